@@ -1,0 +1,95 @@
+# Shared build helpers: warnings, ccache, sanitizers, and the two calls a
+# folder makes to declare its library and its test executable.
+include_guard(GLOBAL)
+set(ZQ_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+find_program(ZQ_CCACHE ccache)
+if(ZQ_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${ZQ_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ZQ_CCACHE})
+endif()
+
+option(ZQ_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(ZQ_SANITIZE)
+  # vptr checks misfire on classes whose type information is hidden inside
+  # separately loaded shared libraries; the other UB checks stay on.
+  set(_zq_san -fsanitize=address,undefined -fno-sanitize=vptr
+              -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${_zq_san})
+  add_link_options(${_zq_san})
+endif()
+
+set(ZQ_WARNINGS -Wall -Wextra)
+
+# Sanitizer and Qt settings every test process runs with.
+set(ZQ_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_init_order=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+)
+
+# zq_library(<name> [SHARED|STATIC|OBJECT|MODULE] SOURCES ... [PUBLIC_LIBS ...]
+#            [PRIVATE_LIBS ...] [DEFINITIONS ...])
+# A folder's public headers are found from its parent, so callers write
+# #include "ZQTypes/ZQ_TString.h".
+function(zq_library name)
+  cmake_parse_arguments(A "SHARED;STATIC;OBJECT;MODULE" ""
+                        "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;DEFINITIONS" ${ARGN})
+  set(kind STATIC)
+  foreach(k SHARED OBJECT MODULE)
+    if(A_${k})
+      set(kind ${k})
+    endif()
+  endforeach()
+  add_library(${name} ${kind} ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  target_compile_options(${name} PRIVATE ${ZQ_WARNINGS})
+  if(A_PUBLIC_LIBS)
+    target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS})
+  endif()
+  if(A_PRIVATE_LIBS)
+    target_link_libraries(${name} PRIVATE ${A_PRIVATE_LIBS})
+  endif()
+  if(A_DEFINITIONS)
+    target_compile_definitions(${name} PRIVATE ${A_DEFINITIONS})
+  endif()
+endfunction()
+
+# zq_tests(<Folder> [QT|OWN_MAIN] SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT seconds])
+# Builds <Folder>_tests and registers each GoogleTest case as "<Folder>.<case>".
+# QT: link a main that makes the one QApplication (offscreen) for the executable.
+# OWN_MAIN: the sources bring main() themselves.
+function(zq_tests folder)
+  if(NOT ZQ_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "QT;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  find_package(GTest REQUIRED)
+  set(exe ${folder}_tests)
+  add_executable(${exe} ${A_SOURCES})
+  target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  target_compile_options(${exe} PRIVATE ${ZQ_WARNINGS})
+  target_link_libraries(${exe} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest)
+  if(A_QT)
+    find_package(Qt6 REQUIRED COMPONENTS Widgets)
+    target_sources(${exe} PRIVATE ${ZQ_CMAKE_DIR}/testmain/QtTestMain.cpp)
+    target_link_libraries(${exe} PRIVATE Qt6::Widgets)
+  elseif(NOT A_OWN_MAIN)
+    target_link_libraries(${exe} PRIVATE GTest::gtest_main)
+  endif()
+  target_compile_definitions(${exe} PRIVATE
+    ZQ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    ZQ_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  include(GoogleTest)
+  gtest_discover_tests(${exe}
+    TEST_PREFIX "${folder}."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES
+      ENVIRONMENT "${ZQ_TEST_ENVIRONMENT};${A_ENVIRONMENT}"
+      TIMEOUT ${A_TIMEOUT})
+endfunction()
