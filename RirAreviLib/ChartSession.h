@@ -1,0 +1,68 @@
+#pragma once
+// One chart request: the instrument object behind a chart handle and the
+// stack of parameter records whose (previous, current) pair every undoable
+// change hands to the instrument.
+#include <cstdint>
+#include <string>
+
+#include "RirAreviLib/ChartParams.h"
+#include "RirAreviLib/RirArevi.h"
+#include "RirAreviLib/UnDo.h"
+
+class ChartSession {
+ public:
+  ChartSession() = default;
+  ~ChartSession();
+  ChartSession(const ChartSession&) = delete;
+  ChartSession& operator=(const ChartSession&) = delete;
+
+  bool selectInstrument(int32_t instrumentId, const std::string& name, int32_t colorMode);
+  void destroyChart();
+
+  void setQualityMode(int32_t v) { history.current().qualityMode = v; }
+  void setPageWidth(double v) { history.current().pageWidth = v; }
+  void setPageHeight(double v) { history.current().pageHeight = v; }
+  void setOutputMode(int32_t v) { history.current().outputMode = v; }
+  void setColorMode(int32_t v) { history.current().colorMode = v; }
+  void setAuxOption(int32_t v) { history.current().auxOption = v; }
+  void setChartName(const std::string& v) { history.current().chartName = v; }
+  void setReferenceData(const std::string& path);
+  void setChartId(const std::string& id);
+
+  int setMarginTop(double v);
+  int setMarginLeft(double v);
+  int setMarginBottom(double v);
+  int setMarginRight(double v);
+  int setPatchSizeY(double v);
+  int setPatchSizeX(double v);
+  int setGapSizeY(double v);
+  int setGapSizeX(double v);
+  int setColumns(int32_t v);
+  void setRandomizedPatches(bool v);
+
+  int applyParams();
+  int initChartParams();
+  int writeChart();
+  int preview(void* previewRecord, int32_t pageIndex);
+
+  int rowsOfFirstPage() const;
+  int columnsOfFirstPage() const;
+  int numberOfPages() const;
+  double firstPageHeight() const;
+  double firstPageWidth() const;
+
+  int pageSizeInfo(PageSizeInfo& out);
+  int patchSizeInfo(PatchSizeInfo& out);
+  int gapSizeInfo(GapSizeInfo& out);
+  int marginInfo(MarginInfo& a, MarginInfo& b, MarginInfo& c);
+
+  const ChartParams& current() const { return history.current(); }
+  ChartParams& current() { return history.current(); }
+
+  ChartInstrument* chart = nullptr;
+  UnDo<ChartParams> history;
+
+ private:
+  template <class F>
+  int undoable(F&& change);
+};
