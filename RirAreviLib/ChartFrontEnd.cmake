@@ -27,6 +27,7 @@ list(APPEND RIRAREVI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/RecordingPageTables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/TiffDocument_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/ChartDocument_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/PdfDocument_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/RirArevi_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/CreateChart_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/RGBReferenceFile_tests.cpp
