@@ -175,6 +175,7 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId) {
     fillSpan(whiteRow.data(), 0, width_, white);
   }
   const int64_t h = height_, w = width_;
+  std::vector<GraphicObject<W>*> active;
   for (int64_t y = 0; y < h; ++y) {
     std::memcpy(row.data(), whiteRow.data(), row.size());
     bool objectsOnRow = anyObject;
@@ -189,26 +190,53 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId) {
       }
     }
     if (objectsOnRow && y >= minY && y <= maxY) {
+      // The first position of a row asks every listed object, which drops
+      // the finished ones. Later positions ask only the objects that have
+      // started (y0 <= y): the others answer outside with the run untouched,
+      // so they change nothing but the final inside flag, and only when one
+      // of them is the last in the list.
+      active.clear();
+      bool lastIsActive = false;
+      bool firstVisit = true;
       for (uint64_t x = minX; x <= maxX;) {
         uint32_t len = maxX;
         bool inside = false;
         const ChartPoint pos(static_cast<int32_t>(static_cast<uint32_t>(x)), static_cast<int32_t>(static_cast<uint32_t>(y)));
-        for (std::size_t i = 0; i < graphics_.size();) {
-          uint32_t run = maxX;
-          bool done = false;
-          graphics_[i]->spanAt(pos, inside, done, run);
-          if (done) {
-            delete graphics_[i];
-            graphics_.erase(graphics_.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
+        if (firstVisit) {
+          for (std::size_t i = 0; i < graphics_.size();) {
+            uint32_t run = maxX;
+            bool done = false;
+            graphics_[i]->spanAt(pos, inside, done, run);
+            if (done) {
+              delete graphics_[i];
+              graphics_.erase(graphics_.begin() + static_cast<std::ptrdiff_t>(i));
+              continue;
+            }
+            if (inside) {
+              fillSpan(row.data(), static_cast<uint32_t>(x), run, graphics_[i]->getColor());
+              len = run;
+            } else {
+              len = std::min(len, run);
+            }
+            ++i;
           }
-          if (inside) {
-            fillSpan(row.data(), static_cast<uint32_t>(x), run, graphics_[i]->getColor());
-            len = run;
-          } else {
-            len = std::min(len, run);
+          for (auto* g : graphics_)
+            if (g->y0() <= y) active.push_back(g);
+          lastIsActive = !graphics_.empty() && graphics_.back()->y0() <= y;
+          firstVisit = false;
+        } else {
+          for (auto* g : active) {
+            uint32_t run = maxX;
+            bool done = false;
+            g->spanAt(pos, inside, done, run);
+            if (inside) {
+              fillSpan(row.data(), static_cast<uint32_t>(x), run, g->getColor());
+              len = run;
+            } else {
+              len = std::min(len, run);
+            }
           }
-          ++i;
+          if (!lastIsActive) inside = false;
         }
         if (inside)
           x += len == 0 ? 1 : len;

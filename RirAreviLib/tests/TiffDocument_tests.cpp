@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -216,4 +219,110 @@ TEST(TiffDocument, PreviewMarksAndObjects) {
   EXPECT_EQ(at(1, 15), kCyan);
   EXPECT_EQ(at(12, 12), kMagenta);
   EXPECT_EQ(doc.graphics().size(), 2u);
+}
+
+namespace {
+// The page loop exactly as specified, asking every listed object at every
+// position; the document's rows must equal it byte for byte.
+std::vector<std::vector<uint8_t>> referenceRows(std::vector<std::unique_ptr<GraphicObject<WriteCMYK>>> list,
+                                                uint32_t w, uint32_t h, int32_t id) {
+  std::vector<std::vector<uint8_t>> rows;
+  TiffDocument<WriteCMYK> painter(4, "", w, h, -1);  // only its fillSpan is used
+  uint32_t minX = list[0]->x0(), maxX = list[0]->x1(), minY = list[0]->y0(), maxY = list[0]->y1();
+  for (const auto& g : list) {
+    minX = std::min(minX, g->x0()); maxX = std::max(maxX, g->x1());
+    minY = std::min(minY, g->y0()); maxY = std::max(maxY, g->y1());
+  }
+  const bool marks = !(id == 40 || id == 41 || id == 45 || id == 46 || id == 47);
+  const CMYKColor black = blackColor<WriteCMYK>();
+  for (int64_t y = 0; y < h; ++y) {
+    std::vector<uint8_t> row(w * 4, 0);
+    bool objects = true;
+    if (marks) {
+      if (y % 20 < 10) {
+        painter.fillSpan(row.data(), 0, 2, black);
+        painter.fillSpan(row.data(), w - 2, 2, black);
+      }
+      if (y < 2 || y > int64_t(h) - 3) {
+        for (int64_t x = 0; x < int64_t(w) - 10; x += 20) painter.fillSpan(row.data(), uint32_t(x), 10, black);
+        objects = false;
+      }
+    }
+    if (objects && y >= minY && y <= maxY) {
+      for (uint64_t x = minX; x <= maxX;) {
+        uint32_t len = maxX;
+        bool inside = false;
+        for (size_t i = 0; i < list.size();) {
+          uint32_t run = maxX;
+          bool done = false;
+          list[i]->spanAt(ChartPoint(int32_t(x), int32_t(y)), inside, done, run);
+          if (done) {
+            list.erase(list.begin() + long(i));
+            continue;
+          }
+          if (inside) {
+            painter.fillSpan(row.data(), uint32_t(x), run, list[i]->getColor());
+            len = run;
+          } else {
+            len = std::min(len, run);
+          }
+          ++i;
+        }
+        x += inside ? (len == 0 ? 1 : len) : (len <= 1 ? 1 : len - 1);
+      }
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+}  // namespace
+
+TEST(TiffDocument, PageLoopMatchesTheReferenceLoopOnRandomPages) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> pos(0, 230), size(1, 60), colour(0, 255), kind(0, 4);
+  for (int trial = 0; trial < 25; ++trial) {
+    ScopedPageTables tables;
+    const uint32_t w = 240, h = 200;
+    TiffDocument<WriteCMYK> doc(4, "p.tif", w, h, -1);
+    doc.openTiff();
+    std::vector<std::unique_ptr<GraphicObject<WriteCMYK>>> ref;
+    const int count = 1 + trial * 3;
+    for (int i = 0; i < count; ++i) {
+      const ChartPoint p(pos(rng), pos(rng) % 190);
+      const uint32_t a = uint32_t(size(rng)), b = uint32_t(size(rng));
+      const CMYKColor c(uint8_t(colour(rng)), uint8_t(colour(rng)), 0, 0);
+      switch (kind(rng)) {
+        case 0:
+          doc.addRect(p, a, b, c);
+          ref.push_back(std::make_unique<RirAreviLib::Rect<WriteCMYK>>(p, a, b, c));
+          break;
+        case 1:
+          doc.addCircle(p, a / 2 + 1, c);
+          ref.push_back(std::make_unique<Circle<WriteCMYK>>(p, a / 2 + 1, c));
+          break;
+        case 2: {
+          const std::vector<ChartPoint> v{p, {p.x + int(a), p.y + 3}, {p.x + 5, p.y + int(b)}};
+          doc.addPolygon(v, c);
+          ref.push_back(std::make_unique<Polygone<WriteCMYK>>(v, c));
+          break;
+        }
+        case 3:
+          doc.addNumber(p, 40, a * 37, c);
+          ref.push_back(std::make_unique<Number<WriteCMYK>>(
+              ChartPoint(p.x, int32_t(uint32_t(p.y) + (40 - 20) / 2 - 6)), 10, a * 37, c));
+          break;
+        default:
+          doc.addDiamond(p, a + 2, b + 2, c);
+          ref.push_back(std::make_unique<Polygone<WriteCMYK>>(
+              std::vector<ChartPoint>{p, {p.x + int(a + 2) / 2 - 1, p.y - int(b + 2) / 2 - 1},
+                                      {p.x + int(a + 2) - 1, p.y}, {p.x + int(a + 2) / 2 - 1, p.y + int(b + 2) / 2 - 1}},
+              c));
+      }
+    }
+    const int32_t id = trial % 2 ? 45 : 11;
+    doc.writeTiff(id);
+    const auto want = referenceRows(std::move(ref), w, h, id);
+    ASSERT_EQ(recorder().rows.size(), want.size());
+    for (size_t y = 0; y < want.size(); ++y) ASSERT_EQ(recorder().rows[y], want[y]) << "trial " << trial << " row " << y;
+  }
 }
