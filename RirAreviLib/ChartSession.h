@@ -55,6 +55,9 @@ class ChartSession {
   int patchSizeInfo(PatchSizeInfo& out);
   int gapSizeInfo(GapSizeInfo& out);
   int marginInfo(MarginInfo& a, MarginInfo& b, MarginInfo& c);
+  static int colorModes(const std::string& referencePath, ColorModeSet& out) {
+    return GetColorModes(referencePath, out);
+  }
 
   const ChartParams& current() const { return history.current(); }
   ChartParams& current() { return history.current(); }

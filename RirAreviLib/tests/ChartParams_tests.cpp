@@ -2,6 +2,7 @@
 
 #include "RirAreviLib/ChartFileNames.h"
 #include "RirAreviLib/ChartParams.h"
+#include "RirAreviLib/ChartUnits.h"
 #include "RirAreviLib/UnDo.h"
 
 TEST(ChartParams, DefaultRecordHasDocumentedDefaults) {
@@ -79,4 +80,11 @@ TEST(ChartFileNames, StemCutsOnlyInLastComponent) {
     EXPECT_EQ(chartPreviewFileName(c.name), c.jpg) << c.name;
   }
   EXPECT_EQ(chartPageFileName("a.tmp", 12), "a_12.tif");
+}
+
+TEST(ChartUnits, TenthsOfMillimetreToDots) {
+  EXPECT_EQ(toDots(100, 600), 236);
+  EXPECT_EQ(toDots(254, 600), 600);
+  EXPECT_EQ(toDots(0, 600), 0);
+  EXPECT_EQ(toDots(10, 254), 10);
 }

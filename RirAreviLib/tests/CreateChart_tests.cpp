@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "RecordingPageTables.h"
 #include "RirAreviLib/VynChartInterface.h"
 #include "TestInstrument.h"
 #include "RirAreviLib/RirArevi.h"
+#include "RirAreviLib/ChartSession.h"
 
 namespace fs = std::filesystem;
 
@@ -162,6 +164,50 @@ TEST_F(Road, RealRasterPagesWriteReadableTiffs) {
       EXPECT_EQ(patch1, want) << c.mode;
     });
   }
+}
+
+// Charts made at once on several threads keep to their own files.
+TEST_F(Road, ConcurrentChartsThroughTheRealStandIns) {
+  writeRef(40);
+  constexpr int kThreads = 4;
+  int results[kThreads] = {};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      const std::string out = (dir / ("strip" + std::to_string(t) + ".tif")).string();
+      int rows = 0, cols = 0;
+      results[t] = createChart(IdDTP41, out.c_str(), ref.c_str(), 60 + 10 * t, 60, 0, &rows, &cols, nullptr,
+                               t % 2 ? ColorModeLab : ColorModeCMYK);
+    });
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(results[t], 1) << t;
+    const std::string out = (dir / ("strip" + std::to_string(t) + ".tif")).string();
+    std::unique_ptr<TIFF, void (*)(TIFF*)> file(TIFFOpen(out.c_str(), "r"), TIFFClose);
+    ASSERT_NE(file.get(), nullptr);
+    uint32_t w = 0;
+    TIFFGetField(file.get(), TIFFTAG_IMAGEWIDTH, &w);
+    EXPECT_EQ(w, uint32_t(600 + 100 * t));
+  }
+}
+
+TEST_F(Road, PreviewOfAnInstrumentWithoutPreviewLayoutEndsTheChart) {
+  ScopedPageTables tables;
+  writeRef(4);
+  ChartSession s;
+  ASSERT_TRUE(s.selectInstrument(2, "", 0));
+  s.setPageWidth(100);
+  s.setPageHeight(100);
+  s.setReferenceData(ref);
+  ASSERT_EQ(s.initChartParams(), 0);
+  EXPECT_EQ(s.numberOfPages(), 1);
+  EXPECT_DOUBLE_EQ(s.firstPageWidth(), 13 * 7);
+  std::vector<CMYKColor> buffer(10);
+  EXPECT_EQ(s.preview(buffer.data(), 0), kErrGetPreviewData);
+  EXPECT_EQ(s.current().previewData, buffer.data());
+  EXPECT_EQ(s.current().previewRequested, 1);
+  EXPECT_EQ(s.chart, nullptr);
+  EXPECT_EQ(s.writeChart(), kErrInvalidHandle);
 }
 
 TEST(Deliverables, BothLibrariesExportCreateChart) {

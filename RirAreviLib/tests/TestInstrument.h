@@ -4,6 +4,7 @@
 // Its reference file holds one patch per line: C M Y K in percent.
 #include <cmath>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,17 @@ inline TestInstrumentLog& testInstrumentLog() {
   return log;
 }
 
+// Charts may be made on several threads at once.
+inline std::mutex& testInstrumentLogMutex() {
+  static std::mutex m;
+  return m;
+}
+#define TEST_LOG(statement)                                           \
+  do {                                                                \
+    std::lock_guard<std::mutex> lock_(testInstrumentLogMutex());      \
+    statement;                                                        \
+  } while (0)
+
 template <class W>
 class TestInstrument : public MeasureInstrument<W> {
  public:
@@ -37,12 +49,15 @@ class TestInstrument : public MeasureInstrument<W> {
   static constexpr double kMargin = 5, kPatch = 6, kGap = 1;
 
   using MeasureInstrument<W>::MeasureInstrument;
-  ~TestInstrument() override { ++testInstrumentLog().destroyed; }
+  ~TestInstrument() override { TEST_LOG(++testInstrumentLog().destroyed); }
 
   void initChartParams(ChartParams& p) override {
-    ++testInstrumentLog().initCalls;
-    if (testInstrumentLog().throwCode) throw static_cast<eColorCtrlErrors>(testInstrumentLog().throwCode);
-    if (testInstrumentLog().throwOther) throw std::runtime_error("broken");
+    int throwCode = 0;
+    bool throwOther = false;
+    TEST_LOG(++testInstrumentLog().initCalls; throwCode = testInstrumentLog().throwCode;
+             throwOther = testInstrumentLog().throwOther);
+    if (throwCode) throw static_cast<eColorCtrlErrors>(throwCode);
+    if (throwOther) throw std::runtime_error("broken");
     if (p.refDataName.empty()) return;
     std::ifstream in(p.refDataName);
     if (!in) throw kErrCannotOpenData;
@@ -73,13 +88,12 @@ class TestInstrument : public MeasureInstrument<W> {
   }
 
   void setChartParams(ChartParams& previous, ChartParams& current) override {
-    ++testInstrumentLog().setCalls;
-    testInstrumentLog().lastRandomizedPrevious = previous.randomizedPatches;
-    testInstrumentLog().lastRandomizedCurrent = current.randomizedPatches;
+    TEST_LOG(++testInstrumentLog().setCalls; testInstrumentLog().lastRandomizedPrevious = previous.randomizedPatches;
+             testInstrumentLog().lastRandomizedCurrent = current.randomizedPatches);
   }
 
   void writeChart(ChartParams& p) override {
-    ++testInstrumentLog().writeCalls;
+    TEST_LOG(++testInstrumentLog().writeCalls);
     if (p.outputMode == 1) {
       const std::string name = p.chartName;
       size_t first = 0;
@@ -89,7 +103,7 @@ class TestInstrument : public MeasureInstrument<W> {
                                    colours_.begin() + static_cast<long>(std::min(first + n, colours_.size())));
         first += n;
         p.chartName = chartPageFileName(name, static_cast<int>(page));
-        testInstrumentLog().pageNames.push_back(p.chartName);
+        TEST_LOG(testInstrumentLog().pageNames.push_back(p.chartName));
         writePage(p, colours, static_cast<int32_t>(page));
       }
       p.chartName = name;
