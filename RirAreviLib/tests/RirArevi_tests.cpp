@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "RirAreviLib/ChartFrontEndErrors.h"
+#include "RirAreviLib/ChartReferenceSource.h"
 #include "RirAreviLib/ChartSession.h"
 #include "RirAreviLib/InstrumentClasses.h"
 #include "RirAreviLib/RirArevi.h"
@@ -264,4 +265,34 @@ TEST(ColorModes, DetectedFromTheDataFormat) {
   for (auto& f : set.flags) f = 1;
   EXPECT_EQ(GetColorModes(dir + "/missing.it8", set), kErrCannotOpenData);
   for (auto f : set.flags) EXPECT_EQ(f, 0);
+}
+
+TEST(ColorModes, BrokenReferenceFilesGiveTheReaderCodes) {
+  const std::string bad = std::string(ZQ_TEST_DATA_DIR) + "/bad/";
+  struct Case { const char* file; int code; };
+  const Case cases[] = {{"no-end-data.it8", -2359}, {"short-row.it8", -2364}, {"no-format.it8", -2368},
+                        {"no-data.it8", -2367}};
+  for (const auto& c : cases) {
+    ColorModeSet set;
+    set.flags[3] = 1;
+    EXPECT_EQ(GetColorModes(bad + c.file, set), c.code) << c.file;
+    EXPECT_EQ(set.flags[3], 0) << c.file;
+  }
+}
+
+// Lower-case names, CR LF lines, and cells that are no finite number: the
+// names are matched, such cells read as 0, a decimal comma as a point.
+TEST(ChartReference, ToleratesCaseLineEndsAndRejectsNonNumbers) {
+  auto ref = openChartReference(std::string(ZQ_TEST_DATA_DIR) + "/reference-crlf.it8");
+  ASSERT_EQ(ref->numberOfSets(), 3);
+  EXPECT_EQ(ref->processValue(1, 0), 0);
+  EXPECT_EQ(ref->processValue(2, 0), 0);
+  EXPECT_EQ(ref->processValue(2, 1), 0);
+  EXPECT_DOUBLE_EQ(ref->processValue(2, 2), 50.5);
+  EXPECT_EQ(ref->processValue(2, 3), 0);
+  EXPECT_EQ(ref->processValue(3, 0), -1);
+  EXPECT_EQ(ref->processValue(0, 8), -2);
+  EXPECT_EQ(ref->processValue(0, 4), -255);
+  EXPECT_EQ(ref->chartColor(2).Y, 129);
+  EXPECT_THROW(ref->chartColor(3), eColorCtrlErrors);
 }
