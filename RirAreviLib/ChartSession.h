@@ -59,6 +59,18 @@ class ChartSession {
     return GetColorModes(referencePath, out);
   }
 
+  double marginTop() const { return history.current().marginTop; }
+  double marginLeft() const { return history.current().marginLeft; }
+  double marginBottom() const { return history.current().marginBottom; }
+  double marginRight() const { return history.current().marginRight; }
+  double patchSizeY() const { return history.current().patchSizeY; }
+  double patchSizeX() const { return history.current().patchSizeX; }
+  double gapSizeY() const { return history.current().gapSizeY; }
+  double gapSizeX() const { return history.current().gapSizeX; }
+  int32_t singlePageLayout() const { return history.current().singlePageLayout; }
+  int32_t singlePageColumns() const { return history.current().singlePageColumns; }
+  bool randomizedPatches() const { return history.current().randomizedPatches; }
+
   const ChartParams& current() const { return history.current(); }
   ChartParams& current() { return history.current(); }
 

@@ -220,10 +220,20 @@ TEST(ChartSession, UndoableSettersHandBothRecordsToTheInstrument) {
   EXPECT_EQ(s.history.size(), 2u);
   EXPECT_EQ(s.setMarginTop(4), 0);
   EXPECT_EQ(s.history.size(), 3u);
-  EXPECT_EQ(s.current().marginTop, 4);
+  EXPECT_EQ(s.marginTop(), 4);
+  EXPECT_FALSE(s.randomizedPatches());
+  EXPECT_EQ(s.setGapSizeX(1.5), 0);
+  EXPECT_EQ(s.gapSizeX(), 1.5);
+  EXPECT_EQ(s.history.previous().gapSizeX, 0);
   EXPECT_EQ(s.current().refDataName, "ref.txt");
   EXPECT_EQ(s.setColumns(9), 0);  // no pages: nothing set
   EXPECT_TRUE(s.current().pages.empty());
+  s.current().pages = {{50, 60, 3, 4}};
+  EXPECT_EQ(s.setColumns(9), 0);
+  EXPECT_EQ(s.columnsOfFirstPage(), 9);
+  EXPECT_EQ(s.rowsOfFirstPage(), 4);
+  EXPECT_DOUBLE_EQ(s.firstPageHeight(), 50);
+  s.current().pages.clear();
   EXPECT_EQ(s.rowsOfFirstPage(), 0);
   EXPECT_EQ(s.numberOfPages(), 0);
   s.setChartId("ID");
