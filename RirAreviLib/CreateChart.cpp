@@ -1,0 +1,41 @@
+// The exported createChart, compiled once per deliverable: with C linkage for
+// the host build and with C++ linkage for the desktop build.
+#include <exception>
+#include <string>
+
+#include "RirAreviLib/ChartFileMove.h"
+#include "RirAreviLib/ChartSession.h"
+#include "RirAreviLib/VynChartInterface.h"
+
+VYNCHART_EXTERN_BEGIN
+
+VYNCHART_API int createChart(IdMeasureInstrument instrument, const char* outputPath, const char* referencePath,
+                             double widthMm, double heightMm, int, int* rows, int* columns, int*,
+                             ColorMode colorMode) {
+  if (!outputPath || !referencePath || !*outputPath) return 0;
+  try {
+    ChartSession session;
+    if (!session.selectInstrument(instrument, "", colorMode)) return 0;
+    session.setQualityMode(0);
+    session.setPageWidth(widthMm);
+    session.setPageHeight(heightMm);
+    session.setReferenceData(referencePath);
+    session.setOutputMode(1);
+    const int r = session.initChartParams();
+    const std::string path = outputPath;
+    session.setChartName(path + ".tmp");
+    session.setRandomizedPatches(false);
+    session.applyParams();
+    if (r != 0) return 0;
+    session.writeChart();
+    if (!moveChartFile(path + "_0.tif", path)) return 0;
+    if (rows) *rows = session.rowsOfFirstPage();
+    if (columns) *columns = session.columnsOfFirstPage();
+    return 1;
+  } catch (...) {
+    // Nothing may cross the library boundary; the session released itself.
+    return 0;
+  }
+}
+
+VYNCHART_EXTERN_END

@@ -1,0 +1,238 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "RecordingPageTables.h"
+#include "RirAreviLib/VynChartInterface.h"
+#include "TestInstrument.h"
+#include "RirAreviLib/RirArevi.h"
+#include "RirAreviLib/ChartSession.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Road : testing::Test {
+  void SetUp() override {
+    setInstrumentFactoryOverride(makeTestInstrument);
+    testInstrumentLog() = {};
+    dir = fs::path(testing::TempDir()) / ("road." + std::to_string(getpid()) + "." +
+                                         testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ref = (dir / "ref.txt").string();
+  }
+  void TearDown() override {
+    setInstrumentFactoryOverride(nullptr);
+    fs::remove_all(dir);
+  }
+  void writeRef(int patches) {
+    std::ofstream f(ref);
+    for (int i = 0; i < patches; ++i) f << (i * 7) % 101 << ' ' << (i * 13) % 101 << " 0 " << (i % 2) * 100 << '\n';
+  }
+  fs::path dir;
+  std::string ref;
+};
+}  // namespace
+
+TEST_F(Road, WritesFirstPageAndMovesItIntoPlace) {
+  ScopedPageTables tables;
+  writeRef(10);
+  const std::string out = (dir / "strip.tif").string();
+  // The first page of the recording table writes no file; make it as a
+  // writer would, so the move has something to move.
+  std::ofstream(out + "_0.tif") << "page";
+  int rows = -5, cols = -5, third = 77;
+  EXPECT_EQ(createChart(IdDTP41, out.c_str(), ref.c_str(), 100, 50, 12345, &rows, &cols, &third, ColorModeCMYK), 1);
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(cols, 13);  // (90 + 1) / 7
+  EXPECT_EQ(third, 77);
+  EXPECT_TRUE(fs::exists(out));
+  EXPECT_FALSE(fs::exists(out + "_0.tif"));
+  ASSERT_EQ(testInstrumentLog().pageNames, std::vector<std::string>{out + "_0.tif"});
+  ASSERT_EQ(recorder().opens.size(), 1u);
+  EXPECT_EQ(recorder().opens[0].name, out + "_0.tif");
+  EXPECT_EQ(recorder().opens[0].width, 1000);
+  EXPECT_EQ(recorder().opens[0].height, 500);
+  EXPECT_EQ(recorder().rows.size(), 500u);
+  EXPECT_EQ(testInstrumentLog().setCalls, 2);  // setRandomizedPatches and applyParams
+  EXPECT_EQ(testInstrumentLog().destroyed, 1);
+}
+
+TEST_F(Road, FailuresGiveZeroAndLeaveOutputsAlone) {
+  ScopedPageTables tables;
+  writeRef(10);
+  const std::string out = (dir / "strip.tif").string();
+  int rows = -5, cols = -5;
+  // No page file appears (recording tables write none): the move fails.
+  EXPECT_EQ(createChart(IdDTP41, out.c_str(), ref.c_str(), 100, 50, 0, &rows, &cols, nullptr, ColorModeCMYK), 0);
+  EXPECT_EQ(rows, -5);
+  // A page that leaves no usable area.
+  EXPECT_EQ(createChart(IdDTP41, out.c_str(), ref.c_str(), 8, 50, 0, &rows, &cols, nullptr, ColorModeCMYK), 0);
+  EXPECT_EQ(testInstrumentLog().writeCalls, 1);
+  // An unknown colour mode makes no instrument.
+  EXPECT_EQ(createChart(IdDTP41, out.c_str(), ref.c_str(), 100, 50, 0, &rows, &cols, nullptr, static_cast<ColorMode>(50)), 0);
+  // The move never replaces an existing file.
+  std::ofstream(out) << "existing";
+  std::ofstream(out + "_0.tif") << "page";
+  EXPECT_EQ(createChart(IdDTP41, out.c_str(), ref.c_str(), 100, 50, 0, &rows, &cols, nullptr, ColorModeCMYK), 0);
+  std::ifstream kept(out);
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "existing");
+  EXPECT_TRUE(fs::exists(out + "_0.tif"));
+  EXPECT_EQ(createChart(IdDTP41, nullptr, ref.c_str(), 100, 50, 0, &rows, &cols, nullptr, ColorModeCMYK), 0);
+}
+
+TEST_F(Road, MissingRasterLibraryGivesZero) {
+  ScopedPageTables missing(ScopedPageTables::Missing);
+  writeRef(4);
+  const std::string out = (dir / "strip.tif").string();
+  int rows = 0, cols = 0;
+  EXPECT_EQ(createChart(IdDTP41, out.c_str(), ref.c_str(), 100, 50, 0, &rows, &cols, nullptr, ColorModeCMYK), 0);
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(testInstrumentLog().destroyed, 1);
+}
+
+// Through the real stand-in: the TIFF is read back with libtiff.
+TEST_F(Road, RealRasterPagesWriteReadableTiffs) {
+  struct Case { ColorMode mode; int channels; uint16_t photometric; };
+  const Case cases[] = {{ColorModeCMYK, 4, PHOTOMETRIC_SEPARATED},
+                        {ColorModeCMYKOG, 6, PHOTOMETRIC_SEPARATED},
+                        {ColorModeLab, 3, PHOTOMETRIC_CIELAB},
+                        {ColorModeRGB, 3, PHOTOMETRIC_RGB}};
+  writeRef(30);
+  for (const auto& c : cases) {
+    const std::string out = (dir / ("strip" + std::to_string(c.mode) + ".tif")).string();
+    int rows = 0, cols = 0;
+    ASSERT_EQ(createChart(IdDTP41, out.c_str(), ref.c_str(), 60, 40, 0, &rows, &cols, nullptr, c.mode), 1) << c.mode;
+    // 60 mm wide: 7 columns; 40 mm high: 4 rows per page; 30 patches: 2 pages.
+    EXPECT_EQ(cols, 7);
+    EXPECT_EQ(rows, 4);
+    EXPECT_TRUE(fs::exists(dir / ("strip" + std::to_string(c.mode) + ".tif_1.tif")));
+
+    std::unique_ptr<TIFF, void (*)(TIFF*)> file(TIFFOpen(out.c_str(), "r"), TIFFClose);
+    TIFF* tif = file.get();
+    ASSERT_NE(tif, nullptr);
+    uint32_t w = 0, h = 0;
+    uint16_t spp = 0, bps = 0, photometric = 0, compression = 0;
+    float xres = 0;
+    char* description = nullptr;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetField(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres);
+    ASSERT_TRUE(TIFFGetField(tif, TIFFTAG_IMAGEDESCRIPTION, &description));
+    EXPECT_STREQ(description, "test chart");
+    EXPECT_EQ(w, 600u);
+    EXPECT_EQ(h, 400u);
+    EXPECT_EQ(spp, c.channels);
+    EXPECT_EQ(bps, 8);
+    EXPECT_EQ(photometric, c.photometric);
+    EXPECT_EQ(compression, COMPRESSION_LZW);
+    EXPECT_FLOAT_EQ(xres, 254.0f);
+    // Compressed strips are read in row order.
+    std::vector<std::vector<uint8_t>> rowsRead(h, std::vector<uint8_t>(static_cast<size_t>(TIFFScanlineSize(tif))));
+    for (uint32_t y = 0; y < h; ++y) ASSERT_EQ(TIFFReadScanline(tif, rowsRead[y].data(), y, 0), 1) << y;
+    std::vector<uint8_t> row = rowsRead[5];
+    // Row 5: side marks black, patch area white before the first patch.
+    std::vector<uint8_t> black(static_cast<size_t>(c.channels)), white(static_cast<size_t>(c.channels));
+    withWriterForMode(c.mode, [&](auto wr) {
+      using W = decltype(wr);
+      blackColor<W>().channelBytes(c.channels, black.data());
+      whiteColor<W>().channelBytes(c.channels, white.data());
+    });
+    EXPECT_TRUE(std::equal(black.begin(), black.end(), row.begin()));
+    // Row 55 crosses the first patch row (y 50..109); patch 0 is paper white
+    // except in CMYK, where its K is 0 and C, M are 0 too.
+    row = rowsRead[55];
+    EXPECT_TRUE(std::equal(white.begin(), white.end(), row.begin() + 30 * c.channels));
+    // Patch 1 (x 120..179): 7 % cyan, 13 % magenta, black 100 %.
+    std::vector<uint8_t> patch1(row.begin() + 150 * c.channels, row.begin() + 151 * c.channels);
+    withWriterForMode(c.mode, [&](auto wr) {
+      using W = decltype(wr);
+      std::vector<uint8_t> want(static_cast<size_t>(c.channels));
+      W::Color::fromChartColor(ChartColor(18, 33, 0, 255)).channelBytes(c.channels, want.data());
+      EXPECT_EQ(patch1, want) << c.mode;
+    });
+  }
+}
+
+// Charts made at once on several threads keep to their own files.
+TEST_F(Road, ConcurrentChartsThroughTheRealStandIns) {
+  writeRef(40);
+  constexpr int kThreads = 4;
+  int results[kThreads] = {};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      const std::string out = (dir / ("strip" + std::to_string(t) + ".tif")).string();
+      int rows = 0, cols = 0;
+      results[t] = createChart(IdDTP41, out.c_str(), ref.c_str(), 60 + 10 * t, 60, 0, &rows, &cols, nullptr,
+                               t % 2 ? ColorModeLab : ColorModeCMYK);
+    });
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(results[t], 1) << t;
+    const std::string out = (dir / ("strip" + std::to_string(t) + ".tif")).string();
+    std::unique_ptr<TIFF, void (*)(TIFF*)> file(TIFFOpen(out.c_str(), "r"), TIFFClose);
+    ASSERT_NE(file.get(), nullptr);
+    uint32_t w = 0;
+    TIFFGetField(file.get(), TIFFTAG_IMAGEWIDTH, &w);
+    EXPECT_EQ(w, uint32_t(600 + 100 * t));
+  }
+}
+
+TEST_F(Road, PreviewOfAnInstrumentWithoutPreviewLayoutEndsTheChart) {
+  ScopedPageTables tables;
+  writeRef(4);
+  ChartSession s;
+  ASSERT_TRUE(s.selectInstrument(2, "", 0));
+  s.setPageWidth(100);
+  s.setPageHeight(100);
+  s.setReferenceData(ref);
+  ASSERT_EQ(s.initChartParams(), 0);
+  EXPECT_EQ(s.numberOfPages(), 1);
+  EXPECT_DOUBLE_EQ(s.firstPageWidth(), 13 * 7);
+  std::vector<CMYKColor> buffer(10);
+  EXPECT_EQ(s.preview(buffer.data(), 0), kErrGetPreviewData);
+  EXPECT_EQ(s.current().previewData, buffer.data());
+  EXPECT_EQ(s.current().previewRequested, 1);
+  EXPECT_EQ(s.chart, nullptr);
+  EXPECT_EQ(s.writeChart(), kErrInvalidHandle);
+}
+
+TEST(Deliverables, BothLibrariesExportCreateChart) {
+  const std::string bin = ZQ_BIN_DIR;
+  struct Case { const char* lib; const char* symbol; };
+  const Case cases[] = {
+      {"libvynchartinterface.so", "createChart"},
+      {"libVynChartInterfaceShared.so", "_Z11createChart19IdMeasureInstrumentPKcS1_ddiPiS2_S2_9ColorMode"},
+  };
+  for (const auto& c : cases) {
+    void* h = dlopen((bin + "/" + c.lib).c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(h, nullptr) << dlerror();
+    using Fn = int (*)(IdMeasureInstrument, const char*, const char*, double, double, int, int*, int*, int*, ColorMode);
+    auto fn = reinterpret_cast<Fn>(dlsym(h, c.symbol));
+    ASSERT_NE(fn, nullptr) << c.symbol;
+    int rows = -1, cols = -1;
+    // The library's own instruments have no layouts yet; an unknown mode and
+    // a missing reference both end in 0 without a file.
+    EXPECT_EQ(fn(IdDTP41, "/nonexistent/x.tif", "/nonexistent/ref.it8", 100, 100, 0, &rows, &cols, nullptr,
+                 static_cast<ColorMode>(50)),
+              0);
+    EXPECT_EQ(fn(IdDTP41, "/nonexistent/x.tif", "/nonexistent/ref.it8", 100, 100, 0, &rows, &cols, nullptr,
+                 ColorModeCMYK),
+              0);
+    EXPECT_EQ(rows, -1);
+    dlclose(h);
+  }
+}
