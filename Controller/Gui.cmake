@@ -1,7 +1,7 @@
 # Qt parts of the application core.
 list(APPEND CONTROLLER_SOURCES
   TranslatedTexts.cpp PostToGuiThread.cpp ProgressQObject.cpp ProgressDialog.cpp LogWindow.cpp
-  SingleInstance.cpp Application.cpp
+  SingleInstance.cpp Application.cpp ModuleInitialiser.cpp
 )
 list(APPEND CONTROLLER_TEST_SOURCES
   tests/TranslatedTexts_tests.cpp tests/PostToGuiThread_tests.cpp tests/ProgressDialog_tests.cpp

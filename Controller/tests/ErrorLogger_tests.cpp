@@ -146,21 +146,18 @@ TEST_F(ErrorLoggerTest, LinesFromSeveralThreadsStayWhole)
 
 TEST_F(ErrorLoggerTest, WorksWithoutAFileWhenTheFolderCannotBeMade)
 {
-    ::chmod(dir.str().c_str(), 0500);
+    std::ofstream(dir.path / "blocked") << "a file, not a folder";
     setLoggingFolder(dir.str("blocked/logs"));
     testing::internal::CaptureStderr();
     auto* logger = new ErrorLogger;
     const std::string err = testing::internal::GetCapturedStderr();
     FaultJournal::ErrorLogger::install(logger);
-    if (::geteuid() != 0) {
-        EXPECT_FALSE(logger->hasLogFile());
-        EXPECT_NE(err.find("Cannot create the log folder " + dir.str("blocked/logs")), std::string::npos) << err;
-    }
+    EXPECT_FALSE(logger->hasLogFile());
+    EXPECT_NE(err.find("Cannot create the log folder " + dir.str("blocked/logs")), std::string::npos) << err;
     auto f = std::make_shared<Fork>();
     logger->addFork(f);
     logErrorStream() << "still delivered\n";
     EXPECT_EQ(f->received.size(), 1u);
-    ::chmod(dir.str().c_str(), 0700);
 }
 
 } // namespace

@@ -180,21 +180,19 @@ TEST_F(WizardSettingsTest, AddsMissingSectionsAndRefusesHugeFiles)
     EXPECT_EQ(h.getWizardType(), 0);
 }
 
-TEST_F(WizardSettingsTest, FailedRewriteLeavesTheFileAlone)
+TEST_F(WizardSettingsTest, FailedRewriteLeavesNothingBehind)
 {
-    const fs::path sub = dir / "ro";
-    fs::create_directories(sub);
-    const fs::path file = sub / "s.ini";
+    const fs::path file = dir / "s.ini";
     std::ofstream(file) << "[Wizard]\nType=1\n";
-    ::chmod(sub.c_str(), 0500);
     WizardInitializationSettings s(file.string());
     ASSERT_TRUE(s.loadFromFile());
+    // The file's place is taken by a non-empty folder: the final rename fails.
+    fs::remove(file);
+    fs::create_directories(file / "inside");
     s.setMaxNrOfCycli(9);
-    if (::geteuid() != 0) {
-        EXPECT_FALSE(s.writeToFile());
-        EXPECT_EQ(readAll(file), "[Wizard]\nType=1\n");
-    }
-    ::chmod(sub.c_str(), 0700);
+    EXPECT_FALSE(s.writeToFile());
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1); // no temp left
 }
 
 } // namespace
