@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -35,13 +36,39 @@ QString basePath()
 
 } // namespace
 
-QString singleInstanceBasePath()
+namespace {
+
+// A folder only this user can enter; empty when none can be had safely.
+QString privateRuntimeFolder()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath() + QStringLiteral("/chromaplan-%1").arg(::getuid());
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!dir.isEmpty())
+            return dir;
+    }
+    // Asked once: without XDG_RUNTIME_DIR the toolkit warns on every lookup.
+    static const QString fallback = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!fallback.isEmpty())
+        return fallback;
+    const QString dir = QDir::tempPath() + QStringLiteral("/chromaplan-%1").arg(::getuid());
     QDir().mkpath(dir);
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QFileInfo info(dir);
+    // Someone else's folder under that name must not hold our lock.
+    if (!info.isDir() || info.ownerId() != ::getuid()
+        || (info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                  | QFile::WriteOther | QFile::ExeOther)))
+        return QString();
+    return dir;
+}
+
+} // namespace
+
+QString singleInstanceBasePath()
+{
+    const QString dir = privateRuntimeFolder();
+    if (dir.isEmpty())
+        return QString();
     const QByteArray hash =
         QCryptographicHash::hash(singleInstanceName(g_identity).toUtf8(), QCryptographicHash::Sha1).toHex();
     return dir + QStringLiteral("/chromaplan-") + QString::fromLatin1(hash.left(20));
@@ -88,7 +115,7 @@ QString singleInstanceName(const QString& programPath)
 
 QLockFile* singleInstanceMutex()
 {
-    if (!g_lockComputed) {
+    if (!g_lockComputed && !basePath().isEmpty()) {
         g_lockComputed = true;
         auto lock = std::make_unique<QLockFile>(basePath() + QStringLiteral(".lock"));
         // A lock left by a crashed instance is taken over (its process is gone).
@@ -100,6 +127,10 @@ QLockFile* singleInstanceMutex()
 
 bool acquireSingleInstance()
 {
+    if (basePath().isEmpty()) {
+        logErrorStream() << "No private folder for the single-instance lock; running without it" << '\n';
+        return true;
+    }
     if (!singleInstanceMutex())
         return false;
     const QString name = basePath() + QStringLiteral(".sock");
@@ -115,6 +146,8 @@ bool acquireSingleInstance()
 
 void sendToRunningInstance(const QString& text)
 {
+    if (basePath().isEmpty())
+        return;
     QLocalSocket socket;
     socket.connectToServer(basePath() + QStringLiteral(".sock"));
     if (!socket.waitForConnected(1000))

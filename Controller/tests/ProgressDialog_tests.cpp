@@ -154,6 +154,7 @@ TEST(ProgressDialog, RunnerHidesShortTasksAndShowsLongOnes)
     EXPECT_FALSE(result);
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->isVisible());
+    processFor(50ms); // the last value was queued by the worker as it ended
     EXPECT_EQ(shown->value(), 100);
     shown->hide();
 }
