@@ -107,3 +107,8 @@ void forwardLibraryError(const char* text)
     if (g_setting && text)
         FaultJournal::infoPrint(text);
 }
+
+std::string fileSpecFullPath(const Kestrix::FileSpec& spec)
+{
+    return fullPathOfFileSpec(spec);
+}

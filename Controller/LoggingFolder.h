@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace Kestrix { class FileSpec; }
+
 // Name of the environment variable that names the program's data folder.
 extern const char* const kDataFolderVariable;
 
@@ -27,3 +29,6 @@ std::string applicationTempFolder();
 void setExtraLogging(bool on);
 // The utility library's error callback.
 void forwardLibraryError(const char* text);
+
+// The full path of a file specification as UTF-8; empty when it has none.
+std::string fileSpecFullPath(const Kestrix::FileSpec& spec);

@@ -1,5 +1,6 @@
 #include "Controller/LoggingFolder.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/KestrixShared/Kestrix.h"
 #include "Preferences/GeneralPreferences.h"
 #include "TestSupport.h"
 
@@ -69,6 +70,13 @@ TEST_F(LoggingFolderTest, ExtraLoggingForwardsLibraryErrorsWhileTheSettingExists
     setExtraLogging(false);
     error_set("not forwarded");
     EXPECT_EQ(logger.log.infos.size(), 1u);
+}
+
+TEST_F(LoggingFolderTest, FileSpecificationsGiveTheirFullPath)
+{
+    const std::string path = dir.str("x");
+    EXPECT_EQ(fileSpecFullPath(Kestrix::FileSpec(std::u16string(path.begin(), path.end()))), path);
+    EXPECT_EQ(fileSpecFullPath(Kestrix::FileSpec()), "");
 }
 
 } // namespace

@@ -48,6 +48,16 @@ TEST(SingleInstanceName, DoublesSlashesThenMapsBackslashes)
     EXPECT_EQ(singleInstanceName("C:\\Tools\\app.exe"), "C:/|Tools/|app.exe");
 }
 
+TEST_F(SingleInstanceTest, CopiesInDifferentFoldersHaveTheirOwnLock)
+{
+    setProgramIdentity("/opt/a/ChromacoreAssistant");
+    const QString a = singleInstanceBasePath();
+    setProgramIdentity("/opt/b/ChromacoreAssistant");
+    EXPECT_NE(a, singleInstanceBasePath());
+    setProgramIdentity("/opt/a/ChromacoreAssistant");
+    EXPECT_EQ(a, singleInstanceBasePath());
+}
+
 TEST_F(SingleInstanceTest, FirstInstanceListensPrivatelyAndGetsOpenRequests)
 {
     ASSERT_TRUE(acquireSingleInstance());
