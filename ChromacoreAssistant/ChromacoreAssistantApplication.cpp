@@ -1,0 +1,80 @@
+// The assistant's start-up sequence. Steps whose services are not part of
+// this build yet are skipped and named once in the log, so that the run
+// still reaches its end and the wizards can be dispatched.
+#include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
+
+#include "Controller/LogStreams.h"
+#include "Controller/LoggingFolder.h"
+#include "Controller/PathHelpers.h"
+#include "Controller/Progress.h"
+#include "Controller/TextLookup.h"
+#include "Controller/TranslatedTexts.h"
+
+#include <ostream>
+
+namespace {
+
+int fail(const char* messageKey, int result)
+{
+    showCriticalAlert(translateToQString("INITIALIZATION ERROR"), translateToQString(messageKey));
+    return result;
+}
+
+} // namespace
+
+ChromacoreAssistantApplication::ChromacoreAssistantApplication(int& argc, char** argv, bool* alreadyRunning,
+                                                               const WizardInitializationSettings& settings)
+    : Application(argc, argv, alreadyRunning, 0), m_settings(settings)
+{
+}
+
+ChromacoreAssistantApplication::~ChromacoreAssistantApplication() = default;
+
+int ChromacoreAssistantApplication::initialize(Progress* progress)
+{
+    progress->setText(localizeKey("INITIALIZING..."));
+    logInfoStream() << "Start-up skips the services not built yet: workflow-server control, proof-server "
+                       "control, colour-management library, dot-gain curves, measurement libraries, chart "
+                       "log, device manager, instrument control, recently used objects, font list, "
+                       "colour-object models, unfinished-task records"
+                    << '\n';
+    const std::string cmsFolder = m_settings.getCMSLocation();
+    const std::string curveFolder = m_settings.getDGCRecources();
+    logInfoStream() << "Colour settings: " << cmsFolder << ", curves: " << curveFolder
+                    << ", proof server: " << m_settings.getIP() << '\n';
+
+    progress->setText(localizeKey("INITIALIZING PROOF SERVER..."));
+    progress->setText(localizeKey("INITIALIZING CHROMACORE..."));
+    progress->setValue(45);
+    progress->setText(localizeKey("INITIALIZING..."));
+    progress->setValue(50);
+
+    const std::string recalibrationFolder = appendPath(loggingFolder(nullptr), "checkandrecalibrate");
+    if (!isExistingDirectory(recalibrationFolder) && !makeDirectories(recalibrationFolder)
+        && !isExistingDirectory(recalibrationFolder)) {
+        logErrorStream() << "Could not create logging folder for Check and Recalibrate: " << recalibrationFolder
+                         << '\n';
+        return fail("COULD NOT INITIALIZE LOGGING", 4);
+    }
+
+    progress->setValue(60);
+    progress->setText(localizeKey("LOADING FONTS..."));
+    progress->setValue(65);
+    progress->setText(localizeKey("SYNCHRONIZING COLOR OBJECTS..."));
+    progress->setValue(100);
+    return 0;
+}
+
+void curveLibraryLogCallback(int type, const char* text)
+{
+    if (!text)
+        return;
+    if (type == 0) {
+        logInfoStream() << text << '\n';
+    } else if (type >= 1 && type <= 3) {
+        logErrorStream() << text << '\n';
+    } else {
+        logErrorStream() << "unrecognised CCurve message type" << '\n';
+        logErrorStream() << text << '\n';
+    }
+}

@@ -1,0 +1,201 @@
+// Start-up: settings file, error log, application object, translations,
+// resources, log window, preferences from the settings file, the
+// initialisation run behind a busy dialog, wizard dispatch, writing the
+// settings file back, and shutdown in a fixed order.
+#include "ChromacoreAssistant/ChromacoreAssistantMain.h"
+
+#include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
+#include "ChromacoreAssistant/ModuleInitialisers.h"
+#include "Controller/ErrorLogger.h"
+#include "Controller/LogStreams.h"
+#include "Controller/LogWindow.h"
+#include "Controller/LoggingFolder.h"
+#include "Controller/ProgressDialog.h"
+#include "Controller/ProgressQObject.h"
+#include "Controller/Resources.h"
+#include "Controller/TranslatedTexts.h"
+#include "Imported/HueToolsShared/WizardInitializationSettings.h"
+#include "Preferences/ColorSettingsPreferences.h"
+#include "Preferences/GeneralPreferences.h"
+#include "Preferences/SpectroPreferences.h"
+
+#include <QLocale>
+#include <QSettings>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <strings.h>
+
+namespace {
+
+QString tr(const char* key)
+{
+    return translateToQString(key);
+}
+
+const char* progressLabel(int wizardType)
+{
+    switch (wizardType) {
+    case 1: return "INITIALIZING REFINE INKS WIZARD";
+    case 2:
+    case 3: return "INITIALIZING CHECK AND RECALIBRATE WIZARD";
+    default: return "";
+    }
+}
+
+void pushSettingsIntoPreferences(const WizardInitializationSettings& settings, int wizardType)
+{
+    auto colour = ColorSettingsPreferences::instance();
+    const std::string monitor = settings.getMonitorProfile();
+    if (!monitor.empty())
+        colour->setMonitorProfile(monitor);
+    if (settings.getDifferenceFunction() >= 0)
+        colour->setDifferenceFunction(settings.getDifferenceFunction());
+    SpectroPreferences* spectro = SpectroPreferences::instance();
+    if (settings.measurementMode >= 0)
+        spectro->setMeasurementMode(settings.measurementMode);
+    if (wizardType == 3)
+        return;
+    const std::string preferred = settings.getPreferredSpectro();
+    if (::strcasecmp(preferred.c_str(), "dummy") == 0) {
+        spectro->setUseDummySpectro(true);
+        return;
+    }
+    spectro->setUseDummySpectro(false);
+    // The measuring-instrument library that knows instrument names is not
+    // part of this build: no instrument type can be chosen from the name.
+    if (!preferred.empty())
+        logInfoStream() << "No measuring-instrument library: preferred instrument \"" << preferred
+                        << "\" is not chosen" << '\n';
+}
+
+// Until the wizard launchers are built, the user is told which one is missing.
+int dispatchWizard(int wizardType, ProgressDialog& dialog)
+{
+    const char* missing = nullptr;
+    switch (wizardType) {
+    case 0:
+        showCriticalAlert(tr("INITIALIZATION ERROR"), tr("UNKNOWN WIZARD REQUESTED"));
+        return -1;
+    case 1: missing = "THE REFINE INKS WIZARD IS NOT PART OF THIS BUILD YET."; break;
+    case 2: missing = "THE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET."; break;
+    case 3: missing = "THE INLINE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET."; break;
+    default: return 0;
+    }
+    dialog.hide();
+    showCriticalAlert(tr("WIZARD NOT AVAILABLE"), tr(missing));
+    return -1;
+}
+
+void writeBack(WizardInitializationSettings& settings, int wizardType)
+{
+    const CAndRTolerances t = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
+    settings.setProoferRecalibrationSettings(t.differenceFunction, t.useAverageDE, t.averageDE, t.useMaximumDE,
+                                             t.maximumDE, t.useSubstrateDE, t.substrateDE, t.usePrimariesDE,
+                                             t.primariesDE, t.useGreyDE, t.greyDE);
+    settings.setProoferRelinearizationSettings(t.relinearizationDeltaH, t.relinearizationDeltaE);
+    if (wizardType == 3)
+        settings.setMaxNrOfCycli(t.maxNrInlineCycli);
+    if (!settings.writeToFile())
+        logErrorStream() << "Could not write the settings file " << settings.path() << '\n';
+}
+
+} // namespace
+
+int chromacoreAssistantMain(int argc, char** argv)
+{
+    QCoreApplication::setOrganizationName("Vantrel");
+    QCoreApplication::setOrganizationDomain("vantrel.example");
+    QCoreApplication::setApplicationName("Chromaplan");
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    auto settingsStore = std::make_unique<QSettings>();
+
+    const std::string settingsPath = argc > 1 ? argv[1] : "";
+    auto wizardSettings = std::make_unique<WizardInitializationSettings>(settingsPath);
+    wizardSettings->loadFromFile();
+
+    const std::string logFolder = wizardSettings->getLogPath();
+    if (logFolder.empty()) {
+        // Nothing can be shown yet; say why on standard error.
+        if (settingsPath.empty())
+            std::fprintf(stderr, "ChromacoreAssistant: no settings file given.\n"
+                                 "Usage: ChromacoreAssistant <wizard-initialisation settings file>\n");
+        else
+            std::fprintf(stderr, "ChromacoreAssistant: the settings file %s names no log folder "
+                                 "(LogPath in [Wizard]) or cannot be read; nothing was done.\n",
+                         settingsPath.c_str());
+        return -1;
+    }
+
+    setLoggingFolder(logFolder);
+    auto* errorLogger = new ErrorLogger;
+    FaultJournal::ErrorLogger::install(errorLogger);
+    logInfoStream() << "ChromacoreAssistant starts with " << settingsPath << '\n';
+    if (!__ZQ_INITIALIZATION_FUNCTION_Chromaplan_ChromacoreAssistant__())
+        logErrorStream() << "A module of the program could not be initialised" << '\n';
+
+    bool alreadyRunning = false;
+    int qtArgc = argc;
+    auto app = std::make_unique<ChromacoreAssistantApplication>(qtArgc, argv, &alreadyRunning, *wizardSettings);
+    auto translator = std::make_unique<QTranslator>();
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    int result = 0;
+    std::shared_ptr<ErrorLoggerFork> logWindowFork;
+    if (alreadyRunning) {
+        logInfoStream() << "Another instance of the program is running; this one ends" << '\n';
+    } else {
+        const std::string translations = resourcePath("translations");
+        if (!translations.empty()) {
+            // Qt's own texts are optional; the translator is installed either way.
+            [[maybe_unused]] const bool loaded = translator->load(QStringLiteral("qt_") + QLocale::system().name(), QString::fromUtf8(translations.c_str()),
+                             QString(), QString());
+            QCoreApplication::installTranslator(translator.get());
+        }
+        if (!registerResourcesPackage()) {
+            showCriticalAlert(tr("INITIALIZATION ERROR"), tr("COULD NOT INITIALIZE RESOURCES"));
+            translator.reset();
+            app.reset();
+            wizardSettings.reset();
+            settingsStore.reset();
+            return -1;
+        }
+        if (settingsStore->value("EnableLogWindow").toBool()) {
+            if (LogWindow::instance()) {
+                logWindowFork = LogWindow::errorLoggerFork();
+                errorLogger->addFork(logWindowFork);
+            }
+        }
+
+        const int wizardType = wizardSettings->getWizardType();
+        {
+            ProgressQObject progress(static_cast<QObject*>(nullptr));
+            ProgressDialog dialog(nullptr, tr(progressLabel(wizardType)), QString(), nullptr);
+            dialog.show();
+            pushSettingsIntoPreferences(*wizardSettings, wizardType);
+
+            if (app->runInitialization(&progress, &dialog) != 0) {
+                showCriticalAlert(tr("INITIALIZATION ERROR"), tr("COULD NOT INITIALIZE"));
+                result = -1;
+            } else {
+                result = dispatchWizard(wizardSettings->getWizardType(), dialog);
+                writeBack(*wizardSettings, wizardType);
+            }
+
+            if (logWindowFork)
+                errorLogger->removeFork(logWindowFork);
+            Application::shutdownServices();
+        }
+        LogWindow::destroyInstance();
+    }
+
+    translator.reset();
+    app.reset();
+    LoggingFolderSetting::reset();
+    logInfoStream() << "ChromacoreAssistant ends with " << result << '\n';
+    wizardSettings.reset();
+    settingsStore.reset();
+    return result;
+}

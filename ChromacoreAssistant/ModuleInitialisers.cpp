@@ -1,0 +1,50 @@
+// The program module's initialiser. Modules that are not built yet are
+// declared weak, so the chain names every module and calls those present.
+#include "ChromacoreAssistant/ModuleInitialisers.h"
+
+extern "C" {
+bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
+__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Curves__();
+__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DeviceLinks__();
+__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__();
+__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__();
+__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__();
+__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__();
+__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkLimitations__();
+__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Layouts__();
+__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__();
+__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Proofers__();
+__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Strategies__();
+}
+
+bool runModuleInitialisers(bool& initialised, const ModuleInitialiser* dependencies, int count)
+{
+    if (initialised)
+        return true;
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i)
+        if (dependencies[i])
+            ok = dependencies[i]();
+    initialised = ok;
+    return ok;
+}
+
+bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_ChromacoreAssistant__()
+{
+    static bool initialised = false;
+    static const ModuleInitialiser dependencies[] = {
+        &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__,
+        &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Curves__,
+        &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DeviceLinks__,
+        &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__,
+        &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__,
+        &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__,
+        &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__,
+        &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkLimitations__,
+        &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Layouts__,
+        &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__,
+        &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Proofers__,
+        &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Strategies__,
+    };
+    return runModuleInitialisers(initialised, dependencies, sizeof dependencies / sizeof dependencies[0]);
+}

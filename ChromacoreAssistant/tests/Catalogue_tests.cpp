@@ -1,0 +1,61 @@
+#include "Controller/TextLookup.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// Every key that start-up and its services show: the user must read a
+// sentence, never the upper-case key.
+const char* const kShownKeys[] = {
+    "CHROMAPLAN", "CANCEL", "CANCELLING...", "LOG WINDOW", "INITIALIZATION ERROR", "COULD NOT INITIALIZE",
+    "COULD NOT INITIALIZE RESOURCES", "UNKNOWN WIZARD REQUESTED", "INITIALIZING REFINE INKS WIZARD",
+    "INITIALIZING CHECK AND RECALIBRATE WIZARD", "INITIALIZING...", "INITIALIZING PROOF SERVER...",
+    "INITIALIZING CHROMACORE...", "LOADING FONTS...", "SYNCHRONIZING COLOR OBJECTS...",
+    "COULD NOT INITIALIZE LOGGING", "FAILED TO GET APPLICATION ENVIRONMENT VARIABLE",
+    "FAILED TO CREATE LOGGING FOLDER", "WIZARD NOT AVAILABLE",
+    "THE REFINE INKS WIZARD IS NOT PART OF THIS BUILD YET.",
+    "THE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET.",
+    "THE INLINE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET.",
+};
+
+bool hasLowerCase(const std::string& text)
+{
+    for (const unsigned char c : text)
+        if (std::islower(c))
+            return true;
+    return false;
+}
+
+TEST(Catalogue, EveryShownKeyReadsAsASentence)
+{
+    for (const char* key : kShownKeys) {
+        const std::string text = localize(key, "");
+        EXPECT_NE(text, key);
+        EXPECT_TRUE(hasLowerCase(text)) << key << " -> " << text;
+    }
+}
+
+TEST(Catalogue, IsWellFormedWithoutDuplicateKeys)
+{
+    std::ifstream in(ZQ_BIN_DIR "/Resources/Localization/en/Chromaplan.strings");
+    ASSERT_TRUE(in);
+    std::set<std::string> keys;
+    int entries = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const auto tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        EXPECT_TRUE(keys.insert(line.substr(0, tab)).second) << "duplicate " << line;
+        EXPECT_FALSE(line.substr(tab + 1).empty()) << line;
+        ++entries;
+    }
+    EXPECT_GE(entries, static_cast<int>(std::size(kShownKeys)));
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
+#include "Controller/LoggingFolder.h"
+#include "Controller/Progress.h"
+#include "Controller/TranslatedTexts.h"
+#include "Imported/FaultJournal/ErrorLogger.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Recorded
+{
+    std::vector<std::string> infos, errors;
+};
+
+class Recorder : public FaultJournal::ErrorLogger
+{
+public:
+    explicit Recorder(Recorded& r) : m_r(r) {}
+    void writeInfo(const std::string& m) override { m_r.infos.push_back(m); }
+    void writeError(const std::string& m) override { m_r.errors.push_back(m); }
+
+private:
+    Recorded& m_r;
+};
+
+class AssistantInitialisationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FaultJournal::ErrorLogger::install(new Recorder(log));
+        Application::setAlertPresenter([this](QMessageBox::Icon, const QString& t, const QString& m) {
+            alerts << t + "|" + m;
+        });
+    }
+    void TearDown() override
+    {
+        Application::setAlertPresenter({});
+        FaultJournal::ErrorLogger::install(nullptr);
+        LoggingFolderSetting::reset();
+    }
+    int run(Progress& progress)
+    {
+        return static_cast<ChromacoreAssistantApplication*>(Application::instance())->initialize(&progress);
+    }
+    QTemporaryDir dir;
+    Recorded log;
+    QStringList alerts;
+};
+
+TEST_F(AssistantInitialisationTest, PreparesTheReportFolderAndReachesFullProgress)
+{
+    setLoggingFolder(dir.path().toStdString());
+    Progress progress;
+    std::vector<std::string> texts;
+    boost::signals2::scoped_connection c =
+        progress.textSet.connect([&](const std::string& t) { texts.push_back(t); });
+    EXPECT_EQ(run(progress), 0);
+    EXPECT_DOUBLE_EQ(progress.value(), 100.0);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path().toStdString() + "/checkandrecalibrate"));
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), translateToQString("INITIALIZING...").toStdString());
+    EXPECT_EQ(texts.back(), translateToQString("SYNCHRONIZING COLOR OBJECTS...").toStdString());
+    EXPECT_TRUE(alerts.isEmpty());
+
+    Progress again; // a second run uses the existing folder
+    EXPECT_EQ(run(again), 0);
+}
+
+TEST_F(AssistantInitialisationTest, AReportFolderThatCannotBeMadeFailsWithFour)
+{
+    // A plain file where the folder should be: no one can make folders in it.
+    const std::string blocked = dir.path().toStdString() + "/blocked";
+    { std::ofstream(blocked) << "x"; }
+    setLoggingFolder(blocked);
+    Progress progress;
+    EXPECT_EQ(run(progress), 4);
+    EXPECT_LT(progress.value(), 100.0);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0], translateToQString("INITIALIZATION ERROR") + "|" +
+                             translateToQString("COULD NOT INITIALIZE LOGGING"));
+    ASSERT_FALSE(log.errors.empty());
+    EXPECT_EQ(log.errors.back(),
+              "Could not create logging folder for Check and Recalibrate: " + blocked + "/checkandrecalibrate\n");
+}
+
+TEST_F(AssistantInitialisationTest, CurveLibraryMessagesGoToTheRightStream)
+{
+    curveLibraryLogCallback(0, "curve info");
+    curveLibraryLogCallback(2, "curve error");
+    curveLibraryLogCallback(7, "odd type");
+    curveLibraryLogCallback(1, nullptr);
+    EXPECT_EQ(log.infos, std::vector<std::string>{"curve info\n"});
+    EXPECT_EQ(log.errors,
+              (std::vector<std::string>{"curve error\n", "unrecognised CCurve message type\n", "odd type\n"}));
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#include "ChromacoreAssistant/ModuleInitialisers.h"
+#include "ChromacoreAssistant/NameConstants.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_calls;
+bool g_secondSucceeds = true;
+
+bool first() { g_calls.push_back("first"); return true; }
+bool second() { g_calls.push_back("second"); return g_secondSucceeds; }
+bool third() { g_calls.push_back("third"); return true; }
+
+TEST(ModuleInitialisers, RunTheChainOnceAndRetryAfterAFailure)
+{
+    const ModuleInitialiser chain[] = {&first, nullptr, &second, &third};
+    bool initialised = false;
+    g_calls.clear();
+    g_secondSucceeds = false;
+    EXPECT_FALSE(runModuleInitialisers(initialised, chain, 4));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_FALSE(initialised);
+
+    g_calls.clear();
+    g_secondSucceeds = true;
+    EXPECT_TRUE(runModuleInitialisers(initialised, chain, 4));
+    EXPECT_TRUE(runModuleInitialisers(initialised, chain, 4));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST(ModuleInitialisers, TheProgramModuleInitialisesWithTheModulesItHas)
+{
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_ChromacoreAssistant__());
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_ChromacoreAssistant__());
+}
+
+TEST(NameConstants, HoldTheSharedNames)
+{
+    EXPECT_EQ(kInlineReferenceChartFileName, "inline-measurement-reference.it8");
+    EXPECT_EQ(kInlineJobFileName, "inline-measurement-job.pdf");
+    EXPECT_EQ(kWarehouseWidthKey, "Warehouse/Width");
+    EXPECT_EQ(kInkBooksZoomKey, "InkBooks/IconView/ZoomValue");
+    EXPECT_EQ(kLiveInkBooksZoomKey, "LiveInkBooks/IconView/ZoomValue");
+    EXPECT_EQ(kInkBookViewTypeKey, "InkBook/InkBookViewType");
+    EXPECT_EQ(kInkBookZoomKey, "InkBook/IconView/ZoomValue");
+    EXPECT_EQ(kDigitalPressesZoomKey, "DigitalPresses/IconView/ZoomValue");
+}
+
+} // namespace

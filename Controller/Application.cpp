@@ -1,0 +1,358 @@
+// Application object: construction, initialisation run, alerts, window
+// actions, open requests and service release.
+#include "Controller/Application.h"
+
+#include "Controller/ApplicationInitializer.h"
+#include "Controller/LogStreams.h"
+#include "Controller/PostToGuiThread.h"
+#include "Controller/ProgressQObject.h"
+#include "Controller/SingleInstance.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <thread>
+
+namespace {
+
+Application* g_instance = nullptr;
+
+std::map<Application::Service, std::function<void()>>& serviceReleases()
+{
+    static std::map<Application::Service, std::function<void()>> releases;
+    return releases;
+}
+
+Application::AlertPresenter& alertPresenter()
+{
+    static Application::AlertPresenter presenter;
+    return presenter;
+}
+
+void defaultPresenter(QMessageBox::Icon icon, const QString& title, const QString& message)
+{
+    // Without a screen nobody could close the box: say it on standard error.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(), message.toUtf8().constData());
+        return;
+    }
+    QMessageBox box(icon, title, message, QMessageBox::NoButton, nullptr,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.exec();
+}
+
+void bringWindowToFront(QWidget* window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+int ApplicationInitializer::run()
+{
+    m_result = m_application->initialize(m_progress);
+    return m_result;
+}
+
+Application::Application(int& argc, char** argv, bool* alreadyRunning, int forwardArguments)
+    : QApplication(argc, argv)
+{
+    g_instance = this;
+    setQuitOnLastWindowClosed(false);
+    if (alreadyRunning)
+        *alreadyRunning = false;
+    setProgramIdentity(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
+
+    if (!acquireSingleInstance()) {
+        if (forwardArguments == 1) {
+            QStringList args;
+            for (int i = 1; i < argc; ++i)
+                args << QString::fromLocal8Bit(argv[i]);
+            sendToRunningInstance(buildOpenMessage(args));
+        }
+        if (alreadyRunning)
+            *alreadyRunning = true;
+    }
+
+    m_openTimer = new QTimer(this);
+    m_openTimer->setSingleShot(true);
+    setStyleSheet("QPushButton { min-width: 60px; padding-left:12px; padding-top:4px; padding-right:12px; "
+                  "padding-bottom:4px; }");
+    m_windowActionGroup = new QActionGroup(this);
+    m_windowActionGroup->setExclusive(true);
+    PostToGuiThread::instance();
+
+    connect(this, &Application::_signalShowCriticalAlert, this, &Application::onShowCriticalAlert,
+            Qt::BlockingQueuedConnection);
+    connect(this, &Application::_signalShowWarningAlert, this, &Application::onShowWarningAlert,
+            Qt::BlockingQueuedConnection);
+    connect(this, &QApplication::focusChanged, this, &Application::onFocusChanged);
+    connect(m_openTimer, &QTimer::timeout, this, &Application::onOpenTimer);
+    connect(this, &Application::_messageFromUniqueWindow, this, &Application::onOpenRequest);
+}
+
+Application::~Application()
+{
+    releaseSingleInstance();
+    g_instance = nullptr;
+}
+
+Application* Application::instance()
+{
+    return g_instance;
+}
+
+int Application::initialize(Progress* /*progress*/)
+{
+    logErrorStream() << "The framework's own start-up sequence is not available in this program" << '\n';
+    return 4;
+}
+
+int Application::runInitialization(ProgressQObject* progress, QWidget* dialog)
+{
+    m_initialisationWidget = dialog;
+    std::atomic<int> result{0};
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        ApplicationInitializer initializer(this, progress);
+        result.store(initializer.run());
+        finished.store(true);
+    });
+    while (true) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (result.load() != 0 || (progress && progress->value() >= 100.0))
+            break;
+        if (finished.load()) {
+            // Nothing can raise the progress once the worker has ended: take
+            // what is still queued and stop instead of waiting for ever.
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (progress && progress->value() < 100.0)
+                logErrorStream() << "Initialization ended below 100 percent" << '\n';
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    worker.join();
+    // Deliver what the worker queued last (its final texts and values).
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    m_initialisationWidget = nullptr;
+    return result.load();
+}
+
+void Application::setAlertPresenter(AlertPresenter presenter)
+{
+    alertPresenter() = std::move(presenter);
+}
+
+void Application::presentAlert(QMessageBox::Icon icon, const QString& title, const QString& message)
+{
+    logInfoStream() << "Alert: " << title.toStdString() << ": " << message.toStdString() << '\n';
+    if (alertPresenter())
+        alertPresenter()(icon, title, message);
+    else
+        defaultPresenter(icon, title, message);
+}
+
+void Application::showAlert(QMessageBox::Icon icon, const QString& title, const QString& message)
+{
+    if (m_initialisationWidget) {
+        // Let the alert show above the progress dialog, which stays visible.
+        m_initialisationWidget->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        m_initialisationWidget->setVisible(true);
+    }
+    presentAlert(icon, title, message);
+}
+
+void Application::onShowCriticalAlert(QString title, QString message)
+{
+    showAlert(QMessageBox::Critical, title, message);
+}
+
+void Application::onShowWarningAlert(QString title, QString message)
+{
+    showAlert(QMessageBox::Warning, title, message);
+}
+
+namespace {
+
+void raiseAlert(bool critical, const QString& title, const QString& message)
+{
+    Application* app = Application::instance();
+    const auto icon = critical ? QMessageBox::Critical : QMessageBox::Warning;
+    if (app) {
+        if (QThread::currentThread() == app->thread()) {
+            if (critical)
+                app->onShowCriticalAlert(title, message);
+            else
+                app->onShowWarningAlert(title, message);
+        } else if (critical) {
+            Q_EMIT app->_signalShowCriticalAlert(title, message);
+        } else {
+            Q_EMIT app->_signalShowWarningAlert(title, message);
+        }
+        return;
+    }
+    QCoreApplication* core = QCoreApplication::instance();
+    if (!core || QThread::currentThread() == core->thread())
+        Application::presentAlert(icon, title, message);
+    else
+        QMetaObject::invokeMethod(core, [=] { Application::presentAlert(icon, title, message); },
+                                  Qt::BlockingQueuedConnection);
+}
+
+} // namespace
+
+void showCriticalAlert(const QString& title, const QString& message)
+{
+    raiseAlert(true, title, message);
+}
+
+void showWarningAlert(const QString& title, const QString& message)
+{
+    raiseAlert(false, title, message);
+}
+
+void Application::onFocusChanged(QWidget* oldWidget, QWidget* /*newWidget*/)
+{
+    QWidget* previous = oldWidget ? oldWidget->window() : nullptr;
+    QWidget* current = QApplication::activeWindow();
+    if (previous == current)
+        return;
+    for (auto& [id, entries] : m_windowActions)
+        for (auto& e : entries)
+            e.action->setChecked(e.window == current);
+    Q_EMIT activeWindowChanged(previous, current);
+}
+
+void Application::addWindowAction(QWidget* window, QAction* action, int commandId)
+{
+    m_windowActions[commandId].push_back({window, action, commandId});
+    action->setCheckable(true);
+    m_windowActionGroup->addAction(action);
+    m_actionConnections[window].push_back(
+        connect(action, &QAction::triggered, this, [window] { bringWindowToFront(window); }));
+    Q_EMIT windowsChanged();
+}
+
+void Application::removeWindowActions(QWidget* window)
+{
+    auto conns = m_actionConnections.find(window);
+    if (conns != m_actionConnections.end()) {
+        for (const auto& c : conns->second)
+            disconnect(c);
+        m_actionConnections.erase(conns);
+    }
+    for (auto& [id, entries] : m_windowActions) {
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->window == window) {
+                m_windowActionGroup->removeAction(it->action);
+                it = entries.erase(it);
+                Q_EMIT windowsChanged();
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+std::vector<WindowActionEntry> Application::windowActions(int commandId) const
+{
+    const auto it = m_windowActions.find(commandId);
+    return it == m_windowActions.end() ? std::vector<WindowActionEntry>() : it->second;
+}
+
+int Application::setWindowsEnabled(bool enabled)
+{
+    const auto entries = windowActions(1);
+    for (const auto& e : entries) {
+        e.window->setEnabled(enabled);
+        if (!enabled)
+            e.window->hide();
+    }
+    return static_cast<int>(entries.size());
+}
+
+void Application::setServiceRelease(Service service, std::function<void()> release)
+{
+    serviceReleases()[service] = std::move(release);
+}
+
+void Application::shutdownServices()
+{
+    auto releases = std::move(serviceReleases());
+    serviceReleases().clear();
+    for (auto& [service, release] : releases)
+        if (release)
+            release();
+}
+
+QString Application::buildOpenMessage(const QStringList& arguments)
+{
+    QString message = QStringLiteral("OPEN ");
+    for (QString a : arguments) {
+        a.replace(QLatin1String("^"), QLatin1String("^^"));
+        message += a + QStringLiteral("^0");
+    }
+    return message;
+}
+
+QStringList Application::parseOpenMessage(const QString& message, bool* badEscape)
+{
+    QStringList files;
+    if (badEscape)
+        *badEscape = false;
+    if (message.size() <= 5 || !message.startsWith(QLatin1String("OPEN ")))
+        return files;
+    QString current;
+    for (qsizetype i = 5; i < message.size(); ++i) {
+        const QChar c = message[i];
+        if (c == QLatin1Char('^') && i + 1 < message.size()) {
+            const QChar n = message[i + 1];
+            if (n == QLatin1Char('^')) {
+                current += QLatin1Char('^');
+                ++i;
+            } else if (n == QLatin1Char('0')) {
+                files << current;
+                current.clear();
+                ++i;
+            } else {
+                if (badEscape)
+                    *badEscape = true;
+                current += c;
+            }
+        } else {
+            current += c;
+        }
+    }
+    if (!current.isEmpty())
+        files << current;
+    return files;
+}
+
+void Application::onOpenRequest(const QString& message)
+{
+    bool badEscape = false;
+    const QStringList files = parseOpenMessage(message, &badEscape);
+    if (badEscape)
+        logErrorStream() << "Unrecognised escape code in OPEN command sequence" << '\n';
+    if (files.isEmpty())
+        return;
+    m_filesToOpen << files;
+    m_openTimer->start(1000);
+}
+
+void Application::onOpenTimer()
+{
+    // No main window can be open yet: keep the files until one is.
+    m_openTimer->start(1000);
+}

@@ -1,0 +1,103 @@
+// The framework's application object: single-instance behaviour, the
+// start-up run on a worker thread behind a progress dialog, alerts from any
+// thread, window-menu actions, open requests from another instance and the
+// release of the program-wide services.
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class Progress;
+class ProgressQObject;
+class QAction;
+class QActionGroup;
+class QTimer;
+
+struct WindowActionEntry
+{
+    QWidget* window;
+    QAction* action;
+    int commandId;
+};
+
+class Application : public QApplication
+{
+    Q_OBJECT
+public:
+    // Services released by shutdownServices, in this order.
+    enum class Service {
+        IncompleteWork,
+        SpectroControl,
+        ColorSettingsControl,
+        TaskaraControl,
+        VynConnectControl,
+        ColorObjectDatabase,
+        KeywordsDatabase,
+        CurveLibrary,
+    };
+
+    Application(int& argc, char** argv, bool* alreadyRunning, int forwardArguments);
+    ~Application() override;
+
+    static Application* instance();
+
+    // Runs initialize() on a worker thread while this thread keeps handling
+    // events; returns its result.
+    int runInitialization(ProgressQObject* progress, QWidget* dialog);
+    // The framework's own start-up sequence.
+    virtual int initialize(Progress* progress);
+
+    void addWindowAction(QWidget* window, QAction* action, int commandId);
+    void removeWindowActions(QWidget* window);
+    std::vector<WindowActionEntry> windowActions(int commandId) const;
+    int setWindowsEnabled(bool enabled);
+
+    // A service that started registers how it is released.
+    static void setServiceRelease(Service service, std::function<void()> release);
+    static void shutdownServices();
+
+    // Splits an open request into its file paths (see the open protocol).
+    static QStringList parseOpenMessage(const QString& message, bool* badEscape = nullptr);
+    static QString buildOpenMessage(const QStringList& arguments);
+    QStringList pendingFilesToOpen() const { return m_filesToOpen; }
+
+    // How alerts are shown; tests and headless runs replace it.
+    using AlertPresenter = std::function<void(QMessageBox::Icon, const QString&, const QString&)>;
+    static void setAlertPresenter(AlertPresenter presenter);
+    static void presentAlert(QMessageBox::Icon icon, const QString& title, const QString& message);
+
+Q_SIGNALS:
+    void fixupHasStarted();
+    void _messageFromUniqueWindow(QString message);
+    void _signalShowCriticalAlert(QString title, QString message);
+    void _signalShowWarningAlert(QString title, QString message);
+    void windowsChanged();
+    void activeWindowChanged(QWidget* previous, QWidget* current);
+
+public Q_SLOTS:
+    void onShowCriticalAlert(QString title, QString message);
+    void onShowWarningAlert(QString title, QString message);
+    void onFocusChanged(QWidget* oldWidget, QWidget* newWidget);
+
+private:
+    void onOpenRequest(const QString& message);
+    void onOpenTimer();
+    void showAlert(QMessageBox::Icon icon, const QString& title, const QString& message);
+
+    QTimer* m_openTimer;
+    QStringList m_filesToOpen;
+    QWidget* m_initialisationWidget = nullptr;
+    QActionGroup* m_windowActionGroup;
+    std::map<int, std::vector<WindowActionEntry>> m_windowActions;
+    std::map<QWidget*, std::vector<QMetaObject::Connection>> m_actionConnections;
+};
+
+// Alerts with already translated texts, from any thread; a worker waits
+// until the box is closed.
+void showCriticalAlert(const QString& title, const QString& message);
+void showWarningAlert(const QString& title, const QString& message);

@@ -1,0 +1,211 @@
+// Progress dialog handlers and the worker-thread runner.
+#include "Controller/ProgressDialog.h"
+
+#include "Controller/ProgressQObject.h"
+#include "Controller/TranslatedTexts.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+
+#include <chrono>
+#include <future>
+#include <limits>
+#include <thread>
+
+namespace {
+
+int rounded(double v)
+{
+    return static_cast<int>(v + 0.49999);
+}
+
+using Clock = std::chrono::steady_clock;
+
+long long elapsedMs(Clock::time_point since)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+}
+
+} // namespace
+
+ProgressDialog::ProgressDialog(Progress* progress, QWidget* parent, Qt::WindowFlags flags)
+    : QProgressDialog(parent, flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_progress(progress)
+{
+    init(false);
+}
+
+ProgressDialog::ProgressDialog(Progress* progress, const QString& labelText, const QString& cancelText,
+                               QWidget* parent, Qt::WindowFlags flags)
+    : QProgressDialog(labelText, cancelText, 0, 100, parent,
+                      flags | Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint),
+      m_progress(progress)
+{
+    m_cancellable = !cancelText.isEmpty();
+    if (m_cancellable) {
+        auto* button = new QPushButton(cancelText, this);
+        setCancelButton(button);
+        // Drop the toolkit's own cancel-and-hide; the work ends the dialog.
+        button->disconnect();
+        connect(button, &QPushButton::clicked, this, [this] { onCancel(); });
+    }
+    init(true);
+}
+
+void ProgressDialog::init(bool /*withTexts*/)
+{
+    // Closing the window must not reset and hide the dialog behind the work's back.
+    disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
+    // The toolkit would show the dialog by itself after a few seconds.
+    setMinimumDuration(std::numeric_limits<int>::max());
+    setWindowModality(Qt::ApplicationModal);
+    setAutoClose(false);
+    setAutoReset(false);
+    setMinimumSize(300, 100);
+    setWindowTitle(translateToQString("CHROMAPLAN"));
+    if (!m_progress) {
+        setRange(0, 0);
+        return;
+    }
+    setRange(0, 100);
+    if (!m_progress->title().empty())
+        setWindowTitle(QString::fromUtf8(m_progress->title().c_str()));
+    m_valueConnection = std::make_shared<boost::signals2::scoped_connection>(
+        m_progress->valueSet.connect([this](double v) { onValue(v); }));
+    m_textConnection = std::make_shared<boost::signals2::scoped_connection>(
+        m_progress->textSet.connect([this](const std::string& t) { onLabel(t); }));
+    m_titleConnection = std::make_shared<boost::signals2::scoped_connection>(
+        m_progress->titleSet.connect([this](const std::string& t) { onTitle(t); }));
+}
+
+ProgressDialog::~ProgressDialog()
+{
+    m_titleConnection.reset();
+    m_textConnection.reset();
+    m_valueConnection.reset();
+}
+
+void ProgressDialog::setBusy()
+{
+    setRange(0, 0);
+}
+
+void ProgressDialog::setProcessEvents(bool on)
+{
+    m_processEvents = on;
+}
+
+void ProgressDialog::maybeProcessEvents()
+{
+    if (m_processEvents)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void ProgressDialog::onValue(double v)
+{
+    setValue(rounded(v));
+    maybeProcessEvents();
+}
+
+void ProgressDialog::onLabel(const std::string& text)
+{
+    setLabelText(QString::fromUtf8(text.c_str()));
+    maybeProcessEvents();
+}
+
+void ProgressDialog::onTitle(const std::string& title)
+{
+    if (!title.empty())
+        setWindowTitle(QString::fromUtf8(title.c_str()));
+    maybeProcessEvents();
+}
+
+void ProgressDialog::showEvent(QShowEvent* event)
+{
+    QProgressDialog::showEvent(event);
+    if (!m_progress)
+        return;
+    setValue(rounded(m_progress->value()));
+    maybeProcessEvents();
+    onLabel(m_progress->text());
+}
+
+void ProgressDialog::onCancel()
+{
+    if (m_cancelling)
+        return;
+    m_cancelling = true;
+    onLabel(translateToQString("CANCELLING...").toStdString());
+    setCancelButton(nullptr);
+    if (m_progress)
+        m_progress->cancel();
+}
+
+void ProgressDialog::reject()
+{
+    if (m_cancellable)
+        onCancel();
+}
+
+void ProgressDialog::showAfterDelay(int ms)
+{
+    const auto start = Clock::now();
+    while (true) {
+        if (m_progress && (m_progress->value() >= 100.0 || m_progress->isCancelled()))
+            break;
+        if (elapsedMs(start) > ms)
+            break;
+        // A short sleep instead of a hot spin; events still wait, as intended.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!(m_progress && m_progress->value() >= 100.0))
+        show();
+}
+
+bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std::function<bool()>& task,
+                           bool cancellable, bool busy, std::shared_ptr<ProgressDialog>* dialogOut, int delay)
+{
+    auto dialog = std::make_shared<ProgressDialog>(static_cast<Progress*>(progress), QString(),
+                                                   cancellable ? translateToQString("CANCEL") : QString(), parent);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    if (busy)
+        dialog->setBusy();
+
+    std::packaged_task<bool()> packaged(task);
+    std::future<bool> future = packaged.get_future();
+    std::thread worker(std::move(packaged));
+
+    // Phase 1: the GUI pauses briefly; short tasks never show a dialog.
+    const auto start = Clock::now();
+    while (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !dialog->isVisible()) {
+        if (elapsedMs(start) > delay)
+            dialog->show();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // Phase 2: keep the shown dialog alive; look at the task every 100 ms.
+    auto reference = Clock::now();
+    while (true) {
+        if (elapsedMs(reference) > 100) {
+            if (future.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                break;
+            reference = Clock::now();
+        }
+        if (dialog->isVisible())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        future.wait_for(std::chrono::milliseconds(5));
+    }
+    worker.join();
+    if (dialogOut)
+        *dialogOut = dialog;
+    return future.get();
+}
+
+bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std::function<void()>& task,
+                           bool cancellable, bool busy, std::shared_ptr<ProgressDialog>* dialogOut, int delay)
+{
+    const std::function<void()> copy = task;
+    return runWithProgressDialog(parent, progress, std::function<bool()>([copy] {
+                                     copy();
+                                     return true;
+                                 }),
+                                 cancellable, busy, dialogOut, delay);
+}

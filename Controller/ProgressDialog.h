@@ -1,0 +1,60 @@
+// The application-modal dialog that shows one Progress, and the runner that
+// does a task on a worker thread while such a dialog waits.
+#pragma once
+
+#include <QProgressDialog>
+
+#include <functional>
+#include <memory>
+
+#include <boost/signals2/connection.hpp>
+
+class Progress;
+class ProgressQObject;
+
+class ProgressDialog : public QProgressDialog
+{
+    Q_OBJECT
+public:
+    ProgressDialog(Progress* progress, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ProgressDialog(Progress* progress, const QString& labelText, const QString& cancelText,
+                   QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~ProgressDialog() override;
+
+    void setBusy();
+    void setProcessEvents(bool on);
+    // Blocks up to ms milliseconds waiting for work on another thread, then
+    // shows the dialog unless the progress has reached 100.
+    void showAfterDelay(int ms);
+    bool isCancelling() const { return m_cancelling; }
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void init(bool withTexts);
+    void onValue(double value);
+    void onLabel(const std::string& text);
+    void onTitle(const std::string& title);
+    void onCancel();
+    void maybeProcessEvents();
+
+    Progress* m_progress;
+    bool m_processEvents = false;
+    bool m_cancellable = false;
+    bool m_cancelling = false;
+    std::shared_ptr<boost::signals2::scoped_connection> m_valueConnection;
+    std::shared_ptr<boost::signals2::scoped_connection> m_textConnection;
+    std::shared_ptr<boost::signals2::scoped_connection> m_titleConnection;
+};
+
+// Runs task on a worker thread; shows the dialog when the task takes longer
+// than delay ms, keeps events flowing meanwhile, and returns the task's
+// result or raises its exception. dialogOut, when given, keeps the dialog.
+bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std::function<bool()>& task,
+                           bool cancellable, bool busy, std::shared_ptr<ProgressDialog>* dialogOut, int delay);
+bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std::function<void()>& task,
+                           bool cancellable, bool busy, std::shared_ptr<ProgressDialog>* dialogOut, int delay);

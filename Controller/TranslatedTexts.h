@@ -1,0 +1,26 @@
+// The GUI's side of text lookup: translated keys as QString, placeholders
+// filled, and numbers and dates written for display.
+#pragma once
+
+#include "Controller/TextLookup.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <string>
+
+QString translateToQString(const std::string& key, const std::string& context = std::string());
+QString translateReplacingToQString(const std::string& key, const Placeholder& p1, const std::string& context);
+QString translateReplacingToQString(const std::string& key, const Placeholder& p1, const Placeholder& p2,
+                                    const std::string& context);
+QString translateReplacingToQString(const std::string& key, const Placeholder& p1, const Placeholder& p2,
+                                    const Placeholder& p3, const std::string& context);
+QString translateReplacingToQString(const std::string& key, const Placeholder& p1, const Placeholder& p2,
+                                    const Placeholder& p3, const Placeholder& p4, const std::string& context);
+
+// Fixed notation in the system locale; mode 1 rounds down first. Never "-0".
+QString formatDoubleText(double value, int decimals, int mode);
+// Long format for style 1, short otherwise; the date alone without time.
+QString formatDateTimeText(const QDateTime& dateTime, bool withTime, int style);
+QString formatDateTimeFields(int year, int month, int day, int hour, int minute, int second, bool withTime,
+                             int style);

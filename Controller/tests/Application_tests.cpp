@@ -1,0 +1,165 @@
+#include "Controller/Application.h"
+#include "Controller/ProgressQObject.h"
+#include "TestApplication.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QThread>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ApplicationOpenMessage, SplitsPathsAndUnescapesCarets)
+{
+    bool bad = false;
+    EXPECT_EQ(Application::parseOpenMessage("OPEN a^^b^0c", &bad), (QStringList{"a^b", "c"}));
+    EXPECT_FALSE(bad);
+    EXPECT_TRUE(Application::parseOpenMessage("OPEN ").isEmpty());
+    EXPECT_TRUE(Application::parseOpenMessage("CLOSE a^0").isEmpty());
+    EXPECT_EQ(Application::parseOpenMessage("OPEN a^xb^", &bad), QStringList{"a^xb^"});
+    EXPECT_TRUE(bad);
+    EXPECT_EQ(Application::buildOpenMessage({"a^b", "c"}), "OPEN a^^b^0c^0");
+    EXPECT_EQ(Application::parseOpenMessage(Application::buildOpenMessage({"x^^0", " y "})),
+              (QStringList{"x^^0", " y "}));
+}
+
+TEST(ApplicationOpenMessage, BadEscapesAreLoggedAndTheCaretKept)
+{
+    ScopedRecordingLogger logger;
+    Q_EMIT Application::instance()->_messageFromUniqueWindow("OPEN q^zq^0");
+    EXPECT_EQ(logger.log.errors, std::vector<std::string>{"Unrecognised escape code in OPEN command sequence\n"});
+    EXPECT_TRUE(Application::instance()->pendingFilesToOpen().contains("q^zq"));
+}
+
+TEST(ApplicationAlerts, WorkerAlertsBlockUntilShownOnTheGuiThread)
+{
+    std::vector<std::pair<int, QString>> shown;
+    QThread* gui = QThread::currentThread();
+    Application::setAlertPresenter([&](QMessageBox::Icon icon, const QString& title, const QString& message) {
+        EXPECT_EQ(QThread::currentThread(), gui);
+        shown.emplace_back(icon, title + "|" + message);
+    });
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        showCriticalAlert("INITIALIZATION ERROR", "COULD NOT INITIALIZE");
+        EXPECT_EQ(shown.size(), 1u); // shown before the worker goes on
+        showWarningAlert("T", "W");
+        returned = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!returned && std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    showCriticalAlert("GUI", "direct");
+    Application::setAlertPresenter({});
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], std::make_pair(int(QMessageBox::Critical), QString("INITIALIZATION ERROR|COULD NOT INITIALIZE")));
+    EXPECT_EQ(shown[1].first, int(QMessageBox::Warning));
+    EXPECT_EQ(shown[2].second, "GUI|direct");
+}
+
+TEST(ApplicationWindowActions, RegistersRemovesAndEnablesWindows)
+{
+    Application* app = Application::instance();
+    int changes = 0;
+    auto c = QObject::connect(app, &Application::windowsChanged, [&] { ++changes; });
+    QWidget a, b;
+    QAction actA, actB, actB2;
+    app->addWindowAction(&a, &actA, 1);
+    app->addWindowAction(&b, &actB, 1);
+    app->addWindowAction(&b, &actB2, 2);
+    EXPECT_EQ(changes, 3);
+    ASSERT_EQ(app->windowActions(1).size(), 2u);
+    EXPECT_EQ(app->windowActions(1)[1].window, &b);
+    EXPECT_TRUE(app->windowActions(7).empty());
+
+    actB.trigger();
+    EXPECT_TRUE(b.isVisible());
+    EXPECT_EQ(app->setWindowsEnabled(false), 2);
+    EXPECT_FALSE(a.isEnabled());
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(app->setWindowsEnabled(true), 2);
+    EXPECT_TRUE(b.isEnabled());
+
+    app->removeWindowActions(&b);
+    EXPECT_EQ(changes, 5);
+    ASSERT_EQ(app->windowActions(1).size(), 1u);
+    EXPECT_EQ(app->windowActions(1)[0].action, &actA);
+    EXPECT_TRUE(app->windowActions(2).empty());
+    actB.trigger(); // no longer connected
+    app->removeWindowActions(&a);
+    QObject::disconnect(c);
+}
+
+TEST(ApplicationServices, ShutdownReleasesRegisteredServicesInTheirOrderOnce)
+{
+    std::vector<std::string> order;
+    Application::setServiceRelease(Application::Service::CurveLibrary, [&] { order.push_back("curves"); });
+    Application::setServiceRelease(Application::Service::IncompleteWork, [&] { order.push_back("tasks"); });
+    Application::setServiceRelease(Application::Service::KeywordsDatabase, [&] { order.push_back("keywords"); });
+    Application::shutdownServices();
+    Application::shutdownServices();
+    EXPECT_EQ(order, (std::vector<std::string>{"tasks", "keywords", "curves"}));
+}
+
+struct InitialisationCase
+{
+    const char* name;
+    std::function<int(Progress*)> script;
+    int expected;
+    double finalValue;
+};
+
+TEST(ApplicationInitialisation, RunsOnAWorkerAndStopsAtResultOrFullProgress)
+{
+    const InitialisationCase cases[] = {
+        {"success", [](Progress* p) { p->setText("INITIALIZING..."); p->setValue(100); return 0; }, 0, 100},
+        {"failure below 100", [](Progress* p) { p->setValue(45); return 4; }, 4, 45},
+        {"failure at once", [](Progress*) { return 2; }, 2, 0},
+        // Returning 0 below 100 must not keep the program waiting for ever.
+        {"success below 100", [](Progress* p) { p->setValue(60); return 0; }, 0, 60},
+    };
+    QThread* gui = QThread::currentThread();
+    for (const auto& c : cases) {
+        TestApplication::script = [&](Progress* p) {
+            EXPECT_NE(QThread::currentThread(), gui) << c.name;
+            std::this_thread::sleep_for(20ms);
+            return c.script(p);
+        };
+        ProgressQObject progress(static_cast<QObject*>(nullptr));
+        QWidget dialog;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Application::instance()->runInitialization(&progress, &dialog), c.expected) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << c.name;
+        EXPECT_DOUBLE_EQ(progress.value(), c.finalValue) << c.name;
+    }
+    TestApplication::script = {};
+}
+
+TEST(ApplicationInitialisation, AlertsDuringTheRunAppearAboveTheDialog)
+{
+    bool dialogVisibleDuringAlert = false;
+    QWidget dialog;
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    Application::setAlertPresenter([&](QMessageBox::Icon, const QString&, const QString&) {
+        dialogVisibleDuringAlert = dialog.isVisible() && !(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+    });
+    TestApplication::script = [](Progress*) {
+        showCriticalAlert("INITIALIZATION ERROR", "COULD NOT INITIALIZE LOGGING");
+        return 4;
+    };
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
+    EXPECT_EQ(Application::instance()->runInitialization(&progress, &dialog), 4);
+    EXPECT_TRUE(dialogVisibleDuringAlert);
+    TestApplication::script = {};
+    Application::setAlertPresenter({});
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+#include "Controller/ProgressDialog.h"
+#include "Controller/ProgressQObject.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void processFor(std::chrono::milliseconds d)
+{
+    const auto end = std::chrono::steady_clock::now() + d;
+    while (std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QString labelOf(ProgressDialog& d)
+{
+    return d.findChild<QLabel*>()->text();
+}
+
+TEST(ProgressQObject, ChangesOnAWorkerReachListenersOnTheOwnerThreadInOrder)
+{
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
+    QThread* owner = QThread::currentThread();
+    std::vector<std::string> seen;
+    boost::signals2::scoped_connection a = progress.valueSet.connect([&](double v) {
+        EXPECT_EQ(QThread::currentThread(), owner);
+        seen.push_back("v" + std::to_string(static_cast<int>(v)));
+    });
+    boost::signals2::scoped_connection b = progress.textSet.connect([&](const std::string& t) {
+        EXPECT_EQ(QThread::currentThread(), owner);
+        seen.push_back("t" + t);
+    });
+    std::thread([&] {
+        progress.setValue(10);
+        progress.setText("step");
+        progress.setValue(60);
+    }).join();
+    EXPECT_TRUE(seen.empty());
+    processFor(50ms);
+    EXPECT_EQ(seen, (std::vector<std::string>{"v0", "v10", "tstep", "v60"}));
+
+    // Same thread: listeners run at once.
+    progress.setValue(70);
+    EXPECT_EQ(seen.back(), "v70");
+}
+
+TEST(ProgressDialog, ShowsValueRoundedTextAndTitleOfItsProgress)
+{
+    Progress progress;
+    progress.setTitle("Importing");
+    ProgressDialog dialog(&progress, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Importing");
+    EXPECT_EQ(dialog.maximum(), 100);
+    EXPECT_TRUE(dialog.isModal());
+    const std::pair<double, int> cases[] = {{2.5, 2}, {2.50001, 3}, {99.5, 99}, {100, 100}};
+    for (const auto& [v, shown] : cases) {
+        progress.setValue(v);
+        EXPECT_EQ(dialog.value(), shown) << v;
+    }
+    progress.setText("Reading inks...");
+    EXPECT_EQ(labelOf(dialog), "Reading inks...");
+    progress.setTitle("");
+    EXPECT_EQ(dialog.windowTitle(), "Importing");
+}
+
+TEST(ProgressDialog, WithoutProgressShowsABusyBarAndIgnoresEscape)
+{
+    ProgressDialog dialog(nullptr, "INITIALIZING", QString(), nullptr);
+    EXPECT_EQ(dialog.minimum(), 0);
+    EXPECT_EQ(dialog.maximum(), 0);
+    EXPECT_EQ(dialog.windowTitle(), "CHROMAPLAN");
+    dialog.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &escape);
+    dialog.reject();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.findChild<QPushButton*>(), nullptr);
+    processFor(20ms);
+}
+
+TEST(ProgressDialog, CancelButtonCancelsOnceAndDisappears)
+{
+    Progress root;
+    Progress progress(&root, 0, 100, false);
+    int cancels = 0;
+    boost::signals2::scoped_connection c = root.cancelled.connect([&] { ++cancels; });
+    ProgressDialog dialog(&progress, "Working", "CANCEL", nullptr);
+    dialog.show();
+    auto* button = dialog.findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    button->click();
+    processFor(20ms);
+    EXPECT_TRUE(progress.isCancelled());
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(dialog.isCancelling());
+    EXPECT_EQ(labelOf(dialog), "CANCELLING...");
+    EXPECT_TRUE(dialog.isVisible()); // the work's owner closes it
+    dialog.reject();
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST(ProgressDialog, ShowAfterDelayDoesNotShowFinishedWork)
+{
+    Progress done;
+    done.setValue(100);
+    ProgressDialog a(&done, nullptr);
+    a.showAfterDelay(1000);
+    EXPECT_FALSE(a.isVisible());
+
+    Progress running;
+    ProgressDialog b(&running, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    b.showAfterDelay(50);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
+    EXPECT_TRUE(b.isVisible());
+}
+
+TEST(ProgressDialog, RunnerHidesShortTasksAndShowsLongOnes)
+{
+    std::shared_ptr<ProgressDialog> kept;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(runWithProgressDialog(nullptr, nullptr, std::function<bool()>([] {
+                                          std::this_thread::sleep_for(50ms);
+                                          return true;
+                                      }),
+                                      false, false, &kept, 1000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->isVisible());
+
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
+    std::shared_ptr<ProgressDialog> shown;
+    const bool result = runWithProgressDialog(nullptr, &progress, std::function<bool()>([&] {
+                                                  for (int i = 1; i <= 10; ++i) {
+                                                      std::this_thread::sleep_for(60ms);
+                                                      progress.setValue(i * 10);
+                                                  }
+                                                  return false;
+                                              }),
+                                              true, false, &shown, 100);
+    EXPECT_FALSE(result);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    processFor(50ms); // the last value was queued by the worker as it ended
+    EXPECT_EQ(shown->value(), 100);
+    shown->hide();
+}
+
+TEST(ProgressDialog, RunnerRaisesTheTasksException)
+{
+    EXPECT_THROW(runWithProgressDialog(nullptr, nullptr,
+                                       std::function<void()>([] { throw std::runtime_error("task failed"); }),
+                                       false, true, nullptr, 1000),
+                 std::runtime_error);
+    bool ran = false;
+    EXPECT_TRUE(runWithProgressDialog(nullptr, nullptr, std::function<void()>([&] { ran = true; }), false, true,
+                                      nullptr, 1000));
+    EXPECT_TRUE(ran);
+}
+
+TEST(ProgressDialog, ProgressDestroyedBeforeTheDialogIsHarmless)
+{
+    auto progress = std::make_unique<ProgressQObject>(static_cast<QObject*>(nullptr));
+    ProgressDialog dialog(progress.get(), nullptr);
+    progress->setValue(30);
+    progress.reset();
+    processFor(10ms);
+    EXPECT_EQ(dialog.value(), 30);
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+// Utility library: the process-wide error callback and last-error text,
+// text normalisation and case-blind comparison.
+#pragma once
+
+using error_callback = void (*)(const char* text);
+
+// Installs the function that receives every error the library reports;
+// null removes it.
+void error_hand_set_callback(error_callback callback);
+// Reports an error: remembers it as this thread's last error and hands it
+// to the installed callback.
+void error_set(const char* text);
+// The calling thread's last error text, or null when there is none.
+const char* error_get();
+// Forgets the calling thread's last error.
+void error_clear();
+
+// Normalises text in place: leading and trailing white space removed and
+// each inner run of white space replaced by one space. Returns text.
+char* normstr_wc(char* text);
+
+// Compares two texts without regard to ASCII letter case, like strcmp.
+int strcmp_ci(const char* a, const char* b);

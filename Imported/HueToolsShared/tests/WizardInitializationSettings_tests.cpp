@@ -1,0 +1,198 @@
+#include "Imported/HueToolsShared/WizardInitializationSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class WizardSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("wizsettings-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path copyOf(const char* name)
+    {
+        const fs::path target = dir / fs::path(name).filename();
+        fs::copy_file(fs::path(ZQ_TEST_DATA_DIR) / name, target);
+        return target;
+    }
+    fs::path dir;
+};
+
+TEST_F(WizardSettingsTest, ReadsEveryItemOfAFullFile)
+{
+    WizardInitializationSettings s(copyOf("full.ini").string());
+    ASSERT_TRUE(s.loadFromFile());
+    EXPECT_EQ(s.getWizardType(), 2);
+    EXPECT_EQ(s.getLogPath(), "/tmp/logs");
+    EXPECT_EQ(s.getPreferredSpectro(), "Dummy");
+    EXPECT_EQ(s.getMonitorProfile(), "demo-monitor");
+    EXPECT_EQ(s.getDifferenceFunction(), 3);
+    EXPECT_EQ(s.measurementMode, 1);
+    EXPECT_TRUE(s.relinearize);
+    EXPECT_EQ(s.getCMSLocation(), "/tmp/cms");
+    EXPECT_EQ(s.getDGCRecources(), "/tmp/dgc");
+    EXPECT_EQ(s.getIP(), "127.0.0.1");
+    EXPECT_EQ(s.getStrategyCMSIdentifier(), "S1");
+    EXPECT_EQ(s.getStrategyGUIName(), "Strategy one");
+    EXPECT_EQ(s.getPreferredInkBook(), "designer");
+    EXPECT_DOUBLE_EQ(s.getInGamutTolerance(), 1.0);
+    EXPECT_DOUBLE_EQ(s.getOutOfGamutTolerance(), 3.0);
+    EXPECT_TRUE(s.getHasPantoneLiveSupport());
+    EXPECT_EQ(s.getRotation(), 90);
+    EXPECT_TRUE(s.getWhiteUnderprint());
+    EXPECT_TRUE(s.getUseExtendedFeedback());
+    EXPECT_FALSE(s.getGeneratePreview());
+    EXPECT_EQ(s.getProoferName(), "DemoProofer");
+    int df;
+    bool ua, um, us, up, ug;
+    double a, m, su, p, g;
+    s.getProoferRecalibrationSettings(df, ua, a, um, m, us, su, up, p, ug, g);
+    EXPECT_EQ(df, 2);
+    EXPECT_TRUE(ua);
+    EXPECT_DOUBLE_EQ(a, 1.5);
+    EXPECT_FALSE(um);
+    EXPECT_DOUBLE_EQ(m, 4.5);
+    EXPECT_TRUE(us); // absent: defaults
+    EXPECT_DOUBLE_EQ(su, 1.0);
+    double dh, de;
+    s.getProoferRelinearizationSettings(dh, de);
+    EXPECT_DOUBLE_EQ(dh, 1.0);
+    EXPECT_DOUBLE_EQ(de, 2.0);
+    EXPECT_EQ(s.getMaxNrOfCycli(), 5);
+}
+
+TEST_F(WizardSettingsTest, MissingOrEmptyPathKeepsTheDefaults)
+{
+    for (const std::string& path : {std::string(), (dir / "missing.ini").string()}) {
+        WizardInitializationSettings s(path);
+        EXPECT_FALSE(s.loadFromFile());
+        EXPECT_EQ(s.getWizardType(), 0);
+        EXPECT_EQ(s.getLogPath(), "");
+        EXPECT_EQ(s.getDifferenceFunction(), -1);
+        EXPECT_EQ(s.measurementMode, -1);
+    }
+    EXPECT_FALSE(WizardInitializationSettings().writeToFile());
+}
+
+TEST_F(WizardSettingsTest, MalformedValuesFallBackToDefaults)
+{
+    for (const char* name : {"bad/malformed-values.ini", "bad/garbage.ini"}) {
+        WizardInitializationSettings s((fs::path(ZQ_TEST_DATA_DIR) / name).string());
+        EXPECT_TRUE(s.loadFromFile()) << name;
+        EXPECT_EQ(s.getWizardType(), 0) << name;
+        EXPECT_EQ(s.getDifferenceFunction(), -1) << name;
+        int df;
+        bool ua, um, us, up, ug;
+        double a, m, su, p, g;
+        s.getProoferRecalibrationSettings(df, ua, a, um, m, us, su, up, p, ug, g);
+        EXPECT_TRUE(ua) << name;
+        EXPECT_DOUBLE_EQ(a, 2.0) << name;
+        EXPECT_DOUBLE_EQ(m, 4.0) << name;
+        double dh, de;
+        s.getProoferRelinearizationSettings(dh, de);
+        EXPECT_DOUBLE_EQ(dh, 4.0) << name;
+    }
+}
+
+TEST_F(WizardSettingsTest, RewriteChangesOnlyWhatWasSetAndKeepsTheRest)
+{
+    const fs::path file = copyOf("full.ini");
+    ::chmod(file.c_str(), 0640);
+    WizardInitializationSettings s(file.string());
+    ASSERT_TRUE(s.loadFromFile());
+    s.setProoferRecalibrationSettings(1, false, 0.5, true, 3.25, false, 1, true, 2, false, 2.5);
+    s.setProoferRelinearizationSettings(0.75, 1.25);
+    s.setMaxNrOfCycli(7);
+    s.setStrategy("S2", "Strategy two");
+    ASSERT_TRUE(s.writeToFile());
+
+    const std::string text = readAll(file);
+    EXPECT_NE(text.find("; written by the calling program\n[Wizard]\nType=2\n"), std::string::npos);
+    EXPECT_NE(text.find("Custom=kept"), std::string::npos);
+    EXPECT_NE(text.find("Maximum=true,3.25"), std::string::npos);
+    EXPECT_NE(text.find("Substrate=false,1\n"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1); // no temp left
+
+    WizardInitializationSettings back(file.string());
+    ASSERT_TRUE(back.loadFromFile());
+    int df;
+    bool ua, um, us, up, ug;
+    double a, m, su, p, g;
+    back.getProoferRecalibrationSettings(df, ua, a, um, m, us, su, up, p, ug, g);
+    EXPECT_EQ(df, 1);
+    EXPECT_FALSE(ua);
+    EXPECT_DOUBLE_EQ(a, 0.5);
+    EXPECT_DOUBLE_EQ(m, 3.25);
+    EXPECT_FALSE(ug);
+    EXPECT_DOUBLE_EQ(g, 2.5);
+    double dh, de;
+    back.getProoferRelinearizationSettings(dh, de);
+    EXPECT_DOUBLE_EQ(dh, 0.75);
+    EXPECT_DOUBLE_EQ(de, 1.25);
+    EXPECT_EQ(back.getMaxNrOfCycli(), 7);
+    EXPECT_EQ(back.getStrategyCMSIdentifier(), "S2");
+    EXPECT_EQ(back.getStrategyGUIName(), "Strategy two");
+    EXPECT_EQ(back.getWizardType(), 2);
+    EXPECT_TRUE(back.relinearize);
+}
+
+TEST_F(WizardSettingsTest, AddsMissingSectionsAndRefusesHugeFiles)
+{
+    const fs::path file = dir / "small.ini";
+    std::ofstream(file) << "[Wizard]\nType=4\n";
+    WizardInitializationSettings s(file.string());
+    ASSERT_TRUE(s.loadFromFile());
+    s.setMaxNrOfCycli(2);
+    ASSERT_TRUE(s.writeToFile());
+    EXPECT_EQ(readAll(file), "[Wizard]\nType=4\nMeasurementMode=-1\n\n[Recalibration]\nMaxCycles=2\nRelinearize=false\n");
+
+    const fs::path huge = dir / "huge.ini";
+    {
+        std::ofstream out(huge);
+        out << "[Wizard]\nType=1\n" << std::string(2 << 20, ';');
+    }
+    WizardInitializationSettings h(huge.string());
+    EXPECT_FALSE(h.loadFromFile());
+    EXPECT_EQ(h.getWizardType(), 0);
+}
+
+TEST_F(WizardSettingsTest, FailedRewriteLeavesNothingBehind)
+{
+    const fs::path file = dir / "s.ini";
+    std::ofstream(file) << "[Wizard]\nType=1\n";
+    WizardInitializationSettings s(file.string());
+    ASSERT_TRUE(s.loadFromFile());
+    // The file's place is taken by a non-empty folder: the final rename fails.
+    fs::remove(file);
+    fs::create_directories(file / "inside");
+    s.setMaxNrOfCycli(9);
+    EXPECT_FALSE(s.writeToFile());
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1); // no temp left
+}
+
+} // namespace

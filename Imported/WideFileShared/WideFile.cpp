@@ -1,0 +1,158 @@
+// UTF-8 <-> UTF-16 conversion and the UTF-8 file-system calls.
+#include "Imported/WideFileShared/WideFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace WideFile {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void appendUtf16(std::u16string& out, char32_t c)
+{
+    if (c < 0x10000) {
+        out += static_cast<char16_t>(c);
+    } else {
+        c -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (c >> 10));
+        out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    }
+}
+
+} // namespace
+
+std::u16string Utf8ToUnicode(const std::string& text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        int extra = 0;
+        char32_t c = 0;
+        char32_t minimum = 0;
+        if (b < 0x80) {
+            out += static_cast<char16_t>(b);
+            ++i;
+            continue;
+        } else if ((b & 0xE0) == 0xC0) {
+            extra = 1; c = b & 0x1F; minimum = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2; c = b & 0x0F; minimum = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3; c = b & 0x07; minimum = 0x10000;
+        } else {
+            out += static_cast<char16_t>(kReplacement);
+            ++i;
+            continue;
+        }
+        if (i + static_cast<std::size_t>(extra) >= n) {
+            // Truncated sequence at the end of the text.
+            out += static_cast<char16_t>(kReplacement);
+            ++i;
+            continue;
+        }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char cb = p[i + k];
+            if ((cb & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (cb & 0x3F);
+        }
+        if (!ok || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out += static_cast<char16_t>(kReplacement);
+            ++i;
+            continue;
+        }
+        appendUtf16(out, c);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::string UnicodeToUtf8(const std::u16string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+                ++i;
+            } else {
+                c = kReplacement;
+            }
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            c = kReplacement;
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string UnicodeToUtf8(const char16_t* text)
+{
+    if (!text)
+        return {};
+    return UnicodeToUtf8(std::u16string(text));
+}
+
+} // namespace WideFile
+
+bool getenv_utf8(const char* name, std::string& value)
+{
+    const char* v = name ? std::getenv(name) : nullptr;
+    if (!v)
+        return false;
+    value = v;
+    return true;
+}
+
+int mkdir_utf8(const char* path)
+{
+    if (!path || !*path) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::mkdir(path, 0777) == 0 ? 0 : -1;
+}
+
+int stat_time32_size32_utf8(const char* path, stat_time_size_utf8* status)
+{
+    struct stat st {};
+    if (!path || !status || ::stat(path, &st) != 0)
+        return -1;
+    status->changeTime = static_cast<std::int64_t>(st.st_ctime);
+    status->modificationTime = static_cast<std::int64_t>(st.st_mtime);
+    status->size = static_cast<std::int64_t>(st.st_size);
+    status->isDirectory = S_ISDIR(st.st_mode);
+    return 0;
+}

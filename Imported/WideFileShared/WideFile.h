@@ -1,0 +1,35 @@
+// UTF-8 file and string helpers: the narrow/wide text conversions and the
+// few file-system calls that take UTF-8 names. Paths are UTF-8 throughout;
+// UTF-16 appears only where callers keep 16-bit text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace WideFile {
+
+// UTF-8 to UTF-16. Malformed sequences become U+FFFD, one per bad byte.
+std::u16string Utf8ToUnicode(const std::string& text);
+// UTF-16 to UTF-8. An unpaired surrogate becomes U+FFFD.
+std::string UnicodeToUtf8(const std::u16string& text);
+// Same, from a NUL-ended buffer of 16-bit units.
+std::string UnicodeToUtf8(const char16_t* text);
+
+} // namespace WideFile
+
+// The value of an environment variable as UTF-8; false when it is not set.
+bool getenv_utf8(const char* name, std::string& value);
+
+// Creates one folder; 0 on success, -1 on failure (errno set).
+int mkdir_utf8(const char* path);
+
+// File status with 64-bit times and size (seconds since 1970, bytes).
+struct stat_time_size_utf8
+{
+    std::int64_t changeTime = 0;
+    std::int64_t modificationTime = 0;
+    std::int64_t size = 0;
+    bool isDirectory = false;
+};
+// 0 on success, -1 when the path cannot be examined.
+int stat_time32_size32_utf8(const char* path, stat_time_size_utf8* status);

@@ -1,0 +1,69 @@
+#include "Imported/WideFileShared/WideFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+struct Utf8Case
+{
+    std::string utf8;
+    std::u16string utf16;
+};
+
+TEST(WideFile, ConvertsBetweenUtf8AndUtf16BothWays)
+{
+    const Utf8Case cases[] = {
+        {"", u""},
+        {"abc", u"abc"},
+        {"\xC3\xA9", u"\u00E9"},
+        {"\xE2\x82\xAC", u"\u20AC"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WideFile::Utf8ToUnicode(c.utf8), c.utf16) << c.utf8;
+        EXPECT_EQ(WideFile::UnicodeToUtf8(c.utf16), c.utf8) << c.utf8;
+    }
+}
+
+TEST(WideFile, ReplacesMalformedSequencesInsteadOfFailing)
+{
+    // Lone continuation byte, truncated sequence, overlong form, encoded surrogate.
+    EXPECT_EQ(WideFile::Utf8ToUnicode("a\x80z"), u"a\uFFFDz");
+    EXPECT_EQ(WideFile::Utf8ToUnicode("a\xE2\x82"), u"a\uFFFD\uFFFD");
+    EXPECT_EQ(WideFile::Utf8ToUnicode("\xC0\xAF"), u"\uFFFD\uFFFD");
+    EXPECT_EQ(WideFile::Utf8ToUnicode("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
+    const char16_t lone[] = {u'x', 0xD800, u'y', 0};
+    EXPECT_EQ(WideFile::UnicodeToUtf8(lone), "x\xEF\xBF\xBDy");
+}
+
+TEST(WideFile, ReadsEnvironmentAndMakesAndExaminesFolders)
+{
+    ::setenv("WIDEFILE_TEST_VARIABLE", "v\xC3\xA9", 1);
+    std::string value;
+    EXPECT_TRUE(getenv_utf8("WIDEFILE_TEST_VARIABLE", value));
+    EXPECT_EQ(value, "v\xC3\xA9");
+    ::unsetenv("WIDEFILE_TEST_VARIABLE");
+    EXPECT_FALSE(getenv_utf8("WIDEFILE_TEST_VARIABLE", value));
+
+    const auto dir = std::filesystem::temp_directory_path() / ("widefile-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(mkdir_utf8(dir.c_str()), 0);
+    EXPECT_EQ(mkdir_utf8(dir.c_str()), -1);
+    EXPECT_EQ(mkdir_utf8((dir / "a" / "b").c_str()), -1);
+    {
+        std::ofstream(dir / "f.txt") << "12345";
+    }
+    stat_time_size_utf8 st;
+    ASSERT_EQ(stat_time32_size32_utf8((dir / "f.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.size, 5);
+    EXPECT_FALSE(st.isDirectory);
+    EXPECT_GT(st.modificationTime, 0);
+    EXPECT_EQ(stat_time32_size32_utf8((dir / "missing").c_str(), &st), -1);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

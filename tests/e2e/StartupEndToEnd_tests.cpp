@@ -1,0 +1,190 @@
+// Runs the desktop program on wizard-initialisation files and checks its
+// exit code, what it tells the user, the log and the rewritten file.
+#include "Controller/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral(ZQ_BIN_DIR "/ChromacoreAssistant");
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<unreadable>");
+}
+
+void writeFile(const QString& path, const QString& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+}
+
+struct ProgramRun
+{
+    int exitCode = -100;
+    QString out;
+    QString err;
+};
+
+// Each run gets its own home, settings store and runtime folder, so runs in
+// parallel never meet each other's instance lock or preferences.
+class StartupEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        runtime = home.path() + "/runtime";
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        settingsFile = home.path() + "/wizard.ini";
+        logFolder = home.path() + "/logs";
+    }
+
+    ProgramRun run(const QStringList& arguments)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LC_ALL", "C.UTF-8");
+        env.remove("ZQ_DATA_CHROMAPLAN_V142");
+        p.setProcessEnvironment(env);
+        p.start(kProgram, arguments);
+        ProgramRun r;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+            return r;
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -200;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    QString settingsText(int type, const QString& extra = QString()) const
+    {
+        return QString("; written by the calling program\n[Wizard]\nType=%1\nLogPath=%2\nPreferredSpectro=dummy\n"
+                       "MonitorProfile=demo-monitor\nDifferenceFunction=2\n\n[Paths]\nColorSettings=%3/cms\n"
+                       "Curves=%3/dgc\nProofServer=127.0.0.1\n\n[Recalibration]\nProoferName=DemoProofer\n"
+                       "Average=false,9.5\nMaxCycles=7\nCustom=kept\n%4")
+            .arg(type)
+            .arg(logFolder, home.path(), extra);
+    }
+
+    QTemporaryDir home;
+    QString runtime;
+    QString settingsFile;
+    QString logFolder;
+};
+
+struct WizardCase
+{
+    int type;
+    int exitCode;
+    const char* toldOnStandardError; // empty: nothing
+    const char* maxCycles;           // expected MaxCycles after the run
+};
+
+TEST_F(StartupEndToEnd, RunsStartUpDispatchesAndWritesTheFileBack)
+{
+    const WizardCase cases[] = {
+        {5, 0, "", "MaxCycles=7"},
+        {0, 255, "The settings file asks for a wizard that does not exist.", "MaxCycles=7"},
+        {1, 255, "the refine-inks wizard is not part of this build yet", "MaxCycles=7"},
+        {2, 255, "the check-and-recalibrate wizard is not part of this build yet", "MaxCycles=7"},
+        {3, 255, "the inline check-and-recalibrate wizard is not part of this build yet", "MaxCycles=3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("wizard type " + std::to_string(c.type));
+        writeFile(settingsFile, settingsText(c.type));
+        const ProgramRun r = run({settingsFile});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        if (*c.toldOnStandardError)
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.toldOnStandardError))) << r.err.toStdString();
+        else
+            EXPECT_FALSE(r.err.contains("error", Qt::CaseInsensitive)) << r.err.toStdString();
+
+        const QString written = readAll(settingsFile);
+        EXPECT_TRUE(written.startsWith("; written by the calling program\n[Wizard]\nType=")) << written.toStdString();
+        EXPECT_TRUE(written.contains("Custom=kept"));
+        EXPECT_TRUE(written.contains("Average=true,2\n")) << written.toStdString();
+        EXPECT_TRUE(written.contains("Grey=true,2\n"));
+        EXPECT_TRUE(written.contains("RelinDeltaH=4\n"));
+        EXPECT_TRUE(written.contains("DifferenceFunction=0\n"));
+        EXPECT_TRUE(written.contains(QString(c.maxCycles) + "\n")) << written.toStdString();
+    }
+    // The log: one file of the user alone, lines of every run, and the
+    // report folder the start-up prepares.
+    const QString log = logFolder + "/Chromaplan.log";
+    ASSERT_TRUE(QFileInfo::exists(log));
+    EXPECT_EQ(QFileInfo(log).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+    const QString logText = readAll(log);
+    EXPECT_EQ(logText.count("ChromacoreAssistant starts with "), 5);
+    EXPECT_TRUE(logText.contains(" : Alert: Wizard not available: ")) << logText.toStdString();
+    EXPECT_TRUE(QFileInfo(logFolder + "/checkandrecalibrate").isDir());
+}
+
+TEST_F(StartupEndToEnd, WritesTheTolerancesOfThePreferencesIntoTheFile)
+{
+    writeFile(home.path() + "/config/Vantrel/Chromaplan.ini",
+              "[General]\nCRAverageDE=1.25\nCRUseGreyDE=false\nCRRelinearizationDeltaE=2.5\nMaxNrInlineCycli=6\n"
+              "EnableLogWindow=true\n");
+    writeFile(settingsFile, settingsText(3));
+    const ProgramRun r = run({settingsFile});
+    EXPECT_EQ(r.exitCode, 255) << r.err.toStdString();
+    const QString written = readAll(settingsFile);
+    EXPECT_TRUE(written.contains("Average=true,1.25\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("Grey=false,2\n"));
+    EXPECT_TRUE(written.contains("RelinDeltaE=2.5\n"));
+    EXPECT_TRUE(written.contains("MaxCycles=6\n"));
+}
+
+TEST_F(StartupEndToEnd, WithoutALogFolderNothingIsDoneAndTheUserIsTold)
+{
+    const QString original = "[Wizard]\nType=1\n[Recalibration]\nAverage=false,9.5\n";
+    writeFile(settingsFile, original);
+    ProgramRun r = run({settingsFile});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_TRUE(r.err.contains("names no log folder")) << r.err.toStdString();
+    EXPECT_EQ(readAll(settingsFile), original);
+
+    r = run({});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_TRUE(r.err.contains("Usage: ChromacoreAssistant")) << r.err.toStdString();
+
+    r = run({home.path() + "/missing.ini"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/missing.ini"));
+}
+
+TEST_F(StartupEndToEnd, ASecondInstanceEndsAtOnceAndLeavesTheFileAlone)
+{
+    // This test process holds the program's identity, as a first instance would.
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    releaseSingleInstance();
+    setProgramIdentity(kProgram);
+    ASSERT_TRUE(acquireSingleInstance());
+    const QString original = settingsText(1);
+    writeFile(settingsFile, original);
+    const ProgramRun r = run({settingsFile});
+    releaseSingleInstance();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(readAll(settingsFile), original);
+    EXPECT_TRUE(readAll(logFolder + "/Chromaplan.log").contains("Another instance of the program is running"));
+}
+
+} // namespace
