@@ -250,7 +250,9 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
 {
     std::vector<uint8_t> frame;
     try {
-        while (running && companel::recvFrame(s->fd, frame)) {
+        // Ends when stop() shuts the socket, so a session hears the last
+        // notifications even if it sent its last request just before.
+        while (companel::recvFrame(s->fd, frame)) {
             WireReader rd(frame);
             if (static_cast<FrameType>(rd.u8()) != FrameType::Request)
                 throw WireError("expected a request frame");
