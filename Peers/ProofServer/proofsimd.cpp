@@ -69,9 +69,10 @@ int main(int argc, char** argv)
     }
     try {
         proofsim::ProofServer server(config);
+        server.start();
+        // After the saved store is loaded, so the seed's values win.
         if (!seedFile.empty())
             server.seedFile(seedFile);
-        server.start();
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
         std::cout << "proofsimd: serving " << server.serverName() << " from " << server.root().string() << std::endl;
