@@ -181,7 +181,10 @@ void logoutConnection(KrnConnection* conn)
             if (conn->com.logout)
                 conn->com.logout(conn->session);
         }
-        conn->loggedIn = false;
+        {
+            std::lock_guard<std::mutex> lk(conn->mutex);
+            conn->loggedIn = false;
+        }
         if (conn->com.exit)
             conn->com.exit(&conn->login);
         if (wasConnected && conn->module) {
@@ -243,7 +246,12 @@ KrnStatusCallback findStatusCallback(KrnConnection* conn, int32_t jobId, bool& f
 int disconnect(KrnConnection* conn)
 {
     writeLogLine(0, conn, "KrnDisconnect '%s'\n", conn->login.clientName);
-    if (conn->loggedIn) {
+    bool loggedIn;
+    {
+        std::lock_guard<std::mutex> lk(conn->mutex);
+        loggedIn = conn->loggedIn;
+    }
+    if (loggedIn) {
         writeLogLine(0, conn, "KrnDisconnect calling logout '%s'\n", conn->login.clientName);
         logoutConnection(conn);
         writeLogLine(0, conn, "KrnDisconnect logout finished'%s'\n", conn->login.clientName);
@@ -365,6 +373,12 @@ int slotConnectEx(const char* server, int32_t loginType, KrnConnection** out)
         int32_t nid = COMPANEL_NEW_NOTIFICATION;
         if (!a || !a->registerNotification || !a->registerNotification(a->handle, &nid, &system, 0, kSystemKeys)) {
             writeLogLine(0, conn, "Error in SetNotification: Systemticket\n");
+            // The session ends here, so the record must not look connected.
+            {
+                std::lock_guard<std::mutex> lk(conn->mutex);
+                conn->connected = false;
+                conn->loggedIn = false;
+            }
             closeMutex(conn);
             conn->com.exit(&conn->login);
             return KRN_ERR_NOTIFICATION;

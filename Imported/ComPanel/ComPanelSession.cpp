@@ -133,7 +133,19 @@ Reply Session::call(const std::string& name, const WireWriter& args)
         requestId = nextRequest_++;
         if (nextRequest_ == 0)
             nextRequest_ = 1;
+        waiting_.insert(requestId);
     }
+    // Whatever way the call ends, a late reply to it is not kept.
+    struct Forget {
+        Session* s;
+        uint32_t id;
+        ~Forget()
+        {
+            std::lock_guard<std::mutex> lk(s->replyMutex_);
+            s->waiting_.erase(id);
+            s->replies_.erase(id);
+        }
+    } forget{this, requestId};
     WireWriter w;
     w.u8(static_cast<uint8_t>(FrameType::Request)).u32(requestId).str(name);
     std::vector<uint8_t> payload = w.take();
@@ -177,8 +189,10 @@ void Session::readerLoop()
             uint32_t id = rd.u32();
             if (type == FrameType::Reply) {
                 std::lock_guard<std::mutex> lk(replyMutex_);
-                replies_[id] = std::move(frame);
-                replyCv_.notify_all();
+                if (waiting_.count(id)) {
+                    replies_[id] = std::move(frame);
+                    replyCv_.notify_all();
+                }
             } else if (type == FrameType::Notify) {
                 std::lock_guard<std::mutex> lk(notifyMutex_);
                 notifications_.push_back(std::move(frame));

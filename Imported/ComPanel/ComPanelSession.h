@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +95,7 @@ private:
     std::mutex replyMutex_;
     std::condition_variable replyCv_;
     std::map<uint32_t, std::vector<uint8_t>> replies_;
+    std::set<uint32_t> waiting_; // replies for other ids are dropped
     uint32_t nextRequest_ = 1;
     bool readerDone_ = false;
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace krntest;
@@ -287,4 +288,62 @@ TEST(KrnConnect, CallbacksOfTwoServersWithEqualJobIdsStayApart)
         EXPECT_EQ(ev.count("3 " + std::to_string(ja) + " Job/Identification/Status 257"), 0u);
     }
     g_events = nullptr;
+}
+
+TEST(KrnConnect, RefusedSystemNotificationFailsTheConnect)
+{
+    Server s;
+    s.sim->refuseRegistrations(1);
+    Connection c(s.name());
+    EXPECT_EQ(c.result, KRN_ERR_NOTIFICATION);
+    EXPECT_EQ(krn().GetTicketCount(c.h, 0), KRN_ERR_CONNECTION_LOST);
+    EXPECT_FALSE(krn().IsAlive(c.h));
+    EXPECT_TRUE(waitUntil([&] { return s.sim->sessionCount() == 0; }));
+}
+
+namespace {
+// Lines of this process and connection in today's log.
+bool loggedFor(KrnConnection* h, const std::string& message)
+{
+    char tag[64];
+    std::snprintf(tag, sizeof tag, ", %d, %p ", static_cast<int>(getpid()), static_cast<void*>(h));
+    return todaysLog().find(std::string(tag) + message) != std::string::npos;
+}
+} // namespace
+
+TEST(KrnConnect, ConnectSetsTheLogLevelFromTheServer)
+{
+    Server s;
+    {
+        Connection quiet(s.name()); // no "Debug/Level": errors and main events only
+        ASSERT_EQ(quiet.result, KRN_OK);
+        krn().GetTicketCount(quiet.h, 11);
+        EXPECT_TRUE(loggedFor(quiet.h, "Set debug level to '0'"));
+        EXPECT_FALSE(loggedFor(quiet.h, "KrnGetTicketCount: TicketType 11"));
+    }
+    s.sim->write(0, 0, "Debug/Level", -1, proofsim::WireValue::ofInt(2));
+    {
+        Connection chatty(s.name());
+        ASSERT_EQ(chatty.result, KRN_OK);
+        krn().GetTicketCount(chatty.h, 11);
+        EXPECT_TRUE(loggedFor(chatty.h, "KrnGetTicketCount: TicketType 11"));
+        EXPECT_TRUE(loggedFor(chatty.h, "KrnGetTicketCount: No tickets found"));
+    }
+}
+
+TEST(KrnConnect, SilentServerIsNotAlive)
+{
+    Server s;
+    setenv("COMPANEL_TIMEOUT_MS", "300", 1);
+    {
+        Connection c(s.name());
+        ASSERT_EQ(c.result, KRN_OK);
+        s.sim->silenceRemote("remote.system.isalive", true);
+        auto t0 = std::chrono::steady_clock::now();
+        EXPECT_FALSE(krn().IsAlive(c.h));
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+        s.sim->silenceRemote("remote.system.isalive", false);
+        EXPECT_TRUE(krn().IsAlive(c.h));
+    }
+    unsetenv("COMPANEL_TIMEOUT_MS");
 }
