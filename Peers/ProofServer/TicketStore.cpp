@@ -159,8 +159,10 @@ std::vector<int32_t> TicketStore::ids(int32_t type) const
 int32_t TicketStore::create(int32_t type)
 {
     int32_t& next = nextId_[type];
-    if (next < 1)
-        next = 1;
+    // Printer-information ids lie above 100, apart from printer ids.
+    const int32_t first = type == 5 ? 101 : 1;
+    if (next < first)
+        next = first;
     while (tickets_.count({type, next}))
         ++next;
     int32_t id = next++;

@@ -71,6 +71,7 @@ TEST(TicketStore, CreatesIdsFromOneAndSkipsSeededIds)
     EXPECT_EQ(s.create(3), 2);
     EXPECT_EQ(s.create(3), 3);
     EXPECT_EQ(s.create(2), 1);
+    EXPECT_EQ(s.create(5), 101);
     EXPECT_EQ(s.ids(3), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_TRUE(s.remove(3, 2));
     EXPECT_EQ(s.ids(3), (std::vector<int32_t>{1, 3}));
