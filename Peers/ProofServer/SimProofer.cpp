@@ -124,7 +124,7 @@ void inkModel(const double cmyk[4], double rgb[3])
 {
     static const double absorb[4][3] = {
         {0.88, 0.30, 0.12}, // cyan
-        {0.12, 0.86, 0.28}, // magenta
+        {0.10, 0.88, 0.45}, // magenta
         {0.03, 0.10, 0.90}, // yellow
         {0.95, 0.95, 0.95}, // black
     };
