@@ -122,9 +122,8 @@ std::string buildLogFilePath(const std::tm& day)
     char date[32];
     std::snprintf(date, sizeof date, "%02d%02d%04d", day.tm_mday, day.tm_mon + 1, day.tm_year + 1900);
     std::string path = folder + "/" + programName() + "-" + date + ".log";
-    // The Windows path limit does not apply; a path the system cannot take
-    // simply writes no log.
-    if (path.size() >= 4096)
+    // A path longer than the layer keeps writes no log rather than a cut one.
+    if (path.size() > 1023)
         return {};
     return path;
 }
