@@ -392,3 +392,41 @@ TEST_F(ClientTest, ServerDownReachesRegisteredSessionsAndEndsCalls)
     int32_t out;
     EXPECT_FALSE(a().getParameter(c.h(), 0, 0, "System/ServerUp", 2, &out, 0));
 }
+
+TEST_F(ClientTest, MalformedArgumentsGetAnErrorReplyAndTheSessionGoesOn)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(fx.server->port());
+    inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+    auto request = [&](uint32_t id, const std::string& op, const companel::WireWriter& args) {
+        companel::WireWriter w;
+        w.u8('Q').u32(id).str(op);
+        auto payload = w.take();
+        payload.insert(payload.end(), args.data().begin(), args.data().end());
+        companel::sendFrame(fd, payload);
+        std::vector<uint8_t> reply;
+        EXPECT_TRUE(companel::recvFrame(fd, reply));
+        companel::WireReader r(reply);
+        EXPECT_EQ(r.u8(), 'R');
+        EXPECT_EQ(r.u32(), id);
+        int32_t status = r.i32();
+        return std::make_pair(status, status == -1 ? r.str() : std::string());
+    };
+    auto notLoggedIn = request(1, "ticket.ids", companel::WireWriter().i32(0));
+    EXPECT_EQ(notLoggedIn.first, -1);
+    EXPECT_EQ(notLoggedIn.second, "not logged in");
+    auto unknown = request(2, "no.such.operation", companel::WireWriter());
+    EXPECT_EQ(unknown.first, -1);
+    auto truncated = request(3, "login", companel::WireWriter().str("user-only"));
+    EXPECT_EQ(truncated.first, -1);
+    EXPECT_NE(truncated.second.find("malformed"), std::string::npos);
+    auto login = request(4, "login", companel::WireWriter().str(kUser).str(kDigest).i32(kLoginFull).str("raw"));
+    EXPECT_EQ(login.first, 0);
+    auto badKind = request(5, "ticket.set",
+                           companel::WireWriter().i32(0).i32(0).str("Key").i32(-1).i32(42).i32(1));
+    EXPECT_EQ(badKind.first, -1);
+    ::close(fd);
+}

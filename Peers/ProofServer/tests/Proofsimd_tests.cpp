@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -101,6 +103,34 @@ TEST(Proofsimd, ServesAnotherProcessAndSavesItsStoreOnTerm)
         EXPECT_STREQ(text, "Proof on Sim Proofer 24");
         int32_t v = 3;
         EXPECT_TRUE(s.access->setParameter(s.h(), 0, 0, "Debug/Level", 2, &v, -1));
+
+        // A second session hears what the first one writes, across processes.
+        ClientSession listener(name);
+        ASSERT_TRUE(listener.ok());
+        struct Heard {
+            std::mutex m;
+            std::condition_variable cv;
+            int value = -1;
+        } heard;
+        ComPanelNotificationHandlers h{};
+        h.size = sizeof h;
+        h.version = 2;
+        h.context = &heard;
+        h.keyChanged = [](void* ctx, int32_t, int32_t, const char*, int32_t kind, const void* value, int32_t) -> int {
+            auto* hd = static_cast<Heard*>(ctx);
+            std::lock_guard<std::mutex> lk(hd->m);
+            hd->value = kind == 2 ? *static_cast<const int32_t*>(value) : -2;
+            hd->cv.notify_all();
+            return 1;
+        };
+        const char* keys[] = {"Output/Prn/Printer/OnlineState", nullptr};
+        int32_t nid = COMPANEL_NEW_NOTIFICATION;
+        ASSERT_TRUE(listener.access->registerNotification(listener.h(), &nid, &h, 0, keys));
+        ASSERT_TRUE(listener.access->enableNotification(listener.h(), 7, 1, nid, 1, keys));
+        int32_t offline = 0;
+        ASSERT_TRUE(s.access->setParameter(s.h(), 7, 1, "Output/Prn/Printer/OnlineState", 2, &offline, -1));
+        std::unique_lock<std::mutex> lk(heard.m);
+        EXPECT_TRUE(heard.cv.wait_for(lk, std::chrono::seconds(5), [&] { return heard.value == 0; }));
     }
     kill(c.pid, SIGTERM);
     EXPECT_EQ(waitExit(c), 0);
