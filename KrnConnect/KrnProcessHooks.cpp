@@ -28,16 +28,17 @@ void onTerminate()
 
 // Only async-signal-safe work: one fixed line, then the previous handling
 // takes over when the faulting instruction runs again.
-void onFatalSignal(int sig)
+void onFatalSignal(int sig, siginfo_t* info, void*)
 {
     static const char line[] = "KrnConnect.dll: caught unhandled exception\n";
     (void)!::write(STDERR_FILENO, line, sizeof line - 1);
     for (size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i)
         if (kFatalSignals[i] == sig)
             ::sigaction(sig, &g_previousAction[i], nullptr);
-    if (sig == SIGFPE || sig == SIGILL || sig == SIGSEGV || sig == SIGBUS)
-        return;
-    ::raise(sig);
+    // A fault repeats when the instruction runs again; a signal sent by
+    // another process does not, so it is raised once more.
+    if (!info || info->si_code <= 0)
+        ::raise(sig);
 }
 
 __attribute__((constructor)) void krnLoad()
@@ -47,7 +48,8 @@ __attribute__((constructor)) void krnLoad()
     g_previousTerminate = std::set_terminate(onTerminate);
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = onFatalSignal;
+    sa.sa_sigaction = onFatalSignal;
+    sa.sa_flags = SA_SIGINFO;
     sigemptyset(&sa.sa_mask);
     g_signalsInstalled = true;
     for (size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <csignal>
+#include <sys/wait.h>
 #include <dlfcn.h>
 
 namespace {
@@ -44,4 +46,13 @@ TEST(KrnInterface, EveryCallGetsItsOwnTableWithTheSameEntries)
     auto* slots = reinterpret_cast<void**>(a);
     for (size_t i = 0; i < 28; ++i)
         EXPECT_NE(slots[i], nullptr) << "slot " << i;
+}
+
+TEST(KrnProcessHooks, SignalsSentByOthersStillEndTheProcess)
+{
+    ASSERT_NE(exported(), nullptr); // the library and its hooks are loaded
+    // The process's previous handling (the default, or a sanitizer's report)
+    // takes over after our line; either way the process does not go on.
+    auto endedAbnormally = [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; };
+    EXPECT_EXIT(::raise(SIGBUS), endedAbnormally, "KrnConnect.dll: caught unhandled exception");
 }
