@@ -201,3 +201,21 @@ TEST_F(TicketTest, RestoreUsesTheFileNameAfterTheLastSeparator)
     EXPECT_EQ(puts, (std::vector<std::string>{"file.put 0 0 $(BACKUP)/server.bak", "file.put 0 0 $(BACKUP)/plain.bak"}));
     fs::remove_all(local);
 }
+
+TEST_F(TicketTest, CreatedIdZeroCountsAsFailure)
+{
+    ASSERT_EQ(c.result, KRN_OK);
+    s.sim->forceNextId(8, 0);
+    int32_t id = -5;
+    EXPECT_EQ(k.CreateTicket(c.h, 8, &id), KRN_ERR_TICKET_CREATE);
+    EXPECT_EQ(id, 0);
+    // Cloning treats only a negative id as failure; the merge still runs.
+    int32_t src = 0;
+    ASSERT_EQ(k.CreateTicket(c.h, 10, &src), KRN_OK);
+    k.SetIntParameter(c.h, 10, src, "Edit/Mirror", 1);
+    s.sim->forceNextId(10, 0);
+    int32_t clone = -5;
+    EXPECT_EQ(k.CloneTicket(c.h, 10, src, &clone), KRN_OK);
+    EXPECT_EQ(clone, 0);
+    EXPECT_EQ(s.sim->read(10, 0, "Edit/Mirror", 2)->i, 1);
+}

@@ -70,6 +70,8 @@ public:
     std::vector<std::string> journal() const;
     void clearJournal();
     void refuseNewTicket(int times);
+    // The next ticket the server creates of this type gets this id (0 too).
+    void forceNextId(int32_t type, int32_t id);
     void refuseLogins(int times);
     void refuseRegistrations(int times);
     // A silenced remote operation gets no reply at all.

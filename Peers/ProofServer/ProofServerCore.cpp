@@ -456,8 +456,7 @@ bool ProofServer::write(int32_t type, int32_t id, const std::string& key, int32_
 int32_t ProofServer::createTicket(int32_t type)
 {
     std::lock_guard<std::mutex> lk(impl_->mutex);
-    impl_->dirty = true;
-    return impl_->store.create(type);
+    return impl_->createTicket(type);
 }
 
 bool ProofServer::ticketExists(int32_t type, int32_t id) const
@@ -504,6 +503,24 @@ void ProofServer::refuseNewTicket(int times)
 {
     std::lock_guard<std::mutex> lk(impl_->mutex);
     impl_->refuseNewTicket = times;
+}
+
+void ProofServer::forceNextId(int32_t type, int32_t id)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    impl_->forcedIds[type] = id;
+}
+
+int32_t ProofServer::Impl::createTicket(int32_t type)
+{
+    dirty = true;
+    if (auto it = forcedIds.find(type); it != forcedIds.end()) {
+        int32_t id = it->second;
+        forcedIds.erase(it);
+        if (store.createWithId(type, id))
+            return id;
+    }
+    return store.create(type);
 }
 
 void ProofServer::refuseLogins(int times)

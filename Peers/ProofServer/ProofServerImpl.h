@@ -97,6 +97,9 @@ struct ProofServer::Impl {
 
     std::vector<std::string> journal;
     int refuseNewTicket = 0;
+    std::map<int32_t, int32_t> forcedIds;
+    // Creates a ticket, honouring a forced id.
+    int32_t createTicket(int32_t type);
     int refuseLogins = 0;
     int refuseRegistrations = 0;
     std::set<std::string> silenced;

@@ -145,8 +145,7 @@ Status onCreate(ProofServer::Impl& m, RequestContext& c)
 {
     int32_t type = c.args.i32();
     m.note(op::Create, type, -4, "");
-    int32_t id = m.store.create(type);
-    m.dirty = true;
+    int32_t id = m.createTicket(type);
     if (type == 3)
         m.store.set(3, id, "Job/Identification/Status", -1, WireValue::ofInt(0));
     c.out.i32(id);
@@ -177,8 +176,7 @@ Status onNewTicket(ProofServer::Impl& m, RequestContext& c)
         --m.refuseNewTicket;
         return Status::Refused;
     }
-    int32_t id = m.store.create(type);
-    m.dirty = true;
+    int32_t id = m.createTicket(type);
     // A new job is not started: the status key is 0 only once it is printed.
     if (type == 3)
         m.store.set(3, id, "Job/Identification/Status", -1, WireValue::ofInt(0));
