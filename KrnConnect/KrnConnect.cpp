@@ -45,6 +45,7 @@ const char* const kSystemKeys[] = {"System/ServerUp", nullptr};
 int acceptNotification(void*, ...) { return 1; }
 int acceptKey(void*, int32_t, int32_t, const char*, int32_t, const void*, int32_t) { return 1; }
 int acceptKeys(void*, int32_t, int32_t, ComPanelParameterEntry*) { return 1; }
+int acceptOperation(void*, int32_t, int32_t, int32_t) { return 1; }
 
 int notificationSetParameter(void* context, int32_t type, int32_t id, const char* key, int32_t kind,
                              const void* value, int32_t pos);
@@ -369,7 +370,7 @@ int slotConnectEx(const char* server, int32_t loginType, KrnConnection** out)
 
         ComPanelTicketAccess* a = conn->access;
         auto system = makeHandlers(conn, notificationSetParameter, notifyParameterArray,
-                                   reinterpret_cast<ComPanelOperationHandler>(acceptNotification));
+                                   acceptOperation);
         int32_t nid = COMPANEL_NEW_NOTIFICATION;
         if (!a || !a->registerNotification || !a->registerNotification(a->handle, &nid, &system, 0, kSystemKeys)) {
             writeLogLine(0, conn, "Error in SetNotification: Systemticket\n");
@@ -435,7 +436,7 @@ int slotRegisterStatusCallback(KrnConnection* conn, int32_t job, KrnStatusCallba
             return KRN_OK;
         ComPanelTicketAccess* a = conn->access;
         auto h = makeHandlers(conn, notificationSetParameter, notifyParameterArray,
-                              reinterpret_cast<ComPanelOperationHandler>(acceptNotification));
+                              acceptOperation);
         int32_t nid = COMPANEL_NEW_NOTIFICATION;
         if (job == KRN_ALL_JOBS) {
             if (!a->registerNotification(a->handle, &nid, &h, 1, kJobKeys)) {
