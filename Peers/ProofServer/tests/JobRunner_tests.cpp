@@ -1,6 +1,8 @@
 // Jobs on the simulated server, stepped by hand.
 #include "ProofServerTestSupport.h"
 
+#include "Peers/ProofServer/TicketStore.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -66,6 +68,19 @@ TEST_F(JobTest, RunsThroughTheStatusSequenceAndWritesOutputs)
     EXPECT_TRUE(fs::exists(fx.server->root() / "preview" / ("chart page1_" + std::to_string(id) + "_0001.jpg")));
     EXPECT_TRUE(fs::exists(fx.server->root() / "output" / "Sim Proofer" / (std::to_string(id) + "_chart page1.tif")));
     EXPECT_TRUE(fs::exists(fx.server->root() / "output" / "Sim Proofer" / (std::to_string(id) + ".tsv")));
+
+    // The preview is a real JPEG and the ticket dump reads back.
+    std::ifstream jpeg(fx.server->root() / "preview" / ("chart page1_" + std::to_string(id) + "_0001.jpg"),
+                       std::ios::binary);
+    unsigned char magic[3] = {};
+    jpeg.read(reinterpret_cast<char*>(magic), 3);
+    EXPECT_EQ(magic[0], 0xFF);
+    EXPECT_EQ(magic[1], 0xD8);
+    EXPECT_EQ(magic[2], 0xFF);
+    TicketStore dumped;
+    std::ifstream dump(fx.server->root() / "output" / "Sim Proofer" / (std::to_string(id) + ".tsv"));
+    ASSERT_NO_THROW(dumped.load(dump));
+    EXPECT_EQ(dumped.get(3, id, "Input/Filename", 4, 0)->s, (inputs / "chart page1.tif").string());
 }
 
 TEST_F(JobTest, MissingOrUnsupportedInputFails)
