@@ -66,7 +66,7 @@ std::string safeFileName(const std::string& path)
             c = '_';
     }
     if (name.empty() || name == "." || name == "..")
-        name = "_";
+        name.assign(1, '_');
     return name;
 }
 
