@@ -347,3 +347,13 @@ TEST(KrnConnect, SilentServerIsNotAlive)
     }
     unsetenv("COMPANEL_TIMEOUT_MS");
 }
+
+TEST(KrnConnect, RefusedJobOperationNotificationKeepsTheLogin)
+{
+    Server s;
+    s.sim->refuseRegistrations(1, true);
+    Connection c(s.name());
+    EXPECT_EQ(c.result, KRN_ERR_NOTIFICATION);
+    EXPECT_EQ(krn().GetTicketCount(c.h, 0), 1) << "the connection stays logged in";
+    EXPECT_TRUE(krn().IsAlive(c.h));
+}

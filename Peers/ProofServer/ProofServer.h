@@ -73,7 +73,8 @@ public:
     // The next ticket the server creates of this type gets this id (0 too).
     void forceNextId(int32_t type, int32_t id);
     void refuseLogins(int times);
-    void refuseRegistrations(int times);
+    // allTicketsOnly: only registrations for all tickets are refused.
+    void refuseRegistrations(int times, bool allTicketsOnly = false);
     // A silenced remote operation gets no reply at all.
     void silenceRemote(const std::string& name, bool silent);
     void refuseRemote(const std::string& name, int times);

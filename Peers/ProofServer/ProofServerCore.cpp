@@ -529,10 +529,11 @@ void ProofServer::refuseLogins(int times)
     impl_->refuseLogins = times;
 }
 
-void ProofServer::refuseRegistrations(int times)
+void ProofServer::refuseRegistrations(int times, bool allTicketsOnly)
 {
     std::lock_guard<std::mutex> lk(impl_->mutex);
     impl_->refuseRegistrations = times;
+    impl_->refuseAllTicketsOnly = allTicketsOnly;
 }
 
 void ProofServer::silenceRemote(const std::string& name, bool silent)

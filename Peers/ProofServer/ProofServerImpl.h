@@ -102,6 +102,7 @@ struct ProofServer::Impl {
     int32_t createTicket(int32_t type);
     int refuseLogins = 0;
     int refuseRegistrations = 0;
+    bool refuseAllTicketsOnly = false;
     std::set<std::string> silenced;
     std::map<std::string, int> refusedRemote;
 

@@ -203,7 +203,7 @@ Status onRegisterNotification(ProofServer::Impl& m, RequestContext& c)
     reg.allTickets = c.args.i32() != 0;
     readKeyList(c.args, reg.hasKeys, reg.keys);
     m.note(op::Register, reg.allTickets ? 1 : 0, requested, reg.hasKeys && !reg.keys.empty() ? reg.keys[0] : "");
-    if (m.refuseRegistrations > 0) {
+    if (m.refuseRegistrations > 0 && (reg.allTickets || !m.refuseAllTicketsOnly)) {
         --m.refuseRegistrations;
         return Status::Refused;
     }
