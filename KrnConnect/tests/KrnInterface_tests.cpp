@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <csignal>
+#include <exception>
 #include <sys/wait.h>
 #include <dlfcn.h>
 
@@ -55,4 +56,10 @@ TEST(KrnProcessHooks, SignalsSentByOthersStillEndTheProcess)
     // takes over after our line; either way the process does not go on.
     auto endedAbnormally = [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; };
     EXPECT_EXIT(::raise(SIGBUS), endedAbnormally, "KrnConnect.dll: caught unhandled exception");
+}
+
+TEST(KrnProcessHooks, UnhandledExceptionsLeaveATraceBeforeTheProcessEnds)
+{
+    ASSERT_NE(exported(), nullptr);
+    EXPECT_DEATH(std::terminate(), "KrnConnect.dll: caught unhandled exception");
 }
