@@ -1,0 +1,106 @@
+// The simulated proof server: a core that serves the client library's wire on
+// loopback, keeps tickets in memory (persisted under a root folder), runs the
+// remote operations and the jobs, and pushes notifications. Tests start it
+// in-process on 127.0.0.1 port 0; proofsimd serves it to other processes.
+// The control calls (seed, step, refuse, silence, journal) are for tests.
+#pragma once
+
+#include "Imported/ComPanel/ComPanelProtocol.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace proofsim {
+
+using companel::WireValue;
+
+// Login types the server tells apart (the ticket layer's full and light login).
+enum : int32_t { kLoginFull = 0x0001, kLoginLight = 0x0002 };
+
+struct ServerConfig {
+    std::filesystem::path root;             // state, previews, backups, outputs
+    std::string bindAddress = "127.0.0.1";  // loopback only
+    uint16_t port = 0;                      // 0: any free port
+    std::string loginUser;                  // from a protected setting; empty refuses every login
+    std::string loginDigest;
+    bool manualJobs = false;                // jobs advance only through stepJob
+    std::chrono::milliseconds stepDelay{10};
+    bool persist = true;                    // keep the store in root/store.tsv
+    uint32_t seed = 1;                      // drift of the simulated proofer
+};
+
+class ProofServer {
+public:
+    explicit ProofServer(ServerConfig config);
+    ~ProofServer();
+    ProofServer(const ProofServer&) = delete;
+    ProofServer& operator=(const ProofServer&) = delete;
+
+    // Loads root/store.tsv when present (throws on a broken file), seeds the
+    // system and user tickets, binds and starts serving.
+    void start();
+    // Tells every session "System/ServerUp" = 0, closes them and saves.
+    void stop();
+
+    uint16_t port() const;
+    // "127.0.0.1:<port>": the server name a client passes to connect.
+    std::string serverName() const;
+    const std::filesystem::path& root() const;
+
+    // ---- state, as a server-side writer (notifications go out as usual)
+    void seed(const std::string& dumpText);            // throws on a bad dump
+    void seedFile(const std::filesystem::path& file);
+    std::optional<WireValue> read(int32_t type, int32_t id, const std::string& key, int32_t kind,
+                                  int32_t pos = 0) const;
+    bool write(int32_t type, int32_t id, const std::string& key, int32_t pos, const WireValue& v);
+    int32_t createTicket(int32_t type);
+    bool ticketExists(int32_t type, int32_t id) const;
+    std::vector<int32_t> ticketIds(int32_t type) const;
+    std::string dump() const;
+    std::string dumpTicket(int32_t type, int32_t id) const;
+
+    // ---- test control
+    // Ordered log of received requests, one line each:
+    // "<operation> <type> <id> <key or name>"; a multi-write adds one line per key.
+    std::vector<std::string> journal() const;
+    void clearJournal();
+    void refuseNewTicket(int times);
+    // The next ticket the server creates of this type gets this id (0 too).
+    void forceNextId(int32_t type, int32_t id);
+    void refuseLogins(int times);
+    // allTicketsOnly: only registrations for all tickets are refused.
+    void refuseRegistrations(int times, bool allTicketsOnly = false);
+    // A silenced remote operation gets no reply at all.
+    void silenceRemote(const std::string& name, bool silent);
+    void refuseRemote(const std::string& name, int times);
+    void announceServerDown();
+    void setManualJobs(bool manual);
+    // Advances one job by one step; false when it is not running.
+    bool stepJob(int32_t jobId);
+    // Steps until the job ends (at most maxSteps); true when it ended.
+    bool runJobToEnd(int32_t jobId, int maxSteps = 100);
+    bool jobRunning(int32_t jobId) const;
+    int sessionCount() const;
+    // Login type of the most recent successful login, or 0.
+    int32_t lastLoginType() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Reads login user and digest from a protected setting: the environment
+// variables <prefix>_LOGIN_USER and <prefix>_LOGIN_DIGEST, else the file named
+// by <prefix>_LOGIN_FILE ("user=..." and "digest=..." lines), which must be a
+// regular file readable by its owner only. False with a reason otherwise.
+bool loadLoginSetting(const std::string& prefix, std::string& user, std::string& digest, std::string& reason);
+
+bool constantTimeEquals(const std::string& a, const std::string& b);
+
+} // namespace proofsim

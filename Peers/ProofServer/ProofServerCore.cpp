@@ -1,0 +1,607 @@
+// Server core: start and stop, the loopback listener, one thread per client
+// session, request dispatch through the operation table, notification
+// pushes, persistence, and the control calls tests use.
+#include "Peers/ProofServer/ProofServerImpl.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace proofsim {
+
+using companel::FrameType;
+using companel::NotifyKind;
+using companel::WireError;
+
+bool keyMatches(const std::vector<std::string>& keys, const std::string& key)
+{
+    for (const auto& k : keys) {
+        if (!k.empty() && k.back() == '*') {
+            if (key.compare(0, k.size() - 1, k, 0, k.size() - 1) == 0)
+                return true;
+        } else if (k == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool constantTimeEquals(const std::string& a, const std::string& b)
+{
+    size_t n = a.size() > b.size() ? a.size() : b.size();
+    unsigned diff = static_cast<unsigned>(a.size() ^ b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
+        unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+        diff |= static_cast<unsigned>(x ^ y);
+    }
+    return diff == 0;
+}
+
+bool loadLoginSetting(const std::string& prefix, std::string& user, std::string& digest, std::string& reason)
+{
+    const char* u = std::getenv((prefix + "_LOGIN_USER").c_str());
+    const char* d = std::getenv((prefix + "_LOGIN_DIGEST").c_str());
+    if (u && *u && d && *d) {
+        user = u;
+        digest = d;
+        return true;
+    }
+    const char* file = std::getenv((prefix + "_LOGIN_FILE").c_str());
+    if (!file || !*file) {
+        reason = "no login setting: set " + prefix + "_LOGIN_USER and " + prefix + "_LOGIN_DIGEST, or " + prefix +
+                 "_LOGIN_FILE";
+        return false;
+    }
+    struct stat st{};
+    if (::lstat(file, &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = std::string("login file '") + file + "' is not a regular file";
+        return false;
+    }
+    if ((st.st_mode & 077) != 0 || st.st_uid != ::geteuid()) {
+        reason = std::string("login file '") + file + "' must belong to this user and be readable by it only (0600)";
+        return false;
+    }
+    std::ifstream in(file);
+    std::string line;
+    user.clear();
+    digest.clear();
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("user=", 0) == 0)
+            user = line.substr(5);
+        else if (line.rfind("digest=", 0) == 0)
+            digest = line.substr(7);
+    }
+    if (user.empty() || digest.empty()) {
+        reason = std::string("login file '") + file + "' lacks a user= or digest= line";
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------ Impl
+
+ProofServer::Impl::Impl(ServerConfig c) : config(std::move(c)), paths(config.root), proofer(config.seed)
+{
+    // Both numeric kinds are written to these keys; they read back either way.
+    store.declareKind("Output/Input/RipResolutionX", 3);
+    store.declareKind("Output/Input/RipResolutionY", 3);
+    installRequests();
+    installRemotes();
+}
+
+void ProofServer::Impl::note(const std::string& op, int32_t type, int32_t id, const std::string& what)
+{
+    journal.push_back(op + " " + std::to_string(type) + " " + std::to_string(id) + " " + what);
+    if (journal.size() > 100000)
+        journal.erase(journal.begin(), journal.begin() + 50000);
+}
+
+void ProofServer::Impl::sendTo(ClientSession& s, const std::vector<uint8_t>& frame)
+{
+    std::lock_guard<std::mutex> lk(s.writeMutex);
+    if (s.dead)
+        return;
+    try {
+        companel::sendFrame(s.fd, frame);
+    } catch (const WireError&) {
+        // A client that does not read its socket loses its session.
+        s.dead = true;
+        ::shutdown(s.fd, SHUT_RDWR);
+    }
+}
+
+void ProofServer::Impl::notifyKey(int32_t type, int32_t id, const std::string& key, int32_t pos, const WireValue& v)
+{
+    for (auto& [sid, s] : sessions) {
+        if (!s->loggedIn)
+            continue;
+        for (auto& [rid, reg] : s->registrations) {
+            bool match = false;
+            if (reg.allTickets) {
+                match = !reg.hasKeys || keyMatches(reg.keys, key);
+            } else if (auto it = reg.enabled.find({type, id}); it != reg.enabled.end()) {
+                if (it->second.hasKeys)
+                    match = keyMatches(it->second.keys, key);
+                else
+                    match = !reg.hasKeys || keyMatches(reg.keys, key);
+            }
+            if (!match)
+                continue;
+            WireWriter w;
+            w.u8(static_cast<uint8_t>(FrameType::Notify)).u32(0).i32(rid);
+            w.u8(static_cast<uint8_t>(NotifyKind::KeyChanged)).i32(type).i32(id).str(key).i32(pos);
+            companel::writeValue(w, v);
+            sendTo(*s, w.data());
+        }
+    }
+}
+
+void ProofServer::Impl::notifyOperation(int32_t type, int32_t id, int32_t operation)
+{
+    for (auto& [sid, s] : sessions) {
+        if (!s->loggedIn)
+            continue;
+        for (auto& [rid, reg] : s->registrations) {
+            if (!reg.allTickets && !reg.enabled.count({type, id}))
+                continue;
+            WireWriter w;
+            w.u8(static_cast<uint8_t>(FrameType::Notify)).u32(0).i32(rid);
+            w.u8(static_cast<uint8_t>(NotifyKind::Operation)).i32(type).i32(id).i32(operation);
+            sendTo(*s, w.data());
+        }
+    }
+}
+
+bool ProofServer::Impl::setKey(int32_t type, int32_t id, const std::string& key, int32_t pos, const WireValue& v)
+{
+    auto stored = store.set(type, id, key, pos, v);
+    if (!stored)
+        return false;
+    dirty = true;
+    notifyKey(type, id, key, pos, *stored);
+    onKeyWritten(type, id, key, *stored);
+    return true;
+}
+
+void ProofServer::Impl::seedDefaults()
+{
+    if (!store.exists(0, 0))
+        store.createWithId(0, 0);
+    if (!store.exists(1, 0))
+        store.createWithId(1, 0);
+    auto setDefault = [&](const std::string& key, const WireValue& v) {
+        if (!store.get(0, 0, key, v.kind, 0))
+            store.set(0, 0, key, -1, v);
+    };
+    setDefault("System/Product/VantrelVersion", WireValue::ofString("5.0.0"));
+    setDefault("System/Folders/Preview", WireValue::ofString("$(PREVIEW)"));
+    setDefault("System/Folders/PaperProfiles", WireValue::ofString("$(PAPER)"));
+    setDefault("System/Folders/ControlStrip", WireValue::ofString("$(CONTROLSTRIP)"));
+    setDefault("System/Folders/ApplicationFolder", WireValue::ofString(paths.root().string()));
+    setDefault("System/InstallFolder", WireValue::ofString(paths.install().string()));
+    store.set(0, 0, "System/ServerUp", -1, WireValue::ofInt(1));
+}
+
+void ProofServer::Impl::saveStore()
+{
+    if (!config.persist)
+        return;
+    std::ostringstream out;
+    store.dump(out);
+    fs::path tmp = paths.storeFile();
+    tmp += ".part";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f << out.str();
+        if (!f)
+            return;
+    }
+    std::error_code ec;
+    fs::rename(tmp, paths.storeFile(), ec);
+    if (!ec)
+        dirty = false;
+}
+
+void ProofServer::Impl::acceptLoop()
+{
+    while (running) {
+        sockaddr_in peer{};
+        socklen_t len = sizeof peer;
+        int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        if (!running) {
+            ::close(fd);
+            return;
+        }
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        timeval tv{5, 0};
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+        auto s = std::make_shared<ClientSession>();
+        s->fd = fd;
+        std::lock_guard<std::mutex> lk(mutex);
+        for (auto& f : finished)
+            if (f->thread.joinable())
+                f->thread.join();
+        finished.clear();
+        s->id = nextSession++;
+        sessions[s->id] = s;
+        s->thread = std::thread([this, s] { serve(s); });
+    }
+}
+
+void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
+{
+    std::vector<uint8_t> frame;
+    try {
+        // Ends when stop() shuts the socket, so a session hears the last
+        // notifications even if it sent its last request just before.
+        while (companel::recvFrame(s->fd, frame)) {
+            WireReader rd(frame);
+            if (static_cast<FrameType>(rd.u8()) != FrameType::Request)
+                throw WireError("expected a request frame");
+            uint32_t requestId = rd.u32();
+            std::string name = rd.str();
+            WireWriter body;
+            RequestContext ctx{*s, rd, body, {}};
+            Status status = Status::Error;
+            bool reply = true;
+            {
+                std::lock_guard<std::mutex> lk(mutex);
+                auto it = requests.find(name);
+                try {
+                    if (it == requests.end()) {
+                        ctx.error = "unknown operation '" + name + "'";
+                    } else if (!s->loggedIn && name != companel::op::Login) {
+                        ctx.error = "not logged in";
+                    } else {
+                        status = it->second(*this, ctx);
+                        // A silenced remote operation is answered by nothing.
+                        reply = !(status == Status::Error && ctx.error == "\x01silent");
+                    }
+                } catch (const WireError& e) {
+                    status = Status::Error;
+                    ctx.error = std::string("malformed request: ") + e.what();
+                } catch (const std::exception& e) {
+                    status = Status::Error;
+                    ctx.error = e.what();
+                }
+                if (reply) {
+                    WireWriter w;
+                    w.u8(static_cast<uint8_t>(FrameType::Reply)).u32(requestId).i32(static_cast<int32_t>(status));
+                    if (status == Status::Error)
+                        w.str(ctx.error);
+                    std::vector<uint8_t> out = w.take();
+                    if (status != Status::Error)
+                        out.insert(out.end(), body.data().begin(), body.data().end());
+                    sendTo(*s, out);
+                }
+            }
+            frame.clear();
+        }
+    } catch (const std::exception&) {
+        // Malformed or broken stream: the session ends.
+    }
+    std::lock_guard<std::mutex> lk(mutex);
+    ::shutdown(s->fd, SHUT_RDWR);
+    if (sessions.erase(s->id))
+        finished.push_back(s);
+}
+
+void ProofServer::Impl::runnerLoop()
+{
+    auto lastSave = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> lk(mutex);
+    while (running) {
+        runnerCv.wait_for(lk, config.stepDelay);
+        if (!running)
+            break;
+        if (!config.manualJobs) {
+            std::vector<int32_t> ids;
+            for (auto& [id, job] : jobs)
+                if (!job.ended)
+                    ids.push_back(id);
+            for (int32_t id : ids)
+                if (auto it = jobs.find(id); it != jobs.end() && !it->second.ended)
+                    advanceJob(it->second);
+        }
+        auto now = std::chrono::steady_clock::now();
+        if (dirty && now - lastSave > std::chrono::seconds(1)) {
+            saveStore();
+            lastSave = now;
+        }
+    }
+}
+
+// ------------------------------------------------------------ ProofServer
+
+ProofServer::ProofServer(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+
+ProofServer::~ProofServer() { stop(); }
+
+void ProofServer::start()
+{
+    Impl& m = *impl_;
+    if (m.running)
+        return;
+    if (m.config.root.empty())
+        throw std::runtime_error("the proof server needs a root folder");
+    m.paths.createFolders();
+    if (fs::exists(m.paths.storeFile())) {
+        std::ifstream in(m.paths.storeFile());
+        try {
+            m.store.load(in);
+        } catch (const DumpError& e) {
+            throw std::runtime_error("cannot load '" + m.paths.storeFile().string() + "': " + e.what());
+        }
+    }
+    m.seedDefaults();
+    m.proofer.load(m.paths.profiles() / "SimProofer.icc");
+
+    in_addr addr{};
+    if (inet_pton(AF_INET, m.config.bindAddress.c_str(), &addr) != 1 || (ntohl(addr.s_addr) >> 24) != 127)
+        throw std::runtime_error("the proof server binds to loopback addresses only");
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr = addr;
+    sa.sin_port = htons(m.config.port);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(fd, 64) != 0) {
+        int err = errno;
+        ::close(fd);
+        throw std::runtime_error(std::string("cannot listen: ") + std::strerror(err));
+    }
+    socklen_t len = sizeof sa;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+    m.listenFd = fd;
+    m.boundPort = ntohs(sa.sin_port);
+    m.running = true;
+    m.acceptThread = std::thread([&m] { m.acceptLoop(); });
+    m.runnerThread = std::thread([&m] { m.runnerLoop(); });
+}
+
+void ProofServer::stop()
+{
+    Impl& m = *impl_;
+    if (!m.running.exchange(false))
+        return;
+    m.runnerCv.notify_all();
+    if (m.runnerThread.joinable())
+        m.runnerThread.join();
+    ::shutdown(m.listenFd, SHUT_RDWR);
+    if (m.acceptThread.joinable())
+        m.acceptThread.join();
+    ::close(m.listenFd);
+    m.listenFd = -1;
+    std::vector<std::shared_ptr<ClientSession>> all;
+    {
+        std::lock_guard<std::mutex> lk(m.mutex);
+        // Last words to every session: the server goes down.
+        m.setKey(0, 0, "System/ServerUp", -1, WireValue::ofInt(0));
+        for (auto& [id, s] : m.sessions) {
+            ::shutdown(s->fd, SHUT_RDWR);
+            all.push_back(s);
+        }
+        all.insert(all.end(), m.finished.begin(), m.finished.end());
+        m.finished.clear();
+    }
+    for (auto& s : all)
+        if (s->thread.joinable())
+            s->thread.join();
+    std::lock_guard<std::mutex> lk(m.mutex);
+    for (auto& s : all)
+        if (s->fd >= 0) {
+            ::close(s->fd);
+            s->fd = -1;
+        }
+    m.sessions.clear();
+    m.saveStore();
+}
+
+uint16_t ProofServer::port() const { return impl_->boundPort; }
+std::string ProofServer::serverName() const { return impl_->config.bindAddress + ":" + std::to_string(port()); }
+const fs::path& ProofServer::root() const { return impl_->paths.root(); }
+
+void ProofServer::seed(const std::string& dumpText)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    std::istringstream in(dumpText);
+    impl_->store.merge(in);
+    impl_->dirty = true;
+}
+
+void ProofServer::seedFile(const fs::path& file)
+{
+    std::ifstream in(file);
+    if (!in)
+        throw std::runtime_error("cannot read '" + file.string() + "'");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    seed(ss.str());
+}
+
+std::optional<WireValue> ProofServer::read(int32_t type, int32_t id, const std::string& key, int32_t kind,
+                                           int32_t pos) const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    return impl_->store.get(type, id, key, kind, pos);
+}
+
+bool ProofServer::write(int32_t type, int32_t id, const std::string& key, int32_t pos, const WireValue& v)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    return impl_->setKey(type, id, key, pos, v);
+}
+
+int32_t ProofServer::createTicket(int32_t type)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    return impl_->createTicket(type);
+}
+
+bool ProofServer::ticketExists(int32_t type, int32_t id) const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    return impl_->store.exists(type, id);
+}
+
+std::vector<int32_t> ProofServer::ticketIds(int32_t type) const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    return impl_->store.ids(type);
+}
+
+std::string ProofServer::dump() const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    std::ostringstream out;
+    impl_->store.dump(out);
+    return out.str();
+}
+
+std::string ProofServer::dumpTicket(int32_t type, int32_t id) const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    std::ostringstream out;
+    impl_->store.dumpTicket(out, type, id);
+    return out.str();
+}
+
+std::vector<std::string> ProofServer::journal() const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    return impl_->journal;
+}
+
+void ProofServer::clearJournal()
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    impl_->journal.clear();
+}
+
+void ProofServer::refuseNewTicket(int times)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    impl_->refuseNewTicket = times;
+}
+
+void ProofServer::forceNextId(int32_t type, int32_t id)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    impl_->forcedIds[type] = id;
+}
+
+int32_t ProofServer::Impl::createTicket(int32_t type)
+{
+    dirty = true;
+    if (auto it = forcedIds.find(type); it != forcedIds.end()) {
+        int32_t id = it->second;
+        forcedIds.erase(it);
+        if (store.createWithId(type, id))
+            return id;
+    }
+    return store.create(type);
+}
+
+void ProofServer::refuseLogins(int times)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    impl_->refuseLogins = times;
+}
+
+void ProofServer::refuseRegistrations(int times, bool allTicketsOnly)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    impl_->refuseRegistrations = times;
+    impl_->refuseAllTicketsOnly = allTicketsOnly;
+}
+
+void ProofServer::silenceRemote(const std::string& name, bool silent)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    if (silent)
+        impl_->silenced.insert(name);
+    else
+        impl_->silenced.erase(name);
+}
+
+void ProofServer::refuseRemote(const std::string& name, int times)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    impl_->refusedRemote[name] = times;
+}
+
+void ProofServer::announceServerDown()
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    impl_->setKey(0, 0, "System/ServerUp", -1, WireValue::ofInt(0));
+}
+
+void ProofServer::setManualJobs(bool manual)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    impl_->config.manualJobs = manual;
+}
+
+bool ProofServer::stepJob(int32_t jobId)
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    auto it = impl_->jobs.find(jobId);
+    if (it == impl_->jobs.end() || it->second.ended)
+        return false;
+    impl_->advanceJob(it->second);
+    return true;
+}
+
+bool ProofServer::runJobToEnd(int32_t jobId, int maxSteps)
+{
+    for (int i = 0; i < maxSteps; ++i) {
+        if (!stepJob(jobId))
+            return !jobRunning(jobId);
+    }
+    return !jobRunning(jobId);
+}
+
+bool ProofServer::jobRunning(int32_t jobId) const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    auto it = impl_->jobs.find(jobId);
+    return it != impl_->jobs.end() && !it->second.ended;
+}
+
+int ProofServer::sessionCount() const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    int n = 0;
+    for (auto& [id, s] : impl_->sessions)
+        n += s->loggedIn ? 1 : 0;
+    return n;
+}
+
+int32_t ProofServer::lastLoginType() const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    return impl_->lastLoginType;
+}
+
+} // namespace proofsim

@@ -1,0 +1,330 @@
+// The request table: one handler per operation name of the client library's
+// wire. Handlers run under the server mutex and write their reply body.
+#include "Peers/ProofServer/ProofServerImpl.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace proofsim {
+
+namespace op = companel::op;
+
+namespace {
+
+void readKeyList(WireReader& r, bool& hasKeys, std::vector<std::string>& keys)
+{
+    hasKeys = r.i32() != 0;
+    keys.clear();
+    if (!hasKeys)
+        return;
+    uint32_t n = r.count(4);
+    for (uint32_t i = 0; i < n; ++i)
+        keys.push_back(r.str());
+}
+
+Status onLogin(ProofServer::Impl& m, RequestContext& c)
+{
+    std::string user = c.args.str();
+    std::string digest = c.args.str();
+    int32_t loginType = c.args.i32();
+    std::string client = c.args.str();
+    m.note(op::Login, loginType, 0, client);
+    // Both fields are compared, whatever the first gives, in constant time.
+    bool userOk = !m.config.loginUser.empty() && constantTimeEquals(user, m.config.loginUser);
+    bool digestOk = !m.config.loginDigest.empty() && constantTimeEquals(digest, m.config.loginDigest);
+    bool refused = m.refuseLogins > 0;
+    if (refused)
+        --m.refuseLogins;
+    if (!(userOk & digestOk) || refused || c.session.loggedIn ||
+        (loginType != kLoginFull && loginType != kLoginLight))
+        return Status::Refused;
+    c.session.loggedIn = true;
+    c.session.loginType = loginType;
+    c.session.clientName = client;
+    m.lastLoginType = loginType;
+    c.out.i32(c.session.id);
+    return Status::Ok;
+}
+
+Status onLogout(ProofServer::Impl& m, RequestContext& c)
+{
+    m.note(op::Logout, c.session.loginType, c.session.id, c.session.clientName);
+    c.session.loggedIn = false;
+    c.session.registrations.clear();
+    return Status::Ok;
+}
+
+Status onTicketIds(ProofServer::Impl& m, RequestContext& c)
+{
+    int32_t type = c.args.i32();
+    m.note(op::TicketIds, type, -1, "");
+    auto ids = m.store.ids(type);
+    c.out.u32(static_cast<uint32_t>(ids.size()));
+    for (int32_t id : ids)
+        c.out.i32(id);
+    return Status::Ok;
+}
+
+Status onGet(ProofServer::Impl& m, RequestContext& c)
+{
+    int32_t type = c.args.i32(), id = c.args.i32();
+    std::string key = c.args.str();
+    int32_t kind = c.args.i32(), pos = c.args.i32();
+    m.note(op::Get, type, id, key);
+    auto v = m.store.get(type, id, key, kind, pos);
+    if (!v)
+        return Status::Refused;
+    companel::writeValue(c.out, *v);
+    return Status::Ok;
+}
+
+Status onSet(ProofServer::Impl& m, RequestContext& c)
+{
+    int32_t type = c.args.i32(), id = c.args.i32();
+    std::string key = c.args.str();
+    int32_t pos = c.args.i32();
+    WireValue v = companel::readValue(c.args);
+    m.note(op::Set, type, id, key);
+    return m.setKey(type, id, key, pos, v) ? Status::Ok : Status::Refused;
+}
+
+// Entries are written in the order given; each gets its own result, a later
+// entry of the same key overwrites an earlier one.
+Status onSetMulti(ProofServer::Impl& m, RequestContext& c)
+{
+    int32_t type = c.args.i32(), id = c.args.i32();
+    uint32_t n = c.args.count(13);
+    struct Entry {
+        std::string key;
+        int32_t pos;
+        WireValue v;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        Entry e;
+        e.key = c.args.str();
+        e.pos = c.args.i32();
+        e.v = companel::readValue(c.args);
+        entries.push_back(std::move(e));
+    }
+    bool all = m.store.exists(type, id);
+    c.out.u32(n);
+    for (const auto& e : entries) {
+        m.note(op::SetMulti, type, id, e.key);
+        bool ok = m.setKey(type, id, e.key, e.pos, e.v);
+        all = all && ok;
+        c.out.i32(ok ? 0 : -1);
+    }
+    return all ? Status::Ok : Status::Refused;
+}
+
+void writeSnapshot(ProofServer::Impl& m, RequestContext& c, int32_t type, int32_t id)
+{
+    auto elems = m.store.snapshot(type, id);
+    c.out.u32(static_cast<uint32_t>(elems.size()));
+    for (const auto& e : elems) {
+        c.out.str(e.key).i32(e.pos);
+        companel::writeValue(c.out, e.value);
+    }
+}
+
+Status onOpen(ProofServer::Impl& m, RequestContext& c)
+{
+    int32_t type = c.args.i32(), id = c.args.i32();
+    m.note(op::Open, type, id, "");
+    if (!m.store.exists(type, id))
+        return Status::Refused;
+    writeSnapshot(m, c, type, id);
+    return Status::Ok;
+}
+
+Status onCreate(ProofServer::Impl& m, RequestContext& c)
+{
+    int32_t type = c.args.i32();
+    m.note(op::Create, type, -4, "");
+    int32_t id = m.createTicket(type);
+    if (type == 3)
+        m.store.set(3, id, "Job/Identification/Status", -1, WireValue::ofInt(0));
+    c.out.i32(id);
+    return Status::Ok;
+}
+
+Status onRemove(ProofServer::Impl& m, RequestContext& c)
+{
+    int32_t type = c.args.i32(), id = c.args.i32();
+    m.note(op::Delete, type, id, "");
+    if (type == 3)
+        return m.deleteJob(id) ? Status::Ok : Status::Refused;
+    // The system and user tickets stay.
+    if (id == 0 && (type == 0 || type == 1))
+        return Status::Refused;
+    if (!m.store.remove(type, id))
+        return Status::Refused;
+    m.dirty = true;
+    m.notifyOperation(type, id, COMPANEL_OP_DELETE);
+    return Status::Ok;
+}
+
+Status onNewTicket(ProofServer::Impl& m, RequestContext& c)
+{
+    int32_t type = c.args.i32();
+    m.note(op::New, type, -1, "");
+    if (m.refuseNewTicket > 0) {
+        --m.refuseNewTicket;
+        return Status::Refused;
+    }
+    int32_t id = m.createTicket(type);
+    // A new job is not started: the status key is 0 only once it is printed.
+    if (type == 3)
+        m.store.set(3, id, "Job/Identification/Status", -1, WireValue::ofInt(0));
+    c.out.i32(id);
+    return Status::Ok;
+}
+
+Status onMerge(ProofServer::Impl& m, RequestContext& c)
+{
+    int32_t tType = c.args.i32(), tId = c.args.i32(), sType = c.args.i32(), sId = c.args.i32();
+    m.note(op::Merge, tType, tId, std::to_string(sType) + "/" + std::to_string(sId));
+    if (!m.store.exists(tType, tId) || !m.store.exists(sType, sId))
+        return Status::Refused;
+    bool all = true;
+    for (const auto& e : m.store.snapshot(sType, sId))
+        all = m.setKey(tType, tId, e.key, e.pos == 0 ? -1 : e.pos, e.value) && all;
+    return all ? Status::Ok : Status::Refused;
+}
+
+Status onRegisterNotification(ProofServer::Impl& m, RequestContext& c)
+{
+    int32_t requested = c.args.i32();
+    NotificationRegistration reg;
+    reg.allTickets = c.args.i32() != 0;
+    readKeyList(c.args, reg.hasKeys, reg.keys);
+    m.note(op::Register, reg.allTickets ? 1 : 0, requested, reg.hasKeys && !reg.keys.empty() ? reg.keys[0] : "");
+    if (m.refuseRegistrations > 0 && (reg.allTickets || !m.refuseAllTicketsOnly)) {
+        --m.refuseRegistrations;
+        return Status::Refused;
+    }
+    if (requested != COMPANEL_NEW_NOTIFICATION) {
+        // Re-registering an existing id replaces its flag and keys.
+        auto it = c.session.registrations.find(requested);
+        if (it == c.session.registrations.end())
+            return Status::Refused;
+        it->second.allTickets = reg.allTickets;
+        it->second.hasKeys = reg.hasKeys;
+        it->second.keys = reg.keys;
+        c.out.i32(requested);
+        return Status::Ok;
+    }
+    reg.id = m.nextRegistration++;
+    c.out.i32(reg.id);
+    c.session.registrations[reg.id] = std::move(reg);
+    return Status::Ok;
+}
+
+Status onEnableNotification(ProofServer::Impl& m, RequestContext& c)
+{
+    int32_t type = c.args.i32(), id = c.args.i32(), rid = c.args.i32(), enable = c.args.i32();
+    NotificationRegistration::Enabled e;
+    readKeyList(c.args, e.hasKeys, e.keys);
+    m.note(op::Enable, type, id, std::to_string(rid));
+    auto it = c.session.registrations.find(rid);
+    if (it == c.session.registrations.end() || !m.store.exists(type, id))
+        return Status::Refused;
+    if (enable)
+        it->second.enabled[{type, id}] = std::move(e);
+    else
+        it->second.enabled.erase({type, id});
+    return Status::Ok;
+}
+
+Status onRemote(ProofServer::Impl& m, RequestContext& c)
+{
+    std::string name = c.args.str();
+    std::vector<uint8_t> block = c.args.bytes();
+    m.note(op::Remote, 0, 0, name);
+    if (m.silenced.count(name)) {
+        c.error = "\x01silent";
+        return Status::Error;
+    }
+    RemoteContext rc{c.session, block, 0};
+    auto refused = m.refusedRemote.find(name);
+    auto it = m.remotes.find(name);
+    if (refused != m.refusedRemote.end() && refused->second > 0) {
+        --refused->second;
+        rc.callResult = -1;
+    } else if (it == m.remotes.end()) {
+        rc.callResult = -2;
+    } else {
+        it->second(m, rc);
+    }
+    c.out.i32(rc.callResult);
+    c.out.bytes(block.data(), static_cast<uint32_t>(block.size()));
+    return Status::Ok;
+}
+
+Status onPutFile(ProofServer::Impl& m, RequestContext& c)
+{
+    std::string serverPath = c.args.str();
+    std::string content = c.args.str();
+    m.note(op::PutFile, 0, 0, serverPath);
+    auto target = m.paths.resolve(serverPath);
+    if (!target)
+        return Status::Refused;
+    std::error_code ec;
+    fs::create_directories(target->parent_path(), ec);
+    fs::path tmp = *target;
+    tmp += ".part";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        if (!out) {
+            fs::remove(tmp, ec);
+            return Status::Refused;
+        }
+    }
+    fs::rename(tmp, *target, ec);
+    return ec ? Status::Refused : Status::Ok;
+}
+
+Status onGetFile(ProofServer::Impl& m, RequestContext& c)
+{
+    std::string serverPath = c.args.str();
+    m.note(op::GetFile, 0, 0, serverPath);
+    auto source = m.paths.resolve(serverPath);
+    std::error_code ec;
+    if (!source || !fs::is_regular_file(*source, ec) || fs::file_size(*source, ec) > companel::kMaxFieldBytes)
+        return Status::Refused;
+    std::ifstream in(*source, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    c.out.str(content);
+    return Status::Ok;
+}
+
+} // namespace
+
+void ProofServer::Impl::installRequests()
+{
+    requests = {
+        {op::Login, onLogin},
+        {op::Logout, onLogout},
+        {op::TicketIds, onTicketIds},
+        {op::Get, onGet},
+        {op::Set, onSet},
+        {op::SetMulti, onSetMulti},
+        {op::Open, onOpen},
+        {op::Create, onCreate},
+        {op::Delete, onRemove},
+        {op::New, onNewTicket},
+        {op::Merge, onMerge},
+        {op::Register, onRegisterNotification},
+        {op::Enable, onEnableNotification},
+        {op::Remote, onRemote},
+        {op::PutFile, onPutFile},
+        {op::GetFile, onGetFile},
+    };
+}
+
+} // namespace proofsim

@@ -1,0 +1,41 @@
+// Folders of the simulated server under its root, the folder tokens clients
+// use ("$(PREVIEW)/x.jpg"), and the confinement of every client-named server
+// path to the root.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace proofsim {
+
+class ServerPaths {
+public:
+    explicit ServerPaths(std::filesystem::path root);
+
+    // Creates the root and its folders and fixes the root's canonical form.
+    void createFolders();
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path preview() const { return root_ / "preview"; }
+    std::filesystem::path backup() const { return root_ / "backup"; }
+    std::filesystem::path paper() const { return root_ / "paper"; }
+    std::filesystem::path controlStrip() const { return root_ / "controlstrip"; }
+    std::filesystem::path output() const { return root_ / "output"; }
+    std::filesystem::path profiles() const { return root_ / "profiles"; }
+    std::filesystem::path install() const { return root_ / "install"; }
+    std::filesystem::path storeFile() const { return root_ / "store.tsv"; }
+
+    // Expands a leading folder token and resolves the path against the root;
+    // nothing when the result (symbolic links followed) leaves the root.
+    std::optional<std::filesystem::path> resolve(const std::string& serverPath) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+// The last component of a path given with "/" or "\" separators, with
+// characters that are unsafe in file names replaced by "_".
+std::string safeFileName(const std::string& path);
+
+} // namespace proofsim

@@ -1,0 +1,347 @@
+// Simulated proofer: builds a CMYK->Lab output profile from a simple
+// subtractive ink model, saves it as an ICC file, measures strips through it
+// with Little CMS and adds a seeded per-printer offset and per-patch noise.
+#include "Peers/ProofServer/SimProofer.h"
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace proofsim {
+
+double deltaE76(const Lab& x, const Lab& y)
+{
+    return std::sqrt((x.L - y.L) * (x.L - y.L) + (x.a - y.a) * (x.a - y.a) + (x.b - y.b) * (x.b - y.b));
+}
+
+// ------------------------------------------------------------ CGATS
+
+int CgatsTable::column(const std::string& name) const
+{
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i] == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+namespace {
+std::vector<std::string> tokens(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+            if (!cur.empty())
+                out.push_back(cur), cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    if (!cur.empty())
+        out.push_back(cur);
+    return out;
+}
+} // namespace
+
+bool readCgats(const fs::path& file, CgatsTable& out, std::string& error, size_t maxRows)
+{
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot open '" + file.string() + "'";
+        return false;
+    }
+    enum { Header, Format, Data, Done } state = Header;
+    std::string line;
+    int lineNo = 0;
+    out = CgatsTable{};
+    while (std::getline(in, line)) {
+        ++lineNo;
+        auto t = tokens(line);
+        if (t.empty() || t[0][0] == '#')
+            continue;
+        if (state == Header) {
+            if (t[0] == "BEGIN_DATA_FORMAT")
+                state = Format;
+        } else if (state == Format) {
+            if (t[0] == "END_DATA_FORMAT") {
+                state = Header;
+                if (out.fields.empty()) {
+                    error = "line " + std::to_string(lineNo) + ": empty data format";
+                    return false;
+                }
+                continue;
+            }
+            out.fields.insert(out.fields.end(), t.begin(), t.end());
+        } else if (state == Data) {
+            if (t[0] == "END_DATA") {
+                state = Done;
+                break;
+            }
+            if (t.size() != out.fields.size()) {
+                error = "line " + std::to_string(lineNo) + ": expected " + std::to_string(out.fields.size()) +
+                        " values, found " + std::to_string(t.size());
+                return false;
+            }
+            if (out.rows.size() >= maxRows) {
+                error = "line " + std::to_string(lineNo) + ": more than " + std::to_string(maxRows) + " rows";
+                return false;
+            }
+            out.rows.push_back(std::move(t));
+        }
+        if (state == Header && t[0] == "BEGIN_DATA") {
+            if (out.fields.empty()) {
+                error = "line " + std::to_string(lineNo) + ": data before its format";
+                return false;
+            }
+            state = Data;
+        }
+    }
+    if (state != Done) {
+        error = "'" + file.string() + "' has no complete data section";
+        return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------ profile
+
+namespace {
+
+// Reflectance of red, green and blue light for ink coverages 0..1.
+void inkModel(const double cmyk[4], double rgb[3])
+{
+    static const double absorb[4][3] = {
+        {0.88, 0.30, 0.12}, // cyan
+        {0.10, 0.88, 0.45}, // magenta
+        {0.03, 0.10, 0.90}, // yellow
+        {0.95, 0.95, 0.95}, // black
+    };
+    for (int ch = 0; ch < 3; ++ch) {
+        double r = 0.88; // paper
+        for (int ink = 0; ink < 4; ++ink)
+            r *= 1.0 - absorb[ink][ch] * std::pow(cmyk[ink], 0.9);
+        rgb[ch] = std::max(r, 0.004);
+    }
+}
+
+cmsCIELab modelLab(const double cmyk[4])
+{
+    double rgb[3];
+    inkModel(cmyk, rgb);
+    // Linear RGB (D50-adapted sRGB primaries) to XYZ.
+    cmsCIEXYZ xyz;
+    xyz.X = 0.4361 * rgb[0] + 0.3851 * rgb[1] + 0.1431 * rgb[2];
+    xyz.Y = 0.2225 * rgb[0] + 0.7169 * rgb[1] + 0.0606 * rgb[2];
+    xyz.Z = 0.0139 * rgb[0] + 0.0971 * rgb[1] + 0.7141 * rgb[2];
+    cmsCIELab lab;
+    cmsXYZ2Lab(cmsD50_XYZ(), &lab, &xyz);
+    return lab;
+}
+
+int sampler(const cmsUInt16Number in[], cmsUInt16Number out[], void*)
+{
+    double cmyk[4];
+    for (int i = 0; i < 4; ++i)
+        cmyk[i] = in[i] / 65535.0;
+    cmsCIELab lab = modelLab(cmyk);
+    cmsFloat2LabEncoded(out, &lab);
+    return 1;
+}
+
+void writeProfile(const fs::path& file)
+{
+    cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
+    if (!p)
+        throw std::runtime_error("cannot create the proofer profile");
+    cmsSetProfileVersion(p, 4.3);
+    cmsSetDeviceClass(p, cmsSigOutputClass);
+    cmsSetColorSpace(p, cmsSigCmykData);
+    cmsSetPCS(p, cmsSigLabData);
+    cmsPipeline* lut = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsStage* clut = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
+    bool ok = lut && clut && cmsStageSampleCLut16bit(clut, sampler, nullptr, 0) &&
+              cmsPipelineInsertStage(lut, cmsAT_BEGIN, clut);
+    if (!ok && clut)
+        cmsStageFree(clut);
+    // The A-to-B form needs identity curves around the table.
+    for (auto [where, channels] : {std::pair{cmsAT_BEGIN, 4u}, std::pair{cmsAT_END, 3u}}) {
+        cmsStage* curves = ok ? cmsStageAllocToneCurves(nullptr, channels, nullptr) : nullptr;
+        ok = curves && cmsPipelineInsertStage(lut, where, curves);
+        if (!ok && curves)
+            cmsStageFree(curves);
+    }
+    ok = ok && cmsWriteTag(p, cmsSigAToB0Tag, lut) && cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsMLU* desc = cmsMLUalloc(nullptr, 1);
+    if (desc) {
+        cmsMLUsetASCII(desc, "en", "US", "Simulated proofer");
+        ok = ok && cmsWriteTag(p, cmsSigProfileDescriptionTag, desc);
+        cmsMLUfree(desc);
+    }
+    if (lut)
+        cmsPipelineFree(lut);
+    fs::path tmp = file;
+    tmp += ".part";
+    ok = ok && cmsSaveProfileToFile(p, tmp.string().c_str());
+    cmsCloseProfile(p);
+    if (!ok) {
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        throw std::runtime_error("cannot write the proofer profile '" + file.string() + "'");
+    }
+    fs::rename(tmp, file);
+}
+
+// Deterministic pseudo-random value in [-1, 1] from a few integers.
+double hashUnit(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
+{
+    uint64_t x = (uint64_t(a) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(b) * 0xC2B2AE3D27D4EB4Full) ^
+                 (uint64_t(c) * 0x165667B19E3779F9ull) ^ (uint64_t(d) * 0x27D4EB2F165667C5ull);
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ull;
+    x ^= x >> 33;
+    return (static_cast<double>(x >> 11) / static_cast<double>(1ull << 53)) * 2.0 - 1.0;
+}
+
+bool toDouble(const std::string& s, double& v)
+{
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == '\0' && std::isfinite(v);
+}
+
+} // namespace
+
+SimProofer::SimProofer(uint32_t seed) : seed_(seed) {}
+
+SimProofer::~SimProofer()
+{
+    if (transform_)
+        cmsDeleteTransform(static_cast<cmsHTRANSFORM>(transform_));
+}
+
+void SimProofer::load(const fs::path& profileFile)
+{
+    if (!fs::exists(profileFile))
+        writeProfile(profileFile);
+    cmsHPROFILE device = cmsOpenProfileFromFile(profileFile.string().c_str(), "r");
+    if (!device)
+        throw std::runtime_error("cannot read the proofer profile '" + profileFile.string() + "'");
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM t = cmsCreateTransform(device, TYPE_CMYK_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC,
+                                         cmsFLAGS_NOCACHE);
+    cmsCloseProfile(device);
+    cmsCloseProfile(lab);
+    if (!t)
+        throw std::runtime_error("cannot build the proofer transform from '" + profileFile.string() + "'");
+    if (transform_)
+        cmsDeleteTransform(static_cast<cmsHTRANSFORM>(transform_));
+    transform_ = t;
+}
+
+Lab SimProofer::deviceToLab(const std::array<double, 4>& cmyk) const
+{
+    double in[4];
+    for (int i = 0; i < 4; ++i)
+        in[i] = std::clamp(cmyk[static_cast<size_t>(i)], 0.0, 100.0);
+    cmsCIELab lab{};
+    if (transform_) {
+        cmsDoTransform(static_cast<cmsHTRANSFORM>(transform_), in, &lab, 1);
+    } else {
+        double unit[4];
+        for (int i = 0; i < 4; ++i)
+            unit[i] = in[i] / 100.0;
+        lab = modelLab(unit);
+    }
+    return Lab{lab.L, lab.a, lab.b};
+}
+
+Lab SimProofer::printerOffset(int32_t printerId) const
+{
+    auto p = static_cast<uint32_t>(printerId);
+    return Lab{0.8 * hashUnit(seed_, p, 1, 0), 0.6 * hashUnit(seed_, p, 2, 0), 0.6 * hashUnit(seed_, p, 3, 0)};
+}
+
+Lab SimProofer::noise(int32_t printerId, int32_t jobId, int patch) const
+{
+    auto p = static_cast<uint32_t>(printerId);
+    auto j = static_cast<uint32_t>(jobId);
+    auto k = static_cast<uint32_t>(patch);
+    return Lab{0.25 * hashUnit(seed_, p, j, k * 3 + 11), 0.2 * hashUnit(seed_, p, j, k * 3 + 12),
+               0.2 * hashUnit(seed_, p, j, k * 3 + 13)};
+}
+
+SimProofer::Measurement SimProofer::measure(const std::string& referenceFile, int numPatches, int32_t printerId,
+                                            int32_t jobId) const
+{
+    Measurement m;
+    if (!referenceFile.empty()) {
+        CgatsTable table;
+        std::string error;
+        if (!readCgats(referenceFile, table, error))
+            throw std::runtime_error(error);
+        int c = table.column("CMYK_C"), mg = table.column("CMYK_M"), y = table.column("CMYK_Y"),
+            k = table.column("CMYK_K");
+        int l = table.column("LAB_L"), a = table.column("LAB_A"), b = table.column("LAB_B");
+        bool device = c >= 0 && mg >= 0 && y >= 0 && k >= 0;
+        bool lab = l >= 0 && a >= 0 && b >= 0;
+        if (!device && !lab)
+            throw std::runtime_error("'" + referenceFile + "' has neither CMYK nor LAB columns");
+        m.source = device ? "it8-device" : "it8-lab";
+        for (const auto& row : table.rows) {
+            Lab given, printed;
+            if (lab && (!toDouble(row[static_cast<size_t>(l)], given.L) ||
+                        !toDouble(row[static_cast<size_t>(a)], given.a) ||
+                        !toDouble(row[static_cast<size_t>(b)], given.b)))
+                throw std::runtime_error("'" + referenceFile + "' has a bad Lab value");
+            if (device) {
+                std::array<double, 4> v{};
+                const int cols[4] = {c, mg, y, k};
+                for (size_t i = 0; i < 4; ++i)
+                    if (!toDouble(row[static_cast<size_t>(cols[i])], v[i]))
+                        throw std::runtime_error("'" + referenceFile + "' has a bad device value");
+                printed = deviceToLab(v);
+            } else {
+                printed = given;
+            }
+            // The strip is judged against its given Lab values when it has
+            // them, else against what the undrifted proofer would print.
+            m.reference.push_back(lab ? given : printed);
+            m.measured.push_back(printed);
+        }
+    } else {
+        int n = std::clamp(numPatches, 1, 10000);
+        m.source = "ramp";
+        for (int i = 0; i < n; ++i) {
+            double t = n == 1 ? 0.0 : 100.0 * i / (n - 1);
+            std::array<double, 4> v{};
+            v[static_cast<size_t>(i % 4)] = t;
+            Lab ref = deviceToLab(v);
+            m.reference.push_back(ref);
+            m.measured.push_back(ref);
+        }
+    }
+    Lab off = printerOffset(printerId);
+    for (size_t i = 0; i < m.measured.size(); ++i) {
+        Lab nz = noise(printerId, jobId, static_cast<int>(i));
+        m.measured[i].L += off.L + nz.L;
+        m.measured[i].a += off.a + nz.a;
+        m.measured[i].b += off.b + nz.b;
+    }
+    return m;
+}
+
+} // namespace proofsim

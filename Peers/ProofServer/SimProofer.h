@@ -1,0 +1,62 @@
+// The simulated proofer: a CMYK output profile (written once as a real ICC
+// file, then used through Little CMS) plus a small, seeded drift, so measured
+// control strips come out plausible and repeatable.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace proofsim {
+
+struct Lab {
+    double L = 0, a = 0, b = 0;
+};
+
+double deltaE76(const Lab& x, const Lab& y);
+
+// The fields and rows of a CGATS/IT8 text file.
+struct CgatsTable {
+    std::vector<std::string> fields;
+    std::vector<std::vector<std::string>> rows;
+    int column(const std::string& name) const;
+};
+// Reads at most maxRows rows; false and a reason naming the line otherwise.
+bool readCgats(const std::filesystem::path& file, CgatsTable& out, std::string& error, size_t maxRows = 10000);
+
+class SimProofer {
+public:
+    explicit SimProofer(uint32_t seed);
+    ~SimProofer();
+    SimProofer(const SimProofer&) = delete;
+    SimProofer& operator=(const SimProofer&) = delete;
+
+    // Writes the proofer profile when the file is missing, then loads it.
+    void load(const std::filesystem::path& profileFile);
+
+    // Device values in percent (C, M, Y, K) to Lab, without drift.
+    Lab deviceToLab(const std::array<double, 4>& cmyk) const;
+    // Fixed offset of one printer and the per-patch noise of one job.
+    Lab printerOffset(int32_t printerId) const;
+    Lab noise(int32_t printerId, int32_t jobId, int patch) const;
+
+    struct Measurement {
+        std::vector<Lab> reference;
+        std::vector<Lab> measured;
+        std::string source; // "it8-device", "it8-lab" or "ramp"
+    };
+    // Measures a control strip: from the reference file's CMYK columns
+    // through the profile, else from its LAB columns, else a ramp of
+    // numPatches patches. Throws std::runtime_error for an unreadable file.
+    Measurement measure(const std::string& referenceFile, int numPatches, int32_t printerId,
+                        int32_t jobId) const;
+
+private:
+    uint32_t seed_;
+    void* transform_ = nullptr; // cmsHTRANSFORM
+};
+
+} // namespace proofsim

@@ -1,0 +1,95 @@
+// The simulated server's state: tickets by type and id, each a set of keys
+// whose values are arrays of one kind addressed by position. The store also
+// reads and writes the one text dump used for persistence, backups and
+// fixtures: escaped, tab-separated lines "type id key kind pos value".
+#pragma once
+
+#include "Imported/ComPanel/ComPanelProtocol.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace proofsim {
+
+using companel::WireValue;
+
+struct Value {
+    int32_t kind = 0;
+    std::vector<WireValue> elements;
+};
+
+struct Ticket {
+    std::map<std::string, Value> keys;
+};
+
+struct Element {
+    std::string key;
+    int32_t pos;
+    WireValue value;
+};
+
+class DumpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TicketStore {
+public:
+    // Largest array position a write may create.
+    static constexpr int32_t kMaxPosition = 100000;
+
+    bool exists(int32_t type, int32_t id) const;
+    std::vector<int32_t> ids(int32_t type) const;
+    // Creates a ticket with the next free id of its type (ids start at 1).
+    int32_t create(int32_t type);
+    // Creates the ticket with a given id (seeding); false when it exists.
+    bool createWithId(int32_t type, int32_t id);
+    bool remove(int32_t type, int32_t id);
+
+    // Reads one element; -1 and 0 both read element 0. Fails for an unset
+    // key, a position past the end or another kind (declared keys convert).
+    std::optional<WireValue> get(int32_t type, int32_t id, const std::string& key, int32_t kind,
+                                 int32_t pos) const;
+    // Writes one element (-1: the whole value, leaving one element). Returns
+    // the value as stored (declared keys convert), or nothing on failure.
+    std::optional<WireValue> set(int32_t type, int32_t id, const std::string& key, int32_t pos,
+                                 WireValue value);
+    bool erase(int32_t type, int32_t id, const std::string& key);
+
+    // Every element of a ticket in key order, positions 0 and up.
+    std::vector<Element> snapshot(int32_t type, int32_t id) const;
+    const Ticket* find(int32_t type, int32_t id) const;
+
+    // Declares the kind of a key: writes of the other numeric kind convert.
+    void declareKind(const std::string& key, int32_t kind) { declared_[key] = kind; }
+
+    void dump(std::ostream& out) const;
+    // Dump of one ticket only.
+    void dumpTicket(std::ostream& out, int32_t type, int32_t id) const;
+    // Replaces the whole store with a dump; on any error throws DumpError
+    // naming the line and leaves the store as it was.
+    void load(std::istream& in);
+    // Adds or overwrites from a dump without clearing (fixtures).
+    void merge(std::istream& in);
+
+    void clear();
+
+private:
+    static TicketStore parse(std::istream& in);
+    std::map<std::pair<int32_t, int32_t>, Ticket> tickets_;
+    std::map<int32_t, int32_t> nextId_;
+    std::map<std::string, int32_t> declared_;
+};
+
+// Escaping of the dump's fields: backslash, tab, newline and carriage return.
+std::string escapeField(const std::string& s);
+std::string unescapeField(const std::string& s);
+std::string formatElementValue(const WireValue& v);
+
+} // namespace proofsim

@@ -1,0 +1,88 @@
+// proofsimd: serves the simulated proof server on loopback until SIGINT or
+// SIGTERM, so that several processes share one server with notifications.
+#include "Peers/ProofServer/ProofServer.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+volatile std::sig_atomic_t stopRequested = 0;
+void onSignal(int) { stopRequested = 1; }
+
+void usage()
+{
+    std::cerr << "usage: proofsimd --root <folder> [--port <n>] [--seed <dump.tsv>] [--manual-jobs]\n"
+                 "                 [--step-ms <n>] [--no-persist]\n"
+                 "The login comes from PROOFSIM_LOGIN_USER and PROOFSIM_LOGIN_DIGEST or from the\n"
+                 "0600 file named by PROOFSIM_LOGIN_FILE.\n";
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    proofsim::ServerConfig config;
+    config.port = 50005;
+    std::string seedFile;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        try {
+            if (a == "--root")
+                config.root = next();
+            else if (a == "--port")
+                config.port = static_cast<uint16_t>(std::stoi(next()));
+            else if (a == "--seed")
+                seedFile = next();
+            else if (a == "--manual-jobs")
+                config.manualJobs = true;
+            else if (a == "--step-ms")
+                config.stepDelay = std::chrono::milliseconds(std::stoi(next()));
+            else if (a == "--no-persist")
+                config.persist = false;
+            else {
+                usage();
+                return 2;
+            }
+        } catch (const std::exception&) {
+            usage();
+            return 2;
+        }
+    }
+    if (config.root.empty()) {
+        usage();
+        return 2;
+    }
+    std::string reason;
+    if (!proofsim::loadLoginSetting("PROOFSIM", config.loginUser, config.loginDigest, reason)) {
+        std::cerr << "proofsimd: " << reason << "\n";
+        return 1;
+    }
+    try {
+        proofsim::ProofServer server(config);
+        server.start();
+        // After the saved store is loaded, so the seed's values win.
+        if (!seedFile.empty())
+            server.seedFile(seedFile);
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+        std::cout << "proofsimd: serving " << server.serverName() << " from " << server.root().string() << std::endl;
+        while (!stopRequested)
+            pause();
+        server.stop();
+        std::cout << "proofsimd: stopped" << std::endl;
+    } catch (const std::exception& e) {
+        std::cerr << "proofsimd: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,235 @@
+// Jobs on the simulated server, stepped by hand.
+#include "ProofServerTestSupport.h"
+
+#include "Peers/ProofServer/TicketStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace proofsim;
+using namespace proofsim::test;
+
+namespace {
+
+struct JobTest : ::testing::Test {
+    ServerFixture fx{true};
+    fs::path inputs = makeTempDir("inputs");
+    int32_t printer = 0;
+
+    void SetUp() override
+    {
+        printer = fx.server->createTicket(7);
+        fx.server->write(7, printer, "Output/Prn/Info/Manufacturer/PrnName", -1, WireValue::ofString("Sim Proofer"));
+        fx.server->write(7, printer, "Output/Prn/Printer/OnlineState", -1, WireValue::ofInt(1));
+        std::ofstream(inputs / "chart page1.tif") << "II*\0 not really a tiff";
+    }
+    void TearDown() override { fs::remove_all(inputs); }
+
+    int32_t makeJob(const std::string& input, bool verify = false, bool preview = false)
+    {
+        int32_t id = fx.server->createTicket(3);
+        fx.server->write(3, id, "Input/Filename", -1, WireValue::ofString(input));
+        fx.server->write(3, id, "Workflow/ConnectedPrinter/ID", -1, WireValue::ofInt(printer));
+        fx.server->write(3, id, "Output/Preview/Filename", -1, WireValue::ofString("chart page1_" + std::to_string(id) + "_%04d.jpg"));
+        fx.server->write(3, id, "Workflow/Verify/Active", -1, WireValue::ofInt(verify ? 1 : 0));
+        fx.server->write(3, id, "Workflow/AutomaticPreview", -1, WireValue::ofInt(preview ? 1 : 0));
+        fx.server->write(3, id, "Job/Identification/Status", -1, WireValue::ofInt(1));
+        return id;
+    }
+
+    int32_t status(int32_t id) { return fx.server->read(3, id, "Job/Identification/Status", 2)->i; }
+
+    std::vector<int32_t> runAndRecord(int32_t id)
+    {
+        std::vector<int32_t> seen;
+        fx.server->write(3, id, "Job/FromVantrel", -1, WireValue::ofInt(1));
+        fx.server->write(3, id, "Job/Identification/Status", -1, WireValue::ofInt(0));
+        for (int i = 0; i < 50 && fx.server->stepJob(id); ++i)
+            if (seen.empty() || seen.back() != status(id))
+                seen.push_back(status(id));
+        return seen;
+    }
+};
+
+} // namespace
+
+TEST_F(JobTest, RunsThroughTheStatusSequenceAndWritesOutputs)
+{
+    int32_t id = makeJob((inputs / "chart page1.tif").string(), false, true);
+    auto seen = runAndRecord(id);
+    EXPECT_EQ(seen, (std::vector<int32_t>{64, 32, 193, 33, 48, 49}));
+    EXPECT_FALSE(fx.server->jobRunning(id));
+    EXPECT_EQ(fx.server->read(3, id, "Output/Progress/Percent", 2)->i, 100);
+    EXPECT_EQ(fx.server->read(3, id, "Print/Progress/Percent", 2)->i, 100);
+    EXPECT_FALSE(fx.server->read(3, id, "Process/ErrorMessage", 4));
+    EXPECT_TRUE(fs::exists(fx.server->root() / "preview" / ("chart page1_" + std::to_string(id) + "_0001.jpg")));
+    EXPECT_TRUE(fs::exists(fx.server->root() / "output" / "Sim Proofer" / (std::to_string(id) + "_chart page1.tif")));
+    EXPECT_TRUE(fs::exists(fx.server->root() / "output" / "Sim Proofer" / (std::to_string(id) + ".tsv")));
+
+    // The preview is a real JPEG and the ticket dump reads back.
+    std::ifstream jpeg(fx.server->root() / "preview" / ("chart page1_" + std::to_string(id) + "_0001.jpg"),
+                       std::ios::binary);
+    unsigned char magic[3] = {};
+    jpeg.read(reinterpret_cast<char*>(magic), 3);
+    EXPECT_EQ(magic[0], 0xFF);
+    EXPECT_EQ(magic[1], 0xD8);
+    EXPECT_EQ(magic[2], 0xFF);
+    TicketStore dumped;
+    std::ifstream dump(fx.server->root() / "output" / "Sim Proofer" / (std::to_string(id) + ".tsv"));
+    ASSERT_NO_THROW(dumped.load(dump));
+    EXPECT_EQ(dumped.get(3, id, "Input/Filename", 4, 0)->s, (inputs / "chart page1.tif").string());
+}
+
+TEST_F(JobTest, MissingOrUnsupportedInputFails)
+{
+    int32_t missing = makeJob((inputs / "nothing.tif").string());
+    EXPECT_EQ(runAndRecord(missing), (std::vector<int32_t>{80}));
+    EXPECT_TRUE(fx.server->read(3, missing, "Process/ErrorMessage", 4));
+    std::ofstream(inputs / "notes.txt") << "x";
+    int32_t odd = makeJob((inputs / "notes.txt").string());
+    EXPECT_EQ(runAndRecord(odd), (std::vector<int32_t>{65}));
+}
+
+TEST_F(JobTest, WaitsWhileThePrinterIsOffline)
+{
+    fx.server->write(7, printer, "Output/Prn/Printer/OnlineState", -1, WireValue::ofInt(0));
+    int32_t id = makeJob((inputs / "chart page1.tif").string());
+    fx.server->write(3, id, "Job/Identification/Status", -1, WireValue::ofInt(0));
+    for (int i = 0; i < 12; ++i)
+        fx.server->stepJob(id);
+    EXPECT_EQ(status(id), 128);
+    EXPECT_TRUE(fx.server->jobRunning(id));
+    fx.server->write(7, printer, "Output/Prn/Printer/OnlineState", -1, WireValue::ofInt(1));
+    EXPECT_TRUE(fx.server->runJobToEnd(id));
+    EXPECT_EQ(status(id), 49);
+}
+
+TEST_F(JobTest, VerifiesWithMeasuredLabValues)
+{
+    int32_t id = makeJob((inputs / "chart page1.tif").string(), true);
+    fx.server->write(3, id, "Footer/ControlstripIT8", -1,
+                     WireValue::ofString(std::string(ZQ_TEST_DATA_DIR) + "/strip-cmyk-lab.it8"));
+    for (int i = 0; i < 15; ++i)
+        fx.server->write(3, id, "Remote/Measurement/Values/Preset", i, WireValue::ofDouble(i < 2 ? 50.0 : -1.0));
+    auto seen = runAndRecord(id);
+    EXPECT_EQ(seen, (std::vector<int32_t>{64, 32, 195, 33, 48, 49, 208, 211}));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(fx.server->read(3, id, "Remote/Measurement/LabValues/LValues", 3, i)) << i;
+    EXPECT_FALSE(fx.server->read(3, id, "Remote/Measurement/LabValues/LValues", 3, 6));
+    EXPECT_EQ(fx.server->read(3, id, "Remote/Measurement/Values/Approval", 3, 0)->d, 1.0);
+    EXPECT_EQ(fx.server->read(3, id, "Remote/Measurement/Values/Approval", 3, 5)->d, -1.0);
+    double paperL = fx.server->read(3, id, "Remote/Measurement/LabValues/LValues", 3, 0)->d;
+    EXPECT_GT(paperL, 88.0);
+
+    // A tolerance the strip cannot meet fails the verification.
+    int32_t strict = makeJob((inputs / "chart page1.tif").string(), true);
+    fx.server->write(3, strict, "Footer/ControlstripIT8", -1,
+                     WireValue::ofString(std::string(ZQ_TEST_DATA_DIR) + "/strip-cmyk-lab.it8"));
+    fx.server->write(3, strict, "Remote/Measurement/Values/Preset", 1, WireValue::ofDouble(0.001));
+    EXPECT_EQ(runAndRecord(strict).back(), 212);
+}
+
+TEST_F(JobTest, AbortCancelsARunningJob)
+{
+    int32_t id = makeJob((inputs / "chart page1.tif").string());
+    fx.server->write(3, id, "Job/Identification/Status", -1, WireValue::ofInt(0));
+    fx.server->stepJob(id);
+    ClientSession c(fx.server->serverName());
+    ComPanelRemoteBlock b{};
+    b.ticketId = id;
+    b.ticketType = 3;
+    EXPECT_EQ(clientLibrary().remoteOperation(c.block.session, "remote.job.abort", sizeof b, &b), 0);
+    EXPECT_EQ(status(id), 81);
+    EXPECT_EQ(fx.server->read(3, id, "Job/Identification/Cancelled", 2)->i, 1);
+    EXPECT_FALSE(fx.server->jobRunning(id));
+    b.ticketId = 4242;
+    EXPECT_LT(clientLibrary().remoteOperation(c.block.session, "remote.job.abort", sizeof b, &b), 0);
+}
+
+TEST_F(JobTest, DeleteRemovesTheJobAndItsFiles)
+{
+    int32_t id = makeJob((inputs / "chart page1.tif").string(), false, true);
+    runAndRecord(id);
+    fs::path out = fx.server->root() / "output" / "Sim Proofer" / (std::to_string(id) + "_chart page1.tif");
+    ASSERT_TRUE(fs::exists(out));
+    ClientSession c(fx.server->serverName());
+    ComPanelRemoteBlock b{};
+    b.ticketId = id;
+    b.ticketType = 3;
+    EXPECT_EQ(clientLibrary().remoteOperation(c.block.session, "remote.job.delete", sizeof b, &b), 0);
+    EXPECT_FALSE(fx.server->ticketExists(3, id));
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(fx.server->root() / "preview" / ("chart page1_" + std::to_string(id) + "_0001.jpg")));
+}
+
+TEST_F(JobTest, NestedDeleteNeedsTheRightParent)
+{
+    int32_t parent = makeJob((inputs / "chart page1.tif").string());
+    int32_t child = makeJob((inputs / "chart page1.tif").string());
+    fx.server->write(3, child, "General/ParentID", -1, WireValue::ofInt(parent));
+    ClientSession c(fx.server->serverName());
+    ComPanelNestedDeleteBlock b{};
+    b.size = 544;
+    b.parentId = parent + 100;
+    b.ticketType = 3;
+    b.count = 1;
+    b.childId = child;
+    EXPECT_LT(clientLibrary().remoteOperation(c.block.session, "remote.nesting.job.delete", sizeof b, &b), 0);
+    EXPECT_TRUE(fx.server->ticketExists(3, child));
+    b.parentId = parent;
+    EXPECT_EQ(clientLibrary().remoteOperation(c.block.session, "remote.nesting.job.delete", sizeof b, &b), 0);
+    EXPECT_FALSE(fx.server->ticketExists(3, child));
+    EXPECT_TRUE(fx.server->ticketExists(3, parent));
+}
+
+TEST_F(JobTest, BackupAndRestoreRoundTripTheStore)
+{
+    ClientSession c(fx.server->serverName());
+    fx.server->write(2, fx.server->createTicket(2), "Workflow/Name", -1, WireValue::ofString("Keep me"));
+    std::string before = fx.server->dump();
+    ComPanelRemoteBlock b{};
+    b.size = 540;
+    std::strcpy(b.text, "PAP, TIK");
+    ASSERT_EQ(clientLibrary().remoteOperation(c.block.session, "remote.system.backup", sizeof b, &b), 0);
+    ASSERT_EQ(b.result, 0);
+    std::string file = b.fileName;
+    EXPECT_EQ(file.rfind("$(BACKUP)/", 0), 0u);
+
+    fx.server->write(2, fx.server->createTicket(2), "Workflow/Name", -1, WireValue::ofString("Gone after restore"));
+    ComPanelRemoteBlock r{};
+    r.size = 540;
+    r.ticketId = 1;
+    r.result = -1;
+    std::strcpy(r.fileName, file.c_str());
+    ASSERT_EQ(clientLibrary().remoteOperation(c.block.session, "remote.system.restore", sizeof r, &r), 0);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(fx.server->dump(), before);
+
+    std::strcpy(r.fileName, "$(BACKUP)/../../outside.tsv");
+    r.result = -1;
+    clientLibrary().remoteOperation(c.block.session, "remote.system.restore", sizeof r, &r);
+    EXPECT_NE(r.result, 0);
+}
+
+TEST_F(JobTest, RestoreRefusesFilesThatAreNoBackupAndKeepsTheStore)
+{
+    ClientSession c(fx.server->serverName());
+    std::string before = fx.server->dump();
+    {
+        std::ofstream(fx.server->root() / "backup" / "empty.tsv") << "";
+        std::ofstream(fx.server->root() / "backup" / "broken.tsv") << "0\t0\tKey\t2\t0\tx\n";
+    }
+    for (const char* name : {"$(BACKUP)/empty.tsv", "$(BACKUP)/broken.tsv", "$(BACKUP)/missing.tsv"}) {
+        ComPanelRemoteBlock r{};
+        r.size = 540;
+        r.ticketId = 1;
+        r.result = -1;
+        std::strcpy(r.fileName, name);
+        clientLibrary().remoteOperation(c.block.session, "remote.system.restore", sizeof r, &r);
+        EXPECT_NE(r.result, 0) << name;
+        EXPECT_EQ(fx.server->dump(), before) << name;
+    }
+}

@@ -1,0 +1,42 @@
+// Test support: a simulated server in a temporary root and the client
+// library loaded from the build folder, as the ticket layer loads it.
+#pragma once
+
+#include "Imported/ComPanel/ComPanel.h"
+#include "Peers/ProofServer/ProofServer.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace proofsim::test {
+
+inline constexpr const char* kUser = "proof-test";
+inline constexpr const char* kDigest = "0123456789abcdef0123456789abcdef";
+
+std::filesystem::path makeTempDir(const std::string& tag);
+
+// A running server in its own temporary root, removed at the end.
+struct ServerFixture {
+    explicit ServerFixture(bool manualJobs = true);
+    ~ServerFixture();
+    std::filesystem::path rootDir;
+    std::unique_ptr<ProofServer> server;
+};
+
+// libComPanel.so's table, loaded once per process.
+const ComPanelInterface& clientLibrary();
+
+// One logged-in client session of the client library.
+struct ClientSession {
+    ClientSession(const std::string& serverName, const char* user = kUser, const char* digest = kDigest,
+                  int32_t loginType = kLoginFull);
+    ~ClientSession();
+    int loginResult = 0;
+    ComPanelLoginBlock block{};
+    ComPanelTicketAccess* access = nullptr;
+    void* h() const { return access ? access->handle : nullptr; }
+    bool ok() const { return loginResult >= 0 && access; }
+};
+
+} // namespace proofsim::test

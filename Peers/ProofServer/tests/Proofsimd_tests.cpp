@@ -1,0 +1,207 @@
+// proofsimd as its own process, and the server's persistence across starts.
+#include "ProofServerTestSupport.h"
+
+#include "Peers/ProofServer/TicketStore.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace proofsim;
+using namespace proofsim::test;
+
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    FILE* out = nullptr;
+    ~Child()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (out)
+            fclose(out);
+    }
+};
+
+// Starts proofsimd with the given environment additions; stdout and stderr
+// come back through one pipe.
+void spawn(Child& c, const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    c.pid = fork();
+    ASSERT_GE(c.pid, 0);
+    if (c.pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        unsetenv("PROOFSIM_LOGIN_USER");
+        unsetenv("PROOFSIM_LOGIN_DIGEST");
+        unsetenv("PROOFSIM_LOGIN_FILE");
+        for (const auto& e : env)
+            putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> argv;
+        std::string exe = std::string(ZQ_BIN_DIR) + "/proofsimd";
+        argv.push_back(const_cast<char*>(exe.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    c.out = fdopen(fds[0], "r");
+}
+
+std::string readLine(FILE* f)
+{
+    char buf[1024];
+    if (!fgets(buf, sizeof buf, f))
+        return {};
+    return buf;
+}
+
+int waitExit(Child& c)
+{
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    c.pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(Proofsimd, ServesAnotherProcessAndSavesItsStoreOnTerm)
+{
+    fs::path root = makeTempDir("daemon");
+    Child c;
+    spawn(c,
+          {"--root", root.string(), "--port", "0", "--seed", std::string(ZQ_SOURCE_DIR) + "/data/demo-store.tsv"},
+          {std::string("PROOFSIM_LOGIN_USER=") + kUser, std::string("PROOFSIM_LOGIN_DIGEST=") + kDigest});
+    std::string line = readLine(c.out);
+    const std::string prefix = "proofsimd: serving 127.0.0.1:";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    std::string name = line.substr(prefix.size() - 10, line.find(' ', prefix.size()) - prefix.size() + 10);
+    {
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok()) << name;
+        const char* text = nullptr;
+        ASSERT_TRUE(s.access->getParameter(s.h(), 2, 1, "Workflow/Name", 4, &text, 0));
+        EXPECT_STREQ(text, "Proof on Sim Proofer 24");
+        int32_t v = 3;
+        EXPECT_TRUE(s.access->setParameter(s.h(), 0, 0, "Debug/Level", 2, &v, -1));
+
+        // A second session hears what the first one writes, across processes.
+        ClientSession listener(name);
+        ASSERT_TRUE(listener.ok());
+        struct Heard {
+            std::mutex m;
+            std::condition_variable cv;
+            int value = -1;
+        } heard;
+        ComPanelNotificationHandlers h{};
+        h.size = sizeof h;
+        h.version = 2;
+        h.context = &heard;
+        h.keyChanged = [](void* ctx, int32_t, int32_t, const char*, int32_t kind, const void* value, int32_t) -> int {
+            auto* hd = static_cast<Heard*>(ctx);
+            std::lock_guard<std::mutex> lk(hd->m);
+            hd->value = kind == 2 ? *static_cast<const int32_t*>(value) : -2;
+            hd->cv.notify_all();
+            return 1;
+        };
+        const char* keys[] = {"Output/Prn/Printer/OnlineState", nullptr};
+        int32_t nid = COMPANEL_NEW_NOTIFICATION;
+        ASSERT_TRUE(listener.access->registerNotification(listener.h(), &nid, &h, 0, keys));
+        ASSERT_TRUE(listener.access->enableNotification(listener.h(), 7, 1, nid, 1, keys));
+        int32_t offline = 0;
+        ASSERT_TRUE(s.access->setParameter(s.h(), 7, 1, "Output/Prn/Printer/OnlineState", 2, &offline, -1));
+        std::unique_lock<std::mutex> lk(heard.m);
+        EXPECT_TRUE(heard.cv.wait_for(lk, std::chrono::seconds(5), [&] { return heard.value == 0; }));
+    }
+    kill(c.pid, SIGTERM);
+    EXPECT_EQ(waitExit(c), 0);
+    std::ifstream saved(root / "store.tsv");
+    std::stringstream text;
+    text << saved.rdbuf();
+    EXPECT_NE(text.str().find("0\t0\tDebug/Level\t2\t0\t3\n"), std::string::npos);
+    EXPECT_NE(text.str().find("0\t0\tSystem/ServerUp\t2\t0\t0\n"), std::string::npos);
+    fs::remove_all(root);
+}
+
+TEST(Proofsimd, RefusesToStartWithoutAProtectedLoginSetting)
+{
+    fs::path root = makeTempDir("nologin");
+    {
+        Child c;
+        spawn(c, {"--root", root.string(), "--port", "0"}, {});
+        EXPECT_NE(readLine(c.out).find("no login setting"), std::string::npos);
+        EXPECT_EQ(waitExit(c), 1);
+    }
+    fs::path file = root / "login.conf";
+    std::ofstream(file) << "user=a\ndigest=b\n";
+    chmod(file.c_str(), 0644);
+    {
+        Child c;
+        spawn(c, {"--root", root.string(), "--port", "0"}, {"PROOFSIM_LOGIN_FILE=" + file.string()});
+        EXPECT_NE(readLine(c.out).find("0600"), std::string::npos);
+        EXPECT_EQ(waitExit(c), 1);
+    }
+    fs::remove_all(root);
+}
+
+TEST(ProofServerPersistence, KeepsTicketsAcrossStartsAndRefusesABrokenStore)
+{
+    fs::path root = makeTempDir("persist");
+    ServerConfig cfg;
+    cfg.root = root;
+    cfg.loginUser = kUser;
+    cfg.loginDigest = kDigest;
+    int32_t id;
+    {
+        ProofServer a(cfg);
+        a.start();
+        id = a.createTicket(2);
+        a.write(2, id, "Workflow/Name", -1, WireValue::ofString("survives\ta restart"));
+        a.stop();
+    }
+    {
+        ProofServer b(cfg);
+        b.start();
+        EXPECT_EQ(b.read(2, id, "Workflow/Name", 4)->s, "survives\ta restart");
+        EXPECT_EQ(b.read(0, 0, "System/ServerUp", 2)->i, 1);
+        EXPECT_EQ(b.createTicket(2), id + 1);
+        b.stop();
+    }
+    std::ofstream(root / "store.tsv", std::ios::app) << "2\t1\tBroken\t2\t0\tnot a number\n";
+    ProofServer c(cfg);
+    try {
+        c.start();
+        ADD_FAILURE() << "a broken store was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("line "), std::string::npos) << e.what();
+    }
+    fs::remove_all(root);
+}
+
+TEST(ProofServerPersistence, DemoSeedLoads)
+{
+    ServerFixture fx;
+    fx.server->seedFile(std::string(ZQ_SOURCE_DIR) + "/data/demo-store.tsv");
+    EXPECT_EQ(fx.server->read(7, 1, "Output/Input/RipResolutionX", 3)->d, 720.0);
+    EXPECT_EQ(fx.server->read(5, 101, "Output/Prn/Info/Resolution/X", 2, 1)->i, 1440);
+    EXPECT_THROW(fx.server->seed("0\t0\tKey\t2\t0\tx\n"), DumpError);
+}

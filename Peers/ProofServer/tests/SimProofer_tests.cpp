@@ -1,0 +1,83 @@
+#include "Peers/ProofServer/SimProofer.h"
+
+#include "ProofServerTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+namespace fs = std::filesystem;
+using namespace proofsim;
+
+namespace {
+const std::string kData = ZQ_TEST_DATA_DIR;
+
+struct ProoferFixture : ::testing::Test {
+    fs::path dir = test::makeTempDir("proofer");
+    SimProofer proofer{7};
+    void SetUp() override { proofer.load(dir / "SimProofer.icc"); }
+    void TearDown() override { fs::remove_all(dir); }
+};
+} // namespace
+
+TEST_F(ProoferFixture, WritesARealOutputProfile)
+{
+    cmsHPROFILE p = cmsOpenProfileFromFile((dir / "SimProofer.icc").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(cmsGetDeviceClass(p), cmsSigOutputClass);
+    EXPECT_EQ(cmsGetColorSpace(p), cmsSigCmykData);
+    EXPECT_TRUE(cmsIsTag(p, cmsSigAToB0Tag));
+    cmsCloseProfile(p);
+}
+
+TEST_F(ProoferFixture, PrintsPlausibleColours)
+{
+    Lab paper = proofer.deviceToLab({0, 0, 0, 0});
+    Lab cyan = proofer.deviceToLab({100, 0, 0, 0});
+    Lab magenta = proofer.deviceToLab({0, 100, 0, 0});
+    Lab yellow = proofer.deviceToLab({0, 0, 100, 0});
+    Lab black = proofer.deviceToLab({0, 0, 0, 100});
+    EXPECT_GT(paper.L, 90);
+    EXPECT_LT(std::abs(paper.a), 3);
+    EXPECT_LT(cyan.b, -20);
+    EXPECT_LT(cyan.a, -10);
+    EXPECT_GT(magenta.a, 30);
+    EXPECT_GT(yellow.b, 50);
+    EXPECT_LT(black.L, 30);
+    // More ink, darker.
+    EXPECT_GT(proofer.deviceToLab({0, 0, 0, 40}).L, proofer.deviceToLab({0, 0, 0, 60}).L);
+}
+
+TEST_F(ProoferFixture, MeasuresStripsWithASmallRepeatableDrift)
+{
+    auto a = proofer.measure(kData + "/strip-cmyk-lab.it8", 0, 3, 42);
+    auto b = proofer.measure(kData + "/strip-cmyk-lab.it8", 0, 3, 42);
+    ASSERT_EQ(a.measured.size(), 6u);
+    EXPECT_EQ(a.source, "it8-device");
+    for (size_t i = 0; i < a.measured.size(); ++i) {
+        EXPECT_DOUBLE_EQ(a.measured[i].L, b.measured[i].L);
+    }
+    // The drift itself stays small.
+    Lab off = proofer.printerOffset(3);
+    EXPECT_LT(std::abs(off.L), 1.0);
+    auto other = proofer.measure(kData + "/strip-cmyk-lab.it8", 0, 4, 42);
+    EXPECT_NE(a.measured[0].L, other.measured[0].L);
+    double paperError = deltaE76(a.measured[0], proofer.deviceToLab({0, 0, 0, 0}));
+    EXPECT_LT(paperError, 2.0);
+}
+
+TEST_F(ProoferFixture, MeasuresLabOnlyStripsAndRamps)
+{
+    auto lab = proofer.measure(kData + "/strip-lab.it8", 0, 1, 1);
+    ASSERT_EQ(lab.measured.size(), 3u);
+    EXPECT_EQ(lab.source, "it8-lab");
+    EXPECT_NEAR(lab.measured[1].L, 50.0, 1.5);
+    auto ramp = proofer.measure("", 8, 1, 1);
+    EXPECT_EQ(ramp.measured.size(), 8u);
+    EXPECT_EQ(ramp.source, "ramp");
+}
+
+TEST_F(ProoferFixture, RejectsBrokenReferenceFiles)
+{
+    for (const char* name : {"short-row.it8", "no-end.it8", "no-colour.it8", "missing.it8"})
+        EXPECT_THROW(proofer.measure(kData + "/bad/" + name, 0, 1, 1), std::runtime_error) << name;
+}

@@ -1,0 +1,147 @@
+#include "Peers/ProofServer/TicketStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+using namespace proofsim;
+using companel::WireValue;
+
+namespace {
+
+TicketStore storeWithTicket(int32_t type, int32_t id)
+{
+    TicketStore s;
+    s.createWithId(type, id);
+    return s;
+}
+
+} // namespace
+
+TEST(TicketStore, ReadsWholeValueAndElementZeroAlike)
+{
+    auto s = storeWithTicket(2, 1);
+    ASSERT_TRUE(s.set(2, 1, "Edit/Mirror", -1, WireValue::ofInt(3)));
+    EXPECT_EQ(s.get(2, 1, "Edit/Mirror", 2, -1)->i, 3);
+    EXPECT_EQ(s.get(2, 1, "Edit/Mirror", 2, 0)->i, 3);
+    EXPECT_FALSE(s.get(2, 1, "Edit/Mirror", 2, 1));
+}
+
+TEST(TicketStore, ArrayWritesGrowAndWholeWriteLeavesOneElement)
+{
+    auto s = storeWithTicket(5, 101);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(s.set(5, 101, "Output/Prn/Info/Resolution/X", i, WireValue::ofInt(360 * (i + 1))));
+    EXPECT_EQ(s.get(5, 101, "Output/Prn/Info/Resolution/X", 2, 3)->i, 1440);
+    EXPECT_FALSE(s.get(5, 101, "Output/Prn/Info/Resolution/X", 2, 4));
+    ASSERT_TRUE(s.set(5, 101, "Output/Prn/Info/Resolution/X", -1, WireValue::ofInt(720)));
+    EXPECT_EQ(s.get(5, 101, "Output/Prn/Info/Resolution/X", 2, 0)->i, 720);
+    EXPECT_FALSE(s.get(5, 101, "Output/Prn/Info/Resolution/X", 2, 1));
+}
+
+TEST(TicketStore, RefusesOtherKindsUnlessDeclared)
+{
+    auto s = storeWithTicket(7, 1);
+    ASSERT_TRUE(s.set(7, 1, "Output/Prn/Printer/Model", -1, WireValue::ofString("Sim")));
+    EXPECT_FALSE(s.get(7, 1, "Output/Prn/Printer/Model", 2, 0));
+    ASSERT_TRUE(s.set(7, 1, "Array", 0, WireValue::ofInt(1)));
+    ASSERT_TRUE(s.set(7, 1, "Array", 1, WireValue::ofInt(2)));
+    EXPECT_FALSE(s.set(7, 1, "Array", 1, WireValue::ofDouble(2.5)));
+
+    s.declareKind("Output/Input/RipResolutionX", 3);
+    ASSERT_TRUE(s.set(7, 1, "Output/Input/RipResolutionX", -1, WireValue::ofInt(720)));
+    EXPECT_DOUBLE_EQ(s.get(7, 1, "Output/Input/RipResolutionX", 3, 0)->d, 720.0);
+    EXPECT_EQ(s.get(7, 1, "Output/Input/RipResolutionX", 2, 0)->i, 720);
+}
+
+TEST(TicketStore, FailsOnMissingTicketKeyOrHugePosition)
+{
+    auto s = storeWithTicket(3, 4);
+    EXPECT_FALSE(s.get(3, 4, "Job/Identification/Status", 2, 0));
+    EXPECT_FALSE(s.set(3, 5, "Job/Identification/Status", -1, WireValue::ofInt(0)));
+    EXPECT_FALSE(s.set(3, 4, "Big", TicketStore::kMaxPosition + 1, WireValue::ofInt(0)));
+    EXPECT_FALSE(s.set(3, 4, "", -1, WireValue::ofInt(0)));
+}
+
+TEST(TicketStore, CreatesIdsFromOneAndSkipsSeededIds)
+{
+    TicketStore s;
+    s.createWithId(3, 1);
+    EXPECT_EQ(s.create(3), 2);
+    EXPECT_EQ(s.create(3), 3);
+    EXPECT_EQ(s.create(2), 1);
+    EXPECT_EQ(s.create(5), 101);
+    EXPECT_EQ(s.ids(3), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_TRUE(s.remove(3, 2));
+    EXPECT_EQ(s.ids(3), (std::vector<int32_t>{1, 3}));
+}
+
+TEST(TicketStore, DumpRoundTripsEveryKindAndAwkwardText)
+{
+    auto s = storeWithTicket(0, 0);
+    s.createWithId(8, 2); // an empty ticket survives too
+    s.set(0, 0, "Text", -1, WireValue::ofString("tab\there\nnew line \\ back"));
+    s.set(0, 0, "Num", 0, WireValue::ofDouble(0.1));
+    s.set(0, 0, "Num", 1, WireValue::ofDouble(-1e300));
+    s.set(0, 0, "Int", -1, WireValue::ofInt(-2147483647 - 1));
+    WireValue blob;
+    blob.kind = 5;
+    blob.s = std::string("\x00\x01\xff", 3);
+    s.set(0, 0, "Blob", -1, blob);
+    std::ostringstream out;
+    s.dump(out);
+
+    TicketStore t;
+    std::istringstream in(out.str());
+    t.load(in);
+    std::ostringstream again;
+    t.dump(again);
+    EXPECT_EQ(out.str(), again.str());
+    EXPECT_EQ(t.get(0, 0, "Text", 4, 0)->s, "tab\there\nnew line \\ back");
+    EXPECT_EQ(t.get(0, 0, "Blob", 5, 0)->s, blob.s);
+    EXPECT_TRUE(t.exists(8, 2));
+}
+
+TEST(TicketStore, RejectsBrokenDumpsNamingTheLineAndKeepsState)
+{
+    struct Case {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"0\t0\tKey\t2\t0\tnotanumber\n", "line 1"},
+        {"#next\t3\t1\n0\t0\tKey\t2\n", "line 2"},
+        {"0\t0\tKey\t12\t0\t1\n", "line 1"},
+        {"0\t0\tKey\t4\t0\tbad\\escape\n", "line 1"},
+        {"0\t-1\tKey\t2\t0\t1\n", "line 1"},
+        {"0\t0\tKey\t2\t999999999\t1\n", "line 1"},
+        {"0\t0\tKey\t5\t0\tzz\n", "line 1"},
+        {"0\t0\t\t2\t0\t1\n", "line 1"},
+    };
+    for (const auto& c : cases) {
+        auto s = storeWithTicket(1, 0);
+        s.set(1, 0, "Keep", -1, WireValue::ofInt(7));
+        std::istringstream in(c.text);
+        try {
+            s.load(in);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const DumpError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.line), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(s.get(1, 0, "Keep", 2, 0)->i, 7) << c.text;
+    }
+}
+
+TEST(TicketStore, SnapshotListsElementsByPosition)
+{
+    auto s = storeWithTicket(2, 1);
+    s.set(2, 1, "B", 0, WireValue::ofInt(1));
+    s.set(2, 1, "B", 1, WireValue::ofInt(2));
+    s.set(2, 1, "A", -1, WireValue::ofString("x"));
+    auto snap = s.snapshot(2, 1);
+    ASSERT_EQ(snap.size(), 3u);
+    EXPECT_EQ(snap[0].key, "A");
+    EXPECT_EQ(snap[1].key, "B");
+    EXPECT_EQ(snap[1].pos, 0);
+    EXPECT_EQ(snap[2].pos, 1);
+}
