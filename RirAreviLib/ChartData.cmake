@@ -9,7 +9,21 @@ list(APPEND RIRAREVI_SOURCES
   IT8HeaderReader.cpp
   ReferenceColors.cpp
   ReferenceColorModes.cpp
+  ColorDifference.cpp
+  ColorConversion.cpp
+  ChartColorEstimate.cpp
 )
+
+# Exported colour maths: plain C names in both deliverables.
+list(APPEND RIRAREVI_ENTRY_SOURCES
+  ColorMathExports.cpp
+)
+
+# The export tests call the deliverable itself; Little CMS is the
+# independent oracle for the colour-difference formulas.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(RIRAREVI_LCMS2 REQUIRED IMPORTED_TARGET lcms2)
+list(APPEND RIRAREVI_TEST_LIBS vynchartinterface PkgConfig::RIRAREVI_LCMS2 ${CMAKE_DL_LIBS})
 
 list(APPEND RIRAREVI_TEST_SOURCES
   tests/ColorCtrlErrors_tests.cpp
@@ -19,7 +33,10 @@ list(APPEND RIRAREVI_TEST_SOURCES
   tests/ReferenceColors_tests.cpp
   tests/ReferenceColorModes_tests.cpp
   tests/IT8BadFiles_tests.cpp
-
+  tests/ColorDifference_tests.cpp
+  tests/ColorConversion_tests.cpp
+  tests/ChartColorEstimate_tests.cpp
+  tests/ColorMathExports_tests.cpp
 )
 
 # Fuzz target of the IT8 readers. CI replays the committed corpus (and the bad
