@@ -84,6 +84,16 @@ double deltaECMC(const LabRecord& r, const LabRecord& s, double l, double c, dou
     return std::sqrt(tl * tl + tc * tc + th * th);
 }
 
+namespace {
+
+double pow7(double x)
+{
+    const double x2 = x * x;
+    return x2 * x2 * x2 * x;
+}
+
+} // namespace
+
 double deltaE2000(const LabRecord& r, const LabRecord& s, double pi)
 {
     const double toRad = pi / 180.0;
@@ -93,7 +103,7 @@ double deltaE2000(const LabRecord& r, const LabRecord& s, double pi)
     const double c1 = std::sqrt(r.a * r.a + r.b * r.b);
     const double c2 = std::sqrt(s.a * s.a + s.b * s.b);
     const double cMean = (c1 + c2) / 2.0;
-    const double cMean7 = std::pow(cMean, 7.0);
+    const double cMean7 = pow7(cMean);
     const double g = 0.5 * (1.0 - std::sqrt(cMean7 / (cMean7 + pow25_7)));
     const double a1 = r.a * (1.0 + g), a2 = s.a * (1.0 + g);
     const double c1p = std::sqrt(a1 * a1 + r.b * r.b);
@@ -131,7 +141,7 @@ double deltaE2000(const LabRecord& r, const LabRecord& s, double pi)
     const double sc = 1.0 + 0.045 * cpMean;
     const double sh = 1.0 + 0.015 * cpMean * t;
     const double dTheta = 30.0 * std::exp(-((hpMean - 275.0) / 25.0) * ((hpMean - 275.0) / 25.0));
-    const double cpMean7 = std::pow(cpMean, 7.0);
+    const double cpMean7 = pow7(cpMean);
     const double rt = -2.0 * std::sqrt(cpMean7 / (cpMean7 + pow25_7)) * std::sin(2.0 * dTheta * toRad);
 
     const double tl = dLp / sl, tc = dCp / sc, th = dHp / sh;

@@ -82,7 +82,10 @@ std::vector<std::string> IT8Data::splitLine(std::string_view line)
     return tokens;
 }
 
-std::pair<std::string, std::string> IT8Data::splitKeyValue(std::string_view line)
+namespace {
+
+// Key and value of a keyword line, as views into the line.
+std::pair<std::string_view, std::string_view> keyValueViews(std::string_view line)
 {
     std::size_t i = 0;
     while (i < line.size() && isBlank(line[i]))
@@ -90,13 +93,21 @@ std::pair<std::string, std::string> IT8Data::splitKeyValue(std::string_view line
     const std::size_t keyStart = i;
     while (i < line.size() && !isBlank(line[i]))
         ++i;
-    std::string key(line.substr(keyStart, i - keyStart));
+    const std::string_view key = line.substr(keyStart, i - keyStart);
     while (i < line.size() && isBlank(line[i]))
         ++i;
     std::size_t end = line.size();
     while (end > i && isBlank(line[end - 1]))
         --end;
-    return {std::move(key), std::string(line.substr(i, end - i))};
+    return {key, line.substr(i, end - i)};
+}
+
+} // namespace
+
+std::pair<std::string, std::string> IT8Data::splitKeyValue(std::string_view line)
+{
+    const auto [key, value] = keyValueViews(line);
+    return {std::string(key), std::string(value)};
 }
 
 std::string IT8Data::trimLeft(std::string_view text)
@@ -250,10 +261,10 @@ void IT8Data::handleLine(const std::string& line, const std::vector<std::string>
     if (key == "PROOFJOB") {
         if (n >= 2) {
             proofJobFound = true;
-            std::string value = splitKeyValue(line).second;
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-                value = value.substr(1, value.size() - 2);
-            proofJob = std::move(value);
+            std::string_view view = keyValueViews(line).second;
+            if (view.size() >= 2 && view.front() == '"' && view.back() == '"')
+                view = view.substr(1, view.size() - 2);
+            proofJob.assign(view);
         }
         return;
     }
