@@ -12,6 +12,8 @@ list(APPEND RIRAREVI_SOURCES
   ColorDifference.cpp
   ColorConversion.cpp
   ChartColorEstimate.cpp
+  SpectralTables.cpp
+  SpectralEvaluation.cpp
 )
 
 # Exported colour maths: plain C names in both deliverables.
@@ -37,6 +39,7 @@ list(APPEND RIRAREVI_TEST_SOURCES
   tests/ColorConversion_tests.cpp
   tests/ChartColorEstimate_tests.cpp
   tests/ColorMathExports_tests.cpp
+  tests/SpectralEvaluation_tests.cpp
 )
 
 # Fuzz target of the IT8 readers. CI replays the committed corpus (and the bad

@@ -4,6 +4,7 @@
 
 #include "RirAreviLib/ColorConversion.h"
 #include "RirAreviLib/ColorDifference.h"
+#include "RirAreviLib/SpectralEvaluation.h"
 #include "RirAreviLib/VynChartColorMath.h"
 
 using namespace RirAreviLib::colormath;
@@ -159,6 +160,24 @@ VYNCHART_API tagRGBRecord GetRGBFromCMYKRGB(tagCMYKRGBRecord cmykrgb)
 VYNCHART_API tagRGBRecord AddGreyVeilToRGB(tagRGBRecord rgb)
 {
     return addGreyVeil(rgb);
+}
+
+VYNCHART_API ColorTriplex GetXYZfromSPECTRAL(SpectRecord spectrum)
+{
+    ColorTriplex out{};
+    RirAreviLib::spectral::xyzFromSpectrum(spectrum, &out, 5, 3);
+    return out;
+}
+
+VYNCHART_API int GetXYZfromSPECTRAL_Ex(SpectRecord spectrum, ColorTriplex* out, unsigned int illuminant,
+                                       unsigned int observer)
+{
+    return RirAreviLib::spectral::xyzFromSpectrum(spectrum, out, illuminant, observer);
+}
+
+VYNCHART_API ColorQuadruple GetDesityfromSPECTRAL(long type, SpectRecord spectrum)
+{
+    return RirAreviLib::spectral::densityFromSpectrum(type, spectrum);
 }
 
 } // extern "C"

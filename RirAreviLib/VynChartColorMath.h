@@ -101,6 +101,16 @@ VYNCHART_API tagRGBRecord GetRGBFromCMYKOG(tagCMYKOGRecord cmykog);
 VYNCHART_API tagRGBRecord GetRGBFromCMYKRGB(tagCMYKRGBRecord cmykrgb);
 VYNCHART_API tagRGBRecord AddGreyVeilToRGB(tagRGBRecord rgb);
 
+/* ---- spectra and densities ---------------------------------------------- */
+/* Illuminant: 0 and 5 D50, 1 equal energy (absolute, k = 0.683), 3 A, 4 C,
+ * 6 D65, 7 equal energy, 8 to 11 lamp spectra. Observer: 0 and 3 CIE 1931
+ * 2 degrees, 4 CIE 1964 10 degrees, 5 to 7 further 2-degree sets. */
+VYNCHART_API ColorTriplex GetXYZfromSPECTRAL(SpectRecord spectrum); /* D50, 2 degrees; zeros on failure */
+VYNCHART_API int GetXYZfromSPECTRAL_Ex(SpectRecord spectrum, ColorTriplex* out, unsigned int illuminant,
+                                       unsigned int observer);
+/* Density type 0..6; (-1, 0, 0, 0) unless sampled 380..730 nm at 10 nm. */
+VYNCHART_API ColorQuadruple GetDesityfromSPECTRAL(long type, SpectRecord spectrum);
+
 #ifdef __cplusplus
 }
 #endif
