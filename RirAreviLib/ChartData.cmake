@@ -14,6 +14,8 @@ list(APPEND RIRAREVI_SOURCES
   ChartColorEstimate.cpp
   SpectralTables.cpp
   SpectralEvaluation.cpp
+  PrintStandardSets.cpp
+  PrintStandardSummary.cpp
 )
 
 # Exported colour maths: plain C names in both deliverables.
@@ -40,6 +42,7 @@ list(APPEND RIRAREVI_TEST_SOURCES
   tests/ChartColorEstimate_tests.cpp
   tests/ColorMathExports_tests.cpp
   tests/SpectralEvaluation_tests.cpp
+  tests/PrintStandardSummary_tests.cpp
 )
 
 # Fuzz target of the IT8 readers. CI replays the committed corpus (and the bad

@@ -4,6 +4,7 @@
 
 #include "RirAreviLib/ColorConversion.h"
 #include "RirAreviLib/ColorDifference.h"
+#include "RirAreviLib/PrintStandardSummary.h"
 #include "RirAreviLib/SpectralEvaluation.h"
 #include "RirAreviLib/VynChartColorMath.h"
 
@@ -178,6 +179,22 @@ VYNCHART_API int GetXYZfromSPECTRAL_Ex(SpectRecord spectrum, ColorTriplex* out, 
 VYNCHART_API ColorQuadruple GetDesityfromSPECTRAL(long type, SpectRecord spectrum)
 {
     return RirAreviLib::spectral::densityFromSpectrum(type, spectrum);
+}
+
+VYNCHART_API int GetWholeSummary(tagMeasuredDataRecord* record)
+{
+    return RirAreviLib::printstandard::wholeSummary(record);
+}
+
+VYNCHART_API double GetGrayColorPatches(int count, const ColorQuadruple* cmyk, int capacity, int set,
+                                        uint16_t* patches)
+{
+    return RirAreviLib::printstandard::grayColorPatches(count, cmyk, capacity, set, patches);
+}
+
+VYNCHART_API int GetPSDResult(double value, const double thresholds[3])
+{
+    return RirAreviLib::printstandard::psdResult(value, thresholds);
 }
 
 } // extern "C"

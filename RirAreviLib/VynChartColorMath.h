@@ -62,6 +62,33 @@ typedef struct SpectRecord {
     int32_t reserved;
 } SpectRecord;
 
+/* Input and result of GetWholeSummary. The caller owns every list; each
+ * list holds count entries. Lists that GetWholeSummary allocates itself (CMYK
+ * from RGB or RGB from CMYK) are left in the record, allocated with malloc:
+ * the caller releases them with free(). */
+typedef struct tagMeasuredDataRecord {
+    int32_t count;
+    SpectRecord* referenceSpectra;  /* or NULL */
+    ColorTriplex* referenceXYZ;     /* or NULL */
+    LabRecord* referenceLab;        /* or NULL: differences are then skipped */
+    SpectRecord* measuredSpectra;   /* or NULL */
+    ColorTriplex* measuredXYZ;      /* required */
+    LabRecord* measuredLab;         /* required */
+    ColorQuadruple* cmyk;           /* 0..255, or NULL */
+    tagRGBRecord* rgb;              /* 0..255, or NULL */
+    double tolerances[36];          /* one per result slot */
+    int32_t deltaEFormula;          /* 1 CIE76, 2 CMC 1:1, 3 CIE94, 4 CIEDE2000 */
+    uint8_t checkSwitches[28];      /* non-zero: the check counts for the verdict */
+    int32_t whiteIndex;             /* white of the Lab conversions (2 degrees) */
+    double* deltaE;                 /* output list or NULL */
+    double* deltaH;                 /* output list or NULL */
+    double* deltaT;                 /* output list or NULL */
+    double results[36];             /* -1: not computed */
+    int32_t resultPatches[80];      /* -1: none */
+    uint8_t passFlags[28];
+    uint8_t verdict;                /* 1 when no switched-on check failed */
+} tagMeasuredDataRecord;
+
 /* ---- colour differences (reference first, sample second) ---------------- */
 VYNCHART_API double GetDeltaE_CIE76(double L1, double a1, double b1, double L2, double a2, double b2);
 VYNCHART_API double GetDeltaE_CIE94(double L1, double a1, double b1, double L2, double a2, double b2);
@@ -110,6 +137,16 @@ VYNCHART_API int GetXYZfromSPECTRAL_Ex(SpectRecord spectrum, ColorTriplex* out, 
                                        unsigned int observer);
 /* Density type 0..6; (-1, 0, 0, 0) unless sampled 380..730 nm at 10 nm. */
 VYNCHART_API ColorQuadruple GetDesityfromSPECTRAL(long type, SpectRecord spectrum);
+
+/* ---- print-standard summary --------------------------------------------- */
+/* 0; -1 without measured XYZ; -2 without measured Lab. */
+VYNCHART_API int GetWholeSummary(tagMeasuredDataRecord* record);
+/* Patches of a control set (0/1 grey A, 2 grey B, 3 grey C, 4 black tints,
+ * 5 dark areas) in list order, at most capacity; returns how many. */
+VYNCHART_API double GetGrayColorPatches(int count, const ColorQuadruple* cmyk, int capacity, int set,
+                                        uint16_t* patches);
+/* 1, 2 or 3 for the first threshold the value does not exceed, else 0. */
+VYNCHART_API int GetPSDResult(double value, const double thresholds[3]);
 
 #ifdef __cplusplus
 }

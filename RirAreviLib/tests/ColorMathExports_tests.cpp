@@ -19,7 +19,7 @@ TEST(ColorMathExports, BothLibrariesExportThePlainNames)
         "GetWeightedDeltaCh", "GetWeightedDeltaL", "GetDeltaLFograMediaRelativeDarkAreas", "GetDeltaT",
         "GetDeltaTArray", "GetLABfromXYZ", "GetLABfromXYZ_Ex", "GetXYZfromLAB", "GetXYZrelative", "GetRGBfromXYZ",
         "GetXYZFromRGB", "GetLABFromRGB", "GetRGBFromLab", "GetLCHFromLab", "GetLabFromLCH", "GetRGBFromCMYK",
-        "GetRGBFromCMYKOG", "GetRGBFromCMYKRGB", "AddGreyVeilToRGB", "GetXYZfromSPECTRAL", "GetXYZfromSPECTRAL_Ex", "GetDesityfromSPECTRAL"};
+        "GetRGBFromCMYKOG", "GetRGBFromCMYKRGB", "AddGreyVeilToRGB", "GetXYZfromSPECTRAL", "GetXYZfromSPECTRAL_Ex", "GetDesityfromSPECTRAL", "GetWholeSummary", "GetGrayColorPatches", "GetPSDResult"};
     for (const char* library : {"libvynchartinterface.so", "libVynChartInterfaceShared.so"}) {
         const std::string path = std::string(ZQ_BIN_DIR) + "/" + library;
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
