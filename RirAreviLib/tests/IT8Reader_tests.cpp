@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <stdexcept>
 
 using chartdata_test::TempFolder;
@@ -445,6 +446,33 @@ TEST(IT8Reader, SplitsAndTrimsAsTheFileFormatExpects)
     EXPECT_EQ(IT8Data::trimRight(" x \r\n"), " x");
     EXPECT_EQ(IT8Data::parseSpotKeyword("KEYWORD x"), (std::pair<std::string, std::string>{}));
     EXPECT_EQ(IT8Data::parseSpotId("SPOT_ID \"3 Name\""), (std::pair<std::string, std::string>{"SPOT_3", "Name"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(IT8Reader, LeavesTheProcessLocaleAlone)
+{
+    // Reading must neither depend on nor change the numeric locale of the
+    // process: a host that set its own keeps it.
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    // A decimal-comma locale where the machine has one, else another locale.
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        std::setlocale(LC_NUMERIC, "C.UTF-8");
+    const std::string during = std::setlocale(LC_NUMERIC, nullptr);
+    TempFolder folder;
+    const std::string path = folder.write("lab.it8", "NUMBER_OF_SETS 1\nBEGIN_DATA_FORMAT\nLAB_L LAB_A LAB_B\n"
+                                                     "BEGIN_DATA\n12.5 -3,25 7e1\nEND_DATA\n");
+    {
+        IT8Data record;
+        ASSERT_EQ(record.readFile(path.c_str()), 0);
+        EXPECT_DOUBLE_EQ(record.getLabValue(0, 0), 12.5);
+        EXPECT_DOUBLE_EQ(record.getLabValue(0, 1), -3.25);
+        EXPECT_DOUBLE_EQ(record.getLabValue(0, 2), 70.0);
+    }
+    EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), during);
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 } // namespace
