@@ -43,7 +43,15 @@ list(APPEND RIRAREVI_TEST_SOURCES
   tests/ColorMathExports_tests.cpp
   tests/SpectralEvaluation_tests.cpp
   tests/PrintStandardSummary_tests.cpp
+  tests/ColorMathHostileInput_tests.cpp
 )
+
+# GCC's -fsanitize=undefined leaves out float-to-int casts; the colour maths
+# turn caller doubles into integers, so sanitizer builds check those too.
+if(ZQ_SANITIZE)
+  add_compile_options(-fsanitize=float-cast-overflow)
+  add_link_options(-fsanitize=float-cast-overflow)
+endif()
 
 # Fuzz target of the IT8 readers. CI replays the committed corpus (and the bad
 # files) through a plain harness; the optional `fuzz` preset (clang) builds a
