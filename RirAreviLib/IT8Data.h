@@ -139,6 +139,8 @@ public:
 private:
     // Line readers over the open stream.
     std::string readLine();
+    void readLineInto(std::string& line);
+    static void splitInto(std::string_view line, std::vector<std::string>& tokens);
     std::string readPlainLine();
 
     void resetForRead();

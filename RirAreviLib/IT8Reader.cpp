@@ -45,6 +45,13 @@ struct StreamCloser {
 std::string IT8Data::readLine()
 {
     std::string line;
+    readLineInto(line);
+    return line;
+}
+
+void IT8Data::readLineInto(std::string& line)
+{
+    line.clear();
     bool inQuotes = false;
     for (;;) {
         const int byte = stream->get();
@@ -63,12 +70,18 @@ std::string IT8Data::readLine()
             c = char(c - 'a' + 'A');
         line.push_back(c);
     }
-    return line;
 }
 
 std::vector<std::string> IT8Data::splitLine(std::string_view line)
 {
     std::vector<std::string> tokens;
+    splitInto(line, tokens);
+    return tokens;
+}
+
+void IT8Data::splitInto(std::string_view line, std::vector<std::string>& tokens)
+{
+    tokens.clear();
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && isBlank(line[i]))
@@ -79,7 +92,6 @@ std::vector<std::string> IT8Data::splitLine(std::string_view line)
         if (i > start)
             tokens.emplace_back(line.substr(start, i - start));
     }
-    return tokens;
 }
 
 namespace {
@@ -497,11 +509,14 @@ void IT8Data::readDataBlock()
     const std::size_t width = fieldColumn.size();
     // Rows are appended as they arrive: the declared count alone never
     // decides how much memory is taken.
+    std::string line;
     for (int i = 0;; ++i) {
-        const std::string line = readLine();
+        readLineInto(line);
         if (line.empty())
             throw eEmptyRowAfterBeginData;
-        std::vector<std::string> tokens = splitLine(line);
+        std::vector<std::string> tokens;
+        tokens.reserve(width);
+        splitInto(line, tokens);
         if (tokens.empty())
             throw eEmptyRowAfterBeginData;
         if (i == numberOfSets) {

@@ -83,6 +83,10 @@ void BM_IT8Read_Ours(benchmark::State& state)
     for (auto _ : state) {
         IT8Data record;
         record.readFile(path.c_str());
+        if (record.sets.size() != std::size_t(state.range(0))) {
+            state.SkipWithError("not every row was read");
+            return;
+        }
         benchmark::DoNotOptimize(record.sets.data());
     }
     setBytes(state, {path});
