@@ -9,6 +9,7 @@ list(APPEND RIRAREVI_SOURCES
   IT8HeaderReader.cpp
   ReferenceColors.cpp
   ReferenceColorModes.cpp
+  WriterReferenceColors.cpp
   ColorDifference.cpp
   ColorConversion.cpp
   ChartColorEstimate.cpp
@@ -35,6 +36,7 @@ list(APPEND RIRAREVI_TEST_SOURCES
   tests/IT8Reader_tests.cpp
   tests/IT8HeaderReader_tests.cpp
   tests/ReferenceColors_tests.cpp
+  tests/WriterReferenceColors_tests.cpp
   tests/ReferenceColorModes_tests.cpp
   tests/IT8BadFiles_tests.cpp
   tests/ColorDifference_tests.cpp

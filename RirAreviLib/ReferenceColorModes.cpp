@@ -70,3 +70,19 @@ void findReferenceColorModes(const IT8Data& record,
     if (hasAll(record, {"Lab_L", "Lab_a", "Lab_b"}) || hasAll(record, {"LAB_L", "LAB_A", "LAB_B"}))
         *lab = true;
 }
+
+void detectColorModeFlags(const IT8Data& record, unsigned char flags[16])
+{
+    // Colour-mode order 0..7, 100..107 mapped onto the ColorModeSet slots.
+    static constexpr int kSlot[16] = {0, 2, 5, 6, 7, 1, 4, 3, 8, 9, 10, 11, 12, 13, 14, 15};
+    bool found[16];
+    for (int i = 0; i < 16; ++i)
+        found[i] = flags[kSlot[i]] != 0;
+    findReferenceColorModes(record, &found[0], &found[1], &found[2], &found[3], &found[4], &found[5], &found[6],
+                            &found[7], &found[8], &found[9], &found[10], &found[11], &found[12], &found[13],
+                            &found[14], &found[15]);
+    for (int i = 0; i < 16; ++i) {
+        if (found[i])
+            flags[kSlot[i]] = 1;
+    }
+}
