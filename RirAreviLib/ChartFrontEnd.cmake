@@ -1,6 +1,5 @@
 # Chart front end, graphics and page documents.
 list(APPEND RIRAREVI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/ChartFrontEndErrors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartColor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ColorWriters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraphicObject.cpp
@@ -13,7 +12,6 @@ list(APPEND RIRAREVI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/InstrumentFactory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RirArevi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartSession.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ChartReferenceSource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RGBReferenceFile.cpp
 )
 list(APPEND RIRAREVI_ENTRY_SOURCES

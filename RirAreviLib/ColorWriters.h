@@ -100,13 +100,13 @@ struct SpotColor {
 
 // Writers. kChannels is the raster channel count; the spot writer's pages take
 // theirs from the chart's first reference colour.
-struct WriteCMYK { using Color = CMYKColor; static constexpr int kChannels = 4; };
-struct WriteCMYKO { using Color = CMYKOColor; static constexpr int kChannels = 5; };
-struct WriteCMYKOG { using Color = CMYKOGColor; static constexpr int kChannels = 6; };
-struct WriteCMYKRGB { using Color = CMYKRGBColor; static constexpr int kChannels = 7; };
-struct WriteLAB { using Color = LabColor; static constexpr int kChannels = 3; };
-struct WriteRGB { using Color = RGBColor; static constexpr int kChannels = 3; };
-struct WriteSpotColor { using Color = SpotColor; static constexpr int kChannels = 4; };
+struct WriteCMYK { using Color = CMYKColor; using Value = CMYKColor; static constexpr int kChannels = 4; };
+struct WriteCMYKO { using Color = CMYKOColor; using Value = CMYKOColor; static constexpr int kChannels = 5; };
+struct WriteCMYKOG { using Color = CMYKOGColor; using Value = CMYKOGColor; static constexpr int kChannels = 6; };
+struct WriteCMYKRGB { using Color = CMYKRGBColor; using Value = CMYKRGBColor; static constexpr int kChannels = 7; };
+struct WriteLAB { using Color = LabColor; using Value = LabColor; static constexpr int kChannels = 3; };
+struct WriteRGB { using Color = RGBColor; using Value = RGBColor; static constexpr int kChannels = 3; };
+struct WriteSpotColor { using Color = SpotColor; using Value = SpotColor; static constexpr int kChannels = 4; };
 
 // The fixed colours every writer needs for paper, marks and digits.
 template <class W> typename W::Color whiteColor();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "RirAreviLib/ChartFrontEndErrors.h"
+#include "RirAreviLib/ColorCtrlErrors.h"
 #include "RirAreviLib/InstrumentClasses.h"
 #include "RirAreviLib/RirArevi.h"
 
@@ -76,6 +76,6 @@ void CreateRirArevi(int32_t instrumentId, const char* name, ChartHandle chart, i
     });
   } catch (...) {
     *chart = nullptr;
-    traceMessage("RirArevi/CreateRirArevi: %s", 0, 0, GetColorCtrlErrorText(kErrCreateRirArevi));
+    traceMessage("RirArevi/CreateRirArevi: %s", 0, 0, GetColorCtrlErrorText(eInvalidCreateRirArevi));
   }
 }

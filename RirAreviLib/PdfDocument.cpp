@@ -5,7 +5,7 @@
 #include <string>
 
 #include "RirAreviLib/ChartFileNames.h"
-#include "RirAreviLib/ChartFrontEndErrors.h"
+#include "RirAreviLib/ColorCtrlErrors.h"
 #include "RirAreviLib/PDFInterface.h"
 #include "RirAreviLib/PageLibrary.h"
 
@@ -19,7 +19,7 @@ PdfDocument<W>::PdfDocument(const ChartParams& params)
     : fillFlag_(params.extraFlag),
       library_(std::make_unique<PageLibrary>("VectorPages", "GetPDFInterface")),
       table_(static_cast<const PDFInterface*>(library_->table())) {
-  if (!table_) throw kErrLoadLibrary;
+  if (!table_) throw eLoadLibraryFailed;
   table_->begin(&params);
 }
 

@@ -8,8 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "RirAreviLib/ChartFrontEndErrors.h"
-#include "RirAreviLib/ChartReferenceSource.h"
+#include "RirAreviLib/ColorConversion.h"
+#include "RirAreviLib/ColorCtrlErrors.h"
+#include "RirAreviLib/IT8Data.h"
+#include "RirAreviLib/IT8Numbers.h"
+#include "RirAreviLib/ReferenceColorModes.h"
 
 namespace {
 
@@ -26,18 +29,35 @@ void cmykToRgb(double c, double m, double y, double k, int& R, int& G, int& B) {
   B = conv(y);
 }
 
-void processCmykToRgb(const ChartReferenceSource& ref, int i, int& R, int& G, int& B) {
-  cmykToRgb(percent(ref.processValue(i, 0)) / 100, percent(ref.processValue(i, 1)) / 100,
-            percent(ref.processValue(i, 2)) / 100, percent(ref.processValue(i, 3)) / 100, R, G, B);
+void processCmykToRgb(const IT8Data& ref, int i, int& R, int& G, int& B) {
+  cmykToRgb(percent(ref.getChannelValue(i, 0)) / 100, percent(ref.getChannelValue(i, 1)) / 100,
+            percent(ref.getChannelValue(i, 2)) / 100, percent(ref.getChannelValue(i, 3)) / 100, R, G, B);
+}
+
+// Per cent in the column of that name; -255 when the file has no such column.
+double namedValue(const IT8Data& ref, int i, const char* name) {
+  const auto it = ref.fieldColumn.find(name);
+  if (it == ref.fieldColumn.end() || i < 0 || i >= ref.numberOfSets) return -255;
+  return RirAreviLib::it8::parseNumber(ref.getCell(i, it->second));
+}
+
+// Lab (D50) to RGB through the library's own conversions, default white and
+// matrix (index 0).
+void labToRgb(double L, double a, double b, int& R, int& G, int& B) {
+  using namespace RirAreviLib::colormath;
+  const tagRGBRecord rgb = rgbFromXYZ(xyzFromLab({L, a, b}, 0), 0);
+  R = rgb.R;
+  G = rgb.G;
+  B = rgb.B;
 }
 
 // The second extra ink of the CMYK-with-orange modes: green (1), none (5),
 // violet (6), blue (7).
-double secondExtraInk(const ChartReferenceSource& ref, int i, uint32_t mode) {
+double secondExtraInk(const IT8Data& ref, int i, uint32_t mode) {
   switch (mode) {
-    case 1: return ref.processValue(i, 5);
-    case 6: return ref.namedValue(i, "VIOLET");
-    case 7: return ref.processValue(i, 6);
+    case 1: return ref.getChannelValue(i, 5);
+    case 6: return namedValue(ref, i, "VIOLET");
+    case 7: return ref.getChannelValue(i, 6);
     default: return 0;
   }
 }
@@ -45,37 +65,37 @@ double secondExtraInk(const ChartReferenceSource& ref, int i, uint32_t mode) {
 }  // namespace
 
 int WriteRGBRefFile(const std::string& referencePath, int32_t colorMode) {
-  std::unique_ptr<ChartReferenceSource> ref;
+  auto ref = std::make_unique<IT8Data>();
   try {
-    ref = openChartReference(referencePath);
+    ref->readFile(referencePath.c_str());
   } catch (eColorCtrlErrors code) {
     traceMessage("RirArevi/WriteRGBRefFile: %s", 0, 0, GetColorCtrlErrorText(code));
     return code;
   } catch (...) {
-    traceMessage("RirArevi/WriteRGBRefFile: %s", 0, 0, GetColorCtrlErrorText(kErrWriteRGBRefFile));
-    return kErrWriteRGBRefFile;
+    traceMessage("RirArevi/WriteRGBRefFile: %s", 0, 0, GetColorCtrlErrorText(eInvalidWriteRGBRefFile));
+    return eInvalidWriteRGBRefFile;
   }
   uint8_t flags[16] = {};
-  ref->detectColorModes(flags);
+  detectColorModeFlags(*ref, flags);
   bool any = false;
   for (int f = 0; f < 8; ++f) any = any || flags[f];
   const uint32_t mode = static_cast<uint32_t>(colorMode);
   if (!any || mode > 7) return 0;
 
   std::ofstream out("refRGB~GC.it8", std::ios::binary | std::ios::trunc);
-  const int n = ref->numberOfSets();
+  const int n = ref->numberOfSets;
   out << "NUMBER_OF_FIELDS\t4\nBEGIN_DATA_FORMAT\nID\tRGB_R\tRGB_G\tRGB_B\nEND_DATA_FORMAT\n"
       << "NUMBER_OF_SETS\t" << n << "\nBEGIN_DATA\n";
   for (int i = 0; i < n; ++i) {
     int R = 0, G = 0, B = 0;
     switch (mode) {
       case 0: {
-        const ChartColor c = ref->chartColor(i);
-        cmykToRgb(c.C / 255.0, c.M / 255.0, c.Y / 255.0, c.K / 255.0, R, G, B);
+        const auto c = ref->getChartColor(i);
+        cmykToRgb(c.c / 255.0, c.m / 255.0, c.y / 255.0, c.k / 255.0, R, G, B);
         break;
       }
       case 1: case 5: case 6: case 7: {
-        const int o = byteOf(ref->processValue(i, 4));
+        const int o = byteOf(ref->getChannelValue(i, 4));
         const int s = byteOf(secondExtraInk(*ref, i, mode));
         if (s != 0) {
           R = 0; G = 255 - s; B = 0;
@@ -89,20 +109,20 @@ int WriteRGBRefFile(const std::string& referencePath, int32_t colorMode) {
         break;
       }
       case 2:
-        R = byteOf(ref->processValue(i, 4));
-        G = byteOf(ref->processValue(i, 5));
-        B = byteOf(ref->processValue(i, 6));
+        R = byteOf(ref->getChannelValue(i, 4));
+        G = byteOf(ref->getChannelValue(i, 5));
+        B = byteOf(ref->getChannelValue(i, 6));
         if (R == 0 && G == 0 && B == 0) processCmykToRgb(*ref, i, R, G, B);
         break;
       case 3:
-        chartLabToRGB(ref->labValue(i, 0), ref->labValue(i, 1), ref->labValue(i, 2), R, G, B);
+        labToRgb(ref->getLabValue(i, 0), ref->getLabValue(i, 1), ref->getLabValue(i, 2), R, G, B);
         R &= 0xFF; G &= 0xFF; B &= 0xFF;
         break;
       case 4: {
         auto b = [](double v) { return std::isfinite(v) && v > 0 ? (v >= 255 ? 255 : static_cast<int>(v)) : 0; };
-        R = b(ref->rgbValue(i, 0));
-        G = b(ref->rgbValue(i, 1));
-        B = b(ref->rgbValue(i, 2));
+        R = b(ref->getRGBValue(i, 0));
+        G = b(ref->getRGBValue(i, 1));
+        B = b(ref->getRGBValue(i, 2));
         break;
       }
     }
@@ -124,21 +144,23 @@ int sortMeasurementsByReference(const char* measurementPath, const char* outputP
       if (line.substr(0, end) == "BEGIN_DATA") break;
     }
   }
-  auto ref = openChartReference(referencePath ? referencePath : "");
-  auto meas = openChartReference(measurementPath ? measurementPath : "");
+  auto ref = std::make_unique<IT8Data>();
+  ref->readFile(referencePath ? referencePath : "");
+  auto meas = std::make_unique<IT8Data>();
+  meas->readFile(measurementPath ? measurementPath : "");
   uint8_t flags[16] = {};
-  meas->detectColorModes(flags);
-  if (!flags[0]) throw kErrNoCMYKData;
-  const int n = meas->numberOfSets();
+  detectColorModeFlags(*meas, flags);
+  if (!flags[0]) throw eNoCMYKData;
+  const int n = meas->numberOfSets;
   for (int i = 0; i < n; ++i) {
-    const ChartColor r = ref->chartColor(i);
+    const auto r = ref->getChartColor(i);
     int match = -1;
     for (int j = 0; j < n && match < 0; ++j) {
-      const ChartColor m = meas->chartColor(j);
-      if (m.C == r.C && m.M == r.M && m.Y == r.Y && m.K == r.K) match = j;
+      const auto m = meas->getChartColor(j);
+      if (m.c == r.c && m.m == r.m && m.y == r.y && m.k == r.k) match = j;
     }
     if (match < 0) return 0;
-    for (const auto& cell : meas->rowCells(match)) out << cell << '\t';
+    for (const auto& cell : meas->sets[static_cast<std::size_t>(match)]) out << cell << '\t';
     out << '\n';
   }
   out << "END_DATA";

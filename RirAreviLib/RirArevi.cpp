@@ -2,8 +2,9 @@
 // that turns every exception into the function's code.
 #include "RirAreviLib/RirArevi.h"
 
-#include "RirAreviLib/ChartFrontEndErrors.h"
-#include "RirAreviLib/ChartReferenceSource.h"
+#include "RirAreviLib/ColorCtrlErrors.h"
+#include "RirAreviLib/IT8Data.h"
+#include "RirAreviLib/ReferenceColorModes.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ void trace(const char* format, int code) { traceMessage(format, 0, 0, GetColorCt
 template <class Op>
 int dispatch(ChartHandle chart, int32_t colorMode, const char* format, int ownCode, Op&& op) {
   if (!chart || !*chart) {
-    trace(format, kErrInvalidHandle);
-    return kErrInvalidHandle;
+    trace(format, eInvalidMeasurementHandle);
+    return eInvalidMeasurementHandle;
   }
   if (!isChartColorMode(colorMode)) return 0;
   try {
@@ -31,8 +32,8 @@ int dispatch(ChartHandle chart, int32_t colorMode, const char* format, int ownCo
     // A record whose colour mode names another writer than the object's
     // cannot be served by it.
     if (!matched) {
-      trace(format, kErrInvalidHandle);
-      return kErrInvalidHandle;
+      trace(format, eInvalidMeasurementHandle);
+      return eInvalidMeasurementHandle;
     }
   } catch (eColorCtrlErrors code) {
     delete *chart;
@@ -60,74 +61,75 @@ void DestroyRirArevi(ChartHandle chart, int32_t) {
   try {
     delete *chart;
   } catch (...) {
-    trace("RirArevi/DestroyRirArevi: %s", kErrDestroyRirArevi);
+    trace("RirArevi/DestroyRirArevi: %s", eInvalidDestroyRirArevi);
   }
   *chart = nullptr;
 }
 
 int InitChartParams(ChartHandle chart, ChartParams& params) {
-  return dispatch(chart, params.colorMode, "RirArevi/InitChartParams: %s", kErrInitChartParams, [&](auto& inst) {
+  return dispatch(chart, params.colorMode, "RirArevi/InitChartParams: %s", eInvalidInitChartParams, [&](auto& inst) {
     params.autoLayout = true;
     inst.initChartParams(params);
   });
 }
 
 int SetChartParams(ChartHandle chart, ChartParams& previous, ChartParams& current) {
-  return dispatch(chart, current.colorMode, "RirArevi/SetChartParams: %s", kErrSetChartParams,
+  return dispatch(chart, current.colorMode, "RirArevi/SetChartParams: %s", eInvalidSetChartParams,
                   [&](auto& inst) { inst.setChartParams(previous, current); });
 }
 
 int WriteChart(ChartHandle chart, ChartParams& params) {
   if (chart && *chart && params.chartName.empty()) {
-    trace("RirArevi/WriteChart: %s", kErrInvalidChartName);
-    return kErrInvalidChartName;
+    trace("RirArevi/WriteChart: %s", eInvalidChartName);
+    return eInvalidChartName;
   }
-  return dispatch(chart, params.colorMode, "RirArevi/WriteChart: %s", kErrWriteChart,
+  return dispatch(chart, params.colorMode, "RirArevi/WriteChart: %s", eInvalidWriteChart,
                   [&](auto& inst) { inst.writeChart(params); });
 }
 
 int GetPreviewData(ChartHandle chart, ChartParams& params, int32_t pageIndex) {
-  return dispatch(chart, params.colorMode, "RirArevi/GetPreviewData: %s", kErrGetPreviewData, [&](auto& inst) {
+  return dispatch(chart, params.colorMode, "RirArevi/GetPreviewData: %s", eInvalidGetPreviewData, [&](auto& inst) {
     params.previewRequested = 1;
     inst.getPreviewData(params, pageIndex);
   });
 }
 
 int GetPageSizeInfo(ChartHandle chart, PageSizeInfo& out, ChartParams& params) {
-  return dispatch(chart, params.colorMode, "RirArevi/GetPageSizeInfo: %s", kErrInvalidPageSize,
+  return dispatch(chart, params.colorMode, "RirArevi/GetPageSizeInfo: %s", eInvalidPageSize,
                   [&](auto& inst) { copyOut(out.v, inst.getPageSizeInfo(params).v); });
 }
 
 int GetPatchSizeInfo(ChartHandle chart, PatchSizeInfo& out, int32_t colorMode) {
-  return dispatch(chart, colorMode, "RirArevi/GetPatchSizeInfo: %s", kErrGetPatchSizeInfo,
+  return dispatch(chart, colorMode, "RirArevi/GetPatchSizeInfo: %s", eInvalidSetPatchInfo,
                   [&](auto& inst) { copyOut(out.v, inst.getPatchSizeInfo().v); });
 }
 
 int GetGapSizeInfo(ChartHandle chart, ChartParams& params, GapSizeInfo& out) {
-  return dispatch(chart, params.colorMode, "RirArevi/GetGapSizeInfo: %s", kErrGetGapSizeInfo, [&](auto& inst) {
+  return dispatch(chart, params.colorMode, "RirArevi/GetGapSizeInfo: %s", eInvalidSetGapSizeInfo, [&](auto& inst) {
     ChartParams defaults;
     copyOut(out.v, inst.getGapSizeInfo(defaults).v);
   });
 }
 
 int GetMarginInfo(ChartHandle chart, MarginInfo& first, MarginInfo& second, MarginInfo& third, ChartParams& params) {
-  return dispatch(chart, params.colorMode, "RirArevi/GetMarginInfo: %s", kErrGetMarginInfo,
+  return dispatch(chart, params.colorMode, "RirArevi/GetMarginInfo: %s", eInvalidSetMarginInfo,
                   [&](auto& inst) { inst.getMarginInfo(first, second, third, params); });
 }
 
 int GetColorModes(const std::string& referencePath, ColorModeSet& out) {
   for (auto& f : out.flags) f = 0;
   try {
-    auto reference = openChartReference(referencePath);
+    auto reference = std::make_unique<IT8Data>();
+    reference->readFile(referencePath.c_str());
     ColorModeSet found;
-    reference->detectColorModes(found.flags);
+    detectColorModeFlags(*reference, found.flags);
     out = found;
   } catch (eColorCtrlErrors code) {
     trace("RirArevi/GetColorModes: %s", code);
     return code;
   } catch (...) {
-    trace("RirArevi/GetColorModes: %s", kErrGetColorModes);
-    return kErrGetColorModes;
+    trace("RirArevi/GetColorModes: %s", eInvalidGetColorMode);
+    return eInvalidGetColorMode;
   }
   return 0;
 }

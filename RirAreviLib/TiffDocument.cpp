@@ -9,7 +9,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "RirAreviLib/ChartFrontEndErrors.h"
+#include "RirAreviLib/ColorCtrlErrors.h"
 #include "RirAreviLib/DbgInterface.h"
 #include "RirAreviLib/PageLibrary.h"
 
@@ -46,13 +46,13 @@ void TiffDocument<W>::closeFile() {
 
 template <class W>
 void TiffDocument<W>::openTiff() {
-  if (!table_ || !table_->open) throw kErrLoadLibrary;
+  if (!table_ || !table_->open) throw eLoadLibraryFailed;
   if (channels_ < 1 || channels_ == 2 || channels_ > 8) throw std::runtime_error("Unsupported colorspace");
   const int bpp = channels_ * 8;
   const int photometric = (bpp == 24 && photometricHint_ == 8) ? 8 : -1;
   void* h = table_->open(fileName_.c_str(), static_cast<int>(width_), static_cast<int>(height_), 254.0f,
                          254.0f, bpp, 5, photometric);
-  if (!h) throw kErrTiffHeader;
+  if (!h) throw eInitTiffHeaderFailed;
   file_ = h;
 }
 
@@ -152,9 +152,9 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId) {
     row.assign(static_cast<std::size_t>(rowBytes), 0);
   } catch (const std::exception&) {
     closeFile();
-    throw kErrAllocateRaster;
+    throw eCannotAllocateRaster;
   }
-  if (!file_) throw kErrCannotOpenFile;
+  if (!file_) throw eCannotOpenFile;
 
   uint32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
   const bool anyObject = !graphics_.empty();

@@ -4,7 +4,7 @@
 
 #include "RecordingPageTables.h"
 #include "RirAreviLib/ChartDocument.h"
-#include "RirAreviLib/ChartFrontEndErrors.h"
+#include "RirAreviLib/ColorCtrlErrors.h"
 #include "RirAreviLib/PdfDocument.h"
 #include "RirAreviLib/TiffDocument.h"
 
@@ -132,7 +132,7 @@ TEST(ChartDocument, PreviewRequestedOpensNoFileAndFillsTheBuffer) {
     d.saveDocument();
     FAIL();
   } catch (eColorCtrlErrors e) {
-    EXPECT_EQ(e, kErrCannotOpenFile);
+    EXPECT_EQ(e, eCannotOpenFile);
   }
 }
 
@@ -143,14 +143,14 @@ TEST(ChartDocument, MissingVectorLibraryFailsConstruction) {
       ChartDocument<WriteCMYK> d(params(mode), 4, 10, 10);
       FAIL();
     } catch (eColorCtrlErrors e) {
-      EXPECT_EQ(e, kErrLoadLibrary);
+      EXPECT_EQ(e, eLoadLibraryFailed);
     }
   }
   try {
     PdfDocument<WriteLAB> direct(params(0));
     FAIL();
   } catch (eColorCtrlErrors e) {
-    EXPECT_EQ(e, kErrLoadLibrary);
+    EXPECT_EQ(e, eLoadLibraryFailed);
   }
 }
 

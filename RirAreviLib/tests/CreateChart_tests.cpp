@@ -203,11 +203,11 @@ TEST_F(Road, PreviewOfAnInstrumentWithoutPreviewLayoutEndsTheChart) {
   EXPECT_EQ(s.numberOfPages(), 1);
   EXPECT_DOUBLE_EQ(s.firstPageWidth(), 13 * 7);
   std::vector<CMYKColor> buffer(10);
-  EXPECT_EQ(s.preview(buffer.data(), 0), kErrGetPreviewData);
+  EXPECT_EQ(s.preview(buffer.data(), 0), eInvalidGetPreviewData);
   EXPECT_EQ(s.current().previewData, buffer.data());
   EXPECT_EQ(s.current().previewRequested, 1);
   EXPECT_EQ(s.chart, nullptr);
-  EXPECT_EQ(s.writeChart(), kErrInvalidHandle);
+  EXPECT_EQ(s.writeChart(), eInvalidMeasurementHandle);
 }
 
 TEST(Deliverables, BothLibrariesExportCreateChart) {

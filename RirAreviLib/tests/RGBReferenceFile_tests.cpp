@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "RirAreviLib/ChartFrontEndErrors.h"
+#include "RirAreviLib/ColorCtrlErrors.h"
 #include "RirAreviLib/RGBReferenceFile.h"
 
 namespace fs = std::filesystem;
@@ -95,7 +95,7 @@ TEST_F(InTempDir, NothingWrittenForSpotDataOrUnreadableFiles) {
   write("spot.it8", it8("2CLR_1 2CLR_2", {"10 20"}));
   EXPECT_EQ(WriteRGBRefFile("spot.it8", 0), 0);
   EXPECT_FALSE(fs::exists("refRGB~GC.it8"));
-  EXPECT_EQ(WriteRGBRefFile("missing.it8", 0), kErrCannotOpenData);
+  EXPECT_EQ(WriteRGBRefFile("missing.it8", 0), eCannotOpenData);
   EXPECT_FALSE(fs::exists("refRGB~GC.it8"));
 }
 
@@ -113,7 +113,7 @@ TEST_F(InTempDir, MeasurementsSortedByReference) {
     sortMeasurementsByReference("meas.it8", "out2.it8", "short.it8");
     FAIL();
   } catch (eColorCtrlErrors e) {
-    EXPECT_EQ(e, kErrCMYKIndexRange);
+    EXPECT_EQ(e, eCMYKIndexOutOfRange);
   }
   EXPECT_EQ(read("out2.it8"), header + "B\t20\t0\t0\t0\t81\t\n");
 }

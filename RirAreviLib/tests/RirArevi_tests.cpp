@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
+#include <sstream>
 #include <typeinfo>
 
-#include "RirAreviLib/ChartFrontEndErrors.h"
-#include "RirAreviLib/ChartReferenceSource.h"
+#include "RirAreviLib/ColorCtrlErrors.h"
+#include "RirAreviLib/IT8Data.h"
 #include "RirAreviLib/ChartSession.h"
 #include "RirAreviLib/InstrumentClasses.h"
 #include "RirAreviLib/RirArevi.h"
@@ -102,25 +104,25 @@ TEST(RirArevi, EmptyHandleGivesInvalidHandle) {
   PatchSizeInfo pt;
   GapSizeInfo gs;
   MarginInfo a, b, c;
-  EXPECT_EQ(InitChartParams(&chart, p), kErrInvalidHandle);
-  EXPECT_EQ(SetChartParams(&chart, p, p), kErrInvalidHandle);
-  EXPECT_EQ(WriteChart(&chart, p), kErrInvalidHandle);
-  EXPECT_EQ(GetPreviewData(&chart, p, 0), kErrInvalidHandle);
-  EXPECT_EQ(GetPageSizeInfo(&chart, ps, p), kErrInvalidHandle);
-  EXPECT_EQ(GetPatchSizeInfo(&chart, pt, 0), kErrInvalidHandle);
-  EXPECT_EQ(GetGapSizeInfo(&chart, p, gs), kErrInvalidHandle);
-  EXPECT_EQ(GetMarginInfo(&chart, a, b, c, p), kErrInvalidHandle);
+  EXPECT_EQ(InitChartParams(&chart, p), eInvalidMeasurementHandle);
+  EXPECT_EQ(SetChartParams(&chart, p, p), eInvalidMeasurementHandle);
+  EXPECT_EQ(WriteChart(&chart, p), eInvalidMeasurementHandle);
+  EXPECT_EQ(GetPreviewData(&chart, p, 0), eInvalidMeasurementHandle);
+  EXPECT_EQ(GetPageSizeInfo(&chart, ps, p), eInvalidMeasurementHandle);
+  EXPECT_EQ(GetPatchSizeInfo(&chart, pt, 0), eInvalidMeasurementHandle);
+  EXPECT_EQ(GetGapSizeInfo(&chart, p, gs), eInvalidMeasurementHandle);
+  EXPECT_EQ(GetMarginInfo(&chart, a, b, c, p), eInvalidMeasurementHandle);
   EXPECT_FALSE(p.autoLayout);
   EXPECT_EQ(p.previewRequested, 0);
   DestroyRirArevi(&chart, 0);
   EXPECT_EQ(chart, nullptr);
-  EXPECT_EQ(InitChartParams(nullptr, p), kErrInvalidHandle);
+  EXPECT_EQ(InitChartParams(nullptr, p), eInvalidMeasurementHandle);
 }
 
 TEST(RirArevi, ErrorsDestroyTheObjectAndEmptyTheHandle) {
   FactoryOverride f(makeTestInstrument);
   struct Case { int code; bool other; int expected; };
-  const Case cases[] = {{kErrInvalidPageSize, false, kErrInvalidPageSize}, {0, true, kErrInitChartParams}};
+  const Case cases[] = {{eInvalidPageSize, false, eInvalidPageSize}, {0, true, eInvalidInitChartParams}};
   for (const auto& c : cases) {
     testInstrumentLog() = {};
     testInstrumentLog().throwCode = c.code;
@@ -152,7 +154,7 @@ TEST(RirArevi, ModesOutsideTheTableCallNothing) {
   EXPECT_NE(chart, nullptr);
   // A record naming another writer than the object's is refused, not cast.
   ChartParams lab(3);
-  EXPECT_EQ(InitChartParams(&chart, lab), kErrInvalidHandle);
+  EXPECT_EQ(InitChartParams(&chart, lab), eInvalidMeasurementHandle);
   EXPECT_NE(chart, nullptr);
   // Destroying with an unknown mode still releases the object.
   DestroyRirArevi(&chart, 50);
@@ -165,7 +167,7 @@ TEST(RirArevi, WriteChartWithoutNameKeepsTheObject) {
   ChartInstrument* chart = nullptr;
   CreateRirArevi(2, "", &chart, 0);
   ChartParams p;
-  EXPECT_EQ(WriteChart(&chart, p), kErrInvalidChartName);
+  EXPECT_EQ(WriteChart(&chart, p), eInvalidChartName);
   EXPECT_NE(chart, nullptr);
   DestroyRirArevi(&chart, 0);
 }
@@ -178,22 +180,22 @@ TEST(RirArevi, LayoutOperationsOfAbsentLayoutsGiveTheFunctionCodes) {
   PageSizeInfo ps;
   MarginInfo a, b, c;
   CreateRirArevi(2, "", &chart, 0);
-  EXPECT_EQ(GetPatchSizeInfo(&chart, pt, 0), kErrGetPatchSizeInfo);
+  EXPECT_EQ(GetPatchSizeInfo(&chart, pt, 0), eInvalidSetPatchInfo);
   EXPECT_EQ(chart, nullptr);
   CreateRirArevi(2, "", &chart, 0);
-  EXPECT_EQ(GetGapSizeInfo(&chart, p, gs), kErrGetGapSizeInfo);
+  EXPECT_EQ(GetGapSizeInfo(&chart, p, gs), eInvalidSetGapSizeInfo);
   CreateRirArevi(2, "", &chart, 0);
-  EXPECT_EQ(GetPageSizeInfo(&chart, ps, p), kErrInvalidPageSize);
+  EXPECT_EQ(GetPageSizeInfo(&chart, ps, p), eInvalidPageSize);
   CreateRirArevi(2, "", &chart, 0);
-  EXPECT_EQ(GetMarginInfo(&chart, a, b, c, p), kErrGetMarginInfo);
+  EXPECT_EQ(GetMarginInfo(&chart, a, b, c, p), eInvalidSetMarginInfo);
   CreateRirArevi(2, "", &chart, 0);
-  EXPECT_EQ(GetPreviewData(&chart, p, 0), kErrGetPreviewData);
+  EXPECT_EQ(GetPreviewData(&chart, p, 0), eInvalidGetPreviewData);
   EXPECT_EQ(p.previewRequested, 1);
   CreateRirArevi(2, "", &chart, 0);
   p.chartName = "x";
-  EXPECT_EQ(WriteChart(&chart, p), kErrWriteChart);
+  EXPECT_EQ(WriteChart(&chart, p), eInvalidWriteChart);
   CreateRirArevi(2, "", &chart, 0);
-  EXPECT_EQ(SetChartParams(&chart, p, p), kErrSetChartParams);
+  EXPECT_EQ(SetChartParams(&chart, p, p), eInvalidSetChartParams);
   EXPECT_EQ(chart, nullptr);
 }
 
@@ -262,7 +264,12 @@ TEST(ColorModes, DetectedFromTheDataFormat) {
     const std::string path = dir + "/modes.it8";
     {
       std::ofstream f(path);
-      f << "NUMBER_OF_SETS 0\nBEGIN_DATA_FORMAT\n" << c.format << "\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n";
+      // One row of zeros, as wide as the format.
+      std::string row;
+      std::istringstream names(c.format);
+      for (std::string name; names >> name;) row += row.empty() ? "0" : " 0";
+      f << "NUMBER_OF_SETS 1\nBEGIN_DATA_FORMAT\n" << c.format << "\nEND_DATA_FORMAT\nBEGIN_DATA\n" << row
+        << "\nEND_DATA\n";
     }
     ColorModeSet set;
     ASSERT_EQ(GetColorModes(path, set), 0) << c.format;
@@ -273,15 +280,15 @@ TEST(ColorModes, DetectedFromTheDataFormat) {
   }
   ColorModeSet set;
   for (auto& f : set.flags) f = 1;
-  EXPECT_EQ(GetColorModes(dir + "/missing.it8", set), kErrCannotOpenData);
+  EXPECT_EQ(GetColorModes(dir + "/missing.it8", set), eCannotOpenData);
   for (auto f : set.flags) EXPECT_EQ(f, 0);
 }
 
 TEST(ColorModes, BrokenReferenceFilesGiveTheReaderCodes) {
   const std::string bad = std::string(ZQ_TEST_DATA_DIR) + "/bad/";
   struct Case { const char* file; int code; };
-  const Case cases[] = {{"no-end-data.it8", -2359}, {"short-row.it8", -2364}, {"no-format.it8", -2368},
-                        {"no-data.it8", -2367}};
+  const Case cases[] = {{"too_many_rows.it8", -2359}, {"short_row.it8", -2364}, {"no_data_format.it8", -2368},
+                        {"no_begin_data.it8", -2367}, {"zero_sets.it8", -2369}};
   for (const auto& c : cases) {
     ColorModeSet set;
     set.flags[3] = 1;
@@ -290,19 +297,23 @@ TEST(ColorModes, BrokenReferenceFilesGiveTheReaderCodes) {
   }
 }
 
-// Lower-case names, CR LF lines, and cells that are no finite number: the
-// names are matched, such cells read as 0, a decimal comma as a point.
+// Lower-case names, CR LF lines, and cells that are no plain number: the
+// names are matched, "nan", "inf" and hex read as their leading digits (0),
+// an exponent beyond the double range as the largest finite double, a
+// decimal comma as a point.
 TEST(ChartReference, ToleratesCaseLineEndsAndRejectsNonNumbers) {
-  auto ref = openChartReference(std::string(ZQ_TEST_DATA_DIR) + "/reference-crlf.it8");
-  ASSERT_EQ(ref->numberOfSets(), 3);
-  EXPECT_EQ(ref->processValue(1, 0), 0);
-  EXPECT_EQ(ref->processValue(2, 0), 0);
-  EXPECT_EQ(ref->processValue(2, 1), 0);
-  EXPECT_DOUBLE_EQ(ref->processValue(2, 2), 50.5);
-  EXPECT_EQ(ref->processValue(2, 3), 0);
-  EXPECT_EQ(ref->processValue(3, 0), -1);
-  EXPECT_EQ(ref->processValue(0, 8), -2);
-  EXPECT_EQ(ref->processValue(0, 4), -255);
-  EXPECT_EQ(ref->chartColor(2).Y, 129);
-  EXPECT_THROW(ref->chartColor(3), eColorCtrlErrors);
+  IT8Data ref;
+  ref.readFile((std::string(ZQ_TEST_DATA_DIR) + "/reference-crlf.it8").c_str());
+  ASSERT_EQ(ref.numberOfSets, 3);
+  EXPECT_EQ(ref.getChannelValue(1, 0), 0);
+  EXPECT_EQ(ref.getChannelValue(2, 0), 0);
+  EXPECT_EQ(ref.getChannelValue(2, 1), 0);
+  EXPECT_DOUBLE_EQ(ref.getChannelValue(2, 2), 50.5);
+  EXPECT_EQ(ref.getChannelValue(2, 3), std::numeric_limits<double>::max());
+  EXPECT_EQ(ref.getChartColor(2).k, 255);
+  EXPECT_EQ(ref.getChannelValue(3, 0), -1);
+  EXPECT_EQ(ref.getChannelValue(0, 8), -2);
+  EXPECT_EQ(ref.getChannelValue(0, 4), -255);
+  EXPECT_EQ(ref.getChartColor(2).y, 129);
+  EXPECT_THROW(ref.getChartColor(3), eColorCtrlErrors);
 }

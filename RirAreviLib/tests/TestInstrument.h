@@ -11,7 +11,7 @@
 
 #include "RirAreviLib/ChartDocument.h"
 #include "RirAreviLib/ChartFileNames.h"
-#include "RirAreviLib/ChartFrontEndErrors.h"
+#include "RirAreviLib/ColorCtrlErrors.h"
 #include "RirAreviLib/MeasureInstrument.h"
 
 struct TestInstrumentLog {
@@ -60,7 +60,7 @@ class TestInstrument : public MeasureInstrument<W> {
     if (throwOther) throw std::runtime_error("broken");
     if (p.refDataName.empty()) return;
     std::ifstream in(p.refDataName);
-    if (!in) throw kErrCannotOpenData;
+    if (!in) throw eCannotOpenData;
     colours_.clear();
     std::string line;
     while (std::getline(in, line)) {
@@ -75,7 +75,7 @@ class TestInstrument : public MeasureInstrument<W> {
     p.patchSizeX = p.patchSizeY = kPatch;
     p.gapSizeX = p.gapSizeY = kGap;
     const double usableW = p.pageWidth - 2 * kMargin, usableH = p.pageHeight - 2 * kMargin;
-    if (usableW <= 0 || usableH <= 0) throw kErrInvalidPageSize;
+    if (usableW <= 0 || usableH <= 0) throw eInvalidPageSize;
     const int cols = std::max(1, static_cast<int>((usableW + kGap) / (kPatch + kGap)));
     const int rowsPerPage = std::max(1, static_cast<int>((usableH + kGap) / (kPatch + kGap)));
     p.pages.clear();
@@ -84,7 +84,7 @@ class TestInstrument : public MeasureInstrument<W> {
       p.pages.push_back({rows * (kPatch + kGap), cols * (kPatch + kGap), cols, rows});
       left -= rows * cols;
     }
-    if (p.pages.empty()) throw kErrEmptyPageVector;
+    if (p.pages.empty()) throw eEmptyPageVector;
   }
 
   void setChartParams(ChartParams& previous, ChartParams& current) override {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "RecordingPageTables.h"
-#include "RirAreviLib/ChartFrontEndErrors.h"
+#include "RirAreviLib/ColorCtrlErrors.h"
 #include "RirAreviLib/TiffDocument.h"
 
 namespace {
@@ -54,7 +54,7 @@ TEST(TiffDocument, OpenFailures) {
       refused.openTiff();
       FAIL();
     } catch (eColorCtrlErrors e) {
-      EXPECT_EQ(e, kErrTiffHeader);
+      EXPECT_EQ(e, eInitTiffHeaderFailed);
     }
   }
   ScopedPageTables missing(ScopedPageTables::Missing);
@@ -63,7 +63,7 @@ TEST(TiffDocument, OpenFailures) {
     doc.openTiff();
     FAIL();
   } catch (eColorCtrlErrors e) {
-    EXPECT_EQ(e, kErrLoadLibrary);
+    EXPECT_EQ(e, eLoadLibraryFailed);
   }
   // Without a library the description and the preview still work.
   EXPECT_EQ(doc.setTiffTag(270, "text"), -1);
@@ -106,7 +106,7 @@ TEST(TiffDocument, RowsCarryEdgeMarksThenObjects) {
     doc.writeTiff(11);
     FAIL();
   } catch (eColorCtrlErrors e) {
-    EXPECT_EQ(e, kErrCannotOpenFile);
+    EXPECT_EQ(e, eCannotOpenFile);
   }
 }
 

@@ -1,0 +1,38 @@
+// Reporter that prints our time against the reference's as a ratio.
+
+#include "BenchRatioReporter.h"
+
+#include <cstdio>
+
+void BenchRatioReporter::ReportRuns(const std::vector<Run>& runs)
+{
+    for (const Run& run : runs) {
+        if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            nsPerIteration_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+void BenchRatioReporter::printRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const
+{
+    std::printf("\n%-44s %-44s %10s\n", "ours", "reference", "ratio");
+    for (const auto& [ours, reference] : pairs) {
+        const auto a = nsPerIteration_.find(ours);
+        const auto b = nsPerIteration_.find(reference);
+        if (a == nsPerIteration_.end() || b == nsPerIteration_.end() || b->second <= 0)
+            continue;
+        std::printf("%-44s %-44s %10.3f\n", ours.c_str(), reference.c_str(), a->second / b->second);
+    }
+}
+
+int runWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios(pairs);
+    benchmark::Shutdown();
+    return 0;
+}

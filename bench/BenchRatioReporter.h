@@ -1,0 +1,25 @@
+#pragma once
+// Console reporter that also keeps each benchmark's time per iteration, so a
+// program can print the ratio of ours to the reference measured in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class BenchRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    // Prints "ours / reference" for each pair of benchmark names; a ratio
+    // below 1 means ours is faster.
+    void printRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const;
+
+private:
+    std::map<std::string, double> nsPerIteration_;
+};
+
+// Runs the registered benchmarks and prints the ratios of the given pairs.
+int runWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs);

@@ -1,0 +1,143 @@
+// Reading generated CGATS files of 10,000 and 100,000 rows (8 and 40
+// columns): IT8Data::readFile against Little CMS's cmsIT8LoadFromFile on the
+// same data in the same run. Little CMS refuses files of more than 32,766
+// sets, so for 100,000 rows it reads the same rows as four files of 25,000.
+
+#include "BenchRatioReporter.h"
+#include "RirAreviLib/IT8Data.h"
+
+#include <lcms2.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr int kLittleCMSMaxRows = 25000;
+
+// Rows [first, first + rows) of the data set of `total` rows.
+std::string generatedFile(int total, int spectralColumns, int first = 0, int rows = -1)
+{
+    if (rows < 0)
+        rows = total;
+    static std::map<std::tuple<int, int, int, int>, std::string> made;
+    auto& path = made[{total, spectralColumns, first, rows}];
+    if (!path.empty())
+        return path;
+    path = (std::filesystem::temp_directory_path() /
+            ("bench_it8_" + std::to_string(total) + "_" + std::to_string(spectralColumns) + "_" +
+             std::to_string(first) + "_" + std::to_string(rows) + ".txt"))
+               .string();
+    std::ofstream out(path, std::ios::binary);
+    const int fields = 1 + 4 + 3 + spectralColumns;
+    out << "CGATS.17\nORIGINATOR \"bench\"\nNUMBER_OF_FIELDS " << fields << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B";
+    for (int i = 0; i < spectralColumns; ++i)
+        out << " SPECTRAL_NM" << 380 + 10 * i;
+    out << "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " << rows << "\nBEGIN_DATA\n";
+    std::mt19937 rng(total);
+    std::uniform_real_distribution<double> pct(0, 100), ab(-100, 100), refl(0, 1);
+    char buffer[64];
+    for (int r = 0; r < first + rows; ++r) {
+        if (r < first) {
+            // Same random stream as the whole file: skip the earlier rows.
+            for (int c = 0; c < 7; ++c)
+                (void)pct(rng);
+            for (int c = 0; c < spectralColumns; ++c)
+                (void)refl(rng);
+            continue;
+        }
+        out << r + 1;
+        for (int c = 0; c < 4; ++c) {
+            std::snprintf(buffer, sizeof buffer, " %.2f", pct(rng));
+            out << buffer;
+        }
+        std::snprintf(buffer, sizeof buffer, " %.3f %.3f %.3f", pct(rng), ab(rng), ab(rng));
+        out << buffer;
+        for (int c = 0; c < spectralColumns; ++c) {
+            std::snprintf(buffer, sizeof buffer, " %.4f", refl(rng));
+            out << buffer;
+        }
+        out << '\n';
+    }
+    out << "END_DATA\n";
+    return path;
+}
+
+void setBytes(benchmark::State& state, const std::vector<std::string>& paths)
+{
+    std::int64_t bytes = 0;
+    for (const std::string& path : paths)
+        bytes += std::int64_t(std::filesystem::file_size(path));
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void BM_IT8Read_Ours(benchmark::State& state)
+{
+    const std::string path = generatedFile(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        IT8Data record;
+        record.readFile(path.c_str());
+        if (record.sets.size() != std::size_t(state.range(0))) {
+            state.SkipWithError("not every row was read");
+            return;
+        }
+        benchmark::DoNotOptimize(record.sets.data());
+    }
+    setBytes(state, {path});
+}
+
+void BM_IT8Read_LittleCMS(benchmark::State& state)
+{
+    const int total = int(state.range(0)), spectral = int(state.range(1));
+    std::vector<std::string> paths;
+    if (total <= kLittleCMSMaxRows) {
+        paths.push_back(generatedFile(total, spectral));
+    } else {
+        for (int first = 0; first < total; first += kLittleCMSMaxRows)
+            paths.push_back(generatedFile(total, spectral, first, std::min(kLittleCMSMaxRows, total - first)));
+    }
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path.c_str());
+            if (it8 == nullptr) {
+                state.SkipWithError("Little CMS could not read the file");
+                return;
+            }
+            benchmark::DoNotOptimize(it8);
+            cmsIT8Free(it8);
+        }
+    }
+    setBytes(state, paths);
+}
+
+void arguments(benchmark::internal::Benchmark* b)
+{
+    for (int rows : {10000, 100000})
+        for (int spectral : {0, 32})
+            b->Args({rows, spectral});
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_IT8Read_Ours)->Apply(arguments);
+BENCHMARK(BM_IT8Read_LittleCMS)->Apply(arguments);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const char* args : {"10000/0", "10000/32", "100000/0", "100000/32"})
+        pairs.emplace_back(std::string("BM_IT8Read_Ours/") + args, std::string("BM_IT8Read_LittleCMS/") + args);
+    const int result = runWithRatios(argc, argv, pairs);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+        if (entry.path().filename().string().rfind("bench_it8_", 0) == 0)
+            std::filesystem::remove(entry.path());
+    }
+    return result;
+}
