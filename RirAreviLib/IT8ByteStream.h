@@ -3,6 +3,7 @@
 // is read in blocks so that byte-by-byte line scanning stays cheap.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -30,6 +31,17 @@ public:
     }
 
     bool atEnd() const noexcept { return end_; }
+
+    // The unread bytes of the current block (refilled when empty); empty at
+    // the end of the file. consume() marks bytes of it as read.
+    const char* available(std::size_t& count)
+    {
+        if (pos_ >= size_ && refill() >= 0)
+            --pos_;
+        count = size_ - pos_;
+        return buffer_.get() + pos_;
+    }
+    void consume(std::size_t count) { pos_ += count; }
 
 private:
     int refill();

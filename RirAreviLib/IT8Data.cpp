@@ -20,16 +20,16 @@ IT8Data::IT8Data()
 
 IT8Data::~IT8Data() = default;
 
-const std::string* IT8Data::cellAt(int set, int column) const
+const char* IT8Data::cellAt(int set, int column) const
 {
     if (set < 0 || set >= int(sets.size()) || column < 0)
         return nullptr;
-    const std::vector<std::string>& row = sets[std::size_t(set)];
+    const IT8Row& row = sets[std::size_t(set)];
     // With a field name given twice, a column index can lie beyond the
     // row's cells; such a field has no value.
     if (column >= int(row.size()))
         return nullptr;
-    return &row[std::size_t(column)];
+    return row.c_str(std::size_t(column));
 }
 
 int IT8Data::columnOf(const std::string& name) const
@@ -50,10 +50,10 @@ const char* IT8Data::getCell(int set, int field) const
     }
     if (set < 0 || set >= numberOfSets)
         throw eDataCoordinatesOutOfRange;
-    const std::string* cell = cellAt(set, field);
+    const char* cell = cellAt(set, field);
     if (cell == nullptr)
         throw eDataCoordinatesOutOfRange;
-    return cell->c_str();
+    return cell;
 }
 
 namespace {
@@ -70,10 +70,10 @@ double IT8Data::getChannelValue(int set, int channel) const
         return kSetOutside;
     if (channel < 0 || channel > 7)
         return kComponentOutside;
-    const std::string* cell = cellAt(set, channelColumn[std::size_t(channel)]);
+    const char* cell = cellAt(set, channelColumn[std::size_t(channel)]);
     if (cell == nullptr)
         return kColumnAbsent;
-    return RirAreviLib::it8::parseNumber(*cell);
+    return RirAreviLib::it8::parseNumber(cell);
 }
 
 double IT8Data::getRGBValue(int set, int component) const
@@ -82,10 +82,10 @@ double IT8Data::getRGBValue(int set, int component) const
         return kSetOutside;
     if (component < 0 || component > 2)
         return kComponentOutside;
-    const std::string* cell = cellAt(set, rgbColumn[std::size_t(component)]);
+    const char* cell = cellAt(set, rgbColumn[std::size_t(component)]);
     if (cell == nullptr)
         return kColumnAbsent;
-    return RirAreviLib::it8::parseNumber(*cell);
+    return RirAreviLib::it8::parseNumber(cell);
 }
 
 double IT8Data::getLabValue(int set, int component) const
@@ -94,10 +94,10 @@ double IT8Data::getLabValue(int set, int component) const
         return kSetOutside;
     if (component < 0 || component > 2)
         return kComponentOutside;
-    const std::string* cell = cellAt(set, labColumn[std::size_t(component)]);
+    const char* cell = cellAt(set, labColumn[std::size_t(component)]);
     if (cell == nullptr)
         return kColumnAbsent;
-    const double value = RirAreviLib::it8::parseNumber(*cell);
+    const double value = RirAreviLib::it8::parseNumber(cell);
     if (component == 0)
         return std::clamp(value, 0.0, 100.0);
     return std::clamp(value, -128.0, 127.0);

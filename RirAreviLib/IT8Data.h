@@ -15,6 +15,7 @@
 // A record is used by one thread at a time; different records may be filled
 // on different threads (nothing here touches process-wide state).
 
+#include "RirAreviLib/IT8Row.h"
 #include "RirAreviLib/ReferenceColorValues.h"
 
 #include <array>
@@ -107,7 +108,7 @@ public:
     std::map<std::string, int> fieldColumn;
     std::map<int, int> wavelengthColumn;
     std::vector<std::string> spotColorFormat;
-    std::vector<std::vector<std::string>> sets;
+    std::vector<IT8Row> sets;  // one row of cells per data set
     std::vector<std::array<int, 4>> deviceNCmyk;
     std::vector<std::string> processColorNames;
     double spectralScale = 1.0;
@@ -140,7 +141,7 @@ private:
     // Line readers over the open stream.
     std::string readLine();
     void readLineInto(std::string& line);
-    static void splitInto(std::string_view line, std::vector<std::string>& tokens);
+    static void splitInto(std::string_view line, std::vector<std::string_view>& tokens);
     std::string readPlainLine();
 
     void resetForRead();
@@ -154,7 +155,7 @@ private:
     int columnOf(const std::string& name) const;
     // Cell text of a set and column, or nullptr when the column is absent or
     // lies outside the set's row.
-    const std::string* cellAt(int set, int column) const;
+    const char* cellAt(int set, int column) const;
     std::uint8_t inkByteAt(int set, int column) const;
     template <class Value, class Build>
     void readCMYKBased(const char* path, std::vector<Value>& list, const char* numberedPrefix, Build build);

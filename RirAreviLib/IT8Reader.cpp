@@ -49,19 +49,48 @@ std::string IT8Data::readLine()
     return line;
 }
 
+namespace {
+
+// Bytes the line reader must look at one by one; every other byte is copied
+// as it is, in runs.
+struct SpecialBytes {
+    bool table[256] = {};
+    SpecialBytes()
+    {
+        for (unsigned char c : {'"', '\n', '\r', '\0', ','})
+            table[c] = true;
+        for (int c = 'a'; c <= 'z'; ++c)
+            table[c] = true;
+    }
+};
+
+const SpecialBytes kSpecial;
+
+} // namespace
+
 void IT8Data::readLineInto(std::string& line)
 {
     line.clear();
     bool inQuotes = false;
     for (;;) {
-        const int byte = stream->get();
-        if (byte < 0)
-            break;
-        char c = char(byte);
+        std::size_t count = 0;
+        const char* block = stream->available(count);
+        if (count == 0)
+            return;
+        std::size_t run = 0;
+        while (run < count && !kSpecial.table[static_cast<unsigned char>(block[run])])
+            ++run;
+        if (run > 0) {
+            line.append(block, run);
+            stream->consume(run);
+            continue;
+        }
+        char c = block[0];
+        stream->consume(1);
         if (c == '"')
             inQuotes = !inQuotes;
         if (!line.empty() && (c == '\n' || c == '\r' || (c == '\0' && !inQuotes)))
-            break;
+            return;
         if (c == ',')
             c = '.';
         if (line.empty() && (c == '\n' || c == '\r'))
@@ -74,12 +103,12 @@ void IT8Data::readLineInto(std::string& line)
 
 std::vector<std::string> IT8Data::splitLine(std::string_view line)
 {
-    std::vector<std::string> tokens;
-    splitInto(line, tokens);
-    return tokens;
+    std::vector<std::string_view> views;
+    splitInto(line, views);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
-void IT8Data::splitInto(std::string_view line, std::vector<std::string>& tokens)
+void IT8Data::splitInto(std::string_view line, std::vector<std::string_view>& tokens)
 {
     tokens.clear();
     std::size_t i = 0;
@@ -510,12 +539,11 @@ void IT8Data::readDataBlock()
     // Rows are appended as they arrive: the declared count alone never
     // decides how much memory is taken.
     std::string line;
+    std::vector<std::string_view> tokens;
     for (int i = 0;; ++i) {
         readLineInto(line);
         if (line.empty())
             throw eEmptyRowAfterBeginData;
-        std::vector<std::string> tokens;
-        tokens.reserve(width);
         splitInto(line, tokens);
         if (tokens.empty())
             throw eEmptyRowAfterBeginData;
@@ -528,6 +556,6 @@ void IT8Data::readDataBlock()
             throw eTooFewSets;
         if (tokens.size() != width)
             throw eWrongNumberOfDataInRow;
-        sets.push_back(std::move(tokens));
+        sets.emplace_back(tokens);
     }
 }

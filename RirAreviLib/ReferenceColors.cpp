@@ -52,9 +52,9 @@ const char* const kCMYKGroup[4] = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
 
 std::uint8_t IT8Data::inkByteAt(int set, int column) const
 {
-    const std::string* cell = cellAt(set, column);
+    const char* cell = cellAt(set, column);
     // An absent field carries no ink.
-    return cell == nullptr ? 0 : inkByteFromPercent(parseNumber(*cell));
+    return cell == nullptr ? 0 : inkByteFromPercent(parseNumber(cell));
 }
 
 ChartColor IT8Data::getChartColor(int set) const
@@ -83,8 +83,8 @@ LabValue IT8Data::getLabColor(int set, int columnL, int columnA, int columnB) co
     if (set < 0 || set >= numberOfSets || set >= int(sets.size()))
         throw eLabIndexOutOfRange;
     auto number = [&](int column) {
-        const std::string* cell = cellAt(set, column);
-        return cell == nullptr ? 0.0 : parseNumber(*cell);
+        const char* cell = cellAt(set, column);
+        return cell == nullptr ? 0.0 : parseNumber(cell);
     };
     return LabValue{labLByte(number(columnL)), labABByte(number(columnA)), labABByte(number(columnB))};
 }
@@ -94,8 +94,8 @@ RGBValue IT8Data::getRGBColor(int set, int columnR, int columnG, int columnB) co
     if (set < 0 || set >= numberOfSets || set >= int(sets.size()))
         throw eRGBIndexOutOfRange;
     auto byte = [&](int column) {
-        const std::string* cell = cellAt(set, column);
-        return cell == nullptr ? std::uint8_t(0) : rgbByte(parseNumber(*cell));
+        const char* cell = cellAt(set, column);
+        return cell == nullptr ? std::uint8_t(0) : rgbByte(parseNumber(cell));
     };
     return RGBValue{byte(columnR), byte(columnG), byte(columnB)};
 }

@@ -6,9 +6,16 @@
 
 void BenchRatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
+    // With repetitions the median stands for the benchmark; otherwise its
+    // single run does.
     for (const Run& run : runs) {
-        if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-            nsPerIteration_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        const std::string name = run.run_name.str();
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+            nsPerIteration_[name] = run.GetAdjustedRealTime();
+            medians_.insert(name);
+        } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && medians_.count(name) == 0) {
+            nsPerIteration_[name] = run.GetAdjustedRealTime();
+        }
     }
     ConsoleReporter::ReportRuns(runs);
 }

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@ public:
 
 private:
     std::map<std::string, double> nsPerIteration_;
+    std::set<std::string> medians_;
 };
 
 // Runs the registered benchmarks and prints the ratios of the given pairs.

@@ -116,16 +116,21 @@ void BM_IT8Read_LittleCMS(benchmark::State& state)
     setBytes(state, paths);
 }
 
-void arguments(benchmark::internal::Benchmark* b)
-{
-    for (int rows : {10000, 100000})
-        for (int spectral : {0, 32})
-            b->Args({rows, spectral});
-    b->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_IT8Read_Ours)->Apply(arguments);
-BENCHMARK(BM_IT8Read_LittleCMS)->Apply(arguments);
+// Ours and the reference alternate, so that load from elsewhere on the
+// machine falls on both alike.
+const bool kRegistered = [] {
+    for (int rows : {10000, 100000}) {
+        for (int spectral : {0, 32}) {
+            benchmark::RegisterBenchmark("BM_IT8Read_Ours", BM_IT8Read_Ours)
+                ->Args({rows, spectral})
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_IT8Read_LittleCMS", BM_IT8Read_LittleCMS)
+                ->Args({rows, spectral})
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
 
 } // namespace
 
