@@ -160,7 +160,8 @@ int sortMeasurementsByReference(const char* measurementPath, const char* outputP
       if (m.c == r.c && m.m == r.m && m.y == r.y && m.k == r.k) match = j;
     }
     if (match < 0) return 0;
-    for (const auto& cell : meas->sets[static_cast<std::size_t>(match)]) out << cell << '\t';
+    const IT8Row& row = meas->sets[static_cast<std::size_t>(match)];
+    for (std::size_t c = 0; c < row.size(); ++c) out << row[c] << '\t';
     out << '\n';
   }
   out << "END_DATA";
