@@ -1,0 +1,21 @@
+// Records, factories and raising of the exception classes.
+#include "ZQTypes/zq_exceptions.h"
+
+#include <cstring>
+
+ZQ_DEFINE_EXCEPTION(ZQ_EOutOfMemory, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalCast, ZQ_EException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EStringException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalUTF8Character, ZQ_EStringException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStringFormatException, ZQ_EStringException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamIsNotBound, ZQ_EStreamException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamIsNotReadable, ZQ_EStreamException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamIsNotWritable, ZQ_EStreamException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamIsNotMarkable, ZQ_EStreamException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamIsNotSeekable, ZQ_EStreamException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamIOError, ZQ_EStreamException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamEndReached, ZQ_EStreamException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalStreamMark, ZQ_EStreamException)

@@ -1,0 +1,18 @@
+// Interface of objects that appear in the human-readable text form.
+#pragma once
+
+#include "ZQTypes/zq_classdecl.h"
+#include "ZQTypes/zq_iinterface.h"
+
+class ZQ_THumanReadableStream;
+
+class ZQ_IHumanReadable : public virtual ZQ_IInterface
+{
+    ZQ_DECLARE_INTERFACE(ZQ_IHumanReadable)
+public:
+    // What stands between the braces.
+    virtual void WriteBody(ZQ_THumanReadableStream& stream) const = 0;
+    // True when it consumed the closing brace itself.
+    virtual bool ReadBody(ZQ_THumanReadableStream& stream) = 0;
+    virtual bool IsMultiLine() const { return true; }
+};
