@@ -7,6 +7,10 @@
 ZQ_DECLARE_EXCEPTION(ZQ_EOutOfMemory, ZQ_EException)
 ZQ_DECLARE_EXCEPTION(ZQ_EIllegalCast, ZQ_EException)
 
+ZQ_DECLARE_EXCEPTION(ZQ_EPackingException, ZQ_EException)
+ZQ_DECLARE_EXCEPTION(ZQ_EWrongPackedType, ZQ_EPackingException)
+ZQ_DECLARE_EXCEPTION(ZQ_EWrongPacketSize, ZQ_EPackingException)
+
 ZQ_DECLARE_EXCEPTION(ZQ_EStringException, ZQ_EException)
 ZQ_DECLARE_EXCEPTION(ZQ_EIllegalUTF8Character, ZQ_EStringException)
 ZQ_DECLARE_EXCEPTION(ZQ_EStringFormatException, ZQ_EStringException)

@@ -9,6 +9,8 @@
 #include "ZQTypes/zq_iscanable.h"
 #include "ZQTypes/zq_iunpacking.h"
 #include "ZQTypes/zq_tdatablock.h"
+#include "ZQTypes/zq_tdatastream.h"
+#include "ZQTypes/zq_tunknown.h"
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
 
@@ -40,6 +42,9 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_TString),
     ZQ_ENTRY(ZQ_EException),
     ZQ_ENTRY(ZQ_EOutOfMemory),
+    ZQ_ENTRY(ZQ_EPackingException),
+    ZQ_ENTRY(ZQ_EWrongPackedType),
+    ZQ_ENTRY(ZQ_EWrongPacketSize),
     ZQ_ENTRY(ZQ_IRunnable),
     ZQ_ENTRY(ZQ_EStreamException),
     ZQ_ENTRY(ZQ_EStreamIsNotBound),
@@ -55,8 +60,10 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_EStringException),
     ZQ_ENTRY(ZQ_EStringFormatException),
     ZQ_ENTRY(ZQ_EIllegalUTF8Character),
+    ZQ_ENTRY(ZQ_TDataStream),
     ZQ_ENTRY(ZQ_TMemoryStream),
     ZQ_ENTRY(ZQ_TDataBlock),
+    ZQ_ENTRY(ZQ_TUnknown),
 };
 
 #undef ZQ_ENTRY

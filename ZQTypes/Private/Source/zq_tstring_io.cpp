@@ -8,6 +8,7 @@
 #include "ZQTypes/zq_ipacking.h"
 #include "ZQTypes/zq_iunpacking.h"
 #include "ZQTypes/zq_memalloc.h"
+#include "ZQTypes/zq_tdatastream.h"
 
 #include <cstring>
 #include <istream>
@@ -69,6 +70,9 @@ void ZQ_TString::Unpack(ZQ_IUnpacking& unpacking)
     try {
         uint32_t n = 0;
         unpacking.Unpack(n);
+        // The count comes from the peer: nothing is allocated for units the
+        // stream cannot deliver.
+        zq_RequireUnpackable(unpacking, 5 + uint64_t(n) * 2);
         const unsigned needed = CapacityFor(n);
         if (m_capacity < needed) {
             char16_t* fresh = Allocate(needed);
