@@ -14,6 +14,11 @@ ZQ_DEFINE_EXCEPTION(ZQ_EStringException, ZQ_EException)
 ZQ_DEFINE_EXCEPTION(ZQ_EIllegalUTF8Character, ZQ_EStringException)
 ZQ_DEFINE_EXCEPTION(ZQ_EStringFormatException, ZQ_EStringException)
 
+ZQ_DEFINE_EXCEPTION(ZQ_EAnyException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalCastFromAny, ZQ_EAnyException)
+ZQ_DEFINE_EXCEPTION(ZQ_EAnyContainsUnpackableType, ZQ_EAnyException)
+ZQ_DEFINE_EXCEPTION(ZQ_EAnyContainsUnhashableType, ZQ_EAnyException)
+
 ZQ_DEFINE_EXCEPTION(ZQ_EStreamException, ZQ_EException)
 ZQ_DEFINE_EXCEPTION(ZQ_EStreamIsNotBound, ZQ_EStreamException)
 ZQ_DEFINE_EXCEPTION(ZQ_EStreamIsNotReadable, ZQ_EStreamException)

@@ -8,6 +8,7 @@
 #include "ZQTypes/zq_irunnable.h"
 #include "ZQTypes/zq_iscanable.h"
 #include "ZQTypes/zq_iunpacking.h"
+#include "ZQTypes/zq_tany.h"
 #include "ZQTypes/zq_tdatablock.h"
 #include "ZQTypes/zq_tdatastream.h"
 #include "ZQTypes/zq_tunknown.h"
@@ -40,6 +41,7 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_IScanable),
     ZQ_ENTRY(ZQ_IHumanReadable),
     ZQ_ENTRY(ZQ_TString),
+    ZQ_ENTRY(ZQ_TAny),
     ZQ_ENTRY(ZQ_EException),
     ZQ_ENTRY(ZQ_EOutOfMemory),
     ZQ_ENTRY(ZQ_EPackingException),
@@ -60,6 +62,10 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_EStringException),
     ZQ_ENTRY(ZQ_EStringFormatException),
     ZQ_ENTRY(ZQ_EIllegalUTF8Character),
+    ZQ_ENTRY(ZQ_EAnyException),
+    ZQ_ENTRY(ZQ_EIllegalCastFromAny),
+    ZQ_ENTRY(ZQ_EAnyContainsUnpackableType),
+    ZQ_ENTRY(ZQ_EAnyContainsUnhashableType),
     ZQ_ENTRY(ZQ_TDataStream),
     ZQ_ENTRY(ZQ_TMemoryStream),
     ZQ_ENTRY(ZQ_TDataBlock),
