@@ -20,6 +20,14 @@ ZQ_DECLARE_EXCEPTION(ZQ_EIllegalCastFromAny, ZQ_EAnyException)
 ZQ_DECLARE_EXCEPTION(ZQ_EAnyContainsUnpackableType, ZQ_EAnyException)
 ZQ_DECLARE_EXCEPTION(ZQ_EAnyContainsUnhashableType, ZQ_EAnyException)
 
+ZQ_DECLARE_EXCEPTION(ZQ_EIteratorException, ZQ_EException)
+ZQ_DECLARE_EXCEPTION(ZQ_EIteratorNotInitialized, ZQ_EIteratorException)
+ZQ_DECLARE_EXCEPTION(ZQ_EIteratorOutOfBounds, ZQ_EIteratorException)
+
+ZQ_DECLARE_EXCEPTION(ZQ_EListException, ZQ_EException)
+ZQ_DECLARE_EXCEPTION(ZQ_EOutOfBoundsOfList, ZQ_EListException)
+ZQ_DECLARE_EXCEPTION(ZQ_EElementNotInList, ZQ_EListException)
+
 ZQ_DECLARE_EXCEPTION(ZQ_EStreamException, ZQ_EException)
 ZQ_DECLARE_EXCEPTION(ZQ_EStreamIsNotBound, ZQ_EStreamException)
 ZQ_DECLARE_EXCEPTION(ZQ_EStreamIsNotReadable, ZQ_EStreamException)

@@ -73,3 +73,8 @@ std::ostream& operator<<(std::ostream& stream, const ZQ_IPrintable& object)
 {
     return object.Print(stream);
 }
+
+#include "ZQTypes/zq_iiteration.h"
+
+ZQ_DEFINE_INTERFACE(ZQ_IIteratable, ZQ_IInterface)
+ZQ_DEFINE_INTERFACE(ZQ_IIterationInfo, ZQ_IInterface)

@@ -10,6 +10,8 @@
 #include "ZQTypes/zq_iunpacking.h"
 #include "ZQTypes/zq_tany.h"
 #include "ZQTypes/zq_tdatablock.h"
+#include "ZQTypes/zq_titerator.h"
+#include "ZQTypes/zq_tlist.h"
 #include "ZQTypes/zq_tdatastream.h"
 #include "ZQTypes/zq_tunknown.h"
 #include "ZQTypes/zq_tmemorystream.h"
@@ -42,6 +44,9 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_IHumanReadable),
     ZQ_ENTRY(ZQ_TString),
     ZQ_ENTRY(ZQ_TAny),
+    ZQ_ENTRY(ZQ_IIterationInfo),
+    ZQ_ENTRY(ZQ_IIteratable),
+    ZQ_ENTRY(ZQ_TList),
     ZQ_ENTRY(ZQ_EException),
     ZQ_ENTRY(ZQ_EOutOfMemory),
     ZQ_ENTRY(ZQ_EPackingException),
@@ -58,6 +63,12 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_EStreamEndReached),
     ZQ_ENTRY(ZQ_EIllegalStreamMark),
     ZQ_ENTRY(ZQ_IStream),
+    ZQ_ENTRY(ZQ_EIteratorException),
+    ZQ_ENTRY(ZQ_EIteratorNotInitialized),
+    ZQ_ENTRY(ZQ_EIteratorOutOfBounds),
+    ZQ_ENTRY(ZQ_EListException),
+    ZQ_ENTRY(ZQ_EOutOfBoundsOfList),
+    ZQ_ENTRY(ZQ_EElementNotInList),
     ZQ_ENTRY(ZQ_EIllegalCast),
     ZQ_ENTRY(ZQ_EStringException),
     ZQ_ENTRY(ZQ_EStringFormatException),
@@ -70,6 +81,9 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_TMemoryStream),
     ZQ_ENTRY(ZQ_TDataBlock),
     ZQ_ENTRY(ZQ_TUnknown),
+    ZQ_ENTRY(ZQ_TConstIterator),
+    ZQ_ENTRY(ZQ_TIterator),
+    ZQ_ENTRY(ZQ_TListIterationInfo),
 };
 
 #undef ZQ_ENTRY
