@@ -1,10 +1,19 @@
 // Exception records, raising, raise points and messages.
+#include "TestPacking.h"
+
 #include "ZQTypes/zq_exceptions.h"
+#include "ZQTypes/zq_moduleinit.h"
+#include "ZQTypes/zq_tdatastream.h"
+#include "ZQTypes/zq_tmemorystream.h"
+#include "ZQTypes/zq_titerator.h"
+#include "ZQTypes/zq_tstackentry.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
+#include <memory>
 #include <sstream>
 
 ZQ_DECLARE_EXCEPTION(TestEFamily, ZQ_EException)
@@ -103,13 +112,175 @@ TEST(Exception, PrintsClassRaisePointAndMessage)
     std::ostringstream a;
     a << never;
     EXPECT_EQ(a.str(), "Exception of class ZQ_EException\nraised at line 0 of file \"\"\n"
-                       "Additional message:\n  \n");
+                       "Additional message:\n  \nStack trace:\n  [1] <unnamed>\n");
     ZQ_EIllegalCast e(ZQ_TString("bad cast"));
     e.SetRaisePoint(40, "ZQTypes/Private/Source/zq_tobject");
     std::ostringstream b;
     b << e;
     EXPECT_EQ(b.str(), "Exception of class ZQ_EIllegalCast\nraised at line 40 of file "
-                       "\"ZQTypes/Private/Source/zq_tobject\"\nAdditional message:\n  bad cast\n");
+                       "\"ZQTypes/Private/Source/zq_tobject\"\nAdditional message:\n  bad cast\n"
+                       "Stack trace:\n  [1] <unnamed> in ZQTypes/Private/Source/zq_tobject at line 40\n");
+    ZQ_EStreamIOError withData(ZQ_TString("io"), ZQ_TAny("/tmp/file"));
+    std::ostringstream c;
+    c << withData;
+    EXPECT_EQ(c.str(), "Exception of class ZQ_EStreamIOError\nraised at line 0 of file \"\"\n"
+                       "Additional message:\n  io\nAdditional data:\n  /tmp/file\n"
+                       "Stack trace:\n  [1] <unnamed>\n");
+}
+
+std::vector<uint8_t> PackedObject(const ZQ_IPackable& object)
+{
+    ZQ_TMemoryStream memory;
+    ZQ_TDataStream data(&memory);
+    data.Pack(object);
+    return std::vector<uint8_t>(memory.GetData(), memory.GetData() + memory.GetSize());
+}
+
+std::unique_ptr<ZQ_IPackable> Unpacked(const std::vector<uint8_t>& bytes)
+{
+    ZQ_TMemoryStream memory;
+    memory.Write(bytes.data(), uint32_t(bytes.size()));
+    memory.Seek(0);
+    ZQ_TDataStream data(&memory);
+    return std::unique_ptr<ZQ_IPackable>(data.UnpackObject());
+}
+
+TEST(Exception, PacksOneSectionPerBaseLevel)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    ZQ_EStreamIsNotReadable e(ZQ_TString("m"), ZQ_TAny(int32_t(7)));
+    e.SetRaisePoint(5, "f");
+    const std::vector<uint8_t> expected = Hex(
+        "0D 00000017 5A515F4553747265616D49734E6F745265616461626C65"  // ZQ_EStreamIsNotReadable
+        "0E 00000013 5A515F4553747265616D457863657074696F6E"          // section ZQ_EStreamException
+        "0E 0000000D 5A515F45457863657074696F6E"                      // section ZQ_EException
+        "47 07 00000001"                                              // the trace: one entry
+        "40 05 12 0D 0000000E 5A515F54537461636B456E747279"           // ZQ_TStackEntry by name
+        "41 07 00000000 0F 00000000"                                  //   function ""
+        "41 07 00000001 0F 00000002 0066"                             //   file "f"
+        "07 00000005 FF"                                              //   line 5
+        "41 07 00000001 0F 00000002 006D"                             // message "m"
+        "40 05 04 03 00000007"                                        // data int32 7
+        "FF FF FF");
+    EXPECT_EQ(PackedObject(e), expected);
+    std::unique_ptr<ZQ_IPackable> back = Unpacked(expected);
+    EXPECT_STREQ(back->GetClassName(), "ZQ_EStreamIsNotReadable");
+    EXPECT_TRUE(back->Equals(e));
+    auto* again = zq_cast<ZQ_EStreamIsNotReadable>(back.get());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetData(), ZQ_TAny(int32_t(7)));
+    EXPECT_EQ(again->GetLine(), 5);
+
+    ZQ_EException root;
+    EXPECT_EQ(PackedObject(root).at(0), 0x0D);
+    ZQ_ESocketTimeOutException deep;
+    TestPacking out;
+    deep.Pack(out);
+    const std::vector<uint8_t> bytes = out.Bytes();
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 31),
+              Hex("0E 0000001A 5A515F45436F756C644E6F74526561644672" "6F6D536F636B6574"));
+}
+
+TEST(Exception, SiblingsShareTheirSectionsButCousinsDoNot)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    ZQ_ECouldNotRemoveFile removed(ZQ_TString("gone"), ZQ_TAny("/x"));
+    TestPacking out;
+    removed.Pack(out);
+    ZQ_ECouldNotOpenFile open;
+    TestPacking in(out.Bytes());
+    open.Unpack(in);
+    EXPECT_EQ(open.GetMessage(), "gone");
+    ZQ_EStreamIOError io;
+    TestPacking in2(out.Bytes());
+    EXPECT_ANY_THROW(io.Unpack(in2));
+}
+
+TEST(Exception, TimeOutIsCaughtByEveryBaseAndClonesAsItself)
+{
+    try {
+        zq_raise<ZQ_ESocketTimeOutException>("f", 3);
+    } catch (const ZQ_ECouldNotReadFromSocket& e) {
+        EXPECT_STREQ(e.GetClassName(), "ZQ_ESocketTimeOutException");
+        EXPECT_TRUE(e.IsA("ZQ_ESocketException"));
+        EXPECT_FALSE(e.Implements("ZQ_IPackable"));
+        EXPECT_NE(e.Cast("ZQ_IPackable"), nullptr);
+    }
+    ZQ_ENotADirectory source(ZQ_TString("dir"), ZQ_TAny("/d"));
+    std::unique_ptr<ZQ_IPackable> clone(source.Clone());
+    EXPECT_STREQ(clone->GetClassName(), "ZQ_ENotADirectory");
+    EXPECT_TRUE(clone->Equals(source));
+    clone.reset();
+    EXPECT_EQ(source.GetMessage(), "dir");
+}
+
+TEST(Exception, RegistersTheWholeFamily)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    int count = 0;
+    size_t n = 0;
+    const char* const* names = zq_ModuleClassNames(&n);
+    for (size_t i = 0; i < n; ++i) {
+        ZQ_TClassInfo* r = ZQ_TClassInfo::Find(names[i]);
+        if (!r->IsA("ZQ_EException") || r == ZQ_EException::ClassInfo())
+            continue;
+        ++count;
+        std::unique_ptr<ZQ_TObject> made(r->CreateInstance());
+        ASSERT_NE(made, nullptr) << names[i];
+        EXPECT_STREQ(made->GetClassName(), names[i]);
+        EXPECT_EQ(r->GetInterfaceCount(), 0u);
+    }
+    EXPECT_EQ(count, 113);  // the family, the two socket classes and out of memory
+}
+
+TEST(Exception, EmptiedTraceGivesNoRaisePoint)
+{
+    ZQ_EException e;
+    e.SetRaisePoint(9, "f");
+    e.GetStackTrace().Clear();
+    EXPECT_EQ(e.GetLine(), 0);
+    EXPECT_TRUE(e.GetFile().IsEmpty());
+    e.GetStackTrace().Append(ZQ_TAny(int32_t(1)));
+    EXPECT_THROW(e.GetLine(), ZQ_EIllegalCast);
+}
+
+TEST(Exception, WalksTheStackOnlyWhenAsked)
+{
+    struct Case
+    {
+        const char* value;
+        bool walk;
+    } cases[] = {{nullptr, false}, {"0", false}, {"x", false}, {"1", true}, {"7", true}};
+    for (const Case& c : cases) {
+        if (c.value)
+            setenv("ZQ_STACKTRACE", c.value, 1);
+        else
+            unsetenv("ZQ_STACKTRACE");
+        const int line = __LINE__ + 2;
+        try {
+            zq_raise<ZQ_EStreamIOError>("given", line);
+        } catch (const ZQ_EException& e) {
+            const ZQ_TList& trace = e.GetStackTrace();
+            if (!c.walk) {
+                ASSERT_EQ(trace.Size(), 1u);
+                EXPECT_EQ(e.GetFile(), "given");
+                EXPECT_EQ(e.GetLine(), line);
+                continue;
+            }
+            ASSERT_GT(trace.Size(), 2u) << c.value;
+            // The first entry is the raise point, here in this test.
+            EXPECT_EQ(e.GetLine(), line);
+            const std::string file = e.GetFile().ToUTF8();
+            EXPECT_TRUE(file == "given" || file.find("Exception_tests.cpp") != std::string::npos)
+                << file;
+            for (ZQ_TConstIterator i(&trace); !i.IsDone(); i.Next())
+                EXPECT_NE(zq_cast<ZQ_TStackEntry>(&i.Current()), nullptr);
+            std::ostringstream printed;
+            printed << e;
+            EXPECT_NE(printed.str().find("[2] "), std::string::npos);
+        }
+    }
+    unsetenv("ZQ_STACKTRACE");
 }
 
 } // namespace
