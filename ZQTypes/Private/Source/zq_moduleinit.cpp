@@ -10,6 +10,7 @@
 #include "ZQTypes/zq_iunpacking.h"
 #include "ZQTypes/zq_tany.h"
 #include "ZQTypes/zq_tdatablock.h"
+#include "ZQTypes/zq_tdict.h"
 #include "ZQTypes/zq_titerator.h"
 #include "ZQTypes/zq_tlist.h"
 #include "ZQTypes/zq_tdatastream.h"
@@ -80,6 +81,7 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_EDictException),
     ZQ_ENTRY(ZQ_ENoMatchingDictKey),
     ZQ_ENTRY(ZQ_ENoMatchingDictValue),
+    ZQ_ENTRY(ZQ_TDict),
     ZQ_ENTRY(ZQ_EListException),
     ZQ_ENTRY(ZQ_EOutOfBoundsOfList),
     ZQ_ENTRY(ZQ_EElementNotInList),
@@ -171,6 +173,7 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_ECouldNotUnloadDynamicObject),
     ZQ_ENTRY(ZQ_EDynamicObjectIsNotLoaded),
     ZQ_ENTRY(ZQ_EDynamicObjectSymbolNotFound),
+    ZQ_ENTRY(ZQ_TDictIterationInfo),
     ZQ_ENTRY(ZQ_TListIterationInfo),
 };
 
