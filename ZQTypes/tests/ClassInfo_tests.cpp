@@ -133,11 +133,12 @@ TEST(ClassInfo, CompletesTheInterfaceListOnce)
         s.FindClass(nullptr);
     ZQ_TClassInfo* r = ZQ_TString::ClassInfo();
     EXPECT_TRUE(r->IsComplete());
-    ASSERT_EQ(r->GetInterfaceCount(), 3u);
+    ASSERT_EQ(r->GetInterfaceCount(), 4u);
     EXPECT_STREQ(r->GetInterface(0)->GetName(), "ZQ_IHashable");
     EXPECT_STREQ(r->GetInterface(1)->GetName(), "ZQ_IPrintable");
     EXPECT_STREQ(r->GetInterface(2)->GetName(), "ZQ_IScanable");
-    EXPECT_EQ(r->GetInterface(3), nullptr);
+    EXPECT_STREQ(r->GetInterface(3)->GetName(), "ZQ_IHumanReadable");
+    EXPECT_EQ(r->GetInterface(4), nullptr);
     ZQ_TClassInfo* hashable = r->GetInterface(0);
     ASSERT_EQ(hashable->GetInterfaceCount(), 1u);
     EXPECT_STREQ(hashable->GetInterface(0)->GetName(), "ZQ_IPackable");
