@@ -2,6 +2,7 @@
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_tclassinfo.h"
 #include "ZQTypes/zq_tdatablock.h"
+#include "ZQTypes/zq_titerator.h"
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
 
@@ -212,9 +213,9 @@ TEST(ObjectModel, RootObjectAndInterfacelessClassesDoNotAnswerTheRootInterface)
     EXPECT_EQ(plain.Cast("ZQ_IInterface"), nullptr);
     EXPECT_EQ(plain.Cast("ZQ_TObject"), static_cast<void*>(&plain));
     EXPECT_STREQ(plain.GetClassName(), "ZQ_TObject");
-    ZQ_TDataBlock block;
-    EXPECT_EQ(block.Cast("ZQ_IInterface"), nullptr);
-    EXPECT_FALSE(block.Implements("ZQ_IInterface"));
+    ZQ_TConstIterator iterator;
+    EXPECT_EQ(iterator.Cast("ZQ_IInterface"), nullptr);
+    EXPECT_FALSE(iterator.Implements("ZQ_IInterface"));
     ZQ_TMemoryStream stream;
     EXPECT_NE(stream.Cast("ZQ_IInterface"), nullptr);
     EXPECT_EQ(stream.Cast("ZQ_IStream"), static_cast<void*>(static_cast<ZQ_IStream*>(&stream)));
