@@ -8,6 +8,7 @@
 // packable.
 #pragma once
 
+#include "ZQTypes/zq_pushback.h"
 #include "ZQTypes/zq_classdecl.h"
 #include "ZQTypes/zq_ipacking.h"
 #include "ZQTypes/zq_istream.h"
@@ -128,7 +129,7 @@ private:
     ZQ_IPackable* UnpackUnregistered(uint8_t tag, uint32_t length, const char* name);
 
     ZQ_IStream* m_stream = nullptr;
-    std::vector<uint8_t> m_pushBack;  // top of the stack at the back
+    ZQ_PushBack m_pushBack;
     uint32_t m_recordCount = 0;
     ZQ_TDataBlock* m_recorder = nullptr;
 };

@@ -3,6 +3,7 @@
 // look-ahead, and a line counter.
 #pragma once
 
+#include "ZQTypes/zq_pushback.h"
 #include "ZQTypes/zq_classdecl.h"
 #include "ZQTypes/zq_istream.h"
 #include "ZQTypes/zq_tobject.h"
@@ -73,5 +74,5 @@ private:
 
     ZQ_IStream* m_stream = nullptr;
     uint32_t m_line = 0;
-    std::vector<char> m_pushBack;  // the next byte to read at the back
+    ZQ_PushBack m_pushBack;
 };

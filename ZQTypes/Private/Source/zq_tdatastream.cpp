@@ -119,7 +119,7 @@ ZQ_TDataStream& ZQ_TDataStream::SetStream(ZQ_IStream* stream)
     if (stream == static_cast<ZQ_IStream*>(this))
         return *this;
     m_stream = stream;
-    m_pushBack.clear();
+    m_pushBack.Clear();
     m_recordCount = 0;
     return *this;
 }
@@ -133,7 +133,7 @@ ZQ_IStream& ZQ_TDataStream::Bound()
 
 ZQ_TDataStream& ZQ_TDataStream::Unread(uint8_t byte)
 {
-    m_pushBack.push_back(byte);
+    m_pushBack.Push(byte);
     if (m_recorder && m_recordCount > 0)
         --m_recordCount;
     return *this;
@@ -143,7 +143,7 @@ ZQ_TDataStream& ZQ_TDataStream::Unread(const void* bytes, uint32_t count)
 {
     const auto* p = static_cast<const uint8_t*>(bytes);
     for (uint32_t i = count; i > 0; --i)
-        m_pushBack.push_back(p[i - 1]);
+        m_pushBack.Push(p[i - 1]);
     if (m_recorder)
         m_recordCount = m_recordCount > count ? m_recordCount - count : 0;
     return *this;
@@ -162,7 +162,7 @@ void ZQ_TDataStream::Record(const uint8_t* bytes, uint32_t count)
 bool ZQ_TDataStream::Close()
 {
     ZQ_IStream& s = Bound();
-    m_pushBack.clear();
+    m_pushBack.Clear();
     m_recordCount = 0;
     return s.Close();
 }
@@ -175,20 +175,14 @@ bool ZQ_TDataStream::IsSeekable() { return m_stream && m_stream->IsSeekable(); }
 
 uint32_t ZQ_TDataStream::Available()
 {
-    const uint64_t n = uint64_t(Bound().Available()) + m_pushBack.size();
+    const uint64_t n = uint64_t(Bound().Available()) + m_pushBack.Size();
     return n > UINT32_MAX ? UINT32_MAX : uint32_t(n);
 }
 
 uint8_t ZQ_TDataStream::Read()
 {
     ZQ_IStream& s = Bound();
-    uint8_t b;
-    if (!m_pushBack.empty()) {
-        b = m_pushBack.back();
-        m_pushBack.pop_back();
-    } else {
-        b = s.Read();
-    }
+    const uint8_t b = m_pushBack.Empty() ? s.Read() : m_pushBack.Pop();
     Record(&b, 1);
     return b;
 }
@@ -197,11 +191,7 @@ ZQ_IStream& ZQ_TDataStream::Read(void* buffer, uint32_t length)
 {
     ZQ_IStream& s = Bound();
     auto* out = static_cast<uint8_t*>(buffer);
-    uint32_t taken = 0;
-    while (taken < length && !m_pushBack.empty()) {
-        out[taken++] = m_pushBack.back();
-        m_pushBack.pop_back();
-    }
+    const uint32_t taken = m_pushBack.Take(out, length);
     if (taken < length)
         s.Read(out + taken, length - taken);
     Record(out, length);
@@ -213,13 +203,10 @@ uint32_t ZQ_TDataStream::Read(void* buffer, uint32_t minimum, uint32_t maximum)
     ZQ_IStream& s = Bound();
     auto* out = static_cast<uint8_t*>(buffer);
     uint32_t taken = 0;
-    if (m_pushBack.empty()) {
+    if (m_pushBack.Empty()) {
         taken = s.Read(out, minimum, maximum);
     } else {
-        while (taken < maximum && !m_pushBack.empty()) {
-            out[taken++] = m_pushBack.back();
-            m_pushBack.pop_back();
-        }
+        taken = m_pushBack.Take(out, maximum);
         if (taken < maximum)
             taken += s.Read(out + taken, minimum > taken ? minimum - taken : 0, maximum - taken);
     }
@@ -235,8 +222,8 @@ bool ZQ_TDataStream::Skip(uint32_t count)
             Read();
         return true;
     }
-    while (count > 0 && !m_pushBack.empty()) {
-        m_pushBack.pop_back();
+    while (count > 0 && !m_pushBack.Empty()) {
+        m_pushBack.Pop();
         --count;
     }
     return count == 0 ? true : s.Skip(count);
@@ -522,9 +509,9 @@ ZQ_IUnpacking& ZQ_TDataStream::UnpackEndClass(const char*)
 uint8_t ZQ_TDataStream::PeekTag()
 {
     ZQ_IStream& s = Bound();
-    if (m_pushBack.empty())
-        m_pushBack.push_back(s.Read());
-    return m_pushBack.back();
+    if (m_pushBack.Empty())
+        m_pushBack.Push(s.Read());
+    return m_pushBack.Top();
 }
 
 ZQ_IUnpacking& ZQ_TDataStream::SkipValue()

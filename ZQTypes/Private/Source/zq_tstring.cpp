@@ -73,6 +73,14 @@ ZQ_TString FromUTF8(const char* text)
     return ZQ_TString(text);
 }
 
+// A negative start counts from the end and is then raised to 0.
+int ClampedStart(int start, int length)
+{
+    if (start < 0)
+        start += length;
+    return start < 0 ? 0 : start;
+}
+
 int Sign(int v)
 {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
@@ -487,11 +495,7 @@ ZQ_TString& ZQ_TString::Truncate(unsigned length)
 ZQ_TString ZQ_TString::SubString(int start, int count) const
 {
     const int length = static_cast<int>(m_length);
-    if (start < 0) {
-        start += length;
-        if (start < 0)
-            start = 0;
-    }
+    start = ClampedStart(start, length);
     if (start >= length)
         return ZQ_TString();
     if (count < 0 || count > length - start)
@@ -548,11 +552,7 @@ int ZQ_TString::Find(const char* needle, int start) const
 int ZQ_TString::Find(const ZQ_TString& needle, int start) const
 {
     const int length = static_cast<int>(m_length);
-    if (start < 0) {
-        start += length;
-        if (start < 0)
-            start = 0;
-    }
+    start = ClampedStart(start, length);
     const int last = length - static_cast<int>(needle.m_length);
     if (start > last)
         return -1;
@@ -595,39 +595,14 @@ int ZQ_TString::FindAnyOf(const ZQ_TString& set, int start, bool reverse) const
 
 // ---------------------------------------------------------------- replacing
 
+// Replacing one unit is translating with one-unit sets; a zero "to" gives an
+// empty set, which drops the unit.
 ZQ_TString ZQ_TString::Replace(ZQ_TUnicodeChar from, ZQ_TUnicodeChar to, int maxCount,
                                int start) const
 {
-    if (IsEmpty() || from.Unit() == 0)
+    if (from.Unit() == 0)
         return *this;
-    const int length = static_cast<int>(m_length);
-    if (start < 0) {
-        start += length;
-        if (start < 0)
-            start = 0;
-    }
-    if (start >= length)
-        return *this;
-    ZQ_TString result(NoInit{}, m_length);
-    result.AssignUnits(m_buffer, static_cast<unsigned>(start));
-    int count = 0;
-    int i = start;
-    for (; i < length; ++i) {
-        if (maxCount > 0 && count >= maxCount)
-            break;
-        const char16_t u = m_buffer[i];
-        if (u == from.Unit()) {
-            ++count;
-            if (to.Unit() != 0) {
-                const char16_t t = static_cast<char16_t>(to.Unit());
-                result.AppendUnits(&t, 1);
-            }
-        } else {
-            result.AppendUnits(&u, 1);
-        }
-    }
-    result.AppendUnits(m_buffer + i, static_cast<unsigned>(length - i));
-    return result;
+    return Translate(ZQ_TString(from), to.Unit() ? ZQ_TString(to) : ZQ_TString(), maxCount, start);
 }
 
 ZQ_TString ZQ_TString::Translate(const ZQ_TString& from, const ZQ_TString& to, int maxCount,
@@ -636,11 +611,7 @@ ZQ_TString ZQ_TString::Translate(const ZQ_TString& from, const ZQ_TString& to, i
     if (IsEmpty() || from.IsEmpty())
         return *this;
     const int length = static_cast<int>(m_length);
-    if (start < 0) {
-        start += length;
-        if (start < 0)
-            start = 0;
-    }
+    start = ClampedStart(start, length);
     if (start >= length)
         return *this;
     ZQ_TString result(NoInit{}, m_length);
@@ -680,11 +651,7 @@ ZQ_TString ZQ_TString::Replace(const ZQ_TString& from, const ZQ_TString& to, uns
                                int start) const
 {
     const int length = static_cast<int>(m_length);
-    if (start < 0) {
-        start += length;
-        if (start < 0)
-            start = 0;
-    }
+    start = ClampedStart(start, length);
     if (IsEmpty() || from.IsEmpty() || start >= length)
         return *this;
     ZQ_TString result(NoInit{}, m_length);
@@ -711,11 +678,7 @@ ZQ_TString ZQ_TString::ReplaceRange(int start, int count, const ZQ_TString& text
     if (IsEmpty())
         return text;
     const int length = static_cast<int>(m_length);
-    if (start < 0) {
-        start += length;
-        if (start < 0)
-            start = 0;
-    }
+    start = ClampedStart(start, length);
     if (start >= length)
         return *this + text;
     if (count < 0 || count > length - start)

@@ -43,7 +43,7 @@ ZQ_TTextStream& ZQ_TTextStream::Bind(ZQ_IStream* stream)
         return *this;
     m_stream = stream;
     m_line = 0;
-    m_pushBack.clear();
+    m_pushBack.Clear();
     return *this;
 }
 
@@ -64,7 +64,7 @@ void ZQ_TTextStream::CountLines(const void* bytes, uint32_t n)
 
 ZQ_TTextStream& ZQ_TTextStream::UnreadByte(char c)
 {
-    m_pushBack.push_back(c);
+    m_pushBack.Push(uint8_t(c));
     if (c == '\n' && m_line > 0)
         --m_line;
     return *this;
@@ -88,13 +88,7 @@ ZQ_TTextStream& ZQ_TTextStream::UnreadChar(uint16_t c)
 uint8_t ZQ_TTextStream::Read()
 {
     ZQ_IStream& s = Bound();
-    uint8_t b;
-    if (!m_pushBack.empty()) {
-        b = uint8_t(m_pushBack.back());
-        m_pushBack.pop_back();
-    } else {
-        b = s.Read();
-    }
+    const uint8_t b = m_pushBack.Empty() ? s.Read() : m_pushBack.Pop();
     if (b == '\n')
         ++m_line;
     return b;
@@ -104,11 +98,7 @@ ZQ_IStream& ZQ_TTextStream::Read(void* buffer, uint32_t length)
 {
     ZQ_IStream& s = Bound();
     auto* out = static_cast<char*>(buffer);
-    uint32_t taken = 0;
-    while (taken < length && !m_pushBack.empty()) {
-        out[taken++] = m_pushBack.back();
-        m_pushBack.pop_back();
-    }
+    const uint32_t taken = m_pushBack.Take(out, length);
     if (taken < length)
         s.Read(out + taken, length - taken);
     CountLines(out, length);
@@ -119,11 +109,7 @@ uint32_t ZQ_TTextStream::Read(void* buffer, uint32_t minimum, uint32_t maximum)
 {
     ZQ_IStream& s = Bound();
     auto* out = static_cast<char*>(buffer);
-    uint32_t taken = 0;
-    while (taken < maximum && !m_pushBack.empty()) {
-        out[taken++] = m_pushBack.back();
-        m_pushBack.pop_back();
-    }
+    uint32_t taken = m_pushBack.Take(out, maximum);
     if (taken < maximum)
         taken += s.Read(out + taken, minimum > taken ? minimum - taken : 0, maximum - taken);
     CountLines(out, taken);
@@ -217,7 +203,7 @@ ZQ_TString ZQ_TTextStream::ReadWhileNoCase(uint32_t max, const ZQ_TString& set)
 ZQ_TTextStream& ZQ_TTextStream::WriteText(const char* text)
 {
     ZQ_IStream& s = Bound();
-    m_pushBack.clear();
+    m_pushBack.Clear();
     const uint32_t n = uint32_t(std::strlen(text));
     CountLines(text, n);
     s.Write(text, n);
@@ -227,7 +213,7 @@ ZQ_TTextStream& ZQ_TTextStream::WriteText(const char* text)
 bool ZQ_TTextStream::Close()
 {
     ZQ_IStream& s = Bound();
-    m_pushBack.clear();
+    m_pushBack.Clear();
     return s.Close();
 }
 
@@ -235,14 +221,14 @@ bool ZQ_TTextStream::Flush() { return Bound().Flush(); }
 
 uint32_t ZQ_TTextStream::Available()
 {
-    const uint64_t n = uint64_t(Bound().Available()) + m_pushBack.size();
+    const uint64_t n = uint64_t(Bound().Available()) + m_pushBack.Size();
     return n > UINT32_MAX ? UINT32_MAX : uint32_t(n);
 }
 
 ZQ_IStream& ZQ_TTextStream::Write(const void* data, uint32_t length)
 {
     ZQ_IStream& s = Bound();
-    m_pushBack.clear();
+    m_pushBack.Clear();
     CountLines(data, length);
     s.Write(data, length);
     return *this;
@@ -251,7 +237,7 @@ ZQ_IStream& ZQ_TTextStream::Write(const void* data, uint32_t length)
 ZQ_IStream& ZQ_TTextStream::Write(uint8_t value)
 {
     ZQ_IStream& s = Bound();
-    m_pushBack.clear();
+    m_pushBack.Clear();
     if (value == '\n')
         ++m_line;
     s.Write(value);
@@ -273,7 +259,7 @@ ZQ_IStream& ZQ_TTextStream::Unmark(uint32_t index)
 ZQ_IStream& ZQ_TTextStream::Reset(uint32_t index)
 {
     ZQ_IStream& s = Bound();
-    m_pushBack.clear();
+    m_pushBack.Clear();
     s.Reset(index);
     m_line = 0;
     return *this;
@@ -284,7 +270,7 @@ uint32_t ZQ_TTextStream::Tell() { return Bound().Tell(); }
 uint32_t ZQ_TTextStream::Seek(uint32_t position)
 {
     ZQ_IStream& s = Bound();
-    m_pushBack.clear();
+    m_pushBack.Clear();
     m_line = 0;
     return s.Seek(position);
 }
