@@ -1,0 +1,147 @@
+// Records, factories, raising and packed forms of the exception family.
+#include "ZQTypes/zq_exceptions.h"
+
+#include "ZQTypes/zq_ipacking.h"
+#include "ZQTypes/zq_iunpacking.h"
+
+#include <cstring>
+
+ZQ_DEFINE_EXCEPTION(ZQ_EAnyException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EAnyContainsUnhashableType, ZQ_EAnyException)
+ZQ_DEFINE_EXCEPTION(ZQ_EAnyContainsUnpackableType, ZQ_EAnyException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalCastFromAny, ZQ_EAnyException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EArrayException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EOutOfBoundsOfArray, ZQ_EArrayException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EDictException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_ENoMatchingDictKey, ZQ_EDictException)
+ZQ_DEFINE_EXCEPTION(ZQ_ENoMatchingDictValue, ZQ_EDictException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EDynamicObjectException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotCopyDynamicObject, ZQ_EDynamicObjectException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotLoadDynamicObject, ZQ_EDynamicObjectException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotUnloadDynamicObject, ZQ_EDynamicObjectException)
+ZQ_DEFINE_EXCEPTION(ZQ_EDynamicObjectIsNotLoaded, ZQ_EDynamicObjectException)
+ZQ_DEFINE_EXCEPTION(ZQ_EDynamicObjectSymbolNotFound, ZQ_EDynamicObjectException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EEventException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotCreateEvent, ZQ_EEventException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotLockEvent, ZQ_EEventException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotSignalEvent, ZQ_EEventException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotUnlockEvent, ZQ_EEventException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotWaitOnEvent, ZQ_EEventException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EFileException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotOpenFile, ZQ_EFileException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotRemoveFile, ZQ_EFileException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotRenameFile, ZQ_EFileException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EFileInfoException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotGetFileInfo, ZQ_EFileInfoException)
+ZQ_DEFINE_EXCEPTION(ZQ_ENotADirectory, ZQ_EFileInfoException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EHRException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EHRSyntaxError, ZQ_EHRException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalCast, ZQ_EException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EIteratorException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIteratorNotInitialized, ZQ_EIteratorException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIteratorOutOfBounds, ZQ_EIteratorException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EListException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EElementNotInList, ZQ_EListException)
+ZQ_DEFINE_EXCEPTION(ZQ_EOutOfBoundsOfList, ZQ_EListException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EMutexException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotCreateMutex, ZQ_EMutexException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotLockMutex, ZQ_EMutexException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotUnlockMutex, ZQ_EMutexException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EPackageException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EEndOfPackageReached, ZQ_EPackageException)
+ZQ_DEFINE_EXCEPTION(ZQ_EWrongTypeInPackage, ZQ_EPackageException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EPackingException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EWrongPackedType, ZQ_EPackingException)
+ZQ_DEFINE_EXCEPTION(ZQ_EWrongPacketSize, ZQ_EPackingException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EProcessException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotCreateProcess, ZQ_EProcessException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotFindProcess, ZQ_EProcessException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotKillProcess, ZQ_EProcessException)
+ZQ_DEFINE_EXCEPTION(ZQ_EProcessAlreadyBound, ZQ_EProcessException)
+ZQ_DEFINE_EXCEPTION(ZQ_EProcessNotBound, ZQ_EProcessException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EQueueException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EElementNotInQueue, ZQ_EQueueException)
+ZQ_DEFINE_EXCEPTION(ZQ_EOutOfBoundsOfQueue, ZQ_EQueueException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_ESemaphoreException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotCreateSemaphore, ZQ_ESemaphoreException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotLockSemaphore, ZQ_ESemaphoreException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotUnlockSemaphore, ZQ_ESemaphoreException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_ESocketException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotCreateSocket, ZQ_ESocketException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotListenOnSocket, ZQ_ESocketException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotReadFromSocket, ZQ_ESocketException)
+ZQ_DEFINE_EXCEPTION(ZQ_ESocketTimeOutException, ZQ_ECouldNotReadFromSocket)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotWriteToSocket, ZQ_ESocketException)
+ZQ_DEFINE_EXCEPTION(ZQ_ENoConnectionForAccept, ZQ_ESocketException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotBindSocket, ZQ_ESocketException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalStreamMark, ZQ_EStreamException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamEndReached, ZQ_EStreamException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamIOError, ZQ_EStreamException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamIsNotBound, ZQ_EStreamException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamIsNotMarkable, ZQ_EStreamException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamIsNotReadable, ZQ_EStreamException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamIsNotSeekable, ZQ_EStreamException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStreamIsNotWritable, ZQ_EStreamException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EStringException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalUTF8Character, ZQ_EStringException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalUnicodeMapping, ZQ_EStringException)
+ZQ_DEFINE_EXCEPTION(ZQ_EStringFormatException, ZQ_EStringException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EThreadException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotCreateThread, ZQ_EThreadException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotStartThread, ZQ_EThreadException)
+ZQ_DEFINE_EXCEPTION(ZQ_EThreadAccountDisabled, ZQ_EThreadException)
+ZQ_DEFINE_EXCEPTION(ZQ_EThreadAlreadyStarted, ZQ_EThreadException)
+ZQ_DEFINE_EXCEPTION(ZQ_EThreadIllegalUserOrPassword, ZQ_EThreadException)
+ZQ_DEFINE_EXCEPTION(ZQ_EThreadNotPrivileged, ZQ_EThreadException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_ETimeException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_ECouldNotGetTime, ZQ_ETimeException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalTime, ZQ_ETimeException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_ETreeException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EEntryIsNotASubtree, ZQ_ETreeException)
+ZQ_DEFINE_EXCEPTION(ZQ_ENoMatchingTreeKey, ZQ_ETreeException)
+ZQ_DEFINE_EXCEPTION(ZQ_ENoMatchingTreeValue, ZQ_ETreeException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EURLException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalURLEncoding, ZQ_EURLException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalURLExtension, ZQ_EURLException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalURLFileName, ZQ_EURLException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalURLName, ZQ_EURLException)
+ZQ_DEFINE_EXCEPTION(ZQ_EIllegalURLParams, ZQ_EURLException)
+ZQ_DEFINE_EXCEPTION(ZQ_ENotALocalURL, ZQ_EURLException)
+ZQ_DEFINE_EXCEPTION(ZQ_ERemovableMediumChanged, ZQ_EURLException)
+ZQ_DEFINE_EXCEPTION(ZQ_EURLIsNoRelative, ZQ_EURLException)
+ZQ_DEFINE_EXCEPTION(ZQ_EURLParameterNotSet, ZQ_EURLException)
+ZQ_DEFINE_EXCEPTION(ZQ_EURLTopReached, ZQ_EURLException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EUserInfoException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_ENoSuchDomain, ZQ_EUserInfoException)
+ZQ_DEFINE_EXCEPTION(ZQ_ENoSuchUser, ZQ_EUserInfoException)
+ZQ_DEFINE_EXCEPTION(ZQ_ENotLoggedOn, ZQ_EUserInfoException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EVolumeInfoException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQ_ENoSuchDevice, ZQ_EVolumeInfoException)
+
+ZQ_DEFINE_EXCEPTION(ZQ_EOutOfMemory, ZQ_EException)

@@ -1,0 +1,714 @@
+// The binary data stream: tagged values, objects by packed-class index or by
+// name, class sections, and the recorder that keeps the bytes of objects of
+// unregistered classes.
+#include "ZQTypes/zq_tdatastream.h"
+
+#include "ZQTypes/zq_exceptions.h"
+#include "ZQTypes/zq_ipackable.h"
+#include "ZQTypes/zq_packedclasses.h"
+#include "ZQTypes/zq_tdatablock.h"
+#include "ZQTypes/zq_tunknown.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char* const kSource = "ZQTypes/Private/Source/zq_tdatastream";
+
+enum Tag : uint8_t
+{
+    kNoObject = 0,
+    kInt8 = 1,
+    kInt16 = 2,
+    kInt32 = 3,
+    kInt64 = 4,
+    kUInt8 = 5,
+    kUInt16 = 6,
+    kUInt32 = 7,
+    kUInt64 = 8,
+    kBool = 9,
+    kChar = 10,
+    kFloat = 11,
+    kDouble = 12,
+    kObjectByName = 13,
+    kClassSection = 14,
+    kBytes = 15,
+    kEnd = 0xFF,
+};
+
+ZQ_TObject* CreateDataStream()
+{
+    return new ZQ_TDataStream();
+}
+
+[[noreturn]] void WrongType(int line)
+{
+    zq_raise<ZQ_EWrongPackedType>(kSource, line);
+}
+
+// Bounds the nesting of objects and sections read by this thread.
+thread_local int t_depth = 0;
+
+struct DepthGuard
+{
+    DepthGuard()
+    {
+        if (++t_depth > ZQ_TDataStream::MaxDepth) {
+            --t_depth;
+            WrongType(__LINE__);
+        }
+    }
+    ~DepthGuard() { --t_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+
+int PackedIndexFromTop(const ZQ_TClassInfo* record)
+{
+    for (int i = 255; i >= 0; --i)
+        if (zq_GetPackedClass(uint8_t(i)) == record)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+ZQ_TClassInfo* ZQ_TDataStream::ClassInfo()
+{
+    return ZQ_TClassInfo::Declare(
+        false, "ZQ_TDataStream", sizeof(ZQ_TDataStream), ZQ_TObject::ClassInfo(),
+        &CreateDataStream, nullptr,
+        {ZQ_IStream::ClassInfo(), ZQ_IPacking::ClassInfo(), ZQ_IUnpacking::ClassInfo()});
+}
+
+void* ZQ_TDataStream::FindClass(const char* name)
+{
+    if (!name)
+        return ClassInfo();
+    if (std::strcmp(name, "ZQ_TDataStream") == 0)
+        return this;
+    if (void* p = ZQ_TObject::FindClass(name))
+        return p;
+    if (void* p = ZQ_IStream::FindClass(name))
+        return p;
+    if (void* p = ZQ_IPacking::FindClass(name))
+        return p;
+    return ZQ_IUnpacking::FindClass(name);
+}
+
+ZQ_TDataStream::ZQ_TDataStream() = default;
+
+ZQ_TDataStream::ZQ_TDataStream(ZQ_IStream* stream)
+{
+    SetStream(stream);
+}
+
+ZQ_TDataStream::~ZQ_TDataStream() = default;
+
+ZQ_TClassInfo* ZQ_TDataStream::SetPackedClass(uint32_t index, ZQ_TClassInfo* record)
+{
+    return zq_SetPackedClass(index, record);
+}
+
+ZQ_TDataStream& ZQ_TDataStream::SetStream(ZQ_IStream* stream)
+{
+    if (stream == static_cast<ZQ_IStream*>(this))
+        return *this;
+    m_stream = stream;
+    m_pushBack.Clear();
+    m_recordCount = 0;
+    return *this;
+}
+
+ZQ_IStream& ZQ_TDataStream::Bound()
+{
+    if (!m_stream)
+        zq_raise<ZQ_EStreamIsNotBound>(kSource, __LINE__);
+    return *m_stream;
+}
+
+ZQ_TDataStream& ZQ_TDataStream::Unread(uint8_t byte)
+{
+    m_pushBack.Push(byte);
+    if (m_recorder && m_recordCount > 0)
+        --m_recordCount;
+    return *this;
+}
+
+ZQ_TDataStream& ZQ_TDataStream::Unread(const void* bytes, uint32_t count)
+{
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    for (uint32_t i = count; i > 0; --i)
+        m_pushBack.Push(p[i - 1]);
+    if (m_recorder)
+        m_recordCount = m_recordCount > count ? m_recordCount - count : 0;
+    return *this;
+}
+
+void ZQ_TDataStream::Record(const uint8_t* bytes, uint32_t count)
+{
+    if (!m_recorder || count == 0)
+        return;
+    m_recorder->Write(m_recordCount, bytes, count);
+    m_recordCount += count;
+}
+
+// ---------------------------------------------------------------- ZQ_IStream
+
+bool ZQ_TDataStream::Close()
+{
+    ZQ_IStream& s = Bound();
+    m_pushBack.Clear();
+    m_recordCount = 0;
+    return s.Close();
+}
+
+bool ZQ_TDataStream::Flush() { return Bound().Flush(); }
+bool ZQ_TDataStream::IsReadable() { return m_stream && m_stream->IsReadable(); }
+bool ZQ_TDataStream::IsWritable() { return m_stream && m_stream->IsWritable(); }
+bool ZQ_TDataStream::IsMarkable() { return m_stream && m_stream->IsMarkable(); }
+bool ZQ_TDataStream::IsSeekable() { return m_stream && m_stream->IsSeekable(); }
+
+uint32_t ZQ_TDataStream::Available()
+{
+    const uint64_t n = uint64_t(Bound().Available()) + m_pushBack.Size();
+    return n > UINT32_MAX ? UINT32_MAX : uint32_t(n);
+}
+
+uint8_t ZQ_TDataStream::Read()
+{
+    ZQ_IStream& s = Bound();
+    const uint8_t b = m_pushBack.Empty() ? s.Read() : m_pushBack.Pop();
+    Record(&b, 1);
+    return b;
+}
+
+ZQ_IStream& ZQ_TDataStream::Read(void* buffer, uint32_t length)
+{
+    ZQ_IStream& s = Bound();
+    auto* out = static_cast<uint8_t*>(buffer);
+    const uint32_t taken = m_pushBack.Take(out, length);
+    if (taken < length)
+        s.Read(out + taken, length - taken);
+    Record(out, length);
+    return *this;
+}
+
+uint32_t ZQ_TDataStream::Read(void* buffer, uint32_t minimum, uint32_t maximum)
+{
+    ZQ_IStream& s = Bound();
+    auto* out = static_cast<uint8_t*>(buffer);
+    uint32_t taken = 0;
+    if (m_pushBack.Empty()) {
+        taken = s.Read(out, minimum, maximum);
+    } else {
+        taken = m_pushBack.Take(out, maximum);
+        if (taken < maximum)
+            taken += s.Read(out + taken, minimum > taken ? minimum - taken : 0, maximum - taken);
+    }
+    Record(out, taken);
+    return taken;
+}
+
+bool ZQ_TDataStream::Skip(uint32_t count)
+{
+    ZQ_IStream& s = Bound();
+    if (m_recorder) {
+        for (uint32_t i = 0; i < count; ++i)
+            Read();
+        return true;
+    }
+    while (count > 0 && !m_pushBack.Empty()) {
+        m_pushBack.Pop();
+        --count;
+    }
+    return count == 0 ? true : s.Skip(count);
+}
+
+ZQ_IStream& ZQ_TDataStream::Write(const void* data, uint32_t length)
+{
+    Bound().Write(data, length);
+    return *this;
+}
+
+ZQ_IStream& ZQ_TDataStream::Write(uint8_t value)
+{
+    Bound().Write(value);
+    return *this;
+}
+
+ZQ_IStream& ZQ_TDataStream::Mark(uint32_t index, uint32_t limit)
+{
+    Bound().Mark(index, limit);
+    return *this;
+}
+
+ZQ_IStream& ZQ_TDataStream::Unmark(uint32_t index)
+{
+    Bound().Unmark(index);
+    return *this;
+}
+
+ZQ_IStream& ZQ_TDataStream::Reset(uint32_t index)
+{
+    Bound().Reset(index);
+    return *this;
+}
+
+uint32_t ZQ_TDataStream::Tell() { return Bound().Tell(); }
+uint32_t ZQ_TDataStream::Seek(uint32_t position) { return Bound().Seek(position); }
+
+// ---------------------------------------------------------------- float and double
+
+uint32_t ZQ_TDataStream::FloatBits(float value)
+{
+    if (std::isnan(value))
+        return 0x7FC00000u;
+    const uint32_t sign = std::signbit(value) ? 0x80000000u : 0;
+    if (value == 0.0f)
+        return 0;
+    if (std::isinf(value))
+        return sign | 0x7F800000u;
+    const double magnitude = std::fabs(double(value));
+    const int e = int(std::floor(std::logb(magnitude)));
+    const int E = e + 127;
+    if (E >= 255)
+        return sign | 0x7F800000u;
+    if (E < 0)
+        return sign;
+    const double scaled = std::ldexp(magnitude, 23 - e);
+    const uint32_t fraction = uint32_t(uint64_t(std::floor(scaled)) % (uint64_t(1) << 23));
+    return sign | (uint32_t(E) << 23) | fraction;
+}
+
+float ZQ_TDataStream::FloatFromBits(uint32_t bits)
+{
+    const uint32_t E = (bits >> 23) & 0xFF;
+    const uint32_t fraction = bits & 0x7FFFFF;
+    const bool negative = (bits & 0x80000000u) != 0;
+    if (E == 255) {
+        if (fraction)
+            return std::nanf("");
+        return negative ? -INFINITY : INFINITY;
+    }
+    if (bits == 0)
+        return 0.0f;
+    const double v = std::ldexp(double((uint64_t(1) << 23) + fraction), int(E) - 150);
+    return float(negative ? -v : v);
+}
+
+uint64_t ZQ_TDataStream::DoubleBits(double value)
+{
+    if (std::isnan(value))
+        return uint64_t(0x7FF80000u) << 32;
+    const uint64_t sign = std::signbit(value) ? (uint64_t(1) << 63) : 0;
+    if (value == 0.0)
+        return 0;
+    if (std::isinf(value))
+        return sign | (uint64_t(0x7FF00000u) << 32);
+    const double magnitude = std::fabs(value);
+    const int e = int(std::floor(std::logb(magnitude)));
+    const int E = e + 1023;
+    if (E >= 2047)
+        return sign | (uint64_t(0x7FF00000u) << 32);
+    if (E < 0)
+        return sign;
+    // magnitude * 2^(52 - e) lies in [2^52, 2^53): exact in a double.
+    const double scaled = std::ldexp(magnitude, 52 - e);
+    const uint64_t fraction = uint64_t(std::floor(scaled)) & ((uint64_t(1) << 52) - 1);
+    return sign | (uint64_t(E) << 52) | fraction;
+}
+
+double ZQ_TDataStream::DoubleFromBits(uint64_t bits)
+{
+    const uint32_t E = uint32_t(bits >> 52) & 0x7FF;
+    const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
+    const bool negative = (bits >> 63) != 0;
+    if (E == 2047) {
+        if (fraction)
+            return std::nan("");
+        return negative ? -INFINITY : INFINITY;
+    }
+    if (bits == 0)
+        return 0.0;
+    const double v = std::ldexp(double((uint64_t(1) << 52) + fraction), int(E) - 1075);
+    return negative ? -v : v;
+}
+
+// ---------------------------------------------------------------- ZQ_IPacking
+
+ZQ_TDataStream& ZQ_TDataStream::WriteTagged(uint8_t tag, uint64_t value, int width)
+{
+    uint8_t bytes[9];
+    bytes[0] = tag;
+    for (int i = 0; i < width; ++i)
+        bytes[1 + i] = uint8_t(value >> (8 * (width - 1 - i)));
+    Write(bytes, uint32_t(1 + width));
+    return *this;
+}
+
+ZQ_IPacking& ZQ_TDataStream::Pack(double value) { return WriteTagged(kDouble, DoubleBits(value), 8); }
+ZQ_IPacking& ZQ_TDataStream::Pack(float value) { return WriteTagged(kFloat, FloatBits(value), 4); }
+ZQ_IPacking& ZQ_TDataStream::Pack(char value) { return WriteTagged(kChar, uint8_t(value), 1); }
+ZQ_IPacking& ZQ_TDataStream::Pack(bool value) { return WriteTagged(kBool, value ? 1 : 0, 1); }
+ZQ_IPacking& ZQ_TDataStream::Pack(uint64_t value) { return WriteTagged(kUInt64, value, 8); }
+ZQ_IPacking& ZQ_TDataStream::Pack(uint32_t value) { return WriteTagged(kUInt32, value, 4); }
+ZQ_IPacking& ZQ_TDataStream::Pack(uint16_t value) { return WriteTagged(kUInt16, value, 2); }
+ZQ_IPacking& ZQ_TDataStream::Pack(uint8_t value) { return WriteTagged(kUInt8, value, 1); }
+ZQ_IPacking& ZQ_TDataStream::Pack(int64_t value) { return WriteTagged(kInt64, uint64_t(value), 8); }
+ZQ_IPacking& ZQ_TDataStream::Pack(int32_t value) { return WriteTagged(kInt32, uint32_t(value), 4); }
+ZQ_IPacking& ZQ_TDataStream::Pack(int16_t value) { return WriteTagged(kInt16, uint16_t(value), 2); }
+ZQ_IPacking& ZQ_TDataStream::Pack(int8_t value) { return WriteTagged(kInt8, uint8_t(value), 1); }
+
+ZQ_IPacking& ZQ_TDataStream::PackBytes(const void* data, uint32_t length)
+{
+    WriteTagged(kBytes, length, 4);
+    Write(data, length);
+    return *this;
+}
+
+ZQ_IPacking& ZQ_TDataStream::WriteBytes(const void* data, uint32_t length)
+{
+    Write(data, length);
+    return *this;
+}
+
+ZQ_IPacking& ZQ_TDataStream::BeginClass(const char* className)
+{
+    const uint32_t n = uint32_t(std::strlen(className));
+    WriteTagged(kClassSection, n, 4);
+    Write(className, n);
+    return *this;
+}
+
+ZQ_IPacking& ZQ_TDataStream::EndClass(const char*)
+{
+    Write(uint8_t(kEnd));
+    return *this;
+}
+
+ZQ_IPacking& ZQ_TDataStream::Pack(const ZQ_IPackable& object)
+{
+    ZQ_TClassInfo* record = object.GetPackingClassInfo();
+    if (record) {
+        const int index = PackedIndexFromTop(record);
+        if (index >= 0) {
+            Write(uint8_t(index));
+            object.Pack(*this);
+            return *this;
+        }
+    }
+    const char* name = object.GetPackingClassName();
+    const uint32_t n = uint32_t(std::strlen(name));
+    WriteTagged(kObjectByName, n, 4);
+    Write(name, n);
+    object.Pack(*this);
+    Write(uint8_t(kEnd));
+    return *this;
+}
+
+// ---------------------------------------------------------------- ZQ_IUnpacking
+
+void ZQ_TDataStream::RequireAvailable(uint64_t count)
+{
+    if (count > Available())
+        zq_raise<ZQ_EWrongPacketSize>(kSource, __LINE__);
+}
+
+uint64_t ZQ_TDataStream::ReadTagged(uint8_t tag, int width)
+{
+    uint8_t bytes[9];
+    Read(bytes, uint32_t(1 + width));
+    if (bytes[0] != tag)
+        WrongType(__LINE__);
+    uint64_t v = 0;
+    for (int i = 0; i < width; ++i)
+        v = (v << 8) | bytes[1 + i];
+    return v;
+}
+
+uint32_t ZQ_TDataStream::ReadLength()
+{
+    uint8_t b[4];
+    Read(b, 4);
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+}
+
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(double& value)
+{
+    value = DoubleFromBits(ReadTagged(kDouble, 8));
+    return *this;
+}
+
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(float& value)
+{
+    value = FloatFromBits(uint32_t(ReadTagged(kFloat, 4)));
+    return *this;
+}
+
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(char& value) { value = char(ReadTagged(kChar, 1)); return *this; }
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(bool& value) { value = ReadTagged(kBool, 1) != 0; return *this; }
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(uint64_t& value) { value = ReadTagged(kUInt64, 8); return *this; }
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(uint32_t& value) { value = uint32_t(ReadTagged(kUInt32, 4)); return *this; }
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(uint16_t& value) { value = uint16_t(ReadTagged(kUInt16, 2)); return *this; }
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(uint8_t& value) { value = uint8_t(ReadTagged(kUInt8, 1)); return *this; }
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(int64_t& value) { value = int64_t(ReadTagged(kInt64, 8)); return *this; }
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(int32_t& value) { value = int32_t(uint32_t(ReadTagged(kInt32, 4))); return *this; }
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(int16_t& value) { value = int16_t(uint16_t(ReadTagged(kInt16, 2))); return *this; }
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(int8_t& value) { value = int8_t(uint8_t(ReadTagged(kInt8, 1))); return *this; }
+
+uint32_t ZQ_TDataStream::UnpackBytes(void* buffer, uint32_t minimum, uint32_t maximum)
+{
+    uint8_t head[5];
+    Read(head, 5);
+    if (head[0] != kBytes)
+        WrongType(__LINE__);
+    const uint32_t n = (uint32_t(head[1]) << 24) | (uint32_t(head[2]) << 16) |
+                       (uint32_t(head[3]) << 8) | head[4];
+    if (n < minimum || n > maximum)
+        zq_raise<ZQ_EWrongPacketSize>(kSource, __LINE__);
+    Read(buffer, n);
+    return n;
+}
+
+ZQ_IUnpacking& ZQ_TDataStream::ReadBytes(void* buffer, uint32_t length)
+{
+    Read(buffer, length);
+    return *this;
+}
+
+ZQ_IUnpacking& ZQ_TDataStream::UnpackBeginClass(const char* className)
+{
+    uint8_t head[5];
+    Read(head, 5);
+    const uint32_t expected = uint32_t(std::strlen(className));
+    const uint32_t n = (uint32_t(head[1]) << 24) | (uint32_t(head[2]) << 16) |
+                       (uint32_t(head[3]) << 8) | head[4];
+    if (head[0] != kClassSection)
+        WrongType(746);
+    if (n != expected)
+        WrongType(749);
+    std::string name(n, '\0');
+    Read(name.data(), n);
+    if (name != className)
+        WrongType(752);
+    return *this;
+}
+
+ZQ_IUnpacking& ZQ_TDataStream::UnpackEndClass(const char*)
+{
+    if (Read() != kEnd)
+        WrongType(759);
+    return *this;
+}
+
+uint8_t ZQ_TDataStream::PeekTag()
+{
+    ZQ_IStream& s = Bound();
+    if (m_pushBack.Empty())
+        m_pushBack.Push(s.Read());
+    return m_pushBack.Top();
+}
+
+ZQ_IUnpacking& ZQ_TDataStream::SkipValue()
+{
+    DepthGuard depth;
+    const uint8_t t = Read();
+    uint32_t skip = 0;
+    switch (t) {
+    case kInt8: case kUInt8: case kBool: case kChar: skip = 1; break;
+    case kInt16: case kUInt16: skip = 2; break;
+    case kInt32: case kUInt32: case kFloat: skip = 4; break;
+    case kInt64: case kUInt64: case kDouble: skip = 8; break;
+    case kObjectByName:
+    case kClassSection: {
+        const uint32_t n = ReadLength();
+        if (!Skip(n))
+            WrongType(__LINE__);
+        while (PeekTag() != kEnd)
+            SkipValue();
+        Read();
+        return *this;
+    }
+    case kBytes:
+        skip = ReadLength();
+        break;
+    default:
+        if (ZQ_TClassInfo* record = zq_GetPackedClass(t)) {
+            std::unique_ptr<ZQ_IPackable> object(CreatePackable(record));
+            object->Unpack(*this);
+        }
+        return *this;
+    }
+    if (!Skip(skip))
+        WrongType(__LINE__);
+    return *this;
+}
+
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(ZQ_IPackable& object)
+{
+    DepthGuard depth;
+    const uint8_t t = Read();
+    if (t == kNoObject)
+        return *this;
+    ZQ_TClassInfo* record = object.GetPackingClassInfo();
+    if (record && zq_GetPackedClass(t) == record) {
+        object.Unpack(*this);
+        return *this;
+    }
+    if (t != kObjectByName)
+        WrongType(667);
+    if (!UnpackNamedInto(object))
+        WrongType(668);
+    return *this;
+}
+
+bool ZQ_TDataStream::UnpackNamedInto(ZQ_IPackable& object)
+{
+    DepthGuard depth;
+    const char* expected = object.GetPackingClassName();
+    const uint32_t expectedLength = uint32_t(std::strlen(expected));
+    const uint32_t n = ReadLength();
+    if (n == expectedLength) {
+        std::string name(n, '\0');
+        Read(name.data(), n);
+        if (name == expected) {
+            object.Unpack(*this);
+            if (Read() != kEnd)
+                WrongType(794);
+            return true;
+        }
+    } else if (!Skip(n)) {
+        WrongType(__LINE__);
+    }
+    // Search the body for a section written for the object's class.
+    while (PeekTag() != kEnd) {
+        if (PeekTag() == kClassSection) {
+            Read();
+            if (UnpackNamedInto(object)) {
+                while (PeekTag() != kEnd)
+                    SkipValue();
+                Read();
+                return true;
+            }
+        } else {
+            SkipValue();
+        }
+    }
+    Read();
+    return false;
+}
+
+ZQ_IPackable* ZQ_TDataStream::CreatePackable(ZQ_TClassInfo* record)
+{
+    if (!zq_IsPackableClass(record))
+        zq_raise<ZQ_EIllegalCast>(kSource, __LINE__,
+                                  ZQ_TString::Format("Illegal cast from \"%s\" to \"%s\"",
+                                                     record->GetName(), "ZQ_IPackable"));
+    ZQ_TObject* object = record->CreateInstance();
+    if (!object)
+        WrongType(__LINE__);
+    auto* packable = static_cast<ZQ_IPackable*>(object->Cast("ZQ_IPackable"));
+    if (!packable) {
+        delete object;
+        zq_raise<ZQ_EIllegalCast>(kSource, __LINE__);
+    }
+    return packable;
+}
+
+ZQ_IPackable* ZQ_TDataStream::UnpackObject(bool keepUnregistered)
+{
+    DepthGuard depth;
+    const uint8_t t = Read();
+    if (ZQ_TClassInfo* record = zq_GetPackedClass(t)) {
+        std::unique_ptr<ZQ_IPackable> object(CreatePackable(record));
+        object->Unpack(*this);
+        return object.release();
+    }
+    if (t != kObjectByName && t != kClassSection)
+        WrongType(__LINE__);
+    const uint32_t n = ReadLength();
+    if (n > MaxNameLength)
+        zq_raise<ZQ_EWrongPacketSize>(kSource, __LINE__);
+    RequireAvailable(n);
+    std::string name(n, '\0');
+    Read(name.data(), n);
+    // A name with a zero byte inside can name no class and could not be
+    // written back unchanged.
+    if (std::strlen(name.c_str()) != n)
+        WrongType(__LINE__);
+    ZQ_TClassInfo* record = ZQ_TClassInfo::Find(name.c_str());
+    if (record && record->GetFactory()) {
+        std::unique_ptr<ZQ_IPackable> object(CreatePackable(record));
+        object->Unpack(*this);
+        if (Read() != kEnd)
+            WrongType(794);
+        return object.release();
+    }
+    if (keepUnregistered)
+        return UnpackUnregistered(t, n, name.c_str());
+    std::unique_ptr<ZQ_IPackable> result;
+    while (PeekTag() != kEnd) {
+        if (!result && PeekTag() == kClassSection)
+            result.reset(UnpackObject(false));
+        else
+            SkipValue();
+    }
+    Read();
+    return result.release();
+}
+
+ZQ_IPackable* ZQ_TDataStream::UnpackUnregistered(uint8_t tag, uint32_t length, const char* name)
+{
+    auto holder = std::make_unique<ZQ_TUnknown>(name);
+    ZQ_TDataBlock* savedRecorder = m_recorder;
+    uint32_t savedCount = m_recordCount;
+    ZQ_TDataBlock& block = holder->GetBlock();
+    try {
+        const uint8_t head[5] = {tag, uint8_t(length >> 24), uint8_t(length >> 16),
+                                 uint8_t(length >> 8), uint8_t(length)};
+        block.Append(head, 5);
+        block.Append(name, length);
+        m_recorder = &block;
+        m_recordCount = block.GetSize();
+        holder->SetBodyStart(m_recordCount);
+        while (PeekTag() != kEnd)
+            SkipValue();
+        holder->SetBodyLength(m_recordCount - length - 5);
+        Read();
+        if (savedRecorder) {
+            const uint32_t start = holder->GetBodyStart();
+            const uint32_t count = m_recordCount - start;
+            savedRecorder->Write(savedCount, block.GetData() + start, count);
+            savedCount += count;
+        }
+    } catch (...) {
+        m_recorder = savedRecorder;
+        m_recordCount = savedCount;
+        throw;
+    }
+    m_recorder = savedRecorder;
+    m_recordCount = savedCount;
+    return holder.release();
+}
+
+void zq_RequireUnpackable(ZQ_IUnpacking& unpacking, uint64_t count)
+{
+    if (auto* stream = static_cast<ZQ_IStream*>(unpacking.Cast("ZQ_IStream")))
+        if (count > stream->Available())
+            zq_raise<ZQ_EWrongPacketSize>(kSource, __LINE__);
+}
+
+// A class is created for input only when it or one of its bases declares
+// ZQ_IPackable, so no other class's constructor ever runs for a peer.
+bool zq_IsPackableClass(const ZQ_TClassInfo* record)
+{
+    for (const ZQ_TClassInfo* r = record; r; r = r->GetBase())
+        if (r->ImplementsOrIs("ZQ_IPackable"))
+            return true;
+    return false;
+}

@@ -1,0 +1,543 @@
+// The dictionary, its packed and printed forms, and its cursor.
+#include "ZQTypes/zq_tdict.h"
+
+#include "ZQTypes/zq_exceptions.h"
+#include "ZQTypes/zq_ipacking.h"
+#include "ZQTypes/zq_iunpacking.h"
+#include "ZQTypes/zq_packedclasses.h"
+#include "ZQTypes/zq_tdatastream.h"
+#include "ZQTypes/zq_thumanreadablestream.h"
+#include "ZQTypes/zq_tstring.h"
+
+#include <cstring>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+const char* const kSource = "ZQTypes/Private/Source/zq_tdict";
+
+ZQ_TObject* CreateDict() { return new ZQ_TDict(); }
+ZQ_TObject* CreateDictInfo() { return new ZQ_TDictIterationInfo(); }
+
+bool InitializeDict()
+{
+    zq_SetPackedClass(69, ZQ_TDict::ClassInfo());
+    return true;
+}
+
+ZQ_TDict::Entry** NewBuckets(uint32_t count)
+{
+    return new ZQ_TDict::Entry*[count]();
+}
+
+} // namespace
+
+ZQ_TClassInfo* ZQ_TDict::ClassInfo()
+{
+    return ZQ_TClassInfo::Declare(false, "ZQ_TDict", sizeof(ZQ_TDict), ZQ_TObject::ClassInfo(),
+                                  &CreateDict, &InitializeDict,
+                                  {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(),
+                                   ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
+}
+
+void* ZQ_TDict::FindClass(const char* name)
+{
+    if (!name)
+        return ClassInfo();
+    if (std::strcmp(name, "ZQ_TDict") == 0)
+        return this;
+    if (void* p = ZQ_TObject::FindClass(name))
+        return p;
+    if (void* p = ZQ_IPackable::FindClass(name))
+        return p;
+    if (void* p = ZQ_IIteratable::FindClass(name))
+        return p;
+    if (void* p = ZQ_IPrintable::FindClass(name))
+        return p;
+    return ZQ_IHumanReadable::FindClass(name);
+}
+
+ZQ_TDict::ZQ_TDict() : ZQ_TDict(8u) {}
+
+ZQ_TDict::ZQ_TDict(uint32_t buckets)
+    : m_bucketCount(buckets ? buckets : 8), m_buckets(NewBuckets(m_bucketCount))
+{
+}
+
+ZQ_TDict::ZQ_TDict(const ZQ_TDict& other, uint32_t buckets)
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IIteratable(other), ZQ_IPrintable(other),
+      ZQ_IHumanReadable(other),
+      ZQ_TObject(other), m_bucketCount(buckets ? buckets : 8), m_buckets(NewBuckets(m_bucketCount))
+{
+    try {
+        other.Walk([this](const Entry* e) { Set(*e->key, e->value); });
+    } catch (...) {
+        DeleteEntries();
+        delete[] m_buckets;
+        throw;
+    }
+}
+
+ZQ_TDict::~ZQ_TDict()
+{
+    DeleteEntries();
+    delete[] m_buckets;
+}
+
+template <class F>
+void ZQ_TDict::Walk(F f) const
+{
+    for (uint32_t b = m_bucketCount; b > 0; --b)
+        for (const Entry* e = m_buckets[b - 1]; e; e = e->next)
+            f(e);
+}
+
+void ZQ_TDict::DeleteEntries()
+{
+    for (uint32_t b = m_bucketCount; b > 0; --b) {
+        Entry* e = m_buckets[b - 1];
+        m_buckets[b - 1] = nullptr;
+        while (e) {
+            Entry* next = e->next;
+            delete e->key;
+            delete e;
+            e = next;
+        }
+    }
+    m_count = 0;
+}
+
+void ZQ_TDict::Clear()
+{
+    DeleteEntries();
+}
+
+ZQ_TDict& ZQ_TDict::operator=(const ZQ_TDict& other)
+{
+    if (this == &other)
+        return *this;
+    ZQ_TDict copy(other, other.m_bucketCount);  // other may live inside one of our values
+    DeleteEntries();
+    delete[] m_buckets;
+    m_buckets = copy.m_buckets;
+    m_bucketCount = copy.m_bucketCount;
+    m_count = copy.m_count;
+    copy.m_buckets = NewBuckets(1);
+    copy.m_bucketCount = 1;
+    copy.m_count = 0;
+    return *this;
+}
+
+ZQ_TDict::Entry* ZQ_TDict::Lookup(const ZQ_IHashable& key) const
+{
+    const uint32_t b = key.Hash(0) % m_bucketCount;
+    for (Entry* e = m_buckets[b]; e; e = e->next)
+        if (e->key->Equals(key))
+            return e;
+    return nullptr;
+}
+
+void ZQ_TDict::Grow()
+{
+    const uint32_t count = m_bucketCount * 2 < MaxGrownBuckets ? m_bucketCount * 2 : MaxGrownBuckets;
+    Entry** fresh = NewBuckets(count);
+    for (uint32_t b = m_bucketCount; b > 0; --b) {
+        Entry* e = m_buckets[b - 1];
+        while (e) {
+            Entry* next = e->next;
+            const uint32_t nb = e->key->Hash(0) % count;
+            e->next = fresh[nb];
+            fresh[nb] = e;
+            e = next;
+        }
+    }
+    delete[] m_buckets;
+    m_buckets = fresh;
+    m_bucketCount = count;
+}
+
+ZQ_TAny& ZQ_TDict::Create(const ZQ_IHashable& key)
+{
+    if (Entry* e = Lookup(key))
+        return e->value;
+    std::unique_ptr<ZQ_IPackable> clone(key.Clone());
+    auto* hashable = static_cast<ZQ_IHashable*>(clone->CheckedCast("ZQ_IHashable", kSource, 333));
+    if (m_count >= m_bucketCount && m_bucketCount < MaxGrownBuckets)
+        Grow();
+    auto* entry = new Entry;
+    clone.release();
+    entry->key = hashable;
+    const uint32_t b = hashable->Hash(0) % m_bucketCount;
+    entry->next = m_buckets[b];
+    m_buckets[b] = entry;
+    ++m_count;
+    return entry->value;
+}
+
+bool ZQ_TDict::Contains(const wchar_t* key) const { return Lookup(ZQ_TString(key)) != nullptr; }
+bool ZQ_TDict::Contains(const char* key) const { return Lookup(ZQ_TString(key)) != nullptr; }
+bool ZQ_TDict::Contains(const ZQ_IHashable& key) const { return Lookup(key) != nullptr; }
+
+bool ZQ_TDict::ContainsValue(const ZQ_TAny& value) const
+{
+    bool found = false;
+    Walk([&](const Entry* e) { found = found || e->value == value; });
+    return found;
+}
+
+const ZQ_IHashable& ZQ_TDict::KeyOf(const ZQ_TAny& value) const
+{
+    const ZQ_IHashable* key = nullptr;
+    Walk([&](const Entry* e) {
+        if (!key && e->value == value)
+            key = e->key;
+    });
+    if (!key)
+        zq_raise<ZQ_ENoMatchingDictValue>(kSource, 294);
+    return *key;
+}
+
+const ZQ_TAny& ZQ_TDict::operator[](const wchar_t* key) const { return (*this)[ZQ_TString(key)]; }
+ZQ_TAny& ZQ_TDict::operator[](const wchar_t* key) { return Create(ZQ_TString(key)); }
+const ZQ_TAny& ZQ_TDict::operator[](const char* key) const { return (*this)[ZQ_TString(key)]; }
+ZQ_TAny& ZQ_TDict::operator[](const char* key) { return Create(ZQ_TString(key)); }
+
+const ZQ_TAny& ZQ_TDict::operator[](const ZQ_IHashable& key) const
+{
+    const Entry* e = Lookup(key);
+    return e ? e->value : ZQ_TAny::Illegal();
+}
+
+ZQ_TAny& ZQ_TDict::operator[](const ZQ_IHashable& key) { return Create(key); }
+
+ZQ_TAny* ZQ_TDict::Find(const wchar_t* key) { return Find(ZQ_TString(key)); }
+const ZQ_TAny* ZQ_TDict::Find(const wchar_t* key) const { return Find(ZQ_TString(key)); }
+ZQ_TAny* ZQ_TDict::Find(const char* key) { return Find(ZQ_TString(key)); }
+const ZQ_TAny* ZQ_TDict::Find(const char* key) const { return Find(ZQ_TString(key)); }
+
+ZQ_TAny* ZQ_TDict::Find(const ZQ_IHashable& key)
+{
+    Entry* e = Lookup(key);
+    return e ? &e->value : nullptr;
+}
+
+const ZQ_TAny* ZQ_TDict::Find(const ZQ_IHashable& key) const
+{
+    const Entry* e = Lookup(key);
+    return e ? &e->value : nullptr;
+}
+
+ZQ_TDict& ZQ_TDict::Set(const wchar_t* key, const ZQ_TAny& value) { return Set(ZQ_TString(key), value); }
+ZQ_TDict& ZQ_TDict::Set(const char* key, const ZQ_TAny& value) { return Set(ZQ_TString(key), value); }
+
+ZQ_TDict& ZQ_TDict::Set(const ZQ_IHashable& key, const ZQ_TAny& value)
+{
+    Create(key) = value;
+    return *this;
+}
+
+ZQ_TDict& ZQ_TDict::Remove(const wchar_t* key) { return Remove(ZQ_TString(key)); }
+ZQ_TDict& ZQ_TDict::Remove(const char* key) { return Remove(ZQ_TString(key)); }
+
+ZQ_TDict& ZQ_TDict::Remove(const ZQ_IHashable& key)
+{
+    const uint32_t b = key.Hash(0) % m_bucketCount;
+    for (Entry** link = &m_buckets[b]; *link; link = &(*link)->next) {
+        Entry* e = *link;
+        if (e->key->Equals(key)) {
+            *link = e->next;
+            --m_count;
+            delete e->key;
+            delete e;
+            break;
+        }
+    }
+    return *this;
+}
+
+bool ZQ_TDict::IsSubsetOf(const ZQ_TDict& other) const
+{
+    if (other.m_count < m_count)
+        return false;
+    bool all = true;
+    Walk([&](const Entry* e) {
+        if (!all)
+            return;
+        const ZQ_TAny* v = other.Find(*e->key);
+        all = v && e->value.Equals(*v);
+    });
+    return all;
+}
+
+bool ZQ_TDict::operator==(const ZQ_TDict& other) const
+{
+    return m_count == other.m_count && IsSubsetOf(other);
+}
+
+ZQ_TDict& ZQ_TDict::Merge(const ZQ_TDict& other)
+{
+    if (this != &other)
+        other.Walk([this](const Entry* e) { Set(*e->key, e->value); });
+    return *this;
+}
+
+bool ZQ_TDict::Equals(const ZQ_IPackable& other) const
+{
+    const auto* dict = static_cast<const ZQ_TDict*>(other.Cast("ZQ_TDict"));
+    return dict && *dict == *this;
+}
+
+void ZQ_TDict::Pack(ZQ_IPacking& packing) const
+{
+    packing.Pack(m_count);
+    Walk([&](const Entry* e) { packing.Pack(*e->key).Pack(e->value); });
+}
+
+void ZQ_TDict::Unpack(ZQ_IUnpacking& unpacking)
+{
+    Clear();
+    uint32_t n = 0;
+    unpacking.Unpack(n);
+    // Each entry takes at least four bytes on the wire.
+    zq_RequireUnpackable(unpacking, uint64_t(n) * 4);
+    ZQ_TAny value;
+    for (uint32_t i = 0; i < n; ++i) {
+        std::unique_ptr<ZQ_IPackable> key(unpacking.UnpackObject(true));
+        auto* hashable = static_cast<ZQ_IHashable*>(key->CheckedCast("ZQ_IHashable", kSource, 482));
+        value = ZQ_TAny();
+        unpacking.Unpack(value);
+        Set(*hashable, value);
+    }
+}
+
+ZQ_IIterationInfo* ZQ_TDict::CreateIterationInfo() const
+{
+    return new ZQ_TDictIterationInfo(const_cast<ZQ_TDict*>(this));
+}
+
+std::ostream& ZQ_TDict::Print(std::ostream& stream) const
+{
+    stream << "DICT\n" << IndentText() << "{\n";
+    Indent();
+    Walk([&](const Entry* e) {
+        stream << IndentText() << "[";
+        Indent();
+        if (const auto* p = static_cast<const ZQ_IPrintable*>(
+                static_cast<const ZQ_IInterface*>(e->key)->Cast("ZQ_IPrintable")))
+            p->Print(stream);
+        else
+            stream << "<NON-PRINTABLE>";
+        stream << "] = ";
+        Indent();
+        e->value.Print(stream);
+        stream << "\n";
+        Unindent();
+        Unindent();
+    });
+    Unindent();
+    return stream << IndentText() << "}";
+}
+
+void ZQ_TDict::WriteBody(ZQ_THumanReadableStream& stream) const
+{
+    bool first = true;
+    Walk([&](const Entry* e) {
+        if (!first)
+            stream << zq_newline;
+        first = false;
+        stream.WriteText("[ ");
+        stream.Indent();
+        const auto* key = static_cast<const ZQ_IHumanReadable*>(
+            static_cast<const ZQ_IInterface*>(e->key)->Cast("ZQ_IHumanReadable"));
+        if (key)
+            stream << *key;
+        else
+            stream.WritePackable(*e->key);
+        stream.WriteText(" ] = ");
+        stream.Indent();
+        stream << e->value;
+        stream.Outdent();
+        stream.Outdent();
+    });
+}
+
+bool ZQ_TDict::ReadBody(ZQ_THumanReadableStream& stream)
+{
+    Clear();
+    for (;;) {
+        stream.SkipWhiteSpace();
+        const char c = char(stream.Read());
+        if (c == '}')
+            return true;
+        if (c != '[')
+            stream.RaiseSyntaxError();
+        std::unique_ptr<ZQ_IHumanReadable> key(stream.ReadObject());
+        auto* hashable = static_cast<ZQ_IHashable*>(key->Cast("ZQ_IHashable"));
+        if (!hashable)
+            stream.RaiseSyntaxError();
+        stream.SkipWhiteSpace();
+        if (char(stream.Read()) != ']')
+            stream.RaiseSyntaxError();
+        stream.SkipWhiteSpace();
+        if (char(stream.Read()) != '=')
+            stream.RaiseSyntaxError();
+        ZQ_TAny value;
+        stream >> value;
+        Set(*hashable, value);
+    }
+}
+
+// ---------------------------------------------------------------- cursor
+
+ZQ_TClassInfo* ZQ_TDictIterationInfo::ClassInfo()
+{
+    return ZQ_TClassInfo::Declare(false, "ZQ_TDictIterationInfo", sizeof(ZQ_TDictIterationInfo),
+                                  ZQ_TObject::ClassInfo(), &CreateDictInfo, nullptr,
+                                  {ZQ_IIterationInfo::ClassInfo()});
+}
+
+void* ZQ_TDictIterationInfo::FindClass(const char* name)
+{
+    if (!name)
+        return ClassInfo();
+    if (std::strcmp(name, "ZQ_TDictIterationInfo") == 0)
+        return this;
+    if (void* p = ZQ_TObject::FindClass(name))
+        return p;
+    return ZQ_IIterationInfo::FindClass(name);
+}
+
+ZQ_TDictIterationInfo::ZQ_TDictIterationInfo(ZQ_TDict* dict) : m_dict(dict)
+{
+    First();
+}
+
+ZQ_IIterationInfo* ZQ_TDictIterationInfo::Clone() const
+{
+    auto* copy = new ZQ_TDictIterationInfo();
+    copy->m_beforeFirst = m_beforeFirst;
+    copy->m_afterLast = m_afterLast;
+    copy->m_dict = m_dict;
+    copy->m_bucket = m_bucket;
+    copy->m_current = m_current;
+    return copy;
+}
+
+ZQ_IIterationInfo& ZQ_TDictIterationInfo::First()
+{
+    if (!m_dict)
+        zq_raise<ZQ_EIteratorNotInitialized>(kSource, 60);
+    for (uint32_t b = 0; b < m_dict->m_bucketCount; ++b)
+        if (m_dict->m_buckets[b]) {
+            m_bucket = b;
+            m_current = m_dict->m_buckets[b];
+            m_beforeFirst = m_afterLast = false;
+            return *this;
+        }
+    m_current = nullptr;
+    m_beforeFirst = m_afterLast = true;
+    return *this;
+}
+
+ZQ_IIterationInfo& ZQ_TDictIterationInfo::Next()
+{
+    if (!m_dict)
+        zq_raise<ZQ_EIteratorNotInitialized>(kSource, 75);
+    if (m_afterLast)
+        return *this;
+    if (m_beforeFirst)
+        return First();
+    if (m_current && m_current->next) {
+        m_current = m_current->next;
+        return *this;
+    }
+    for (uint32_t b = m_bucket + 1; b < m_dict->m_bucketCount; ++b)
+        if (m_dict->m_buckets[b]) {
+            m_bucket = b;
+            m_current = m_dict->m_buckets[b];
+            return *this;
+        }
+    m_current = nullptr;
+    m_afterLast = true;
+    return *this;
+}
+
+ZQ_IIterationInfo& ZQ_TDictIterationInfo::Previous()
+{
+    if (!m_dict)
+        zq_raise<ZQ_EIteratorNotInitialized>(kSource, 101);
+    if (m_beforeFirst)
+        return *this;
+    if (m_afterLast)
+        return Last();
+    ZQ_TDict::Entry* head = m_dict->m_buckets[m_bucket];
+    if (head != m_current) {
+        ZQ_TDict::Entry* e = head;
+        while (e && e->next != m_current)
+            e = e->next;
+        m_current = e;
+        return *this;
+    }
+    for (uint32_t b = m_bucket; b > 0; --b) {
+        ZQ_TDict::Entry* e = m_dict->m_buckets[b - 1];
+        if (e) {
+            while (e->next)
+                e = e->next;
+            m_bucket = b - 1;
+            m_current = e;
+            return *this;
+        }
+    }
+    m_current = nullptr;
+    m_beforeFirst = true;
+    return *this;
+}
+
+ZQ_IIterationInfo& ZQ_TDictIterationInfo::Last()
+{
+    if (!m_dict)
+        zq_raise<ZQ_EIteratorNotInitialized>(kSource, 135);
+    for (uint32_t b = m_dict->m_bucketCount; b > 0; --b) {
+        ZQ_TDict::Entry* e = m_dict->m_buckets[b - 1];
+        if (e) {
+            while (e->next)
+                e = e->next;
+            m_bucket = b - 1;
+            m_current = e;
+            m_beforeFirst = m_afterLast = false;
+            return *this;
+        }
+    }
+    m_current = nullptr;
+    m_beforeFirst = m_afterLast = true;
+    return *this;
+}
+
+const ZQ_IPackable& ZQ_TDictIterationInfo::CurrentKey()
+{
+    if (!m_current || m_beforeFirst || m_afterLast)
+        zq_raise<ZQ_EIteratorOutOfBounds>(kSource, 155);
+    return *m_current->key;
+}
+
+ZQ_TAny& ZQ_TDictIterationInfo::CurrentValue()
+{
+    if (!m_current || m_beforeFirst || m_afterLast)
+        zq_raise<ZQ_EIteratorOutOfBounds>(kSource, 161);
+    return m_current->value;
+}
+
+ZQ_IIterationInfo& ZQ_TDictIterationInfo::RemoveCurrent()
+{
+    if (!m_dict)
+        zq_raise<ZQ_EIteratorNotInitialized>(kSource, 167);
+    if (!m_current || m_beforeFirst || m_afterLast)
+        zq_raise<ZQ_EIteratorOutOfBounds>(kSource, 168);
+    ZQ_TDict::Entry* removed = m_current;
+    Previous();
+    // The key is cloned first: Remove deletes the entry's own key object.
+    std::unique_ptr<ZQ_IPackable> key(removed->key->Clone());
+    m_dict->Remove(*static_cast<ZQ_IHashable*>(key->Cast("ZQ_IHashable")));
+    return *this;
+}

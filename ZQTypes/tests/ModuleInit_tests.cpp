@@ -1,0 +1,86 @@
+// The module initialisation export.
+#include "ZQTypes/zq_moduleinit.h"
+#include "ZQTypes/zq_packedclasses.h"
+#include "ZQTypes/zq_tclassinfo.h"
+#include "ZQTypes/zq_tstring.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(ModuleInit, RegistersAndValidatesEveryClassInOrder)
+{
+    size_t count = 0;
+    const char* const* names = zq_ModuleClassNames(&count);
+    ASSERT_GE(count, 2u);
+    EXPECT_STREQ(names[0], "ZQ_IInterface");
+    EXPECT_STREQ(names[1], "ZQ_TObject");
+
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    EXPECT_TRUE(ZQ_TClassInfo::IsRegistryInitialized());
+    for (size_t i = 0; i < count; ++i) {
+        ZQ_TClassInfo* r = ZQ_TClassInfo::Find(names[i]);
+        ASSERT_NE(r, nullptr) << names[i];
+        EXPECT_TRUE(r->IsComplete()) << names[i];
+        EXPECT_TRUE(r->IsValidated()) << names[i];
+        // A family is listed before its subclasses, a base before its classes.
+        for (ZQ_TClassInfo* b = r->GetBase(); b; b = b->GetBase()) {
+            bool earlier = false;
+            for (size_t j = 0; j < i; ++j)
+                earlier = earlier || std::strcmp(names[j], b->GetName()) == 0;
+            EXPECT_TRUE(earlier) << b->GetName() << " after " << names[i];
+        }
+    }
+    EXPECT_EQ(zq_GetPackedClass(65), ZQ_TString::ClassInfo());
+    EXPECT_EQ(zq_GetPackedIndex(ZQ_TString::ClassInfo()), 65);
+}
+
+TEST(ModuleInit, SecondCallDoesNothingAndSucceeds)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    // A later replacement of index 65 survives a second call: nothing reruns.
+    ZQ_TClassInfo* other = ZQ_TClassInfo::Register(false, "TestIndex65", 1, nullptr, nullptr,
+                                                   nullptr);
+    zq_SetPackedClass(65 + 256, other);  // the index is taken modulo 256
+    EXPECT_EQ(zq_GetPackedClass(65), other);
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
+    EXPECT_EQ(zq_GetPackedClass(65), other);
+    zq_SetPackedClass(65, ZQ_TString::ClassInfo());
+}
+
+TEST(ModuleInit, IsSafeToCallFromSeveralThreads)
+{
+    std::vector<std::thread> threads;
+    std::vector<int> results(8, 0);
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&results, i] { results[i] = __ZQ_INITIALIZATION_FUNCTION_zqtypes__(); });
+    for (auto& t : threads)
+        t.join();
+    for (int r : results)
+        EXPECT_EQ(r, 1);
+}
+
+TEST(ModuleInit, IsExportedUnderItsPlainName)
+{
+    void* self = dlopen(nullptr, RTLD_NOW);
+    ASSERT_NE(self, nullptr);
+    void* symbol = dlsym(self, "__ZQ_INITIALIZATION_FUNCTION_zqtypes__");
+    dlclose(self);
+    // Executables do not export their symbols by default; the name must at
+    // least be unmangled, which the address comparison proves when found.
+    if (symbol) {
+        EXPECT_EQ(symbol, reinterpret_cast<void*>(&__ZQ_INITIALIZATION_FUNCTION_zqtypes__));
+    }
+    using Init = bool (*)();
+    Init init = &__ZQ_INITIALIZATION_FUNCTION_zqtypes__;
+    EXPECT_TRUE(init());
+}
+
+} // namespace

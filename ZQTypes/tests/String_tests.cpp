@@ -1,0 +1,391 @@
+// Construction, conversion, comparison, searching and editing of strings.
+#include "ZQTypes/zq_exceptions.h"
+#include "ZQTypes/zq_tstring.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint16_t> UnitsOf(const ZQ_TString& s)
+{
+    return std::vector<uint16_t>(s.Units(), s.Units() + s.Length());
+}
+
+TEST(String, SizesItsBufferByTheCapacityRule)
+{
+    struct Case
+    {
+        unsigned length, capacity;
+    } cases[] = {{0, 16},      {15, 16},     {16, 32},     {2047, 2048},
+                 {2048, 2064}, {2049, 2112}, {2112, 2176}};
+    for (const Case& c : cases) {
+        ZQ_TString reserved(c.length);
+        EXPECT_EQ(reserved.Capacity(), c.capacity) << c.length;
+        EXPECT_TRUE(reserved.IsEmpty());
+        const std::string text(c.length, 'x');
+        ZQ_TString s(text.c_str());
+        EXPECT_EQ(s.Length(), c.length);
+        EXPECT_EQ(s.Capacity(), c.capacity);
+        EXPECT_EQ(ZQ_TString(s).Capacity(), c.capacity);
+    }
+}
+
+TEST(String, GrowsByAppendingInSteps)
+{
+    ZQ_TString s("0123456789abcdef");
+    ASSERT_EQ(s.Capacity(), 32u);
+    const char16_t* before = s.Units();
+    s += 'g';  // 17 units fit in 32
+    EXPECT_EQ(s.Units(), before);
+    EXPECT_EQ(s.Capacity(), 32u);
+    while (s.Length() < 31)
+        s += 'x';
+    EXPECT_EQ(s.Capacity(), 32u);
+    s += 'y';  // the 32nd unit needs room for the terminator
+    EXPECT_EQ(s.Capacity(), 48u);
+    EXPECT_EQ(s.Length(), 32u);
+    // Shortening never shrinks.
+    s.Truncate(2);
+    EXPECT_EQ(s.Capacity(), 48u);
+    EXPECT_EQ(s, "01");
+}
+
+TEST(String, DecodesUtf8)
+{
+    struct Case
+    {
+        const char* bytes;
+        unsigned count;
+        std::vector<uint16_t> units;
+    } cases[] = {
+        {"abc", 2, {'a', 'b'}},
+        {nullptr, 5, {}},
+        {"\xC3\xA9", ZQ_TString::All, {0xE9}},
+        {"\xE2\x82\xAC", ZQ_TString::All, {0x20AC}},
+        {"\xC0\x80x", 3, {0, 'x'}},  // overlong forms are accepted
+        {"\xC1\xBF", ZQ_TString::All, {0x7F}},
+        {"\xED\xA0\x80", ZQ_TString::All, {0xD800}},
+        {"ab\0cd", 5, {'a', 'b'}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UnitsOf(ZQ_TString(c.bytes, c.count)), c.units)
+            << (c.bytes ? c.bytes : "(null)");
+}
+
+TEST(String, RejectsInvalidUtf8WithItsRaisePoint)
+{
+    const char* invalid[] = {"\xF0\x9F\x98\x80", "\x80", "\xBF", "\xC3", "\xC3(", "\xE2\x82",
+                             "\xE2(\xAC", "\xFF"};
+    for (const char* bytes : invalid) {
+        try {
+            ZQ_TString s(bytes);
+            ADD_FAILURE() << "accepted " << bytes;
+        } catch (const ZQ_EIllegalUTF8Character& e) {
+            EXPECT_EQ(e.GetFile(), "ZQTypes/Private/Source/zq_tstring");
+            EXPECT_EQ(e.GetLine(), 365);
+        }
+    }
+    // A sequence cut by the byte limit is invalid too.
+    EXPECT_THROW(ZQ_TString("\xC3\xA9", 1), ZQ_EIllegalUTF8Character);
+    // A failing assignment or append leaves the receiver unchanged.
+    ZQ_TString s("keep");
+    EXPECT_THROW(s = "\xFF", ZQ_EIllegalUTF8Character);
+    EXPECT_THROW(s += "\xFF", ZQ_EIllegalUTF8Character);
+    EXPECT_EQ(s, "keep");
+}
+
+TEST(String, EncodesUtf8UpToTheFirstZeroUnit)
+{
+    struct Case
+    {
+        std::vector<char16_t> units;
+        const char* utf8;
+    } cases[] = {
+        {{0x7F}, "\x7F"},
+        {{0x7FF}, "\xDF\xBF"},
+        {{0x800}, "\xE0\xA0\x80"},
+        {{'a', 0, 'b'}, "a"},
+        {{0xD83D, 0xDE00}, "\xED\xA0\xBD\xED\xB8\x80"},
+    };
+    for (const Case& c : cases) {
+        // Construction from units stops at a zero unit, so build by appending.
+        ZQ_TString t;
+        for (char16_t u : c.units)
+            t += ZQ_TUnicodeChar(u);
+        EXPECT_STREQ(t.ToUTF8(), c.utf8);
+        // And back: every text of units comes back unchanged.
+        const std::string bytes = t.ToUTF8();
+        EXPECT_EQ(ZQ_TString(bytes.c_str()), ZQ_TString(t.ToUTF8()));
+    }
+}
+
+TEST(String, ConvertsWideTextWithSurrogatePairs)
+{
+    const wchar_t wide[] = L"a\u00e9\U0001F600z";
+    ZQ_TString s(wide);
+    EXPECT_EQ(UnitsOf(s), (std::vector<uint16_t>{'a', 0xE9, 0xD83D, 0xDE00, 'z'}));
+    EXPECT_EQ(std::wcscmp(s.ToWide(), wide), 0);
+    EXPECT_EQ(ZQ_TString(wide, 2), "a\xC3\xA9");
+    EXPECT_TRUE(ZQ_TString(static_cast<const wchar_t*>(nullptr)).IsEmpty());
+    EXPECT_EQ(s, wide);
+}
+
+TEST(String, ComparesUnitsAsUnsignedNumbers)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        bool ignoreCase;
+        int result;
+    } cases[] = {
+        {"abc", "abd", false, -1}, {"ab", "abc", false, -1}, {"ABC", "abc", false, -1},
+        {"ABC", "abc", true, 0},   {"abc", "abc", false, 0}, {"b", "abc", false, 1},
+        {"\xC3\xA9", "z", false, 1}, {"\xC3\xA9", "\xC3\x89", true, 0}, {"", "", false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZQ_TString(c.a).Compare(ZQ_TString(c.b), c.ignoreCase), c.result)
+            << c.a << " vs " << c.b;
+
+    const ZQ_TString abc("abc");
+    EXPECT_TRUE(abc == "abc");
+    EXPECT_TRUE(abc != "abd");
+    EXPECT_TRUE(abc < "abd");
+    EXPECT_TRUE(abc <= "abc");
+    EXPECT_TRUE(abc > "ab");
+    EXPECT_TRUE(abc >= "abc");
+    EXPECT_TRUE(abc == L"abc");
+    EXPECT_TRUE(abc == reinterpret_cast<const unsigned char*>("abc"));
+    EXPECT_TRUE(ZQ_TString() == static_cast<const char*>(nullptr));
+    EXPECT_TRUE(abc > static_cast<const char*>(nullptr));
+    // Zero units inside the text compare like any other.
+    ZQ_TString withZero("a");
+    withZero += ZQ_TUnicodeChar(0);
+    EXPECT_TRUE(withZero > ZQ_TString("a"));
+}
+
+TEST(String, GivesCharactersByIndexFromEitherEnd)
+{
+    ZQ_TString s("hello");
+    EXPECT_EQ(s.CharAt(0).Unit(), 'h');
+    EXPECT_EQ(s.CharAt(-1).Unit(), 'o');
+    EXPECT_EQ(s.CharAt(5).Unit(), 0);
+    EXPECT_EQ(s.CharAt(-6).Unit(), 0);
+    s[0] = 'j';
+    s[-1] = 'y';
+    EXPECT_EQ(s, "jelly");
+    s[9] = 'x';  // lands in a scratch unit
+    EXPECT_EQ(s[9].Unit(), 0);
+    EXPECT_EQ(s, "jelly");
+}
+
+TEST(String, TakesSubstringsWithClampedBounds)
+{
+    struct Case
+    {
+        int start, count;
+        const char* result;
+    } cases[] = {{-2, -1, "lo"}, {10, 1, ""}, {-10, 2, "he"}, {1, 3, "ell"},
+                 {1, 99, "ello"}, {0, 0, ""}, {5, -1, ""}};
+    const ZQ_TString s("hello");
+    for (const Case& c : cases)
+        EXPECT_EQ(s.SubString(c.start, c.count), c.result) << c.start << "," << c.count;
+}
+
+TEST(String, FindsCharactersAndSubstrings)
+{
+    const ZQ_TString s("hello");
+    EXPECT_EQ(s.Find('l'), 2);
+    EXPECT_EQ(s.Find('l', -1, true), 3);
+    EXPECT_EQ(s.Find('l', 99, true), 3);
+    EXPECT_EQ(s.Find('l', -9, true), -1);
+    EXPECT_EQ(s.Find(ZQ_TUnicodeChar(0)), 5);
+    EXPECT_EQ(s.Find(ZQ_TUnicodeChar(0), 0, true), -1);
+    EXPECT_EQ(s.Find(L'o'), 4);
+    EXPECT_EQ(s.Find('z'), -1);
+    EXPECT_EQ(s.Find(ZQ_TString(), 2), 2);
+    EXPECT_EQ(s.Find("lo", -2), 3);
+    EXPECT_EQ(s.Find("l", 3), 3);
+    EXPECT_EQ(s.Find("hello!"), -1);
+    EXPECT_EQ(s.Find("lo", 4), -1);
+    EXPECT_EQ(s.Find(reinterpret_cast<const unsigned char*>("ell")), 1);
+    EXPECT_EQ(s.FindAnyOf("ol"), 2);
+    EXPECT_EQ(s.FindAnyOf("ol", -1, true), 4);
+    EXPECT_EQ(s.FindAnyOf("xyz"), -1);
+    EXPECT_EQ(s.FindAnyOf(""), 5);
+    EXPECT_EQ(s.FindAnyOf("", 0, true), -1);
+}
+
+TEST(String, ReplacesUnitsSubstringsRangesAndSets)
+{
+    const ZQ_TString hello("hello");
+    EXPECT_EQ(hello.Replace(ZQ_TUnicodeChar('l'), ZQ_TUnicodeChar('L'), 1, 0), "heLlo");
+    EXPECT_EQ(hello.Replace(ZQ_TUnicodeChar('l'), ZQ_TUnicodeChar(0)), "heo");
+    EXPECT_EQ(hello.Replace(ZQ_TUnicodeChar('l'), ZQ_TUnicodeChar('L'), 0, 3), "helLo");
+    EXPECT_EQ(hello.Replace(ZQ_TUnicodeChar(0), ZQ_TUnicodeChar('L')), "hello");
+    EXPECT_EQ(hello.Replace("l", "LL", 0, 3), "helLLo");
+    EXPECT_EQ(hello.Replace("l", "LL"), "heLLLLo");
+    EXPECT_EQ(hello.Replace("l", "LL", 1), "heLLlo");
+    EXPECT_EQ(hello.Replace("ll", ""), "heo");
+    EXPECT_EQ(ZQ_TString("aaa").Replace("aa", "b"), "ba");  // no overlaps
+    EXPECT_EQ(ZQ_TString("ab").Replace("a", "aa"), "aab");  // replacements are not searched
+    EXPECT_EQ(hello.Replace("", "x"), "hello");
+    EXPECT_EQ(ZQ_TString("aabbcc").Translate("abc", "x"), "xx");
+    EXPECT_EQ(ZQ_TString("aabbcc").Translate("abc", "xyz", 3), "xxybcc");
+    EXPECT_EQ(ZQ_TString("aabbcc").Translate("abc", "xyz", 0, -2), "aabbzz");
+    EXPECT_EQ(hello.ReplaceRange(1, 3, "ipp"), "hippo");
+    EXPECT_EQ(hello.ReplaceRange(9, 1, "!"), "hello!");
+    EXPECT_EQ(hello.ReplaceRange(-1, -1, "p"), "hellp");
+    EXPECT_EQ(hello.ReplaceRange(2, 0, ""), "hello");
+    EXPECT_EQ(ZQ_TString().ReplaceRange(3, 3, "new"), "new");
+    EXPECT_EQ(hello, "hello");  // the receiver never changes
+}
+
+TEST(String, AppendsAndAssignsEveryKindOfText)
+{
+    ZQ_TString s;
+    s += 'a';
+    s += L'b';
+    s += ZQ_TUnicodeChar(0xE9);
+    s += "c";
+    s += L"d";
+    s += ZQ_TString("e");
+    EXPECT_EQ(s, "ab\xC3\xA9" "cde");
+    EXPECT_EQ(ZQ_TString("x") + 'y' + L"z" + ZQ_TString("!"), "xyz!");
+    s += s;  // appending to itself doubles the text
+    EXPECT_EQ(s, "ab\xC3\xA9" "cdeab\xC3\xA9" "cde");
+    ZQ_TString big(std::string(40, 'q').c_str());
+    big += big;
+    EXPECT_EQ(big.Length(), 80u);
+    EXPECT_EQ(big.Find('q', 79, true), 79);
+    s = 'z';
+    EXPECT_EQ(s, "z");
+    s = L"wide";
+    EXPECT_EQ(s, "wide");
+    s = s;
+    EXPECT_EQ(s, "wide");
+    ZQ_TString moved(std::move(s));
+    EXPECT_EQ(moved, "wide");
+    s = "reuse";
+    EXPECT_EQ(s, "reuse");
+}
+
+TEST(String, ChangesCaseThroughTheTables)
+{
+    const ZQ_TString s("Stra\xC3\x9F" "e \xC3\x89T\xC3\x89");
+    EXPECT_EQ(s.ToUpper(), "STRA\xC3\x9F" "E \xC3\x89T\xC3\x89");
+    EXPECT_EQ(s.ToLower(), "stra\xC3\x9F" "e \xC3\xA9t\xC3\xA9");
+    ZQ_TString t("MiXeD");
+    t.MakeLower();
+    EXPECT_EQ(t, "mixed");
+    t.MakeUpper();
+    EXPECT_EQ(t, "MIXED");
+}
+
+TEST(String, FormatsPrintfStyle)
+{
+    EXPECT_EQ(ZQ_TString::Format("%d-%s", 5, "x"), "5-x");
+    EXPECT_EQ(ZQ_TString::Format("%s", "\xC3\xA9"), "\xC3\xA9");
+    EXPECT_TRUE(ZQ_TString::Format(nullptr).IsEmpty());
+    EXPECT_EQ(ZQ_TString::Format("%8191d", 1).Length(), 8191u);
+    try {
+        ZQ_TString::Format("%9000d", 1);
+        ADD_FAILURE();
+    } catch (const ZQ_EStringFormatException& e) {
+        EXPECT_EQ(e.GetLine(), 1344);
+        EXPECT_EQ(e.GetMessage(), "ZQ_EStringFormatException");
+    }
+    EXPECT_THROW(ZQ_TString::Format("%s", "\xFF"), ZQ_EIllegalUTF8Character);
+}
+
+TEST(String, HashesUnitsWithAShift)
+{
+    EXPECT_EQ(ZQ_TString("abc").Hash(0), 4110700518u);
+    EXPECT_EQ(ZQ_TString().Hash(0), 0u);
+    EXPECT_EQ(ZQ_TString("a").Hash(5), 97u);
+    // ((97 * 65521) << 1) + 98
+    EXPECT_EQ(ZQ_TString("ab").Hash(1), uint32_t((97u * 65521u) << 1) + 98u);
+    EXPECT_EQ(ZQ_TString("ab").Hash(33), ZQ_TString("ab").Hash(1));  // shift modulo 32
+    ZQ_TString z("a");
+    z += ZQ_TUnicodeChar(0);
+    EXPECT_EQ(z.Hash(0), 97u * 65521u);  // zero units count
+}
+
+TEST(String, ReadsLinesFromStandardStreams)
+{
+    std::istringstream in("first line\nsecond \xC3\xA9\n\nlast");
+    ZQ_TString s;
+    s.Scan(in);
+    EXPECT_EQ(s, "first line");
+    s.Scan(in);
+    EXPECT_EQ(s, "second \xC3\xA9");
+    s.Scan(in);
+    EXPECT_TRUE(s.IsEmpty());
+    s.Scan(in);
+    EXPECT_EQ(s, "last");
+
+    std::istringstream words("alpha,beta");
+    s.ReadUntil(words, ",");
+    EXPECT_EQ(s, "alpha");
+    std::ostringstream out;
+    s.Print(out);
+    out << ZQ_TString("|") << s;
+    EXPECT_EQ(out.str(), "alpha|alpha");
+}
+
+TEST(String, ReadsLongTextAcrossChunkBoundaries)
+{
+    // Multibyte characters straddle the 255-byte chunks.
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += (i % 3 == 0) ? "\xE2\x82\xAC" : (i % 3 == 1) ? "\xC3\xA9" : "x";
+    std::istringstream in(text + "\nrest");
+    ZQ_TString s;
+    s.ReadUntil(in, "\n");
+    EXPECT_EQ(s.Length(), 300u);
+    EXPECT_EQ(s, text.c_str());
+
+    std::istringstream bad(std::string(300, 'a') + "\xFF" + "b");
+    EXPECT_THROW(s.ReadUntil(bad, "\n"), ZQ_EIllegalUTF8Character);
+    std::istringstream badEnd("ab\xC3");
+    EXPECT_THROW(s.ReadUntil(badEnd, "\n"), ZQ_EIllegalUTF8Character);
+}
+
+TEST(String, ReadsFromCFiles)
+{
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::fputs("one;tw\xC3\xA9;", f);
+    std::fputc(0, f);
+    std::fputs("end", f);
+    std::rewind(f);
+    ZQ_TString s;
+    EXPECT_TRUE(s.ReadUntil(f, ";"));
+    EXPECT_EQ(s, "one");
+    EXPECT_TRUE(s.ReadUntil(f, ";"));
+    EXPECT_EQ(s, "tw\xC3\xA9");
+    EXPECT_TRUE(s.ReadUntil(f, ";"));  // stops at the zero byte
+    EXPECT_TRUE(s.IsEmpty());
+    EXPECT_FALSE(s.ReadUntil(f, ";"));
+    EXPECT_EQ(s, "end");
+    std::fclose(f);
+}
+
+TEST(String, ClonesAndComparesAsAPackable)
+{
+    const ZQ_TString s("value");
+    ZQ_IPackable* clone = s.Clone();
+    EXPECT_TRUE(s.Equals(*clone));
+    EXPECT_TRUE(clone->Equals(s));
+    EXPECT_STREQ(clone->GetClassName(), "ZQ_TString");
+    delete clone;
+    EXPECT_FALSE(s.Equals(ZQ_TString("other")));
+}
+
+} // namespace

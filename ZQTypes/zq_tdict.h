@@ -1,0 +1,130 @@
+// Hash dictionary from hashable keys (in practice strings) to ZQ_TAny values;
+// the unit of remote-call requests. It owns a copy of every key and value.
+// 8 buckets at first, doubling while entries reach the bucket count, up to 256.
+#pragma once
+
+#include "ZQTypes/zq_classdecl.h"
+#include "ZQTypes/zq_ihashable.h"
+#include "ZQTypes/zq_ihumanreadable.h"
+#include "ZQTypes/zq_iiteration.h"
+#include "ZQTypes/zq_iprintable.h"
+#include "ZQTypes/zq_tany.h"
+#include "ZQTypes/zq_tobject.h"
+
+#include <cstdint>
+
+class ZQ_TDictIterationInfo;
+
+class ZQ_TDict : public ZQ_TObject,
+                 public virtual ZQ_IPackable,
+                 public virtual ZQ_IIteratable,
+                 public virtual ZQ_IPrintable,
+                 public virtual ZQ_IHumanReadable
+{
+    ZQ_DECLARE_CLASS(ZQ_TDict)
+public:
+    static constexpr uint32_t MaxGrownBuckets = 256;
+
+    // One entry of a bucket's chain; it owns its key.
+    struct Entry
+    {
+        Entry* next = nullptr;
+        ZQ_IHashable* key = nullptr;
+        ZQ_TAny value;
+    };
+
+    ZQ_TDict();
+    explicit ZQ_TDict(uint32_t buckets);
+    ZQ_TDict(const ZQ_TDict& other, uint32_t buckets = 0);
+    ~ZQ_TDict() override;
+
+    ZQ_TDict& operator=(const ZQ_TDict& other);
+    bool IsEmpty() const { return m_count == 0; }
+    uint32_t Size() const { return m_count; }
+    uint32_t BucketCount() const { return m_bucketCount; }
+    bool Contains(const wchar_t* key) const;
+    bool Contains(const char* key) const;
+    bool Contains(const ZQ_IHashable& key) const;
+    bool ContainsValue(const ZQ_TAny& value) const;
+    // Raises ZQ_ENoMatchingDictValue when no entry holds the value.
+    const ZQ_IHashable& KeyOf(const ZQ_TAny& value) const;
+    // Const lookups give a shared illegal value for an absent key; the
+    // others insert an illegal value.
+    const ZQ_TAny& operator[](const wchar_t* key) const;
+    ZQ_TAny& operator[](const wchar_t* key);
+    const ZQ_TAny& operator[](const char* key) const;
+    ZQ_TAny& operator[](const char* key);
+    const ZQ_TAny& operator[](const ZQ_IHashable& key) const;
+    ZQ_TAny& operator[](const ZQ_IHashable& key);
+    const ZQ_TAny& Get(const char* key) const { return (*this)[key]; }
+    ZQ_TAny* Find(const wchar_t* key);
+    const ZQ_TAny* Find(const wchar_t* key) const;
+    ZQ_TAny* Find(const char* key);
+    const ZQ_TAny* Find(const char* key) const;
+    ZQ_TAny* Find(const ZQ_IHashable& key);
+    const ZQ_TAny* Find(const ZQ_IHashable& key) const;
+    ZQ_TDict& Set(const wchar_t* key, const ZQ_TAny& value);
+    ZQ_TDict& Set(const char* key, const ZQ_TAny& value);
+    ZQ_TDict& Set(const ZQ_IHashable& key, const ZQ_TAny& value);
+    ZQ_TDict& Remove(const wchar_t* key);
+    ZQ_TDict& Remove(const char* key);
+    ZQ_TDict& Remove(const ZQ_IHashable& key);
+    bool operator==(const ZQ_TDict& other) const;
+    bool operator!=(const ZQ_TDict& other) const { return !(*this == other); }
+    bool IsSubsetOf(const ZQ_TDict& other) const;
+    bool IsSupersetOf(const ZQ_TDict& other) const { return other.IsSubsetOf(*this); }
+    ZQ_TDict& Merge(const ZQ_TDict& other);
+    void Clear();
+
+    void Pack(ZQ_IPacking& packing) const override;
+    // Entries arrive in the sender's order; a failure leaves those read so far.
+    void Unpack(ZQ_IUnpacking& unpacking) override;
+    ZQ_IPackable* Clone() const override { return new ZQ_TDict(*this, 0); }
+    bool Equals(const ZQ_IPackable& other) const override;
+    ZQ_IIterationInfo* CreateIterationInfo() const override;
+    std::ostream& Print(std::ostream& stream) const override;
+    void WriteBody(ZQ_THumanReadableStream& stream) const override;
+    bool ReadBody(ZQ_THumanReadableStream& stream) override;
+    bool IsMultiLine() const override { return !IsEmpty(); }
+
+private:
+    friend class ZQ_TDictIterationInfo;
+    Entry* Lookup(const ZQ_IHashable& key) const;
+    ZQ_TAny& Create(const ZQ_IHashable& key);
+    void Grow();
+    void DeleteEntries();
+    // Visits every entry, buckets from the last to the first.
+    template <class F>
+    void Walk(F f) const;
+
+    uint32_t m_bucketCount;
+    uint32_t m_count = 0;
+    Entry** m_buckets;
+};
+
+// Cursor over a dictionary, bucket 0 upwards.
+class ZQ_TDictIterationInfo : public ZQ_TObject, public virtual ZQ_IIterationInfo
+{
+    ZQ_DECLARE_CLASS(ZQ_TDictIterationInfo)
+public:
+    ZQ_TDictIterationInfo() = default;
+    explicit ZQ_TDictIterationInfo(ZQ_TDict* dict);
+
+    ZQ_IIterationInfo* Clone() const override;
+    ZQ_IIterationInfo& First() override;
+    ZQ_IIterationInfo& Next() override;
+    ZQ_IIterationInfo& Previous() override;
+    ZQ_IIterationInfo& Last() override;
+    bool IsBeforeFirst() const override { return m_beforeFirst; }
+    bool IsAfterLast() const override { return m_afterLast; }
+    const ZQ_IPackable& CurrentKey() override;
+    ZQ_TAny& CurrentValue() override;
+    ZQ_IIterationInfo& RemoveCurrent() override;
+
+private:
+    bool m_beforeFirst = true;
+    bool m_afterLast = true;
+    ZQ_TDict* m_dict = nullptr;
+    uint32_t m_bucket = 0;
+    ZQ_TDict::Entry* m_current = nullptr;
+};
