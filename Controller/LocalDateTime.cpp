@@ -77,7 +77,12 @@ void LocalDateTime::minusSeconds(int seconds)
 
 bool getLocalDateTime(LocalDateTime& out)
 {
-    localDateTimeFromTime(static_cast<std::int64_t>(std::time(nullptr)), out);
+    // The fine clock, not time(): time() reads the coarse clock, which can lag
+    // behind the time stamp of a file written a moment ago.
+    timespec ts{};
+    if (::clock_gettime(CLOCK_REALTIME, &ts) != 0)
+        return false;
+    localDateTimeFromTime(static_cast<std::int64_t>(ts.tv_sec), out);
     return true;
 }
 
