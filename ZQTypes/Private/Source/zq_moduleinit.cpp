@@ -18,6 +18,11 @@
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstackentry.h"
 #include "ZQTypes/zq_tstring.h"
+#include "ZQTypes/zq_tevent.h"
+#include "ZQTypes/zq_tmutex.h"
+#include "ZQTypes/zq_tsemaphore.h"
+#include "ZQTypes/zq_tthread.h"
+#include "ZQTypes/zq_tuserinfo.h"
 
 #include <mutex>
 
@@ -175,6 +180,11 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_EDynamicObjectSymbolNotFound),
     ZQ_ENTRY(ZQ_TDictIterationInfo),
     ZQ_ENTRY(ZQ_TListIterationInfo),
+    ZQ_ENTRY(ZQ_TMutex),
+    ZQ_ENTRY(ZQ_TSemaphore),
+    ZQ_ENTRY(ZQ_TEvent),
+    ZQ_ENTRY(ZQ_TUserInfo),
+    ZQ_ENTRY(ZQ_TThread),
 };
 
 #undef ZQ_ENTRY
