@@ -22,6 +22,7 @@
 #include "ZQTypes/zq_tmutex.h"
 #include "ZQTypes/zq_tsemaphore.h"
 #include "ZQTypes/zq_tthread.h"
+#include "ZQTypes/zq_ttime.h"
 #include "ZQTypes/zq_tuserinfo.h"
 
 #include <mutex>
@@ -185,6 +186,8 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_TEvent),
     ZQ_ENTRY(ZQ_TUserInfo),
     ZQ_ENTRY(ZQ_TThread),
+    ZQ_ENTRY(ZQ_TTime),
+    ZQ_ENTRY(ZQ_TInterval),
 };
 
 #undef ZQ_ENTRY
