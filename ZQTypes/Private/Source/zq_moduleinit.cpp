@@ -23,6 +23,7 @@
 #include "ZQTypes/zq_tsemaphore.h"
 #include "ZQTypes/zq_tthread.h"
 #include "ZQTypes/zq_ttime.h"
+#include "ZQTypes/zq_tsocket.h"
 #include "ZQTypes/zq_tuserinfo.h"
 
 #include <mutex>
@@ -188,6 +189,9 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_TThread),
     ZQ_ENTRY(ZQ_TTime),
     ZQ_ENTRY(ZQ_TInterval),
+    ZQ_ENTRY(ZQ_TSocket),
+    ZQ_ENTRY(ZQ_TSocketSet),
+    ZQ_ENTRY(ZQ_TSocketPair),
 };
 
 #undef ZQ_ENTRY
