@@ -24,6 +24,7 @@
 #include "ZQTypes/zq_tthread.h"
 #include "ZQTypes/zq_ttime.h"
 #include "ZQTypes/zq_tsocket.h"
+#include "ZQTypes/zq_tprocess.h"
 #include "ZQTypes/zq_tuserinfo.h"
 
 #include <mutex>
@@ -192,6 +193,7 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_TSocket),
     ZQ_ENTRY(ZQ_TSocketSet),
     ZQ_ENTRY(ZQ_TSocketPair),
+    ZQ_ENTRY(ZQ_TProcess),
 };
 
 #undef ZQ_ENTRY
