@@ -15,4 +15,10 @@ public:
     // True when it consumed the closing brace itself.
     virtual bool ReadBody(ZQ_THumanReadableStream& stream) = 0;
     virtual bool IsMultiLine() const { return true; }
+    // The class name, then the body between braces (over several lines when
+    // IsMultiLine).
+    virtual void WriteTo(ZQ_THumanReadableStream& stream) const;
+    // Reads what WriteTo writes; a class name other than the object's own or
+    // a missing brace is a syntax error.
+    virtual void ReadFrom(ZQ_THumanReadableStream& stream);
 };

@@ -5,12 +5,16 @@
 
 #include "ZQTypes/zq_classdecl.h"
 #include "ZQTypes/zq_ihashable.h"
+#include "ZQTypes/zq_ihumanreadable.h"
 #include "ZQTypes/zq_iprintable.h"
 #include "ZQTypes/zq_tobject.h"
 
 #include <cstdint>
 
-class ZQ_TAny : public ZQ_TObject, public virtual ZQ_IHashable, public virtual ZQ_IPrintable
+class ZQ_TAny : public ZQ_TObject,
+                public virtual ZQ_IHashable,
+                public virtual ZQ_IPrintable,
+                public virtual ZQ_IHumanReadable
 {
     ZQ_DECLARE_CLASS(ZQ_TAny)
 public:
@@ -139,6 +143,11 @@ public:
     ZQ_TClassInfo* GetPackingClassInfo() const override { return ClassInfo(); }
     uint32_t Hash(uint32_t seed) const override;
     std::ostream& Print(std::ostream& stream) const override;
+    // Written and read as the value alone, without class name or braces.
+    void WriteBody(ZQ_THumanReadableStream& stream) const override;
+    bool ReadBody(ZQ_THumanReadableStream& stream) override;
+    void WriteTo(ZQ_THumanReadableStream& stream) const override { WriteBody(stream); }
+    void ReadFrom(ZQ_THumanReadableStream& stream) override { ReadBody(stream); }
 
 private:
     struct Cell

@@ -4,11 +4,15 @@
 #pragma once
 
 #include "ZQTypes/zq_classdecl.h"
+#include "ZQTypes/zq_ihumanreadable.h"
+#include "ZQTypes/zq_ipackable.h"
 #include "ZQTypes/zq_tobject.h"
 
 #include <cstdint>
 
-class ZQ_TDataBlock : public ZQ_TObject
+class ZQ_TDataBlock : public ZQ_TObject,
+                      public virtual ZQ_IPackable,
+                      public virtual ZQ_IHumanReadable
 {
     ZQ_DECLARE_CLASS(ZQ_TDataBlock)
 public:
@@ -40,6 +44,17 @@ public:
     ZQ_TDataBlock& Truncate(unsigned length);
     // size = length; the bytes are copied when source is not null.
     ZQ_TDataBlock& Set(const void* source, unsigned length);
+
+    // The size, then (when not empty) the bytes as one block. A size the
+    // input cannot deliver is refused before anything is allocated; a failed
+    // unpack leaves the block empty.
+    void Pack(ZQ_IPacking& packing) const override;
+    void Unpack(ZQ_IUnpacking& unpacking) override;
+    ZQ_IPackable* Clone() const override { return new ZQ_TDataBlock(*this); }
+    bool Equals(const ZQ_IPackable& other) const override;
+    // Four hexadecimal digits per pair of bytes, eight groups a line.
+    void WriteBody(ZQ_THumanReadableStream& stream) const override;
+    bool ReadBody(ZQ_THumanReadableStream& stream) override;
 
 private:
     // Grows the storage to at least the given capacity (a multiple of 1024).

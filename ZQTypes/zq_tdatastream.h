@@ -133,6 +133,10 @@ private:
     ZQ_TDataBlock* m_recorder = nullptr;
 };
 
+// True when the class or one of its bases declares ZQ_IPackable: the only
+// classes that input may create by name.
+bool zq_IsPackableClass(const ZQ_TClassInfo* record);
+
 // Raises ZQ_EWrongPacketSize when the unpacking stream is a stream that can
 // no longer deliver count bytes; lets a value check a length it read before
 // allocating for it.

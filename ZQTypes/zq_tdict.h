@@ -5,6 +5,7 @@
 
 #include "ZQTypes/zq_classdecl.h"
 #include "ZQTypes/zq_ihashable.h"
+#include "ZQTypes/zq_ihumanreadable.h"
 #include "ZQTypes/zq_iiteration.h"
 #include "ZQTypes/zq_iprintable.h"
 #include "ZQTypes/zq_tany.h"
@@ -17,7 +18,8 @@ class ZQ_TDictIterationInfo;
 class ZQ_TDict : public ZQ_TObject,
                  public virtual ZQ_IPackable,
                  public virtual ZQ_IIteratable,
-                 public virtual ZQ_IPrintable
+                 public virtual ZQ_IPrintable,
+                 public virtual ZQ_IHumanReadable
 {
     ZQ_DECLARE_CLASS(ZQ_TDict)
 public:
@@ -81,6 +83,9 @@ public:
     bool Equals(const ZQ_IPackable& other) const override;
     ZQ_IIterationInfo* CreateIterationInfo() const override;
     std::ostream& Print(std::ostream& stream) const override;
+    void WriteBody(ZQ_THumanReadableStream& stream) const override;
+    bool ReadBody(ZQ_THumanReadableStream& stream) override;
+    bool IsMultiLine() const override { return !IsEmpty(); }
 
 private:
     friend class ZQ_TDictIterationInfo;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ZQTypes/zq_classdecl.h"
+#include "ZQTypes/zq_ihumanreadable.h"
 #include "ZQTypes/zq_iiteration.h"
 #include "ZQTypes/zq_ipackable.h"
 #include "ZQTypes/zq_iprintable.h"
@@ -25,7 +26,8 @@ struct ZQ_TListNode
 class ZQ_TList : public ZQ_TObject,
                  public virtual ZQ_IPackable,
                  public virtual ZQ_IIteratable,
-                 public virtual ZQ_IPrintable
+                 public virtual ZQ_IPrintable,
+                 public virtual ZQ_IHumanReadable
 {
     ZQ_DECLARE_CLASS(ZQ_TList)
 public:
@@ -84,6 +86,9 @@ public:
     bool Equals(const ZQ_IPackable& other) const override;
     ZQ_IIterationInfo* CreateIterationInfo() const override;
     std::ostream& Print(std::ostream& stream) const override;
+    void WriteBody(ZQ_THumanReadableStream& stream) const override;
+    bool ReadBody(ZQ_THumanReadableStream& stream) override;
+    bool IsMultiLine() const override { return !IsEmpty(); }
 
 private:
     ZQ_TListNode* NewNode(const ZQ_TAny& value);

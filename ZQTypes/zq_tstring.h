@@ -7,6 +7,7 @@
 
 #include "ZQTypes/zq_classdecl.h"
 #include "ZQTypes/zq_ihashable.h"
+#include "ZQTypes/zq_ihumanreadable.h"
 #include "ZQTypes/zq_iprintable.h"
 #include "ZQTypes/zq_iscanable.h"
 #include "ZQTypes/zq_tobject.h"
@@ -20,7 +21,8 @@
 class ZQ_TString : public ZQ_TObject,
                    public virtual ZQ_IHashable,
                    public virtual ZQ_IPrintable,
-                   public virtual ZQ_IScanable
+                   public virtual ZQ_IScanable,
+                   public virtual ZQ_IHumanReadable
 {
     ZQ_DECLARE_CLASS(ZQ_TString)
 public:
@@ -171,6 +173,11 @@ public:
     uint32_t Hash(uint32_t shift) const override;
     std::ostream& Print(std::ostream& stream) const override;
     std::istream& Scan(std::istream& stream) override;
+    // Written and read as the body alone, without class name or braces.
+    void WriteBody(ZQ_THumanReadableStream& stream) const override;
+    bool ReadBody(ZQ_THumanReadableStream& stream) override;
+    void WriteTo(ZQ_THumanReadableStream& stream) const override { WriteBody(stream); }
+    void ReadFrom(ZQ_THumanReadableStream& stream) override { ReadBody(stream); }
 
 private:
     struct NoInit

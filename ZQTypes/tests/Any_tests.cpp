@@ -20,20 +20,16 @@ namespace {
 
 std::vector<uint8_t> Packed(const ZQ_IPackable& value)
 {
-    ZQ_TMemoryStream memory;
-    ZQ_TDataStream data(&memory);
-    data.Pack(value);
-    return std::vector<uint8_t>(memory.GetData(), memory.GetData() + memory.GetSize());
+    TestPacking out;
+    out.Pack(value);
+    return out.Bytes();
 }
 
 ZQ_TAny Unpacked(const std::vector<uint8_t>& bytes)
 {
-    ZQ_TMemoryStream memory;
-    memory.Write(bytes.data(), uint32_t(bytes.size()));
-    memory.Seek(0);
-    ZQ_TDataStream data(&memory);
+    TestPacking in(bytes);
     ZQ_TAny value;
-    data.Unpack(value);
+    in.Unpack(value);
     return value;
 }
 
@@ -294,11 +290,7 @@ TEST(Any, FailedUnpackLeavesTheIllegalValue)
 {
     ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
     ZQ_TAny value("previous");
-    ZQ_TMemoryStream memory;
-    const auto bytes = Hex("40 05 12 41 07 00000005 0F");
-    memory.Write(bytes.data(), uint32_t(bytes.size()));
-    memory.Seek(0);
-    ZQ_TDataStream data(&memory);
+    TestPacking data(Hex("40 05 12 41 07 00000005 0F"));
     EXPECT_ANY_THROW(data.Unpack(value));
     EXPECT_EQ(value.GetCode(), 0);
     EXPECT_STREQ(value.GetClassName(), "ILLEGAL");

@@ -2,6 +2,7 @@
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_tclassinfo.h"
 #include "ZQTypes/zq_tdatablock.h"
+#include "ZQTypes/zq_titerator.h"
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
 
@@ -133,11 +134,12 @@ TEST(ClassInfo, CompletesTheInterfaceListOnce)
         s.FindClass(nullptr);
     ZQ_TClassInfo* r = ZQ_TString::ClassInfo();
     EXPECT_TRUE(r->IsComplete());
-    ASSERT_EQ(r->GetInterfaceCount(), 3u);
+    ASSERT_EQ(r->GetInterfaceCount(), 4u);
     EXPECT_STREQ(r->GetInterface(0)->GetName(), "ZQ_IHashable");
     EXPECT_STREQ(r->GetInterface(1)->GetName(), "ZQ_IPrintable");
     EXPECT_STREQ(r->GetInterface(2)->GetName(), "ZQ_IScanable");
-    EXPECT_EQ(r->GetInterface(3), nullptr);
+    EXPECT_STREQ(r->GetInterface(3)->GetName(), "ZQ_IHumanReadable");
+    EXPECT_EQ(r->GetInterface(4), nullptr);
     ZQ_TClassInfo* hashable = r->GetInterface(0);
     ASSERT_EQ(hashable->GetInterfaceCount(), 1u);
     EXPECT_STREQ(hashable->GetInterface(0)->GetName(), "ZQ_IPackable");
@@ -211,9 +213,9 @@ TEST(ObjectModel, RootObjectAndInterfacelessClassesDoNotAnswerTheRootInterface)
     EXPECT_EQ(plain.Cast("ZQ_IInterface"), nullptr);
     EXPECT_EQ(plain.Cast("ZQ_TObject"), static_cast<void*>(&plain));
     EXPECT_STREQ(plain.GetClassName(), "ZQ_TObject");
-    ZQ_TDataBlock block;
-    EXPECT_EQ(block.Cast("ZQ_IInterface"), nullptr);
-    EXPECT_FALSE(block.Implements("ZQ_IInterface"));
+    ZQ_TConstIterator iterator;
+    EXPECT_EQ(iterator.Cast("ZQ_IInterface"), nullptr);
+    EXPECT_FALSE(iterator.Implements("ZQ_IInterface"));
     ZQ_TMemoryStream stream;
     EXPECT_NE(stream.Cast("ZQ_IInterface"), nullptr);
     EXPECT_EQ(stream.Cast("ZQ_IStream"), static_cast<void*>(static_cast<ZQ_IStream*>(&stream)));

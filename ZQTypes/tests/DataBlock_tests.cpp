@@ -2,6 +2,8 @@
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_memalloc.h"
 #include "ZQTypes/zq_tdatablock.h"
+#include "ZQTypes/zq_tmemorystream.h"
+#include "ZQTypes/zq_tstring.h"
 
 #include <gtest/gtest.h>
 
@@ -123,13 +125,98 @@ TEST(DataBlock, CopiesCompareAndRelease)
     zq_free(bytes);
 }
 
-TEST(DataBlock, IsCreatedByNameAndCastsOnlyToItself)
+TEST(DataBlock, IsCreatedByName)
 {
     ZQ_TObject* o = ZQ_TDataBlock::ClassInfo()->CreateInstance();
     ASSERT_NE(o, nullptr);
     EXPECT_STREQ(o->GetClassName(), "ZQ_TDataBlock");
     EXPECT_NE(zq_cast<ZQ_TDataBlock>(o), nullptr);
     delete o;
+}
+
+} // namespace
+
+#include "TestPacking.h"
+
+#include "ZQTypes/zq_thumanreadablestream.h"
+
+#include <string>
+
+namespace {
+
+ZQ_TDataBlock BytesBlock(std::initializer_list<int> bytes)
+{
+    ZQ_TDataBlock b;
+    for (int v : bytes)
+        b.Append(char(v));
+    return b;
+}
+
+TEST(DataBlock, PacksItsSizeThenItsBytes)
+{
+    TestPacking empty;
+    ZQ_TDataBlock().Pack(empty);
+    EXPECT_EQ(empty.Bytes(), Hex("07 00000000"));
+    ZQ_TDataBlock three = BytesBlock({1, 2, 3});
+    TestPacking out;
+    three.Pack(out);
+    EXPECT_EQ(out.Bytes(), Hex("07 00000003 0F 00000003 010203"));
+    TestPacking in(out.Bytes());
+    ZQ_TDataBlock back;
+    back.Unpack(in);
+    EXPECT_EQ(back, three);
+    EXPECT_TRUE(back.Equals(three));
+    EXPECT_FALSE(back.Equals(ZQ_TString("x")));
+
+    std::vector<uint8_t> big = Hex("07 00000BB8 0F 00000BB8");
+    big.resize(big.size() + 3000, 0x55);
+    TestPacking bigIn(big);
+    ZQ_TDataBlock grown(1);
+    grown.Unpack(bigIn);
+    EXPECT_EQ(grown.GetCapacity(), 3072u);
+    EXPECT_EQ(grown.GetSize(), 3000u);
+
+    // A size the input cannot hold is refused without allocating for it.
+    TestPacking hostile(Hex("07 FFFFFF00 0F FFFFFF00 01"));
+    ZQ_TDataBlock target = BytesBlock({9});
+    EXPECT_THROW(target.Unpack(hostile), ZQ_EWrongPacketSize);
+    EXPECT_EQ(target.GetSize(), 0u);
+    EXPECT_EQ(target.GetCapacity(), 1024u);
+}
+
+std::string WrittenBlock(const ZQ_TDataBlock& block)
+{
+    ZQ_TMemoryStream memory;
+    ZQ_THumanReadableStream stream(&memory);
+    stream << static_cast<const ZQ_IHumanReadable&>(block);
+    return std::string(reinterpret_cast<const char*>(memory.GetData()), memory.GetSize());
+}
+
+ZQ_TDataBlock ReadBlock(const std::string& body)
+{
+    ZQ_TMemoryStream memory;
+    memory.Write(body.data(), uint32_t(body.size()));
+    memory.Seek(0);
+    ZQ_THumanReadableStream stream(&memory);
+    ZQ_TDataBlock block = BytesBlock({7, 7});
+    block.ReadBody(stream);
+    return block;
+}
+
+TEST(DataBlock, WritesHexadecimalGroupsAndReadsThemBack)
+{
+    ZQ_TDataBlock b;
+    for (int i = 1; i <= 18; ++i)
+        b.Append(char(i));
+    EXPECT_EQ(WrittenBlock(b), "ZQ_TDataBlock {\n  0102 0304 0506 0708 090a 0b0c 0d0e 0f10 \n"
+                               "  1112 \n}");
+    EXPECT_EQ(WrittenBlock(ZQ_TDataBlock()), "ZQ_TDataBlock {\n  \n}");
+    EXPECT_EQ(WrittenBlock(BytesBlock({0xAB, 0xCD, 0xEF})), "ZQ_TDataBlock {\n  abcd ef\n}");
+    EXPECT_EQ(ReadBlock(" 0A\t0b\n}"), BytesBlock({0x0A, 0x0B}));
+    EXPECT_EQ(ReadBlock("00ff 10}"), BytesBlock({0x00, 0xFF, 0x10}));
+    EXPECT_THROW(ReadBlock("0 A}"), ZQ_EHRSyntaxError);
+    EXPECT_THROW(ReadBlock("0}"), ZQ_EHRSyntaxError);
+    EXPECT_THROW(ReadBlock("zz}"), ZQ_EHRSyntaxError);
 }
 
 } // namespace

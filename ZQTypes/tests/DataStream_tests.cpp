@@ -242,6 +242,23 @@ TEST(DataStream, KeepsObjectsOfUnregisteredClassesByteForByte)
     EXPECT_EQ(out2.Bytes(), bytes);
 }
 
+TEST(DataStream, KeepsAnUnregisteredObjectInsideAnotherOnce)
+{
+    // "Outer" holds a tagged value that owns an object of the unknown class
+    // "In": the inner bytes end up in the outer holder exactly once.
+    const std::vector<uint8_t> bytes = Hex("0D 00000005 4F75746572"
+                                           "40 05 12 0D 00000002 496E 03 00000004 FF"
+                                           "05 09 FF");
+    Wire w(bytes);
+    std::unique_ptr<ZQ_IPackable> held(w.data.UnpackObject());
+    auto* unknown = zq_cast<ZQ_TUnknown>(held.get());
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->GetBlock().GetSize(), bytes.size());
+    Wire out;
+    out.data.Pack(*held);
+    EXPECT_EQ(out.Bytes(), bytes);
+}
+
 TEST(DataStream, WithoutKeepingReturnsTheFirstRegisteredSection)
 {
     TestPoint::ClassInfo();

@@ -130,19 +130,15 @@ TEST(Exception, PrintsClassRaisePointAndMessage)
 
 std::vector<uint8_t> PackedObject(const ZQ_IPackable& object)
 {
-    ZQ_TMemoryStream memory;
-    ZQ_TDataStream data(&memory);
-    data.Pack(object);
-    return std::vector<uint8_t>(memory.GetData(), memory.GetData() + memory.GetSize());
+    TestPacking out;
+    out.Pack(object);
+    return out.Bytes();
 }
 
 std::unique_ptr<ZQ_IPackable> Unpacked(const std::vector<uint8_t>& bytes)
 {
-    ZQ_TMemoryStream memory;
-    memory.Write(bytes.data(), uint32_t(bytes.size()));
-    memory.Seek(0);
-    ZQ_TDataStream data(&memory);
-    return std::unique_ptr<ZQ_IPackable>(data.UnpackObject());
+    TestPacking in(bytes);
+    return std::unique_ptr<ZQ_IPackable>(in.UnpackObject());
 }
 
 TEST(Exception, PacksOneSectionPerBaseLevel)

@@ -2,6 +2,7 @@
 // of the packing interfaces.
 #include "ZQTypes/zq_ihashable.h"
 #include "ZQTypes/zq_ihumanreadable.h"
+#include "ZQTypes/zq_iiteration.h"
 #include "ZQTypes/zq_ipackable.h"
 #include "ZQTypes/zq_ipacking.h"
 #include "ZQTypes/zq_iprintable.h"
@@ -73,8 +74,6 @@ std::ostream& operator<<(std::ostream& stream, const ZQ_IPrintable& object)
 {
     return object.Print(stream);
 }
-
-#include "ZQTypes/zq_iiteration.h"
 
 ZQ_DEFINE_INTERFACE(ZQ_IIteratable, ZQ_IInterface)
 ZQ_DEFINE_INTERFACE(ZQ_IIterationInfo, ZQ_IInterface)

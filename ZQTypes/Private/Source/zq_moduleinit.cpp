@@ -11,6 +11,9 @@
 #include "ZQTypes/zq_tany.h"
 #include "ZQTypes/zq_tdatablock.h"
 #include "ZQTypes/zq_tdict.h"
+#include "ZQTypes/zq_thumanreadablestream.h"
+#include "ZQTypes/zq_tpackage.h"
+#include "ZQTypes/zq_ttextstream.h"
 #include "ZQTypes/zq_titerator.h"
 #include "ZQTypes/zq_tlist.h"
 #include "ZQTypes/zq_tdatastream.h"
@@ -131,6 +134,7 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_EPackageException),
     ZQ_ENTRY(ZQ_EEndOfPackageReached),
     ZQ_ENTRY(ZQ_EWrongTypeInPackage),
+    ZQ_ENTRY(ZQ_TPackage),
     ZQ_ENTRY(ZQ_ESocketException),
     ZQ_ENTRY(ZQ_ECouldNotCreateSocket),
     ZQ_ENTRY(ZQ_ENoConnectionForAccept),
@@ -139,8 +143,10 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_ECouldNotBindSocket),
     ZQ_ENTRY(ZQ_ECouldNotListenOnSocket),
     ZQ_ENTRY(ZQ_ESocketTimeOutException),
+    ZQ_ENTRY(ZQ_TTextStream),
     ZQ_ENTRY(ZQ_EHRException),
     ZQ_ENTRY(ZQ_EHRSyntaxError),
+    ZQ_ENTRY(ZQ_THumanReadableStream),
     ZQ_ENTRY(ZQ_ETreeException),
     ZQ_ENTRY(ZQ_ENoMatchingTreeKey),
     ZQ_ENTRY(ZQ_EEntryIsNotASubtree),

@@ -6,11 +6,13 @@
 #include "ZQTypes/zq_ipacking.h"
 #include "ZQTypes/zq_iunpacking.h"
 #include "ZQTypes/zq_packedclasses.h"
+#include "ZQTypes/zq_thumanreadablestream.h"
 #include "ZQTypes/zq_tstring.h"
 
 #include <cinttypes>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -82,7 +84,8 @@ ZQ_TClassInfo* ZQ_TAny::ClassInfo()
 {
     return ZQ_TClassInfo::Declare(false, "ZQ_TAny", sizeof(ZQ_TAny), ZQ_TObject::ClassInfo(),
                                   &CreateAny, &InitializeAny,
-                                  {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo()});
+                                  {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo(),
+                                   ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TAny::FindClass(const char* name)
@@ -95,7 +98,9 @@ void* ZQ_TAny::FindClass(const char* name)
         return p;
     if (void* p = ZQ_IHashable::FindClass(name))
         return p;
-    return ZQ_IPrintable::FindClass(name);
+    if (void* p = ZQ_IPrintable::FindClass(name))
+        return p;
+    return ZQ_IHumanReadable::FindClass(name);
 }
 
 const ZQ_TAny& ZQ_TAny::Null()
@@ -161,7 +166,7 @@ ZQ_TAny::ZQ_TAny(const ZQ_IPackable& object) : ZQ_TAny()
 
 ZQ_TAny::ZQ_TAny(const ZQ_TAny& other)
     : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IPrintable(other),
-      ZQ_TObject(other), m_cell(new Cell)
+      ZQ_IHumanReadable(other), ZQ_TObject(other), m_cell(new Cell)
 {
     try {
         *m_cell = *other.m_cell;
@@ -706,4 +711,49 @@ std::ostream& ZQ_TAny::Print(std::ostream& stream) const
     }
     }
     return stream;
+}
+
+// ---------------------------------------------------------------- human-readable form
+
+void ZQ_TAny::WriteBody(ZQ_THumanReadableStream& stream) const
+{
+    const auto& v = m_cell->value;
+    switch (m_cell->code) {
+    case Illegal_: stream.WriteText("ILLEGAL"); break;
+    case Null_: stream.WriteText("NULL"); break;
+    case Int8: stream << v.i8; break;
+    case Int16: stream << v.i16; break;
+    case Int32: stream << v.i32; break;
+    case Int64: stream << v.i64; break;
+    case UInt8: stream << v.u8; break;
+    case UInt16: stream << v.u16; break;
+    case UInt32: stream << v.u32; break;
+    case UInt64: stream << v.u64; break;
+    case Bool: stream << v.b; break;
+    case Char: stream << v.c; break;
+    case Float: stream << v.f; break;
+    case Double: stream << v.d; break;
+    case Object:
+        if (v.owned) {
+            if (const auto* h = static_cast<const ZQ_IHumanReadable*>(
+                    static_cast<const ZQ_IInterface*>(v.owned)->Cast("ZQ_IHumanReadable")))
+                stream << *h;
+            else
+                stream.WritePackable(*v.owned);
+            break;
+        }
+        [[fallthrough]];
+    default:
+        zq_raise<ZQ_EAnyContainsUnpackableType>(kSource, 1095);
+    }
+}
+
+bool ZQ_TAny::ReadBody(ZQ_THumanReadableStream& stream)
+{
+    std::unique_ptr<ZQ_IHumanReadable> read(stream.ReadObject());
+    if (auto* any = static_cast<ZQ_TAny*>(read->Cast("ZQ_TAny")))
+        *this = *any;
+    else if (auto* packable = static_cast<ZQ_IPackable*>(read->Cast("ZQ_IPackable")))
+        *this = *packable;
+    return true;
 }

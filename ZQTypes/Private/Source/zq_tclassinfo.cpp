@@ -5,9 +5,10 @@
 // the module initialisation still fills the registry before threads start.
 #include "ZQTypes/zq_tclassinfo.h"
 
-#include "ZQTypes/zq_memalloc.h"
+#include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_tobject.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
@@ -39,12 +40,30 @@ ZQ_TClassInfo* FindLocked(Registry& reg, const char* name)
     return nullptr;
 }
 
-void InsertLocked(Registry& reg, ZQ_TClassInfo* record)
+// Grows an array of record pointers by count entries. Exhaustion is
+// reported by the caller once the registry's lock is released, since
+// raising looks up the exception's own record.
+bool GrowLocked(ZQ_TClassInfo**& array, uint32_t used, size_t count)
+{
+    void* grown = std::realloc(array, (used + count) * sizeof(ZQ_TClassInfo*));
+    if (!grown)
+        return false;
+    array = static_cast<ZQ_TClassInfo**>(grown);
+    return true;
+}
+
+bool InsertLocked(Registry& reg, ZQ_TClassInfo* record)
 {
     Bucket& b = reg.buckets[ZQ_TClassInfo::Hash(record->GetName())];
-    b.records = static_cast<ZQ_TClassInfo**>(
-        zq_realloc(b.records, (b.count + 1) * sizeof(ZQ_TClassInfo*)));
+    if (!GrowLocked(b.records, b.count, 1))
+        return false;
     b.records[b.count++] = record;
+    return true;
+}
+
+[[noreturn]] void RaiseOutOfMemory()
+{
+    zq_raise<ZQ_EOutOfMemory>("ZQTypes/Private/Source/zq_memalloc", 47);
 }
 
 Registry& TheRegistry();
@@ -73,10 +92,12 @@ struct ZQ_TClassInfoAccess
         };
         auto* reg = new Registry;
         for (const Primitive& p : primitives)
-            InsertLocked(*reg, new ZQ_TClassInfo(ZQ_TClassInfo::NoInsert{}, p.isInterface, p.name,
-                                                 p.size, nullptr, nullptr, nullptr));
+            if (!InsertLocked(*reg, new ZQ_TClassInfo(ZQ_TClassInfo::NoInsert{}, p.isInterface,
+                                                      p.name, p.size, nullptr, nullptr, nullptr)))
+                std::abort();  // no memory at program load
         return reg;
     }
+    static void Delete(ZQ_TClassInfo* record) { delete record; }
     static ZQ_TClassInfo* New(bool isInterface, const char* name, uint32_t size,
                               ZQ_TClassInfo* base, ZQ_TClassInfo::Factory f,
                               ZQ_TClassInfo::Initializer init)
@@ -112,8 +133,13 @@ ZQ_TClassInfo::ZQ_TClassInfo(bool isInterface_, const char* name_, uint32_t inst
     : ZQ_TClassInfo(NoInsert{}, isInterface_, name_, instanceSize_, base_, factory_, initializer_)
 {
     Registry& reg = TheRegistry();
-    std::unique_lock guard(reg.lock);
-    InsertLocked(reg, this);
+    bool inserted;
+    {
+        std::unique_lock guard(reg.lock);
+        inserted = InsertLocked(reg, this);
+    }
+    if (!inserted)
+        RaiseOutOfMemory();
 }
 
 int ZQ_TClassInfo::Hash(const char* name)
@@ -171,27 +197,31 @@ ZQ_TClassInfo* ZQ_TClassInfo::Declare(bool isInterface, const char* name, uint32
 ZQ_TClassInfo* ZQ_TClassInfo::AddInterface(ZQ_TClassInfo* record)
 {
     Registry& reg = TheRegistry();
-    std::unique_lock guard(reg.lock);
-    interfaces = static_cast<ZQ_TClassInfo**>(
-        zq_realloc(interfaces, (interfaceCount + 1) * sizeof(ZQ_TClassInfo*)));
-    interfaces[interfaceCount++] = record;
-    return this;
+    {
+        std::unique_lock guard(reg.lock);
+        if (GrowLocked(interfaces, interfaceCount, 1)) {
+            interfaces[interfaceCount++] = record;
+            return this;
+        }
+    }
+    RaiseOutOfMemory();
 }
 
 ZQ_TClassInfo* ZQ_TClassInfo::Complete(std::initializer_list<ZQ_TClassInfo*> list)
 {
     Registry& reg = TheRegistry();
-    std::unique_lock guard(reg.lock);
-    if (complete.load(std::memory_order_acquire))
-        return this;
-    if (list.size() != 0) {
-        interfaces = static_cast<ZQ_TClassInfo**>(
-            zq_realloc(interfaces, (interfaceCount + list.size()) * sizeof(ZQ_TClassInfo*)));
-        for (ZQ_TClassInfo* i : list)
-            interfaces[interfaceCount++] = i;
+    {
+        std::unique_lock guard(reg.lock);
+        if (complete.load(std::memory_order_acquire))
+            return this;
+        if (list.size() == 0 || GrowLocked(interfaces, interfaceCount, list.size())) {
+            for (ZQ_TClassInfo* i : list)
+                interfaces[interfaceCount++] = i;
+            complete.store(true, std::memory_order_release);
+            return this;
+        }
     }
-    complete.store(true, std::memory_order_release);
-    return this;
+    RaiseOutOfMemory();
 }
 
 uint32_t ZQ_TClassInfo::GetInterfaceCount() const

@@ -3,7 +3,11 @@
 #include "ZQTypes/zq_tdatablock.h"
 
 #include "ZQTypes/zq_exceptions.h"
+#include "ZQTypes/zq_ipacking.h"
+#include "ZQTypes/zq_iunpacking.h"
 #include "ZQTypes/zq_memalloc.h"
+#include "ZQTypes/zq_tdatastream.h"
+#include "ZQTypes/zq_thumanreadablestream.h"
 
 #include <cstring>
 
@@ -24,7 +28,8 @@ uint64_t RoundUp(uint64_t n)
 ZQ_TClassInfo* ZQ_TDataBlock::ClassInfo()
 {
     return ZQ_TClassInfo::Declare(false, "ZQ_TDataBlock", sizeof(ZQ_TDataBlock),
-                                  ZQ_TObject::ClassInfo(), &CreateDataBlock, nullptr, {});
+                                  ZQ_TObject::ClassInfo(), &CreateDataBlock, nullptr,
+                                  {ZQ_IPackable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TDataBlock::FindClass(const char* name)
@@ -33,7 +38,11 @@ void* ZQ_TDataBlock::FindClass(const char* name)
         return ClassInfo();
     if (std::strcmp(name, "ZQ_TDataBlock") == 0)
         return this;
-    return ZQ_TObject::FindClass(name);
+    if (void* p = ZQ_TObject::FindClass(name))
+        return p;
+    if (void* p = ZQ_IPackable::FindClass(name))
+        return p;
+    return ZQ_IHumanReadable::FindClass(name);
 }
 
 ZQ_TDataBlock::ZQ_TDataBlock() = default;
@@ -45,7 +54,7 @@ ZQ_TDataBlock::ZQ_TDataBlock(unsigned size)
 }
 
 ZQ_TDataBlock::ZQ_TDataBlock(const ZQ_TDataBlock& other)
-    : ZQ_IInterface(other), ZQ_TObject(other)
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHumanReadable(other), ZQ_TObject(other)
 {
     if (other.m_capacity) {
         m_data = static_cast<unsigned char*>(zq_malloc(other.m_capacity));
@@ -151,4 +160,82 @@ ZQ_TDataBlock& ZQ_TDataBlock::Set(const void* source, unsigned length)
     if (length && source)
         std::memcpy(m_data, source, length);
     return *this;
+}
+
+void ZQ_TDataBlock::Pack(ZQ_IPacking& packing) const
+{
+    packing.Pack(uint32_t(m_size));
+    if (m_size)
+        packing.PackBytes(m_data, m_size);
+}
+
+void ZQ_TDataBlock::Unpack(ZQ_IUnpacking& unpacking)
+{
+    uint32_t size = 0;
+    unpacking.Unpack(size);
+    try {
+        if (size)
+            zq_RequireUnpackable(unpacking, 5 + uint64_t(size));
+        if (m_capacity < size)
+            Grow(RoundUp(size));
+        m_size = size;
+        if (size)
+            unpacking.UnpackBytes(m_data, size);
+    } catch (...) {
+        m_size = 0;
+        throw;
+    }
+}
+
+bool ZQ_TDataBlock::Equals(const ZQ_IPackable& other) const
+{
+    const auto* block = static_cast<const ZQ_TDataBlock*>(other.Cast("ZQ_TDataBlock"));
+    return block && *this == *block;
+}
+
+void ZQ_TDataBlock::WriteBody(ZQ_THumanReadableStream& stream) const
+{
+    static const char kDigits[] = "0123456789abcdef";
+    unsigned groups = 0;
+    for (uint32_t i = 0; i < m_size; i += 2) {
+        if (groups == 8) {
+            stream << zq_newline;
+            groups = 0;
+        }
+        const uint32_t end = i + 2 <= m_size ? i + 2 : m_size;
+        for (uint32_t k = i; k < end; ++k) {
+            stream.Write(uint8_t(kDigits[m_data[k] >> 4]));
+            stream.Write(uint8_t(kDigits[m_data[k] & 15]));
+        }
+        if (end == i + 2)
+            stream.Write(uint8_t(' '));
+        ++groups;
+    }
+}
+
+bool ZQ_TDataBlock::ReadBody(ZQ_THumanReadableStream& stream)
+{
+    auto digit = [](int c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    Truncate(0);
+    for (;;) {
+        stream.SkipWhiteSpace();
+        const int first = stream.Read();
+        if (first == '}')
+            return true;
+        const int high = digit(first);
+        if (high < 0)
+            stream.RaiseSyntaxError();
+        const int low = digit(stream.Read());
+        if (low < 0)
+            stream.RaiseSyntaxError();
+        Append(char(high * 16 + low));
+    }
 }

@@ -66,15 +66,6 @@ struct DepthGuard
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
-// A class is created for input only when it or one of its bases declares
-// ZQ_IPackable, so no other class's constructor ever runs for a peer.
-bool IsPackableClass(const ZQ_TClassInfo* record)
-{
-    for (const ZQ_TClassInfo* r = record; r; r = r->GetBase())
-        if (r->ImplementsOrIs("ZQ_IPackable"))
-            return true;
-    return false;
-}
 
 int PackedIndexFromTop(const ZQ_TClassInfo* record)
 {
@@ -627,7 +618,7 @@ bool ZQ_TDataStream::UnpackNamedInto(ZQ_IPackable& object)
 
 ZQ_IPackable* ZQ_TDataStream::CreatePackable(ZQ_TClassInfo* record)
 {
-    if (!IsPackableClass(record))
+    if (!zq_IsPackableClass(record))
         zq_raise<ZQ_EIllegalCast>(kSource, __LINE__,
                                   ZQ_TString::Format("Illegal cast from \"%s\" to \"%s\"",
                                                      record->GetName(), "ZQ_IPackable"));
@@ -723,4 +714,14 @@ void zq_RequireUnpackable(ZQ_IUnpacking& unpacking, uint64_t count)
     if (auto* stream = static_cast<ZQ_IStream*>(unpacking.Cast("ZQ_IStream")))
         if (count > stream->Available())
             zq_raise<ZQ_EWrongPacketSize>(kSource, __LINE__);
+}
+
+// A class is created for input only when it or one of its bases declares
+// ZQ_IPackable, so no other class's constructor ever runs for a peer.
+bool zq_IsPackableClass(const ZQ_TClassInfo* record)
+{
+    for (const ZQ_TClassInfo* r = record; r; r = r->GetBase())
+        if (r->ImplementsOrIs("ZQ_IPackable"))
+            return true;
+    return false;
 }

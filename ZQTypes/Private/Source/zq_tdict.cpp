@@ -6,6 +6,7 @@
 #include "ZQTypes/zq_iunpacking.h"
 #include "ZQTypes/zq_packedclasses.h"
 #include "ZQTypes/zq_tdatastream.h"
+#include "ZQTypes/zq_thumanreadablestream.h"
 #include "ZQTypes/zq_tstring.h"
 
 #include <cstring>
@@ -37,7 +38,7 @@ ZQ_TClassInfo* ZQ_TDict::ClassInfo()
     return ZQ_TClassInfo::Declare(false, "ZQ_TDict", sizeof(ZQ_TDict), ZQ_TObject::ClassInfo(),
                                   &CreateDict, &InitializeDict,
                                   {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(),
-                                   ZQ_IPrintable::ClassInfo()});
+                                   ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TDict::FindClass(const char* name)
@@ -52,7 +53,9 @@ void* ZQ_TDict::FindClass(const char* name)
         return p;
     if (void* p = ZQ_IIteratable::FindClass(name))
         return p;
-    return ZQ_IPrintable::FindClass(name);
+    if (void* p = ZQ_IPrintable::FindClass(name))
+        return p;
+    return ZQ_IHumanReadable::FindClass(name);
 }
 
 ZQ_TDict::ZQ_TDict() : ZQ_TDict(8u) {}
@@ -64,6 +67,7 @@ ZQ_TDict::ZQ_TDict(uint32_t buckets)
 
 ZQ_TDict::ZQ_TDict(const ZQ_TDict& other, uint32_t buckets)
     : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IIteratable(other), ZQ_IPrintable(other),
+      ZQ_IHumanReadable(other),
       ZQ_TObject(other), m_bucketCount(buckets ? buckets : 8), m_buckets(NewBuckets(m_bucketCount))
 {
     try {
@@ -333,6 +337,55 @@ std::ostream& ZQ_TDict::Print(std::ostream& stream) const
     });
     Unindent();
     return stream << IndentText() << "}";
+}
+
+void ZQ_TDict::WriteBody(ZQ_THumanReadableStream& stream) const
+{
+    bool first = true;
+    Walk([&](const Entry* e) {
+        if (!first)
+            stream << zq_newline;
+        first = false;
+        stream.WriteText("[ ");
+        stream.Indent();
+        const auto* key = static_cast<const ZQ_IHumanReadable*>(
+            static_cast<const ZQ_IInterface*>(e->key)->Cast("ZQ_IHumanReadable"));
+        if (key)
+            stream << *key;
+        else
+            stream.WritePackable(*e->key);
+        stream.WriteText(" ] = ");
+        stream.Indent();
+        stream << e->value;
+        stream.Outdent();
+        stream.Outdent();
+    });
+}
+
+bool ZQ_TDict::ReadBody(ZQ_THumanReadableStream& stream)
+{
+    Clear();
+    for (;;) {
+        stream.SkipWhiteSpace();
+        const char c = char(stream.Read());
+        if (c == '}')
+            return true;
+        if (c != '[')
+            stream.RaiseSyntaxError();
+        std::unique_ptr<ZQ_IHumanReadable> key(stream.ReadObject());
+        auto* hashable = static_cast<ZQ_IHashable*>(key->Cast("ZQ_IHashable"));
+        if (!hashable)
+            stream.RaiseSyntaxError();
+        stream.SkipWhiteSpace();
+        if (char(stream.Read()) != ']')
+            stream.RaiseSyntaxError();
+        stream.SkipWhiteSpace();
+        if (char(stream.Read()) != '=')
+            stream.RaiseSyntaxError();
+        ZQ_TAny value;
+        stream >> value;
+        Set(*hashable, value);
+    }
 }
 
 // ---------------------------------------------------------------- cursor

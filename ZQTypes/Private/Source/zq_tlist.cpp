@@ -6,6 +6,7 @@
 #include "ZQTypes/zq_iunpacking.h"
 #include "ZQTypes/zq_packedclasses.h"
 #include "ZQTypes/zq_tdatastream.h"
+#include "ZQTypes/zq_thumanreadablestream.h"
 
 #include <cstring>
 #include <ostream>
@@ -40,7 +41,7 @@ ZQ_TClassInfo* ZQ_TList::ClassInfo()
     return ZQ_TClassInfo::Declare(false, "ZQ_TList", sizeof(ZQ_TList), ZQ_TObject::ClassInfo(),
                                   &CreateList, &InitializeList,
                                   {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(),
-                                   ZQ_IPrintable::ClassInfo()});
+                                   ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TList::FindClass(const char* name)
@@ -55,13 +56,16 @@ void* ZQ_TList::FindClass(const char* name)
         return p;
     if (void* p = ZQ_IIteratable::FindClass(name))
         return p;
-    return ZQ_IPrintable::FindClass(name);
+    if (void* p = ZQ_IPrintable::FindClass(name))
+        return p;
+    return ZQ_IHumanReadable::FindClass(name);
 }
 
 ZQ_TList::ZQ_TList() = default;
 
 ZQ_TList::ZQ_TList(const ZQ_TList& other)
     : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IIteratable(other), ZQ_IPrintable(other),
+      ZQ_IHumanReadable(other),
       ZQ_TObject(other)
 {
     try {
@@ -434,6 +438,31 @@ std::ostream& ZQ_TList::Print(std::ostream& stream) const
     }
     Unindent();
     return stream << IndentText() << "}";
+}
+
+void ZQ_TList::WriteBody(ZQ_THumanReadableStream& stream) const
+{
+    for (const ZQ_TListNode* n = m_head; n; n = n->next) {
+        if (n != m_head)
+            stream << zq_newline;
+        stream << n->value;
+    }
+}
+
+bool ZQ_TList::ReadBody(ZQ_THumanReadableStream& stream)
+{
+    Clear();
+    stream.SkipWhiteSpace();
+    for (;;) {
+        const char c = char(stream.Read());
+        if (c == '}')
+            return true;
+        stream.UnreadByte(c);
+        ZQ_TAny value;
+        stream >> value;
+        Append(value);
+        stream.SkipWhiteSpace();
+    }
 }
 
 // ---------------------------------------------------------------- cursor

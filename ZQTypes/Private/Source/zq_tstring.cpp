@@ -85,7 +85,8 @@ ZQ_TClassInfo* ZQ_TString::ClassInfo()
     return ZQ_TClassInfo::Declare(
         false, "ZQ_TString", sizeof(ZQ_TString), ZQ_TObject::ClassInfo(), &CreateString,
         &InitializeString,
-        {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IScanable::ClassInfo()});
+        {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IScanable::ClassInfo(),
+         ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TString::FindClass(const char* name)
@@ -100,7 +101,9 @@ void* ZQ_TString::FindClass(const char* name)
         return p;
     if (void* p = ZQ_IPrintable::FindClass(name))
         return p;
-    return ZQ_IScanable::FindClass(name);
+    if (void* p = ZQ_IScanable::FindClass(name))
+        return p;
+    return ZQ_IHumanReadable::FindClass(name);
 }
 
 const ZQ_TString& ZQ_TString::Empty()
@@ -197,7 +200,8 @@ ZQ_TString::ZQ_TString(const ZQ_TUnicodeChar* units, unsigned count)
 
 ZQ_TString::ZQ_TString(const ZQ_TString& other)
     : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IPrintable(other),
-      ZQ_IScanable(other), ZQ_TObject(other), m_length(other.m_length),
+      ZQ_IScanable(other), ZQ_IHumanReadable(other), ZQ_TObject(other),
+      m_length(other.m_length),
       m_capacity(CapacityFor(other.m_length)), m_buffer(Allocate(m_capacity))
 {
     std::memcpy(m_buffer, other.m_buffer, (m_length + 1) * 2);
@@ -205,7 +209,8 @@ ZQ_TString::ZQ_TString(const ZQ_TString& other)
 
 ZQ_TString::ZQ_TString(ZQ_TString&& other) noexcept
     : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IPrintable(other),
-      ZQ_IScanable(other), ZQ_TObject(other), m_length(other.m_length),
+      ZQ_IScanable(other), ZQ_IHumanReadable(other), ZQ_TObject(other),
+      m_length(other.m_length),
       m_capacity(other.m_capacity), m_buffer(other.m_buffer)
 {
     // The moved-from string stays a valid empty string without a buffer of

@@ -9,11 +9,13 @@
 #include "ZQTypes/zq_iunpacking.h"
 #include "ZQTypes/zq_memalloc.h"
 #include "ZQTypes/zq_tdatastream.h"
+#include "ZQTypes/zq_thumanreadablestream.h"
 
 #include <cstring>
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <string>
 
 using namespace zq_tstring;
 
@@ -213,4 +215,90 @@ bool ZQ_TString::ReadUntil(std::FILE* file, const ZQ_TString& delimiters)
             return true;
         *this += character;
     }
+}
+
+// ---------------------------------------------------------------- human-readable form
+
+void ZQ_TString::WriteBody(ZQ_THumanReadableStream& stream) const
+{
+    stream.WriteText("\"");
+    for (const char* p = ToUTF8(); *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        switch (c) {
+        case 8: stream.WriteText("\\b"); break;
+        case 9: stream.WriteText("\\t"); break;
+        case 10: stream.WriteText("\\n"); break;
+        case 13: stream.WriteText("\\r"); break;
+        case '"': stream.WriteText("\\\""); break;
+        case '\\': stream.WriteText("\\\\"); break;
+        default:
+            if (c >= 0x20 && c <= 0x7E) {
+                stream.Write(uint8_t(c));
+            } else {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\%03o", c);
+                stream.WriteText(escape);
+            }
+        }
+    }
+    stream.WriteText("\"");
+}
+
+bool ZQ_TString::ReadBody(ZQ_THumanReadableStream& stream)
+{
+    stream.SkipWhiteSpace();
+    if (char(stream.Read()) != '"')
+        stream.RaiseSyntaxError();
+    std::string bytes;
+    for (;;) {
+        char c = char(stream.Read());
+        if (c == '"')
+            break;
+        if (c != '\\') {
+            bytes += c;
+            continue;
+        }
+        c = char(stream.Read());
+        if (c >= '0' && c <= '7') {
+            unsigned value = unsigned(c - '0');
+            for (int i = 0; i < 2; ++i) {
+                const char d = char(stream.Read());
+                if (d < '0' || d > '7') {
+                    stream.UnreadByte(d);
+                    break;
+                }
+                value = value * 8 + unsigned(d - '0');
+            }
+            bytes += char(value & 0xFF);
+            continue;
+        }
+        switch (c) {
+        case 'b': bytes += '\b'; break;
+        case 'n': bytes += '\n'; break;
+        case 'r': bytes += '\r'; break;
+        case 't': bytes += '\t'; break;
+        case 'u': {
+            unsigned value = 0;
+            for (int i = 0; i < 4; ++i) {
+                const char d = char(stream.Read());
+                const int v = (d >= '0' && d <= '9')   ? d - '0'
+                              : (d >= 'a' && d <= 'f') ? d - 'a' + 10
+                              : (d >= 'A' && d <= 'F') ? d - 'A' + 10
+                                                       : -1;
+                if (v < 0) {
+                    // An incomplete escape keeps the digits read so far.
+                    stream.UnreadByte(d);
+                    break;
+                }
+                value = value * 16 + unsigned(v);
+            }
+            char utf8[3];
+            bytes.append(utf8, zq_utf8::Encode(uint16_t(value), utf8));
+            break;
+        }
+        default: bytes += c;
+        }
+    }
+    *this = ZQ_TString(bytes.data(), unsigned(bytes.size()));
+    return true;
 }
