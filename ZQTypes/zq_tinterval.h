@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ZQTypes/zq_classdecl.h"
+#include "ZQTypes/zq_ihumanreadable.h"
 #include "ZQTypes/zq_ipackable.h"
 #include "ZQTypes/zq_iprintable.h"
 #include "ZQTypes/zq_tobject.h"
@@ -14,7 +15,10 @@ class ZQ_TTime;
 // Normal form: |microseconds| below 1,000,000 and the two fields never of
 // opposite signs. Every change leaves it so, except SetSeconds and Unpack,
 // which store what they are given.
-class ZQ_TInterval : public ZQ_TObject, public virtual ZQ_IPackable, public virtual ZQ_IPrintable
+class ZQ_TInterval : public ZQ_TObject,
+                     public virtual ZQ_IPackable,
+                     public virtual ZQ_IPrintable,
+                     public virtual ZQ_IHumanReadable
 {
     ZQ_DECLARE_CLASS(ZQ_TInterval)
 public:
@@ -54,6 +58,10 @@ public:
     ZQ_IPackable* Clone() const override { return new ZQ_TInterval(*this); }
     bool Equals(const ZQ_IPackable& other) const override;
     std::ostream& Print(std::ostream& stream) const override;
+    // Seconds with their fraction as a number.
+    void WriteBody(ZQ_THumanReadableStream& stream) const override;
+    bool ReadBody(ZQ_THumanReadableStream& stream) override;
+    bool IsMultiLine() const override { return false; }
 
 private:
     void Normalize();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ZQTypes/zq_classdecl.h"
+#include "ZQTypes/zq_ihumanreadable.h"
 #include "ZQTypes/zq_ipackable.h"
 #include "ZQTypes/zq_iprintable.h"
 #include "ZQTypes/zq_tinterval.h"
@@ -14,7 +15,10 @@
 #include <cstdint>
 #include <ctime>
 
-class ZQ_TTime : public ZQ_TObject, public virtual ZQ_IPackable, public virtual ZQ_IPrintable
+class ZQ_TTime : public ZQ_TObject,
+                 public virtual ZQ_IPackable,
+                 public virtual ZQ_IPrintable,
+                 public virtual ZQ_IHumanReadable
 {
     ZQ_DECLARE_CLASS(ZQ_TTime)
 public:
@@ -102,6 +106,12 @@ public:
     ZQ_IPackable* Clone() const override { return new ZQ_TTime(*this); }
     bool Equals(const ZQ_IPackable& other) const override;
     std::ostream& Print(std::ostream& stream) const override;
+    // ToBodyText(). Reading takes the same form, the seconds with or without
+    // their fraction or missing; a date alone followed by the closing brace
+    // leaves the time as it was.
+    void WriteBody(ZQ_THumanReadableStream& stream) const override;
+    bool ReadBody(ZQ_THumanReadableStream& stream) override;
+    bool IsMultiLine() const override { return false; }
 
 private:
     std::tm LocalFields() const;

@@ -4,13 +4,17 @@
 
 #include "ZQTypes/zq_classdecl.h"
 #include "ZQTypes/zq_ihashable.h"
+#include "ZQTypes/zq_ihumanreadable.h"
 #include "ZQTypes/zq_iprintable.h"
 #include "ZQTypes/zq_tobject.h"
 #include "ZQTypes/zq_tstring.h"
 
 #include <cstdint>
 
-class ZQ_TUserInfo : public ZQ_TObject, public virtual ZQ_IHashable, public virtual ZQ_IPrintable
+class ZQ_TUserInfo : public ZQ_TObject,
+                     public virtual ZQ_IHashable,
+                     public virtual ZQ_IHumanReadable,
+                     public virtual ZQ_IPrintable
 {
     ZQ_DECLARE_CLASS(ZQ_TUserInfo)
 public:
@@ -54,6 +58,11 @@ public:
     ZQ_IPackable* Clone() const override { return new ZQ_TUserInfo(*this); }
     bool Equals(const ZQ_IPackable& other) const override;
     std::ostream& Print(std::ostream& stream) const override;
+    // One quoted text, "user@domain"; reading it back empties full name and
+    // comment.
+    void WriteBody(ZQ_THumanReadableStream& stream) const override;
+    bool ReadBody(ZQ_THumanReadableStream& stream) override;
+    bool IsMultiLine() const override { return false; }
 
 private:
     ZQ_TString m_user;

@@ -270,3 +270,61 @@ TEST(Time, PacksSecondsAndMicrosecondsUnsigned)
 }
 
 } // namespace
+
+#include "TextForm.h"
+
+namespace {
+
+TEST_F(TimeInZone, HumanReadableFormRoundTrips)
+{
+    const ZQ_TTime t(2024, 1, 3, 9, 5, 7, 250);
+    const std::string text = TextOf(t);
+    EXPECT_EQ(text, "ZQ_TTime { 3/1/2024 09:05:07.000250 }");
+    std::unique_ptr<ZQ_IHumanReadable> back(ObjectOf(text));
+    auto* read = zq_cast<ZQ_TTime>(back.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(*read == t);
+
+    struct Case { const char* text; ZQ_TTime expected; } cases[] = {
+        {"ZQ_TTime { 3/1/2024 09:05 }", ZQ_TTime(2024, 1, 3, 9, 5, 0, 0)},
+        {"ZQ_TTime {  3/1/2024\n 09:05:07 }", ZQ_TTime(2024, 1, 3, 9, 5, 7, 0)},
+        {"ZQ_TTime { 3/1/2024 09:05:07.9999996 }", ZQ_TTime(2024, 1, 3, 9, 5, 8, 0)},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<ZQ_IHumanReadable> o(ObjectOf(c.text));
+        EXPECT_TRUE(*zq_cast<ZQ_TTime>(o.get()) == c.expected) << c.text;
+    }
+    // A date alone leaves the value the reader made.
+    std::unique_ptr<ZQ_IHumanReadable> dateOnly(ObjectOf("ZQ_TTime { 3/1/2024 }"));
+    EXPECT_NE(zq_cast<ZQ_TTime>(dateOnly.get()), nullptr);
+}
+
+TEST_F(TimeInZone, HumanReadableSyntaxErrors)
+{
+    for (const char* bad : {"ZQ_TTime { 32/1/2024 09:05 }", "ZQ_TTime { 3/13/2024 09:05 }", "ZQ_TTime { 3/0/2024 09:05 }",
+                            "ZQ_TTime { 3-1-2024 09:05 }", "ZQ_TTime { 3/1/2024 24:05 }", "ZQ_TTime { 3/1/2024 09:60 }",
+                            "ZQ_TTime { 3/1/2024 0905 }", "ZQ_TTime { 3/1/2024 09:05:99 }", "ZQ_TTime { /1/2024 }"}) {
+        EXPECT_THROW(std::unique_ptr<ZQ_IHumanReadable>(ObjectOf(bad)), ZQ_EHRSyntaxError) << bad;
+    }
+    EXPECT_THROW(std::unique_ptr<ZQ_IHumanReadable>(ObjectOf("ZQ_TTime { 1/1/1969 10:00 }")), ZQ_EIllegalTime);
+}
+
+TEST(Interval, HumanReadableFormIsANumber)
+{
+    const ZQ_TInterval i(65, 500000);
+    const std::string text = TextOf(i);
+    EXPECT_EQ(text, "ZQ_TInterval { 65.500000 }");
+    std::unique_ptr<ZQ_IHumanReadable> back(ObjectOf(text));
+    EXPECT_TRUE(*zq_cast<ZQ_TInterval>(back.get()) == i);
+    std::unique_ptr<ZQ_IHumanReadable> negative(ObjectOf("ZQ_TInterval { -1.25 }"));
+    EXPECT_TRUE(*zq_cast<ZQ_TInterval>(negative.get()) == ZQ_TInterval(-1, -250000));
+    // Reading truncates: what comes back is at most one microsecond smaller.
+    const ZQ_TInterval odd(12, 345679);
+    std::unique_ptr<ZQ_IHumanReadable> oddBack(ObjectOf(TextOf(odd)));
+    const ZQ_TInterval diff = odd - *zq_cast<ZQ_TInterval>(oddBack.get());
+    EXPECT_EQ(diff.Seconds(), 0);
+    EXPECT_GE(diff.Microseconds(), 0);
+    EXPECT_LE(diff.Microseconds(), 1);
+}
+
+} // namespace

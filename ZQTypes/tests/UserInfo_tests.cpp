@@ -132,3 +132,25 @@ TEST(UserInfo, LookUpFailures)
 }
 
 } // namespace
+
+#include "TextForm.h"
+
+namespace {
+
+TEST(UserInfo, HumanReadableFormIsOneQuotedText)
+{
+    ZQ_TUserInfo u(ZQ_TString("anna"), ZQ_TString("office"));
+    u.FullName() = ZQ_TString("Anna A.");
+    const std::string text = TextOf(u);
+    EXPECT_EQ(text, "ZQ_TUserInfo { \"anna@office\" }");
+    std::unique_ptr<ZQ_IHumanReadable> back(ObjectOf(text));
+    auto* read = zq_cast<ZQ_TUserInfo>(back.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(*read == u);
+    EXPECT_TRUE(read->FullName().IsEmpty());
+    std::unique_ptr<ZQ_IHumanReadable> three(ObjectOf("ZQ_TUserInfo { \"a@b@c\" }"));
+    EXPECT_STREQ(zq_cast<ZQ_TUserInfo>(three.get())->Domain().ToUTF8(), "b@c");
+    EXPECT_EQ(TextOf(ZQ_TUserInfo(ZQ_TString("solo"), ZQ_TString())), "ZQ_TUserInfo { \"solo\" }");
+}
+
+} // namespace

@@ -3,11 +3,13 @@
 
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_ipacking.h"
+#include "ZQTypes/zq_thumanreadablestream.h"
 #include "ZQTypes/zq_iunpacking.h"
 #include "ZQTypes/zq_packedclasses.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <ostream>
@@ -89,7 +91,7 @@ void Carry(int64_t& seconds, int64_t& micro)
 ZQ_TClassInfo* ZQ_TTime::ClassInfo()
 {
     return ZQ_TClassInfo::Declare(false, "ZQ_TTime", sizeof(ZQ_TTime), ZQ_TObject::ClassInfo(), &CreateTime,
-                                  &InitializeTime, {ZQ_IPackable::ClassInfo(), ZQ_IPrintable::ClassInfo()});
+                                  &InitializeTime, {ZQ_IPackable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TTime::FindClass(const char* name)
@@ -102,7 +104,9 @@ void* ZQ_TTime::FindClass(const char* name)
         return p;
     if (void* p = ZQ_IPackable::FindClass(name))
         return p;
-    return ZQ_IPrintable::FindClass(name);
+    if (void* p = ZQ_IPrintable::FindClass(name))
+        return p;
+    return ZQ_IHumanReadable::FindClass(name);
 }
 
 ZQ_TTime::ZQ_TTime()
@@ -115,7 +119,7 @@ ZQ_TTime::ZQ_TTime()
 }
 
 ZQ_TTime::ZQ_TTime(const ZQ_TTime& other)
-    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IPrintable(other), ZQ_TObject(other),
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IPrintable(other), ZQ_IHumanReadable(other), ZQ_TObject(other),
       m_seconds(other.m_seconds), m_microseconds(other.m_microseconds)
 {
 }
@@ -318,12 +322,76 @@ bool ZQ_TTime::Equals(const ZQ_IPackable& other) const
 
 std::ostream& ZQ_TTime::Print(std::ostream& stream) const { return ToString().Print(stream); }
 
+void ZQ_TTime::WriteBody(ZQ_THumanReadableStream& stream) const
+{
+    stream.WriteText(ToBodyText().ToUTF8());
+}
+
+namespace {
+
+// Digits as a number no larger than the limit, else a syntax error.
+uint32_t ReadNumber(ZQ_THumanReadableStream& stream, uint32_t limit)
+{
+    stream.SkipWhiteSpace();
+    const ZQ_TString digits = stream.ReadWhileNoCase(10, ZQ_TString("0123456789"));
+    if (digits.IsEmpty())
+        stream.RaiseSyntaxError();
+    const unsigned long value = std::strtoul(digits.ToUTF8(), nullptr, 10);
+    if (value > limit)
+        stream.RaiseSyntaxError();
+    return uint32_t(value);
+}
+
+void ExpectByte(ZQ_THumanReadableStream& stream, char c)
+{
+    if (char(stream.Read()) != c)
+        stream.RaiseSyntaxError();
+}
+
+} // namespace
+
+bool ZQ_TTime::ReadBody(ZQ_THumanReadableStream& stream)
+{
+    const uint32_t day = ReadNumber(stream, 31);
+    ExpectByte(stream, '/');
+    const uint32_t month = ReadNumber(stream, 12);
+    if (month < 1)
+        stream.RaiseSyntaxError();
+    ExpectByte(stream, '/');
+    const uint32_t year = ReadNumber(stream, 65535);
+    stream.ReadWhile(ZQ_TString(" \t\n\r"));
+    const char next = char(stream.Read());
+    if (next == '}')
+        return true;
+    stream.UnreadByte(next);
+    const uint32_t hour = ReadNumber(stream, 23);
+    ExpectByte(stream, ':');
+    const uint32_t minute = ReadNumber(stream, 59);
+    double seconds = 0;
+    const char colon = char(stream.Read());
+    if (colon == ':')
+        stream >> seconds;
+    else
+        stream.UnreadByte(colon);
+    if (!(seconds >= 0 && seconds < 62))
+        stream.RaiseSyntaxError();
+    uint32_t second = uint32_t(std::floor(seconds));
+    uint32_t micro = uint32_t(std::floor((seconds - second) * 1000000.0 + 0.5));
+    if (micro >= 1000000) {
+        micro -= 1000000;
+        ++second;
+    }
+    *this = ZQ_TTime(uint16_t(year), uint8_t(month), uint8_t(day), uint8_t(hour), uint8_t(minute), uint8_t(second),
+                     micro);
+    return false;
+}
+
 // ---------------------------------------------------------------- ZQ_TInterval
 
 ZQ_TClassInfo* ZQ_TInterval::ClassInfo()
 {
     return ZQ_TClassInfo::Declare(false, "ZQ_TInterval", sizeof(ZQ_TInterval), ZQ_TObject::ClassInfo(),
-                                  &CreateInterval, nullptr, {ZQ_IPackable::ClassInfo(), ZQ_IPrintable::ClassInfo()});
+                                  &CreateInterval, nullptr, {ZQ_IPackable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TInterval::FindClass(const char* name)
@@ -336,11 +404,13 @@ void* ZQ_TInterval::FindClass(const char* name)
         return p;
     if (void* p = ZQ_IPackable::FindClass(name))
         return p;
-    return ZQ_IPrintable::FindClass(name);
+    if (void* p = ZQ_IPrintable::FindClass(name))
+        return p;
+    return ZQ_IHumanReadable::FindClass(name);
 }
 
 ZQ_TInterval::ZQ_TInterval(const ZQ_TInterval& other)
-    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IPrintable(other), ZQ_TObject(other),
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IPrintable(other), ZQ_IHumanReadable(other), ZQ_TObject(other),
       m_seconds(other.m_seconds), m_microseconds(other.m_microseconds)
 {
 }
@@ -488,3 +558,16 @@ bool ZQ_TInterval::Equals(const ZQ_IPackable& other) const
 }
 
 std::ostream& ZQ_TInterval::Print(std::ostream& stream) const { return ToString().Print(stream); }
+
+void ZQ_TInterval::WriteBody(ZQ_THumanReadableStream& stream) const
+{
+    stream << ToDouble();
+}
+
+bool ZQ_TInterval::ReadBody(ZQ_THumanReadableStream& stream)
+{
+    double value = 0;
+    stream >> value;
+    *this = FromDouble(value);
+    return false;
+}

@@ -4,6 +4,7 @@
 
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_ipacking.h"
+#include "ZQTypes/zq_thumanreadablestream.h"
 #include "ZQTypes/zq_iunpacking.h"
 #include "ZQTypes/zq_packedclasses.h"
 
@@ -62,7 +63,7 @@ ZQ_TClassInfo* ZQ_TUserInfo::ClassInfo()
 {
     return ZQ_TClassInfo::Declare(false, "ZQ_TUserInfo", sizeof(ZQ_TUserInfo), ZQ_TObject::ClassInfo(),
                                   &CreateUserInfo, &InitializeUserInfo,
-                                  {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo()});
+                                  {ZQ_IHashable::ClassInfo(), ZQ_IHumanReadable::ClassInfo(), ZQ_IPrintable::ClassInfo()});
 }
 
 void* ZQ_TUserInfo::FindClass(const char* name)
@@ -75,13 +76,15 @@ void* ZQ_TUserInfo::FindClass(const char* name)
         return p;
     if (void* p = ZQ_IHashable::FindClass(name))
         return p;
+    if (void* p = ZQ_IHumanReadable::FindClass(name))
+        return p;
     return ZQ_IPrintable::FindClass(name);
 }
 
 ZQ_TUserInfo::ZQ_TUserInfo(const ZQ_TString& user, const ZQ_TString& domain) : m_user(user), m_domain(domain) {}
 
 ZQ_TUserInfo::ZQ_TUserInfo(const ZQ_TUserInfo& other)
-    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IPrintable(other), ZQ_TObject(other),
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IHumanReadable(other), ZQ_IPrintable(other), ZQ_TObject(other),
       m_user(other.m_user), m_domain(other.m_domain), m_fullName(other.m_fullName), m_comment(other.m_comment)
 {
 }
@@ -200,4 +203,17 @@ std::ostream& ZQ_TUserInfo::Print(std::ostream& stream) const
         m_domain.Print(stream);
     }
     return stream;
+}
+
+void ZQ_TUserInfo::WriteBody(ZQ_THumanReadableStream& stream) const
+{
+    stream << ToText();
+}
+
+bool ZQ_TUserInfo::ReadBody(ZQ_THumanReadableStream& stream)
+{
+    ZQ_TString text;
+    stream >> text;
+    Assign(FromText(text));
+    return false;
 }
