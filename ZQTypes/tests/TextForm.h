@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ZQTypes/zq_ihumanreadable.h"
+#include "ZQTypes/zq_moduleinit.h"
 #include "ZQTypes/zq_thumanreadablestream.h"
 #include "ZQTypes/zq_tmemorystream.h"
 
@@ -19,6 +20,8 @@ inline std::string TextOf(const ZQ_IHumanReadable& value)
 // The object the text describes, made by its class name; the caller owns it.
 inline ZQ_IHumanReadable* ObjectOf(const std::string& text)
 {
+    // The reader finds classes by name: every class must be registered.
+    __ZQ_INITIALIZATION_FUNCTION_zqtypes__();
     ZQ_TMemoryStream memory;
     memory.Write(text.data(), uint32_t(text.size()));
     memory.Seek(0);
