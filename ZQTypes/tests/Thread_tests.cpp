@@ -108,20 +108,20 @@ TEST(Thread, JoinWaitsForTheEndAndKillAbandonsARunningThread)
     t.Join();
     EXPECT_EQ(t.GetResult(), 5);
 
-    auto* gate2 = new ZQ_TSemaphore(0);
+    // Outlives the abandoned thread, which still uses it after the Kill.
+    static ZQ_TSemaphore gate2(0);
     {
-        ZQ_TThread k(&WaitFor, gate2);
+        ZQ_TThread k(&WaitFor, &gate2);
         k.Start();
         k.Kill();
         EXPECT_TRUE(k.IsTerminated());
         EXPECT_FALSE(k.IsRunning());
+        EXPECT_NO_THROW(k.Join());  // nothing left to wait for
     }
-    // The abandoned thread still runs; let it end before its gate goes.
-    gate2->Release();
-    for (int i = 0; i < 1000 && gate2->GetCount() != 0; ++i)
+    gate2.Release();
+    for (int i = 0; i < 5000 && gate2.GetCount() != 0; ++i)
         ZQ_TThread::Sleep(1);
-    ZQ_TThread::Sleep(20);
-    delete gate2;
+    EXPECT_EQ(gate2.GetCount(), 0);  // the abandoned thread went on to its end
 }
 
 TEST(Thread, JoinOnItselfRaisesInsteadOfHanging)
