@@ -123,6 +123,19 @@ TEST(UserInfo, LookUpFailures)
     } catch (const ZQ_ENoSuchUser& e) {
         EXPECT_EQ(e.GetLine(), 250);
     }
+    // Accounts of another domain come from the name service or not at all.
+    ZQ_TUserInfo elsewhere(ZQ_TString("no-such-user-zq-4711"), ZQ_TString("OTHERDOMAIN"));
+    try {
+        elsewhere.LookUpDetails();
+        FAIL();
+    } catch (const ZQ_ENoSuchUser& e) {
+        EXPECT_EQ(e.GetLine(), 263);
+    }
+    if (getpwnam("root")) {
+        ZQ_TUserInfo root(ZQ_TString("root"), ZQ_TString("OTHERDOMAIN"));
+        EXPECT_NO_THROW(root.LookUpDetails());
+        EXPECT_STREQ(root.Domain().ToUTF8(), "OTHERDOMAIN");
+    }
     // A built-in account only gets the machine's name as its domain.
     ZQ_TUserInfo builtin(ZQ_TString("no-such-user-zq-4711"), ZQ_TString("BuiltIn"));
     builtin.FullName() = ZQ_TString("kept");
