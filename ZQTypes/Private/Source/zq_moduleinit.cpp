@@ -21,6 +21,14 @@
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstackentry.h"
 #include "ZQTypes/zq_tstring.h"
+#include "ZQTypes/zq_tevent.h"
+#include "ZQTypes/zq_tmutex.h"
+#include "ZQTypes/zq_tsemaphore.h"
+#include "ZQTypes/zq_tthread.h"
+#include "ZQTypes/zq_ttime.h"
+#include "ZQTypes/zq_tsocket.h"
+#include "ZQTypes/zq_tprocess.h"
+#include "ZQTypes/zq_tuserinfo.h"
 
 #include <mutex>
 
@@ -181,6 +189,17 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_EDynamicObjectSymbolNotFound),
     ZQ_ENTRY(ZQ_TDictIterationInfo),
     ZQ_ENTRY(ZQ_TListIterationInfo),
+    ZQ_ENTRY(ZQ_TMutex),
+    ZQ_ENTRY(ZQ_TSemaphore),
+    ZQ_ENTRY(ZQ_TEvent),
+    ZQ_ENTRY(ZQ_TUserInfo),
+    ZQ_ENTRY(ZQ_TThread),
+    ZQ_ENTRY(ZQ_TTime),
+    ZQ_ENTRY(ZQ_TInterval),
+    ZQ_ENTRY(ZQ_TSocket),
+    ZQ_ENTRY(ZQ_TSocketSet),
+    ZQ_ENTRY(ZQ_TSocketPair),
+    ZQ_ENTRY(ZQ_TProcess),
 };
 
 #undef ZQ_ENTRY
