@@ -222,7 +222,7 @@ TEST(TiffDocument, PreviewMarksAndObjects) {
 }
 
 namespace {
-// The page loop exactly as specified, asking every listed object at every
+// The plain page loop, asking every listed object at every
 // position; the document's rows must equal it byte for byte.
 std::vector<std::vector<uint8_t>> referenceRows(std::vector<std::unique_ptr<GraphicObject<WriteCMYK>>> list,
                                                 uint32_t w, uint32_t h, int32_t id) {
