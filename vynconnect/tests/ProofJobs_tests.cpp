@@ -321,3 +321,37 @@ TEST(JobDispatch, PlainProofJobKeepsTheFirstCallbacksItWasGiven)
     VynConnect_deleteJob(second, s.c_str());
     VynConnect_end(s.c_str());
 }
+
+namespace {
+std::atomic<int> g_swapA{0}, g_swapB{0};
+void swapProgressA(int, void*, int, char*) { ++g_swapA; }
+void swapProgressB(int, void*, int, char*) { ++g_swapB; }
+} // namespace
+
+// Exchanging the callbacks while notifications arrive on the client
+// library's thread: every notification reaches one of the two sets.
+TEST(JobDispatch, CallbacksCanBeExchangedWhileAJobReports)
+{
+    vyntest::Server server(true);
+    const std::string s = server.name();
+    ASSERT_EQ(VynConnect_init(s.c_str(), 1), 1);
+    int job = VynConnect_createJob("Proof Semimatte", server.printFile().c_str(), s.c_str());
+    ASSERT_GE(job, 1);
+    ASSERT_EQ(VynConnect_proofJobWithExtendedFeedback(job, swapProgressA, swapProgressA, onStatus, s.c_str()), 1);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 200; ++i)
+            server.sim->write(3, job, "Output/Progress/Percent", -1, proofsim::WireValue::ofInt(i % 101));
+        done = true;
+    });
+    for (int i = 0; !done; ++i)
+        VynConnect_resetFeedback(job, i % 2 ? swapProgressA : swapProgressB, nullptr, onStatus, s.c_str());
+    writer.join();
+    for (int i = 0; i < 500 && g_swapA + g_swapB < 200; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(g_swapA + g_swapB, 200);
+    VynConnect_resetFeedback(job, nullptr, nullptr, nullptr, s.c_str());
+    VynConnect_resetCallBacks(job, s.c_str());
+    VynConnect_deleteJob(job, s.c_str());
+    VynConnect_end(s.c_str());
+}
