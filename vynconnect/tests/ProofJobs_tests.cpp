@@ -355,3 +355,62 @@ TEST(JobDispatch, CallbacksCanBeExchangedWhileAJobReports)
     VynConnect_deleteJob(job, s.c_str());
     VynConnect_end(s.c_str());
 }
+
+namespace {
+std::mutex g_twoMutex;
+std::vector<std::pair<int, std::string>> g_twoStatuses; // job id, server
+void twoStatus(int job, void*, char*, char* server)
+{
+    std::lock_guard<std::mutex> lock(g_twoMutex);
+    g_twoStatuses.emplace_back(job, server);
+}
+} // namespace
+
+// Jobs of two servers with the same id reach the callbacks with their own
+// server's name only.
+TEST(JobDispatch, EqualJobIdsOnTwoServersStayApart)
+{
+    vyntest::Server left(true), right(true);
+    const std::string a = left.name(), b = right.name();
+    ASSERT_EQ(VynConnect_init(a.c_str(), 1), 1);
+    ASSERT_EQ(VynConnect_init(b.c_str(), 1), 1);
+    ASSERT_EQ(VynConnect_makeProofExt("Proof Semimatte", left.printFile().c_str(), nullptr, nullptr, a.c_str()), 1);
+    ASSERT_EQ(VynConnect_makeProofWithExtendedFeedback("Proof Semimatte", right.printFile().c_str(), nullptr, nullptr,
+                                                       twoStatus, b.c_str()),
+              1);
+    auto leftJobs = left.sim->ticketIds(3), rightJobs = right.sim->ticketIds(3);
+    ASSERT_EQ(leftJobs.size(), 1u);
+    ASSERT_EQ(rightJobs.size(), 1u);
+    ASSERT_EQ(leftJobs[0], rightJobs[0]) << "both servers number their first job alike";
+    const int job = leftJobs[0];
+    {
+        std::lock_guard<std::mutex> lock(g_twoMutex);
+        g_twoStatuses.clear();
+    }
+    ASSERT_TRUE(left.sim->runJobToEnd(job, 1000));
+    for (int i = 0; i < 300; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(g_twoMutex);
+            if (!g_twoStatuses.empty() && g_twoStatuses.back().first == job)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    {
+        std::lock_guard<std::mutex> lock(g_twoMutex);
+        ASSERT_FALSE(g_twoStatuses.empty());
+        for (const auto& [id, server] : g_twoStatuses) {
+            EXPECT_EQ(id, job);
+            EXPECT_EQ(server, a);
+        }
+    }
+    EXPECT_EQ(VynConnect_getJobState(job, b.c_str()), 0) << "the other server's job has not moved";
+    VynConnect_resetFeedback(job, nullptr, nullptr, nullptr, a.c_str());
+    VynConnect_resetCallBacks(job, a.c_str());
+    VynConnect_resetCallBacks(job, b.c_str());
+    VynConnect_deleteJob(job, a.c_str());
+    VynConnect_deleteJob(job, b.c_str());
+    VynConnect_end(a.c_str());
+    VynConnect_end(b.c_str());
+}
