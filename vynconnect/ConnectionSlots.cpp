@@ -1,0 +1,477 @@
+// Connection slots: eight named connections, found case-blind by server
+// name, counted by the init and end exports, connected with a light or full
+// login, and reconnected when the server stops answering.
+#include "vynconnect/ConnectionSlots.h"
+
+#include "vynconnect/ExportGuard.h"
+#include "vynconnect/VynConnect.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace vyn {
+namespace {
+
+std::mutex g_slotMutex;
+// Serialises connecting one slot, so two threads that open the same new name
+// at once make one connection.
+std::mutex g_connectMutex[kSlotCount];
+ConnectionSlot g_slots[kSlotCount];
+bool g_checkLocalProofServer = true;
+bool g_allowOldLocalProofServer = true;
+char g_computerName[264] = "";
+
+void copyText(char* dst, size_t cap, const char* src)
+{
+    std::strncpy(dst, src ? src : "", cap - 1);
+    dst[cap - 1] = '\0';
+}
+
+// Name, counters and flags back to free; caller holds g_slotMutex.
+void clearSlotLocked(ConnectionSlot& s)
+{
+    s.referenceCount = 0;
+    s.connected = false;
+    s.cachedWorkflowId = -1;
+    s.loginKind = -1;
+    s.cachedWorkflowName[0] = '\0';
+    copyText(s.name, sizeof s.name, "none");
+}
+
+// Frees a slot; the connection object is ended outside the lock, and only
+// once the last export still using it lets go of it.
+void freeSlot(ConnectionSlot& s)
+{
+    std::shared_ptr<CDllInterface> dll;
+    {
+        std::lock_guard<std::mutex> lock(g_slotMutex);
+        clearSlotLocked(s);
+        dll = std::move(s.dll);
+    }
+    if (dll) {
+        dll->Disconnect();
+        dll->UnloadDll();
+    }
+}
+
+std::string chooseHost(const ConnectionSlot& s)
+{
+    if (s.name[0])
+        return s.name;
+    const char* hub = std::getenv("ZQ_TESSALIN_PROOFHUB");
+    if (hub && *hub)
+        return hub;
+    return "127.0.0.1";
+}
+
+bool validName(const char* name)
+{
+    // "none" marks a free slot; as a server name it would alias one.
+    return name && std::strlen(name) < sizeof(ConnectionSlot::name) && strcasecmp(name, "none") != 0;
+}
+
+struct SlotInit {
+    SlotInit() { initConnectionSlots(); }
+};
+SlotInit g_slotInit;
+
+// Ends every slot still referenced when the library is unloaded.
+__attribute__((destructor)) void releaseAllConnectionSlots()
+{
+    for (auto& s : g_slots) {
+        bool referenced;
+        std::string name;
+        {
+            std::lock_guard<std::mutex> lock(g_slotMutex);
+            referenced = s.referenceCount > 0;
+            name = s.name;
+            if (referenced)
+                s.referenceCount = 0;
+        }
+        if (referenced)
+            freeSlot(s);
+        std::lock_guard<std::mutex> lock(g_slotMutex);
+        if (referenced) {
+            s.name[0] = '\0';
+            s.cachedWorkflowName[0] = '\0';
+        }
+    }
+}
+
+} // namespace
+
+std::mutex& slotMutex() { return g_slotMutex; }
+ConnectionSlot& slotAt(int index) { return g_slots[index]; }
+
+void initConnectionSlots()
+{
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    for (auto& s : g_slots) {
+        clearSlotLocked(s);
+        s.dll.reset();
+    }
+    const char* cn = std::getenv("COMPUTERNAME");
+    if (cn && *cn)
+        copyText(g_computerName, sizeof g_computerName, cn);
+    else if (gethostname(g_computerName, sizeof g_computerName - 1) != 0)
+        g_computerName[0] = '\0';
+    g_computerName[sizeof g_computerName - 1] = '\0';
+    const char* check = std::getenv("CHECK_LOCAL_PROOF_SERVER");
+    g_checkLocalProofServer = (check && *check) ? std::atoi(check) != 0 : true;
+    g_allowOldLocalProofServer = true;
+}
+
+void setAllowOldLocalProofServer(bool allow)
+{
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    g_allowOldLocalProofServer = allow;
+}
+
+int findConnectionSlot(const char* name, int loginKind)
+{
+    if (!validName(name))
+        return -1;
+    for (int i = 0; i < kSlotCount; ++i) {
+        ConnectionSlot& s = g_slots[i];
+        int kind, refs;
+        bool connected;
+        std::shared_ptr<CDllInterface> dll;
+        {
+            std::lock_guard<std::mutex> lock(g_slotMutex);
+            if (strcasecmp(s.name, name) != 0)
+                continue;
+            kind = s.loginKind;
+            connected = s.connected;
+            refs = s.referenceCount;
+            dll = s.dll;
+        }
+        if (kind == -1 && !connected)
+            return i;
+        if (kind < loginKind) {
+            upgradeSlotToFullLogin(i, 1);
+            return i;
+        }
+        if (refs > 0) {
+            if (!dll)
+                return -1;
+            if (dll->IsAlive() == 0) {
+                std::lock_guard<std::mutex> connecting(g_connectMutex[i]);
+                if (connectSlot(i, true, loginKind) != 1)
+                    return -1;
+                // The new connection carries the references the old one had.
+                std::lock_guard<std::mutex> lock(g_slotMutex);
+                s.referenceCount = refs;
+            }
+        }
+        return i;
+    }
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (std::strcmp(g_slots[i].name, "none") == 0) {
+            copyText(g_slots[i].name, sizeof g_slots[i].name, name);
+            return i;
+        }
+    }
+    return -1;
+}
+
+int connectSlot(int index, bool resetOnFailure, int loginKind)
+{
+    if (index < 0 || index >= kSlotCount)
+        return 0;
+    ConnectionSlot& s = g_slots[index];
+    std::string host;
+    bool checkLocal, allowOld;
+    std::shared_ptr<CDllInterface> old;
+    {
+        std::lock_guard<std::mutex> lock(g_slotMutex);
+        s.cachedWorkflowId = -1;
+        s.cachedWorkflowName[0] = '\0';
+        host = chooseHost(s);
+        checkLocal = g_checkLocalProofServer;
+        allowOld = g_allowOldLocalProofServer;
+    }
+    auto fail = [&] {
+        if (resetOnFailure) {
+            std::lock_guard<std::mutex> lock(g_slotMutex);
+            clearSlotLocked(s);
+        }
+        return 0;
+    };
+    if (checkLocal && (host == "127.0.0.1" || host == g_computerName)) {
+        char version[256] = "";
+        if (!VynConnect_IsLocalProofServerInstalled(version))
+            return fail();
+        if (!allowOld && std::strcmp(version, "7.0") == 0)
+            return fail();
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_slotMutex);
+        if (s.dll) {
+            s.referenceCount = 0;
+            old = std::move(s.dll);
+        }
+    }
+    if (old) {
+        old->Disconnect();
+        old->UnloadDll();
+        old.reset();
+    }
+    auto dll = std::make_shared<CDllInterface>();
+    if (!dll->LoadDll())
+        return fail();
+    int r = loginKind == 0 ? dll->ConnectLight(host.c_str()) : loginKind == 1 ? dll->Connect(host.c_str()) : -1;
+    if (r != 0) {
+        // The failed object goes; a slot never keeps a half-made connection.
+        dll->UnloadDll();
+        return fail();
+    }
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    s.dll = std::move(dll);
+    s.loginKind = loginKind;
+    s.referenceCount += 1;
+    s.connected = true;
+    return 1;
+}
+
+int upgradeSlotToFullLogin(int index, int kind)
+{
+    if (index < 0 || index >= kSlotCount || (kind != 0 && kind != 1))
+        return 0;
+    ConnectionSlot& s = g_slots[index];
+    // The server calls run outside slotMutex: the notification thread takes
+    // it to name the slot, and disconnecting waits for that thread.
+    std::lock_guard<std::mutex> connecting(g_connectMutex[index]);
+    std::shared_ptr<CDllInterface> dll;
+    std::string host;
+    {
+        std::lock_guard<std::mutex> lock(g_slotMutex);
+        if (s.loginKind >= kind)
+            return 1;
+        s.referenceCount = 0;
+        if (!s.dll) {
+            clearSlotLocked(s);
+            return 0;
+        }
+        dll = s.dll;
+        host = chooseHost(s);
+    }
+    dll->Disconnect();
+    int r = dll->Connect(host.c_str());
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    if (r == 0) {
+        s.connected = true;
+        s.loginKind = 1;
+        return 1;
+    }
+    clearSlotLocked(s);
+    return 0;
+}
+
+SlotUse useSlot(const char* server, int loginKind, bool needConnected)
+{
+    SlotUse u;
+    if (!server)
+        return u;
+    int i = findConnectionSlot(server, loginKind);
+    if (i < 0)
+        return u;
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    if (needConnected && !g_slots[i].connected)
+        return u;
+    u.index = i;
+    u.dll = g_slots[i].dll;
+    u.connected = g_slots[i].connected;
+    u.name = g_slots[i].name;
+    return u;
+}
+
+bool cachedWorkflow(int index, const char* name, int& id)
+{
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    const ConnectionSlot& s = g_slots[index];
+    if (!name || !s.cachedWorkflowName[0] || strcasecmp(s.cachedWorkflowName, name) != 0)
+        return false;
+    id = s.cachedWorkflowId;
+    return true;
+}
+
+void storeCachedWorkflow(int index, const char* name, int id)
+{
+    // Names that do not fit the cache are not cached: a cut name could
+    // answer for another workflow.
+    if (!name || std::strlen(name) >= sizeof(ConnectionSlot::cachedWorkflowName))
+        return;
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    ConnectionSlot& s = g_slots[index];
+    copyText(s.cachedWorkflowName, sizeof s.cachedWorkflowName, name);
+    s.cachedWorkflowId = id;
+}
+
+} // namespace vyn
+
+using namespace vyn;
+
+extern "C" {
+
+int VynConnect_init(const char* server, int mode)
+{
+    return guarded("VynConnect_init", 0, [&] {
+        if (!server)
+            return 0;
+        int kind = mode > 0 ? 1 : 0;
+        int i = findConnectionSlot(server, kind);
+        if (i < 0)
+            return 0;
+        std::lock_guard<std::mutex> connecting(g_connectMutex[i]);
+        {
+            std::lock_guard<std::mutex> lock(g_slotMutex);
+            if (g_slots[i].connected) {
+                g_slots[i].referenceCount += 1;
+                return 1;
+            }
+        }
+        return connectSlot(i, false, kind);
+    });
+}
+
+int VynConnect_initSecure(const char* server, int mode) { return VynConnect_init(server, mode); }
+
+void VynConnect_end(const char* server)
+{
+    guardedVoid("VynConnect_end", [&] {
+        if (!server)
+            return;
+        int i = findConnectionSlot(server, 0);
+        if (i < 0)
+            return;
+        bool release = false;
+        {
+            std::lock_guard<std::mutex> lock(g_slotMutex);
+            if (!g_slots[i].connected)
+                return;
+            g_slots[i].referenceCount -= 1;
+            release = g_slots[i].referenceCount <= 0;
+        }
+        if (release)
+            freeSlot(g_slots[i]);
+    });
+}
+
+int VynConnect_initWithCheck(const char* server)
+{
+    return guarded("VynConnect_initWithCheck", 0, [&] {
+        if (!server)
+            return 0;
+        int i = findConnectionSlot(server, 0);
+        if (i < 0)
+            return 0;
+        std::lock_guard<std::mutex> connecting(g_connectMutex[i]);
+        {
+            std::lock_guard<std::mutex> lock(g_slotMutex);
+            ConnectionSlot& s = g_slots[i];
+            if (s.connected && s.dll && s.dll->IsAlive()) {
+                s.referenceCount += 1;
+                return 1;
+            }
+        }
+        return connectSlot(i, true, 0);
+    });
+}
+
+bool VynConnect_connectionIsValid(const char* server)
+{
+    return guarded("VynConnect_connectionIsValid", false, [&] {
+        SlotUse u = useSlot(server, 0, true);
+        return u && u.dll->IsAlive() == 1;
+    });
+}
+
+void VynConnect_reset(bool disconnect, const char* server)
+{
+    guardedVoid("VynConnect_reset", [&] {
+        if (!server)
+            return;
+        int i = findConnectionSlot(server, 0);
+        if (i < 0)
+            return;
+        std::shared_ptr<CDllInterface> dll;
+        {
+            std::lock_guard<std::mutex> lock(g_slotMutex);
+            clearSlotLocked(g_slots[i]);
+            dll = std::move(g_slots[i].dll);
+        }
+        if (dll && disconnect) {
+            dll->Disconnect();
+            dll->UnloadDll();
+        }
+    });
+}
+
+int VynConnect_getNbrOfConnections(const char* server)
+{
+    return guarded("VynConnect_getNbrOfConnections", -1, [&] {
+        if (!server)
+            return -1;
+        int i = findConnectionSlot(server, 0);
+        if (i < 0)
+            return -1;
+        std::lock_guard<std::mutex> lock(g_slotMutex);
+        return g_slots[i].connected ? g_slots[i].referenceCount : -1;
+    });
+}
+
+void VynConnect_checkConnection(const char* server)
+{
+    guardedVoid("VynConnect_checkConnection", [&] {
+        int n = VynConnect_getNbrOfConnections(server);
+        if (n <= 0)
+            return;
+        VynConnect_init(server, 0);
+        if (VynConnect_connectionIsValid(server)) {
+            VynConnect_end(server);
+            return;
+        }
+        VynConnect_reset(true, server);
+        if (!VynConnect_initWithCheck(server)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5000));
+            if (!VynConnect_initWithCheck(server))
+                return;
+        }
+        for (int k = 1; k < n; ++k)
+            VynConnect_init(server, 0);
+    });
+}
+
+int VynConnect_getVantrelVersion(char* out, const char* server)
+{
+    return guarded("VynConnect_getVantrelVersion", 0, [&] {
+        SlotUse u = useSlot(server, 0, true);
+        if (!u || !out)
+            return 0;
+        int count = u.dll->GetTicketCount(KRN_TICKET_SYSTEM);
+        if (count <= 0)
+            return 0;
+        std::vector<int32_t> ids(static_cast<size_t>(count), 0);
+        if (u.dll->GetTicketIDs(KRN_TICKET_SYSTEM, ids.data(), count) != 0)
+            return 0;
+        char version[256] = "";
+        if (u.dll->GetStringParameter(KRN_TICKET_SYSTEM, ids[0], "System/Product/VantrelVersion", version, 256, 0) ==
+            0) {
+            std::memcpy(out, version, std::strlen(version) + 1);
+            return 1;
+        }
+        int32_t oem = 0;
+        if (u.dll->GetIntParameter(KRN_TICKET_SYSTEM, ids[0], "System/OEMID", &oem, 0) != 0)
+            return 0;
+        std::strcpy(out, oem == 11 ? "Vantrel" : "Vyn");
+        return 1;
+    });
+}
+
+} // extern "C"

@@ -1,0 +1,559 @@
+// The connection object: run-time loading of the ticket layer, the call
+// frame (trace, lock, call, trace), text conversion and the alive cache.
+#include "vynconnect/DllInterface.h"
+
+#include "vynconnect/LocalEncoding.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include <x86intrin.h>
+
+namespace vyn {
+namespace {
+
+std::mutex g_traceMutex;
+FILE* g_traceFile = nullptr;
+bool g_traceOpened = false;
+std::atomic<TraceSink> g_traceSink{nullptr};
+
+int64_t steadyTicks()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+               .count() /
+           100;
+}
+std::atomic<TickClock> g_clock{&steadyTicks};
+
+std::string programName()
+{
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::string p = n > 0 ? std::string(buf, static_cast<size_t>(n)) : "program";
+    p = p.substr(p.find_last_of('/') + 1);
+    return p.substr(0, p.find('.'));
+}
+
+// Opens the process-wide trace file once; caller holds g_traceMutex.
+void openTrace()
+{
+    if (g_traceOpened)
+        return;
+    g_traceOpened = true;
+    const char* on = std::getenv("VYNCONNECT_TRACE");
+    if (!on || !*on || std::strcmp(on, "0") == 0)
+        return;
+    const char* tmp = std::getenv("ZQ_TMP");
+    std::string dir = (tmp && *tmp) ? tmp : "/tmp";
+    std::string path = dir + "/" + programName() + "-VynConnect.trace";
+    g_traceFile = std::fopen(path.c_str(), "ae");
+}
+
+const char* nn(const char* s) { return s ? s : "nullptr"; }
+
+// The folder of this library, for loading the ticket layer beside it.
+std::string ownFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&ownFolder), &info) && info.dli_fname) {
+        std::string p = info.dli_fname;
+        auto slash = p.find_last_of('/');
+        if (slash != std::string::npos)
+            return p.substr(0, slash);
+    }
+    return {};
+}
+
+void* loadTicketLayer()
+{
+    const char* over = std::getenv("VYNCONNECT_KRN_LIBRARY");
+    std::string name = (over && *over) ? over : "libKrnConnect.so";
+    // The library stays mapped after dlclose: the client library's
+    // notification thread may still be running code of it.
+    const int flags = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+    if (name.find('/') != std::string::npos)
+        return dlopen(name.c_str(), flags);
+    std::string folder = ownFolder();
+    if (!folder.empty())
+        if (void* h = dlopen((folder + "/" + name).c_str(), flags))
+            return h;
+    return dlopen(name.c_str(), flags);
+}
+
+} // namespace
+
+int64_t nowTicks() { return g_clock.load()(); }
+void setClockForTests(TickClock clock) { g_clock.store(clock ? clock : &steadyTicks); }
+void setTraceSinkForTests(TraceSink sink) { g_traceSink.store(sink); }
+
+int traceLog(const char* function, const char* format, ...)
+{
+    if (!function || !format)
+        return -1;
+    char message[4096];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(message, sizeof message, format, ap);
+    va_end(ap);
+    std::string line = std::to_string(__rdtsc()) + " Thread " + std::to_string(gettid()) + " " + function + " " +
+                       message;
+    std::lock_guard<std::mutex> lock(g_traceMutex);
+    openTrace();
+    if (g_traceFile) {
+        std::fprintf(g_traceFile, "%s\n", line.c_str());
+        std::fflush(g_traceFile);
+    }
+    if (TraceSink sink = g_traceSink.load())
+        sink(line.c_str());
+    return 0;
+}
+
+CDllInterface::CDllInterface() : lastAliveCheck_(nowTicks())
+{
+    std::lock_guard<std::mutex> lock(g_traceMutex);
+    openTrace();
+}
+
+CDllInterface::~CDllInterface()
+{
+    if (module_)
+        UnloadDll();
+}
+
+template <class F>
+int CDllInterface::locked(const char* fn, F&& f)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    traceLog(fn, "Inside lock");
+    if (!table_) {
+        traceLog(fn, "Finished (status %d, no ticket layer)", KRN_ERR_LOAD);
+        return KRN_ERR_LOAD;
+    }
+    return f();
+}
+
+bool CDllInterface::LoadDll()
+{
+    const char* fn = "CDllInterface::LoadDll";
+    traceLog(fn, "Before lock");
+    std::lock_guard<std::mutex> lock(mutex_);
+    traceLog(fn, "Inside lock");
+    if (module_)
+        return table_ != nullptr;
+    module_ = loadTicketLayer();
+    if (!module_) {
+        traceLog(fn, "Could not load KrnConnect library");
+        return false;
+    }
+    auto fail = [&] {
+        if (dlclose(module_) != 0)
+            traceLog(fn, "Could not unload KrnConnect library, Windows error %d", errno);
+        module_ = nullptr;
+        getInterface_ = nullptr;
+        table_ = nullptr;
+        return false;
+    };
+    getInterface_ = reinterpret_cast<KrnGetInterfaceFn>(dlsym(module_, "KrnGetInterface"));
+    if (!getInterface_) {
+        traceLog(fn, "Could not load address of KrnGetInterface function");
+        return fail();
+    }
+    int version = 0;
+    KrnInterface* t = getInterface_(static_cast<int>(sizeof(KrnInterface)), KRN_VERSION, &version);
+    if (!t && version == KRN_VERSION) {
+        traceLog(fn, "Could not get interface");
+        return fail();
+    }
+    if (!t || version != KRN_VERSION) {
+        traceLog(fn, "Wrong version of interface: %d expected, got %d instead", KRN_VERSION, version);
+        return fail();
+    }
+    table_ = t;
+    retries_ = 3;
+    traceLog(fn, "LoadDll finished");
+    return true;
+}
+
+bool CDllInterface::UnloadDll()
+{
+    const char* fn = "CDllInterface::UnloadDll";
+    traceLog(fn, "Before lock");
+    std::lock_guard<std::mutex> lock(mutex_);
+    traceLog(fn, "Inside lock");
+    if (module_ && dlclose(module_) != 0)
+        traceLog(fn, "Could not unload KrnConnect library, Windows error %d", errno);
+    module_ = nullptr;
+    getInterface_ = nullptr;
+    table_ = nullptr;
+    connection_ = nullptr;
+    alive_ = false;
+    traceLog(fn, "UnloadDll finished");
+    return true;
+}
+
+int CDllInterface::Connect(const char* server)
+{
+    const char* fn = "CDllInterface::Connect";
+    traceLog(fn, "Before lock (Server %s)", nn(server));
+    return locked(fn, [&] {
+        int r = table_->Connect(server, &connection_);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::ConnectLight(const char* server)
+{
+    const char* fn = "CDllInterface::ConnectLight";
+    traceLog(fn, "Before lock (Server %s)", nn(server));
+    return locked(fn, [&] {
+        int r = table_->ConnectEx(server, KRN_LOGIN_LIGHT, &connection_);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::Disconnect()
+{
+    const char* fn = "CDllInterface::Disconnect";
+    traceLog(fn, "Before lock");
+    std::lock_guard<std::mutex> lock(mutex_);
+    traceLog(fn, "Inside lock");
+    alive_ = false;
+    if (!table_)
+        return 0;
+    int r = table_->Disconnect(connection_);
+    traceLog(fn, "Finished (status %d)", r);
+    return r;
+}
+
+int CDllInterface::GetTicketCount(int32_t type)
+{
+    const char* fn = "CDllInterface::GetTicketCount";
+    traceLog(fn, "Before lock (Ticket type %d)", type);
+    return locked(fn, [&] {
+        int r = table_->GetTicketCount(connection_, type);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::GetTicketIDs(int32_t type, int32_t* ids, int32_t capacity)
+{
+    const char* fn = "CDllInterface::GetTicketIDs";
+    traceLog(fn, "Before lock (Ticket type %d, capacity %d", type, capacity);
+    return locked(fn, [&] {
+        int r = table_->GetTicketIDs(connection_, type, ids, capacity);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::CreateJob(const char* file, int32_t* jobId, int32_t* printerId)
+{
+    const char* fn = "CDllInterface::CreateJob";
+    traceLog(fn, "Before lock (File %s", nn(file));
+    return locked(fn, [&] {
+        int r = table_->CreateJob(connection_, file, jobId, printerId);
+        traceLog(fn, "Finished (status %d, job %d)", r, jobId ? *jobId : -1);
+        return r;
+    });
+}
+
+int CDllInterface::CreateJobInWorkflow(const char* file, int32_t workflowId, int32_t* jobId)
+{
+    const char* fn = "CDllInterface::CreateJobInWorkflow";
+    traceLog(fn, "Before lock (File %s, Workflow ID %d", nn(file), workflowId);
+    return locked(fn, [&] {
+        int r = table_->CreateJobInWorkflow(connection_, file, workflowId, jobId);
+        traceLog(fn, "Finished (status %d, job %d)", r, jobId ? *jobId : -1);
+        return r;
+    });
+}
+
+int CDllInterface::AbortJob(int32_t jobId)
+{
+    const char* fn = "CDllInterface::AbortJob";
+    traceLog(fn, "Before lock (Job ID %d", jobId);
+    return locked(fn, [&] {
+        int r = table_->AbortJob(connection_, jobId);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::PrintJob(int32_t jobId)
+{
+    const char* fn = "CDllInterface::PrintJob";
+    traceLog(fn, "Before lock (Job ID %d", jobId);
+    return locked(fn, [&] {
+        int r = table_->PrintJob(connection_, jobId);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::RegisterStatusCallback(int32_t jobId, KrnStatusCallback cb)
+{
+    const char* fn = "CDllInterface::RegisterStatusCallback";
+    traceLog(fn, "Before lock (Job ID %d, callback %s", jobId, cb ? "set" : "nullptr");
+    return locked(fn, [&] {
+        int r = table_->RegisterStatusCallback(connection_, jobId, cb);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::GetStringParameter(int32_t type, int32_t id, const char* key, char* out, int length, int32_t pos)
+{
+    const char* fn = "CDllInterface::GetStringParameter";
+    traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, pos %d", type, id, nn(key), pos);
+    if (!out || length <= 0)
+        return KRN_ERR_TOO_LONG;
+    std::vector<char> local(length >= 4096 ? static_cast<size_t>(length) + 1 : 4096, '\0');
+    return locked(fn, [&] {
+        int r = table_->GetStringParameter(connection_, type, id, key, local.data(), static_cast<uint32_t>(length),
+                                           pos);
+        if (r == KRN_OK) {
+            // The UTF-8 form may be longer than the local one: it must fit
+            // the caller's buffer whole, or the read fails.
+            std::string utf8 = LocalEncodingToUTF8(std::string(local.data()));
+            if (utf8.size() >= static_cast<size_t>(length))
+                r = KRN_ERR_TOO_LONG;
+            else
+                std::memcpy(out, utf8.c_str(), utf8.size() + 1);
+        }
+        traceLog(fn, "Finished (status %d, value %s)", r, r == KRN_OK ? out : "");
+        return r;
+    });
+}
+
+int CDllInterface::SetStringParameter(int32_t type, int32_t id, const char* key, const char* value)
+{
+    const char* fn = "CDllInterface::SetStringParameter";
+    traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, value %s", type, id, nn(key), nn(value));
+    std::string local = value ? UTF8ToLocalEncoding(value) : std::string();
+    return locked(fn, [&] {
+        int r = table_->SetStringParameter(connection_, type, id, key, value ? local.c_str() : nullptr);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::SetStringArrayParameter(int32_t type, int32_t id, const char* key, const char* value, int32_t pos)
+{
+    const char* fn = "CDllInterface::SetStringArrayParameter";
+    traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, value %s, pos %d", type, id, nn(key), nn(value),
+             pos);
+    return locked(fn, [&] {
+        int r = table_->SetStringArrayParameter(connection_, type, id, key, value, pos);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::GetIntParameter(int32_t type, int32_t id, const char* key, int32_t* out, int32_t pos)
+{
+    const char* fn = "CDllInterface::GetIntParameter";
+    traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, pos %d", type, id, nn(key), pos);
+    return locked(fn, [&] {
+        int r = table_->GetIntParameter(connection_, type, id, key, out, pos);
+        traceLog(fn, "Finished (status %d, value %d)", r, out ? *out : 0);
+        return r;
+    });
+}
+
+int CDllInterface::SetIntParameter(int32_t type, int32_t id, const char* key, int32_t value)
+{
+    const char* fn = "CDllInterface::SetIntParameter";
+    traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, value %d", type, id, nn(key), value);
+    return locked(fn, [&] {
+        int r = table_->SetIntParameter(connection_, type, id, key, value);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::SetIntArrayParameter(int32_t type, int32_t id, const char* key, int32_t value, int32_t pos)
+{
+    const char* fn = "CDllInterface::SetIntArrayParameter";
+    traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, value %d, pos %d", type, id, nn(key), value, pos);
+    return locked(fn, [&] {
+        int r = table_->SetIntArrayParameter(connection_, type, id, key, value, pos);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::GetDoubleParameter(int32_t type, int32_t id, const char* key, double* out, int32_t pos)
+{
+    const char* fn = "CDllInterface::GetDoubleParameter";
+    traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, pos %d", type, id, nn(key), pos);
+    return locked(fn, [&] {
+        int r = table_->GetDoubleParameter(connection_, type, id, key, out, pos);
+        traceLog(fn, "Finished (status %d, value %f)", r, out ? *out : 0.0);
+        return r;
+    });
+}
+
+int CDllInterface::SetDoubleParameter(int32_t type, int32_t id, const char* key, double value)
+{
+    const char* fn = "CDllInterface::SetDoubleParameter";
+    traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, value %f", type, id, nn(key), value);
+    return locked(fn, [&] {
+        int r = table_->SetDoubleParameter(connection_, type, id, key, value);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::SetDoubleArrayParameter(int32_t type, int32_t id, const char* key, double value, int32_t pos)
+{
+    const char* fn = "CDllInterface::SetDoubleArrayParameter";
+    traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, value %f, pos %d", type, id, nn(key), value, pos);
+    return locked(fn, [&] {
+        int r = table_->SetDoubleArrayParameter(connection_, type, id, key, value, pos);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::CreateTicket(int32_t type, int32_t* newId)
+{
+    const char* fn = "CDllInterface::CreateTicket";
+    traceLog(fn, "Before lock (Ticket type %d", type);
+    return locked(fn, [&] {
+        int r = table_->CreateTicket(connection_, type, newId);
+        traceLog(fn, "Finished (status %d, id %d)", r, newId ? *newId : -1);
+        return r;
+    });
+}
+
+int CDllInterface::CloneTicket(int32_t type, int32_t id, int32_t* newId)
+{
+    const char* fn = "CDllInterface::CloneTicket";
+    traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d", type, id);
+    return locked(fn, [&] {
+        int r = table_->CloneTicket(connection_, type, id, newId);
+        traceLog(fn, "Finished (status %d, id %d)", r, newId ? *newId : -1);
+        return r;
+    });
+}
+
+int CDllInterface::MergeTicket(int32_t srcType, int32_t srcId, int32_t dstType, int32_t dstId)
+{
+    const char* fn = "CDllInterface::MergeTicket";
+    traceLog(fn, "Before lock (Source type %d, Source ID %d, Target type %d, Target ID %d", srcType, srcId, dstType,
+             dstId);
+    return locked(fn, [&] {
+        int r = table_->MergeTicket(connection_, srcType, srcId, dstType, dstId);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::DeleteTicket(int32_t type, int32_t id)
+{
+    const char* fn = "CDllInterface::DeleteTicket";
+    traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d", type, id);
+    return locked(fn, [&] {
+        int r = table_->DeleteTicket(connection_, type, id);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::DeleteJob(int32_t jobId)
+{
+    const char* fn = "CDllInterface::DeleteJob";
+    traceLog(fn, "Before lock (Job ID %d", jobId);
+    return locked(fn, [&] {
+        int r = table_->DeleteJob(connection_, jobId);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::GetFile(const char* localPath, const char* serverPath)
+{
+    const char* fn = "CDllInterface::GetFile";
+    traceLog(fn, "Before lock (Local %s, Server %s", nn(localPath), nn(serverPath));
+    return locked(fn, [&] {
+        int r = table_->GetFile(connection_, localPath, serverPath);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::Backup(const char* localPath, const char* components)
+{
+    const char* fn = "CDllInterface::Backup";
+    traceLog(fn, "Before lock (File %s, Components %s", nn(localPath), nn(components));
+    return locked(fn, [&] {
+        int r = table_->Backup(connection_, localPath, components);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::Restore(const char* localPath)
+{
+    const char* fn = "CDllInterface::Restore";
+    traceLog(fn, "Before lock (File %s", nn(localPath));
+    return locked(fn, [&] {
+        int r = table_->Restore(connection_, localPath);
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
+int CDllInterface::IsAlive()
+{
+    const char* fn = "CDllInterface::IsAlive";
+    traceLog(fn, "Before lock");
+    std::lock_guard<std::mutex> lock(mutex_);
+    traceLog(fn, "Inside lock");
+    const int64_t now = nowTicks();
+    const int64_t thirtySeconds = 30LL * 10000000LL;
+    if (alive_ && now - lastAliveCheck_ < thirtySeconds) {
+        traceLog(fn, "Alive and less than 30 seconds since last real call, returning immediately");
+        return 1;
+    }
+    alive_ = table_ && table_->IsAlive(connection_) != 0;
+    lastAliveCheck_ = now;
+    if (alive_) {
+        retries_ = 3;
+        traceLog(fn, "Alive, resetting retries to %d", retries_);
+        return 1;
+    }
+    --retries_;
+    if (retries_ >= 0) {
+        alive_ = true;
+        traceLog(fn, "Not alive, %d retries remaining", retries_);
+        return 1;
+    }
+    alive_ = false;
+    traceLog(fn, "Not alive, giving up");
+    return 0;
+}
+
+int CDllInterface::TraceCallback(bool starting, int status, int type, int id, const char* key, int kind,
+                                 const int* value)
+{
+    const char* fn = "CDllInterface::TraceCallback";
+    if (starting)
+        traceLog(fn, "Starting callback (Ticket type %d, Ticket ID %d, Key %s, Type %d, Value %d)", type, id, nn(key),
+                 kind, value ? *value : -5555);
+    else
+        traceLog(fn, "Ending callback (status %d)", status);
+    return 1;
+}
+
+} // namespace vyn

@@ -1,0 +1,140 @@
+// The connection interface to proof servers: the exported VynConnect_ calls
+// of libVynConnectShared.so (desktop build) and libvynconnect.so (host build).
+// Every call names its connection by the server name in its last argument.
+// Results: 1 done, 0 failed, or -1 where 0 is a valid answer.
+#pragma once
+
+#define VYN_EXPORT __attribute__((visibility("default")))
+
+extern "C" {
+
+typedef void (*JobProgressCallback)(int jobId, void* unused, int percent);
+typedef void (*JobStatusCallback)(int jobId, void* statusValue, char* statusText);
+typedef void (*JobProgressCallbackExt)(int jobId, void* unused, int percent, char* server);
+typedef void (*JobStatusCallbackExt)(int jobId, void* statusValue, char* statusText, char* server);
+
+// ---- connections
+VYN_EXPORT int VynConnect_init(const char* server, int mode);
+VYN_EXPORT int VynConnect_initSecure(const char* server, int mode);
+VYN_EXPORT void VynConnect_end(const char* server);
+VYN_EXPORT int VynConnect_initWithCheck(const char* server);
+VYN_EXPORT bool VynConnect_connectionIsValid(const char* server);
+VYN_EXPORT void VynConnect_reset(bool disconnect, const char* server);
+VYN_EXPORT void VynConnect_checkConnection(const char* server);
+VYN_EXPORT int VynConnect_getNbrOfConnections(const char* server);
+VYN_EXPORT int VynConnect_getVantrelVersion(char* out, const char* server);
+
+// ---- local proof service
+VYN_EXPORT int VynConnect_IsLocalProofServerInstalled(char* version);
+VYN_EXPORT void VynConnect_SetAllowConnectionToOldLocalProofServer(bool allow);
+VYN_EXPORT int VynConnect_StartLocalProofService();
+VYN_EXPORT int VynConnect_StopLocalProofService();
+
+// ---- shared look-ups
+VYN_EXPORT int VynConnect_getWorkflowID(const char* workflow, const char* server);
+VYN_EXPORT int VynConnect_getOutputDeviceID(const char* device, const char* server);
+VYN_EXPORT int test(char* ignored, const char* server);
+
+// ---- proof jobs
+VYN_EXPORT int VynConnect_createJob(const char* workflow, const char* printFile, const char* server);
+VYN_EXPORT int VynConnect_proofJob(int jobId, JobProgressCallback progress, JobStatusCallback status,
+                                   const char* server);
+VYN_EXPORT int VynConnect_proofJobExt(int jobId, JobProgressCallbackExt progress, JobStatusCallbackExt status,
+                                      const char* server);
+VYN_EXPORT int VynConnect_proofJobWithExtendedFeedback(int jobId, JobProgressCallbackExt progress,
+                                                       JobProgressCallbackExt printProgress,
+                                                       JobStatusCallbackExt status, const char* server);
+VYN_EXPORT int VynConnect_resetFeedback(int jobId, JobProgressCallbackExt progress,
+                                        JobProgressCallbackExt printProgress, JobStatusCallbackExt status,
+                                        const char* server);
+VYN_EXPORT int VynConnect_resetCallBacks(int jobId, const char* server);
+VYN_EXPORT int VynConnect_makeProof(const char* workflow, const char* printFile, JobProgressCallback progress,
+                                    JobStatusCallback status, const char* server);
+VYN_EXPORT int VynConnect_makeProofExt(const char* workflow, const char* printFile, JobProgressCallbackExt progress,
+                                       JobStatusCallbackExt status, const char* server);
+VYN_EXPORT int VynConnect_makeProofWithExtendedFeedback(const char* workflow, const char* printFile,
+                                                        JobProgressCallbackExt progress,
+                                                        JobProgressCallbackExt printProgress,
+                                                        JobStatusCallbackExt status, const char* server);
+VYN_EXPORT int VynConnect_getJobState(int jobId, const char* server);
+VYN_EXPORT int VynConnect_getJobCanceled(int jobId, const char* server);
+// out holds at least 1024 bytes.
+VYN_EXPORT int VynConnect_getJobError(int jobId, char* out, const char* server);
+VYN_EXPORT int VynConnect_cancelJob(int jobId, const char* server);
+VYN_EXPORT int VynConnect_deleteJob(int jobId, const char* server);
+VYN_EXPORT int VynConnect_deleteJobTicket(int jobId, const char* server);
+
+// ---- job options and measured values
+VYN_EXPORT int VynConnect_resetJobOptions(int jobId, const char* server);
+VYN_EXPORT int VynConnect_setJobCMMActivation(int jobId, bool active, const char* server);
+VYN_EXPORT int VynConnect_setJobNbrCopies(int jobId, int copies, const char* server);
+VYN_EXPORT int VynConnect_setJobMirror(int jobId, int first, int second, const char* server);
+VYN_EXPORT int VynConnect_setJobRotation(int jobId, int mode, const char* server);
+VYN_EXPORT int VynConnect_setJobMargins(int jobId, double horizontal, double vertical, const char* server);
+VYN_EXPORT int VynConnect_setJobStopOnCrop(int jobId, bool stop, const char* server);
+VYN_EXPORT int VynConnect_setJobScaling(int jobId, int mode, double vertical, double horizontal, const char* server);
+VYN_EXPORT int VynConnect_setJobControlStrip(int jobId, const char* stripFile, int patches, int device,
+                                             const char* server);
+VYN_EXPORT int VynConnect_setJobReferenceValues(int jobId, int measurementWorkflow, const char* referenceFile,
+                                                const char* characterisationData, const char* server);
+VYN_EXPORT int VynConnect_setJobToleranceValues(int jobId, const double* values, int count, const char* server);
+VYN_EXPORT int VynConnect_setJobDeltaEFormula(int jobId, int formula, const char* server);
+VYN_EXPORT int VynConnect_getJobDeltaEFormula(int jobId, int* formula, const char* server);
+VYN_EXPORT int VynConnect_setJobPreview(int jobId, const char* baseName, const char* server);
+VYN_EXPORT int VynConnect_setJobToBoVerified(int jobId, bool verify, const char* server);
+VYN_EXPORT int VynConnect_getJobMeasuredValues(int jobId, double* measured, double* preset, bool* approved, int count,
+                                               const char* server);
+VYN_EXPORT int VynConnect_getJobMeasuredValuesLAB(int jobId, double* l, double* a, double* b, int count,
+                                                  const char* server);
+VYN_EXPORT int VynConnect_setJobWhiteColoring(int jobId, double c, double m, double y, double k, const char* server);
+VYN_EXPORT int VynConnect_setWhiteColoringStrip(int jobId, int value, int position, const char* server);
+VYN_EXPORT int VynConnect_setJobPrintInlineLabel(int jobId, int printLabel, int printLabelPassed, const char* server);
+VYN_EXPORT int VynConnect_setJobPrintInlineLabelValues(int jobId, const char* controlStrip, const char* referenceData,
+                                                       const char* referenceProfile, const char* prooferProfile,
+                                                       const char* server);
+VYN_EXPORT int VynConnect_setJobImageDescription(int jobId, const char* text, const char* server);
+
+// ---- workflow layout and output settings
+VYN_EXPORT int VynConnect_getNoise(const char* workflow, int* out, const char* server);
+VYN_EXPORT int VynConnect_setNoise(const char* workflow, int value, const char* server);
+VYN_EXPORT int VynConnect_getFirstPrintableDot(const char* workflow, int* out, const char* server);
+VYN_EXPORT int VynConnect_setFirstPrintableDot(const char* workflow, int value, const char* server);
+VYN_EXPORT int VynConnect_getMissingDots(const char* workflow, int* out, const char* server);
+VYN_EXPORT int VynConnect_setMissingDots(const char* workflow, int value, const char* server);
+VYN_EXPORT int VynConnect_getBidirectional(const char* workflow, int* out, const char* server);
+VYN_EXPORT int VynConnect_setBidirectional(const char* workflow, int value, const char* server);
+VYN_EXPORT int VynConnect_getSpeedFactor(const char* workflow, int* out, const char* server);
+VYN_EXPORT int VynConnect_setSpeedFactor(const char* workflow, int value, const char* server);
+VYN_EXPORT int VynConnect_getNesting(const char* workflow, int* out, const char* server);
+VYN_EXPORT int VynConnect_getReverse(const char* workflow, int* out, const char* server);
+VYN_EXPORT int VynConnect_getRotationInt(const char* workflow, int* out, const char* server);
+VYN_EXPORT int VynConnect_getAlignmentInt(const char* workflow, int* out, const char* server);
+VYN_EXPORT int VynConnect_getNbrCopies(const char* workflow, int* copies, const char* server);
+VYN_EXPORT int VynConnect_setNbrCopies(const char* workflow, int copies, const char* server);
+VYN_EXPORT int VynConnect_getOutputTypeAndColor(const char* workflow, int* separated, int* colour, const char* server);
+VYN_EXPORT int VynConnect_getMirror(const char* workflow, int* first, int* second, const char* server);
+VYN_EXPORT int VynConnect_setMirror(const char* workflow, int first, int second, const char* server);
+// out holds at least 26 bytes.
+VYN_EXPORT int VynConnect_getRotation(const char* workflow, char* out, const char* server);
+VYN_EXPORT int VynConnect_getScaling(const char* workflow, double* vertical, double* horizontal, int* sizeFree,
+                                     int* fit, const char* server);
+VYN_EXPORT int VynConnect_resetQvxOptions(const char* workflow, const char* server);
+VYN_EXPORT int VynConnect_getDefaultResolution(const char* workflow, double* x, double* y, const char* server);
+VYN_EXPORT int VynConnect_setResolution(const char* workflow, double x, double y, const char* server);
+VYN_EXPORT int VynConnect_getResolution(const char* workflow, double* x, double* y, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_PRNResolution(const char* workflow, char* out, const char* server);
+VYN_EXPORT int VynConnect_setVynOption_PRNResolution(const char* workflow, const char* text, const char* server);
+VYN_EXPORT int VynConnect_getMediaMargins(const char* workflow, double* horizontal, double* vertical, double* left,
+                                          double* top, double* right, double* bottom, const char* server);
+VYN_EXPORT int VynConnect_setMediaMargins(const char* workflow, double horizontal, double vertical, int alignment,
+                                          const char* server);
+VYN_EXPORT int VynConnect_getProoferName(const char* workflow, char* out, int length, const char* server);
+VYN_EXPORT int VynConnect_getOutputDeviceName(const char* workflow, char* out, int length, const char* server);
+VYN_EXPORT int VynConnect_setProoferProfile(const char* workflow, const char* profile, const char* server);
+VYN_EXPORT int VynConnect_getProoferProfile(const char* workflow, char* out, int length, const char* server);
+VYN_EXPORT int VynConnect_setProoferName(const char* workflow, const char* name, const char* server);
+VYN_EXPORT int VynConnect_getAntiAlias(const char* workflow, int* out, const char* server);
+VYN_EXPORT int VynConnect_getAntiAliasDegree(const char* workflow, int* out, const char* server);
+VYN_EXPORT int VynConnect_setAntiAlias(const char* workflow, int value, const char* server);
+
+} // extern "C"

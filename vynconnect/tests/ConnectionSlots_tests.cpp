@@ -1,0 +1,234 @@
+// Connection slots, through the exports of both builds (each library has its
+// own table) and, for the process-wide settings, through the linked copy.
+#include "VynTestSupport.h"
+
+#include "Imported/Platform/PlatformState.h"
+#include "vynconnect/ConnectionSlots.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+using vyntest::Api;
+
+class Slots : public ::testing::TestWithParam<Api& (*)()> {
+protected:
+    Api& api() { return GetParam()(); }
+    vyntest::Server server;
+};
+
+TEST_P(Slots, InitAndEndCountReferencesOnOneConnection)
+{
+    const std::string s = server.name();
+    EXPECT_EQ(api().VynConnect_getNbrOfConnections(s.c_str()), -1);
+    ASSERT_EQ(api().VynConnect_init(s.c_str(), 0), 1);
+    ASSERT_EQ(api().VynConnect_init(s.c_str(), 0), 1);
+    EXPECT_EQ(api().VynConnect_getNbrOfConnections(s.c_str()), 2);
+    EXPECT_EQ(server.sim->sessionCount(), 1);
+    api().VynConnect_end(s.c_str());
+    EXPECT_EQ(api().VynConnect_getNbrOfConnections(s.c_str()), 1);
+    api().VynConnect_end(s.c_str());
+    EXPECT_EQ(api().VynConnect_getNbrOfConnections(s.c_str()), -1);
+    EXPECT_FALSE(api().VynConnect_connectionIsValid(s.c_str()));
+}
+
+TEST_P(Slots, NamesDifferingInCaseShareOneSlot)
+{
+    // With all eight slots named, a name in another case still finds its slot.
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; ++i) {
+        names.push_back("Proof-Host-" + std::to_string(i) + ".invalid:1");
+        ASSERT_EQ(api().test(nullptr, names.back().c_str()), 1);
+    }
+    EXPECT_EQ(api().test(nullptr, "PROOF-HOST-3.INVALID:1"), 1);
+    EXPECT_EQ(api().test(nullptr, "proof-host-7.invalid:1"), 1);
+    EXPECT_EQ(api().test(nullptr, "proof-host-8.invalid:1"), 0);
+    for (const auto& n : names)
+        api().VynConnect_reset(false, n.c_str());
+}
+
+TEST_P(Slots, NinthNameGetsNoSlotAndFreedNamesAreReused)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; ++i) {
+        names.push_back("server-" + std::to_string(i) + ".invalid:1");
+        EXPECT_EQ(api().test(nullptr, names.back().c_str()), 1);
+    }
+    EXPECT_EQ(api().test(nullptr, "ninth.invalid:1"), 0);
+    EXPECT_EQ(api().VynConnect_init("ninth.invalid:1", 0), 0);
+    EXPECT_EQ(api().VynConnect_getWorkflowID("Proof Semimatte", "ninth.invalid:1"), -1);
+    for (const auto& n : names)
+        api().VynConnect_reset(false, n.c_str());
+    EXPECT_EQ(api().test(nullptr, "ninth.invalid:1"), 1);
+    api().VynConnect_reset(false, "ninth.invalid:1");
+}
+
+TEST_P(Slots, NameNoneNeverAliasesAFreeOrLiveSlot)
+{
+    const std::string s = server.name();
+    ASSERT_EQ(api().VynConnect_init(s.c_str(), 0), 1);
+    for (const char* none : {"none", "NONE", "None"}) {
+        EXPECT_EQ(api().test(nullptr, none), 0);
+        EXPECT_EQ(api().VynConnect_init(none, 0), 0);
+        EXPECT_EQ(api().VynConnect_getNbrOfConnections(none), -1);
+        api().VynConnect_end(none);
+    }
+    EXPECT_EQ(api().VynConnect_getNbrOfConnections(s.c_str()), 1);
+    api().VynConnect_end(s.c_str());
+}
+
+TEST_P(Slots, NullAndOverlongNamesFail)
+{
+    EXPECT_EQ(api().VynConnect_init(nullptr, 0), 0);
+    EXPECT_EQ(api().VynConnect_getNbrOfConnections(nullptr), -1);
+    EXPECT_FALSE(api().VynConnect_connectionIsValid(nullptr));
+    api().VynConnect_end(nullptr);
+    api().VynConnect_reset(true, nullptr);
+    char out[256] = "unchanged";
+    EXPECT_EQ(api().VynConnect_getVantrelVersion(out, nullptr), 0);
+    EXPECT_STREQ(out, "unchanged");
+    std::string longName(64, 'a');
+    EXPECT_EQ(api().test(nullptr, longName.c_str()), 0);
+    EXPECT_EQ(api().VynConnect_init(longName.c_str(), 0), 0);
+    EXPECT_EQ(api().test(nullptr, std::string(63, 'b').c_str()), 1);
+    api().VynConnect_reset(false, std::string(63, 'b').c_str());
+}
+
+TEST_P(Slots, EmptyNameConnectsToTheProofHubSetting)
+{
+    setenv("ZQ_TESSALIN_PROOFHUB", server.name().c_str(), 1);
+    EXPECT_EQ(api().VynConnect_init("", 0), 1);
+    unsetenv("ZQ_TESSALIN_PROOFHUB");
+    EXPECT_EQ(api().VynConnect_getNbrOfConnections(""), 1);
+    EXPECT_GE(api().VynConnect_getWorkflowID("proof semimatte", ""), 1);
+    api().VynConnect_end("");
+    EXPECT_EQ(api().VynConnect_getNbrOfConnections(""), -1);
+}
+
+TEST_P(Slots, FullLoginReplacesALightOneAndCountsOne)
+{
+    const std::string s = server.name();
+    ASSERT_EQ(api().VynConnect_init(s.c_str(), 0), 1);
+    EXPECT_EQ(server.sim->lastLoginType(), proofsim::kLoginLight);
+    ASSERT_EQ(api().VynConnect_init(s.c_str(), 1), 1);
+    EXPECT_EQ(server.sim->lastLoginType(), proofsim::kLoginFull);
+    EXPECT_EQ(api().VynConnect_getNbrOfConnections(s.c_str()), 1);
+    api().VynConnect_end(s.c_str());
+    EXPECT_EQ(api().VynConnect_getNbrOfConnections(s.c_str()), -1);
+}
+
+TEST_P(Slots, VantrelVersionFromTheSystemTicket)
+{
+    const std::string s = server.name();
+    ASSERT_EQ(api().VynConnect_init(s.c_str(), 0), 1);
+    char out[256] = "";
+    ASSERT_EQ(api().VynConnect_getVantrelVersion(out, s.c_str()), 1);
+    EXPECT_STREQ(out, "5.0.0");
+    // Without a version text the OEM id decides.
+    server.sim->write(0, 0, "System/Product/VantrelVersion", -1, proofsim::WireValue::ofInt(0));
+    ASSERT_EQ(api().VynConnect_getVantrelVersion(out, s.c_str()), 1);
+    EXPECT_STREQ(out, "Vantrel");
+    server.sim->write(0, 0, "System/OEMID", -1, proofsim::WireValue::ofInt(3));
+    ASSERT_EQ(api().VynConnect_getVantrelVersion(out, s.c_str()), 1);
+    EXPECT_STREQ(out, "Vyn");
+    api().VynConnect_end(s.c_str());
+}
+
+TEST_P(Slots, CheckConnectionKeepsTheReferenceCount)
+{
+    const std::string s = server.name();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(api().VynConnect_init(s.c_str(), 0), 1);
+    EXPECT_TRUE(api().VynConnect_connectionIsValid(s.c_str()));
+    api().VynConnect_checkConnection(s.c_str());
+    EXPECT_EQ(api().VynConnect_getNbrOfConnections(s.c_str()), 3);
+    EXPECT_EQ(api().VynConnect_initWithCheck(s.c_str()), 1);
+    EXPECT_EQ(api().VynConnect_getNbrOfConnections(s.c_str()), 4);
+    api().VynConnect_reset(true, s.c_str());
+    EXPECT_EQ(api().VynConnect_getNbrOfConnections(s.c_str()), -1);
+}
+
+TEST_P(Slots, ParallelInitAndEndOnOneServerMakeOneConnection)
+{
+    const std::string s = server.name();
+    Api& a = api();
+    std::atomic<int> ok{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 5; ++i)
+                ok += a.VynConnect_init(s.c_str(), 0);
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(ok.load(), 30);
+    EXPECT_EQ(a.VynConnect_getNbrOfConnections(s.c_str()), 30);
+    EXPECT_EQ(server.sim->sessionCount(), 1);
+    threads.clear();
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 5; ++i)
+                a.VynConnect_end(s.c_str());
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(a.VynConnect_getNbrOfConnections(s.c_str()), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, Slots, ::testing::Values(&vyntest::desktopBuild, &vyntest::hostBuild),
+                         [](const auto& info) { return info.index == 0 ? "Desktop" : "Host"; });
+
+// The local check runs only for the loopback address or the computer's own
+// name; the computer name is set to the test server's name here.
+TEST(LocalSlots, LocalHostNeedsAnInstalledProofServerUnlessTheCheckIsOff)
+{
+    vyntest::Server server;
+    const std::string s = server.name();
+    setenv("COMPUTERNAME", s.c_str(), 1);
+    unsetenv("CHECK_LOCAL_PROOF_SERVER");
+    vyn::initConnectionSlots();
+    EXPECT_EQ(VynConnect_init(s.c_str(), 0), 0) << "no local proof server installed";
+
+    const std::string v70 = "5A7C1E20-3B94-4F6D-8E21-07000C0FFEE1";
+    ASSERT_TRUE(platform::registerProduct(platform::RegistryView::Bits64, v70));
+    VynConnect_SetAllowConnectionToOldLocalProofServer(false);
+    EXPECT_EQ(VynConnect_init(s.c_str(), 0), 0) << "version 7.0 refused";
+    VynConnect_SetAllowConnectionToOldLocalProofServer(true);
+    EXPECT_EQ(VynConnect_init(s.c_str(), 0), 1);
+    VynConnect_end(s.c_str());
+    platform::unregisterProduct(platform::RegistryView::Bits64, v70);
+
+    setenv("CHECK_LOCAL_PROOF_SERVER", "0", 1);
+    vyn::initConnectionSlots();
+    EXPECT_EQ(VynConnect_init(s.c_str(), 0), 1);
+    VynConnect_end(s.c_str());
+    unsetenv("CHECK_LOCAL_PROOF_SERVER");
+    unsetenv("COMPUTERNAME");
+    vyn::initConnectionSlots();
+}
+
+// A referenced slot whose server stopped answering is connected again with
+// its references kept.
+TEST(LocalSlots, DeadConnectionIsReconnectedWithItsReferences)
+{
+    vyntest::Server server;
+    const std::string s = server.name();
+    ASSERT_EQ(VynConnect_init(s.c_str(), 0), 1);
+    ASSERT_EQ(VynConnect_init(s.c_str(), 0), 1);
+    server.sim->refuseRemote("remote.system.isalive", 100);
+    // Four failed checks 30 s apart declare it dead; the fake clock skips the wait.
+    static std::atomic<int64_t> now{0};
+    vyn::setClockForTests([] { return now.load(); });
+    for (int i = 0; i < 4; ++i) {
+        now += 31LL * 10000000;
+        VynConnect_connectionIsValid(s.c_str());
+    }
+    server.sim->refuseRemote("remote.system.isalive", 0);
+    now += 31LL * 10000000;
+    EXPECT_GE(VynConnect_getWorkflowID("Proof Semimatte", s.c_str()), 1);
+    EXPECT_EQ(VynConnect_getNbrOfConnections(s.c_str()), 2);
+    vyn::setClockForTests(nullptr);
+    VynConnect_reset(true, s.c_str());
+}

@@ -1,0 +1,180 @@
+// The connection object on its own: loading the ticket layer, the string
+// conversion bounds, and the alive cache with a controlled clock.
+#include "VynTestSupport.h"
+
+#include "vynconnect/DllInterface.h"
+#include "vynconnect/LocalEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using namespace vyn;
+
+namespace {
+
+std::mutex g_linesMutex;
+std::vector<std::string> g_lines;
+void collect(const char* line)
+{
+    std::lock_guard<std::mutex> lock(g_linesMutex);
+    g_lines.emplace_back(line);
+}
+
+bool traced(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(g_linesMutex);
+    for (const auto& l : g_lines)
+        if (l.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::atomic<int64_t> g_now{0};
+int64_t fakeNow() { return g_now.load(); }
+constexpr int64_t kSecond = 10000000;
+
+struct TraceWatch {
+    TraceWatch()
+    {
+        std::lock_guard<std::mutex> lock(g_linesMutex);
+        g_lines.clear();
+        setTraceSinkForTests(&collect);
+    }
+    ~TraceWatch() { setTraceSinkForTests(nullptr); }
+};
+
+int realAliveChecks(proofsim::ProofServer& sim)
+{
+    int n = 0;
+    for (const auto& line : sim.journal())
+        if (line.find("remote.system.isalive") != std::string::npos)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(DllInterface, RefusesTicketLayerOfAnotherVersion)
+{
+    vyntest::prepareEnvironment();
+    TraceWatch watch;
+    setenv("VYNCONNECT_KRN_LIBRARY", (std::string(ZQ_BIN_DIR) + "/libVynFakeKrnVersion4.so").c_str(), 1);
+    CDllInterface dll;
+    EXPECT_FALSE(dll.LoadDll());
+    unsetenv("VYNCONNECT_KRN_LIBRARY");
+    EXPECT_FALSE(dll.hasTable());
+    EXPECT_TRUE(traced("CDllInterface::LoadDll Wrong version of interface: 5 expected, got 4 instead"));
+    // Calls without a table fail instead of crashing.
+    int32_t v = 0;
+    EXPECT_NE(dll.GetIntParameter(0, 0, "System/OEMID", &v, 0), 0);
+}
+
+TEST(DllInterface, ReportsMissingTicketLayer)
+{
+    vyntest::prepareEnvironment();
+    TraceWatch watch;
+    setenv("VYNCONNECT_KRN_LIBRARY", "/nonexistent/libKrnConnect.so", 1);
+    CDllInterface dll;
+    EXPECT_FALSE(dll.LoadDll());
+    unsetenv("VYNCONNECT_KRN_LIBRARY");
+    EXPECT_TRUE(traced("Could not load KrnConnect library"));
+}
+
+TEST(DllInterface, TraceLineHasCounterThreadFunctionAndMessage)
+{
+    TraceWatch watch;
+    EXPECT_EQ(traceLog(nullptr, "x"), -1);
+    EXPECT_EQ(traceLog("f", nullptr), -1);
+    EXPECT_EQ(traceLog("CDllInterface::Test", "value %d", 7), 0);
+    std::lock_guard<std::mutex> lock(g_linesMutex);
+    ASSERT_FALSE(g_lines.empty());
+    const std::string& l = g_lines.back();
+    EXPECT_NE(l.find(" Thread "), std::string::npos);
+    EXPECT_NE(l.find(" CDllInterface::Test value 7"), std::string::npos);
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(l[0])));
+}
+
+TEST(DllInterface, StringValuesConvertAndStayInsideTheCallersBuffer)
+{
+    vyntest::Server server;
+    CDllInterface dll;
+    ASSERT_TRUE(dll.LoadDll());
+    ASSERT_EQ(dll.Connect(server.name().c_str()), 0);
+
+    // A 4999-character value is read whole with length 5000.
+    std::string longValue(4999, 'x');
+    ASSERT_EQ(dll.SetStringParameter(KRN_TICKET_WORKFLOW, 1, "Test/Long", longValue.c_str()), 0);
+    std::vector<char> out(5000, '\0');
+    ASSERT_EQ(dll.GetStringParameter(KRN_TICKET_WORKFLOW, 1, "Test/Long", out.data(), 5000, 0), 0);
+    EXPECT_EQ(std::string(out.data()), longValue);
+
+    // UTF-8 goes to the server in the local code page and comes back as UTF-8.
+    ASSERT_EQ(dll.SetStringParameter(KRN_TICKET_WORKFLOW, 1, "Test/Name", "Caf\xc3\xa9"), 0);
+    auto raw = server.sim->read(KRN_TICKET_WORKFLOW, 1, "Test/Name", 4);
+    ASSERT_TRUE(raw.has_value());
+    EXPECT_EQ(raw->s, "Caf\xe9");
+    char name[16] = "";
+    ASSERT_EQ(dll.GetStringParameter(KRN_TICKET_WORKFLOW, 1, "Test/Name", name, sizeof name, 0), 0);
+    EXPECT_STREQ(name, "Caf\xc3\xa9");
+
+    // Four local bytes grow to five UTF-8 bytes: a 5-byte buffer cannot hold
+    // them with the terminator, so the read fails and the buffer is untouched.
+    char small[6] = "abcde";
+    EXPECT_NE(dll.GetStringParameter(KRN_TICKET_WORKFLOW, 1, "Test/Name", small, 5, 0), 0);
+    EXPECT_STREQ(small, "abcde");
+
+    // Array strings pass unconverted.
+    ASSERT_EQ(dll.SetStringArrayParameter(KRN_TICKET_WORKFLOW, 1, "Test/Array", "Caf\xc3\xa9", 0), 0);
+    raw = server.sim->read(KRN_TICKET_WORKFLOW, 1, "Test/Array", 4);
+    ASSERT_TRUE(raw.has_value());
+    EXPECT_EQ(raw->s, "Caf\xc3\xa9");
+    dll.Disconnect();
+    dll.UnloadDll();
+}
+
+TEST(DllInterface, AliveAnswerIsCachedAndADeadServerIsGivenUpAtTheFourthCheck)
+{
+    vyntest::Server server;
+    g_now = 1000 * kSecond;
+    setClockForTests(&fakeNow);
+    CDllInterface dll;
+    ASSERT_TRUE(dll.LoadDll());
+    ASSERT_EQ(dll.Connect(server.name().c_str()), 0);
+    server.sim->clearJournal();
+
+    EXPECT_EQ(dll.IsAlive(), 1);
+    g_now += 10 * kSecond;
+    EXPECT_EQ(dll.IsAlive(), 1);
+    EXPECT_EQ(realAliveChecks(*server.sim), 1) << "the second call within 30 s is answered from the cache";
+
+    server.sim->refuseRemote("remote.system.isalive", 100);
+    int answers[4];
+    for (int& a : answers) {
+        g_now += 31 * kSecond;
+        a = dll.IsAlive();
+    }
+    EXPECT_EQ(answers[0], 1);
+    EXPECT_EQ(answers[1], 1);
+    EXPECT_EQ(answers[2], 1);
+    EXPECT_EQ(answers[3], 0);
+    EXPECT_EQ(realAliveChecks(*server.sim), 5);
+    // Once dead, every call checks for real; one success resets the count.
+    EXPECT_EQ(dll.IsAlive(), 0);
+    EXPECT_EQ(realAliveChecks(*server.sim), 6);
+    server.sim->refuseRemote("remote.system.isalive", 0);
+    EXPECT_EQ(dll.IsAlive(), 1);
+    setClockForTests(nullptr);
+    dll.Disconnect();
+    dll.UnloadDll();
+}
+
+TEST(DllInterface, ReplacesCharactersTheCodePageCannotHold)
+{
+    EXPECT_EQ(UTF8ToLocalEncoding("a\xe2\x82\xac" "b"), "a?b"); // the euro sign is not Latin-1
+    EXPECT_EQ(LocalEncodingToUTF8("\xe9t\xe9"), "\xc3\xa9t\xc3\xa9");
+    EXPECT_EQ(UTF8ToLocalEncoding(""), "");
+}

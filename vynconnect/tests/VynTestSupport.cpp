@@ -1,0 +1,100 @@
+#include "VynTestSupport.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace vyntest {
+
+namespace {
+constexpr const char* kUser = "vyn-test";
+constexpr const char* kDigest = "8899aabbccddeeff0011223344556677";
+} // namespace
+
+fs::path tempDir(const std::string& tag)
+{
+    std::random_device rd;
+    fs::path p = fs::temp_directory_path() / ("vyn-" + tag + "-" + std::to_string(rd()));
+    fs::create_directories(p);
+    return p;
+}
+
+void prepareEnvironment()
+{
+    static bool done = [] {
+        setenv("KRN_LOGIN_USER", kUser, 1);
+        setenv("KRN_LOGIN_DIGEST", kDigest, 1);
+        setenv("PROOFSIM_LOGIN_USER", kUser, 1);
+        setenv("PROOFSIM_LOGIN_DIGEST", kDigest, 1);
+        unsetenv("KRN_LOGIN_FILE");
+        unsetenv("KRN_COMPANEL_LIBRARY");
+        unsetenv("VYNCONNECT_KRN_LIBRARY");
+        unsetenv("ZQ_TESSALIN_PROOFHUB");
+        setenv("ZQ_PLATFORM_ROOT", tempDir("platform").c_str(), 1);
+        return true;
+    }();
+    (void)done;
+}
+
+Server::Server(bool manualJobs)
+{
+    prepareEnvironment();
+    root = tempDir("server");
+    proofsim::ServerConfig c;
+    c.root = root;
+    c.loginUser = kUser;
+    c.loginDigest = kDigest;
+    c.manualJobs = manualJobs;
+    c.stepDelay = std::chrono::milliseconds(1);
+    c.persist = false;
+    sim = std::make_unique<proofsim::ProofServer>(c);
+    sim->start();
+    sim->seedFile(fs::path(ZQ_TEST_DATA_DIR) / "store.tsv");
+}
+
+Server::~Server()
+{
+    sim->stop();
+    sim.reset();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+std::string Server::printFile(const std::string& base) const
+{
+    fs::path p = root / base;
+    std::ofstream(p) << "II*";
+    return p.string();
+}
+
+Api::Api(const std::string& lib) : library(lib)
+{
+    prepareEnvironment();
+    void* h = dlopen((std::string(ZQ_BIN_DIR) + "/" + lib).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!h)
+        throw std::runtime_error(dlerror());
+#define VYN_API_LOOKUP(f)                                                                                             \
+    f = reinterpret_cast<decltype(f)>(dlsym(h, #f));                                                                  \
+    if (!f)                                                                                                           \
+        throw std::runtime_error(lib + " does not export " #f);
+    VYN_API_FUNCTIONS(VYN_API_LOOKUP)
+#undef VYN_API_LOOKUP
+}
+
+Api& desktopBuild()
+{
+    static Api api("libVynConnectShared.so");
+    return api;
+}
+
+Api& hostBuild()
+{
+    static Api api("libvynconnect.so");
+    return api;
+}
+
+} // namespace vyntest
