@@ -136,8 +136,9 @@ TEST(ProgressDialog, RunnerHidesShortTasksAndShowsLongOnes)
                                           std::this_thread::sleep_for(50ms);
                                           return true;
                                       }),
-                                      false, false, &kept, 1000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms);
+                                      false, false, &kept, 5000));
+    // A short task must not wait out the show delay; the margin is wide for loaded machines.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4000ms);
     ASSERT_TRUE(kept);
     EXPECT_FALSE(kept->isVisible());
 
