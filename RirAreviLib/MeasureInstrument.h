@@ -5,6 +5,7 @@
 // layout operations belong to the layout subsystems; until an instrument's
 // layout is present its operations report that it is not available.
 #include <cstdint>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,9 +13,24 @@
 #include "RirAreviLib/ChartParams.h"
 #include "RirAreviLib/ColorWriters.h"
 
+// Four (height, width) pairs in millimetres. Patch and gap sizes: mode 0/3
+// (and the smallest page), the largest page, mode 1, modes 2/4. Page sizes:
+// smallest page, largest page, the largest again, (0, 0).
 struct PageSizeInfo { double v[8] = {0, 0, 0, 0, 0, 0, 0, 0}; };
 struct PatchSizeInfo { double v[8] = {0, 0, 0, 0, 0, 0, 0, 0}; };
 struct GapSizeInfo { double v[8] = {0, 0, 0, 0, 0, 0, 0, 0}; };
+
+template <class Sizes>
+Sizes makeSizes(double h1, double w1, double h2, double w2, double h3, double w3, double h4, double w4) {
+  Sizes s;
+  const double v[8] = {h1, w1, h2, w2, h3, w3, h4, w4};
+  for (int i = 0; i < 8; ++i) s.v[i] = v[i];
+  return s;
+}
+
+inline PageSizeInfo makePageRange(double smallestH, double smallestW, double largestH, double largestW) {
+  return makeSizes<PageSizeInfo>(smallestH, smallestW, largestH, largestW, largestH, largestW, 0, 0);
+}
 struct MarginInfo { double top = 0, left = 0, bottom = 0, right = 0; };
 struct BorderSizeInfo { double top = 0, left = 0, bottom = 0, right = 0; };
 struct UsableArea { double height = 0, width = 0; };
@@ -43,10 +59,45 @@ class MeasureInstrument : public ChartInstrument {
   // Slot order of the instrument classes.
   virtual void writePage(ChartParams&, std::vector<Color>&, int32_t) { throw LayoutNotAvailable("writePage"); }
   virtual BorderSizeInfo getBorderSizeInfo(ChartParams&) { throw LayoutNotAvailable("getBorderSizeInfo"); }
-  virtual UsableArea getUsableArea(ChartParams&) { throw LayoutNotAvailable("getUsableArea"); }
+  // The room left for the patch field: the page (no larger than the largest
+  // page) less the chart's own margins and the instrument's frame.
+  virtual UsableArea getUsableArea(ChartParams& params) {
+    const PageSizeInfo range = getPageSizeInfo(params);
+    const BorderSizeInfo frame = getBorderSizeInfo(params);
+    const int32_t id = params.instrumentId;
+    const double r = (id == 40 || id == 41 || id == 45 || id == 46 || id == 47) ? 10 : 0;
+    UsableArea area;
+    const double pageWidth = params.pageWidth - r > range.v[3] ? range.v[3] : params.pageWidth - r;
+    const double pageHeight = params.pageHeight - r > range.v[2] ? range.v[2] : params.pageHeight - r;
+    area.width = pageWidth - params.marginLeft - frame.left - frame.right - params.marginRight;
+    area.height = pageHeight - params.marginTop - frame.top - frame.bottom - params.marginBottom;
+    return area;
+  }
   virtual Color stripStartColor(int32_t, int32_t) { return whiteColor<W>(); }
   virtual Color stripEndColor(int32_t, int32_t) { return whiteColor<W>(); }
-  virtual void computePositions(ChartParams&) { throw LayoutNotAvailable("computePositions"); }
+  // Records the chart size and widens a first page narrower than 29 mm,
+  // keeping its old width in originalChartWidth (-1 when not widened).
+  virtual void computePositions(ChartParams& params) {
+    params.originalChartWidth = -1;
+    params.originalChartHeight = -1;
+    params.extraHeight = -1;
+    params.extraWidth = -1;
+    if (params.fullPage) {
+      params.outputHeight = params.pageHeight;
+      params.outputWidth = params.pageWidth;
+    }
+    if (params.pages.empty()) throw std::out_of_range("computePositions: empty page list");
+    PageLayout& first = params.pages.front();
+    if (!params.fullPage) {
+      params.outputHeight = first.chartHeight;
+      params.outputWidth = first.chartWidth;
+    }
+    const double minimumWidth = params.extraWidth + 30;
+    if (first.chartWidth < minimumWidth) {
+      params.originalChartWidth = first.chartWidth;
+      first.chartWidth = minimumWidth;
+    }
+  }
   virtual void sortReferenceChart(ChartParams&) { throw LayoutNotAvailable("sortReferenceChart"); }
   ~MeasureInstrument() override = default;
   virtual PageSizeInfo getPageSizeInfo(ChartParams&) { throw LayoutNotAvailable("getPageSizeInfo"); }
@@ -69,6 +120,37 @@ class MeasureInstrument : public ChartInstrument {
 
   std::string name;
   std::vector<int32_t> referenceOrder;
+ protected:
+  // Smallest page from frame, minimum margins, first patch size and twice
+  // the first gap size (gaps as for a default chart).
+  void smallestPageByFormula(ChartParams& params, double& height, double& width) {
+    const BorderSizeInfo frame = getBorderSizeInfo(params);
+    MarginInfo minimum, maximum, defaults;
+    getMarginInfo(minimum, maximum, defaults, params);
+    const PatchSizeInfo patch = getPatchSizeInfo();
+    ChartParams defaultChart;
+    const GapSizeInfo gap = getGapSizeInfo(defaultChart);
+    height = frame.top + minimum.top + patch.v[0] + 2 * gap.v[0] + frame.bottom + minimum.bottom;
+    width = frame.left + minimum.left + patch.v[1] + 2 * gap.v[1] + frame.right + minimum.right;
+  }
+  // Largest page holding rows x columns of the largest patch and gap size.
+  void largestPageByCount(ChartParams& params, double rows, double columns, double& height, double& width) {
+    const BorderSizeInfo frame = getBorderSizeInfo(params);
+    MarginInfo minimum, maximum, defaults;
+    getMarginInfo(minimum, maximum, defaults, params);
+    const PatchSizeInfo patch = getPatchSizeInfo();
+    ChartParams defaultChart;
+    const GapSizeInfo gap = getGapSizeInfo(defaultChart);
+    height = (patch.v[2] + 2 * gap.v[2]) * rows + maximum.top + frame.top + maximum.bottom + frame.bottom + 1;
+    width = (patch.v[3] + 2 * gap.v[3]) * columns + maximum.left + frame.left + maximum.right + frame.right + 1;
+  }
+  PageSizeInfo smallestByFormulaUpTo(ChartParams& params, double largestH, double largestW) {
+    double h = 0, w = 0;
+    smallestPageByFormula(params, h, w);
+    return makePageRange(h, w, largestH, largestW);
+  }
+
+ public:
   std::vector<std::string> chartIds;
   int32_t paddedColorCount = 0;
   int32_t colorCount = 0;

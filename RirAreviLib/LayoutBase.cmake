@@ -1,0 +1,9 @@
+# Instrument layout base: geometry of the instrument classes, Epson strips,
+# chart identifiers and the drawing helpers of the page writers.
+list(APPEND RIRAREVI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/EpsonStrips.cpp
+)
+list(APPEND RIRAREVI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/InstrumentGeometry_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/EpsonStrips_tests.cpp
+)
