@@ -7,3 +7,11 @@ list(APPEND RIRAREVI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/InstrumentGeometry_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/EpsonStrips_tests.cpp
 )
+list(APPEND RIRAREVI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/OctalDigits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartIdCounter.cpp
+)
+list(APPEND RIRAREVI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ChartIdCounter_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/LayoutHelpers_tests.cpp
+)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RirAreviLib/ChartIdCounter.h"
 #include "RirAreviLib/ChartParams.h"
 #include "RirAreviLib/ColorWriters.h"
 
@@ -116,7 +117,11 @@ class MeasureInstrument : public ChartInstrument {
     throw LayoutNotAvailable("raiseNeighbourContrast");
   }
   virtual void getPreviewData(ChartParams&, int32_t) { throw LayoutNotAvailable("getPreviewData"); }
-  virtual void makeChartId(ChartParams&) { throw LayoutNotAvailable("makeChartId"); }
+  // A new chart identifier into the chart and the object's list.
+  virtual void makeChartId(ChartParams& params) {
+    params.chartId = makeChartIdentifier(defaultChartIdSources());
+    chartIds.push_back(params.chartId);
+  }
 
   std::string name;
   std::vector<int32_t> referenceOrder;
