@@ -10,8 +10,10 @@ list(APPEND RIRAREVI_TEST_SOURCES
 list(APPEND RIRAREVI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OctalDigits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartIdCounter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LabelColors.cpp
 )
 list(APPEND RIRAREVI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/ChartIdCounter_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/LayoutHelpers_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/LabelColors_tests.cpp
 )

@@ -13,6 +13,7 @@
 #include "RirAreviLib/ChartIdCounter.h"
 #include "RirAreviLib/ChartParams.h"
 #include "RirAreviLib/ColorWriters.h"
+#include "RirAreviLib/LabelColors.h"
 
 // Four (height, width) pairs in millimetres. Patch and gap sizes: mode 0/3
 // (and the smallest page), the largest page, mode 1, modes 2/4. Page sizes:
@@ -110,9 +111,10 @@ class MeasureInstrument : public ChartInstrument {
   virtual void initChartParams(ChartParams&) { throw LayoutNotAvailable("initChartParams"); }
   virtual void writeChart(ChartParams&) { throw LayoutNotAvailable("writeChart"); }
   virtual void setChartParams(ChartParams&, ChartParams&) { throw LayoutNotAvailable("setChartParams"); }
-  virtual Color separatorColorA(const Color&, const Color&) { throw LayoutNotAvailable("separatorColorA"); }
-  virtual Color separatorColorB(const Color&, const Color&) { throw LayoutNotAvailable("separatorColorB"); }
-  virtual Color separatorColorC(const Color&, const Color&) { throw LayoutNotAvailable("separatorColorC"); }
+  // Black or white labels between two patches (LabelColors.h).
+  virtual Color separatorColorA(const Color& a, const Color& b) { return chooseLabelColor1<W>(a, b); }
+  virtual Color separatorColorB(const Color& a, const Color& b) { return chooseLabelColor2<W>(a, b); }
+  virtual Color separatorColorC(const Color& a, const Color& b) { return chooseLabelColor3<W>(a, b); }
   virtual void raiseNeighbourContrast(int32_t, std::vector<Color>&, std::vector<int32_t>&, int32_t) {
     throw LayoutNotAvailable("raiseNeighbourContrast");
   }
