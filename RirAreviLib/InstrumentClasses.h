@@ -3,10 +3,12 @@
 // geometry (patch, gap, frame, margin and page sizes) and strip colours over
 // every colour writer. Lengths are millimetres; size records are (height,
 // width) pairs. Page drawing comes with the instrument layouts.
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "RirAreviLib/ColorCtrlErrors.h"
 #include "RirAreviLib/EpsonStrips.h"
 #include "RirAreviLib/MeasureInstrument.h"
 
@@ -29,6 +31,14 @@ inline double bandSum(const double (&b)[6]) { return b[3] + b[1] + b[5] + b[0] +
 
 inline bool portraitLayoutVariant(const ChartParams& params) {
   return params.fullPage && params.pageHeight <= params.pageWidth;
+}
+
+// Millimetres to whole 0.1 mm, truncated; a length beyond the integer range
+// is no length a page can have.
+inline int32_t tenths(double mm) {
+  const double v = mm * 10;
+  if (!(v > -2147483648.0 && v < 2147483647.0)) throw eInvalidPageSize;
+  return static_cast<int32_t>(v);
 }
 
 inline BorderSizeInfo sideFrame(double width) {
@@ -390,6 +400,42 @@ class HpZ : public MeasureInstrument<W> {
     double h = 0, w = 0;
     this->largestPageByCount(params, 4.0 * maxColumns, maxColumns, h, w);
     return this->smallestByFormulaUpTo(params, h, w);
+  }
+
+  // Black marker at one end of a patch row: a bar, two slanted bars and a
+  // second bar, taller for longer rows; advances the cursor (0.1 mm) past
+  // it. Document is the page's ChartDocument<W>.
+  template <class Document>
+  void drawRowMarker(Document& document, const ChartParams& params, uint32_t pageIndex, int32_t& cursor,
+                     int32_t row) {
+    using instrument_detail::tenths;
+    const int32_t columns = params.pages.at(pageIndex).columns;
+    const double H = marginFactors[1] * (params.gapSizeX + params.patchSizeX) * columns + 6;
+    const int32_t u = tenths(marginFactors[0]);
+    const int32_t b = tenths(marginFactors[2]);
+    const int32_t s = tenths(H / layoutValue);
+    const int32_t t = tenths(marginFactors[0] * 1.5 + H * 0.25);
+    const int32_t h = tenths(H);
+    const int32_t patchHeight = tenths(params.patchSizeY);
+    const int64_t y64 = (static_cast<int64_t>(patchHeight) + tenths(params.gapSizeY)) * row +
+                        tenths(params.marginTop) + (patchHeight - h) / 2;
+    const int32_t tail = tenths(H * 0.5 / layoutValue);
+    // Nothing to draw for a marker without height, or one placed off the page.
+    if (h <= 0 || u <= 0 || y64 < 0 || y64 > INT32_MAX) throw eInvalidPageSize;
+    const int32_t y = static_cast<int32_t>(y64);
+    const typename W::Color black = blackColor<W>();
+    cursor += b;
+    document.fillRectNoFlag(ChartPoint(cursor, y), static_cast<uint32_t>(u), static_cast<uint32_t>(h), black);
+    cursor += 2 * u;
+    for (int i = 0; i < 2; ++i) {
+      document.drawPolygon({ChartPoint(cursor, y), ChartPoint(cursor + u, y), ChartPoint(cursor + s + u, y + h - 1),
+                            ChartPoint(cursor + s, y + h - 1)},
+                           black);
+      cursor += t;
+    }
+    cursor += tail;
+    document.fillRectNoFlag(ChartPoint(cursor, y), static_cast<uint32_t>(u), static_cast<uint32_t>(h), black);
+    cursor += u + b;
   }
 };
 

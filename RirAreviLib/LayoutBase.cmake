@@ -16,4 +16,5 @@ list(APPEND RIRAREVI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/ChartIdCounter_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/LayoutHelpers_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/LabelColors_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/HpZRowMarker_tests.cpp
 )
