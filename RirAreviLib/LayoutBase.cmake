@@ -11,10 +11,12 @@ list(APPEND RIRAREVI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OctalDigits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartIdCounter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LabelColors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SortedReferenceMatch.cpp
 )
 list(APPEND RIRAREVI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/ChartIdCounter_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/LayoutHelpers_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/LabelColors_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/HpZRowMarker_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/SortedReferenceMatch_tests.cpp
 )

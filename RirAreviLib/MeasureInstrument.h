@@ -14,6 +14,7 @@
 #include "RirAreviLib/ChartParams.h"
 #include "RirAreviLib/ColorWriters.h"
 #include "RirAreviLib/LabelColors.h"
+#include "RirAreviLib/SortedReferenceMatch.h"
 
 // Four (height, width) pairs in millimetres. Patch and gap sizes: mode 0/3
 // (and the smallest page), the largest page, mode 1, modes 2/4. Page sizes:
@@ -100,7 +101,9 @@ class MeasureInstrument : public ChartInstrument {
       first.chartWidth = minimumWidth;
     }
   }
-  virtual void sortReferenceChart(ChartParams&) { throw LayoutNotAvailable("sortReferenceChart"); }
+  // Positions of the reference colours in the sorted reference chart
+  // (SortedReferenceMatch.h) into referenceOrder.
+  virtual void sortReferenceChart(ChartParams& params) { orderReferenceColors<W>(params, referenceOrder); }
   ~MeasureInstrument() override = default;
   virtual PageSizeInfo getPageSizeInfo(ChartParams&) { throw LayoutNotAvailable("getPageSizeInfo"); }
   virtual PatchSizeInfo getPatchSizeInfo() { throw LayoutNotAvailable("getPatchSizeInfo"); }
