@@ -12,6 +12,7 @@ list(APPEND RIRAREVI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChartIdCounter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LabelColors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SortedReferenceMatch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PreviewColors.cpp
 )
 list(APPEND RIRAREVI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/ChartIdCounter_tests.cpp
@@ -19,4 +20,5 @@ list(APPEND RIRAREVI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/LabelColors_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/HpZRowMarker_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/SortedReferenceMatch_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/PreviewData_tests.cpp
 )

@@ -13,7 +13,9 @@
 #include "RirAreviLib/ChartIdCounter.h"
 #include "RirAreviLib/ChartParams.h"
 #include "RirAreviLib/ColorWriters.h"
+#include "RirAreviLib/ColorCtrlErrors.h"
 #include "RirAreviLib/LabelColors.h"
+#include "RirAreviLib/PreviewColors.h"
 #include "RirAreviLib/SortedReferenceMatch.h"
 
 // Four (height, width) pairs in millimetres. Patch and gap sizes: mode 0/3
@@ -121,7 +123,24 @@ class MeasureInstrument : public ChartInstrument {
   virtual void raiseNeighbourContrast(int32_t, std::vector<Color>&, std::vector<int32_t>&, int32_t) {
     throw LayoutNotAvailable("raiseNeighbourContrast");
   }
-  virtual void getPreviewData(ChartParams&, int32_t) { throw LayoutNotAvailable("getPreviewData"); }
+  // Draws one page (from 0) of the chart with the colours the chart writer
+  // would put on it. Without a page layout it only traces.
+  virtual void getPreviewData(ChartParams& params, int32_t page) {
+    if (params.pages.empty()) {
+      traceMessage("MeasureInstrument/writeChart: %s", 0, 0, GetColorCtrlErrorText(eEmptyPageVector));
+      return;
+    }
+    if (page < 0 || static_cast<std::size_t>(page) >= params.pages.size())
+      throw std::out_of_range("getPreviewData: page outside the chart");
+    std::vector<Color> colors = readPaddedReferenceColors<W>(params);
+    if (params.randomizedPatches && !params.useRandomizedReference) {
+      std::vector<int32_t> positions(colors.size());
+      for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<int32_t>(i);
+      raiseNeighbourContrast(params.pages.front().columns, colors, positions, params.patchCount);
+    }
+    std::vector<Color> pageColors = colorsOfPage(colors, params.pages, static_cast<std::size_t>(page));
+    writePage(params, pageColors, -1);
+  }
   // A new chart identifier into the chart and the object's list.
   virtual void makeChartId(ChartParams& params) {
     params.chartId = makeChartIdentifier(defaultChartIdSources());

@@ -202,7 +202,12 @@ TEST(RirArevi, LayoutOperationsOfAbsentLayoutsGiveTheFunctionCodes) {
   ChartInstrument* chart = nullptr;
   ChartParams p;
   CreateRirArevi(2, "", &chart, 0);
-  EXPECT_EQ(GetPreviewData(&chart, p, 0), eInvalidGetPreviewData);
+  // Without a page layout the preview only traces; a page outside the
+  // layout is the function's own code.
+  EXPECT_EQ(GetPreviewData(&chart, p, 0), 0);
+  EXPECT_NE(chart, nullptr);
+  p.pages = {{1, 1, 1, 1}};
+  EXPECT_EQ(GetPreviewData(&chart, p, 1), eInvalidGetPreviewData);
   EXPECT_EQ(p.previewRequested, 1);
   EXPECT_EQ(chart, nullptr);
   CreateRirArevi(2, "", &chart, 0);
