@@ -74,8 +74,10 @@ struct ChartParams {
   int32_t auxId = -1;
   bool qualityModeFourFlag = false;
   int32_t printerId = -1;
-  bool useRandomizedReference = false;
+  bool useRandomizedReference = false;  // match against the sorted reference chart
   std::vector<int64_t> extraValues;
   std::vector<std::string> colorantNames;
   int32_t auxValue = 0;
+  // Path of the sorted reference chart that useRandomizedReference matches against.
+  std::string sortedRefDataName;
 };

@@ -190,3 +190,19 @@ template <> CMYKRGBColor yellowColor<WriteCMYKRGB>() { return {0, 0, 255, 0, 255
 template <> LabColor yellowColor<WriteLAB>() { return {255, 0, 127}; }
 template <> RGBColor yellowColor<WriteRGB>() { return {255, 255, 0}; }
 template <> SpotColor yellowColor<WriteSpotColor>() { return {0, 0, 255, 0}; }
+
+template <> CMYKColor blueColor<WriteCMYK>() { return {255, 255, 0, 0}; }
+template <> CMYKOColor blueColor<WriteCMYKO>() { return {255, 255, 0, 0, 255}; }
+template <> CMYKOGColor blueColor<WriteCMYKOG>() { return {255, 255, 0, 0, 255, 255}; }
+template <> CMYKRGBColor blueColor<WriteCMYKRGB>() { return {255, 255, 0, 0, 255, 255, 255}; }
+template <> LabColor blueColor<WriteLAB>() { return {53, 29, -53}; }
+template <> RGBColor blueColor<WriteRGB>() { return {0, 0, 255}; }
+template <> SpotColor blueColor<WriteSpotColor>() { return {255, 255, 0, 0}; }
+
+template <> CMYKColor greyColor<WriteCMYK>() { return {0, 0, 0, 125}; }
+template <> CMYKOColor greyColor<WriteCMYKO>() { return {0, 0, 0, 125, 255}; }
+template <> CMYKOGColor greyColor<WriteCMYKOG>() { return {0, 0, 0, 125, 255, 255}; }
+template <> CMYKRGBColor greyColor<WriteCMYKRGB>() { return {0, 0, 0, 125, 255, 255, 255}; }
+template <> LabColor greyColor<WriteLAB>() { return {125, 0, 0}; }
+template <> RGBColor greyColor<WriteRGB>() { return {125, 125, 125}; }
+template <> SpotColor greyColor<WriteSpotColor>() { return {0, 0, 0, 125}; }

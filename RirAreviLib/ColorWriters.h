@@ -112,11 +112,15 @@ struct WriteSpotColor { using Color = SpotColor; using Value = SpotColor; static
 template <class W> typename W::Color whiteColor();
 template <class W> typename W::Color blackColor();
 template <class W> typename W::Color yellowColor();
+template <class W> typename W::Color blueColor();
+template <class W> typename W::Color greyColor();
 
 #define RIRAREVI_DECLARE_FIXED_COLORS(W)                 \
   template <> typename W::Color whiteColor<W>();        \
   template <> typename W::Color blackColor<W>();        \
-  template <> typename W::Color yellowColor<W>();
+  template <> typename W::Color yellowColor<W>();       \
+  template <> typename W::Color blueColor<W>();         \
+  template <> typename W::Color greyColor<W>();
 RIRAREVI_DECLARE_FIXED_COLORS(WriteCMYK)
 RIRAREVI_DECLARE_FIXED_COLORS(WriteCMYKO)
 RIRAREVI_DECLARE_FIXED_COLORS(WriteCMYKOG)

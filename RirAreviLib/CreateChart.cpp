@@ -4,6 +4,7 @@
 #include <string>
 
 #include "RirAreviLib/ChartFileMove.h"
+#include "RirAreviLib/ChartFileNames.h"
 #include "RirAreviLib/ChartSession.h"
 #include "RirAreviLib/VynChartInterface.h"
 
@@ -23,12 +24,14 @@ VYNCHART_API int createChart(IdMeasureInstrument instrument, const char* outputP
     session.setOutputMode(1);
     const int r = session.initChartParams();
     const std::string path = outputPath;
-    session.setChartName(path + ".tmp");
+    const std::string chartName = path + ".tmp";
+    session.setChartName(chartName);
     session.setRandomizedPatches(false);
     session.applyParams();
     if (r != 0) return 0;
     session.writeChart();
-    if (!moveChartFile(path + "_0.tif", path)) return 0;
+    // The chart writer names its first page from the chart name.
+    if (!moveChartFile(chartPageFileName(chartName, 0), path)) return 0;
     if (rows) *rows = session.rowsOfFirstPage();
     if (columns) *columns = session.columnsOfFirstPage();
     return 1;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -124,6 +125,7 @@ double Polygone<W>::turningAngleSum(const ChartPoint& pos) const {
   const double pi = std::acos(-1.0);
   const double px = u(pos.x), py = u(pos.y);
   const std::size_t n = vertices_.size();
+  if (n == 0) throw std::out_of_range("Polygone: no corner points");
   double sum = 0;
   for (std::size_t i = 1; i <= n; ++i) {
     const ChartPoint& a = vertices_[i - 1];

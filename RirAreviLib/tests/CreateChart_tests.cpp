@@ -191,7 +191,7 @@ TEST_F(Road, ConcurrentChartsThroughTheRealStandIns) {
   }
 }
 
-TEST_F(Road, PreviewOfAnInstrumentWithoutPreviewLayoutEndsTheChart) {
+TEST_F(Road, PreviewDrawsAndAPageOutsideTheChartEndsIt) {
   ScopedPageTables tables;
   writeRef(4);
   ChartSession s;
@@ -202,8 +202,18 @@ TEST_F(Road, PreviewOfAnInstrumentWithoutPreviewLayoutEndsTheChart) {
   ASSERT_EQ(s.initChartParams(), 0);
   EXPECT_EQ(s.numberOfPages(), 1);
   EXPECT_DOUBLE_EQ(s.firstPageWidth(), 13 * 7);
+  // The preview reads the reference as an IT8 file before it draws.
+  {
+    std::ofstream f(ref);
+    f << "NUMBER_OF_SETS 4\nBEGIN_DATA_FORMAT\nCMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+    for (int i = 0; i < 4; ++i) f << i << " 0 0 0\n";
+    f << "END_DATA\n";
+  }
   std::vector<CMYKColor> buffer(10);
-  EXPECT_EQ(s.preview(buffer.data(), 0), eInvalidGetPreviewData);
+  // The first page previews; a page the chart does not have ends the chart.
+  EXPECT_EQ(s.preview(buffer.data(), 0), 0);
+  EXPECT_NE(s.chart, nullptr);
+  EXPECT_EQ(s.preview(buffer.data(), 5), eInvalidGetPreviewData);
   EXPECT_EQ(s.current().previewData, buffer.data());
   EXPECT_EQ(s.current().previewRequested, 1);
   EXPECT_EQ(s.chart, nullptr);

@@ -172,7 +172,8 @@ TEST(RirArevi, WriteChartWithoutNameKeepsTheObject) {
   DestroyRirArevi(&chart, 0);
 }
 
-TEST(RirArevi, LayoutOperationsOfAbsentLayoutsGiveTheFunctionCodes) {
+// The geometry questions go through to the instrument and keep the handle.
+TEST(RirArevi, GeometryOperationsAnswerThroughTheHandle) {
   ChartInstrument* chart = nullptr;
   ChartParams p;
   PatchSizeInfo pt;
@@ -180,17 +181,35 @@ TEST(RirArevi, LayoutOperationsOfAbsentLayoutsGiveTheFunctionCodes) {
   PageSizeInfo ps;
   MarginInfo a, b, c;
   CreateRirArevi(2, "", &chart, 0);
-  EXPECT_EQ(GetPatchSizeInfo(&chart, pt, 0), eInvalidSetPatchInfo);
-  EXPECT_EQ(chart, nullptr);
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(GetPatchSizeInfo(&chart, pt, 0), 0);
+  EXPECT_EQ(pt.v[0], 13);
+  EXPECT_EQ(pt.v[1], 8);
+  EXPECT_EQ(GetGapSizeInfo(&chart, p, gs), 0);
+  EXPECT_EQ(gs.v[1], 1.5);
+  EXPECT_EQ(GetPageSizeInfo(&chart, ps, p), 0);
+  EXPECT_EQ(ps.v[2], 110);
+  EXPECT_EQ(ps.v[3], 300);
+  EXPECT_EQ(GetMarginInfo(&chart, a, b, c, p), 0);
+  EXPECT_EQ(a.left, 38);
+  EXPECT_EQ(b.left, 127);
+  EXPECT_EQ(c.left, 40);
+  EXPECT_NE(chart, nullptr);
+  DestroyRirArevi(&chart, 0);
+}
+
+TEST(RirArevi, LayoutOperationsOfAbsentLayoutsGiveTheFunctionCodes) {
+  ChartInstrument* chart = nullptr;
+  ChartParams p;
   CreateRirArevi(2, "", &chart, 0);
-  EXPECT_EQ(GetGapSizeInfo(&chart, p, gs), eInvalidSetGapSizeInfo);
-  CreateRirArevi(2, "", &chart, 0);
-  EXPECT_EQ(GetPageSizeInfo(&chart, ps, p), eInvalidPageSize);
-  CreateRirArevi(2, "", &chart, 0);
-  EXPECT_EQ(GetMarginInfo(&chart, a, b, c, p), eInvalidSetMarginInfo);
-  CreateRirArevi(2, "", &chart, 0);
-  EXPECT_EQ(GetPreviewData(&chart, p, 0), eInvalidGetPreviewData);
+  // Without a page layout the preview only traces; a page outside the
+  // layout is the function's own code.
+  EXPECT_EQ(GetPreviewData(&chart, p, 0), 0);
+  EXPECT_NE(chart, nullptr);
+  p.pages = {{1, 1, 1, 1}};
+  EXPECT_EQ(GetPreviewData(&chart, p, 1), eInvalidGetPreviewData);
   EXPECT_EQ(p.previewRequested, 1);
+  EXPECT_EQ(chart, nullptr);
   CreateRirArevi(2, "", &chart, 0);
   p.chartName = "x";
   EXPECT_EQ(WriteChart(&chart, p), eInvalidWriteChart);
