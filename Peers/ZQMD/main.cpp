@@ -1,0 +1,68 @@
+// Stand-in locator daemon. Port: --port N, else ZQMD_PORT, else 8088; 0
+// picks a free port. Prints the port it listens on, then serves until a
+// local client calls "Shutdown".
+#include "Peers/ZQMD/zqmd_locator.h"
+#include "ZQMWare/zqm_moduleinit.h"
+#include "ZQTypes/zq_eexception.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace
+{
+bool ParsePort(const char* text, uint16_t& port)
+{
+    if (!text || !*text)
+        return false;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (*end != 0 || value < 0 || value > 65535)
+        return false;
+    port = uint16_t(value);
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    uint16_t port = 8088;
+    const char* env = std::getenv("ZQMD_PORT");
+    if (env && !ParsePort(env, port))
+    {
+        std::cerr << "ZQMD: ZQMD_PORT is not a port number" << std::endl;
+        return 2;
+    }
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc)
+        {
+            if (!ParsePort(argv[++i], port))
+            {
+                std::cerr << "ZQMD: --port needs a number from 0 to 65535" << std::endl;
+                return 2;
+            }
+        }
+        else
+        {
+            std::cerr << "usage: ZQMD [--port N]" << std::endl;
+            return 2;
+        }
+    }
+    if (!__ZQ_INITIALIZATION_FUNCTION_ZQMWare__())
+        return 1;
+    try
+    {
+        ZQMD_TLocator locator;
+        locator.Start(port);
+        std::cout << "ZQMD listening on port " << locator.GetPort() << std::endl;
+        locator.Serve();
+    }
+    catch (const ZQ_EException& e)
+    {
+        std::cerr << e << std::endl;
+        return 1;
+    }
+    return 0;
+}

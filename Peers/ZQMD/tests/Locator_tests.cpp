@@ -1,0 +1,270 @@
+#include "Peers/ZQMD/zqmd_locator.h"
+#include "ZQMWare/zqm_exceptions.h"
+#include "ZQMWare/zqm_moduleinit.h"
+#include "ZQMWare/zqm_tclient.h"
+#include "ZQTypes/zq_exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace
+{
+const ZQ_TString kLoopback("127.0.0.1");
+
+class Environment : public ::testing::Environment
+{
+public:
+    void SetUp() override { ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_ZQMWare__()); }
+};
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+uint16_t FreePort()
+{
+    ZQ_TSocket probe;
+    probe.Bind(0, true, ZQ_TSocket::kLoopback);
+    uint16_t port = probe.GetLocalPort();
+    probe.Close();
+    return port;
+}
+
+// Runs a server's passes on a thread of its own until stopped.
+class Loop
+{
+public:
+    explicit Loop(ZQM_TServer& server) : m_server(server)
+    {
+        m_thread = std::thread([this] {
+            while (!m_stop)
+            {
+                try
+                {
+                    m_server.ProcessEvents(20);
+                }
+                catch (const ZQ_EException&)
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            }
+        });
+    }
+    ~Loop()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    ZQM_TServer& m_server;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// A locator on a port of its own, with clients and servers pointed at it.
+class LocatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_locator.Start(0);
+        ZQM_TClient::SetLocatorPort(m_locator.GetPort());
+        m_loop = std::make_unique<Loop>(m_locator);
+    }
+    void TearDown() override
+    {
+        m_loop.reset();
+        ZQM_TClient::SetLocatorPort(ZQM_TClient::kDefaultLocatorPort);
+    }
+
+    std::unique_ptr<ZQM_TServer> MakeService(const char* name)
+    {
+        auto server = std::make_unique<ZQM_TServer>();
+        server->SetLocatorHost(kLoopback);
+        server->RegisterMethod("Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; },
+                               false);
+        server->Launch(ZQ_TString(name), 0, FreePort(), true);
+        return server;
+    }
+
+    ZQMD_TLocator m_locator;
+    std::unique_ptr<Loop> m_loop;
+};
+} // namespace
+
+TEST_F(LocatorTest, ClientFindsAServiceByNameAndCallsIt)
+{
+    auto service = MakeService("Printer");
+    EXPECT_EQ(service->GetInstance(), 1);
+    Loop loop(*service);
+    ZQM_TClient client(kLoopback, ZQ_TString("Printer"), 0, 0);
+    EXPECT_EQ(client.GetPort(), service->GetPort());
+    EXPECT_STREQ(client.Invoke("Echo", ZQ_TAny("hello")).ToUTF8(), "hello");
+
+    auto second = MakeService("Printer");
+    EXPECT_EQ(second->GetInstance(), 2);
+}
+
+TEST_F(LocatorTest, UnknownServiceFailsCleanly)
+{
+    ZQM_TClient client;
+    client.SetConnectAttempts(1);
+    EXPECT_THROW(client.Connect(kLoopback, ZQ_TString("Nobody"), 0, 0), ZQM_EException);
+}
+
+TEST_F(LocatorTest, RegistrationEndsWithItsConnection)
+{
+    {
+        auto service = MakeService("Brief");
+        ZQM_TClient admin(kLoopback, m_locator.GetPort());
+        EXPECT_NO_THROW(admin.Invoke("LocateEx", ZQ_TAny("Brief"), ZQ_TAny(uint16_t(0)),
+                                     ZQ_TAny(uint8_t(0))));
+    }
+    ZQM_TClient admin(kLoopback, m_locator.GetPort());
+    for (int i = 0; i < 100; ++i)
+    {
+        try
+        {
+            admin.Invoke("LocateEx", ZQ_TAny("Brief"), ZQ_TAny(uint16_t(0)), ZQ_TAny(uint8_t(0)));
+        }
+        catch (const ZQM_EException&)
+        {
+            SUCCEED();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "registration outlived its connection";
+}
+
+TEST_F(LocatorTest, CommandsReachTheRegisteredServer)
+{
+    auto service = MakeService("Commanded");
+    ZQM_TClient admin(kLoopback, m_locator.GetPort());
+    auto send = [&](const char* command, int32_t argument) {
+        admin.Invoke("SendCommand", ZQ_TAny("Commanded"), ZQ_TAny(uint16_t(0)), ZQ_TAny(command),
+                     ZQ_TAny(argument));
+    };
+    send("DEBUGLEVEL", 10);
+    EXPECT_TRUE(service->ProcessEvents(2000));
+    EXPECT_EQ(service->GetDebugLevel(), 10);
+    send("THREADDUMP", 0);
+    EXPECT_TRUE(service->ProcessEvents(2000));
+    EXPECT_EQ(service->GetDebugLevel(), 10);
+    // An unknown command makes the server register again, keeping its instance.
+    uint16_t instance = service->GetInstance();
+    send("NONSENSE", 0);
+    EXPECT_TRUE(service->ProcessEvents(2000));
+    EXPECT_EQ(service->GetInstance(), instance);
+    send("SHUTDOWN", 0);
+    service->SetIdleTimeout(5000);
+    auto start = std::chrono::steady_clock::now();
+    service->Run();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+}
+
+TEST_F(LocatorTest, SurvivesProbesAndMalformedFrames)
+{
+    const std::vector<std::vector<uint8_t>> hostile = {
+        {'C', 'o', 'n', 'n', 'e', 'c', 't', 'i', 'o', 'n', ' ', 'T', 'e', 's', 't'},
+        {0xFF, 0xFF, 0xFF, 0xFF},
+        {0x00, 0x00, 0x00, 0x03, 0x45, 0x00, 0x00},
+        {0x00, 0x00, 0x00, 0x02, 0x0D, 0x00},
+    };
+    for (const auto& bytes : hostile)
+    {
+        ZQ_TSocket raw;
+        ASSERT_TRUE(raw.Connect(kLoopback, m_locator.GetPort()));
+        raw.Write(bytes.data(), uint32_t(bytes.size()));
+        raw.Flush();
+        raw.Close();
+    }
+    ZQM_TClient admin(kLoopback, m_locator.GetPort());
+    EXPECT_STREQ(admin.Invoke("GetBuildNumber").ToUTF8(), "100");
+    // Wrong argument types are error replies, not crashes.
+    EXPECT_THROW(admin.Invoke("RegisterEx", ZQ_TAny(int32_t(1))), ZQ_EException);
+    EXPECT_THROW(admin.Invoke("LocateEx", ZQ_TAny(std::string(300, 'x').c_str()),
+                              ZQ_TAny(uint16_t(0)), ZQ_TAny(uint8_t(0))),
+                 ZQ_EException);
+}
+
+TEST(LocatorAccess, OnlyLoopbackAddressesAreLocal)
+{
+    struct Case
+    {
+        uint32_t address;
+        bool local;
+    } cases[] = {{0x7F000001, true}, {0x7F0000FE, true}, {0xC0A80001, false}, {0, false},
+                 {0x0A000001, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ZQMD_TLocator::IsLoopback(c.address), c.local) << std::hex << c.address;
+}
+
+TEST_F(LocatorTest, ShutdownFromALocalClientEndsServe)
+{
+    ZQMD_TLocator other;
+    other.Start(0);
+    std::thread serving([&] { other.Serve(); });
+    ZQM_TClient admin(kLoopback, other.GetPort());
+    EXPECT_TRUE(admin.Invoke("Shutdown").ToBool());
+    serving.join();
+    EXPECT_TRUE(other.ShutdownAsked());
+}
+
+// Several clients call through the locator at once and drop their
+// connections at random; every call is answered or fails cleanly.
+TEST_F(LocatorTest, SoakConcurrentClientsWithRandomDisconnects)
+{
+    auto service = MakeService("Soak");
+    Loop loop(*service);
+    constexpr int kClients = 4;
+    constexpr int kCalls = 60;
+    std::atomic<int> answered{0};
+    std::atomic<int> failed{0};
+    std::atomic<int> wrong{0};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+    {
+        clients.emplace_back([&, c] {
+            std::mt19937 random(1234 + c);
+            ZQM_TClient client;
+            client.SetRetryDelay(20).SetCallTimeout(5000);
+            try
+            {
+                client.Connect(kLoopback, ZQ_TString("Soak"), 0, 0);
+            }
+            catch (const ZQ_EException&)
+            {
+                failed += kCalls;
+                return;
+            }
+            for (int i = 0; i < kCalls && std::chrono::steady_clock::now() < deadline; ++i)
+            {
+                if (random() % 5 == 0)
+                    client.GetSocket().Close();
+                try
+                {
+                    int32_t value = c * 1000 + i;
+                    if (client.Invoke("Echo", ZQ_TAny(value)).ToInt32() == value)
+                        ++answered;
+                    else
+                        ++wrong;
+                }
+                catch (const ZQ_EException&)
+                {
+                    ++failed;
+                }
+            }
+        });
+    }
+    for (auto& t : clients)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_GT(answered.load(), kClients * kCalls / 2);
+    EXPECT_EQ(answered + failed, kClients * kCalls);
+}

@@ -1,0 +1,12 @@
+#include "ZQMWare/zqm_exceptions.h"
+
+ZQ_DEFINE_EXCEPTION(ZQM_EException, ZQ_EException)
+ZQ_DEFINE_EXCEPTION(ZQM_EVersionConflict, ZQM_EException)
+ZQ_DEFINE_EXCEPTION(ZQM_ETryAgain, ZQM_EException)
+ZQ_DEFINE_EXCEPTION(ZQM_ENoSuchServerMethod, ZQM_EException)
+ZQ_DEFINE_EXCEPTION(ZQM_EServerStartFailed, ZQM_EException)
+ZQ_DEFINE_EXCEPTION(ZQM_EShutdownInProgress, ZQM_EException)
+ZQ_DEFINE_EXCEPTION(ZQM_EAsyncHandlingNotPossible, ZQM_EException)
+ZQ_DEFINE_EXCEPTION(ZQM_EConnectionDropped, ZQM_EException)
+ZQ_DEFINE_EXCEPTION(ZQM_ENoServerImplementation, ZQM_EException)
+ZQ_DEFINE_EXCEPTION(ZQM_ENotAnAsyncRequest, ZQM_EException)

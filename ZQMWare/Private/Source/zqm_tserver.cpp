@@ -1,0 +1,899 @@
+#include "ZQMWare/zqm_tserver.h"
+
+#include "ZQMWare/zqm_exceptions.h"
+#include "ZQTypes/zq_eexception.h"
+#include "ZQTypes/zq_exceptions.h"
+#include "ZQTypes/zq_tlist.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+const char* const kFile = "ZQMWare/Private/Source/zqm_tserver";
+
+ZQ_TObject* CreateServer() { return new ZQM_TServer(); }
+
+class Lock
+{
+public:
+    explicit Lock(ZQ_TMutex& mutex) : m_mutex(mutex) { m_mutex.Lock(); }
+    ~Lock() { m_mutex.Unlock(); }
+
+private:
+    ZQ_TMutex& m_mutex;
+};
+
+// The string a value holds, or null when it holds anything else.
+const ZQ_TString* StringIn(const ZQ_TAny* value)
+{
+    if (!value)
+        return nullptr;
+    try
+    {
+        return zq_cast<ZQ_TString>(value->GetObject());
+    }
+    catch (const ZQ_EException&)
+    {
+        return nullptr;
+    }
+}
+
+ZQ_TString Dotted(uint32_t address)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF,
+                  (address >> 8) & 0xFF, address & 0xFF);
+    return ZQ_TString(text);
+}
+
+ZQ_TString ReverseLookUp(uint32_t address)
+{
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_addr.s_addr = htonl(address);
+    char name[NI_MAXHOST] = {};
+    if (getnameinfo(reinterpret_cast<sockaddr*>(&peer), sizeof peer, name, sizeof name, nullptr, 0,
+                    NI_NAMEREQD) != 0)
+        return ZQ_TString();
+    name[199] = 0;
+    return ZQ_TString(name);
+}
+} // namespace
+
+ZQ_TString ZQM_TConnectionInfo::Url(bool resolve) const
+{
+    if (!socket)
+        return ZQ_TString();
+    uint32_t address = socket->GetRemoteAddress();
+    ZQ_TString host = resolve ? ReverseLookUp(address) : Dotted(address);
+    std::string text = std::string("tcp://") + host.ToUTF8() + ":" +
+                       std::to_string(socket->GetRemotePort()) + "/" +
+                       clientIdentification.ToUTF8();
+    return ZQ_TString(text.c_str());
+}
+
+ZQ_TClassInfo* ZQM_TServer::ClassInfo()
+{
+    return ZQ_TClassInfo::Declare(false, "ZQM_TServer", sizeof(ZQM_TServer), ZQ_TObject::ClassInfo(),
+                                  &CreateServer, nullptr, {});
+}
+
+void* ZQM_TServer::FindClass(const char* name)
+{
+    if (!name)
+        return ClassInfo();
+    if (std::strcmp(name, "ZQM_TServer") == 0)
+        return this;
+    return ZQ_TObject::FindClass(name);
+}
+
+ZQM_TServer::ZQM_TServer() : m_frameStream(&m_frameBuffer) { Initialize(); }
+
+ZQM_TServer::ZQM_TServer(uint16_t port, bool reuseAddress) : ZQM_TServer()
+{
+    Launch(ZQ_TString(), 0, port, reuseAddress);
+}
+
+ZQM_TServer::ZQM_TServer(const ZQ_TString& serviceName, uint16_t instance, uint16_t port,
+                         bool reuseAddress)
+    : ZQM_TServer()
+{
+    Launch(serviceName, instance, port, reuseAddress);
+}
+
+void ZQM_TServer::Initialize()
+{
+    if (const char* text = std::getenv("ZQM_TSERVER_DEBUG"))
+    {
+        int level = std::atoi(text);
+        if (level >= m_debugLevel)
+            m_debugLevel = level;
+    }
+    const char* locator = std::getenv("ZQ_ZQMD");
+    m_locatorHost = locator && *locator ? ZQ_TString(locator) : ZQ_TSocket::GetLocalHostName();
+    m_wake = new ZQ_TSocketPair();
+    m_socketSet += *m_wake->Get(0);
+    RegisterMethod("SetDebugLevel",
+                   [this](const ZQ_TDict& request, ZQ_TAny& reply) {
+                       SetDebugLevel(request["P1"].ToInt32());
+                       reply = true;
+                   },
+                   false);
+    RegisterMethod("GetServerVersion",
+                   [this](const ZQ_TDict&, ZQ_TAny& reply) { reply = ZQ_TAny(m_serverVersion); },
+                   false);
+    RegisterMethod("GetBuildNumber",
+                   [this](const ZQ_TDict&, ZQ_TAny& reply) { reply = ZQ_TAny(m_buildNumber); },
+                   false);
+}
+
+ZQM_TServer::~ZQM_TServer()
+{
+    // Dispatch threads answer through this server: let them finish first.
+    for (;;)
+    {
+        std::thread thread;
+        {
+            std::lock_guard<std::mutex> lock(m_threadsMutex);
+            if (m_threads.empty())
+                break;
+            thread = std::move(m_threads.front());
+            m_threads.pop_front();
+        }
+        if (thread.joinable())
+            thread.join();
+    }
+    Lock lock(m_mutex);
+    LogIf(5, "Closing all connections");
+    for (ZQM_TConnectionInfo* connection : m_live)
+        delete connection;
+    m_live.clear();
+    m_connections.clear();
+    delete m_wake;
+}
+
+void ZQM_TServer::StartThread(std::function<void()> body)
+{
+    std::lock_guard<std::mutex> lock(m_threadsMutex);
+    // Forget threads that have ended (joined here, so none is ever lost).
+    m_threads.emplace_back(std::move(body));
+}
+
+uint16_t ZQM_TServer::GetPort() const
+{
+    try
+    {
+        return m_listenSocket.GetLocalPort();
+    }
+    catch (const ZQ_EException&)
+    {
+        return 0;
+    }
+}
+
+ZQ_TString ZQM_TServer::GetServiceName() const
+{
+    return m_serviceName.IsEmpty() ? ZQ_TString("ZQMD") : m_serviceName;
+}
+
+void ZQM_TServer::Log(const char* text)
+{
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    unsigned millis = unsigned(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[64];
+    std::strftime(stamp, sizeof stamp, "%d %b %H:%M:%S", &local);
+    std::string line = GetServiceName().ToUTF8();
+    if (m_instance > 1)
+        line += "#" + std::to_string(m_instance);
+    char ms[8];
+    std::snprintf(ms, sizeof ms, ".%03u", millis);
+    line += std::string(" ") + stamp + ms + " - " + (text ? text : "");
+    std::cout << line << std::endl;
+}
+
+void ZQM_TServer::LogIf(int32_t level, const char* text)
+{
+    if (m_debugLevel >= level)
+        Log(text);
+}
+
+void ZQM_TServer::LogValue(int32_t level, const char* text, const ZQ_TAny& value)
+{
+    if (m_debugLevel < level)
+        return;
+    Log(text);
+    try
+    {
+        std::cout << value << std::endl;
+    }
+    catch (...)
+    {
+        std::cout << "!#*@$" << std::endl;
+    }
+}
+
+void ZQM_TServer::SetDebugLevel(int32_t level)
+{
+    if (level == m_debugLevel)
+        return;
+    m_debugLevel = level;
+    Log(("Changed debug level to " + std::to_string(level)).c_str());
+}
+
+void ZQM_TServer::Launch(const ZQ_TString& serviceName, uint16_t instance, uint16_t port,
+                         bool reuseAddress)
+{
+    m_stopAccepting = false;
+    m_serviceName = serviceName;
+    m_instance = instance;
+    if (port != 0)
+    {
+        m_listenSocket.Reset();
+        m_listenSocket.Bind(port, reuseAddress);
+    }
+    else
+    {
+        bool bound = false;
+        for (uint32_t p = kFirstPort; p <= kLastPort && !bound; ++p)
+        {
+            try
+            {
+                m_listenSocket.Reset();
+                m_listenSocket.Bind(uint16_t(p), false);
+                bound = true;
+            }
+            catch (const ZQ_EException&)
+            {
+            }
+        }
+        if (!bound)
+        {
+            Log("Failed to launch: could not bind to socket");
+            zq_raise<ZQ_ECouldNotBindSocket>(kFile, __LINE__, ZQ_TString(), ZQ_TAny(serviceName));
+        }
+    }
+    m_listenSocket.Listen(5);
+    m_socketSet += m_listenSocket;
+    if (m_serviceName.IsEmpty() || m_stopRequested)
+        return;
+    RegisterWithLocator();
+}
+
+void ZQM_TServer::RegisterWithLocator()
+{
+    LogIf(5, "Connecting to ZQMD");
+    try
+    {
+        try
+        {
+            m_locatorClient.Connect(m_locatorHost, ZQM_TClient::GetLocatorPort());
+        }
+        catch (const ZQ_EException&)
+        {
+            m_locatorClient.Reconnect();
+        }
+    }
+    catch (const ZQ_EException&)
+    {
+        Log("Failed to launch: could not connect ZQMD");
+        throw;
+    }
+    m_socketSet += m_locatorClient.GetSocket();
+    m_locatorConnected = true;
+    LogIf(5, "Registering with ZQMD");
+    uint32_t pid = uint32_t(::getpid());
+    try
+    {
+        ZQ_TAny reply =
+            m_locatorClient.Invoke("RegisterEx", ZQ_TAny(ZQ_TSocket::GetLocalHostName()),
+                                   ZQ_TAny(m_serviceName), ZQ_TAny(GetPort()),
+                                   ZQ_TAny(m_instance), ZQ_TAny(pid));
+        m_instance = reply.ToUInt16();
+    }
+    catch (const ZQM_ENoSuchServerMethod&)
+    {
+        ZQ_TAny reply = m_locatorClient.Invoke("Register", ZQ_TAny(m_serviceName),
+                                               ZQ_TAny(GetPort()), ZQ_TAny(m_instance), ZQ_TAny(pid));
+        m_instance = reply.ToUInt16();
+    }
+    catch (const ZQ_EException&)
+    {
+        Log("Failed to launch: could not register with ZQMD");
+        throw;
+    }
+}
+
+void ZQM_TServer::ReconnectLocator()
+{
+    Log("Problem with the connection to ZQMD, disconnecting and reconnecting");
+    m_socketSet -= m_locatorClient.GetSocket();
+    m_locatorClient.Reconnect();
+    m_socketSet += m_locatorClient.GetSocket();
+    uint32_t pid = uint32_t(::getpid());
+    try
+    {
+        ZQ_TAny reply =
+            m_locatorClient.Invoke("RegisterEx", ZQ_TAny(ZQ_TSocket::GetLocalHostName()),
+                                   ZQ_TAny(m_serviceName), ZQ_TAny(GetPort()),
+                                   ZQ_TAny(m_instance), ZQ_TAny(pid));
+        m_instance = reply.ToUInt16();
+    }
+    catch (const ZQM_ENoSuchServerMethod&)
+    {
+        ZQ_TAny reply = m_locatorClient.Invoke("Register", ZQ_TAny(m_serviceName),
+                                               ZQ_TAny(GetPort()), ZQ_TAny(m_instance), ZQ_TAny(pid));
+        m_instance = reply.ToUInt16();
+    }
+}
+
+void ZQM_TServer::LocatorStep()
+{
+    if (m_serviceName.IsEmpty() || m_stopRequested || !m_locatorConnected)
+        return;
+    ZQ_TSocket& socket = m_locatorClient.GetSocket();
+    if (m_socketSet.IsReadable(socket))
+    {
+        ZQ_TString command;
+        bool ok = false;
+        {
+            int32_t previous = socket.SetReadTimeOut(kFrameReadTimeOut);
+            try
+            {
+                ZQ_TDataStream stream(&socket);
+                stream.Unpack(static_cast<ZQ_IPackable&>(command));
+                ok = true;
+                if (command == "SHUTDOWN")
+                    Shutdown();
+                else if (command == "DEBUGLEVEL")
+                {
+                    int32_t level = 0;
+                    stream.Unpack(level);
+                    SetDebugLevel(level);
+                }
+                else if (command == "THREADDUMP")
+                    std::cerr << GetServiceName().ToUTF8() << ":ThreadDump not available."
+                              << std::endl;
+                else
+                {
+                    LogValue(1, "Unrecognized command from ZQMD: ", ZQ_TAny(command));
+                    ok = false;
+                }
+            }
+            catch (const ZQ_EException&)
+            {
+                ok = false;
+            }
+            if (socket.GetDescriptor() >= 0)
+                socket.SetReadTimeOut(previous == 0 ? -1 : previous);
+        }
+        if (!ok && !m_stopRequested)
+            ReconnectLocator();
+    }
+    else if (m_socketSet.HasError(socket))
+        ReconnectLocator();
+}
+
+void ZQM_TServer::Run()
+{
+    m_stopRequested = false;
+    for (;;)
+    {
+        bool active = ProcessEvents(int32_t(m_idleTimeout));
+        if (!active && IsIdle())
+        {
+            m_stopRequested = false;
+            return;
+        }
+        if (m_stopRequested)
+        {
+            m_stopRequested = false;
+            return;
+        }
+    }
+}
+
+void ZQM_TServer::ApplyPendingStops()
+{
+    Lock lock(m_mutex);
+    if (m_disconnectPending.exchange(false) && m_locatorConnected)
+    {
+        m_socketSet -= m_locatorClient.GetSocket();
+        m_locatorClient.GetSocket().Close();
+        m_locatorConnected = false;
+    }
+    if (m_stopPending.exchange(false) && m_listenSocket.GetDescriptor() >= 0)
+    {
+        m_socketSet -= m_listenSocket;
+        m_listenSocket.Close();
+    }
+}
+
+bool ZQM_TServer::ProcessEvents(int32_t timeout)
+{
+    ApplyPendingStops();
+    m_socketSet.ClearResults();
+    if (!m_socketSet.Select(timeout))
+        return false;
+    ZQ_TSocket& wake = *m_wake->Get(0);
+    if (m_socketSet.IsReadable(wake))
+    {
+        uint8_t drain[64];
+        wake.SetMode(ZQ_TSocket::NonBlocking);
+        try
+        {
+            wake.Receive(drain, sizeof drain);
+        }
+        catch (const ZQ_EException&)
+        {
+        }
+        ApplyPendingStops();
+    }
+    if (m_listenSocket.GetDescriptor() >= 0 && !m_stopAccepting)
+    {
+        if (m_socketSet.IsReadable(m_listenSocket))
+            Accept();
+        else if (m_socketSet.HasError(m_listenSocket))
+        {
+            LogIf(1, "Problem with the server socket, resetting");
+            uint16_t port = GetPort();
+            m_socketSet -= m_listenSocket;
+            m_listenSocket.Reset();
+            m_listenSocket.Bind(port, false);
+            m_listenSocket.Listen(5);
+            m_socketSet += m_listenSocket;
+        }
+    }
+    LocatorStep();
+    m_passConnections = GetNumberConnections();
+    std::list<ZQM_TConnectionInfo*> walk = m_connections;
+    for (ZQM_TConnectionInfo* connection : walk)
+    {
+        if (!m_live.count(connection) || !connection->socket)
+            continue;
+        if (m_socketSet.IsReadable(*connection->socket))
+            HandleRequest(connection);
+        else if (m_socketSet.HasError(*connection->socket))
+            Drop(connection, true);
+    }
+    return true;
+}
+
+void ZQM_TServer::BeginFrame()
+{
+    m_frameStream.SetStream(&m_frameBuffer);
+    m_frameBuffer.SetSize(4);
+    m_frameBuffer.Seek(4);
+}
+
+void ZQM_TServer::WriteFrame(ZQ_TSocket& socket)
+{
+    uint32_t length = m_frameBuffer.GetSize() - 4;
+    unsigned char* data = m_frameBuffer.GetData();
+    data[0] = uint8_t(length >> 24);
+    data[1] = uint8_t(length >> 16);
+    data[2] = uint8_t(length >> 8);
+    data[3] = uint8_t(length);
+    socket.Write(data, m_frameBuffer.GetSize());
+    socket.Flush();
+}
+
+void ZQM_TServer::Accept()
+{
+    LogIf(10, "New connection");
+    ZQM_TConnectionInfo* record = new ZQM_TConnectionInfo();
+    bool listed = false;
+    try
+    {
+        record->socket = new ZQ_TSocket(m_listenSocket.Accept());
+        if (m_connections.size() + 1 > kMaxConnections)
+        {
+            Log("MAXIMUM NUMBER OF SOCKETS REACHED...");
+            for (ZQM_TConnectionInfo* c : m_connections)
+                Log(c->Url().ToUTF8());
+            zq_raise<ZQ_ESocketException>(kFile, __LINE__,
+                                          ZQ_TString("Maximum number of connections reached"));
+        }
+        m_socketSet += *record->socket;
+        m_connections.push_back(record);
+        m_live.insert(record);
+        listed = true;
+        record->socket->SetKeepAlive(true);
+        record->socket->SetReadTimeOut(kFrameReadTimeOut);
+        {
+            Lock lock(m_mutex);
+            BeginFrame();
+            m_frameStream.Pack(uint16_t(ZQM_TClient::kMajorVersion));
+            m_frameStream.Pack(uint16_t(0));
+            m_frameStream.Pack(static_cast<const ZQ_IPackable&>(GetServiceName()));
+            WriteFrame(*record->socket);
+        }
+        OnConnectionOpened(record->socket);
+    }
+    catch (const ZQ_EException& e)
+    {
+        if (listed)
+        {
+            Lock lock(m_mutex);
+            m_socketSet -= *record->socket;
+            m_connections.remove(record);
+            m_live.erase(record);
+        }
+        delete record;
+        if (zq_cast<ZQ_ESocketException>(&e))
+            LogValue(0, "Failed to accept incoming socket connection: ", ZQ_TAny(e.GetMessage()));
+        else
+            Log("Failed to accept incoming socket connection");
+    }
+}
+
+void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
+{
+    try
+    {
+        ZQ_TSocket& socket = *connection->socket;
+        uint8_t header[4];
+        socket.Read(header, 4);
+        uint32_t length = (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16) |
+                          (uint32_t(header[2]) << 8) | header[3];
+        if (length > kMaxRequestFrame)
+            zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Request frame too long"),
+                                      ZQ_TAny(length));
+        Lock lock(m_mutex);
+        m_frameBuffer.SetSize(length);
+        if (length)
+            socket.Read(m_frameBuffer.GetData(), length);
+        m_frameStream.SetStream(&m_frameBuffer);
+        m_frameBuffer.Seek(0);
+        ZQ_TDict request;
+        m_frameStream.Unpack(static_cast<ZQ_IPackable&>(request));
+        request.Set("ZQM_ASYNC", ZQ_TAny(static_cast<void*>(connection)));
+        request.Set("ZQM_CLIENT_URL", ZQ_TAny(connection->Url()));
+        ZQ_TAny reply;
+        try
+        {
+            Dispatch(request, reply, *connection);
+        }
+        catch (const ZQ_EException& e)
+        {
+            if (!connection->busy)
+                SendReply(connection->socket, false, ZQ_TAny(static_cast<const ZQ_IPackable&>(e)));
+            return;
+        }
+        if (!connection->busy)
+            SendReply(connection->socket, true, reply);
+    }
+    catch (...)
+    {
+        Drop(connection, false);
+    }
+}
+
+void ZQM_TServer::Drop(ZQM_TConnectionInfo* connection, bool errorPath)
+{
+    LogValue(errorPath ? 5 : 10, "Connection closed: ", ZQ_TAny(connection->Url()));
+    OnConnectionClosed(connection->socket);
+    Lock lock(m_mutex);
+    m_socketSet -= *connection->socket;
+    m_connections.remove(connection);
+    delete connection->socket;
+    connection->socket = nullptr;
+    if (!connection->busy)
+    {
+        m_live.erase(connection);
+        delete connection;
+    }
+}
+
+uint32_t ZQM_TServer::CountBusyConnections()
+{
+    Lock lock(m_mutex);
+    uint32_t count = 0;
+    for (ZQM_TConnectionInfo* c : m_live)
+        if (c->busy)
+            ++count;
+    return count;
+}
+
+void ZQM_TServer::Shutdown()
+{
+    try
+    {
+        LogIf(5, "Asked to shut down, dropping connection with ZQMD");
+        Lock lock(m_mutex);
+        m_stopRequested = true;
+        DisconnectFromZQMD();
+        StopAccepting();
+    }
+    catch (...)
+    {
+    }
+}
+
+void ZQM_TServer::DisconnectFromZQMD()
+{
+    if (m_serviceName.IsEmpty())
+        return;
+    LogIf(5, "Disconnecting from ZQMD");
+    // Closed by the processing thread, which may be waiting on the socket.
+    m_disconnectPending = true;
+    Wake();
+}
+
+void ZQM_TServer::StopAccepting()
+{
+    LogIf(5, "No longer accepting connections");
+    m_stopAccepting = true;
+    m_stopPending = true;
+    Wake();
+}
+
+void ZQM_TServer::Wake()
+{
+    try
+    {
+        uint8_t byte = 1;
+        m_wake->Get(1)->Send(&byte, 1);
+    }
+    catch (const ZQ_EException&)
+    {
+    }
+}
+
+void ZQM_TServer::RegisterMethod(const ZQ_TString& name, Handler handler, bool async)
+{
+    Lock lock(m_mutex);
+    MethodEntry& entry = m_methods[name];
+    entry.handler = std::move(handler);
+    entry.async = async;
+}
+
+void ZQM_TServer::SetDefaultHandler(DefaultHandler handler, void* context)
+{
+    m_defaultHandler = handler;
+    m_defaultHandlerContext = handler ? context : nullptr;
+}
+
+void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnectionInfo& connection)
+{
+    if (m_stopRequested)
+        zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Exiting, try again!"),
+                                      ZQ_TAny(GetServiceName()));
+    const ZQ_TString* method = StringIn(request.Find("M"));
+    if (!method)
+        zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
+    if (*method == "GetNumberConnections")
+    {
+        reply = m_passConnections;
+        return;
+    }
+    if (*method == "SetClientIdentification")
+    {
+        const ZQ_TString* id = StringIn(request.Find("P1"));
+        if (id)
+            connection.clientIdentification = *id;
+        reply = id != nullptr;
+        return;
+    }
+    if (*method == "GetClients")
+    {
+        bool resolve = false;
+        if (const ZQ_TAny* p1 = request.Find("P1"))
+        {
+            try
+            {
+                resolve = p1->ToBool();
+            }
+            catch (const ZQ_EException&)
+            {
+            }
+        }
+        ZQ_TList list;
+        try
+        {
+            for (ZQM_TConnectionInfo* c : m_connections)
+                list.Append(ZQ_TAny(c->Url(resolve)));
+        }
+        catch (const ZQ_EException&)
+        {
+        }
+        reply = ZQ_TAny(static_cast<const ZQ_IPackable&>(list));
+        return;
+    }
+    Process(request, reply);
+}
+
+void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
+{
+    const ZQ_TString* method = StringIn(request.Find("M"));
+    if (!method)
+        zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
+    auto found = m_methods.find(*method);
+    if (found != m_methods.end())
+    {
+        MethodEntry& entry = found->second;
+        if (!entry.async)
+        {
+            entry.handler(request, reply);
+            return;
+        }
+        BeginAsyncRequest(request);
+        ZQ_TDict copy(request);
+        Handler* handler = &entry.handler;
+        try
+        {
+            StartThread([this, handler, copy] {
+                ZQ_TAny result;
+                try
+                {
+                    try
+                    {
+                        (*handler)(copy, result);
+                    }
+                    catch (const ZQ_EException& e)
+                    {
+                        ReplyAsyncException(copy, e);
+                        return;
+                    }
+                    SendAsyncReply(copy, true, result);
+                }
+                catch (const ZQM_EConnectionDropped&)
+                {
+                    Log("Could not respond to async request: client no longer connected");
+                }
+                catch (const ZQ_EException& e)
+                {
+                    std::cerr << "The dispatch thread was terminated due to following exception:\n"
+                              << e << std::endl;
+                }
+                catch (...)
+                {
+                    Log("The dispatch thread terminated due to an unknown exception.");
+                }
+            });
+        }
+        catch (const std::system_error& e)
+        {
+            std::cerr << "Exception in ZQM_TServer::Process: " << e.what() << std::endl;
+            ConnectionOf(request)->busy = false;
+            zq_raise<ZQM_EAsyncHandlingNotPossible>(kFile, __LINE__);
+        }
+        return;
+    }
+    if (m_defaultHandler)
+    {
+        m_defaultHandler(*this, request, reply, m_defaultHandlerContext);
+        return;
+    }
+    zq_raise<ZQM_ENoServerImplementation>(kFile, __LINE__);
+}
+
+ZQM_TConnectionInfo* ZQM_TServer::ConnectionOf(const ZQ_TDict& request)
+{
+    const ZQ_TAny* value = request.Find("ZQM_ASYNC");
+    if (!value)
+        zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without connection"));
+    return static_cast<ZQM_TConnectionInfo*>(value->ToPointer());
+}
+
+ZQ_TSocket* ZQM_TServer::GetClientSocket(const ZQ_TDict& request)
+{
+    const ZQ_TAny* value = request.Find("ZQM_ASYNC");
+    if (!value)
+        zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without connection"));
+    auto* connection = static_cast<ZQM_TConnectionInfo*>(value->ToPointer());
+    return connection ? connection->socket : nullptr;
+}
+
+void ZQM_TServer::BeginAsyncRequest(const ZQ_TDict& request)
+{
+    ZQM_TConnectionInfo* connection = ConnectionOf(request);
+    Lock lock(m_mutex);
+    if (!connection || !m_live.count(connection))
+        zq_raise<ZQM_EAsyncHandlingNotPossible>(kFile, __LINE__);
+    connection->busy = true;
+}
+
+void ZQM_TServer::StartDispatchThread(const ZQ_TDict& request, DefaultHandler function,
+                                      void* context)
+{
+    BeginAsyncRequest(request);
+    ZQ_TDict copy(request);
+    try
+    {
+        StartThread([this, copy, function, context] {
+            ZQ_TAny result;
+            try
+            {
+                try
+                {
+                    function(*this, copy, result, context);
+                }
+                catch (const ZQ_EException& e)
+                {
+                    ReplyAsyncException(copy, e);
+                    return;
+                }
+                SendAsyncReply(copy, true, result);
+            }
+            catch (const ZQM_EConnectionDropped&)
+            {
+                Log("Could not return result; Client no longer connected");
+            }
+            catch (const ZQ_EException& e)
+            {
+                std::cerr << "Dispatch thread terminated due to exception:\n" << e << std::endl;
+            }
+            catch (...)
+            {
+                std::cerr << "Dispatch thread terminated due to unknown exception." << std::endl;
+            }
+        });
+    }
+    catch (const std::system_error&)
+    {
+        Lock lock(m_mutex);
+        ConnectionOf(request)->busy = false;
+        throw;
+    }
+}
+
+void ZQM_TServer::ReplyAsync(const ZQ_TDict& request, const ZQ_TAny& value)
+{
+    SendAsyncReply(request, true, value);
+}
+
+void ZQM_TServer::ReplyAsyncException(const ZQ_TDict& request, const ZQ_EException& exception)
+{
+    SendAsyncReply(request, false, ZQ_TAny(static_cast<const ZQ_IPackable&>(exception)));
+}
+
+void ZQM_TServer::SendAsyncReply(const ZQ_TDict& request, bool success, const ZQ_TAny& value)
+{
+    ZQM_TConnectionInfo* connection = ConnectionOf(request);
+    Lock lock(m_mutex);
+    // A record deleted meanwhile is never touched through a stale pointer.
+    if (!connection || !m_live.count(connection))
+        zq_raise<ZQM_EConnectionDropped>(kFile, __LINE__);
+    if (!connection->busy)
+        zq_raise<ZQM_ENotAnAsyncRequest>(kFile, __LINE__);
+    if (!connection->socket)
+    {
+        m_live.erase(connection);
+        delete connection;
+        zq_raise<ZQM_EConnectionDropped>(kFile, __LINE__);
+    }
+    try
+    {
+        SendReply(connection->socket, success, value);
+    }
+    catch (...)
+    {
+        connection->busy = false;
+        throw;
+    }
+    connection->busy = false;
+}
+
+void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
+{
+    Lock lock(m_mutex);
+    BeginFrame();
+    m_frameStream.Pack(success);
+    m_frameStream.Pack(static_cast<const ZQ_IPackable&>(value));
+    WriteFrame(*socket);
+}

@@ -1,0 +1,357 @@
+#include "TestPeer.h"
+
+#include "ZQMWare/zqm_exceptions.h"
+#include "ZQMWare/zqm_tclient.h"
+#include "ZQTypes/zq_exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+const ZQ_TString kLoopback("127.0.0.1");
+
+// A port on which nothing listens.
+uint16_t ClosedPort()
+{
+    ZQ_TSocket socket;
+    socket.Bind(0, true, ZQ_TSocket::kLoopback);
+    uint16_t port = socket.GetLocalPort();
+    socket.Close();
+    return port;
+}
+
+// Answers every request of one connection through `answer` until it closes.
+void Serve(ZQ_TSocket& connection, const std::function<Bytes(const ZQ_TDict&)>& answer)
+{
+    for (;;)
+    {
+        bool ok = false;
+        Bytes body = ReceiveFrame(connection, &ok);
+        if (!ok)
+            return;
+        SendAll(connection, Frame(answer(UnpackRequest(body))));
+    }
+}
+} // namespace
+
+TEST(ClientWire, GreetingIdentificationAndCallAreByteExact)
+{
+    Bytes identification;
+    Bytes request;
+    TestPeer peer(
+        [&](ZQ_TSocket& c, int) {
+            SendAll(c, Frame(GreetingBody(1, 7, "AnyName")));
+            identification = ReceiveFrame(c);
+            SendAll(c, Frame(PackReply(true, ZQ_TAny(true))));
+            request = ReceiveFrame(c);
+            // true, then a tagged value holding the int32 7.
+            SendAll(c, Frame({0x09, 0x01, 0x40, 0x05, 0x04, 0x03, 0x00, 0x00, 0x00, 0x07}));
+        },
+        1);
+    ZQM_TClient client(kLoopback, peer.Port());
+    ZQ_TAny result = client.Invoke("Add", ZQ_TAny(int32_t(1)), ZQ_TAny(uint16_t(2)),
+                                   ZQ_TAny("three"));
+    EXPECT_EQ(result.ToInt32(), 7);
+    peer.Join();
+
+    ZQ_TDict id = UnpackRequest(identification);
+    EXPECT_EQ(id.Size(), 2u);
+    EXPECT_STREQ(MethodOf(id).ToUTF8(), "SetClientIdentification");
+    EXPECT_STREQ(id["P1"].ToUTF8(), ZQM_TClient::ClientIdentification().ToUTF8());
+
+    // The request body is exactly the packed dictionary.
+    ZQ_TDict expected;
+    expected.Set("M", ZQ_TAny("Add"));
+    expected.Set("P1", ZQ_TAny(int32_t(1)));
+    expected.Set("P2", ZQ_TAny(uint16_t(2)));
+    expected.Set("P3", ZQ_TAny("three"));
+    EXPECT_EQ(request, PackObject(expected));
+    ASSERT_FALSE(request.empty());
+    EXPECT_EQ(request[0], 0x45);
+    EXPECT_EQ(client.GetPort(), peer.Port());
+    EXPECT_TRUE(client.GetServiceName().IsEmpty());
+}
+
+TEST(ClientWire, IdentificationIsProgramAndProcessId)
+{
+    std::string id = ZQM_TClient::ClientIdentification().ToUTF8();
+    std::string suffix = "-" + std::to_string(::getpid());
+    ASSERT_GT(id.size(), suffix.size());
+    EXPECT_EQ(id.substr(id.size() - suffix.size()), suffix);
+    EXPECT_EQ(id.find('/'), std::string::npos);
+}
+
+TEST(ClientConnect, OtherMajorVersionIsAConflictWithoutRetry)
+{
+    TestPeer peer([](ZQ_TSocket& c, int) { SendAll(c, Frame(GreetingBody(2, 0, "X"))); }, 3);
+    ZQM_TClient client;
+    client.SetRetryDelay(10);
+    try
+    {
+        client.Connect(kLoopback, peer.Port());
+        FAIL() << "no conflict raised";
+    }
+    catch (const ZQM_EVersionConflict& e)
+    {
+        EXPECT_STREQ(e.GetMessage().ToUTF8(), "Version Conflict");
+        const auto* versions = zq_cast<ZQ_TDict>(e.GetData().GetObject());
+        ASSERT_NE(versions, nullptr);
+        EXPECT_STREQ((*versions)["Server Version"].ToUTF8(), "2.0");
+        EXPECT_STREQ((*versions)["Client Version"].ToUTF8(), "1.0");
+    }
+    EXPECT_EQ(peer.Accepted(), 1);
+    // Unblock the peer's remaining accepts.
+    ZQ_TSocket a, b;
+    a.Connect(kLoopback, peer.Port());
+    b.Connect(kLoopback, peer.Port());
+}
+
+TEST(ClientConnect, AttemptsAndPausesAreCounted)
+{
+    uint16_t port = ClosedPort();
+    struct Case
+    {
+        int32_t attempts;
+        int minimumMs;
+    } cases[] = {{1, 0}, {2, 150}, {3, 300}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attempts);
+        ZQM_TClient client;
+        client.SetConnectAttempts(c.attempts).SetRetryDelay(150);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_THROW(client.Connect(kLoopback, port), ZQ_ESocketException);
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+        EXPECT_GE(ms, c.minimumMs);
+        EXPECT_LT(ms, c.minimumMs + 2000);
+    }
+}
+
+TEST(ClientConnect, GreetingTimeOutRestoresThePreviousTimeOut)
+{
+    TestPeer peer(
+        [](ZQ_TSocket& c, int i) {
+            if (i == 0)
+            {
+                ReceiveFrame(c); // never greets; waits for the client to give up
+                return;
+            }
+            Handshake(c, "S");
+        },
+        2);
+    ZQM_TClient client;
+    client.SetConnectAttempts(2).SetRetryDelay(10);
+    auto start = std::chrono::steady_clock::now();
+    client.Connect(kLoopback, peer.Port());
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - start)
+                  .count();
+    EXPECT_GE(ms, 4500);
+    EXPECT_EQ(client.GetSocket().GetReadTimeOut(), 0);
+}
+
+TEST(ClientCall, ErrorReplyIsRaisedAsTheServersClass)
+{
+    TestPeer peer(
+        [](ZQ_TSocket& c, int) {
+            Handshake(c, "S");
+            Serve(c, [](const ZQ_TDict& request) {
+                if (MethodOf(request) == "Conflict")
+                    return PackReply(false, ZQ_TAny(ZQM_EVersionConflict(ZQ_TString("v"), ZQ_TAny())));
+                return PackReply(false,
+                                 ZQ_TAny(ZQ_ESocketException(ZQ_TString("Exiting, try again!"),
+                                                             ZQ_TAny("S"))));
+            });
+        },
+        1);
+    ZQM_TClient client(kLoopback, peer.Port());
+    EXPECT_THROW(client.Invoke("Conflict"), ZQM_EVersionConflict);
+    try
+    {
+        client.Invoke("Other");
+        FAIL();
+    }
+    catch (const ZQ_ESocketException& e)
+    {
+        EXPECT_STREQ(e.GetMessage().ToUTF8(), "Exiting, try again!");
+        EXPECT_STREQ(e.GetData().ToUTF8(), "S");
+    }
+    client.GetSocket().Close();
+}
+
+TEST(ClientCall, DroppedConnectionResendsOnANewOne)
+{
+    std::vector<Bytes> seen;
+    TestPeer peer(
+        [&](ZQ_TSocket& c, int i) {
+            Handshake(c, "S");
+            seen.push_back(ReceiveFrame(c));
+            if (i == 0)
+                return; // closes after reading
+            SendAll(c, Frame(PackReply(true, ZQ_TAny(int32_t(5)))));
+            ReceiveFrame(c);
+        },
+        2);
+    ZQM_TClient client(kLoopback, peer.Port());
+    client.SetRetryDelay(10);
+    EXPECT_EQ(client.Invoke("Work", ZQ_TAny(int32_t(1))).ToInt32(), 5);
+    client.GetSocket().Close();
+    peer.Join();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], seen[1]);
+}
+
+TEST(ClientCall, RepeatsAreBoundedByCallRetries)
+{
+    // Each connection answers with a body that cannot be unpacked.
+    TestPeer peer(
+        [](ZQ_TSocket& c, int) {
+            Handshake(c, "S");
+            ReceiveFrame(c);
+            SendAll(c, Frame({0x09, 0x01, 0x40, 0x05}));
+            ReceiveFrame(c);
+        },
+        3);
+    ZQM_TClient client(kLoopback, peer.Port());
+    client.SetCallRetries(2).SetRetryDelay(10);
+    EXPECT_THROW(client.Invoke("Broken"), ZQ_EException);
+    client.GetSocket().Close();
+    peer.Join();
+    EXPECT_EQ(peer.Accepted(), 3);
+}
+
+TEST(ClientCall, LateReplyNeverAnswersTheNextCall)
+{
+    TestPeer peer(
+        [](ZQ_TSocket& c, int i) {
+            Handshake(c, "S");
+            if (i == 0)
+            {
+                ReceiveFrame(c);
+                usleep(400 * 1000);
+                SendAll(c, Frame(PackReply(true, ZQ_TAny("late"))));
+                ReceiveFrame(c);
+                return;
+            }
+            Serve(c, [](const ZQ_TDict& r) { return PackReply(true, ZQ_TAny(MethodOf(r))); });
+        },
+        2);
+    ZQM_TClient client(kLoopback, peer.Port());
+    EXPECT_THROW(client.Invoke(100, "Slow"), ZQ_ESocketTimeOutException);
+    usleep(500 * 1000);
+    EXPECT_STREQ(client.Invoke("Next").ToUTF8(), "Next");
+    EXPECT_EQ(peer.Accepted(), 2);
+    client.GetSocket().Close();
+}
+
+TEST(ClientCall, HostileReplyLengthsFailCleanly)
+{
+    for (uint32_t length : {0xFFFFFFFFu, ZQM_TClient::kMaxReplyFrame + 1})
+    {
+        SCOPED_TRACE(length);
+        TestPeer peer(
+            [length](ZQ_TSocket& c, int) {
+                Handshake(c, "S");
+                ReceiveFrame(c);
+                SendAll(c, {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8),
+                            uint8_t(length), 0x09});
+                ReceiveFrame(c);
+            },
+            1);
+        ZQM_TClient client(kLoopback, peer.Port());
+        EXPECT_THROW(client.Invoke("Big"), ZQ_EOutOfMemory);
+        EXPECT_TRUE(client.WaitForClose(0));
+    }
+}
+
+TEST(ClientCall, WaitForCloseSeesThePeerGo)
+{
+    TestPeer peer(
+        [](ZQ_TSocket& c, int) {
+            Handshake(c, "S");
+            usleep(200 * 1000);
+        },
+        1);
+    ZQM_TClient client(kLoopback, peer.Port());
+    EXPECT_FALSE(client.WaitForClose(0));
+    EXPECT_FALSE(client.WaitForClose(50));
+    EXPECT_TRUE(client.WaitForClose(-1));
+}
+
+TEST(ClientLocate, ParsesLocatorUrls)
+{
+    struct Case
+    {
+        const char* url;
+        const char* host;
+        uint16_t port;
+    } cases[] = {{"tcp://printhost:8120/Dvx", "printhost", 8120},
+                 {"tcp://printhost/Dvx", "printhost/Dvx", 0},
+                 {"tcp://h:/x", "h", 0},
+                 {"tcp://h:99999/x", "h", 0},
+                 {"tcp://10.0.0.1:8105", "10.0.0.1", 8105}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.url);
+        ZQ_TString host;
+        uint16_t port = 1;
+        ZQM_TClient::ParseLocatorUrl(ZQ_TString(c.url), host, port);
+        EXPECT_STREQ(host.ToUTF8(), c.host);
+        EXPECT_EQ(port, c.port);
+    }
+}
+
+TEST(ClientLocate, FindsAServiceByNameWithEitherLocatorMethod)
+{
+    for (bool oldLocator : {false, true})
+    {
+        SCOPED_TRACE(oldLocator);
+        TestPeer service(
+            [](ZQ_TSocket& c, int) {
+                Handshake(c, "Svc");
+                Serve(c, [](const ZQ_TDict&) { return PackReply(true, ZQ_TAny("pong")); });
+            },
+            1);
+        std::vector<std::string> methods;
+        uint16_t servicePort = service.Port();
+        TestPeer locator(
+            [&](ZQ_TSocket& c, int) {
+                Handshake(c, "ZQMD");
+                Serve(c, [&](const ZQ_TDict& r) {
+                    methods.push_back(MethodOf(r).ToUTF8());
+                    if (MethodOf(r) == "LocateEx")
+                    {
+                        EXPECT_STREQ(r["P1"].ToUTF8(), "Svc");
+                        EXPECT_EQ(r["P2"].ToUInt16(), 3);
+                        EXPECT_EQ(r["P3"].GetCode(), ZQ_TAny(uint8_t(0)).GetCode());
+                        if (oldLocator)
+                            return PackReply(false, ZQ_TAny(ZQM_ENoSuchServerMethod()));
+                        std::string url = "tcp://127.0.0.1:" + std::to_string(servicePort) + "/Svc";
+                        return PackReply(true, ZQ_TAny(url.c_str()));
+                    }
+                    if (MethodOf(r) == "Locate")
+                        return PackReply(true, ZQ_TAny(servicePort));
+                    return PackReply(true, ZQ_TAny(true));
+                });
+            },
+            1);
+        ZQM_TClient::SetLocatorPort(locator.Port());
+        ZQM_TClient client(kLoopback, ZQ_TString("Svc"), 3, 0x101);
+        EXPECT_STREQ(client.Invoke("Ping").ToUTF8(), "pong");
+        EXPECT_EQ(client.GetPort(), servicePort);
+        EXPECT_STREQ(client.GetConnectedHost().ToUTF8(), "127.0.0.1");
+        client.GetSocket().Close();
+        locator.Join();
+        std::vector<std::string> expected = {"SetClientIdentification", "LocateEx"};
+        if (oldLocator)
+            expected.push_back("Locate");
+        EXPECT_EQ(methods, expected);
+    }
+    ZQM_TClient::SetLocatorPort(ZQM_TClient::kDefaultLocatorPort);
+}

@@ -1,0 +1,157 @@
+// Server side of the remote-call middleware. One processing thread (the one
+// that calls Run or ProcessEvents) accepts connections, greets them, reads
+// request frames, dispatches them and writes the replies; asynchronous
+// methods answer later from threads of their own, which the server joins
+// before it is destroyed. A server with a service name registers with the
+// locator daemon and obeys its commands.
+#pragma once
+
+#include "ZQMWare/zqm_tclient.h"
+#include "ZQTypes/zq_classdecl.h"
+#include "ZQTypes/zq_tany.h"
+#include "ZQTypes/zq_tdatastream.h"
+#include "ZQTypes/zq_tdict.h"
+#include "ZQTypes/zq_tmemorystream.h"
+#include "ZQTypes/zq_tmutex.h"
+#include "ZQTypes/zq_tobject.h"
+#include "ZQTypes/zq_tsocket.h"
+#include "ZQTypes/zq_tstring.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <set>
+#include <thread>
+
+class ZQ_EException;
+class ZQM_TServer;
+
+// One accepted connection.
+struct ZQM_TConnectionInfo
+{
+    ZQ_TSocket* socket = nullptr; // owned; null once dropped while busy
+    bool busy = false;            // an asynchronous reply is outstanding
+    ZQ_TString clientIdentification{"unknown"};
+    ~ZQM_TConnectionInfo() { delete socket; }
+    // "tcp://a.b.c.d:port/identification"; with resolve, the peer's name.
+    ZQ_TString Url(bool resolve = false) const;
+};
+
+class ZQM_TServer : public ZQ_TObject
+{
+    ZQ_DECLARE_CLASS(ZQM_TServer)
+public:
+    using Handler = std::function<void(const ZQ_TDict& request, ZQ_TAny& reply)>;
+    using DefaultHandler = void (*)(ZQM_TServer& server, const ZQ_TDict& request, ZQ_TAny& reply,
+                                    void* context);
+    struct MethodEntry
+    {
+        Handler handler;
+        bool async = false;
+    };
+
+    static constexpr uint32_t kMaxRequestFrame = 20971520;
+    static constexpr uint32_t kMaxConnections = 502;
+    static constexpr uint16_t kFirstPort = 8105;
+    static constexpr uint16_t kLastPort = 8999;
+    // A client that stops in the middle of a frame is dropped after this
+    // wait instead of stalling every other connection.
+    static constexpr int32_t kFrameReadTimeOut = 10000;
+
+    ZQM_TServer();
+    ZQM_TServer(uint16_t port, bool reuseAddress);
+    ZQM_TServer(const ZQ_TString& serviceName, uint16_t instance, uint16_t port, bool reuseAddress);
+    ZQM_TServer(const ZQM_TServer&) = delete;
+    ZQM_TServer& operator=(const ZQM_TServer&) = delete;
+    ~ZQM_TServer() override;
+
+    virtual void SetDebugLevel(int32_t level);
+    virtual void Log(const char* text);
+    virtual bool ProcessEvents(int32_t timeout);
+    virtual void Process(const ZQ_TDict& request, ZQ_TAny& reply);
+    virtual void OnConnectionOpened(ZQ_TSocket*) {}
+    virtual void OnConnectionClosed(ZQ_TSocket*) {}
+    virtual bool IsIdle() { return CountBusyConnections() == 0; }
+
+    void Launch(const ZQ_TString& serviceName, uint16_t instance, uint16_t port, bool reuseAddress);
+    void Run();
+    void Shutdown();
+    void StopAccepting();
+    void DisconnectFromZQMD();
+
+    void LogIf(int32_t level, const char* text);
+    void LogValue(int32_t level, const char* text, const ZQ_TAny& value);
+    int32_t GetDebugLevel() const { return m_debugLevel; }
+    bool IsDebugLevel(int32_t level) const { return m_debugLevel >= level; }
+
+    uint16_t GetPort() const;
+    ZQ_TString GetServiceName() const;
+    uint16_t GetInstance() const { return m_instance; }
+    uint32_t GetNumberConnections() const { return uint32_t(m_connections.size()); }
+    uint32_t CountBusyConnections();
+    uint32_t GetIdleTimeout() const { return m_idleTimeout; }
+    void SetIdleTimeout(uint32_t milliseconds) { m_idleTimeout = milliseconds; }
+    const ZQ_TString& GetServerVersion() const { return m_serverVersion; }
+    void SetServerVersion(const ZQ_TString& version) { m_serverVersion = version; }
+    const ZQ_TString& GetBuildNumber() const { return m_buildNumber; }
+    void SetBuildNumber(const ZQ_TString& number) { m_buildNumber = number; }
+    const ZQ_TString& GetLocatorHost() const { return m_locatorHost; }
+    void SetLocatorHost(const ZQ_TString& host) { m_locatorHost = host; }
+
+    void RegisterMethod(const ZQ_TString& name, Handler handler, bool async);
+    void SetDefaultHandler(DefaultHandler handler, void* context);
+    void BeginAsyncRequest(const ZQ_TDict& request);
+    void StartDispatchThread(const ZQ_TDict& request, DefaultHandler function, void* context);
+    void ReplyAsync(const ZQ_TDict& request, const ZQ_TAny& value);
+    void ReplyAsyncException(const ZQ_TDict& request, const ZQ_EException& exception);
+    void SendAsyncReply(const ZQ_TDict& request, bool success, const ZQ_TAny& value);
+    void SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value);
+    static ZQ_TSocket* GetClientSocket(const ZQ_TDict& request);
+
+private:
+    void Initialize();
+    void Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnectionInfo& connection);
+    void Accept();
+    void HandleRequest(ZQM_TConnectionInfo* connection);
+    void Drop(ZQM_TConnectionInfo* connection, bool errorPath);
+    void WriteFrame(ZQ_TSocket& socket);
+    void BeginFrame();
+    void RegisterWithLocator();
+    void LocatorStep();
+    void ReconnectLocator();
+    void ApplyPendingStops();
+    void Wake();
+    void StartThread(std::function<void()> body);
+    ZQM_TConnectionInfo* ConnectionOf(const ZQ_TDict& request);
+
+    ZQ_TMutex m_mutex;
+    DefaultHandler m_defaultHandler = nullptr;
+    uint32_t m_idleTimeout = 60000;
+    int32_t m_debugLevel = 0;
+    std::atomic<bool> m_stopRequested{false};
+    ZQ_TString m_serviceName;
+    uint16_t m_instance = 0;
+    ZQ_TMemoryStream m_frameBuffer;
+    ZQ_TDataStream m_frameStream;
+    ZQ_TSocket m_listenSocket;
+    std::list<ZQM_TConnectionInfo*> m_connections;
+    std::set<ZQM_TConnectionInfo*> m_live; // every record not yet deleted
+    ZQ_TSocketSet m_socketSet;
+    ZQM_TClient m_locatorClient;
+    bool m_locatorConnected = false;
+    void* m_defaultHandlerContext = nullptr;
+    ZQ_TString m_buildNumber{"100"};
+    ZQ_TString m_serverVersion;
+    ZQ_TString m_locatorHost;
+    std::atomic<bool> m_stopAccepting{false};
+    std::atomic<bool> m_stopPending{false};
+    std::atomic<bool> m_disconnectPending{false};
+    std::map<ZQ_TString, MethodEntry> m_methods;
+    uint32_t m_passConnections = 0;
+    // Wakes the processing thread's wait when another thread stops us.
+    ZQ_TSocketPair* m_wake = nullptr;
+    std::list<std::thread> m_threads;
+    std::mutex m_threadsMutex;
+};
