@@ -21,6 +21,7 @@
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstackentry.h"
 #include "ZQTypes/zq_tstring.h"
+#include "ZQTypes/zq_turl.h"
 
 #include <mutex>
 
@@ -181,6 +182,7 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_EDynamicObjectSymbolNotFound),
     ZQ_ENTRY(ZQ_TDictIterationInfo),
     ZQ_ENTRY(ZQ_TListIterationInfo),
+    ZQ_ENTRY(ZQ_TURL),
 };
 
 #undef ZQ_ENTRY
