@@ -22,6 +22,7 @@
 #include "ZQTypes/zq_tstackentry.h"
 #include "ZQTypes/zq_tstring.h"
 #include "ZQTypes/zq_turl.h"
+#include "ZQTypes/zq_tarray.h"
 
 #include <mutex>
 
@@ -183,6 +184,8 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_TDictIterationInfo),
     ZQ_ENTRY(ZQ_TListIterationInfo),
     ZQ_ENTRY(ZQ_TURL),
+    ZQ_ENTRY(ZQ_TArray),
+    ZQ_ENTRY(ZQ_TArrayIterationInfo),
 };
 
 #undef ZQ_ENTRY
