@@ -23,6 +23,7 @@
 #include "ZQTypes/zq_tstring.h"
 #include "ZQTypes/zq_turl.h"
 #include "ZQTypes/zq_tarray.h"
+#include "ZQTypes/zq_tdynamicobject.h"
 
 #include <mutex>
 
@@ -186,6 +187,7 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_TURL),
     ZQ_ENTRY(ZQ_TArray),
     ZQ_ENTRY(ZQ_TArrayIterationInfo),
+    ZQ_ENTRY(ZQ_TDynamicObject),
 };
 
 #undef ZQ_ENTRY
