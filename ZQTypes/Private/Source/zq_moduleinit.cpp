@@ -24,6 +24,7 @@
 #include "ZQTypes/zq_turl.h"
 #include "ZQTypes/zq_tarray.h"
 #include "ZQTypes/zq_tdynamicobject.h"
+#include "ZQTypes/zq_tcxxstream.h"
 
 #include <mutex>
 
@@ -188,6 +189,7 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_TArray),
     ZQ_ENTRY(ZQ_TArrayIterationInfo),
     ZQ_ENTRY(ZQ_TDynamicObject),
+    ZQ_ENTRY(ZQ_TCxxStream),
 };
 
 #undef ZQ_ENTRY
