@@ -29,6 +29,10 @@
 #include "ZQTypes/zq_tsocket.h"
 #include "ZQTypes/zq_tprocess.h"
 #include "ZQTypes/zq_tuserinfo.h"
+#include "ZQTypes/zq_turl.h"
+#include "ZQTypes/zq_tarray.h"
+#include "ZQTypes/zq_tdynamicobject.h"
+#include "ZQTypes/zq_tcxxstream.h"
 
 #include <mutex>
 
@@ -200,6 +204,11 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_TSocketSet),
     ZQ_ENTRY(ZQ_TSocketPair),
     ZQ_ENTRY(ZQ_TProcess),
+    ZQ_ENTRY(ZQ_TURL),
+    ZQ_ENTRY(ZQ_TArray),
+    ZQ_ENTRY(ZQ_TArrayIterationInfo),
+    ZQ_ENTRY(ZQ_TDynamicObject),
+    ZQ_ENTRY(ZQ_TCxxStream),
 };
 
 #undef ZQ_ENTRY
