@@ -63,3 +63,45 @@ int VynConnect_getVynOption_QlfFile_onOutputDevice(const char* device, char* out
 }
 
 } // extern "C"
+
+// The refinement name kept on a printer, into out (512 bytes).
+static int readRefinement(const SlotUse& slot, int printer, char* out)
+{
+    if (out)
+        *out = '\0';
+    if (!slot || printer < 0)
+        return 0;
+    char v[512] = "";
+    if (out && slot.dll->GetStringParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Config/Refinement", v, sizeof v,
+                                            0) == 0)
+        std::memcpy(out, v, std::strlen(v) + 1);
+    return 1;
+}
+
+extern "C" {
+
+int VynConnect_getRefinement(const char* workflow, char* out, const char* server)
+{
+    return guarded("VynConnect_getRefinement", 0, [&] {
+        SlotUse slot = useSlot(server, 0, true);
+        if (out)
+            *out = '\0';
+        if (!slot)
+            return 0;
+        return readRefinement(slot, workflowPrinterId(slot, workflowId(slot, workflow)), out);
+    });
+}
+
+int VynConnect_getRefinement_onOutputDevice(const char* device, char* out, const char* server)
+{
+    return guarded("VynConnect_getRefinement_onOutputDevice", 0, [&] {
+        SlotUse slot = useSlot(server, 0, true);
+        if (out)
+            *out = '\0';
+        if (!slot)
+            return 0;
+        return readRefinement(slot, outputDeviceId(slot, device), out);
+    });
+}
+
+} // extern "C"

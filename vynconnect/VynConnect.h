@@ -206,4 +206,26 @@ VYN_EXPORT int VynConnect_setMediaset(const char* workflow, const char* name, in
 VYN_EXPORT int VynConnect_getMediaset(const char* workflow, char* name, double* width, double* height,
                                       const char* server);
 
+// out holds at least 512 bytes.
+VYN_EXPORT int VynConnect_getRefinement(const char* workflow, char* out, const char* server);
+VYN_EXPORT int VynConnect_getRefinement_onOutputDevice(const char* device, char* out, const char* server);
+
+// ---- workflow catalogue, classification and attributes
+VYN_EXPORT int VynConnect_getNbrWorkflows(const char* server);
+VYN_EXPORT int VynConnect_getWorkflowNames(char** rows, int size, const char* server);
+VYN_EXPORT int VynConnect_getAllNbrWorkflows(const char* server);
+VYN_EXPORT int VynConnect_getAllWorkflowNames(char** rows, int size, const char* server);
+VYN_EXPORT int VynConnect_isQvxConfiguration(const char* name, const char* server);
+VYN_EXPORT int VynConnect_getConnectedToFirstUser(const char* workflow, bool* connected, const char* server);
+VYN_EXPORT int VynConnect_getWorkflowType(const char* workflow, int* type, const char* server);
+VYN_EXPORT int VynConnect_getWorkflowState(const char* workflow, int* state, const char* server);
+VYN_EXPORT int VynConnect_checkCMS(const char* workflow, int* active, const char* server);
+VYN_EXPORT int VynConnect_checkConnectedPrinters(const char* workflow, int* usable, const char* server);
+VYN_EXPORT int VynConnect_getNbrAttributes(const char* server);
+VYN_EXPORT int VynConnect_getNbrAttributesUI(const char* server);
+VYN_EXPORT int VynConnect_getAttributes(const char* workflow, char** names, char** values, int size,
+                                        const char* server);
+VYN_EXPORT int VynConnect_getAttributesUI(const char* workflow, char** names, char** values, int size,
+                                          const char* server);
+
 } // extern "C"
