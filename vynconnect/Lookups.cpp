@@ -5,6 +5,7 @@
 #include "vynconnect/ExportGuard.h"
 #include "vynconnect/VynConnect.h"
 
+#include <cstring>
 #include <strings.h>
 #include <vector>
 
@@ -69,6 +70,36 @@ int printerInfoId(const SlotUse& slot, int printer)
     if (slot.dll->GetIntParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Printer/Model", &model, 0) != 0)
         return -1;
     return model;
+}
+
+bool ripResolutionOf(const SlotUse& slot, int printer, const char* key, int32_t& out)
+{
+    const int32_t t = KRN_TICKET_PRINTER;
+    if (slot.dll->GetIntParameter(t, printer, key, &out, 0) == 0)
+        return true;
+    double d = 0;
+    if (slot.dll->GetDoubleParameter(t, printer, key, &d, 0) != 0 || !(d > -2147483648.0 && d < 2147483648.0))
+        return false;
+    out = static_cast<int32_t>(d);
+    return true;
+}
+
+bool printerMediaSize(const SlotUse& slot, int printer, char* name, double* width, double* height)
+{
+    const int32_t t = KRN_TICKET_PRINTER;
+    double w = 0, h = 0;
+    char text[512] = "";
+    if (slot.dll->GetDoubleParameter(t, printer, "Output/Prn/Media/Size/Width", &w, 0) != 0 ||
+        slot.dll->GetDoubleParameter(t, printer, "Output/Prn/Media/Size/Height", &h, 0) != 0 ||
+        slot.dll->GetStringParameter(t, printer, "Output/Prn/Media/Size/Name", text, sizeof text, 0) != 0)
+        return false;
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    if (name)
+        std::memcpy(name, text, std::strlen(text) + 1);
+    return true;
 }
 
 } // namespace vyn

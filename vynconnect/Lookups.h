@@ -12,5 +12,13 @@ int outputDeviceId(const SlotUse& slot, const char* device);
 int workflowPrinterId(const SlotUse& slot, int workflowId);
 // Printer-information ticket id of a printer ("Output/Prn/Printer/Model"); -1 on failure.
 int printerInfoId(const SlotUse& slot, int printerId);
+// A RIP resolution of a printer, stored as an integer or a double.
+bool ripResolutionOf(const SlotUse& slot, int printerId, const char* key, int32_t& out);
+// The printer's media size: width and height (either may be null) and name
+// (512 bytes, may be null). False when one of the three does not read.
+bool printerMediaSize(const SlotUse& slot, int printerId, char* name, double* width, double* height);
+// The linearisation file in use by a printer, copied into out only when it
+// fits capacity; 1 once the path was read, else 0.
+int resolvedLinearisationPath(const SlotUse& slot, int printerId, char* out, int capacity);
 
 } // namespace vyn

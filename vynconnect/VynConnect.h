@@ -137,4 +137,95 @@ VYN_EXPORT int VynConnect_getAntiAlias(const char* workflow, int* out, const cha
 VYN_EXPORT int VynConnect_getAntiAliasDegree(const char* workflow, int* out, const char* server);
 VYN_EXPORT int VynConnect_setAntiAlias(const char* workflow, int value, const char* server);
 
+
+// ---- output devices and their identity
+VYN_EXPORT int VynConnect_getNbrOutputDevices(const char* server);
+VYN_EXPORT int VynConnect_getOutputDeviceNames(char** rows, int size, const char* server);
+VYN_EXPORT int VynConnect_getOutputDeviceState(const char* device, int* state, const char* server);
+VYN_EXPORT int VynConnect_getSpectroProoferType_OnOutputDevice(const char* device, int* type, const char* server);
+VYN_EXPORT int VynConnect_setSpectroProoferType_OnOutputDevice(const char* device, int type, const char* server);
+// Manufacturer and model texts: out holds at least 256 bytes.
+VYN_EXPORT int VynConnect_getVynOption_Manufacturer(const char* workflow, char* out, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_Manufacturer_onOutputDevice(const char* device, char* out, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_Model(const char* workflow, char* out, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_Model_onOutputDevice(const char* device, char* out, const char* server);
+// out holds at least 32 bytes.
+VYN_EXPORT int VynConnect_getVynOption_PRNResolution_onOutputDevice(const char* device, char* out, const char* server);
+// name holds at least 512 bytes (or is null).
+VYN_EXPORT int VynConnect_getMediaset_onOutputDevice(const char* device, char* name, double* width, double* height,
+                                                     const char* server);
+VYN_EXPORT int VynConnect_getOutputDeviceNbrAttributes(const char* server);
+VYN_EXPORT int VynConnect_getOutputDeviceAttributes(const char* device, char** names, char** values, int size,
+                                                    const char* server);
+VYN_EXPORT int VynConnect_setVantrelID(const char* device, int id, const char* server);
+VYN_EXPORT int VynConnect_getVantrelID(const char* device, const char* server);
+VYN_EXPORT int VynConnect_getOutputDeviceNameForVantrelID(int id, char* out, int length, const char* server);
+VYN_EXPORT int VynConnect_setVantrelProfile(const char* workflow, const char* profile, const char* server);
+// Profile texts: out holds at least 512 bytes.
+VYN_EXPORT int VynConnect_getVantrelProfile(const char* workflow, char* out, const char* server);
+VYN_EXPORT int VynConnect_setVantrelProfile_onOutputDevice(const char* device, const char* profile, const char* server);
+VYN_EXPORT int VynConnect_getVantrelProfile_onOutputDevice(const char* device, char* out, const char* server);
+VYN_EXPORT int VynConnect_getMeasurementDevice_onOutputDevice(const char* device, const char* server);
+VYN_EXPORT int VynConnect_getDryingTime_onOutputDevice(const char* device, const char* server);
+// name holds at least 256 bytes, in and out.
+VYN_EXPORT int VynConnect_getMediaSizeNameForInlineMeasurement_onOutputDevice(const char* device, char* name,
+                                                                             const char* server);
+
+// ---- linearisation
+VYN_EXPORT int VynConnect_getVynOption_QlfFile(const char* workflow, char* out, int capacity, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_QlfFile_onOutputDevice(const char* device, char* out, int capacity,
+                                                              const char* server);
+
+// ---- printer option lists (list rows: see the README)
+VYN_EXPORT int VynConnect_getVynOption_NbrPRNResolutions(const char* workflow, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_AllPRNResolutions(const char* workflow, char** rows, int size, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_NbrHalftoneModes(const char* workflow, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_AllHalftoneModes(const char* workflow, char** rows, int size, const char* server);
+VYN_EXPORT int VynConnect_setVynOption_HalftoneMode(const char* workflow, const char* name, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_HalftoneMode(const char* workflow, char* out, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_NbrInkTypes(const char* workflow, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_AllInkTypes(const char* workflow, char** rows, int size, const char* server);
+VYN_EXPORT int VynConnect_setVynOption_InkType(const char* workflow, const char* name, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_NbrMediaTypes(const char* workflow, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_AllMediaTypes(const char* workflow, char** rows, int size, const char* server);
+VYN_EXPORT int VynConnect_setVynOption_MediaType(const char* workflow, const char* name, const char* server);
+VYN_EXPORT int VynConnect_getNbrPaperTrays(const char* workflow, const char* server);
+VYN_EXPORT int VynConnect_getALlPaperTrays(const char* workflow, char** rows, int size, const char* server);
+VYN_EXPORT int VynConnect_getPaperTray(const char* workflow, char* out, const char* server);
+VYN_EXPORT int VynConnect_getPaperTrayID(const char* workflow, const char* tray, int* value, const char* server);
+VYN_EXPORT int VynConnect_setPaperTray(const char* workflow, const char* tray, const char* server);
+VYN_EXPORT int VynConnect_getPaperSupply(const char* workflow, int* supply, const char* server);
+VYN_EXPORT int VynConnect_setPaperSupply(const char* workflow, int sheet, const char* server);
+VYN_EXPORT int VynConnect_getNbrMediasets(const char* workflow, int borderless, const char* server);
+VYN_EXPORT int VynConnect_getAllMediasets(const char* workflow, int borderless, int useTray, char** rows, int size,
+                                          const char* server);
+VYN_EXPORT int VynConnect_getMediasetSize(const char* workflow, const char* name, int borderless, int useTray,
+                                          double* width, double* height, const char* server);
+VYN_EXPORT int VynConnect_setMediaset(const char* workflow, const char* name, int borderless, int useTray,
+                                      const char* server);
+VYN_EXPORT int VynConnect_getMediaset(const char* workflow, char* name, double* width, double* height,
+                                      const char* server);
+
+// out holds at least 512 bytes.
+VYN_EXPORT int VynConnect_getRefinement(const char* workflow, char* out, const char* server);
+VYN_EXPORT int VynConnect_getRefinement_onOutputDevice(const char* device, char* out, const char* server);
+
+// ---- workflow catalogue, classification and attributes
+VYN_EXPORT int VynConnect_getNbrWorkflows(const char* server);
+VYN_EXPORT int VynConnect_getWorkflowNames(char** rows, int size, const char* server);
+VYN_EXPORT int VynConnect_getAllNbrWorkflows(const char* server);
+VYN_EXPORT int VynConnect_getAllWorkflowNames(char** rows, int size, const char* server);
+VYN_EXPORT int VynConnect_isQvxConfiguration(const char* name, const char* server);
+VYN_EXPORT int VynConnect_getConnectedToFirstUser(const char* workflow, bool* connected, const char* server);
+VYN_EXPORT int VynConnect_getWorkflowType(const char* workflow, int* type, const char* server);
+VYN_EXPORT int VynConnect_getWorkflowState(const char* workflow, int* state, const char* server);
+VYN_EXPORT int VynConnect_checkCMS(const char* workflow, int* active, const char* server);
+VYN_EXPORT int VynConnect_checkConnectedPrinters(const char* workflow, int* usable, const char* server);
+VYN_EXPORT int VynConnect_getNbrAttributes(const char* server);
+VYN_EXPORT int VynConnect_getNbrAttributesUI(const char* server);
+VYN_EXPORT int VynConnect_getAttributes(const char* workflow, char** names, char** values, int size,
+                                        const char* server);
+VYN_EXPORT int VynConnect_getAttributesUI(const char* workflow, char** names, char** values, int size,
+                                          const char* server);
+
 } // extern "C"

@@ -37,7 +37,8 @@ struct Server {
     X(VynConnect_getJobCanceled) X(VynConnect_getJobError) X(VynConnect_cancelJob) X(VynConnect_deleteJob)            \
     X(VynConnect_setJobToBoVerified) X(VynConnect_setJobControlStrip) X(VynConnect_setJobToleranceValues)             \
     X(VynConnect_getJobMeasuredValues) X(VynConnect_getJobMeasuredValuesLAB) X(VynConnect_setJobNbrCopies)            \
-    X(VynConnect_getResolution) X(VynConnect_resetFeedback)
+    X(VynConnect_getResolution) X(VynConnect_resetFeedback) X(VynConnect_getNbrOutputDevices)                    \
+    X(VynConnect_getOutputDeviceAttributes) X(VynConnect_getVynOption_NbrInkTypes) X(VynConnect_setMediaset)
 
 // The exports of one build, looked up by name in its own library.
 struct Api {
