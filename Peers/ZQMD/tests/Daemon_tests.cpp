@@ -1,0 +1,142 @@
+// The daemon program itself: started on a free port, found by a client
+// through it, and ended by a loopback shutdown with exit code 0.
+#include "ZQMWare/zqm_moduleinit.h"
+#include "ZQMWare/zqm_tclient.h"
+#include "ZQMWare/zqm_tserver.h"
+#include "ZQTypes/zq_exceptions.h"
+#include "ZQTypes/zq_tsocket.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+const ZQ_TString kLoopback("127.0.0.1");
+
+// Starts ZQMD with "--port 0" and reads the port it prints.
+class Daemon
+{
+public:
+    Daemon()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const std::string program = std::string(ZQ_BIN_DIR) + "/ZQMD";
+        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--port"),
+                        const_cast<char*>("0"), nullptr};
+        if (::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (FILE* out = ::fdopen(fds[0], "r"))
+        {
+            char line[128] = {};
+            unsigned port = 0;
+            if (std::fgets(line, sizeof line, out) &&
+                std::sscanf(line, "ZQMD listening on port %u", &port) == 1)
+                m_port = uint16_t(port);
+            std::fclose(out);
+        }
+        else
+            ::close(fds[0]);
+    }
+    ~Daemon()
+    {
+        if (m_pid > 0 && !m_waited)
+        {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    // Exit status, or -1 when it did not end within the limit.
+    int WaitForExit(std::chrono::seconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+            {
+                m_waited = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+    pid_t Pid() const { return m_pid; }
+    uint16_t Port() const { return m_port; }
+
+private:
+    pid_t m_pid = -1;
+    uint16_t m_port = 0;
+    bool m_waited = false;
+};
+
+uint16_t FreePort()
+{
+    ZQ_TSocket probe;
+    probe.Bind(0, true, ZQ_TSocket::kLoopback);
+    uint16_t port = probe.GetLocalPort();
+    probe.Close();
+    return port;
+}
+} // namespace
+
+TEST(DaemonProgram, ServesLookupsAndEndsOnALoopbackShutdown)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_ZQMWare__());
+    Daemon daemon;
+    ASSERT_GT(daemon.Pid(), 0);
+    ASSERT_NE(daemon.Port(), 0);
+    ZQM_TClient::SetLocatorPort(daemon.Port());
+
+    {
+        ZQM_TServer service;
+        service.SetLocatorHost(kLoopback);
+        service.RegisterMethod("Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
+        service.Launch(ZQ_TString("Proofer"), 0, FreePort(), true);
+        std::atomic<bool> stop{false};
+        std::thread loop([&] {
+            while (!stop)
+            {
+                try
+                {
+                    service.ProcessEvents(20);
+                }
+                catch (const ZQ_EException&)
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            }
+        });
+        {
+            ZQM_TClient client(kLoopback, ZQ_TString("Proofer"), 0, 0);
+            EXPECT_EQ(client.GetPort(), service.GetPort());
+            EXPECT_STREQ(client.Invoke("Echo", ZQ_TAny("through the daemon")).ToUTF8(), "through the daemon");
+        }
+        stop = true;
+        loop.join();
+    }
+
+    ZQM_TClient admin(kLoopback, daemon.Port());
+    EXPECT_TRUE(admin.Invoke("Shutdown").ToBool());
+    EXPECT_EQ(daemon.WaitForExit(std::chrono::seconds(20)), 0);
+    ZQM_TClient::SetLocatorPort(ZQM_TClient::kDefaultLocatorPort);
+}
