@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <string>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace
@@ -185,8 +186,10 @@ TEST(ClientCall, ErrorReplyIsRaisedAsTheServersClass)
     client.GetSocket().Close();
 }
 
-TEST(ClientCall, DroppedConnectionResendsOnANewOne)
+TEST(ClientCall, RequestThatReachedTheServerIsNotSentAgain)
 {
+    // Connection 0 drops after reading the request, connection 1 answers an
+    // unreadable body: neither call may run twice on the server.
     std::vector<Bytes> seen;
     TestPeer peer(
         [&](ZQ_TSocket& c, int i) {
@@ -194,33 +197,69 @@ TEST(ClientCall, DroppedConnectionResendsOnANewOne)
             seen.push_back(ReceiveFrame(c));
             if (i == 0)
                 return; // closes after reading
-            SendAll(c, Frame(PackReply(true, ZQ_TAny(int32_t(5)))));
-            ReceiveFrame(c);
-        },
-        2);
-    ZQM_TClient client(kLoopback, peer.Port());
-    client.SetRetryDelay(10);
-    EXPECT_EQ(client.Invoke("Work", ZQ_TAny(int32_t(1))).ToInt32(), 5);
-    client.GetSocket().Close();
-    peer.Join();
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], seen[1]);
-}
-
-TEST(ClientCall, RepeatsAreBoundedByCallRetries)
-{
-    // Each connection answers with a body that cannot be unpacked.
-    TestPeer peer(
-        [](ZQ_TSocket& c, int) {
-            Handshake(c, "S");
-            ReceiveFrame(c);
-            SendAll(c, Frame({0x09, 0x01, 0x40, 0x05}));
+            if (i == 1)
+                SendAll(c, Frame({0x09, 0x01, 0x40, 0x05}));
+            else
+                SendAll(c, Frame(PackReply(true, ZQ_TAny(int32_t(5)))));
             ReceiveFrame(c);
         },
         3);
     ZQM_TClient client(kLoopback, peer.Port());
-    client.SetCallRetries(2).SetRetryDelay(10);
+    client.SetCallRetries(5).SetRetryDelay(10);
+    EXPECT_THROW(client.Invoke("Work", ZQ_TAny(int32_t(1))), ZQ_EException);
     EXPECT_THROW(client.Invoke("Broken"), ZQ_EException);
+    // The connection is replaced before the next call, which goes out once.
+    EXPECT_EQ(client.Invoke("Work", ZQ_TAny(int32_t(2))).ToInt32(), 5);
+    client.GetSocket().Close();
+    peer.Join();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_STREQ(MethodOf(UnpackRequest(seen[0])).ToUTF8(), "Work");
+    EXPECT_STREQ(MethodOf(UnpackRequest(seen[1])).ToUTF8(), "Broken");
+    EXPECT_STREQ(MethodOf(UnpackRequest(seen[2])).ToUTF8(), "Work");
+    EXPECT_EQ(peer.Accepted(), 3);
+}
+
+TEST(ClientCall, ConnectionDroppedWhileIdleIsReplacedBeforeSending)
+{
+    std::vector<Bytes> seen;
+    TestPeer peer(
+        [&](ZQ_TSocket& c, int i) {
+            Handshake(c, "S");
+            if (i == 0)
+                return; // the server goes away between calls
+            seen.push_back(ReceiveFrame(c));
+            SendAll(c, Frame(PackReply(true, ZQ_TAny(int32_t(7)))));
+            ReceiveFrame(c);
+        },
+        2);
+    ZQM_TClient client(kLoopback, peer.Port());
+    client.SetCallRetries(0).SetRetryDelay(10);
+    ASSERT_TRUE(client.WaitForClose(5000));
+    EXPECT_EQ(client.Invoke("Work").ToInt32(), 7);
+    client.GetSocket().Close();
+    peer.Join();
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(peer.Accepted(), 2);
+}
+
+TEST(ClientCall, RequestCutOffWhileSendingIsRepeatedUpToCallRetries)
+{
+    // Far larger than the socket buffers: each server reads the frame length
+    // and resets the connection, so the write itself fails every time.
+    TestPeer peer(
+        [](ZQ_TSocket& c, int) {
+            Handshake(c, "S");
+            unsigned char header[4];
+            c.Read(header, 4);
+            linger abort{1, 0};
+            setsockopt(c.GetDescriptor(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            c.Close();
+        },
+        3);
+    ZQM_TClient client(kLoopback, peer.Port());
+    client.SetCallRetries(2).SetRetryDelay(10);
+    const std::string big(16u << 20, 'x');
+    EXPECT_THROW(client.Invoke("Big", ZQ_TAny(big.c_str())), ZQ_EException);
     client.GetSocket().Close();
     peer.Join();
     EXPECT_EQ(peer.Accepted(), 3);

@@ -5,11 +5,14 @@
 #include "ZQTypes/zq_tthread.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <poll.h>
+#include <sys/socket.h>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -251,6 +254,29 @@ void ZQM_TClient::ReadFrame(uint32_t limit)
     m_frameBuffer.Seek(0);
 }
 
+namespace
+{
+
+// Whether the connection can no longer carry a request: the server closed it
+// while it was idle, it failed, or bytes nobody asked for wait in it.
+bool ConnectionIsStale(int descriptor)
+{
+    if (descriptor < 0)
+        return true;
+    pollfd p{descriptor, POLLIN, 0};
+    if (poll(&p, 1, 0) < 0)
+        return false;
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL))
+        return true;
+    if (!(p.revents & POLLIN))
+        return false;
+    char c;
+    const ssize_t r = recv(descriptor, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    return !(r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
+}
+
+} // namespace
+
 void ZQM_TClient::WriteRequestFrame(const ZQ_TDict& request)
 {
     m_frameStream.SetStream(&m_frameBuffer);
@@ -422,19 +448,25 @@ ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny
     bool success = false;
     {
         MutexGuard lock(m_mutex);
-        // A reply of an earlier call may still arrive on this connection.
-        if (m_outOfStep)
+        // A reply of an earlier call may still arrive on this connection, or
+        // the server dropped it while idle. Nothing of this call has gone
+        // out yet, so a new connection is safe.
+        if (m_outOfStep || ConnectionIsStale(m_socket.GetDescriptor()))
             Reconnect();
         TimeOutGuard timeOut(m_socket, timeout);
         int32_t attempt = 0;
         int32_t uncounted = 0;
         for (;;)
         {
+            // Once the whole request is out the server may act on it, so a
+            // failure after that is never answered by sending it again.
+            bool sent = false;
             try
             {
                 if (DebugLevel() >= 9)
                     std::cerr << "Attempt: " << attempt << std::endl;
                 WriteRequestFrame(request);
+                sent = true;
                 if (DebugLevel() >= 9)
                     std::cerr << "Request is transmitted." << std::endl;
                 ReadFrame(kMaxReplyFrame);
@@ -463,8 +495,14 @@ ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny
                 bool connection = zq_cast<ZQ_ESocketException>(&e) ||
                                   zq_cast<ZQ_EStreamException>(&e) ||
                                   zq_cast<ZQ_EPackingException>(&e);
-                if (!connection || attempt >= m_callRetries)
+                if (!connection || sent || attempt >= m_callRetries)
+                {
+                    // Whatever is left in this connection belongs to no
+                    // later call: the next one starts on a new connection.
+                    if (connection)
+                        m_outOfStep = true;
                     throw;
+                }
                 ++attempt;
                 Reconnect();
                 m_socket.SetReadTimeOut(timeout);
