@@ -10,10 +10,16 @@
 #include "Controller/LogStreams.h"
 #include "Controller/LogWindow.h"
 #include "Controller/LoggingFolder.h"
+#include "Controller/ProcessHandles.h"
 #include "Controller/ProgressDialog.h"
 #include "Controller/ProgressQObject.h"
 #include "Controller/Resources.h"
 #include "Controller/TranslatedTexts.h"
+#include "Imported/HueChartShared/ChartLog.h"
+#include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
+#include "Imported/HueDfeLinkShared/DfeLink.h"
+#include "Imported/HueMeasureShared/MeasureLibrary.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/HueToolsShared/WizardInitializationSettings.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
@@ -25,6 +31,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <ostream>
 #include <strings.h>
 
@@ -45,7 +52,8 @@ const char* progressLabel(int wizardType)
     }
 }
 
-void pushSettingsIntoPreferences(const WizardInitializationSettings& settings, int wizardType)
+// Returns the instrument type chosen by name in the settings file, 0 for none.
+int pushSettingsIntoPreferences(const WizardInitializationSettings& settings, int wizardType)
 {
     auto colour = ColorSettingsPreferences::instance();
     const std::string monitor = settings.getMonitorProfile();
@@ -57,18 +65,29 @@ void pushSettingsIntoPreferences(const WizardInitializationSettings& settings, i
     if (settings.measurementMode >= 0)
         spectro->setMeasurementMode(settings.measurementMode);
     if (wizardType == 3)
-        return;
+        return 0;
     const std::string preferred = settings.getPreferredSpectro();
     if (::strcasecmp(preferred.c_str(), "dummy") == 0) {
         spectro->setUseDummySpectro(true);
-        return;
+        return 0;
     }
     spectro->setUseDummySpectro(false);
-    // The measuring-instrument library that knows instrument names is not
-    // part of this build: no instrument type can be chosen from the name.
-    if (!preferred.empty())
-        logInfoStream() << "No measuring-instrument library: preferred instrument \"" << preferred
-                        << "\" is not chosen" << '\n';
+    const int type = Measure::Meter::instance()->meterType(preferred);
+    if (type != 0)
+        spectro->setPreferredSpectro(type);
+    else if (!preferred.empty())
+        logInfoStream() << "Unknown measuring instrument \"" << preferred << "\" in the settings file" << '\n';
+    return type;
+}
+
+// The imported libraries end after the application object is gone.
+void endImportedLibraries()
+{
+    TDM_End(std::exchange(deviceManagerHandle(), nullptr));
+    CMSDFE_End(std::exchange(frontEndConnectionHandle(), nullptr));
+    Measure::finalize();
+    TCMS_MeasureEnd();
+    TCMS_ChartCloseLogFile();
 }
 
 // Until the wizard launchers are built, the user is told which one is missing.
@@ -174,12 +193,17 @@ int chromacoreAssistantMain(int argc, char** argv)
             ProgressQObject progress(static_cast<QObject*>(nullptr));
             ProgressDialog dialog(nullptr, tr(progressLabel(wizardType)), QString(), nullptr);
             dialog.show();
-            pushSettingsIntoPreferences(*wizardSettings, wizardType);
+            const int meterType = pushSettingsIntoPreferences(*wizardSettings, wizardType);
 
             if (app->runInitialization(&progress, &dialog) != 0) {
                 showCriticalAlert(tr("INITIALIZATION ERROR"), tr("COULD NOT INITIALIZE"));
                 result = -1;
             } else {
+                // The instrument control that reconnects the meter is not
+                // part of this build; the preference alone is kept.
+                if (meterType != 0)
+                    logInfoStream() << "Preferred measuring instrument: " << Measure::Meter::meterName(meterType)
+                                    << '\n';
                 result = dispatchWizard(wizardSettings->getWizardType(), dialog);
                 writeBack(*wizardSettings, wizardType);
             }
@@ -193,6 +217,7 @@ int chromacoreAssistantMain(int argc, char** argv)
 
     translator.reset();
     app.reset();
+    endImportedLibraries();
     LoggingFolderSetting::reset();
     logInfoStream() << "ChromacoreAssistant ends with " << result << '\n';
     wizardSettings.reset();

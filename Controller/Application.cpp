@@ -1,6 +1,7 @@
 // Application object: construction, initialisation run, alerts, window
 // actions, open requests and service release.
 #include "Controller/Application.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
 
 #include "Controller/ApplicationInitializer.h"
 #include "Controller/LogStreams.h"
@@ -121,6 +122,8 @@ int Application::initialize(Progress* /*progress*/)
 int Application::runInitialization(ProgressQObject* progress, QWidget* dialog)
 {
     m_initialisationWidget = dialog;
+    // The instrument singleton belongs to the GUI thread.
+    Measure::Meter::instance();
     std::atomic<int> result{0};
     std::atomic<bool> finished{false};
     std::thread worker([&] {

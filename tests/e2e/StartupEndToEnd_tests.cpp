@@ -153,6 +153,26 @@ TEST_F(StartupEndToEnd, WritesTheTolerancesOfThePreferencesIntoTheFile)
     EXPECT_TRUE(written.contains("MaxCycles=6\n"));
 }
 
+TEST_F(StartupEndToEnd, AnInstrumentNamedInTheFileBecomesThePreferredOne)
+{
+    const struct
+    {
+        const char* name;
+        const char* logged;
+    } cases[] = {
+        {"table spectrophotometer", "Preferred measuring instrument: TABLE SPECTROPHOTOMETER"},
+        {"Mystery Meter", "Unknown measuring instrument \"Mystery Meter\" in the settings file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(settingsFile, settingsText(5).replace("PreferredSpectro=dummy", QString("PreferredSpectro=") + c.name));
+        const ProgramRun r = run({settingsFile});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QString log = readAll(logFolder + "/Chromaplan.log");
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged))) << log.toStdString();
+    }
+}
+
 TEST_F(StartupEndToEnd, WithoutALogFolderNothingIsDoneAndTheUserIsTold)
 {
     const QString original = "[Wizard]\nType=1\n[Recalibration]\nAverage=false,9.5\n";
