@@ -175,6 +175,30 @@ VYN_EXPORT int VynConnect_getMediaSizeNameForInlineMeasurement_onOutputDevice(co
 VYN_EXPORT int VynConnect_getVynOption_QlfFile(const char* workflow, char* out, int capacity, const char* server);
 VYN_EXPORT int VynConnect_getVynOption_QlfFile_onOutputDevice(const char* device, char* out, int capacity,
                                                               const char* server);
+VYN_EXPORT int VynConnect_setVynOption_QlfFile(const char* workflow, const char* file, const char* server);
+#ifdef VYN_HOST_BUILD
+VYN_EXPORT int VynConnect_setVynOption_QlfFile_onOutputDevice(const char* device, const char* file, const char* server);
+#endif
+VYN_EXPORT int VynConnect_QlfExists(const char* file, const char* server);
+VYN_EXPORT int VynConnect_modelAndQlfMatch(const char* modelName, const char* file, const char* server);
+VYN_EXPORT int VynConnect_qualityOutputSettingExists(const char* modelName, const char* setting, const char* server);
+VYN_EXPORT int VynConnect_qualityOutputSettingAndQlfMatch(const char* modelName, const char* setting, const char* file,
+                                                          const char* server);
+// out holds at least 2048 bytes.
+VYN_EXPORT int VynConnect_FindQualityOutputSetting_forQlf(const char* modelName, char* out, const char* file,
+                                                          const char* server);
+VYN_EXPORT int VynConnect_makeQualitySetting_forDeviceModel(const char* modelName, const char* setting,
+                                                            const char* file, const char* server);
+VYN_EXPORT int VynConnect_makeQualityOutputSetting(int model, int paperLinearisation, const char* setting,
+                                                   const char* server);
+// out holds at least 512 bytes.
+VYN_EXPORT int VynConnect_getQualitySetting_onOutputDevice(const char* device, char* out, const char* server);
+VYN_EXPORT int VynConnect_setQualitySetting_onOutputDevice(const char* device, const char* setting,
+                                                           const char* server);
+VYN_EXPORT int VynConnect_setRefinement(const char* workflow, const char* refinement, const char* server);
+VYN_EXPORT int VynConnect_setRefinement_onOutputDevice(const char* device, const char* refinement, const char* server);
+// *state: 1 no refinement or one made from the linearisation in use, 0 otherwise.
+VYN_EXPORT int VynConnect_getRefinementState(const char* workflow, int* state, const char* server);
 
 // ---- printer option lists (list rows: see the README)
 VYN_EXPORT int VynConnect_getVynOption_NbrPRNResolutions(const char* workflow, const char* server);
