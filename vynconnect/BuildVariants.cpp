@@ -18,6 +18,26 @@ int writeLinearisationFile(const SlotUse& slot, int printer, const char* file)
                : 0;
 }
 
+bool readWhiteMode(const SlotUse& slot, int printer, int32_t& value)
+{
+    return printer >= 0 &&
+           slot.dll->GetIntParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Specific/White/Mode", &value, 0) == 0;
+}
+
+#ifndef VYN_HOST_BUILD
+// The desktop build knows the modes 0 to 2; any other value is "other".
+int whiteModeOf(const SlotUse& slot, int printer, VynConnect::WhitePrintingMode* mode)
+{
+    int32_t value = 0;
+    if (!readWhiteMode(slot, printer, value))
+        return 0;
+    if (mode)
+        *mode = value >= 0 && value <= 2 ? static_cast<VynConnect::WhitePrintingMode>(value)
+                                         : VynConnect::WhiteModeOther;
+    return 1;
+}
+#endif
+
 } // namespace
 
 extern "C" {
@@ -47,6 +67,25 @@ int VynConnect_setVynOption_QlfFile(const char* workflow, const char* file, cons
 }
 
 #ifdef VYN_HOST_BUILD
+
+// The host build answers with the printer's white mode as stored.
+bool VynConnect_getWhitePrintingMode(const char* workflow, int* mode, const char* server)
+{
+    return guarded("VynConnect_getWhitePrintingMode", false, [&] {
+        SlotUse slot = useSlot(server, 0, true);
+        if (!slot)
+            return false;
+        if (mode)
+            *mode = 0;
+        int32_t value = 0;
+        if (!readWhiteMode(slot, workflowPrinterId(slot, workflowId(slot, workflow)), value))
+            return false;
+        if (mode)
+            *mode = value;
+        return true;
+    });
+}
+
 int VynConnect_setVynOption_QlfFile_onOutputDevice(const char* device, const char* file, const char* server)
 {
     return guarded("VynConnect_setVynOption_QlfFile_onOutputDevice", 0, [&] {
@@ -61,6 +100,29 @@ int VynConnect_setVynOption_QlfFile_onOutputDevice(const char* device, const cha
         return writeLinearisationFile(slot, printer, file);
     });
 }
+#else
+
+int VynConnect_getWhitePrintingMode(const char* workflow, VynConnect::WhitePrintingMode* mode, const char* server)
+{
+    return guarded("VynConnect_getWhitePrintingMode", 0, [&] {
+        if (mode)
+            *mode = VynConnect::WhiteModeOther;
+        SlotUse slot = useSlot(server, 0, true);
+        return slot ? whiteModeOf(slot, workflowPrinterId(slot, workflowId(slot, workflow)), mode) : 0;
+    });
+}
+
+int VynConnect_getWhitePrintingMode_onOutputDevice(const char* device, VynConnect::WhitePrintingMode* mode,
+                                                   const char* server)
+{
+    return guarded("VynConnect_getWhitePrintingMode_onOutputDevice", 0, [&] {
+        if (mode)
+            *mode = VynConnect::WhiteModeOther;
+        SlotUse slot = useSlot(server, 0, true);
+        return slot ? whiteModeOf(slot, outputDeviceId(slot, device), mode) : 0;
+    });
+}
+
 #endif
 
 } // extern "C"

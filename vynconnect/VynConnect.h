@@ -6,6 +6,12 @@
 
 #define VYN_EXPORT __attribute__((visibility("default")))
 
+namespace VynConnect {
+// White printing mode of the desktop build: the printer's
+// "Output/Prn/Specific/White/Mode" when that is 0, 1 or 2, else other.
+enum WhitePrintingMode { WhiteMode0 = 0, WhiteMode1 = 1, WhiteMode2 = 2, WhiteModeOther = 3 };
+} // namespace VynConnect
+
 extern "C" {
 
 typedef void (*JobProgressCallback)(int jobId, void* unused, int percent);
@@ -251,5 +257,43 @@ VYN_EXPORT int VynConnect_getAttributes(const char* workflow, char** names, char
                                         const char* server);
 VYN_EXPORT int VynConnect_getAttributesUI(const char* workflow, char** names, char** values, int size,
                                           const char* server);
+
+// ---- inks, output colour space, white and clear ink
+VYN_EXPORT int VynConnect_getNbrInks(const char* workflow, int* count, const char* server);
+VYN_EXPORT int VynConnect_getOutputDeviceNbrInks(const char* device, int* count, const char* server);
+// The tables belong to the library and live as long as the process.
+VYN_EXPORT int VynConnect_getNameAndGroupOfInks(const char* workflow, int* count, const char*** names,
+                                                const char*** groups, const char* server);
+VYN_EXPORT int VynConnect_getOutputDeviceNameAndGroupOfInks(const char* device, int* count, const char*** names,
+                                                            const char*** groups, const char* server);
+VYN_EXPORT int VynConnect_getOutputSpace(const char* workflow, int* space, const char* server);
+VYN_EXPORT int VynConnect_setOutputSpace(const char* workflow, int space, const char* server);
+#ifdef VYN_HOST_BUILD
+// The printer's white mode as stored.
+VYN_EXPORT bool VynConnect_getWhitePrintingMode(const char* workflow, int* mode, const char* server);
+#else
+VYN_EXPORT int VynConnect_getWhitePrintingMode(const char* workflow, VynConnect::WhitePrintingMode* mode,
+                                               const char* server);
+VYN_EXPORT int VynConnect_getWhitePrintingMode_onOutputDevice(const char* device, VynConnect::WhitePrintingMode* mode,
+                                                              const char* server);
+#endif
+VYN_EXPORT bool VynConnect_getWhite_InkUsed(const char* workflow, int mode, const char* server);
+VYN_EXPORT bool VynConnect_getWhiteInkSupportAvailable(const char* workflow, const char* server);
+VYN_EXPORT bool VynConnect_getClear_InkUsed(const char* workflow, int mode, const char* server);
+VYN_EXPORT bool VynConnect_getClearInkSupportAvailable(const char* workflow, const char* server);
+
+// ---- workflow creation and lifecycle
+VYN_EXPORT int VynConnect_makeWorkflow(const char* name, int* newId, const char* server);
+// outName holds at least 256 bytes. The server name is the third argument here.
+VYN_EXPORT int VynConnect_makeWorkflowForDevice(const char* device, char* outName, const char* server,
+                                                const char* suffix);
+// outName holds at least 512 bytes.
+VYN_EXPORT int VynConnect_cloneWorkflow(const char* source, int* newId, char* outName, const char* server);
+VYN_EXPORT int VynConnect_deleteWorkflow(const char* workflow, const char* server);
+VYN_EXPORT int VynConnect_linkWorkflowWithOutputDevice(int workflow, int printer, const char* server);
+VYN_EXPORT int VynConnect_linkWorkflowWithUser(int workflow, int user, const char* server);
+VYN_EXPORT int VynConnect_setActivated(int workflow, int inputState, int outputState, int onlineState,
+                                       const char* server);
+VYN_EXPORT int VynConnect_setDeleteFilesAfterPrinting(const char* workflow, const char* server);
 
 } // extern "C"
