@@ -4,6 +4,8 @@
 // Results: 1 done, 0 failed, or -1 where 0 is a valid answer.
 #pragma once
 
+#include <cstdio>
+
 #define VYN_EXPORT __attribute__((visibility("default")))
 
 namespace VynConnect {
@@ -281,6 +283,33 @@ VYN_EXPORT bool VynConnect_getWhite_InkUsed(const char* workflow, int mode, cons
 VYN_EXPORT bool VynConnect_getWhiteInkSupportAvailable(const char* workflow, const char* server);
 VYN_EXPORT bool VynConnect_getClear_InkUsed(const char* workflow, int mode, const char* server);
 VYN_EXPORT bool VynConnect_getClearInkSupportAvailable(const char* workflow, const char* server);
+
+// ---- output-device creation (reports go to the caller's log, which may be null)
+VYN_EXPORT int VynConnect_makeOutputDevice(const char* baseName, const char* modelName, int* newId,
+                                           const char* server);
+// 1 done, 0 failed, -1 no matching paper linearisation had that file.
+VYN_EXPORT int VynConnect_setOptions_OutputDevice_Quality(int printer, const char* inkType, const char* mediaName,
+                                                          const char* qlfFile, FILE* log, const char* server);
+VYN_EXPORT int VynConnect_setOptions_OutputDevice_Media(int printer, double deviceWidth, double deviceHeight,
+                                                        const char* trayName, const char* mediaName, FILE* log,
+                                                        const char* server);
+VYN_EXPORT int VynConnect_setOptions_OutputDevice_Connection(int printer, int portType, const char* portName,
+                                                             FILE* log, const char* server);
+
+// ---- server folders, control strips, characterisation data, files, backups
+// Folder texts: out holds at least 2048 bytes.
+VYN_EXPORT int VynConnect_getPaperProfilesFolder(char* out, const char* server);
+VYN_EXPORT int VynConnect_getApplicationFolder(char* out, const char* server);
+VYN_EXPORT int VynConnect_getControlStripData(const char* workflow, char* out, int capacity, int* mode, int* cmm,
+                                              const char* server);
+VYN_EXPORT int VynConnect_getNbrControlStrips(int* count, const char* server);
+VYN_EXPORT int VynConnect_getControlStrips(char** rows, int size, const char* server);
+// version: "2.2" or "3.0".
+VYN_EXPORT int VynConnect_getNbrCharacterizationData(int* count, const char* version, const char* server);
+VYN_EXPORT int VynConnect_getCharacterizationData(char** rows, int size, const char* version, const char* server);
+VYN_EXPORT int VynConnect_getFile(const char* localFile, const char* serverFile, const char* server);
+VYN_EXPORT int VynConnect_Backup(const char* file, const char* components, const char* server);
+VYN_EXPORT int VynConnect_Restore(const char* file, const char* server);
 
 // ---- workflow creation and lifecycle
 VYN_EXPORT int VynConnect_makeWorkflow(const char* name, int* newId, const char* server);
