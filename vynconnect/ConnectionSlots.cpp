@@ -313,6 +313,16 @@ void storeCachedWorkflow(int index, const char* name, int id)
     s.cachedWorkflowId = id;
 }
 
+void forgetCachedWorkflow(int index, int id)
+{
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    ConnectionSlot& s = g_slots[index];
+    if (s.cachedWorkflowId == id) {
+        s.cachedWorkflowName[0] = '\0';
+        s.cachedWorkflowId = -1;
+    }
+}
+
 } // namespace vyn
 
 using namespace vyn;

@@ -52,5 +52,7 @@ SlotUse useSlot(const char* server, int loginKind, bool needConnected);
 // Workflow-name cache of a slot, under its own lock.
 bool cachedWorkflow(int index, const char* name, int& id);
 void storeCachedWorkflow(int index, const char* name, int id);
+// Drops the cached entry when it names the ticket id (a deleted workflow).
+void forgetCachedWorkflow(int index, int id);
 
 } // namespace vyn

@@ -27,7 +27,8 @@ size_t utf8Length(unsigned char c)
     return 1;
 }
 
-std::string convert(const std::string& in, const std::string& to, const std::string& from, bool fromUtf8)
+std::string convert(const std::string& in, const std::string& to, const std::string& from, bool fromUtf8,
+                    bool* lossy = nullptr)
 {
     if (in.empty())
         return in;
@@ -54,6 +55,8 @@ std::string convert(const std::string& in, const std::string& to, const std::str
         src += skip;
         srcLeft -= skip;
         out.push_back('?');
+        if (lossy)
+            *lossy = true;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     iconv_close(cd);
@@ -63,6 +66,16 @@ std::string convert(const std::string& in, const std::string& to, const std::str
 } // namespace
 
 std::string UTF8ToLocalEncoding(const std::string& utf8) { return convert(utf8, codePage(), "UTF-8", true); }
+
+bool UTF8ToLocalEncodingExact(const std::string& utf8, std::string& out)
+{
+    bool lossy = false;
+    std::string converted = convert(utf8, codePage(), "UTF-8", true, &lossy);
+    if (lossy)
+        return false;
+    out = std::move(converted);
+    return true;
+}
 
 std::string LocalEncodingToUTF8(const std::string& local) { return convert(local, "UTF-8", codePage(), false); }
 

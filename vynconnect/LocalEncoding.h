@@ -10,5 +10,8 @@ namespace vyn {
 
 std::string UTF8ToLocalEncoding(const std::string& utf8);
 std::string LocalEncodingToUTF8(const std::string& local);
+// False (out untouched) when a character has no form in the code page or
+// the text is not UTF-8.
+bool UTF8ToLocalEncodingExact(const std::string& utf8, std::string& out);
 
 } // namespace vyn

@@ -4,7 +4,15 @@
 // Results: 1 done, 0 failed, or -1 where 0 is a valid answer.
 #pragma once
 
+#include <cstdio>
+
 #define VYN_EXPORT __attribute__((visibility("default")))
+
+namespace VynConnect {
+// White printing mode of the desktop build: the printer's
+// "Output/Prn/Specific/White/Mode" when that is 0, 1 or 2, else other.
+enum WhitePrintingMode { WhiteMode0 = 0, WhiteMode1 = 1, WhiteMode2 = 2, WhiteModeOther = 3 };
+} // namespace VynConnect
 
 extern "C" {
 
@@ -175,6 +183,30 @@ VYN_EXPORT int VynConnect_getMediaSizeNameForInlineMeasurement_onOutputDevice(co
 VYN_EXPORT int VynConnect_getVynOption_QlfFile(const char* workflow, char* out, int capacity, const char* server);
 VYN_EXPORT int VynConnect_getVynOption_QlfFile_onOutputDevice(const char* device, char* out, int capacity,
                                                               const char* server);
+VYN_EXPORT int VynConnect_setVynOption_QlfFile(const char* workflow, const char* file, const char* server);
+#ifdef VYN_HOST_BUILD
+VYN_EXPORT int VynConnect_setVynOption_QlfFile_onOutputDevice(const char* device, const char* file, const char* server);
+#endif
+VYN_EXPORT int VynConnect_QlfExists(const char* file, const char* server);
+VYN_EXPORT int VynConnect_modelAndQlfMatch(const char* modelName, const char* file, const char* server);
+VYN_EXPORT int VynConnect_qualityOutputSettingExists(const char* modelName, const char* setting, const char* server);
+VYN_EXPORT int VynConnect_qualityOutputSettingAndQlfMatch(const char* modelName, const char* setting, const char* file,
+                                                          const char* server);
+// out holds at least 2048 bytes.
+VYN_EXPORT int VynConnect_FindQualityOutputSetting_forQlf(const char* modelName, char* out, const char* file,
+                                                          const char* server);
+VYN_EXPORT int VynConnect_makeQualitySetting_forDeviceModel(const char* modelName, const char* setting,
+                                                            const char* file, const char* server);
+VYN_EXPORT int VynConnect_makeQualityOutputSetting(int model, int paperLinearisation, const char* setting,
+                                                   const char* server);
+// out holds at least 512 bytes.
+VYN_EXPORT int VynConnect_getQualitySetting_onOutputDevice(const char* device, char* out, const char* server);
+VYN_EXPORT int VynConnect_setQualitySetting_onOutputDevice(const char* device, const char* setting,
+                                                           const char* server);
+VYN_EXPORT int VynConnect_setRefinement(const char* workflow, const char* refinement, const char* server);
+VYN_EXPORT int VynConnect_setRefinement_onOutputDevice(const char* device, const char* refinement, const char* server);
+// *state: 1 no refinement or one made from the linearisation in use, 0 otherwise.
+VYN_EXPORT int VynConnect_getRefinementState(const char* workflow, int* state, const char* server);
 
 // ---- printer option lists (list rows: see the README)
 VYN_EXPORT int VynConnect_getVynOption_NbrPRNResolutions(const char* workflow, const char* server);
@@ -227,5 +259,70 @@ VYN_EXPORT int VynConnect_getAttributes(const char* workflow, char** names, char
                                         const char* server);
 VYN_EXPORT int VynConnect_getAttributesUI(const char* workflow, char** names, char** values, int size,
                                           const char* server);
+
+// ---- inks, output colour space, white and clear ink
+VYN_EXPORT int VynConnect_getNbrInks(const char* workflow, int* count, const char* server);
+VYN_EXPORT int VynConnect_getOutputDeviceNbrInks(const char* device, int* count, const char* server);
+// The tables belong to the library and live as long as the process.
+VYN_EXPORT int VynConnect_getNameAndGroupOfInks(const char* workflow, int* count, const char*** names,
+                                                const char*** groups, const char* server);
+VYN_EXPORT int VynConnect_getOutputDeviceNameAndGroupOfInks(const char* device, int* count, const char*** names,
+                                                            const char*** groups, const char* server);
+VYN_EXPORT int VynConnect_getOutputSpace(const char* workflow, int* space, const char* server);
+VYN_EXPORT int VynConnect_setOutputSpace(const char* workflow, int space, const char* server);
+#ifdef VYN_HOST_BUILD
+// The printer's white mode as stored.
+VYN_EXPORT bool VynConnect_getWhitePrintingMode(const char* workflow, int* mode, const char* server);
+#else
+VYN_EXPORT int VynConnect_getWhitePrintingMode(const char* workflow, VynConnect::WhitePrintingMode* mode,
+                                               const char* server);
+VYN_EXPORT int VynConnect_getWhitePrintingMode_onOutputDevice(const char* device, VynConnect::WhitePrintingMode* mode,
+                                                              const char* server);
+#endif
+VYN_EXPORT bool VynConnect_getWhite_InkUsed(const char* workflow, int mode, const char* server);
+VYN_EXPORT bool VynConnect_getWhiteInkSupportAvailable(const char* workflow, const char* server);
+VYN_EXPORT bool VynConnect_getClear_InkUsed(const char* workflow, int mode, const char* server);
+VYN_EXPORT bool VynConnect_getClearInkSupportAvailable(const char* workflow, const char* server);
+
+// ---- output-device creation (reports go to the caller's log, which may be null)
+VYN_EXPORT int VynConnect_makeOutputDevice(const char* baseName, const char* modelName, int* newId,
+                                           const char* server);
+// 1 done, 0 failed, -1 no matching paper linearisation had that file.
+VYN_EXPORT int VynConnect_setOptions_OutputDevice_Quality(int printer, const char* inkType, const char* mediaName,
+                                                          const char* qlfFile, FILE* log, const char* server);
+VYN_EXPORT int VynConnect_setOptions_OutputDevice_Media(int printer, double deviceWidth, double deviceHeight,
+                                                        const char* trayName, const char* mediaName, FILE* log,
+                                                        const char* server);
+VYN_EXPORT int VynConnect_setOptions_OutputDevice_Connection(int printer, int portType, const char* portName,
+                                                             FILE* log, const char* server);
+
+// ---- server folders, control strips, characterisation data, files, backups
+// Folder texts: out holds at least 2048 bytes.
+VYN_EXPORT int VynConnect_getPaperProfilesFolder(char* out, const char* server);
+VYN_EXPORT int VynConnect_getApplicationFolder(char* out, const char* server);
+VYN_EXPORT int VynConnect_getControlStripData(const char* workflow, char* out, int capacity, int* mode, int* cmm,
+                                              const char* server);
+VYN_EXPORT int VynConnect_getNbrControlStrips(int* count, const char* server);
+VYN_EXPORT int VynConnect_getControlStrips(char** rows, int size, const char* server);
+// version: "2.2" or "3.0".
+VYN_EXPORT int VynConnect_getNbrCharacterizationData(int* count, const char* version, const char* server);
+VYN_EXPORT int VynConnect_getCharacterizationData(char** rows, int size, const char* version, const char* server);
+VYN_EXPORT int VynConnect_getFile(const char* localFile, const char* serverFile, const char* server);
+VYN_EXPORT int VynConnect_Backup(const char* file, const char* components, const char* server);
+VYN_EXPORT int VynConnect_Restore(const char* file, const char* server);
+
+// ---- workflow creation and lifecycle
+VYN_EXPORT int VynConnect_makeWorkflow(const char* name, int* newId, const char* server);
+// outName holds at least 256 bytes. The server name is the third argument here.
+VYN_EXPORT int VynConnect_makeWorkflowForDevice(const char* device, char* outName, const char* server,
+                                                const char* suffix);
+// outName holds at least 512 bytes.
+VYN_EXPORT int VynConnect_cloneWorkflow(const char* source, int* newId, char* outName, const char* server);
+VYN_EXPORT int VynConnect_deleteWorkflow(const char* workflow, const char* server);
+VYN_EXPORT int VynConnect_linkWorkflowWithOutputDevice(int workflow, int printer, const char* server);
+VYN_EXPORT int VynConnect_linkWorkflowWithUser(int workflow, int user, const char* server);
+VYN_EXPORT int VynConnect_setActivated(int workflow, int inputState, int outputState, int onlineState,
+                                       const char* server);
+VYN_EXPORT int VynConnect_setDeleteFilesAfterPrinting(const char* workflow, const char* server);
 
 } // extern "C"

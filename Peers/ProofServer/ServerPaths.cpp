@@ -16,6 +16,9 @@ void ServerPaths::createFolders()
     root_ = fs::canonical(root_);
     for (const auto& p : {preview(), backup(), paper(), controlStrip(), output(), profiles(), install()})
         fs::create_directories(p);
+    // Clients search these for reference data of the two supported versions.
+    for (const char* version : {"Wedge_Check10", "Wedge_Check11"})
+        fs::create_directories(install() / "IT8_CharacterizationData" / version);
 }
 
 std::optional<fs::path> ServerPaths::resolve(const std::string& serverPath) const

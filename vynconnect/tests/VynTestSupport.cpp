@@ -85,6 +85,25 @@ Api::Api(const std::string& lib) : library(lib)
 #undef VYN_API_LOOKUP
 }
 
+static void* openBuild(const std::string& lib)
+{
+    prepareEnvironment();
+    void* h = dlopen((std::string(ZQ_BIN_DIR) + "/" + lib).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!h)
+        throw std::runtime_error(dlerror());
+    return h;
+}
+
+void* exportOf(const std::string& lib, const char* name)
+{
+    void* f = dlsym(openBuild(lib), name);
+    if (!f)
+        throw std::runtime_error(lib + " does not export " + name);
+    return f;
+}
+
+bool hasExport(const std::string& lib, const char* name) { return dlsym(openBuild(lib), name) != nullptr; }
+
 Api& desktopBuild()
 {
     static Api api("libVynConnectShared.so");

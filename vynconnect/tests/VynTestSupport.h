@@ -49,6 +49,17 @@ struct Api {
 #undef VYN_API_MEMBER
 };
 
+// Any export of a build by name (exports that only one build has); throws
+// when the library does not export it.
+void* exportOf(const std::string& library, const char* name);
+template <class F>
+F exportAs(const std::string& library, const char* name)
+{
+    return reinterpret_cast<F>(exportOf(library, name));
+}
+// True when the library exports the name.
+bool hasExport(const std::string& library, const char* name);
+
 // Both builds, loaded once per process.
 Api& desktopBuild();
 Api& hostBuild();

@@ -1,0 +1,50 @@
+// Network folder names to file URLs.
+#include "Imported/PortFileShared/DirNameToURL.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(DirNameToURL, ConvertsNetworkFolderNames)
+{
+    struct Case {
+        const char* dir;
+        int result;
+        const char* url;
+    } cases[] = {
+        {"\\\\proofhub\\Strips", 0, "file://proofhub/Strips/"},
+        {"\\\\127.0.0.1:50005\\$(CONTROLSTRIP)", 0, "file://127.0.0.1:50005/$(CONTROLSTRIP)/"},
+        {"\\\\host\\D:\\Data\\\\Sub\\", 0, "file://host/D:/Data/Sub/"},
+        {"//host//a/b", 0, "file://host/a/b/"},
+        {"\\\\host\\with space\\50%#?", 0, "file://host/with%20space/50%25%23%3F/"},
+        {"\\\\host\\caf\xc3\xa9", 0, "file://host/caf%C3%A9/"},
+        {"\\\\host", 0, "file://host/"},
+        {"\\\\\\folder", 1, ""},  // no server part
+        {"\\host\\folder", 1, ""}, // one separator only
+        {"host\\folder", 1, ""},
+        {"", 1, ""},
+    };
+    for (const auto& c : cases) {
+        char url[128] = "junk";
+        EXPECT_EQ(DirNameToURL(c.dir, url, sizeof url), c.result) << c.dir;
+        EXPECT_STREQ(url, c.url) << c.dir;
+    }
+}
+
+TEST(DirNameToURL, RefusesWhatDoesNotFit)
+{
+    char url[16] = "junk";
+    EXPECT_EQ(DirNameToURL("\\\\host\\folder", url, 16), 1); // 20 bytes needed
+    EXPECT_STREQ(url, "");
+    char exact[20];
+    EXPECT_EQ(DirNameToURL("\\\\host\\folder", exact, 19), 1);
+    EXPECT_EQ(DirNameToURL("\\\\host\\folder", exact, sizeof exact), 0);
+    EXPECT_STREQ(exact, "file://host/folder/");
+    EXPECT_EQ(DirNameToURL(nullptr, url, sizeof url), 1);
+    EXPECT_EQ(DirNameToURL("\\\\host\\a", nullptr, 10), 1);
+    EXPECT_EQ(DirNameToURL("\\\\host\\a", url, 0), 1);
+}
+
+} // namespace
