@@ -33,6 +33,11 @@
 #include "ZQTypes/zq_tarray.h"
 #include "ZQTypes/zq_tdynamicobject.h"
 #include "ZQTypes/zq_tcxxstream.h"
+#include "ZQTypes/zq_tblockstream.h"
+#include "ZQTypes/zq_tbufferedstream.h"
+#include "ZQTypes/zq_tfile.h"
+#include "ZQTypes/zq_tqueue.h"
+#include "ZQTypes/zq_ttree.h"
 
 #include <mutex>
 
@@ -151,13 +156,16 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_EHRException),
     ZQ_ENTRY(ZQ_EHRSyntaxError),
     ZQ_ENTRY(ZQ_THumanReadableStream),
+    ZQ_ENTRY(ZQ_TBufferedStream),
     ZQ_ENTRY(ZQ_ETreeException),
     ZQ_ENTRY(ZQ_ENoMatchingTreeKey),
     ZQ_ENTRY(ZQ_EEntryIsNotASubtree),
     ZQ_ENTRY(ZQ_ENoMatchingTreeValue),
+    ZQ_ENTRY(ZQ_TTree),
     ZQ_ENTRY(ZQ_EQueueException),
     ZQ_ENTRY(ZQ_EOutOfBoundsOfQueue),
     ZQ_ENTRY(ZQ_EElementNotInQueue),
+    ZQ_ENTRY(ZQ_TQueue),
     ZQ_ENTRY(ZQ_ETimeException),
     ZQ_ENTRY(ZQ_ECouldNotGetTime),
     ZQ_ENTRY(ZQ_EIllegalTime),
@@ -178,6 +186,7 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_ECouldNotOpenFile),
     ZQ_ENTRY(ZQ_ECouldNotRemoveFile),
     ZQ_ENTRY(ZQ_ECouldNotRenameFile),
+    ZQ_ENTRY(ZQ_TFile),
     ZQ_ENTRY(ZQ_TDataBlock),
     ZQ_ENTRY(ZQ_TUnknown),
     ZQ_ENTRY(ZQ_EFileInfoException),
@@ -185,6 +194,7 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_ENotADirectory),
     ZQ_ENTRY(ZQ_EVolumeInfoException),
     ZQ_ENTRY(ZQ_ENoSuchDevice),
+    ZQ_ENTRY(ZQ_TBlockStream),
     ZQ_ENTRY(ZQ_EDynamicObjectException),
     ZQ_ENTRY(ZQ_ECouldNotLoadDynamicObject),
     ZQ_ENTRY(ZQ_ECouldNotCopyDynamicObject),
