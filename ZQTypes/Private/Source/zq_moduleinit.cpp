@@ -36,6 +36,8 @@
 #include "ZQTypes/zq_tblockstream.h"
 #include "ZQTypes/zq_tbufferedstream.h"
 #include "ZQTypes/zq_tfile.h"
+#include "ZQTypes/zq_tfileinfo.h"
+#include "ZQTypes/zq_tvolumeinfo.h"
 #include "ZQTypes/zq_tqueue.h"
 #include "ZQTypes/zq_ttree.h"
 
@@ -192,8 +194,10 @@ const Entry kClasses[] = {
     ZQ_ENTRY(ZQ_EFileInfoException),
     ZQ_ENTRY(ZQ_ECouldNotGetFileInfo),
     ZQ_ENTRY(ZQ_ENotADirectory),
+    ZQ_ENTRY(ZQ_TFileInfo),
     ZQ_ENTRY(ZQ_EVolumeInfoException),
     ZQ_ENTRY(ZQ_ENoSuchDevice),
+    ZQ_ENTRY(ZQ_TVolumeInfo),
     ZQ_ENTRY(ZQ_TBlockStream),
     ZQ_ENTRY(ZQ_EDynamicObjectException),
     ZQ_ENTRY(ZQ_ECouldNotLoadDynamicObject),
