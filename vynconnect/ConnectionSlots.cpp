@@ -81,7 +81,7 @@ struct SlotInit {
 SlotInit g_slotInit;
 
 // Ends every slot still referenced when the library is unloaded.
-__attribute__((destructor)) void releaseAllConnectionSlots()
+void releaseAllConnectionSlots()
 {
     for (auto& s : g_slots) {
         bool referenced;
@@ -102,6 +102,14 @@ __attribute__((destructor)) void releaseAllConnectionSlots()
         }
     }
 }
+
+// Defined after the slots, so destroyed before them: the release still finds
+// the slots whole when the program exits with connections open (an ELF
+// destructor would run after the slots' own destructors).
+struct SlotRelease {
+    ~SlotRelease() { releaseAllConnectionSlots(); }
+};
+SlotRelease g_slotRelease;
 
 } // namespace
 

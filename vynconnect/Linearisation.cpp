@@ -189,7 +189,11 @@ int VynConnect_getRefinementState(const char* workflow, int* state, const char* 
         }
         if (slot.dll->GetStringParameter(t, printer, "Output/Prn/Linearization/TvrPath", inUse, sizeof inUse, 0) != 0)
             return 0;
-        *state = std::strcmp(inUse, madeFrom) == 0 ? 1 : 0;
+        // The refinement records the resolved path; a "$(PAPER)..." file in
+        // use matches it in that form too.
+        char resolved[512] = "";
+        resolvedLinearisationPath(slot, printer, resolved, sizeof resolved);
+        *state = std::strcmp(inUse, madeFrom) == 0 || (*resolved && std::strcmp(resolved, madeFrom) == 0) ? 1 : 0;
         return 1;
     });
 }

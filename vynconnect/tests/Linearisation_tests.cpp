@@ -235,6 +235,19 @@ TEST_F(Linearisation, RefinementStateFollowsTheLinearisationInUse)
     ASSERT_EQ(VynConnect_getRefinementState("Wide Semimatte", &state, s.c_str()), 1);
     EXPECT_EQ(state, 1);
 
+    // A linearisation inside the paper-profiles folder: the refinement records
+    // the resolved path and still matches the file in use.
+    server.sim->write(kPrn, 11, "Output/Prn/Linearization/TvrPath", -1,
+                      WireValue::ofString("$(PAPER)/Inkworks/Semimatte.qlf"));
+    ASSERT_EQ(VynConnect_setRefinement("Wide Semimatte", "Paper refined", s.c_str()), 1);
+    EXPECT_EQ(text(kPrn, 11, "Output/Prn/Config/RefinementQlf"), "$(PAPER)\\Inkworks\\Semimatte.qlf");
+    ASSERT_EQ(VynConnect_getRefinementState("Wide Semimatte", &state, s.c_str()), 1);
+    EXPECT_EQ(state, 1);
+    server.sim->write(kPrn, 11, "Output/Prn/Linearization/TvrPath", -1,
+                      WireValue::ofString("$(PAPER)/Inkworks/Other.qlf"));
+    ASSERT_EQ(VynConnect_getRefinementState("Wide Semimatte", &state, s.c_str()), 1);
+    EXPECT_EQ(state, 0);
+
     // A refinement without the file it was made from is not trusted.
     server.sim->write(kPrn, 12, "Output/Prn/Config/Refinement", -1, WireValue::ofString("Desk refined"));
     ASSERT_EQ(VynConnect_getRefinementState("Desk Plain", &state, s.c_str()), 1);
