@@ -113,7 +113,7 @@ class MeasureInstrument : public ChartInstrument {
   virtual void getMarginInfo(MarginInfo&, MarginInfo&, MarginInfo&, ChartParams&) {
     throw LayoutNotAvailable("getMarginInfo");
   }
-  virtual void initChartParams(ChartParams&) { throw LayoutNotAvailable("initChartParams"); }
+  virtual void initChartParams(ChartParams& params);
   virtual void writeChart(ChartParams&) { throw LayoutNotAvailable("writeChart"); }
   virtual void setChartParams(ChartParams&, ChartParams&) { throw LayoutNotAvailable("setChartParams"); }
   // Black or white labels between two patches (LabelColors.h).
