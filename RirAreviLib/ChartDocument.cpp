@@ -103,6 +103,12 @@ void ChartDocument<W>::drawText(const std::string& text, uint32_t x, uint32_t y,
 }
 
 template <class W>
+void ChartDocument<W>::drawTextBox(const std::string& text, int32_t count, uint32_t x, uint32_t y, uint32_t width,
+                                   uint32_t height, int32_t angle, const Color& colour) {
+  if (vector_) vector_->drawTextBox(text, count, x, y, width, height, angle, colour);
+}
+
+template <class W>
 void ChartDocument<W>::setDescription(const char* text) {
   if (!text) return;
   if (raster_) raster_->setTiffTag(270, text);

@@ -36,6 +36,9 @@ class ChartDocument {
   void drawPolygon(const std::vector<ChartPoint>& points, const Color& colour);
   void drawDiamond(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour);
   void drawText(const std::string& text, uint32_t x, uint32_t y, uint32_t size, const Color& colour);
+  // Vector output only, like text.
+  void drawTextBox(const std::string& text, int32_t count, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                   int32_t angle, const Color& colour);
   void setDescription(const char* text);
   void writePreview(int32_t pageIndex);
   void saveDocument();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RirAreviLib/CollectedPages.h"
 #include "RirAreviLib/ColorCtrlErrors.h"
 #include "RirAreviLib/EpsonStrips.h"
 #include "RirAreviLib/MeasureInstrument.h"
@@ -372,6 +373,7 @@ template <class W>
 class HpZ : public MeasureInstrument<W> {
  public:
   using MeasureInstrument<W>::MeasureInstrument;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
   double marginFactors[3] = {1.5, 0.008, 3.0};  // factor A, factor B, margin length
   double patchSize = 15.0;
   double layoutValue = 4.0;
@@ -465,6 +467,7 @@ template <class W>
 class ISis : public MeasureInstrument<W> {
  public:
   using MeasureInstrument<W>::MeasureInstrument;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
   int32_t frameWidths[5] = {6, 6, 5, 3, 5};
 
   BorderSizeInfo getBorderSizeInfo(ChartParams& params) override {
@@ -491,6 +494,7 @@ template <class W>
 class Io : public MeasureInstrument<W> {
  public:
   using MeasureInstrument<W>::MeasureInstrument;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
   BorderSizeInfo getBorderSizeInfo(ChartParams&) override { return {}; }
   PatchSizeInfo getPatchSizeInfo() override { return makeSizes<PatchSizeInfo>(7.5, 8, 20, 20, 7.5, 8, 12, 12); }
   GapSizeInfo getGapSizeInfo(ChartParams&) override { return makeSizes<GapSizeInfo>(0, 1, 2, 2, 0.5, 1, 2, 2); }
@@ -629,6 +633,8 @@ template <class W>
 class WarmUpPage : public MeasureInstrument<W> {
  public:
   using MeasureInstrument<W>::MeasureInstrument;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
+  page_frame::CollectedPages<typename W::Color> collectedPages;  // pages of a raster chart so far
   BorderSizeInfo getBorderSizeInfo(ChartParams& params) override {
     const PatchSizeInfo patch = getPatchSizeInfo();
     ChartParams defaults;

@@ -23,7 +23,9 @@ typedef void (*PdfDiamondFn)(double x, double y, double w, double h, PageColorBl
 typedef void (*PdfPolygonFn)(const double* xs, const double* ys, int n, PageColorBlock block);
 typedef void (*PdfFillRectFn)(double x, double y, double w, double h, PageColorBlock block,
                               int mode, int flag);
-typedef void (*PdfFrameFn)(int, int, double, double, double, double, int, PageColorBlock block);
+// count characters of text fitted into the box (x, y, w, h), turned by angle degrees.
+typedef void (*PdfTextBoxFn)(const char* text, int count, double x, double y, double w, double h, int angle,
+                             PageColorBlock block);
 typedef void (*PdfNameFn)(const char* name);
 typedef void (*PdfUnusedFn)(void);
 
@@ -38,7 +40,7 @@ struct PDFInterface {
   PdfPolygonFn polygon;      // 7
   PdfUnusedFn entry8;        // 8
   PdfFillRectFn fillRect;    // 9
-  PdfFrameFn entry10;        // 10: not called
+  PdfTextBoxFn textBox;      // 10
   PdfNameFn save;            // 11
   PdfNameFn jpegPreview;     // 12
   PdfNameFn description;     // 13

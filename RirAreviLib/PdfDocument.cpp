@@ -37,6 +37,13 @@ void PdfDocument<W>::drawText(const std::string& text, uint32_t x, uint32_t y, u
 }
 
 template <class W>
+void PdfDocument<W>::drawTextBox(const std::string& text, int32_t count, uint32_t x, uint32_t y, uint32_t width,
+                                 uint32_t height, int32_t angle, const Color& colour) {
+  if (!table_->textBox) return;
+  table_->textBox(text.c_str(), count, mm(x), mm(y), mm(width), mm(height), angle, colour.toPageColorBlock());
+}
+
+template <class W>
 void PdfDocument<W>::drawNumber(const ChartPoint& origin, uint32_t height, uint32_t value, const Color& colour) {
   const double s = std::min(mm(height), 5.0);
   const std::string text = std::to_string(value);

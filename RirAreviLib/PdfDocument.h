@@ -28,6 +28,8 @@ class PdfDocument {
 
   void newPage(uint32_t width, uint32_t height, int32_t pageFlag);
   void drawText(const std::string& text, uint32_t x, uint32_t y, uint32_t size, const Color& colour);
+  void drawTextBox(const std::string& text, int32_t count, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                   int32_t angle, const Color& colour);
   void drawNumber(const ChartPoint& origin, uint32_t height, uint32_t value, const Color& colour);
   void drawArrow(const ChartPoint& start, const ChartPoint& tip, uint32_t size1, uint32_t headWidth,
                  uint32_t size3, const Color& colour);

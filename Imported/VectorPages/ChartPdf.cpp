@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -140,6 +141,22 @@ void ChartPdf::text(const std::string& s, double size, double x, double y, const
   Page& p = current();
   p.content += "q\n" + colour(c, false) + "BT /F1 " + n(size) + " Tf " + n(px(x)) + " " + n(py(p, y)) + " Td " +
                pdfString(s) + " Tj ET\nQ\n";
+}
+
+// Helvetica glyphs are taken as 0.6 em wide and 0.7 em high: the text is
+// sized to fit the box and centred on it before it is turned.
+void ChartPdf::textBox(const std::string& s, double x, double y, double w, double h, double angleDegrees,
+                       const PageColorBlock& c) {
+  if (s.empty()) return;
+  Page& p = current();
+  const double size = std::min(px(h) / 0.7, px(w) / (0.6 * static_cast<double>(s.size())));
+  if (!(size > 0)) return;
+  const double a = angleDegrees * 3.14159265358979323846 / 180.0;
+  const double ca = std::cos(a), sa = std::sin(a);
+  const double dx = -0.3 * size * static_cast<double>(s.size()), dy = -0.35 * size;
+  const double tx = px(x + w / 2) + dx * ca - dy * sa, ty = py(p, y + h / 2) + dx * sa + dy * ca;
+  p.content += "q\n" + colour(c, false) + "BT /F1 " + n(size) + " Tf " + n(ca) + " " + n(sa) + " " + n(-sa) + " " +
+               n(ca) + " " + n(tx) + " " + n(ty) + " Tm " + pdfString(s) + " Tj ET\nQ\n";
 }
 
 bool ChartPdf::writePreview(const std::string& path) const {

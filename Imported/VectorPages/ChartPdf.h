@@ -22,6 +22,9 @@ class ChartPdf {
   void arrow(double x1, double y1, double x2, double y2, double shaftWidth, double headWidth, double headLength,
              const PageColorBlock& c);
   void text(const std::string& s, double size, double x, double y, const PageColorBlock& c);
+  // Text fitted into the box and turned by the angle (degrees) about its centre.
+  void textBox(const std::string& s, double x, double y, double w, double h, double angleDegrees,
+               const PageColorBlock& c);
   void setDescription(const std::string& text) { description_ = text; }
 
   // Writes the file through a temporary name and a rename; false on failure.

@@ -73,6 +73,14 @@ void fillRect(double x, double y, double w, double h, PageColorBlock b, int, int
   if (doc() && finite({x, y, w, h}) && w > 0 && h > 0) doc()->fillRect(x, y, w, h, b, flag != 0);
 }
 
+// Only the first count characters; the box must have an extent.
+void textBox(const char* s, int count, double x, double y, double w, double h, int angle, PageColorBlock b) {
+  if (!doc() || !s || count <= 0 || !finite({x, y, w, h}) || !(w > 0) || !(h > 0)) return;
+  std::string text(s);
+  if (text.size() > static_cast<size_t>(count)) text.resize(static_cast<size_t>(count));
+  doc()->textBox(text, x, y, w, h, angle, b);
+}
+
 void save(const char* name) {
   if (doc() && name && *name) doc()->save(name);
 }
@@ -86,7 +94,7 @@ void description(const char* text) {
 }
 
 const PDFInterface kTable = {
-    begin, newPage, text, arrow, circle, line, diamond, polygon, nullptr, fillRect, nullptr, save, jpegPreview,
+    begin, newPage, text, arrow, circle, line, diamond, polygon, nullptr, fillRect, textBox, save, jpegPreview,
     description,
 };
 

@@ -56,6 +56,9 @@ void vPolygon(const double* xs, const double* ys, int n, PageColorBlock b) {
 void vFill(double x, double y, double w, double h, PageColorBlock b, int mode, int flag) {
   add("fillRect", {x, y, w, h, double(mode), double(flag)}, "", b);
 }
+void vTextBox(const char* s, int n, double x, double y, double w, double h, int angle, PageColorBlock b) {
+  add("textBox", {double(n), x, y, w, h, double(angle)}, s, b);
+}
 void vSave(const char* n) { add("save", {}, n); }
 void vJpeg(const char* n) { add("jpegPreview", {}, n); }
 void vDesc(const char* n) { add("description", {}, n); }
@@ -80,6 +83,7 @@ const PDFInterface kVector = [] {
   t.diamond = vDiamond;
   t.polygon = vPolygon;
   t.fillRect = vFill;
+  t.textBox = vTextBox;
   t.save = vSave;
   t.jpegPreview = vJpeg;
   t.description = vDesc;
