@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,12 +23,24 @@ std::set<std::string> declaredExports()
 {
     std::ifstream header(fs::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "VynConnect.h");
     std::set<std::string> names;
-    std::regex declaration(R"(VYN_EXPORT\s+[A-Za-z_][\w\s\*]*?\b(\w+)\s*\()");
+    // The name of a declaration is the identifier right before the first
+    // parenthesis after VYN_EXPORT.
+    auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     std::string line;
     while (std::getline(header, line)) {
-        std::smatch m;
-        if (line.rfind("#define", 0) != 0 && std::regex_search(line, m, declaration))
-            names.insert(m[1]);
+        const std::size_t mark = line.find("VYN_EXPORT");
+        if (line.rfind("#define", 0) == 0 || mark == std::string::npos)
+            continue;
+        std::size_t end = line.find('(', mark);
+        if (end == std::string::npos)
+            continue;
+        while (end > mark && line[end - 1] == ' ')
+            --end;
+        std::size_t begin = end;
+        while (begin > mark && isName(line[begin - 1]))
+            --begin;
+        if (begin < end && begin > mark + 10)
+            names.insert(line.substr(begin, end - begin));
     }
     return names;
 }
