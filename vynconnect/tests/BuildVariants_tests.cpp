@@ -7,7 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,17 +18,27 @@ namespace {
 
 #define VYN_FN(api, name) vyntest::exportAs<decltype(&::name)>((api).library, #name)
 
-// Every name the public header declares for export.
+// Every name the public header declares for export: the word before the
+// first "(" of each line that starts with VYN_EXPORT.
 std::set<std::string> declaredExports()
 {
     std::ifstream header(fs::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "VynConnect.h");
     std::set<std::string> names;
-    std::regex declaration(R"(VYN_EXPORT\s+[A-Za-z_][\w\s\*]*?\b(\w+)\s*\()");
     std::string line;
     while (std::getline(header, line)) {
-        std::smatch m;
-        if (line.rfind("#define", 0) != 0 && std::regex_search(line, m, declaration))
-            names.insert(m[1]);
+        if (line.rfind("VYN_EXPORT ", 0) != 0)
+            continue;
+        size_t open = line.find('(');
+        if (open == std::string::npos)
+            continue;
+        size_t end = open;
+        while (end > 0 && line[end - 1] == ' ')
+            --end;
+        size_t begin = end;
+        while (begin > 0 && (std::isalnum(static_cast<unsigned char>(line[begin - 1])) || line[begin - 1] == '_'))
+            --begin;
+        if (begin < end)
+            names.insert(line.substr(begin, end - begin));
     }
     return names;
 }
