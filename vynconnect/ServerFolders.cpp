@@ -244,8 +244,8 @@ int VynConnect_getCharacterizationData(char** rows, int size, const char* versio
         int written = 0;
         for (const std::string& name : characterisationFiles(folder)) {
             size_t cut = name.find_last_of("\\/");
-            size_t ext = name.find(".it8");
-            if (cut == std::string::npos || ext == std::string::npos || ext < cut)
+            size_t ext = cut == std::string::npos ? std::string::npos : name.find(".it8", cut + 1);
+            if (ext == std::string::npos)
                 continue;
             std::string row = url + name.substr(cut + 1, ext + 4 - cut - 1);
             if (row.size() >= static_cast<size_t>(size))

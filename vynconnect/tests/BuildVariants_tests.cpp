@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,28 +18,26 @@ namespace {
 
 #define VYN_FN(api, name) vyntest::exportAs<decltype(&::name)>((api).library, #name)
 
-// Every name the public header declares for export.
+// Every name the public header declares for export: the word before the
+// first "(" of each line that starts with VYN_EXPORT.
 std::set<std::string> declaredExports()
 {
     std::ifstream header(fs::path(ZQ_TEST_DATA_DIR).parent_path().parent_path() / "VynConnect.h");
     std::set<std::string> names;
-    // The name of a declaration is the identifier right before the first
-    // parenthesis after VYN_EXPORT.
-    auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     std::string line;
     while (std::getline(header, line)) {
-        const std::size_t mark = line.find("VYN_EXPORT");
-        if (line.rfind("#define", 0) == 0 || mark == std::string::npos)
+        if (line.rfind("VYN_EXPORT ", 0) != 0)
             continue;
-        std::size_t end = line.find('(', mark);
-        if (end == std::string::npos)
+        size_t open = line.find('(');
+        if (open == std::string::npos)
             continue;
-        while (end > mark && line[end - 1] == ' ')
+        size_t end = open;
+        while (end > 0 && line[end - 1] == ' ')
             --end;
-        std::size_t begin = end;
-        while (begin > mark && isName(line[begin - 1]))
+        size_t begin = end;
+        while (begin > 0 && (std::isalnum(static_cast<unsigned char>(line[begin - 1])) || line[begin - 1] == '_'))
             --begin;
-        if (begin < end && begin > mark + 10)
+        if (begin < end)
             names.insert(line.substr(begin, end - begin));
     }
     return names;
