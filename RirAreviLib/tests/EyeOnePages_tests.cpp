@@ -409,3 +409,17 @@ TEST(EyeOnePro2Page, RasterChannelsFollowTheWriter) {
   six.channels = {0, 0, 0, 0, 255, 255};
   EXPECT_EQ(bppOf(WriteSpotColor{}, six), 48);
 }
+
+TEST(EyeOnePro2Page, PreviewAfterEveryVectorPage) {
+  ScopedPageTables tables;
+  EyeOnePro2<WriteCMYK> pro2("EyeOnePro2");
+  ChartParams p = example(0);
+  p.previewRequested = 1;
+  p.pages.push_back(p.pages[0]);
+  auto colours = patchColours(40);
+  pro2.writePage(p, colours, -1);
+  std::vector<std::string> order;
+  for (const auto& c : recorder().vectorCalls)
+    if (c.entry == "newPage" || c.entry == "jpegPreview" || c.entry == "save") order.push_back(c.entry);
+  EXPECT_EQ(order, (std::vector<std::string>{"newPage", "jpegPreview", "newPage", "jpegPreview", "save"}));
+}
