@@ -167,6 +167,8 @@ class Dtp70 : public MeasureInstrument<W> {
   }
   PageSizeInfo getPageSizeInfo(ChartParams& params) override { return this->smallestByFormulaUpTo(params, 380, 227); }
 
+  void writeChart(ChartParams& params) override;
+  void writeTargetDescription(const ChartParams& params);
  private:
   static Color alternate(int32_t stripLength, int32_t position) {
     if (stripLength == 0) return whiteColor<W>();
@@ -304,6 +306,7 @@ class EyeOne : public BlackYellowStrips<W> {
     if (params.qualityMode == 3) return makePageRange(52, 85, 52, 85);
     return this->smallestByFormulaUpTo(params, 420, 280);
   }
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
 };
 
 template <class W>
@@ -328,6 +331,7 @@ class EyeOnePro2 : public EyeOne<W> {
     instrument_detail::setMargins(maximum, 50, 45, 50, 45);
     instrument_detail::setMargins(defaults, 10, 25, 25, 15);
   }
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
 };
 
 template <class W>
@@ -461,6 +465,8 @@ class ICColor : public MeasureInstrument<W> {
     instrument_detail::setMargins(defaults, 60, 5, 60, 5);
   }
   PageSizeInfo getPageSizeInfo(ChartParams&) override { return makePageRange(120, 50, 850, 127); }
+  void writeChart(ChartParams& params) override;
+  void writeCsvChart(const ChartParams& params);
 };
 
 template <class W>
@@ -488,6 +494,8 @@ class ISis : public MeasureInstrument<W> {
   PageSizeInfo getPageSizeInfo(ChartParams& params) override {
     return makePageRange(120, 50, 550, params.isisXlFormat ? 320 : 220);
   }
+  void writeChart(ChartParams& params) override;
+  void writeControlSequence(const ChartParams& params);
 };
 
 template <class W>
@@ -577,6 +585,8 @@ class SpectroLFP_R : public MeasureInstrument<W> {
     if (params.pageWidth >= params.pageHeight) return makePageRange(h, w, 210, std::min(widthForPatches, 297.0));
     return makePageRange(h, w, 297, std::min(widthForPatches, 210.0));
   }
+  void writeChart(ChartParams& params) override;
+  void writeBarbieriFile(const ChartParams& params);
 };
 
 template <class W>
@@ -593,6 +603,8 @@ class SpectroPad : public MeasureInstrument<W> {
     instrument_detail::setMargins(defaults, 7, 60, 25, 60);
   }
   PageSizeInfo getPageSizeInfo(ChartParams& params) override { return this->smallestByFormulaUpTo(params, 1000, 390); }
+  void writeChart(ChartParams& params) override;
+  void writeBarbieriFile(const ChartParams& params);
 };
 
 template <class W>
