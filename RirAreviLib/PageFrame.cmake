@@ -16,4 +16,5 @@ list(APPEND RIRAREVI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/IoPage_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/ISisPage_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/ICColorPage_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/PageLayoutFiles_tests.cpp
 )
