@@ -7,6 +7,7 @@ list(APPEND RIRAREVI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/IoPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ISisCode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ISisPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ICColorPage.cpp
 )
 list(APPEND RIRAREVI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/PageFrame_tests.cpp
@@ -14,4 +15,6 @@ list(APPEND RIRAREVI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/WarmUpPage_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/IoPage_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/ISisPage_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ICColorPage_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/PageLayoutFiles_tests.cpp
 )
