@@ -21,10 +21,13 @@ endif()
 
 set(ZQ_WARNINGS -Wall -Wextra)
 
-# Sanitizer and Qt settings every test process runs with.
+# Sanitizer and Qt settings every test process runs with. The leak checker's
+# walk of dynamically loaded thread-local storage misreads the storage of the
+# page libraries this glibc places in static TLS and crashes at exit, so that
+# walk is off (intercept_tls_get_addr).
 set(ZQ_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen"
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_init_order=1"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_init_order=1:intercept_tls_get_addr=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
 )
