@@ -12,6 +12,7 @@
 #include "RirAreviLib/ColorCtrlErrors.h"
 #include "RirAreviLib/EpsonStrips.h"
 #include "RirAreviLib/MeasureInstrument.h"
+#include "RirAreviLib/OneDocumentPages.h"
 
 namespace instrument_detail {
 
@@ -61,6 +62,7 @@ class Canon : public MeasureInstrument<W> {
   int32_t maxColumns = 66;
   double layoutOffset = 27.0;
   double patchAreaTop = 107.0;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
 
   BorderSizeInfo getBorderSizeInfo(ChartParams&) override { return {}; }
   PatchSizeInfo getPatchSizeInfo() override {
@@ -90,6 +92,8 @@ class Dtp20 : public MeasureInstrument<W> {
   int32_t markGrey = 0x007F7F7F;  // three bytes 127, fourth byte 0
   double stripLead = 5.5;    // frame part across, rewritten by getBorderSizeInfo
   double stripTail = 3.5;    // frame part along, rewritten by getBorderSizeInfo
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
+  OneDocumentPages<typename W::Color> pendingPages;
 
   // Also leaves the two frame parts that the page writer reads.
   BorderSizeInfo getBorderSizeInfo(ChartParams& params) override {
@@ -122,6 +126,8 @@ template <class W>
 class Dtp41 : public MeasureInstrument<W> {
  public:
   using MeasureInstrument<W>::MeasureInstrument;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
+  OneDocumentPages<typename W::Color> pendingPages;
   BorderSizeInfo getBorderSizeInfo(ChartParams&) override { return {}; }
   PatchSizeInfo getPatchSizeInfo() override { return makeSizes<PatchSizeInfo>(13, 8, 50, 50, 13, 10, 13, 10); }
   GapSizeInfo getGapSizeInfo(ChartParams&) override { return makeSizes<GapSizeInfo>(0, 1.5, 50, 5, 0.1, 2, 2, 2); }
@@ -150,6 +156,8 @@ class Dtp70 : public MeasureInstrument<W> {
  public:
   using Color = typename W::Color;
   using MeasureInstrument<W>::MeasureInstrument;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
+  OneDocumentPages<typename W::Color> pendingPages;
   Color stripStartColor(int32_t stripLength, int32_t position) override { return alternate(stripLength, position); }
   Color stripEndColor(int32_t stripLength, int32_t position) override { return alternate(stripLength, position); }
 
@@ -200,6 +208,7 @@ class EpsonStripLayout : public MeasureInstrument<W> {
   int32_t rowCount = 1;  // strips across the page, written by getPageSizeInfo
   std::vector<int32_t> rowLengths;
   std::vector<double> rowPositions;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
 
   BorderSizeInfo getBorderSizeInfo(ChartParams&) override { return {}; }
   PatchSizeInfo getPatchSizeInfo() override {
