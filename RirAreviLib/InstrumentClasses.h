@@ -349,6 +349,7 @@ template <class W>
 class EyeOneRev1 : public EyeOne<W> {
  public:
   using EyeOne<W>::EyeOne;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
   GapSizeInfo getGapSizeInfo(ChartParams& params) override {
     return makeSizes<GapSizeInfo>(instrument_detail::modeThreeGapHeight(params), 1.2, 50, 2, 0.4, 1.8, 2, 3);
   }
@@ -365,6 +366,7 @@ template <class W>
 class EyeOneV : public BlackYellowStrips<W> {
  public:
   using BlackYellowStrips<W>::BlackYellowStrips;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
   BorderSizeInfo getBorderSizeInfo(ChartParams& params) override {
     const PatchSizeInfo patch = getPatchSizeInfo();
     ChartParams defaults;
@@ -534,6 +536,7 @@ template <class W>
 class KM_FDx : public BlackYellowStrips<W> {
  public:
   using BlackYellowStrips<W>::BlackYellowStrips;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
   BorderSizeInfo getBorderSizeInfo(ChartParams& params) override {
     const PatchSizeInfo patch = getPatchSizeInfo();
     ChartParams defaults;
@@ -562,6 +565,7 @@ template <class W>
 class SpectroLFP_R : public MeasureInstrument<W> {
  public:
   using MeasureInstrument<W>::MeasureInstrument;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
   int32_t frameWidths[2] = {3, 3};  // the frame length (first entry)
 
   BorderSizeInfo getBorderSizeInfo(ChartParams&) override {
@@ -606,6 +610,7 @@ template <class W>
 class SpectroPad : public MeasureInstrument<W> {
  public:
   using MeasureInstrument<W>::MeasureInstrument;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
   int32_t frameWidths[2] = {3, 3};
   BorderSizeInfo getBorderSizeInfo(ChartParams&) override { return {}; }
   PatchSizeInfo getPatchSizeInfo() override { return makeSizes<PatchSizeInfo>(10, 12, 50, 50, 12, 12, 12, 15); }
@@ -624,6 +629,7 @@ template <class W>
 class SpectroScan : public MeasureInstrument<W> {
  public:
   using MeasureInstrument<W>::MeasureInstrument;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
   BorderSizeInfo getBorderSizeInfo(ChartParams&) override { return {}; }
   PatchSizeInfo getPatchSizeInfo() override { return makeSizes<PatchSizeInfo>(6, 6, 50, 50, 8, 8, 10, 10); }
   GapSizeInfo getGapSizeInfo(ChartParams&) override { return makeSizes<GapSizeInfo>(0, 0, 50, 50, 0.5, 0.5, 2, 2); }
@@ -639,6 +645,7 @@ template <class W>
 class SpyderPrint : public BlackYellowStrips<W> {
  public:
   using BlackYellowStrips<W>::BlackYellowStrips;
+  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
   BorderSizeInfo getBorderSizeInfo(ChartParams&) override { return {}; }
   PatchSizeInfo getPatchSizeInfo() override { return makeSizes<PatchSizeInfo>(12, 20, 50, 50, 12, 20, 12, 20); }
   GapSizeInfo getGapSizeInfo(ChartParams&) override { return makeSizes<GapSizeInfo>(1, 2, 2, 3, 1, 2, 1, 2); }
