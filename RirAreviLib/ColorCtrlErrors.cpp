@@ -22,6 +22,7 @@ constexpr CodeText kTexts[] = {
     {eInvalidSetChartParams, "Invalid SetChartParams()"},
     {eInvalidInitChartParams, "Invalid InitChartParams()"},
     {eLoadLibraryFailed, "LoadLibrary failed"},
+    {eChartNameIsReference, "RirAreviLib: The chart should have a different name or be in a different location as the selected IT8 reference file."},
     {eInvalidPageSize, "RirAreviLib: Invalid page size."},
     {eEndDataNotFound, "RirAreviLib: EndData not found"},
     {eNoCMYKData, "RirAreviLib: No CMYK data found"},

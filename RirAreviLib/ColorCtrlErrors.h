@@ -23,6 +23,7 @@ enum eColorCtrlErrors : std::int32_t {
     eLoadLibraryFailed = -199,
 
     // RirAreviLib band.
+    eChartNameIsReference = -2354,
     eInvalidPageSize = -2355,
     eEndDataNotFound = -2359,
     eNoCMYKData = -2361,

@@ -115,6 +115,7 @@ class Dtp20 : public MeasureInstrument<W> {
     instrument_detail::setMargins(defaults, 10, 33, 15, 33);
   }
   PageSizeInfo getPageSizeInfo(ChartParams&) override { return makePageRange(24, 195, 265, 305); }
+  void setChartParams(ChartParams& previous, ChartParams& current) override;  // ChartParamsFit.cpp
 };
 
 template <class W>
@@ -166,6 +167,7 @@ class Dtp70 : public MeasureInstrument<W> {
     instrument_detail::setMargins(defaults, 32, 7.5 + 1, 30, 7.5 + 1);
   }
   PageSizeInfo getPageSizeInfo(ChartParams& params) override { return this->smallestByFormulaUpTo(params, 380, 227); }
+  void setChartParams(ChartParams& previous, ChartParams& current) override;  // ChartParamsFit.cpp
 
  private:
   static Color alternate(int32_t stripLength, int32_t position) {

@@ -114,15 +114,16 @@ class MeasureInstrument : public ChartInstrument {
     throw LayoutNotAvailable("getMarginInfo");
   }
   virtual void initChartParams(ChartParams&) { throw LayoutNotAvailable("initChartParams"); }
-  virtual void writeChart(ChartParams&) { throw LayoutNotAvailable("writeChart"); }
-  virtual void setChartParams(ChartParams&, ChartParams&) { throw LayoutNotAvailable("setChartParams"); }
+  // Common chart writer (ChartWriter.cpp) and refit after an edit (ChartParamsFit.cpp).
+  virtual void writeChart(ChartParams& params);
+  virtual void setChartParams(ChartParams& previous, ChartParams& current);
   // Black or white labels between two patches (LabelColors.h).
   virtual Color separatorColorA(const Color& a, const Color& b) { return chooseLabelColor1<W>(a, b); }
   virtual Color separatorColorB(const Color& a, const Color& b) { return chooseLabelColor2<W>(a, b); }
   virtual Color separatorColorC(const Color& a, const Color& b) { return chooseLabelColor3<W>(a, b); }
-  virtual void raiseNeighbourContrast(int32_t, std::vector<Color>&, std::vector<int32_t>&, int32_t) {
-    throw LayoutNotAvailable("raiseNeighbourContrast");
-  }
+  // Exchanges patches so that neighbours in a strip differ more (NeighbourContrast.cpp).
+  virtual void raiseNeighbourContrast(int32_t stripLength, std::vector<Color>& colors, std::vector<int32_t>& order,
+                                      int32_t count);
   // Draws one page (from 0) of the chart with the colours the chart writer
   // would put on it. Without a page layout it only traces.
   virtual void getPreviewData(ChartParams& params, int32_t page) {

@@ -35,6 +35,8 @@ class TiffDocument {
   void addDiamond(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour);
   void addArrow(const ChartPoint& tip, uint32_t headWidth, uint32_t length, uint32_t angle,
                 const Color& colour);
+  // Appends an object built by the caller (a composite, say); takes ownership.
+  void addObject(GraphicObject<W>* object) { append(object); }
 
   void writeTiff(int32_t instrumentId);
   void renderPreview(Color* buffer) const;

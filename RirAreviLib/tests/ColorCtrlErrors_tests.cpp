@@ -16,6 +16,7 @@ TEST(ColorCtrlErrors, ReturnsTheTextOfEveryCode)
         {-191, "Invalid WriteRGBRefFile()"},
         {-195, "Invalid InitChartParams()"},
         {-199, "LoadLibrary failed"},
+        {-2354, "RirAreviLib: The chart should have a different name or be in a different location as the selected IT8 reference file."},
         {-2355, "RirAreviLib: Invalid page size."},
         {-2359, "RirAreviLib: EndData not found"},
         {-2361, "RirAreviLib: No CMYK data found"},
@@ -57,7 +58,7 @@ TEST(ColorCtrlErrors, EveryRirAreviLibTextCarriesTheLibraryPrefix)
         ++withText;
         EXPECT_EQ(text.rfind("RirAreviLib: ", 0), 0u) << code;
     }
-    EXPECT_EQ(withText, 24);
+    EXPECT_EQ(withText, 25);
 }
 
 TEST(ColorCtrlErrors, TraceSinkAcceptsFormatsWithAndWithoutText)

@@ -198,7 +198,7 @@ TEST(RirArevi, GeometryOperationsAnswerThroughTheHandle) {
   DestroyRirArevi(&chart, 0);
 }
 
-TEST(RirArevi, LayoutOperationsOfAbsentLayoutsGiveTheFunctionCodes) {
+TEST(RirArevi, LayoutOperationFailuresGiveTheirCodesAndDropTheChart) {
   ChartInstrument* chart = nullptr;
   ChartParams p;
   CreateRirArevi(2, "", &chart, 0);
@@ -212,9 +212,17 @@ TEST(RirArevi, LayoutOperationsOfAbsentLayoutsGiveTheFunctionCodes) {
   EXPECT_EQ(chart, nullptr);
   CreateRirArevi(2, "", &chart, 0);
   p.chartName = "x";
-  EXPECT_EQ(WriteChart(&chart, p), eInvalidWriteChart);
+  // The common chart writer reads the reference first, and none is named.
+  EXPECT_EQ(WriteChart(&chart, p), eCannotOpenData);
+  EXPECT_EQ(chart, nullptr);
   CreateRirArevi(2, "", &chart, 0);
-  EXPECT_EQ(SetChartParams(&chart, p, p), eInvalidSetChartParams);
+  // An unchanged record needs no new layout; an edit of a chart without
+  // patches cannot be laid out.
+  EXPECT_EQ(SetChartParams(&chart, p, p), 0);
+  EXPECT_NE(chart, nullptr);
+  ChartParams edited = p;
+  edited.patchSizeX = 5;
+  EXPECT_EQ(SetChartParams(&chart, p, edited), eInvalidSetChartParams);
   EXPECT_EQ(chart, nullptr);
 }
 
