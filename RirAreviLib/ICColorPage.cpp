@@ -8,24 +8,10 @@
 
 #include "RirAreviLib/InstrumentClasses.h"
 #include "RirAreviLib/PageFrame.h"
+#include "RirAreviLib/PatchRowOrder.h"
 #include "RirAreviLib/PdfDocument.h"
 
 namespace {
-
-// Rewrites the list so that, read row by row over `columns` columns, it runs
-// down the columns: extended with white to a multiple of the columns, then
-// position j * columns + c takes the colour from c * (n / columns) + j.
-template <class W>
-void arrangeColumnsDown(int32_t columns, std::vector<typename W::Color>& colours) {
-  if (columns <= 0) throw eDivisionByZero;
-  std::vector<typename W::Color> copy = colours;
-  const std::size_t c = static_cast<std::size_t>(columns);
-  while (copy.size() % c != 0) copy.push_back(whiteColor<W>());
-  const std::size_t rows = copy.size() / c;
-  colours.clear();
-  colours.reserve(copy.size());
-  for (std::size_t d = 0; d < copy.size(); ++d) colours.push_back(copy[(d % c) * rows + d / c]);
-}
 
 // One page of the document: its layout and the colours it shows.
 template <class Color>
@@ -86,7 +72,7 @@ void ICColor<W>::writePage(ChartParams& params, std::vector<typename W::Color>& 
                                 static_cast<std::size_t>(std::max(layout.columns, 0));
       while (job.colours.size() < cells) job.colours.push_back(whiteColor<W>());
     }
-    arrangeColumnsDown<W>(layout.columns, job.colours);
+    reorderToRows<W>(layout, job.colours);
   }
 
   const int32_t T = tenths(params.marginTop), L = tenths(params.marginLeft);

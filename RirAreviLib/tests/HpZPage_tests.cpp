@@ -71,6 +71,31 @@ TEST(HpZPage, RowMarksFromTheWorkedExample) {
   EXPECT_EQ(boxOf(patches[41]), (Box{50 + 201 + 70, 120, 60, 60}));
 }
 
+TEST(HpZPage, MarkSizeFollowsTheRowLength) {
+  struct Case { double patch, gap; int32_t columns; int32_t height, width, above; };
+  const Case cases[] = {
+      {6.0, 1.0, 40, 82, 201, 11},  // L = 8.24 mm
+      {8.0, 2.0, 25, 80, 199, 0},   // L = 8.0 mm: flush with an 80-high row
+  };
+  for (const Case& c : cases) {
+    ScopedPageTables tables;
+    ChartParams p = hpzChart(0, c.columns);
+    p.patchSizeX = p.patchSizeY = c.patch;
+    p.gapSizeX = p.gapSizeY = c.gap;
+    p.pages = {{30, 400, c.columns, 1}};
+    std::vector<CMYKColor> colours = indexedColours(static_cast<std::size_t>(c.columns));
+    HpZ<WriteCMYK>("").writePage(p, colours, -1);
+    const auto bars = fills(false);
+    ASSERT_EQ(bars.size(), 4u);
+    EXPECT_EQ(boxOf(bars[0]).h, c.height) << c.patch;
+    EXPECT_EQ(boxOf(bars[0]).y, 50 - c.above) << c.patch;
+    EXPECT_EQ(boxOf(fills(true)[0]).x - 50, c.width) << c.patch;
+    // The end mark starts after every column and its gap.
+    const int32_t pitch = static_cast<int32_t>(c.patch * 10 + c.gap * 10);
+    EXPECT_EQ(boxOf(bars[2]).x, 50 + c.width + c.columns * pitch + 30) << c.patch;
+  }
+}
+
 TEST(HpZPage, RowsStopAtThePatchCountButKeepTheirMarks) {
   ScopedPageTables tables;
   ChartParams p = hpzChart(0, 100);
