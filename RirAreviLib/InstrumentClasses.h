@@ -78,6 +78,7 @@ class Canon : public MeasureInstrument<W> {
     this->largestPageByCount(params, maxColumns, maxColumns, h, w);
     return this->smallestByFormulaUpTo(params, h, w);
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -114,6 +115,7 @@ class Dtp20 : public MeasureInstrument<W> {
     instrument_detail::setMargins(defaults, 10, 33, 15, 33);
   }
   PageSizeInfo getPageSizeInfo(ChartParams&) override { return makePageRange(24, 195, 265, 305); }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -165,6 +167,7 @@ class Dtp70 : public MeasureInstrument<W> {
     instrument_detail::setMargins(defaults, 32, 7.5 + 1, 30, 7.5 + 1);
   }
   PageSizeInfo getPageSizeInfo(ChartParams& params) override { return this->smallestByFormulaUpTo(params, 380, 227); }
+  void initChartParams(ChartParams& params) override;
 
  private:
   static Color alternate(int32_t stripLength, int32_t position) {
@@ -249,6 +252,7 @@ class Epson : public EpsonStripLayout<W> {
   double chartHeightForStrips(int32_t strips) const {
     return static_cast<double>(static_cast<uint32_t>(strips)) * 15.0 + 37.0;
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -267,6 +271,7 @@ class EpsonILS30 : public EpsonStripLayout<W> {
     }
     return n * 15.0 + 37.0;
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 // Strips of the black-backed instruments start on black and end on yellow.
@@ -303,6 +308,7 @@ class EyeOne : public BlackYellowStrips<W> {
     if (params.qualityMode == 3) return makePageRange(52, 85, 52, 85);
     return this->smallestByFormulaUpTo(params, 420, 280);
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -401,6 +407,7 @@ class HpZ : public MeasureInstrument<W> {
     this->largestPageByCount(params, 4.0 * maxColumns, maxColumns, h, w);
     return this->smallestByFormulaUpTo(params, h, w);
   }
+  void initChartParams(ChartParams& params) override;
 
   // Black marker at one end of a patch row: a bar, two slanted bars and a
   // second bar, taller for longer rows; advances the cursor (0.1 mm) past
@@ -459,6 +466,7 @@ class ICColor : public MeasureInstrument<W> {
     instrument_detail::setMargins(defaults, 60, 5, 60, 5);
   }
   PageSizeInfo getPageSizeInfo(ChartParams&) override { return makePageRange(120, 50, 850, 127); }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -503,6 +511,7 @@ class Io : public MeasureInstrument<W> {
     if (params.pageWidth > params.pageHeight) return this->smallestByFormulaUpTo(params, 257, 331);
     return this->smallestByFormulaUpTo(params, 320, 230);
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -531,6 +540,7 @@ class KM_FDx : public BlackYellowStrips<W> {
     if (instrument_detail::portraitLayoutVariant(params)) return this->smallestByFormulaUpTo(params, 260, 360);
     return this->smallestByFormulaUpTo(params, 360, 297);
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -573,6 +583,7 @@ class SpectroLFP_R : public MeasureInstrument<W> {
     if (params.pageWidth >= params.pageHeight) return makePageRange(h, w, 210, std::min(widthForPatches, 297.0));
     return makePageRange(h, w, 297, std::min(widthForPatches, 210.0));
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -589,6 +600,7 @@ class SpectroPad : public MeasureInstrument<W> {
     instrument_detail::setMargins(defaults, 7, 60, 25, 60);
   }
   PageSizeInfo getPageSizeInfo(ChartParams& params) override { return this->smallestByFormulaUpTo(params, 1000, 390); }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -623,6 +635,7 @@ class SpyderPrint : public BlackYellowStrips<W> {
     if (instrument_detail::portraitLayoutVariant(params)) return this->smallestByFormulaUpTo(params, 297, 360);
     return this->smallestByFormulaUpTo(params, 360, 297);
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -645,6 +658,7 @@ class WarmUpPage : public MeasureInstrument<W> {
     if (instrument_detail::portraitLayoutVariant(params)) return makePageRange(h, w, w, h);
     return makePageRange(h, w, h, w);
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 // Identifier and display name of the chart's instrument, in stored order.
