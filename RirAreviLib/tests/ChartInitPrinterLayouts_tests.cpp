@@ -176,6 +176,13 @@ TEST(ChartInitCanon, LabChartsGoWithoutTheSpaceAboveThePatches) {
   EXPECT_DOUBLE_EQ(params.marginLeft, 0);
   EXPECT_DOUBLE_EQ(params.marginBottom, 22);
   EXPECT_DOUBLE_EQ(params.marginRight, 41.4);
+
+  // One row without the space above is lower than the smallest page: 33 mm
+  // raised to 47.
+  Canon<WriteLAB> small("Canon");
+  ChartParams one = chartRecord(46, 210, 297, writeLabReference(folder, 1), 0, 3);
+  small.initChartParams(one);
+  expectOnePage(one, {8, 1, 149.5, 47.0, 1, 22}, "one Lab colour");
 }
 
 TEST(ChartInitCanon, ASecondPageIsRefusedNotSplit) {
@@ -271,6 +278,15 @@ TEST(ChartInitEpson, StripExamples) {
       // 16 strips of 49 close up to 12 mm; 17 strips of 48 do not.
       {true, 420, 594, 784, -1, 50, 49, 16, {49}, {34.7}, 404.2, 259, 12},
       {true, 420, 594, 800, -1, 50, 48, 17, {48}, {34.7}, 397.2, 322, 15},
+      // A first estimate of 70 patches: the cap of 61 applies to ILS30 even
+      // below 75; without a code the cap is 50.
+      {true, 564, 594, 183, 144, 61, 61, 3, {61}, {34.7}, 488.2, 103, 12},
+      {true, 564, 594, 183, -1, 50, 46, 4, {46}, {34.7}, 383.2, 115, 12},
+      // Sections of one strip: 50 is one section, 51 gives 8 and 43, 100
+      // gives 50 and 50.
+      {false, 1118, 500, 50, 145, 122, 50, 1, {50}, {34.7}, 418.2, 82, 15},
+      {false, 1118, 500, 51, 145, 122, 51, 1, {8, 43}, {34.7, 127.2}, 461.7, 82, 15},
+      {false, 1118, 500, 100, 145, 122, 100, 1, {50, 50}, {34.7, 421.2}, 804.7, 82, 15},
   };
   TempFolder folder;
   for (const auto& c : cases) {
