@@ -3,8 +3,16 @@
 list(APPEND RIRAREVI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChartGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartInitCommon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartInitHpZ.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartInitCanon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartInitEpson.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartInitPresets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartInitStripAdjust.cpp
 )
 list(APPEND RIRAREVI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/tests/ChartGrid_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tests/ChartInitCommon_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ChartInitPrinterLayouts_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ChartInitPresets_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/ChartInitFrontEnd_tests.cpp
 )

@@ -81,6 +81,7 @@ class Canon : public MeasureInstrument<W> {
     this->largestPageByCount(params, maxColumns, maxColumns, h, w);
     return this->smallestByFormulaUpTo(params, h, w);
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -120,6 +121,7 @@ class Dtp20 : public MeasureInstrument<W> {
   }
   PageSizeInfo getPageSizeInfo(ChartParams&) override { return makePageRange(24, 195, 265, 305); }
   void setChartParams(ChartParams& previous, ChartParams& current) override;  // ChartParamsFit.cpp
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -176,6 +178,7 @@ class Dtp70 : public MeasureInstrument<W> {
   }
   PageSizeInfo getPageSizeInfo(ChartParams& params) override { return this->smallestByFormulaUpTo(params, 380, 227); }
   void setChartParams(ChartParams& previous, ChartParams& current) override;  // ChartParamsFit.cpp
+  void initChartParams(ChartParams& params) override;
 
   void writeChart(ChartParams& params) override;
   void writeTargetDescription(const ChartParams& params);
@@ -263,6 +266,7 @@ class Epson : public EpsonStripLayout<W> {
   double chartHeightForStrips(int32_t strips) const {
     return static_cast<double>(static_cast<uint32_t>(strips)) * 15.0 + 37.0;
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -281,6 +285,7 @@ class EpsonILS30 : public EpsonStripLayout<W> {
     }
     return n * 15.0 + 37.0;
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 // Strips of the black-backed instruments start on black and end on yellow.
@@ -318,6 +323,7 @@ class EyeOne : public BlackYellowStrips<W> {
     return this->smallestByFormulaUpTo(params, 420, 280);
   }
   void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -420,6 +426,7 @@ class HpZ : public MeasureInstrument<W> {
     this->largestPageByCount(params, 4.0 * maxColumns, maxColumns, h, w);
     return this->smallestByFormulaUpTo(params, h, w);
   }
+  void initChartParams(ChartParams& params) override;
 
   // Black marker at one end of a patch row: a bar, two slanted bars and a
   // second bar, taller for longer rows; advances the cursor (0.1 mm) past
@@ -482,6 +489,7 @@ class ICColor : public MeasureInstrument<W> {
   PageSizeInfo getPageSizeInfo(ChartParams&) override { return makePageRange(120, 50, 850, 127); }
   void writeChart(ChartParams& params) override;
   void writeCsvChart(const ChartParams& params);
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -530,6 +538,7 @@ class Io : public MeasureInstrument<W> {
     if (params.pageWidth > params.pageHeight) return this->smallestByFormulaUpTo(params, 257, 331);
     return this->smallestByFormulaUpTo(params, 320, 230);
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -559,6 +568,7 @@ class KM_FDx : public BlackYellowStrips<W> {
     if (instrument_detail::portraitLayoutVariant(params)) return this->smallestByFormulaUpTo(params, 260, 360);
     return this->smallestByFormulaUpTo(params, 360, 297);
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -604,6 +614,7 @@ class SpectroLFP_R : public MeasureInstrument<W> {
   }
   void writeChart(ChartParams& params) override;
   void writeBarbieriFile(const ChartParams& params);
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -623,6 +634,7 @@ class SpectroPad : public MeasureInstrument<W> {
   PageSizeInfo getPageSizeInfo(ChartParams& params) override { return this->smallestByFormulaUpTo(params, 1000, 390); }
   void writeChart(ChartParams& params) override;
   void writeBarbieriFile(const ChartParams& params);
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -659,6 +671,7 @@ class SpyderPrint : public BlackYellowStrips<W> {
     if (instrument_detail::portraitLayoutVariant(params)) return this->smallestByFormulaUpTo(params, 297, 360);
     return this->smallestByFormulaUpTo(params, 360, 297);
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 template <class W>
@@ -683,6 +696,7 @@ class WarmUpPage : public MeasureInstrument<W> {
     if (instrument_detail::portraitLayoutVariant(params)) return makePageRange(h, w, w, h);
     return makePageRange(h, w, h, w);
   }
+  void initChartParams(ChartParams& params) override;
 };
 
 // Identifier and display name of the chart's instrument, in stored order.

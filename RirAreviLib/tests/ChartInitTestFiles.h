@@ -21,6 +21,14 @@ inline std::string writeReference(const chartdata_test::TempFolder& folder, int 
   return folder.write(name, text + "END_DATA\n");
 }
 
+// n Lab patches (L 0, 1, ...), for the Lab writer's charts.
+inline std::string writeLabReference(const chartdata_test::TempFolder& folder, int n) {
+  std::string text = "NUMBER_OF_SETS " + std::to_string(n) +
+                     "\nBEGIN_DATA_FORMAT\nLAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+  for (int i = 0; i < n; ++i) text += std::to_string(i % 101) + " 0 0\n";
+  return folder.write("lab.it8", text + "END_DATA\n");
+}
+
 // A chart record as the front end hands it over: page size, instrument,
 // quality mode, reference path and the layout switch it always sets.
 inline ChartParams chartRecord(int32_t instrumentId, double pageWidth, double pageHeight, const std::string& reference,
