@@ -174,7 +174,16 @@ void IT8Data::readReferenceColors<CMYKOGWriter>(const char* path, std::vector<CM
 {
     readCMYKBased(path, list, "6CLR_", [this](CMYKOGValue& v, int set, bool numbered) {
         v.o = getExtraChannel(set, numbered ? "6CLR_5" : "ORANGE");
-        v.g = getExtraChannel(set, numbered ? "6CLR_6" : "GREEN");
+        // Modes 1, 6 and 7 share this writer; the second extra ink is green,
+        // blue or violet, whichever the file has, so it is never lost.
+        const char* second = "GREEN";
+        if (!numbered && columnOf(second) < 0)
+            for (const char* other : {"BLUE", "VIOLET"})
+                if (columnOf(other) >= 0) {
+                    second = other;
+                    break;
+                }
+        v.g = getExtraChannel(set, numbered ? "6CLR_6" : second);
     });
 }
 

@@ -46,6 +46,33 @@ TEST(WriterReferenceColors, ProcessWritersGetTheReaderBytes)
     EXPECT_EQ(o.at(0).O, 255 - 51);
 }
 
+TEST(WriterReferenceColors, TheSecondExtraInkIsGreenBlueOrViolet)
+{
+    // Orange with violet or blue charts go through the orange-green writer;
+    // their second extra ink must reach it, green first when both are there.
+    const struct {
+        const char* names;
+        const char* row;
+        uint8_t g;
+    } cases[] = {
+        {"CMYK_C CMYK_M CMYK_Y CMYK_K ORANGE VIOLET", "0 0 0 0 20 40", 255 - 102},
+        {"CMYK_C CMYK_M CMYK_Y CMYK_K ORANGE BLUE", "0 0 0 0 20 40", 255 - 102},
+        {"CMYK_C CMYK_M CMYK_Y CMYK_K ORANGE BLUE GREEN", "0 0 0 0 20 40 60", 255 - 153},
+        {"CMYK_C CMYK_M CMYK_Y CMYK_K ORANGE", "0 0 0 0 20", 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        TempFolder folder;
+        const std::string path = folder.write("og.it8", file(c.names, {c.row}));
+        IT8Data record;
+        std::vector<CMYKOGColor> og;
+        record.readReferenceColors<WriteCMYKOG>(path.c_str(), og);
+        ASSERT_EQ(og.size(), 1u);
+        EXPECT_EQ(og[0].O, 255 - 51);
+        EXPECT_EQ(og[0].G, c.g);
+    }
+}
+
 TEST(WriterReferenceColors, LabAndRGBWriters)
 {
     TempFolder folder;
