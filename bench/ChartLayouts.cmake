@@ -1,0 +1,11 @@
+# createChart of the host library for real instrument layouts, against libtiff
+# writing an A4 page of as many patches.
+find_package(TIFF REQUIRED)
+if(TARGET vynchartinterface)
+  add_executable(ChartLayouts_bench
+    ${CMAKE_CURRENT_LIST_DIR}/ChartLayouts_bench.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BenchRatioReporter.cpp)
+  target_include_directories(ChartLayouts_bench PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(ChartLayouts_bench PRIVATE vynchartinterface TIFF::TIFF benchmark::benchmark)
+  add_dependencies(ChartLayouts_bench RasterPages VectorPages)
+endif()
