@@ -1,0 +1,238 @@
+// Patch grids and pages per sheet from an instrument's geometry: how many
+// patches of a size, on the instrument's pitch, fit the usable part of a
+// page, and how many such pages fit a sheet.
+#include "Imported/HueChartShared/MeasureChartGeometry.h"
+
+#include "Imported/HueChartShared/ChartLog.h"
+#include "Imported/HueChartShared/MeterGeometryTable.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Page and patch sizes are sums of millimetre values; a grid that fits
+// exactly must not lose its last patch to rounding.
+constexpr double kTolerance = 1e-9;
+
+thread_local int t_lastError = TCMS_CHART_OK;
+thread_local std::string t_lastErrorText;
+
+int succeed()
+{
+    t_lastError = TCMS_CHART_OK;
+    t_lastErrorText.clear();
+    return TCMS_CHART_OK;
+}
+
+int fail(int code, const char* function, const std::string& text)
+{
+    t_lastError = code;
+    t_lastErrorText = std::string(function) + ": " + text;
+    TCMS_ChartLog(t_lastErrorText.c_str());
+    return code;
+}
+
+std::string millimetres(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string size(double width, double height)
+{
+    return millimetres(width) + " x " + millimetres(height) + " mm";
+}
+
+int clampToInt(double count)
+{
+    if (!(count > 0.0))
+        return 0;
+    return count >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(count);
+}
+
+// How many items of the given size, one every pitch, fit the length.
+int fitCount(double length, double item, double pitch)
+{
+    if (length + kTolerance < item)
+        return 0;
+    return clampToInt(std::floor((length - item) / pitch + kTolerance) + 1.0);
+}
+
+// A request after its checks: the instrument, the area patches may cover,
+// and the pitch of patches along a row and of the rows.
+struct Grid
+{
+    const MeterGeometry* meter = nullptr;
+    double usableWidth = 0.0;
+    double usableHeight = 0.0;
+    double patchWidth = 0.0;
+    double patchHeight = 0.0;
+    double gapX = 0.0;
+    double pitchX = 0.0;
+    double pitchY = 0.0;
+    double margin = 0.0;
+    int reservedRows = 0;
+};
+
+// Checks everything but the page; the page is applied by usePage.
+int prepare(const char* function, const char* meterName, double patchWidth, double patchHeight, int withGaps,
+            int reservedRows, double margin, Grid& grid)
+{
+    grid.meter = findMeterGeometry(meterName);
+    if (!grid.meter)
+        return fail(TCMS_CHART_ERR_UNKNOWN_METER, function,
+                    std::string("unknown measuring instrument \"") + (meterName ? meterName : "") + "\"");
+    const MeterGeometry& m = *grid.meter;
+    if (!std::isfinite(patchWidth) || !std::isfinite(patchHeight) || patchWidth <= 0.0 || patchHeight <= 0.0)
+        return fail(TCMS_CHART_ERR_BAD_PATCH_SIZE, function,
+                    "patch size " + size(patchWidth, patchHeight) + " is not a positive size");
+    if (patchWidth + kTolerance < m.minimumWidth || patchHeight + kTolerance < m.minimumHeight)
+        return fail(TCMS_CHART_ERR_PATCH_TOO_SMALL, function,
+                    "patch size " + size(patchWidth, patchHeight) + " is below what the " + m.name +
+                        " reads (at least " + size(m.minimumWidth, m.minimumHeight) + ")");
+    if (reservedRows < 0)
+        return fail(TCMS_CHART_ERR_BAD_ARGUMENT, function,
+                    "reserved rows " + std::to_string(reservedRows) + " is negative");
+    if (!std::isfinite(margin))
+        return fail(TCMS_CHART_ERR_BAD_ARGUMENT, function, "margin " + millimetres(margin) + " is not a size");
+
+    grid.patchWidth = patchWidth;
+    grid.patchHeight = patchHeight;
+    grid.margin = margin < 0.0 ? m.margin : margin;
+    grid.reservedRows = reservedRows;
+    grid.gapX = withGaps ? m.gapX : 0.0;
+    const double gapY = withGaps ? m.gapY : 0.0;
+    grid.pitchX = patchWidth + grid.gapX;
+    if (m.stripPitch > 0.0)
+        // A patch taller than one strip takes as many whole strips as it needs.
+        grid.pitchY = m.stripPitch * std::max(1.0, std::ceil((patchHeight + gapY) / m.stripPitch - kTolerance));
+    else
+        grid.pitchY = patchHeight + gapY;
+    return TCMS_CHART_OK;
+}
+
+bool validPageSide(double side)
+{
+    return std::isfinite(side) && side != 0.0;
+}
+
+// A negative side stands for "no page": the instrument's own area.
+void usePage(double pageWidth, double pageHeight, Grid& grid)
+{
+    const MeterGeometry& m = *grid.meter;
+    const double width = pageWidth < 0.0 ? m.areaWidth : pageWidth - 2.0 * grid.margin;
+    const double height = pageHeight < 0.0 ? m.areaHeight : pageHeight - 2.0 * grid.margin;
+    grid.usableWidth = std::max(0.0, std::min(width, m.areaWidth));
+    grid.usableHeight = std::max(0.0, std::min(height, m.areaHeight));
+}
+
+void layOut(const Grid& grid, bool optimum, int& rows, int& columns)
+{
+    const MeterGeometry& m = *grid.meter;
+    const double rowLength = grid.usableWidth - (optimum ? m.runUp : 0.0);
+    columns = fitCount(rowLength, grid.patchWidth, grid.pitchX);
+    if (optimum && m.optimumColumns > 0)
+        columns = std::min(columns, m.optimumColumns);
+    rows = std::max(0, fitCount(grid.usableHeight, grid.patchHeight, grid.pitchY) - grid.reservedRows);
+    if (rows == 0 || columns == 0)
+        rows = columns = 0;
+}
+
+int rowsAndColumns(const char* function, bool optimum, const char* meterName, double pageWidth,
+                   double pageHeight, double patchWidth, double patchHeight, int withGaps, int reservedRows,
+                   double margin, int& rows, int& columns)
+{
+    rows = columns = 0;
+    Grid grid;
+    const int status = prepare(function, meterName, patchWidth, patchHeight, withGaps, reservedRows, margin, grid);
+    if (status != TCMS_CHART_OK)
+        return status;
+    if (!validPageSide(pageWidth) || !validPageSide(pageHeight))
+        return fail(TCMS_CHART_ERR_BAD_PAGE_SIZE, function,
+                    "page size " + size(pageWidth, pageHeight) + " is not a usable size");
+    usePage(pageWidth, pageHeight, grid);
+    layOut(grid, optimum, rows, columns);
+    return succeed();
+}
+
+} // namespace
+
+int TCMS_MeasureChartGetDefaultPatchDimensions(const char* meterName, double& minimumWidth, double& minimumHeight,
+                                               double& defaultWidth, double& defaultHeight)
+{
+    minimumWidth = minimumHeight = defaultWidth = defaultHeight = 0.0;
+    const MeterGeometry* meter = findMeterGeometry(meterName);
+    if (!meter)
+        return fail(TCMS_CHART_ERR_UNKNOWN_METER, "TCMS_MeasureChartGetDefaultPatchDimensions",
+                    std::string("unknown measuring instrument \"") + (meterName ? meterName : "") + "\"");
+    minimumWidth = meter->minimumWidth;
+    minimumHeight = meter->minimumHeight;
+    defaultWidth = meter->defaultWidth;
+    defaultHeight = meter->defaultHeight;
+    return succeed();
+}
+
+int TCMS_MeasureChartGetMaximumNrRowsAndColumns(const char* meterName, double pageWidth, double pageHeight,
+                                                double patchWidth, double patchHeight, int withGaps,
+                                                int reservedRows, double margin, int& rows, int& columns)
+{
+    return rowsAndColumns("TCMS_MeasureChartGetMaximumNrRowsAndColumns", false, meterName, pageWidth, pageHeight,
+                          patchWidth, patchHeight, withGaps, reservedRows, margin, rows, columns);
+}
+
+int TCMS_MeasureChartGetOptimumNrRowsAndColumns(const char* meterName, double pageWidth, double pageHeight,
+                                                double patchWidth, double patchHeight, int withGaps,
+                                                int reservedRows, double margin, int& rows, int& columns)
+{
+    return rowsAndColumns("TCMS_MeasureChartGetOptimumNrRowsAndColumns", true, meterName, pageWidth, pageHeight,
+                          patchWidth, patchHeight, withGaps, reservedRows, margin, rows, columns);
+}
+
+int TCMS_MeasureChartGetOptimumPagesPerSheet(const char* meterName, double sheetWidth, double sheetHeight,
+                                             double patchWidth, double patchHeight, int withGaps,
+                                             int reservedRows, double margin)
+{
+    const char* const function = "TCMS_MeasureChartGetOptimumPagesPerSheet";
+    Grid grid;
+    if (prepare(function, meterName, patchWidth, patchHeight, withGaps, reservedRows, margin, grid) != TCMS_CHART_OK)
+        return 0;
+    if (!validPageSide(sheetWidth) || !validPageSide(sheetHeight)) {
+        fail(TCMS_CHART_ERR_BAD_PAGE_SIZE, function,
+             "sheet size " + size(sheetWidth, sheetHeight) + " is not a usable size");
+        return 0;
+    }
+    succeed();
+    if (sheetWidth < 0.0 || sheetHeight < 0.0)
+        return 1;
+
+    // The chart page: the instrument's largest optimum grid with its
+    // run-up, reserved rows and margins.
+    usePage(-1.0, -1.0, grid);
+    int rows = 0;
+    int columns = 0;
+    layOut(grid, true, rows, columns);
+    if (rows == 0 || columns == 0)
+        return 1;
+    const double pageWidth = grid.meter->runUp + columns * grid.patchWidth + (columns - 1) * grid.gapX +
+                             2.0 * grid.margin;
+    const double pageHeight = grid.patchHeight + (rows + grid.reservedRows - 1) * grid.pitchY + 2.0 * grid.margin;
+    auto fits = [](double sheet, double page) { return std::floor(sheet / page + kTolerance); };
+    const double upright = fits(sheetWidth, pageWidth) * fits(sheetHeight, pageHeight);
+    const double turned = fits(sheetWidth, pageHeight) * fits(sheetHeight, pageWidth);
+    return std::max(1, clampToInt(std::max(upright, turned)));
+}
+
+int TCMS_MeasureChartGetLastError()
+{
+    return t_lastError;
+}
+
+const char* TCMS_MeasureChartGetLastErrorText()
+{
+    return t_lastErrorText.c_str();
+}
