@@ -7,6 +7,7 @@
 #include "Controller/LoggingFolder.h"
 #include "Controller/PathHelpers.h"
 #include "Controller/Progress.h"
+#include "Controller/SpectroControl.h"
 #include "Controller/TextLookup.h"
 #include "Controller/TranslatedTexts.h"
 
@@ -35,7 +36,7 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
     progress->setText(localizeKey("INITIALIZING..."));
     logInfoStream() << "Start-up skips the services not built yet: workflow-server control, proof-server "
                        "control, colour-management library, dot-gain curves, measurement libraries, chart "
-                       "log, device manager, instrument control, recently used objects, font list, "
+                       "log, device manager, recently used objects, font list, "
                        "colour-object models, unfinished-task records"
                     << '\n';
     const std::string cmsFolder = m_settings.getCMSLocation();
@@ -56,6 +57,10 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
                          << '\n';
         return fail("COULD NOT INITIALIZE LOGGING", 4);
     }
+
+    if (!SpectroControl::create())
+        return fail("COULD NOT INITIALIZE SPECTRO CONTROL", 4);
+    Application::setServiceRelease(Application::Service::SpectroControl, [] { SpectroControl::destroy(); });
 
     progress->setValue(60);
     progress->setText(localizeKey("LOADING FONTS..."));

@@ -14,6 +14,7 @@
 #include "Controller/ProgressDialog.h"
 #include "Controller/ProgressQObject.h"
 #include "Controller/Resources.h"
+#include "Controller/SpectroControl.h"
 #include "Controller/TranslatedTexts.h"
 #include "Imported/HueChartShared/ChartLog.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
@@ -199,11 +200,12 @@ int chromacoreAssistantMain(int argc, char** argv)
                 showCriticalAlert(tr("INITIALIZATION ERROR"), tr("COULD NOT INITIALIZE"));
                 result = -1;
             } else {
-                // The instrument control that reconnects the meter is not
-                // part of this build; the preference alone is kept.
-                if (meterType != 0)
+                if (meterType != 0) {
+                    if (SpectroControl* control = SpectroControl::instance())
+                        control->setPreferredSpectro(meterType, true);
                     logInfoStream() << "Preferred measuring instrument: " << Measure::Meter::meterName(meterType)
                                     << '\n';
+                }
                 result = dispatchWizard(wizardSettings->getWizardType(), dialog);
                 writeBack(*wizardSettings, wizardType);
             }

@@ -1,8 +1,11 @@
 #include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
 #include "Controller/LoggingFolder.h"
 #include "Controller/Progress.h"
+#include "Controller/SpectroControl.h"
 #include "Controller/TranslatedTexts.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Preferences/SpectroPreferences.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -43,6 +46,8 @@ protected:
     void TearDown() override
     {
         Application::setAlertPresenter({});
+        SpectroControl::destroy();
+        Measure::finalize();
         FaultJournal::ErrorLogger::install(nullptr);
         LoggingFolderSetting::reset();
     }
@@ -89,6 +94,23 @@ TEST_F(AssistantInitialisationTest, AReportFolderThatCannotBeMadeFailsWithFour)
     ASSERT_FALSE(log.errors.empty());
     EXPECT_EQ(log.errors.back(),
               "Could not create logging folder for Check and Recalibrate: " + blocked + "/checkandrecalibrate\n");
+}
+
+TEST_F(AssistantInitialisationTest, StartsTheInstrumentControlUntilTheServicesShutDown)
+{
+    setLoggingFolder(dir.path().toStdString());
+    SpectroPreferences::instance()->setUseDummySpectro(true);
+    SpectroPreferences::instance()->setPreferredSpectro(0);
+    Progress progress;
+    ASSERT_EQ(run(progress), 0);
+    ASSERT_NE(SpectroControl::instance(), nullptr);
+    // The control brought the meter in line: a simulated table instrument.
+    EXPECT_EQ(Measure::Meter::instance()->getDummy(), Measure::Meter::Table);
+
+    Application::shutdownServices();
+    EXPECT_EQ(SpectroControl::instance(), nullptr);
+    ASSERT_FALSE(log.errors.empty());
+    EXPECT_EQ(log.errors.back(), "SpectroControl::instance(), not initialized\n");
 }
 
 TEST_F(AssistantInitialisationTest, CurveLibraryMessagesGoToTheRightStream)

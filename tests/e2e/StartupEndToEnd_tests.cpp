@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -155,21 +156,36 @@ TEST_F(StartupEndToEnd, WritesTheTolerancesOfThePreferencesIntoTheFile)
 
 TEST_F(StartupEndToEnd, AnInstrumentNamedInTheFileBecomesThePreferredOne)
 {
+    // The runs share one settings store, so a name the program does not know
+    // leaves the type chosen by the run before.
     const struct
     {
         const char* name;
-        const char* logged;
+        const char* logged; // empty: nothing particular
+        bool useDummy;
+        int preferredType;
     } cases[] = {
-        {"table spectrophotometer", "Preferred measuring instrument: TABLE SPECTROPHOTOMETER"},
-        {"Mystery Meter", "Unknown measuring instrument \"Mystery Meter\" in the settings file"},
+        {"table spectrophotometer", "Preferred measuring instrument: TABLE SPECTROPHOTOMETER", false, 3},
+        {"Mystery Meter", "Unknown measuring instrument \"Mystery Meter\" in the settings file", false, 3},
+        {"DuMmY", "", true, 3},
+        {"strip spectrophotometer", "Preferred measuring instrument: STRIP SPECTROPHOTOMETER", false, 2},
     };
+    const QString store = home.path() + "/config/Vantrel/Chromaplan.ini";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(settingsFile, settingsText(5).replace("PreferredSpectro=dummy", QString("PreferredSpectro=") + c.name));
         const ProgramRun r = run({settingsFile});
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QString log = readAll(logFolder + "/Chromaplan.log");
-        EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged))) << log.toStdString();
+        if (*c.logged) {
+            EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged))) << log.toStdString();
+        }
+        // The instrument control wrote its preferences into the program's store.
+        const QSettings stored(store, QSettings::IniFormat);
+        EXPECT_EQ(stored.value("UseDummySpectro").toString(), c.useDummy ? "true" : "false")
+            << readAll(store).toStdString();
+        EXPECT_EQ(stored.value("PreferredSpectro").toString(), QString::number(c.preferredType))
+            << readAll(store).toStdString();
     }
 }
 
