@@ -8,8 +8,10 @@
 
 namespace {
 
+// Columns: name; minimum and default patch width and height; gap along a
+// row and between rows; margin; measurable area; strip pitch; run-up;
+// optimum patches per row.
 const MeterGeometry kMeters[] = {
-    // name                          min w  min h  def w  def h  gapX gapY margin area w  area h  pitch run-up cols
     {"HANDHELD SPECTROPHOTOMETER", 10.0, 10.0, 12.0, 12.0, 2.0, 2.0, 10.0, 400.0, 574.0, 0.0, 0.0, 12},
     {"STRIP SPECTROPHOTOMETER", 6.0, 8.0, 7.0, 10.0, 0.0, 2.0, 8.0, 290.0, 1000.0, 12.0, 14.0, 0},
     {"TABLE SPECTROPHOTOMETER", 6.0, 6.0, 8.0, 8.0, 1.0, 1.0, 12.0, 600.0, 450.0, 0.0, 6.0, 0},
