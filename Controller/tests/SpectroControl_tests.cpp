@@ -136,6 +136,18 @@ TEST_F(SpectroControlTest, ChangingThePreferredTypeReconnectsOnlyWhenItChanged)
     }
 }
 
+TEST_F(SpectroControlTest, AnUnknownTypeKeepsTheSimulatedInstrumentOn)
+{
+    reset({true, 2, 0});
+    ASSERT_TRUE(SpectroControl::create());
+    EXPECT_TRUE(SpectroControl::instance()->setPreferredSpectro(17, false));
+    // The meter knows no type 17 and prefers none; the simulated instrument
+    // then stands in for a table instrument rather than switching off.
+    EXPECT_EQ(meter().preferredMeter(), 0);
+    EXPECT_EQ(meter().getDummy(), Measure::Meter::Table);
+    EXPECT_EQ(prefs().preferredSpectro(), 17);
+}
+
 TEST_F(SpectroControlTest, SwitchingTheSimulatedInstrumentReconnectsOnlyWhenItChanged)
 {
     const struct
