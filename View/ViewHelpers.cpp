@@ -1,0 +1,181 @@
+// Small shared view helpers: fonts, colours, string conversions, placeholder
+// pixmaps, HTML images, window raising and dropped-file paths.
+#include "View/ViewHelpers.h"
+
+#include "Controller/PathHelpers.h"
+#include "View/ViewMetrics.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFont>
+#include <QMimeData>
+#include <QPalette>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+void applyPointSize(QWidget* widget, int pointSize)
+{
+    if (!widget || pointSize <= 0)
+        return;
+    QFont font = widget->font();
+    font.setPointSize(pointSize);
+    widget->setFont(font);
+}
+
+// The placeholders are made on first use and dropped when the application
+// object goes, since a pixmap must not outlive the GUI application.
+enum PlaceholderKind { Narrow, Square, Wide, PlaceholderKinds };
+QPixmap* placeholders[PlaceholderKinds] = {nullptr, nullptr, nullptr};
+bool placeholderCleanupRegistered = false;
+
+void releasePlaceholders()
+{
+    for (QPixmap*& p : placeholders) {
+        delete p;
+        p = nullptr;
+    }
+    placeholderCleanupRegistered = false;
+}
+
+QPixmap placeholder(PlaceholderKind kind, int width)
+{
+    QPixmap*& pixmap = placeholders[kind];
+    if (!pixmap || pixmap->isNull()) {
+        delete pixmap;
+        pixmap = new QPixmap(width, 16);
+        pixmap->fill(QColor(0, 0, 0, 0));
+        if (!placeholderCleanupRegistered && QCoreApplication::instance()) {
+            qAddPostRoutine(releasePlaceholders);
+            placeholderCleanupRegistered = true;
+        }
+    }
+    return *pixmap;
+}
+
+} // namespace
+
+void applySmallFontSize(QWidget* widget)
+{
+    applyPointSize(widget, ViewMetrics::smallFontPointSize());
+}
+
+void applyDefaultFontSize(QWidget* widget)
+{
+    applyPointSize(widget, ViewMetrics::defaultPointSize());
+}
+
+void applyDefaultFontSizeTwin(QWidget* widget)
+{
+    applyDefaultFontSize(widget);
+}
+
+void applyLargeFontSize(QWidget* widget)
+{
+    applyPointSize(widget, ViewMetrics::largeFontPointSize());
+}
+
+void setWidgetBackgroundColor(QWidget* widget, const QColor& colour)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setBrush(widget->backgroundRole(), QBrush(colour));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void setWidgetForegroundColor(QWidget* widget, const QColor& colour)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setBrush(widget->foregroundRole(), QBrush(colour, Qt::SolidPattern));
+    widget->setPalette(palette);
+}
+
+QString qStringFromStdString(const std::string& text)
+{
+    return QString::fromUtf8(text.c_str());
+}
+
+std::string qStringToStdString(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData());
+}
+
+QString qStringFromWString(const std::wstring& text)
+{
+    // wchar_t holds whole code points here; characters beyond the basic
+    // plane become surrogate pairs.
+    return QString::fromStdWString(text);
+}
+
+QString joinWithNewline(const QString& first, const QString& second)
+{
+    if (first.isEmpty())
+        return second;
+    return first + QLatin1Char('\n') + second;
+}
+
+QString pixmapToHtmlImage(const QPixmap& pixmap)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pixmap.save(&buffer, "PNG");
+    return QStringLiteral("<img src=\"data:image/png;base64,") + QString::fromLatin1(bytes.toBase64())
+         + QStringLiteral("\"/>");
+}
+
+QPixmap emptyNarrowIconPixmap() { return placeholder(Narrow, 14); }
+QPixmap emptyIconPixmap() { return placeholder(Square, 16); }
+QPixmap emptyWideIconPixmap() { return placeholder(Wide, 18); }
+
+void bringWindowToFront(QWidget* window, bool forceTopmost)
+{
+    if (!window)
+        return;
+    if (forceTopmost) {
+        // Set the stay-on-top flag on the native window and give the window
+        // its own flags back at once (going through the widget would
+        // recreate and hide the window). A window that stays on top of its
+        // own accord keeps doing so.
+        if (QWindow* native = window->windowHandle()) {
+            const Qt::WindowFlags flags = native->flags();
+            native->setFlags(flags | Qt::WindowStaysOnTopHint);
+            native->setFlags(flags);
+        }
+    }
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+std::vector<std::string> localFilePathsOfMimeData(const QMimeData* data)
+{
+    std::vector<std::string> paths;
+    if (!data)
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        const QString local = url.toLocalFile();
+        if (local.isEmpty())
+            continue;
+        const std::string path = qStringToStdString(QDir::toNativeSeparators(local));
+        if (isDirectory(path)) {
+            const std::vector<std::string> files = listFilesInFolder(path);
+            paths.insert(paths.end(), files.begin(), files.end());
+        } else {
+            paths.push_back(path);
+        }
+    }
+    return paths;
+}

@@ -1,0 +1,50 @@
+// Small helpers that the views, dialogs and wizard pages share: font sizes
+// and colours of widgets, conversions between Qt and standard strings,
+// transparent icon placeholders, HTML images for rich tool tips, bringing a
+// window to the front and the local paths of dropped files.
+#pragma once
+
+#include "View/WidgetHolder.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QMimeData;
+class QWidget;
+
+// Fonts and colours.
+void applySmallFontSize(QWidget* widget);
+void applyDefaultFontSize(QWidget* widget);
+void applyDefaultFontSizeTwin(QWidget* widget);
+void applyLargeFontSize(QWidget* widget);
+void setWidgetBackgroundColor(QWidget* widget, const QColor& colour);
+void setWidgetForegroundColor(QWidget* widget, const QColor& colour);
+
+// Strings. Both UTF-8 conversions end at the first zero byte.
+QString qStringFromStdString(const std::string& text);
+std::string qStringToStdString(const QString& text);
+QString qStringFromWString(const std::wstring& text);
+// first, a line feed and second; only second when first is empty.
+QString joinWithNewline(const QString& first, const QString& second);
+
+// Images.
+// An HTML <img> element whose source is the pixmap as a PNG data URL.
+QString pixmapToHtmlImage(const QPixmap& pixmap);
+// Fully transparent placeholders of 14 x 16, 16 x 16 and 18 x 16 pixels;
+// every call returns a copy of the same process-wide pixmap.
+QPixmap emptyNarrowIconPixmap();
+QPixmap emptyIconPixmap();
+QPixmap emptyWideIconPixmap();
+
+// Windows. forceTopmost briefly makes the window stay on top so that the
+// window manager lifts it over other programs' windows.
+void bringWindowToFront(QWidget* window, bool forceTopmost);
+
+// Dropped files: the local path (native separators, UTF-8) of each URL in
+// order; a folder contributes the regular files directly inside it instead
+// of itself. URLs that name no local file are skipped.
+std::vector<std::string> localFilePathsOfMimeData(const QMimeData* data);
