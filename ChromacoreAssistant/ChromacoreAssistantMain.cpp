@@ -24,6 +24,7 @@
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
 #include "Preferences/SpectroPreferences.h"
+#include "Widgets/Style.h"
 
 #include <QLocale>
 #include <QSettings>
@@ -123,6 +124,11 @@ void writeBack(WizardInitializationSettings& settings, int wizardType)
 
 } // namespace
 
+void installToolkitTranslator()
+{
+    setTranslator([](const std::string& key) { return translateToQString(key, std::string()); });
+}
+
 int chromacoreAssistantMain(int argc, char** argv)
 {
     QCoreApplication::setOrganizationName("Vantrel");
@@ -187,6 +193,8 @@ int chromacoreAssistantMain(int argc, char** argv)
                 errorLogger->addFork(logWindowFork);
             }
         }
+
+        installToolkitTranslator();
 
         const int wizardType = wizardSettings->getWizardType();
         {

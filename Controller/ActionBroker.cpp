@@ -1,0 +1,92 @@
+// ScopedConnectionStore and ActionBroker: the connections a controller made
+// for its actions, and the locks that give the actions back their former
+// state when the controller stops handling them.
+#include "Controller/ActionBroker.h"
+
+#include "View/ActionLock.h"
+#include "Widgets/ScopedConnection.h"
+
+#include <QAction>
+
+ScopedConnectionStore::ScopedConnectionStore() = default;
+
+ScopedConnectionStore::~ScopedConnectionStore()
+{
+    m_connections.clear();
+}
+
+void ScopedConnectionStore::clear()
+{
+    // Moved out first: a connection's end may run code that reaches this
+    // store again.
+    std::vector<boost::shared_ptr<ScopedConnection>> connections;
+    connections.swap(m_connections);
+    connections.clear();
+}
+
+void ScopedConnectionStore::add(const boost::signals2::connection& connection)
+{
+    m_connections.push_back(makeScopedConnection(connection));
+}
+
+void ScopedConnectionStore::add(const sigfwd::connection& connection)
+{
+    m_connections.push_back(makeScopedQtConnection(connection));
+}
+
+std::size_t ScopedConnectionStore::connectionCount() const
+{
+    return m_connections.size();
+}
+
+ActionBroker::ActionBroker() = default;
+
+ActionBroker::~ActionBroker()
+{
+    clear();
+}
+
+template <class Function>
+void ActionBroker::connectAction(QAction* action, const char* signal, const Function& function)
+{
+    if (!action)
+        return;
+    boost::shared_ptr<ActionLock> lock = ActionLock::acquire(action);
+    add(sigfwd::connect(action, signal, function));
+    action->setEnabled(true);
+    if (lock)
+        m_locks.push_back(lock);
+}
+
+void ActionBroker::connectTriggered(QAction* action, boost::function<void()> function)
+{
+    connectAction(action, SIGNAL(triggered()), function);
+}
+
+void ActionBroker::connectTriggered(QAction* action, boost::function<void(bool)> function)
+{
+    connectAction(action, SIGNAL(triggered(bool)), function);
+}
+
+void ActionBroker::connectHovered(QAction* action, boost::function<void()> function)
+{
+    connectAction(action, SIGNAL(hovered()), function);
+}
+
+void ActionBroker::connectToggled(QAction* action, boost::function<void(bool)> function)
+{
+    connectAction(action, SIGNAL(toggled(bool)), function);
+}
+
+void ActionBroker::clear()
+{
+    ScopedConnectionStore::clear();
+    std::vector<boost::shared_ptr<ActionLock>> locks;
+    locks.swap(m_locks);
+    locks.clear();
+}
+
+std::size_t ActionBroker::lockCount() const
+{
+    return m_locks.size();
+}
