@@ -365,6 +365,20 @@ TEST_F(CopyPasteTest, OpeningAMenuKeepsTheBinding)
     EXPECT_EQ(ColorObjectClipboard::instance()->objectCount(), 1u);
 }
 
+TEST_F(CopyPasteTest, ClosingTheWindowOfTheBoundStoreReleasesTheActions)
+{
+    WindowController* other = app->createWindow();
+    store->toCopy = {object("a")};
+    ASSERT_TRUE(focus(store));
+    ASSERT_TRUE(ActionLock::isLocked(copy));
+    controller->mainWindow()->close();
+    ASSERT_TRUE(waitUntil([&] { return app->windowCount() == 1; }));
+    EXPECT_EQ(app->currentStore(), nullptr);
+    EXPECT_FALSE(ActionLock::isLocked(copy));
+    EXPECT_FALSE(copy->isEnabled()); // the table outlives its window
+    EXPECT_EQ(app->currentWindow(), other);
+}
+
 TEST_F(CopyPasteTest, AStoreThatIsNoPasteTargetLeavesPasteAlone)
 {
     store->setPasteTarget(false);
