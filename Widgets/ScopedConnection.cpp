@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QtDebug>
 
+#include <boost/signals2/connection.hpp>
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -131,7 +133,7 @@ ScopedConnection::ScopedConnection(const sigfwd::connection& connection)
 
 ScopedConnection::ScopedConnection(const boost::signals2::connection& connection)
     : code_(-2)
-    , connection_(connection)
+    , connection_(std::make_unique<boost::signals2::connection>(connection))
 {
 }
 
@@ -141,8 +143,10 @@ ScopedConnection::~ScopedConnection()
         delete forwarder_;
         forwarder_ = nullptr;
     }
-    connection_.disconnect();
-    connection_ = boost::signals2::connection();
+    if (connection_) {
+        connection_->disconnect();
+        connection_.reset();
+    }
 }
 
 boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const sigfwd::connection& connection)

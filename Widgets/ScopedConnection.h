@@ -15,14 +15,19 @@
 
 #include <boost/bind/bind.hpp>
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/connection.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+
+// boost/signals2 is heavy; callers that make signals2 connections have it.
+namespace boost::signals2 {
+class connection;
+}
 
 namespace sigfwd {
 
@@ -373,7 +378,7 @@ private:
     QObject* forwarder_ = nullptr;
     int code_ = -2;
     bool forwarderGone_ = false;
-    boost::signals2::connection connection_;
+    std::unique_ptr<boost::signals2::connection> connection_; // null when made from a Qt connection
 };
 
 boost::shared_ptr<ScopedConnection> makeScopedQtConnection(const sigfwd::connection& connection);
