@@ -3,17 +3,30 @@
 #include "Controller/Application.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 
+#include "Controller/Actions.h"
 #include "Controller/ApplicationInitializer.h"
 #include "Controller/LogStreams.h"
+#include "Controller/LogWindow.h"
 #include "Controller/PostToGuiThread.h"
 #include "Controller/ProgressQObject.h"
 #include "Controller/SingleInstance.h"
+#include "Controller/WindowActionTable.h"
+#include "Controller/WindowController.h"
+#include "View/ActionLock.h"
+#include "View/ColorObjectClipboard.h"
+#include "View/ColorObjectStore.h"
+#include "View/MainWindow.h"
+#include "View/ViewHelpers.h"
+#include "Widgets/ScopedConnection.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QMenu>
+#include <QSettings>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -48,14 +61,7 @@ void defaultPresenter(QMessageBox::Icon icon, const QString& title, const QStrin
     box.exec();
 }
 
-void bringWindowToFront(QWidget* window)
-{
-    if (!window)
-        return;
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
+const char* const kWindowGeometryKey = "WindowGeometry";
 
 } // namespace
 
@@ -97,13 +103,19 @@ Application::Application(int& argc, char** argv, bool* alreadyRunning, int forwa
             Qt::BlockingQueuedConnection);
     connect(this, &Application::_signalShowWarningAlert, this, &Application::onShowWarningAlert,
             Qt::BlockingQueuedConnection);
-    connect(this, &QApplication::focusChanged, this, &Application::onFocusChanged);
+    m_focusConnection = connect(this, &QApplication::focusChanged, this, &Application::onFocusChanged);
     connect(m_openTimer, &QTimer::timeout, this, &Application::onOpenTimer);
     connect(this, &Application::_messageFromUniqueWindow, this, &Application::onOpenRequest);
 }
 
 Application::~Application()
 {
+    // Windows die first, while the action tables they use still exist.
+    disconnect(m_focusConnection);
+    releaseCopyAndPaste();
+    m_windowOrder.clear();
+    m_windows.clear();
+    ColorObjectClipboard::instance()->clear();
     releaseSingleInstance();
     g_instance = nullptr;
 }
@@ -225,16 +237,202 @@ void showWarningAlert(const QString& title, const QString& message)
     raiseAlert(false, title, message);
 }
 
-void Application::onFocusChanged(QWidget* oldWidget, QWidget* /*newWidget*/)
+void Application::onFocusChanged(QWidget* oldWidget, QWidget* newWidget)
 {
     QWidget* previous = oldWidget ? oldWidget->window() : nullptr;
+    QWidget* oldTop = oldWidget;
+    while (oldTop && oldTop->parentWidget())
+        oldTop = oldTop->parentWidget();
     QWidget* current = QApplication::activeWindow();
-    if (previous == current)
+    if (previous != current) {
+        for (auto& [id, entries] : m_windowActions)
+            for (auto& e : entries)
+                e.action->setChecked(e.window == current);
+        Q_EMIT activeWindowChanged(previous, current);
+    }
+
+    auto isOurs = [this](WindowController* controller) {
+        return std::any_of(m_windows.begin(), m_windows.end(),
+                           [controller](const auto& entry) { return entry.second.get() == controller; });
+    };
+    if (oldTop && oldTop != current)
+        if (auto* oldMain = qobject_cast<MainWindow*>(oldTop))
+            if (isOurs(oldMain->windowController()))
+                oldMain->windowController()->updateActions();
+
+    const bool toMenu = qobject_cast<QMenu*>(newWidget) != nullptr;
+    auto* currentMain = qobject_cast<MainWindow*>(current);
+    if (currentMain && isOurs(currentMain->windowController())) {
+        WindowController* controller = currentMain->windowController();
+        m_windowOrder.erase(std::remove(m_windowOrder.begin(), m_windowOrder.end(), controller), m_windowOrder.end());
+        m_windowOrder.push_back(controller);
+        if (!toMenu)
+            controller->updateActions();
+    } else {
+        currentMain = nullptr;
+    }
+    if (!toMenu)
+        bindCopyAndPaste(currentMain, dynamic_cast<ColorObjectStore*>(newWidget), newWidget);
+}
+
+MainWindow* Application::activeMainWindow()
+{
+    return qobject_cast<MainWindow*>(QApplication::activeWindow());
+}
+
+void Application::releaseCopyAndPaste()
+{
+    for (const auto& c : m_copyPasteConnections)
+        disconnect(c);
+    m_copyPasteConnections.clear();
+    // A store that is being destroyed has dropped its change signal already;
+    // it must not be touched then.
+    if (m_currentStore && m_storeChanged.connected()) {
+        m_currentStore->setCopyActionLock({});
+        m_currentStore->setPasteActionLock({});
+    }
+    m_storeConnection.reset();
+    m_storeChanged = boost::signals2::connection();
+    m_copyLock.reset();
+    m_pasteLock.reset();
+}
+
+void Application::bindCopyAndPaste(MainWindow* window, ColorObjectStore* store, QWidget* storeWidget)
+{
+    releaseCopyAndPaste();
+    m_currentStore = store;
+    m_currentStoreWidget = store ? storeWidget : nullptr;
+    if (!window || !store || !(store->isCopySource() || store->isPasteTarget()))
         return;
-    for (auto& [id, entries] : m_windowActions)
-        for (auto& e : entries)
-            e.action->setChecked(e.window == current);
-    Q_EMIT activeWindowChanged(previous, current);
+    Actions* actions = window->windowController()->actions();
+    QAction* copy = actions->action(ActionId::Copy);
+    QAction* paste = actions->action(ActionId::Paste);
+    if (store->isCopySource())
+        m_copyLock = ActionLock::acquire(copy);
+    if (store->isPasteTarget())
+        m_pasteLock = ActionLock::acquire(paste);
+    store->setCopyActionLock(m_copyLock);
+    store->setPasteActionLock(m_pasteLock);
+
+    // Every handler checks that its store is still the current one and still
+    // alive: a store goes away with its view, and its change signal first.
+    QPointer<MainWindow> boundWindow(window);
+    QPointer<QWidget> boundWidget(storeWidget);
+    auto stillBound = [this, store] { return m_currentStore == store && m_storeChanged.connected(); };
+    m_storeChanged = store->changed.connect([this, store, boundWindow, boundWidget, stillBound] {
+        if (stillBound())
+            bindCopyAndPaste(boundWindow, store, boundWidget);
+    });
+    m_storeConnection = makeScopedConnection(m_storeChanged);
+
+    ColorObjectClipboard* clipboard = ColorObjectClipboard::instance();
+    if (m_pasteLock) {
+        const ColorObjectClipboard::ObjectList objects = clipboard->objects();
+        // A store that cannot take several objects at once is offered one.
+        const bool enabled = !objects.empty() && store->canPasteAny()
+                          && (store->canPasteNow() || objects.size() == 1) && store->acceptsObjects(objects);
+        m_pasteLock->setEnabled(enabled);
+        if (enabled)
+            m_copyPasteConnections.push_back(connect(paste, &QAction::triggered, this, [store, stillBound] {
+                if (stillBound())
+                    store->pasteObjects(ColorObjectClipboard::instance()->objects());
+            }));
+    }
+    if (m_copyLock) {
+        const bool enabled = store->canCopyNow() && !store->objectsToCopy().empty();
+        m_copyLock->setEnabled(enabled);
+        if (enabled)
+            m_copyPasteConnections.push_back(connect(copy, &QAction::triggered, this, [this, store, stillBound] {
+                if (!stillBound())
+                    return;
+                ColorObjectClipboard::instance()->setObjects(store->objectsToCopy());
+                bindCopyAndPaste(activeMainWindow(), m_currentStore, m_currentStoreWidget);
+            }));
+    }
+}
+
+WindowController* Application::createWindow()
+{
+    unsigned index = 0;
+    while (m_windows.count(index))
+        ++index;
+    boost::shared_ptr<WindowController> controller(new WindowController(this, static_cast<int>(index)));
+    WindowController* raw = controller.get();
+    QPointer<Application> self(this);
+    // Finished through a queued call, after the controller's signal and the
+    // window's close event have returned.
+    controller->closing.connect([self, index, raw] {
+        runOnGuiThread(
+            [self, index, raw] {
+                if (self)
+                    self->onWindowClosed(index, raw);
+            },
+            false);
+    });
+    QSettings settings;
+    if (settings.contains(kWindowGeometryKey))
+        raw->mainWindow()->restoreGeometry(settings.value(kWindowGeometryKey).toByteArray());
+    m_windows[index] = controller;
+    if (m_windows.size() == 1) {
+        m_windowOrder.push_back(raw);
+        Q_EMIT windowsChanged();
+    }
+    return raw;
+}
+
+WindowController* Application::openNewWindow()
+{
+    WindowController* controller = createWindow();
+    MainWindow* window = controller->mainWindow();
+    window->move(window->pos() + QPoint(16, 16));
+    window->show();
+    return controller;
+}
+
+WindowController* Application::currentWindow() const
+{
+    if (!m_windowOrder.empty())
+        return m_windowOrder.back();
+    // A window that was never active still takes what is meant for the
+    // current one.
+    return m_windows.empty() ? nullptr : m_windows.begin()->second.get();
+}
+
+WindowController* Application::window(unsigned index) const
+{
+    const auto it = m_windows.find(index);
+    return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+void Application::closeAllMainWindows()
+{
+    QApplication::closeAllWindows();
+}
+
+void Application::onWindowClosed(unsigned index, WindowController* controller)
+{
+    const auto it = m_windows.find(index);
+    if (it == m_windows.end() || it->second.get() != controller) {
+        logErrorStream() << "Could not find WindowController to destroy: " << index << '\n';
+        return;
+    }
+    boost::shared_ptr<WindowController> closed = it->second;
+    if (m_windows.size() == 1)
+        QSettings().setValue(kWindowGeometryKey, closed->mainWindow()->saveGeometry());
+    m_windowOrder.erase(std::remove(m_windowOrder.begin(), m_windowOrder.end(), controller), m_windowOrder.end());
+    m_windows.erase(it);
+    if (closed.use_count() > 1)
+        logErrorStream() << "The WindowController was not destroyed as expected: " << index << '\n';
+    if (m_currentStoreWidget && m_currentStoreWidget->window() == closed->mainWindow()) {
+        releaseCopyAndPaste();
+        m_currentStore = nullptr;
+        m_currentStoreWidget = nullptr;
+    }
+    closed.reset();
+    if (m_windows.empty()) {
+        LogWindow::destroyInstance();
+        QCoreApplication::quit();
+    }
 }
 
 void Application::addWindowAction(QWidget* window, QAction* action, int commandId)
@@ -243,7 +441,7 @@ void Application::addWindowAction(QWidget* window, QAction* action, int commandI
     action->setCheckable(true);
     m_windowActionGroup->addAction(action);
     m_actionConnections[window].push_back(
-        connect(action, &QAction::triggered, this, [window] { bringWindowToFront(window); }));
+        connect(action, &QAction::triggered, this, [window] { bringWindowToFront(window, false); }));
     Q_EMIT windowsChanged();
 }
 
@@ -344,6 +542,8 @@ QStringList Application::parseOpenMessage(const QString& message, bool* badEscap
 
 void Application::onOpenRequest(const QString& message)
 {
+    if (WindowController* window = currentWindow())
+        bringWindowToFront(window->mainWindow(), false);
     bool badEscape = false;
     const QStringList files = parseOpenMessage(message, &badEscape);
     if (badEscape)
@@ -356,6 +556,13 @@ void Application::onOpenRequest(const QString& message)
 
 void Application::onOpenTimer()
 {
-    // No main window can be open yet: keep the files until one is.
-    m_openTimer->start(1000);
+    WindowController* window = currentWindow();
+    if (!window) {
+        // Keep the files until a window can take them.
+        m_openTimer->start(1000);
+        return;
+    }
+    const QStringList files = std::move(m_filesToOpen);
+    m_filesToOpen.clear();
+    window->importFiles(files);
 }

@@ -6,17 +6,26 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/signals2/connection.hpp>
 
 #include <functional>
 #include <map>
 #include <vector>
 
+class ActionLock;
+class ColorObjectStore;
+class MainWindow;
 class Progress;
 class ProgressQObject;
 class QAction;
 class QActionGroup;
 class QTimer;
+class ScopedConnection;
+class WindowController;
 
 struct WindowActionEntry
 {
@@ -51,6 +60,20 @@ public:
     int runInitialization(ProgressQObject* progress, QWidget* dialog);
     // The framework's own start-up sequence.
     virtual int initialize(Progress* progress);
+
+    // Main windows. A new window takes the lowest free index.
+    WindowController* createWindow();
+    // Creates a window 16 pixels right of and below where its stored
+    // geometry puts it, and shows it.
+    WindowController* openNewWindow();
+    // The most recently active main window's controller (the lowest-index
+    // window when none was active yet); null without windows.
+    WindowController* currentWindow() const;
+    void closeAllMainWindows();
+    std::size_t windowCount() const { return m_windows.size(); }
+    WindowController* window(unsigned index) const;
+    // The colour-object store that COPY and PASTE work on now, or null.
+    ColorObjectStore* currentStore() const { return m_currentStore; }
 
     void addWindowAction(QWidget* window, QAction* action, int commandId);
     void removeWindowActions(QWidget* window);
@@ -88,6 +111,10 @@ private:
     void onOpenRequest(const QString& message);
     void onOpenTimer();
     void showAlert(QMessageBox::Icon icon, const QString& title, const QString& message);
+    void onWindowClosed(unsigned index, WindowController* controller);
+    void bindCopyAndPaste(MainWindow* window, ColorObjectStore* store, QWidget* storeWidget);
+    void releaseCopyAndPaste();
+    static MainWindow* activeMainWindow();
 
     QTimer* m_openTimer;
     QStringList m_filesToOpen;
@@ -95,6 +122,17 @@ private:
     QActionGroup* m_windowActionGroup;
     std::map<int, std::vector<WindowActionEntry>> m_windowActions;
     std::map<QWidget*, std::vector<QMetaObject::Connection>> m_actionConnections;
+    std::map<unsigned, boost::shared_ptr<WindowController>> m_windows;
+    std::vector<WindowController*> m_windowOrder;
+    ColorObjectStore* m_currentStore = nullptr;
+    // The widget of the current store: a store dies with its view.
+    QPointer<QWidget> m_currentStoreWidget;
+    boost::shared_ptr<ActionLock> m_copyLock;
+    boost::shared_ptr<ActionLock> m_pasteLock;
+    boost::signals2::connection m_storeChanged;
+    boost::shared_ptr<ScopedConnection> m_storeConnection;
+    std::vector<QMetaObject::Connection> m_copyPasteConnections;
+    QMetaObject::Connection m_focusConnection;
 };
 
 // Alerts with already translated texts, from any thread; a worker waits

@@ -92,7 +92,12 @@ void ActionLock::apply(int key, const QVariant& value)
     case EnabledKey: m_action->setEnabled(value.toBool()); break;
     case IconKey: m_action->setIcon(value.value<QIcon>()); break;
     case TextKey: m_action->setText(value.toString()); break;
-    case ToolTipKey: m_action->setToolTip(value.toString()); break;
+    case ToolTipKey:
+        // Without a tool tip of its own an action shows its text; setting the
+        // same value again would pin that text as its tool tip for good.
+        if (m_action->toolTip() != value.toString())
+            m_action->setToolTip(value.toString());
+        break;
     default: break;
     }
 }

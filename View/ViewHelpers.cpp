@@ -4,6 +4,7 @@
 
 #include "Controller/PathHelpers.h"
 #include "View/ViewMetrics.h"
+#include "Widgets/Style.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -81,12 +82,7 @@ void applyLargeFontSize(QWidget* widget)
 
 void setWidgetBackgroundColor(QWidget* widget, const QColor& colour)
 {
-    if (!widget)
-        return;
-    QPalette palette = widget->palette();
-    palette.setBrush(widget->backgroundRole(), QBrush(colour));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
+    setBackgroundColor(widget, colour);
 }
 
 void setWidgetForegroundColor(QWidget* widget, const QColor& colour)

@@ -2,7 +2,7 @@
 // widget toolkit.
 #include "View/ViewMetrics.h"
 
-#include <QFont>
+#include "Widgets/Style.h"
 
 namespace ViewMetrics {
 
@@ -23,12 +23,11 @@ QSize mainWindowSize() { return QSize(1024, 640); }
 QSize mainWindowMinimumSize() { return QSize(640, 480); }
 QColor whiteColor() { return QColor(255, 255, 255); }
 
-// A default-constructed QFont takes the application's current default font,
-// so the three sizes follow a change of it together.
-int defaultPointSize() { return QFont().pointSize(); }
-int smallFontPointSize() { return defaultPointSize() - 1; }
-int largeFontPointSize() { return defaultPointSize() + 1; }
-QColor sourceListBackgroundColor() { return QColor(231, 234, 240); }
-QColor lineColor() { return QColor(157, 157, 157); }
+// Passed on from the widget toolkit, so that both agree.
+int defaultPointSize() { return ::defaultFontPointSize(); }
+int smallFontPointSize() { return ::smallFontPointSize(); }
+int largeFontPointSize() { return ::largeFontPointSize(); }
+QColor sourceListBackgroundColor() { return ::sourceListBackgroundColor(); }
+QColor lineColor() { return ::lineColor(); }
 
 } // namespace ViewMetrics

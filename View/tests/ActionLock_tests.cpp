@@ -178,3 +178,18 @@ TEST(ActionLock, newActionAfterDestroyedLockedActionCanBeLocked)
     EXPECT_TRUE(ActionLock::isLocked(&fresh));
     EXPECT_FALSE(ActionLock::acquire(&fresh));
 }
+
+TEST(ActionLock, releaseLeavesATextDerivedToolTipFollowingTheText)
+{
+    QAction action("UNDO");
+    ASSERT_EQ(action.toolTip(), "UNDO");
+    ActionLock::acquire(&action)->setEnabled(true); // locked and released at once
+    action.setText("UNDO RENAME");
+    EXPECT_EQ(action.toolTip(), "UNDO RENAME");
+
+    {
+        auto lock = ActionLock::acquire(&action);
+        lock->setToolTip("UNDO TIP");
+    }
+    EXPECT_EQ(action.toolTip(), "UNDO RENAME") << "a changed tool tip is put back";
+}

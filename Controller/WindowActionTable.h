@@ -1,0 +1,22 @@
+// The window-wide actions that every main window's controller creates: id,
+// texts and keys, in the order of creation.
+#pragma once
+
+#include "Controller/ActionIds.h"
+
+#include <QKeySequence>
+
+#include <vector>
+
+struct WindowActionSpec
+{
+    int id;
+    const char* textKey;
+    const char* statusTipKey;             // null: no status tip
+    const char* shortcut;                 // portable key text; null: none
+    QKeySequence::StandardKey standardKey; // UnknownKey: none; else application-wide
+    const char* iconPath;                 // null: no icon
+    int proxyOf;                          // -1, or the id whose bold proxy this is
+};
+
+const std::vector<WindowActionSpec>& windowActionTable();

@@ -1,0 +1,240 @@
+#include "Controller/Actions.h"
+#include "Controller/Application.h"
+#include "Controller/WindowActionTable.h"
+#include "Controller/WindowController.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "TestSupport.h"
+#include "View/MainWindow.h"
+#include "View/ProxyAction.h"
+#include "WindowTestSupport.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QSettings>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+// Receives the URLs that the program hands to the desktop.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    UrlRecorder()
+    {
+        QDesktopServices::setUrlHandler("https", this, "open");
+        QDesktopServices::setUrlHandler("http", this, "open");
+        QDesktopServices::setUrlHandler("file", this, "open");
+    }
+    ~UrlRecorder() override
+    {
+        QDesktopServices::unsetUrlHandler("https");
+        QDesktopServices::unsetUrlHandler("http");
+        QDesktopServices::unsetUrlHandler("file");
+    }
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class WindowControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { window = Application::instance()->createWindow(); }
+    void TearDown() override
+    {
+        QSettings().remove(WindowController::kHelpContentsUrlKey);
+        closeAllMainWindowsAndSettle();
+    }
+    QAction* action(int id) const { return window->actions()->action(id); }
+
+    WindowController* window = nullptr;
+};
+
+TEST_F(WindowControllerTest, RegistersTheTwentyThreeWindowActionsWithTheirTexts)
+{
+    const std::set<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 19, 20, 21, 22, 23, 24, 25, 26, 53, 54, 55};
+    std::set<int> registered;
+    for (int id = 0; id <= 71; ++id)
+        if (action(id))
+            registered.insert(id);
+    EXPECT_EQ(registered, expected);
+    for (const WindowActionSpec& spec : windowActionTable()) {
+        QAction* a = action(spec.id);
+        ASSERT_NE(a, nullptr) << spec.id;
+        EXPECT_EQ(a->text(), QString::fromUtf8(spec.textKey)) << spec.id;
+        EXPECT_STREQ(spec.textKey, ActionId::textKey(spec.id));
+        EXPECT_EQ(a->statusTip(), spec.statusTipKey ? QString::fromUtf8(spec.statusTipKey) : QString()) << spec.id;
+        EXPECT_EQ(a->parent(), window->actions()) << spec.id;
+    }
+    EXPECT_EQ(action(0)->statusTip(), "EXIT TIP");
+    EXPECT_EQ(action(7)->statusTip().left(30), "THIS WILL START UP AN APPLICAT");
+}
+
+TEST_F(WindowControllerTest, TheBoldOpenIsAProxyOfOpen)
+{
+    auto* bold = qobject_cast<ProxyAction*>(action(54));
+    ASSERT_NE(bold, nullptr);
+    EXPECT_TRUE(bold->font().bold());
+    EXPECT_FALSE(action(53)->font().bold());
+    EXPECT_EQ(bold->text(), "OPEN");
+    int opened = 0;
+    QObject::connect(action(53), &QAction::triggered, [&] { ++opened; });
+    action(53)->setEnabled(true);
+    bold->trigger();
+    EXPECT_EQ(opened, 1);
+    // It follows its target in everything but the weight of its font.
+    action(53)->setEnabled(false);
+    EXPECT_FALSE(bold->isEnabled());
+    EXPECT_TRUE(bold->font().bold());
+    action(53)->setText("OPEN NOW");
+    EXPECT_TRUE(bold->font().bold());
+}
+
+TEST_F(WindowControllerTest, ShortcutsAreTheProgramsOwnAndEditingKeysWorkApplicationWide)
+{
+    EXPECT_EQ(action(0)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Q")});
+    EXPECT_EQ(action(4)->shortcut(), QKeySequence("Ctrl+Alt+I"));
+    EXPECT_EQ(action(5)->shortcut(), QKeySequence("Ctrl+Alt+E"));
+    EXPECT_EQ(action(6)->shortcut(), QKeySequence("Ctrl+N"));
+    const std::pair<int, QKeySequence::StandardKey> standard[] = {
+        {19, QKeySequence::Undo}, {20, QKeySequence::Redo}, {21, QKeySequence::Copy},
+        {22, QKeySequence::Paste}, {23, QKeySequence::Delete}};
+    for (const auto& [id, key] : standard) {
+        EXPECT_EQ(action(id)->shortcuts(), QKeySequence::keyBindings(key)) << id;
+        EXPECT_EQ(action(id)->shortcutContext(), Qt::ApplicationShortcut) << id;
+    }
+    for (const int id : {1, 2, 3, 7, 8, 9, 12, 13, 24, 25, 26, 53, 55})
+        EXPECT_TRUE(action(id)->shortcut().isEmpty()) << id;
+}
+
+TEST_F(WindowControllerTest, OnlyActionsWithAHandlerAreEnabled)
+{
+    // Exit, contents, new window, press simulator and reconnect have their
+    // handlers here; the rest wait for the explorers, dialogs and contexts.
+    const std::set<int> enabled = {0, 2, 6, 7, 12};
+    for (const WindowActionSpec& spec : windowActionTable())
+        EXPECT_EQ(action(spec.id)->isEnabled(), enabled.count(spec.id) == 1) << spec.id;
+    window->updateActions();
+    for (const WindowActionSpec& spec : windowActionTable())
+        EXPECT_EQ(action(spec.id)->isEnabled(), enabled.count(spec.id) == 1) << spec.id;
+}
+
+TEST_F(WindowControllerTest, ReconnectAsksTheMeterToReconnectWithoutWaiting)
+{
+    const int before = Measure::Meter::instance()->reconnectCount();
+    action(ActionId::Reconnect)->trigger();
+    EXPECT_EQ(Measure::Meter::instance()->reconnectCount(), before + 1);
+}
+
+TEST_F(WindowControllerTest, ContentsOpensTheUserGuideFromTheSettings)
+{
+    UrlRecorder recorder;
+    action(ActionId::Contents)->trigger();
+    QSettings().setValue(WindowController::kHelpContentsUrlKey, "https://guide.example/start?x=1");
+    action(ActionId::Contents)->trigger();
+    ASSERT_EQ(recorder.urls.size(), 2);
+    EXPECT_EQ(recorder.urls[0], QUrl(WindowController::kDefaultHelpContentsUrl));
+    EXPECT_EQ(recorder.urls[1], QUrl("https://guide.example/start?x=1"));
+}
+
+TEST_F(WindowControllerTest, ContentsRefusesAddressesThatAreNoWebPages)
+{
+    UrlRecorder recorder;
+    ScopedRecordingLogger logger;
+    for (const char* address : {"file:///usr/bin/xterm", "/tmp/guide.html", "javascript:alert(1)", "https://",
+                                "http:///etc/passwd"}) {
+        QSettings().setValue(WindowController::kHelpContentsUrlKey, address);
+        action(ActionId::Contents)->trigger();
+    }
+    EXPECT_TRUE(recorder.urls.isEmpty());
+    EXPECT_EQ(logger.log.errors.size(), 5u);
+    EXPECT_TRUE(containsLine(logger.log.errors, "not a web address: file:///usr/bin/xterm"));
+}
+
+TEST_F(WindowControllerTest, ThePressSimulatorComesFromTheProgramsFolder)
+{
+    const QFileInfo program(WindowController::pressSimulatorProgram());
+    EXPECT_EQ(program.fileName(), "PressEmulator");
+    EXPECT_EQ(program.absolutePath(), QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath());
+    // A missing program is not reported and changes nothing.
+    ScopedRecordingLogger logger;
+    action(ActionId::DigitalPressSimulator)->trigger();
+    EXPECT_TRUE(logger.log.errors.empty());
+    EXPECT_EQ(Application::instance()->windowCount(), 1u);
+}
+
+TEST_F(WindowControllerTest, NewWindowOpensASecondWindow)
+{
+    action(ActionId::NewWindow)->trigger();
+    ASSERT_EQ(Application::instance()->windowCount(), 2u);
+    WindowController* second = Application::instance()->window(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->mainWindow()->isVisible());
+    EXPECT_NE(second->actions(), window->actions());
+}
+
+TEST_F(WindowControllerTest, ExitClosesEveryWindow)
+{
+    window->mainWindow()->show();
+    action(ActionId::NewWindow)->trigger();
+    ASSERT_EQ(Application::instance()->windowCount(), 2u);
+    action(ActionId::Exit)->trigger();
+    EXPECT_TRUE(waitUntil([] { return Application::instance()->windowCount() == 0; }));
+}
+
+TEST_F(WindowControllerTest, ClosingIsAnnouncedEachTimeTheWindowMayClose)
+{
+    int closing = 0;
+    boost::signals2::scoped_connection c = window->closing.connect([&] { ++closing; });
+    EXPECT_TRUE(window->prepareClose());
+    EXPECT_EQ(closing, 1);
+}
+
+TEST_F(WindowControllerTest, TheWarehouseStaysHiddenWhileNoContextHasContents)
+{
+    window->setWarehouseVisible(true);
+    EXPECT_TRUE(window->isWarehouseWanted());
+    EXPECT_FALSE(window->mainWindow()->isWarehouseVisible());
+    window->setWarehouseVisible(false);
+    EXPECT_FALSE(window->isWarehouseWanted());
+}
+
+TEST_F(WindowControllerTest, ImportReportsThatItIsNotAvailableNamingTheFiles)
+{
+    ScopedRecordingLogger logger;
+    window->importFiles({"/a/one.icc", "/b/two.cxf"});
+    ASSERT_EQ(logger.log.errors.size(), 1u);
+    EXPECT_TRUE(containsLine(logger.log.errors, "main window 0 did not import: /a/one.icc, /b/two.cxf"));
+}
+
+TEST(WindowTexts, EveryShownKeyHasAnEnglishText)
+{
+    const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    std::ifstream in(root / "ChromacoreAssistant/Resources/Localization/en/Chromaplan.strings");
+    ASSERT_TRUE(in);
+    std::set<std::string> keys;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#')
+            keys.insert(line.substr(0, line.find('\t')));
+    std::vector<std::string> shown = {"CHROMAPLAN", "CHROMAPLAN (%1)", "FILE (MENU)", "EDIT (MENU)",
+                                      "WINDOW (MENU)", "KEYWORDS (MENU)", "HELP (MENU)"};
+    for (const WindowActionSpec& spec : windowActionTable()) {
+        shown.push_back(spec.textKey);
+        if (spec.statusTipKey)
+            shown.push_back(spec.statusTipKey);
+    }
+    for (const auto& key : shown)
+        EXPECT_EQ(keys.count(key), 1u) << key;
+}
+
+} // namespace
+
+#include "WindowController_tests.moc"

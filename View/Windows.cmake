@@ -1,0 +1,4 @@
+# The main window and the colour-object clipboard.
+list(APPEND VIEW_SOURCES MainWindow.cpp ColorObjectClipboard.cpp)
+list(APPEND VIEW_TEST_SOURCES tests/ColorObjectClipboard_tests.cpp)
+list(APPEND VIEW_LIBS Controller Widgets Preferences)
