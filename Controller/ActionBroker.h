@@ -44,7 +44,8 @@ public:
 
     // Each connects one signal of the action to the function, locks the
     // action when nobody else holds it, and enables it. A null action is
-    // ignored.
+    // ignored. A bare lambda fits both connectTriggered overloads: wrap it
+    // in the boost::function of the wanted signature.
     void connectTriggered(QAction* action, boost::function<void()> function);
     void connectTriggered(QAction* action, boost::function<void(bool)> function);
     void connectHovered(QAction* action, boost::function<void()> function);

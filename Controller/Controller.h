@@ -44,7 +44,7 @@ public:
     // The same for this controller alone.
     void connectOwnActions();
     // Asks the window controller to rebuild the connections of the whole
-    // window.
+    // window; defined beside the window controller.
     void updateWindowActions();
 
     // The action table of the window, provided by the root of the tree;
