@@ -1,9 +1,7 @@
 // Translation to QString and locale-aware number and date texts.
 #include "Controller/TranslatedTexts.h"
 
-#include <QLocale>
-
-#include <cmath>
+#include "Widgets/Style.h"
 
 QString translateToQString(const std::string& key, const std::string& context)
 {
@@ -36,29 +34,12 @@ QString translateReplacingToQString(const std::string& key, const Placeholder& p
 
 QString formatDoubleText(double value, int decimals, int mode)
 {
-    if (mode == 1) {
-        const double scale = std::pow(10.0, decimals);
-        value = std::floor(value * scale) / scale;
-    }
-    const QLocale locale = QLocale::system();
-    QString text = locale.toString(value, 'f', decimals);
-    const QString minus = locale.negativeSign();
-    if (text.startsWith(minus)) {
-        bool onlyZeros = true;
-        for (const QChar c : text.mid(minus.size()))
-            if (c != locale.zeroDigit().at(0) && QString(c) != locale.decimalPoint())
-                onlyZeros = false;
-        if (onlyZeros)
-            text = text.mid(minus.size());
-    }
-    return text;
+    return formatDouble(value, decimals, mode);
 }
 
 QString formatDateTimeText(const QDateTime& dateTime, bool withTime, int style)
 {
-    const QLocale::FormatType format = style == 1 ? QLocale::LongFormat : QLocale::ShortFormat;
-    const QLocale locale = QLocale::system();
-    return withTime ? locale.toString(dateTime, format) : locale.toString(dateTime.date(), format);
+    return formatDateTime(dateTime, withTime, style);
 }
 
 QString formatDateTimeFields(int year, int month, int day, int hour, int minute, int second, bool withTime,

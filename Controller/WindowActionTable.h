@@ -11,7 +11,6 @@
 struct WindowActionSpec
 {
     int id;
-    const char* textKey;
     const char* statusTipKey;             // null: no status tip
     const char* shortcut;                 // portable key text; null: none
     QKeySequence::StandardKey standardKey; // UnknownKey: none; else application-wide

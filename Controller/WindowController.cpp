@@ -73,7 +73,7 @@ void WindowController::createActions(Actions* actions)
             embolden();
             QObject::connect(action, &QAction::changed, action, embolden);
         } else {
-            action = new QAction(translateToQString(spec.textKey), actions);
+            action = new QAction(translateToQString(ActionId::textKey(spec.id)), actions);
             if (spec.iconPath)
                 action->setIcon(QIcon(QString::fromLatin1(spec.iconPath)));
         }

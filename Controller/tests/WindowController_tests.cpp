@@ -69,8 +69,8 @@ TEST_F(WindowControllerTest, RegistersTheTwentyThreeWindowActionsWithTheirTexts)
     for (const WindowActionSpec& spec : windowActionTable()) {
         QAction* a = action(spec.id);
         ASSERT_NE(a, nullptr) << spec.id;
-        EXPECT_EQ(a->text(), QString::fromUtf8(spec.textKey)) << spec.id;
-        EXPECT_STREQ(spec.textKey, ActionId::textKey(spec.id));
+        ASSERT_NE(ActionId::textKey(spec.id), nullptr) << spec.id;
+        EXPECT_EQ(a->text(), QString::fromUtf8(ActionId::textKey(spec.id))) << spec.id;
         EXPECT_EQ(a->statusTip(), spec.statusTipKey ? QString::fromUtf8(spec.statusTipKey) : QString()) << spec.id;
         EXPECT_EQ(a->parent(), window->actions()) << spec.id;
     }
@@ -227,7 +227,7 @@ TEST(WindowTexts, EveryShownKeyHasAnEnglishText)
     std::vector<std::string> shown = {"CHROMAPLAN", "CHROMAPLAN (%1)", "FILE (MENU)", "EDIT (MENU)",
                                       "WINDOW (MENU)", "KEYWORDS (MENU)", "HELP (MENU)"};
     for (const WindowActionSpec& spec : windowActionTable()) {
-        shown.push_back(spec.textKey);
+        shown.push_back(ActionId::textKey(spec.id));
         if (spec.statusTipKey)
             shown.push_back(spec.statusTipKey);
     }
