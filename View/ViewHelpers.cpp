@@ -3,7 +3,6 @@
 #include "View/ViewHelpers.h"
 
 #include "Controller/PathHelpers.h"
-#include "View/ViewMetrics.h"
 #include "Widgets/Style.h"
 
 #include <QBuffer>
@@ -18,15 +17,6 @@
 #include <QWindow>
 
 namespace {
-
-void applyPointSize(QWidget* widget, int pointSize)
-{
-    if (!widget || pointSize <= 0)
-        return;
-    QFont font = widget->font();
-    font.setPointSize(pointSize);
-    widget->setFont(font);
-}
 
 // The placeholders are made on first use and dropped when the application
 // object goes, since a pixmap must not outlive the GUI application.
@@ -62,12 +52,12 @@ QPixmap placeholder(PlaceholderKind kind, int width)
 
 void applySmallFontSize(QWidget* widget)
 {
-    applyPointSize(widget, ViewMetrics::smallFontPointSize());
+    setSmallFont(widget);
 }
 
 void applyDefaultFontSize(QWidget* widget)
 {
-    applyPointSize(widget, ViewMetrics::defaultPointSize());
+    resetFontSize(widget);
 }
 
 void applyDefaultFontSizeTwin(QWidget* widget)
@@ -77,7 +67,7 @@ void applyDefaultFontSizeTwin(QWidget* widget)
 
 void applyLargeFontSize(QWidget* widget)
 {
-    applyPointSize(widget, ViewMetrics::largeFontPointSize());
+    setLargeFont(widget);
 }
 
 void setWidgetBackgroundColor(QWidget* widget, const QColor& colour)

@@ -74,7 +74,8 @@ double powerOfTen(int exponent)
 
 void setPointSize(QWidget* widget, int pointSize)
 {
-    if (!widget)
+    // An application font sized in pixels has no point size to start from.
+    if (!widget || pointSize <= 0)
         return;
     QFont font = widget->font();
     font.setPointSize(pointSize);
