@@ -21,6 +21,20 @@
 namespace
 {
 int32_t g_eleven = 11;
+
+// Sends an asynchronous request on a raw connection and closes it once the
+// server has marked the connection busy.
+void LeaveWhileAnswerIsOutstanding(ZQM_TServer& server, uint16_t port, const char* method)
+{
+    ZQ_TSocket raw = RawConnect(port);
+    ReceiveFrame(raw);
+    ZQ_TDict request;
+    request.Set("M", ZQ_TAny(method));
+    SendAll(raw, Frame(PackObject(request)));
+    for (int i = 0; i < 1000 && server.CountBusyConnections() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    raw.Close();
+}
 } // namespace
 
 TEST(ServerWire, GreetingAndRepliesAreByteExact)
@@ -172,16 +186,7 @@ TEST(ServerDispatch, SecondAsyncReplyAndDroppedClientFailCleanly)
         EXPECT_THROW(server->ReplyAsync(kept, ZQ_TAny(int32_t(9))), ZQM_ENotAnAsyncRequest);
     }
     // A client that leaves before its answer.
-    {
-        ZQ_TSocket raw = RawConnect(server.Port());
-        ReceiveFrame(raw);
-        ZQ_TDict request;
-        request.Set("M", ZQ_TAny("Later"));
-        SendAll(raw, Frame(PackObject(request)));
-        while (server->CountBusyConnections() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        raw.Close();
-    }
+    LeaveWhileAnswerIsOutstanding(*server, server.Port(), "Later");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_THROW(server->ReplyAsync(kept, ZQ_TAny(int32_t(1))), ZQM_EConnectionDropped);
     EXPECT_EQ(server->CountBusyConnections(), 0u);
@@ -348,16 +353,7 @@ TEST(ServerDispatch, DispatchThreadAnswersLaterOrReportsTheLeftClient)
     }
 
     testing::internal::CaptureStdout();
-    {
-        ZQ_TSocket raw = RawConnect(server.Port());
-        ReceiveFrame(raw);
-        ZQ_TDict request;
-        request.Set("M", ZQ_TAny("Wait"));
-        SendAll(raw, Frame(PackObject(request)));
-        while (server->CountBusyConnections() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        raw.Close();
-    }
+    LeaveWhileAnswerIsOutstanding(*server, server.Port(), "Wait");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     context.release = true;
     for (int i = 0; i < 400 && server->CountBusyConnections() != 0; ++i)

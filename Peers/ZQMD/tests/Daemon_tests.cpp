@@ -1,5 +1,6 @@
 // The daemon program itself: started on a free port, found by a client
 // through it, and ended by a loopback shutdown with exit code 0.
+#include "ZQMWare/tests/TestServer.h"
 #include "ZQMWare/zqm_moduleinit.h"
 #include "ZQMWare/zqm_tclient.h"
 #include "ZQMWare/zqm_tserver.h"
@@ -23,8 +24,6 @@ extern char** environ;
 
 namespace
 {
-const ZQ_TString kLoopback("127.0.0.1");
-
 // Starts ZQMD with "--port 0" and the extra arguments, and reads the port
 // it prints.
 class Daemon
@@ -95,14 +94,6 @@ private:
     bool m_waited = false;
 };
 
-uint16_t FreePort()
-{
-    ZQ_TSocket probe;
-    probe.Bind(0, true, ZQ_TSocket::kLoopback);
-    uint16_t port = probe.GetLocalPort();
-    probe.Close();
-    return port;
-}
 } // namespace
 
 TEST(DaemonArguments, RefusesBadArguments)

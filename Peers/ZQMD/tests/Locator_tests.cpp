@@ -1,3 +1,4 @@
+#include "ZQMWare/tests/TestServer.h"
 #include "Peers/ZQMD/zqmd_locator.h"
 #include "ZQMWare/zqm_exceptions.h"
 #include "ZQMWare/zqm_moduleinit.h"
@@ -20,7 +21,6 @@
 
 namespace
 {
-const ZQ_TString kLoopback("127.0.0.1");
 
 class Environment : public ::testing::Environment
 {
@@ -29,14 +29,6 @@ public:
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Environment);
 
-uint16_t FreePort()
-{
-    ZQ_TSocket probe;
-    probe.Bind(0, true, ZQ_TSocket::kLoopback);
-    uint16_t port = probe.GetLocalPort();
-    probe.Close();
-    return port;
-}
 
 // Runs a server's passes on a thread of its own until stopped.
 class Loop

@@ -1,5 +1,6 @@
 // Text form of keyed containers: the one reader and writer used by both the
-// dictionary and the tree, so the two forms cannot drift apart.
+// dictionary and the tree (and the entry syntax the array shares), so the
+// forms cannot drift apart.
 #include "ZQTypes/Private/Source/zq_keyedtext.h"
 
 #include "ZQTypes/zq_ihashable.h"
@@ -30,6 +31,16 @@ void zq_WriteKeyedEntry(ZQ_THumanReadableStream& stream, const ZQ_IHashable& key
     stream.Outdent();
 }
 
+void zq_ReadEntryAssignment(ZQ_THumanReadableStream& stream)
+{
+    stream.SkipWhiteSpace();
+    if (char(stream.Read()) != ']')
+        stream.RaiseSyntaxError();
+    stream.SkipWhiteSpace();
+    if (char(stream.Read()) != '=')
+        stream.RaiseSyntaxError();
+}
+
 void zq_ReadKeyedEntries(ZQ_THumanReadableStream& stream,
                          const std::function<void(const ZQ_IHashable& key, ZQ_TAny& value)>& store,
                          const std::function<void()>& clear)
@@ -46,12 +57,7 @@ void zq_ReadKeyedEntries(ZQ_THumanReadableStream& stream,
             auto* hashable = static_cast<ZQ_IHashable*>(key->Cast("ZQ_IHashable"));
             if (!hashable)
                 stream.RaiseSyntaxError();
-            stream.SkipWhiteSpace();
-            if (char(stream.Read()) != ']')
-                stream.RaiseSyntaxError();
-            stream.SkipWhiteSpace();
-            if (char(stream.Read()) != '=')
-                stream.RaiseSyntaxError();
+            zq_ReadEntryAssignment(stream);
             ZQ_TAny value;
             stream >> value;
             store(*hashable, value);

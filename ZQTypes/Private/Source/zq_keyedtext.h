@@ -12,6 +12,9 @@ class ZQ_THumanReadableStream;
 void zq_WriteKeyedEntry(ZQ_THumanReadableStream& stream, const ZQ_IHashable& key,
                         const ZQ_TAny& value, bool first);
 
+// Reads the "] =" between an entry's key or index and its value.
+void zq_ReadEntryAssignment(ZQ_THumanReadableStream& stream);
+
 // Reads entries up to the closing brace, handing each to store. The caller
 // has emptied the container; clear empties it again when the text is bad,
 // so a failed read never leaves part of the entries behind.
