@@ -41,6 +41,7 @@ struct ZQM_TConnectionInfo
     // Last request or reply; a connection quiet for too long is dropped.
     std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
     bool keptOpen = false; // never dropped for being idle (see KeepConnectionOpen)
+    bool broken = false;   // a reply failed part-way; the loop drops it
     ~ZQM_TConnectionInfo() { delete socket; }
     // Scheme "tcp", the peer's dotted address (with resolve, the name its
     // reverse look-up gives), its port and the identification as path;
@@ -154,7 +155,8 @@ private:
     void Wake();
     void StartThread(std::function<void()> body);
     void JoinFinishedThreads();
-    void DropIdleConnections();
+    // Drops connections idle past the limit and those whose reply broke off.
+    void DropStaleConnections();
     int32_t WaitLimit(int32_t timeout) const;
     ZQM_TConnectionInfo* ConnectionOf(const ZQ_TDict& request);
 
@@ -167,6 +169,9 @@ private:
     uint16_t m_instance = 0;
     ZQ_TMemoryStream m_frameBuffer;
     ZQ_TDataStream m_frameStream;
+    // Request bodies, read by the processing thread only (frameBuffer is
+    // shared with the dispatch threads' replies).
+    ZQ_TMemoryStream m_requestBuffer;
     ZQ_TSocket m_listenSocket;
     std::list<ZQM_TConnectionInfo*> m_connections;
     std::set<ZQM_TConnectionInfo*> m_live; // every record not yet deleted

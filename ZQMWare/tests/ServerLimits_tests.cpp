@@ -143,39 +143,53 @@ TEST(ServerLimits, TricklingClientIsDroppedWhileOthersAreServed)
     EXPECT_EQ(other.Invoke("Echo", ZQ_TAny(int32_t(6))).ToInt32(), 6);
 }
 
+// Replies written by the processing loop and by an asynchronous handler.
 TEST(ServerLimits, ClientThatNeverReadsRepliesIsDropped)
 {
-    RunningServer server([](ZQM_TServer& s) {
-        Echo(s);
-        s.RegisterMethod("Big", [](const ZQ_TDict&, ZQ_TAny& reply) {
-            reply = ZQ_TAny(std::string(1 << 20, 'x').c_str());
-        }, false);
-        s.SetFrameDeadline(400);
-    });
-    ZQ_TSocket silent = RawConnect(server.Port());
-    ReceiveFrame(silent);
-    ZQ_TDict request;
-    request.Set("M", ZQ_TAny("Big"));
-    const Bytes frame = Frame(PackObject(request));
-    // Far more reply bytes than the loopback buffers hold.
-    silent.SetWriteTimeOut(200);
-    for (int i = 0; i < 40; ++i)
+    for (bool async : {false, true})
     {
-        try
+        std::atomic<int> started{0};
+        RunningServer server([&](ZQM_TServer& s) {
+            Echo(s);
+            s.RegisterMethod("Big", [&](const ZQ_TDict&, ZQ_TAny& reply) {
+                ++started;
+                reply = ZQ_TAny(std::string(1 << 20, 'x').c_str());
+            }, async);
+            s.SetFrameDeadline(400);
+        });
+        ZQ_TSocket silent = RawConnect(server.Port());
+        ReceiveFrame(silent);
+        ZQ_TDict request;
+        request.Set("M", ZQ_TAny("Big"));
+        const Bytes frame = Frame(PackObject(request));
+        // Far more reply bytes than the loopback buffers hold, one request
+        // after the other's reply was written (or given up).
+        silent.SetWriteTimeOut(200);
+        for (int i = 0; i < 40; ++i)
         {
-            SendAll(silent, frame);
+            try
+            {
+                SendAll(silent, frame);
+            }
+            catch (const ZQ_EException&)
+            {
+                break;
+            }
+            for (int wait = 0; wait < 200 && started <= i; ++wait)
+                std::this_thread::sleep_for(milliseconds(5));
+            for (int wait = 0; wait < 200 && server->CountBusyConnections() != 0; ++wait)
+                std::this_thread::sleep_for(milliseconds(5));
         }
-        catch (const ZQ_EException&)
-        {
-            break;
-        }
+        ZQM_TClient other(kLoopback, server.Port());
+        other.SetCallTimeout(3000);
+        auto start = Clock::now();
+        EXPECT_EQ(other.Invoke("Echo", ZQ_TAny(int32_t(8))).ToInt32(), 8) << async;
+        EXPECT_LT(Clock::now() - start, milliseconds(2500)) << async;
+        EXPECT_TRUE(ClosedWithin(silent, milliseconds(3000))) << async;
+        for (int i = 0; i < 300 && server->GetNumberConnections() != 1; ++i)
+            std::this_thread::sleep_for(milliseconds(10));
+        EXPECT_EQ(server->GetNumberConnections(), 1u) << async;
     }
-    ZQM_TClient other(kLoopback, server.Port());
-    other.SetCallTimeout(3000);
-    auto start = Clock::now();
-    EXPECT_EQ(other.Invoke("Echo", ZQ_TAny(int32_t(8))).ToInt32(), 8);
-    EXPECT_LT(Clock::now() - start, milliseconds(2500));
-    EXPECT_TRUE(ClosedWithin(silent, milliseconds(3000)));
 }
 
 TEST(ServerLimits, IdleConnectionsAreDroppedAndClientsReconnect)

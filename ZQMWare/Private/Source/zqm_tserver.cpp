@@ -540,14 +540,21 @@ int32_t ZQM_TServer::WaitLimit(int32_t timeout) const
     return int32_t(std::min<int64_t>(left, INT32_MAX));
 }
 
-void ZQM_TServer::DropIdleConnections()
+void ZQM_TServer::DropStaleConnections()
 {
     auto now = Clock::now();
     std::list<ZQM_TConnectionInfo*> walk = m_connections;
     for (ZQM_TConnectionInfo* c : walk)
-        if (!c->busy && !c->keptOpen &&
-            now - c->lastActivity >= std::chrono::milliseconds(m_idleConnectionLimit))
+    {
+        bool broken = false;
+        {
+            Lock lock(m_mutex);
+            broken = c->broken;
+        }
+        if (broken || (!c->busy && !c->keptOpen &&
+                       now - c->lastActivity >= std::chrono::milliseconds(m_idleConnectionLimit)))
             Drop(c, true);
+    }
 }
 
 bool ZQM_TServer::ProcessEvents(int32_t timeout)
@@ -555,14 +562,14 @@ bool ZQM_TServer::ProcessEvents(int32_t timeout)
     ApplyPendingStops();
     JoinFinishedThreads();
     size_t before = m_connections.size();
-    DropIdleConnections();
+    DropStaleConnections();
     m_socketSet.ClearResults();
     int32_t wait = WaitLimit(timeout);
     if (!m_socketSet.Select(wait))
     {
         if (wait == timeout)
             return before != m_connections.size();
-        DropIdleConnections();
+        DropStaleConnections();
         return before != m_connections.size();
     }
     ZQ_TSocket& wake = *m_wake->Get(0);
@@ -578,6 +585,7 @@ bool ZQM_TServer::ProcessEvents(int32_t timeout)
         {
         }
         ApplyPendingStops();
+        DropStaleConnections();
     }
     if (m_listenSocket.GetDescriptor() >= 0 && !m_stopAccepting)
     {
@@ -707,14 +715,16 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
         if (length > kMaxRequestFrame)
             zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Request frame too long"),
                                       ZQ_TAny(length));
-        Lock lock(m_mutex);
-        m_frameBuffer.SetSize(length);
-        ReadBefore(socket, m_frameBuffer.GetData(), length, deadline);
+        // Read outside the server mutex, which a dispatch thread may hold
+        // while it writes: waiting for it must not eat the frame's deadline.
+        m_requestBuffer.SetSize(length);
+        ReadBefore(socket, m_requestBuffer.GetData(), length, deadline);
         connection->lastActivity = Clock::now();
-        m_frameStream.SetStream(&m_frameBuffer);
-        m_frameBuffer.Seek(0);
+        Lock lock(m_mutex);
+        m_requestBuffer.Seek(0);
+        ZQ_TDataStream requestStream(&m_requestBuffer);
         ZQ_TDict request;
-        m_frameStream.Unpack(static_cast<ZQ_IPackable&>(request));
+        requestStream.Unpack(static_cast<ZQ_IPackable&>(request));
         request.Set("ZQM_ASYNC", ZQ_TAny(static_cast<void*>(connection)));
         request.Set("ZQM_CLIENT_URL",
                     ZQ_TAny(static_cast<const ZQ_IPackable&>(connection->GetURL())));
@@ -1042,6 +1052,9 @@ void ZQM_TServer::SendAsyncReply(const ZQ_TDict& request, bool success, const ZQ
     catch (...)
     {
         connection->busy = false;
+        // The processing loop drops it: only that thread may.
+        connection->broken = true;
+        Wake();
         throw;
     }
     connection->busy = false;
@@ -1062,5 +1075,15 @@ void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& val
     BeginFrame();
     m_frameStream.Pack(success);
     m_frameStream.Pack(static_cast<const ZQ_IPackable&>(value));
-    WriteFrame(*socket);
+    try
+    {
+        WriteFrame(*socket);
+    }
+    catch (...)
+    {
+        // Part of the frame may be out: the connection can carry no further
+        // reply, and the processing loop drops it once it sees it shut.
+        ::shutdown(socket->GetDescriptor(), SHUT_RDWR);
+        throw;
+    }
 }
