@@ -157,7 +157,7 @@ private:
     void JoinFinishedThreads();
     // Drops connections idle past the limit and those whose reply broke off.
     void DropStaleConnections();
-    int32_t WaitLimit(int32_t timeout) const;
+    int32_t WaitLimit(int32_t timeout);
     ZQM_TConnectionInfo* ConnectionOf(const ZQ_TDict& request);
 
     ZQ_TMutex m_mutex;

@@ -523,13 +523,16 @@ void ZQM_TServer::ApplyPendingStops()
     }
 }
 
-int32_t ZQM_TServer::WaitLimit(int32_t timeout) const
+int32_t ZQM_TServer::WaitLimit(int32_t timeout)
 {
     // Wake up in time to drop the next connection that falls idle.
     auto first = Clock::time_point::max();
-    for (const ZQM_TConnectionInfo* c : m_connections)
-        if (!c->busy && !c->keptOpen)
-            first = std::min(first, c->lastActivity);
+    {
+        Lock lock(m_mutex);
+        for (const ZQM_TConnectionInfo* c : m_connections)
+            if (!c->busy && !c->keptOpen)
+                first = std::min(first, c->lastActivity);
+    }
     if (first == Clock::time_point::max())
         return timeout;
     auto due = first + std::chrono::milliseconds(m_idleConnectionLimit);
@@ -543,18 +546,18 @@ int32_t ZQM_TServer::WaitLimit(int32_t timeout) const
 void ZQM_TServer::DropStaleConnections()
 {
     auto now = Clock::now();
-    std::list<ZQM_TConnectionInfo*> walk = m_connections;
-    for (ZQM_TConnectionInfo* c : walk)
+    std::list<ZQM_TConnectionInfo*> stale;
     {
-        bool broken = false;
-        {
-            Lock lock(m_mutex);
-            broken = c->broken;
-        }
-        if (broken || (!c->busy && !c->keptOpen &&
-                       now - c->lastActivity >= std::chrono::milliseconds(m_idleConnectionLimit)))
-            Drop(c, true);
+        // Dispatch threads change busy, broken and lastActivity.
+        Lock lock(m_mutex);
+        for (ZQM_TConnectionInfo* c : m_connections)
+            if (c->broken ||
+                (!c->busy && !c->keptOpen &&
+                 now - c->lastActivity >= std::chrono::milliseconds(m_idleConnectionLimit)))
+                stale.push_back(c);
     }
+    for (ZQM_TConnectionInfo* c : stale)
+        Drop(c, true);
 }
 
 bool ZQM_TServer::ProcessEvents(int32_t timeout)
@@ -719,8 +722,8 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
         // while it writes: waiting for it must not eat the frame's deadline.
         m_requestBuffer.SetSize(length);
         ReadBefore(socket, m_requestBuffer.GetData(), length, deadline);
-        connection->lastActivity = Clock::now();
         Lock lock(m_mutex);
+        connection->lastActivity = Clock::now();
         m_requestBuffer.Seek(0);
         ZQ_TDataStream requestStream(&m_requestBuffer);
         ZQ_TDict request;
