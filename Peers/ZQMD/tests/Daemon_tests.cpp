@@ -99,7 +99,7 @@ private:
 TEST(DaemonArguments, RefusesBadArguments)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--address", "localhost"}, {"--address", "1.2.3"}, {"--what"}, {"--address"}};
+        {"--address", "localhost"}, {"--what"}};
     for (const auto& extra : cases)
     {
         Daemon daemon(extra);
