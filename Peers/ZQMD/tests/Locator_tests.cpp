@@ -364,3 +364,24 @@ TEST_F(LocatorTest, RegistrationConnectionsOutliveTheIdleLimit)
     EXPECT_NE(std::string(url.ToUTF8()).find(std::to_string(service->GetPort())),
               std::string::npos);
 }
+
+TEST_F(LocatorTest, InstanceFromTheDaemonShowsInLogLines)
+{
+    auto first = MakeService("Suffix");
+    auto second = MakeService("Suffix");
+    auto third = MakeService("Suffix");
+    struct Case
+    {
+        ZQM_TServer* server;
+        const char* prefix;
+    };
+    const Case cases[] = {{first.get(), "Suffix "}, {second.get(), "Suffix#2 "},
+                          {third.get(), "Suffix#3 "}};
+    for (const Case& c : cases)
+    {
+        testing::internal::CaptureStdout();
+        c.server->Log("line");
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind(c.prefix, 0), 0u) << out;
+    }
+}
