@@ -204,6 +204,10 @@ void SoftScreen::walkFast(const unsigned char* data, int first, long i, long las
 {
     uint32_t* out = line_->words;
     line_->dirty = 1;
+    if (q == 1 && r == 0 && shift_ == 0) {
+        walkUnit(data + (i - first), last - i + 1, position);
+        return;
+    }
     long current = -1;
     uint32_t acc = 0, accMask = 0;
     const uint32_t* column = nullptr; // level 0 of the current word's source column
@@ -212,14 +216,19 @@ void SoftScreen::walkFast(const unsigned char* data, int first, long i, long las
         if (current >= 0)
             out[current] = (out[current] & ~accMask) | acc;
     };
-    for (; i <= last; ++i) {
+    while (i <= last) {
+        // A run of equal values and its device end.
         const int v = data[i - first];
-        long next = position + q;
-        error += r;
-        if (error > 0) {
-            ++next;
-            error -= num;
-        }
+        long next = position;
+        do {
+            next += q;
+            error += r;
+            if (error > 0) {
+                ++next;
+                error -= num;
+            }
+            ++i;
+        } while (i <= last && data[i - first] == v);
         long bit = position << shift_;
         const long bitEnd = next << shift_;
         while (bit < bitEnd) {
@@ -243,6 +252,48 @@ void SoftScreen::walkFast(const unsigned char* data, int first, long i, long las
         position = next;
     }
     flush();
+}
+
+// One source pixel per device pixel at one bit: output words are assembled
+// pixel by pixel from the pair of level words, or copied whole when the 32
+// values of a word are equal.
+void SoftScreen::walkUnit(const unsigned char* values, long count, long position)
+{
+    uint32_t* out = line_->words;
+    long p = position;
+    const long end = position + count;
+    long sb = ((p & ~31L) + startBit_) % period_;
+    while (p < end) {
+        const long w = p >> 5;
+        const int lo = int(p & 31);
+        const int hi = int(std::min<long>(32, end - (w << 5)));
+        const uint32_t* column = base_ + size_t(sb >> 5) * size_t(stride_);
+        const int off = int(sb & 31);
+        const unsigned char* v = values + (p - position); // value of bit k is v[k - lo]
+        uint32_t word = 0;
+        bool uniform = true;
+        for (int k = 1; k < hi - lo && uniform; ++k)
+            uniform = v[k] == v[0];
+        if (uniform) {
+            const uint32_t* l = column + v[0];
+            word = off ? (l[0] >> off) | (l[stride_] << (32 - off)) : l[0];
+        } else if (off == 0) {
+            for (int k = lo; k < hi; ++k)
+                word |= column[v[k - lo]] & (1u << k);
+        } else {
+            const int split = 32 - off; // bits below come from the first column word
+            const uint32_t* nextColumn = column + stride_;
+            for (int k = lo; k < hi; ++k)
+                word |= k < split ? ((column[v[k - lo]] >> (k + off)) & 1u) << k
+                                  : ((nextColumn[v[k - lo]] >> (k - split)) & 1u) << k;
+        }
+        const uint32_t m = (lo == 0 && hi == 32) ? 0xFFFFFFFFu : rangeMask(lo, hi);
+        out[w] = (out[w] & ~m) | (word & m);
+        p = (w + 1) << 5;
+        sb += 32;
+        if (sb >= period_)
+            sb -= period_;
+    }
 }
 
 void SoftScreen::applyMask(const SpanSource& s, int x, int end)

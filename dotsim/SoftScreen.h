@@ -55,6 +55,7 @@ private:
                     long r, long num);
     void walkFast(const unsigned char* data, int first, long c0c, long last, long position, long error, long q,
                   long r, long num);
+    void walkUnit(const unsigned char* values, long count, long position);
     void applyMask(const SpanSource& s, int x, int end);
     uint32_t fetch(uint32_t wordIndex, int v, uint32_t& col, int& off) const;
 

@@ -53,7 +53,8 @@ inline std::vector<unsigned char> isbBytes(const std::vector<unsigned char>& til
     put32(b, 52, hsh);
     put32(b, 56, n);       // GCD: chains
     put32(b, 60, 0);       // CHAINST
-    b.insert(b.end(), tile.begin(), tile.end());
+    b.resize(80 + tile.size());
+    std::copy(tile.begin(), tile.end(), b.begin() + 80);
     return b;
 }
 

@@ -94,7 +94,7 @@ TEST(SoftScreen, FastAndSimpleWalkersAgreeOnRandomSpans)
         src.data = data.data();
         src.count = int(data.size());
         src.num = 1 + int(rng() % 7);
-        src.den = 1 + int(rng() % 9);
+        src.den = trial % 4 == 0 ? src.num : 1 + int(rng() % 9); // every fourth at device resolution
         src.start = int(rng() % 50);
         const int maxEnd = std::min(width, src.start + int(data.size()) * src.den / src.num);
         if (maxEnd <= src.start + 1)
