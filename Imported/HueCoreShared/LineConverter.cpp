@@ -52,6 +52,7 @@ std::unique_ptr<LineConverter> LineConverter::create(std::shared_ptr<ProcessData
                                                      std::shared_ptr<ProcessData> destination,
                                                      int lcmsIntent, bool identity, std::string* error)
 {
+    registerPlanarFormatters();
     std::unique_ptr<LineConverter> c(new LineConverter);
     c->source_ = source;
     c->destination_ = destination;

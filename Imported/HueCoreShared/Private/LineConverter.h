@@ -11,6 +11,9 @@
 
 namespace huecore {
 
+// Installs the planar 8-bit formatters in Little CMS (once per process).
+void registerPlanarFormatters();
+
 class LineConverter {
 public:
     // identity: channels pass unchanged (source and destination of equal count).
