@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct screen_descr;
 
@@ -38,11 +39,14 @@ struct screen_descr {
     int SCREENDATNUM = 0;
     const unsigned char* chainData = nullptr;
     int SCRDATLEN = 0;
-    int* intensityMapCT = nullptr;
-    int* intensityMapLW = nullptr;
-    double* gammaTableCT = nullptr;
-    double* gammaTableLW = nullptr;
-    double* densities = nullptr;
+    // Compensation (Qrndgcgam): maps and tables over the levels 0..L, the
+    // density curve over the screen steps 0..MAXLEV. Empty LW members fall
+    // back to the CT ones.
+    std::vector<int> intensityMapCT, intensityMapLW;
+    std::vector<double> gammaTableCT, gammaTableLW;
+    std::vector<double> densities;
+    std::vector<int> flipCT, flipLW;
+    std::vector<double> flipRealCT, flipRealLW;
     char dotName[64] = {};
     // Loaded bit tables.
     int NUMLONGCHAIN = 0, NUMINTENS = 0, NUMCHAINS = 0, CHAINBITMAPLEN = 0;
