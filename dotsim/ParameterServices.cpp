@@ -31,32 +31,29 @@ const char* keywordValue(const char* name)
     return e && e->value ? e->value : nullptr;
 }
 
-int getInt(const char* name, int* value)
+template <typename T>
+int getNumber(const char* name, T* value, T (*convert)(const char*))
 {
     char n[80], v[80];
     lowered(name, n, sizeof n);
     if (const char* k = keywordValue(n)) {
-        *value = convai(k);
+        *value = convert(k);
         return 1;
     }
     if (lognam(n, v, sizeof v) == 0)
         return 0;
-    *value = convai(v);
+    *value = convert(v);
     return 1;
+}
+
+int getInt(const char* name, int* value)
+{
+    return getNumber<int>(name, value, convai);
 }
 
 int getDouble(const char* name, double* value)
 {
-    char n[80], v[80];
-    lowered(name, n, sizeof n);
-    if (const char* k = keywordValue(n)) {
-        *value = convad(k);
-        return 1;
-    }
-    if (lognam(n, v, sizeof v) == 0)
-        return 0;
-    *value = convad(v);
-    return 1;
+    return getNumber<double>(name, value, convad);
 }
 
 int getStringN(const char* name, char* value, int capacity)

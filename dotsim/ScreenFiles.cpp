@@ -261,31 +261,7 @@ bool walkIsbChains(const unsigned char* matrix, int nrows, int ncols, int nc, in
 
 void rotateChains(const ScreenHeader& h, const unsigned char* data, int bpv, unsigned char* out)
 {
-    const int CL = h.CL, NC = h.NC;
-    const size_t pixelBytes = size_t(h.ZMODSC) * size_t(bpv);
-    int s = h.REVSTEP % CL;
-    if (s < 0)
-        s += CL;
-    int c = s, k = 0;
-    size_t w = 0;
-    const size_t total = size_t(NC) * size_t(CL) * pixelBytes;
-    for (int i = 0; i < CL; ++i) {
-        for (int chain = NC - 1; chain >= 0 && w < total; --chain) {
-            std::memcpy(out + w, data + (size_t(chain) * size_t(CL) + size_t(s)) * pixelBytes, pixelBytes);
-            w += pixelBytes;
-        }
-        k += NC;
-        if (k == CL) {
-            s = c + 1;
-            c = c + 1;
-            k = 0;
-        } else {
-            s += h.CHAINSTEP;
-        }
-        s %= CL;
-        if (s < 0)
-            s += CL;
-    }
+    SsbRotateChains(&h, data, bpv, out);
 }
 
 int readScreenFile(screen_block& block, const char* path, int rotate, int debug)

@@ -140,25 +140,20 @@ int write_csb_file(const char* path, ScreenHeader header, const unsigned char* d
     return ok ? 0 : -1;
 }
 
-int SsbRotate(void*, const ScreenHeader* h, const unsigned char* data, unsigned char** out)
+void SsbRotateChains(const ScreenHeader* h, const unsigned char* data, int bpv, unsigned char* out)
 {
-    if (!h || !data || !out || h->NC <= 0 || h->CL <= 0 || h->ZMODSC <= 0 || h->identification == kCsbRuns)
-        return 0;
-    const int bpv = bytesPerValue(*h);
-    const size_t pixelBytes = size_t(h->ZMODSC) * size_t(bpv);
-    const size_t total = size_t(h->NC) * size_t(h->CL) * pixelBytes;
-    unsigned char* o = static_cast<unsigned char*>(std::malloc(total));
-    if (!o)
-        return 0;
     const int CL = h->CL, NC = h->NC;
+    const size_t pixelBytes = size_t(h->ZMODSC) * size_t(bpv);
+    const size_t total = size_t(NC) * size_t(CL) * pixelBytes;
     int s = h->REVSTEP % CL;
     if (s < 0)
         s += CL;
     int c = s, k = 0;
     size_t w = 0;
     for (int i = 0; i < CL && w < total; ++i) {
+        // Pixel s of every chain, last chain first.
         for (int chain = NC - 1; chain >= 0 && w < total; --chain) {
-            std::memcpy(o + w, data + (size_t(chain) * size_t(CL) + size_t(s)) * pixelBytes, pixelBytes);
+            std::memcpy(out + w, data + (size_t(chain) * size_t(CL) + size_t(s)) * pixelBytes, pixelBytes);
             w += pixelBytes;
         }
         k += NC;
@@ -173,6 +168,17 @@ int SsbRotate(void*, const ScreenHeader* h, const unsigned char* data, unsigned 
         if (s < 0)
             s += CL;
     }
+}
+
+int SsbRotate(void*, const ScreenHeader* h, const unsigned char* data, unsigned char** out)
+{
+    if (!h || !data || !out || h->NC <= 0 || h->CL <= 0 || h->ZMODSC <= 0 || h->identification == kCsbRuns)
+        return 0;
+    const size_t total = size_t(h->NC) * size_t(h->CL) * size_t(h->ZMODSC) * size_t(bytesPerValue(*h));
+    unsigned char* o = static_cast<unsigned char*>(std::malloc(total));
+    if (!o)
+        return 0;
+    SsbRotateChains(h, data, bytesPerValue(*h), o);
     *out = o;
     return int(total);
 }

@@ -21,6 +21,9 @@ int write_csb_file(const char* path, ScreenHeader header, const unsigned char* d
 void encode_csbheader(const ScreenHeader& header, unsigned char bytes[256]);
 bool decode_csbheader(const unsigned char bytes[256], ScreenHeader* header);
 
+// Rotation of NC chains of CL pixels (ZMODSC values of bytesPerValue bytes
+// each) into out, which holds as many bytes as the data.
+void SsbRotateChains(const ScreenHeader* header, const unsigned char* data, int bytesPerValue, unsigned char* out);
 // Rotated chain data of a threshold screen (1, 2 or 4 bytes per value) into
 // a new malloc'ed block (*out); returns its length, or 0 when it cannot.
 int SsbRotate(void* zone, const ScreenHeader* header, const unsigned char* data, unsigned char** out);

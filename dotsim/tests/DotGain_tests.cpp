@@ -13,14 +13,7 @@ namespace {
 
 screen_descr dotScreen(const std::vector<unsigned char>& tile, int n, int maxLevel)
 {
-    screen_descr d;
-    d.NCHAINS = n;
-    d.CHAINLEN = n;
-    d.MAXLEV = maxLevel;
-    d.ZMODSCALE = 1;
-    d.bytesPerPixel = 1;
-    d.chainData = tile.data();
-    d.SCRDATLEN = int(tile.size());
+    screen_descr d = screentest::thresholdDescr(tile, n, n, maxLevel);
     d.densities.resize(size_t(maxLevel) + 1);
     for (int j = 0; j <= maxLevel; ++j)
         d.densities[size_t(j)] = 255.0 * j / maxLevel;

@@ -12,15 +12,7 @@ namespace {
 
 screen_descr descrOf(const std::vector<unsigned char>& chains, int nc, int cl, int maxLevel)
 {
-    screen_descr d;
-    d.NCHAINS = nc;
-    d.CHAINLEN = cl;
-    d.MAXLEV = maxLevel;
-    d.ZMODSCALE = 1;
-    d.bytesPerPixel = 1;
-    d.chainData = chains.data();
-    d.SCRDATLEN = int(chains.size());
-    return d;
+    return screentest::thresholdDescr(chains, nc, cl, maxLevel);
 }
 
 bool bitOf(const screen_descr& d, int chain, int level, int pixel)

@@ -2,6 +2,8 @@
 // files, and the bit a plain threshold compare gives for them.
 #pragma once
 
+#include "dotsim/ScreenDescr.h"
+
 #include "Imported/HalftoneLibShared/ScreenLibrary.h"
 
 #include <algorithm>
@@ -83,6 +85,20 @@ inline ScreenHeader csbHeader(int n, int maxLevel)
     h.ZMODSC = 1;
     h.SCRDATLEN = n * n;
     return h;
+}
+
+// A descriptor over threshold chains (one byte per value), not loaded yet.
+inline screen_descr thresholdDescr(const std::vector<unsigned char>& chains, int nc, int cl, int maxLevel)
+{
+    screen_descr d;
+    d.NCHAINS = nc;
+    d.CHAINLEN = cl;
+    d.MAXLEV = maxLevel;
+    d.ZMODSCALE = 1;
+    d.bytesPerPixel = 1;
+    d.chainData = chains.data();
+    d.SCRDATLEN = int(chains.size());
+    return d;
 }
 
 } // namespace screentest
