@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct screen_descr;
@@ -26,6 +27,7 @@ struct screen_block {
     int angle = 0;
     int loadMode = 0;
     char key[64] = {};
+    std::string entryFile; // the screen file of the lineature entry
     screen_descr* first = nullptr;
 };
 
