@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -59,13 +60,13 @@ public:
 
     // A cursor on the first row; Error_KeywordsError when the statement
     // cannot be prepared or its first step fails.
-    boost::shared_ptr<SQLDatabaseCursor> query(const std::string& text, const SQLValues& values = {})
+    boost::shared_ptr<SQLDatabaseCursor> query(std::string_view text, const SQLValues& values = {})
     {
         return doQuery(text, values);
     }
-    int execute(const std::string& text, const SQLValues& values = {}) { return doExecute(text, values); }
+    int execute(std::string_view text, const SQLValues& values = {}) { return doExecute(text, values); }
     // On 0, rowId is the new row's id; an id beyond 32 bits gives 2.
-    int executeInsert(const std::string& text, const SQLValues& values, int& rowId)
+    int executeInsert(std::string_view text, const SQLValues& values, int& rowId)
     {
         return doExecuteInsert(text, values, rowId);
     }
@@ -76,9 +77,9 @@ public:
     bool inTransaction() const { return doInTransaction(); }
 
 protected:
-    virtual boost::shared_ptr<SQLDatabaseCursor> doQuery(const std::string& text, const SQLValues& values) = 0;
-    virtual int doExecute(const std::string& text, const SQLValues& values) = 0;
-    virtual int doExecuteInsert(const std::string& text, const SQLValues& values, int& rowId) = 0;
+    virtual boost::shared_ptr<SQLDatabaseCursor> doQuery(std::string_view text, const SQLValues& values) = 0;
+    virtual int doExecute(std::string_view text, const SQLValues& values) = 0;
+    virtual int doExecuteInsert(std::string_view text, const SQLValues& values, int& rowId) = 0;
     virtual int doBeginTransaction() = 0;
     virtual int doEndTransaction() = 0;
     virtual int doRollback() = 0;

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -31,7 +33,14 @@ struct SQLiteConnection
 {
     sqlite3* db = nullptr;
     std::chrono::milliseconds busyTimeout{SQLiteDatabase::defaultBusyTimeout};
-    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idle;
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    using Idle = std::vector<sqlite3_stmt*>;
+    // Node-based: an entry stays where it is while others are added.
+    std::unordered_map<std::string, Idle, TextHash, std::equal_to<>> idle;
 
     ~SQLiteConnection()
     {
@@ -43,15 +52,22 @@ struct SQLiteConnection
     }
 
     // A statement of this text with the values bound, or null with rc set.
-    sqlite3_stmt* acquire(const std::string& text, const SQLValues& values, int& rc)
+    // Values are copied unless they outlive every step (copyValues false).
+    // The statement's idle list is handed out for its release.
+    sqlite3_stmt* acquire(std::string_view text, const SQLValues& values, int& rc, Idle*& slot,
+                          bool copyValues = true)
     {
         sqlite3_stmt* s = nullptr;
         auto found = idle.find(text);
-        if (found != idle.end() && !found->second.empty()) {
-            s = found->second.back();
-            found->second.pop_back();
+        if (found == idle.end())
+            found = idle.emplace(std::string(text), Idle()).first;
+        slot = &found->second;
+        if (!slot->empty()) {
+            s = slot->back();
+            slot->pop_back();
         } else {
-            rc = sqlite3_prepare_v3(db, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+            rc = sqlite3_prepare_v3(db, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &s,
+                                    nullptr);
             if (rc != SQLITE_OK) {
                 sqlite3_finalize(s);
                 return nullptr;
@@ -63,11 +79,12 @@ struct SQLiteConnection
             if (const auto* n = std::get_if<std::int64_t>(&v))
                 rc = sqlite3_bind_int64(s, index, *n);
             else if (const auto* t = std::get_if<std::string>(&v))
-                rc = sqlite3_bind_text(s, index, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(s, index, t->data(), static_cast<int>(t->size()),
+                                       copyValues ? SQLITE_TRANSIENT : SQLITE_STATIC);
             else
                 rc = sqlite3_bind_null(s, index);
             if (rc != SQLITE_OK) {
-                release(text, s);
+                release(slot, s);
                 return nullptr;
             }
         }
@@ -75,13 +92,12 @@ struct SQLiteConnection
         return s;
     }
 
-    void release(const std::string& text, sqlite3_stmt* s)
+    void release(Idle* slot, sqlite3_stmt* s)
     {
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
-        auto& list = idle[text];
-        if (list.size() < 4)
-            list.push_back(s);
+        if (slot->size() < 4)
+            slot->push_back(s);
         else
             sqlite3_finalize(s);
     }
@@ -105,10 +121,9 @@ namespace {
 class SQLiteDatabaseCursor : public SQLDatabaseCursor
 {
 public:
-    SQLiteDatabaseCursor(SQLDatabase* database, boost::shared_ptr<SQLiteConnection> connection, std::string text,
-                         sqlite3_stmt* statement)
-        : SQLDatabaseCursor(database), m_connection(std::move(connection)), m_text(std::move(text)),
-          m_statement(statement)
+    SQLiteDatabaseCursor(SQLDatabase* database, boost::shared_ptr<SQLiteConnection> connection,
+                         SQLiteConnection::Idle* slot, sqlite3_stmt* statement)
+        : SQLDatabaseCursor(database), m_connection(std::move(connection)), m_slot(slot), m_statement(statement)
     {
         advance();
     }
@@ -149,12 +164,12 @@ private:
     void finish()
     {
         if (m_statement)
-            m_connection->release(m_text, m_statement);
+            m_connection->release(m_slot, m_statement);
         m_statement = nullptr;
     }
 
     boost::shared_ptr<SQLiteConnection> m_connection;
-    std::string m_text;
+    SQLiteConnection::Idle* m_slot;
     sqlite3_stmt* m_statement;
 };
 
@@ -217,6 +232,9 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool createIfMissing, bo
         throw e;
     }
     m_connection->db = db;
+    // Each nested level is a savepoint, whose undo pages would otherwise go
+    // to a temporary file; they are never needed after a crash.
+    sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
 }
 
 SQLiteDatabase::~SQLiteDatabase() = default;
@@ -236,38 +254,42 @@ sqlite3* SQLiteDatabase::handle() const
     return m_connection->db;
 }
 
-int SQLiteDatabase::stepOnce(const std::string& text)
+int SQLiteDatabase::stepOnce(std::string_view text)
 {
     int rc = 0;
-    sqlite3_stmt* s = m_connection->acquire(text, {}, rc);
+    SQLiteConnection::Idle* slot = nullptr;
+    sqlite3_stmt* s = m_connection->acquire(text, {}, rc, slot);
     if (!s)
         return rc;
     rc = m_connection->step(s);
-    m_connection->release(text, s);
+    m_connection->release(slot, s);
     return rc;
 }
 
-boost::shared_ptr<SQLDatabaseCursor> SQLiteDatabase::doQuery(const std::string& text, const SQLValues& values)
+boost::shared_ptr<SQLDatabaseCursor> SQLiteDatabase::doQuery(std::string_view text, const SQLValues& values)
 {
     int rc = 0;
-    sqlite3_stmt* s = m_connection->acquire(text, values, rc);
+    SQLiteConnection::Idle* slot = nullptr;
+    sqlite3_stmt* s = m_connection->acquire(text, values, rc, slot);
     if (!s)
         fail(m_connection->db);
-    return boost::shared_ptr<SQLDatabaseCursor>(new SQLiteDatabaseCursor(this, m_connection, text, s));
+    return boost::shared_ptr<SQLDatabaseCursor>(new SQLiteDatabaseCursor(this, m_connection, slot, s));
 }
 
-int SQLiteDatabase::doExecute(const std::string& text, const SQLValues& values)
+int SQLiteDatabase::doExecute(std::string_view text, const SQLValues& values)
 {
     int rc = 0;
-    sqlite3_stmt* s = m_connection->acquire(text, values, rc);
+    // The values live until the statement is reset below: no copies.
+    SQLiteConnection::Idle* slot = nullptr;
+    sqlite3_stmt* s = m_connection->acquire(text, values, rc, slot, false);
     if (!s)
         return mapCode(rc);
     rc = m_connection->step(s);
-    m_connection->release(text, s);
+    m_connection->release(slot, s);
     return mapCode(rc);
 }
 
-int SQLiteDatabase::doExecuteInsert(const std::string& text, const SQLValues& values, int& rowId)
+int SQLiteDatabase::doExecuteInsert(std::string_view text, const SQLValues& values, int& rowId)
 {
     const int code = doExecute(text, values);
     if (code != Done)

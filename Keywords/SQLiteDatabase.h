@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 
@@ -31,13 +32,13 @@ public:
     void setBusyTimeout(std::chrono::milliseconds timeout);
     std::chrono::milliseconds busyTimeout() const;
     // Prepares, steps once and finalizes; SQLite's own result code.
-    int stepOnce(const std::string& text);
+    int stepOnce(std::string_view text);
     sqlite3* handle() const;
 
 protected:
-    boost::shared_ptr<SQLDatabaseCursor> doQuery(const std::string& text, const SQLValues& values) override;
-    int doExecute(const std::string& text, const SQLValues& values) override;
-    int doExecuteInsert(const std::string& text, const SQLValues& values, int& rowId) override;
+    boost::shared_ptr<SQLDatabaseCursor> doQuery(std::string_view text, const SQLValues& values) override;
+    int doExecute(std::string_view text, const SQLValues& values) override;
+    int doExecuteInsert(std::string_view text, const SQLValues& values, int& rowId) override;
     int doBeginTransaction() override;
     int doEndTransaction() override;
     int doRollback() override;

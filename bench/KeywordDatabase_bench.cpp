@@ -165,13 +165,16 @@ void BM_StoreRaw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * objectCount);
 }
 
-// One populated file shared by the searches.
+bool searchFileMade = false;
+
+// One populated file shared by the searches, made on first use.
 const std::string& searchFile()
 {
     static const std::string path = [] {
         std::string p = scratchFile("search.db");
         removeDatabase(p);
         storeOurs(p);
+        searchFileMade = true;
         return p;
     }();
     return path;
@@ -254,6 +257,7 @@ int main(int argc, char** argv)
                                      {{"BM_StoreOurs/iterations:3/real_time", "BM_StoreRaw/iterations:3/real_time"},
                                       {"BM_KeywordSearchOurs/real_time", "BM_KeywordSearchRaw/real_time"},
                                       {"BM_NameSearchOurs/real_time", "BM_NameSearchRaw/real_time"}});
-    removeDatabase(searchFile());
+    if (searchFileMade)
+        removeDatabase(searchFile());
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "Controller/Progress.h"
 #include "Keywords/SQLiteObjectDatabase.h"
+#include "Keywords/tests/WriterProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -147,4 +148,28 @@ TEST(KeywordsDatabase, RenameKeepsKeywordsItNeverCached)
     bridge.db().objectMetaData(inkKey("New"), stored);
     EXPECT_EQ(stored.keywords(), Keywords::NameSet{"kept"});
     EXPECT_EQ(second.databaseRecord().keywords(), Keywords::NameSet{"kept"});
+}
+
+TEST(KeywordsDatabase, OpensAFileWhoseWriterWasKilledInsideATransaction)
+{
+    KeywordsTest::ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "w/keywords");
+    const std::string file = folder.file("w/keywords/keywords.db");
+    {
+        KeywordsTest::Writer committed({"rounds", file, "0", "3"});
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(committed.readLine(), std::to_string(i));
+    }
+    {
+        KeywordsTest::Writer writer({"long", file, "100", "100000"});
+        for (int i = 0; i < 20; ++i)
+            ASSERT_EQ(writer.readLine(), "+");
+        writer.kill(); // leaves a hot journal behind
+    }
+    ASSERT_TRUE(KeywordsDatabase::initialize(folder.path().string(), nullptr));
+    EXPECT_EQ(KeywordsDatabase::instance().database()->objectCount(), 3);
+    const ObjectKey first({"Ink", "Tressel"}, {"Crash", "object 0"});
+    LeafModel model(first);
+    EXPECT_EQ(model.databaseRecord().description(), "description of 0");
+    KeywordsDatabase::shutdown();
 }
