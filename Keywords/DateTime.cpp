@@ -27,22 +27,27 @@ bool isLeapYear(std::uint32_t y)
 
 } // namespace
 
+namespace {
+
+DateTime now(std::tm* (*convert)(const std::time_t*, std::tm*), const char* failure)
+{
+    const std::time_t clock = std::time(nullptr);
+    std::tm t{};
+    if (!convert(&clock, &t))
+        throw std::runtime_error(failure);
+    return fromTm(t);
+}
+
+} // namespace
+
 DateTime DateTime::nowLocal()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    if (!localtime_r(&now, &t))
-        throw std::runtime_error("could not convert calendar time to local time");
-    return fromTm(t);
+    return now(localtime_r, "could not convert calendar time to local time");
 }
 
 DateTime DateTime::nowUniversal()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    if (!gmtime_r(&now, &t))
-        throw std::runtime_error("could not convert calendar time to UTC time");
-    return fromTm(t);
+    return now(gmtime_r, "could not convert calendar time to UTC time");
 }
 
 bool DateTime::isValid() const

@@ -604,43 +604,47 @@ void SQLObjectDatabase::objectCollections(const ObjectKey& key, NameSet& out)
     readNames(collectionTables.queryObjectNames, key, out);
 }
 
-void SQLObjectDatabase::objectDescription(const ObjectKey& key, std::string& out)
+namespace {
+
+DateTime dateColumn(const SQLDatabaseCursor& rows, int column)
 {
-    out.clear();
+    std::string text;
+    rows.textValue(column, text);
+    return DateTime::fromStorageString(text);
+}
+
+} // namespace
+
+boost::shared_ptr<SQLDatabaseCursor> SQLObjectDatabase::storedObjectRow(const ObjectKey& key)
+{
     auto rows = database().query(queryObject, KeyTexts(key).values());
     if (rows->isAtEnd())
         raiseMissing(key);
-    rows->textValue(3, out);
+    return rows;
+}
+
+void SQLObjectDatabase::objectDescription(const ObjectKey& key, std::string& out)
+{
+    out.clear();
+    storedObjectRow(key)->textValue(3, out);
 }
 
 void SQLObjectDatabase::objectCreationDate(const ObjectKey& key, DateTime& out)
 {
     out.clear();
-    auto rows = database().query(queryObject, KeyTexts(key).values());
-    if (rows->isAtEnd())
-        raiseMissing(key);
-    std::string text;
-    rows->textValue(4, text);
-    out = DateTime::fromStorageString(text);
+    out = dateColumn(*storedObjectRow(key), 4);
 }
 
 void SQLObjectDatabase::objectModificationDate(const ObjectKey& key, DateTime& out)
 {
     out.clear();
-    auto rows = database().query(queryObject, KeyTexts(key).values());
-    if (rows->isAtEnd())
-        raiseMissing(key);
-    std::string text;
-    rows->textValue(5, text);
-    out = DateTime::fromStorageString(text);
+    out = dateColumn(*storedObjectRow(key), 5);
 }
 
 void SQLObjectDatabase::objectMetaData(const ObjectKey& key, ObjectMetaData& out)
 {
     out.clear();
-    auto rows = database().query(queryObject, KeyTexts(key).values());
-    if (rows->isAtEnd())
-        raiseMissing(key);
+    auto rows = storedObjectRow(key);
     NameSet names;
     objectKeywords(key, names);
     out.setKeywords(names);
@@ -649,10 +653,8 @@ void SQLObjectDatabase::objectMetaData(const ObjectKey& key, ObjectMetaData& out
     std::string text;
     rows->textValue(3, text);
     out.setDescription(text);
-    rows->textValue(4, text);
-    out.setCreationDate(DateTime::fromStorageString(text));
-    rows->textValue(5, text);
-    out.setModificationDate(DateTime::fromStorageString(text));
+    out.setCreationDate(dateColumn(*rows, 4));
+    out.setModificationDate(dateColumn(*rows, 5));
 }
 
 void SQLObjectDatabase::updateObjectColumn(const ObjectKey& key, const char* text, const std::string& value)

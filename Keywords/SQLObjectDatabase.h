@@ -108,6 +108,8 @@ private:
     bool detach(const ObjectKey& key, const std::string& name, bool keyword);
     void readNames(const char* text, const ObjectKey& key, NameSet& out);
     int requireObjectId(const ObjectKey& key);
+    // The object's row; Error_KeyDoesntExist when it is not stored.
+    boost::shared_ptr<SQLDatabaseCursor> storedObjectRow(const ObjectKey& key);
     void updateObjectColumn(const ObjectKey& key, const char* text, const std::string& value);
     bool bulkChange(const SearchCriteria& criteria, const std::string& name,
                     bool (ObjectMutator::*change)(const std::string&));

@@ -34,13 +34,22 @@ std::string escapeLikePattern(const std::string& text)
     return out;
 }
 
-std::vector<std::string> escapeLikePatterns(const std::vector<std::string>& texts)
+namespace {
+
+std::vector<std::string> eachOf(const std::vector<std::string>& texts, std::string (*f)(const std::string&))
 {
     std::vector<std::string> out;
     out.reserve(texts.size());
     for (const auto& t : texts)
-        out.push_back(escapeLikePattern(t));
+        out.push_back(f(t));
     return out;
+}
+
+} // namespace
+
+std::vector<std::string> escapeLikePatterns(const std::vector<std::string>& texts)
+{
+    return eachOf(texts, escapeLikePattern);
 }
 
 std::string unescapeLikePattern(const std::string& text)
@@ -72,11 +81,7 @@ std::string unescapeLikePattern(const std::string& text)
 
 std::vector<std::string> unescapeLikePatterns(const std::vector<std::string>& texts)
 {
-    std::vector<std::string> out;
-    out.reserve(texts.size());
-    for (const auto& t : texts)
-        out.push_back(unescapeLikePattern(t));
-    return out;
+    return eachOf(texts, unescapeLikePattern);
 }
 
 bool hasUnescapedWildcard(const std::string& text)

@@ -203,11 +203,8 @@ void ColorObjectWithChildrenAsVectorModel::setChildren(ColorObjectModelList& v)
 {
     if (v == m_children)
         return;
-    const int m = static_cast<int>(m_children.size());
-    aboutToRemoveChildren(0, m);
     ColorObjectModelList old;
-    old.swap(m_children);
-    childrenRemoved(0, m);
+    takeAllChildren(old);
     if (!v.empty()) {
         const int n = static_cast<int>(v.size());
         aboutToInsertChildren(0, n);
@@ -255,9 +252,14 @@ void ColorObjectWithChildrenAsVectorModel::doUnloadChildren()
 {
     if (m_children.empty())
         return;
+    ColorObjectModelList old;
+    takeAllChildren(old);
+}
+
+void ColorObjectWithChildrenAsVectorModel::takeAllChildren(ColorObjectModelList& old)
+{
     const int m = static_cast<int>(m_children.size());
     aboutToRemoveChildren(0, m);
-    ColorObjectModelList old;
     old.swap(m_children);
     childrenRemoved(0, m);
 }

@@ -90,6 +90,10 @@ protected:
     bool doRemoveChildren(int first, int count) override;
 
 private:
+    // Announced removal of every child; the children move into old, which
+    // keeps them alive until the caller drops it.
+    void takeAllChildren(ColorObjectModelList& old);
+
     ColorObjectModelList m_children;
 };
 

@@ -139,31 +139,22 @@ void storeRaw(const std::string& path)
     sqlite3_exec(raw.db, "END TRANSACTION", nullptr, nullptr, nullptr);
 }
 
-void BM_StoreOurs(benchmark::State& state)
+// Each run stores into a fresh file.
+void storeIntoFreshFile(benchmark::State& state, const char* name, void (*store)(const std::string&))
 {
-    const std::string path = scratchFile("store-ours.db");
+    const std::string path = scratchFile(name);
     for (auto _ : state) {
         state.PauseTiming();
         removeDatabase(path);
         state.ResumeTiming();
-        storeOurs(path);
+        store(path);
     }
     removeDatabase(path);
     state.SetItemsProcessed(state.iterations() * objectCount);
 }
 
-void BM_StoreRaw(benchmark::State& state)
-{
-    const std::string path = scratchFile("store-raw.db");
-    for (auto _ : state) {
-        state.PauseTiming();
-        removeDatabase(path);
-        state.ResumeTiming();
-        storeRaw(path);
-    }
-    removeDatabase(path);
-    state.SetItemsProcessed(state.iterations() * objectCount);
-}
+void BM_StoreOurs(benchmark::State& state) { storeIntoFreshFile(state, "store-ours.db", storeOurs); }
+void BM_StoreRaw(benchmark::State& state) { storeIntoFreshFile(state, "store-raw.db", storeRaw); }
 
 bool searchFileMade = false;
 
