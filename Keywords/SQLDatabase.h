@@ -75,6 +75,8 @@ public:
     int rollback() { return doRollback(); }
     // Whether the connection holds an open transaction.
     bool inTransaction() const { return doInTransaction(); }
+    // Rows changed through this connection since it was opened.
+    long long totalChanges() const { return doTotalChanges(); }
 
 protected:
     virtual boost::shared_ptr<SQLDatabaseCursor> doQuery(std::string_view text, const SQLValues& values) = 0;
@@ -84,6 +86,7 @@ protected:
     virtual int doEndTransaction() = 0;
     virtual int doRollback() = 0;
     virtual bool doInTransaction() const = 0;
+    virtual long long doTotalChanges() const = 0;
 };
 
 class SQLStatement

@@ -7,6 +7,7 @@
 
 #include <boost/exception/info.hpp>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace Keywords {
@@ -180,6 +181,11 @@ boost::shared_ptr<SQLStatement> SQLObjectDatabase::newStatement() const
 
 void SQLObjectDatabase::beginTransaction()
 {
+    beginLevel(true);
+}
+
+void SQLObjectDatabase::beginLevel(bool undoPoint)
+{
     SQLDatabase& db = database();
     if (m_transactionDepth <= 0) {
         // A transaction left open by a failure outside these levels would make
@@ -187,21 +193,43 @@ void SQLObjectDatabase::beginTransaction()
         if (db.inTransaction())
             db.rollback();
         check(db.beginTransaction());
+        m_levels.assign(1, true);
         m_transactionDepth = 1;
+        m_failedLevel = 0;
         return;
     }
-    check(db.execute("SAVEPOINT " + savepointName(m_transactionDepth)));
+    if (undoPoint)
+        check(db.execute("SAVEPOINT " + savepointName(m_transactionDepth)));
+    m_levels.push_back(undoPoint);
     ++m_transactionDepth;
+}
+
+int SQLObjectDatabase::innermostUndoPoint() const
+{
+    int level = m_transactionDepth;
+    while (level > 1 && !m_levels[static_cast<std::size_t>(level - 1)])
+        --level;
+    return level;
 }
 
 void SQLObjectDatabase::endTransaction()
 {
     if (m_transactionDepth <= 0)
         return;
+    const int level = m_transactionDepth;
+    const bool undoPoint = m_levels[static_cast<std::size_t>(level - 1)];
+    if (undoPoint && m_failedLevel == level) {
+        // Work of a failed operation at this level cannot be told apart from
+        // the rest: the whole level is undone and the end reported as failed.
+        rollbackTransaction();
+        raise();
+    }
     SQLDatabase& db = database();
     --m_transactionDepth;
+    m_levels.pop_back();
     if (m_transactionDepth > 0) {
-        check(db.execute("RELEASE SAVEPOINT " + savepointName(m_transactionDepth)));
+        if (undoPoint)
+            check(db.execute("RELEASE SAVEPOINT " + savepointName(m_transactionDepth)));
         return;
     }
     if (db.endTransaction() != SQLDatabase::Done) {
@@ -218,28 +246,44 @@ int SQLObjectDatabase::rollbackTransaction()
 {
     if (m_transactionDepth <= 0)
         return m_transactionDepth;
-    SQLDatabase* db = m_database.get();
+    const int level = m_transactionDepth;
+    const bool undoPoint = m_levels[static_cast<std::size_t>(level - 1)];
     --m_transactionDepth;
+    m_levels.pop_back();
+    if (undoPoint && m_failedLevel >= level)
+        m_failedLevel = 0;
+    SQLDatabase* db = m_database.get();
     if (!db)
         return m_transactionDepth == 0 ? SQLDatabase::Failed : m_transactionDepth;
     if (m_transactionDepth == 0)
         return db->rollback();
-    const std::string name = savepointName(m_transactionDepth);
-    db->execute("ROLLBACK TO SAVEPOINT " + name);
-    db->execute("RELEASE SAVEPOINT " + name);
+    if (undoPoint) {
+        const std::string name = savepointName(m_transactionDepth);
+        db->execute("ROLLBACK TO SAVEPOINT " + name);
+        db->execute("RELEASE SAVEPOINT " + name);
+    }
     return m_transactionDepth;
 }
 
 template <class Body> auto SQLObjectDatabase::transactional(Body body) -> decltype(body())
 {
-    // Only the body is covered: a failed begin opened no level, and a failed
-    // end has already closed its level.
-    beginTransaction();
+    // An operation inside a caller's transaction gets no savepoint of its
+    // own (they cost as much as the work): when it fails after it changed
+    // rows, the innermost undo point around it is marked failed, so those
+    // rows can only be undone, never committed. Only the body is covered: a
+    // failed begin opened no level, and a failed end has closed its level.
+    beginLevel(false);
+    const long long changesBefore = database().totalChanges();
+    auto failed = [&] {
+        if (m_transactionDepth > 1 && !m_levels.back() && database().totalChanges() != changesBefore)
+            m_failedLevel = std::max(m_failedLevel, innermostUndoPoint());
+        rollbackTransaction();
+    };
     if constexpr (std::is_void_v<decltype(body())>) {
         try {
             body();
         } catch (const std::exception&) {
-            rollbackTransaction();
+            failed();
             throw;
         }
         endTransaction();
@@ -248,7 +292,7 @@ template <class Body> auto SQLObjectDatabase::transactional(Body body) -> declty
         try {
             result = body();
         } catch (const std::exception&) {
-            rollbackTransaction();
+            failed();
             throw;
         }
         endTransaction();

@@ -1,13 +1,16 @@
 // The keyword object database on an SQL connection: seven plain tables,
 // keys stored in the key path codec, dates as storage text, every change in
-// a transaction level. Nested levels are savepoints, so rolling back an
-// inner level undoes only that level's work.
+// a transaction level. A level opened by a caller inside a transaction is a
+// savepoint, so rolling it back undoes only that level's work; a failed
+// operation never leaves rows that a later commit would store.
 #pragma once
 
 #include "Keywords/ObjectDatabase.h"
 #include "Keywords/SQLDatabase.h"
 
 #include <boost/shared_ptr.hpp>
+
+#include <vector>
 
 namespace Keywords {
 
@@ -114,8 +117,14 @@ private:
     bool bulkChange(const SearchCriteria& criteria, const std::string& name,
                     bool (ObjectMutator::*change)(const std::string&));
 
+    // Opens a level; an undo point is a transaction or a savepoint.
+    void beginLevel(bool undoPoint);
+    int innermostUndoPoint() const;
+
     boost::shared_ptr<SQLDatabase> m_database;
     int m_transactionDepth = 0;
+    std::vector<bool> m_levels;  // per open level: whether it is an undo point
+    int m_failedLevel = 0;       // undo point holding rows of a failed operation, 0 none
 };
 
 } // namespace Keywords

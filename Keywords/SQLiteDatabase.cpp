@@ -321,6 +321,11 @@ bool SQLiteDatabase::doInTransaction() const
     return sqlite3_get_autocommit(m_connection->db) == 0;
 }
 
+long long SQLiteDatabase::doTotalChanges() const
+{
+    return sqlite3_total_changes64(m_connection->db);
+}
+
 bool sqliteTableExists(sqlite3* connection, const std::string& table)
 {
     sqlite3_stmt* s = nullptr;

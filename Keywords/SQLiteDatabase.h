@@ -43,6 +43,7 @@ protected:
     int doEndTransaction() override;
     int doRollback() override;
     bool doInTransaction() const override;
+    long long doTotalChanges() const override;
 
 private:
     // Cursors share the connection, so it closes only after the last of them.

@@ -159,3 +159,42 @@ TEST_F(TransactionFixture, FailedCommitIsReportedAndLeavesNoTransactionOpen)
     db->insertObject(keyB, ObjectMetaData());
     EXPECT_TRUE(db->objectExists(keyB));
 }
+
+TEST_F(TransactionFixture, OperationFailingAfterChangingRowsMakesTheEnclosingLevelFail)
+{
+    // A keyword row that cannot be written makes insertObject fail after it
+    // has already added the class, container and object rows.
+    ASSERT_EQ(sqlite3_exec(db->sqliteDatabase().handle(),
+                           "CREATE TEMP TRIGGER refuse BEFORE INSERT ON Keywords WHEN NEW.Name = 'refused' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ObjectMetaData refused;
+    refused.addKeyword("refused");
+    const ObjectKey fresh({"NewClass"}, {"Container", "x"});
+
+    db->beginTransaction();
+    db->insertObject(keyA, ObjectMetaData());
+    EXPECT_THROW(db->insertObject(fresh, refused), Error_KeywordsError);
+    EXPECT_THROW(db->endTransaction(), Error_KeywordsError); // cannot commit half an operation
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_FALSE(db->objectExists(fresh));
+    EXPECT_FALSE(db->objectExists(keyA));
+
+    // Inside a savepoint the failure is confined to that level.
+    db->beginTransaction();
+    db->insertObject(keyA, ObjectMetaData());
+    db->beginTransaction();
+    EXPECT_THROW(db->insertObject(fresh, refused), Error_KeywordsError);
+    EXPECT_EQ(db->rollbackTransaction(), 1);
+    db->endTransaction();
+    EXPECT_TRUE(db->objectExists(keyA));
+    EXPECT_FALSE(db->objectExists(fresh));
+
+    // A failure that changed nothing leaves the caller's work committable.
+    db->beginTransaction();
+    db->insertObject(keyB, ObjectMetaData());
+    EXPECT_THROW(db->insertObject(keyA, ObjectMetaData()), Error_KeyAlreadyExists);
+    EXPECT_NO_THROW(db->endTransaction());
+    EXPECT_TRUE(db->objectExists(keyB));
+}
