@@ -183,3 +183,22 @@ TEST(ColorObjectModel, ReportsAFailedWriteAsFailure)
     EXPECT_EQ(m->addKeywords({"k"}, true, &added), 0);
     EXPECT_TRUE(added);
 }
+
+TEST(ColorObjectModel, ReportsACommitBlockedByAReaderAsFailure)
+{
+    OpenBridge bridge(std::chrono::milliseconds(200));
+    auto m = leaf("A");
+    ASSERT_EQ(m->storeDescription("before", false), 0);
+    // A reader in the middle of a read holds a SHARED lock: the write starts
+    // but cannot commit.
+    Keywords::SQLiteDatabase reader(bridge.databaseFile(), false, false);
+    ASSERT_EQ(reader.execute("BEGIN"), 0);
+    auto rows = reader.query("SELECT * FROM Objects");
+    ASSERT_FALSE(rows->isAtEnd());
+    EXPECT_EQ(m->storeDescription("blocked", false), 1);
+    rows.reset();
+    ASSERT_EQ(reader.execute("COMMIT"), 0);
+    EXPECT_EQ(m->description(), "before"); // the cache follows the database
+    EXPECT_EQ(m->storeDescription("after", false), 0);
+    EXPECT_EQ(m->description(), "after");
+}
