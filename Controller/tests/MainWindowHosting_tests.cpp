@@ -7,7 +7,7 @@
 #include "Controller/WindowController.h"
 #include "Preferences/SpectroPreferences.h"
 #include "View/MainWindow.h"
-#include "View/tests/DropEvents.h"
+#include "View/tests/WindowTestHelpers.h"
 #include "WindowTestSupport.h"
 
 #include <QAction>
@@ -38,23 +38,7 @@ protected:
         closeAllMainWindowsAndSettle();
     }
     QMenu* menu(const char* key) const { return window->findChild<QMenu*>(QString::fromLatin1(key)); }
-    // A menu's entries as action ids, separators as -1 and foreign actions as -2.
-    std::vector<int> entries(QMenu* m) const
-    {
-        std::vector<int> ids;
-        for (QAction* a : m->actions()) {
-            if (a->isSeparator()) {
-                ids.push_back(-1);
-                continue;
-            }
-            int found = -2;
-            for (int id = 0; id <= 71; ++id)
-                if (controller->actions()->action(id) == a)
-                    found = id;
-            ids.push_back(found);
-        }
-        return ids;
-    }
+    std::vector<int> entries(QMenu* m) const { return menuEntryIds(m, *controller, ActionId::Last); }
     std::vector<QAction*> windowMenuActions() const
     {
         const auto list = menu("WINDOW (MENU)")->actions();

@@ -1,7 +1,7 @@
 #include "View/MainWindow.h"
 
 #include "Preferences/SpectroPreferences.h"
-#include "View/tests/DropEvents.h"
+#include "View/tests/WindowTestHelpers.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/tests/EventLoop.h"
 
@@ -127,23 +127,7 @@ protected:
         SpectroPreferences::instance()->setShowSpmSimulatorTag(false);
     }
     QMenu* menu(const char* key) const { return window->findChild<QMenu*>(QString::fromLatin1(key)); }
-    // A menu's entries as action ids, separators as -1 and foreign actions as -2.
-    std::vector<int> entries(QMenu* m) const
-    {
-        std::vector<int> ids;
-        for (QAction* a : m->actions()) {
-            if (a->isSeparator()) {
-                ids.push_back(-1);
-                continue;
-            }
-            int found = -2;
-            for (int id = 0; id <= 9; ++id)
-                if (host.action(id) == a)
-                    found = id;
-            ids.push_back(found);
-        }
-        return ids;
-    }
+    std::vector<int> entries(QMenu* m) const { return menuEntryIds(m, host, 9); }
     std::vector<QAction*> windowMenuActions() const
     {
         const auto list = menu("WINDOW (MENU)")->actions();
