@@ -1,7 +1,7 @@
 // Plain, proxy, filtered and next-generation groups.
 #include "Models/ColorObjectGroupModel.h"
 
-#include "Controller/Progress.h"
+#include "AppServices/Progress.h"
 
 ColorObjectGroupModel::ColorObjectGroupModel(const std::string& title)
     : ColorObjectWithChildrenAsVectorModel(Keywords::ObjectKey()), m_title(title)

@@ -4,7 +4,7 @@
 
 #include "Models/KeywordsDatabase.h"
 
-#include "Controller/Progress.h"
+#include "AppServices/Progress.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 
 #include <algorithm>

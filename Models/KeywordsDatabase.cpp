@@ -3,7 +3,7 @@
 
 #include "Models/ColorObjectModel.h"
 
-#include "Controller/Progress.h"
+#include "AppServices/Progress.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Keywords/SQLiteObjectDatabase.h"
 #include "Keywords/TransactionGuard.h"

@@ -1,6 +1,6 @@
 #include "ModelTestSupport.h"
 
-#include "Controller/Progress.h"
+#include "AppServices/Progress.h"
 #include "Keywords/SQLiteObjectDatabase.h"
 #include "Keywords/tests/WriterProcess.h"
 

@@ -2,10 +2,14 @@
 // bound in turn.
 #pragma once
 
-#include "Controller/Progress.h"
+#include "AppServices/Progress.h"
 
 #include <memory>
 #include <vector>
+
+namespace boost::signals2 {
+class scoped_connection;
+}
 
 class ProgressSequence : public Progress
 {

@@ -1,4 +1,4 @@
-#include "Controller/PathHelpers.h"
+#include "AppServices/PathHelpers.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,13 @@
+// The window controller as its main window's host: the layout it hands in,
+// the application's window list and the import and close it answers.
+#include "AppServices/tests/TestSupport.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
 #include "Controller/WindowActionTable.h"
 #include "Controller/WindowController.h"
 #include "Preferences/SpectroPreferences.h"
-#include "TestSupport.h"
 #include "View/MainWindow.h"
+#include "View/tests/WindowTestHelpers.h"
 #include "WindowTestSupport.h"
 
 #include <QAction>
@@ -13,14 +16,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QStatusBar>
-#include <QToolBar>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <boost/signals2/connection.hpp>
+
 namespace {
 
-class MainWindowTest : public ::testing::Test
+class MainWindowHostingTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -35,23 +38,7 @@ protected:
         closeAllMainWindowsAndSettle();
     }
     QMenu* menu(const char* key) const { return window->findChild<QMenu*>(QString::fromLatin1(key)); }
-    // A menu's entries as action ids, separators as -1 and foreign actions as -2.
-    std::vector<int> entries(QMenu* m) const
-    {
-        std::vector<int> ids;
-        for (QAction* a : m->actions()) {
-            if (a->isSeparator()) {
-                ids.push_back(-1);
-                continue;
-            }
-            int found = -2;
-            for (int id = 0; id <= 71; ++id)
-                if (controller->actions()->action(id) == a)
-                    found = id;
-            ids.push_back(found);
-        }
-        return ids;
-    }
+    std::vector<int> entries(QMenu* m) const { return menuEntryIds(m, *controller, ActionId::Last); }
     std::vector<QAction*> windowMenuActions() const
     {
         const auto list = menu("WINDOW (MENU)")->actions();
@@ -62,26 +49,14 @@ protected:
     MainWindow* window = nullptr;
 };
 
-TEST_F(MainWindowTest, IsBuiltAsTheControllersWindow)
+TEST_F(MainWindowHostingTest, HandsItsWindowItselfAndItsIndex)
 {
+    EXPECT_EQ(window->host(), controller);
+    EXPECT_EQ(window->windowIndex(), controller->windowIndex());
     EXPECT_EQ(window->objectName(), "MAIN WINDOW 0");
-    EXPECT_EQ(window->windowController(), controller);
-    EXPECT_FALSE(window->testAttribute(Qt::WA_DeleteOnClose));
-    EXPECT_TRUE(window->acceptDrops());
-    EXPECT_EQ(window->minimumSize(), QSize(640, 480));
-    EXPECT_EQ(window->size(), QSize(1024, 640));
-    EXPECT_EQ(window->sizeHint(), QSize(1024, 640));
-    EXPECT_NE(window->centralWidget(), nullptr);
-    EXPECT_NE(window->findChild<QStatusBar*>(), nullptr);
-    EXPECT_EQ(window->styleSheet(), "QStatusBar::item {border: none;}");
-    auto* toolBar = window->findChild<QToolBar*>();
-    ASSERT_NE(toolBar, nullptr);
-    EXPECT_FALSE(toolBar->isMovable());
-    EXPECT_FALSE(toolBar->isFloatable());
-    EXPECT_EQ(toolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
 }
 
-TEST_F(MainWindowTest, TitlesCountWindowsFromOne)
+TEST_F(MainWindowHostingTest, TitlesCountWindowsFromOne)
 {
     EXPECT_EQ(window->windowTitle(), "CHROMAPLAN");
     WindowController* second = Application::instance()->createWindow();
@@ -92,7 +67,7 @@ TEST_F(MainWindowTest, TitlesCountWindowsFromOne)
     EXPECT_EQ(second->mainWindow()->windowTitle(), "CHROMAPLAN (2)");
 }
 
-TEST_F(MainWindowTest, RegistersItsCheckableWindowActionUnderGroupZero)
+TEST_F(MainWindowHostingTest, RegistersItsCheckableWindowActionUnderGroupZero)
 {
     const auto entries = Application::instance()->windowActions(0);
     ASSERT_EQ(entries.size(), 1u);
@@ -102,7 +77,7 @@ TEST_F(MainWindowTest, RegistersItsCheckableWindowActionUnderGroupZero)
     EXPECT_EQ(window->windowAction()->text(), "CHROMAPLAN");
 }
 
-TEST_F(MainWindowTest, EditingAndInstrumentActionsBelongToTheWindow)
+TEST_F(MainWindowHostingTest, EditingAndInstrumentActionsBelongToTheWindow)
 {
     const auto own = window->actions();
     for (const int id : {19, 20, 21, 22, 23, 12, 13})
@@ -110,7 +85,7 @@ TEST_F(MainWindowTest, EditingAndInstrumentActionsBelongToTheWindow)
     EXPECT_EQ(own.size(), 7);
 }
 
-TEST_F(MainWindowTest, MenusComeFromTheActionTableWithoutMissingIds)
+TEST_F(MainWindowHostingTest, MenusComeFromTheActionTableWithoutMissingIds)
 {
     const auto bar = window->menuBar()->actions();
     ASSERT_EQ(bar.size(), 6);
@@ -127,11 +102,11 @@ TEST_F(MainWindowTest, MenusComeFromTheActionTableWithoutMissingIds)
     EXPECT_EQ(entries(menu("KEYWORDS (MENU)")), (std::vector<int>{9}));
     EXPECT_EQ(entries(menu("HELP (MENU)")), (std::vector<int>{2, 1}));
     // A second set-up changes nothing.
-    window->setupActions(controller->actions());
+    window->setupMenus(mainWindowLayout());
     EXPECT_EQ(window->menuBar()->actions().size(), 6);
 }
 
-TEST_F(MainWindowTest, WindowMenuListsMainWindowsThenToolWindows)
+TEST_F(MainWindowHostingTest, WindowMenuListsMainWindowsThenToolWindows)
 {
     WindowController* second = Application::instance()->createWindow();
     auto items = windowMenuActions();
@@ -167,7 +142,7 @@ TEST_F(MainWindowTest, WindowMenuListsMainWindowsThenToolWindows)
     EXPECT_EQ(windowMenuActions().size(), 4u);
 }
 
-TEST_F(MainWindowTest, WindowMenuOffersThePressSimulatorOnlyWhenThePreferenceAsks)
+TEST_F(MainWindowHostingTest, WindowMenuOffersThePressSimulatorOnlyWhenThePreferenceAsks)
 {
     // Without it the last entry is the last window's (the separator after
     // it is collapsed when shown).
@@ -182,66 +157,32 @@ TEST_F(MainWindowTest, WindowMenuOffersThePressSimulatorOnlyWhenThePreferenceAsk
     EXPECT_EQ(items[5], controller->actions()->action(ActionId::DigitalPressSimulator));
 }
 
-// Straight to the window's handlers: the application passes drop events only
-// to the target of a running drag.
-void deliver(MainWindow* window, QEvent* event)
+TEST_F(MainWindowHostingTest, DragsAreRefusedWhileNoExplorerIsActive)
 {
-    static_cast<QObject*>(window)->event(event);
-}
-
-QMimeData* urlData(const QList<QUrl>& urls)
-{
-    auto* data = new QMimeData;
-    data->setUrls(urls);
-    return data;
-}
-
-TEST_F(MainWindowTest, DragsAreRefusedWhileNoExplorerIsActive)
-{
-    std::unique_ptr<QMimeData> data(urlData({QUrl::fromLocalFile("/tmp/a.icc")}));
+    std::unique_ptr<QMimeData> data = urlData({QUrl::fromLocalFile("/tmp/a.icc")});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     enter.setAccepted(true);
     deliver(window, &enter);
     EXPECT_FALSE(enter.isAccepted());
 }
 
-TEST_F(MainWindowTest, DropsHandLocalFilesToTheImportAfterAPause)
+TEST_F(MainWindowHostingTest, DroppedFilesReachTheControllersImport)
 {
     ScopedRecordingLogger logger;
-    std::unique_ptr<QMimeData> first(urlData({QUrl::fromLocalFile("/tmp/first.icc")}));
-    std::unique_ptr<QMimeData> second(urlData(
-        {QUrl("https://example.org/x.icc"), QUrl::fromLocalFile("/tmp/b.icc"), QUrl::fromLocalFile("/tmp/c d.cxf")}));
-    QDropEvent drop1(QPointF(5, 5), Qt::CopyAction, first.get(), Qt::LeftButton, Qt::NoModifier);
-    deliver(window, &drop1);
-    EXPECT_TRUE(drop1.isAccepted());
-    QDropEvent drop2(QPointF(5, 5), Qt::CopyAction, second.get(), Qt::LeftButton, Qt::NoModifier);
-    deliver(window, &drop2);
-    EXPECT_EQ(window->pendingFiles(), (QStringList{"/tmp/b.icc", "/tmp/c d.cxf"}));
-    EXPECT_TRUE(logger.log.errors.empty());
-
-    ASSERT_TRUE(waitUntil([&] { return !logger.log.errors.empty(); }, 3000));
-    processEventsFor(MainWindow::kDropDelayMs + 200);
-    ASSERT_EQ(logger.log.errors.size(), 1u);
-    EXPECT_TRUE(containsLine(logger.log.errors, "did not import: /tmp/b.icc, /tmp/c d.cxf\n"));
-    EXPECT_TRUE(window->pendingFiles().isEmpty());
-}
-
-TEST_F(MainWindowTest, DropsOfWebAddressesOnlyAreRefused)
-{
-    ScopedRecordingLogger logger;
-    std::unique_ptr<QMimeData> data(urlData({QUrl("https://example.org/x.icc")}));
+    std::unique_ptr<QMimeData> data = urlData(
+        {QUrl("https://example.org/x.icc"), QUrl::fromLocalFile("/tmp/b.icc"), QUrl::fromLocalFile("/tmp/c d.cxf")});
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    drop.setAccepted(true);
     deliver(window, &drop);
-    EXPECT_FALSE(drop.isAccepted());
-    processEventsFor(MainWindow::kDropDelayMs + 200);
-    EXPECT_TRUE(logger.log.errors.empty());
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(waitUntil([&] { return !logger.log.errors.empty(); }, 3000));
+    ASSERT_EQ(logger.log.errors.size(), 1u);
+    EXPECT_TRUE(containsLine(logger.log.errors, "main window 0 did not import: /tmp/b.icc, /tmp/c d.cxf\n"));
 }
 
-TEST_F(MainWindowTest, ClosingRemovesTheWindowFromTheMenusAndAnnouncesIt)
+TEST_F(MainWindowHostingTest, ClosingRemovesTheWindowFromTheMenusAndAnnouncesIt)
 {
     int closing = 0;
-    boost::signals2::scoped_connection c = controller->closing.connect([&] { ++closing; });
+    boost::signals2::scoped_connection c = controller->connectClosing([&] { ++closing; });
     EXPECT_TRUE(window->close());
     EXPECT_EQ(closing, 1);
     EXPECT_TRUE(Application::instance()->windowActions(0).empty());

@@ -1,6 +1,6 @@
-#include "Controller/ErrorLogger.h"
-#include "Controller/LogStreams.h"
-#include "Controller/LoggingFolder.h"
+#include "AppServices/ErrorLogger.h"
+#include "AppServices/LogStreams.h"
+#include "AppServices/LoggingFolder.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

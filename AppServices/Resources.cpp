@@ -1,7 +1,7 @@
 // Resource package registration and resource paths.
-#include "Controller/Resources.h"
+#include "AppServices/Resources.h"
 
-#include "Controller/PathHelpers.h"
+#include "AppServices/PathHelpers.h"
 #include "Imported/WideFileShared/WideFile.h"
 
 #include <memory>

@@ -1,7 +1,9 @@
-#include "Controller/Progress.h"
-#include "Controller/ProgressSequence.h"
+#include "AppServices/Progress.h"
+#include "AppServices/ProgressSequence.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/signals2/connection.hpp>
 
 #include <cmath>
 #include <limits>
@@ -15,11 +17,11 @@ struct Recorder
 {
     explicit Recorder(Progress& p, const std::string& name)
     {
-        c.emplace_back(p.valueSet.connect([this, name](double v) { events.push_back(name + " value " + fmt(v)); }));
-        c.emplace_back(p.textSet.connect([this, name](const std::string& t) { events.push_back(name + " text " + t); }));
-        c.emplace_back(p.titleSet.connect([this, name](const std::string& t) { events.push_back(name + " title " + t); }));
-        c.emplace_back(p.cancelled.connect([this, name] { events.push_back(name + " cancelled"); }));
-        c.emplace_back(p.messageLogged.connect([this, name](Progress::LogMessageType k, const std::string& t) {
+        c.emplace_back(p.connectValueSet([this, name](double v) { events.push_back(name + " value " + fmt(v)); }));
+        c.emplace_back(p.connectTextSet([this, name](const std::string& t) { events.push_back(name + " text " + t); }));
+        c.emplace_back(p.connectTitleSet([this, name](const std::string& t) { events.push_back(name + " title " + t); }));
+        c.emplace_back(p.connectCancelled([this, name] { events.push_back(name + " cancelled"); }));
+        c.emplace_back(p.connectMessageLogged([this, name](Progress::LogMessageType k, const std::string& t) {
             events.push_back(name + " log " + std::to_string(k) + " " + t);
         }));
     }
@@ -92,8 +94,8 @@ TEST(Progress, TextsAndTitlesEmitOnlyOnChangeAndForwardToTheParentFirst)
     Progress child(&root, 0, 100, true);
     Progress quiet(&root, 0, 100, false);
     Events order;
-    boost::signals2::scoped_connection a = root.textSet.connect([&](const std::string& t) { order.push_back("R " + t); });
-    boost::signals2::scoped_connection b = child.textSet.connect([&](const std::string& t) { order.push_back("C " + t); });
+    boost::signals2::scoped_connection a = root.connectTextSet([&](const std::string& t) { order.push_back("R " + t); });
+    boost::signals2::scoped_connection b = child.connectTextSet([&](const std::string& t) { order.push_back("C " + t); });
     child.setText("Loading");
     child.setText("Loading");
     quiet.setText("Hidden");
@@ -113,11 +115,11 @@ TEST(Progress, CancelMarksAncestorsRootFirstAndOnlyOnce)
     Progress mid(&root, 0, 100, false);
     Progress leaf(&mid, 0, 100, false);
     Events order;
-    boost::signals2::scoped_connection a = root.cancelled.connect([&] { order.push_back("root"); });
-    boost::signals2::scoped_connection b = mid.cancelled.connect([&] { order.push_back("mid"); });
-    boost::signals2::scoped_connection c = leaf.cancelled.connect([&] { order.push_back("leaf"); });
+    boost::signals2::scoped_connection a = root.connectCancelled([&] { order.push_back("root"); });
+    boost::signals2::scoped_connection b = mid.connectCancelled([&] { order.push_back("mid"); });
+    boost::signals2::scoped_connection c = leaf.connectCancelled([&] { order.push_back("leaf"); });
     int viaCancelSignal = 0;
-    boost::signals2::scoped_connection d = leaf.cancelSignal().connect([&] { ++viaCancelSignal; });
+    boost::signals2::scoped_connection d = leaf.connectCancelSignal([&] { ++viaCancelSignal; });
     leaf.cancel();
     leaf.cancel();
     EXPECT_EQ(order, (Events{"root", "mid", "leaf"}));
@@ -158,7 +160,7 @@ TEST(Progress, DestroyingAProgressDisconnectsItsSlots)
     boost::signals2::connection c;
     {
         Progress p;
-        c = p.valueSet.connect([](double) {});
+        c = p.connectValueSet([](double) {});
         EXPECT_TRUE(c.connected());
     }
     EXPECT_FALSE(c.connected());

@@ -1,4 +1,4 @@
-#include "Controller/ProcessHandles.h"
+#include "AppServices/ProcessHandles.h"
 
 TDM_Registry*& deviceManagerHandle()
 {

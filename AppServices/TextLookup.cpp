@@ -1,7 +1,7 @@
 // Two-domain text lookup through the localisation service.
-#include "Controller/TextLookup.h"
+#include "AppServices/TextLookup.h"
 
-#include "Controller/LogStreams.h"
+#include "AppServices/LogStreams.h"
 #include "Imported/KestrixShared/Kestrix.h"
 
 #include <ostream>

@@ -1,7 +1,7 @@
 // Local calendar arithmetic, file times and profile-date reading.
-#include "Controller/LocalDateTime.h"
+#include "AppServices/LocalDateTime.h"
 
-#include "Controller/LogStreams.h"
+#include "AppServices/LogStreams.h"
 #include "Imported/WideFileShared/WideFile.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 // Path text operations and file-system operations on UTF-8 paths.
-#include "Controller/PathHelpers.h"
+#include "AppServices/PathHelpers.h"
 
-#include "Controller/LogStreams.h"
+#include "AppServices/LogStreams.h"
 #include "Imported/HueKernelShared/IllegalCharacters.h"
 #include "Imported/KestrixShared/Kestrix.h"
 #include "Imported/PortFileShared/PortFile.h"

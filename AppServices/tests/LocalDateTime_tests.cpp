@@ -1,4 +1,4 @@
-#include "Controller/LocalDateTime.h"
+#include "AppServices/LocalDateTime.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Log-line formatting, the log file and the listeners of the logger.
-#include "Controller/ErrorLogger.h"
+#include "AppServices/ErrorLogger.h"
 
-#include "Controller/LogStreams.h"
-#include "Controller/LoggingFolder.h"
-#include "Controller/PathHelpers.h"
+#include "AppServices/LogStreams.h"
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/PathHelpers.h"
 #include "Imported/KestrixShared/Kestrix.h"
 #include "Imported/WideFileShared/WideFile.h"
 

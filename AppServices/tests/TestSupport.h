@@ -1,4 +1,4 @@
-// Shared helpers of the Controller tests: a logger that records messages
+// Shared helpers of the desktop tests: a logger that records messages
 // and a fresh temporary folder per test.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "Controller/LoggingFolder.h"
+#include "AppServices/LoggingFolder.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/KestrixShared/Kestrix.h"
 #include "Preferences/GeneralPreferences.h"

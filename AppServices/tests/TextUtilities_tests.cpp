@@ -1,4 +1,4 @@
-#include "Controller/TextUtilities.h"
+#include "AppServices/TextUtilities.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 
 #include <gtest/gtest.h>

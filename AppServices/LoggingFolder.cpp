@@ -1,10 +1,10 @@
 // Logging-folder setting and the library error forwarding. The setting is
 // guarded by a mutex because the library callback may run on any thread
 // while start-up or shutdown makes or resets the setting.
-#include "Controller/LoggingFolder.h"
+#include "AppServices/LoggingFolder.h"
 
-#include "Controller/PathHelpers.h"
-#include "Controller/TextLookup.h"
+#include "AppServices/PathHelpers.h"
+#include "AppServices/TextLookup.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/WideFileShared/WideFile.h"

@@ -1,5 +1,7 @@
 // Weight normalisation and step-range mapping of a progress sequence.
-#include "Controller/ProgressSequence.h"
+#include "AppServices/ProgressSequence.h"
+
+#include <boost/signals2/connection.hpp>
 
 ProgressSequence::ProgressSequence(int stepCount, bool forwardStepTexts)
     : m_forwardStepTexts(forwardStepTexts), m_weights(stepCount > 0 ? stepCount : 0, 1.0)
@@ -46,10 +48,10 @@ void ProgressSequence::beginStep(Progress* p)
         m_stepTo = m_weights[static_cast<std::size_t>(m_step)] / m_totalWeight * 100.0 + m_stepTo;
     }
     m_valueConnection = std::make_shared<boost::signals2::scoped_connection>(
-        p->valueSet.connect([this](double v) { onStepValue(v); }));
+        p->connectValueSet([this](double v) { onStepValue(v); }));
     m_textConnection = std::make_shared<boost::signals2::scoped_connection>();
     if (m_forwardStepTexts)
-        *m_textConnection = p->textSet.connect([this](const std::string& t) { setText(t); });
+        *m_textConnection = p->connectTextSet([this](const std::string& t) { setText(t); });
 }
 
 void ProgressSequence::onStepValue(double x)

@@ -1,4 +1,4 @@
-#include "Controller/TextLookup.h"
+#include "AppServices/TextLookup.h"
 #include "Imported/KestrixShared/Kestrix.h"
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Controller/Resources.h"
+#include "AppServices/Resources.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,21 +3,31 @@
 // onto a share of its parent's scale, so nested work drives one bar.
 #pragma once
 
-#include <boost/signals2/signal.hpp>
-
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
+
+// The signals live in the source file; a caller that keeps a connection
+// includes <boost/signals2/connection.hpp>.
+namespace boost::signals2 {
+class connection;
+}
 
 class Progress
 {
 public:
     enum LogMessageType { Information = 0, Warning = 1, Error = 2 };
 
-    boost::signals2::signal<void(const std::string&)> titleSet;
-    boost::signals2::signal<void(double)> valueSet;
-    boost::signals2::signal<void(const std::string&)> textSet;
-    boost::signals2::signal<void()> cancelled;
-    boost::signals2::signal<void(LogMessageType, const std::string&)> messageLogged;
+    using TextSlot = std::function<void(const std::string&)>;
+
+    // Listeners of the signals titleSet, valueSet, textSet, cancelled and
+    // messageLogged; each returns the connection that ends the listening.
+    boost::signals2::connection connectTitleSet(TextSlot slot);
+    boost::signals2::connection connectValueSet(std::function<void(double)> slot);
+    boost::signals2::connection connectTextSet(TextSlot slot);
+    boost::signals2::connection connectCancelled(std::function<void()> slot);
+    boost::signals2::connection connectMessageLogged(std::function<void(LogMessageType, const std::string&)> slot);
 
     // A root.
     Progress();
@@ -41,7 +51,10 @@ public:
     bool isCancelled() const;
     void log(LogMessageType type, const std::string& text);
     bool detach();
-    boost::signals2::signal<void()>& cancelSignal();
+    // The cancel signal of the root of the chain (this one's own for a
+    // root): a listener connected through any progress of a tree runs when
+    // the root is cancelled.
+    boost::signals2::connection connectCancelSignal(std::function<void()> slot);
     Progress* root();
 
 protected:
@@ -55,6 +68,9 @@ protected:
     void acceptValue(double percent);
 
 private:
+    struct Signals;
+
+    std::unique_ptr<Signals> m_signals;
     Progress* m_parent = nullptr;
     double m_from = 0.0;
     double m_to = 0.0;

@@ -1,5 +1,5 @@
 // Unique names, XML escaping, comma lists and small conversions.
-#include "Controller/TextUtilities.h"
+#include "AppServices/TextUtilities.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/WideFileShared/WideFile.h"
