@@ -17,7 +17,7 @@ void ServerPaths::createFolders()
     for (const auto& p : {preview(), backup(), paper(), controlStrip(), output(), profiles(), install()})
         fs::create_directories(p);
     // Clients search these for reference data of the two supported versions.
-    for (const char* version : {"Wedge_Check10", "Wedge_Check11"})
+    for (const char* version : {"Fogra_MKCheck10", "Fogra_MKCheck11"})
         fs::create_directories(install() / "IT8_CharacterizationData" / version);
 }
 
