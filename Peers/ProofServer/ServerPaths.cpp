@@ -1,6 +1,7 @@
 // Root folders and path confinement of the simulated server.
 #include "Peers/ProofServer/ServerPaths.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -57,6 +58,15 @@ std::optional<fs::path> ServerPaths::resolve(const std::string& serverPath) cons
     if (rootEnd != r.end() || real == r)
         return std::nullopt;
     return real;
+}
+
+bool ServerPaths::isServerOwned(const fs::path& resolved) const
+{
+    if (resolved.parent_path() == root_)
+        return true;
+    auto p = profiles();
+    auto [end, it] = std::mismatch(p.begin(), p.end(), resolved.begin(), resolved.end());
+    return end == p.end();
 }
 
 std::string safeFileName(const std::string& path)

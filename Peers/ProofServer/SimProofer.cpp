@@ -3,6 +3,8 @@
 // with Little CMS and adds a seeded per-printer offset and per-patch noise.
 #include "Peers/ProofServer/SimProofer.h"
 
+#include "Peers/ProofServer/SafeFiles.h"
+
 #include <lcms2.h>
 
 #include <algorithm>
@@ -19,6 +21,22 @@ namespace proofsim {
 double deltaE76(const Lab& x, const Lab& y)
 {
     return std::sqrt((x.L - y.L) * (x.L - y.L) + (x.a - y.a) * (x.a - y.a) + (x.b - y.b) * (x.b - y.b));
+}
+
+double deltaE(int mode, const Lab& reference, const Lab& sample)
+{
+    cmsCIELab r{reference.L, reference.a, reference.b};
+    cmsCIELab s{sample.L, sample.a, sample.b};
+    switch (mode) {
+    case 2:
+        return cmsCMCdeltaE(&r, &s, 2.0, 1.0);
+    case 3:
+        return cmsCIE94DeltaE(&r, &s);
+    case 4:
+        return cmsCIE2000DeltaE(&r, &s, 1.0, 1.0, 1.0);
+    default:
+        return deltaE76(reference, sample);
+    }
 }
 
 // ------------------------------------------------------------ CGATS
@@ -57,11 +75,14 @@ std::vector<std::string> tokens(const std::string& line)
 
 bool readCgats(const fs::path& file, CgatsTable& out, std::string& error, size_t maxRows)
 {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot open '" + file.string() + "'";
-        return false;
-    }
+    auto text = readRegularFile(file, size_t(4) << 20, error);
+    return text && parseCgats(*text, file.string(), out, error, maxRows);
+}
+
+bool parseCgats(const std::string& text, const std::string& name, CgatsTable& out, std::string& error,
+                size_t maxRows)
+{
+    std::istringstream in(text);
     enum { Header, Format, Data, Done } state = Header;
     std::string line;
     int lineNo = 0;
@@ -109,7 +130,7 @@ bool readCgats(const fs::path& file, CgatsTable& out, std::string& error, size_t
         }
     }
     if (state != Done) {
-        error = "'" + file.string() + "' has no complete data section";
+        error = "'" + name + "' has no complete data section";
         return false;
     }
     return true;
@@ -191,16 +212,19 @@ void writeProfile(const fs::path& file)
     }
     if (lut)
         cmsPipelineFree(lut);
-    fs::path tmp = file;
-    tmp += ".part";
-    ok = ok && cmsSaveProfileToFile(p, tmp.string().c_str());
-    cmsCloseProfile(p);
-    if (!ok) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        throw std::runtime_error("cannot write the proofer profile '" + file.string() + "'");
+    cmsUInt32Number size = 0;
+    std::string bytes;
+    if (ok && cmsSaveProfileToMem(p, nullptr, &size) && size > 0) {
+        bytes.resize(size);
+        ok = cmsSaveProfileToMem(p, bytes.data(), &size) != 0;
+    } else {
+        ok = false;
     }
-    fs::rename(tmp, file);
+    cmsCloseProfile(p);
+    std::string error;
+    if (!ok || !writeFileAtomically(file, bytes, error))
+        throw std::runtime_error("cannot write the proofer profile '" + file.string() + "'" +
+                                 (error.empty() ? "" : ": " + error));
 }
 
 // Deterministic pseudo-random value in [-1, 1] from a few integers.
@@ -287,11 +311,33 @@ Lab SimProofer::noise(int32_t printerId, int32_t jobId, int patch) const
 SimProofer::Measurement SimProofer::measure(const std::string& referenceFile, int numPatches, int32_t printerId,
                                             int32_t jobId) const
 {
+    if (!referenceFile.empty()) {
+        std::string error;
+        auto text = readRegularFile(referenceFile, size_t(4) << 20, error);
+        if (!text)
+            throw std::runtime_error(error);
+        return measureStrip(*text, referenceFile, printerId, jobId);
+    }
+    return measureFrom({}, {}, numPatches, printerId, jobId);
+}
+
+SimProofer::Measurement SimProofer::measureStrip(const std::string& text, const std::string& name,
+                                                 int32_t printerId, int32_t jobId) const
+{
+    if (name.empty())
+        throw std::runtime_error("a control strip needs a name");
+    return measureFrom(text, name, 0, printerId, jobId);
+}
+
+// A ramp of numPatches patches when referenceFile is empty.
+SimProofer::Measurement SimProofer::measureFrom(const std::string& text, const std::string& referenceFile,
+                                                int numPatches, int32_t printerId, int32_t jobId) const
+{
     Measurement m;
     if (!referenceFile.empty()) {
         CgatsTable table;
         std::string error;
-        if (!readCgats(referenceFile, table, error))
+        if (!parseCgats(text, referenceFile, table, error))
             throw std::runtime_error(error);
         int c = table.column("CMYK_C"), mg = table.column("CMYK_M"), y = table.column("CMYK_Y"),
             k = table.column("CMYK_K");

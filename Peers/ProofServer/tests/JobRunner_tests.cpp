@@ -16,11 +16,13 @@ namespace {
 
 struct JobTest : ::testing::Test {
     ServerFixture fx{true};
-    fs::path inputs = makeTempDir("inputs");
+    // Jobs name files of the server only.
+    fs::path inputs = fx.server->root() / "inputs";
     int32_t printer = 0;
 
     void SetUp() override
     {
+        fs::create_directories(inputs);
         printer = fx.server->createTicket(7);
         fx.server->write(7, printer, "Output/Prn/Info/Manufacturer/PrnName", -1, WireValue::ofString("Sim Proofer"));
         fx.server->write(7, printer, "Output/Prn/Printer/OnlineState", -1, WireValue::ofInt(1));
@@ -38,6 +40,14 @@ struct JobTest : ::testing::Test {
         fx.server->write(3, id, "Workflow/AutomaticPreview", -1, WireValue::ofInt(preview ? 1 : 0));
         fx.server->write(3, id, "Job/Identification/Status", -1, WireValue::ofInt(1));
         return id;
+    }
+
+    // A control strip copied from the test data into the server's folder.
+    std::string strip(const std::string& name)
+    {
+        fs::copy_file(fs::path(ZQ_TEST_DATA_DIR) / name, fx.server->root() / "controlstrip" / name,
+                      fs::copy_options::overwrite_existing);
+        return "$(CONTROLSTRIP)/" + name;
     }
 
     int32_t status(int32_t id) { return fx.server->read(3, id, "Job/Identification/Status", 2)->i; }
@@ -111,7 +121,7 @@ TEST_F(JobTest, VerifiesWithMeasuredLabValues)
 {
     int32_t id = makeJob((inputs / "chart page1.tif").string(), true);
     fx.server->write(3, id, "Footer/ControlstripIT8", -1,
-                     WireValue::ofString(std::string(ZQ_TEST_DATA_DIR) + "/strip-cmyk-lab.it8"));
+                     WireValue::ofString(strip("strip-cmyk-lab.it8")));
     for (int i = 0; i < 15; ++i)
         fx.server->write(3, id, "Remote/Measurement/Values/Preset", i, WireValue::ofDouble(i < 2 ? 50.0 : -1.0));
     auto seen = runAndRecord(id);
@@ -127,7 +137,7 @@ TEST_F(JobTest, VerifiesWithMeasuredLabValues)
     // A tolerance the strip cannot meet fails the verification.
     int32_t strict = makeJob((inputs / "chart page1.tif").string(), true);
     fx.server->write(3, strict, "Footer/ControlstripIT8", -1,
-                     WireValue::ofString(std::string(ZQ_TEST_DATA_DIR) + "/strip-cmyk-lab.it8"));
+                     WireValue::ofString(strip("strip-cmyk-lab.it8")));
     fx.server->write(3, strict, "Remote/Measurement/Values/Preset", 1, WireValue::ofDouble(0.001));
     EXPECT_EQ(runAndRecord(strict).back(), 212);
 }
