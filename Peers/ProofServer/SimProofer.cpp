@@ -23,17 +23,61 @@ double deltaE76(const Lab& x, const Lab& y)
     return std::sqrt((x.L - y.L) * (x.L - y.L) + (x.a - y.a) * (x.a - y.a) + (x.b - y.b) * (x.b - y.b));
 }
 
+namespace {
+double square(double v) { return v * v; }
+
+// Lightness, chroma and hue differences of a sample against its reference.
+struct Differences {
+    double dL, dC, dH2, C1, h1;
+};
+Differences differences(const Lab& r, const Lab& s)
+{
+    Differences d;
+    d.C1 = std::hypot(r.a, r.b);
+    d.dL = r.L - s.L;
+    d.dC = d.C1 - std::hypot(s.a, s.b);
+    d.dH2 = std::max(0.0, square(deltaE76(r, s)) - square(d.dL) - square(d.dC));
+    d.h1 = std::atan2(r.b, r.a) * 180.0 / M_PI;
+    if (d.h1 < 0)
+        d.h1 += 360.0;
+    return d;
+}
+
+// CIE94 with the graphic-arts weights, the reference's chroma weighting.
+double deltaE94(const Lab& r, const Lab& s)
+{
+    Differences d = differences(r, s);
+    double sc = 1.0 + 0.045 * d.C1, sh = 1.0 + 0.015 * d.C1;
+    return std::sqrt(square(d.dL) + square(d.dC / sc) + d.dH2 / square(sh));
+}
+
+// CMC l:c, weighted by the reference.
+double deltaECmc(const Lab& r, const Lab& s, double l, double c)
+{
+    Differences d = differences(r, s);
+    double sl = r.L < 16.0 ? 0.511 : 0.040975 * r.L / (1.0 + 0.01765 * r.L);
+    double sc = 0.0638 * d.C1 / (1.0 + 0.0131 * d.C1) + 0.638;
+    double t = d.h1 >= 164.0 && d.h1 <= 345.0 ? 0.56 + std::abs(0.2 * std::cos((d.h1 + 168.0) * M_PI / 180.0))
+                                              : 0.36 + std::abs(0.4 * std::cos((d.h1 + 35.0) * M_PI / 180.0));
+    double c4 = square(square(d.C1));
+    double f = std::sqrt(c4 / (c4 + 1900.0));
+    double sh = sc * (f * t + 1.0 - f);
+    return std::sqrt(square(d.dL / (l * sl)) + square(d.dC / (c * sc)) + d.dH2 / square(sh));
+}
+} // namespace
+
 double deltaE(int mode, const Lab& reference, const Lab& sample)
 {
-    cmsCIELab r{reference.L, reference.a, reference.b};
-    cmsCIELab s{sample.L, sample.a, sample.b};
     switch (mode) {
     case 2:
-        return cmsCMCdeltaE(&r, &s, 2.0, 1.0);
+        return deltaECmc(reference, sample, 2.0, 1.0);
     case 3:
-        return cmsCIE94DeltaE(&r, &s);
-    case 4:
+        return deltaE94(reference, sample);
+    case 4: {
+        cmsCIELab r{reference.L, reference.a, reference.b};
+        cmsCIELab s{sample.L, sample.a, sample.b};
         return cmsCIE2000DeltaE(&r, &s, 1.0, 1.0, 1.0);
+    }
     default:
         return deltaE76(reference, sample);
     }
