@@ -8,7 +8,7 @@
 #include "Peers/ProofServer/ProofServerImpl.h"
 
 #include "Peers/ProofServer/PreviewWriter.h"
-#include "Peers/ProofServer/SafeFiles.h"
+#include "Imported/ComPanel/ComPanelFiles.h"
 
 #include <algorithm>
 #include <fstream>
@@ -210,7 +210,7 @@ std::optional<std::string> readJobFile(const ServerPaths& paths, const std::stri
         error = "'" + name + "' is not a file of this server";
         return std::nullopt;
     }
-    return readRegularFile(*file, maxBytes, error);
+    return companel::readRegularFile(*file, maxBytes, error);
 }
 
 } // namespace
@@ -282,8 +282,8 @@ FileWork ProofServer::Impl::outputWork(Job& job)
         fs::create_directories(folder, ec);
         auto content = readJobFile(paths, input, kMaxInputBytes, error);
         bool ok = content &&
-                  writeFileAtomically(folder / (std::to_string(id) + "_" + safeFileName(input)), *content, error) &&
-                  writeFileAtomically(folder / (std::to_string(id) + ".tsv"), ticket, error);
+                  companel::writeFileAtomically(folder / (std::to_string(id) + "_" + safeFileName(input)), *content, error) &&
+                  companel::writeFileAtomically(folder / (std::to_string(id) + ".tsv"), ticket, error);
         return [ok, error](Impl& m, Job& job) {
             if (!ok) {
                 m.setKey(3, job.id, "Print/ErrorMessage", -1, WireValue::ofString("Output failed: " + error));

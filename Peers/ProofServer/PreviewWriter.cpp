@@ -1,7 +1,7 @@
 // JPEG previews through libjpeg.
 #include "Peers/ProofServer/PreviewWriter.h"
 
-#include "Peers/ProofServer/SafeFiles.h"
+#include "Imported/ComPanel/ComPanelFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +46,7 @@ bool writePreviewJpeg(const std::filesystem::path& file, int width, int height, 
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     std::string error;
-    bool ok = writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(encoded), encodedSize), error);
+    bool ok = companel::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(encoded), encodedSize), error);
     std::free(encoded);
     return ok;
 }

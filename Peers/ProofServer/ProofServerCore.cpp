@@ -4,7 +4,7 @@
 // through the journal, and the control calls tests use.
 #include "Peers/ProofServer/ProofServerImpl.h"
 
-#include "Peers/ProofServer/SafeFiles.h"
+#include "Imported/ComPanel/ComPanelFiles.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -430,7 +430,7 @@ void ProofServer::start()
         m.storeJournal->open(m.store);
     } else if (fs::exists(m.paths.storeFile())) {
         std::string error;
-        auto text = readRegularFile(m.paths.storeFile(), size_t(1) << 30, error);
+        auto text = companel::readRegularFile(m.paths.storeFile(), size_t(1) << 30, error);
         if (!text)
             throw std::runtime_error(error);
         std::istringstream in(*text);
@@ -526,7 +526,7 @@ void ProofServer::seed(const std::string& dumpText)
 void ProofServer::seedFile(const fs::path& file)
 {
     std::string error;
-    auto text = readRegularFile(file, companel::kMaxFrameBytes, error);
+    auto text = companel::readRegularFile(file, companel::kMaxFrameBytes, error);
     if (!text)
         throw std::runtime_error(error);
     seed(*text);

@@ -3,7 +3,7 @@
 // file handlers and the remote dispatch take the mutex only around state.
 #include "Peers/ProofServer/ProofServerImpl.h"
 
-#include "Peers/ProofServer/SafeFiles.h"
+#include "Imported/ComPanel/ComPanelFiles.h"
 
 #include <algorithm>
 
@@ -291,7 +291,7 @@ Status onPutFile(ProofServer::Impl& m, RequestContext& c)
         return Status::Refused;
     std::error_code ec;
     fs::create_directories(target->parent_path(), ec);
-    if (!writeFileAtomically(*target, content, c.error))
+    if (!companel::writeFileAtomically(*target, content, c.error))
         return Status::Error;
     return Status::Ok;
 }
@@ -305,7 +305,7 @@ Status onGetFile(ProofServer::Impl& m, RequestContext& c)
     }
     auto source = m.paths.resolve(serverPath);
     std::string error;
-    auto content = source ? readRegularFile(*source, companel::kMaxFieldBytes, error) : std::nullopt;
+    auto content = source ? companel::readRegularFile(*source, companel::kMaxFieldBytes, error) : std::nullopt;
     if (!content)
         return Status::Refused;
     c.out.str(*content);

@@ -4,7 +4,7 @@
 #include "Peers/ProofServer/ProofServerImpl.h"
 
 #include "Imported/ComPanel/ComPanel.h"
-#include "Peers/ProofServer/SafeFiles.h"
+#include "Imported/ComPanel/ComPanelFiles.h"
 
 #include <atomic>
 #include <cctype>
@@ -153,7 +153,7 @@ void backup(ProofServer::Impl& m, RemoteContext& rc)
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(m.paths.paper(), ec)) {
             std::string error;
-            auto content = readRegularFile(entry.path(), kMaxBackupBytes, error);
+            auto content = companel::readRegularFile(entry.path(), kMaxBackupBytes, error);
             if (!content)
                 continue; // folders and special files are no paper data
             text += "#file\t" + escapeField(entry.path().filename().string()) + "\t" + hexOf(*content) + "\n";
@@ -173,7 +173,7 @@ void backup(ProofServer::Impl& m, RemoteContext& rc)
     std::string name = "backup-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) + "-" +
                        std::to_string(++counter) + ".tsv";
     std::string error;
-    if (text.size() > kMaxBackupBytes || !writeFileAtomically(m.paths.backup() / name, text, error)) {
+    if (text.size() > kMaxBackupBytes || !companel::writeFileAtomically(m.paths.backup() / name, text, error)) {
         writeBlock(rc, b);
         return;
     }
@@ -194,7 +194,7 @@ void restore(ProofServer::Impl& m, RemoteContext& rc)
     b.result = -1;
     auto file = m.paths.resolve(boundedText(b.fileName, sizeof b.fileName));
     std::string error;
-    auto text = file ? readRegularFile(*file, kMaxBackupBytes, error) : std::nullopt;
+    auto text = file ? companel::readRegularFile(*file, kMaxBackupBytes, error) : std::nullopt;
     if (!text) {
         writeBlock(rc, b);
         return;
@@ -239,7 +239,7 @@ void restore(ProofServer::Impl& m, RemoteContext& rc)
     }
     bool ok = true;
     for (const auto& [name, content] : paperFiles)
-        ok = writeFileAtomically(m.paths.paper() / name, content, error) && ok;
+        ok = companel::writeFileAtomically(m.paths.paper() / name, content, error) && ok;
     if (what.tickets) {
         std::lock_guard<std::mutex> lk(m.mutex);
         std::istringstream in(*text);

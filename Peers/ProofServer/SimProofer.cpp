@@ -3,7 +3,7 @@
 // with Little CMS and adds a seeded per-printer offset and per-patch noise.
 #include "Peers/ProofServer/SimProofer.h"
 
-#include "Peers/ProofServer/SafeFiles.h"
+#include "Imported/ComPanel/ComPanelFiles.h"
 
 #include <lcms2.h>
 
@@ -119,7 +119,7 @@ std::vector<std::string> tokens(const std::string& line)
 
 bool readCgats(const fs::path& file, CgatsTable& out, std::string& error, size_t maxRows)
 {
-    auto text = readRegularFile(file, size_t(4) << 20, error);
+    auto text = companel::readRegularFile(file, size_t(4) << 20, error);
     return text && parseCgats(*text, file.string(), out, error, maxRows);
 }
 
@@ -266,7 +266,7 @@ void writeProfile(const fs::path& file)
     }
     cmsCloseProfile(p);
     std::string error;
-    if (!ok || !writeFileAtomically(file, bytes, error))
+    if (!ok || !companel::writeFileAtomically(file, bytes, error))
         throw std::runtime_error("cannot write the proofer profile '" + file.string() + "'" +
                                  (error.empty() ? "" : ": " + error));
 }
@@ -357,7 +357,7 @@ SimProofer::Measurement SimProofer::measure(const std::string& referenceFile, in
 {
     if (!referenceFile.empty()) {
         std::string error;
-        auto text = readRegularFile(referenceFile, size_t(4) << 20, error);
+        auto text = companel::readRegularFile(referenceFile, size_t(4) << 20, error);
         if (!text)
             throw std::runtime_error(error);
         return measureStrip(*text, referenceFile, printerId, jobId);

@@ -1,7 +1,7 @@
 // Snapshot plus synced journal: the store's changes survive a kill.
 #include "Peers/ProofServer/StoreJournal.h"
 
-#include "Peers/ProofServer/SafeFiles.h"
+#include "Imported/ComPanel/ComPanelFiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -50,7 +50,7 @@ void StoreJournal::open(TicketStore& store)
     uint64_t seq = 0;
     std::error_code ec;
     if (fs::exists(fs::symlink_status(snapshot_, ec))) {
-        auto text = readRegularFile(snapshot_, kMaxStoreFileBytes, error);
+        auto text = companel::readRegularFile(snapshot_, kMaxStoreFileBytes, error);
         if (!text)
             throw std::runtime_error(error);
         std::istringstream in(*text);
@@ -62,7 +62,7 @@ void StoreJournal::open(TicketStore& store)
         seq = snapshotSequence(*text);
     }
     if (fs::exists(fs::symlink_status(journal_, ec))) {
-        auto text = readRegularFile(journal_, kMaxStoreFileBytes, error);
+        auto text = companel::readRegularFile(journal_, kMaxStoreFileBytes, error);
         if (!text)
             throw std::runtime_error(error);
         // A record without its newline was never acknowledged.
@@ -75,7 +75,7 @@ void StoreJournal::open(TicketStore& store)
     }
     std::ostringstream dump;
     store.dump(dump);
-    if (!writeFileAtomically(snapshot_, "#seq\t" + std::to_string(seq) + "\n" + dump.str(), error))
+    if (!companel::writeFileAtomically(snapshot_, "#seq\t" + std::to_string(seq) + "\n" + dump.str(), error))
         throw std::runtime_error("cannot save the store: " + error);
     fd_ = openJournal(journal_);
     if (fd_ < 0 || ::ftruncate(fd_, 0) != 0 || ::fsync(fd_) != 0)
@@ -163,10 +163,10 @@ bool StoreJournal::compact(const std::string& snapshotText, uint64_t seq, std::s
     std::lock_guard<std::mutex> lk(fileMutex_);
     if (!flushLocked(error))
         return false;
-    if (!writeFileAtomically(snapshot_, "#seq\t" + std::to_string(seq) + "\n" + snapshotText, error))
+    if (!companel::writeFileAtomically(snapshot_, "#seq\t" + std::to_string(seq) + "\n" + snapshotText, error))
         return false;
     // Keep the records the snapshot does not hold yet.
-    auto text = readRegularFile(journal_, kMaxStoreFileBytes, error);
+    auto text = companel::readRegularFile(journal_, kMaxStoreFileBytes, error);
     if (!text)
         return false;
     std::string keep;
@@ -179,7 +179,7 @@ bool StoreJournal::compact(const std::string& snapshotText, uint64_t seq, std::s
             keep.append(*text, start, nl + 1 - start);
         start = nl + 1;
     }
-    if (!writeFileAtomically(journal_, keep, error))
+    if (!companel::writeFileAtomically(journal_, keep, error))
         return false;
     int fd = openJournal(journal_);
     if (fd < 0) {

@@ -15,6 +15,7 @@
 #include <netinet/in.h>
 #include <sstream>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -327,4 +328,30 @@ TEST(ProofServerAbuse, APositionFarPastAnArrayIsRefusedWithoutAllocating)
     EXPECT_TRUE(c.access->setParameter(c.h(), 1, 0, "Far/Array", 2, &v, 3));
     EXPECT_FALSE(fx.server->read(1, 0, "Far/Array", 2, 100000));
     EXPECT_TRUE(fx.server->read(1, 0, "Far/Array", 2, 3));
+}
+
+TEST(ProofServerAbuse, TheClientLibraryCopiesRegularFilesOnlyAndNeverThroughLinks)
+{
+    ServerFixture fx;
+    ClientSession c(fx.server->serverName());
+    ASSERT_TRUE(c.ok());
+    const auto& lib = clientLibrary();
+    fs::path local = makeTempDir("clientfiles");
+    ASSERT_EQ(::mkfifo((local / "fifo").c_str(), 0600), 0);
+    const std::string sources[] = {"/dev/zero", (local / "fifo").string(), local.string()};
+    for (const auto& source : sources) {
+        auto t0 = std::chrono::steady_clock::now();
+        EXPECT_NE(lib.putFile(c.block.session, source.c_str(), "$(PAPER)/x.icc"), 0) << source;
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2)) << source;
+    }
+    EXPECT_FALSE(fs::exists(fx.server->root() / "paper" / "x.icc"));
+
+    std::ofstream(fx.server->root() / "output" / "report.txt") << "report";
+    std::ofstream(local / "victim") << "untouched";
+    fs::create_symlink(local / "victim", local / "copy.txt.part");
+    ASSERT_EQ(lib.getFile(c.block.session, (local / "copy.txt").c_str(), "$(OUTPUT)/report.txt"), 0);
+    std::ifstream copy(local / "copy.txt"), victim(local / "victim");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>()), "report");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>()), "untouched");
+    fs::remove_all(local);
 }

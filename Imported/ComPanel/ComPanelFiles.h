@@ -1,6 +1,6 @@
-// File work of the simulated server that must not lose or expose data:
-// whole-or-nothing writes through an exclusively created temporary file,
-// and bounded reads of regular files only.
+// File work that must not lose or expose data, shared by the client library
+// and the simulated server: whole-or-nothing writes through an exclusively
+// created temporary file, and bounded reads of regular files only.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace proofsim {
+namespace companel {
 
 // Writes data to a new temporary file beside target (created exclusively,
 // never through a link), flushes it to disk and renames it over target.
@@ -24,4 +24,4 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& file, si
 // Syncs a folder, so a rename inside it survives a crash.
 bool syncFolder(const std::filesystem::path& folder);
 
-} // namespace proofsim
+} // namespace companel

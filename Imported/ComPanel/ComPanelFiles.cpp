@@ -1,5 +1,8 @@
 // Checked, whole-or-nothing file writes and bounded reads of regular files.
-#include "Peers/ProofServer/SafeFiles.h"
+#include "Imported/ComPanel/ComPanelFiles.h"
+
+#include <algorithm>
+#include <cstdio>
 
 #include <cerrno>
 #include <cstring>
@@ -10,7 +13,7 @@
 
 namespace fs = std::filesystem;
 
-namespace proofsim {
+namespace companel {
 
 namespace {
 
@@ -28,7 +31,7 @@ int createTemporary(const fs::path& target, fs::path& tmp, std::string& error)
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(rng()));
         tmp = target.parent_path() / ("." + target.filename().string() + suffix);
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST) {
@@ -77,9 +80,6 @@ bool writeFileAtomically(const fs::path& target, std::string_view data, std::str
         p += w;
         left -= static_cast<size_t>(w);
     }
-    // Readable as files of this kind usually are; the creation was private.
-    if (::fchmod(fd, 0644) != 0)
-        return fail(reason("cannot set the mode of", tmp, errno));
     if (::fsync(fd) != 0)
         return fail(reason("cannot flush", tmp, errno));
     int closed = ::close(fd);
@@ -143,4 +143,4 @@ std::optional<std::string> readRegularFile(const fs::path& file, size_t maxBytes
     return out;
 }
 
-} // namespace proofsim
+} // namespace companel
