@@ -376,25 +376,41 @@ bool ProofServer::Impl::abortJob(int32_t id)
     return true;
 }
 
+namespace {
+// File work a handler asked for while holding the lock, run by the same
+// thread once it let go (before its reply goes out).
+thread_local std::vector<std::function<void()>> deferredFileWork;
+} // namespace
+
+void ProofServer::Impl::runDeferredFileWork()
+{
+    std::vector<std::function<void()>> work;
+    work.swap(deferredFileWork);
+    for (auto& w : work)
+        w();
+}
+
 bool ProofServer::Impl::deleteJob(int32_t id)
 {
     if (!store.exists(3, id))
         return false;
     jobs.erase(id);
-    std::error_code ec;
-    std::string prefix = std::to_string(id) + "_";
-    for (auto& dir : fs::directory_iterator(paths.output(), ec)) {
-        for (auto& f : fs::directory_iterator(dir.path(), ec)) {
-            std::string name = f.path().filename().string();
-            if (name.rfind(prefix, 0) == 0 || name == std::to_string(id) + ".tsv")
-                fs::remove(f.path(), ec);
+    std::optional<std::string> pattern = textKey(3, id, "Output/Preview/Filename");
+    int pages = std::clamp(intKey(3, id, "Input/PageCount").value_or(1), 1, 16);
+    deferredFileWork.push_back([output = paths.output(), preview = paths.preview(), id, pattern, pages] {
+        std::error_code ec;
+        std::string prefix = std::to_string(id) + "_";
+        for (auto& dir : fs::directory_iterator(output, ec)) {
+            for (auto& f : fs::directory_iterator(dir.path(), ec)) {
+                std::string name = f.path().filename().string();
+                if (name.rfind(prefix, 0) == 0 || name == std::to_string(id) + ".tsv")
+                    fs::remove(f.path(), ec);
+            }
         }
-    }
-    if (auto pattern = textKey(3, id, "Output/Preview/Filename")) {
-        int pages = std::clamp(intKey(3, id, "Input/PageCount").value_or(1), 1, 16);
-        for (int page = 1; page <= pages; ++page)
-            fs::remove(paths.preview() / previewName(*pattern, page), ec);
-    }
+        if (pattern)
+            for (int page = 1; page <= pages; ++page)
+                fs::remove(preview / previewName(*pattern, page), ec);
+    });
     store.remove(3, id);
     notifyOperation(3, id, COMPANEL_OP_DELETE);
     return true;

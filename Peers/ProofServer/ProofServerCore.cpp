@@ -355,6 +355,7 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
                     lk.lock();
                 after = changesRecorded();
             }
+            runDeferredFileWork();
             // What a reply acknowledges is on disk first.
             std::string saveError;
             if (after > before && !commitChanges(after, saveError)) {

@@ -166,7 +166,10 @@ struct ProofServer::Impl {
     bool stepJobOnce(int32_t id);
     void endJob(Job& job, int32_t status);
     bool abortJob(int32_t id);
+    // Removes the job at once; its files go once the caller let go of the
+    // lock (runDeferredFileWork).
     bool deleteJob(int32_t id);
+    static void runDeferredFileWork();
     FileWork recogniseWork(Job& job);
     FileWork previewWork(Job& job);
     FileWork outputWork(Job& job);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <dirent.h>
@@ -142,12 +143,22 @@ TEST(ProofServerAbuse, ThousandsOfSessionsLeaveNoDescriptorsBehind)
 {
     LimitedServer fx(64, 5000, 5000);
     const int before = openDescriptors();
-    for (int i = 0; i < 3000; ++i) {
-        int fd = connectTo(fx.server->port());
-        ASSERT_GE(fd, 0) << "session " << i;
-        ASSERT_EQ(call(fd, 1, "ticket.ids", companel::WireWriter().i32(0)), -1) << "session " << i;
-        ::close(fd);
-    }
+    // A few clients side by side, each opening and ending sessions in turn.
+    std::atomic<int> failed{0};
+    std::vector<std::thread> clients;
+    for (int t = 0; t < 6; ++t)
+        clients.emplace_back([&] {
+            for (int i = 0; i < 340; ++i) {
+                int fd = connectTo(fx.server->port());
+                if (fd < 0 || call(fd, 1, "ticket.ids", companel::WireWriter().i32(0)) != -1)
+                    ++failed;
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+    for (auto& t : clients)
+        t.join();
+    EXPECT_EQ(failed.load(), 0);
     ASSERT_TRUE(waitUntil([&] { return fx.server->connectionCount() == 0; }));
     // The last finished session threads are reaped at the next accept.
     int fd = connectTo(fx.server->port());
@@ -241,14 +252,15 @@ TEST(ProofServerAbuse, RefusedLoginsKeepNoClientNamesAndTheJournalIsCappedInByte
     EXPECT_EQ(journal[0], "login 1 -1 refused");
     EXPECT_LT(journal[1].size(), 200u) << "client names are cut to the login block's field";
 
-    // One multi-write of many keys with long names: the journal keeps the
-    // newest lines within its byte budget.
+    // One multi-write of many keys with long names (to a ticket that does not
+    // exist, so only the journal grows): it keeps the newest lines within its
+    // byte budget.
     companel::WireWriter many;
     const int n = 20000;
-    many.i32(1).i32(0).u32(n);
+    many.i32(1).i32(999).u32(n);
     for (int i = 0; i < n; ++i)
         many.str("K" + std::to_string(i) + std::string(400, 'k')).i32(-1).i32(2).i32(i);
-    EXPECT_EQ(call(fd, 3, "ticket.setmulti", many), 0);
+    EXPECT_EQ(call(fd, 3, "ticket.setmulti", many), 1);
     journal = fx.server->journal();
     size_t bytes = 0;
     for (const auto& line : journal) {
@@ -257,7 +269,7 @@ TEST(ProofServerAbuse, RefusedLoginsKeepNoClientNamesAndTheJournalIsCappedInByte
     }
     EXPECT_LE(bytes, ProofServer::kMaxJournalBytes);
     ASSERT_FALSE(journal.empty());
-    EXPECT_EQ(journal.back().rfind("ticket.setmulti 1 0 K" + std::to_string(n - 1), 0), 0u);
+    EXPECT_EQ(journal.back().rfind("ticket.setmulti 1 999 K" + std::to_string(n - 1), 0), 0u);
     ::close(fd);
 }
 
