@@ -96,40 +96,6 @@ bool parseComponents(const std::string& text, Components& out)
     return true;
 }
 
-std::string hexOf(const std::string& bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char ch : bytes) {
-        out += digits[ch >> 4];
-        out += digits[ch & 15];
-    }
-    return out;
-}
-
-bool fromHex(const std::string& text, std::string& out)
-{
-    if (text.size() % 2)
-        return false;
-    out.clear();
-    for (size_t i = 0; i < text.size(); i += 2) {
-        int v = 0;
-        for (size_t k = 0; k < 2; ++k) {
-            char ch = text[i + k];
-            v <<= 4;
-            if (ch >= '0' && ch <= '9')
-                v |= ch - '0';
-            else if (ch >= 'a' && ch <= 'f')
-                v |= ch - 'a' + 10;
-            else
-                return false;
-        }
-        out += static_cast<char>(v);
-    }
-    return true;
-}
-
 // A backup is fetched whole through one frame field.
 constexpr size_t kMaxBackupBytes = companel::kMaxFieldBytes;
 
@@ -156,7 +122,7 @@ void backup(ProofServer::Impl& m, RemoteContext& rc)
             auto content = companel::readRegularFile(entry.path(), kMaxBackupBytes, error);
             if (!content)
                 continue; // folders and special files are no paper data
-            text += "#file\t" + escapeField(entry.path().filename().string()) + "\t" + hexOf(*content) + "\n";
+            text += "#file\t" + escapeField(entry.path().filename().string()) + "\t" + hexField(*content) + "\n";
             if (text.size() > kMaxBackupBytes)
                 break;
         }
@@ -215,7 +181,7 @@ void restore(ProofServer::Impl& m, RemoteContext& rc)
             } else if (line.rfind("#file\t", 0) == 0) {
                 auto tab = line.find('\t', 6);
                 std::string content;
-                if (tab == std::string::npos || !fromHex(line.substr(tab + 1), content))
+                if (tab == std::string::npos || !unhexField(line.substr(tab + 1), content))
                     throw DumpError("bad file entry");
                 paperFiles.emplace_back(safeFileName(unescapeField(line.substr(6, tab - 6))), std::move(content));
             }

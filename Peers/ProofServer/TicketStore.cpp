@@ -38,36 +38,6 @@ bool convert(WireValue& v, int32_t kind)
     return true;
 }
 
-std::string hex(const std::string& s)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : s) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-bool unhex(const std::string& s, std::string& out)
-{
-    if (s.size() % 2)
-        return false;
-    out.clear();
-    for (size_t i = 0; i < s.size(); i += 2) {
-        int v = 0;
-        for (size_t k = 0; k < 2; ++k) {
-            char c = s[i + k];
-            v <<= 4;
-            if (c >= '0' && c <= '9') v |= c - '0';
-            else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
-            else return false;
-        }
-        out += static_cast<char>(v);
-    }
-    return true;
-}
-
 std::vector<std::string> splitTabs(const std::string& line)
 {
     std::vector<std::string> f;
@@ -96,6 +66,36 @@ bool toInt(const std::string& s, int32_t& out)
 }
 
 } // namespace
+
+std::string hexField(const std::string& s)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+bool unhexField(const std::string& s, std::string& out)
+{
+    if (s.size() % 2)
+        return false;
+    out.clear();
+    for (size_t i = 0; i < s.size(); i += 2) {
+        int v = 0;
+        for (size_t k = 0; k < 2; ++k) {
+            char c = s[i + k];
+            v <<= 4;
+            if (c >= '0' && c <= '9') v |= c - '0';
+            else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
+            else return false;
+        }
+        out += static_cast<char>(v);
+    }
+    return true;
+}
 
 std::string escapeField(const std::string& s)
 {
@@ -145,7 +145,7 @@ std::string formatElementValue(const WireValue& v)
     }
     if (v.kind == 4)
         return escapeField(v.s);
-    return hex(v.s);
+    return hexField(v.s);
 }
 
 bool TicketStore::exists(int32_t type, int32_t id) const { return tickets_.count({type, id}) != 0; }
@@ -325,7 +325,7 @@ WireValue parseValue(int32_t kind, const std::string& text)
             throw DumpError("bad double '" + text + "'");
     } else if (kind == 4) {
         v.s = unescapeField(text);
-    } else if (!unhex(text, v.s)) {
+    } else if (!unhexField(text, v.s)) {
         throw DumpError("bad hex value");
     }
     return v;

@@ -121,5 +121,8 @@ private:
 std::string escapeField(const std::string& s);
 std::string unescapeField(const std::string& s);
 std::string formatElementValue(const WireValue& v);
+// Opaque bytes as lower-case hex digits, and back (false on a bad digit).
+std::string hexField(const std::string& s);
+bool unhexField(const std::string& s, std::string& out);
 
 } // namespace proofsim

@@ -104,30 +104,16 @@ bool waitUntil(const std::function<bool()>& done, int ms = 5000)
     return done();
 }
 
-struct LimitedServer {
+// A server with a small connection cap and short deadlines.
+struct LimitedServer : ServerFixture {
     explicit LimitedServer(size_t maxSessions = 8, int loginMs = 400, int frameMs = 400)
+        : ServerFixture(true, [=](ServerConfig& c) {
+              c.maxSessions = maxSessions;
+              c.loginTimeout = std::chrono::milliseconds(loginMs);
+              c.frameTimeout = std::chrono::milliseconds(frameMs);
+          })
     {
-        root = makeTempDir("limits");
-        ServerConfig c;
-        c.root = root;
-        c.loginUser = kUser;
-        c.loginDigest = kDigest;
-        c.manualJobs = true;
-        c.maxSessions = maxSessions;
-        c.loginTimeout = std::chrono::milliseconds(loginMs);
-        c.frameTimeout = std::chrono::milliseconds(frameMs);
-        server = std::make_unique<ProofServer>(c);
-        server->start();
     }
-    ~LimitedServer()
-    {
-        server->stop();
-        server.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
-    std::unique_ptr<ProofServer> server;
 };
 
 companel::WireWriter loginArgs(const std::string& client = "abuse")
