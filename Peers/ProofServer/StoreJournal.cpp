@@ -46,6 +46,8 @@ StoreJournal::~StoreJournal()
 
 void StoreJournal::open(TicketStore& store)
 {
+    // Loading is no change to record, and an earlier journal may be gone.
+    store.setRecorder(nullptr);
     std::string error;
     uint64_t seq = 0;
     std::error_code ec;

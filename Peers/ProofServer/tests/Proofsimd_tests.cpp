@@ -374,13 +374,15 @@ TEST(Proofsimd, RunningOutOfDescriptorsIsWaitedOut)
     for (int fd : held)
         ::close(fd);
     // The server takes connections again once descriptors are free.
+    setenv("COMPANEL_TIMEOUT_MS", "1000", 1);
     bool served = false;
-    for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+    for (int attempt = 0; attempt < 5 && !served; ++attempt) {
         ClientSession s(name);
         served = s.ok();
         if (!served)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    unsetenv("COMPANEL_TIMEOUT_MS");
     EXPECT_TRUE(served);
     kill(c.pid, SIGTERM);
     EXPECT_EQ(waitExit(c), 0);
