@@ -148,7 +148,7 @@ TEST(ChildrenModel, DividesTheDeepProgressByWeight)
     };
     // Record where each collection's share starts and ends on the root's scale.
     std::vector<double> values;
-    deep.valueSet.connect([&](double v) { values.push_back(v); });
+    deep.connectValueSet([&](double v) { values.push_back(v); });
     root->loadChildren(true, nullptr, &deep);
     EXPECT_EQ(root->synchronizations, 1);
     for (auto& c : collections) {

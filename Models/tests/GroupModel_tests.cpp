@@ -108,7 +108,7 @@ TEST(GroupModel, FilteredGroupDividesItsProgress)
     ColorObjectFilteredGroupModel group(source, "Title");
     Progress progress;
     std::vector<double> values;
-    progress.valueSet.connect([&](double v) { values.push_back(v); });
+    progress.connectValueSet([&](double v) { values.push_back(v); });
     group.loadChildren(true, &progress, nullptr);
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(values.back(), 100.0);
@@ -145,7 +145,7 @@ TEST(GroupModel, NextGenerationGivesEachChildAShareOfTheRest)
     ColorObjectNextGenerationGroupModel all(books, "ALL");
     Progress progress;
     std::vector<double> values;
-    progress.valueSet.connect([&](double v) { values.push_back(v); });
+    progress.connectValueSet([&](double v) { values.push_back(v); });
     all.loadChildren(true, &progress, nullptr);
     for (double expected : {25.0, 50.0, 75.0, 100.0})
         EXPECT_TRUE(std::any_of(values.begin(), values.end(), [&](double v) { return std::abs(v - expected) < 1e-9; }))
