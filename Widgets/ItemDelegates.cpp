@@ -1,6 +1,7 @@
 // Painting and editing of list and tree cells.
 #include "Widgets/ItemDelegates.h"
 
+#include "Widgets/BorderLines.h"
 #include "Widgets/ColumnDelegate.h"
 #include "Widgets/ItemQtModelBase.h"
 #include "Widgets/ListQtModel.h"
@@ -188,21 +189,7 @@ void BaseItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 void BaseItemDelegate::paintLines(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const
 {
-    const int lines = index.data(BorderLinesRole).toInt();
-    if (lines == 0)
-        return;
-    const QRect& r = option.rect;
-    painter->save();
-    painter->setPen(gridLineColor());
-    if (lines & 1)
-        painter->drawLine(r.topLeft(), r.topRight());
-    if (lines & 2)
-        painter->drawLine(r.bottomLeft(), r.bottomRight());
-    if (lines & 4)
-        painter->drawLine(r.topLeft(), r.bottomLeft());
-    if (lines & 8)
-        painter->drawLine(r.topRight(), r.bottomRight());
-    painter->restore();
+    drawBorderLines(painter, option.rect, index.data(BorderLinesRole).toInt());
 }
 
 QSize BaseItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -2,7 +2,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 list(APPEND WIDGETS_SOURCES
   ItemLists.cpp ItemGrouper.cpp ColumnDelegate.cpp ItemQtModelBase.cpp ListQtModel.cpp SortFilterProxyQtModel.cpp
-  ExtendedHeaderView.cpp RevertingLineEdit.cpp ItemLabelTextEdit.cpp ItemDelegates.cpp
+  ExtendedHeaderView.cpp RevertingLineEdit.cpp ItemLabelTextEdit.cpp ItemDelegates.cpp BorderLines.cpp
 )
 list(APPEND WIDGETS_TEST_SOURCES
   tests/ItemLists_tests.cpp tests/ColumnDelegate_tests.cpp tests/ListQtModel_tests.cpp

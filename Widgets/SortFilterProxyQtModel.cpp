@@ -2,6 +2,7 @@
 // below a list's last row.
 #include "Widgets/SortFilterProxyQtModel.h"
 
+#include "Widgets/BorderLines.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/Style.h"
 
@@ -338,15 +339,5 @@ LinesFillDelegate::LinesFillDelegate(QAbstractItemView* view, int lines)
 void LinesFillDelegate::paint(QPainter* painter, const QRect& rect, int row, int column)
 {
     FillDelegate::paint(painter, rect, row, column);
-    if (lines == 0)
-        return;
-    painter->setPen(gridLineColor());
-    if (lines & 1)
-        painter->drawLine(rect.topLeft(), rect.topRight());
-    if (lines & 2)
-        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    if (lines & 4)
-        painter->drawLine(rect.topLeft(), rect.bottomLeft());
-    if (lines & 8)
-        painter->drawLine(rect.topRight(), rect.bottomRight());
+    drawBorderLines(painter, rect, lines);
 }
