@@ -1,0 +1,179 @@
+// Column descriptions: defaults, cell flags and data, and the sort comparison
+// that keeps the groups of a grouped list together.
+#include "Widgets/ColumnDelegate.h"
+
+#include "Widgets/ListQtModel.h"
+#include "Widgets/Style.h"
+
+ColumnDelegate::ColumnDelegate() = default;
+
+ColumnDelegate::~ColumnDelegate() = default;
+
+void ColumnDelegate::flags(const QModelIndex& index, Qt::ItemFlags& flags) const
+{
+    if (!index.isValid())
+        return;
+    if (!selectable_)
+        flags &= ~Qt::ItemIsSelectable;
+    if (editable_)
+        flags |= Qt::ItemIsEditable;
+    if (!enabled_)
+        flags &= ~Qt::ItemIsEnabled;
+    if (dragEnabled_)
+        flags |= Qt::ItemIsDragEnabled;
+    if (userCheckable_)
+        flags |= Qt::ItemIsUserCheckable;
+}
+
+QVariant ColumnDelegate::headerData(int role) const
+{
+    if (role == Qt::DisplayRole)
+        return title_;
+    if (role == Qt::TextAlignmentRole)
+        return alignment_;
+    return QVariant();
+}
+
+bool ColumnDelegate::setData(QAbstractItemModel*, const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role == Qt::CheckStateRole)
+        return checkStateSetter_ ? checkStateSetter_(index, value) : false;
+    if (role == Qt::EditRole)
+        return dataSetter_ ? dataSetter_(index, value) : false;
+    return false;
+}
+
+QAbstractItemDelegate* ColumnDelegate::createItemDelegate(QWidget*)
+{
+    return nullptr;
+}
+
+bool ColumnDelegate::isGroupColumn() const
+{
+    return false;
+}
+
+int ColumnDelegate::lessThan(const QModelIndex& left, const QModelIndex& right, int groupOrder, int sortOrder) const
+{
+    const auto* model = dynamic_cast<const ListQtModel*>(left.model());
+    if (!listModels.empty() && model && model->isGrouped()) {
+        const auto* groupColumn = dynamic_cast<const GroupColumnDelegate*>(model->groupColumn().get());
+        int cmp = 0;
+        if (groupColumn)
+            cmp = groupColumn->compareGroups(left, right);
+        else
+            cmp = QString::compare(left.data(GroupTitleRole).toString(), right.data(GroupTitleRole).toString(),
+                                   Qt::CaseInsensitive);
+        if (cmp < 0)
+            return groupOrder == sortOrder ? 1 : 0;
+        if (cmp > 0)
+            return groupOrder == sortOrder ? 0 : 1;
+    }
+    return compare(left, right);
+}
+
+int ColumnDelegate::editTriggers() const
+{
+    return editTriggers_;
+}
+
+std::vector<HotSpotInfo> ColumnDelegate::clickAreas(const QModelIndex&) const
+{
+    return clickAreas_;
+}
+
+QVariant ColumnDelegate::defaultData(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::BackgroundRole && backgroundBrush_.style() != Qt::NoBrush)
+        return backgroundBrush_;
+    if (role == Qt::ForegroundRole && foregroundColor_.isValid())
+        return QBrush(foregroundColor_);
+    return QVariant();
+}
+
+int ColumnDelegate::compare(const QModelIndex&, const QModelIndex&) const
+{
+    return -1;
+}
+
+GroupColumnDelegate::GroupColumnDelegate()
+{
+    setWidth(defaultColumnWidth());
+    setSelectable(true);
+    setTitle(translate("GROUP"));
+    // A transparent pixmap indents the title to where a pixmap would end.
+    QPixmap indent(16, 16);
+    indent.fill(Qt::transparent);
+    setHeaderPixmap(indent, 4, false);
+}
+
+bool GroupColumnDelegate::isGroupColumn() const
+{
+    return true;
+}
+
+int GroupColumnDelegate::lessThan(const QModelIndex& left, const QModelIndex& right, int, int) const
+{
+    return compareGroups(left, right) < 0 ? 1 : 0;
+}
+
+QVariant GroupColumnDelegate::defaultData(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return (index.data(GroupFlagsRole).toInt() & GroupFirstRow) ? index.data(GroupTitleRole).toString() : QString("");
+    if (role == Qt::BackgroundRole)
+        return QBrush(Qt::white);
+    return QVariant();
+}
+
+int GroupColumnDelegate::compareGroups(const QModelIndex& left, const QModelIndex& right) const
+{
+    return QString::compare(left.data(GroupTitleRole).toString(), right.data(GroupTitleRole).toString(),
+                            Qt::CaseInsensitive);
+}
+
+QVariant ColumnDelegate::data(const QModelIndex& index, int role) const
+{
+    if (dataGetter_) {
+        QVariant value = dataGetter_(index, role);
+        if (value.isValid())
+            return value;
+    }
+    return defaultData(index, role);
+}
+
+void ColumnDelegate::notifyModels()
+{
+    // A model may detach itself while it repaints: walk a copy.
+    const std::set<ListQtModel*> models = listModels;
+    for (ListQtModel* model : models)
+        if (listModels.count(model))
+            model->onColumnChanged(this);
+}
+
+void ColumnDelegate::attachListModel(ListQtModel* model)
+{
+    listModels.insert(model);
+}
+
+void ColumnDelegate::detachListModel(ListQtModel* model)
+{
+    listModels.erase(model);
+}
+
+void ColumnDelegate::setWidth(int width)
+{
+    width_ = width;
+    widthChanged(width);
+}
+
+void ColumnDelegate::setHeaderPixmap(const QPixmap& pixmap, int margin, bool rightAligned)
+{
+    headerPixmap_ = pixmap;
+    headerPixmapMargin_ = margin;
+    headerPixmapRightAligned_ = rightAligned;
+}

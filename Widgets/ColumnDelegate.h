@@ -1,0 +1,159 @@
+// The description of one column of a list or tree model: header, width,
+// cell flags, edit rules, click areas, where cell data come from and where
+// edits go, and how two rows compare when the list is sorted by it.
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QModelIndex>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QVariant>
+
+#include <boost/function.hpp>
+#include <boost/signals2/signal.hpp>
+
+#include <set>
+#include <string>
+#include <vector>
+
+class ListQtModel;
+class QAbstractItemDelegate;
+class QAbstractItemModel;
+class QWidget;
+
+// One clickable area of a cell; a null rect is the whole cell. Kind 0 shows
+// the pointing-hand cursor over the area.
+struct HotSpotInfo
+{
+    HotSpotInfo() = default;
+    HotSpotInfo(int kind, const QRect& rect, int id)
+        : kind(kind)
+        , rect(rect)
+        , id(id)
+    {
+    }
+
+    int kind = 1;
+    QRect rect;
+    int id = 0;
+};
+
+class ColumnDelegate
+{
+public:
+    using DataSetter = boost::function<bool(const QModelIndex&, const QVariant&)>;
+    using EditValidator = boost::function<int(const QModelIndex&, const QVariant&)>;
+    using DataGetter = boost::function<QVariant(const QModelIndex&, int role)>;
+
+    boost::signals2::signal<void(int width)> widthChanged;
+    boost::signals2::signal<void(const QModelIndex&)> editCancelled;
+
+    ColumnDelegate();
+    virtual ~ColumnDelegate();
+    ColumnDelegate(const ColumnDelegate&) = delete;
+    ColumnDelegate& operator=(const ColumnDelegate&) = delete;
+
+    virtual void flags(const QModelIndex& index, Qt::ItemFlags& flags) const;
+    virtual QVariant headerData(int role) const;
+    virtual bool setData(QAbstractItemModel* model, const QModelIndex& index, const QVariant& value, int role);
+    // The view owns the delegate it gets; null keeps the view's default.
+    virtual QAbstractItemDelegate* createItemDelegate(QWidget* view);
+    virtual bool isGroupColumn() const;
+    // 1 left sorts first, 0 it does not, -1 undecided (the proxy compares
+    // the sort-role data).
+    virtual int lessThan(const QModelIndex& left, const QModelIndex& right, int groupOrder, int sortOrder) const;
+    virtual int editTriggers() const;
+    virtual std::vector<HotSpotInfo> clickAreas(const QModelIndex& index) const;
+    virtual QVariant defaultData(const QModelIndex& index, int role) const;
+    virtual int compare(const QModelIndex& left, const QModelIndex& right) const;
+
+    QVariant data(const QModelIndex& index, int role) const;
+    void notifyModels();
+    void attachListModel(ListQtModel* model);
+    void detachListModel(ListQtModel* model);
+
+    void setWidth(int width);
+    int width() const { return width_; }
+    void setResizeMode(int mode) { resizeMode_ = mode; }
+    int resizeMode() const { return resizeMode_; }
+    void setEditable(bool on) { editable_ = on; }
+    bool isEditable() const { return editable_; }
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+    void setSelectable(bool on) { selectable_ = on; }
+    bool isSelectable() const { return selectable_; }
+    void setDragEnabled(bool on) { dragEnabled_ = on; }
+    bool isDragEnabled() const { return dragEnabled_; }
+    void setUserCheckable(bool on) { userCheckable_ = on; }
+    bool isUserCheckable() const { return userCheckable_; }
+    void setToolTip(const QString& text) { toolTip_ = text; }
+    QString toolTip() const { return toolTip_; }
+    void setHeaderPixmap(const QPixmap& pixmap, int margin, bool rightAligned);
+    QPixmap headerPixmap() const { return headerPixmap_; }
+    int headerPixmapMargin() const { return headerPixmapMargin_; }
+    bool isHeaderPixmapRightAligned() const { return headerPixmapRightAligned_; }
+    void setTitle(const QString& title) { title_ = title; }
+    QString title() const { return title_; }
+    void setAlignment(int alignment) { alignment_ = alignment; }
+    int alignment() const { return alignment_; }
+    void setIdentifier(const std::string& identifier) { identifier_ = identifier; }
+    std::string identifier() const { return identifier_; }
+    void setForegroundColor(const QColor& color) { foregroundColor_ = color; }
+    QColor foregroundColor() const { return foregroundColor_; }
+    void setClickAreas(const std::vector<HotSpotInfo>& areas) { clickAreas_ = areas; }
+    void setBackgroundBrush(const QBrush& brush) { backgroundBrush_ = brush; }
+    QBrush backgroundBrush() const { return backgroundBrush_; }
+    void setEditTriggers(int triggers) { editTriggers_ = triggers; }
+    void setDataSetter(const DataSetter& f) { dataSetter_ = f; }
+    DataSetter dataSetter() const { return dataSetter_; }
+    void setEditValidator(const EditValidator& f) { editValidator_ = f; }
+    EditValidator editValidator() const { return editValidator_; }
+    void setCheckStateSetter(const DataSetter& f) { checkStateSetter_ = f; }
+    DataSetter checkStateSetter() const { return checkStateSetter_; }
+    void setCheckStateConfirmer(const DataSetter& f) { checkStateConfirmer_ = f; }
+    DataSetter checkStateConfirmer() const { return checkStateConfirmer_; }
+    void setDataGetter(const DataGetter& f) { dataGetter_ = f; }
+    DataGetter dataGetter() const { return dataGetter_; }
+
+private:
+    int width_ = 150;
+    int resizeMode_ = 0;
+    bool editable_ = false;
+    bool enabled_ = true;
+    bool selectable_ = true;
+    bool dragEnabled_ = false;
+    bool userCheckable_ = false;
+    QString toolTip_;
+    QPixmap headerPixmap_;
+    int headerPixmapMargin_ = 4;
+    bool headerPixmapRightAligned_ = false;
+    QString title_;
+    int alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    std::string identifier_;
+    QColor foregroundColor_;
+    std::vector<HotSpotInfo> clickAreas_;
+    QBrush backgroundBrush_;
+    std::set<ListQtModel*> listModels;
+    int editTriggers_ = 2;
+    DataSetter dataSetter_;
+    EditValidator editValidator_;
+    DataSetter checkStateSetter_;
+    DataSetter checkStateConfirmer_;
+    DataGetter dataGetter_;
+};
+
+// The column that shows the group titles of a grouped list and orders the
+// groups.
+class GroupColumnDelegate : public ColumnDelegate
+{
+public:
+    GroupColumnDelegate();
+
+    bool isGroupColumn() const override;
+    int lessThan(const QModelIndex& left, const QModelIndex& right, int groupOrder, int sortOrder) const override;
+    QVariant defaultData(const QModelIndex& index, int role) const override;
+    // Negative, 0 or positive: the rows' group titles, ignoring case.
+    virtual int compareGroups(const QModelIndex& left, const QModelIndex& right) const;
+};

@@ -1,0 +1,412 @@
+// Painting and editing of list and tree cells.
+#include "Widgets/ItemDelegates.h"
+
+#include "Widgets/BorderLines.h"
+#include "Widgets/ColumnDelegate.h"
+#include "Widgets/ItemQtModelBase.h"
+#include "Widgets/ListQtModel.h"
+#include "Widgets/RevertingLineEdit.h"
+#include "Widgets/Style.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+ItemQtModelBase* switchesOf(const QModelIndex& index)
+{
+    return dynamic_cast<ItemQtModelBase*>(const_cast<QAbstractItemModel*>(index.model()));
+}
+
+int centredOffset(int extent, int size)
+{
+    return static_cast<int>(extent / 2.0 - size / 2.0);
+}
+
+} // namespace
+
+StyledItemDelegate::StyledItemDelegate(QAbstractItemView* owner)
+    : QStyledItemDelegate(owner)
+    , owner_(owner)
+{
+}
+
+StyledItemDelegate::~StyledItemDelegate() = default;
+
+void StyledItemDelegate::setRepaintTimer(bool on, int intervalMs)
+{
+    repaintTimer.reset();
+    if (!on)
+        return;
+    repaintTimer = std::make_unique<QTimer>();
+    QObject::connect(repaintTimer.get(), &QTimer::timeout, this, [this] { repaintTick(); });
+    repaintTimer->start(intervalMs);
+}
+
+void StyledItemDelegate::onRepaintTick()
+{
+}
+
+void StyledItemDelegate::repaintTick()
+{
+    QAbstractItemModel* model = owner_ ? owner_->model() : nullptr;
+    if (!owner_->isVisible() || !model || model->rowCount() < 1 || model->columnCount() < 1)
+        return;
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (owner_->itemDelegateForColumn(c) == this) {
+            column = c;
+            break;
+        }
+    }
+    if (column < 0)
+        return;
+    onRepaintTick();
+    const QRect area = owner_->viewport()->rect();
+    QModelIndex first = owner_->indexAt(area.topLeft() + QPoint(1, 1));
+    if (!first.isValid())
+        first = model->index(0, 0);
+    QModelIndex last = owner_->indexAt(area.bottomRight() - QPoint(1, 1));
+    if (!last.isValid())
+        last = model->index(model->rowCount() - 1, model->columnCount() - 1);
+    if (column < first.column() || column > last.column())
+        return;
+    const QRect top = owner_->visualRect(model->index(first.row(), column));
+    const QRect bottom = owner_->visualRect(model->index(last.row(), column));
+    owner_->viewport()->update(QRect(top.topLeft(), QPoint(top.right(), bottom.bottom() - 1)));
+}
+
+void StyledItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem copy(option);
+    if (hideFocusRect_)
+        copy.state &= ~QStyle::State_HasFocus;
+    QStyledItemDelegate::paint(painter, copy, index);
+}
+
+QWidget* StyledItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return new RevertingLineEdit(parent);
+}
+
+bool StyledItemDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (!editor || (commitOnClose_ && moveOnTab_))
+        return QStyledItemDelegate::eventFilter(object, event);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            if (commitOnClose_)
+                Q_EMIT commitData(editor);
+            const EndEditHint hint =
+                !moveOnTab_ ? NoHint : (key == Qt::Key_Tab ? EditNextItem : EditPreviousItem);
+            Q_EMIT closeEditor(editor, hint);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+    if (event->type() == QEvent::FocusOut || (event->type() == QEvent::Hide && editor->isWindow())) {
+        QWidget* focus = QApplication::focusWidget();
+        if (editor->isActiveWindow() && focus == editor)
+            return QStyledItemDelegate::eventFilter(object, event);
+        for (QWidget* w = focus; w; w = w->parentWidget())
+            if (w == editor)
+                return false;
+        if (commitOnClose_)
+            Q_EMIT commitData(editor);
+        Q_EMIT closeEditor(editor, NoHint);
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void StyledItemDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    if (ItemQtModelBase* model = switchesOf(index)) {
+        model->setSuppressText(true);
+        StyledItemDelegate::paint(painter, option, index);
+        model->setSuppressText(false);
+        return;
+    }
+    painter->fillRect(option.rect, backgroundBrush(option, index));
+}
+
+void StyledItemDelegate::paintInRect(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                                     const QRect& rect) const
+{
+    QStyleOptionViewItem copy(option);
+    copy.rect = rect;
+    StyledItemDelegate::paint(painter, copy, index);
+}
+
+QBrush StyledItemDelegate::backgroundBrush(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const bool selected = option.state & QStyle::State_Selected;
+    if (!selected) {
+        QStyleOptionViewItem filled(option);
+        initStyleOption(&filled, index);
+        if (filled.backgroundBrush.style() != Qt::NoBrush)
+            return filled.backgroundBrush;
+    }
+    QPalette::ColorGroup group = QPalette::Disabled;
+    if (owner_->isEnabled())
+        group = owner_->hasFocus() ? QPalette::Active : QPalette::Inactive;
+    QPalette::ColorRole role = QPalette::Base;
+    if (selected)
+        role = QPalette::Highlight;
+    else if (index.row() % 2 == 1 && owner_->alternatingRowColors())
+        role = QPalette::AlternateBase;
+    return owner_->palette().brush(group, role);
+}
+
+QColor StyledItemDelegate::textColor(const QStyleOptionViewItem& option) const
+{
+    QPalette::ColorGroup group = QPalette::Inactive;
+    if (!(option.state & QStyle::State_Enabled))
+        group = QPalette::Disabled;
+    else if (option.state & QStyle::State_Active)
+        group = QPalette::Active;
+    const QPalette::ColorRole role =
+        (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+    return option.palette.color(group, role);
+}
+
+BaseItemDelegate::BaseItemDelegate(QAbstractItemView* owner)
+    : StyledItemDelegate(owner)
+{
+}
+
+void BaseItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    StyledItemDelegate::paint(painter, option, index);
+    paintLines(painter, option, index);
+}
+
+void BaseItemDelegate::paintLines(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
+{
+    drawBorderLines(painter, option.rect, index.data(BorderLinesRole).toInt());
+}
+
+QSize BaseItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const int lines = index.data(BorderLinesRole).toInt();
+    if (lines & 1)
+        size.rheight() += 1;
+    if (lines & 2)
+        size.rheight() += 1;
+    return size;
+}
+
+AlignedIconItemDelegate::AlignedIconItemDelegate(QAbstractItemView* owner, int alignment)
+    : BaseItemDelegate(owner)
+    , alignment(alignment)
+{
+}
+
+void AlignedIconItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const
+{
+    StyledItemDelegate::paint(painter, option, index);
+    paintLines(painter, option, index);
+    const QPixmap picture = pixmap(index);
+    if (!picture.isNull()) {
+        const QRect& r = option.rect;
+        painter->setClipRect(r, Qt::ReplaceClip);
+        const int y = r.top() + centredOffset(r.height(), picture.height());
+        int x = r.left() + 4;
+        if (alignment == 1)
+            x = r.left() + centredOffset(r.width(), picture.width());
+        else if (alignment == 2)
+            x = r.right() - picture.width() - 4;
+        painter->drawPixmap(x, y, picture);
+        painter->setClipping(false);
+    }
+    paintLines(painter, option, index);
+}
+
+ColumnItemDelegate::ColumnItemDelegate(QAbstractItemView* owner)
+    : BaseItemDelegate(owner)
+{
+}
+
+int ColumnItemDelegate::leftWidth(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return 0;
+}
+
+int ColumnItemDelegate::rightWidth(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return 0;
+}
+
+void ColumnItemDelegate::paintLeft(QPainter*, const QStyleOptionViewItem&, const QModelIndex&, const QRect&) const
+{
+}
+
+void ColumnItemDelegate::paintMiddle(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                                     const QRect& rect) const
+{
+    paintInRect(painter, option, index, rect);
+}
+
+void ColumnItemDelegate::paintRight(QPainter*, const QStyleOptionViewItem&, const QModelIndex&, const QRect&) const
+{
+}
+
+void ColumnItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QRect& r = option.rect;
+    const bool saved = painter->hasClipping();
+    if (saved) {
+        painter->save();
+        painter->setClipRect(r, Qt::ReplaceClip);
+    }
+    paintCell(painter, option, index);
+    const int width = r.width();
+    const int left = std::min(width, leftWidth(option, index));
+    if (left > 0)
+        paintLeft(painter, option, index, QRect(QPoint(r.left(), r.top()), QPoint(r.left() + left - 1, r.bottom())));
+    const int remaining = width - left;
+    const int right = std::min(remaining, rightWidth(option, index));
+    if (right > 0)
+        paintRight(painter, option, index, QRect(QPoint(r.right() - right, r.top()), QPoint(r.right() - 1, r.bottom())));
+    if (remaining - right > 0)
+        paintMiddle(painter, option, index,
+                    QRect(QPoint(r.left() + left, r.top()), QPoint(r.left() + left + remaining - right - 1, r.bottom())));
+    paintLines(painter, option, index);
+    if (saved)
+        painter->restore();
+}
+
+void ColumnItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                              const QModelIndex& index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    const int left = leftWidth(option, index);
+    const int right = rightWidth(option, index);
+    if (left + right < editor->width())
+        editor->setGeometry(editor->geometry().adjusted(left, 0, -right, 0));
+    owner()->update(index);
+}
+
+DoubleIconItemDelegate::DoubleIconItemDelegate(QAbstractItemView* owner, ColumnDelegate* column)
+    : ColumnItemDelegate(owner)
+    , column(column)
+{
+}
+
+QPixmap DoubleIconItemDelegate::leftPixmap(const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    return column ? column->data(index, Qt::DecorationRole).value<QPixmap>() : QPixmap();
+}
+
+QPixmap DoubleIconItemDelegate::rightPixmap(const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    return column ? column->data(index, RightPixmapRole).value<QPixmap>() : QPixmap();
+}
+
+int DoubleIconItemDelegate::leftWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QPixmap p = leftPixmap(option, index);
+    return p.isNull() ? 0 : p.width() + 8;
+}
+
+int DoubleIconItemDelegate::rightWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QPixmap p = rightPixmap(option, index);
+    return p.isNull() ? 0 : p.width() + 8;
+}
+
+void DoubleIconItemDelegate::paintLeft(QPainter* painter, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index, const QRect& rect) const
+{
+    const QPixmap p = leftPixmap(option, index);
+    painter->drawPixmap(rect.left() + 4, rect.top() + centredOffset(rect.height(), p.height()), p);
+}
+
+void DoubleIconItemDelegate::paintRight(QPainter* painter, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index, const QRect& rect) const
+{
+    const QPixmap p = rightPixmap(option, index);
+    painter->drawPixmap(rect.right() - p.width() - 4, rect.top() + centredOffset(rect.height(), p.height()), p);
+}
+
+void DoubleIconItemDelegate::paintMiddle(QPainter* painter, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index, const QRect& rect) const
+{
+    ItemQtModelBase* model = switchesOf(index);
+    if (model)
+        model->setSuppressDecoration(true);
+    paintInRect(painter, option, index, rect);
+    if (model)
+        model->setSuppressDecoration(false);
+}
+
+DoubleSpinBoxItemDelegate::DoubleSpinBoxItemDelegate(QAbstractItemView* owner, const Configure& configure,
+                                                     bool fillCell)
+    : BaseItemDelegate(owner)
+    , configure(configure)
+    , fillCell(fillCell)
+{
+    setCommitOnClose(true);
+}
+
+void DoubleSpinBoxItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const
+{
+    paintCell(painter, option, index);
+    QRect rect = option.rect;
+    if (fillCell)
+        rect.setRight(rect.right() - 18);
+    paintInRect(painter, option, index, rect);
+    paintLines(painter, option, index);
+}
+
+QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                                 const QModelIndex&) const
+{
+    auto* editor = new DoubleSpinBox(parent);
+    if (configure)
+        configure(editor);
+    editor->setAutoFillBackground(true);
+    if (commitOnValueChange_) {
+        auto* self = const_cast<DoubleSpinBoxItemDelegate*>(this);
+        QObject::connect(editor, &QDoubleSpinBox::valueChanged, self, [self, editor] { Q_EMIT self->commitData(editor); });
+    }
+    return editor;
+}
+
+void DoubleSpinBoxItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* box = qobject_cast<QDoubleSpinBox*>(editor))
+        box->setValue(index.data(Qt::EditRole).toDouble());
+}
+
+void DoubleSpinBoxItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* box = qobject_cast<QDoubleSpinBox*>(editor))
+        model->setData(index, QVariant(box->value()), Qt::EditRole);
+}
+
+void DoubleSpinBoxItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                     const QModelIndex& index) const
+{
+    auto* box = qobject_cast<QDoubleSpinBox*>(editor);
+    if (!box)
+        return;
+    QRect rect = option.rect;
+    const int minimum = box->minimumSizeHint().width();
+    if (!fillCell && minimum < rect.width()) {
+        if (index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight)
+            rect.setLeft(rect.right() - minimum + 1);
+        else
+            rect.setWidth(minimum);
+    }
+    box->setGeometry(rect);
+}

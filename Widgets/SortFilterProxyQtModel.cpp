@@ -1,0 +1,343 @@
+// Sorting, filtering and group rows of the views' proxy, and the fillers
+// below a list's last row.
+#include "Widgets/SortFilterProxyQtModel.h"
+
+#include "Widgets/BorderLines.h"
+#include "Widgets/ListQtModel.h"
+#include "Widgets/Style.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+bool sourceRowOrder(const QModelIndex& left, const QModelIndex& right)
+{
+    return left.row() < right.row();
+}
+
+} // namespace
+
+FilterDelegate::FilterDelegate() = default;
+FilterDelegate::~FilterDelegate() = default;
+
+bool FilterDelegate::acceptsRow(QAbstractItemModel*, int, const QModelIndex&) const
+{
+    return true;
+}
+
+bool FilterDelegate::isInactive() const
+{
+    return false;
+}
+
+SortFilterProxyQtModel::SortFilterProxyQtModel(QObject* parent)
+    : QSortFilterProxyModel(parent)
+    , parentObject(parent)
+{
+    setSortCaseSensitivity(Qt::CaseInsensitive);
+    // The views re-sort and re-filter themselves; an automatic re-sort would
+    // leave the group flags of the rows stale.
+    setDynamicSortFilter(false);
+}
+
+SortFilterProxyQtModel::SortFilterProxyQtModel(QAbstractItemView* view, const boost::function<bool()>& groupsCollapsible)
+    : SortFilterProxyQtModel(static_cast<QObject*>(view))
+{
+    this->view = view;
+    this->groupsCollapsible = groupsCollapsible;
+}
+
+SortFilterProxyQtModel::~SortFilterProxyQtModel() = default;
+
+void SortFilterProxyQtModel::setColumns(const Columns& newColumns)
+{
+    columns = newColumns;
+    groupColumn.reset();
+    for (const auto& column : columns) {
+        if (column->isGroupColumn()) {
+            groupColumn = column;
+            break;
+        }
+    }
+}
+
+void SortFilterProxyQtModel::setGroupCollapsingEnabled(bool on)
+{
+    if (on == groupCollapsingEnabled)
+        return;
+    groupCollapsingEnabled = on;
+    invalidateFilter();
+}
+
+void SortFilterProxyQtModel::setColumnSortingEnabled(bool on)
+{
+    if (on) {
+        sortEndsNaturalOrder = true;
+        return;
+    }
+    naturalLessThan = NaturalLessThan(&sourceRowOrder);
+    naturalOrderMode = true;
+    sortEndsNaturalOrder = false;
+}
+
+bool SortFilterProxyQtModel::isNaturalOrder() const
+{
+    return naturalSortRunning || (naturalLessThan && naturalOrderMode);
+}
+
+void SortFilterProxyQtModel::resetSortState()
+{
+    sortOrder_ = 0;
+    groupSortOrder_ = 0;
+    groupCollapsingEnabled = true;
+    naturalSortRunning = false;
+    naturalOrderMode = false;
+    sortEndsNaturalOrder = true;
+    sortColumn_ = -1;
+    setSortCaseSensitivity(Qt::CaseInsensitive);
+}
+
+ColumnDelegate* SortFilterProxyQtModel::columnAt(int column) const
+{
+    if (column < 0 || column >= static_cast<int>(columns.size()))
+        return nullptr;
+    return columns[static_cast<std::size_t>(column)].get();
+}
+
+ListQtModel* SortFilterProxyQtModel::groupedSource() const
+{
+    auto* model = dynamic_cast<ListQtModel*>(sourceModel());
+    return model && model->isGrouped() ? model : nullptr;
+}
+
+void SortFilterProxyQtModel::sort(int column, Qt::SortOrder order)
+{
+    if (sortEndsNaturalOrder)
+        naturalOrderMode = false;
+    sortColumn_ = column;
+    if (column < 0) {
+        naturalSortRunning = true;
+        column = 0;
+    }
+    sortOrder_ = order;
+    if (ColumnDelegate* c = columnAt(column); c && c->isGroupColumn())
+        groupSortOrder_ = order;
+    QSortFilterProxyModel::sort(column, order);
+    naturalSortRunning = false;
+    updateGroupRows();
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void SortFilterProxyQtModel::restoreNaturalOrder()
+{
+    sort(-1, static_cast<Qt::SortOrder>(groupSortOrder_));
+}
+
+void SortFilterProxyQtModel::resort()
+{
+    if (columns.empty())
+        return;
+    if (columnAt(sortColumn_))
+        sort(sortColumn_, static_cast<Qt::SortOrder>(sortOrder_));
+    else
+        sort(-1, static_cast<Qt::SortOrder>(groupSortOrder_));
+}
+
+void SortFilterProxyQtModel::refilter()
+{
+    invalidateFilter();
+    if (view && !columns.empty() && groupedSource()) {
+        resort();
+        invalidateFilter();
+        updateGroupRows();
+    }
+}
+
+void SortFilterProxyQtModel::toggleGroup(const std::string& key)
+{
+    if (!grouper_)
+        return;
+    if (!collapsedGroups_.erase(key))
+        collapsedGroups_.insert(key);
+    invalidateFilter();
+    resort();
+}
+
+void SortFilterProxyQtModel::toggleAllGroups(const std::string& key)
+{
+    if (!grouper_)
+        return;
+    if (collapsedGroups_.count(key))
+        collapsedGroups_.clear();
+    else
+        collapsedGroups_ = std::set<std::string>(grouper_->keys().begin(), grouper_->keys().end());
+    invalidateFilter();
+    resort();
+}
+
+void SortFilterProxyQtModel::updateGroupRows()
+{
+    ListQtModel* source = groupedSource();
+    if (!view || !grouper_ || !source)
+        return;
+    // A proxy stacked on this one decides the order the view shows.
+    auto* stacked = qobject_cast<QAbstractProxyModel*>(view->model());
+    if (stacked && stacked->sourceModel() != this)
+        stacked = nullptr;
+    const bool filterHidesNothing =
+        stacked ? stacked->rowCount() == rowCount() : (!filter_ || filter_->isInactive());
+    const bool collapsible = (!groupsCollapsible || groupsCollapsible()) && filterHidesNothing;
+
+    const int n = stacked ? stacked->rowCount() : rowCount();
+    std::vector<GroupedListItemHolder*> seen;
+    std::string previousKey;
+    GroupedListItemHolder* previous = nullptr;
+    int k = 0;
+    int span = 0;
+    for (int j = 0; j < n; ++j) {
+        QModelIndex proxyIndex = stacked ? stacked->mapToSource(stacked->index(j, 0)) : index(j, 0);
+        const int sourceRow = mapToSource(proxyIndex).row();
+        if (sourceRow < 0 || sourceRow >= source->holderCount())
+            continue;
+        auto* holder = dynamic_cast<GroupedListItemHolder*>(source->rawHolderAt(sourceRow));
+        if (!holder)
+            continue;
+        seen.push_back(holder);
+        holder->groupFlags = 0;
+        holder->pixmapSlice = 0;
+        const std::string key = holder->groupId ? holder->groupId->key : std::string();
+        if (key != previousKey) {
+            previousKey = key;
+            holder->groupFlags |= GroupFirstRow;
+            if (collapsible) {
+                if (collapsedGroups_.count(key))
+                    holder->groupFlags |= GroupCollapsed;
+            } else {
+                holder->groupFlags |= GroupNotCollapsible;
+            }
+        }
+        if ((holder->groupFlags & GroupFirstRow) && previous)
+            previous->groupFlags |= GroupLastRow;
+        if (holder->groupFlags & GroupFirstRow) {
+            k = 1;
+            const int height = grouper_->groupPixmap(key).height();
+            span = static_cast<int>(std::ceil(height / 22.0));
+        } else {
+            ++k;
+        }
+        if (span > 0 && k == span + 1) {
+            for (int s = 0; s < span; ++s)
+                seen[seen.size() - static_cast<std::size_t>(span) + static_cast<std::size_t>(s)]->pixmapSlice = s + 1;
+        }
+        previous = holder;
+    }
+    if (previous)
+        previous->groupFlags |= GroupLastRow;
+}
+
+int SortFilterProxyQtModel::compareGroups(const QModelIndex& left, const QModelIndex& right) const
+{
+    if (const auto* group = dynamic_cast<const GroupColumnDelegate*>(groupColumn.get()))
+        return group->compareGroups(left, right);
+    return QString::compare(left.data(GroupTitleRole).toString(), right.data(GroupTitleRole).toString(),
+                            Qt::CaseInsensitive);
+}
+
+bool SortFilterProxyQtModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    if (!left.isValid())
+        return right.isValid();
+    if (!right.isValid())
+        return false;
+    const bool natural = isNaturalOrder();
+    if (natural && !grouper_)
+        return naturalLessThan ? naturalLessThan(left, right) : left.row() < right.row();
+    ColumnDelegate* column = columnAt(left.column());
+    if (!column)
+        return QSortFilterProxyModel::lessThan(left, right);
+    if (!natural) {
+        const int r = column->lessThan(left, right, groupSortOrder_, sortOrder_);
+        return r == -1 ? QSortFilterProxyModel::lessThan(left, right) : r == 1;
+    }
+    const int cmp = compareGroups(left, right);
+    if (cmp < 0)
+        return true;
+    if (cmp > 0)
+        return false;
+    int r = -1;
+    if (naturalLessThan)
+        r = naturalLessThan(left, right) ? 1 : 0;
+    else if (left.row() != right.row())
+        r = left.row() < right.row() ? 1 : 0;
+    // Qt exchanges the arguments of a descending sort: keep the rows of each
+    // group in natural order while the groups follow the group order.
+    if (groupSortOrder_ == Qt::DescendingOrder && r != -1)
+        r = 1 - r;
+    return r == -1 ? QSortFilterProxyModel::lessThan(left, right) : r == 1;
+}
+
+bool SortFilterProxyQtModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (groupCollapsingEnabled && (!filter_ || filter_->isInactive()) && view && !columns.empty()) {
+        if (ListQtModel* source = groupedSource(); source && sourceRow >= 0 && sourceRow < source->holderCount()) {
+            const auto* holder = dynamic_cast<const GroupedListItemHolder*>(source->rawHolderAt(sourceRow));
+            const std::string key = holder && holder->groupId ? holder->groupId->key : std::string();
+            if (holder && collapsedGroups_.count(key))
+                return (holder->groupFlags & GroupFirstRow) != 0;
+        }
+    }
+    if (filter_)
+        return filter_->acceptsRow(sourceModel(), sourceRow, sourceParent);
+    return true;
+}
+
+bool SortFilterProxyQtModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role == Qt::CheckStateRole && userEditInProgress && index.data(Qt::CheckStateRole).toInt() != value.toInt()) {
+        if (ColumnDelegate* column = columnAt(index.column())) {
+            const auto confirm = column->checkStateConfirmer();
+            if (confirm && !confirm(mapToSource(index), value))
+                return false;
+        }
+    }
+    return QSortFilterProxyModel::setData(index, value, role);
+}
+
+FillDelegate::FillDelegate(QAbstractItemView* view)
+    : view(view)
+{
+}
+
+FillDelegate::~FillDelegate() = default;
+
+void FillDelegate::paint(QPainter* painter, const QRect& rect, int row, int)
+{
+    const QPalette::ColorRole role =
+        (row % 2 == 1 && view->alternatingRowColors()) ? QPalette::AlternateBase : QPalette::Base;
+    const QPalette::ColorGroup group =
+        (view->hasFocus() && view->isEnabled()) ? QPalette::Active : QPalette::Inactive;
+    painter->fillRect(rect, view->palette().brush(group, role));
+}
+
+void GroupFillDelegate::paint(QPainter* painter, const QRect& rect, int, int)
+{
+    painter->fillRect(rect, Qt::white);
+    painter->setPen(borderColor());
+    painter->drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
+}
+
+LinesFillDelegate::LinesFillDelegate(QAbstractItemView* view, int lines)
+    : FillDelegate(view)
+    , lines(lines)
+{
+}
+
+void LinesFillDelegate::paint(QPainter* painter, const QRect& rect, int row, int column)
+{
+    FillDelegate::paint(painter, rect, row, column);
+    drawBorderLines(painter, rect, lines);
+}

@@ -1,0 +1,133 @@
+// The proxy between every list, tree and icon model and its view: filtering
+// by an exchangeable filter, sorting by the column descriptions or in the
+// list's natural order, groups that stay together and collapse to their first
+// row, and a confirmation before a check box the user clicked changes. Also
+// the delegates that paint the empty area below a list's last row.
+#pragma once
+
+#include "Widgets/ColumnDelegate.h"
+#include "Widgets/ItemGrouper.h"
+
+#include <QSortFilterProxyModel>
+
+#include <boost/function.hpp>
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/signals2/signal.hpp>
+
+#include <set>
+#include <string>
+#include <vector>
+
+class QAbstractItemView;
+class QPainter;
+
+class FilterDelegate : boost::noncopyable
+{
+public:
+    boost::signals2::signal<void()> changed;
+
+    FilterDelegate();
+    virtual ~FilterDelegate();
+
+    virtual bool acceptsRow(QAbstractItemModel* sourceModel, int sourceRow, const QModelIndex& sourceParent) const;
+    // True while the filter lets every row through, so groups may collapse.
+    virtual bool isInactive() const;
+};
+
+class SortFilterProxyQtModel : public QSortFilterProxyModel
+{
+public:
+    using Columns = std::vector<boost::shared_ptr<ColumnDelegate>>;
+    using NaturalLessThan = boost::function<bool(const QModelIndex&, const QModelIndex&)>;
+
+    explicit SortFilterProxyQtModel(QObject* parent = nullptr);
+    // For a list view: group rows are marked in the order the view shows
+    // them, and only when groupsCollapsible says the view lets them collapse.
+    SortFilterProxyQtModel(QAbstractItemView* view, const boost::function<bool()>& groupsCollapsible);
+    ~SortFilterProxyQtModel() override;
+
+    void setFilter(const boost::shared_ptr<FilterDelegate>& filter) { filter_ = filter; }
+    boost::shared_ptr<FilterDelegate> filter() const { return filter_; }
+    void setColumns(const Columns& columns);
+    void setItemGrouper(const boost::shared_ptr<ItemGrouper>& grouper) { grouper_ = grouper; }
+    void setNaturalLessThan(const NaturalLessThan& lessThan) { naturalLessThan = lessThan; }
+    void setGroupCollapsingEnabled(bool on);
+    void setColumnSortingEnabled(bool on);
+    bool isNaturalOrder() const;
+    void resetSortState();
+
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    void restoreNaturalOrder();
+    void resort();
+    void refilter();
+    void toggleGroup(const std::string& key);
+    void toggleAllGroups(const std::string& key);
+    void updateGroupRows();
+
+    int sortOrder() const { return sortOrder_; }
+    int groupSortOrder() const { return groupSortOrder_; }
+    int sortColumnAsked() const { return sortColumn_; }
+    const std::set<std::string>& collapsedGroups() const { return collapsedGroups_; }
+    void setUserEditInProgress(bool on) { userEditInProgress = on; }
+    bool isUserEditInProgress() const { return userEditInProgress; }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    class ListQtModel* groupedSource() const;
+    ColumnDelegate* columnAt(int column) const;
+    int compareGroups(const QModelIndex& left, const QModelIndex& right) const;
+
+    boost::shared_ptr<FilterDelegate> filter_;
+    int sortOrder_ = 0;
+    int groupSortOrder_ = 0;
+    boost::shared_ptr<ItemGrouper> grouper_;
+    std::set<std::string> collapsedGroups_;
+    QObject* parentObject;
+    QAbstractItemView* view = nullptr;
+    boost::function<bool()> groupsCollapsible;
+    Columns columns;
+    boost::shared_ptr<ColumnDelegate> groupColumn;
+    bool groupCollapsingEnabled = true;
+    bool naturalSortRunning = false;
+    bool naturalOrderMode = false;
+    bool sortEndsNaturalOrder = true;
+    int sortColumn_ = -1;
+    bool userEditInProgress = false;
+    NaturalLessThan naturalLessThan;
+};
+
+class FillDelegate : boost::noncopyable
+{
+public:
+    explicit FillDelegate(QAbstractItemView* view);
+    virtual ~FillDelegate();
+
+    virtual void paint(QPainter* painter, const QRect& rect, int row, int column);
+
+protected:
+    QAbstractItemView* view;
+};
+
+class GroupFillDelegate : public FillDelegate
+{
+public:
+    using FillDelegate::FillDelegate;
+    void paint(QPainter* painter, const QRect& rect, int row, int column) override;
+};
+
+class LinesFillDelegate : public FillDelegate
+{
+public:
+    // Line bits: 1 top, 2 bottom, 4 left, 8 right.
+    LinesFillDelegate(QAbstractItemView* view, int lines);
+    void paint(QPainter* painter, const QRect& rect, int row, int column) override;
+
+private:
+    int lines;
+};

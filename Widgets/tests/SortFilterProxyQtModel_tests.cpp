@@ -1,0 +1,316 @@
+#include "Widgets/ListQtModel.h"
+#include "Widgets/SortFilterProxyQtModel.h"
+#include "Widgets/Style.h"
+#include "Widgets/tests/TestItems.h"
+
+#include <QAbstractItemModelTester>
+#include <QImage>
+#include <QPainter>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace testitems;
+
+namespace {
+
+class GroupByText : public ItemGrouper
+{
+public:
+    std::map<std::string, QPixmap> pixmaps;
+
+protected:
+    GroupId groupIdOf(const ItemModel* item) override { return GroupId(static_cast<const NamedItem*>(item)->group, ""); }
+    QPixmap pixmapForGroup(const std::string& key) override
+    {
+        auto it = pixmaps.find(key);
+        return it == pixmaps.end() ? QPixmap() : it->second;
+    }
+};
+
+// Lets rows through whose name contains a text; inactive while it is empty.
+class ContainsFilter : public FilterDelegate
+{
+public:
+    std::string text;
+
+    bool acceptsRow(QAbstractItemModel* model, int row, const QModelIndex&) const override
+    {
+        return nameOf(model->index(row, 0).data(ItemModelRole).value<ItemModelPtr>()).find(text) != std::string::npos;
+    }
+    bool isInactive() const override { return text.empty(); }
+};
+
+boost::shared_ptr<ColumnDelegate> nameColumn()
+{
+    boost::shared_ptr<ColumnDelegate> column(new ColumnDelegate);
+    column->setDataGetter([](const QModelIndex& index, int role) -> QVariant {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        return QString::fromStdString(nameOf(index.data(ItemModelRole).value<ItemModelPtr>()));
+    });
+    return column;
+}
+
+// A grouped list shown through the proxy in a table view.
+struct GroupedList
+{
+    GroupedList()
+        : model(1)
+        , proxy(&view, [this] { return collapsible; })
+        , list(new ListModel)
+        , grouper(new GroupByText)
+        , tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal)
+    {
+        model.setItemGrouper(grouper);
+        model.setColumns({group, name});
+        proxy.setSourceModel(&model);
+        proxy.setColumns(model.columns());
+        proxy.setItemGrouper(grouper);
+        view.setModel(&proxy);
+    }
+
+    void add(const std::string& groupKey, const std::vector<std::string>& names)
+    {
+        for (const std::string& n : names)
+            list->appendItem(item(n, groupKey));
+    }
+
+    void show()
+    {
+        model.setSource(list);
+        proxy.refilter();
+    }
+
+    // "name:flags" of every visible row, in view order.
+    std::vector<std::string> rows() const
+    {
+        std::vector<std::string> result;
+        for (int r = 0; r < proxy.rowCount(); ++r) {
+            const QModelIndex index = proxy.index(r, 1);
+            const QString name = nameOf(index.data(ItemModelRole).value<ItemModelPtr>()).c_str();
+            result.push_back(name.toStdString() + ":" + std::to_string(index.data(GroupFlagsRole).toInt()));
+        }
+        return result;
+    }
+
+    QTableView view;
+    bool collapsible = true;
+    boost::shared_ptr<ColumnDelegate> group{new GroupColumnDelegate};
+    boost::shared_ptr<ColumnDelegate> name = nameColumn();
+    ListQtModel model;
+    SortFilterProxyQtModel proxy;
+    boost::shared_ptr<ListModel> list;
+    boost::shared_ptr<GroupByText> grouper;
+    QAbstractItemModelTester tester;
+};
+
+TEST(SortFilterProxyQtModel, StartsCaseInsensitiveWithoutDynamicSorting)
+{
+    SortFilterProxyQtModel proxy;
+    EXPECT_EQ(proxy.sortCaseSensitivity(), Qt::CaseInsensitive);
+    EXPECT_FALSE(proxy.dynamicSortFilter());
+    EXPECT_EQ(proxy.sortColumnAsked(), -1);
+    EXPECT_FALSE(proxy.isNaturalOrder());
+}
+
+TEST(SortFilterProxyQtModel, NaturalOrderAfterDescendingGroupSortKeepsRowsInSourceOrder)
+{
+    GroupedList g;
+    g.add("A", {"a2", "a1"});
+    g.add("B", {"b2", "b1"});
+    g.show();
+    g.proxy.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(g.proxy.groupSortOrder(), 1);
+    g.proxy.restoreNaturalOrder();
+    EXPECT_EQ(g.rows(), (std::vector<std::string>{"b2:1", "b1:2", "a2:1", "a1:2"}));
+}
+
+TEST(SortFilterProxyQtModel, PlainColumnSortKeepsTheGroupOrderEitherWay)
+{
+    GroupedList g;
+    g.add("A", {"a1", "a2"});
+    g.add("B", {"b1", "b2"});
+    g.show();
+    g.proxy.sort(0, Qt::AscendingOrder);
+    g.proxy.sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(g.rows(), (std::vector<std::string>{"a2:1", "a1:2", "b2:1", "b1:2"}));
+    g.proxy.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(g.rows(), (std::vector<std::string>{"a1:1", "a2:2", "b1:1", "b2:2"}));
+}
+
+TEST(SortFilterProxyQtModel, CollapsedGroupShowsOnlyItsFirstRow)
+{
+    GroupedList g;
+    g.add("A", {"a1", "a2", "a3"});
+    g.add("B", {"b1"});
+    g.show();
+    g.proxy.toggleGroup("A");
+    EXPECT_EQ(g.rows(), (std::vector<std::string>{"a1:7", "b1:3"}));
+    const QModelIndex nameCell = g.proxy.index(0, 1);
+    EXPECT_FALSE(nameCell.data().isValid());
+    EXPECT_FALSE(g.proxy.flags(nameCell) & Qt::ItemIsSelectable);
+    EXPECT_EQ(g.proxy.index(0, 0).data().toString(), QString("A"));
+
+    g.proxy.toggleGroup("A");
+    EXPECT_EQ(g.rows(), (std::vector<std::string>{"a1:1", "a2:0", "a3:2", "b1:3"}));
+}
+
+TEST(SortFilterProxyQtModel, ToggleAllGroupsClosesEveryGroupOrOpensAll)
+{
+    GroupedList g;
+    g.add("A", {"a1", "a2"});
+    g.add("B", {"b1", "b2"});
+    g.show();
+    g.proxy.toggleAllGroups("A");
+    EXPECT_EQ(g.proxy.collapsedGroups(), (std::set<std::string>{"A", "B"}));
+    EXPECT_EQ(g.rows(), (std::vector<std::string>{"a1:7", "b1:7"}));
+    g.proxy.toggleAllGroups("B");
+    EXPECT_TRUE(g.proxy.collapsedGroups().empty());
+    EXPECT_EQ(g.proxy.rowCount(), 4);
+}
+
+TEST(SortFilterProxyQtModel, ActiveFilterShowsMatchingRowsOfCollapsedGroups)
+{
+    GroupedList g;
+    boost::shared_ptr<ContainsFilter> filter(new ContainsFilter);
+    g.proxy.setFilter(filter);
+    g.add("A", {"red", "green", "dark red"});
+    g.add("B", {"blue"});
+    g.show();
+    g.proxy.toggleGroup("A");
+    ASSERT_EQ(g.proxy.rowCount(), 2);
+    filter->text = "red";
+    g.proxy.refilter();
+    EXPECT_EQ(g.rows(), (std::vector<std::string>{"red:9", "dark red:2"}));
+}
+
+TEST(SortFilterProxyQtModel, ViewWithoutCollapsingMarksGroupsNotCollapsible)
+{
+    GroupedList g;
+    g.collapsible = false;
+    g.add("A", {"a1"});
+    g.show();
+    EXPECT_EQ(g.rows(), (std::vector<std::string>{"a1:11"}));
+}
+
+TEST(SortFilterProxyQtModel, GroupPixmapSpansTheRowsAfterTheFirstWhenTheyAreEnough)
+{
+    GroupedList g;
+    g.grouper->pixmaps["A"] = QPixmap(10, 50);
+    g.grouper->pixmaps["B"] = QPixmap(10, 50);
+    g.add("A", {"a1", "a2", "a3", "a4"});
+    g.add("B", {"b1", "b2", "b3"});
+    g.show();
+    std::vector<int> slices;
+    for (int r = 0; r < g.proxy.rowCount(); ++r)
+        slices.push_back(g.proxy.index(r, 0).data(GroupPixmapSliceRole).toInt());
+    EXPECT_EQ(slices, (std::vector<int>{0, 1, 2, 3, 0, 0, 0}));
+}
+
+TEST(SortFilterProxyQtModel, RowsChangedDuringASortedViewKeepValidIndexes)
+{
+    GroupedList g;
+    g.add("A", {"a3", "a1", "a2"});
+    g.show();
+    g.proxy.sort(1, Qt::AscendingOrder);
+    QPersistentModelIndex a2 = g.proxy.index(1, 1);
+    ASSERT_EQ(a2.data().toString(), QString("a2"));
+    g.list->removeAt(1); // a1
+    EXPECT_TRUE(a2.isValid());
+    EXPECT_EQ(a2.data().toString(), QString("a2"));
+    g.list->insertItem(0, item("a0", "A"));
+    g.proxy.resort();
+    EXPECT_EQ(a2.data().toString(), QString("a2"));
+    EXPECT_EQ(g.proxy.rowCount(), 3);
+}
+
+TEST(SortFilterProxyQtModel, UserCheckChangeAsksTheConfirmerCodeChangeDoesNot)
+{
+    GroupedList g;
+    std::map<int, int> checks;
+    g.name->setUserCheckable(true);
+    g.name->setDataGetter([&checks, getter = g.name->dataGetter()](const QModelIndex& index, int role) {
+        if (role == Qt::CheckStateRole)
+            return QVariant(checks[index.row()]);
+        return getter(index, role);
+    });
+    g.name->setCheckStateSetter([&](const QModelIndex& index, const QVariant& v) {
+        checks[index.row()] = v.toInt();
+        return true;
+    });
+    int asked = 0;
+    g.name->setCheckStateConfirmer([&](const QModelIndex&, const QVariant&) {
+        ++asked;
+        return false;
+    });
+    g.add("A", {"a"});
+    g.show();
+    const QModelIndex cell = g.proxy.index(0, 1);
+    g.proxy.setUserEditInProgress(true);
+    EXPECT_FALSE(g.proxy.setData(cell, int(Qt::Checked), Qt::CheckStateRole));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(checks[0], int(Qt::Unchecked));
+    g.proxy.setUserEditInProgress(false);
+    EXPECT_TRUE(g.proxy.setData(cell, int(Qt::Checked), Qt::CheckStateRole));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(checks[0], int(Qt::Checked));
+}
+
+TEST(SortFilterProxyQtModel, ColumnSortingOffKeepsSourceOrder)
+{
+    ListQtModel model;
+    model.setColumns({nameColumn()});
+    auto list = boost::shared_ptr<ListModel>(new ListModel);
+    for (const char* n : {"c", "a", "b"})
+        list->appendItem(item(n));
+    model.setSource(list);
+    SortFilterProxyQtModel proxy;
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    proxy.setSourceModel(&model);
+    proxy.setColumns(model.columns());
+    proxy.sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(proxy.index(0, 0).data().toString(), QString("a"));
+    proxy.setColumnSortingEnabled(false);
+    EXPECT_TRUE(proxy.isNaturalOrder());
+    proxy.sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(proxy.index(0, 0).data().toString(), QString("c"));
+    EXPECT_TRUE(proxy.isNaturalOrder());
+    proxy.setColumnSortingEnabled(true);
+    proxy.sort(0, Qt::AscendingOrder);
+    EXPECT_FALSE(proxy.isNaturalOrder());
+    EXPECT_EQ(proxy.index(0, 0).data().toString(), QString("a"));
+}
+
+TEST(FillDelegates, PaintBaseOrAlternateBaseAndTheirLines)
+{
+    QTableView view;
+    view.setAlternatingRowColors(true);
+    QPalette palette = view.palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, QColor(1, 2, 3));
+        palette.setColor(group, QPalette::AlternateBase, QColor(4, 5, 6));
+    }
+    view.setPalette(palette);
+    QImage image(20, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    FillDelegate plain(&view);
+    plain.paint(&painter, QRect(0, 0, 10, 10), 3, 0);
+    plain.paint(&painter, QRect(10, 0, 10, 10), 4, 0);
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(4, 5, 6));
+    EXPECT_EQ(image.pixelColor(15, 5), QColor(1, 2, 3));
+
+    LinesFillDelegate lines(&view, 2 | 8);
+    lines.paint(&painter, QRect(0, 0, 10, 10), 4, 0);
+    EXPECT_EQ(image.pixelColor(5, 9), gridLineColor());
+    EXPECT_EQ(image.pixelColor(9, 5), gridLineColor());
+    EXPECT_EQ(image.pixelColor(5, 0), QColor(1, 2, 3));
+
+    GroupFillDelegate group(&view);
+    group.paint(&painter, QRect(10, 0, 10, 10), 3, 0);
+    EXPECT_EQ(image.pixelColor(12, 5), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(19, 5), borderColor());
+}
+
+} // namespace
