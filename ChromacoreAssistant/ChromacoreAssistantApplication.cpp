@@ -44,10 +44,8 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
     logInfoStream() << "Colour settings: " << cmsFolder << ", curves: " << curveFolder
                     << ", proof server: " << m_settings.getIP() << '\n';
 
-    progress->setText(localizeKey("INITIALIZING PROOF SERVER..."));
-    progress->setText(localizeKey("INITIALIZING CHROMACORE..."));
-    progress->setValue(45);
-    progress->setText(localizeKey("INITIALIZING..."));
+    // Only steps that run show a text; the skipped services get theirs once
+    // they are part of the build.
     progress->setValue(50);
 
     const std::string recalibrationFolder = appendPath(loggingFolder(nullptr), "checkandrecalibrate");
@@ -62,10 +60,6 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
         return fail("COULD NOT INITIALIZE SPECTRO CONTROL", 4);
     Application::setServiceRelease(Application::Service::SpectroControl, [] { SpectroControl::destroy(); });
 
-    progress->setValue(60);
-    progress->setText(localizeKey("LOADING FONTS..."));
-    progress->setValue(65);
-    progress->setText(localizeKey("SYNCHRONIZING COLOR OBJECTS..."));
     progress->setValue(100);
     return 0;
 }

@@ -72,9 +72,8 @@ TEST_F(AssistantInitialisationTest, PreparesTheReportFolderAndReachesFullProgres
     EXPECT_EQ(run(progress), 0);
     EXPECT_DOUBLE_EQ(progress.value(), 100.0);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path().toStdString() + "/checkandrecalibrate"));
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.front(), translateToQString("INITIALIZING...").toStdString());
-    EXPECT_EQ(texts.back(), translateToQString("SYNCHRONIZING COLOR OBJECTS...").toStdString());
+    // No text announces a step that this build does not run.
+    EXPECT_EQ(texts, std::vector<std::string>{translateToQString("INITIALIZING...").toStdString()});
     EXPECT_TRUE(alerts.isEmpty());
 
     Progress again; // a second run uses the existing folder
