@@ -16,6 +16,11 @@ struct ProcessData {
     std::vector<double> filters; // ink model: 3 XYZ factors per ink; empty for file profiles
     std::vector<std::string> inkNames, inkGroups; // empty for file profiles
     void* profile = nullptr;     // cmsHPROFILE, null beyond the ICC ink limit
+    // Profiles of a colour-settings database: the folder they live in (empty
+    // for generated and built-in processes) and what their sidecar says.
+    std::string databaseFolder;
+    std::string type;
+    bool icc = true;
     ~ProcessData();
     void inkToLab(const double* coverage, double lab[3]) const;
 };
@@ -25,3 +30,7 @@ std::shared_ptr<ProcessData> processOf(const TProc* proc);
 std::shared_ptr<ProcessData> newInkProcess(const TInk* const* inks, int count, std::string* name);
 
 } // namespace huecore
+
+struct TProc {
+    std::shared_ptr<huecore::ProcessData> data;
+};
