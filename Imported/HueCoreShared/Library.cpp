@@ -277,6 +277,7 @@ TProc* TCMS_ProcDBNew(const TCMSLibraryPtr& library, const char* name)
     p->databaseFolder = library->cmsFolder;
     p->type = s.count("type") ? s["type"] : std::string();
     p->icc = s["format"] != "vantrel";
+    p->sidecar = std::move(s);
     return new TProc{p};
 }
 
@@ -325,7 +326,7 @@ int TCMS_ProcSave(TProc* proc, const char* newName, bool overwrite, void*, int (
         error_set("Little CMS could not write the profile");
         return 1;
     }
-    Sidecar s = readSidecar(folder / (encodeName(proc->data->name) + ".ini"));
+    Sidecar s = proc->data->sidecar;
     s["type"] = proc->data->type;
     s["format"] = proc->data->icc ? "icc" : "vantrel";
     s["protected"] = "0";

@@ -62,8 +62,11 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
     } profiles[] = {
         {{"sRGB", "mon", "icc", ""}, &monitor},
         {{"calibrator", "mon", "icc", "protected=1\n"}, &monitor},
-        {{"Offset CMYK", "print", "icc", ""}, &print},
-        {{"Proof Paper", "print", "vantrel", "date= 5 Mar 13 at 09:07:05\n"}, &proofPrint},
+        {{"Offset CMYK", "print", "icc", "substrate=Coated\nchart=Offset Chart\nversion=2\n"}, &print},
+        {{"Proof Paper", "print", "vantrel",
+          "date= 5 Mar 13 at 09:07:05\nproof=1\nproofer=Proofer One\nscreening=Stochastic\nqlf=proof.qlf\n"},
+         &proofPrint},
+        {{"Octavane Press", "print", "vantrel", "octavane=OCT-7\ninktype=Solvent\n"}, &print},
         {{"Unused Press", "print", "icc", "complete=0\n"}, &print},
     };
     for (const auto& p : profiles) {
@@ -79,9 +82,9 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
     } files[] = {
         {"strategies/Offset to Proof.ini", "type=1\nsource=Offset CMYK\ndestination=Proof Paper\n"},
         {"strategies/Spot to Proof.ini", "type=2\nsource=\ndestination=Proof Paper\n"},
-        {"strategies/Offset Simulation.ini", "type=3\nsource=Offset CMYK\ndestination=Proof Paper\nproof=sRGB\n"},
+        {"strategies/Offset Simulation.ini", "type=3\nsource=Offset CMYK\ndestination=Proof Paper\nproof=calibrator\n"},
         {"links/zq2400/Offset on Proof.ini", "source=Offset CMYK\ndestination=Proof Paper\n"},
-        {"links/coltrfrmpl/Offset Preview.ini", "source=Offset CMYK\ndestination=sRGB\n"},
+        {"links/coltrfrmpl/Offset Preview.ini", "source=Offset CMYK\ndestination=calibrator\n"},
     };
     for (const auto& f : files)
         if (!writeFileAtomically((root / f.path).string(), f.text))

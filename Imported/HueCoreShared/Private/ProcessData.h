@@ -1,6 +1,7 @@
 // The shared state of one process, private to the library.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct ProcessData {
     std::string databaseFolder;
     std::string type;
     bool icc = true;
+    std::map<std::string, std::string> sidecar;
     ~ProcessData();
     void inkToLab(const double* coverage, double lab[3]) const;
 };
