@@ -374,7 +374,7 @@ int TCMSDB_ProcRem(const TCMSLibraryPtr& library, const char* name)
         return -1;
     }
     std::string file = encodeName(stored);
-    if (truthy(readSidecar(folder / (file + ".ini")), "protected", false)) {
+    if (TCMSDB_ProcGetIsWriteProtected(library, stored.c_str())) {
         error_set(("profile is write protected: " + stored).c_str());
         return -1;
     }
@@ -391,26 +391,26 @@ int TCMSDB_ProcRem(const TCMSLibraryPtr& library, const char* name)
     return 0;
 }
 
-int TCMSDB_ProcGetIsWriteProtected(const TCMSLibraryPtr& library, const char* name)
+bool huecore::profileFlag(const TCMSLibraryPtr& library, const char* name, const char* key, bool unset,
+                          bool missing)
 {
     if (!validLibrary(library) || !name)
-        return 1;
+        return missing;
     fs::path folder = profilesFolder(library->cmsFolder);
     std::string stored = findEntry(folder, name, ".icc");
     if (stored.empty())
-        return 1;
-    return truthy(readSidecar(folder / (encodeName(stored) + ".ini")), "protected", false) ? 1 : 0;
+        return missing;
+    return truthy(readSidecar(folder / (encodeName(stored) + ".ini")), key, unset);
+}
+
+int TCMSDB_ProcGetIsWriteProtected(const TCMSLibraryPtr& library, const char* name)
+{
+    return profileFlag(library, name, "protected", false, true) ? 1 : 0;
 }
 
 int TCMSDB_ProcGetIsComplete(const TCMSLibraryPtr& library, const char* name)
 {
-    if (!validLibrary(library) || !name)
-        return 0;
-    fs::path folder = profilesFolder(library->cmsFolder);
-    std::string stored = findEntry(folder, name, ".icc");
-    if (stored.empty())
-        return 0;
-    return truthy(readSidecar(folder / (encodeName(stored) + ".ini")), "complete", true) ? 1 : 0;
+    return profileFlag(library, name, "complete", true, false) ? 1 : 0;
 }
 
 TProcLink* TCMS_ProcLinkNew(const TCMSLibraryPtr& library, const char* name, TProc* input, TProc* output,

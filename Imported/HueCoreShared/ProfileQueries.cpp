@@ -34,10 +34,7 @@ int TCMS_ProcGetNrInks(const TProc* proc)
 
 int TCMSDB_ProcGetProofProc(const TCMSLibraryPtr& library, const char* name)
 {
-    TProc* p = TCMS_ProcDBNew(library, name);
-    int proof = sidecarInt(p, "proof");
-    TCMS_ProcKill(p);
-    return proof;
+    return huecore::profileFlag(library, name, "proof", false, false) ? 1 : 0;
 }
 
 const char* TCMS_ProcGetOctavaneID(const TProc* proc) { return sidecarText(proc, "octavane"); }

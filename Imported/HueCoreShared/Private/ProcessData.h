@@ -1,6 +1,8 @@
 // The shared state of one process, private to the library.
 #pragma once
 
+#include <boost/shared_ptr.hpp>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 
 struct TInk;
 struct TProc;
+struct TCMSLibrary;
 
 namespace huecore {
 
@@ -28,6 +31,10 @@ struct ProcessData {
 };
 
 std::shared_ptr<ProcessData> findProcess(const char* name);
+// A "1"/"0" entry of the sidecar of a database profile: unset when the
+// sidecar lacks it, missing when there is no such profile.
+bool profileFlag(const boost::shared_ptr<TCMSLibrary>& library, const char* name, const char* key, bool unset,
+                 bool missing);
 std::shared_ptr<ProcessData> processOf(const TProc* proc);
 std::shared_ptr<ProcessData> newInkProcess(const TInk* const* inks, int count, std::string* name);
 
