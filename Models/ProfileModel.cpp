@@ -5,6 +5,7 @@
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 
@@ -218,6 +219,42 @@ int ProfileModel::numInks() const
 {
     const int n = m_handle ? TCMS_ProcGetNrInks(m_handle) : 0;
     return n < 0 ? 0 : n;
+}
+
+int ProfileModel::inkSetNumber() const
+{
+    if (!m_handle)
+        return -1;
+    return TIDB_GetInkSetNumber(colorLibrary(), TCMS_ProcGetNrInks(m_handle), TCMS_ProcGetGpN(m_handle),
+                                TCMS_ProcGetInkN(m_handle), true);
+}
+
+int ProfileModel::standardizedInkSetNumber() const
+{
+    return TIDB_StandardizeInkSetNumber(inkSetNumber());
+}
+
+std::vector<std::string> ProfileModel::inkAbbreviations() const
+{
+    const int n = numInks();
+    std::vector<std::string> result(static_cast<size_t>(n));
+    const int set = inkSetNumber();
+    if (!m_handle || set < 0)
+        return result;
+    const std::string letters = TIDB_GetInkAbbreviationsInInkSet(set);
+    if (letters.empty())
+        errorLog() << "Could not get ink abreviations for ink set number: " << set << '\n';
+    else if (int(letters.size()) != n)
+        errorLog() << "Wrong number of ink abbreviations for profile: " << profileName() << '\n';
+    else
+        for (int i = 0; i < n; ++i)
+            result[size_t(i)] = std::string(1, letters[size_t(i)]);
+    return result;
+}
+
+bool ProfileModel::isRgbDeviceProfile() const
+{
+    return inkSetNumber() == 1 && (isMonitorProfile() || isScannerProfile());
 }
 
 bool ProfileModel::isMonitorProfile() const { return m_handle && profileType() == "mon"; }

@@ -36,6 +36,10 @@ public:
     void releaseHandle() override;
 
     int numInks() const;
+    int inkSetNumber() const;
+    int standardizedInkSetNumber() const;
+    std::vector<std::string> inkAbbreviations() const;
+    bool isRgbDeviceProfile() const;
     bool isMonitorProfile() const;
     bool isScannerProfile() const;
     bool isPrintProfile() const;

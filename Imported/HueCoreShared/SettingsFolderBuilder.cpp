@@ -60,13 +60,15 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
         ProfileEntry entry;
         const std::string* bytes;
     } profiles[] = {
-        {{"sRGB", "mon", "icc", ""}, &monitor},
+        {{"sRGB", "mon", "icc", "inks=rgb/red;rgb/green;rgb/blue\n"}, &monitor},
         {{"calibrator", "mon", "icc", "protected=1\n"}, &monitor},
-        {{"Offset CMYK", "print", "icc", "substrate=Coated\nchart=Offset Chart\nversion=2\n"}, &print},
+        {{"Offset CMYK", "print", "icc", "substrate=Coated\nchart=Offset Chart\nversion=2\n"
+                                             "inks=process/cyan;process/magenta;process/yellow;process/black\n"}, &print},
         {{"Proof Paper", "print", "vantrel",
+          "inks=process/cyan;process/magenta;process/yellow;process/black;process/orange;process/green\n"
           "date= 5 Mar 13 at 09:07:05\nproof=1\nproofer=Proofer One\nscreening=Stochastic\nqlf=proof.qlf\n"},
          &proofPrint},
-        {{"Octavane Press", "print", "vantrel", "octavane=OCT-7\ninktype=Solvent\n"}, &print},
+        {{"Octavane Press", "print", "vantrel", "octavane=OCT-7\ninktype=Solvent\ninks=process/cyan;process/magenta;Spot/Deep Red;process/black\n"}, &print},
         {{"Unused Press", "print", "icc", "complete=0\n"}, &print},
     };
     for (const auto& p : profiles) {

@@ -101,6 +101,33 @@ TEST_F(ProfileModelTest, AnswersQuestionsFromTheOpenedProfile)
     EXPECT_FALSE(open("Unused Press")->isComplete());
 }
 
+TEST_F(ProfileModelTest, KnowsTheInkSetAndItsLetters)
+{
+    const struct {
+        const char* name;
+        int inkSet, standardized;
+        std::vector<std::string> letters;
+        bool rgbDevice;
+    } cases[] = {
+        {"sRGB", 1, 1, {"C", "M", "Y"}, true},
+        {"Offset CMYK", 0, 0, {"C", "M", "Y", "K"}, false},
+        {"Proof Paper", 7, 7, {"C", "M", "Y", "K", "O", "G"}, false},
+        {"Octavane Press", -1, -1, {"", "", "", ""}, false},
+        {"calibrator", -1, -1, {"", "", ""}, false},
+    };
+    for (const auto& c : cases) {
+        auto m = open(c.name);
+        EXPECT_EQ(m->inkSetNumber(), c.inkSet) << c.name;
+        EXPECT_EQ(m->standardizedInkSetNumber(), c.standardized) << c.name;
+        EXPECT_EQ(m->inkAbbreviations(), c.letters) << c.name;
+        EXPECT_EQ(m->isRgbDeviceProfile(), c.rgbDevice) << c.name;
+    }
+    EXPECT_TRUE(m_errors.empty());
+    ProfileModel none(createProfileModel("gone"));
+    EXPECT_EQ(none.inkSetNumber(), -1);
+    EXPECT_TRUE(none.inkAbbreviations().empty());
+}
+
 TEST_F(ProfileModelTest, AModelWithoutAProfileAnswersNeutralValues)
 {
     ProfileModelPtr m(new ProfileModel(createProfileModel("gone")));

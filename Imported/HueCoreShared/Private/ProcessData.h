@@ -26,6 +26,7 @@ struct ProcessData {
     std::string type;
     bool icc = true;
     std::map<std::string, std::string> sidecar;
+    std::shared_ptr<void> cache; // answers handed out as pointers, kept alive here
     ~ProcessData();
     void inkToLab(const double* coverage, double lab[3]) const;
 };
