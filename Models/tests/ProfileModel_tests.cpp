@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 using namespace ModelsTest;
 
@@ -276,4 +277,19 @@ TEST_F(ProfileModelTest, SetHandleReopensByNameOrAdoptsAnotherProfile)
     EXPECT_EQ(m->profileName(), "Offset CMYK");
     EXPECT_EQ(m->profileType(), "print");
     EXPECT_EQ(m->numInks(), 4);
+}
+
+TEST_F(ProfileModelTest, PlaceholdersAreOnePerNameAcrossThreads)
+{
+    std::vector<ProfileModelPtr> seen(8);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < seen.size(); ++t)
+        threads.emplace_back([&seen, t] {
+            for (int i = 0; i < 20; ++i)
+                seen[t] = missingProfileModel("Shared Lost");
+        });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& m : seen)
+        EXPECT_EQ(m, seen.front());
 }
