@@ -5,6 +5,7 @@
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/Private/LineConverter.h"
+#include "Imported/HueCoreShared/Private/ProcLink.h"
 
 #include <lcms2.h>
 
@@ -31,10 +32,6 @@ struct TColTransf {
     size_t pixels = 0;
     void* limitation = nullptr;
     TCMS_InkLimitFunction limit = nullptr;
-};
-
-struct TProcLink {
-    std::unique_ptr<LineConverter> converter;
 };
 
 namespace {
@@ -281,7 +278,7 @@ TProcLink* TCMS_ProcLinkNew(const char*, TProc* input, TProc* output, int, int, 
     auto c = LineConverter::create(in, out, lcmsIntent(renderingIntent), false, nullptr);
     if (!c)
         return nullptr;
-    return new TProcLink{std::move(c)};
+    return new TProcLink{std::move(c), {}, 0};
 }
 
 int TCMS_ProcLinkMakeAcceleration(TProcLink* link)
@@ -291,13 +288,18 @@ int TCMS_ProcLinkMakeAcceleration(TProcLink* link)
 
 int TCMS_ProcLinkConvert(TProcLink* link, unsigned char** in, int, unsigned char** out, int, int width)
 {
-    if (!link || width < 0)
+    if (!link || !link->converter || width < 0)
         return 1;
     return link->converter->convertLines(in, out, size_t(width)) ? 0 : 1;
 }
 
 int TCMS_ProcLinkConvertAligned(TProcLink* link, unsigned char* in, int n, unsigned char* out, int m, int count)
 {
+    if (link && link->encodedLab) {
+        if (count < 0 || n != 3 || m != link->encodedLabOutputs)
+            return 1;
+        return link->encodedLab(in, out, size_t(count)) ? 0 : 1;
+    }
     if (!link || count < 0 || n != link->converter->inputs() || m != link->converter->outputs())
         return 1;
     return link->converter->convertInterleaved(in, out, size_t(count)) ? 0 : 1;

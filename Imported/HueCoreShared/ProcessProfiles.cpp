@@ -19,10 +19,6 @@
 #include <string>
 #include <strings.h>
 
-struct TProc {
-    std::shared_ptr<huecore::ProcessData> data;
-};
-
 namespace huecore {
 
 ProcessData::~ProcessData()

@@ -1,12 +1,16 @@
 // The shared state of one process, private to the library.
 #pragma once
 
+#include <boost/shared_ptr.hpp>
+
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 struct TInk;
 struct TProc;
+struct TCMSLibrary;
 
 namespace huecore {
 
@@ -16,12 +20,27 @@ struct ProcessData {
     std::vector<double> filters; // ink model: 3 XYZ factors per ink; empty for file profiles
     std::vector<std::string> inkNames, inkGroups; // empty for file profiles
     void* profile = nullptr;     // cmsHPROFILE, null beyond the ICC ink limit
+    // Profiles of a colour-settings database: the folder they live in (empty
+    // for generated and built-in processes) and what their sidecar says.
+    std::string databaseFolder;
+    std::string type;
+    bool icc = true;
+    std::map<std::string, std::string> sidecar;
+    std::shared_ptr<void> cache; // answers handed out as pointers, kept alive here
     ~ProcessData();
     void inkToLab(const double* coverage, double lab[3]) const;
 };
 
 std::shared_ptr<ProcessData> findProcess(const char* name);
+// A "1"/"0" entry of the sidecar of a database profile: unset when the
+// sidecar lacks it, missing when there is no such profile.
+bool profileFlag(const boost::shared_ptr<TCMSLibrary>& library, const char* name, const char* key, bool unset,
+                 bool missing);
 std::shared_ptr<ProcessData> processOf(const TProc* proc);
 std::shared_ptr<ProcessData> newInkProcess(const TInk* const* inks, int count, std::string* name);
 
 } // namespace huecore
+
+struct TProc {
+    std::shared_ptr<huecore::ProcessData> data;
+};

@@ -1,0 +1,138 @@
+// Sets are numbered by which of the extra inks (4 orange, 5 green,
+// 6 violet) join cyan, magenta, yellow and black.
+#include "Imported/HueCoreShared/InkSets.h"
+
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/Private/ProcessData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct InkSet {
+    int number;
+    std::vector<int> inks; // ink numbers, 0 cyan .. 6 violet
+    const char* letters;
+};
+
+const InkSet kInkSets[] = {
+    {0, {0, 1, 2, 3}, "CMYK"},          {1, {0, 1, 2}, "CMY"},
+    {2, {0, 1, 2, 3, 4}, "CMYKO"},      {4, {0, 1, 2, 3, 5}, "CMYKG"},
+    {5, {0, 1, 2, 3, 6}, "CMYKV"},      {7, {0, 1, 2, 3, 4, 5}, "CMYKOG"},
+    {8, {0, 1, 2, 3, 4, 6}, "CMYKOV"},  {13, {0, 1, 2, 3, 5, 6}, "CMYKGV"},
+    {15, {0, 1, 2, 3, 4, 5, 6}, "CMYKOGV"},
+};
+
+const char* const kProcessInks[] = {"cyan", "magenta", "yellow", "black", "orange", "green", "violet"};
+const char* const kRgbInks[] = {"red", "green", "blue"};
+
+// The ink number of a book ink (RGB primaries count as their complements),
+// or -1.
+int inkNumber(const char* book, const char* name)
+{
+    if (!book || !name)
+        return -1;
+    if (strcmp_ci(book, "process") == 0)
+        for (int i = 0; i < 7; ++i)
+            if (strcmp_ci(name, kProcessInks[i]) == 0)
+                return i;
+    if (std::strcmp(book, "rgb") == 0)
+        for (int i = 0; i < 3; ++i)
+            if (strcmp_ci(name, kRgbInks[i]) == 0)
+                return i;
+    return -1;
+}
+
+// "book/ink;book/ink;..." of a sidecar into the two name lists.
+void splitInks(const std::string& text, std::vector<std::string>& books, std::vector<std::string>& names)
+{
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ';')) {
+        const auto slash = item.find('/');
+        books.push_back(slash == std::string::npos ? std::string() : item.substr(0, slash));
+        names.push_back(slash == std::string::npos ? item : item.substr(slash + 1));
+    }
+}
+
+// Pointers into the process's name lists, made once per process data.
+struct NamePointers {
+    std::vector<const char*> books, names;
+};
+
+const NamePointers* namePointers(const TProc* proc)
+{
+    if (!proc || !proc->data)
+        return nullptr;
+    // Processes made from inks are shared between handles and threads.
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    auto& d = *proc->data;
+    if (d.cache)
+        return static_cast<const NamePointers*>(d.cache.get());
+    if (d.inkNames.empty() && d.sidecar.count("inks"))
+        splitInks(d.sidecar.at("inks"), d.inkGroups, d.inkNames);
+    if (d.inkNames.empty() || int(d.inkNames.size()) != d.channels)
+        return nullptr;
+    auto pointers = std::make_shared<NamePointers>();
+    for (size_t i = 0; i < d.inkNames.size(); ++i) {
+        pointers->books.push_back(d.inkGroups[i].c_str());
+        pointers->names.push_back(d.inkNames[i].c_str());
+    }
+    d.cache = pointers;
+    return pointers.get();
+}
+
+} // namespace
+
+const char* const* TCMS_ProcGetGpN(const TProc* proc)
+{
+    const NamePointers* p = namePointers(proc);
+    return p ? p->books.data() : nullptr;
+}
+
+const char* const* TCMS_ProcGetInkN(const TProc* proc)
+{
+    const NamePointers* p = namePointers(proc);
+    return p ? p->names.data() : nullptr;
+}
+
+int TIDB_GetInkSetNumber(const TCMSLibraryPtr& library, int count, const char* const* books,
+                         const char* const* names, bool)
+{
+    if (!library || !books || !names || count <= 0)
+        return -1;
+    std::vector<int> inks;
+    for (int i = 0; i < count; ++i) {
+        const int n = inkNumber(books[i], names[i]);
+        if (n < 0)
+            return -1;
+        inks.push_back(n);
+    }
+    std::sort(inks.begin(), inks.end());
+    for (const auto& set : kInkSets)
+        if (set.inks == inks)
+            return set.number;
+    return -1;
+}
+
+int TIDB_StandardizeInkSetNumber(int inkSet)
+{
+    for (const auto& set : kInkSets)
+        if (set.number == inkSet)
+            return inkSet;
+    return -1;
+}
+
+const char* TIDB_GetInkAbbreviationsInInkSet(int inkSet)
+{
+    for (const auto& set : kInkSets)
+        if (set.number == inkSet)
+            return set.letters;
+    return "";
+}

@@ -1,0 +1,23 @@
+// Ink sets of the colour-management library: process-colour sets named by
+// number, the inks a profile prints with, and the ink letters of a set.
+#pragma once
+
+#include "Imported/HueCoreShared/Library.h"
+
+struct TProc;
+
+// Book names and ink names of a profile's inks (TCMS_ProcGetNrInks
+// entries each), or null when the profile does not name its inks. Valid
+// while the handle is.
+const char* const* TCMS_ProcGetGpN(const TProc* proc);
+const char* const* TCMS_ProcGetInkN(const TProc* proc);
+
+// The set whose inks are exactly these (in any order; book "process" for
+// cyan, magenta, yellow, black, orange, green, violet; book "rgb" for red,
+// green, blue, which is set 1 like CMY), or -1.
+int TIDB_GetInkSetNumber(const TCMSLibraryPtr& library, int count, const char* const* books,
+                         const char* const* names, bool standardize);
+// The set itself when the library knows it, else -1.
+int TIDB_StandardizeInkSetNumber(int inkSet);
+// One letter per ink of the set ("CMYK" for 0), empty for an unknown set.
+const char* TIDB_GetInkAbbreviationsInInkSet(int inkSet);

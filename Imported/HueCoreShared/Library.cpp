@@ -1,0 +1,487 @@
+// The library handle and the profile database of a colour-settings folder:
+// profiles/<name>.icc with a sidecar profiles/<name>.ini (type, format,
+// protected, complete, date); strategies/<name>.ini and
+// links/<product>/<name>.ini name the profiles they use.
+#include "Imported/HueCoreShared/Library.h"
+
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/Private/ProcLink.h"
+#include "Imported/HueCoreShared/Private/ProcessData.h"
+
+#include <lcms2.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace huecore {
+
+namespace {
+
+bool keptInFileName(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
+           c == '-' || c == '.' || c == '(' || c == ')';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Leaves room for the sidecar and temporary suffixes within NAME_MAX.
+constexpr size_t kMaxEncodedName = 200;
+
+} // namespace
+
+std::string encodeName(const std::string& name)
+{
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (keptInFileName(c) && !(i == 0 && c == '.')) {
+            out += char(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        }
+    }
+    return out.size() > kMaxEncodedName ? std::string() : out;
+}
+
+std::string decodeName(const std::string& stem)
+{
+    std::string out;
+    for (size_t i = 0; i < stem.size(); ++i) {
+        if (stem[i] == '%' && i + 2 < stem.size() && hexValue(stem[i + 1]) >= 0 && hexValue(stem[i + 2]) >= 0) {
+            out += char(hexValue(stem[i + 1]) * 16 + hexValue(stem[i + 2]));
+            i += 2;
+        } else {
+            out += stem[i];
+        }
+    }
+    return out;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes)
+{
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(tmp.c_str());
+    return ok;
+}
+
+namespace {
+
+using Sidecar = std::map<std::string, std::string>;
+
+Sidecar readSidecar(const fs::path& path)
+{
+    Sidecar s;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto eq = line.find('=');
+        if (eq != std::string::npos)
+            s[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return s;
+}
+
+std::string sidecarText(const Sidecar& s)
+{
+    std::string out;
+    for (const auto& [k, v] : s)
+        out += k + "=" + v + "\n";
+    return out;
+}
+
+bool validLibrary(const TCMSLibraryPtr& library)
+{
+    if (!library) {
+        error_set("colour-management library not started");
+        return false;
+    }
+    return true;
+}
+
+// The stored name of a database entry with extension ext in folder, found
+// without regard to case; empty when there is none.
+std::string findEntry(const fs::path& folder, const std::string& name, const char* ext)
+{
+    std::error_code ec;
+    if (name.empty())
+        return {};
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        if (e.path().extension() != ext)
+            continue;
+        std::string stored = decodeName(e.path().stem().string());
+        if (strcmp_ci(stored.c_str(), name.c_str()) == 0)
+            return stored;
+    }
+    return {};
+}
+
+fs::path profilesFolder(const std::string& cmsFolder)
+{
+    return fs::path(cmsFolder) / "profiles";
+}
+
+bool truthy(const Sidecar& s, const char* key, bool otherwise)
+{
+    auto it = s.find(key);
+    return it == s.end() ? otherwise : it->second == "1";
+}
+
+// Each name=value line of every sidecar in folder whose key is one of keys
+// and whose value matches name (without regard to case): the entries'
+// stored names.
+std::vector<std::string> entriesNaming(const fs::path& folder, const std::string& name,
+                                       std::initializer_list<const char*> keys)
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        if (e.path().extension() != ".ini")
+            continue;
+        Sidecar s = readSidecar(e.path());
+        for (const char* k : keys) {
+            auto it = s.find(k);
+            if (it != s.end() && strcmp_ci(it->second.c_str(), name.c_str()) == 0) {
+                out.push_back(decodeName(e.path().stem().string()));
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+} // namespace huecore
+
+using namespace huecore;
+
+TCMSLibraryPtr TCMS_Init(const char* cmsFolder, const char* dgcFolder, int* errorCode, bool, bool)
+{
+    auto clean = [](const char* f) {
+        std::string s = f ? f : "";
+        for (char& c : s)
+            if (c == '\\')
+                c = '/';
+        while (s.size() > 1 && s.back() == '/')
+            s.pop_back();
+        return s;
+    };
+    std::string cms = clean(cmsFolder);
+    std::error_code ec;
+    if (cms.empty() || !fs::is_directory(cms, ec)) {
+        error_set(("colour settings folder not found: " + cms).c_str());
+        if (errorCode)
+            *errorCode = 1;
+        return {};
+    }
+    if (errorCode)
+        *errorCode = 0;
+    auto lib = boost::shared_ptr<TCMSLibrary>(new TCMSLibrary);
+    lib->cmsFolder = cms;
+    lib->dgcFolder = clean(dgcFolder);
+    return lib;
+}
+
+const char* TCMS_GetCurveRoot(const TCMSLibraryPtr& library)
+{
+    if (!validLibrary(library))
+        return nullptr;
+    thread_local std::string root;
+    root = library->dgcFolder + "/";
+    return root.c_str();
+}
+
+TProc* TCMS_ProcLabNew(const TCMSLibraryPtr& library, double whitePoint)
+{
+    if (!validLibrary(library))
+        return nullptr;
+    cmsCIExyY white;
+    if (!cmsWhitePointFromTemp(&white, whitePoint)) {
+        error_set("no white point for that temperature");
+        return nullptr;
+    }
+    auto p = std::make_shared<ProcessData>();
+    p->name = "Lab";
+    p->channels = 3;
+    p->type = "lab";
+    p->profile = cmsCreateLab4Profile(whitePoint == 5000.0 ? nullptr : &white);
+    if (!p->profile) {
+        error_set("Little CMS could not make the Lab profile");
+        return nullptr;
+    }
+    return new TProc{p};
+}
+
+TProc* TCMS_ProcDBNew(const TCMSLibraryPtr& library, const char* name)
+{
+    if (!validLibrary(library) || !name)
+        return nullptr;
+    fs::path folder = profilesFolder(library->cmsFolder);
+    std::string stored = findEntry(folder, name, ".icc");
+    if (stored.empty()) {
+        error_set((std::string("profile not found: ") + name).c_str());
+        return nullptr;
+    }
+    std::string file = encodeName(stored);
+    cmsHPROFILE h = cmsOpenProfileFromFile((folder / (file + ".icc")).c_str(), "r");
+    if (!h) {
+        error_set((std::string("profile unreadable: ") + stored).c_str());
+        return nullptr;
+    }
+    Sidecar s = readSidecar(folder / (file + ".ini"));
+    auto p = std::make_shared<ProcessData>();
+    p->name = stored;
+    p->profile = h;
+    p->channels = int(cmsChannelsOf(cmsGetColorSpace(h)));
+    p->databaseFolder = library->cmsFolder;
+    p->type = s.count("type") ? s["type"] : std::string();
+    p->icc = s["format"] != "vantrel";
+    p->sidecar = std::move(s);
+    return new TProc{p};
+}
+
+const char* TCMS_ProcGetType(const TProc* proc)
+{
+    if (!proc || !proc->data || proc->data->type.empty())
+        return nullptr;
+    return proc->data->type.c_str();
+}
+
+int TCMS_ProcIsICCProc(const TProc* proc)
+{
+    return proc && proc->data && proc->data->icc ? 1 : 0;
+}
+
+int TCMS_ProcSave(TProc* proc, const char* newName, bool overwrite, void*, int (*)(void*, int, int))
+{
+    if (!proc || !proc->data || !proc->data->profile || proc->data->databaseFolder.empty()) {
+        error_set("not a profile of the colour settings");
+        return 1;
+    }
+    std::string name = newName ? newName : "";
+    std::string file = encodeName(name);
+    if (file.empty()) {
+        error_set(("not a valid profile name: " + name).c_str());
+        return 1;
+    }
+    fs::path folder = profilesFolder(proc->data->databaseFolder);
+    std::string existing = findEntry(folder, name, ".icc");
+    if (!existing.empty() && !overwrite) {
+        error_set(("a profile of that name exists: " + existing).c_str());
+        return 1;
+    }
+    if (!existing.empty() && existing != name) {
+        // Another spelling of the name would leave two files for one name.
+        error_set(("a profile of that name exists: " + existing).c_str());
+        return 1;
+    }
+    cmsUInt32Number size = 0;
+    if (!cmsSaveProfileToMem(proc->data->profile, nullptr, &size)) {
+        error_set("Little CMS could not write the profile");
+        return 1;
+    }
+    std::string bytes(size, '\0');
+    if (!cmsSaveProfileToMem(proc->data->profile, bytes.data(), &size)) {
+        error_set("Little CMS could not write the profile");
+        return 1;
+    }
+    Sidecar s = proc->data->sidecar;
+    s["type"] = proc->data->type;
+    s["format"] = proc->data->icc ? "icc" : "vantrel";
+    s["protected"] = "0";
+    if (!writeFileAtomically((folder / (file + ".ini")).string(), sidecarText(s)) ||
+        !writeFileAtomically((folder / (file + ".icc")).string(), bytes)) {
+        std::error_code ec;
+        if (existing.empty())
+            fs::remove(folder / (file + ".ini"), ec);
+        error_set(("could not write profile: " + name + ": " + std::strerror(errno)).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int TCMSDB_ProcIsReferenced(const TCMSLibraryPtr& library, const char* name, TCMS::ProcReferences* references)
+{
+    if (!validLibrary(library) || !name)
+        return 0;
+    TCMS::ProcReferences found;
+    fs::path root(library->cmsFolder);
+    found.strategies = entriesNaming(root / "strategies", name, {"source", "destination", "proof"});
+    std::error_code ec;
+    for (const auto& product : fs::directory_iterator(root / "links", ec)) {
+        if (!product.is_directory(ec))
+            continue;
+        for (const std::string& link : entriesNaming(product.path(), name, {"source", "destination"})) {
+            found.links.push_back(link);
+            found.linkProducts.push_back(decodeName(product.path().filename().string()));
+        }
+    }
+    bool any = !found.strategies.empty() || !found.links.empty();
+    if (references)
+        *references = std::move(found);
+    return any ? 1 : 0;
+}
+
+int TCMSDB_ProcRem(const TCMSLibraryPtr& library, const char* name)
+{
+    if (!validLibrary(library) || !name)
+        return -1;
+    fs::path folder = profilesFolder(library->cmsFolder);
+    std::string stored = findEntry(folder, name, ".icc");
+    if (stored.empty()) {
+        error_set((std::string("profile not found: ") + name).c_str());
+        return -1;
+    }
+    std::string file = encodeName(stored);
+    if (TCMSDB_ProcGetIsWriteProtected(library, stored.c_str())) {
+        error_set(("profile is write protected: " + stored).c_str());
+        return -1;
+    }
+    if (TCMSDB_ProcIsReferenced(library, stored.c_str(), nullptr)) {
+        error_set(("profile is referenced: " + stored).c_str());
+        return -2;
+    }
+    std::error_code ec;
+    if (!fs::remove(folder / (file + ".icc"), ec) || ec) {
+        error_set(("could not remove profile: " + stored + ": " + ec.message()).c_str());
+        return -1;
+    }
+    fs::remove(folder / (file + ".ini"), ec);
+    return 0;
+}
+
+bool huecore::profileFlag(const TCMSLibraryPtr& library, const char* name, const char* key, bool unset,
+                          bool missing)
+{
+    if (!validLibrary(library) || !name)
+        return missing;
+    fs::path folder = profilesFolder(library->cmsFolder);
+    std::string stored = findEntry(folder, name, ".icc");
+    if (stored.empty())
+        return missing;
+    return truthy(readSidecar(folder / (encodeName(stored) + ".ini")), key, unset);
+}
+
+int TCMSDB_ProcGetIsWriteProtected(const TCMSLibraryPtr& library, const char* name)
+{
+    return profileFlag(library, name, "protected", false, true) ? 1 : 0;
+}
+
+int TCMSDB_ProcGetIsComplete(const TCMSLibraryPtr& library, const char* name)
+{
+    return profileFlag(library, name, "complete", true, false) ? 1 : 0;
+}
+
+TProcLink* TCMS_ProcLinkNew(const TCMSLibraryPtr& library, const char* name, TProc* input, TProc* output,
+                            const TCMS::ProcLinkPar&)
+{
+    if (!validLibrary(library))
+        return nullptr;
+    auto in = processOf(input);
+    auto out = processOf(output);
+    if (!in || !out || !in->profile || !out->profile) {
+        error_set("link needs two opened profiles");
+        return nullptr;
+    }
+    if (cmsGetColorSpace(in->profile) != cmsSigLabData) {
+        auto c = LineConverter::create(in, out, INTENT_RELATIVE_COLORIMETRIC, false, nullptr);
+        if (!c) {
+            error_set((std::string("could not make link ") + (name ? name : "")).c_str());
+            return nullptr;
+        }
+        return new TProcLink{std::move(c), {}, 0};
+    }
+    cmsHTRANSFORM t = cmsCreateTransform(in->profile, TYPE_Lab_DBL, out->profile,
+                                         cmsFormatterForColorspaceOfProfile(out->profile, 1, FALSE),
+                                         INTENT_RELATIVE_COLORIMETRIC, 0);
+    if (!t) {
+        error_set((std::string("could not make link ") + (name ? name : "")).c_str());
+        return nullptr;
+    }
+    int outputs = int(cmsChannelsOf(cmsGetColorSpace(out->profile)));
+    std::shared_ptr<void> transform(t, [](void* x) { cmsDeleteTransform(x); });
+    auto link = new TProcLink;
+    link->encodedLabOutputs = outputs;
+    link->encodedLab = [transform, outputs, in, out](const unsigned char* src, unsigned char* dst, size_t pixels) {
+        for (size_t i = 0; i < pixels; ++i) {
+            const unsigned char* b = src + 3 * i;
+            double lab[3] = {(255 - b[0]) * 110.0 / 255.0, (255 - b[1]) - 127.0, (255 - b[2]) - 127.0};
+            unsigned char dev[cmsMAXCHANNELS];
+            cmsDoTransform(transform.get(), lab, dev, 1);
+            for (int c = 0; c < outputs; ++c)
+                dst[size_t(outputs) * i + size_t(c)] = static_cast<unsigned char>(255 - dev[c]);
+        }
+        return true;
+    };
+    return link;
+}
+
+int TInk_GetSquareDeltaEConverted(const TCMSLibraryPtr& library, const double* first, const double* second, int,
+                                  int formula, double* squares, int count, int (*)(void*, int, int))
+{
+    if (!validLibrary(library))
+        return 1;
+    if (!first || !second || !squares || count < 0) {
+        error_set("no colours for the colour difference");
+        return 1;
+    }
+    if (formula < 0 || formula > 4) {
+        error_set(("unknown colour-difference formula " + std::to_string(formula)).c_str());
+        return 1;
+    }
+    for (int i = 0; i < count; ++i) {
+        cmsCIELab a{first[3 * i], first[3 * i + 1], first[3 * i + 2]};
+        cmsCIELab b{second[3 * i], second[3 * i + 1], second[3 * i + 2]};
+        double d = 0;
+        switch (formula) {
+        case 0: d = cmsDeltaE(&a, &b); break;
+        case 1: d = cmsCIE94DeltaE(&a, &b); break;
+        case 2: d = cmsCIE2000DeltaE(&a, &b, 1, 1, 1); break;
+        case 3: d = cmsCMCdeltaE(&a, &b, 1, 1); break;
+        default: d = cmsCMCdeltaE(&a, &b, 2, 1); break;
+        }
+        squares[i] = d * d;
+    }
+    return 0;
+}

@@ -1,0 +1,14 @@
+// Makes a small colour-settings folder for tests and the demo: monitor
+// profiles, print profiles from the subtractive ink model, strategies and a
+// device link that reference them.
+#pragma once
+
+#include <string>
+
+namespace huecore {
+
+// Fills cmsFolder (created when missing) and creates dgcFolder. False with
+// a reason in error when a file cannot be written.
+bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFolder, std::string* error);
+
+} // namespace huecore

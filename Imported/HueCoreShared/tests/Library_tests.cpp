@@ -1,0 +1,245 @@
+#include "Imported/HueCoreShared/ColourStrategies.h"
+#include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+#include "Imported/CommonBitsShared/CommonBits.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One built folder per run; each test works on its own copy.
+class ColourSettings : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        built_ = fs::temp_directory_path() / ("huecore-settings-" + std::to_string(::getpid()));
+        std::string error;
+        ASSERT_TRUE(huecore::buildColourSettings((built_ / "cms").string(), (built_ / "dgc").string(), &error))
+            << error;
+    }
+    static void TearDownTestSuite() { fs::remove_all(built_); }
+
+    void SetUp() override
+    {
+        dir_ = built_.string() + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::copy(built_, dir_, fs::copy_options::recursive);
+        lib_ = TCMS_Init((dir_ / "cms").c_str(), (dir_ / "dgc").c_str(), nullptr, false, false);
+        ASSERT_TRUE(lib_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    bool profileFileExists(const std::string& encoded) const
+    {
+        return fs::exists(dir_ / "cms" / "profiles" / (encoded + ".icc"));
+    }
+
+    static fs::path built_;
+    fs::path dir_;
+    TCMSLibraryPtr lib_;
+};
+fs::path ColourSettings::built_;
+
+} // namespace
+
+TEST(SettingsNames, EncodesNamesIntoFileNamesAndBack)
+{
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"Offset CMYK", "Offset CMYK"}, {"a/b", "a%2Fb"},       {"../x", "%2E.%2Fx"},
+        {"50%", "50%25"},               {"back\\slash", "back%5Cslash"}, {"Grün", "Gr%C3%BCn"},
+        {"tab\tname", "tab%09name"},    {"x.icc", "x.icc"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(huecore::encodeName(c.name), c.file) << c.name;
+        EXPECT_EQ(huecore::decodeName(c.file), c.name) << c.file;
+    }
+    EXPECT_EQ(huecore::encodeName(""), "");
+    EXPECT_EQ(huecore::encodeName(std::string(300, 'a')), "");
+}
+
+TEST(SettingsNames, WritesThroughATemporaryFileAndLeavesNoneBehind)
+{
+    fs::path dir = fs::temp_directory_path() / ("huecore-atomic-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ASSERT_TRUE(huecore::writeFileAtomically((dir / "f.ini").string(), "one\n"));
+    ASSERT_TRUE(huecore::writeFileAtomically((dir / "f.ini").string(), "two\n"));
+    EXPECT_FALSE(huecore::writeFileAtomically((dir / "missing" / "f.ini").string(), "x"));
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+    std::ifstream in(dir / "f.ini");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "two\n");
+    fs::remove_all(dir);
+}
+
+TEST(Library, InitFailsForAMissingFolderWithAReason)
+{
+    error_clear();
+    EXPECT_FALSE(TCMS_Init("/nonexistent/cms\\", "", nullptr, false, false));
+    ASSERT_NE(error_get(), nullptr);
+    EXPECT_NE(std::string(error_get()).find("/nonexistent/cms"), std::string::npos);
+    EXPECT_EQ(TCMS_ProcDBNew(TCMSLibraryPtr(), "sRGB"), nullptr);
+    EXPECT_EQ(TCMSDB_ProcRem(TCMSLibraryPtr(), "sRGB"), -1);
+}
+
+TEST_F(ColourSettings, TakesEitherSeparatorAndGivesTheCurveRootWithASlash)
+{
+    auto lib = TCMS_Init((dir_.string() + "/cms\\").c_str(), (dir_.string() + "\\dgc\\").c_str(), nullptr, false,
+                         false);
+    ASSERT_TRUE(lib);
+    EXPECT_EQ(lib->cmsFolder, dir_.string() + "/cms");
+    EXPECT_EQ(std::string(TCMS_GetCurveRoot(lib)), dir_.string() + "/dgc/");
+}
+
+TEST_F(ColourSettings, OpensProfilesWithoutRegardToCaseAndAnswersFromTheSidecar)
+{
+    const struct {
+        const char* asked;
+        const char* stored;
+        const char* type;
+        int icc, channels, writeProtected, complete;
+    } cases[] = {
+        {"srgb", "sRGB", "mon", 1, 3, 0, 1},
+        {"CALIBRATOR", "calibrator", "mon", 1, 3, 1, 1},
+        {"offset cmyk", "Offset CMYK", "print", 1, 4, 0, 1},
+        {"Proof Paper", "Proof Paper", "print", 0, 6, 0, 1},
+        {"Unused Press", "Unused Press", "print", 1, 4, 0, 0},
+    };
+    for (const auto& c : cases) {
+        TProc* p = TCMS_ProcDBNew(lib_, c.asked);
+        ASSERT_NE(p, nullptr) << c.asked;
+        EXPECT_STREQ(TCMS_ProcGetName(p), c.stored);
+        EXPECT_STREQ(TCMS_ProcGetType(p), c.type);
+        EXPECT_EQ(TCMS_ProcIsICCProc(p), c.icc) << c.asked;
+        EXPECT_EQ(TCMS_ProcGetChannels(p), c.channels) << c.asked;
+        EXPECT_EQ(TCMSDB_ProcGetIsWriteProtected(lib_, c.asked), c.writeProtected) << c.asked;
+        EXPECT_EQ(TCMSDB_ProcGetIsComplete(lib_, c.asked), c.complete) << c.asked;
+        TCMS_ProcKill(p);
+    }
+    EXPECT_EQ(TCMS_ProcDBNew(lib_, "no such profile"), nullptr);
+    EXPECT_EQ(TCMS_ProcDBNew(lib_, "../profiles/sRGB"), nullptr);
+    EXPECT_EQ(TCMSDB_ProcGetIsWriteProtected(lib_, "no such profile"), 1);
+}
+
+TEST_F(ColourSettings, SavesACopyButRefusesANameTakenInAnotherCase)
+{
+    TProc* p = TCMS_ProcDBNew(lib_, "Offset CMYK");
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(TCMS_ProcSave(p, "OFFSET cmyk", false, nullptr, nullptr), 0);
+    EXPECT_NE(TCMS_ProcSave(p, "OFFSET cmyk", true, nullptr, nullptr), 0);
+    EXPECT_NE(TCMS_ProcSave(p, "", false, nullptr, nullptr), 0);
+    ASSERT_EQ(TCMS_ProcSave(p, "Copy/../of it", false, nullptr, nullptr), 0);
+    EXPECT_TRUE(profileFileExists("Copy%2F..%2Fof it"));
+    TCMS_ProcKill(p);
+    TProc* copy = TCMS_ProcDBNew(lib_, "copy/../OF IT");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(TCMS_ProcGetType(copy), "print");
+    EXPECT_EQ(TCMS_ProcGetChannels(copy), 4);
+    TCMS_ProcKill(copy);
+    TProc* lab = TCMS_ProcLabNew(lib_, 5000.0);
+    EXPECT_NE(TCMS_ProcSave(lab, "Lab copy", false, nullptr, nullptr), 0);
+    TCMS_ProcKill(lab);
+}
+
+TEST_F(ColourSettings, RemovesOnlyUnreferencedWritableProfiles)
+{
+    const struct {
+        const char* name;
+        int rc;
+        bool fileLeft;
+    } cases[] = {
+        {"Offset CMYK", -2, true}, {"Proof Paper", -2, true}, {"calibrator", -1, true},
+        {"unused press", 0, false}, {"never there", -1, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TCMSDB_ProcRem(lib_, c.name), c.rc) << c.name;
+        TProc* p = TCMS_ProcDBNew(lib_, c.name);
+        EXPECT_EQ(p != nullptr, c.fileLeft) << c.name;
+        TCMS_ProcKill(p);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "cms" / "profiles" / "Unused Press.ini"));
+}
+
+TEST_F(ColourSettings, ListsTheStrategiesAndLinksThatUseAProfile)
+{
+    TCMS::ProcReferences refs;
+    ASSERT_NE(TCMSDB_ProcIsReferenced(lib_, "offset cmyk", &refs), 0);
+    std::sort(refs.strategies.begin(), refs.strategies.end());
+    EXPECT_EQ(refs.strategies, (std::vector<std::string>{"Offset Simulation", "Offset to Proof"}));
+    ASSERT_EQ(refs.links.size(), 2u);
+    for (size_t i = 0; i < refs.links.size(); ++i)
+        EXPECT_EQ(refs.linkProducts[i], refs.links[i] == "Offset on Proof" ? "zq2400" : "coltrfrmpl");
+    TCMS::ProcReferences none;
+    EXPECT_EQ(TCMSDB_ProcIsReferenced(lib_, "Unused Press", &none), 0);
+    EXPECT_TRUE(none.strategies.empty() && none.links.empty());
+}
+
+TEST_F(ColourSettings, DisplayLinkTurnsEncodedLabIntoInvertedMonitorBytes)
+{
+    TProc* lab = TCMS_ProcLabNew(lib_, 5000.0);
+    TProc* mon = TCMS_ProcDBNew(lib_, "sRGB");
+    ASSERT_TRUE(lab && mon);
+    TCMS::ProcLinkPar par;
+    par.quality = 5;
+    TProcLink* link = TCMS_ProcLinkNew(lib_, "dic", lab, mon, par);
+    TCMS_ProcKill(lab);
+    TCMS_ProcKill(mon);
+    ASSERT_NE(link, nullptr);
+    // White, black and a saturated red (sRGB 255,0,0 is Lab 54.29, 80.80, 69.89 under D50).
+    unsigned char in[9] = {23, 128, 128, 255, 128, 128,
+                           static_cast<unsigned char>(255 - 54.29 / 110 * 255 + 0.5),
+                           static_cast<unsigned char>(255 - (80.8 + 127) + 0.5),
+                           static_cast<unsigned char>(255 - (69.89 + 127) + 0.5)};
+    unsigned char out[9] = {};
+    ASSERT_EQ(TCMS_ProcLinkConvertAligned(link, in, 3, out, 3, 3), 0);
+    const int expected[9] = {0, 0, 0, 255, 255, 255, 0, 255, 255};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(out[i], expected[i], 4) << i;
+    EXPECT_NE(TCMS_ProcLinkConvertAligned(link, in, 3, out, 4, 1), 0);
+    TCMS_ProcLinkKill(link);
+}
+
+TEST_F(ColourSettings, ColourDifferencesFollowThePublishedFormulas)
+{
+    // CIEDE2000 pairs from Sharma, Wu and Dalal's test data; CIE76 by hand.
+    const struct {
+        double a[3], b[3];
+        int formula;
+        double expected;
+    } cases[] = {
+        {{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2, 2.0425},
+        {{50, 0, 0}, {50, -1, 2}, 2, 2.3669},
+        {{50, 2.5, 0}, {73, 25, -18}, 2, 27.1492},
+        {{22.7233, 20.0904, -46.694}, {23.0331, 14.973, -42.5619}, 2, 2.0373},
+        {{50, 0, 0}, {50, 3, 4}, 0, 5.0},
+        {{50, 0, 0}, {50, 0, 0}, 1, 0.0},
+        {{50, 0, 0}, {50, 0, 0}, 3, 0.0},
+        {{50, 0, 0}, {50, 0, 0}, 4, 0.0},
+    };
+    for (const auto& c : cases) {
+        double square = -1;
+        ASSERT_EQ(TInk_GetSquareDeltaEConverted(lib_, c.a, c.b, 0, c.formula, &square, 1, nullptr), 0);
+        EXPECT_NEAR(std::sqrt(square), c.expected, 1e-4) << c.formula << " " << c.expected;
+    }
+    double square = 0, a[3] = {50, 0, 0};
+    EXPECT_NE(TInk_GetSquareDeltaEConverted(lib_, a, a, 0, 5, &square, 1, nullptr), 0);
+    EXPECT_NE(TInk_GetSquareDeltaEConverted(TCMSLibraryPtr(), a, a, 0, 0, &square, 1, nullptr), 0);
+}

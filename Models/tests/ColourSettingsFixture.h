@@ -1,0 +1,85 @@
+// A colour-settings folder built once per test program and copied for each
+// test, with the library started on the copy and set in the context.
+#pragma once
+
+#include "Models/ColorLibraryContext.h"
+
+#include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace ModelsTest {
+
+// Keeps every error line while installed.
+class ErrorRecorder : public FaultJournal::ErrorLogger
+{
+public:
+    explicit ErrorRecorder(std::vector<std::string>& lines) : m_lines(lines) {}
+    void writeError(const std::string& message) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_lines.push_back(message);
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string>& m_lines;
+};
+
+class ColourSettingsTest : public ::testing::Test
+{
+protected:
+    static std::filesystem::path builtFolder()
+    {
+        static const std::filesystem::path built = [] {
+            auto dir = std::filesystem::temp_directory_path() / ("models-settings-" + std::to_string(::getpid()));
+            std::filesystem::remove_all(dir);
+            std::string error;
+            if (!huecore::buildColourSettings((dir / "cms").string(), (dir / "dgc").string(), &error))
+                ADD_FAILURE() << error;
+            return dir;
+        }();
+        return built;
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(builtFolder()); }
+
+    void SetUp() override
+    {
+        m_dir = builtFolder().string() + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::copy(builtFolder(), m_dir, std::filesystem::copy_options::recursive);
+        m_library = TCMS_Init((m_dir / "cms").c_str(), (m_dir / "dgc").c_str(), nullptr, false, false);
+        ASSERT_TRUE(m_library);
+        ColorLibraryContext::instance().setLibrary(m_library);
+        FaultJournal::ErrorLogger::install(new ErrorRecorder(m_errors));
+    }
+    void TearDown() override
+    {
+        FaultJournal::ErrorLogger::install(nullptr);
+        ColorLibraryContext::destroyInstance();
+        m_library.reset();
+        std::filesystem::remove_all(m_dir);
+    }
+
+    bool logged(const std::string& line) const
+    {
+        for (const auto& l : m_errors)
+            if (l == line || l == line + "\n")
+                return true;
+        return false;
+    }
+
+    std::filesystem::path m_dir;
+    TCMSLibraryPtr m_library;
+    std::vector<std::string> m_errors;
+};
+
+} // namespace ModelsTest
