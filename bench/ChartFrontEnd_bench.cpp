@@ -17,12 +17,12 @@
 #include <map>
 #include <vector>
 
-#include "RirAreviLib/DbgInterface.h"
-#include "RirAreviLib/PageLibrary.h"
-#include "RirAreviLib/RirArevi.h"
-#include "RirAreviLib/TiffDocument.h"
+#include "Imported/RasterPages/DbgInterface.h"
+#include "RirAreviLib/documents/PageLibrary.h"
+#include "RirAreviLib/frontend/RirArevi.h"
+#include "RirAreviLib/documents/TiffDocument.h"
 #include "RirAreviLib/VynChartInterface.h"
-#include "RirAreviLib/tests/TestInstrument.h"
+#include "RirAreviLib/tests/support/TestInstrument.h"
 
 namespace fs = std::filesystem;
 

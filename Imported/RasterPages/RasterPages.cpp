@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <new>
 
-#include "RirAreviLib/DbgInterface.h"
+#include "Imported/RasterPages/DbgInterface.h"
 
 #define RASTERPAGES_API __attribute__((visibility("default")))
 

@@ -4,8 +4,8 @@
 // measured down the page; colours are PageColorBlocks. Results are ignored.
 // Entry 0 receives the whole chart record; the library takes the document's
 // colour space from its colorMode and colorantNames.
-#include "RirAreviLib/ChartParams.h"
-#include "RirAreviLib/PageColorBlock.h"
+#include "RirAreviLib/core/ChartParams.h"
+#include "Imported/VectorPages/PageColorBlock.h"
 
 // Value of the constant argument of the filled rectangle: fill, no stroke.
 constexpr int kPdfFillModeFill = 4;

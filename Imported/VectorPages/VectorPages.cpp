@@ -9,7 +9,7 @@
 
 #include "ChartPdf.h"
 #include "InkSpace.h"
-#include "RirAreviLib/PDFInterface.h"
+#include "Imported/VectorPages/PDFInterface.h"
 
 #define VECTORPAGES_API __attribute__((visibility("default")))
 

@@ -1,6 +1,6 @@
 // Buffered byte input for the IT8/CGATS readers.
 
-#include "RirAreviLib/IT8ByteStream.h"
+#include "RirAreviLib/cgats/IT8ByteStream.h"
 
 #include <sys/stat.h>
 

@@ -1,10 +1,10 @@
 // The IT8/CGATS record: construction, cell access and single values.
 
-#include "RirAreviLib/IT8Data.h"
+#include "RirAreviLib/cgats/IT8Data.h"
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/IT8ByteStream.h"
-#include "RirAreviLib/IT8Numbers.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/IT8ByteStream.h"
+#include "RirAreviLib/cgats/IT8Numbers.h"
 
 #include <algorithm>
 

@@ -15,8 +15,8 @@
 // A record is used by one thread at a time; different records may be filled
 // on different threads (nothing here touches process-wide state).
 
-#include "RirAreviLib/IT8Row.h"
-#include "RirAreviLib/ReferenceColorValues.h"
+#include "RirAreviLib/cgats/IT8Row.h"
+#include "RirAreviLib/colormath/ReferenceColorValues.h"
 
 #include <array>
 #include <map>

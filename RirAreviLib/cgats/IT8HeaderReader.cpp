@@ -1,9 +1,9 @@
 // Header of an IT8/CGATS file as written (no upper-casing, no quote
 // handling), for carrying a reference file's header into new files.
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/IT8ByteStream.h"
-#include "RirAreviLib/IT8Data.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/IT8ByteStream.h"
+#include "RirAreviLib/cgats/IT8Data.h"
 
 std::string IT8Data::readPlainLine()
 {

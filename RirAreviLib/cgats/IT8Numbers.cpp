@@ -1,6 +1,6 @@
 // Locale-free number reading for IT8/CGATS cells and keyword values.
 
-#include "RirAreviLib/IT8Numbers.h"
+#include "RirAreviLib/cgats/IT8Numbers.h"
 
 #include <charconv>
 #include <cmath>

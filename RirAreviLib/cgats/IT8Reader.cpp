@@ -3,10 +3,10 @@
 // declarations and the data block are handled here; nothing after END_DATA
 // is read.
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/IT8ByteStream.h"
-#include "RirAreviLib/IT8Data.h"
-#include "RirAreviLib/IT8Numbers.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/IT8ByteStream.h"
+#include "RirAreviLib/cgats/IT8Data.h"
+#include "RirAreviLib/cgats/IT8Numbers.h"
 
 #include <algorithm>
 #include <stdexcept>

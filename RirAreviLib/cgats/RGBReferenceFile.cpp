@@ -1,6 +1,6 @@
 // refRGB~GC.it8 (one RGB per reference colour, in the current directory) and
 // the re-sorting of a measurement file by a reference file.
-#include "RirAreviLib/RGBReferenceFile.h"
+#include "RirAreviLib/cgats/RGBReferenceFile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "RirAreviLib/ColorConversion.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/IT8Data.h"
-#include "RirAreviLib/IT8Numbers.h"
-#include "RirAreviLib/ReferenceColorModes.h"
+#include "RirAreviLib/colormath/ColorConversion.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/IT8Data.h"
+#include "RirAreviLib/cgats/IT8Numbers.h"
+#include "RirAreviLib/cgats/ReferenceColorModes.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Colour modes of a reference file from its data-format field names.
 
-#include "RirAreviLib/ReferenceColorModes.h"
+#include "RirAreviLib/cgats/ReferenceColorModes.h"
 
-#include "RirAreviLib/IT8Data.h"
+#include "RirAreviLib/cgats/IT8Data.h"
 
 #include <initializer_list>
 #include <string>

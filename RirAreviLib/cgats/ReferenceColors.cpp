@@ -1,9 +1,9 @@
 // Reference colours per colour writer: turns the data sets of a reference
 // file into each writer's channel bytes.
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/IT8Data.h"
-#include "RirAreviLib/IT8Numbers.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/IT8Data.h"
+#include "RirAreviLib/cgats/IT8Numbers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Reference colours per colour writer, from the reader's channel records.
-#include "RirAreviLib/WriterReferenceColors.h"
+#include "RirAreviLib/cgats/WriterReferenceColors.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // The reader fills plain channel records; these turn them into the values
 // the chart classes draw with.
 
-#include "RirAreviLib/ColorWriters.h"
-#include "RirAreviLib/IT8Data.h"
+#include "RirAreviLib/core/ColorWriters.h"
+#include "RirAreviLib/cgats/IT8Data.h"
 
 #define RIRAREVI_DECLARE_WRITER_REFERENCE_COLORS(W) \
   template <>                                       \

@@ -1,6 +1,6 @@
 // Approximate Lab of chart colours through a sixteen-primary mixing model.
 
-#include "RirAreviLib/ChartColorEstimate.h"
+#include "RirAreviLib/colormath/ChartColorEstimate.h"
 
 #include <algorithm>
 #include <cmath>

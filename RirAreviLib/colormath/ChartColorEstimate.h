@@ -4,7 +4,7 @@
 // sixteen-primary (Demichel) mixing model; the other writers are mapped onto
 // it. Compare estimates with colormath::getDeltaE.
 
-#include "RirAreviLib/ReferenceColorValues.h"
+#include "RirAreviLib/colormath/ReferenceColorValues.h"
 #include "RirAreviLib/VynChartColorMath.h"
 
 namespace RirAreviLib::estimate {

@@ -1,8 +1,8 @@
 // Colour-space conversions: XYZ, Lab, LCh, RGB and the CMYK families.
 
-#include "RirAreviLib/ColorConversion.h"
+#include "RirAreviLib/colormath/ColorConversion.h"
 
-#include "RirAreviLib/ColorDifference.h"
+#include "RirAreviLib/colormath/ColorDifference.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // chromatic and hue differences, the lightness-weighted differences, the
 // dark-area lightness difference and the tone-value difference.
 
-#include "RirAreviLib/ColorDifference.h"
+#include "RirAreviLib/colormath/ColorDifference.h"
 
 #include <algorithm>
 #include <cmath>

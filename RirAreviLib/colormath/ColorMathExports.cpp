@@ -2,10 +2,10 @@
 // internal implementations. Nothing here throws; bad input is answered
 // through the results the functions document.
 
-#include "RirAreviLib/ColorConversion.h"
-#include "RirAreviLib/ColorDifference.h"
-#include "RirAreviLib/PrintStandardSummary.h"
-#include "RirAreviLib/SpectralEvaluation.h"
+#include "RirAreviLib/colormath/ColorConversion.h"
+#include "RirAreviLib/colormath/ColorDifference.h"
+#include "RirAreviLib/colormath/PrintStandardSummary.h"
+#include "RirAreviLib/colormath/SpectralEvaluation.h"
 #include "RirAreviLib/VynChartColorMath.h"
 
 using namespace RirAreviLib::colormath;

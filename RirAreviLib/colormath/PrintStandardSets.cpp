@@ -3,7 +3,7 @@
 // steps 0, 3, 7, 10, 15, 20, 25, 30, 40, 50, 60, 70, 80, 90, 100 for C, M, Y
 // and 0, 20, 40, 60, 70, 80, 100 for K).
 
-#include "RirAreviLib/PrintStandardSets.h"
+#include "RirAreviLib/colormath/PrintStandardSets.h"
 
 namespace RirAreviLib::printstandard {
 namespace {

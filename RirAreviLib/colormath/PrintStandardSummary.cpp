@@ -1,12 +1,12 @@
 // Print-standard summary: per-patch differences, the statistics of the 36
 // result slots with the patches they come from, 28 checks and a verdict.
 
-#include "RirAreviLib/PrintStandardSummary.h"
+#include "RirAreviLib/colormath/PrintStandardSummary.h"
 
-#include "RirAreviLib/ColorConversion.h"
-#include "RirAreviLib/ColorDifference.h"
-#include "RirAreviLib/PrintStandardSets.h"
-#include "RirAreviLib/SpectralEvaluation.h"
+#include "RirAreviLib/colormath/ColorConversion.h"
+#include "RirAreviLib/colormath/ColorDifference.h"
+#include "RirAreviLib/colormath/PrintStandardSets.h"
+#include "RirAreviLib/colormath/SpectralEvaluation.h"
 
 #include <algorithm>
 #include <cmath>

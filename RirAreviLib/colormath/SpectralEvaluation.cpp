@@ -1,8 +1,8 @@
 // Tristimulus values and densities of a reflectance spectrum.
 
-#include "RirAreviLib/SpectralEvaluation.h"
+#include "RirAreviLib/colormath/SpectralEvaluation.h"
 
-#include "RirAreviLib/SpectralTables.h"
+#include "RirAreviLib/colormath/SpectralTables.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 //    are linear weights; visual weight: the photopic V(lambda) (the CIE 1931
 //    y-bar) at 380 to 730 nm.
 
-#include "RirAreviLib/SpectralTables.h"
+#include "RirAreviLib/colormath/SpectralTables.h"
 
 namespace RirAreviLib::spectral {
 namespace {

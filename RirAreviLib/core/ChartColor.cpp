@@ -1,5 +1,5 @@
 // Tests of the generic chart colour and the named colour table.
-#include "RirAreviLib/ChartColor.h"
+#include "RirAreviLib/core/ChartColor.h"
 
 bool ChartColor::extraInksZero() const {
   for (const auto& [name, value] : extraInks)

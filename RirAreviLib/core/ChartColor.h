@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "RirAreviLib/PageColorBlock.h"
+#include "Imported/VectorPages/PageColorBlock.h"
 
 struct ChartColor {
   ChartColor() = default;

@@ -1,5 +1,5 @@
 // Derived chart file names.
-#include "RirAreviLib/ChartFileNames.h"
+#include "RirAreviLib/core/ChartFileNames.h"
 
 std::string chartNameStem(const std::string& name) {
   const auto dot = name.rfind('.');

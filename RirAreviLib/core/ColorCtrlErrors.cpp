@@ -1,6 +1,6 @@
 // Texts of the chart library's error codes and its trace sink.
 
-#include "RirAreviLib/ColorCtrlErrors.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
 
 namespace {
 

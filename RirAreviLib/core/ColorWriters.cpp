@@ -1,6 +1,6 @@
 // Conversions of the writers' colour values: from the generic chart colour,
 // into page-output blocks and into raster pixel bytes.
-#include "RirAreviLib/ColorWriters.h"
+#include "RirAreviLib/core/ColorWriters.h"
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "RirAreviLib/ChartColor.h"
-#include "RirAreviLib/PageColorBlock.h"
+#include "RirAreviLib/core/ChartColor.h"
+#include "Imported/VectorPages/PageColorBlock.h"
 
 // Instantiates X(W) once per colour writer.
 #define RIRAREVI_FOR_EACH_WRITER(X) \

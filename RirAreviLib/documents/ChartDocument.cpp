@@ -1,10 +1,10 @@
 // Forwarding of the page document's calls to its raster or vector back-end.
-#include "RirAreviLib/ChartDocument.h"
+#include "RirAreviLib/documents/ChartDocument.h"
 
 #include <cmath>
 
-#include "RirAreviLib/PdfDocument.h"
-#include "RirAreviLib/TiffDocument.h"
+#include "RirAreviLib/documents/PdfDocument.h"
+#include "RirAreviLib/documents/TiffDocument.h"
 
 namespace {
 // Tenths of a millimetre as a non-negative whole pixel position.

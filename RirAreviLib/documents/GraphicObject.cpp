@@ -1,7 +1,7 @@
 // Span tests and bounding boxes of the raster page primitives, and the
 // construction of seven-segment digits and numbers. All comparisons are on
 // unsigned positions; widening to 64 bits keeps the arithmetic defined.
-#include "RirAreviLib/GraphicObject.h"
+#include "RirAreviLib/documents/GraphicObject.h"
 
 #include <algorithm>
 #include <cmath>

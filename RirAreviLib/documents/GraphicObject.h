@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "RirAreviLib/ChartColor.h"
-#include "RirAreviLib/ColorWriters.h"
+#include "RirAreviLib/core/ChartColor.h"
+#include "RirAreviLib/core/ColorWriters.h"
 
 template <class W>
 class GraphicObject {

@@ -1,5 +1,5 @@
 // dlopen of the page libraries, own folder first.
-#include "RirAreviLib/PageLibrary.h"
+#include "RirAreviLib/documents/PageLibrary.h"
 
 #include <dlfcn.h>
 

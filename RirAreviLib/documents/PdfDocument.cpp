@@ -1,13 +1,13 @@
 // Forwarding of vector page drawing to the page-output table.
-#include "RirAreviLib/PdfDocument.h"
+#include "RirAreviLib/documents/PdfDocument.h"
 
 #include <algorithm>
 #include <string>
 
-#include "RirAreviLib/ChartFileNames.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/PDFInterface.h"
-#include "RirAreviLib/PageLibrary.h"
+#include "RirAreviLib/core/ChartFileNames.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "Imported/VectorPages/PDFInterface.h"
+#include "RirAreviLib/documents/PageLibrary.h"
 
 namespace {
 double mm(uint32_t tenths) { return tenths / 10.0; }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/ChartColor.h"
-#include "RirAreviLib/ChartParams.h"
-#include "RirAreviLib/ColorWriters.h"
+#include "RirAreviLib/core/ChartColor.h"
+#include "RirAreviLib/core/ChartParams.h"
+#include "RirAreviLib/core/ColorWriters.h"
 
 class PageLibrary;
 struct PDFInterface;

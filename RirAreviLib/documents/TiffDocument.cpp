@@ -1,7 +1,7 @@
 // Rendering of a raster chart page: white rows, edge marks, then the span
 // loop over the graphic list; each row goes to the TIFF writer as soon as it
 // is painted, so the page is never held whole.
-#include "RirAreviLib/TiffDocument.h"
+#include "RirAreviLib/documents/TiffDocument.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -9,9 +9,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/DbgInterface.h"
-#include "RirAreviLib/PageLibrary.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "Imported/RasterPages/DbgInterface.h"
+#include "RirAreviLib/documents/PageLibrary.h"
 
 namespace {
 // Rows longer than this cannot be handed to the writer (its byte count is an

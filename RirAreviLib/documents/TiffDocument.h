@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/ChartColor.h"
-#include "RirAreviLib/ColorWriters.h"
-#include "RirAreviLib/GraphicObject.h"
+#include "RirAreviLib/core/ChartColor.h"
+#include "RirAreviLib/core/ColorWriters.h"
+#include "RirAreviLib/documents/GraphicObject.h"
 
 class PageLibrary;
 struct DbgInterface;

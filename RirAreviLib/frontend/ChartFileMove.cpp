@@ -1,6 +1,6 @@
 // The move uses renameat2 with RENAME_NOREPLACE; on file systems without it,
 // a hard link plus unlink gives the same no-replace guarantee.
-#include "RirAreviLib/ChartFileMove.h"
+#include "RirAreviLib/frontend/ChartFileMove.h"
 
 #include <fcntl.h>
 #include <stdio.h>

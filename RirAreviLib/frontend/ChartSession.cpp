@@ -1,5 +1,5 @@
 // The chart session's operations over the front-end functions.
-#include "RirAreviLib/ChartSession.h"
+#include "RirAreviLib/frontend/ChartSession.h"
 
 ChartSession::~ChartSession() { destroyChart(); }
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "RirAreviLib/ChartParams.h"
-#include "RirAreviLib/RirArevi.h"
-#include "RirAreviLib/UnDo.h"
+#include "RirAreviLib/core/ChartParams.h"
+#include "RirAreviLib/frontend/RirArevi.h"
+#include "RirAreviLib/core/UnDo.h"
 
 class ChartSession {
  public:

@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
-#include "RirAreviLib/ChartFileMove.h"
-#include "RirAreviLib/ChartFileNames.h"
-#include "RirAreviLib/ChartSession.h"
+#include "RirAreviLib/frontend/ChartFileMove.h"
+#include "RirAreviLib/core/ChartFileNames.h"
+#include "RirAreviLib/frontend/ChartSession.h"
 #include "RirAreviLib/VynChartInterface.h"
 
 VYNCHART_EXTERN_BEGIN

@@ -3,9 +3,9 @@
 #include <memory>
 #include <type_traits>
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/RirArevi.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/frontend/RirArevi.h"
 
 const InstrumentName kInstrumentNames[30] = {
     {2, "DTP41"},         {11, "EyeOne"},      {22, "EyeOnePro2"},   {13, "HaldenEye"},  {14, "iCColor"},

@@ -1,10 +1,10 @@
 // Front-end functions: handle check, colour-mode dispatch and the error guard
 // that turns every exception into the function's code.
-#include "RirAreviLib/RirArevi.h"
+#include "RirAreviLib/frontend/RirArevi.h"
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/IT8Data.h"
-#include "RirAreviLib/ReferenceColorModes.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/IT8Data.h"
+#include "RirAreviLib/cgats/ReferenceColorModes.h"
 
 namespace {
 

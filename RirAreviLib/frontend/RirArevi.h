@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "RirAreviLib/ChartParams.h"
-#include "RirAreviLib/MeasureInstrument.h"
+#include "RirAreviLib/core/ChartParams.h"
+#include "RirAreviLib/layout/MeasureInstrument.h"
 
 using ChartHandle = ChartInstrument**;
 

@@ -1,10 +1,10 @@
 // Page-grid arithmetic of the chart parameter initialisation.
-#include "RirAreviLib/ChartGrid.h"
+#include "RirAreviLib/init/ChartGrid.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "RirAreviLib/ColorCtrlErrors.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
 
 namespace chart_grid {
 

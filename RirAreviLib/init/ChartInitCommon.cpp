@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RirAreviLib/ChartGrid.h"
-#include "RirAreviLib/ChartInitSteps.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
+#include "RirAreviLib/init/ChartGrid.h"
+#include "RirAreviLib/init/ChartInitSteps.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
 
 using chart_grid::ceilDiv;
 using chart_grid::floorTenth;

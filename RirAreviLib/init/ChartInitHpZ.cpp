@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RirAreviLib/ChartGrid.h"
-#include "RirAreviLib/ChartInitSteps.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/init/ChartGrid.h"
+#include "RirAreviLib/init/ChartInitSteps.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 using chart_grid::floorTenth;
 using chart_grid::truncateCount;

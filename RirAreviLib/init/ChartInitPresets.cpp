@@ -1,6 +1,6 @@
 // Instrument classes that run the common chart parameter initialisation
 // with options set first, or correct its last page afterwards.
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <vector>
 
-#include "RirAreviLib/ChartGrid.h"
-#include "RirAreviLib/ChartParams.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/MeasureInstrument.h"
-#include "RirAreviLib/WriterReferenceColors.h"
+#include "RirAreviLib/init/ChartGrid.h"
+#include "RirAreviLib/core/ChartParams.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/layout/MeasureInstrument.h"
+#include "RirAreviLib/cgats/WriterReferenceColors.h"
 
 namespace chart_init {
 

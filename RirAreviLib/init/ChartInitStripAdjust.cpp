@@ -1,8 +1,8 @@
 // Strip corrections of two strip-reading instruments after the common
 // chart parameter initialisation.
-#include "RirAreviLib/ChartInitStripAdjust.h"
+#include "RirAreviLib/init/ChartInitStripAdjust.h"
 
-#include "RirAreviLib/ChartGrid.h"
+#include "RirAreviLib/init/ChartGrid.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Chart identifiers from the host address and a locked counter file.
-#include "RirAreviLib/ChartIdCounter.h"
+#include "RirAreviLib/layout/ChartIdCounter.h"
 
 #include <atomic>
 #include <cctype>

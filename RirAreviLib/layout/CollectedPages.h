@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/ChartParams.h"
+#include "RirAreviLib/core/ChartParams.h"
 
 namespace page_frame {
 

@@ -1,10 +1,10 @@
 // Strip and block arithmetic of the Epson layouts.
-#include "RirAreviLib/EpsonStrips.h"
+#include "RirAreviLib/layout/EpsonStrips.h"
 
 #include <cmath>
 #include <limits>
 
-#include "RirAreviLib/ColorCtrlErrors.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
 
 namespace epson_strips {
 

@@ -1,10 +1,10 @@
 // Number placement and strip bodies of the EyeOnePro2 page layout.
-#include "RirAreviLib/EyeOnePro2Strips.h"
+#include "RirAreviLib/layout/EyeOnePro2Strips.h"
 
 #include <climits>
 #include <cstdint>
 
-#include "RirAreviLib/ColorCtrlErrors.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
 
 namespace {
 // The range tests see the value as unsigned, so a negative x is "too large".

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "RirAreviLib/ChartParams.h"
+#include "RirAreviLib/core/ChartParams.h"
 
 struct EyeOnePro2Form {
   bool lowResolution = false;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/CollectedPages.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/EpsonStrips.h"
-#include "RirAreviLib/MeasureInstrument.h"
-#include "RirAreviLib/OneDocumentPages.h"
+#include "RirAreviLib/layout/CollectedPages.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/layout/EpsonStrips.h"
+#include "RirAreviLib/layout/MeasureInstrument.h"
+#include "RirAreviLib/layout/OneDocumentPages.h"
 
 namespace instrument_detail {
 

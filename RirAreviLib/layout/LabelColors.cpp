@@ -1,8 +1,8 @@
 // Label colour choice on the Lab estimates of the patch colours.
-#include "RirAreviLib/LabelColors.h"
+#include "RirAreviLib/layout/LabelColors.h"
 
-#include "RirAreviLib/ChartColorEstimate.h"
-#include "RirAreviLib/ColorDifference.h"
+#include "RirAreviLib/colormath/ChartColorEstimate.h"
+#include "RirAreviLib/colormath/ColorDifference.h"
 
 namespace est = RirAreviLib::estimate;
 namespace ref = RirAreviLib::ref;

@@ -2,7 +2,7 @@
 // Black or white labels for a pair of neighbouring patches: the patches'
 // estimated Lab (fixed device model) compared with a paper colour. Three
 // rules for the page writers of different instruments.
-#include "RirAreviLib/ColorWriters.h"
+#include "RirAreviLib/core/ColorWriters.h"
 #include "RirAreviLib/VynChartColorMath.h"
 
 // Estimated Lab of a writer's colour value.

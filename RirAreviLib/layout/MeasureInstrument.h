@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/ChartIdCounter.h"
-#include "RirAreviLib/ChartParams.h"
-#include "RirAreviLib/ColorWriters.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/LabelColors.h"
-#include "RirAreviLib/PreviewColors.h"
-#include "RirAreviLib/SortedReferenceMatch.h"
+#include "RirAreviLib/layout/ChartIdCounter.h"
+#include "RirAreviLib/core/ChartParams.h"
+#include "RirAreviLib/core/ColorWriters.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/layout/LabelColors.h"
+#include "RirAreviLib/layout/PreviewColors.h"
+#include "RirAreviLib/layout/SortedReferenceMatch.h"
 
 // Four (height, width) pairs in millimetres. Patch and gap sizes: mode 0/3
 // (and the smallest page), the largest page, mode 1, modes 2/4. Page sizes:

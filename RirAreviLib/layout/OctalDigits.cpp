@@ -1,5 +1,5 @@
 // Octal digits of a number as a decimal number.
-#include "RirAreviLib/OctalDigits.h"
+#include "RirAreviLib/layout/OctalDigits.h"
 
 int32_t octalDigits(int32_t n) {
   if (n < 0) return -1;

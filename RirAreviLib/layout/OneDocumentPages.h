@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "RirAreviLib/ChartParams.h"
+#include "RirAreviLib/core/ChartParams.h"
 
 template <class Color>
 class OneDocumentPages {

@@ -1,8 +1,8 @@
 // Reference colours of a chart, padded for its page layout.
-#include "RirAreviLib/PreviewColors.h"
+#include "RirAreviLib/layout/PreviewColors.h"
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/WriterReferenceColors.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/WriterReferenceColors.h"
 
 template <class W>
 std::vector<typename W::Color> readPaddedReferenceColors(const ChartParams& params) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "RirAreviLib/ChartParams.h"
+#include "RirAreviLib/core/ChartParams.h"
 
 // Reads params.refDataName with writer W's reference reader and pads the
 // list. A first page without rows or columns is refused with

@@ -1,14 +1,14 @@
 // Sorted reference chart matching, linear in the chart size.
-#include "RirAreviLib/SortedReferenceMatch.h"
+#include "RirAreviLib/layout/SortedReferenceMatch.h"
 
 #include <deque>
 #include <iostream>
 #include <map>
 #include <unordered_map>
 
-#include "RirAreviLib/ChartParams.h"
-#include "RirAreviLib/IT8Numbers.h"
-#include "RirAreviLib/WriterReferenceColors.h"
+#include "RirAreviLib/core/ChartParams.h"
+#include "RirAreviLib/cgats/IT8Numbers.h"
+#include "RirAreviLib/cgats/WriterReferenceColors.h"
 
 namespace {
 

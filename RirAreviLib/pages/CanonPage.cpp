@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/ChartDocument.h"
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/PageLayoutUnits.h"
+#include "RirAreviLib/documents/ChartDocument.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/PageLayoutUnits.h"
 
 namespace {
 

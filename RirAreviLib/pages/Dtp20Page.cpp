@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/ChartColor.h"
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/OctalDigits.h"
-#include "RirAreviLib/PageLayoutUnits.h"
-#include "RirAreviLib/PdfDocument.h"
+#include "RirAreviLib/core/ChartColor.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/OctalDigits.h"
+#include "RirAreviLib/pages/PageLayoutUnits.h"
+#include "RirAreviLib/documents/PdfDocument.h"
 
 namespace {
 constexpr int32_t kNewPageFlag = -17;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/PageLayoutUnits.h"
-#include "RirAreviLib/PdfDocument.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/PageLayoutUnits.h"
+#include "RirAreviLib/documents/PdfDocument.h"
 
 namespace {
 constexpr int32_t kArrowInset = 130, kArrowTailY = 200, kArrowTipY = 5;

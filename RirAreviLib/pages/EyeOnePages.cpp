@@ -6,10 +6,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "RirAreviLib/ChartDocument.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/EyeOnePro2Strips.h"
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/documents/ChartDocument.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/layout/EyeOnePro2Strips.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 namespace {
 using instrument_detail::tenths;

@@ -4,9 +4,9 @@
 // others with black half-gap bars.
 #include <algorithm>
 
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/PageFrame.h"
-#include "RirAreviLib/PageShapes.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/PageFrame.h"
+#include "RirAreviLib/pages/PageShapes.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // marks, and the page's cell grid stored as its description.
 #include <string>
 
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/PageFrame.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/PageFrame.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/PageFrame.h"
-#include "RirAreviLib/PatchRowOrder.h"
-#include "RirAreviLib/PdfDocument.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/PageFrame.h"
+#include "RirAreviLib/writers/PatchRowOrder.h"
+#include "RirAreviLib/documents/PdfDocument.h"
 
 namespace {
 

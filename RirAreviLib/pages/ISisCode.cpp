@@ -1,10 +1,10 @@
 // Building the iSis identifier code.
-#include "RirAreviLib/ISisCode.h"
+#include "RirAreviLib/pages/ISisCode.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "RirAreviLib/ColorCtrlErrors.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "RirAreviLib/ISisCode.h"
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/PageFrame.h"
+#include "RirAreviLib/pages/ISisCode.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/PageFrame.h"
 
 namespace {
 

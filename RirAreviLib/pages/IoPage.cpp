@@ -1,8 +1,8 @@
 // The Io page: the patch grid with a black bar of half the column gap beside
 // every patch, three L-shaped corner marks around a grid of several rows
 // and, in vector output, the corner letters A, B and C.
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/PageFrame.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/PageFrame.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // orientation centres the strip on the chart width.
 #include <algorithm>
 
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/PageFrame.h"
-#include "RirAreviLib/PageShapes.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/PageFrame.h"
+#include "RirAreviLib/pages/PageShapes.h"
 
 template <class W>
 void KM_FDx<W>::writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) {

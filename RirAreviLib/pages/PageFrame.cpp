@@ -1,5 +1,5 @@
 // Geometry, page choice and the empty-list guard of the page-writing frame.
-#include "RirAreviLib/PageFrame.h"
+#include "RirAreviLib/pages/PageFrame.h"
 
 namespace page_frame {
 

@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "RirAreviLib/ChartDocument.h"
-#include "RirAreviLib/ChartParams.h"
-#include "RirAreviLib/CollectedPages.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/ColorWriters.h"
+#include "RirAreviLib/documents/ChartDocument.h"
+#include "RirAreviLib/core/ChartParams.h"
+#include "RirAreviLib/layout/CollectedPages.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/core/ColorWriters.h"
 
 namespace page_frame {
 

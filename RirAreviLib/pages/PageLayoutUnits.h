@@ -10,9 +10,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "RirAreviLib/ChartParams.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/ColorWriters.h"
+#include "RirAreviLib/core/ChartParams.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/core/ColorWriters.h"
 
 // Channels of the page document: the writer's own count, or for spot
 // colours the count carried by the first colour of the page.

@@ -5,9 +5,9 @@
 // inside the page coordinate range, and the running strip number.
 #include <cstdint>
 
-#include "RirAreviLib/ChartDocument.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/PageFrame.h"
+#include "RirAreviLib/documents/ChartDocument.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/pages/PageFrame.h"
 
 namespace page_shapes {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/PageFrame.h"
-#include "RirAreviLib/PageShapes.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/PageFrame.h"
+#include "RirAreviLib/pages/PageShapes.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // colour in every gap between two patches.
 #include <cmath>
 
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/PageFrame.h"
-#include "RirAreviLib/PageShapes.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/PageFrame.h"
+#include "RirAreviLib/pages/PageShapes.h"
 
 template <class W>
 void SpectroPad<W>::writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) {

@@ -3,9 +3,9 @@
 // marks at its first patch, at the end of its first row and at its last
 // patch; a single row gets a bracket at each end. Letters name the marks in
 // page output only.
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/PageFrame.h"
-#include "RirAreviLib/PageShapes.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/PageFrame.h"
+#include "RirAreviLib/pages/PageShapes.h"
 
 namespace {
 

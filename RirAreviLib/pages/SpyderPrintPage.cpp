@@ -3,9 +3,9 @@
 // the patch and its right-hand neighbour; the last bar of a row is black.
 #include <algorithm>
 
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/PageFrame.h"
-#include "RirAreviLib/PageShapes.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/PageFrame.h"
+#include "RirAreviLib/pages/PageShapes.h"
 
 template <class W>
 void SpyderPrint<W>::writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) {

@@ -1,10 +1,10 @@
 // The warm-up page of instruments without a layout of their own: the chart's
 // colours tiled over one vector page, always written as a vector document.
-#include "RirAreviLib/WarmUpTiling.h"
+#include "RirAreviLib/pages/WarmUpTiling.h"
 
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/PageFrame.h"
-#include "RirAreviLib/PdfDocument.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/PageFrame.h"
+#include "RirAreviLib/documents/PdfDocument.h"
 
 WarmUpTiling warmUpTiling(const ChartParams& params) {
   using page_frame::tenths;

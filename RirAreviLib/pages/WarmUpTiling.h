@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "RirAreviLib/ChartParams.h"
+#include "RirAreviLib/core/ChartParams.h"
 
 struct WarmUpTiling {
   int32_t width = 0, height = 0;  // the vector page

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/DescriptionFiles.h"
-#include "RirAreviLib/DescriptionLines.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/writers/DescriptionFiles.h"
+#include "RirAreviLib/writers/DescriptionLines.h"
 
 namespace {
 // A length cut down to whole tenths of a millimetre.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Text of the chart reference file: header, keyword block, extra keyword
 // lines, data format and data, in that order.
-#include "RirAreviLib/ChartReferenceFile.h"
+#include "RirAreviLib/writers/ChartReferenceFile.h"
 
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <stdexcept>
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/IT8Data.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/IT8Data.h"
 
 namespace {
 

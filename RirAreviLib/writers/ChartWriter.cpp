@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/ChartFileNames.h"
-#include "RirAreviLib/ChartReferenceFile.h"
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/WriterReferenceColors.h"
+#include "RirAreviLib/core/ChartFileNames.h"
+#include "RirAreviLib/writers/ChartReferenceFile.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/cgats/WriterReferenceColors.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // and the geometry of the bar, the row markers and the patch grid, in mm.
 #include <cmath>
 
-#include "RirAreviLib/DescriptionFiles.h"
-#include "RirAreviLib/DescriptionLines.h"
+#include "RirAreviLib/writers/DescriptionFiles.h"
+#include "RirAreviLib/writers/DescriptionLines.h"
 
 namespace {
 // A length cut to whole tenths of a millimetre.

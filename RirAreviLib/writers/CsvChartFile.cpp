@@ -1,8 +1,8 @@
 // The CSV chart file: chart size, the two position bars, the patch grid,
 // the centres of the first and last patch and the patch size, in 0.1 mm.
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/DescriptionFiles.h"
-#include "RirAreviLib/DescriptionLines.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/writers/DescriptionFiles.h"
+#include "RirAreviLib/writers/DescriptionLines.h"
 
 namespace {
 int32_t truncTenths(double mm) { return static_cast<int32_t>(mm * 10); }

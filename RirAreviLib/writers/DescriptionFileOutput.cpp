@@ -5,9 +5,9 @@
 #include <fstream>
 #include <system_error>
 
-#include "RirAreviLib/ChartFileNames.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/DescriptionFiles.h"
+#include "RirAreviLib/core/ChartFileNames.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/writers/DescriptionFiles.h"
 
 namespace {
 std::string formatWith(double value, std::chars_format format, int precision) {

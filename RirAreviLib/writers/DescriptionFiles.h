@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "RirAreviLib/ChartParams.h"
+#include "RirAreviLib/core/ChartParams.h"
 
 // Position bars of the CSV chart file, in millimetres.
 struct CsvChartBars {

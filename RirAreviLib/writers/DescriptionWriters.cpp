@@ -1,7 +1,7 @@
 // The writeChart overrides of the instruments whose software reads a
 // description file: each writes its file first, then the common chart.
-#include "RirAreviLib/DescriptionFiles.h"
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/writers/DescriptionFiles.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 namespace {
 void writeIfAny(const ChartParams& params, const char* extension, const std::string& text) {

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "RirAreviLib/ColorDifference.h"
-#include "RirAreviLib/MeasureInstrument.h"
+#include "RirAreviLib/colormath/ColorDifference.h"
+#include "RirAreviLib/layout/MeasureInstrument.h"
 
 namespace {
 double difference(const LabRecord& x, const LabRecord& y) { return RirAreviLib::colormath::getDeltaE(&x, &y, 0); }

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "RirAreviLib/ChartParams.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/ColorWriters.h"
+#include "RirAreviLib/core/ChartParams.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/core/ColorWriters.h"
 
 // Rewrites colours (read as layout.columns columns of equal length) so that
 // the first entry of every column comes first, then the second, and so on.

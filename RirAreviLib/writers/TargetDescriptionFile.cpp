@@ -3,8 +3,8 @@
 // Separators (tab or blank) differ by line and are part of the format.
 #include <stdexcept>
 
-#include "RirAreviLib/DescriptionFiles.h"
-#include "RirAreviLib/DescriptionLines.h"
+#include "RirAreviLib/writers/DescriptionFiles.h"
+#include "RirAreviLib/writers/DescriptionLines.h"
 
 namespace {
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }

@@ -1,9 +1,9 @@
 // The broken and hostile files of tests/data/bad: each must end in its
 // expected outcome, and every reader must survive it.
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/IT8Data.h"
-#include "RirAreviLib/ReferenceColorModes.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/IT8Data.h"
+#include "RirAreviLib/cgats/ReferenceColorModes.h"
 
 #include <gtest/gtest.h>
 

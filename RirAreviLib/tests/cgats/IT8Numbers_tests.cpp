@@ -1,4 +1,4 @@
-#include "RirAreviLib/IT8Numbers.h"
+#include "RirAreviLib/cgats/IT8Numbers.h"
 
 #include <gtest/gtest.h>
 

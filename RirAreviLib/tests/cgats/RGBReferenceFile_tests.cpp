@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/RGBReferenceFile.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/RGBReferenceFile.h"
 
 namespace fs = std::filesystem;
 

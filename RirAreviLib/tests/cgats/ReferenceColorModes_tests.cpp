@@ -1,6 +1,6 @@
-#include "RirAreviLib/IT8Data.h"
-#include "RirAreviLib/ReferenceColorModes.h"
-#include "RirAreviLib/tests/ChartDataTestFiles.h"
+#include "RirAreviLib/cgats/IT8Data.h"
+#include "RirAreviLib/cgats/ReferenceColorModes.h"
+#include "RirAreviLib/tests/support/ChartDataTestFiles.h"
 
 #include <gtest/gtest.h>
 

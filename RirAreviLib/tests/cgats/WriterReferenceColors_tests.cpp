@@ -1,7 +1,7 @@
 // Reference colours read straight into the writers' colour values.
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/WriterReferenceColors.h"
-#include "RirAreviLib/tests/ChartDataTestFiles.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/WriterReferenceColors.h"
+#include "RirAreviLib/tests/support/ChartDataTestFiles.h"
 
 #include <gtest/gtest.h>
 

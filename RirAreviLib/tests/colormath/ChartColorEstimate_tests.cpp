@@ -1,4 +1,4 @@
-#include "RirAreviLib/ChartColorEstimate.h"
+#include "RirAreviLib/colormath/ChartColorEstimate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RirAreviLib/ColorConversion.h"
+#include "RirAreviLib/colormath/ColorConversion.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>

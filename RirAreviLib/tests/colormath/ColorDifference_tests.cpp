@@ -1,4 +1,4 @@
-#include "RirAreviLib/ColorDifference.h"
+#include "RirAreviLib/colormath/ColorDifference.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>

@@ -1,6 +1,6 @@
 // The exported colour maths, called through the deliverable itself.
 
-#include "RirAreviLib/ColorDifference.h"
+#include "RirAreviLib/colormath/ColorDifference.h"
 #include "RirAreviLib/VynChartColorMath.h"
 
 #include <gtest/gtest.h>

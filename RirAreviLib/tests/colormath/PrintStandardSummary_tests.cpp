@@ -1,5 +1,5 @@
-#include "RirAreviLib/ColorConversion.h"
-#include "RirAreviLib/PrintStandardSets.h"
+#include "RirAreviLib/colormath/ColorConversion.h"
+#include "RirAreviLib/colormath/PrintStandardSets.h"
 #include "RirAreviLib/VynChartColorMath.h"
 
 #include <gtest/gtest.h>

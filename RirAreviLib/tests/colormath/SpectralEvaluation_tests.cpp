@@ -1,5 +1,5 @@
-#include "RirAreviLib/SpectralEvaluation.h"
-#include "RirAreviLib/SpectralTables.h"
+#include "RirAreviLib/colormath/SpectralEvaluation.h"
+#include "RirAreviLib/colormath/SpectralTables.h"
 #include "RirAreviLib/VynChartColorMath.h"
 
 #include <gtest/gtest.h>

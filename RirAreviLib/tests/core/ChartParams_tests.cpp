@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "RirAreviLib/ChartFileNames.h"
-#include "RirAreviLib/ChartParams.h"
-#include "RirAreviLib/ChartUnits.h"
-#include "RirAreviLib/UnDo.h"
+#include "RirAreviLib/core/ChartFileNames.h"
+#include "RirAreviLib/core/ChartParams.h"
+#include "RirAreviLib/core/ChartUnits.h"
+#include "RirAreviLib/core/UnDo.h"
 
 TEST(ChartParams, DefaultRecordHasDocumentedDefaults) {
   ChartParams p;

@@ -1,4 +1,4 @@
-#include "RirAreviLib/ColorCtrlErrors.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
 
 #include <gtest/gtest.h>
 

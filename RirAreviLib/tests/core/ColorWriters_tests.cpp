@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "RirAreviLib/ColorWriters.h"
+#include "RirAreviLib/core/ColorWriters.h"
 
 namespace {
 template <class C>

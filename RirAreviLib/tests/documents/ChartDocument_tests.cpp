@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "RecordingPageTables.h"
-#include "RirAreviLib/ChartDocument.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/PdfDocument.h"
-#include "RirAreviLib/TiffDocument.h"
+#include "RirAreviLib/tests/support/RecordingPageTables.h"
+#include "RirAreviLib/documents/ChartDocument.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/documents/PdfDocument.h"
+#include "RirAreviLib/documents/TiffDocument.h"
 
 namespace {
 const CMYKColor kCyan(255, 0, 0, 0);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <random>
 
-#include "RirAreviLib/GraphicObject.h"
+#include "RirAreviLib/documents/GraphicObject.h"
 
 namespace {
 using W = WriteCMYK;

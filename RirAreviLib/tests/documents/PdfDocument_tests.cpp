@@ -9,8 +9,8 @@
 #include <sstream>
 #include <type_traits>
 
-#include "RirAreviLib/ChartDocument.h"
-#include "RirAreviLib/PdfDocument.h"
+#include "RirAreviLib/documents/ChartDocument.h"
+#include "RirAreviLib/documents/PdfDocument.h"
 
 namespace fs = std::filesystem;
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "RecordingPageTables.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/TiffDocument.h"
+#include "RirAreviLib/tests/support/RecordingPageTables.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/documents/TiffDocument.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "RecordingPageTables.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/TiffDocument.h"
+#include "RirAreviLib/tests/support/RecordingPageTables.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/documents/TiffDocument.h"
 
 namespace {
 const CMYKColor kCyan(255, 0, 0, 0);

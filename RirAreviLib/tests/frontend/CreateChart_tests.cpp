@@ -8,11 +8,11 @@
 #include <memory>
 #include <thread>
 
-#include "RecordingPageTables.h"
+#include "RirAreviLib/tests/support/RecordingPageTables.h"
 #include "RirAreviLib/VynChartInterface.h"
-#include "TestInstrument.h"
-#include "RirAreviLib/RirArevi.h"
-#include "RirAreviLib/ChartSession.h"
+#include "RirAreviLib/tests/support/TestInstrument.h"
+#include "RirAreviLib/frontend/RirArevi.h"
+#include "RirAreviLib/frontend/ChartSession.h"
 
 namespace fs = std::filesystem;
 

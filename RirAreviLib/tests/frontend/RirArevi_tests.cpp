@@ -6,12 +6,12 @@
 #include <sstream>
 #include <typeinfo>
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/IT8Data.h"
-#include "RirAreviLib/ChartSession.h"
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/RirArevi.h"
-#include "TestInstrument.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/IT8Data.h"
+#include "RirAreviLib/frontend/ChartSession.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/frontend/RirArevi.h"
+#include "RirAreviLib/tests/support/TestInstrument.h"
 
 namespace {
 template <template <class> class C, class W>

@@ -2,9 +2,9 @@
 // the input, which must end in a result or one of the documented errors;
 // anything else (a crash, a sanitizer report, another exception) is a fault.
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/IT8Data.h"
-#include "RirAreviLib/ReferenceColorModes.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/cgats/IT8Data.h"
+#include "RirAreviLib/cgats/ReferenceColorModes.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
-#include "RirAreviLib/ChartGrid.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
+#include "RirAreviLib/init/ChartGrid.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
 
 using namespace chart_grid;
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "RirAreviLib/ChartInitStripAdjust.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/tests/ChartInitTestFiles.h"
+#include "RirAreviLib/init/ChartInitStripAdjust.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/tests/support/ChartInitTestFiles.h"
 
 using chartdata_test::TempFolder;
 using chartinit_test::chartRecord;

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/tests/ChartInitTestFiles.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/tests/support/ChartInitTestFiles.h"
 
 using chartdata_test::TempFolder;
 using chartinit_test::chartRecord;

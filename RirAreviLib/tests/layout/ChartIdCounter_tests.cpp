@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "RirAreviLib/ChartIdCounter.h"
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/layout/ChartIdCounter.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "RirAreviLib/EyeOnePro2Strips.h"
+#include "RirAreviLib/layout/EyeOnePro2Strips.h"
 
 namespace {
 using K = StripElement::Kind;

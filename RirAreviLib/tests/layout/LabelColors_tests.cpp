@@ -2,8 +2,8 @@
 // beyond the ends of a row.
 #include <gtest/gtest.h>
 
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/LabelColors.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/LabelColors.h"
 
 namespace {
 

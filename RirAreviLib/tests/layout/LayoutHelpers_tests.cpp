@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "RirAreviLib/GraphicObject.h"
-#include "RirAreviLib/OctalDigits.h"
+#include "RirAreviLib/documents/GraphicObject.h"
+#include "RirAreviLib/layout/OctalDigits.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <stdexcept>
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/tests/ChartDataTestFiles.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/tests/support/ChartDataTestFiles.h"
 
 using chartdata_test::TempFolder;
 

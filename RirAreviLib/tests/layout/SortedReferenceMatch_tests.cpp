@@ -3,11 +3,11 @@
 
 #include <sstream>
 
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/IT8Data.h"
-#include "RirAreviLib/SortedReferenceMatch.h"
-#include "RirAreviLib/tests/ChartDataTestFiles.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/cgats/IT8Data.h"
+#include "RirAreviLib/layout/SortedReferenceMatch.h"
+#include "RirAreviLib/tests/support/ChartDataTestFiles.h"
 
 using chartdata_test::TempFolder;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "PageLayoutChecks.h"
-#include "RecordingPageTables.h"
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/tests/support/PageLayoutChecks.h"
+#include "RirAreviLib/tests/support/RecordingPageTables.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 using namespace page_checks;
 

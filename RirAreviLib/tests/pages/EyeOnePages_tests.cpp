@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordingPageTables.h"
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/tests/support/RecordingPageTables.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 namespace {
 // Patch colours that no fixed colour shares: C 0, M and Y counting.

@@ -4,7 +4,7 @@
 // full-page vector page.
 #include <gtest/gtest.h>
 
-#include "StripLayoutSupport.h"
+#include "RirAreviLib/tests/support/StripLayoutSupport.h"
 
 using namespace strip_test;
 

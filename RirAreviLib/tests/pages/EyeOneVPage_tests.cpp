@@ -3,7 +3,7 @@
 // and the vector page.
 #include <gtest/gtest.h>
 
-#include "StripLayoutSupport.h"
+#include "RirAreviLib/tests/support/StripLayoutSupport.h"
 
 using namespace strip_test;
 

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "RecordingPageTables.h"
-#include "RirAreviLib/ChartDocument.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/tests/support/RecordingPageTables.h"
+#include "RirAreviLib/documents/ChartDocument.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 namespace {
 

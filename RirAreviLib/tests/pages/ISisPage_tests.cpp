@@ -11,11 +11,11 @@
 
 #include <unistd.h>
 
-#include "PageTestSupport.h"
-#include "RecordingPageTables.h"
-#include "RirAreviLib/ChartIdCounter.h"
-#include "RirAreviLib/ISisCode.h"
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/tests/support/PageTestSupport.h"
+#include "RirAreviLib/tests/support/RecordingPageTables.h"
+#include "RirAreviLib/layout/ChartIdCounter.h"
+#include "RirAreviLib/pages/ISisCode.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 using namespace page_test;
 namespace fs = std::filesystem;

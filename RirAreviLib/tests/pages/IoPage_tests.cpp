@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "PageTestSupport.h"
-#include "RecordingPageTables.h"
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/tests/support/PageTestSupport.h"
+#include "RirAreviLib/tests/support/RecordingPageTables.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 using namespace page_test;
 

@@ -3,7 +3,7 @@
 // over vector pages and the full-page vector page.
 #include <gtest/gtest.h>
 
-#include "StripLayoutSupport.h"
+#include "RirAreviLib/tests/support/StripLayoutSupport.h"
 
 using namespace strip_test;
 

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "PageTestSupport.h"
-#include "RecordingPageTables.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/PageFrame.h"
+#include "RirAreviLib/tests/support/PageTestSupport.h"
+#include "RirAreviLib/tests/support/RecordingPageTables.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/pages/PageFrame.h"
 
 using namespace page_frame;
 using namespace page_test;

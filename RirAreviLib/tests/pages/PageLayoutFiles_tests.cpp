@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "PageTestSupport.h"
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/tests/support/PageTestSupport.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 using namespace page_test;
 namespace fs = std::filesystem;

@@ -3,9 +3,9 @@
 // continue the strip numbers of the pages before them.
 #include <gtest/gtest.h>
 
-#include "StripLayoutSupport.h"
-#include "RirAreviLib/PageShapes.h"
-#include "RirAreviLib/TiffDocument.h"
+#include "RirAreviLib/tests/support/StripLayoutSupport.h"
+#include "RirAreviLib/pages/PageShapes.h"
+#include "RirAreviLib/documents/TiffDocument.h"
 
 using namespace strip_test;
 

@@ -3,7 +3,7 @@
 // shift of identifier 31, the full page, low grids and narrow grids.
 #include <gtest/gtest.h>
 
-#include "StripLayoutSupport.h"
+#include "RirAreviLib/tests/support/StripLayoutSupport.h"
 
 using namespace strip_test;
 

@@ -2,7 +2,7 @@
 // of a single row, the letters of the page output, and the page size and code.
 #include <gtest/gtest.h>
 
-#include "StripLayoutSupport.h"
+#include "RirAreviLib/tests/support/StripLayoutSupport.h"
 
 using namespace strip_test;
 

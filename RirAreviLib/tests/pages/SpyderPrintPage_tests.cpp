@@ -3,7 +3,7 @@
 // black bar that ends a row, numbering and the vector page.
 #include <gtest/gtest.h>
 
-#include "StripLayoutSupport.h"
+#include "RirAreviLib/tests/support/StripLayoutSupport.h"
 
 using namespace strip_test;
 

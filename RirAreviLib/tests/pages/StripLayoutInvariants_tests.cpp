@@ -10,8 +10,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "RirAreviLib/RirArevi.h"
-#include "StripLayoutSupport.h"
+#include "RirAreviLib/frontend/RirArevi.h"
+#include "RirAreviLib/tests/support/StripLayoutSupport.h"
 
 using namespace strip_test;
 

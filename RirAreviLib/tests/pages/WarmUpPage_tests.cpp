@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "PageTestSupport.h"
-#include "RecordingPageTables.h"
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/WarmUpTiling.h"
+#include "RirAreviLib/tests/support/PageTestSupport.h"
+#include "RirAreviLib/tests/support/RecordingPageTables.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/WarmUpTiling.h"
 
 using namespace page_test;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/ChartParams.h"
-#include "RirAreviLib/tests/ChartDataTestFiles.h"
+#include "RirAreviLib/core/ChartParams.h"
+#include "RirAreviLib/tests/support/ChartDataTestFiles.h"
 
 namespace chartinit_test {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/MeasureInstrument.h"
-#include "RirAreviLib/tests/ChartDataTestFiles.h"
+#include "RirAreviLib/layout/MeasureInstrument.h"
+#include "RirAreviLib/tests/support/ChartDataTestFiles.h"
 
 struct RecordedPage {
   std::string chartName;

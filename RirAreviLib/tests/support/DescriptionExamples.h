@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "RirAreviLib/ChartParams.h"
+#include "RirAreviLib/core/ChartParams.h"
 
 namespace description_test {
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "RecordingPageTables.h"
-#include "RirAreviLib/ChartParams.h"
-#include "RirAreviLib/ColorWriters.h"
+#include "RirAreviLib/tests/support/RecordingPageTables.h"
+#include "RirAreviLib/core/ChartParams.h"
+#include "RirAreviLib/core/ColorWriters.h"
 
 namespace page_checks {
 

@@ -1,10 +1,10 @@
 // Recording page tables for the tests.
-#include "RecordingPageTables.h"
+#include "RirAreviLib/tests/support/RecordingPageTables.h"
 
 #include <cstdarg>
 
-#include "RirAreviLib/DbgInterface.h"
-#include "RirAreviLib/PDFInterface.h"
+#include "Imported/RasterPages/DbgInterface.h"
+#include "Imported/VectorPages/PDFInterface.h"
 
 PageRecorder& recorder() {
   static PageRecorder r;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/ChartParams.h"
-#include "RirAreviLib/PageColorBlock.h"
-#include "RirAreviLib/PageLibrary.h"
+#include "RirAreviLib/core/ChartParams.h"
+#include "Imported/VectorPages/PageColorBlock.h"
+#include "RirAreviLib/documents/PageLibrary.h"
 
 struct RecordedOpen {
   std::string name;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "PageTestSupport.h"
-#include "RecordingPageTables.h"
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/tests/support/PageTestSupport.h"
+#include "RirAreviLib/tests/support/RecordingPageTables.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 namespace strip_test {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/ChartDocument.h"
-#include "RirAreviLib/ChartFileNames.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/MeasureInstrument.h"
+#include "RirAreviLib/documents/ChartDocument.h"
+#include "RirAreviLib/core/ChartFileNames.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/layout/MeasureInstrument.h"
 
 struct TestInstrumentLog {
   int initCalls = 0;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "RirAreviLib/ChartReferenceFile.h"
-#include "RirAreviLib/IT8Data.h"
-#include "RirAreviLib/tests/ChartWriterTestLayout.h"
+#include "RirAreviLib/writers/ChartReferenceFile.h"
+#include "RirAreviLib/cgats/IT8Data.h"
+#include "RirAreviLib/tests/support/ChartWriterTestLayout.h"
 
 using chartdata_test::TempFolder;
 

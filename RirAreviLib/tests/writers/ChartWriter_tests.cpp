@@ -8,8 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "RirAreviLib/InstrumentClasses.h"
-#include "RirAreviLib/tests/ChartWriterTestLayout.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/tests/support/ChartWriterTestLayout.h"
 
 using chartdata_test::TempFolder;
 

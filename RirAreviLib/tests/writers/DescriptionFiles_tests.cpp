@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ChartDataTestFiles.h"
-#include "DescriptionExamples.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/DescriptionFiles.h"
+#include "RirAreviLib/tests/support/ChartDataTestFiles.h"
+#include "RirAreviLib/tests/support/DescriptionExamples.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/writers/DescriptionFiles.h"
 
 namespace {
 using chartdata_test::TempFolder;

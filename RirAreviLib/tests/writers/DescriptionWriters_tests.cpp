@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "ChartDataTestFiles.h"
-#include "DescriptionExamples.h"
-#include "RirAreviLib/ColorCtrlErrors.h"
-#include "RirAreviLib/DescriptionFiles.h"
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/tests/support/ChartDataTestFiles.h"
+#include "RirAreviLib/tests/support/DescriptionExamples.h"
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/writers/DescriptionFiles.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 namespace {
 using chartdata_test::TempFolder;

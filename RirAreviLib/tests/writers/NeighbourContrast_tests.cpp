@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "RirAreviLib/InstrumentClasses.h"
+#include "RirAreviLib/layout/InstrumentClasses.h"
 
 namespace {
 

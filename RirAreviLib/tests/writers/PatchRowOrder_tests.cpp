@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/PatchRowOrder.h"
+#include "RirAreviLib/writers/PatchRowOrder.h"
 
 namespace {
 
