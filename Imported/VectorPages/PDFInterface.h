@@ -2,16 +2,28 @@
 // The page-output table that the vector page library returns from its entry
 // GetPDFInterface. Entries are fixed by index; lengths are millimetres with y
 // measured down the page; colours are PageColorBlocks. Results are ignored.
-// Entry 0 receives the whole chart record; the library takes the document's
-// colour space from its colorMode and colorantNames.
-#include "RirAreviLib/core/ChartParams.h"
+// Entry 0 receives a C-layout description of the document; the library takes
+// the document's colour space from its colour mode and colorant names.
+#include <cstdint>
+
 #include "Imported/VectorPages/PageColorBlock.h"
 
 // Value of the constant argument of the filled rectangle: fill, no stroke.
 constexpr int kPdfFillModeFill = 4;
 
 extern "C" {
-typedef void (*PdfBeginFn)(const ChartParams* params);
+// The document the begin entry starts. The strings belong to the caller and
+// need to live only for the call.
+struct PdfDocumentDescription {
+  int32_t colorMode;
+  double pageWidth;   // mm
+  double pageHeight;  // mm
+  const char* chartName;
+  int32_t colorantCount;
+  const char* const* colorantNames;
+};
+
+typedef void (*PdfBeginFn)(const PdfDocumentDescription* description);
 typedef void (*PdfNewPageFn)(double width, double height, int flag);
 typedef void (*PdfTextFn)(const char* text, double size, double x, double y, PageColorBlock block);
 typedef void (*PdfArrowFn)(double x1, double y1, double x2, double y2, double shaftWidth,

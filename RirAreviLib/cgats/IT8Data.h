@@ -68,10 +68,10 @@ public:
     // --- reference colours (per colour writer) ---------------------------
     template <class Writer>
     void readReferenceColors(const char* path, std::vector<typename Writer::Value>& list);
-    void readReferenceChartColors(const char* path, std::vector<RirAreviLib::ref::ChartColor>& list);
+    void readReferenceChartColors(const char* path, std::vector<ChartColor>& list);
 
     // Chart colour of one set; throws eCMYKIndexOutOfRange outside the sets.
-    RirAreviLib::ref::ChartColor getChartColor(int set) const;
+    ChartColor getChartColor(int set) const;
     // Complemented ink byte of a named field of one set (255 = no ink, also
     // when the field is absent or the set is outside the data).
     std::uint8_t getExtraChannel(int set, const std::string& fieldName) const;

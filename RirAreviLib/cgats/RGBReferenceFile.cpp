@@ -91,7 +91,7 @@ int WriteRGBRefFile(const std::string& referencePath, int32_t colorMode) {
     switch (mode) {
       case 0: {
         const auto c = ref->getChartColor(i);
-        cmykToRgb(c.c / 255.0, c.m / 255.0, c.y / 255.0, c.k / 255.0, R, G, B);
+        cmykToRgb(c.C / 255.0, c.M / 255.0, c.Y / 255.0, c.K / 255.0, R, G, B);
         break;
       }
       case 1: case 5: case 6: case 7: {
@@ -157,7 +157,7 @@ int sortMeasurementsByReference(const char* measurementPath, const char* outputP
     int match = -1;
     for (int j = 0; j < n && match < 0; ++j) {
       const auto m = meas->getChartColor(j);
-      if (m.c == r.c && m.m == r.m && m.y == r.y && m.k == r.k) match = j;
+      if (m.C == r.C && m.M == r.M && m.Y == r.Y && m.K == r.K) match = j;
     }
     if (match < 0) return 0;
     const IT8Row& row = meas->sets[static_cast<std::size_t>(match)];

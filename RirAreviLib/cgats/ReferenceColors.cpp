@@ -62,10 +62,10 @@ ChartColor IT8Data::getChartColor(int set) const
     if (set < 0 || set >= numberOfSets || set >= int(sets.size()))
         throw eCMYKIndexOutOfRange;
     ChartColor color;
-    color.c = inkByteAt(set, cmykColumn[0]);
-    color.m = inkByteAt(set, cmykColumn[1]);
-    color.y = inkByteAt(set, cmykColumn[2]);
-    color.k = inkByteAt(set, cmykColumn[3]);
+    color.C = inkByteAt(set, cmykColumn[0]);
+    color.M = inkByteAt(set, cmykColumn[1]);
+    color.Y = inkByteAt(set, cmykColumn[2]);
+    color.K = inkByteAt(set, cmykColumn[3]);
     for (const std::string& name : spotColorFormat)
         color.extraInks[name] = inkByteAt(set, columnOf(name));
     for (auto& entry : color.extraInks)
@@ -129,10 +129,10 @@ void IT8Data::readCMYKBased(const char* path, std::vector<Value>& list, const ch
     for (int set = 0; set < numberOfSets; ++set) {
         const ChartColor color = getChartColor(set);
         Value value;
-        value.c = color.c;
-        value.m = color.m;
-        value.y = color.y;
-        value.k = color.k;
+        value.c = color.C;
+        value.m = color.M;
+        value.y = color.Y;
+        value.k = color.K;
         if (numberedPrefix[0] != '\0' && numbered) {
             value.c = std::uint8_t(255 - getExtraChannel(set, numberedName(numberedPrefix, 1)));
             value.m = std::uint8_t(255 - getExtraChannel(set, numberedName(numberedPrefix, 2)));
@@ -157,7 +157,7 @@ void IT8Data::readReferenceColors<CMYKWriter>(const char* path, std::vector<CMYK
     list.reserve(std::size_t(numberOfSets));
     for (int set = 0; set < numberOfSets; ++set) {
         const ChartColor color = getChartColor(set);
-        list.push_back(CMYKValue{color.c, color.m, color.y, color.k});
+        list.push_back(CMYKValue{color.C, color.M, color.Y, color.K});
     }
 }
 
@@ -272,10 +272,10 @@ void IT8Data::readSpotColors(const char* path, std::vector<SpotValue>& list)
     for (int set = 0; set < numberOfSets; ++set) {
         const ChartColor color = getChartColor(set);
         SpotValue value;
-        value.c = color.c;
-        value.m = color.m;
-        value.y = color.y;
-        value.k = color.k;
+        value.c = color.C;
+        value.m = color.M;
+        value.y = color.Y;
+        value.k = color.K;
         value.channelCount = channels;
         for (int i = 1; i <= channels; ++i) {
             const std::uint8_t complemented = getExtraChannel(set, channelNames[std::size_t(i - 1)]);

@@ -13,14 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace RirAreviLib::ref {
+#include "RirAreviLib/core/ChartColor.h"
 
-// Generic chart colour: process inks plus named extra inks (complemented).
-struct ChartColor {
-    std::uint8_t c = 0, m = 0, y = 0, k = 0;
-    std::map<std::string, std::uint8_t> extraInks;
-    bool operator==(const ChartColor&) const = default;
-};
+namespace RirAreviLib::ref {
 
 struct CMYKValue {
     std::uint8_t c = 0, m = 0, y = 0, k = 0;

@@ -6,8 +6,6 @@
 #include <map>
 #include <string>
 
-#include "Imported/VectorPages/PageColorBlock.h"
-
 struct ChartColor {
   ChartColor() = default;
   ChartColor(uint8_t c, uint8_t m, uint8_t y, uint8_t k) : C(c), M(m), Y(y), K(k) {}
@@ -15,6 +13,8 @@ struct ChartColor {
   uint8_t C = 0, M = 0, Y = 0, K = 0;
   // Extra inks by name, complemented (255 means no ink).
   std::map<std::string, uint8_t> extraInks;
+
+  bool operator==(const ChartColor&) const = default;
 
   bool isPureBlack() const;
   bool isPureCyan() const;

@@ -1,7 +1,7 @@
 #pragma once
 // The chart parameter record: everything that describes one chart while it is
-// made. Plain data with deep copies; header-only because the page-output
-// library receives it at the start of a vector document.
+// made. Plain data with deep copies; the copy, move and destruction are
+// generated once, in ChartParams.cpp, since nearly every unit copies it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +17,11 @@ struct PageLayout {
 struct ChartParams {
   ChartParams() = default;
   explicit ChartParams(int32_t mode) : colorMode(mode) {}
+  ChartParams(const ChartParams&);
+  ChartParams(ChartParams&&) noexcept;
+  ChartParams& operator=(const ChartParams&);
+  ChartParams& operator=(ChartParams&&) noexcept;
+  ~ChartParams();
 
   double pageHeight = 0;
   double pageWidth = 0;

@@ -1,6 +1,7 @@
 # Core records shared by every layer: chart parameters, units, error codes,
 # the chart colour and the colour writers, output file names.
 list(APPEND RIRAREVI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ChartParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ColorCtrlErrors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartColor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ColorWriters.cpp

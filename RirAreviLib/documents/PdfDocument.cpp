@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "RirAreviLib/core/ChartFileNames.h"
 #include "RirAreviLib/core/ColorCtrlErrors.h"
@@ -20,7 +21,12 @@ PdfDocument<W>::PdfDocument(const ChartParams& params)
       library_(std::make_unique<PageLibrary>("VectorPages", "GetPDFInterface")),
       table_(static_cast<const PDFInterface*>(library_->table())) {
   if (!table_) throw eLoadLibraryFailed;
-  table_->begin(&params);
+  std::vector<const char*> colorants;
+  for (const std::string& name : params.colorantNames) colorants.push_back(name.c_str());
+  const PdfDocumentDescription description{params.colorMode,       params.pageWidth,
+                                           params.pageHeight,      params.chartName.c_str(),
+                                           static_cast<int32_t>(colorants.size()), colorants.data()};
+  table_->begin(&description);
 }
 
 template <class W>

@@ -14,6 +14,9 @@
 class PageLibrary;
 struct PDFInterface;
 
+// Page flag of the DTP layouts' new pages.
+constexpr int32_t kNewPageFlag = -17;
+
 template <class W>
 class PdfDocument {
  public:

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/core/InstrumentKinds.h"
 #include "Imported/RasterPages/DbgInterface.h"
 #include "RirAreviLib/documents/PageLibrary.h"
 
@@ -18,7 +19,6 @@ namespace {
 // int) and are refused as unallocatable.
 constexpr uint64_t kMaxRowBytes = 1u << 30;
 
-bool hasEdgeMarks(int32_t id) { return !(id == 40 || id == 41 || id == 45 || id == 46 || id == 47); }
 }  // namespace
 
 template <class W>
@@ -166,7 +166,7 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId) {
       minY = std::min(minY, g->y0()); maxY = std::max(maxY, g->y1());
     }
   }
-  const bool marks = hasEdgeMarks(instrumentId);
+  const bool marks = !isPrinterInstrument(instrumentId);
   const Color black = blackColor<W>();
 
   std::vector<uint8_t> whiteRow(row.size());

@@ -4,23 +4,27 @@
 #include <type_traits>
 
 #include "RirAreviLib/core/ColorCtrlErrors.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Canon.h"
+#include "RirAreviLib/layout/instruments/Dtp20.h"
+#include "RirAreviLib/layout/instruments/Dtp41.h"
+#include "RirAreviLib/layout/instruments/Dtp45.h"
+#include "RirAreviLib/layout/instruments/Dtp70.h"
+#include "RirAreviLib/layout/instruments/Epson.h"
+#include "RirAreviLib/layout/instruments/EpsonILS30.h"
+#include "RirAreviLib/layout/instruments/EyeOnePro2.h"
+#include "RirAreviLib/layout/instruments/EyeOneRev1.h"
+#include "RirAreviLib/layout/instruments/EyeOneV.h"
+#include "RirAreviLib/layout/instruments/HpZ.h"
+#include "RirAreviLib/layout/instruments/ICColor.h"
+#include "RirAreviLib/layout/instruments/ISis.h"
+#include "RirAreviLib/layout/instruments/Io.h"
+#include "RirAreviLib/layout/instruments/KM_FDx.h"
+#include "RirAreviLib/layout/instruments/SpectroLFP_R.h"
+#include "RirAreviLib/layout/instruments/SpectroPad.h"
+#include "RirAreviLib/layout/instruments/SpectroScan.h"
+#include "RirAreviLib/layout/instruments/SpyderPrint.h"
+#include "RirAreviLib/layout/instruments/WarmUpPage.h"
 #include "RirAreviLib/frontend/RirArevi.h"
-
-const InstrumentName kInstrumentNames[30] = {
-    {2, "DTP41"},         {11, "EyeOne"},      {22, "EyeOnePro2"},   {13, "HaldenEye"},  {14, "iCColor"},
-    {15, "QM-70"},        {21, "QM-90"},       {16, "DTP20"},        {17, "DTP70"},      {19, "DTP45"},
-    {20, "EyeOne_LowRes"}, {25, "IO"},         {23, "IOPro2"},       {26, "iSis"},       {27, "iSisUV"},
-    {37, "iSis 2 NET"},   {28, "SpectroLFP"},  {29, "SpectroLFP"},   {34, "SpectroPad"}, {31, "SpectroSwing"},
-    {32, "SpectroSwing"}, {33, "SpectroLFP"},  {40, "HPZ_UVCut"},    {41, "HPZ"},        {45, "Epson"},
-    {47, "EpsonILS30"},   {46, "Canon"},       {5, "SpectroScan"},   {35, "KM FD-5BT"},  {36, "Spyder Print"},
-};
-
-const char* instrumentDisplayName(int32_t id) {
-  for (const auto& e : kInstrumentNames)
-    if (e.id == id) return e.name;
-  return nullptr;
-}
 
 namespace {
 
@@ -29,25 +33,25 @@ std::atomic<InstrumentFactoryOverride> gFactoryOverride{nullptr};
 template <class W>
 MeasureInstrument<W>* makeInstrument(int32_t id, const std::string& name) {
   switch (id) {
-    case 2: return new Dtp41<W>(name);
-    case 19: return new Dtp45<W>(name);
-    case 5: return new SpectroScan<W>(name);
-    case 11: case 13: case 15: return new EyeOneRev1<W>(name);
-    case 21: case 22: return new EyeOnePro2<W>(name);
-    case 20: return new EyeOneV<W>(name);
-    case 14: return new ICColor<W>(name);
-    case 16: return new Dtp20<W>(name);
-    case 17: return new Dtp70<W>(name);
-    case 23: case 25: return new Io<W>(name);
-    case 26: case 27: case 37: return new ISis<W>(name);
-    case 28: case 31: case 32: case 33: return new SpectroLFP_R<W>(name);
-    case 34: return new SpectroPad<W>(name);
-    case 35: return new KM_FDx<W>(name);
-    case 36: return new SpyderPrint<W>(name);
-    case 40: case 41: return new HpZ<W>(name);
-    case 45: return new Epson<W>(name);
-    case 46: return new Canon<W>(name);
-    case 47: return new EpsonILS30<W>(name);
+    case IdDTP41: return new Dtp41<W>(name);
+    case IdDTP45: return new Dtp45<W>(name);
+    case IdSpectroScan: return new SpectroScan<W>(name);
+    case IdEyeOne: case IdHaldenEye: case IdQM70: return new EyeOneRev1<W>(name);
+    case IdQM90: case IdEyeOnePro2: return new EyeOnePro2<W>(name);
+    case IdEyeOneLowRes: return new EyeOneV<W>(name);
+    case IdICColor: return new ICColor<W>(name);
+    case IdDTP20: return new Dtp20<W>(name);
+    case IdDTP70: return new Dtp70<W>(name);
+    case IdIOPro2: case IdIO: return new Io<W>(name);
+    case IdISis: case IdISisUV: case IdISis2Net: return new ISis<W>(name);
+    case IdSpectroLFP: case IdSpectroSwing: case IdSpectroSwing2: case IdSpectroLFP2: return new SpectroLFP_R<W>(name);
+    case IdSpectroPad: return new SpectroPad<W>(name);
+    case IdKMFD5BT: return new KM_FDx<W>(name);
+    case IdSpyderPrint: return new SpyderPrint<W>(name);
+    case IdHPZUVCut: case IdHPZ: return new HpZ<W>(name);
+    case IdEpson: return new Epson<W>(name);
+    case IdCanon: return new Canon<W>(name);
+    case IdEpsonILS30: return new EpsonILS30<W>(name);
     default:
       if constexpr (std::is_same_v<W, WriteCMYKO>) return nullptr;
       else return new WarmUpPage<W>(name);

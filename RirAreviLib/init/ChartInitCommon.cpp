@@ -43,7 +43,8 @@ void chooseQualityMode(ChartParams& params) {
 }
 
 bool fillsUpToEight(int32_t instrumentId) {
-  return instrumentId == 28 || instrumentId == 29 || instrumentId == 31 || instrumentId == 32 || instrumentId == 33;
+  return instrumentId == IdSpectroLFP || instrumentId == IdSpectroLFPWarmUp || instrumentId == IdSpectroSwing ||
+         instrumentId == IdSpectroSwing2 || instrumentId == IdSpectroLFP2;
 }
 
 // Lays params.patchCount patches out in pages on the usable area, with the
@@ -61,8 +62,8 @@ void layOutPages(MeasureInstrument<W>& instrument, ChartParams& params, const Us
                         truncateCount((usableY + gapY) / (params.patchSizeY + gapY))};
   // No whole patch fits across or down, or there is nothing to lay out.
   if (grid.columns <= 0 || grid.rows <= 0 || n <= 0) throw eInvalidPageSize;
-  // Ids 26 and 27 measure at most 3000 patches a page.
-  if ((params.instrumentId == 26 || params.instrumentId == 27) &&
+  // The iSis and iSisUV measure at most 3000 patches a page.
+  if ((params.instrumentId == IdISis || params.instrumentId == IdISisUV) &&
       static_cast<int64_t>(grid.columns) * grid.rows > 3000)
     grid.rows = 3000 / grid.columns;
   if (grid.rows <= 0) throw eInvalidPageSize;

@@ -8,7 +8,8 @@
 #include "RirAreviLib/init/ChartGrid.h"
 #include "RirAreviLib/init/ChartInitSteps.h"
 #include "RirAreviLib/core/ColorCtrlErrors.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Epson.h"
+#include "RirAreviLib/layout/instruments/EpsonILS30.h"
 
 namespace {
 

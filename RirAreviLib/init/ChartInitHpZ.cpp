@@ -7,7 +7,7 @@
 #include "RirAreviLib/init/ChartGrid.h"
 #include "RirAreviLib/init/ChartInitSteps.h"
 #include "RirAreviLib/core/ColorCtrlErrors.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/HpZ.h"
 
 using chart_grid::floorTenth;
 using chart_grid::truncateCount;

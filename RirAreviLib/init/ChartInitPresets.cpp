@@ -1,6 +1,13 @@
 // Instrument classes that run the common chart parameter initialisation
 // with options set first, or correct its last page afterwards.
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/EyeOne.h"
+#include "RirAreviLib/layout/instruments/ICColor.h"
+#include "RirAreviLib/layout/instruments/Io.h"
+#include "RirAreviLib/layout/instruments/KM_FDx.h"
+#include "RirAreviLib/layout/instruments/SpectroLFP_R.h"
+#include "RirAreviLib/layout/instruments/SpectroPad.h"
+#include "RirAreviLib/layout/instruments/SpyderPrint.h"
+#include "RirAreviLib/layout/instruments/WarmUpPage.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 // Corrections that two strip-reading instruments apply to the common chart
 // parameter initialisation: the strip lengths one of them reads, and the
 // patch widths the other measures.
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Dtp20.h"
+#include "RirAreviLib/layout/instruments/Dtp70.h"
 
 // Sets every page to the shortest strip length the instrument reads that
 // holds page 0's columns (90, 209 or 217 mm, else the largest page), and

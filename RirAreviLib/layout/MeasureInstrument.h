@@ -14,6 +14,7 @@
 #include "RirAreviLib/core/ChartParams.h"
 #include "RirAreviLib/core/ColorWriters.h"
 #include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/core/InstrumentKinds.h"
 #include "RirAreviLib/layout/LabelColors.h"
 #include "RirAreviLib/layout/PreviewColors.h"
 #include "RirAreviLib/layout/SortedReferenceMatch.h"
@@ -69,8 +70,7 @@ class MeasureInstrument : public ChartInstrument {
   virtual UsableArea getUsableArea(ChartParams& params) {
     const PageSizeInfo range = getPageSizeInfo(params);
     const BorderSizeInfo frame = getBorderSizeInfo(params);
-    const int32_t id = params.instrumentId;
-    const double r = (id == 40 || id == 41 || id == 45 || id == 46 || id == 47) ? 10 : 0;
+    const double r = isPrinterInstrument(params.instrumentId) ? 10 : 0;
     UsableArea area;
     const double pageWidth = params.pageWidth - r > range.v[3] ? range.v[3] : params.pageWidth - r;
     const double pageHeight = params.pageHeight - r > range.v[2] ? range.v[2] : params.pageHeight - r;
@@ -186,3 +186,8 @@ class MeasureInstrument : public ChartInstrument {
   int32_t colorCount = 0;
   int32_t zebraRulerMode = 0;
 };
+
+// Instantiated once per colour writer, in MeasureInstrument.cpp.
+#define RIRAREVI_DECLARE_MEASURE_INSTRUMENT(W) extern template class MeasureInstrument<W>;
+RIRAREVI_FOR_EACH_WRITER(RIRAREVI_DECLARE_MEASURE_INSTRUMENT)
+#undef RIRAREVI_DECLARE_MEASURE_INSTRUMENT

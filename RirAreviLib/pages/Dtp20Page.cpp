@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "RirAreviLib/core/ChartColor.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Dtp20.h"
+#include "RirAreviLib/layout/instruments/InstrumentDetail.h"
 #include "RirAreviLib/layout/OctalDigits.h"
 #include "RirAreviLib/pages/PageLayoutUnits.h"
 #include "RirAreviLib/documents/PdfDocument.h"
 
 namespace {
-constexpr int32_t kNewPageFlag = -17;
 constexpr int32_t kCodeWidth = 60;        // width of a code-row patch, units
 constexpr int32_t kNumberRoom = 200;      // room of the row numbers left of the rows
 // Largest values the code digits can carry: two octal digits for rows and

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Dtp41.h"
+#include "RirAreviLib/layout/instruments/InstrumentDetail.h"
 #include "RirAreviLib/pages/PageLayoutUnits.h"
 #include "RirAreviLib/documents/PdfDocument.h"
 
 namespace {
 constexpr int32_t kArrowTailX = 70, kArrowTipX = 5, kNumberX = 80;
 constexpr uint32_t kArrowSizes[3] = {6, 30, 12};
-constexpr int32_t kNewPageFlag = -17;
 }  // namespace
 
 template <class W>

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Dtp70.h"
+#include "RirAreviLib/layout/instruments/InstrumentDetail.h"
 #include "RirAreviLib/pages/PageLayoutUnits.h"
 #include "RirAreviLib/documents/PdfDocument.h"
 
 namespace {
 constexpr int32_t kArrowInset = 130, kArrowTailY = 200, kArrowTipY = 5;
 constexpr uint32_t kArrowSizes[3] = {10, 40, 15};
-constexpr int32_t kNewPageFlag = -17;
 }  // namespace
 
 template <class W>

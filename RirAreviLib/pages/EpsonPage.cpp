@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "RirAreviLib/documents/ChartDocument.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/EpsonStripLayout.h"
+#include "RirAreviLib/layout/instruments/InstrumentDetail.h"
 #include "RirAreviLib/pages/PageLayoutUnits.h"
 
 namespace {

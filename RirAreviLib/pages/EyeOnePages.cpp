@@ -9,16 +9,13 @@
 #include "RirAreviLib/documents/ChartDocument.h"
 #include "RirAreviLib/core/ColorCtrlErrors.h"
 #include "RirAreviLib/layout/EyeOnePro2Strips.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/pages/PageLayoutUnits.h"
+#include "RirAreviLib/layout/instruments/EyeOne.h"
+#include "RirAreviLib/layout/instruments/EyeOnePro2.h"
+#include "RirAreviLib/layout/instruments/InstrumentDetail.h"
 
 namespace {
 using instrument_detail::tenths;
-
-template <class W>
-int32_t pageChannelCount(const std::vector<typename W::Color>& colours) {
-  if constexpr (std::is_same_v<W, WriteSpotColor>) return colours.front().count;
-  else return W::kChannels;
-}
 
 // A negative size would draw outside everything it is meant to frame.
 int32_t size(double mm) {

@@ -4,7 +4,7 @@
 // others with black half-gap bars.
 #include <algorithm>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/EyeOneRev1.h"
 #include "RirAreviLib/pages/PageFrame.h"
 #include "RirAreviLib/pages/PageShapes.h"
 

@@ -3,7 +3,7 @@
 // yellow end patch. A full-page chart is first centred on the page.
 #include <algorithm>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/EyeOneV.h"
 #include "RirAreviLib/pages/PageFrame.h"
 #include "RirAreviLib/pages/PageShapes.h"
 

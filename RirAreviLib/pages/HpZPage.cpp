@@ -2,7 +2,7 @@
 // marks, and the page's cell grid stored as its description.
 #include <string>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/HpZ.h"
 #include "RirAreviLib/pages/PageFrame.h"
 
 namespace {

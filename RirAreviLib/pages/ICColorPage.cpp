@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/ICColor.h"
 #include "RirAreviLib/pages/PageFrame.h"
 #include "RirAreviLib/writers/PatchRowOrder.h"
 #include "RirAreviLib/documents/PdfDocument.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "RirAreviLib/pages/ISisCode.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/ISis.h"
 #include "RirAreviLib/pages/PageFrame.h"
 
 namespace {
@@ -44,7 +44,7 @@ void drawIsisPage(ISis<W>& isis, page_frame::PageContext<W>& page) {
   doc.drawArrow(at(XA, 150), at(XA, 5), 6, 30, 10, 150, 90, black);
   doc.fillRectNoFlag(at(XG, T), size(C * PW), size(B), black);
 
-  if (params.instrumentId == 37) {
+  if (params.instrumentId == IdISis2Net) {
     // The code is checked before an identifier is spent on it.
     const std::string head = isisCodeHead(page.layout.rows, page.layout.columns, params.patchSizeX, params.patchSizeY);
     isis.makeChartId(params);

@@ -1,7 +1,7 @@
 // The Io page: the patch grid with a black bar of half the column gap beside
 // every patch, three L-shaped corner marks around a grid of several rows
 // and, in vector output, the corner letters A, B and C.
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Io.h"
 #include "RirAreviLib/pages/PageFrame.h"
 
 namespace {

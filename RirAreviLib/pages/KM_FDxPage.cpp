@@ -4,7 +4,7 @@
 // orientation centres the strip on the chart width.
 #include <algorithm>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/KM_FDx.h"
 #include "RirAreviLib/pages/PageFrame.h"
 #include "RirAreviLib/pages/PageShapes.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/SpectroLFP_R.h"
 #include "RirAreviLib/pages/PageFrame.h"
 #include "RirAreviLib/pages/PageShapes.h"
 
@@ -56,7 +56,7 @@ void SpectroLFP_R<W>::writePage(ChartParams& params, std::vector<typename W::Col
     const ChartParams& chart = page.params;
 
     if (!chart.fullPage) {
-      if (chart.instrumentId == 31) {
+      if (chart.instrumentId == IdSpectroSwing) {
         if (chart.originalChartWidth > 0) shift = static_cast<double>(cw) - 10.0 * chart.originalChartWidth;
         const int64_t arrowY = g.top + 100 + (int64_t{chart.pages.front().rows} * (ph + g.gapY)) / 2;
         arrow(page, cw - 120, 120, cw - 20, 20, 6, 30, 12);

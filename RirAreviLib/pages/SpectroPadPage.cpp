@@ -4,7 +4,7 @@
 // colour in every gap between two patches.
 #include <cmath>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/SpectroPad.h"
 #include "RirAreviLib/pages/PageFrame.h"
 #include "RirAreviLib/pages/PageShapes.h"
 

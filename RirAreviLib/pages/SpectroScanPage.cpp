@@ -3,7 +3,7 @@
 // marks at its first patch, at the end of its first row and at its last
 // patch; a single row gets a bracket at each end. Letters name the marks in
 // page output only.
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/SpectroScan.h"
 #include "RirAreviLib/pages/PageFrame.h"
 #include "RirAreviLib/pages/PageShapes.h"
 

@@ -3,7 +3,7 @@
 // the patch and its right-hand neighbour; the last bar of a row is black.
 #include <algorithm>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/SpyderPrint.h"
 #include "RirAreviLib/pages/PageFrame.h"
 #include "RirAreviLib/pages/PageShapes.h"
 

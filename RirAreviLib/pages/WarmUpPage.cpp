@@ -2,7 +2,7 @@
 // colours tiled over one vector page, always written as a vector document.
 #include "RirAreviLib/pages/WarmUpTiling.h"
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/WarmUpPage.h"
 #include "RirAreviLib/pages/PageFrame.h"
 #include "RirAreviLib/documents/PdfDocument.h"
 

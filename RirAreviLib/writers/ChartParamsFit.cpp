@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Dtp20.h"
+#include "RirAreviLib/layout/instruments/Dtp70.h"
 
 namespace {
 

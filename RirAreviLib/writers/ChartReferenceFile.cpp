@@ -9,6 +9,7 @@
 
 #include "RirAreviLib/core/ColorCtrlErrors.h"
 #include "RirAreviLib/cgats/IT8Data.h"
+#include "RirAreviLib/VynChartInterface.h"
 
 namespace {
 
@@ -182,14 +183,14 @@ std::string chartReferenceText(const ChartReferenceSource& s) {
   keyword("PATCH_SIZE_X", std::to_string(scaledLength(p.patchSizeX, 1000.0)));
   keyword("PATCH_SIZE_Y", std::to_string(scaledLength(p.patchSizeY, 1000.0)));
   keyword("GAP_SIZE", std::to_string(scaledLength(p.gapSizeX, 1000.0)));
-  if (p.instrumentId == 37) {
+  if (p.instrumentId == IdISis2Net) {
     line("KEYWORD CHART_ID");
     for (std::size_t k = 0; k < s.chartIds->size(); ++k)
       line("CHART_ID_" + std::to_string(k + 1) + " " + (*s.chartIds)[k]);
   }
   const int32_t id = p.instrumentId;
-  const bool borderPatches = id == 11 || id == 13 || id == 15 || id == 20 || id == 35 ||
-                             ((id == 21 || id == 22) && p.zebraRulerMode == 0);
+  const bool borderPatches = id == IdEyeOne || id == IdHaldenEye || id == IdQM70 || id == IdEyeOneLowRes ||
+                             id == IdKMFD5BT || ((id == IdQM90 || id == IdEyeOnePro2) && p.zebraRulerMode == 0);
   keyword("BORDER_PATCHES", borderPatches ? "1" : "0");
   if (id > 0) keyword("DEVICE", std::to_string(id));
   if (sampleIds) line("KEYWORD REFERENCE_SAMPLE_ID");

@@ -9,7 +9,8 @@
 
 #include "RirAreviLib/core/ChartFileNames.h"
 #include "RirAreviLib/writers/ChartReferenceFile.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/InstrumentNames.h"
+#include "RirAreviLib/layout/MeasureInstrument.h"
 #include "RirAreviLib/cgats/WriterReferenceColors.h"
 
 namespace {
@@ -65,7 +66,7 @@ void MeasureInstrument<W>::writeChart(ChartParams& params) {
     const int64_t unit = params.autoLayout ? static_cast<int64_t>(first.rows) * first.columns : first.columns;
     // Without a fill unit the list could never be filled up.
     if (unit <= 0) throw eDivisionByZero;
-    const bool zebra = params.instrumentId == 21 && params.zebraRulerMode == 1;
+    const bool zebra = params.instrumentId == IdQM90 && params.zebraRulerMode == 1;
     while (static_cast<int64_t>(colors.size()) % unit != 0) {
       colors.push_back(whiteColor<W>());
       if (zebra && static_cast<int64_t>(colors.size()) % unit != 0) colors.push_back(greyColor<W>());

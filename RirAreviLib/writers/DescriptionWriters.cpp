@@ -1,7 +1,11 @@
 // The writeChart overrides of the instruments whose software reads a
 // description file: each writes its file first, then the common chart.
 #include "RirAreviLib/writers/DescriptionFiles.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Dtp70.h"
+#include "RirAreviLib/layout/instruments/ICColor.h"
+#include "RirAreviLib/layout/instruments/ISis.h"
+#include "RirAreviLib/layout/instruments/SpectroLFP_R.h"
+#include "RirAreviLib/layout/instruments/SpectroPad.h"
 
 namespace {
 void writeIfAny(const ChartParams& params, const char* extension, const std::string& text) {
@@ -40,7 +44,7 @@ void ISis<W>::writeControlSequence(const ChartParams& params) {
 // file instead of a control sequence.
 template <class W>
 void ISis<W>::writeChart(ChartParams& params) {
-  if (params.instrumentId != 37) writeControlSequence(params);
+  if (params.instrumentId != IdISis2Net) writeControlSequence(params);
   MeasureInstrument<W>::writeChart(params);
 }
 

@@ -248,7 +248,7 @@ TEST(IT8Reader, ASecondReadResetsKeywordsButKeepsColumnsAndSpots)
     // Stale columns index the new rows: inside the row they read its cell,
     // beyond it they read as absent.
     EXPECT_EQ(record.getLabValue(0, 0), 1.0);
-    EXPECT_EQ(record.getChartColor(0).c, 0);
+    EXPECT_EQ(record.getChartColor(0).C, 0);
 }
 
 TEST(IT8Reader, ReadsSpotAndProcessColourDeclarations)

@@ -174,9 +174,9 @@ TEST(ReferenceColors, ChartColorsCarryTheSpotColourFormat)
     IT8Data record;
     record.readReferenceChartColors(path.c_str(), list);
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].c, 255);
+    EXPECT_EQ(list[0].C, 255);
     EXPECT_EQ(list[0].extraInks, (std::map<std::string, std::uint8_t>{{"INK1", 127}, {"INK2", 255}, {"MISSING", 255}}));
-    EXPECT_EQ(list[1].k, 255);
+    EXPECT_EQ(list[1].K, 255);
     EXPECT_EQ(list[1].extraInks.at("INK2"), 191);
     EXPECT_EQ(record.getExtraChannel(1, "INK1"), 0);
     EXPECT_EQ(record.getExtraChannel(1, "NOT_THERE"), 255);

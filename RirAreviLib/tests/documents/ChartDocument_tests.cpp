@@ -42,6 +42,22 @@ void drawEverything(ChartDocument<WriteCMYK>& d) {
 }
 }  // namespace
 
+TEST(ChartDocument, VectorDocumentBeginsWithTheChartsColourModePageNameAndColorants) {
+  ScopedPageTables tables;
+  ChartParams p = params(0);
+  p.colorMode = 101;
+  p.pageWidth = 250;
+  p.pageHeight = 297;
+  p.colorantNames = {"Cyan", "Magenta", "Yellow", "Black", "Spot 5", "Spot 6"};
+  { PdfDocument<WriteSpotColor> d(p); }
+  const RecordedBegin& b = recorder().begunWith;
+  EXPECT_EQ(b.colorMode, 101);
+  EXPECT_EQ(b.pageWidth, 250);
+  EXPECT_EQ(b.pageHeight, 297);
+  EXPECT_EQ(b.chartName, p.chartName);
+  EXPECT_EQ(b.colorantNames, p.colorantNames);
+}
+
 TEST(ChartDocument, VectorOutputForwardsEveryCallInMillimetres) {
   for (int mode : {0, 2}) {
     ScopedPageTables tables;

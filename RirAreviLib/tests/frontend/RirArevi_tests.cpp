@@ -9,7 +9,27 @@
 #include "RirAreviLib/core/ColorCtrlErrors.h"
 #include "RirAreviLib/cgats/IT8Data.h"
 #include "RirAreviLib/frontend/ChartSession.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Canon.h"
+#include "RirAreviLib/layout/instruments/Dtp20.h"
+#include "RirAreviLib/layout/instruments/Dtp41.h"
+#include "RirAreviLib/layout/instruments/Dtp45.h"
+#include "RirAreviLib/layout/instruments/Dtp70.h"
+#include "RirAreviLib/layout/instruments/Epson.h"
+#include "RirAreviLib/layout/instruments/EpsonILS30.h"
+#include "RirAreviLib/layout/instruments/EyeOnePro2.h"
+#include "RirAreviLib/layout/instruments/EyeOneRev1.h"
+#include "RirAreviLib/layout/instruments/EyeOneV.h"
+#include "RirAreviLib/layout/instruments/HpZ.h"
+#include "RirAreviLib/layout/instruments/ICColor.h"
+#include "RirAreviLib/layout/instruments/ISis.h"
+#include "RirAreviLib/layout/instruments/Io.h"
+#include "RirAreviLib/layout/instruments/KM_FDx.h"
+#include "RirAreviLib/layout/instruments/SpectroLFP_R.h"
+#include "RirAreviLib/layout/instruments/SpectroPad.h"
+#include "RirAreviLib/layout/instruments/SpectroScan.h"
+#include "RirAreviLib/layout/instruments/SpyderPrint.h"
+#include "RirAreviLib/layout/instruments/WarmUpPage.h"
+#include "RirAreviLib/layout/InstrumentNames.h"
 #include "RirAreviLib/frontend/RirArevi.h"
 #include "RirAreviLib/tests/support/TestInstrument.h"
 
@@ -337,10 +357,10 @@ TEST(ChartReference, ToleratesCaseLineEndsAndRejectsNonNumbers) {
   EXPECT_EQ(ref.getChannelValue(2, 1), 0);
   EXPECT_DOUBLE_EQ(ref.getChannelValue(2, 2), 50.5);
   EXPECT_EQ(ref.getChannelValue(2, 3), std::numeric_limits<double>::max());
-  EXPECT_EQ(ref.getChartColor(2).k, 255);
+  EXPECT_EQ(ref.getChartColor(2).K, 255);
   EXPECT_EQ(ref.getChannelValue(3, 0), -1);
   EXPECT_EQ(ref.getChannelValue(0, 8), -2);
   EXPECT_EQ(ref.getChannelValue(0, 4), -255);
-  EXPECT_EQ(ref.getChartColor(2).y, 129);
+  EXPECT_EQ(ref.getChartColor(2).Y, 129);
   EXPECT_THROW(ref.getChartColor(3), eColorCtrlErrors);
 }

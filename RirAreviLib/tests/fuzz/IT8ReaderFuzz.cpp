@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readAs<RirAreviLib::ref::SpotColorWriter>(path);
     expectDocumentedOutcome([&] {
         IT8Data record;
-        std::vector<RirAreviLib::ref::ChartColor> list;
+        std::vector<ChartColor> list;
         record.readReferenceChartColors(path.c_str(), list);
     });
     close(fd);

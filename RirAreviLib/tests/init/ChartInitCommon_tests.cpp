@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "RirAreviLib/core/ColorCtrlErrors.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Dtp41.h"
+#include "RirAreviLib/layout/instruments/EyeOneRev1.h"
+#include "RirAreviLib/layout/instruments/SpectroScan.h"
 #include "RirAreviLib/tests/support/ChartInitTestFiles.h"
 
 using chartdata_test::TempFolder;

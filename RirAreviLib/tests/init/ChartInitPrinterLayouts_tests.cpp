@@ -5,7 +5,10 @@
 #include <cmath>
 
 #include "RirAreviLib/core/ColorCtrlErrors.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Canon.h"
+#include "RirAreviLib/layout/instruments/Epson.h"
+#include "RirAreviLib/layout/instruments/EpsonILS30.h"
+#include "RirAreviLib/layout/instruments/HpZ.h"
 #include "RirAreviLib/tests/support/ChartInitTestFiles.h"
 
 using chartdata_test::TempFolder;

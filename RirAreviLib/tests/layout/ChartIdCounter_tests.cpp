@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "RirAreviLib/layout/ChartIdCounter.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/ISis.h"
 
 namespace fs = std::filesystem;
 

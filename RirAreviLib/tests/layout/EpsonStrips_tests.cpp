@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "RirAreviLib/core/ColorCtrlErrors.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Epson.h"
+#include "RirAreviLib/layout/instruments/EpsonILS30.h"
 
 namespace {
 

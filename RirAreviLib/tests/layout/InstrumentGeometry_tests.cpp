@@ -9,7 +9,27 @@
 #include <string>
 
 #include "RirAreviLib/core/ColorCtrlErrors.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Canon.h"
+#include "RirAreviLib/layout/instruments/Dtp20.h"
+#include "RirAreviLib/layout/instruments/Dtp41.h"
+#include "RirAreviLib/layout/instruments/Dtp45.h"
+#include "RirAreviLib/layout/instruments/Dtp70.h"
+#include "RirAreviLib/layout/instruments/Epson.h"
+#include "RirAreviLib/layout/instruments/EpsonILS30.h"
+#include "RirAreviLib/layout/instruments/EyeOne.h"
+#include "RirAreviLib/layout/instruments/EyeOnePro2.h"
+#include "RirAreviLib/layout/instruments/EyeOneRev1.h"
+#include "RirAreviLib/layout/instruments/EyeOneV.h"
+#include "RirAreviLib/layout/instruments/HpZ.h"
+#include "RirAreviLib/layout/instruments/ICColor.h"
+#include "RirAreviLib/layout/instruments/ISis.h"
+#include "RirAreviLib/layout/instruments/Io.h"
+#include "RirAreviLib/layout/instruments/KM_FDx.h"
+#include "RirAreviLib/layout/instruments/SpectroLFP_R.h"
+#include "RirAreviLib/layout/instruments/SpectroPad.h"
+#include "RirAreviLib/layout/instruments/SpectroScan.h"
+#include "RirAreviLib/layout/instruments/SpyderPrint.h"
+#include "RirAreviLib/layout/instruments/WarmUpPage.h"
 
 namespace {
 

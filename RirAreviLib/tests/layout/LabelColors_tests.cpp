@@ -2,7 +2,14 @@
 // beyond the ends of a row.
 #include <gtest/gtest.h>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Canon.h"
+#include "RirAreviLib/layout/instruments/Dtp70.h"
+#include "RirAreviLib/layout/instruments/EyeOnePro2.h"
+#include "RirAreviLib/layout/instruments/EyeOneRev1.h"
+#include "RirAreviLib/layout/instruments/EyeOneV.h"
+#include "RirAreviLib/layout/instruments/HpZ.h"
+#include "RirAreviLib/layout/instruments/KM_FDx.h"
+#include "RirAreviLib/layout/instruments/SpyderPrint.h"
 #include "RirAreviLib/layout/LabelColors.h"
 
 namespace {

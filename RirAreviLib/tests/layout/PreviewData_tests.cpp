@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "RirAreviLib/core/ColorCtrlErrors.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Io.h"
 #include "RirAreviLib/tests/support/ChartDataTestFiles.h"
 
 using chartdata_test::TempFolder;

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "RirAreviLib/core/ColorCtrlErrors.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Io.h"
 #include "RirAreviLib/cgats/IT8Data.h"
 #include "RirAreviLib/layout/SortedReferenceMatch.h"
 #include "RirAreviLib/tests/support/ChartDataTestFiles.h"

@@ -6,7 +6,7 @@
 
 #include "RirAreviLib/tests/support/PageLayoutChecks.h"
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Canon.h"
 
 using namespace page_checks;
 

@@ -7,7 +7,7 @@
 
 #include "RirAreviLib/tests/support/PageLayoutChecks.h"
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Dtp20.h"
 
 using namespace page_checks;
 

@@ -6,7 +6,8 @@
 
 #include "RirAreviLib/tests/support/PageLayoutChecks.h"
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Dtp41.h"
+#include "RirAreviLib/layout/instruments/Dtp45.h"
 
 using namespace page_checks;
 

@@ -6,7 +6,7 @@
 
 #include "RirAreviLib/tests/support/PageLayoutChecks.h"
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Dtp70.h"
 
 using namespace page_checks;
 
@@ -117,7 +117,7 @@ TEST(Dtp70Page, FullPageChartTakesThePageSizeAndTellsTheCaller) {
   EXPECT_EQ(p.pages[0].chartHeight, 297);
   EXPECT_EQ(p.outputWidth, 210);
   EXPECT_EQ(p.outputHeight, 297);
-  EXPECT_EQ(recorder().begunWith.pages[0].chartWidth, 210);
+  EXPECT_EQ(recorder().begunWith.pageWidth, 210);
 }
 
 TEST(Dtp70Page, WithoutFullPageTheRecordStaysAsItWas) {

@@ -7,7 +7,8 @@
 
 #include "RirAreviLib/tests/support/PageLayoutChecks.h"
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Epson.h"
+#include "RirAreviLib/layout/instruments/EpsonILS30.h"
 
 using namespace page_checks;
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/EyeOne.h"
+#include "RirAreviLib/layout/instruments/EyeOnePro2.h"
 
 namespace {
 // Patch colours that no fixed colour shares: C 0, M and Y counting.

@@ -8,7 +8,7 @@
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
 #include "RirAreviLib/documents/ChartDocument.h"
 #include "RirAreviLib/core/ColorCtrlErrors.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/HpZ.h"
 
 namespace {
 

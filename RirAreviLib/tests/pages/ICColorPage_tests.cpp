@@ -7,7 +7,7 @@
 
 #include "RirAreviLib/tests/support/PageTestSupport.h"
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/ICColor.h"
 
 using namespace page_test;
 

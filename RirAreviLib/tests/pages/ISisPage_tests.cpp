@@ -15,7 +15,7 @@
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
 #include "RirAreviLib/layout/ChartIdCounter.h"
 #include "RirAreviLib/pages/ISisCode.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/ISis.h"
 
 using namespace page_test;
 namespace fs = std::filesystem;

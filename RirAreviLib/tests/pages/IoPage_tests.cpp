@@ -6,7 +6,7 @@
 
 #include "RirAreviLib/tests/support/PageTestSupport.h"
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Io.h"
 
 using namespace page_test;
 
@@ -124,7 +124,8 @@ TEST(IoPage, VectorPagesContinueTheColoursAndFollowTheFullPageFlag) {
     if (indexOf(c.block) >= 0) order.push_back(indexOf(c.block));
   ASSERT_EQ(order.size(), 28u);
   for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(order[k], int64_t(k));
-  EXPECT_EQ(recorder().begunWith.fullPage, true);
+  EXPECT_EQ(recorder().begunWith.pageWidth, 210);
+  EXPECT_EQ(recorder().begunWith.pageHeight, 297);
 
   recorder().clear();
   p.qualityMode = 3;

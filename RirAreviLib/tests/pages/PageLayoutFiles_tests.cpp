@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "RirAreviLib/tests/support/PageTestSupport.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/HpZ.h"
+#include "RirAreviLib/layout/instruments/ICColor.h"
+#include "RirAreviLib/layout/instruments/WarmUpPage.h"
 
 using namespace page_test;
 namespace fs = std::filesystem;

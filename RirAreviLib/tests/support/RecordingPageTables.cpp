@@ -31,8 +31,10 @@ int rTag(void*, int tag, va_list args) {
 void add(const char* entry, std::vector<double> numbers, const char* text = "", PageColorBlock b = {}) {
   recorder().vectorCalls.push_back({entry, std::move(numbers), text ? text : "", b});
 }
-void vBegin(const ChartParams* p) {
-  recorder().begunWith = *p;
+void vBegin(const PdfDocumentDescription* d) {
+  RecordedBegin& b = recorder().begunWith;
+  b = RecordedBegin{d->colorMode, d->pageWidth, d->pageHeight, d->chartName, {}};
+  for (int32_t i = 0; i < d->colorantCount; ++i) b.colorantNames.emplace_back(d->colorantNames[i]);
   add("begin", {});
 }
 void vNewPage(double w, double h, int f) { add("newPage", {w, h, double(f)}); }

@@ -23,13 +23,22 @@ struct RecordedVectorCall {
   PageColorBlock block;
 };
 
+// What the vector table's begin entry was given, copied out of its C layout.
+struct RecordedBegin {
+  int32_t colorMode = 0;
+  double pageWidth = 0;
+  double pageHeight = 0;
+  std::string chartName;
+  std::vector<std::string> colorantNames;
+};
+
 struct PageRecorder {
   std::vector<RecordedOpen> opens;
   std::vector<std::vector<uint8_t>> rows;
   int closes = 0;
   std::vector<std::string> descriptions;
   bool failOpen = false;
-  ChartParams begunWith;
+  RecordedBegin begunWith;
   std::vector<RecordedVectorCall> vectorCalls;
 
   void clear() { *this = PageRecorder(); }

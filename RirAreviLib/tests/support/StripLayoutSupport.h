@@ -11,7 +11,13 @@
 
 #include "RirAreviLib/tests/support/PageTestSupport.h"
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/EyeOneRev1.h"
+#include "RirAreviLib/layout/instruments/EyeOneV.h"
+#include "RirAreviLib/layout/instruments/KM_FDx.h"
+#include "RirAreviLib/layout/instruments/SpectroLFP_R.h"
+#include "RirAreviLib/layout/instruments/SpectroPad.h"
+#include "RirAreviLib/layout/instruments/SpectroScan.h"
+#include "RirAreviLib/layout/instruments/SpyderPrint.h"
 
 namespace strip_test {
 

@@ -6,7 +6,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Dtp20.h"
+#include "RirAreviLib/layout/instruments/Dtp70.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/MeasureInstrument.h"
 #include "RirAreviLib/tests/support/ChartWriterTestLayout.h"
 
 using chartdata_test::TempFolder;

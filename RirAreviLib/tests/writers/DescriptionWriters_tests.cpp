@@ -11,7 +11,11 @@
 #include "RirAreviLib/tests/support/DescriptionExamples.h"
 #include "RirAreviLib/core/ColorCtrlErrors.h"
 #include "RirAreviLib/writers/DescriptionFiles.h"
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Dtp70.h"
+#include "RirAreviLib/layout/instruments/ICColor.h"
+#include "RirAreviLib/layout/instruments/ISis.h"
+#include "RirAreviLib/layout/instruments/SpectroLFP_R.h"
+#include "RirAreviLib/layout/instruments/SpectroPad.h"
 
 namespace {
 using chartdata_test::TempFolder;

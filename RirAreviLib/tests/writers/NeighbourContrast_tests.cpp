@@ -8,7 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "RirAreviLib/layout/InstrumentClasses.h"
+#include "RirAreviLib/layout/instruments/Dtp70.h"
+#include "RirAreviLib/layout/instruments/EyeOneRev1.h"
 
 namespace {
 
