@@ -51,7 +51,7 @@ int nullRow(void*, const unsigned char* row, int n) {
   gSink += row[n / 2];
   return 1;
 }
-void nullClose(void*) {}
+int nullClose(void*) { return 1; }
 const DbgInterface kNullTable = [] {
   DbgInterface t{};
   t.open = nullOpen;

@@ -2,7 +2,9 @@
 
 #include "RirAreviLib/cgats/IT8ByteStream.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace RirAreviLib::it8 {
 
@@ -11,13 +13,20 @@ bool ByteStream::open(const char* path)
     close();
     if (path == nullptr)
         return false;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
+    // Only regular files are read: a folder cannot be, a device such as
+    // /dev/zero never ends, and opening a FIFO would wait for a writer.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    // A folder opens on Linux but cannot be read; treat it as unopenable.
     struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
         return false;
     }
     file_ = file;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -35,13 +36,23 @@ TiffDocument<W>::~TiffDocument() {
     delete g;
     g = nullptr;
   }
-  closeFile();
+  // Still open: the page was never written, so the file holds no page.
+  discardFile();
 }
 
 template <class W>
-void TiffDocument<W>::closeFile() {
-  if (table_ && file_ && table_->close) table_->close(file_);
+bool TiffDocument<W>::closeFile() {
+  bool closed = true;
+  if (table_ && file_ && table_->close) closed = table_->close(file_) == 1;
   file_ = nullptr;
+  return closed;
+}
+
+template <class W>
+void TiffDocument<W>::discardFile() {
+  if (!file_) return;
+  closeFile();
+  std::remove(fileName_.c_str());
 }
 
 template <class W>
@@ -151,7 +162,7 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId) {
     if (rowBytes > kMaxRowBytes) throw std::bad_alloc();
     row.assign(static_cast<std::size_t>(rowBytes), 0);
   } catch (const std::exception&) {
-    closeFile();
+    discardFile();
     throw eCannotAllocateRaster;
   }
   if (!file_) throw eCannotOpenFile;
@@ -244,9 +255,16 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId) {
           x += len <= 1 ? 1 : len - 1;
       }
     }
-    table_->writeRow(file_, row.data(), static_cast<int>(row.size()));
+    // A row that did not reach the file (a full disk, say) fails the page.
+    if (table_->writeRow(file_, row.data(), static_cast<int>(row.size())) != 1) {
+      discardFile();
+      throw eCannotOpenFile;
+    }
   }
-  closeFile();
+  if (!closeFile()) {
+    std::remove(fileName_.c_str());
+    throw eCannotOpenFile;
+  }
 }
 
 template <class W>

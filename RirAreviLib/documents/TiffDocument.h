@@ -55,7 +55,11 @@ class TiffDocument {
 
  private:
   void append(GraphicObject<W>* object);
-  void closeFile();
+  // Closes the open file; false when the close reports that the file was
+  // not completely written.
+  bool closeFile();
+  // Closes the open file and removes it: a page that failed is no page.
+  void discardFile();
 
   int32_t channels_;
   std::string fileName_;

@@ -23,15 +23,20 @@ VYNCHART_API int createChart(IdMeasureInstrument instrument, const char* outputP
     session.setReferenceData(referencePath);
     session.setOutputMode(1);
     const int r = session.initChartParams();
-    const std::string path = outputPath;
-    const std::string chartName = path + ".tmp";
+    // Pages are written in a private staging folder and moved into place
+    // only when the whole chart was written; the folder goes in every case.
+    ChartStaging staging(outputPath);
+    if (!staging.ok()) return 0;
+    const std::string& chartName = staging.chartName();
     session.setChartName(chartName);
     session.setRandomizedPatches(false);
     session.applyParams();
     if (r != 0) return 0;
-    session.writeChart();
+    // A page that could not be written fails the chart, even when an
+    // earlier page stands complete.
+    if (session.writeChart() != 0) return 0;
     // The chart writer names its first page from the chart name.
-    if (!moveChartFile(chartPageFileName(chartName, 0), path)) return 0;
+    if (!staging.publish(chartPageFileName(chartName, 0))) return 0;
     if (rows) *rows = session.rowsOfFirstPage();
     if (columns) *columns = session.columnsOfFirstPage();
     return 1;

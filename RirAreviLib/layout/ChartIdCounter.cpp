@@ -34,7 +34,9 @@ std::string lowerHex(uint32_t v) {
 }
 
 // Opens the counter file for reading and writing: never through a symbolic
-// link, only a regular file. `created` tells whether this call made it.
+// link, only a regular file of this user (in a shared temporary folder another
+// user could otherwise plant the file and steer the identifiers). `created`
+// tells whether this call made it.
 int openCounterFile(const std::filesystem::path& path, bool& created) {
   created = false;
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -46,7 +48,7 @@ int openCounterFile(const std::filesystem::path& path, bool& created) {
     }
     if (fd < 0) return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
       ::close(fd);
       return -1;
     }
@@ -68,9 +70,12 @@ uint8_t advanceCounter(const std::filesystem::path& path, uint8_t fresh) {
       if (::pread(fd, &b, 1, 0) != 1) b = 255;
       n = static_cast<uint8_t>(b == 255 ? 1 : b + 1);
     }
-    if (::ftruncate(fd, 0) == 0) {
-      const ssize_t written = ::pwrite(fd, &n, 1, 0);
-      (void)written;  // a failed write leaves the identifier valid
+    // The byte is written in place before any further bytes are cut off:
+    // truncating first would leave an empty file, and so a repeated value,
+    // when the write then fails. A failed write leaves the identifier valid.
+    if (::pwrite(fd, &n, 1, 0) == 1) {
+      const int cut = ::ftruncate(fd, 1);
+      (void)cut;  // stray bytes behind the first are ignored when read
     }
     ::flock(fd, LOCK_UN);
   }

@@ -5,7 +5,8 @@
 // temporary folder (ZQ_TMP, else TMPDIR, else /tmp), e.g. "A01A8C0005".
 //
 // The counter file is opened without following symbolic links, must be a
-// regular file, and is read and rewritten under an exclusive lock, so
+// regular file owned by the user, and its byte is read and rewritten in place
+// (before any further bytes are cut off) under an exclusive lock, so
 // concurrent charts never read the same value. A missing or unusable file
 // starts from a random byte; a failed write is ignored.
 #include <cstdint>

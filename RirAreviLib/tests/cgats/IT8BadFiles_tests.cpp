@@ -7,12 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
+#include <thread>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,3 +132,47 @@ TEST(IT8BadFiles, SpecialNumberFormsReadAsTheirLeadingDigits)
 }
 
 } // namespace
+
+namespace {
+
+// Runs the read on its own thread and reports whether it finished in time,
+// so that a read that never ends fails the test instead of hanging it.
+template <class F>
+bool finishesWithin(std::chrono::seconds limit, F read)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread([done, read] {
+        read();
+        done->set_value();
+    }).detach();
+    return finished.wait_for(limit) == std::future_status::ready;
+}
+
+} // namespace
+
+TEST(IT8BadFiles, OnlyRegularFilesAreRead)
+{
+    const std::filesystem::path fifo =
+        std::filesystem::temp_directory_path() / ("it8-fifo-" + std::to_string(::getpid()));
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string path : {std::string("/dev/zero"), std::string("/dev/null"), fifo.string(),
+                                   kBadFolder.string()}) {
+        SCOPED_TRACE(path);
+        auto outcome = std::make_shared<std::atomic<int>>(1);
+        EXPECT_TRUE(finishesWithin(std::chrono::seconds(5), [path, outcome] {
+            IT8Data record;
+            try {
+                record.readFile(path.c_str());
+                *outcome = 0;
+            } catch (eColorCtrlErrors code) {
+                *outcome = code;
+            } catch (...) {
+                *outcome = 2;
+            }
+        }));
+        EXPECT_EQ(outcome->load(), eCannotOpenData);
+    }
+    std::filesystem::remove(fifo);
+}

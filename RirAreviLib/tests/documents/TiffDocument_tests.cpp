@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <stdexcept>
 #include <vector>
+
+#include <unistd.h>
 
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
 #include "RirAreviLib/core/ColorCtrlErrors.h"
@@ -108,6 +111,53 @@ TEST(TiffDocument, RowsCarryEdgeMarksThenObjects) {
   } catch (eColorCtrlErrors e) {
     EXPECT_EQ(e, eCannotOpenFile);
   }
+}
+
+// A row or the close that does not reach the disk fails the page with
+// "Cannot open file", and the half-written file is removed.
+TEST(TiffDocument, FailedWriteOrCloseFailsThePageAndRemovesTheFile) {
+  const std::string name =
+      (std::filesystem::path(testing::TempDir()) / ("tiffdoc-" + std::to_string(::getpid()) + ".tif")).string();
+  struct Case { int failRow; bool failClose; const char* what; };
+  const Case cases[] = {{0, false, "first row"}, {17, false, "a middle row"}, {39, false, "last row"},
+                        {-1, true, "close"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedPageTables tables;
+    recorder().touchOpenedFiles = true;
+    recorder().failWriteAtRow = c.failRow;
+    recorder().failClose = c.failClose;
+    {
+      TiffDocument<WriteCMYK> doc(4, name, 60, 40, -1);
+      doc.openTiff();
+      ASSERT_TRUE(std::filesystem::exists(name));
+      doc.addRect(ChartPoint(0, 0), 60, 40, kCyan);
+      try {
+        doc.writeTiff(11);
+        ADD_FAILURE() << "the page was reported written";
+      } catch (eColorCtrlErrors code) {
+        EXPECT_EQ(code, eCannotOpenFile);
+      }
+      EXPECT_FALSE(doc.isOpen());
+    }
+    EXPECT_EQ(recorder().closes, 1);
+    EXPECT_FALSE(std::filesystem::exists(name));
+  }
+}
+
+// A document dropped before its page was written leaves no file behind.
+TEST(TiffDocument, UnwrittenPageLeavesNoFile) {
+  const std::string name =
+      (std::filesystem::path(testing::TempDir()) / ("tiffdoc-unwritten-" + std::to_string(::getpid()) + ".tif"))
+          .string();
+  ScopedPageTables tables;
+  recorder().touchOpenedFiles = true;
+  {
+    TiffDocument<WriteCMYK> doc(4, name, 60, 40, -1);
+    doc.openTiff();
+    ASSERT_TRUE(std::filesystem::exists(name));
+  }
+  EXPECT_FALSE(std::filesystem::exists(name));
 }
 
 TEST(TiffDocument, InstrumentsWithoutEdgeMarks) {

@@ -1,11 +1,15 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <tiffio.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
@@ -31,6 +35,12 @@ struct Road : testing::Test {
     setInstrumentFactoryOverride(nullptr);
     fs::remove_all(dir);
   }
+  // Names in the output folder, so that anything left behind shows.
+  std::set<std::string> filesInDir() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+  }
   void writeRef(int patches) {
     std::ofstream f(ref);
     for (int i = 0; i < patches; ++i) f << (i * 7) % 101 << ' ' << (i * 13) % 101 << " 0 " << (i % 2) * 100 << '\n';
@@ -42,21 +52,26 @@ struct Road : testing::Test {
 
 TEST_F(Road, WritesFirstPageAndMovesItIntoPlace) {
   ScopedPageTables tables;
+  recorder().touchOpenedFiles = true;
   writeRef(10);
   const std::string out = (dir / "strip.tif").string();
-  // The first page of the recording table writes no file; make it as a
-  // writer would, so the move has something to move.
-  std::ofstream(out + "_0.tif") << "page";
   int rows = -5, cols = -5, third = 77;
   EXPECT_EQ(createChart(IdDTP41, out.c_str(), ref.c_str(), 100, 50, 12345, &rows, &cols, &third, ColorModeCMYK), 1);
   EXPECT_EQ(rows, 1);
   EXPECT_EQ(cols, 13);  // (90 + 1) / 7
   EXPECT_EQ(third, 77);
   EXPECT_TRUE(fs::exists(out));
-  EXPECT_FALSE(fs::exists(out + "_0.tif"));
-  ASSERT_EQ(testInstrumentLog().pageNames, std::vector<std::string>{out + "_0.tif"});
+  EXPECT_EQ(filesInDir(), (std::set<std::string>{"ref.txt", "strip.tif"}));
+  // The page was written in a staging folder of its own in the output
+  // folder, under the output's name; the folder is gone.
+  ASSERT_EQ(testInstrumentLog().pageNames.size(), 1u);
+  const fs::path page = testInstrumentLog().pageNames[0];
+  EXPECT_EQ(page.filename(), "strip.tif_0.tif");
+  EXPECT_EQ(page.parent_path().parent_path(), dir);
+  EXPECT_NE(page.parent_path(), dir);
+  EXPECT_FALSE(fs::exists(page.parent_path()));
   ASSERT_EQ(recorder().opens.size(), 1u);
-  EXPECT_EQ(recorder().opens[0].name, out + "_0.tif");
+  EXPECT_EQ(recorder().opens[0].name, page.string());
   EXPECT_EQ(recorder().opens[0].width, 1000);
   EXPECT_EQ(recorder().opens[0].height, 500);
   EXPECT_EQ(recorder().rows.size(), 500u);
@@ -77,16 +92,75 @@ TEST_F(Road, FailuresGiveZeroAndLeaveOutputsAlone) {
   EXPECT_EQ(testInstrumentLog().writeCalls, 1);
   // An unknown colour mode makes no instrument.
   EXPECT_EQ(createChart(IdDTP41, out.c_str(), ref.c_str(), 100, 50, 0, &rows, &cols, nullptr, static_cast<ColorMode>(50)), 0);
-  // The move never replaces an existing file.
+  EXPECT_EQ(filesInDir(), (std::set<std::string>{"ref.txt"}));
+  // The move never replaces an existing file, and the refused page goes.
+  recorder().touchOpenedFiles = true;
   std::ofstream(out) << "existing";
-  std::ofstream(out + "_0.tif") << "page";
   EXPECT_EQ(createChart(IdDTP41, out.c_str(), ref.c_str(), 100, 50, 0, &rows, &cols, nullptr, ColorModeCMYK), 0);
   std::ifstream kept(out);
   std::string text;
   kept >> text;
   EXPECT_EQ(text, "existing");
-  EXPECT_TRUE(fs::exists(out + "_0.tif"));
+  EXPECT_EQ(filesInDir(), (std::set<std::string>{"ref.txt", "strip.tif"}));
   EXPECT_EQ(createChart(IdDTP41, nullptr, ref.c_str(), 100, 50, 0, &rows, &cols, nullptr, ColorModeCMYK), 0);
+}
+
+// A page whose rows or close fail (a full disk) fails the chart: result 0,
+// no file at the output path and nothing left in the output folder.
+TEST_F(Road, FailedPageWriteGivesZeroAndLeavesNoFile) {
+  writeRef(10);
+  const std::string out = (dir / "strip.tif").string();
+  struct Case { int failRow; bool failClose; const char* what; };
+  const Case cases[] = {{0, false, "first row"}, {250, false, "a middle row"}, {-1, true, "close"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedPageTables tables;
+    recorder().touchOpenedFiles = true;
+    recorder().failWriteAtRow = c.failRow;
+    recorder().failClose = c.failClose;
+    int rows = -5, cols = -5;
+    EXPECT_EQ(createChart(IdDTP41, out.c_str(), ref.c_str(), 100, 50, 0, &rows, &cols, nullptr, ColorModeCMYK), 0);
+    EXPECT_EQ(rows, -5);
+    EXPECT_EQ(filesInDir(), (std::set<std::string>{"ref.txt"}));
+  }
+}
+
+// The same through the real raster library on a disk that fills up: the
+// file-size limit stands in for a full disk.
+TEST_F(Road, FullDiskThroughTheRealStandInGivesZeroAndLeavesNoFile) {
+  writeRef(30);
+  const std::string out = (dir / "strip.tif").string();
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int rows = -5, cols = -5;
+  const int result = createChart(IdDTP41, out.c_str(), ref.c_str(), 200, 200, 0, &rows, &cols, nullptr,
+                                 ColorModeCMYK);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(filesInDir(), (std::set<std::string>{"ref.txt"}));
+  // With room again the same chart is made.
+  EXPECT_EQ(createChart(IdDTP41, out.c_str(), ref.c_str(), 200, 200, 0, &rows, &cols, nullptr, ColorModeCMYK), 1);
+}
+
+// A reference that is no regular file is refused at once instead of being
+// read without end.
+TEST_F(Road, ReferenceThatIsNoRegularFileGivesZero) {
+  ScopedPageTables tables;
+  setInstrumentFactoryOverride(nullptr);  // the real instrument reads the reference
+  const std::string out = (dir / "strip.tif").string();
+  for (const char* reference : {"/dev/zero", "/dev/null"}) {
+    SCOPED_TRACE(reference);
+    const auto start = std::chrono::steady_clock::now();
+    int rows = -5, cols = -5;
+    EXPECT_EQ(createChart(IdDTP41, out.c_str(), reference, 100, 50, 0, &rows, &cols, nullptr, ColorModeCMYK), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(filesInDir().empty());
+  }
 }
 
 TEST_F(Road, MissingRasterLibraryGivesZero) {
@@ -246,3 +320,4 @@ TEST(Deliverables, BothLibrariesExportCreateChart) {
     dlclose(h);
   }
 }
+

@@ -1,6 +1,7 @@
 // Chart identifiers: host part, counter file, fallbacks and file safety.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -8,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "RirAreviLib/layout/ChartIdCounter.h"
@@ -101,6 +103,34 @@ TEST(ChartIdCounter, SymbolicLinkIsNotFollowed) {
   Folder other;
   fs::create_directory(other.counter());  // not a regular file
   EXPECT_EQ(makeChartIdentifier(sources(other, address192_168_1_10, 0x43)), "A01A8C0043");
+}
+
+// A write that fails (here: the file-size limit) leaves the last value in
+// place, so the next chart does not repeat an earlier identifier.
+TEST(ChartIdCounter, FailedWriteKeepsTheLastValue) {
+  Folder folder;
+  folder.writeCounter("\x04");
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit none = old;
+  none.rlim_cur = 0;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  const std::string id = makeChartIdentifier(sources(folder, address192_168_1_10, 0));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(id, "A01A8C0005");
+  EXPECT_EQ(folder.readCounter(), "\x04");
+}
+
+// A counter file of another user is neither read nor written.
+TEST(ChartIdCounter, FileOfAnotherUserIsLeftAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to hand a file to another user";
+  Folder folder;
+  folder.writeCounter("\x04");
+  ASSERT_EQ(::chown(folder.counter().c_str(), 65534, 65534), 0);
+  EXPECT_EQ(makeChartIdentifier(sources(folder, address192_168_1_10, 0x42)), "A01A8C0042");
+  EXPECT_EQ(folder.readCounter(), "\x04");
 }
 
 // Many threads advancing one file each get their own counter value.

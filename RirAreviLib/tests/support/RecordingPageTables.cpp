@@ -2,6 +2,7 @@
 #include "RirAreviLib/tests/support/RecordingPageTables.h"
 
 #include <cstdarg>
+#include <fstream>
 
 #include "Imported/RasterPages/DbgInterface.h"
 #include "Imported/VectorPages/PDFInterface.h"
@@ -16,13 +17,19 @@ int gHandle;
 
 void* rOpen(const char* name, int w, int h, float xr, float yr, int bpp, int comp, int photo) {
   recorder().opens.push_back({name, w, h, xr, yr, bpp, comp, photo});
+  // Stands in for the file a writer makes, so moves and removals can be seen.
+  if (recorder().touchOpenedFiles && !recorder().failOpen) std::ofstream(name) << "page";
   return recorder().failOpen ? nullptr : &gHandle;
 }
 int rWrite(void*, const unsigned char* row, int n) {
+  if (recorder().failWriteAtRow == static_cast<int>(recorder().rows.size())) return -1;
   recorder().rows.emplace_back(row, row + n);
   return 1;
 }
-void rClose(void*) { ++recorder().closes; }
+int rClose(void*) {
+  ++recorder().closes;
+  return recorder().failClose ? -1 : 1;
+}
 int rTag(void*, int tag, va_list args) {
   if (tag == 270) recorder().descriptions.push_back(va_arg(args, const char*));
   return 1;
