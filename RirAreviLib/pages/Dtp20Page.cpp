@@ -2,6 +2,7 @@
 // number in octal, grey bars frame the rows, and the first page has a code
 // row stating columns, patch count, patch width and gap. All pages of the
 // chart go into one vector document.
+#include <climits>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -17,9 +18,13 @@
 namespace {
 constexpr int32_t kCodeWidth = 60;        // width of a code-row patch, units
 constexpr int32_t kNumberRoom = 200;      // room of the row numbers left of the rows
-// Largest values the code digits can carry: two octal digits for rows and
-// columns, four for the patch count, one for the gap in 0.5 mm steps.
+// Largest values the code digits can carry: two octal digits for columns,
+// four for the patch count, one for the gap in 0.5 mm steps.
 constexpr int32_t kMaxTwoDigits = 63, kMaxFourDigits = 4095, kMaxGapUnits = 39;
+// Row numbers run on across pages and may pass 63; a row's code carries the
+// two low octal digits of its number, which tell the rows of one page apart
+// as long as the page holds no more than 64 rows.
+constexpr int32_t kRowCodes = 64;
 
 // Octal digits of a value the code can carry; anything else refuses the chart
 // before a page is begun, since a code patch must never index outside the
@@ -70,9 +75,11 @@ void Dtp20<W>::writePage(ChartParams& params, std::vector<typename W::Color>& pa
 
   // Everything the codes and patches need is settled before the document.
   int64_t totalRows = 0;
-  for (const PageLayout& layout : params.pages)
+  for (const PageLayout& layout : params.pages) {
+    if (layout.rows > kRowCodes) throw eInvalidPageSize;
     if (layout.rows > 0) totalRows += layout.rows;
-  codeDigits(totalRows, kMaxTwoDigits);
+  }
+  if (totalRows > INT32_MAX) throw eInvalidPageSize;
   const int32_t columnDigits = codeDigits(first.columns, kMaxTwoDigits);
   const int32_t countDigits = codeDigits(params.patchCount, kMaxFourDigits);
   if (gx < 0 || gx > kMaxGapUnits) throw eInvalidPageSize;
@@ -126,7 +133,7 @@ void Dtp20<W>::writePage(ChartParams& params, std::vector<typename W::Color>& pa
     for (int32_t r = 0; r < rows; ++r) {
       const int32_t y = y1 + r * pitch;
       const int32_t rowNumber = n + r;
-      const int32_t digits = octalDigits(rowNumber);
+      const int32_t digits = octalDigits(rowNumber % kRowCodes);
       document.fillRectNoFlag(ChartPoint(xr, y), patchW, patchH, code(digits % 10));
       document.fillRectNoFlag(ChartPoint(xr + pw, y), patchW, patchH, code(digits / 10));
       for (int32_t c = 0; c < layout.columns; ++c) {

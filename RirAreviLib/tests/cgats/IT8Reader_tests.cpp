@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
+#include <map>
+#include <string>
 #include <stdexcept>
 
 using chartdata_test::TempFolder;
@@ -476,3 +479,54 @@ TEST(IT8Reader, LeavesTheProcessLocaleAlone)
 }
 
 } // namespace
+
+// The DEVICEN_CMYK_CLR_k and PROCESSCOLOR_ID lines, one per file: which
+// entries of deviceNCmyk (t5, t4, t3, t2, truncated) and processColorNames
+// each fills, and which forms leave them as they were.
+TEST(IT8Reader, DeviceNAndProcessColorLinesFillTheirEntries)
+{
+    struct Case {
+        const char* line;
+        std::map<int, std::array<int, 4>> cmyk; // entry (from 1) -> values
+        std::map<int, std::string> names;        // entry (from 1) -> name
+    };
+    const Case cases[] = {
+        {"DEVICEN_CMYK_CLR_1 10 20 30 40", {{1, {40, 30, 20, 10}}}, {}},
+        {"DEVICEN_CMYK_CLR_8 1 2 3 4 YELLOW", {{8, {4, 3, 2, 1}}}, {{8, "Yellow"}}},
+        {"devicen_cmyk_clr_6 1 2 3 4 orange", {{6, {4, 3, 2, 1}}}, {{6, "Orange"}}},
+        {"DEVICEN_CMYK_CLR_7 1 2 3 4 \"Spot\"", {{7, {4, 3, 2, 1}}}, {{7, "\"spot\""}}},
+        {"DEVICEN_CMYK_CLR_4 1 2 3 4 BLACK EXTRA", {{4, {4, 3, 2, 1}}}, {}},
+        {"DEVICEN_CMYK_CLR_5 1.9 -2.7 3 99.99", {{5, {99, 3, -2, 1}}}, {}},
+        {"DEVICEN_CMYK_CLR_2 1 2 3", {}, {}},
+        {"DEVICEN_CMYK_CLR_0 1 2 3 4 ZERO", {}, {}},
+        {"DEVICEN_CMYK_CLR_9 1 2 3 4 NINE", {}, {}},
+        {"DEVICEN_CMYK_CLR_01 1 2 3 4 LEADING", {}, {}},
+        {"DEVICEN_CMYK_CLR 1 2 3 4 NONE", {}, {}},
+        {"PROCESSCOLOR_ID X 3 CYAN,", {}, {{3, "CYAN"}}},
+        {"PROCESSCOLOR_ID anything 1 MAGENTA", {}, {{1, "MAGENT"}}},
+        {"PROCESSCOLOR_ID X 8 K", {}, {{8, ""}}},
+        {"PROCESSCOLOR_ID X 9 NINE", {}, {}},
+        {"PROCESSCOLOR_ID X 03 LEADING", {}, {}},
+        {"PROCESSCOLOR_ID X 3", {}, {}},
+        {"PROCESSCOLOR_ID X 3 CYAN, MORE", {}, {}},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string path = folder.write(
+            "line.it8", std::string(c.line) + "\nNUMBER_OF_SETS 1\nBEGIN_DATA_FORMAT\nA\nBEGIN_DATA\n1\nEND_DATA\n");
+        IT8Data record;
+        ASSERT_EQ(record.readFile(path.c_str()), 0);
+        ASSERT_EQ(record.deviceNCmyk.size(), 8u);
+        ASSERT_EQ(record.processColorNames.size(), 8u);
+        for (int k = 1; k <= 8; ++k) {
+            const auto cmyk = c.cmyk.find(k);
+            EXPECT_EQ(record.deviceNCmyk[std::size_t(k - 1)],
+                      cmyk == c.cmyk.end() ? (std::array<int, 4>{-1, -1, -1, -1}) : cmyk->second)
+                << "entry " << k;
+            const auto name = c.names.find(k);
+            EXPECT_EQ(record.processColorNames[std::size_t(k - 1)], name == c.names.end() ? "" : name->second)
+                << "entry " << k;
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -321,3 +322,29 @@ TEST(Deliverables, BothLibrariesExportCreateChart) {
   }
 }
 
+// A full-size reference on the DTP20: A4 and wider pages give a chart of
+// several pages whose row numbers run past 63, through the real libraries.
+TEST_F(Road, Dtp20ChartOfAFullReferenceOnStandardPages) {
+  setInstrumentFactoryOverride(nullptr);
+  {
+    std::ofstream f(ref);
+    f << "CGATS.17\nNUMBER_OF_SETS 1617\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\n"
+         "END_DATA_FORMAT\nBEGIN_DATA\n";
+    for (int i = 1; i <= 1617; ++i) f << i << ' ' << i % 101 << ' ' << (i / 101) * 6 << " 0 " << i % 7 * 10 << '\n';
+    f << "END_DATA\n";
+  }
+  for (const double width : {210.0, 250.0, 297.0}) {
+    SCOPED_TRACE(width);
+    const std::string out = (dir / ("dtp20-" + std::to_string(int(width)) + ".tif")).string();
+    int rows = -1, cols = -1;
+    ASSERT_EQ(createChart(IdDTP20, out.c_str(), ref.c_str(), width, 297, 0, &rows, &cols, nullptr, ColorModeCMYK), 1);
+    EXPECT_GT(rows, 0);
+    EXPECT_GT(cols, 0);
+    // The narrower pages need more than 63 rows in all.
+    if (width < 297) EXPECT_GT(std::ceil(1620.0 / cols), 63.0);
+    std::ifstream in(out, std::ios::binary);
+    char head[5] = {};
+    in.read(head, 5);
+    EXPECT_EQ(std::string(head, 5), "%PDF-");
+  }
+}

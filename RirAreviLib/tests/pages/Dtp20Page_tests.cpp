@@ -226,7 +226,7 @@ TEST(Dtp20Page, ValuesTheCodesCannotCarryAreRefusedBeforeAnyOutput) {
     bool refused;
   };
   const Case cases[] = {
-      {"63 rows", 63, 1, 63, 0, false},        {"64 rows", 64, 1, 64, 0, true},
+      {"64 rows", 64, 1, 64, 0, false},        {"65 rows", 65, 1, 65, 0, true},
       {"63 columns", 1, 63, 63, 0, false},     {"64 columns", 1, 64, 64, 0, true},
       {"4095 patches", 1, 3, 4095, 0, false},  {"4096 patches", 1, 3, 4096, 0, true},
       {"negative count", 1, 3, -1, 0, true},   {"gap 3.9 mm", 1, 3, 3, 3.9, false},
@@ -254,14 +254,34 @@ TEST(Dtp20Page, ValuesTheCodesCannotCarryAreRefusedBeforeAnyOutput) {
   }
 }
 
-TEST(Dtp20Page, RowsBeyondTheCodeAcrossPagesAreRefused) {
+// Row numbers run on past 63 across pages; their codes carry the number's
+// two low octal digits.
+TEST(Dtp20Page, RowCodesAcrossPagesCarryTheLowOctalDigits) {
   ScopedPageTables tables;
   Dtp20<WriteCMYK> d("DTP20");
   ChartParams p = dtp20Chart();
-  p.pages = {{900, 900, 1, 40}, {900, 900, 1, 24}};
-  p.patchCount = 64;
-  EXPECT_THROW(write(d, p), eColorCtrlErrors);
-  EXPECT_TRUE(recorder().vectorCalls.empty());
+  p.pages = {{900, 900, 1, 40}, {900, 900, 1, 40}, {900, 900, 1, 40}};
+  p.patchCount = 120;
+  ASSERT_NO_THROW(write(d, p));
+  EXPECT_EQ(recordedCalls("newPage").size(), 3u);
+  EXPECT_EQ(recordedCalls("save").size(), 1u);
+  EXPECT_EQ(patchRects().size(), 120u);
+  std::vector<DrawnRect> codes;
+  for (const auto& r : recordedRects())
+    if (r.y > 20 && r.w == 10 && !isIndexed(r.block)) codes.push_back(r);
+  ASSERT_EQ(codes.size(), 240u);
+  // Low digit first, then high digit, for row numbers from 1.
+  const struct { int row; Cmyk low, high; } rows[] = {
+      {63, kBlack, kBlack},  // octal 77
+      {64, kWhite, kWhite},  // 64 = octal 100: 00
+      {65, kYellow, kWhite},
+      {100, kCyan, kCyan},   // octal 144: 44
+      {120, kWhite, kBlack}, // octal 170: 70
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(cmykOf(codes[std::size_t(2 * (r.row - 1))]), r.low) << "row " << r.row;
+    EXPECT_EQ(cmykOf(codes[std::size_t(2 * (r.row - 1) + 1)]), r.high) << "row " << r.row;
+  }
 }
 
 TEST(Dtp20Page, RasterModePagesEndUpInOneDocument) {
