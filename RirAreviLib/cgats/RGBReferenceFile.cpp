@@ -55,10 +55,14 @@ void labToRgb(double L, double a, double b, int& R, int& G, int& B) {
 // violet (6), blue (7).
 double secondExtraInk(const IT8Data& ref, int i, uint32_t mode) {
   switch (mode) {
-    case 1: return ref.getChannelValue(i, 5);
-    case 6: return namedValue(ref, i, "VIOLET");
-    case 7: return ref.getChannelValue(i, 6);
-    default: return 0;
+    case 1:
+      return ref.getChannelValue(i, 5);
+    case 6:
+      return namedValue(ref, i, "VIOLET");
+    case 7:
+      return ref.getChannelValue(i, 6);
+    default:
+      return 0;
   }
 }
 
@@ -94,11 +98,16 @@ int WriteRGBRefFile(const std::string& referencePath, int32_t colorMode) {
         cmykToRgb(c.C / 255.0, c.M / 255.0, c.Y / 255.0, c.K / 255.0, R, G, B);
         break;
       }
-      case 1: case 5: case 6: case 7: {
+      case 1:
+      case 5:
+      case 6:
+      case 7: {
         const int o = byteOf(ref->getChannelValue(i, 4));
         const int s = byteOf(secondExtraInk(*ref, i, mode));
         if (s != 0) {
-          R = 0; G = 255 - s; B = 0;
+          R = 0;
+          G = 255 - s;
+          B = 0;
         } else if (o != 0) {
           R = 255;
           G = static_cast<int>(std::trunc((255 - o) * 0.5));
@@ -116,7 +125,9 @@ int WriteRGBRefFile(const std::string& referencePath, int32_t colorMode) {
         break;
       case 3:
         labToRgb(ref->getLabValue(i, 0), ref->getLabValue(i, 1), ref->getLabValue(i, 2), R, G, B);
-        R &= 0xFF; G &= 0xFF; B &= 0xFF;
+        R &= 0xFF;
+        G &= 0xFF;
+        B &= 0xFF;
         break;
       case 4: {
         auto b = [](double v) { return std::isfinite(v) && v > 0 ? (v >= 255 ? 255 : static_cast<int>(v)) : 0; };

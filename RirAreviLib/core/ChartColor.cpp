@@ -14,7 +14,6 @@ bool ChartColor::isPureYellow() const { return C == 0 && M == 0 && K == 0 && Y !
 bool ChartColor::isPaperWhite() const { return C == 0 && M == 0 && Y == 0 && K == 0 && extraInksZero(); }
 
 const std::array<ChartColor, 8> kNamedChartColors = {
-    ChartColor(0, 0, 0, 0),     ChartColor(0, 0, 255, 0),   ChartColor(0, 255, 0, 0),
-    ChartColor(0, 255, 255, 0), ChartColor(255, 0, 0, 0),   ChartColor(160, 0, 255, 0),
-    ChartColor(224, 196, 0, 0), ChartColor(0, 0, 0, 255),
+    ChartColor(0, 0, 0, 0),   ChartColor(0, 0, 255, 0),   ChartColor(0, 255, 0, 0),   ChartColor(0, 255, 255, 0),
+    ChartColor(255, 0, 0, 0), ChartColor(160, 0, 255, 0), ChartColor(224, 196, 0, 0), ChartColor(0, 0, 0, 255),
 };

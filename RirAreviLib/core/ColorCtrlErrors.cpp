@@ -5,8 +5,8 @@
 namespace {
 
 struct CodeText {
-    int code;
-    const char* text;
+  int code;
+  const char* text;
 };
 
 constexpr CodeText kTexts[] = {
@@ -22,7 +22,8 @@ constexpr CodeText kTexts[] = {
     {eInvalidSetChartParams, "Invalid SetChartParams()"},
     {eInvalidInitChartParams, "Invalid InitChartParams()"},
     {eLoadLibraryFailed, "LoadLibrary failed"},
-    {eChartNameIsReference, "RirAreviLib: The chart should have a different name or be in a different location as the selected IT8 reference file."},
+    {eChartNameIsReference,
+     "RirAreviLib: The chart should have a different name or be in a different location as the selected IT8 reference file."},
     {eInvalidPageSize, "RirAreviLib: Invalid page size."},
     {eEndDataNotFound, "RirAreviLib: EndData not found"},
     {eNoCMYKData, "RirAreviLib: No CMYK data found"},
@@ -49,18 +50,13 @@ constexpr CodeText kTexts[] = {
     {eLabIndexOutOfRange, "RirAreviLib: Lab index out of range"},
 };
 
-} // namespace
+}  // namespace
 
-const char* GetColorCtrlErrorText(int code) noexcept
-{
-    for (const CodeText& entry : kTexts) {
-        if (entry.code == code)
-            return entry.text;
-    }
-    return "Unknown error";
+const char* GetColorCtrlErrorText(int code) noexcept {
+  for (const CodeText& entry : kTexts) {
+    if (entry.code == code) return entry.text;
+  }
+  return "Unknown error";
 }
 
-int traceMessage(const char*, int, int, ...) noexcept
-{
-    return 0;
-}
+int traceMessage(const char*, int, int, ...) noexcept { return 0; }

@@ -23,7 +23,10 @@ CMYKColor CMYKColor::fromChartColor(const ChartColor& c) { return CMYKColor(c.C,
 
 PageColorBlock CMYKColor::toPageColorBlock() const {
   PageColorBlock b;
-  b.v[0] = pct(C); b.v[1] = pct(M); b.v[2] = pct(Y); b.v[3] = pct(K);
+  b.v[0] = pct(C);
+  b.v[1] = pct(M);
+  b.v[2] = pct(Y);
+  b.v[3] = pct(K);
   return b;
 }
 
@@ -126,15 +129,15 @@ void LabColor::channelBytes(int n, uint8_t* out) const {
 
 RGBColor RGBColor::fromChartColor(const ChartColor& c) {
   const double x = c.K / 255.0;
-  auto conv = [x](uint8_t ink) {
-    return static_cast<uint8_t>(std::trunc((1 - (ink / 255.0 * (1 - x) + x)) * 255));
-  };
+  auto conv = [x](uint8_t ink) { return static_cast<uint8_t>(std::trunc((1 - (ink / 255.0 * (1 - x) + x)) * 255)); };
   return RGBColor(conv(c.C), conv(c.M), conv(c.Y));
 }
 
 PageColorBlock RGBColor::toPageColorBlock() const {
   PageColorBlock b;
-  b.v[0] = pct(R); b.v[1] = pct(G); b.v[2] = pct(B);
+  b.v[0] = pct(R);
+  b.v[1] = pct(G);
+  b.v[2] = pct(B);
   return b;
 }
 
@@ -167,42 +170,147 @@ void SpotColor::channelBytes(int n, uint8_t* out) const {
   }
 }
 
-template <> CMYKColor whiteColor<WriteCMYK>() { return {}; }
-template <> CMYKOColor whiteColor<WriteCMYKO>() { return {}; }
-template <> CMYKOGColor whiteColor<WriteCMYKOG>() { return {}; }
-template <> CMYKRGBColor whiteColor<WriteCMYKRGB>() { return {}; }
-template <> LabColor whiteColor<WriteLAB>() { return {}; }
-template <> RGBColor whiteColor<WriteRGB>() { return {}; }
-template <> SpotColor whiteColor<WriteSpotColor>() { return {}; }
+template <>
+CMYKColor whiteColor<WriteCMYK>() {
+  return {};
+}
+template <>
+CMYKOColor whiteColor<WriteCMYKO>() {
+  return {};
+}
+template <>
+CMYKOGColor whiteColor<WriteCMYKOG>() {
+  return {};
+}
+template <>
+CMYKRGBColor whiteColor<WriteCMYKRGB>() {
+  return {};
+}
+template <>
+LabColor whiteColor<WriteLAB>() {
+  return {};
+}
+template <>
+RGBColor whiteColor<WriteRGB>() {
+  return {};
+}
+template <>
+SpotColor whiteColor<WriteSpotColor>() {
+  return {};
+}
 
-template <> CMYKColor blackColor<WriteCMYK>() { return {0, 0, 0, 255}; }
-template <> CMYKOColor blackColor<WriteCMYKO>() { return {0, 0, 0, 255, 255}; }
-template <> CMYKOGColor blackColor<WriteCMYKOG>() { return {0, 0, 0, 255, 255, 255}; }
-template <> CMYKRGBColor blackColor<WriteCMYKRGB>() { return {0, 0, 0, 255, 255, 255, 255}; }
-template <> LabColor blackColor<WriteLAB>() { return {0, 0, 0}; }
-template <> RGBColor blackColor<WriteRGB>() { return {0, 0, 0}; }
-template <> SpotColor blackColor<WriteSpotColor>() { return {0, 0, 0, 255}; }
+template <>
+CMYKColor blackColor<WriteCMYK>() {
+  return {0, 0, 0, 255};
+}
+template <>
+CMYKOColor blackColor<WriteCMYKO>() {
+  return {0, 0, 0, 255, 255};
+}
+template <>
+CMYKOGColor blackColor<WriteCMYKOG>() {
+  return {0, 0, 0, 255, 255, 255};
+}
+template <>
+CMYKRGBColor blackColor<WriteCMYKRGB>() {
+  return {0, 0, 0, 255, 255, 255, 255};
+}
+template <>
+LabColor blackColor<WriteLAB>() {
+  return {0, 0, 0};
+}
+template <>
+RGBColor blackColor<WriteRGB>() {
+  return {0, 0, 0};
+}
+template <>
+SpotColor blackColor<WriteSpotColor>() {
+  return {0, 0, 0, 255};
+}
 
-template <> CMYKColor yellowColor<WriteCMYK>() { return {0, 0, 255, 0}; }
-template <> CMYKOColor yellowColor<WriteCMYKO>() { return {0, 0, 255, 0, 255}; }
-template <> CMYKOGColor yellowColor<WriteCMYKOG>() { return {0, 0, 255, 0, 255, 255}; }
-template <> CMYKRGBColor yellowColor<WriteCMYKRGB>() { return {0, 0, 255, 0, 255, 255, 255}; }
-template <> LabColor yellowColor<WriteLAB>() { return {255, 0, 127}; }
-template <> RGBColor yellowColor<WriteRGB>() { return {255, 255, 0}; }
-template <> SpotColor yellowColor<WriteSpotColor>() { return {0, 0, 255, 0}; }
+template <>
+CMYKColor yellowColor<WriteCMYK>() {
+  return {0, 0, 255, 0};
+}
+template <>
+CMYKOColor yellowColor<WriteCMYKO>() {
+  return {0, 0, 255, 0, 255};
+}
+template <>
+CMYKOGColor yellowColor<WriteCMYKOG>() {
+  return {0, 0, 255, 0, 255, 255};
+}
+template <>
+CMYKRGBColor yellowColor<WriteCMYKRGB>() {
+  return {0, 0, 255, 0, 255, 255, 255};
+}
+template <>
+LabColor yellowColor<WriteLAB>() {
+  return {255, 0, 127};
+}
+template <>
+RGBColor yellowColor<WriteRGB>() {
+  return {255, 255, 0};
+}
+template <>
+SpotColor yellowColor<WriteSpotColor>() {
+  return {0, 0, 255, 0};
+}
 
-template <> CMYKColor blueColor<WriteCMYK>() { return {255, 255, 0, 0}; }
-template <> CMYKOColor blueColor<WriteCMYKO>() { return {255, 255, 0, 0, 255}; }
-template <> CMYKOGColor blueColor<WriteCMYKOG>() { return {255, 255, 0, 0, 255, 255}; }
-template <> CMYKRGBColor blueColor<WriteCMYKRGB>() { return {255, 255, 0, 0, 255, 255, 255}; }
-template <> LabColor blueColor<WriteLAB>() { return {53, 29, -53}; }
-template <> RGBColor blueColor<WriteRGB>() { return {0, 0, 255}; }
-template <> SpotColor blueColor<WriteSpotColor>() { return {255, 255, 0, 0}; }
+template <>
+CMYKColor blueColor<WriteCMYK>() {
+  return {255, 255, 0, 0};
+}
+template <>
+CMYKOColor blueColor<WriteCMYKO>() {
+  return {255, 255, 0, 0, 255};
+}
+template <>
+CMYKOGColor blueColor<WriteCMYKOG>() {
+  return {255, 255, 0, 0, 255, 255};
+}
+template <>
+CMYKRGBColor blueColor<WriteCMYKRGB>() {
+  return {255, 255, 0, 0, 255, 255, 255};
+}
+template <>
+LabColor blueColor<WriteLAB>() {
+  return {53, 29, -53};
+}
+template <>
+RGBColor blueColor<WriteRGB>() {
+  return {0, 0, 255};
+}
+template <>
+SpotColor blueColor<WriteSpotColor>() {
+  return {255, 255, 0, 0};
+}
 
-template <> CMYKColor greyColor<WriteCMYK>() { return {0, 0, 0, 125}; }
-template <> CMYKOColor greyColor<WriteCMYKO>() { return {0, 0, 0, 125, 255}; }
-template <> CMYKOGColor greyColor<WriteCMYKOG>() { return {0, 0, 0, 125, 255, 255}; }
-template <> CMYKRGBColor greyColor<WriteCMYKRGB>() { return {0, 0, 0, 125, 255, 255, 255}; }
-template <> LabColor greyColor<WriteLAB>() { return {125, 0, 0}; }
-template <> RGBColor greyColor<WriteRGB>() { return {125, 125, 125}; }
-template <> SpotColor greyColor<WriteSpotColor>() { return {0, 0, 0, 125}; }
+template <>
+CMYKColor greyColor<WriteCMYK>() {
+  return {0, 0, 0, 125};
+}
+template <>
+CMYKOColor greyColor<WriteCMYKO>() {
+  return {0, 0, 0, 125, 255};
+}
+template <>
+CMYKOGColor greyColor<WriteCMYKOG>() {
+  return {0, 0, 0, 125, 255, 255};
+}
+template <>
+CMYKRGBColor greyColor<WriteCMYKRGB>() {
+  return {0, 0, 0, 125, 255, 255, 255};
+}
+template <>
+LabColor greyColor<WriteLAB>() {
+  return {125, 0, 0};
+}
+template <>
+RGBColor greyColor<WriteRGB>() {
+  return {125, 125, 125};
+}
+template <>
+SpotColor greyColor<WriteSpotColor>() {
+  return {0, 0, 0, 125};
+}

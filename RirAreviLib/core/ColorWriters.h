@@ -39,8 +39,7 @@ struct CMYKOColor {
 
 struct CMYKOGColor {
   CMYKOGColor() = default;
-  CMYKOGColor(uint8_t c, uint8_t m, uint8_t y, uint8_t k, uint8_t o, uint8_t g)
-      : C(c), M(m), Y(y), K(k), O(o), G(g) {}
+  CMYKOGColor(uint8_t c, uint8_t m, uint8_t y, uint8_t k, uint8_t o, uint8_t g) : C(c), M(m), Y(y), K(k), O(o), G(g) {}
   uint8_t C = 0, M = 0, Y = 0, K = 0, O = 255, G = 255;
   std::vector<uint8_t> channels;
 
@@ -100,27 +99,65 @@ struct SpotColor {
 
 // Writers. kChannels is the raster channel count; the spot writer's pages take
 // theirs from the chart's first reference colour.
-struct WriteCMYK { using Color = CMYKColor; using Value = CMYKColor; static constexpr int kChannels = 4; };
-struct WriteCMYKO { using Color = CMYKOColor; using Value = CMYKOColor; static constexpr int kChannels = 5; };
-struct WriteCMYKOG { using Color = CMYKOGColor; using Value = CMYKOGColor; static constexpr int kChannels = 6; };
-struct WriteCMYKRGB { using Color = CMYKRGBColor; using Value = CMYKRGBColor; static constexpr int kChannels = 7; };
-struct WriteLAB { using Color = LabColor; using Value = LabColor; static constexpr int kChannels = 3; };
-struct WriteRGB { using Color = RGBColor; using Value = RGBColor; static constexpr int kChannels = 3; };
-struct WriteSpotColor { using Color = SpotColor; using Value = SpotColor; static constexpr int kChannels = 4; };
+struct WriteCMYK {
+  using Color = CMYKColor;
+  using Value = CMYKColor;
+  static constexpr int kChannels = 4;
+};
+struct WriteCMYKO {
+  using Color = CMYKOColor;
+  using Value = CMYKOColor;
+  static constexpr int kChannels = 5;
+};
+struct WriteCMYKOG {
+  using Color = CMYKOGColor;
+  using Value = CMYKOGColor;
+  static constexpr int kChannels = 6;
+};
+struct WriteCMYKRGB {
+  using Color = CMYKRGBColor;
+  using Value = CMYKRGBColor;
+  static constexpr int kChannels = 7;
+};
+struct WriteLAB {
+  using Color = LabColor;
+  using Value = LabColor;
+  static constexpr int kChannels = 3;
+};
+struct WriteRGB {
+  using Color = RGBColor;
+  using Value = RGBColor;
+  static constexpr int kChannels = 3;
+};
+struct WriteSpotColor {
+  using Color = SpotColor;
+  using Value = SpotColor;
+  static constexpr int kChannels = 4;
+};
 
 // The fixed colours every writer needs for paper, marks and digits.
-template <class W> typename W::Color whiteColor();
-template <class W> typename W::Color blackColor();
-template <class W> typename W::Color yellowColor();
-template <class W> typename W::Color blueColor();
-template <class W> typename W::Color greyColor();
+template <class W>
+typename W::Color whiteColor();
+template <class W>
+typename W::Color blackColor();
+template <class W>
+typename W::Color yellowColor();
+template <class W>
+typename W::Color blueColor();
+template <class W>
+typename W::Color greyColor();
 
-#define RIRAREVI_DECLARE_FIXED_COLORS(W)                 \
-  template <> typename W::Color whiteColor<W>();        \
-  template <> typename W::Color blackColor<W>();        \
-  template <> typename W::Color yellowColor<W>();       \
-  template <> typename W::Color blueColor<W>();         \
-  template <> typename W::Color greyColor<W>();
+#define RIRAREVI_DECLARE_FIXED_COLORS(W) \
+  template <>                            \
+  typename W::Color whiteColor<W>();     \
+  template <>                            \
+  typename W::Color blackColor<W>();     \
+  template <>                            \
+  typename W::Color yellowColor<W>();    \
+  template <>                            \
+  typename W::Color blueColor<W>();      \
+  template <>                            \
+  typename W::Color greyColor<W>();
 RIRAREVI_DECLARE_FIXED_COLORS(WriteCMYK)
 RIRAREVI_DECLARE_FIXED_COLORS(WriteCMYKO)
 RIRAREVI_DECLARE_FIXED_COLORS(WriteCMYKOG)
@@ -136,14 +173,31 @@ template <class F>
 bool withWriterForMode(int32_t colorMode, F&& f) {
   const uint32_t m = static_cast<uint32_t>(colorMode);
   switch (m) {
-    case 0: f(WriteCMYK{}); return true;
-    case 1: case 6: case 7: f(WriteCMYKOG{}); return true;
-    case 2: f(WriteCMYKRGB{}); return true;
-    case 3: f(WriteLAB{}); return true;
-    case 4: f(WriteRGB{}); return true;
-    case 5: f(WriteCMYKO{}); return true;
+    case 0:
+      f(WriteCMYK{});
+      return true;
+    case 1:
+    case 6:
+    case 7:
+      f(WriteCMYKOG{});
+      return true;
+    case 2:
+      f(WriteCMYKRGB{});
+      return true;
+    case 3:
+      f(WriteLAB{});
+      return true;
+    case 4:
+      f(WriteRGB{});
+      return true;
+    case 5:
+      f(WriteCMYKO{});
+      return true;
     default:
-      if (m >= 100 && m <= 107) { f(WriteSpotColor{}); return true; }
+      if (m >= 100 && m <= 107) {
+        f(WriteSpotColor{});
+        return true;
+      }
       return false;
   }
 }

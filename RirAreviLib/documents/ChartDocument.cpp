@@ -20,8 +20,8 @@ template <class W>
 ChartDocument<W>::ChartDocument(const ChartParams& params, int32_t channels, uint32_t width, uint32_t height)
     : params_(params) {
   if (params_.outputMode == 1) {
-    raster_ = std::make_unique<TiffDocument<W>>(channels, params_.chartName, width, height,
-                                                params_.colorMode == 3 ? 8 : -1);
+    raster_ =
+        std::make_unique<TiffDocument<W>>(channels, params_.chartName, width, height, params_.colorMode == 3 ? 8 : -1);
     if (params_.previewRequested == 0) raster_->openTiff();
   } else {
     vector_ = std::make_unique<PdfDocument<W>>(params_);
@@ -34,14 +34,18 @@ ChartDocument<W>::~ChartDocument() = default;
 template <class W>
 void ChartDocument<W>::drawArrow(const ChartPoint& start, const ChartPoint& tip, uint32_t size1, uint32_t headWidth,
                                  uint32_t size3, uint32_t length, uint32_t angle, const Color& colour) {
-  if (raster_) raster_->addArrow(tip, headWidth, length, angle, colour);
-  else vector_->drawArrow(start, tip, size1, headWidth, size3, colour);
+  if (raster_)
+    raster_->addArrow(tip, headWidth, length, angle, colour);
+  else
+    vector_->drawArrow(start, tip, size1, headWidth, size3, colour);
 }
 
 template <class W>
 void ChartDocument<W>::drawCircle(const ChartPoint& centre, uint32_t radius, const Color& colour) {
-  if (raster_) raster_->addCircle(centre, radius, colour);
-  else vector_->drawCircle(centre, radius, colour);
+  if (raster_)
+    raster_->addCircle(centre, radius, colour);
+  else
+    vector_->drawCircle(centre, radius, colour);
 }
 
 // Raster lines are a 2-pixel-high bar of the line's width at the start point:
@@ -49,14 +53,18 @@ void ChartDocument<W>::drawCircle(const ChartPoint& centre, uint32_t radius, con
 template <class W>
 void ChartDocument<W>::drawLine(const ChartPoint& start, const ChartPoint& end, uint32_t width, int32_t style,
                                 const Color& colour) {
-  if (raster_) raster_->addRect(start, width, 2, colour);
-  else vector_->drawLine(start, end, width, style, colour);
+  if (raster_)
+    raster_->addRect(start, width, 2, colour);
+  else
+    vector_->drawLine(start, end, width, style, colour);
 }
 
 template <class W>
 void ChartDocument<W>::drawNumber(const ChartPoint& origin, uint32_t height, uint32_t value, const Color& colour) {
-  if (raster_) raster_->addNumber(origin, height, value, colour);
-  else vector_->drawNumber(origin, height, value, colour);
+  if (raster_)
+    raster_->addNumber(origin, height, value, colour);
+  else
+    vector_->drawNumber(origin, height, value, colour);
 }
 
 template <class W>
@@ -66,8 +74,10 @@ void ChartDocument<W>::newPage(uint32_t width, uint32_t height, int32_t pageFlag
 
 template <class W>
 void ChartDocument<W>::fillRect(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour) {
-  if (raster_) raster_->addRect(origin, width, height, colour);
-  else vector_->fillRect(origin, width, height, colour);
+  if (raster_)
+    raster_->addRect(origin, width, height, colour);
+  else
+    vector_->fillRect(origin, width, height, colour);
 }
 
 template <class W>
@@ -81,20 +91,26 @@ void ChartDocument<W>::fillRectPrecise(double x, double y, double width, double 
 
 template <class W>
 void ChartDocument<W>::fillRectNoFlag(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour) {
-  if (raster_) raster_->addRect(origin, width, height, colour);
-  else vector_->fillRectNoFlag(origin, width, height, colour);
+  if (raster_)
+    raster_->addRect(origin, width, height, colour);
+  else
+    vector_->fillRectNoFlag(origin, width, height, colour);
 }
 
 template <class W>
 void ChartDocument<W>::drawPolygon(const std::vector<ChartPoint>& points, const Color& colour) {
-  if (raster_) raster_->addPolygon(points, colour);
-  else vector_->drawPolygon(points, colour);
+  if (raster_)
+    raster_->addPolygon(points, colour);
+  else
+    vector_->drawPolygon(points, colour);
 }
 
 template <class W>
 void ChartDocument<W>::drawDiamond(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour) {
-  if (raster_) raster_->addDiamond(origin, width, height, colour);
-  else vector_->drawDiamond(origin, width, height, colour);
+  if (raster_)
+    raster_->addDiamond(origin, width, height, colour);
+  else
+    vector_->drawDiamond(origin, width, height, colour);
 }
 
 template <class W>
@@ -111,8 +127,10 @@ void ChartDocument<W>::drawTextBox(const std::string& text, int32_t count, uint3
 template <class W>
 void ChartDocument<W>::setDescription(const char* text) {
   if (!text) return;
-  if (raster_) raster_->setTiffTag(270, text);
-  else vector_->setDescription(text);
+  if (raster_)
+    raster_->setTiffTag(270, text);
+  else
+    vector_->setDescription(text);
 }
 
 template <class W>
@@ -125,8 +143,10 @@ void ChartDocument<W>::writePreview(int32_t pageIndex) {
 
 template <class W>
 void ChartDocument<W>::saveDocument() {
-  if (raster_) raster_->writeTiff(params_.instrumentId);
-  else vector_->save(params_.chartName);
+  if (raster_)
+    raster_->writeTiff(params_.instrumentId);
+  else
+    vector_->save(params_.chartName);
 }
 
 #define RIRAREVI_INSTANTIATE_CHARTDOC(W) template class ChartDocument<W>;

@@ -11,8 +11,10 @@
 #include "RirAreviLib/core/ChartParams.h"
 #include "RirAreviLib/core/ColorWriters.h"
 
-template <class W> class TiffDocument;
-template <class W> class PdfDocument;
+template <class W>
+class TiffDocument;
+template <class W>
+class PdfDocument;
 
 template <class W>
 class ChartDocument {
@@ -24,8 +26,8 @@ class ChartDocument {
   ChartDocument(const ChartDocument&) = delete;
   ChartDocument& operator=(const ChartDocument&) = delete;
 
-  void drawArrow(const ChartPoint& start, const ChartPoint& tip, uint32_t size1, uint32_t headWidth,
-                 uint32_t size3, uint32_t length, uint32_t angle, const Color& colour);
+  void drawArrow(const ChartPoint& start, const ChartPoint& tip, uint32_t size1, uint32_t headWidth, uint32_t size3,
+                 uint32_t length, uint32_t angle, const Color& colour);
   void drawCircle(const ChartPoint& centre, uint32_t radius, const Color& colour);
   void drawLine(const ChartPoint& start, const ChartPoint& end, uint32_t width, int32_t style, const Color& colour);
   void drawNumber(const ChartPoint& origin, uint32_t height, uint32_t value, const Color& colour);

@@ -170,9 +170,8 @@ void Polygone<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32
     if (py > std::max(ya, yb)) continue;
     done = false;
     if (py < std::min(ya, yb) || px > std::max(xa, xb) || ya == yb) continue;
-    const double xs = static_cast<double>(xa) + (static_cast<double>(py) - ya) *
-                                                    (static_cast<double>(xb) - xa) /
-                                                    (static_cast<double>(yb) - ya);
+    const double xs = static_cast<double>(xa) +
+                      (static_cast<double>(py) - ya) * (static_cast<double>(xb) - xa) / (static_cast<double>(yb) - ya);
     if (xs < px) continue;
     cross[count++] = static_cast<int64_t>(std::floor(xs + 0.5)) - static_cast<int64_t>(px) + 1;
   }
@@ -239,8 +238,7 @@ void ComplexGraphicObject<W>::updateBounds() {
 }
 
 template <class W>
-void ComplexGraphicObject<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done,
-                                     uint32_t& run) const {
+void ComplexGraphicObject<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const {
   bool allDone = true;
   bool collected = false;
   uint32_t smallest = 0;
@@ -270,15 +268,16 @@ Digit<W>::Digit(const ChartPoint& origin, uint32_t size, char character, const C
   const uint32_t S = size, E = S / 8, Q = 2 * S / 8, N = 9 * S / 8, L = S + 2;
   auto pt = [](uint32_t x, uint32_t y) { return ChartPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)); };
   const Polygone<W> horizontal(
-      {pt(E + 1, E + 1), pt(Q + 1, 1), pt(S + 1, 1), pt(N + 1, E + 1), pt(S + 1, Q + 1), pt(Q + 1, Q + 1)},
-      colour);
-  const Polygone<W> vertical(
-      {pt(E, E + 2), pt(Q, Q + 2), pt(Q, S + 2), pt(E, N + 2), pt(0, S + 2), pt(0, Q + 2)}, colour);
+      {pt(E + 1, E + 1), pt(Q + 1, 1), pt(S + 1, 1), pt(N + 1, E + 1), pt(S + 1, Q + 1), pt(Q + 1, Q + 1)}, colour);
+  const Polygone<W> vertical({pt(E, E + 2), pt(Q, Q + 2), pt(Q, S + 2), pt(E, N + 2), pt(0, S + 2), pt(0, Q + 2)},
+                             colour);
   enum Seg { Top, UpperLeft, LowerLeft, Bottom, LowerRight, UpperRight, Middle };
-  struct Placement { const Polygone<W>* tmpl; uint32_t dx, dy; };
-  const Placement seg[7] = {{&horizontal, 0, 0}, {&vertical, 0, 0}, {&vertical, 0, L},
-                            {&horizontal, 0, 2 * L}, {&vertical, L, L}, {&vertical, L, 0},
-                            {&horizontal, 0, L}};
+  struct Placement {
+    const Polygone<W>* tmpl;
+    uint32_t dx, dy;
+  };
+  const Placement seg[7] = {{&horizontal, 0, 0}, {&vertical, 0, 0}, {&vertical, 0, L},  {&horizontal, 0, 2 * L},
+                            {&vertical, L, L},   {&vertical, L, 0}, {&horizontal, 0, L}};
   static const std::vector<int> kSegments[10] = {
       {Top, UpperLeft, LowerLeft, Bottom, LowerRight, UpperRight},
       {UpperLeft, LowerLeft},
@@ -316,12 +315,12 @@ Number<W>::Number(const ChartPoint& origin, uint32_t size, uint32_t value, const
   this->updateBounds();
 }
 
-#define RIRAREVI_INSTANTIATE_GRAPHICS(W)     \
-  template class GraphicObject<W>;           \
-  template class RirAreviLib::Rect<W>;       \
-  template class Circle<W>;                  \
-  template class Polygone<W>;                \
-  template class ComplexGraphicObject<W>;    \
-  template class Digit<W>;                   \
+#define RIRAREVI_INSTANTIATE_GRAPHICS(W)  \
+  template class GraphicObject<W>;        \
+  template class RirAreviLib::Rect<W>;    \
+  template class Circle<W>;               \
+  template class Polygone<W>;             \
+  template class ComplexGraphicObject<W>; \
+  template class Digit<W>;                \
   template class Number<W>;
 RIRAREVI_FOR_EACH_WRITER(RIRAREVI_INSTANTIATE_GRAPHICS)

@@ -118,13 +118,13 @@ class Number : public ComplexGraphicObject<W> {
   Number(const ChartPoint& origin, uint32_t size, uint32_t value, const Color& colour);
 };
 
-#define RIRAREVI_EXTERN_GRAPHICS(W)                 \
-  extern template class GraphicObject<W>;           \
-  extern template class RirAreviLib::Rect<W>;       \
-  extern template class Circle<W>;                  \
-  extern template class Polygone<W>;                \
-  extern template class ComplexGraphicObject<W>;    \
-  extern template class Digit<W>;                   \
+#define RIRAREVI_EXTERN_GRAPHICS(W)              \
+  extern template class GraphicObject<W>;        \
+  extern template class RirAreviLib::Rect<W>;    \
+  extern template class Circle<W>;               \
+  extern template class Polygone<W>;             \
+  extern template class ComplexGraphicObject<W>; \
+  extern template class Digit<W>;                \
   extern template class Number<W>;
 RIRAREVI_FOR_EACH_WRITER(RIRAREVI_EXTERN_GRAPHICS)
 #undef RIRAREVI_EXTERN_GRAPHICS

@@ -23,9 +23,12 @@ PdfDocument<W>::PdfDocument(const ChartParams& params)
   if (!table_) throw eLoadLibraryFailed;
   std::vector<const char*> colorants;
   for (const std::string& name : params.colorantNames) colorants.push_back(name.c_str());
-  const PdfDocumentDescription description{params.colorMode,       params.pageWidth,
-                                           params.pageHeight,      params.chartName.c_str(),
-                                           static_cast<int32_t>(colorants.size()), colorants.data()};
+  const PdfDocumentDescription description{params.colorMode,
+                                           params.pageWidth,
+                                           params.pageHeight,
+                                           params.chartName.c_str(),
+                                           static_cast<int32_t>(colorants.size()),
+                                           colorants.data()};
   table_->begin(&description);
 }
 

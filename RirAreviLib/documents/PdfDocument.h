@@ -34,11 +34,10 @@ class PdfDocument {
   void drawTextBox(const std::string& text, int32_t count, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
                    int32_t angle, const Color& colour);
   void drawNumber(const ChartPoint& origin, uint32_t height, uint32_t value, const Color& colour);
-  void drawArrow(const ChartPoint& start, const ChartPoint& tip, uint32_t size1, uint32_t headWidth,
-                 uint32_t size3, const Color& colour);
+  void drawArrow(const ChartPoint& start, const ChartPoint& tip, uint32_t size1, uint32_t headWidth, uint32_t size3,
+                 const Color& colour);
   void drawCircle(const ChartPoint& centre, uint32_t radius, const Color& colour);
-  void drawLine(const ChartPoint& start, const ChartPoint& end, uint32_t width, int32_t style,
-                const Color& colour);
+  void drawLine(const ChartPoint& start, const ChartPoint& end, uint32_t width, int32_t style, const Color& colour);
   void drawDiamond(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour);
   void drawPolygon(const std::vector<ChartPoint>& points, const Color& colour);
   void fillRect(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour);

@@ -23,9 +23,12 @@ constexpr uint64_t kMaxRowBytes = 1u << 30;
 }  // namespace
 
 template <class W>
-TiffDocument<W>::TiffDocument(int32_t channels, const std::string& fileName, uint32_t width,
-                              uint32_t height, int32_t photometricHint)
-    : channels_(channels), fileName_(fileName), width_(width), height_(height),
+TiffDocument<W>::TiffDocument(int32_t channels, const std::string& fileName, uint32_t width, uint32_t height,
+                              int32_t photometricHint)
+    : channels_(channels),
+      fileName_(fileName),
+      width_(width),
+      height_(height),
       library_(std::make_unique<PageLibrary>("RasterPages", "GetDbgInterface")),
       table_(static_cast<const DbgInterface*>(library_->table())),
       photometricHint_(photometricHint) {}
@@ -61,8 +64,8 @@ void TiffDocument<W>::openTiff() {
   if (channels_ < 1 || channels_ == 2 || channels_ > 8) throw std::runtime_error("Unsupported colorspace");
   const int bpp = channels_ * 8;
   const int photometric = (bpp == 24 && photometricHint_ == 8) ? 8 : -1;
-  void* h = table_->open(fileName_.c_str(), static_cast<int>(width_), static_cast<int>(height_), 254.0f,
-                         254.0f, bpp, 5, photometric);
+  void* h = table_->open(fileName_.c_str(), static_cast<int>(width_), static_cast<int>(height_), 254.0f, 254.0f, bpp, 5,
+                         photometric);
   if (!h) throw eInitTiffHeaderFailed;
   file_ = h;
 }
@@ -170,11 +173,15 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId) {
   uint32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
   const bool anyObject = !graphics_.empty();
   if (anyObject) {
-    minX = graphics_[0]->x0(); maxX = graphics_[0]->x1();
-    minY = graphics_[0]->y0(); maxY = graphics_[0]->y1();
+    minX = graphics_[0]->x0();
+    maxX = graphics_[0]->x1();
+    minY = graphics_[0]->y0();
+    maxY = graphics_[0]->y1();
     for (const auto* g : graphics_) {
-      minX = std::min(minX, g->x0()); maxX = std::max(maxX, g->x1());
-      minY = std::min(minY, g->y0()); maxY = std::max(maxY, g->y1());
+      minX = std::min(minX, g->x0());
+      maxX = std::max(maxX, g->x1());
+      minY = std::min(minY, g->y0());
+      maxY = std::max(maxY, g->y1());
     }
   }
   const bool marks = !isPrinterInstrument(instrumentId);
@@ -212,7 +219,8 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId) {
       for (uint64_t x = minX; x <= maxX;) {
         uint32_t len = maxX;
         bool inside = false;
-        const ChartPoint pos(static_cast<int32_t>(static_cast<uint32_t>(x)), static_cast<int32_t>(static_cast<uint32_t>(y)));
+        const ChartPoint pos(static_cast<int32_t>(static_cast<uint32_t>(x)),
+                             static_cast<int32_t>(static_cast<uint32_t>(y)));
         if (firstVisit) {
           for (std::size_t i = 0; i < graphics_.size();) {
             uint32_t run = maxX;
@@ -280,8 +288,9 @@ void TiffDocument<W>::renderPreview(Color* buffer) const {
       for (uint64_t x = g->x0(); x <= g->x1() && x < w;) {
         bool inside = false, done = false;
         uint32_t run = g->x1();
-        g->spanAt(ChartPoint(static_cast<int32_t>(static_cast<uint32_t>(x)), static_cast<int32_t>(static_cast<uint32_t>(y))),
-                  inside, done, run);
+        g->spanAt(
+            ChartPoint(static_cast<int32_t>(static_cast<uint32_t>(x)), static_cast<int32_t>(static_cast<uint32_t>(y))),
+            inside, done, run);
         if (inside) {
           for (uint64_t k = 0; k < run && x + k < w; ++k) buffer[y * w + x + k] = c;
           x += static_cast<uint64_t>(run) + 1;

@@ -19,8 +19,7 @@ class TiffDocument {
  public:
   using Color = typename W::Color;
 
-  TiffDocument(int32_t channels, const std::string& fileName, uint32_t width, uint32_t height,
-               int32_t photometricHint);
+  TiffDocument(int32_t channels, const std::string& fileName, uint32_t width, uint32_t height, int32_t photometricHint);
   ~TiffDocument();
   TiffDocument(const TiffDocument&) = delete;
   TiffDocument& operator=(const TiffDocument&) = delete;
@@ -33,8 +32,7 @@ class TiffDocument {
   void addNumber(const ChartPoint& origin, uint32_t height, uint32_t value, const Color& colour);
   void addPolygon(const std::vector<ChartPoint>& points, const Color& colour);
   void addDiamond(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour);
-  void addArrow(const ChartPoint& tip, uint32_t headWidth, uint32_t length, uint32_t angle,
-                const Color& colour);
+  void addArrow(const ChartPoint& tip, uint32_t headWidth, uint32_t length, uint32_t angle, const Color& colour);
   // Appends an object built by the caller (a composite, say); takes ownership.
   void addObject(GraphicObject<W>* object) { append(object); }
 

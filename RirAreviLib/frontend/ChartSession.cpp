@@ -34,20 +34,38 @@ int ChartSession::undoable(F&& change) {
   return applyParams();
 }
 
-int ChartSession::setMarginTop(double v) { return undoable([v](ChartParams& p) { p.marginTop = v; }); }
-int ChartSession::setMarginLeft(double v) { return undoable([v](ChartParams& p) { p.marginLeft = v; }); }
-int ChartSession::setMarginBottom(double v) { return undoable([v](ChartParams& p) { p.marginBottom = v; }); }
-int ChartSession::setMarginRight(double v) { return undoable([v](ChartParams& p) { p.marginRight = v; }); }
-int ChartSession::setPatchSizeY(double v) { return undoable([v](ChartParams& p) { p.patchSizeY = v; }); }
-int ChartSession::setPatchSizeX(double v) { return undoable([v](ChartParams& p) { p.patchSizeX = v; }); }
-int ChartSession::setGapSizeY(double v) { return undoable([v](ChartParams& p) { p.gapSizeY = v; }); }
-int ChartSession::setGapSizeX(double v) { return undoable([v](ChartParams& p) { p.gapSizeX = v; }); }
+int ChartSession::setMarginTop(double v) {
+  return undoable([v](ChartParams& p) { p.marginTop = v; });
+}
+int ChartSession::setMarginLeft(double v) {
+  return undoable([v](ChartParams& p) { p.marginLeft = v; });
+}
+int ChartSession::setMarginBottom(double v) {
+  return undoable([v](ChartParams& p) { p.marginBottom = v; });
+}
+int ChartSession::setMarginRight(double v) {
+  return undoable([v](ChartParams& p) { p.marginRight = v; });
+}
+int ChartSession::setPatchSizeY(double v) {
+  return undoable([v](ChartParams& p) { p.patchSizeY = v; });
+}
+int ChartSession::setPatchSizeX(double v) {
+  return undoable([v](ChartParams& p) { p.patchSizeX = v; });
+}
+int ChartSession::setGapSizeY(double v) {
+  return undoable([v](ChartParams& p) { p.gapSizeY = v; });
+}
+int ChartSession::setGapSizeX(double v) {
+  return undoable([v](ChartParams& p) { p.gapSizeX = v; });
+}
 int ChartSession::setColumns(int32_t v) {
   return undoable([v](ChartParams& p) {
     if (!p.pages.empty()) p.pages[0].columns = v;
   });
 }
-void ChartSession::setRandomizedPatches(bool v) { undoable([v](ChartParams& p) { p.randomizedPatches = v; }); }
+void ChartSession::setRandomizedPatches(bool v) {
+  undoable([v](ChartParams& p) { p.randomizedPatches = v; });
+}
 
 int ChartSession::applyParams() {
   if (history.currentIndex() == 0) return 0;

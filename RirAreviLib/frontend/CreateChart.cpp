@@ -11,8 +11,7 @@
 VYNCHART_EXTERN_BEGIN
 
 VYNCHART_API int createChart(IdMeasureInstrument instrument, const char* outputPath, const char* referencePath,
-                             double widthMm, double heightMm, int, int* rows, int* columns, int*,
-                             ColorMode colorMode) {
+                             double widthMm, double heightMm, int, int* rows, int* columns, int*, ColorMode colorMode) {
   if (!outputPath || !referencePath || !*outputPath) return 0;
   try {
     ChartSession session;

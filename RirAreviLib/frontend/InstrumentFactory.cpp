@@ -33,28 +33,59 @@ std::atomic<InstrumentFactoryOverride> gFactoryOverride{nullptr};
 template <class W>
 MeasureInstrument<W>* makeInstrument(int32_t id, const std::string& name) {
   switch (id) {
-    case IdDTP41: return new Dtp41<W>(name);
-    case IdDTP45: return new Dtp45<W>(name);
-    case IdSpectroScan: return new SpectroScan<W>(name);
-    case IdEyeOne: case IdHaldenEye: case IdQM70: return new EyeOneRev1<W>(name);
-    case IdQM90: case IdEyeOnePro2: return new EyeOnePro2<W>(name);
-    case IdEyeOneLowRes: return new EyeOneV<W>(name);
-    case IdICColor: return new ICColor<W>(name);
-    case IdDTP20: return new Dtp20<W>(name);
-    case IdDTP70: return new Dtp70<W>(name);
-    case IdIOPro2: case IdIO: return new Io<W>(name);
-    case IdISis: case IdISisUV: case IdISis2Net: return new ISis<W>(name);
-    case IdSpectroLFP: case IdSpectroSwing: case IdSpectroSwing2: case IdSpectroLFP2: return new SpectroLFP_R<W>(name);
-    case IdSpectroPad: return new SpectroPad<W>(name);
-    case IdKMFD5BT: return new KM_FDx<W>(name);
-    case IdSpyderPrint: return new SpyderPrint<W>(name);
-    case IdHPZUVCut: case IdHPZ: return new HpZ<W>(name);
-    case IdEpson: return new Epson<W>(name);
-    case IdCanon: return new Canon<W>(name);
-    case IdEpsonILS30: return new EpsonILS30<W>(name);
+    case IdDTP41:
+      return new Dtp41<W>(name);
+    case IdDTP45:
+      return new Dtp45<W>(name);
+    case IdSpectroScan:
+      return new SpectroScan<W>(name);
+    case IdEyeOne:
+    case IdHaldenEye:
+    case IdQM70:
+      return new EyeOneRev1<W>(name);
+    case IdQM90:
+    case IdEyeOnePro2:
+      return new EyeOnePro2<W>(name);
+    case IdEyeOneLowRes:
+      return new EyeOneV<W>(name);
+    case IdICColor:
+      return new ICColor<W>(name);
+    case IdDTP20:
+      return new Dtp20<W>(name);
+    case IdDTP70:
+      return new Dtp70<W>(name);
+    case IdIOPro2:
+    case IdIO:
+      return new Io<W>(name);
+    case IdISis:
+    case IdISisUV:
+    case IdISis2Net:
+      return new ISis<W>(name);
+    case IdSpectroLFP:
+    case IdSpectroSwing:
+    case IdSpectroSwing2:
+    case IdSpectroLFP2:
+      return new SpectroLFP_R<W>(name);
+    case IdSpectroPad:
+      return new SpectroPad<W>(name);
+    case IdKMFD5BT:
+      return new KM_FDx<W>(name);
+    case IdSpyderPrint:
+      return new SpyderPrint<W>(name);
+    case IdHPZUVCut:
+    case IdHPZ:
+      return new HpZ<W>(name);
+    case IdEpson:
+      return new Epson<W>(name);
+    case IdCanon:
+      return new Canon<W>(name);
+    case IdEpsonILS30:
+      return new EpsonILS30<W>(name);
     default:
-      if constexpr (std::is_same_v<W, WriteCMYKO>) return nullptr;
-      else return new WarmUpPage<W>(name);
+      if constexpr (std::is_same_v<W, WriteCMYKO>)
+        return nullptr;
+      else
+        return new WarmUpPage<W>(name);
   }
 }
 

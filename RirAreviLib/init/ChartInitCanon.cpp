@@ -15,8 +15,8 @@ using chart_grid::truncateCount;
 
 namespace {
 
-constexpr double kTallestPatchArea = 360.0;    // mm the device scans down the page
-constexpr double kShortestStrip = 108.035;     // mm of patches the device needs per row
+constexpr double kTallestPatchArea = 360.0;  // mm the device scans down the page
+constexpr double kShortestStrip = 108.035;   // mm of patches the device needs per row
 constexpr double kLabBottomMargin = 22.0;
 
 }  // namespace
@@ -79,8 +79,8 @@ void Canon<W>::initChartParams(ChartParams& params) {
   }
   const double borderBottom = this->getBorderSizeInfo(params).bottom;
   const double borderTop = this->getBorderSizeInfo(params).top;
-  const double height = borderBottom + (((first.rows * params.patchSizeY) + (borderTop + params.marginTop)) +
-                                  params.marginBottom);
+  const double height =
+      borderBottom + (((first.rows * params.patchSizeY) + (borderTop + params.marginTop)) + params.marginBottom);
   ChartParams defaults;
   chart_init::finishFirstPage(*this, params, width, height, this->getPageSizeInfo(defaults));
   params.singlePageColumns = chart_init::columnsOfSmallestPatches(*this, usableWidth);

@@ -35,10 +35,17 @@ void chooseQualityMode(ChartParams& params) {
     return;
   }
   switch (params.apertureSize) {
-    case 2: params.qualityMode = 0; break;
-    case 6: params.qualityMode = 1; break;
-    case 8: params.qualityMode = 2; break;
-    default: break;
+    case 2:
+      params.qualityMode = 0;
+      break;
+    case 6:
+      params.qualityMode = 1;
+      break;
+    case 8:
+      params.qualityMode = 2;
+      break;
+    default:
+      break;
   }
 }
 

@@ -95,8 +95,8 @@ void EpsonILS30<W>::initChartParams(ChartParams& params) {
   initStripChart<W>(*this, params, [this] { return fixedPatchHeight; });
 }
 
-#define RIRAREVI_INSTANTIATE_EPSON_INIT(W)                         \
-  template void Epson<W>::initChartParams(ChartParams&);           \
+#define RIRAREVI_INSTANTIATE_EPSON_INIT(W)               \
+  template void Epson<W>::initChartParams(ChartParams&); \
   template void EpsonILS30<W>::initChartParams(ChartParams&);
 RIRAREVI_FOR_EACH_WRITER(RIRAREVI_INSTANTIATE_EPSON_INIT)
 #undef RIRAREVI_INSTANTIATE_EPSON_INIT

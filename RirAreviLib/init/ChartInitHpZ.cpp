@@ -65,10 +65,11 @@ void HpZ<W>::initChartParams(ChartParams& params) {
   first.rows = rows > fittedRows ? fittedRows : static_cast<int32_t>(rows);
 
   const BorderSizeInfo border = this->getBorderSizeInfo(params);
-  const double width = border.right + (((border.left + params.marginLeft) + (params.patchSizeX + gapX) * first.columns) +
-                                 gapX) + params.marginRight;
+  const double width = border.right +
+                       (((border.left + params.marginLeft) + (params.patchSizeX + gapX) * first.columns) + gapX) +
+                       params.marginRight;
   const double height = border.bottom + ((((gapY + params.patchSizeY) * first.rows) + (params.marginTop + border.top)) +
-                                   params.marginBottom);
+                                         params.marginBottom);
   ChartParams pageDefaults;
   chart_init::finishFirstPage(*this, params, width, height, this->getPageSizeInfo(pageDefaults));
   params.singlePageColumns = chart_init::columnsOfSmallestPatches(*this, area.width);

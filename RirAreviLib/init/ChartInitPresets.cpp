@@ -71,13 +71,13 @@ void ICColor<W>::initChartParams(ChartParams& params) {
   }
 }
 
-#define RIRAREVI_INSTANTIATE_PRESET_INIT(W)                       \
-  template void SpectroLFP_R<W>::initChartParams(ChartParams&);   \
-  template void EyeOne<W>::initChartParams(ChartParams&);         \
-  template void Io<W>::initChartParams(ChartParams&);             \
-  template void SpectroPad<W>::initChartParams(ChartParams&);     \
-  template void KM_FDx<W>::initChartParams(ChartParams&);         \
-  template void SpyderPrint<W>::initChartParams(ChartParams&);    \
+#define RIRAREVI_INSTANTIATE_PRESET_INIT(W)                     \
+  template void SpectroLFP_R<W>::initChartParams(ChartParams&); \
+  template void EyeOne<W>::initChartParams(ChartParams&);       \
+  template void Io<W>::initChartParams(ChartParams&);           \
+  template void SpectroPad<W>::initChartParams(ChartParams&);   \
+  template void KM_FDx<W>::initChartParams(ChartParams&);       \
+  template void SpyderPrint<W>::initChartParams(ChartParams&);  \
   template void ICColor<W>::initChartParams(ChartParams&);
 RIRAREVI_FOR_EACH_WRITER(RIRAREVI_INSTANTIATE_PRESET_INIT)
 #undef RIRAREVI_INSTANTIATE_PRESET_INIT

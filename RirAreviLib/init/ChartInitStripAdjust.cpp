@@ -76,10 +76,10 @@ void Dtp20<W>::initChartParams(ChartParams& params) {
   snapDtp20PatchWidth(*this, params);
 }
 
-#define RIRAREVI_INSTANTIATE_STRIP_ADJUST(W)                                   \
-  template void fitDtp70StripLength<W>(Dtp70<W>&, ChartParams&);               \
-  template void snapDtp20PatchWidth<W>(Dtp20<W>&, ChartParams&);               \
-  template void Dtp70<W>::initChartParams(ChartParams&);                       \
+#define RIRAREVI_INSTANTIATE_STRIP_ADJUST(W)                     \
+  template void fitDtp70StripLength<W>(Dtp70<W>&, ChartParams&); \
+  template void snapDtp20PatchWidth<W>(Dtp20<W>&, ChartParams&); \
+  template void Dtp70<W>::initChartParams(ChartParams&);         \
   template void Dtp20<W>::initChartParams(ChartParams&);
 RIRAREVI_FOR_EACH_WRITER(RIRAREVI_INSTANTIATE_STRIP_ADJUST)
 #undef RIRAREVI_INSTANTIATE_STRIP_ADJUST

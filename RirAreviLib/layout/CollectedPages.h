@@ -25,7 +25,8 @@ class CollectedPages {
  public:
   CollectedState add(const ChartParams& params, const std::vector<Color>& colours, int32_t pageIndex) {
     const int64_t layouts = static_cast<int64_t>(params.pages.size());
-    if (pageIndex < 0 || pageIndex >= layouts || (pageIndex != 0 && static_cast<std::size_t>(pageIndex) != pages_.size())) {
+    if (pageIndex < 0 || pageIndex >= layouts ||
+        (pageIndex != 0 && static_cast<std::size_t>(pageIndex) != pages_.size())) {
       clear();
       return CollectedState::Alone;
     }

@@ -46,11 +46,24 @@ int32_t countPatchesPerStrip(double length, int32_t limit, bool ils30) {
 
 int32_t patchesPerRowForPrinter(int32_t printerType, int32_t current, bool ils30) {
   switch (printerType) {
-    case 144: case 146: case 150: case 187: case 3200: case 3201: case 3202:
+    case 144:
+    case 146:
+    case 150:
+    case 187:
+    case 3200:
+    case 3201:
+    case 3202:
       return ils30 ? 61 : 55;
-    case 145: case 147: case 188: case 3203: case 3204: case 3205:
+    case 145:
+    case 147:
+    case 188:
+    case 3203:
+    case 3204:
+    case 3205:
       return ils30 ? 129 : 122;
-    case 3206: case 3207: case 3208:
+    case 3206:
+    case 3207:
+    case 3208:
       return 50;
     default:
       return ils30 ? 50 : current;

@@ -34,9 +34,9 @@ PageRange pagesToDraw(int32_t outputMode, int32_t pageIndex, std::size_t layoutC
 int64_t firstStripNumber(const std::vector<PageLayout>& layouts, std::size_t firstPage);
 
 struct StripNumberPlacement {
-  int32_t x = 0;          // xn
+  int32_t x = 0;           // xn
   uint32_t boxHeight = 0;  // B
-  int32_t bodyStart = 0;  // x of the first body element
+  int32_t bodyStart = 0;   // x of the first body element
 };
 
 // Placement of the number of a strip of a page with `columns` patches per strip.

@@ -24,19 +24,32 @@ bool noProcessInkButYellow(uint8_t c, uint8_t m, uint8_t k) { return c == 0 && m
 
 }  // namespace
 
-template <> LabRecord estimateLab<WriteCMYK>(const CMYKColor& v) { return est::estimateLabFromCMYK(v.C, v.M, v.Y, v.K); }
-template <> LabRecord estimateLab<WriteCMYKO>(const CMYKOColor& v) {
+template <>
+LabRecord estimateLab<WriteCMYK>(const CMYKColor& v) {
+  return est::estimateLabFromCMYK(v.C, v.M, v.Y, v.K);
+}
+template <>
+LabRecord estimateLab<WriteCMYKO>(const CMYKOColor& v) {
   return est::estimateLabFromCMYKO(ref::CMYKOValue{v.C, v.M, v.Y, v.K, v.O});
 }
-template <> LabRecord estimateLab<WriteCMYKOG>(const CMYKOGColor& v) {
+template <>
+LabRecord estimateLab<WriteCMYKOG>(const CMYKOGColor& v) {
   return est::estimateLabFromCMYKOG(ref::CMYKOGValue{v.C, v.M, v.Y, v.K, v.O, v.G});
 }
-template <> LabRecord estimateLab<WriteCMYKRGB>(const CMYKRGBColor& v) {
+template <>
+LabRecord estimateLab<WriteCMYKRGB>(const CMYKRGBColor& v) {
   return est::estimateLabFromCMYKRGB(ref::CMYKRGBValue{v.C, v.M, v.Y, v.K, v.R, v.G, v.B});
 }
-template <> LabRecord estimateLab<WriteLAB>(const LabColor& v) { return est::labFromLabColor(ref::LabValue{v.L, v.a, v.b}); }
-template <> LabRecord estimateLab<WriteRGB>(const RGBColor& v) { return est::estimateLabFromRGB(ref::RGBValue{v.R, v.G, v.B}); }
-template <> LabRecord estimateLab<WriteSpotColor>(const SpotColor& v) {
+template <>
+LabRecord estimateLab<WriteLAB>(const LabColor& v) {
+  return est::labFromLabColor(ref::LabValue{v.L, v.a, v.b});
+}
+template <>
+LabRecord estimateLab<WriteRGB>(const RGBColor& v) {
+  return est::estimateLabFromRGB(ref::RGBValue{v.R, v.G, v.B});
+}
+template <>
+LabRecord estimateLab<WriteSpotColor>(const SpotColor& v) {
   ref::SpotValue value;
   value.c = v.C;
   value.m = v.M;
@@ -47,17 +60,34 @@ template <> LabRecord estimateLab<WriteSpotColor>(const SpotColor& v) {
   return est::estimateLabFromSpotColor(value);
 }
 
-template <> bool isPaperOrYellow<WriteCMYK>(const CMYKColor& v) { return noProcessInkButYellow(v.C, v.M, v.K); }
-template <> bool isPaperOrYellow<WriteSpotColor>(const SpotColor& v) { return noProcessInkButYellow(v.C, v.M, v.K); }
-template <> bool isPaperOrYellow<WriteCMYKO>(const CMYKOColor& v) { return noProcessInkButYellow(v.C, v.M, v.K) && v.O == 255; }
-template <> bool isPaperOrYellow<WriteCMYKOG>(const CMYKOGColor& v) {
+template <>
+bool isPaperOrYellow<WriteCMYK>(const CMYKColor& v) {
+  return noProcessInkButYellow(v.C, v.M, v.K);
+}
+template <>
+bool isPaperOrYellow<WriteSpotColor>(const SpotColor& v) {
+  return noProcessInkButYellow(v.C, v.M, v.K);
+}
+template <>
+bool isPaperOrYellow<WriteCMYKO>(const CMYKOColor& v) {
+  return noProcessInkButYellow(v.C, v.M, v.K) && v.O == 255;
+}
+template <>
+bool isPaperOrYellow<WriteCMYKOG>(const CMYKOGColor& v) {
   return noProcessInkButYellow(v.C, v.M, v.K) && v.O == 255 && v.G == 255;
 }
-template <> bool isPaperOrYellow<WriteCMYKRGB>(const CMYKRGBColor& v) {
+template <>
+bool isPaperOrYellow<WriteCMYKRGB>(const CMYKRGBColor& v) {
   return noProcessInkButYellow(v.C, v.M, v.K) && v.R == 255 && v.G == 255 && v.B == 255;
 }
-template <> bool isPaperOrYellow<WriteLAB>(const LabColor& v) { return v.L == 255 && v.a == 0 && (v.b == 0 || v.b == 127); }
-template <> bool isPaperOrYellow<WriteRGB>(const RGBColor& v) { return v.R == 255 && v.G == 255 && (v.B == 255 || v.B == 0); }
+template <>
+bool isPaperOrYellow<WriteLAB>(const LabColor& v) {
+  return v.L == 255 && v.a == 0 && (v.b == 0 || v.b == 127);
+}
+template <>
+bool isPaperOrYellow<WriteRGB>(const RGBColor& v) {
+  return v.R == 255 && v.G == 255 && (v.B == 255 || v.B == 0);
+}
 
 template <class W>
 typename W::Color chooseLabelColor1(const typename W::Color& a, const typename W::Color& b) {
@@ -82,7 +112,7 @@ typename W::Color chooseLabelColor3(const typename W::Color& a, const typename W
   return d1 < 20 && d2 < 20 && d3 < 50 ? blackColor<W>() : whiteColor<W>();
 }
 
-#define RIRAREVI_INSTANTIATE_LABEL_COLORS(W)                                                             \
+#define RIRAREVI_INSTANTIATE_LABEL_COLORS(W)                                                           \
   template typename W::Color chooseLabelColor1<W>(const typename W::Color&, const typename W::Color&); \
   template typename W::Color chooseLabelColor2<W>(const typename W::Color&, const typename W::Color&); \
   template typename W::Color chooseLabelColor3<W>(const typename W::Color&, const typename W::Color&);

@@ -22,9 +22,15 @@
 // Four (height, width) pairs in millimetres. Patch and gap sizes: mode 0/3
 // (and the smallest page), the largest page, mode 1, modes 2/4. Page sizes:
 // smallest page, largest page, the largest again, (0, 0).
-struct PageSizeInfo { double v[8] = {0, 0, 0, 0, 0, 0, 0, 0}; };
-struct PatchSizeInfo { double v[8] = {0, 0, 0, 0, 0, 0, 0, 0}; };
-struct GapSizeInfo { double v[8] = {0, 0, 0, 0, 0, 0, 0, 0}; };
+struct PageSizeInfo {
+  double v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+};
+struct PatchSizeInfo {
+  double v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+};
+struct GapSizeInfo {
+  double v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+};
 
 template <class Sizes>
 Sizes makeSizes(double h1, double w1, double h2, double w2, double h3, double w3, double h4, double w4) {
@@ -37,9 +43,15 @@ Sizes makeSizes(double h1, double w1, double h2, double w2, double h3, double w3
 inline PageSizeInfo makePageRange(double smallestH, double smallestW, double largestH, double largestW) {
   return makeSizes<PageSizeInfo>(smallestH, smallestW, largestH, largestW, largestH, largestW, 0, 0);
 }
-struct MarginInfo { double top = 0, left = 0, bottom = 0, right = 0; };
-struct BorderSizeInfo { double top = 0, left = 0, bottom = 0, right = 0; };
-struct UsableArea { double height = 0, width = 0; };
+struct MarginInfo {
+  double top = 0, left = 0, bottom = 0, right = 0;
+};
+struct BorderSizeInfo {
+  double top = 0, left = 0, bottom = 0, right = 0;
+};
+struct UsableArea {
+  double height = 0, width = 0;
+};
 
 // Root of every instrument object, so that a chart handle can always destroy
 // its object and check its writer, whatever colour mode a record names.
@@ -150,6 +162,7 @@ class MeasureInstrument : public ChartInstrument {
 
   std::string name;
   std::vector<int32_t> referenceOrder;
+
  protected:
   // Smallest page from frame, minimum margins, first patch size and twice
   // the first gap size (gaps as for a default chart).

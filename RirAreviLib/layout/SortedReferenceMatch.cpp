@@ -59,14 +59,22 @@ std::vector<std::string> sortedReferenceFields(int32_t colorMode) {
     return fields;
   };
   switch (colorMode) {
-    case 0: return cmyk;
-    case 5: return with({"ORANGE"});
-    case 1: return with({"ORANGE", "GREEN"});
-    case 6: return with({"ORANGE", "VIOLET"});
-    case 7: return with({"ORANGE", "BLUE"});
-    case 2: return with({"RED", "GREEN", "BLUE"});
-    case 4: return {"RGB_R", "RGB_G", "RGB_B"};
-    default: return {};
+    case 0:
+      return cmyk;
+    case 5:
+      return with({"ORANGE"});
+    case 1:
+      return with({"ORANGE", "GREEN"});
+    case 6:
+      return with({"ORANGE", "VIOLET"});
+    case 7:
+      return with({"ORANGE", "BLUE"});
+    case 2:
+      return with({"RED", "GREEN", "BLUE"});
+    case 4:
+      return {"RGB_R", "RGB_G", "RGB_B"};
+    default:
+      return {};
   }
 }
 
@@ -113,6 +121,5 @@ void orderReferenceColors(const ChartParams& params, std::vector<int32_t>& posit
                                    static_cast<int32_t>(sortedColors.size()), std::cout);
 }
 
-#define RIRAREVI_INSTANTIATE_ORDER(W) \
-  template void orderReferenceColors<W>(const ChartParams&, std::vector<int32_t>&);
+#define RIRAREVI_INSTANTIATE_ORDER(W) template void orderReferenceColors<W>(const ChartParams&, std::vector<int32_t>&);
 RIRAREVI_FOR_EACH_WRITER(RIRAREVI_INSTANTIATE_ORDER)

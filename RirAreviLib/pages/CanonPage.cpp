@@ -106,8 +106,7 @@ void Canon<W>::writePage(ChartParams& params, std::vector<typename W::Color>& co
       const int64_t ym = ym0 + static_cast<int64_t>(r) * ph;
       document.fillRectPrecise(mo + left, static_cast<double>(ym), kLeadMarkWidth, kLeadMarkHeight, black);
       int64_t x = static_cast<int64_t>(mo) + left + mw + lg;
-      for (int32_t k = 0; k < columns && cellsBefore + static_cast<int64_t>(columns) * r + k < params.patchCount;
-           ++k) {
+      for (int32_t k = 0; k < columns && cellsBefore + static_cast<int64_t>(columns) * r + k < params.patchCount; ++k) {
         document.fillRectPrecise(static_cast<double>(x), static_cast<double>(y), pw, kDrawnPatchHeight, colours.at(c));
         ++c;
         x += pw;
@@ -123,10 +122,10 @@ void Canon<W>::writePage(ChartParams& params, std::vector<typename W::Color>& co
     if (params.colorMode == 3) patchAreaTop = 0;
     const double patternY = static_cast<double>(rows) * ph + patchAreaTop * 10;
 
-    const std::string line = descriptionLine(
-        {px600(std::trunc(layoutOffset * 10)), px600(std::trunc(patchAreaTop * 10)),
-         static_cast<int64_t>(rows) * columns, columns, rows, px600(pw), px600(ph), 1, px600(static_cast<double>(patternX)),
-         px600(std::trunc(patternY))});
+    const std::string line =
+        descriptionLine({px600(std::trunc(layoutOffset * 10)), px600(std::trunc(patchAreaTop * 10)),
+                         static_cast<int64_t>(rows) * columns, columns, rows, px600(pw), px600(ph), 1,
+                         px600(static_cast<double>(patternX)), px600(std::trunc(patternY))});
 
     document.fillRectPrecise(static_cast<double>(patternX), patternY, kLeftBlockWidth, kLeftBlockHeight, black);
     for (std::size_t j = 0; j < kPatternColumns.size(); ++j) {

@@ -16,8 +16,8 @@
 #include "RirAreviLib/documents/PdfDocument.h"
 
 namespace {
-constexpr int32_t kCodeWidth = 60;        // width of a code-row patch, units
-constexpr int32_t kNumberRoom = 200;      // room of the row numbers left of the rows
+constexpr int32_t kCodeWidth = 60;    // width of a code-row patch, units
+constexpr int32_t kNumberRoom = 200;  // room of the row numbers left of the rows
 // Largest values the code digits can carry: two octal digits for columns,
 // four for the patch count, one for the gap in 0.5 mm steps.
 constexpr int32_t kMaxTwoDigits = 63, kMaxFourDigits = 4095, kMaxGapUnits = 39;
@@ -38,11 +38,16 @@ int32_t codeDigits(int64_t value, int64_t largest) {
 
 int32_t widthCode(int32_t pw) {
   switch (pw) {
-    case 70: return 1;
-    case 100: return 4;
-    case 125: return 6;
-    case 130: return 7;
-    default: return 0;
+    case 70:
+      return 1;
+    case 100:
+      return 4;
+    case 125:
+      return 6;
+    case 130:
+      return 7;
+    default:
+      return 0;
   }
 }
 }  // namespace
@@ -88,9 +93,9 @@ void Dtp20<W>::writePage(ChartParams& params, std::vector<typename W::Color>& pa
 
   auto fixed = [](const ChartColor& c) { return Color::fromChartColor(c); };
   auto code = [&](int32_t digit) { return fixed(kNamedChartColors.at(static_cast<std::size_t>(digit))); };
-  const Color bar = fixed(ChartColor(static_cast<uint8_t>(markGrey & 0xff), static_cast<uint8_t>((markGrey >> 8) & 0xff),
-                                     static_cast<uint8_t>((markGrey >> 16) & 0xff),
-                                     static_cast<uint8_t>((markGrey >> 24) & 0xff)));
+  const Color bar =
+      fixed(ChartColor(static_cast<uint8_t>(markGrey & 0xff), static_cast<uint8_t>((markGrey >> 8) & 0xff),
+                       static_cast<uint8_t>((markGrey >> 16) & 0xff), static_cast<uint8_t>((markGrey >> 24) & 0xff)));
   const Color black = blackColor<W>();
 
   ChartParams documentRecord = params;
@@ -124,8 +129,8 @@ void Dtp20<W>::writePage(ChartParams& params, std::vector<typename W::Color>& pa
     }
     const uint32_t barH = unitLength(static_cast<int64_t>(rows) * pitch);
     document.fillRectNoFlag(ChartPoint(left, y1), unitLength(leadBar), barH, bar);
-    const int64_t rightBarX = static_cast<int64_t>(left) + 3 * pw + leadRoom +
-                              static_cast<int64_t>(first.columns) * (pw + gx) + trailGap;
+    const int64_t rightBarX =
+        static_cast<int64_t>(left) + 3 * pw + leadRoom + static_cast<int64_t>(first.columns) * (pw + gx) + trailGap;
     document.fillRectNoFlag(ChartPoint(static_cast<int32_t>(rightBarX), y1), unitLength(trailBar), barH, bar);
 
     const int32_t n = 1 + rowsBefore;

@@ -20,8 +20,7 @@ constexpr int64_t kDescriptionFirst = 1520, kDescriptionLast = 4;
 }  // namespace
 
 template <class W>
-void EpsonStripLayout<W>::writePage(ChartParams& params, std::vector<typename W::Color>& colours,
-                                    int32_t pageIndex) {
+void EpsonStripLayout<W>::writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) {
   using instrument_detail::tenths;
   if (colours.empty()) return;
   const PageLayout& first = params.pages.at(0);
@@ -53,8 +52,8 @@ void EpsonStripLayout<W>::writePage(ChartParams& params, std::vector<typename W:
     int64_t offset = 0, highest = -1;
     for (int32_t i = 0; i < rowCount; ++i) {
       if (rowLengths[static_cast<std::size_t>(i)] > 0)
-        highest = std::max(highest, static_cast<int64_t>(columns) * (rows - 1) + offset +
-                                        rowLengths[static_cast<std::size_t>(i)] - 1);
+        highest = std::max(
+            highest, static_cast<int64_t>(columns) * (rows - 1) + offset + rowLengths[static_cast<std::size_t>(i)] - 1);
       offset += rowLengths[static_cast<std::size_t>(i)];
     }
     requireColours(highest + 1, colours.size(), "Epson page");

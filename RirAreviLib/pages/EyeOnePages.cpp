@@ -27,8 +27,7 @@ int32_t size(double mm) {
 
 template <class W>
 void EyeOne<W>::writePage(ChartParams&, std::vector<typename W::Color>& colours, int32_t) {
-  if (colours.empty())
-    traceMessage("EyeOne/writePage: %s", 0, 0, GetColorCtrlErrorText(eEmptyMeasureData));
+  if (colours.empty()) traceMessage("EyeOne/writePage: %s", 0, 0, GetColorCtrlErrorText(eEmptyMeasureData));
 }
 
 template <class W>
@@ -99,11 +98,21 @@ void EyeOnePro2<W>::writePage(ChartParams& params, std::vector<typename W::Color
         const ChartPoint at(e.x, y);
         const uint32_t w = static_cast<uint32_t>(e.width);
         switch (e.kind) {
-          case StripElement::Patch: document.fillRect(at, w, h, colours.at(k++)); break;
-          case StripElement::BlackPatch: document.fillRect(at, w, h, black); break;
-          case StripElement::YellowPatch: document.fillRect(at, w, h, yellow); break;
-          case StripElement::BlackBar: document.fillRectNoFlag(at, w, h, black); break;
-          case StripElement::WhiteBar: document.fillRectNoFlag(at, w, h, white); break;
+          case StripElement::Patch:
+            document.fillRect(at, w, h, colours.at(k++));
+            break;
+          case StripElement::BlackPatch:
+            document.fillRect(at, w, h, black);
+            break;
+          case StripElement::YellowPatch:
+            document.fillRect(at, w, h, yellow);
+            break;
+          case StripElement::BlackBar:
+            document.fillRectNoFlag(at, w, h, black);
+            break;
+          case StripElement::WhiteBar:
+            document.fillRectNoFlag(at, w, h, white);
+            break;
           case StripElement::Separator: {
             const Color& next = e.column + 1 < layout.columns ? colours.at(k) : yellow;
             document.fillRectNoFlag(at, w, h, this->separatorColorA(colours.at(k - 1), next));
@@ -117,7 +126,7 @@ void EyeOnePro2<W>::writePage(ChartParams& params, std::vector<typename W::Color
   document.saveDocument();
 }
 
-#define RIRAREVI_INSTANTIATE_EYEONE_PAGES(W)                                                   \
-  template void EyeOne<W>::writePage(ChartParams&, std::vector<typename W::Color>&, int32_t);  \
+#define RIRAREVI_INSTANTIATE_EYEONE_PAGES(W)                                                  \
+  template void EyeOne<W>::writePage(ChartParams&, std::vector<typename W::Color>&, int32_t); \
   template void EyeOnePro2<W>::writePage(ChartParams&, std::vector<typename W::Color>&, int32_t);
 RIRAREVI_FOR_EACH_WRITER(RIRAREVI_INSTANTIATE_EYEONE_PAGES)

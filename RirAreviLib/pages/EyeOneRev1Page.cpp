@@ -58,7 +58,7 @@ void EyeOneRev1<W>::writePage(ChartParams& params, std::vector<typename W::Color
   page_frame::FrameSettings settings;
   settings.traceFormat = "EyeOneRev1/writePage: %s";
   settings.vectorPage = [](const ChartParams& p) { return page_frame::standardVectorPage(p, true); };
-  const StripKind kind = params.lowRes              ? StripKind::LowResolution
+  const StripKind kind = params.lowRes             ? StripKind::LowResolution
                          : params.qualityMode == 3 ? StripKind::OrientationThree
                                                    : StripKind::Standard;
   const int64_t minWidth = page_frame::tenths(std::max(params.patchSizeX, this->getPatchSizeInfo().v[5]));

@@ -35,7 +35,8 @@ void ICColor<W>::writePage(ChartParams& params, std::vector<typename W::Color>& 
   bool eachPageFromList = true;
   if (!page_frame::isVectorOutput(params)) {
     switch (collectedPages.add(params, colours, pageIndex)) {
-      case page_frame::CollectedState::Pending: return;
+      case page_frame::CollectedState::Pending:
+        return;
       case page_frame::CollectedState::Complete:
         for (std::size_t i = 0; i < collectedPages.pages().size(); ++i) jobs.push_back({i, collectedPages.pages()[i]});
         name = collectedPages.firstName();
@@ -55,8 +56,8 @@ void ICColor<W>::writePage(ChartParams& params, std::vector<typename W::Color>& 
     std::size_t next = 0;
     for (std::size_t i = 0; i < params.pages.size(); ++i) {
       const PageLayout& layout = params.pages[i];
-      const std::size_t cells = static_cast<std::size_t>(std::max(layout.rows, 0)) *
-                                static_cast<std::size_t>(std::max(layout.columns, 0));
+      const std::size_t cells =
+          static_cast<std::size_t>(std::max(layout.rows, 0)) * static_cast<std::size_t>(std::max(layout.columns, 0));
       const std::size_t end = i + 1 == params.pages.size() ? colours.size() : std::min(colours.size(), next + cells);
       jobs.push_back({i, std::vector<Color>(colours.begin() + static_cast<std::ptrdiff_t>(std::min(next, end)),
                                             colours.begin() + static_cast<std::ptrdiff_t>(end))});
@@ -68,8 +69,8 @@ void ICColor<W>::writePage(ChartParams& params, std::vector<typename W::Color>& 
   for (auto& job : jobs) {
     const PageLayout& layout = params.pages.at(job.layout);
     if (job.layout > 0) {
-      const std::size_t cells = static_cast<std::size_t>(std::max(layout.rows, 0)) *
-                                static_cast<std::size_t>(std::max(layout.columns, 0));
+      const std::size_t cells =
+          static_cast<std::size_t>(std::max(layout.rows, 0)) * static_cast<std::size_t>(std::max(layout.columns, 0));
       while (job.colours.size() < cells) job.colours.push_back(whiteColor<W>());
     }
     reorderToRows<W>(layout, job.colours);
@@ -94,7 +95,8 @@ void ICColor<W>::writePage(ChartParams& params, std::vector<typename W::Color>& 
     for (int64_t j = 0; j < layout.rows; ++j) {
       for (int64_t c = 0; c < layout.columns; ++c) {
         const ChartPoint origin(static_cast<int32_t>(L + c * PW), static_cast<int32_t>(gridTop + j * PH));
-        document.fillRect(origin, extent(PW), extent(PH), arranged.at(static_cast<std::size_t>(j * layout.columns + c)));
+        document.fillRect(origin, extent(PW), extent(PH),
+                          arranged.at(static_cast<std::size_t>(j * layout.columns + c)));
       }
     }
     const int64_t largeTop = gridTop + int64_t{layout.rows} * PH + distance;
@@ -105,8 +107,10 @@ void ICColor<W>::writePage(ChartParams& params, std::vector<typename W::Color>& 
 
   std::vector<Color> result;
   for (auto& job : jobs) result.insert(result.end(), job.colours.begin(), job.colours.end());
-  if (eachPageFromList) colours = std::move(result);
-  else colours = jobs.back().colours;
+  if (eachPageFromList)
+    colours = std::move(result);
+  else
+    colours = jobs.back().colours;
 }
 
 #define RIRAREVI_INSTANTIATE_ICCOLOR_PAGE(W) \

@@ -14,10 +14,14 @@ namespace {
 // else 15; the page size with the full-page flag, else the chart size.
 page_frame::VectorPage isisVectorPage(const ChartParams& params) {
   page_frame::VectorPage page = page_frame::standardVectorPage(params);
-  if (params.originalChartWidth > 0) page.code = 79;
-  else if (params.fullPage) page.code = 33;
-  else if (params.qualityMode == 3) page.code = 0;
-  else page.code = 15;
+  if (params.originalChartWidth > 0)
+    page.code = 79;
+  else if (params.fullPage)
+    page.code = 33;
+  else if (params.qualityMode == 3)
+    page.code = 0;
+  else
+    page.code = 15;
   return page;
 }
 

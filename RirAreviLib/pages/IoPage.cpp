@@ -21,9 +21,7 @@ void drawIoPage(page_frame::PageContext<W>& page) {
   auto point = [](int64_t x, int64_t y) { return ChartPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)); };
   auto size = [](int64_t v) { return extent(static_cast<int32_t>(v)); };
   // Text positions are unsigned; a letter left of the page edge stands at it.
-  auto letter = [&](const char* text, int64_t x, int64_t y) {
-    doc.drawText(text, size(x), size(y), 30, mark);
-  };
+  auto letter = [&](const char* text, int64_t x, int64_t y) { doc.drawText(text, size(x), size(y), 30, mark); };
 
   if (R > 1) {
     letter("A", L - 50, T + 10);

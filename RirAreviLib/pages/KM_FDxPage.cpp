@@ -59,8 +59,7 @@ void KM_FDx<W>::writePage(ChartParams& params, std::vector<typename W::Color>& c
         page_shapes::box(page.document, x, yTop, pw, ph, page.cursor.next(), Fill::Flagged);
         page_shapes::box(page.document, x + pw, yTop, gh / 2, ph, black, Fill::Plain);
       }
-      page_shapes::box(page.document, start + (columns + 1) * (pw + gh), yTop, pw, ph, yellowColor<W>(),
-                       Fill::Flagged);
+      page_shapes::box(page.document, start + (columns + 1) * (pw + gh), yTop, pw, ph, yellowColor<W>(), Fill::Flagged);
     }
   });
 }

@@ -29,8 +29,10 @@ PageGeometry readPageGeometry(const ChartParams& params) {
 
 VectorPage standardVectorPage(const ChartParams& params, bool fullPageCodeOne) {
   VectorPage page = chartSizeVectorPage(params, 15);
-  if (params.qualityMode == 3) page.code = 0;
-  else if (params.fullPage) page.code = 1;
+  if (params.qualityMode == 3)
+    page.code = 0;
+  else if (params.fullPage)
+    page.code = 1;
   if (params.fullPage) {
     page.width = tenths(params.pageWidth);
     page.height = tenths(params.pageHeight);

@@ -169,8 +169,7 @@ void writeFramedPages(ChartParams& params, std::vector<typename W::Color>& colou
   for (std::size_t page = 0; page < pages; ++page) {
     const std::size_t index = layoutIndexFor(params, pageIndex, page);
     const PageLayout layout = params.pages.at(index);
-    if (vector)
-      document.newPage(extent(vectorPage.width), extent(vectorPage.height), vectorPage.code);
+    if (vector) document.newPage(extent(vectorPage.width), extent(vectorPage.height), vectorPage.code);
     PageContext<W> context{document, params, geometry, layout, index, page, vector, cursor};
     drawPage(context);
     if (settings.description) {

@@ -61,7 +61,8 @@ inline int64_t chartCells(const std::vector<PageLayout>& pages) {
 // Every place must have its colour before a document is begun, so a short
 // list leaves nothing half written.
 inline void requireColours(int64_t places, std::size_t colours, const char* layout) {
-  if (places > static_cast<int64_t>(colours)) throw std::out_of_range(std::string(layout) + ": fewer colours than patches");
+  if (places > static_cast<int64_t>(colours))
+    throw std::out_of_range(std::string(layout) + ": fewer colours than patches");
 }
 
 // A full-page chart is as large as the page: the first layout and the

@@ -31,8 +31,10 @@ void box(ChartDocument<W>& document, int64_t x, int64_t y, int64_t w, int64_t h,
   const ChartPoint origin(coordinate(x), coordinate(y));
   const uint32_t width = static_cast<uint32_t>(coordinate(w));
   const uint32_t height = static_cast<uint32_t>(coordinate(h));
-  if (fill == Fill::Flagged) document.fillRect(origin, width, height, colour);
-  else document.fillRectNoFlag(origin, width, height, colour);
+  if (fill == Fill::Flagged)
+    document.fillRect(origin, width, height, colour);
+  else
+    document.fillRectNoFlag(origin, width, height, colour);
 }
 
 // A strip or row number at (x, y) for a box height, in the writer's black.

@@ -30,8 +30,8 @@ void arrow(page_frame::PageContext<W>& page, int64_t x0, int64_t y0, int64_t x1,
            uint32_t headWidth, uint32_t size3) {
   if (!page.vectorOutput) return;
   page.document.drawArrow(ChartPoint(page_shapes::coordinate(x0), page_shapes::coordinate(y0)),
-                          ChartPoint(page_shapes::coordinate(x1), page_shapes::coordinate(y1)), size1, headWidth,
-                          size3, 0, 0, blackColor<W>());
+                          ChartPoint(page_shapes::coordinate(x1), page_shapes::coordinate(y1)), size1, headWidth, size3,
+                          0, 0, blackColor<W>());
 }
 
 }  // namespace

@@ -24,21 +24,21 @@ void drawMarks(page_frame::PageContext<W>& page) {
   if (rows <= 0) return;
   const int64_t L = g.left, T = g.top, pw = g.patchWidth, ph = g.patchHeight;
   const int64_t pitchX = pw + g.gapX, pitchY = ph + g.gapY;
-  const int64_t right = L + columns * pitchX - g.gapX;   // first x right of the last column
+  const int64_t right = L + columns * pitchX - g.gapX;  // first x right of the last column
   const int64_t lastColumn = L + (columns - 1) * pitchX;
-  const int64_t bottom = T + rows * pitchY - g.gapY;     // first y below the last row
+  const int64_t bottom = T + rows * pitchY - g.gapY;  // first y below the last row
   const int64_t lastRow = T + (rows - 1) * pitchY;
   const int64_t letterY = T + pw - ph / 2;
   std::vector<Letter> letters;
   std::vector<Bar> bars;
   if (rows == 1) {
     letters = {{"A", L - 45, letterY}, {"B", right + 22, letterY}};
-    bars = {{L - 14, T - 14, 30, 8},      {L - 14, T - 14, 8, ph + 28},     {L - 14, T + ph + 6, 30, 8},
-            {right - 15, T - 14, 30, 8},  {right + 8, T - 14, 8, ph + 28},  {right - 15, T + ph + 6, 30, 8}};
+    bars = {{L - 14, T - 14, 30, 8},     {L - 14, T - 14, 8, ph + 28},    {L - 14, T + ph + 6, 30, 8},
+            {right - 15, T - 14, 30, 8}, {right + 8, T - 14, 8, ph + 28}, {right - 15, T + ph + 6, 30, 8}};
   } else {
     letters = {{"A", L - 45, letterY}, {"B", right + 20, letterY}, {"C", right + 20, bottom - ph / 2 + 20}};
-    bars = {{L - 14, T - 14, pw + 8, 8},       {L - 14, T - 14, 8, ph + 8},      {lastColumn, T - 14, pw + 4, 8},
-            {right + 4, T - 14, 8, ph + 8},    {lastColumn, bottom + 4, pw + 4, 8}, {right + 4, lastRow + 4, 8, ph + 8}};
+    bars = {{L - 14, T - 14, pw + 8, 8},    {L - 14, T - 14, 8, ph + 8},         {lastColumn, T - 14, pw + 4, 8},
+            {right + 4, T - 14, 8, ph + 8}, {lastColumn, bottom + 4, pw + 4, 8}, {right + 4, lastRow + 4, 8, ph + 8}};
   }
   const auto black = blackColor<W>();
   // Letters take the page position as unsigned tenths.

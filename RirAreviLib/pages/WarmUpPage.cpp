@@ -71,8 +71,11 @@ void WarmUpPage<W>::writePage(ChartParams& params, std::vector<typename W::Color
     pages.push_back(colours);
   } else {
     switch (collectedPages.add(params, colours, pageIndex)) {
-      case page_frame::CollectedState::Pending: return;
-      case page_frame::CollectedState::Alone: pages.push_back(colours); break;
+      case page_frame::CollectedState::Pending:
+        return;
+      case page_frame::CollectedState::Alone:
+        pages.push_back(colours);
+        break;
       case page_frame::CollectedState::Complete:
         pages = collectedPages.pages();
         name = collectedPages.firstName();

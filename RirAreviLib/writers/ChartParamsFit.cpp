@@ -32,7 +32,9 @@ int32_t toInt(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, IN
 
 constexpr double kDtp20Widths[5] = {6.5, 7.0, 10.0, 12.5, 13.0};
 
-bool isDtp20Width(double w) { return std::find(std::begin(kDtp20Widths), std::end(kDtp20Widths), w) != std::end(kDtp20Widths); }
+bool isDtp20Width(double w) {
+  return std::find(std::begin(kDtp20Widths), std::end(kDtp20Widths), w) != std::end(kDtp20Widths);
+}
 
 }  // namespace
 
@@ -118,8 +120,8 @@ void MeasureInstrument<W>::setChartParams(ChartParams& previous, ChartParams& cu
   const int64_t R0 = std::min(R, rowsNeeded);
 
   const BorderSizeInfo frame = getBorderSizeInfo(current);
-  double width = frame.left + current.marginLeft + static_cast<double>(C0) * pitchX + gapX + current.marginRight +
-                 frame.right;
+  double width =
+      frame.left + current.marginLeft + static_cast<double>(C0) * pitchX + gapX + current.marginRight + frame.right;
   double height = frame.top + current.marginTop + static_cast<double>(R0) * (gapY + current.patchSizeY) +
                   current.marginBottom + frame.bottom;
   const PageSizeInfo limits = getPageSizeInfo(current);
@@ -223,7 +225,7 @@ void Dtp70<W>::setChartParams(ChartParams& previous, ChartParams& current) {
   for (PageLayout& page : current.pages) page.chartWidth = chartWidth;
 }
 
-#define RIRAREVI_INSTANTIATE_CHART_FIT(W)                                            \
+#define RIRAREVI_INSTANTIATE_CHART_FIT(W)                                         \
   template void MeasureInstrument<W>::setChartParams(ChartParams&, ChartParams&); \
   template void Dtp20<W>::setChartParams(ChartParams&, ChartParams&);             \
   template void Dtp70<W>::setChartParams(ChartParams&, ChartParams&);

@@ -51,11 +51,16 @@ bool isSixColourMode(int32_t mode) { return mode == 1 || mode == 5 || mode == 6 
 
 std::string formatPart(int32_t mode) {
   switch (mode) {
-    case 0: return "SAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K";
-    case 2: return "SAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\tRGB_R\tRGB_G\tRGB_B";
-    case 3: return "SAMPLE_ID\tLab_L\tLab_a\tLab_b";
-    case 4: return "SAMPLE_ID\tRGB_R\tRGB_G\tRGB_B";
-    default: break;
+    case 0:
+      return "SAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K";
+    case 2:
+      return "SAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\tRGB_R\tRGB_G\tRGB_B";
+    case 3:
+      return "SAMPLE_ID\tLab_L\tLab_a\tLab_b";
+    case 4:
+      return "SAMPLE_ID\tRGB_R\tRGB_G\tRGB_B";
+    default:
+      break;
   }
   if (isSixColourMode(mode)) return "SAMPLE_ID\t6CLR_1\t6CLR_2\t6CLR_3\t6CLR_4\t6CLR_5\t6CLR_6";
   if (mode >= 100) {

@@ -90,9 +90,8 @@ void MeasureInstrument<W>::writeChart(ChartParams& params) {
     params.colorantNames.clear();
     for (int32_t k = 5; k <= channels; ++k) {
       const std::size_t at = static_cast<std::size_t>(k - 1);
-      params.colorantNames.push_back(at < names.size() && !names[at].empty()
-                                         ? names[at]
-                                         : std::to_string(channels) + "CLR_" + std::to_string(k));
+      params.colorantNames.push_back(
+          at < names.size() && !names[at].empty() ? names[at] : std::to_string(channels) + "CLR_" + std::to_string(k));
     }
   }
   if (const char* display = instrumentDisplayName(params.instrumentId)) params.instrumentName = display;

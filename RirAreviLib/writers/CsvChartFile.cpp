@@ -55,8 +55,8 @@ std::string csvChartText(const ChartParams& params, const CsvChartBars& bars) {
   (out << "SmallBarSize=" << formatGeneral(barWidth) << " " << formatGeneral(bars.smallBarHeight * 10)).end();
   // The large bar's y adds half the patch width, as the reading software
   // has always been given it.
-  (out << "LargeBarPos=" << L + hCW << " "
-       << formatGeneral(bars.smallBarHeight * 10 + T + bars.barGap * 20 + RH + hPX)).end();
+  (out << "LargeBarPos=" << L + hCW << " " << formatGeneral(bars.smallBarHeight * 10 + T + bars.barGap * 20 + RH + hPX))
+      .end();
   (out << "LargeBarSize=" << formatGeneral(barWidth) << " " << formatGeneral(bars.largeBarHeight * 10)).end();
   out.line("[InvalidPatch]");
   const char lastColumn = static_cast<char>(64 + C);
@@ -66,7 +66,8 @@ std::string csvChartText(const ChartParams& params, const CsvChartBars& bars) {
   (out << "FirstPatchPos=" << L + hPX << " " << formatGeneral(bars.barGap * 10 + T + bars.smallBarHeight * 10 + hPY))
       .end();
   (out << "LastPatchPos=" << CW - hPX + L << " "
-       << formatGeneral(bars.smallBarHeight * 10 + T + bars.barGap * 10 + RH - hPY)).end();
+       << formatGeneral(bars.smallBarHeight * 10 + T + bars.barGap * 10 + RH - hPY))
+      .end();
   (out << "PatchSize=" << PX << " " << PY).end();
   out.end();
   out.end();

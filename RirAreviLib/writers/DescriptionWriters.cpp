@@ -81,15 +81,15 @@ void SpectroPad<W>::writeChart(ChartParams& params) {
   MeasureInstrument<W>::writeChart(params);
 }
 
-#define RIRAREVI_INSTANTIATE_DESCRIPTION_WRITERS(W)                   \
-  template void ICColor<W>::writeCsvChart(const ChartParams&);        \
-  template void ICColor<W>::writeChart(ChartParams&);                 \
-  template void ISis<W>::writeControlSequence(const ChartParams&);    \
-  template void ISis<W>::writeChart(ChartParams&);                    \
-  template void Dtp70<W>::writeTargetDescription(const ChartParams&); \
-  template void Dtp70<W>::writeChart(ChartParams&);                   \
+#define RIRAREVI_INSTANTIATE_DESCRIPTION_WRITERS(W)                     \
+  template void ICColor<W>::writeCsvChart(const ChartParams&);          \
+  template void ICColor<W>::writeChart(ChartParams&);                   \
+  template void ISis<W>::writeControlSequence(const ChartParams&);      \
+  template void ISis<W>::writeChart(ChartParams&);                      \
+  template void Dtp70<W>::writeTargetDescription(const ChartParams&);   \
+  template void Dtp70<W>::writeChart(ChartParams&);                     \
   template void SpectroLFP_R<W>::writeBarbieriFile(const ChartParams&); \
-  template void SpectroLFP_R<W>::writeChart(ChartParams&);            \
-  template void SpectroPad<W>::writeBarbieriFile(const ChartParams&); \
+  template void SpectroLFP_R<W>::writeChart(ChartParams&);              \
+  template void SpectroPad<W>::writeBarbieriFile(const ChartParams&);   \
   template void SpectroPad<W>::writeChart(ChartParams&);
 RIRAREVI_FOR_EACH_WRITER(RIRAREVI_INSTANTIATE_DESCRIPTION_WRITERS)

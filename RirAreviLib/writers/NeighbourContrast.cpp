@@ -60,7 +60,7 @@ void MeasureInstrument<W>::raiseNeighbourContrast(int32_t stripLength, std::vect
   }
 }
 
-#define RIRAREVI_INSTANTIATE_NEIGHBOUR_CONTRAST(W)                                                            \
+#define RIRAREVI_INSTANTIATE_NEIGHBOUR_CONTRAST(W)                                                     \
   template void MeasureInstrument<W>::raiseNeighbourContrast(int32_t, std::vector<typename W::Color>&, \
                                                              std::vector<int32_t>&, int32_t);
 RIRAREVI_FOR_EACH_WRITER(RIRAREVI_INSTANTIATE_NEIGHBOUR_CONTRAST)

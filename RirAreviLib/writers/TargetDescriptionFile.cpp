@@ -23,8 +23,12 @@ std::string targetDescriptionText(const ChartParams& params) {
   out.line("FORMAT_UNITS\t001.000");
   out.line("FORMAT_VERSION\t1.00");
   out.line("BEGIN_TARGET_FORMAT");
-  (out << "\t" << "NUMBER_OF_FIELDS " << 2).end();
-  (out << "\t" << "BEGIN_DATA_FORMAT").end();
+  (out << "\t"
+       << "NUMBER_OF_FIELDS " << 2)
+      .end();
+  (out << "\t"
+       << "BEGIN_DATA_FORMAT")
+      .end();
   out.line("\t\tSHEET_LENGTH\tSHEET_WIDTH");
   out.line("\tEND_DATA_FORMAT");
   out.line("\tNUMBER_OF_SETS\t1");
@@ -39,7 +43,8 @@ std::string targetDescriptionText(const ChartParams& params) {
   out.line("\t\tNUMBER_OF_SETS\t1");
   out.line("\t\tBEGIN_DATA");
   (out << "\t\t\t" << f(params.marginTop) << " " << f(params.marginLeft) << " " << f(params.marginBottom) << " "
-       << f(params.marginRight)).end();
+       << f(params.marginRight))
+      .end();
   out.line("\t\tEND_DATA");
   out.line("\t\tBEGIN_GRID_FORMAT");
   out.line("\t\t\tNUMBER_OF_FIELDS 9");
@@ -50,7 +55,8 @@ std::string targetDescriptionText(const ChartParams& params) {
   out.line("\t\t\tBEGIN_DATA");
   (out << "\t\t\t\t" << f(params.marginTop) << " " << f(params.marginLeft + params.patchSizeX) << " " << first.rows
        << " " << first.columns << " " << f(params.patchSizeY) << " " << f(params.patchSizeX) << " "
-       << f(params.gapSizeX) << " " << f(params.gapSizeY) << " " << quoted("P1")).end();
+       << f(params.gapSizeX) << " " << f(params.gapSizeY) << " " << quoted("P1"))
+      .end();
   out.line("\t\t\tEND_DATA");
   out.line("\t\tEND_GRID_FORMAT");
   out.line("\t\tBEGIN_ALIGNMENT_FORMAT");
@@ -61,10 +67,12 @@ std::string targetDescriptionText(const ChartParams& params) {
   out.line("\t\t\tNUMBER_OF_SETS 2");
   out.line("\t\t\tBEGIN_DATA");
   (out << "\t\t\t\t" << quoted("PATCH_BAR") << " " << f(params.marginTop) << " " << f(params.marginLeft) << " "
-       << f(params.patchSizeY) << " " << f(params.patchSizeX) << " " << quoted("LeftMark11mm")).end();
+       << f(params.patchSizeY) << " " << f(params.patchSizeX) << " " << quoted("LeftMark11mm"))
+      .end();
   (out << "\t\t\t\t" << quoted("PATCH_BAR") << " " << f(params.marginTop) << " "
        << f(first.chartWidth - params.marginRight - params.patchSizeX) << " " << f(params.patchSizeY) << " "
-       << f(params.patchSizeX) << " " << quoted("RightMark11mm") << " ").end();
+       << f(params.patchSizeX) << " " << quoted("RightMark11mm") << " ")
+      .end();
   out.line("\t\t\tEND_DATA");
   out.line("\t\tEND_ALIGNMENT_FORMAT");
   out.line("\t\tBEGIN_BARCODE_FORMAT");

@@ -15,11 +15,11 @@ template <class W>
 class Dtp20 : public MeasureInstrument<W> {
  public:
   using MeasureInstrument<W>::MeasureInstrument;
-  double frameInset = 1.0;   // frame length across the page
-  double layoutStep = 3.0;   // frame length along the page
+  double frameInset = 1.0;        // frame length across the page
+  double layoutStep = 3.0;        // frame length along the page
   int32_t markGrey = 0x007F7F7F;  // three bytes 127, fourth byte 0
-  double stripLead = 5.5;    // frame part across, rewritten by getBorderSizeInfo
-  double stripTail = 3.5;    // frame part along, rewritten by getBorderSizeInfo
+  double stripLead = 5.5;         // frame part across, rewritten by getBorderSizeInfo
+  double stripTail = 3.5;         // frame part along, rewritten by getBorderSizeInfo
   void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
   OneDocumentPages<typename W::Color> pendingPages;
 

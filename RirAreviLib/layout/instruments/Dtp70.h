@@ -41,6 +41,7 @@ class Dtp70 : public MeasureInstrument<W> {
 
   void writeChart(ChartParams& params) override;
   void writeTargetDescription(const ChartParams& params);
+
  private:
   static Color alternate(int32_t stripLength, int32_t position) {
     if (stripLength == 0) return whiteColor<W>();

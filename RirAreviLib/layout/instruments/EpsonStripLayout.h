@@ -16,8 +16,7 @@
 template <class W>
 class EpsonStripLayout : public MeasureInstrument<W> {
  public:
-  EpsonStripLayout(const std::string& name, bool ils30)
-      : MeasureInstrument<W>(name), ils30(ils30) {
+  EpsonStripLayout(const std::string& name, bool ils30) : MeasureInstrument<W>(name), ils30(ils30) {
     if (ils30) {
       const double bands[6] = {34.7, 22.5, 3.5, 3.5, 0.0, 0.0};
       std::copy(bands, bands + 6, bandWidths);

@@ -21,12 +21,14 @@ class EyeOne : public BlackYellowStrips<W> {
   }
   PatchSizeInfo getPatchSizeInfo() override { return makeSizes<PatchSizeInfo>(8, 8, 50, 50, 10, 10, 10, 15); }
   GapSizeInfo getGapSizeInfo(ChartParams& params) override {
-    return makeSizes<GapSizeInfo>(instrument_detail::modeThreeGapHeight(params), params.randomizedPatches ? 0 : 0.6,
-                                  2, 3, 0.4, 1.6, 2, 3);
+    return makeSizes<GapSizeInfo>(instrument_detail::modeThreeGapHeight(params), params.randomizedPatches ? 0 : 0.6, 2,
+                                  3, 0.4, 1.6, 2, 3);
   }
   void getMarginInfo(MarginInfo& minimum, MarginInfo& maximum, MarginInfo& defaults, ChartParams& params) override {
-    if (params.qualityMode == 3) instrument_detail::setMargins(minimum, 0, 8, 0, 6.5);
-    else instrument_detail::setMargins(minimum, 24, 25, 25, 15);
+    if (params.qualityMode == 3)
+      instrument_detail::setMargins(minimum, 0, 8, 0, 6.5);
+    else
+      instrument_detail::setMargins(minimum, 24, 25, 25, 15);
     instrument_detail::setMargins(maximum, 50, 15, 50, 35);
     instrument_detail::setMargins(defaults, 24, 25, 25, 15);
   }

@@ -23,12 +23,14 @@ class EyeOnePro2 : public EyeOne<W> {
   }
   GapSizeInfo getGapSizeInfo(ChartParams& params) override {
     const bool zebra = params.zebraRulerMode == 1;
-    return makeSizes<GapSizeInfo>(instrument_detail::modeThreeGapHeight(params), 1.4, 2, 2, 0.4, 1.4,
-                                  zebra ? 1.0 : 2, zebra ? 1.8 : 2);
+    return makeSizes<GapSizeInfo>(instrument_detail::modeThreeGapHeight(params), 1.4, 2, 2, 0.4, 1.4, zebra ? 1.0 : 2,
+                                  zebra ? 1.8 : 2);
   }
   void getMarginInfo(MarginInfo& minimum, MarginInfo& maximum, MarginInfo& defaults, ChartParams& params) override {
-    if (params.qualityMode == 3) instrument_detail::setMargins(minimum, 0, 8, 0, 6.5);
-    else instrument_detail::setMargins(minimum, 8, 25, 25, 15);
+    if (params.qualityMode == 3)
+      instrument_detail::setMargins(minimum, 0, 8, 0, 6.5);
+    else
+      instrument_detail::setMargins(minimum, 8, 25, 25, 15);
     instrument_detail::setMargins(maximum, 50, 45, 50, 45);
     instrument_detail::setMargins(defaults, 10, 25, 25, 15);
   }

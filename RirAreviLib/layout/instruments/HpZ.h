@@ -51,8 +51,7 @@ class HpZ : public MeasureInstrument<W> {
   // second bar, taller for longer rows; advances the cursor (0.1 mm) past
   // it. Document is the page's ChartDocument<W>.
   template <class Document>
-  void drawRowMarker(Document& document, const ChartParams& params, uint32_t pageIndex, int32_t& cursor,
-                     int32_t row) {
+  void drawRowMarker(Document& document, const ChartParams& params, uint32_t pageIndex, int32_t& cursor, int32_t row) {
     using instrument_detail::tenths;
     const int32_t columns = params.pages.at(pageIndex).columns;
     const double H = marginFactors[1] * (params.gapSizeX + params.patchSizeX) * columns + 6;
@@ -62,8 +61,8 @@ class HpZ : public MeasureInstrument<W> {
     const int32_t t = tenths(marginFactors[0] * 1.5 + H * 0.25);
     const int32_t h = tenths(H);
     const int32_t patchHeight = tenths(params.patchSizeY);
-    const int64_t y64 = (static_cast<int64_t>(patchHeight) + tenths(params.gapSizeY)) * row +
-                        tenths(params.marginTop) + (patchHeight - h) / 2;
+    const int64_t y64 = (static_cast<int64_t>(patchHeight) + tenths(params.gapSizeY)) * row + tenths(params.marginTop) +
+                        (patchHeight - h) / 2;
     const int32_t tail = tenths(H * 0.5 / layoutValue);
     // Nothing to draw for a marker without height, or one placed off the page.
     if (h <= 0 || u <= 0 || y64 < 0 || y64 > INT32_MAX) throw eInvalidPageSize;

@@ -16,7 +16,7 @@ class ICColor : public MeasureInstrument<W> {
   using MeasureInstrument<W>::MeasureInstrument;
   void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
   page_frame::CollectedPages<typename W::Color> collectedPages;  // pages of a raster chart so far
-  double frameWidths[4] = {5.0, 7.0, 5.0, 1.5};  // frame width, frame height, label width, border
+  double frameWidths[4] = {5.0, 7.0, 5.0, 1.5};                  // frame width, frame height, label width, border
 
   BorderSizeInfo getBorderSizeInfo(ChartParams&) override {
     BorderSizeInfo f;

@@ -23,12 +23,14 @@ class KM_FDx : public BlackYellowStrips<W> {
   }
   PatchSizeInfo getPatchSizeInfo() override { return makeSizes<PatchSizeInfo>(8, 10, 50, 50, 9, 11, 10, 15); }
   GapSizeInfo getGapSizeInfo(ChartParams& params) override {
-    return makeSizes<GapSizeInfo>(instrument_detail::modeThreeGapHeight(params), params.randomizedPatches ? 0 : 1.6,
-                                  50, 10, 0.4, 1.6, 2, 3);
+    return makeSizes<GapSizeInfo>(instrument_detail::modeThreeGapHeight(params), params.randomizedPatches ? 0 : 1.6, 50,
+                                  10, 0.4, 1.6, 2, 3);
   }
   void getMarginInfo(MarginInfo& minimum, MarginInfo& maximum, MarginInfo& defaults, ChartParams& params) override {
-    if (params.qualityMode == 3) instrument_detail::setMargins(minimum, 0, 8, 0, 6.5);
-    else instrument_detail::setMargins(minimum, 8, 26, 20, 20);
+    if (params.qualityMode == 3)
+      instrument_detail::setMargins(minimum, 0, 8, 0, 6.5);
+    else
+      instrument_detail::setMargins(minimum, 8, 26, 20, 20);
     instrument_detail::setMargins(maximum, 50, 26, 50, 20);
     instrument_detail::setMargins(defaults, 12, 26, 20, 20);
   }

@@ -33,8 +33,10 @@ class SpectroLFP_R : public MeasureInstrument<W> {
     return makeSizes<GapSizeInfo>(0, 0, 50, 50, g, g, g, g);
   }
   void getMarginInfo(MarginInfo& minimum, MarginInfo& maximum, MarginInfo& defaults, ChartParams& params) override {
-    if (params.fullPage) instrument_detail::setMargins(minimum, 10, 10, 15, 7);
-    else instrument_detail::setMargins(minimum, 10, 47, 26, 20);
+    if (params.fullPage)
+      instrument_detail::setMargins(minimum, 10, 10, 15, 7);
+    else
+      instrument_detail::setMargins(minimum, 10, 47, 26, 20);
     instrument_detail::setMargins(maximum, 50, 55, 50, 50);
     defaults = minimum;
   }

@@ -14,8 +14,8 @@ namespace {
 struct InTempDir : testing::Test {
   void SetUp() override {
     old = fs::current_path();
-    dir = fs::path(testing::TempDir()) / ("rgbref." + std::to_string(getpid()) + "." +
-                                         testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::path(testing::TempDir()) /
+          ("rgbref." + std::to_string(getpid()) + "." + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::current_path(dir);
@@ -104,9 +104,9 @@ TEST_F(InTempDir, MeasurementsSortedByReference) {
   write("ref.it8", it8(fmt, {"1 10 0 0 0 90", "2 20 0 0 0 80", "3 30 0 0 0 70"}));
   write("meas.it8", it8(fmt, {"A 30 0 0 0 71", "B 20 0 0 0 81", "C 10 0 0 0 91"}));
   EXPECT_EQ(sortMeasurementsByReference("meas.it8", "out.it8", "ref.it8"), 0);
-  const std::string header = "CGATS.17\nNUMBER_OF_SETS 3\nBEGIN_DATA_FORMAT\n" + fmt + "\nEND_DATA_FORMAT\nBEGIN_DATA\n";
-  EXPECT_EQ(read("out.it8"),
-            header + "C\t10\t0\t0\t0\t91\t\nB\t20\t0\t0\t0\t81\t\nA\t30\t0\t0\t0\t71\t\nEND_DATA");
+  const std::string header =
+      "CGATS.17\nNUMBER_OF_SETS 3\nBEGIN_DATA_FORMAT\n" + fmt + "\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+  EXPECT_EQ(read("out.it8"), header + "C\t10\t0\t0\t0\t91\t\nB\t20\t0\t0\t0\t81\t\nA\t30\t0\t0\t0\t71\t\nEND_DATA");
   // A reference with fewer sets stops with the index error after what it could write.
   write("short.it8", it8(fmt, {"1 20 0 0 0 80"}));
   try {

@@ -66,7 +66,12 @@ TEST(UnDo, PushCommitResetAndPrevious) {
 }
 
 TEST(ChartFileNames, StemCutsOnlyInLastComponent) {
-  struct Case { const char* name; const char* stem; const char* page0; const char* jpg; };
+  struct Case {
+    const char* name;
+    const char* stem;
+    const char* page0;
+    const char* jpg;
+  };
   const Case cases[] = {
       {"/out/strip.tif.tmp", "/out/strip.tif", "/out/strip.tif_0.tif", "/out/strip.tif.jpg"},
       {"chart.pdf", "chart", "chart_0.tif", "chart.jpg"},

@@ -53,7 +53,10 @@ TEST(ColorWriters, ExtraInksComeFromTheMapOnlyWithTheRightEntryCount) {
 }
 
 TEST(ColorWriters, LabRulesTable) {
-  struct Case { ChartColor in; std::vector<int> lab; };
+  struct Case {
+    ChartColor in;
+    std::vector<int> lab;
+  };
   const Case cases[] = {
       {ChartColor(100, 0, 0, 0), {158, -44 & 0xFF, -50 & 0xFF}},
       {ChartColor(100, 0, 0, 10), {255, 0, 0}},
@@ -73,7 +76,10 @@ TEST(ColorWriters, LabRulesTable) {
 }
 
 TEST(ColorWriters, RgbTruncatesInTheGivenOrder) {
-  struct Case { uint8_t c, k; int r; };
+  struct Case {
+    uint8_t c, k;
+    int r;
+  };
   const Case cases[] = {{204, 0, 50}, {254, 0, 0}, {128, 128, 63}, {0, 0, 255}};
   for (const auto& c : cases) EXPECT_EQ(RGBColor::fromChartColor(ChartColor(c.c, 0, 0, c.k)).R, c.r);
 }

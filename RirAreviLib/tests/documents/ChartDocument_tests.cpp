@@ -69,8 +69,8 @@ TEST(ChartDocument, VectorOutputForwardsEveryCallInMillimetres) {
     d.writePreview(0);
     d.saveDocument();
     EXPECT_EQ(entries(), (std::vector<std::string>{"begin", "newPage", "fillRect", "fillRect", "fillRect", "circle",
-                                                   "line", "diamond", "polygon", "text", "arrow", "text",
-                                                   "description", "jpegPreview", "save"}));
+                                                   "line", "diamond", "polygon", "text", "arrow", "text", "description",
+                                                   "jpegPreview", "save"}));
     const auto& c = recorder().vectorCalls;
     EXPECT_EQ(recorder().begunWith.chartName, p.chartName);
     EXPECT_EQ(c[1].numbers, (std::vector<double>{210, 297, -17}));

@@ -40,9 +40,16 @@ std::pair<int, int> span(const GraphicObject<W>& g, int y, int from, int to) {
 TEST(GraphicObject, RectangleSpans) {
   Rect r(ChartPoint(10, 20), 5, 3, kInk);
   expectBox(r, 10, 20, 14, 22);
-  struct Case { int x, y; bool inside, done; uint32_t run; };
-  const Case cases[] = {{12, 21, true, false, 3}, {7, 21, false, false, 4}, {15, 21, false, false, 1000},
-                        {12, 23, false, true, 1000}, {12, 19, false, false, 1000}};
+  struct Case {
+    int x, y;
+    bool inside, done;
+    uint32_t run;
+  };
+  const Case cases[] = {{12, 21, true, false, 3},
+                        {7, 21, false, false, 4},
+                        {15, 21, false, false, 1000},
+                        {12, 23, false, true, 1000},
+                        {12, 19, false, false, 1000}};
   for (const auto& c : cases) {
     const Answer a = ask(r, c.x, c.y);
     EXPECT_EQ(a.inside, c.inside) << c.x << "," << c.y;
@@ -83,9 +90,13 @@ TEST(GraphicObject, CircleNearTheLeftEdgeStartsAtColumnZero) {
 
 TEST(GraphicObject, HorizontalBarPolygonAnswers) {
   Polygone<W> bar({{3, 3}, {6, 1}, {21, 1}, {23, 3}, {21, 6}, {6, 6}}, kInk);
-  struct Case { int x, y; bool inside, done; uint32_t run; };
-  const Case cases[] = {{0, 3, false, false, 4},  {3, 3, true, false, 1},  {4, 3, true, false, 20},
-                        {10, 1, true, false, 12}, {0, 1, false, false, 7}, {5, 5, true, false, 18},
+  struct Case {
+    int x, y;
+    bool inside, done;
+    uint32_t run;
+  };
+  const Case cases[] = {{0, 3, false, false, 4},    {3, 3, true, false, 1},   {4, 3, true, false, 20},
+                        {10, 1, true, false, 12},   {0, 1, false, false, 7},  {5, 5, true, false, 18},
                         {0, 0, false, false, 1000}, {0, 7, false, true, 1000}};
   for (const auto& c : cases) {
     const Answer a = ask(bar, c.x, c.y);
@@ -108,7 +119,10 @@ TEST(GraphicObject, CompositeWithoutChildrenIsDoneAndKeepsArguments) {
 }
 
 TEST(GraphicObject, DigitBoxes) {
-  struct Case { char ch; uint32_t x0, y0, x1, y1; };
+  struct Case {
+    char ch;
+    uint32_t x0, y0, x1, y1;
+  };
   const Case cases[] = {{'0', 0, 1, 27, 50}, {'2', 0, 1, 27, 50}, {'5', 0, 1, 27, 50}, {'6', 0, 1, 27, 50},
                         {'8', 0, 1, 27, 50}, {'9', 0, 1, 27, 50}, {'1', 0, 4, 5, 46},  {'3', 3, 1, 27, 50},
                         {'4', 0, 4, 27, 46}, {'7', 3, 1, 27, 46}};
@@ -157,7 +171,8 @@ TEST(GraphicObject, SpanWalkMatchesPixelByPixelOracle) {
       for (int x = 0; x < 200;) {
         const Answer a = ask(*g, x, y, 199);
         if (a.inside) {
-          for (uint32_t k = 0; k < a.run && x + static_cast<int>(k) < 200; ++k) walked[static_cast<size_t>(x) + k] = true;
+          for (uint32_t k = 0; k < a.run && x + static_cast<int>(k) < 200; ++k)
+            walked[static_cast<size_t>(x) + k] = true;
           x += static_cast<int>(a.run);
         } else {
           x += a.run <= 1 || a.run == 199 ? 1 : static_cast<int>(a.run) - 1;

@@ -22,7 +22,9 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-struct Rgb { int r, g, b; };
+struct Rgb {
+  int r, g, b;
+};
 
 // Renders page 1 at 25.4 dpi (one pixel per mm) and returns the pixel at
 // (x, y) mm.
@@ -45,8 +47,8 @@ Rgb renderedPixel(const fs::path& pdf, int x, int y) {
 
 struct Pdfs : testing::Test {
   void SetUp() override {
-    dir = fs::path(testing::TempDir()) / ("pdfs." + std::to_string(getpid()) + "." +
-                                         testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::path(testing::TempDir()) /
+          ("pdfs." + std::to_string(getpid()) + "." + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -94,7 +96,9 @@ TEST_F(Pdfs, EveryColourModeWritesACheckedRenderablePdfWithItsInkValues) {
       {6, "/DeviceN [/Cyan /Magenta /Yellow /Black /Orange /Violet ]", "/CS0 cs 1 0 0.2 0 0 1 scn", {0, 30, 200}},
       {7, "/DeviceN [/Cyan /Magenta /Yellow /Black /Orange /Blue ]", "/CS0 cs 1 0 0.2 0 0 1 scn", {0, 70, 200}},
       {100, "/DeviceN [/Cyan ]", "/CS0 cs 1 scn", {0, 170, 230}},
-      {105, "/DeviceN [/Cyan /Magenta /Yellow /Black /PANTONE#20185#20C /6CLR_6 ]", "/CS0 cs 1 0 0.2 0 0 1 scn",
+      {105,
+       "/DeviceN [/Cyan /Magenta /Yellow /Black /PANTONE#20185#20C /6CLR_6 ]",
+       "/CS0 cs 1 0 0.2 0 0 1 scn",
        {0, 150, 150}},
   };
   for (const auto& c : cases) {

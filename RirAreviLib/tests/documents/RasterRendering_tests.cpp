@@ -102,10 +102,18 @@ std::pair<Object*, std::unique_ptr<Object>> randomObject(std::mt19937& rng, int3
       const int32_t x = in(0, w - 1 - size), y = in(0, h - 1 - size);
       std::vector<ChartPoint> v;
       switch (in(0, 3)) {
-        case 0: v = {{x, y}, {x + size, y}, {x, y + size}}; break;
-        case 1: v = {{x, y}, {x + size, y}, {x + size, y + size}}; break;
-        case 2: v = {{x, y + size}, {x + size, y + size}, {x + size, y}}; break;
-        default: v = {{x, y}, {x, y + size}, {x + size, y + size}}; break;
+        case 0:
+          v = {{x, y}, {x + size, y}, {x, y + size}};
+          break;
+        case 1:
+          v = {{x, y}, {x + size, y}, {x + size, y + size}};
+          break;
+        case 2:
+          v = {{x, y + size}, {x + size, y + size}, {x + size, y}};
+          break;
+        default:
+          v = {{x, y}, {x, y + size}, {x + size, y + size}};
+          break;
       }
       return {new Polygone<WriteCMYK>(v, colour), std::make_unique<Polygone<WriteCMYK>>(v, colour)};
     }
@@ -236,7 +244,8 @@ TEST(RasterRendering, LaterObjectWinsTheOverlapOnEveryRow) {
   const Rows rows = renderedRows(doc, 45);
   for (uint32_t y = 5; y < 25; ++y) {
     const bool overlapRow = y >= 10 && y < 15;
-    EXPECT_EQ(pixel(rows[y], 20), overlapRow ? (std::vector<uint8_t>{0, 255, 0, 0}) : (std::vector<uint8_t>{255, 0, 0, 0}))
+    EXPECT_EQ(pixel(rows[y], 20),
+              overlapRow ? (std::vector<uint8_t>{0, 255, 0, 0}) : (std::vector<uint8_t>{255, 0, 0, 0}))
         << y;
     EXPECT_EQ(pixel(rows[y], 30), overlapRow ? (std::vector<uint8_t>{0, 255, 0, 0}) : kPaper) << y;
   }

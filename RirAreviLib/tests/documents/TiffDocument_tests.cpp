@@ -25,7 +25,9 @@ const std::vector<uint8_t> kWhite{0, 0, 0, 0}, kBlack{0, 0, 0, 255}, kC{255, 0, 
 
 TEST(TiffDocument, OpenPassesGeometryAndPhotometric) {
   ScopedPageTables tables;
-  struct Case { int channels, hint, bpp, photometric; };
+  struct Case {
+    int channels, hint, bpp, photometric;
+  };
   const Case cases[] = {{3, 8, 24, 8}, {3, -1, 24, -1}, {4, 8, 32, -1}, {1, -1, 8, -1}, {8, -1, 64, -1}};
   for (const auto& c : cases) {
     recorder().clear();
@@ -118,9 +120,13 @@ TEST(TiffDocument, RowsCarryEdgeMarksThenObjects) {
 TEST(TiffDocument, FailedWriteOrCloseFailsThePageAndRemovesTheFile) {
   const std::string name =
       (std::filesystem::path(testing::TempDir()) / ("tiffdoc-" + std::to_string(::getpid()) + ".tif")).string();
-  struct Case { int failRow; bool failClose; const char* what; };
-  const Case cases[] = {{0, false, "first row"}, {17, false, "a middle row"}, {39, false, "last row"},
-                        {-1, true, "close"}};
+  struct Case {
+    int failRow;
+    bool failClose;
+    const char* what;
+  };
+  const Case cases[] = {
+      {0, false, "first row"}, {17, false, "a middle row"}, {39, false, "last row"}, {-1, true, "close"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedPageTables tables;
@@ -222,8 +228,7 @@ TEST(TiffDocument, AddOperationsGeometry) {
   doc.addDiamond(ChartPoint(100, 100), 40, 20, kCyan);
   auto* diamond = dynamic_cast<Polygone<WriteCMYK>*>(doc.graphics().back());
   ASSERT_NE(diamond, nullptr);
-  EXPECT_EQ(diamond->vertices(),
-            (std::vector<ChartPoint>{{100, 100}, {119, 89}, {139, 100}, {119, 109}}));
+  EXPECT_EQ(diamond->vertices(), (std::vector<ChartPoint>{{100, 100}, {119, 89}, {139, 100}, {119, 109}}));
 
   doc.addArrow(ChartPoint(500, 500), 30, 150, 90, kCyan);
   auto* arrow = dynamic_cast<ComplexGraphicObject<WriteCMYK>*>(doc.graphics().back());
@@ -238,7 +243,9 @@ TEST(TiffDocument, AddOperationsGeometry) {
   EXPECT_EQ(shaft->height(), 112u);
   EXPECT_EQ(head->vertices(), (std::vector<ChartPoint>{{500, 500}, {515, 550}, {485, 550}}));
 
-  struct NumberCase { uint32_t box, digit, dy; };
+  struct NumberCase {
+    uint32_t box, digit, dy;
+  };
   const NumberCase numbers[] = {{40, 10, 4}, {60, 15, 9}, {83, 20, 15}, {84, 20, 16}, {200, 20, 74}};
   for (const auto& c : numbers) {
     doc.addNumber(ChartPoint(0, 100), c.box, 8, kCyan);
@@ -260,7 +267,7 @@ TEST(TiffDocument, PreviewMarksAndObjects) {
   doc.renderPreview(b.data());
   auto at = [&](int x, int y) { return b[static_cast<size_t>(y * 40 + x)]; };
   const CMYKColor black = blackColor<WriteCMYK>();
-  EXPECT_EQ(at(0, 0), black);   // dash over the object
+  EXPECT_EQ(at(0, 0), black);  // dash over the object
   EXPECT_EQ(at(10, 0), kCyan);
   EXPECT_EQ(at(0, 27), black);  // three bottom rows carry dashes
   EXPECT_EQ(at(37, 5), black);  // columns w-3 and w-2
@@ -274,14 +281,16 @@ TEST(TiffDocument, PreviewMarksAndObjects) {
 namespace {
 // The plain page loop, asking every listed object at every
 // position; the document's rows must equal it byte for byte.
-std::vector<std::vector<uint8_t>> referenceRows(std::vector<std::unique_ptr<GraphicObject<WriteCMYK>>> list,
-                                                uint32_t w, uint32_t h, int32_t id) {
+std::vector<std::vector<uint8_t>> referenceRows(std::vector<std::unique_ptr<GraphicObject<WriteCMYK>>> list, uint32_t w,
+                                                uint32_t h, int32_t id) {
   std::vector<std::vector<uint8_t>> rows;
   TiffDocument<WriteCMYK> painter(4, "", w, h, -1);  // only its fillSpan is used
   uint32_t minX = list[0]->x0(), maxX = list[0]->x1(), minY = list[0]->y0(), maxY = list[0]->y1();
   for (const auto& g : list) {
-    minX = std::min(minX, g->x0()); maxX = std::max(maxX, g->x1());
-    minY = std::min(minY, g->y0()); maxY = std::max(maxY, g->y1());
+    minX = std::min(minX, g->x0());
+    maxX = std::max(maxX, g->x1());
+    minY = std::min(minY, g->y0());
+    maxY = std::max(maxY, g->y1());
   }
   const bool marks = !(id == 40 || id == 41 || id == 45 || id == 46 || id == 47);
   const CMYKColor black = blackColor<WriteCMYK>();
@@ -358,14 +367,16 @@ TEST(TiffDocument, PageLoopMatchesTheReferenceLoopOnRandomPages) {
         }
         case 3:
           doc.addNumber(p, 40, a * 37, c);
-          ref.push_back(std::make_unique<Number<WriteCMYK>>(
-              ChartPoint(p.x, int32_t(uint32_t(p.y) + (40 - 20) / 2 - 6)), 10, a * 37, c));
+          ref.push_back(std::make_unique<Number<WriteCMYK>>(ChartPoint(p.x, int32_t(uint32_t(p.y) + (40 - 20) / 2 - 6)),
+                                                            10, a * 37, c));
           break;
         default:
           doc.addDiamond(p, a + 2, b + 2, c);
           ref.push_back(std::make_unique<Polygone<WriteCMYK>>(
-              std::vector<ChartPoint>{p, {p.x + int(a + 2) / 2 - 1, p.y - int(b + 2) / 2 - 1},
-                                      {p.x + int(a + 2) - 1, p.y}, {p.x + int(a + 2) / 2 - 1, p.y + int(b + 2) / 2 - 1}},
+              std::vector<ChartPoint>{p,
+                                      {p.x + int(a + 2) / 2 - 1, p.y - int(b + 2) / 2 - 1},
+                                      {p.x + int(a + 2) - 1, p.y},
+                                      {p.x + int(a + 2) / 2 - 1, p.y + int(b + 2) / 2 - 1}},
               c));
       }
     }
@@ -373,6 +384,7 @@ TEST(TiffDocument, PageLoopMatchesTheReferenceLoopOnRandomPages) {
     doc.writeTiff(id);
     const auto want = referenceRows(std::move(ref), w, h, id);
     ASSERT_EQ(recorder().rows.size(), want.size());
-    for (size_t y = 0; y < want.size(); ++y) ASSERT_EQ(recorder().rows[y], want[y]) << "trial " << trial << " row " << y;
+    for (size_t y = 0; y < want.size(); ++y)
+      ASSERT_EQ(recorder().rows[y], want[y]) << "trial " << trial << " row " << y;
   }
 }

@@ -90,10 +90,13 @@ TEST(ChartInitFrontEnd, OddPagesGiveAChartOrAnErrorCode) {
 TEST(ChartInitFrontEnd, NarrowPagesOfThePrinterLayoutsAndTheCommonPathAreRefused) {
   TempFolder folder;
   const std::string reference = writeReference(folder, 24);
-  struct Case { int32_t id; double width, height; };
-  const Case cases[] = {{5, 12, 297},  {5, 210, 20},  {40, 80, 400},  {41, 300, 60},  {45, 87, 594},
-                        {45, 420, 70}, {46, 55, 297}, {46, 210, 150}, {47, 80, 594},  {47, 420, 70},
-                        {2, 70, 297},  {16, 60, 297}, {14, 5, 297},   {28, 60, 297},  {3, 15, 15}};
+  struct Case {
+    int32_t id;
+    double width, height;
+  };
+  const Case cases[] = {{5, 12, 297},  {5, 210, 20},  {40, 80, 400},  {41, 300, 60}, {45, 87, 594},
+                        {45, 420, 70}, {46, 55, 297}, {46, 210, 150}, {47, 80, 594}, {47, 420, 70},
+                        {2, 70, 297},  {16, 60, 297}, {14, 5, 297},   {28, 60, 297}, {3, 15, 15}};
   for (const auto& c : cases) {
     ChartParams params = chartRecord(c.id, c.width, c.height, reference, 1);
     bool dropped = false;

@@ -26,8 +26,8 @@ struct Road : testing::Test {
   void SetUp() override {
     setInstrumentFactoryOverride(makeTestInstrument);
     testInstrumentLog() = {};
-    dir = fs::path(testing::TempDir()) / ("road." + std::to_string(getpid()) + "." +
-                                         testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::path(testing::TempDir()) /
+          ("road." + std::to_string(getpid()) + "." + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     ref = (dir / "ref.txt").string();
@@ -92,7 +92,8 @@ TEST_F(Road, FailuresGiveZeroAndLeaveOutputsAlone) {
   EXPECT_EQ(createChart(IdDTP41, out.c_str(), ref.c_str(), 8, 50, 0, &rows, &cols, nullptr, ColorModeCMYK), 0);
   EXPECT_EQ(testInstrumentLog().writeCalls, 1);
   // An unknown colour mode makes no instrument.
-  EXPECT_EQ(createChart(IdDTP41, out.c_str(), ref.c_str(), 100, 50, 0, &rows, &cols, nullptr, static_cast<ColorMode>(50)), 0);
+  EXPECT_EQ(
+      createChart(IdDTP41, out.c_str(), ref.c_str(), 100, 50, 0, &rows, &cols, nullptr, static_cast<ColorMode>(50)), 0);
   EXPECT_EQ(filesInDir(), (std::set<std::string>{"ref.txt"}));
   // The move never replaces an existing file, and the refused page goes.
   recorder().touchOpenedFiles = true;
@@ -111,7 +112,11 @@ TEST_F(Road, FailuresGiveZeroAndLeaveOutputsAlone) {
 TEST_F(Road, FailedPageWriteGivesZeroAndLeavesNoFile) {
   writeRef(10);
   const std::string out = (dir / "strip.tif").string();
-  struct Case { int failRow; bool failClose; const char* what; };
+  struct Case {
+    int failRow;
+    bool failClose;
+    const char* what;
+  };
   const Case cases[] = {{0, false, "first row"}, {250, false, "a middle row"}, {-1, true, "close"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -138,8 +143,7 @@ TEST_F(Road, FullDiskThroughTheRealStandInGivesZeroAndLeavesNoFile) {
   small.rlim_cur = 4096;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   int rows = -5, cols = -5;
-  const int result = createChart(IdDTP41, out.c_str(), ref.c_str(), 200, 200, 0, &rows, &cols, nullptr,
-                                 ColorModeCMYK);
+  const int result = createChart(IdDTP41, out.c_str(), ref.c_str(), 200, 200, 0, &rows, &cols, nullptr, ColorModeCMYK);
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldSignal);
   EXPECT_EQ(result, 0);
@@ -176,7 +180,11 @@ TEST_F(Road, MissingRasterLibraryGivesZero) {
 
 // Through the real stand-in: the TIFF is read back with libtiff.
 TEST_F(Road, RealRasterPagesWriteReadableTiffs) {
-  struct Case { ColorMode mode; int channels; uint16_t photometric; };
+  struct Case {
+    ColorMode mode;
+    int channels;
+    uint16_t photometric;
+  };
   const Case cases[] = {{ColorModeCMYK, 4, PHOTOMETRIC_SEPARATED},
                         {ColorModeCMYKOG, 6, PHOTOMETRIC_SEPARATED},
                         {ColorModeLab, 3, PHOTOMETRIC_CIELAB},
@@ -297,7 +305,10 @@ TEST_F(Road, PreviewDrawsAndAPageOutsideTheChartEndsIt) {
 
 TEST(Deliverables, BothLibrariesExportCreateChart) {
   const std::string bin = ZQ_BIN_DIR;
-  struct Case { const char* lib; const char* symbol; };
+  struct Case {
+    const char* lib;
+    const char* symbol;
+  };
   const Case cases[] = {
       {"libvynchartinterface.so", "createChart"},
       {"libVynChartInterfaceShared.so", "_Z11createChart19IdMeasureInstrumentPKcS1_ddiPiS2_S2_9ColorMode"},
@@ -314,9 +325,9 @@ TEST(Deliverables, BothLibrariesExportCreateChart) {
     EXPECT_EQ(fn(IdDTP41, "/nonexistent/x.tif", "/nonexistent/ref.it8", 100, 100, 0, &rows, &cols, nullptr,
                  static_cast<ColorMode>(50)),
               0);
-    EXPECT_EQ(fn(IdDTP41, "/nonexistent/x.tif", "/nonexistent/ref.it8", 100, 100, 0, &rows, &cols, nullptr,
-                 ColorModeCMYK),
-              0);
+    EXPECT_EQ(
+        fn(IdDTP41, "/nonexistent/x.tif", "/nonexistent/ref.it8", 100, 100, 0, &rows, &cols, nullptr, ColorModeCMYK),
+        0);
     EXPECT_EQ(rows, -1);
     dlclose(h);
   }

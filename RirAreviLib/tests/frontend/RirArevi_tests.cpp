@@ -141,7 +141,11 @@ TEST(RirArevi, EmptyHandleGivesInvalidHandle) {
 
 TEST(RirArevi, ErrorsDestroyTheObjectAndEmptyTheHandle) {
   FactoryOverride f(makeTestInstrument);
-  struct Case { int code; bool other; int expected; };
+  struct Case {
+    int code;
+    bool other;
+    int expected;
+  };
   const Case cases[] = {{eInvalidPageSize, false, eInvalidPageSize}, {0, true, eInvalidInitChartParams}};
   for (const auto& c : cases) {
     testInstrumentLog() = {};
@@ -298,7 +302,10 @@ TEST(ChartSession, UndoableSettersHandBothRecordsToTheInstrument) {
 
 TEST(ColorModes, DetectedFromTheDataFormat) {
   const std::string dir = testing::TempDir();
-  struct Case { const char* format; std::vector<int> flags; };
+  struct Case {
+    const char* format;
+    std::vector<int> flags;
+  };
   const Case cases[] = {
       {"CMYK_C CMYK_M CMYK_Y CMYK_K", {0}},
       {"CMYK_C CMYK_M CMYK_Y CMYK_K ORANGE GREEN", {0, 2}},
@@ -315,8 +322,9 @@ TEST(ColorModes, DetectedFromTheDataFormat) {
       std::string row;
       std::istringstream names(c.format);
       for (std::string name; names >> name;) row += row.empty() ? "0" : " 0";
-      f << "NUMBER_OF_SETS 1\nBEGIN_DATA_FORMAT\n" << c.format << "\nEND_DATA_FORMAT\nBEGIN_DATA\n" << row
-        << "\nEND_DATA\n";
+      f << "NUMBER_OF_SETS 1\nBEGIN_DATA_FORMAT\n"
+        << c.format << "\nEND_DATA_FORMAT\nBEGIN_DATA\n"
+        << row << "\nEND_DATA\n";
     }
     ColorModeSet set;
     ASSERT_EQ(GetColorModes(path, set), 0) << c.format;
@@ -333,9 +341,15 @@ TEST(ColorModes, DetectedFromTheDataFormat) {
 
 TEST(ColorModes, BrokenReferenceFilesGiveTheReaderCodes) {
   const std::string bad = std::string(ZQ_TEST_DATA_DIR) + "/bad/";
-  struct Case { const char* file; int code; };
-  const Case cases[] = {{"too_many_rows.it8", -2359}, {"short_row.it8", -2364}, {"no_data_format.it8", -2368},
-                        {"no_begin_data.it8", -2367}, {"zero_sets.it8", -2369}};
+  struct Case {
+    const char* file;
+    int code;
+  };
+  const Case cases[] = {{"too_many_rows.it8", -2359},
+                        {"short_row.it8", -2364},
+                        {"no_data_format.it8", -2368},
+                        {"no_begin_data.it8", -2367},
+                        {"zero_sets.it8", -2369}};
   for (const auto& c : cases) {
     ColorModeSet set;
     set.flags[3] = 1;

@@ -50,9 +50,11 @@ TEST(ChartGrid, TruncatesTowardZeroAndRefusesCountsNoPageCanHave) {
 }
 
 TEST(ChartGrid, RoundsPatchSizesDownAndChartSizesUpToTenths) {
-  struct Case { double value, down, up; };
-  const Case cases[] = {{8.0, 8.0, 8.0}, {9.45, 9.4, 9.5}, {19.45, 19.4, 19.5}, {69.5, 69.5, 69.5},
-                        {108.035, 108.0, 108.1}, {149.435, 149.4, 149.5}};
+  struct Case {
+    double value, down, up;
+  };
+  const Case cases[] = {{8.0, 8.0, 8.0},    {9.45, 9.4, 9.5},        {19.45, 19.4, 19.5},
+                        {69.5, 69.5, 69.5}, {108.035, 108.0, 108.1}, {149.435, 149.4, 149.5}};
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(floorTenth(c.value), c.down) << c.value;
     EXPECT_DOUBLE_EQ(ceilTenth(c.value), c.up) << c.value;
@@ -75,13 +77,15 @@ TEST(ChartGrid, CeilDivRoundsUpForEitherSign) {
 }
 
 TEST(ChartGrid, GridSearchOfTheWorkedExamples) {
-  struct Case { int64_t n, pages; Grid expected; };
+  struct Case {
+    int64_t n, pages;
+    Grid expected;
+  };
   const Case cases[] = {
       {100, 0, {20, 5}},   // one page: 20 x 5 holds 100 exactly
       {600, 0, {23, 22}},  // no one-page grid holds 600: the fitted grid stays
       {600, 2, {20, 15}},  // two layouts on entry: 2 x 20 x 15
-      {507, 0, {23, 22}},
-      {10, 0, {10, 1}},
+      {507, 0, {23, 22}}, {10, 0, {10, 1}},
   };
   for (const auto& c : cases) EXPECT_EQ(searchGrid({23, 22}, c.n, c.pages), c.expected) << c.n << " " << c.pages;
 }
@@ -124,23 +128,26 @@ TEST(ChartGrid, OneMorePageIsTriedOnlyWhileEighteenOrMorePlacesStayEmpty) {
 }
 
 TEST(ChartGrid, ColumnChoice) {
-  struct Case { int32_t fitted, need, n, current, expected; };
+  struct Case {
+    int32_t fitted, need, n, current, expected;
+  };
   const Case cases[] = {
-      {23, 20, 100, 23, 20},  // first divisor from the top, down to need
-      {23, 23, 600, 23, 23},  // range of one: fewest empty places is 23 itself
-      {23, 23, 507, 23, 23},
-      {23, 1, 10, 23, 10},    // fewer patches than columns: one row
-      {20, 10, 97, 20, 14},   // no divisor down to 10: 14 leaves 1 empty place
-      {10, 11, 50, 7, 7},     // need above the fitted columns: the count stays
-      {12, 1, 35, 12, 7},     // 7 divides 35 and lies within half of 12
-      {16, 1, 35, 16, 12},    // 7 lies below half of 16: 12 leaves 1 empty, as 9 does later
+      {23, 20, 100, 23, 20},                       // first divisor from the top, down to need
+      {23, 23, 600, 23, 23},                       // range of one: fewest empty places is 23 itself
+      {23, 23, 507, 23, 23}, {23, 1, 10, 23, 10},  // fewer patches than columns: one row
+      {20, 10, 97, 20, 14},                        // no divisor down to 10: 14 leaves 1 empty place
+      {10, 11, 50, 7, 7},                          // need above the fitted columns: the count stays
+      {12, 1, 35, 12, 7},                          // 7 divides 35 and lies within half of 12
+      {16, 1, 35, 16, 12},                         // 7 lies below half of 16: 12 leaves 1 empty, as 9 does later
   };
   for (const auto& c : cases)
     EXPECT_EQ(chooseColumns(c.fitted, c.need, c.n, c.current), c.expected) << c.fitted << " " << c.n;
 }
 
 TEST(ChartGrid, ColumnChoiceWithEarlyStop) {
-  struct Case { int32_t fitted, need, n, current, expected; };
+  struct Case {
+    int32_t fitted, need, n, current, expected;
+  };
   const Case cases[] = {
       {15, 3, 50, 15, 13},    // stops at 13: 11 left in the last row, more than 13 - 4
       {15, 5, 100, 15, 15},   // 100 mod 15 = 10 > 15 - 7

@@ -77,10 +77,14 @@ TEST(ChartInitCommon, EmptyReferencePathChangesNothingThenTheSameRecordInitialis
 }
 
 TEST(ChartInitCommon, FillsUpWithWhiteByInstrumentId) {
-  struct Case { int32_t id; int colors; int patchCount; };
+  struct Case {
+    int32_t id;
+    int colors;
+    int patchCount;
+  };
   const Case cases[] = {
-      {5, 3, 6},  {28, 3, 8},  {28, 7, 8}, {28, 9, 9}, {29, 5, 8}, {31, 1, 8}, {32, 6, 8}, {33, 7, 8},
-      {2, 5, 6},  {5, 6, 6},   {5, 40, 40}, {0, 3, 3}, {-4, 3, 3}, {0, 1, 1},
+      {5, 3, 6},  {28, 3, 8}, {28, 7, 8}, {28, 9, 9},  {29, 5, 8}, {31, 1, 8}, {32, 6, 8},
+      {33, 7, 8}, {2, 5, 6},  {5, 6, 6},  {5, 40, 40}, {0, 3, 3},  {-4, 3, 3}, {0, 1, 1},
   };
   TempFolder folder;
   for (const auto& c : cases) {
@@ -101,15 +105,18 @@ TEST(ChartInitCommon, FillsUpWithWhiteByInstrumentId) {
 TEST(ChartInitCommon, EveryWriterFillsUpAndLaysOutAlike) {
   TempFolder folder;
   const std::string cmyk = writeReference(folder, 3);
-  const std::string lab = folder.write(
-      "lab.it8", "NUMBER_OF_SETS 3\nBEGIN_DATA_FORMAT\nLAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n"
-                 "50 0 0\n60 10 10\n70 -10 5\nEND_DATA\n");
-  const std::string rgb = folder.write(
-      "rgb.it8", "NUMBER_OF_SETS 3\nBEGIN_DATA_FORMAT\nRGB_R RGB_G RGB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n"
-                 "1 2 3\n4 5 6\n7 8 9\nEND_DATA\n");
-  const std::string spot = folder.write(
-      "spot.it8", "NUMBER_OF_SETS 3\nBEGIN_DATA_FORMAT\nCMYK_C CMYK_M CMYK_Y CMYK_K 2CLR_1 2CLR_2\nEND_DATA_FORMAT\n"
-                  "BEGIN_DATA\n0 0 0 0 10 20\n0 0 0 0 30 40\n0 0 0 0 50 60\nEND_DATA\n");
+  const std::string lab =
+      folder.write("lab.it8",
+                   "NUMBER_OF_SETS 3\nBEGIN_DATA_FORMAT\nLAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n"
+                   "50 0 0\n60 10 10\n70 -10 5\nEND_DATA\n");
+  const std::string rgb =
+      folder.write("rgb.it8",
+                   "NUMBER_OF_SETS 3\nBEGIN_DATA_FORMAT\nRGB_R RGB_G RGB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n"
+                   "1 2 3\n4 5 6\n7 8 9\nEND_DATA\n");
+  const std::string spot =
+      folder.write("spot.it8",
+                   "NUMBER_OF_SETS 3\nBEGIN_DATA_FORMAT\nCMYK_C CMYK_M CMYK_Y CMYK_K 2CLR_1 2CLR_2\nEND_DATA_FORMAT\n"
+                   "BEGIN_DATA\n0 0 0 0 10 20\n0 0 0 0 30 40\n0 0 0 0 50 60\nEND_DATA\n");
   auto run = [&](auto instrument, const std::string& reference, int32_t mode) {
     ChartParams params = chartRecord(5, 210, 297, reference, 1, mode);
     instrument.initChartParams(params);
@@ -179,7 +186,8 @@ TEST(ChartInitCommon, KeywordsAreCopiedOnlyWhenTheFileGivesThem) {
 
   // A file without the keywords leaves every field as the last one set it;
   // -1 counts as not given; other values than 1 clear the flags.
-  params.refDataName = writeReference(folder, 20, {"RANDOMIZED_PATCHES 2", "ISIS_XL_FORMAT -1", "UV_CUT_MODE -1"}, "b.it8");
+  params.refDataName =
+      writeReference(folder, 20, {"RANDOMIZED_PATCHES 2", "ISIS_XL_FORMAT -1", "UV_CUT_MODE -1"}, "b.it8");
   scanner.zebraRulerMode = 9;
   scanner.initChartParams(params);
   EXPECT_FALSE(params.randomizedPatches);
@@ -193,7 +201,10 @@ TEST(ChartInitCommon, KeywordsAreCopiedOnlyWhenTheFileGivesThem) {
 }
 
 TEST(ChartInitCommon, SizesFollowTheQualityMode) {
-  struct Case { int32_t mode; double top, bottom, patchY, patchX, gapY, gapX; };
+  struct Case {
+    int32_t mode;
+    double top, bottom, patchY, patchX, gapY, gapX;
+  };
   // Dtp41: minimum (0.5, 38, 15, 30), standard (1, 40, 15, 40); patches
   // (13, 8) / (13, 10) / (13, 10); gaps (0, 1.5) / (0.1, 2) / (2, 2).
   const Case cases[] = {
@@ -237,15 +248,16 @@ TEST(ChartInitCommon, AnUnknownQualityModeKeepsMarginsAndSizesOnEntry) {
 }
 
 TEST(ChartInitCommon, PagesWithoutRoomAreRefusedAfterTheCountsAreSet) {
-  struct Case { double width, height; int code; };
+  struct Case {
+    double width, height;
+    int code;
+  };
   const Case cases[] = {
-      {12, 297, eInvalidPageSize},   // usable width exactly 0
-      {210, 20, eInvalidPageSize},   // usable height negative
-      {15, 297, eInvalidPageSize},   // room, but not for one 8 mm patch across
-      {210, 30, eInvalidPageSize},   // nor down
-      {0, 0, eInvalidPageSize},
-      {std::nan(""), 297, eInvalidPageSize},
-      {210, std::nan(""), eInvalidPageSize},
+      {12, 297, eInvalidPageSize},  // usable width exactly 0
+      {210, 20, eInvalidPageSize},  // usable height negative
+      {15, 297, eInvalidPageSize},  // room, but not for one 8 mm patch across
+      {210, 30, eInvalidPageSize},  // nor down
+      {0, 0, eInvalidPageSize},    {std::nan(""), 297, eInvalidPageSize}, {210, std::nan(""), eInvalidPageSize},
   };
   TempFolder folder;
   const std::string reference = writeReference(folder, 30);
@@ -263,7 +275,10 @@ TEST(ChartInitCommon, PagesWithoutRoomAreRefusedAfterTheCountsAreSet) {
 }
 
 TEST(ChartInitCommon, ZeroPatchAndGapInOneDirectionIsADivisionByZero) {
-  struct Case { double patchY, patchX, gapY, gapX; int code; };
+  struct Case {
+    double patchY, patchX, gapY, gapX;
+    int code;
+  };
   const Case cases[] = {
       {5, 0, 0, 0, eDivisionByZero},
       {0, 5, 0, 0, eDivisionByZero},
@@ -274,8 +289,8 @@ TEST(ChartInitCommon, ZeroPatchAndGapInOneDirectionIsADivisionByZero) {
   const std::string reference = writeReference(folder, 12);
   for (const auto& c : cases) {
     GridInstrument<WriteCMYK> grid;
-    grid.patch = makeSizes<PatchSizeInfo>(c.patchY, c.patchX, c.patchY, c.patchX, c.patchY, c.patchX, c.patchY,
-                                          c.patchX);
+    grid.patch =
+        makeSizes<PatchSizeInfo>(c.patchY, c.patchX, c.patchY, c.patchX, c.patchY, c.patchX, c.patchY, c.patchX);
     grid.gap = makeSizes<GapSizeInfo>(c.gapY, c.gapX, c.gapY, c.gapX, c.gapY, c.gapX, c.gapY, c.gapX);
     ChartParams params = chartRecord(5, 100, 100, reference);
     EXPECT_EQ(codeOf(grid, params), c.code) << c.patchY << " " << c.patchX << " " << c.gapY << " " << c.gapX;
@@ -290,8 +305,9 @@ TEST(ChartInitCommon, ReaderFailuresPassThroughWithTheRecordUntouched) {
   SpectroScan<WriteCMYK> scanner("SpectroScan");
   ChartParams params = chartRecord(5, 210, 297, folder.path("missing.it8"), 1);
   EXPECT_EQ(codeOf(scanner, params), eCannotOpenData);
-  params.refDataName = folder.write("rgb-only.it8", "NUMBER_OF_SETS 1\nBEGIN_DATA_FORMAT\nRGB_R RGB_G RGB_B\n"
-                                                    "END_DATA_FORMAT\nBEGIN_DATA\n1 2 3\nEND_DATA\n");
+  params.refDataName = folder.write("rgb-only.it8",
+                                    "NUMBER_OF_SETS 1\nBEGIN_DATA_FORMAT\nRGB_R RGB_G RGB_B\n"
+                                    "END_DATA_FORMAT\nBEGIN_DATA\n1 2 3\nEND_DATA\n");
   EXPECT_EQ(codeOf(scanner, params), eNoCMYKData);
   EXPECT_EQ(params.patchCount, 0);
   EXPECT_EQ(params.qualityMode, 1);
@@ -327,8 +343,8 @@ TEST(ChartInitCommon, PageGridWorkedExamples) {
                              std::to_string(c.pagesOnEntry) + " layouts on entry";
     ASSERT_EQ(params.pages.size(), c.pages.size()) << what;
     for (std::size_t p = 0; p < c.pages.size(); ++p)
-      expectPage(params.pages[p], c.pages[p].chartHeight, c.pages[p].chartWidth, c.pages[p].columns,
-                 c.pages[p].rows, what + ", page " + std::to_string(p));
+      expectPage(params.pages[p], c.pages[p].chartHeight, c.pages[p].chartWidth, c.pages[p].columns, c.pages[p].rows,
+                 what + ", page " + std::to_string(p));
     EXPECT_DOUBLE_EQ(params.patchSizeX, 8.0) << what;
     EXPECT_DOUBLE_EQ(params.patchSizeY, 8.0) << what;
     EXPECT_DOUBLE_EQ(params.gapSizeX, 0.5) << what;
@@ -352,7 +368,11 @@ TEST(ChartInitCommon, ASecondCallStartsFromTheLayoutsItLeft) {
 TEST(ChartInitCommon, ThreeThousandPatchCapForIds26And27Only) {
   TempFolder folder;
   const std::string reference = writeReference(folder, 4800);
-  struct Case { int32_t id; std::size_t pages; int rows; };
+  struct Case {
+    int32_t id;
+    std::size_t pages;
+    int rows;
+  };
   // 5 mm patches on 300 x 400 mm fit 60 x 80: ids 26 and 27 keep 50 rows.
   const Case cases[] = {{26, 2, 40}, {27, 2, 40}, {37, 1, 80}, {5, 1, 80}};
   for (const auto& c : cases) {

@@ -77,8 +77,9 @@ TEST(ChartInitPresets, WarmUpPageHasNoPreviewAndNoReferenceFile) {
     params.previewRequested = 1;
     params.writeReferenceFile = true;
     if (!reference.empty())
-      params.refDataName = folder.write("rgb.it8", "NUMBER_OF_SETS 2\nBEGIN_DATA_FORMAT\nRGB_R RGB_G RGB_B\n"
-                                                   "END_DATA_FORMAT\nBEGIN_DATA\n1 2 3\n4 5 6\nEND_DATA\n");
+      params.refDataName = folder.write("rgb.it8",
+                                        "NUMBER_OF_SETS 2\nBEGIN_DATA_FORMAT\nRGB_R RGB_G RGB_B\n"
+                                        "END_DATA_FORMAT\nBEGIN_DATA\n1 2 3\n4 5 6\nEND_DATA\n");
     page.initChartParams(params);
     EXPECT_EQ(params.previewRequested, 0);
     EXPECT_FALSE(params.writeReferenceFile);
@@ -180,16 +181,20 @@ ChartParams stripRecord(double patchX, double gapX, int columns, std::size_t pag
 }
 
 TEST(ChartInitDtp70, StripLengthAndCentredMargins) {
-  struct Case { double patchX, gapX; int columns; double length, margin; };
+  struct Case {
+    double patchX, gapX;
+    int columns;
+    double length, margin;
+  };
   const Case cases[] = {
-      {15, 2, 10, 227, 10.5},   // needs 221: no strip holds it
-      {8, 0, 5, 90, 17},        // needs 71
-      {15, 0, 3, 209, 67},      // needs exactly 90: the next strip
-      {2, 0, 89, 217, 17.5},    // needs exactly 209 (border 8 for narrow patches)
-      {6, 0, 31, 227, 14.5},    // needs exactly 217
-      {15, 2, 11, 227, 2},      // needs 238
-      {15, 2, 12, 227, -6.5},   // margins go negative
-      {6, 0, 12, 209, 62.5},    // border 8 on a 209 mm strip: 213 in all
+      {15, 2, 10, 227, 10.5},  // needs 221: no strip holds it
+      {8, 0, 5, 90, 17},       // needs 71
+      {15, 0, 3, 209, 67},     // needs exactly 90: the next strip
+      {2, 0, 89, 217, 17.5},   // needs exactly 209 (border 8 for narrow patches)
+      {6, 0, 31, 227, 14.5},   // needs exactly 217
+      {15, 2, 11, 227, 2},     // needs 238
+      {15, 2, 12, 227, -6.5},  // margins go negative
+      {6, 0, 12, 209, 62.5},   // border 8 on a 209 mm strip: 213 in all
   };
   for (const auto& c : cases) {
     Dtp70<WriteCMYK> strip("DTP70");
@@ -252,20 +257,17 @@ TEST(ChartInitDtp70, WholeStepGivesEveryPageAStripLength) {
 }
 
 TEST(ChartInitDtp20, PatchWidthSnapAndChartWidth) {
-  struct Case { double before, gapX; int columns; double after, width; bool changed; };
+  struct Case {
+    double before, gapX;
+    int columns;
+    double after, width;
+    bool changed;
+  };
   const Case cases[] = {
-      {8.0, 0.0, 25, 7.0, 285.0, true},
-      {11.3, 0.0, 15, 10.0, 266.0, true},
-      {10.0, 0.0, 15, 10.0, 100.0, false},
-      {10.0, 2.0, 40, 10.0, 100.0, false},
-      {6.0, 0.0, 10, 6.0, 195.0, true},
-      {12.7, 2.0, 12, 12.5, 305.0, true},
-      {13.5, 0.0, 5, 13.0, 196.0, true},
-      {12.9, 0.0, 5, 12.5, 195.0, true},
-      {6.6, 0.0, 20, 6.5, 239.0, true},
-      {6.5, 0.0, 20, 6.5, 100.0, false},
-      {7.0, 0.0, 20, 7.0, 100.0, false},
-      {12.5, 0.0, 20, 12.5, 100.0, false},
+      {8.0, 0.0, 25, 7.0, 285.0, true},    {11.3, 0.0, 15, 10.0, 266.0, true}, {10.0, 0.0, 15, 10.0, 100.0, false},
+      {10.0, 2.0, 40, 10.0, 100.0, false}, {6.0, 0.0, 10, 6.0, 195.0, true},   {12.7, 2.0, 12, 12.5, 305.0, true},
+      {13.5, 0.0, 5, 13.0, 196.0, true},   {12.9, 0.0, 5, 12.5, 195.0, true},  {6.6, 0.0, 20, 6.5, 239.0, true},
+      {6.5, 0.0, 20, 6.5, 100.0, false},   {7.0, 0.0, 20, 7.0, 100.0, false},  {12.5, 0.0, 20, 12.5, 100.0, false},
       {13.0, 0.0, 20, 13.0, 100.0, false},
   };
   for (const auto& c : cases) {

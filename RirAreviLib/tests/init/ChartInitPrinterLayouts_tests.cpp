@@ -49,7 +49,11 @@ void expectOnePage(const ChartParams& params, const OnePage& e, const std::strin
 // Ids 40 and 41 on a page 300 mm wide and 400 mm high: margins 0.4 / 5 /
 // 42 / 53.3, 15 mm patches without gaps, usable 347.6 x 231.7.
 TEST(ChartInitHpZ, OnePageExamples) {
-  struct Case { int colors; int patchCount; OnePage page; };
+  struct Case {
+    int colors;
+    int patchCount;
+    OnePage page;
+  };
   const Case cases[] = {
       {50, 50, {13, 4, 253.3, 102.4, 3, 15}},
       {5, 8, {8, 1, 178.3, 57.4, 1, 15}},
@@ -64,8 +68,8 @@ TEST(ChartInitHpZ, OnePageExamples) {
         HpZ<WriteCMYK> printer("HPZ");
         ChartParams params = chartRecord(id, 300, 400, reference, mode);
         printer.initChartParams(params);
-        const std::string what = std::to_string(c.colors) + " colours, id " + std::to_string(id) + ", mode " +
-                                 std::to_string(mode);
+        const std::string what =
+            std::to_string(c.colors) + " colours, id " + std::to_string(id) + ", mode " + std::to_string(mode);
         EXPECT_EQ(printer.colorCount, c.colors) << what;
         EXPECT_EQ(params.patchCount, c.patchCount) << what;
         expectOnePage(params, c.page, what);
@@ -126,9 +130,13 @@ TEST(ChartInitHpZ, EmptyReferencePathChangesNothing) {
 TEST(ChartInitHpZ, PagesWithoutRoomForAPatchGiveAnErrorCode) {
   TempFolder folder;
   const std::string reference = writeReference(folder, 10);
-  struct Case { double width, height; int code; };
-  const Case cases[] = {{83.2, 400, eInvalidPageSize}, {83.4, 400, 0},   {300, 67.3, eInvalidPageSize},
-                        {300, 67.5, 0},                {10, 10, eInvalidPageSize}, {0, 0, eInvalidPageSize},
+  struct Case {
+    double width, height;
+    int code;
+  };
+  const Case cases[] = {{83.2, 400, eInvalidPageSize}, {83.4, 400, 0},
+                        {300, 67.3, eInvalidPageSize}, {300, 67.5, 0},
+                        {10, 10, eInvalidPageSize},    {0, 0, eInvalidPageSize},
                         {-50, 400, eInvalidPageSize},  {std::nan(""), 400, eInvalidPageSize}};
   for (const auto& c : cases) {
     HpZ<WriteCMYK> printer("HPZ");
@@ -140,14 +148,16 @@ TEST(ChartInitHpZ, PagesWithoutRoomForAPatchGiveAnErrorCode) {
 // Id 46 on a page 210 mm wide and 297 mm high: margins 107 / 0 / 36 / 41.4,
 // 11 x 7.2 mm patches without gaps, usable 144 x 158.6.
 TEST(ChartInitCanon, OnePageExamples) {
-  struct Case { double width, height; int colors; int patchCount; OnePage page; };
+  struct Case {
+    double width, height;
+    int colors;
+    int patchCount;
+    OnePage page;
+  };
   const Case cases[] = {
-      {210, 297, 100, 100, {20, 5, 185.4, 198.0, 8, 22}},
-      {210, 297, 1, 8, {8, 1, 149.5, 154.0, 1, 22}},
-      {210, 297, 23, 23, {12, 2, 149.5, 165.0, 2, 22}},
-      {210, 297, 88, 88, {22, 4, 199.8, 187.0, 7, 22}},
-      {210, 297, 200, 200, {20, 10, 185.4, 253.0, 16, 22}},
-      {297, 420, 250, 250, {32, 8, 271.8, 231.0, 11, 34}},
+      {210, 297, 100, 100, {20, 5, 185.4, 198.0, 8, 22}},   {210, 297, 1, 8, {8, 1, 149.5, 154.0, 1, 22}},
+      {210, 297, 23, 23, {12, 2, 149.5, 165.0, 2, 22}},     {210, 297, 88, 88, {22, 4, 199.8, 187.0, 7, 22}},
+      {210, 297, 200, 200, {20, 10, 185.4, 253.0, 16, 22}}, {297, 420, 250, 250, {32, 8, 271.8, 231.0, 11, 34}},
       {210, 600, 500, 500, {22, 23, 199.8, 396.0, 16, 22}},
   };
   TempFolder folder;
@@ -155,8 +165,8 @@ TEST(ChartInitCanon, OnePageExamples) {
     Canon<WriteCMYK> printer("Canon");
     ChartParams params = chartRecord(46, c.width, c.height, writeReference(folder, c.colors), 2);
     printer.initChartParams(params);
-    const std::string what = std::to_string(c.colors) + " colours on " + std::to_string(c.width) + " x " +
-                             std::to_string(c.height);
+    const std::string what =
+        std::to_string(c.colors) + " colours on " + std::to_string(c.width) + " x " + std::to_string(c.height);
     EXPECT_EQ(printer.colorCount, c.colors) << what;
     EXPECT_EQ(params.patchCount, c.patchCount) << what;
     expectOnePage(params, c.page, what);
@@ -202,9 +212,13 @@ TEST(ChartInitCanon, PagesWithoutRoomForAPatchGiveAnErrorCode) {
   TempFolder folder;
   const std::string reference = writeReference(folder, 10);
   // Width: 10 + 41.4 + 7.2 = 58.6 mm holds one column; height: 10 + 143 + 11.
-  struct Case { double width, height; int code; };
-  const Case cases[] = {{58.5, 297, eInvalidPageSize}, {58.7, 297, 0}, {210, 163.9, eInvalidPageSize},
-                        {210, 164.1, 0},                {0, 0, eInvalidPageSize}, {std::nan(""), 297, eInvalidPageSize}};
+  struct Case {
+    double width, height;
+    int code;
+  };
+  const Case cases[] = {{58.5, 297, eInvalidPageSize},  {58.7, 297, 0},
+                        {210, 163.9, eInvalidPageSize}, {210, 164.1, 0},
+                        {0, 0, eInvalidPageSize},       {std::nan(""), 297, eInvalidPageSize}};
   for (const auto& c : cases) {
     Canon<WriteCMYK> printer("Canon");
     ChartParams params = chartRecord(46, c.width, c.height, reference);
@@ -246,7 +260,8 @@ void runStripCase(const StripCase& c, const std::string& reference, int32_t colo
   EXPECT_EQ(printer.maxColumns, c.maxPerStrip) << what;
   EXPECT_EQ(printer.rowLengths, c.sections) << what;
   ASSERT_EQ(printer.rowPositions.size(), c.positions.size()) << what;
-  for (std::size_t i = 0; i < c.positions.size(); ++i) EXPECT_NEAR(printer.rowPositions[i], c.positions[i], 1e-9) << what;
+  for (std::size_t i = 0; i < c.positions.size(); ++i)
+    EXPECT_NEAR(printer.rowPositions[i], c.positions[i], 1e-9) << what;
   EXPECT_EQ(printer.rowCount, static_cast<int32_t>(c.sections.size())) << what;
   ASSERT_EQ(params.pages.size(), 1u) << what;
   EXPECT_EQ(params.pages[0].columns, c.columns) << what;
@@ -316,9 +331,12 @@ TEST(ChartInitEpson, LabChartsGoWithoutTheSpaceAboveAndBelowTheStrips) {
 }
 
 TEST(ChartInitEpson, StripLimitCodes) {
-  struct Case { int32_t code; int epson, ils30; };
-  const Case cases[] = {{144, 55, 61}, {3202, 55, 61}, {145, 122, 129}, {3205, 122, 129},
-                        {3206, 50, 50}, {3208, 50, 50}, {148, 50, 50},    {149, 50, 50}, {-1, 50, 50}};
+  struct Case {
+    int32_t code;
+    int epson, ils30;
+  };
+  const Case cases[] = {{144, 55, 61},  {3202, 55, 61}, {145, 122, 129}, {3205, 122, 129}, {3206, 50, 50},
+                        {3208, 50, 50}, {148, 50, 50},  {149, 50, 50},   {-1, 50, 50}};
   TempFolder folder;
   const std::string reference = writeReference(folder, 20);
   for (const auto& c : cases) {
@@ -359,13 +377,18 @@ TEST(ChartInitEpson, ASecondRunDescribesOnlyItsOwnStrip) {
 
 TEST(ChartInitEpson, TooManyPatchesOrTooSmallAPageGiveAnErrorCode) {
   TempFolder folder;
-  struct Case { bool ils30; double width, height; int colors; int code; };
+  struct Case {
+    bool ils30;
+    double width, height;
+    int colors;
+    int code;
+  };
   const Case cases[] = {
       {false, 420, 594, 2000, eInvalidPageSize},
       {false, 87.1, 594, 10, eInvalidPageSize},  // no patch in a strip
       {false, 87.3, 594, 10, eInvalidPageSize},  // one per strip, but the usable width holds none
       {true, 80.1, 594, 10, eInvalidPageSize},
-      {false, 420, 80, 10, eInvalidPageSize},    // usable height below one strip
+      {false, 420, 80, 10, eInvalidPageSize},  // usable height below one strip
       {false, 0, 0, 10, eInvalidPageSize},
       {true, -420, 594, 10, eInvalidPageSize},
       {false, std::nan(""), 594, 10, eInvalidPageSize},

@@ -59,7 +59,13 @@ ChartIdSources sources(const Folder& folder, int32_t (*host)(uint32_t&), uint32_
 }
 
 TEST(ChartIdCounter, IdentifiersFromAddressAndCounter) {
-  struct Case { std::string before; int32_t (*host)(uint32_t&); uint32_t random; std::string id; std::string after; };
+  struct Case {
+    std::string before;
+    int32_t (*host)(uint32_t&);
+    uint32_t random;
+    std::string id;
+    std::string after;
+  };
   const Case cases[] = {
       {"\x04", address192_168_1_10, 0, "A01A8C0005", "\x05"},
       {"\x04", address10_0_0_1, 0, "100000A005", "\x05"},
@@ -193,14 +199,18 @@ TEST(ChartIdCounter, InstrumentKeepsEveryIdentifier) {
   EXPECT_EQ(params.chartId, "A01A8C0006");
   EXPECT_EQ(isis.chartIds, (std::vector<std::string>{"A01A8C0005", "A01A8C0006"}));
   setChartIdHostAddressSource(nullptr);
-  if (old) ::setenv("ZQ_TMP", saved.c_str(), 1);
-  else ::unsetenv("ZQ_TMP");
+  if (old)
+    ::setenv("ZQ_TMP", saved.c_str(), 1);
+  else
+    ::unsetenv("ZQ_TMP");
 }
 
 TEST(ChartIdCounter, RealHostAddressIsNotLoopback) {
   uint32_t address = 0x12345678;
-  if (getLocalHostAddress(address) == 0) EXPECT_NE(address & 0xFF, 127u);
-  else EXPECT_EQ(address, 0x12345678u);
+  if (getLocalHostAddress(address) == 0)
+    EXPECT_NE(address & 0xFF, 127u);
+  else
+    EXPECT_EQ(address, 0x12345678u);
 }
 
 }  // namespace

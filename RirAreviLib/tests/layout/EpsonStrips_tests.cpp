@@ -12,12 +12,16 @@
 namespace {
 
 TEST(EpsonStrips, PatchesPerStrip) {
-  struct Case { bool ils30; double length; int32_t limit; int32_t patches; };
+  struct Case {
+    bool ils30;
+    double length;
+    int32_t limit;
+    int32_t patches;
+  };
   const Case cases[] = {
-      {false, 300, 50, 31},  {false, 437.2, 50, 50}, {false, 500, 50, 50},  {false, 1000, 200, 121},
-      {true, 300, 50, 32},   {true, 1000, 50, 50},   {true, 1000, 200, 129}, {false, 100, 50, 2},
-      {false, 150, 50, 9},   {true, 100, 50, 3},     {true, 150, 50, 10},    {false, 50, 50, 0},
-      {true, 10, 50, 0},     {false, -1e9, 50, 0},   {true, 60, 200, 0},
+      {false, 300, 50, 31}, {false, 437.2, 50, 50}, {false, 500, 50, 50}, {false, 1000, 200, 121}, {true, 300, 50, 32},
+      {true, 1000, 50, 50}, {true, 1000, 200, 129}, {false, 100, 50, 2},  {false, 150, 50, 9},     {true, 100, 50, 3},
+      {true, 150, 50, 10},  {false, 50, 50, 0},     {true, 10, 50, 0},    {false, -1e9, 50, 0},    {true, 60, 200, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(epson_strips::countPatchesPerStrip(c.length, c.limit, c.ils30), c.patches)
@@ -29,12 +33,15 @@ TEST(EpsonStrips, PatchesPerStrip) {
   EXPECT_EQ(ils.countPatchesPerStrip(300, ils.maxColumns), 32);
   // Lengths beyond the integer range are refused, not converted.
   EXPECT_THROW(epson_strips::countPatchesPerStrip(1e300, 50, false), eColorCtrlErrors);
-  EXPECT_THROW(epson_strips::countPatchesPerStrip(std::numeric_limits<double>::infinity(), 50, true),
-               eColorCtrlErrors);
+  EXPECT_THROW(epson_strips::countPatchesPerStrip(std::numeric_limits<double>::infinity(), 50, true), eColorCtrlErrors);
 }
 
 TEST(EpsonStrips, PrinterTypes) {
-  struct Case { int32_t type; int32_t epson; int32_t ils30; };
+  struct Case {
+    int32_t type;
+    int32_t epson;
+    int32_t ils30;
+  };
   const Case cases[] = {{144, 55, 61},  {3202, 55, 61}, {145, 122, 129}, {3205, 122, 129},
                         {3206, 50, 50}, {148, 50, 50},  {149, 50, 50},   {-1, 50, 50}};
   for (const auto& c : cases) {
@@ -53,10 +60,14 @@ TEST(EpsonStrips, PrinterTypes) {
 }
 
 TEST(EpsonStrips, Blocks) {
-  struct Case { bool ils30; int32_t n; std::vector<int32_t> blocks; };
+  struct Case {
+    bool ils30;
+    int32_t n;
+    std::vector<int32_t> blocks;
+  };
   const Case cases[] = {
-      {false, 30, {30}},         {false, 100, {50, 50}},   {false, 123, {23, 50, 50}}, {false, 52, {8, 44}},
-      {false, 103, {8, 45, 50}}, {false, 50, {50}},        {true, 80, {8, 72}},        {true, 150, {75, 75}},
+      {false, 30, {30}},         {false, 100, {50, 50}}, {false, 123, {23, 50, 50}}, {false, 52, {8, 44}},
+      {false, 103, {8, 45, 50}}, {false, 50, {50}},      {true, 80, {8, 72}},        {true, 150, {75, 75}},
       {true, 151, {8, 68, 75}},  {true, 75, {75}},
   };
   for (const auto& c : cases) {

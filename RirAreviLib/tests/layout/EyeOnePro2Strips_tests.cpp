@@ -55,17 +55,53 @@ TEST(EyeOnePro2Strips, NumberPlacementOfTheWorkedExample) {
   } cases[] = {
       {example(), 50, 40, 250},
       {example(true), 30, 40, 280},
-      {[] { auto f = example(); f.orientation = 3; return f; }(), 15, 26, 24},
+      {[] {
+         auto f = example();
+         f.orientation = 3;
+         return f;
+       }(),
+       15, 26, 24},
       // Narrow chart: half of (1300 - 1200) is not above 200, so E = 150.
-      {[] { auto f = example(); f.chartWidth = f.pageWidth = 1300; return f; }(), 100, 40, 250},
+      {[] {
+         auto f = example();
+         f.chartWidth = f.pageWidth = 1300;
+         return f;
+       }(),
+       100, 40, 250},
       // Number would fall left of the page (negative: too large unsigned).
-      {[] { auto f = example(); f.marginLeft = 100; return f; }(), 10, 40, 210},
+      {[] {
+         auto f = example();
+         f.marginLeft = 100;
+         return f;
+       }(),
+       10, 40, 210},
       // Above 500.
-      {[] { auto f = example(); f.marginLeft = 800; return f; }(), 10, 40, 210},
+      {[] {
+         auto f = example();
+         f.marginLeft = 800;
+         return f;
+       }(),
+       10, 40, 210},
       // Full page: the number moves left by half the page's extra width.
-      {[] { auto f = example(); f.pageWidth = 2500; return f; }(), 10, 40, 210},
-      {[] { auto f = example(); f.pageWidth = 2200; return f; }(), 0 + 10, 40, 210},
-      {[] { auto f = example(); f.marginLeft = 350; f.pageWidth = 2200; return f; }(), 100, 40, 300},
+      {[] {
+         auto f = example();
+         f.pageWidth = 2500;
+         return f;
+       }(),
+       10, 40, 210},
+      {[] {
+         auto f = example();
+         f.pageWidth = 2200;
+         return f;
+       }(),
+       0 + 10, 40, 210},
+      {[] {
+         auto f = example();
+         f.marginLeft = 350;
+         f.pageWidth = 2200;
+         return f;
+       }(),
+       100, 40, 300},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const StripNumberPlacement p = placeStripNumber(cases[i].form, 10);

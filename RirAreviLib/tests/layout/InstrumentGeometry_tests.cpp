@@ -171,18 +171,14 @@ struct FrameCase {
 
 TEST(InstrumentGeometry, FrameWidths) {
   const FrameCase cases[] = {
-      {"Canon", 0, 0, {0, 0, 0, 0}},        {"Dtp41", 0, 0, {0, 0, 0, 0}},
-      {"Dtp45", 12, 2, {0, 0, 0, 0}},       {"Epson", 0, 0, {0, 0, 0, 0}},
-      {"EpsonILS30", 0, 0, {0, 0, 0, 0}},   {"HpZ", 0, 0, {0, 0, 0, 0}},
-      {"Io", 0, 0, {0, 0, 0, 0}},           {"SpectroPad", 0, 0, {0, 0, 0, 0}},
-      {"SpectroScan", 0, 0, {0, 0, 0, 0}},  {"SpyderPrint", 0, 0, {0, 0, 0, 0}},
-      {"EyeOne", 0, 0, {0, 10, 0, 10}},     {"EyeOneRev1", 0, 0, {0, 10, 0, 10}},
-      {"EyeOne", 12, 0, {0, 12, 0, 12}},    {"EyeOneRev1", 6, 0, {0, 10, 0, 10}},
-      {"EyeOnePro2", 0, 0, {0, 10, 0, 10}}, {"Dtp70", 0, 0, {0, 8, 0, 8}},
-      {"EyeOneV", 0, 0, {0, 17, 0, 17}},    {"EyeOneV", 20, 1, {0, 22, 0, 22}},
-      {"KM_FDx", 0, 0, {0, 12.6, 0, 12.6}}, {"WarmUpPage", 0, 0, {0, 10, 0, 10}},
-      {"ICColor", 0, 0, {6.5, 0, 8.5, 0}},  {"ISis", 0, 0, {12, 10, 0, 10}},
-      {"SpectroLFP_R", 0, 0, {6, 6, 0, 0}}, {"Dtp20", 0, 0, {10.1, 30, 0, 0}},
+      {"Canon", 0, 0, {0, 0, 0, 0}},        {"Dtp41", 0, 0, {0, 0, 0, 0}},        {"Dtp45", 12, 2, {0, 0, 0, 0}},
+      {"Epson", 0, 0, {0, 0, 0, 0}},        {"EpsonILS30", 0, 0, {0, 0, 0, 0}},   {"HpZ", 0, 0, {0, 0, 0, 0}},
+      {"Io", 0, 0, {0, 0, 0, 0}},           {"SpectroPad", 0, 0, {0, 0, 0, 0}},   {"SpectroScan", 0, 0, {0, 0, 0, 0}},
+      {"SpyderPrint", 0, 0, {0, 0, 0, 0}},  {"EyeOne", 0, 0, {0, 10, 0, 10}},     {"EyeOneRev1", 0, 0, {0, 10, 0, 10}},
+      {"EyeOne", 12, 0, {0, 12, 0, 12}},    {"EyeOneRev1", 6, 0, {0, 10, 0, 10}}, {"EyeOnePro2", 0, 0, {0, 10, 0, 10}},
+      {"Dtp70", 0, 0, {0, 8, 0, 8}},        {"EyeOneV", 0, 0, {0, 17, 0, 17}},    {"EyeOneV", 20, 1, {0, 22, 0, 22}},
+      {"KM_FDx", 0, 0, {0, 12.6, 0, 12.6}}, {"WarmUpPage", 0, 0, {0, 10, 0, 10}}, {"ICColor", 0, 0, {6.5, 0, 8.5, 0}},
+      {"ISis", 0, 0, {12, 10, 0, 10}},      {"SpectroLFP_R", 0, 0, {6, 6, 0, 0}}, {"Dtp20", 0, 0, {10.1, 30, 0, 0}},
       {"Dtp20", 12, 2, {10.1, 50, 0, 14}},
   };
   for (const auto& c : cases) {
@@ -317,8 +313,8 @@ TEST(InstrumentGeometry, PageSizeRanges) {
     params.isisXlFormat = c.isisXl;
     params.patchCount = c.patchCount;
     const PageSizeInfo info = inst->getPageSizeInfo(params);
-    const std::string what = std::string(c.cls) + " page " + std::to_string(c.pageHeight) + "x" +
-                             std::to_string(c.pageWidth);
+    const std::string what =
+        std::string(c.cls) + " page " + std::to_string(c.pageHeight) + "x" + std::to_string(c.pageWidth);
     expectEight(info.v, {c.range[0], c.range[1], c.range[2], c.range[3], c.range[2], c.range[3], 0, 0}, what);
   }
 }
@@ -384,7 +380,13 @@ TEST(InstrumentGeometry, EpsonPageRangeStoresTheStripCount) {
 }
 
 TEST(InstrumentGeometry, UsableArea) {
-  struct Case { const char* cls; int32_t id; double pageH, pageW; Four margins; double height, width; };
+  struct Case {
+    const char* cls;
+    int32_t id;
+    double pageH, pageW;
+    Four margins;
+    double height, width;
+  };
   const Case cases[] = {
       // 10 mm come off the page for the inline instruments before the limit.
       {"HpZ", 40, 300, 500, {1, 2, 3, 4}, 290 - 4, 490 - 6},

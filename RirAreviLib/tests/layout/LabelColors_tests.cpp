@@ -57,17 +57,20 @@ TEST(LabelColors, EstimatesOfThePaperAndInks) {
 }
 
 TEST(LabelColors, ChoiceOneTwoAndThree) {
-  struct Case { CMYKColor a, b; bool one, two, three; };
+  struct Case {
+    CMYKColor a, b;
+    bool one, two, three;
+  };
   const Case cases[] = {
-      {kWhite, kWhite, true, true, true},     {kYellow, kWhite, true, true, false},
-      {kYellow, kYellow, true, true, false},  {kWhite, kBlack, false, true, false},
-      {kCyan, kWhite, false, true, false},    {kCyan40, kWhite, true, true, true},
+      {kWhite, kWhite, true, true, true},         {kYellow, kWhite, true, true, false},
+      {kYellow, kYellow, true, true, false},      {kWhite, kBlack, false, true, false},
+      {kCyan, kWhite, false, true, false},        {kCyan40, kWhite, true, true, true},
       {kBlack128, kBlack128, false, true, false}, {kBlack, kBlack, false, false, false},
       {kCyan, kCyan, false, false, false},
   };
   for (const auto& c : cases) {
-    const std::string what = std::to_string(c.a.C) + "/" + std::to_string(c.a.Y) + "/" + std::to_string(c.a.K) +
-                             " + " + std::to_string(c.b.C) + "/" + std::to_string(c.b.Y) + "/" + std::to_string(c.b.K);
+    const std::string what = std::to_string(c.a.C) + "/" + std::to_string(c.a.Y) + "/" + std::to_string(c.a.K) + " + " +
+                             std::to_string(c.b.C) + "/" + std::to_string(c.b.Y) + "/" + std::to_string(c.b.K);
     const CMYKColor one = chooseLabelColor1<WriteCMYK>(c.a, c.b);
     const CMYKColor two = chooseLabelColor2<WriteCMYK>(c.a, c.b);
     const CMYKColor three = chooseLabelColor3<WriteCMYK>(c.a, c.b);
@@ -112,7 +115,8 @@ TEST(LabelColors, ColoursBeyondTheEndsOfARow) {
   KM_FDx<WriteCMYK> km("");
   SpyderPrint<WriteCMYK> spyder("");
   EyeOneV<WriteCMYK> eyeOneV("");
-  for (MeasureInstrument<WriteCMYK>* inst : std::initializer_list<MeasureInstrument<WriteCMYK>*>{&pro2, &km, &spyder, &eyeOneV}) {
+  for (MeasureInstrument<WriteCMYK>* inst :
+       std::initializer_list<MeasureInstrument<WriteCMYK>*>{&pro2, &km, &spyder, &eyeOneV}) {
     EXPECT_EQ(inst->stripStartColor(5, 3), kBlack);
     EXPECT_EQ(inst->stripEndColor(5, 3), kYellow);
   }

@@ -10,9 +10,17 @@
 namespace {
 
 TEST(LayoutHelpers, OctalDigits) {
-  const std::pair<int32_t, int32_t> cases[] = {{0, 0},     {7, 7},     {8, 10},         {9, 11},
-                                               {63, 77},   {64, 100},  {511, 777},      {4095, 7777},
-                                               {-1, -1},   {0777777777, 777777777},     {01000000000, 1000000000},
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0},
+                                               {7, 7},
+                                               {8, 10},
+                                               {9, 11},
+                                               {63, 77},
+                                               {64, 100},
+                                               {511, 777},
+                                               {4095, 7777},
+                                               {-1, -1},
+                                               {0777777777, 777777777},
+                                               {01000000000, 1000000000},
                                                {03000000000, -1}};
   for (auto [n, digits] : cases) EXPECT_EQ(octalDigits(n), digits) << n;
   // The last octal digit and, below 64, the first.
@@ -24,7 +32,10 @@ TEST(LayoutHelpers, OctalDigits) {
 
 TEST(LayoutHelpers, WindingAngle) {
   const Polygone<WriteCMYK> square({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, CMYKColor());
-  struct Case { ChartPoint at; double angle; };
+  struct Case {
+    ChartPoint at;
+    double angle;
+  };
   const Case cases[] = {{{5, 5}, 360}, {{20, 5}, 106.2602047}, {{10, 5}, 360}, {{0, 0}, 180}};
   for (const auto& c : cases) EXPECT_NEAR(square.turningAngleSum(c.at), c.angle, 1e-6) << c.at.x << "," << c.at.y;
   const Polygone<WriteCMYK> single({{3, 3}}, CMYKColor());

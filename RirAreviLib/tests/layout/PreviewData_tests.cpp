@@ -42,7 +42,12 @@ std::string reference(const TempFolder& folder, int n) {
 int cyanOf(int percent) { return static_cast<int>(percent * 255 / 100.0 + 0.5); }
 
 TEST(PreviewData, PadsToRowsOrPagesAndSlicesTheRequestedPage) {
-  struct Case { int colors; bool wholePages; int page; std::vector<int> cyanPercents; };
+  struct Case {
+    int colors;
+    bool wholePages;
+    int page;
+    std::vector<int> cyanPercents;
+  };
   const Case cases[] = {
       {10, false, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0}},
       {10, true, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0}},
@@ -73,9 +78,10 @@ TEST(PreviewData, ShorterLastPageAndReordering) {
   TempFolder folder;
   RecordingLayout<WriteRGB> rgbLayout("");
   ChartParams params;
-  params.refDataName = folder.write(
-      "rgb.it8", "NUMBER_OF_SETS 5\nBEGIN_DATA_FORMAT\nRGB_R RGB_G RGB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n"
-                 "1 0 0\n2 0 0\n3 0 0\n4 0 0\n5 0 0\nEND_DATA\n");
+  params.refDataName =
+      folder.write("rgb.it8",
+                   "NUMBER_OF_SETS 5\nBEGIN_DATA_FORMAT\nRGB_R RGB_G RGB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n"
+                   "1 0 0\n2 0 0\n3 0 0\n4 0 0\n5 0 0\nEND_DATA\n");
   params.pages = {{0, 0, 2, 2}, {0, 0, 2, 1}};
   rgbLayout.getPreviewData(params, 1);
   ASSERT_EQ(rgbLayout.pages.size(), 1u);

@@ -14,8 +14,8 @@ using namespace page_checks;
 namespace {
 
 using Cmyk = std::array<int, 4>;
-const Cmyk kWhite{0, 0, 0, 0}, kYellow{0, 0, 255, 0}, kMagenta{0, 255, 0, 0}, kRed{0, 255, 255, 0},
-    kCyan{255, 0, 0, 0}, kBlue{224, 196, 0, 0}, kBlack{0, 0, 0, 255}, kGrey{127, 127, 127, 0};
+const Cmyk kWhite{0, 0, 0, 0}, kYellow{0, 0, 255, 0}, kMagenta{0, 255, 0, 0}, kRed{0, 255, 255, 0}, kCyan{255, 0, 0, 0},
+    kBlue{224, 196, 0, 0}, kBlack{0, 0, 0, 255}, kGrey{127, 127, 127, 0};
 
 Cmyk cmykOf(const DrawnRect& r) {
   return {byteOf(r.block.v[0]), byteOf(r.block.v[1]), byteOf(r.block.v[2]), byteOf(r.block.v[3])};
@@ -150,8 +150,9 @@ TEST(Dtp20Page, PatchWidthAndGapHaveTheirCodes) {
     double width, gap;
     Cmyk widthCode, gapCode;
   };
-  for (const Case c : {Case{6.5, 0, kWhite, kWhite}, Case{7.0, 0.5, kYellow, kYellow}, Case{10.0, 2.0, kCyan, kCyan},
-                       Case{12.5, 3.5, kBlue, kBlack}, Case{13.0, 1.0, kBlack, kMagenta}, Case{11.0, 0, kWhite, kWhite}}) {
+  for (const Case c :
+       {Case{6.5, 0, kWhite, kWhite}, Case{7.0, 0.5, kYellow, kYellow}, Case{10.0, 2.0, kCyan, kCyan},
+        Case{12.5, 3.5, kBlue, kBlack}, Case{13.0, 1.0, kBlack, kMagenta}, Case{11.0, 0, kWhite, kWhite}}) {
     ScopedPageTables tables;
     Dtp20<WriteCMYK> d("DTP20");
     ChartParams p = dtp20Chart();
@@ -226,11 +227,11 @@ TEST(Dtp20Page, ValuesTheCodesCannotCarryAreRefusedBeforeAnyOutput) {
     bool refused;
   };
   const Case cases[] = {
-      {"64 rows", 64, 1, 64, 0, false},        {"65 rows", 65, 1, 65, 0, true},
-      {"63 columns", 1, 63, 63, 0, false},     {"64 columns", 1, 64, 64, 0, true},
-      {"4095 patches", 1, 3, 4095, 0, false},  {"4096 patches", 1, 3, 4096, 0, true},
-      {"negative count", 1, 3, -1, 0, true},   {"gap 3.9 mm", 1, 3, 3, 3.9, false},
-      {"gap 4 mm", 1, 3, 3, 4.0, true},        {"negative gap", 1, 3, 3, -0.5, true},
+      {"64 rows", 64, 1, 64, 0, false},       {"65 rows", 65, 1, 65, 0, true},
+      {"63 columns", 1, 63, 63, 0, false},    {"64 columns", 1, 64, 64, 0, true},
+      {"4095 patches", 1, 3, 4095, 0, false}, {"4096 patches", 1, 3, 4096, 0, true},
+      {"negative count", 1, 3, -1, 0, true},  {"gap 3.9 mm", 1, 3, 3, 3.9, false},
+      {"gap 4 mm", 1, 3, 3, 4.0, true},       {"negative gap", 1, 3, 3, -0.5, true},
   };
   for (const Case& c : cases) {
     ScopedPageTables tables;
@@ -271,12 +272,14 @@ TEST(Dtp20Page, RowCodesAcrossPagesCarryTheLowOctalDigits) {
     if (r.y > 20 && r.w == 10 && !isIndexed(r.block)) codes.push_back(r);
   ASSERT_EQ(codes.size(), 240u);
   // Low digit first, then high digit, for row numbers from 1.
-  const struct { int row; Cmyk low, high; } rows[] = {
-      {63, kBlack, kBlack},  // octal 77
-      {64, kWhite, kWhite},  // 64 = octal 100: 00
-      {65, kYellow, kWhite},
-      {100, kCyan, kCyan},   // octal 144: 44
-      {120, kWhite, kBlack}, // octal 170: 70
+  const struct {
+    int row;
+    Cmyk low, high;
+  } rows[] = {
+      {63, kBlack, kBlack},                        // octal 77
+      {64, kWhite, kWhite},                        // 64 = octal 100: 00
+      {65, kYellow, kWhite}, {100, kCyan, kCyan},  // octal 144: 44
+      {120, kWhite, kBlack},                       // octal 170: 70
   };
   for (const auto& r : rows) {
     EXPECT_EQ(cmykOf(codes[std::size_t(2 * (r.row - 1))]), r.low) << "row " << r.row;

@@ -260,9 +260,9 @@ void expectSameGeometryForEveryWriter() {
   EXPECT_EQ((epsonGeometry<WriteCMYKO, L<WriteCMYKO>>(std::vector<CMYKOColor>(20, CMYKOColor(1, 2, 3, 4, 5)), bpp)),
             reference);
   EXPECT_EQ(bpp, 40);
-  EXPECT_EQ((epsonGeometry<WriteCMYKOG, L<WriteCMYKOG>>(std::vector<CMYKOGColor>(20, CMYKOGColor(1, 2, 3, 4, 5, 6)),
-                                                       bpp)),
-            reference);
+  EXPECT_EQ(
+      (epsonGeometry<WriteCMYKOG, L<WriteCMYKOG>>(std::vector<CMYKOGColor>(20, CMYKOGColor(1, 2, 3, 4, 5, 6)), bpp)),
+      reference);
   EXPECT_EQ(bpp, 48);
   EXPECT_EQ((epsonGeometry<WriteCMYKRGB, L<WriteCMYKRGB>>(
                 std::vector<CMYKRGBColor>(20, CMYKRGBColor(1, 2, 3, 4, 5, 6, 7)), bpp)),

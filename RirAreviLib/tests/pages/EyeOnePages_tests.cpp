@@ -13,7 +13,9 @@
 
 namespace {
 // Patch colours that no fixed colour shares: C 0, M and Y counting.
-CMYKColor patchColour(int i) { return CMYKColor(0, static_cast<uint8_t>(1 + i % 200), static_cast<uint8_t>(i / 200), 0); }
+CMYKColor patchColour(int i) {
+  return CMYKColor(0, static_cast<uint8_t>(1 + i % 200), static_cast<uint8_t>(i / 200), 0);
+}
 
 std::vector<CMYKColor> patchColours(int n) {
   std::vector<CMYKColor> c;
@@ -296,8 +298,10 @@ TEST(EyeOnePro2Page, ZebraFormHasNoBorderPatches) {
     int flagged = 0;
     for (const Rect& r : pages[0]) {
       flagged += r.flag;
-      if (r.flag) EXPECT_EQ(r.w, 100);
-      else EXPECT_EQ(r.w, 10);
+      if (r.flag)
+        EXPECT_EQ(r.w, 100);
+      else
+        EXPECT_EQ(r.w, 10);
     }
     EXPECT_EQ(flagged, 20) << low;
     // The first patch: standard form at 270, low resolution at 290.

@@ -113,8 +113,8 @@ TEST(EyeOneVPage, SeparatorsPartLightNeighboursWithBlackAndDarkWithWhite) {
   ScopedPageTables tables;
   ChartParams params = oneRow(15.0, 6.0, 1.0, 3);
   params.pages = {{60.0, 200.0, 3, 2}};
-  const std::vector<CMYKColor> colours = {CMYKColor(0, 0, 0, 0),   CMYKColor(0, 0, 255, 0), CMYKColor(0, 0, 0, 200),
-                                          CMYKColor(0, 0, 0, 0),   CMYKColor(0, 0, 0, 0),   CMYKColor(0, 0, 0, 0)};
+  const std::vector<CMYKColor> colours = {CMYKColor(0, 0, 0, 0), CMYKColor(0, 0, 255, 0), CMYKColor(0, 0, 0, 200),
+                                          CMYKColor(0, 0, 0, 0), CMYKColor(0, 0, 0, 0),   CMYKColor(0, 0, 0, 0)};
   writeCmyk(20, params, colours, -1);
   const auto rects = drawnRects();
   ASSERT_EQ(rects.size(), 16u);

@@ -72,7 +72,11 @@ TEST(HpZPage, RowMarksFromTheWorkedExample) {
 }
 
 TEST(HpZPage, MarkSizeFollowsTheRowLength) {
-  struct Case { double patch, gap; int32_t columns; int32_t height, width, above; };
+  struct Case {
+    double patch, gap;
+    int32_t columns;
+    int32_t height, width, above;
+  };
   const Case cases[] = {
       {6.0, 1.0, 40, 82, 201, 11},  // L = 8.24 mm
       {8.0, 2.0, 25, 80, 199, 0},   // L = 8.0 mm: flush with an 80-high row

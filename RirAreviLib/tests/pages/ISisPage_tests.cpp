@@ -45,8 +45,10 @@ class ChartIds {
   }
   ~ChartIds() {
     setChartIdHostAddressSource(nullptr);
-    if (hadOld_) ::setenv("ZQ_TMP", old_.c_str(), 1);
-    else ::unsetenv("ZQ_TMP");
+    if (hadOld_)
+      ::setenv("ZQ_TMP", old_.c_str(), 1);
+    else
+      ::unsetenv("ZQ_TMP");
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
@@ -85,7 +87,10 @@ std::vector<Box> patchBoxes() {
 
 TEST(ISisCode, GoldenCodeAndPatchSizeCodes) {
   EXPECT_EQ(isisCodeWithCheckSum(isisCodeHead(30, 20, 8, 8) + "100007F003"), "1E14080800EX100007F0030*1283");
-  struct Case { double mm; int32_t code; };
+  struct Case {
+    double mm;
+    int32_t code;
+  };
   for (const Case& c : {Case{6.0, 0}, Case{5.5, 0}, Case{6.3, 1}, Case{8, 8}, Case{10, 16}, Case{12.5, 26}, Case{0, 0}})
     EXPECT_EQ(isisPatchSizeCode(c.mm), c.code) << c.mm;
   EXPECT_EQ(isisCodeHead(255, 1, 12.5, 6), "FF011A0000EX");
@@ -196,10 +201,15 @@ TEST(ISisPage, EveryVectorPageSpendsAnIdentifier) {
 
 TEST(ISisPage, PageCodesAndTheRightArrow) {
   ScopedPageTables tables;
-  struct Case { double unwidened, chartWidth; bool fullPage; int orientation; double pageW, pageH, code, arrowX; };
+  struct Case {
+    double unwidened, chartWidth;
+    bool fullPage;
+    int orientation;
+    double pageW, pageH, code, arrowX;
+  };
   const Case cases[] = {
-      {22.0, 29, false, 0, 29, 300, 79, 9},     {-1, 29, false, 0, 29, 300, 15, 16},
-      {-1, 200, true, 3, 210, 297, 33, 187},    {-1, 200, false, 3, 200, 300, 0, 187},
+      {22.0, 29, false, 0, 29, 300, 79, 9},  {-1, 29, false, 0, 29, 300, 15, 16},
+      {-1, 200, true, 3, 210, 297, 33, 187}, {-1, 200, false, 3, 200, 300, 0, 187},
       {22.0, 29, true, 3, 210, 297, 79, 9},
   };
   for (const Case& c : cases) {
@@ -234,10 +244,9 @@ TEST(ISisPage, RasterPageOfTheNetworkedInstrument) {
   EXPECT_EQ(isis.chartIds.size(), 1u);
   EXPECT_TRUE(recorder().vectorCalls.empty());
   // Grid at (200, 660) with 90 pitches; diamonds step by 80.
-  for (int k : {0, 19, 20, 599})
-    EXPECT_EQ(indexOf(pixel(200 + (k % 20) * 90 + 40, 660 + (k / 20) * 90 + 40, 4)), k);
-  EXPECT_EQ(pixel(130, 100, 4)[3], 255);          // left arrow shaft
-  EXPECT_EQ(pixel(210, 430, 4)[3], 255);          // top bar
+  for (int k : {0, 19, 20, 599}) EXPECT_EQ(indexOf(pixel(200 + (k % 20) * 90 + 40, 660 + (k / 20) * 90 + 40, 4)), k);
+  EXPECT_EQ(pixel(130, 100, 4)[3], 255);            // left arrow shaft
+  EXPECT_EQ(pixel(210, 430, 4)[3], 255);            // top bar
   EXPECT_EQ(pixel(100 + 24, 700 + 80, 4)[3], 255);  // second row's left diamond
   // The short last page is drawn with its own five rows.
   recorder().clear();

@@ -50,7 +50,10 @@ TEST(IoPage, WorkedExampleOfThreeRowsOfFour) {
   const Drawn d = drawn();
 
   ASSERT_EQ(d.texts.size(), 3u);
-  const struct { const char* t; double x, y; } letters[] = {{"A", 2.0, 6.0}, {"B", 2.0, 33.0}, {"C", 39.0, 33.0}};
+  const struct {
+    const char* t;
+    double x, y;
+  } letters[] = {{"A", 2.0, 6.0}, {"B", 2.0, 33.0}, {"C", 39.0, 33.0}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(d.texts[i].text, letters[i].t);
     EXPECT_DOUBLE_EQ(d.texts[i].numbers[0], 10.0);  // size 30 / 3
@@ -59,7 +62,7 @@ TEST(IoPage, WorkedExampleOfThreeRowsOfFour) {
     EXPECT_EQ(d.texts[i].block.v[3], 100.0);
   }
   const std::vector<Box> marksAndRowBars{
-      {55, 35, 90, 10},  {55, 35, 10, 90},   {55, 315, 90, 10}, {55, 235, 10, 90}, {290, 315, 85, 10},
+      {55, 35, 90, 10},   {55, 35, 10, 90},  {55, 315, 90, 10}, {55, 235, 10, 90},  {290, 315, 85, 10},
       {375, 235, 10, 90}, {370, 50, 10, 80}, {60, 140, 10, 80}, {370, 140, 10, 80},
   };
   EXPECT_EQ(d.unflagged, marksAndRowBars);
@@ -105,7 +108,7 @@ TEST(IoPage, RowBarsForOneAndTwoRowsAndOneColumn) {
     std::vector<CMYKColor> colours = indexedColours(3);
     Io<WriteCMYK>("").writePage(p, colours, -1);
     const Drawn d = drawn();
-    EXPECT_EQ(d.flagged.size(), 3u);  // no bar after a row's only patch
+    EXPECT_EQ(d.flagged.size(), 3u);                          // no bar after a row's only patch
     EXPECT_EQ(d.texts[2].numbers[1], (70 + 60 + 20) / 10.0);  // XR = L + PW
   }
 }
@@ -143,16 +146,16 @@ TEST(IoPage, RasterPageKeepsTheChartSizeAndHasNoLetters) {
   EXPECT_EQ(recorder().opens[0].width, 450);
   EXPECT_EQ(recorder().opens[0].height, 400);
   for (int k = 0; k < 12; ++k) EXPECT_EQ(indexOf(pixel(70 + (k % 4) * 80 + 30, 50 + (k / 4) * 90 + 40, 4)), k);
-  EXPECT_EQ(pixel(135, 90, 4)[3], 255);   // bar after the first patch
-  EXPECT_EQ(pixel(145, 90, 4)[3], 0);     // paper in the rest of the gap
-  EXPECT_EQ(pixel(60, 40, 4)[3], 255);    // top-left corner mark
+  EXPECT_EQ(pixel(135, 90, 4)[3], 255);  // bar after the first patch
+  EXPECT_EQ(pixel(145, 90, 4)[3], 0);    // paper in the rest of the gap
+  EXPECT_EQ(pixel(60, 40, 4)[3], 255);   // top-left corner mark
   EXPECT_TRUE(recorder().vectorCalls.empty());
 
   // The short last page is drawn with its own single row.
   recorder().clear();
   std::vector<CMYKColor> last = indexedColours(4);
   Io<WriteCMYK>("").writePage(p, last, 1);
-  EXPECT_EQ(pixel(65, 90, 4)[3], 255);    // row-start bar of a one-row page
+  EXPECT_EQ(pixel(65, 90, 4)[3], 255);  // row-start bar of a one-row page
   EXPECT_EQ(indexOf(pixel(70 + 3 * 80 + 30, 90, 4)), 3);
 
   // Too few colours for the page: out of range, nothing written.

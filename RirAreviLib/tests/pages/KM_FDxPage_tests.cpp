@@ -71,10 +71,9 @@ TEST(KM_FDxPage, StripBodyHasBlackHalfGapsAndAYellowEnd) {
     int64_t index;  // -1 black, -2 yellow
   };
   const Expected expected[] = {
-      {start, 110, 0, -1},       {start + 110, 8, 0, -1},                                   // lead-in, half gap
-      {start + 126, 110, 0, 0},  {start + 236, 8, 0, -1}, {start + 252, 110, 0, 1},
-      {start + 362, 8, 0, -1},   {start + 378, 110, 0, 2}, {start + 488, 8, 0, -1},
-      {start + 504, 110, 0, -2},                                                              // end patch
+      {start, 110, 0, -1},      {start + 110, 8, 0, -1},  // lead-in, half gap
+      {start + 126, 110, 0, 0}, {start + 236, 8, 0, -1}, {start + 252, 110, 0, 1},  {start + 362, 8, 0, -1},
+      {start + 378, 110, 0, 2}, {start + 488, 8, 0, -1}, {start + 504, 110, 0, -2},  // end patch
   };
   ASSERT_EQ(rects.size(), std::size(expected));
   for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -83,9 +82,12 @@ TEST(KM_FDxPage, StripBodyHasBlackHalfGapsAndAYellowEnd) {
     EXPECT_EQ(rects[i].box.w, expected[i].w);
     EXPECT_EQ(rects[i].box.y, 120);
     EXPECT_EQ(rects[i].box.h, 100);
-    if (expected[i].index >= 0) EXPECT_EQ(rects[i].index, expected[i].index);
-    else if (expected[i].index == -1) EXPECT_TRUE(isBlack(rects[i].block));
-    else EXPECT_TRUE(isYellow(rects[i].block));
+    if (expected[i].index >= 0)
+      EXPECT_EQ(rects[i].index, expected[i].index);
+    else if (expected[i].index == -1)
+      EXPECT_TRUE(isBlack(rects[i].block));
+    else
+      EXPECT_TRUE(isYellow(rects[i].block));
   }
   // The half gaps after patches go out without the fill flag.
   params.extraFlag = true;

@@ -45,7 +45,10 @@ ChartParams threePageChart(int32_t outputMode) {
 }
 
 TEST(PageFrame, LengthsTruncateTowardZero) {
-  struct Case { double mm; int32_t tenths; };
+  struct Case {
+    double mm;
+    int32_t tenths;
+  };
   for (const Case& c : {Case{12.34, 123}, Case{0.05, 0}, Case{-0.15, -1}, Case{6.99, 69}, Case{0, 0}})
     EXPECT_EQ(tenths(c.mm), c.tenths) << c.mm;
   EXPECT_THROW(tenths(1e12), eColorCtrlErrors);
@@ -64,9 +67,14 @@ TEST(PageFrame, LengthsTruncateTowardZero) {
 }
 
 TEST(PageFrame, VectorPageSizeAndCode) {
-  struct Case { int orientation; bool fullPage; bool codeOne; VectorPage page; };
+  struct Case {
+    int orientation;
+    bool fullPage;
+    bool codeOne;
+    VectorPage page;
+  };
   const Case cases[] = {
-      {0, false, false, {400, 250, 15}}, {3, false, false, {400, 250, 0}},  {3, true, false, {2100, 2970, 0}},
+      {0, false, false, {400, 250, 15}}, {3, false, false, {400, 250, 0}}, {3, true, false, {2100, 2970, 0}},
       {1, true, false, {2100, 2970, 1}}, {3, true, true, {2100, 2970, 1}}, {3, false, true, {400, 250, 0}},
   };
   for (const Case& c : cases) {

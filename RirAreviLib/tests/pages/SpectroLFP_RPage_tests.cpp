@@ -44,19 +44,19 @@ TEST(SpectroLFP_RPage, WorkedPageOfIdentifier28) {
   // Three targets: blue rings of 20 and 8 (no white ring in page output).
   expectNear(numbersOf("circle"), {{53, 16, 2}, {53, 16, 0.8}, {81, 16, 2}, {81, 16, 0.8}, {53, 44, 2}, {53, 44, 0.8}});
   EXPECT_EQ(boxesWhere(isBlue), (std::vector<page_test::Box>{{505, 159, 50, 2},
-                                                              {529, 135, 2, 50},
-                                                              {785, 159, 50, 2},
-                                                              {809, 135, 2, 50},
-                                                              {505, 439, 50, 2},
-                                                              {529, 415, 2, 50}}));
+                                                             {529, 135, 2, 50},
+                                                             {785, 159, 50, 2},
+                                                             {809, 135, 2, 50},
+                                                             {505, 439, 50, 2},
+                                                             {529, 415, 2, 50}}));
   EXPECT_EQ(boxesWhere(isBlack), (std::vector<page_test::Box>{{440, 100, 30, 30},
-                                                               {500, 100, 660, 30},
-                                                               {1190, 100, 60, 30},
-                                                               {1280, 100, 85, 30},
-                                                               {470, 70, 30, 30},
-                                                               {470, 130, 30, 160},
-                                                               {470, 320, 30, 60},
-                                                               {470, 410, 30, 70}}));
+                                                              {500, 100, 660, 30},
+                                                              {1190, 100, 60, 30},
+                                                              {1280, 100, 85, 30},
+                                                              {470, 70, 30, 30},
+                                                              {470, 130, 30, 160},
+                                                              {470, 320, 30, 60},
+                                                              {470, 410, 30, 70}}));
   const auto patches = drawnPatches();
   ASSERT_EQ(patches.size(), 24u);
   EXPECT_EQ(patches[0].box, (page_test::Box{530, 160, 80, 80}));
@@ -86,9 +86,9 @@ TEST(SpectroLFP_RPage, RasterTargetsAndReferenceArea) {
     const uint8_t* p = page_test::pixel(x, y, 4);
     return CMYKColor(p[0], p[1], p[2], p[3]);
   };
-  EXPECT_EQ(cmyk(517, 147), CMYKColor(255, 255, 0, 0));  // outer ring
-  EXPECT_EQ(cmyk(518, 150), CMYKColor(0, 0, 0, 0));      // white ring
-  EXPECT_EQ(cmyk(526, 156), CMYKColor(255, 255, 0, 0));  // inner disc
+  EXPECT_EQ(cmyk(517, 147), CMYKColor(255, 255, 0, 0));             // outer ring
+  EXPECT_EQ(cmyk(518, 150), CMYKColor(0, 0, 0, 0));                 // white ring
+  EXPECT_EQ(cmyk(526, 156), CMYKColor(255, 255, 0, 0));             // inner disc
   EXPECT_EQ(page_test::indexOf(page_test::pixel(531, 161, 4)), 0);  // the grid paints over the target
   // The raster line form: a 3 x 2 bar at the start of an outline line (the
   // other one starts on the raster's top rows, which carry the edge marks);

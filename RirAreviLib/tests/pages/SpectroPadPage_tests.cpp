@@ -49,8 +49,7 @@ TEST(SpectroPadPage, SecondVectorPageContinuesColoursAndNumbers) {
   writeCmyk(34, params, page_test::indexedColours(80), -1);
   const auto numbers = drawnNumbers();
   ASSERT_EQ(numbers.size(), 20u);
-  EXPECT_EQ(std::vector<int>(numbers.begin() + 10, numbers.end()),
-            (std::vector<int>{10, 10, 9, 9, 8, 8, 7, 7, 6, 6}));
+  EXPECT_EQ(std::vector<int>(numbers.begin() + 10, numbers.end()), (std::vector<int>{10, 10, 9, 9, 8, 8, 7, 7, 6, 6}));
   const auto patches = drawnPatches();
   ASSERT_EQ(patches.size(), 80u);
   // Page 2 draws its bottom row (number 6) last, with colours 40 to 47.
@@ -98,8 +97,8 @@ TEST(SpectroPadPage, BarsAreOnePointFourGapsWide) {
 TEST(SpectroPadPage, SeparatorsAreBlackOnlyBetweenLightNeighbours) {
   ScopedPageTables tables;
   ChartParams params = pad(4, 1, 1.0);
-  writeCmyk(34, params,
-            {CMYKColor(0, 0, 0, 0), CMYKColor(0, 0, 0, 5), CMYKColor(0, 0, 0, 250), CMYKColor(0, 0, 0, 0)}, -1);
+  writeCmyk(34, params, {CMYKColor(0, 0, 0, 0), CMYKColor(0, 0, 0, 5), CMYKColor(0, 0, 0, 250), CMYKColor(0, 0, 0, 0)},
+            -1);
   const auto rects = drawnRects();
   ASSERT_EQ(rects.size(), 9u);
   EXPECT_TRUE(isBlack(rects[2].block));

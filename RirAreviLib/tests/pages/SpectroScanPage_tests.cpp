@@ -34,7 +34,9 @@ std::vector<std::tuple<std::string, int32_t, int32_t>> letters() {
   return out;
 }
 bool operator==(const Mark& a, const Mark& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-std::ostream& operator<<(std::ostream& o, const Mark& m) { return o << "(" << m.x << "," << m.y << "," << m.w << "," << m.h << ")"; }
+std::ostream& operator<<(std::ostream& o, const Mark& m) {
+  return o << "(" << m.x << "," << m.y << "," << m.w << "," << m.h << ")";
+}
 
 }  // namespace
 
@@ -48,8 +50,12 @@ TEST(SpectroScanPage, CornerMarksOfSeveralRows) {
   writeCmyk(5, params, page_test::indexedColours(12), -1);
   using L = std::tuple<std::string, int32_t, int32_t>;
   EXPECT_EQ(letters(), (std::vector<L>{{"A", 105, 230}, {"B", 440, 230}, {"C", 440, 390}}));
-  EXPECT_EQ(marks(), (std::vector<Mark>{{136, 186, 68, 8}, {136, 186, 8, 68}, {360, 186, 64, 8}, {424, 186, 8, 68},
-                                        {360, 404, 64, 8}, {424, 344, 8, 68}}));
+  EXPECT_EQ(marks(), (std::vector<Mark>{{136, 186, 68, 8},
+                                        {136, 186, 8, 68},
+                                        {360, 186, 64, 8},
+                                        {424, 186, 8, 68},
+                                        {360, 404, 64, 8},
+                                        {424, 344, 8, 68}}));
   const auto patches = drawnPatches();
   ASSERT_EQ(patches.size(), 12u);
   for (std::size_t i = 0; i < 12; ++i) {
@@ -69,8 +75,12 @@ TEST(SpectroScanPage, BracketsOfASingleRow) {
   writeCmyk(5, params, page_test::indexedColours(4), -1);
   using L = std::tuple<std::string, int32_t, int32_t>;
   EXPECT_EQ(letters(), (std::vector<L>{{"A", 105, 230}, {"B", 442, 230}}));
-  EXPECT_EQ(marks(), (std::vector<Mark>{{136, 186, 30, 8}, {136, 186, 8, 88}, {136, 266, 30, 8}, {405, 186, 30, 8},
-                                        {428, 186, 8, 88}, {405, 266, 30, 8}}));
+  EXPECT_EQ(marks(), (std::vector<Mark>{{136, 186, 30, 8},
+                                        {136, 186, 8, 88},
+                                        {136, 266, 30, 8},
+                                        {405, 186, 30, 8},
+                                        {428, 186, 8, 88},
+                                        {405, 266, 30, 8}}));
 }
 
 TEST(SpectroScanPage, OddShapes) {
@@ -126,8 +136,8 @@ TEST(SpectroScanPage, PageSizeAndCode) {
     double width, height;
     int code;
   };
-  const Case cases[] = {{0, false, 80.0, 60.0, 15}, {3, false, 80.0, 60.0, 0}, {0, true, 210.0, 297.0, 1},
-                        {3, true, 210.0, 297.0, 0}};
+  const Case cases[] = {
+      {0, false, 80.0, 60.0, 15}, {3, false, 80.0, 60.0, 0}, {0, true, 210.0, 297.0, 1}, {3, true, 210.0, 297.0, 0}};
   for (const Case& c : cases) {
     ScopedPageTables tables;
     ChartParams params = scan(4, 3);

@@ -59,7 +59,8 @@ std::vector<int64_t> expectedOrder(int32_t id, const std::vector<PageLayout>& pa
   for (const auto& p : pages) {
     for (int r = 0; r < p.rows; ++r)
       for (int c = 0; c < p.columns; ++c)
-        order.push_back(id == 34 ? base + int64_t{p.columns} * (p.rows - 1 - r) + c : base + int64_t{p.columns} * r + c);
+        order.push_back(id == 34 ? base + int64_t{p.columns} * (p.rows - 1 - r) + c
+                                 : base + int64_t{p.columns} * r + c);
     base += int64_t{p.rows} * p.columns;
   }
   return order;
@@ -115,7 +116,8 @@ TEST(StripLayouts, VectorPagesKeepPatchesInsideApartAndInOrder) {
         const std::size_t count = static_cast<std::size_t>(page.rows) * page.columns;
         for (std::size_t i = first; i < first + count; ++i)
           for (std::size_t j = i + 1; j < first + count; ++j)
-            EXPECT_FALSE(page_test::overlaps(patches[i].box, patches[j].box)) << patches[i].index << " " << patches[j].index;
+            EXPECT_FALSE(page_test::overlaps(patches[i].box, patches[j].box))
+                << patches[i].index << " " << patches[j].index;
         first += count;
       }
       // Rectangles by page: a page begins with its newPage call.
@@ -289,7 +291,8 @@ TEST(StripLayouts, PreviewWritesOneJpegPerVectorPageAndFillsTheRasterBuffer) {
     ASSERT_EQ(places.size(), 15u);
     for (const DrawnRect& place : places) {
       const auto& b = place.box;
-      const CMYKColor& c = buffer[static_cast<std::size_t>(b.y + b.h / 2) * 2000 + static_cast<std::size_t>(b.x + b.w / 2)];
+      const CMYKColor& c =
+          buffer[static_cast<std::size_t>(b.y + b.h / 2) * 2000 + static_cast<std::size_t>(b.x + b.w / 2)];
       EXPECT_EQ(c, page_test::indexedColour(static_cast<std::size_t>(place.index)));
     }
     // Paper where nothing is drawn: the whole buffer was filled.

@@ -29,7 +29,11 @@ ChartParams warmUpChart(int32_t outputMode) {
 }
 
 TEST(WarmUpPage, TilingIsCentredOnThePage) {
-  struct Case { double chartW, chartH; bool fullPage; int32_t down, across, x0, y0, w, h; };
+  struct Case {
+    double chartW, chartH;
+    bool fullPage;
+    int32_t down, across, x0, y0, w, h;
+  };
   const Case cases[] = {
       {200, 100, false, 5, 6, 100, 0, 2000, 1000},
       {205, 95, false, 4, 6, 125, 75, 2050, 950},

@@ -23,8 +23,8 @@ inline std::string writeReference(const chartdata_test::TempFolder& folder, int 
 
 // n Lab patches (L 0, 1, ...), for the Lab writer's charts.
 inline std::string writeLabReference(const chartdata_test::TempFolder& folder, int n) {
-  std::string text = "NUMBER_OF_SETS " + std::to_string(n) +
-                     "\nBEGIN_DATA_FORMAT\nLAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+  std::string text =
+      "NUMBER_OF_SETS " + std::to_string(n) + "\nBEGIN_DATA_FORMAT\nLAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n";
   for (int i = 0; i < n; ++i) text += std::to_string(i % 101) + " 0 0\n";
   return folder.write("lab.it8", text + "END_DATA\n");
 }

@@ -30,8 +30,8 @@ inline std::vector<DrawnRect> recordedRects() {
   for (const auto& c : recorder().vectorCalls) {
     if (c.entry == "newPage") ++page;
     if (c.entry == "fillRect")
-      out.push_back({c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3], static_cast<int>(c.numbers[5]), c.block,
-                     page});
+      out.push_back(
+          {c.numbers[0], c.numbers[1], c.numbers[2], c.numbers[3], static_cast<int>(c.numbers[5]), c.block, page});
   }
   return out;
 }
@@ -135,14 +135,36 @@ inline std::vector<std::vector<double>> recordedNumbers() {
   return out;
 }
 
-template <class C> struct WriterOf;
-template <> struct WriterOf<CMYKColor> { using type = WriteCMYK; };
-template <> struct WriterOf<CMYKOColor> { using type = WriteCMYKO; };
-template <> struct WriterOf<CMYKOGColor> { using type = WriteCMYKOG; };
-template <> struct WriterOf<CMYKRGBColor> { using type = WriteCMYKRGB; };
-template <> struct WriterOf<LabColor> { using type = WriteLAB; };
-template <> struct WriterOf<RGBColor> { using type = WriteRGB; };
-template <> struct WriterOf<SpotColor> { using type = WriteSpotColor; };
+template <class C>
+struct WriterOf;
+template <>
+struct WriterOf<CMYKColor> {
+  using type = WriteCMYK;
+};
+template <>
+struct WriterOf<CMYKOColor> {
+  using type = WriteCMYKO;
+};
+template <>
+struct WriterOf<CMYKOGColor> {
+  using type = WriteCMYKOG;
+};
+template <>
+struct WriterOf<CMYKRGBColor> {
+  using type = WriteCMYKRGB;
+};
+template <>
+struct WriterOf<LabColor> {
+  using type = WriteLAB;
+};
+template <>
+struct WriterOf<RGBColor> {
+  using type = WriteRGB;
+};
+template <>
+struct WriterOf<SpotColor> {
+  using type = WriteSpotColor;
+};
 
 // draw(colour) draws a chart in one colour of a writer and returns what it
 // recorded; every writer must record the same.

@@ -38,7 +38,7 @@ struct PageRecorder {
   int closes = 0;
   std::vector<std::string> descriptions;
   bool failOpen = false;
-  int failWriteAtRow = -1;        // the row write of this index fails
+  int failWriteAtRow = -1;  // the row write of this index fails
   bool failClose = false;
   bool touchOpenedFiles = false;  // open makes the named file
   RecordedBegin begunWith;

@@ -72,15 +72,16 @@ inline std::vector<DrawnText> drawnTexts() {
   std::vector<DrawnText> out;
   for (const auto& c : recorder().vectorCalls)
     if (c.entry == "text")
-      out.push_back({c.text, page_test::backToTenths(c.numbers[1]), page_test::backToTenths(c.numbers[2]),
-                     c.numbers[0]});
+      out.push_back(
+          {c.text, page_test::backToTenths(c.numbers[1]), page_test::backToTenths(c.numbers[2]), c.numbers[0]});
   return out;
 }
 // The strip numbers of the vector output, in drawing order.
 inline std::vector<int> drawnNumbers() {
   std::vector<int> out;
   for (const auto& t : drawnTexts())
-    if (!t.text.empty() && t.text.find_first_not_of("0123456789") == std::string::npos) out.push_back(std::stoi(t.text));
+    if (!t.text.empty() && t.text.find_first_not_of("0123456789") == std::string::npos)
+      out.push_back(std::stoi(t.text));
   return out;
 }
 
@@ -134,14 +135,23 @@ inline ChartParams chartParams(const Chart& c, int32_t outputMode, int32_t instr
 template <class W>
 std::unique_ptr<MeasureInstrument<W>> makeLayout(int32_t id) {
   switch (id) {
-    case 5: return std::make_unique<SpectroScan<W>>("test");
-    case 11: return std::make_unique<EyeOneRev1<W>>("test");
-    case 20: return std::make_unique<EyeOneV<W>>("test");
-    case 28: case 31: return std::make_unique<SpectroLFP_R<W>>("test");
-    case 34: return std::make_unique<SpectroPad<W>>("test");
-    case 35: return std::make_unique<KM_FDx<W>>("test");
-    case 36: return std::make_unique<SpyderPrint<W>>("test");
-    default: return nullptr;
+    case 5:
+      return std::make_unique<SpectroScan<W>>("test");
+    case 11:
+      return std::make_unique<EyeOneRev1<W>>("test");
+    case 20:
+      return std::make_unique<EyeOneV<W>>("test");
+    case 28:
+    case 31:
+      return std::make_unique<SpectroLFP_R<W>>("test");
+    case 34:
+      return std::make_unique<SpectroPad<W>>("test");
+    case 35:
+      return std::make_unique<KM_FDx<W>>("test");
+    case 36:
+      return std::make_unique<SpyderPrint<W>>("test");
+    default:
+      return nullptr;
   }
 }
 

@@ -22,8 +22,8 @@ struct TestInstrumentLog {
   bool lastRandomizedCurrent = false;
   std::vector<std::string> pageNames;
   int destroyed = 0;
-  int throwCode = 0;         // thrown by initChartParams when non-zero
-  bool throwOther = false;   // a non-library exception from initChartParams
+  int throwCode = 0;        // thrown by initChartParams when non-zero
+  bool throwOther = false;  // a non-library exception from initChartParams
 };
 
 inline TestInstrumentLog& testInstrumentLog() {
@@ -36,10 +36,10 @@ inline std::mutex& testInstrumentLogMutex() {
   static std::mutex m;
   return m;
 }
-#define TEST_LOG(statement)                                           \
-  do {                                                                \
-    std::lock_guard<std::mutex> lock_(testInstrumentLogMutex());      \
-    statement;                                                        \
+#define TEST_LOG(statement)                                      \
+  do {                                                           \
+    std::lock_guard<std::mutex> lock_(testInstrumentLogMutex()); \
+    statement;                                                   \
   } while (0)
 
 template <class W>
@@ -126,8 +126,8 @@ class TestInstrument : public MeasureInstrument<W> {
                        static_cast<uint32_t>(r + 1), blackColor<W>());
         for (int c = 0; c < layout.columns && next < colours.size(); ++c, ++next) {
           const uint32_t x = static_cast<uint32_t>((kMargin + c * (kPatch + kGap)) * 10);
-          doc.fillRect(ChartPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)),
-                       static_cast<uint32_t>(kPatch * 10), static_cast<uint32_t>(kPatch * 10), colours[next]);
+          doc.fillRect(ChartPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)), static_cast<uint32_t>(kPatch * 10),
+                       static_cast<uint32_t>(kPatch * 10), colours[next]);
         }
       }
       doc.setDescription("test chart");

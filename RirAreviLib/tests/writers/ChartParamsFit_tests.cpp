@@ -178,7 +178,16 @@ TEST(ChartParamsFit, NoPatchOrNoRoomIsRefusedBeforeThePagesChange) {
   const struct {
     double height, width, patch;
     int32_t n;
-  } cases[] = {{200, 250, 6, 0, }, {5, 250, 6, 10}, {200, 5, 6, 10}, {200, 250, 0, 10}, {-10, 250, 6, 10}};
+  } cases[] = {{
+                   200,
+                   250,
+                   6,
+                   0,
+               },
+               {5, 250, 6, 10},
+               {200, 5, 6, 10},
+               {200, 250, 0, 10},
+               {-10, 250, 6, 10}};
   for (const auto& c : cases) {
     OpenLayout layout;
     ChartParams current = fitRecord(c.height, c.width, c.patch, c.patch, c.n, false);
@@ -201,8 +210,8 @@ TEST(ChartParamsFit, NoPatchOrNoRoomIsRefusedBeforeThePagesChange) {
 TEST(ChartParamsFit, Dtp20SnapsThePatchWidthInTheDirectionOfTheEdit) {
   const struct {
     double from, to, expected;
-  } cases[] = {{7.0, 8.0, 10.0}, {10.0, 9.0, 7.0}, {13.0, 14.0, 13.0}, {14.0, 13.5, 12.5}, {6.5, 6.0, 6.0},
-               {7.0, 12.5, 12.5}};
+  } cases[] = {{7.0, 8.0, 10.0},   {10.0, 9.0, 7.0}, {13.0, 14.0, 13.0},
+               {14.0, 13.5, 12.5}, {6.5, 6.0, 6.0},  {7.0, 12.5, 12.5}};
   for (const auto& c : cases) {
     Dtp20<WriteCMYK> layout("DTP20");
     ChartParams current(0);
@@ -223,7 +232,8 @@ TEST(ChartParamsFit, Dtp20SnapsThePatchWidthInTheDirectionOfTheEdit) {
     // Every page carries page 0's width for its columns and the final patch width.
     const BorderSizeInfo frame = layout.getBorderSizeInfo(current);
     const double width = frame.left + 33 + current.pages[0].columns * current.patchSizeX + 33 + frame.right;
-    EXPECT_NEAR(current.pages[0].chartWidth, std::max(195.0, std::min(std::ceil(width * 10 - 1e-9) / 10, 305.0)), 0.1001);
+    EXPECT_NEAR(current.pages[0].chartWidth, std::max(195.0, std::min(std::ceil(width * 10 - 1e-9) / 10, 305.0)),
+                0.1001);
   }
 }
 

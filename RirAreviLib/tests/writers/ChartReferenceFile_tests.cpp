@@ -122,9 +122,9 @@ TEST(ChartReferenceFile, KeywordBlockVariants) {
   const struct {
     int32_t instrument, zebra;
     bool border, device;
-  } cases[] = {{21, 0, true, true},  {21, 1, false, true}, {22, 0, true, true}, {22, 1, false, true},
-               {2, 0, false, true},  {11, 1, true, true},  {35, 0, true, true}, {0, 0, false, false},
-               {-4, 0, false, false}};
+  } cases[] = {{21, 0, true, true},  {21, 1, false, true}, {22, 0, true, true},
+               {22, 1, false, true}, {2, 0, false, true},  {11, 1, true, true},
+               {35, 0, true, true},  {0, 0, false, false}, {-4, 0, false, false}};
   for (const auto& c : cases) {
     RecordingWriterLayout<WriteCMYK> layout;
     ChartParams p = referenceChart(ref, folder.path("k.pdf"), 0, c.instrument, {PageLayout{10, 10, 2, 1}});
@@ -185,8 +185,9 @@ TEST(ChartReferenceFile, ColourModesWithoutChannelsWriteOnlyTheOptionalColumns) 
   source.sortedPositions = &sorted;
   source.originalNumberOfSets = 2;
   const std::string text = chartReferenceText(source);
-  EXPECT_NE(text.find("BEGIN_DATA_FORMAT\r\n\tREFERENCE_SAMPLE_ID\r\nEND_DATA_FORMAT\r\nBEGIN_DATA\r\n1\t2\t\r\n2\t1\t\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("BEGIN_DATA_FORMAT\r\n\tREFERENCE_SAMPLE_ID\r\nEND_DATA_FORMAT\r\nBEGIN_DATA\r\n1\t2\t\r\n2\t1\t\r\n"),
+      std::string::npos)
       << text;
 }
 

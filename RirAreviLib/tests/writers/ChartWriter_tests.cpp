@@ -15,8 +15,8 @@ using chartdata_test::TempFolder;
 
 namespace {
 
-ChartParams chart(const std::string& ref, const std::string& name, int32_t outputMode,
-                  std::vector<PageLayout> pages, int32_t instrument = 2) {
+ChartParams chart(const std::string& ref, const std::string& name, int32_t outputMode, std::vector<PageLayout> pages,
+                  int32_t instrument = 2) {
   ChartParams p(0);
   p.refDataName = ref;
   p.chartName = name;
@@ -109,15 +109,12 @@ TEST(ChartWriter, FillsUpToWholeRowsOrPagesWithWhiteAndZebraGrey) {
     std::vector<int32_t> tail;  // C bytes after the reference colours (K for grey below)
     std::size_t total;
   } cases[] = {
-      {10, 2, 0, false, 1, 4, {0, 0}, 12},
-      {10, 21, 1, false, 1, 4, {0, 0}, 12},     // white, grey
-      {9, 21, 1, false, 1, 4, {0, 0, 0}, 12},   // white, grey, white
-      {10, 22, 1, false, 1, 4, {0, 0}, 12},     // zebra only on 21
-      {50, 2, 0, true, 4, 6, {}, 72},
-      {50, 2, 0, false, 4, 6, {}, 54},
-      {10, 0, 0, false, 1, 4, {}, 10},          // no fill without an instrument
-      {10, -3, 0, false, 1, 4, {}, 10},
-      {12, 21, 1, false, 1, 4, {}, 12},         // already whole: nothing added
+      {10, 2, 0, false, 1, 4, {0, 0}, 12},    {10, 21, 1, false, 1, 4, {0, 0}, 12},  // white, grey
+      {9, 21, 1, false, 1, 4, {0, 0, 0}, 12},                                        // white, grey, white
+      {10, 22, 1, false, 1, 4, {0, 0}, 12},                                          // zebra only on 21
+      {50, 2, 0, true, 4, 6, {}, 72},         {50, 2, 0, false, 4, 6, {}, 54},
+      {10, 0, 0, false, 1, 4, {}, 10},                                           // no fill without an instrument
+      {10, -3, 0, false, 1, 4, {}, 10},       {12, 21, 1, false, 1, 4, {}, 12},  // already whole: nothing added
   };
   for (const auto& c : cases) {
     RecordingWriterLayout<WriteCMYK> layout;
@@ -298,20 +295,20 @@ TEST(ChartWriter, DisplayNameOnlyForKnownInstruments) {
 
 TEST(ChartWriter, SpotChartsNameTheirChannelsAfterTheFourth) {
   TempFolder folder;
-  const std::string named = folder.write(
-      "spot6.txt",
-      "PROCESSCOLOR_ID 5 5 ORANGE,\nPROCESSCOLOR_ID 6 6 GREEN,\n"
-      "BEGIN_DATA_FORMAT\nSAMPLE_ID 6CLR_1 6CLR_2 6CLR_3 6CLR_4 6CLR_5 6CLR_6\nEND_DATA_FORMAT\n"
-      "NUMBER_OF_SETS 2\nBEGIN_DATA\n1 10 0 0 0 0 0\n2 0 10 0 0 50 0\nEND_DATA\n");
-  const std::string fifthOnly = folder.write(
-      "spot6b.txt",
-      "PROCESSCOLOR_ID 5 5 ORANGE,\n"
-      "BEGIN_DATA_FORMAT\nSAMPLE_ID 6CLR_1 6CLR_2 6CLR_3 6CLR_4 6CLR_5 6CLR_6\nEND_DATA_FORMAT\n"
-      "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 10 0 0 0 0 0\nEND_DATA\n");
-  const std::string unnamed = folder.write(
-      "spot6c.txt",
-      "BEGIN_DATA_FORMAT\nSAMPLE_ID 6CLR_1 6CLR_2 6CLR_3 6CLR_4 6CLR_5 6CLR_6\nEND_DATA_FORMAT\n"
-      "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 10 0 0 0 0 0\nEND_DATA\n");
+  const std::string named =
+      folder.write("spot6.txt",
+                   "PROCESSCOLOR_ID 5 5 ORANGE,\nPROCESSCOLOR_ID 6 6 GREEN,\n"
+                   "BEGIN_DATA_FORMAT\nSAMPLE_ID 6CLR_1 6CLR_2 6CLR_3 6CLR_4 6CLR_5 6CLR_6\nEND_DATA_FORMAT\n"
+                   "NUMBER_OF_SETS 2\nBEGIN_DATA\n1 10 0 0 0 0 0\n2 0 10 0 0 50 0\nEND_DATA\n");
+  const std::string fifthOnly =
+      folder.write("spot6b.txt",
+                   "PROCESSCOLOR_ID 5 5 ORANGE,\n"
+                   "BEGIN_DATA_FORMAT\nSAMPLE_ID 6CLR_1 6CLR_2 6CLR_3 6CLR_4 6CLR_5 6CLR_6\nEND_DATA_FORMAT\n"
+                   "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 10 0 0 0 0 0\nEND_DATA\n");
+  const std::string unnamed =
+      folder.write("spot6c.txt",
+                   "BEGIN_DATA_FORMAT\nSAMPLE_ID 6CLR_1 6CLR_2 6CLR_3 6CLR_4 6CLR_5 6CLR_6\nEND_DATA_FORMAT\n"
+                   "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 10 0 0 0 0 0\nEND_DATA\n");
   const struct {
     std::string ref;
     int32_t mode;

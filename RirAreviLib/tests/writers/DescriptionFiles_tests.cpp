@@ -51,8 +51,8 @@ ChartParams barbieriExample() { return description_test::barbieriExample("/chart
 }  // namespace
 
 TEST(DescriptionNumbers, GeneralFormatMatchesPrintfG) {
-  for (double v : {0.0, 1.0, 125.0, 1415.0, 10.5, 215.9, 6.3, 189.0, 0.1, 123456.0, 1234567.0, 0.0001234, -3.25,
-                   1e-7, 2.5e12, 6.3 * 30}) {
+  for (double v : {0.0, 1.0, 125.0, 1415.0, 10.5, 215.9, 6.3, 189.0, 0.1, 123456.0, 1234567.0, 0.0001234, -3.25, 1e-7,
+                   2.5e12, 6.3 * 30}) {
     char expected[64];
     std::snprintf(expected, sizeof expected, "%g", v);
     EXPECT_EQ(formatGeneral(v), expected) << v;
@@ -60,9 +60,14 @@ TEST(DescriptionNumbers, GeneralFormatMatchesPrintfG) {
 }
 
 TEST(DescriptionNumbers, FixedFormatHasThreeDecimals) {
-  const std::pair<double, const char*> cases[] = {
-      {10, "10.000"}, {12.5, "12.500"}, {0.25, "0.250"}, {-3.5, "-3.500"}, {195.39999999999998, "195.400"},
-      {1234567.0, "1234567.000"}, {0.0005, "0.001"}, {0, "0.000"}};
+  const std::pair<double, const char*> cases[] = {{10, "10.000"},
+                                                  {12.5, "12.500"},
+                                                  {0.25, "0.250"},
+                                                  {-3.5, "-3.500"},
+                                                  {195.39999999999998, "195.400"},
+                                                  {1234567.0, "1234567.000"},
+                                                  {0.0005, "0.001"},
+                                                  {0, "0.000"}};
   for (const auto& [v, text] : cases) EXPECT_EQ(formatFixed3(v), text) << v;
 }
 
@@ -227,10 +232,9 @@ TEST(BarbieriChartText, TargetSizeCutsToTenthsAndKeepsTheMinimumWidth) {
     const char* width;
     const char* height;
   } cases[] = {
-      {6, 1, 10, "75", "70"},    // width raised to 75, height has no minimum
-      {6, 1, 11, "77", "77"},
-      {6.25, 0.55, 20, "134", "134"},  // 6.2 + 0.5
-      {6.29, 0.09, 10, "75", "62"},    // 6.2 + 0.0
+      {6, 1, 10, "75", "70"},                                        // width raised to 75, height has no minimum
+      {6, 1, 11, "77", "77"},       {6.25, 0.55, 20, "134", "134"},  // 6.2 + 0.5
+      {6.29, 0.09, 10, "75", "62"},                                  // 6.2 + 0.0
       {10.0, 0, 3, "75", "30"},
   };
   for (const auto& c : cases) {

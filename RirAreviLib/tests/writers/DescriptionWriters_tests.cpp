@@ -101,11 +101,22 @@ TEST(DescriptionWriters, WriteChartWritesTheFileBeforeTheCommonWriter) {
     std::filesystem::remove(folder.path(c.file));
     ChartParams p;
     MeasureInstrument<WriteCMYK>* instrument = nullptr;
-    if (c.id == 14) { p = csvExample(folder); instrument = new ICColor<WriteCMYK>("iCColor"); }
-    else if (c.id == 26 || c.id == 27) { p = isisExample(folder, c.id); instrument = new ISis<WriteCMYK>("iSis"); }
-    else if (c.id == 17) { p = dtp70Example(folder); instrument = new Dtp70<WriteCMYK>("DTP70"); }
-    else if (c.id == 34) { p = barbieriExample(folder, c.id); instrument = new SpectroPad<WriteCMYK>("SpectroPad"); }
-    else { p = barbieriExample(folder, c.id); instrument = new SpectroLFP_R<WriteCMYK>("SpectroLFP"); }
+    if (c.id == 14) {
+      p = csvExample(folder);
+      instrument = new ICColor<WriteCMYK>("iCColor");
+    } else if (c.id == 26 || c.id == 27) {
+      p = isisExample(folder, c.id);
+      instrument = new ISis<WriteCMYK>("iSis");
+    } else if (c.id == 17) {
+      p = dtp70Example(folder);
+      instrument = new Dtp70<WriteCMYK>("DTP70");
+    } else if (c.id == 34) {
+      p = barbieriExample(folder, c.id);
+      instrument = new SpectroPad<WriteCMYK>("SpectroPad");
+    } else {
+      p = barbieriExample(folder, c.id);
+      instrument = new SpectroLFP_R<WriteCMYK>("SpectroLFP");
+    }
     p.refDataName = folder.path("no-such-reference.txt");
     writeChartIgnoringTheCommonWriter(*instrument, p);
     delete instrument;

@@ -113,8 +113,8 @@ TEST(NeighbourContrast, StripLengthOneWithFixedStripEndsExchangesNothing) {
   std::mt19937 rng(7);
   PlainLayout<WriteCMYK> plain;
   EyeOneRev1<WriteCMYK> blackYellow("EyeOne");
-  for (MeasureInstrument<WriteCMYK>* layout : {static_cast<MeasureInstrument<WriteCMYK>*>(&plain),
-                                               static_cast<MeasureInstrument<WriteCMYK>*>(&blackYellow)}) {
+  for (MeasureInstrument<WriteCMYK>* layout :
+       {static_cast<MeasureInstrument<WriteCMYK>*>(&plain), static_cast<MeasureInstrument<WriteCMYK>*>(&blackYellow)}) {
     std::vector<CMYKColor> colors = randomColors(rng, 25, 6);
     const std::vector<CMYKColor> before = colors;
     std::vector<int32_t> order = identity(25);

@@ -58,7 +58,8 @@ TEST(PatchRowOrder, LengthBecomesSmallestMultipleOfTheColumns) {
     for (std::size_t n = 0; n <= 30; ++n) {
       std::vector<CMYKColor> list(n, CMYKColor(7, 7, 7, 7));
       reorderToRows<WriteCMYK>(columns(m), list);
-      const std::size_t expected = (n + static_cast<std::size_t>(m) - 1) / static_cast<std::size_t>(m) * static_cast<std::size_t>(m);
+      const std::size_t expected =
+          (n + static_cast<std::size_t>(m) - 1) / static_cast<std::size_t>(m) * static_cast<std::size_t>(m);
       EXPECT_EQ(list.size(), expected) << n << " colours on " << m << " columns";
     }
   }
