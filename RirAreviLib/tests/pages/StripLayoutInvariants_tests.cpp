@@ -10,30 +10,11 @@
 #include <map>
 #include <stdexcept>
 
-#include "RirAreviLib/frontend/RirArevi.h"
 #include "RirAreviLib/tests/support/StripLayoutSupport.h"
 
 using namespace strip_test;
 
 namespace {
-
-struct LayoutCase {
-  const char* name;
-  int32_t id;
-  Chart chart;  // geometry; the page list is set per test
-};
-
-// Geometry that keeps every layout's marks and patches on a 200 x 70 mm chart.
-const LayoutCase kLayouts[] = {
-    {"SpectroScan", 5, {5.0, 6.0, 8.0, 8.0, 0.5, 0.5, {}}},
-    {"EyeOneRev1", 11, {10.0, 25.0, 10.0, 10.0, 2.0, 0.4, {}}},
-    {"EyeOneV", 20, {5.0, 30.0, 15.0, 10.0, 2.0, 1.0, {}}},
-    {"SpectroLFP_R", 28, {10.0, 47.0, 8.0, 8.0, 2.0, 2.0, {}}},
-    {"SpectroLFP_R swing", 31, {10.0, 47.0, 8.0, 8.0, 2.0, 2.0, {}}},
-    {"SpectroPad", 34, {7.0, 60.0, 12.0, 10.0, 1.0, 0.4, {}}},
-    {"KM_FDx", 35, {12.0, 26.0, 11.0, 10.0, 1.6, 0.4, {}}},
-    {"SpyderPrint", 36, {12.0, 26.0, 20.0, 12.0, 2.0, 1.0, {}}},
-};
 
 struct PagesCase {
   const char* name;
@@ -297,37 +278,5 @@ TEST(StripLayouts, PreviewWritesOneJpegPerVectorPageAndFillsTheRasterBuffer) {
     }
     // Paper where nothing is drawn: the whole buffer was filled.
     EXPECT_EQ(buffer[650 * 2000 + 1900], CMYKColor(0, 0, 0, 0));
-  }
-}
-
-// The factory's objects for every identifier of these layouts draw their
-// pages in every writer.
-TEST(StripLayouts, FactoryObjectsDrawTheirPages) {
-  const int32_t ids[] = {5, 11, 13, 15, 20, 28, 31, 32, 33, 34, 35, 36};
-  for (int32_t id : ids) {
-    for (int32_t mode : {0, 1, 2, 3, 4, 5, 104}) {
-      SCOPED_TRACE("id " + std::to_string(id) + ", mode " + std::to_string(mode));
-      ScopedPageTables tables;
-      ChartInstrument* made = nullptr;
-      CreateRirArevi(id, "factory", &made, mode);
-      ASSERT_NE(made, nullptr);
-      Chart chart = kLayouts[0].chart;
-      for (const LayoutCase& l : kLayouts)
-        if (l.id == id) chart = l.chart;
-      chart.pages = {{70.0, 200.0, 3, 2}};
-      withWriterForMode(mode, [&](auto writer) {
-        using W = decltype(writer);
-        auto* layout = dynamic_cast<MeasureInstrument<W>*>(made);
-        ASSERT_NE(layout, nullptr);
-        ChartParams params = chartParams(chart, 0, id);
-        std::vector<typename W::Color> colours(6, blackColor<W>());
-        EXPECT_NO_THROW(layout->writePage(params, colours, -1));
-      });
-      EXPECT_EQ(countOf("newPage"), 1);
-      EXPECT_EQ(countOf("save"), 1);
-      EXPECT_GE(countOf("fillRect"), 6);
-      DestroyRirArevi(&made, mode);
-      EXPECT_EQ(made, nullptr);
-    }
   }
 }

@@ -160,4 +160,22 @@ inline void writeCmyk(int32_t id, ChartParams& params, std::vector<CMYKColor> co
   makeLayout<WriteCMYK>(id)->writePage(params, colours, pageIndex);
 }
 
+struct LayoutCase {
+  const char* name;
+  int32_t id;
+  Chart chart;  // geometry; the page list is set per test
+};
+
+// Geometry that keeps every layout's marks and patches on a 200 x 70 mm chart.
+inline const LayoutCase kLayouts[] = {
+    {"SpectroScan", 5, {5.0, 6.0, 8.0, 8.0, 0.5, 0.5, {}}},
+    {"EyeOneRev1", 11, {10.0, 25.0, 10.0, 10.0, 2.0, 0.4, {}}},
+    {"EyeOneV", 20, {5.0, 30.0, 15.0, 10.0, 2.0, 1.0, {}}},
+    {"SpectroLFP_R", 28, {10.0, 47.0, 8.0, 8.0, 2.0, 2.0, {}}},
+    {"SpectroLFP_R swing", 31, {10.0, 47.0, 8.0, 8.0, 2.0, 2.0, {}}},
+    {"SpectroPad", 34, {7.0, 60.0, 12.0, 10.0, 1.0, 0.4, {}}},
+    {"KM_FDx", 35, {12.0, 26.0, 11.0, 10.0, 1.6, 0.4, {}}},
+    {"SpyderPrint", 36, {12.0, 26.0, 20.0, 12.0, 2.0, 1.0, {}}},
+};
+
 }  // namespace strip_test
