@@ -60,6 +60,6 @@ VYNCHART_EXTERN_BEGIN
 // and columns of the first page are written only on success. The int argument
 // and the third out-parameter play no part.
 VYNCHART_API int createChart(IdMeasureInstrument instrument, const char* outputPath, const char* referencePath,
-                             double widthMm, double heightMm, int ignored, int* rows, int* columns,
-                             int* notWritten, ColorMode colorMode);
+                             double widthMm, double heightMm, int ignored, int* rows, int* columns, int* notWritten,
+                             ColorMode colorMode);
 VYNCHART_EXTERN_END

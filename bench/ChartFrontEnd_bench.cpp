@@ -17,12 +17,12 @@
 #include <map>
 #include <vector>
 
-#include "RirAreviLib/DbgInterface.h"
-#include "RirAreviLib/PageLibrary.h"
-#include "RirAreviLib/RirArevi.h"
-#include "RirAreviLib/TiffDocument.h"
+#include "Imported/RasterPages/DbgInterface.h"
+#include "RirAreviLib/documents/PageLibrary.h"
+#include "RirAreviLib/frontend/RirArevi.h"
+#include "RirAreviLib/documents/TiffDocument.h"
 #include "RirAreviLib/VynChartInterface.h"
-#include "RirAreviLib/tests/TestInstrument.h"
+#include "RirAreviLib/tests/support/TestInstrument.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +51,7 @@ int nullRow(void*, const unsigned char* row, int n) {
   gSink += row[n / 2];
   return 1;
 }
-void nullClose(void*) {}
+int nullClose(void*) { return 1; }
 const DbgInterface kNullTable = [] {
   DbgInterface t{};
   t.open = nullOpen;

@@ -4,7 +4,7 @@
 // sets, so for 100,000 rows it reads the same rows as four files of 25,000.
 
 #include "BenchRatioReporter.h"
-#include "RirAreviLib/IT8Data.h"
+#include "RirAreviLib/cgats/IT8Data.h"
 
 #include <lcms2.h>
 

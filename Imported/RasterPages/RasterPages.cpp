@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <new>
 
-#include "RirAreviLib/DbgInterface.h"
+#include "Imported/RasterPages/DbgInterface.h"
 
 #define RASTERPAGES_API __attribute__((visibility("default")))
 
@@ -87,11 +87,16 @@ int writeRow(void* handle, const unsigned char* row, int byteCount) {
   return 1;
 }
 
-void closePage(void* handle) {
+// The close flushes what libtiff still buffers and reports whether that and
+// every row reached the file; the handle is released either way.
+int closePage(void* handle) {
   auto* page = static_cast<Page*>(handle);
-  if (!page) return;
+  if (!page) return -1;
+  const bool complete = page->nextRow == static_cast<uint32_t>(page->height);
+  const bool flushed = TIFFFlush(page->tif) == 1;
   TIFFClose(page->tif);
   delete page;
+  return complete && flushed ? 1 : -1;
 }
 
 int setTag(void* handle, int tag, va_list args) {

@@ -8,7 +8,7 @@
 
 #include "InkSpace.h"
 #include "PreviewRaster.h"
-#include "RirAreviLib/PageColorBlock.h"
+#include "Imported/VectorPages/PageColorBlock.h"
 
 class ChartPdf {
  public:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/PageColorBlock.h"
+#include "Imported/VectorPages/PageColorBlock.h"
 
 class InkSpace {
  public:

@@ -1,5 +1,5 @@
 // The page-output table: one document per thread, begun by entry 0 with the
-// chart record (which fixes the colour space), drawn into page by page and
+// document's description (which fixes the colour space), drawn into page by page and
 // written by the save entry. Results are ignored by the caller, so every
 // entry simply does nothing on bad input.
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include "ChartPdf.h"
 #include "InkSpace.h"
-#include "RirAreviLib/PDFInterface.h"
+#include "Imported/VectorPages/PDFInterface.h"
 
 #define VECTORPAGES_API __attribute__((visibility("default")))
 
@@ -25,10 +25,12 @@ bool finite(std::initializer_list<double> values) {
   return true;
 }
 
-void begin(const ChartParams* params) {
-  if (!params) return;
-  tDocument = std::make_unique<ChartPdf>(InkSpace(params->colorMode, params->colorantNames), params->pageWidth,
-                                         params->pageHeight, params->chartName);
+void begin(const PdfDocumentDescription* d) {
+  if (!d || d->colorantCount < 0 || (d->colorantCount > 0 && !d->colorantNames)) return;
+  std::vector<std::string> colorants;
+  for (int32_t i = 0; i < d->colorantCount; ++i) colorants.emplace_back(d->colorantNames[i] ? d->colorantNames[i] : "");
+  tDocument = std::make_unique<ChartPdf>(InkSpace(d->colorMode, colorants), d->pageWidth, d->pageHeight,
+                                         d->chartName ? d->chartName : "");
 }
 
 void newPage(double w, double h, int) {

@@ -460,6 +460,36 @@ TEST_F(ChartEndToEnd, EveryInstrumentAndColourModeMakesItsChart)
         }
 }
 
+// A full-size CMYK reference (1,617 patches) on the pages users print it on:
+// the DTP20 chart runs over several pages whose row numbers pass 63.
+TEST_F(ChartEndToEnd, LargeReferencesMakeTheirChartsOnStandardPages)
+{
+    const struct {
+        int id;
+        int patches;
+        double width, height;
+    } cases[] = {
+        {16, 1617, 210, 297},
+        {16, 1617, 250, 297},
+        {16, 1617, 297, 297},
+    };
+    const Reference ref = makeReference(0, 1617);
+    const std::string refPath = writeReference(dir_ / "ref-1617.txt", ref);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("instrument " + std::to_string(c.id) + ", " + std::to_string(int(c.width)) + " x "
+                     + std::to_string(int(c.height)) + " mm");
+        const fs::path out = dir_ / ("large-" + std::to_string(c.id) + "-" + std::to_string(int(c.width)) + ".tif");
+        int rows = -1, cols = -1;
+        ASSERT_EQ(host().createChart()(IdMeasureInstrument(c.id), out.c_str(), refPath.c_str(), c.width, c.height, 0,
+                                       &rows, &cols, nullptr, ColorModeCMYK),
+                  1);
+        EXPECT_GT(rows, 0);
+        EXPECT_GT(cols, 0);
+        EXPECT_EQ(readHead(out.string(), 5), "%PDF-");
+        EXPECT_TRUE(pdfIsValid(out.string()));
+    }
+}
+
 TEST_F(ChartEndToEnd, FailuresGiveZeroAndLeaveNoFile)
 {
     const Reference ref = makeReference(0, 24);
