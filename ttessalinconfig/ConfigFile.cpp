@@ -34,9 +34,16 @@ bool copyFile(const std::string& from, const std::string& to)
         std::printf("Cannot open destination file : %s.\n", to.c_str());
         return false;
     }
-    out << in.rdbuf();
-    if (!out) {
-        std::fputs("Write Error", stdout);
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        out.write(buffer, in.gcount());
+        if (!out) {
+            std::fputs("Write Error", stdout);
+            return false;
+        }
+    }
+    if (in.bad()) {
+        std::fputs("Read Error", stdout);
         return false;
     }
     return true;
