@@ -47,6 +47,9 @@ void ConfigTest::SetUp()
     deflognam("ZQ_VEXARIPINDIGO_CONFIGURATION", "");
     deflognam("ZQ_DATA_DGC", "");
     deflognam("ZQ_SERVER", "");
+    // No login setting: connections to a proof server fail at once.
+    for (const char* n : {"KRN_LOGIN_USER", "KRN_LOGIN_DIGEST", "KRN_LOGIN_FILE"})
+        ::unsetenv(n);
     ::setenv("ZQ_PLATFORM_ROOT", (root / "platform").c_str(), 1);
     ::setenv("ZQ_PRINTER_REGISTRY", (root / "printers.ini").c_str(), 1);
 }
