@@ -6,6 +6,7 @@
 
 #include "Imported/CommonDefsShared/FileSpec.h"
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/HueDfeLinkShared/DfeLink.h"
 #include "vynconnect/VynConnect.h"
 
 #include <cstdlib>
@@ -31,7 +32,7 @@ int lookup(const char* name, Found& found, bool askWithoutServer)
         return kNotInitialised;
     const int index = s.list->Index_Of(name);
     if (index >= 0) {
-        found = Found{Kind::Local, index};
+        found = Found{Kind::Local, index, -1, -1};
         return kOk;
     }
     const int flavour = s.list->flavour;
@@ -39,13 +40,18 @@ int lookup(const char* name, Found& found, bool askWithoutServer)
         if (!s.serverName && !askWithoutServer)
             return kNotFound;
         if (name && VynConnect_getWorkflowID(name, serverNameOrNull()) >= 0) {
-            found = Found{Kind::Server, -1};
+            found = Found{Kind::Server, -1, -1, -1};
             return kOk;
         }
         return kNotFound;
     }
-    // Presses (flavour 3) need the press front-end library, which this
-    // build does not link: no name is a press.
+    if (flavour == 3) {
+        Found press{Kind::Press, -1, -1, -1};
+        if (name && CMSDFE_GetPressIdAndCMSID(s.pressHandle, name, &press.pressId, &press.cmsId) == 0) {
+            found = press;
+            return kOk;
+        }
+    }
     return kNotFound;
 }
 
@@ -73,6 +79,8 @@ void dropConnections(LibraryState& s)
         VynConnect_end(s.serverName->c_str());
         s.serverName.reset();
     }
+    if (s.list && s.list->flavour == 3 && s.pressHandle)
+        CMSDFE_End(s.pressHandle);
     s.pressHandle = nullptr;
 }
 
@@ -94,6 +102,8 @@ int initialise(int flavour, const char* path, int refresh, int connect)
                 VynConnect_end(s.serverName->c_str());
                 s.serverName.reset();
             }
+            if (s.list && s.list->flavour == 3 && s.pressHandle)
+                CMSDFE_End(s.pressHandle);
             s.pressHandle = nullptr;
             keptCount = s.initCount;
             s.initCount = 0;
@@ -109,6 +119,11 @@ int initialise(int flavour, const char* path, int refresh, int connect)
             if (connect != 0)
                 VynConnect_initSecure(s.serverName->c_str(), flavour);
         }
+    }
+    if (flavour == 3) {
+        if (s.pressHandle)
+            CMSDFE_End(s.pressHandle);
+        s.pressHandle = CMSDFE_Init(path ? path : "");
     }
     s.list = std::make_unique<TConfig_Array>(flavour, path, true);
     if (s.list->error != kListOk) {
@@ -238,6 +253,8 @@ int TTESSALIN_Init_Empty_Config(void)
         ++s.initCount;
         if (!s.serverName)
             s.serverName = std::make_unique<std::string>();
+        if (s.pressHandle)
+            CMSDFE_End(s.pressHandle);
         s.pressHandle = nullptr;
         return 0;
     });

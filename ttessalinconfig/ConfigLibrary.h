@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+struct CMSDFE_Link;
+
 namespace ttc {
 
 enum ErrorCode {
@@ -20,14 +22,16 @@ struct LibraryState {
     int initCount = 0;
     std::unique_ptr<TConfig_Array> list;
     std::unique_ptr<std::string> serverName; // at most 511 bytes
-    void* pressHandle = nullptr;
+    CMSDFE_Link* pressHandle = nullptr; // flavour 3 only
 };
 LibraryState& state();
 
 enum class Kind { Local, Server, Press };
 struct Found {
     Kind kind = Kind::Local;
-    int index = -1;
+    int index = -1;   // local configurations
+    int pressId = -1; // press configurations
+    int cmsId = -1;
 };
 
 // The configuration lookup: 0 with found set, -7 without a list, -9 when

@@ -4,6 +4,7 @@
 #include "ttessalinconfig/ConfigLibrary.h"
 #include "ttessalinconfig/TTessalinConfig.h"
 
+#include "Imported/HueDfeLinkShared/DfeLink.h"
 #include "vynconnect/VynConnect.h"
 
 #include <cstdlib>
@@ -51,6 +52,14 @@ std::vector<std::string> workflowNames(const TConfig_Array& list)
     return names;
 }
 
+// The full names of the presses of a flavour-3 list.
+std::vector<std::string> pressNames(const TConfig_Array& list)
+{
+    if (list.flavour != 3)
+        return {};
+    return CMSDFE_GetListOfFullPressNames(state().pressHandle, false);
+}
+
 void copyName(char* out, const std::string& name)
 {
     if (out)
@@ -71,7 +80,7 @@ int TTESSALIN_Config_Get_Number_Of_Configs(void)
         LibraryState& s = state();
         if (!s.list)
             return kNotInitialised;
-        return s.list->count + workflowCount(*s.list);
+        return s.list->count + workflowCount(*s.list) + static_cast<int>(pressNames(*s.list).size());
     } catch (...) {
         std::fputs("Unknown exception occurred while getting the number of configurations\n", stdout);
         return kException;
@@ -92,6 +101,8 @@ int TTESSALIN_Config_Get_Names(char** names)
         }
         for (const auto& w : workflowNames(*s.list))
             copyName(names[position++], w);
+        for (const auto& p : pressNames(*s.list))
+            copyName(names[position++], p);
         return 0;
     });
 }
@@ -169,7 +180,8 @@ int TTESSALIN_Config_Get_List_Of_ProoferProfilec(char*** profiles)
         if (!profiles)
             return static_cast<int>(kError);
         const std::vector<std::string> workflows = workflowNames(*s.list);
-        const std::size_t total = static_cast<std::size_t>(s.list->count) + workflows.size();
+        const std::vector<std::string> presses = pressNames(*s.list);
+        const std::size_t total = static_cast<std::size_t>(s.list->count) + workflows.size() + presses.size();
         auto** list = static_cast<char**>(std::calloc(total ? total : 1, sizeof(char*)));
         if (!list) {
             std::fputs("Error while allocating memory to hold the list of prooferprofiles", stdout);
@@ -195,6 +207,16 @@ int TTESSALIN_Config_Get_List_Of_ProoferProfilec(char*** profiles)
             VynConnect_getProoferProfile(w.c_str(), buffer, kNameBuffer, serverNameOrNull());
             buffer[kNameBuffer - 1] = '\0';
             list[position++] = ::strdup(buffer);
+        }
+        for (const auto& p : presses) {
+            list[position] = nullptr;
+            int pressId = -1, cmsId = -1;
+            if (CMSDFE_GetPressIdAndCMSID(s.pressHandle, p.c_str(), &pressId, &cmsId) == 0) {
+                const std::string profile = CMSDFE_GetProfile(s.pressHandle, pressId, cmsId);
+                if (!profile.empty())
+                    list[position] = ::strdup(profile.c_str());
+            }
+            ++position;
         }
         return 0;
     });

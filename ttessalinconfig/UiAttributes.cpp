@@ -5,6 +5,7 @@
 #include "ttessalinconfig/TTessalinConfig.h"
 
 #include "Imported/RecordBaseShared/RecordBase.h"
+#include "Imported/HueDfeLinkShared/DfeLink.h"
 #include "vynconnect/VynConnect.h"
 
 #include <cstdlib>
@@ -117,6 +118,33 @@ void writeRow(char** out, int i, int rowSize, const std::string& name, const std
     copyBounded(out[2 * i + 1], static_cast<std::size_t>(rowSize), value);
 }
 
+// The ten rows of a press.
+int pressRows(const Found& f, char** out, int rowSize)
+{
+    CMSDFE_Link* press = state().pressHandle;
+    CMSDFE_PressInfo info;
+    if (CMSDFE_GetPressInfo(press, f.pressId, &info) != 0)
+        return kError;
+    std::string resolutions;
+    for (const auto& [x, y] : info.resolutions)
+        resolutions += formatC("%dx%d ", static_cast<int>(x * 25.4), static_cast<int>(y * 25.4));
+    const std::pair<const char*, std::string> rows[] = {
+        {"Configuration:", CMSDFE_GetFullPressName(press, f.pressId, f.cmsId)},
+        {"Station:", info.station},
+        {"Hotfolder:", info.hotFolder},
+        {"Manufacturer:", info.manufacturer},
+        {"Model:", info.model},
+        {"Resolutions:", resolutions},
+        {"Maximum printable width:", formatC("%3.1f", info.maxPrintableWidth)},
+        {"Maximum printable height:", formatC("%3.1f", info.maxPrintableHeight)},
+        {"Ink Limitation Set:", CMSDFE_GetInkLimit(press, f.pressId, f.cmsId)},
+        {"Press Profile:", CMSDFE_GetProfile(press, f.pressId, f.cmsId)},
+    };
+    for (int i = 0; i < 10; ++i)
+        writeRow(out, i, rowSize, rows[i].first, rows[i].second);
+    return 10;
+}
+
 } // namespace
 
 } // namespace ttc
@@ -211,7 +239,7 @@ int TTESSALIN_Get_List_Of_UI_Attributes(const char* config, char** rows, int row
             return r;
         if (f.kind == Kind::Server)
             return serverRows(config, rows, rowSize, true);
-        return 0;
+        return pressRows(f, rows, rowSize);
     });
 }
 

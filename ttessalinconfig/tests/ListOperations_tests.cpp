@@ -192,3 +192,51 @@ TEST_F(ListOperations, MakesGlobalConfigurationsLocal)
     EXPECT_EQ(namesIn(local), (std::vector<std::string>{"P1", "p1_1", "P1_1_1"}));
     EXPECT_EQ(state().initCount, 0);
 }
+
+TEST_F(ListOperations, PressesOfTheFrontEndAreConfigurations)
+{
+    const fs::path presses = scratch / "presses.ini";
+    spit(presses, "[Press One]\nid = 1\ncms = 3\nstation = ST1\nhotfolder = \\\\dfe\\hot\nmanufacturer = Maker\n"
+                  "model = M1\nresolutions = 23.622x23.622\nmaxwidth = 330.25\nmaxheight = 482.6\n"
+                  "inklimit = Limit 300\nprofile = Press.icc\n[Press Two]\nid = 2\ncms = 4\n");
+    ASSERT_EQ(TTESSALIN_Config_Init_Flavour_Refresh_Connect(3, presses.c_str(), 0, 0), 0);
+    EXPECT_EQ(TTESSALIN_Config_Get_Number_Of_Configs(), 2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Press One", "Press Two"}));
+    EXPECT_EQ(TTESSALIN_Config_Check_Configuration_Exist("press one"), 0);
+    EXPECT_EQ(TTESSALIN_Config_Check_Configuration_Exist("Press Three"), -9);
+    EXPECT_EQ(TTESSALIN_Config_Set_Changed_Flag(1), -18);
+    EXPECT_EQ(TTESSALIN_Config_Check_Output_Device("Press One"), 0);
+    EXPECT_EQ(TTESSALIN_Get_Number_Of_Attributes("Press One"), 0);
+    EXPECT_EQ(TTESSALIN_Get_Number_Of_UI_List_Attributes("Press One"), 10);
+
+    std::vector<std::array<char, 64>> buffers(20);
+    std::vector<char*> rows;
+    for (auto& b : buffers) {
+        b.fill('\0');
+        rows.push_back(b.data());
+    }
+    ASSERT_EQ(TTESSALIN_Get_List_Of_UI_Attributes("Press One", rows.data(), 64), 10);
+    const char* expected[][2] = {
+        {"Configuration:", "Press One"}, {"Station:", "ST1"}, {"Hotfolder:", "\\\\dfe\\hot"},
+        {"Manufacturer:", "Maker"}, {"Model:", "M1"}, {"Resolutions:", "599x599 "},
+        {"Maximum printable width:", "330.2"}, {"Maximum printable height:", "482.6"},
+        {"Ink Limitation Set:", "Limit 300"}, {"Press Profile:", "Press.icc"},
+    };
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_STREQ(rows[static_cast<std::size_t>(2 * i)], expected[i][0]);
+        EXPECT_STREQ(rows[static_cast<std::size_t>(2 * i + 1)], expected[i][1]);
+    }
+
+    char** profiles = nullptr;
+    ASSERT_EQ(TTESSALIN_Config_Get_List_Of_ProoferProfilec(&profiles), 0);
+    EXPECT_STREQ(profiles[0], "Press.icc");
+    EXPECT_EQ(profiles[1], nullptr);
+    std::free(profiles[0]);
+    std::free(profiles);
+    TTESSALIN_Config_End();
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(TTESSALIN_Config_Init_Flavour_Refresh_Connect(3, (scratch / "none.ini").c_str(), 0, 0), -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(state().initCount, 0);
+}
