@@ -4,6 +4,7 @@
 #include "ttessalinconfig/TTessalinConfig.h"
 
 #include "Imported/devprinter/DevPrinter.h"
+#include "Imported/ppdreader/PpdReader.h"
 #include "vynconnect/VynConnect.h"
 
 #include <cstdio>
@@ -110,10 +111,16 @@ int checkOutputDevice(const char* config)
     if (ppd) {
         if (!f.ppdFileSpec)
             return kError;
-        if (FILE* file = std::fopen(f.ppdFileSpec->c_str(), "r")) {
-            std::fclose(file);
-        } else {
+        FILE* file = std::fopen(f.ppdFileSpec->c_str(), "r");
+        if (!file) {
             std::printf("+--  Error : Cannot find PPD file  %s\n", f.ppdFileSpec->c_str());
+            return kNoPpd;
+        }
+        std::fclose(file);
+        // A file that is there but no usable PPD serves no better.
+        std::string why;
+        if (!ppd::read(*f.ppdFileSpec, &why)) {
+            std::printf("+--  Error : The PPD file %s cannot be used: %s\n", f.ppdFileSpec->c_str(), why.c_str());
             return kNoPpd;
         }
     }

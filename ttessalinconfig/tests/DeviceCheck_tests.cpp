@@ -57,6 +57,13 @@ TEST_F(DeviceCheck, ChecksPpdFilesAndFolders)
     std::string out;
     EXPECT_EQ(check(&out), -6);
     EXPECT_EQ(out, "+--  Error : Cannot find PPD file  " + (scratch / "missing.ppd").string() + "\n");
+    spit(scratch / "text.ppd", "not a description\n");
+    config().ppdFileSpec = (scratch / "text.ppd").string();
+    EXPECT_EQ(check(&out), -6);
+    EXPECT_NE(out.find("cannot be used: " + (scratch / "text.ppd").string() + ":0: not a PPD file"), std::string::npos);
+    spit(scratch / "good.ppd", "*PPD-Adobe: \"4.3\"\n*PaperDimension A4: \"595 842\"\n");
+    config().ppdFileSpec = (scratch / "good.ppd").string();
+    EXPECT_EQ(check(), 0);
     config().Set_Output_To(1);
     config().prooferName = "Absent";
     EXPECT_EQ(check(), -14);
