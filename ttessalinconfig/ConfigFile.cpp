@@ -569,11 +569,13 @@ int TConfig_Array::Write_File()
     std::vector<std::string> sideBackups;
     std::unique_ptr<std::ofstream> driverStream;
     std::string driverTemporary;
+    bool ppdExisted = false;
     if (flavour <= 0) {
         if (!Side_Paths(driverPath, ppdPath)) {
             std::printf("Error : Can not open tessalin driversetting configuration file %s\n", path.c_str());
             return -1;
         }
+        ppdExisted = exists(ppdPath);
         for (const std::string& side : {driverPath, ppdPath})
             if (exists(side) && copyFile(side, side + "_bakup"))
                 sideBackups.push_back(side + "_bakup");
@@ -625,8 +627,16 @@ int TConfig_Array::Write_File()
             ok = false;
         std::remove(driverTemporary.c_str());
     }
-    if (!ok)
+    if (!ok) {
+        // The PPD settings were saved configuration by configuration; put
+        // back what the unchanged configuration file refers to.
+        if (!ppdPath.empty() && !ppdExisted)
+            std::remove(ppdPath.c_str());
+        for (const auto& b : sideBackups)
+            if (b == ppdPath + "_bakup" && copyFile(b, ppdPath))
+                std::remove(b.c_str());
         return -1;
+    }
     listChanged = 0;
     for (const auto& b : sideBackups)
         std::remove(b.c_str());

@@ -2,6 +2,7 @@
 #include "ttessalinconfig/PpdSettings.h"
 
 #include "Imported/RecordBaseShared/RecordBase.h"
+#include "ttessalinconfig/TopicItems.h"
 
 #include <cstdio>
 
@@ -67,24 +68,9 @@ int PpdSettings::Load(const Text& name, const Text& folder)
     RDB* db = rdb_open_push(Database_Path(*folder).c_str(), &root);
     if (!db)
         return 0;
-    const int topics = rdb_get_nr_topics(db, root);
-    for (int pos = 1; pos <= topics - 1; ++pos) {
-        const char* t = rdb_posat_topic(db, root, pos);
-        if (!t || !equalsCi(t, topic))
-            continue;
-        const std::string found = t;
-        const int items = rdb_get_nr_items(db, found.c_str());
-        for (int i = 0; i < items; ++i) {
-            const char* key = rdb_posat_item(db, found.c_str(), i);
-            if (!key)
-                continue;
-            const std::string k = key;
-            char value[256];
-            rdb_search_string(db, found.c_str(), k.c_str(), value, sizeof value);
-            pairs_.emplace_back(k, std::string(value));
-        }
-        break;
-    }
+    if (const auto items = readTopicItems(db, root, topic))
+        for (const auto& [key, value] : *items)
+            pairs_.emplace_back(key, value);
     rdb_close(db);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "ttessalinconfig/TTessalinConfig.h"
 
 #include "Imported/RecordBaseShared/RecordBase.h"
+#include "ttessalinconfig/TopicItems.h"
 #include "Imported/HueDfeLinkShared/DfeLink.h"
 #include "vynconnect/VynConnect.h"
 
@@ -88,25 +89,10 @@ UiTopic readUiTopic(const std::string& outputType)
     if (!db)
         return t;
     t.opened = true;
-    const int topics = rdb_get_nr_topics(db, root);
-    t.anyTopic = topics > 1;
-    for (int pos = 1; pos < topics; ++pos) {
-        const char* name = rdb_posat_topic(db, root, pos);
-        if (!name || !equalsCi(name, outputType))
-            continue;
-        const std::string topic = name;
+    t.anyTopic = rdb_get_nr_topics(db, root) > 1;
+    if (auto items = readTopicItems(db, root, outputType)) {
         t.found = true;
-        const int items = rdb_get_nr_items(db, topic.c_str());
-        for (int i = 0; i < items; ++i) {
-            const char* key = rdb_posat_item(db, topic.c_str(), i);
-            if (!key)
-                continue;
-            const std::string k = key;
-            char label[256];
-            rdb_search_string(db, topic.c_str(), k.c_str(), label, sizeof label);
-            t.items.emplace_back(k, label);
-        }
-        break;
+        t.items = std::move(*items);
     }
     rdb_close(db);
     return t;

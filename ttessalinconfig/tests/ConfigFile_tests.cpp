@@ -7,6 +7,8 @@
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/Platform/DataProtection.h"
 
+#include <unistd.h>
+
 using namespace ttc;
 using namespace ttctest;
 
@@ -342,10 +344,19 @@ TEST_F(ConfigFile, ATooLongValueFailsTheWriteAndKeepsTheOldFile)
     TConfig longPath;
     longPath.Set_Output_FilePath(std::string(300, 'p').c_str());
     list.Add_Config(longPath, "Long");
+    TConfig ps;
+    ps.Set_Output_Type("PS (Screened)");
+    ps.Set_PPDFileSpec((scratch / "x.ppd").c_str());
+    const char* pairs[] = {"*PageSize", "A4"};
+    ps.Set_Config_Name("PS");
+    ps.Set_PPDSettings(1, pairs);
+    list.Add_Config(ps, "PS");
     testing::internal::CaptureStdout();
     EXPECT_EQ(list.Write_File(), -1);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), before);
+    EXPECT_FALSE(fs::exists(dir / ("VEXAConfigDrvset.drs.tmp" + std::to_string(::getpid()))));
+    EXPECT_FALSE(fs::exists(dir / "VEXAConfigPPDSet.drs"));
 }
 
 TEST_F(ConfigFile, AFolderWithADotIsAFolder)
