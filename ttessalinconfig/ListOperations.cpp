@@ -7,6 +7,7 @@
 #include "Imported/HueDfeLinkShared/DfeLink.h"
 #include "vynconnect/VynConnect.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -19,6 +20,7 @@ int end();
 namespace {
 
 constexpr int kNameBuffer = 256;
+constexpr int kSpareRows = 64;
 
 bool serverFlavour(const TConfig_Array& list)
 {
@@ -40,14 +42,17 @@ std::vector<std::string> workflowNames(const TConfig_Array& list)
     std::vector<std::string> names;
     if (n < 1)
         return names;
-    std::vector<std::vector<char>> buffers(static_cast<std::size_t>(n), std::vector<char>(kNameBuffer, '\0'));
-    std::vector<char*> rows;
-    for (auto& b : buffers)
-        rows.push_back(b.data());
-    VynConnect_getWorkflowNames(rows.data(), kNameBuffer, serverNameOrNull());
-    for (auto& b : buffers) {
-        b.back() = '\0';
-        names.emplace_back(b.data());
+    // The connection library fills one block of rows of 256 bytes and is
+    // not told how many rows it holds; the spare rows cover workflows added
+    // on the server since they were counted.
+    const int capacity = n + kSpareRows;
+    std::vector<char> block(static_cast<std::size_t>(capacity) * kNameBuffer, '\0');
+    char* rows = block.data();
+    const int got = VynConnect_getWorkflowNames(&rows, kNameBuffer, serverNameOrNull());
+    for (int i = 0; i < std::min(got, n); ++i) {
+        char* row = rows + static_cast<std::size_t>(i) * kNameBuffer;
+        row[kNameBuffer - 1] = '\0';
+        names.emplace_back(row);
     }
     return names;
 }
