@@ -392,14 +392,15 @@ bool TConfig::Write_Items(RDB* db, std::ostream* driverStream, const std::string
         std::fputs("error: configuration has no name \n", stdout);
         return true;
     }
-    const std::string topic = localToUtf8(configName).value_or(std::string());
+    // An empty text stays empty (the conversion complains about it).
+    auto utf8 = [](const Text& t) { return t && !t->empty() ? localToUtf8(t).value_or(std::string()) : t.value_or(std::string()); };
+    const std::string topic = utf8(configName);
     if (rdb_add_topic(db, nullptr, topic.c_str(), nullptr) != 0)
         return false;
     bool ok = true;
     auto add = [&](const char* key, const std::string& value) {
         ok = rdb_add_item(db, topic.c_str(), key, value.c_str(), 0) == 0 && ok;
     };
-    auto utf8 = [](const Text& t) { return t && !t->empty() ? localToUtf8(t).value_or(std::string()) : t.value_or(std::string()); };
     auto addText = [&](const char* key, const Text& t) {
         if (t)
             add(key, utf8(t));

@@ -309,7 +309,7 @@ RDB* rdb_open_create(const char* path, RDB_RFILE** root)
 
 int rdb_add_topic(RDB* db, RDB_RFILE* /*root*/, const char* topic, const char* /*unused*/)
 {
-    if (!db || !textFits(topic) || !*topic)
+    if (!db || !textFits(topic))
         return -1;
     db->doc.topics.push_back(rdb::Topic{topic, {}});
     return 0;

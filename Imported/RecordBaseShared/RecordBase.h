@@ -63,7 +63,8 @@ RDB* rdb_open_push(const char* path, RDB_RFILE** root);
 // existing file cannot be read or parsed (it is never overwritten then).
 RDB* rdb_open_create(const char* path, RDB_RFILE** root);
 
-// Appends a topic; 0, or -1 for a missing or too long name.
+// Appends a topic (an empty name is allowed); 0, or -1 for a missing or too
+// long name.
 int rdb_add_topic(RDB* db, RDB_RFILE* root, const char* topic, const char* unused);
 // Appends an item to the topic of that name added last (so two topics of
 // one name keep their own items). 0, or -1 when the topic does not exist or

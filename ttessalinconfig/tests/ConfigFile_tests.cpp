@@ -165,6 +165,18 @@ TEST_F(ConfigFile, ReadsTheOldLineFormatAndRewritesItAsRecordDatabase)
     EXPECT_EQ(again.configs[0].ftpPassword.value, std::string("clear old"));
 }
 
+TEST_F(ConfigFile, ADamagedLineFileGivesTheConfigurationsBeforeTheDamage)
+{
+    std::string text = slurp(dataDir() / "VEXAConfig_lines.cfg");
+    text.replace(text.find("OutputType:RTL file"), std::string("OutputType:RTL file").size(),
+                 "OutputType:" + std::string(300, 'x'));
+    spit(dir / "VEXAConfig.cfg", text);
+    TConfig_Array list(0, nullptr, true);
+    EXPECT_EQ(list.error, kListOk);
+    ASSERT_EQ(list.count, 1);
+    EXPECT_EQ(list.configs[0].configName, std::string("Old Tiff"));
+}
+
 TEST_F(ConfigFile, ReadsAFileWhoseCountDisagreesAsLineText)
 {
     spit(dir / "VEXAConfig.cfg", "#RDB 1\n[_internal_]\nNumber of configs = 3\n[A]\nConfigName = A\n[B]\nConfigName = B\n");
@@ -222,9 +234,11 @@ TEST_F(ConfigFile, SameNamedConfigurationsStayApart)
     list.Add_Config(a, "Twin");
     list.Add_Config(b, "twin");
     list.Add_Config(b, "Twin");
+    list.Add_Config(a, "");
     ASSERT_EQ(list.Write_File(), 0);
     TConfig_Array back(0, nullptr, true);
-    ASSERT_EQ(back.count, 3);
+    ASSERT_EQ(back.count, 4);
+    EXPECT_EQ(back.configs[3].configName, std::string(""));
     EXPECT_EQ(back.configs[0].outputPath, std::string("/first"));
     EXPECT_EQ(back.configs[2].outputPath, std::string("/second"));
 }
