@@ -3,12 +3,12 @@
 // still reaches its end and the wizards can be dispatched.
 #include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
 
-#include "Controller/LogStreams.h"
-#include "Controller/LoggingFolder.h"
-#include "Controller/PathHelpers.h"
-#include "Controller/Progress.h"
+#include "AppServices/LogStreams.h"
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/PathHelpers.h"
+#include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
 #include "Controller/SpectroControl.h"
-#include "Controller/TextLookup.h"
 #include "Controller/TranslatedTexts.h"
 
 #include <ostream>

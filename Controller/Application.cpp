@@ -3,9 +3,9 @@
 #include "Controller/Application.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 
+#include "AppServices/LogStreams.h"
 #include "Controller/Actions.h"
 #include "Controller/ApplicationInitializer.h"
-#include "Controller/LogStreams.h"
 #include "Controller/LogWindow.h"
 #include "Controller/PostToGuiThread.h"
 #include "Controller/ProgressQObject.h"
@@ -22,9 +22,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
+
+#include <boost/signals2/connection.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -49,8 +52,13 @@ Application::AlertPresenter& alertPresenter()
     return presenter;
 }
 
-void defaultPresenter(QMessageBox::Icon icon, const QString& title, const QString& message)
+static_assert(int(Application::AlertIcon::Information) == QMessageBox::Information
+              && int(Application::AlertIcon::Warning) == QMessageBox::Warning
+              && int(Application::AlertIcon::Critical) == QMessageBox::Critical);
+
+void defaultPresenter(Application::AlertIcon alertIcon, const QString& title, const QString& message)
 {
+    const auto icon = static_cast<QMessageBox::Icon>(alertIcon);
     // Without a screen nobody could close the box: say it on standard error.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(), message.toUtf8().constData());
@@ -65,6 +73,15 @@ const char* const kWindowGeometryKey = "WindowGeometry";
 
 } // namespace
 
+struct Application::CopyPasteBinding
+{
+    boost::shared_ptr<ActionLock> copyLock;
+    boost::shared_ptr<ActionLock> pasteLock;
+    boost::signals2::connection storeChanged;
+    boost::shared_ptr<ScopedConnection> storeConnection;
+    std::vector<QMetaObject::Connection> connections;
+};
+
 int ApplicationInitializer::run()
 {
     m_result = m_application->initialize(m_progress);
@@ -72,7 +89,7 @@ int ApplicationInitializer::run()
 }
 
 Application::Application(int& argc, char** argv, bool* alreadyRunning, int forwardArguments)
-    : QApplication(argc, argv)
+    : QApplication(argc, argv), m_binding(std::make_unique<CopyPasteBinding>())
 {
     g_instance = this;
     setQuitOnLastWindowClosed(false);
@@ -169,7 +186,7 @@ void Application::setAlertPresenter(AlertPresenter presenter)
     alertPresenter() = std::move(presenter);
 }
 
-void Application::presentAlert(QMessageBox::Icon icon, const QString& title, const QString& message)
+void Application::presentAlert(AlertIcon icon, const QString& title, const QString& message)
 {
     logInfoStream() << "Alert: " << title.toStdString() << ": " << message.toStdString() << '\n';
     if (alertPresenter())
@@ -178,7 +195,7 @@ void Application::presentAlert(QMessageBox::Icon icon, const QString& title, con
         defaultPresenter(icon, title, message);
 }
 
-void Application::showAlert(QMessageBox::Icon icon, const QString& title, const QString& message)
+void Application::showAlert(AlertIcon icon, const QString& title, const QString& message)
 {
     if (m_initialisationWidget) {
         // Let the alert show above the progress dialog, which stays visible.
@@ -190,12 +207,12 @@ void Application::showAlert(QMessageBox::Icon icon, const QString& title, const 
 
 void Application::onShowCriticalAlert(QString title, QString message)
 {
-    showAlert(QMessageBox::Critical, title, message);
+    showAlert(AlertIcon::Critical, title, message);
 }
 
 void Application::onShowWarningAlert(QString title, QString message)
 {
-    showAlert(QMessageBox::Warning, title, message);
+    showAlert(AlertIcon::Warning, title, message);
 }
 
 namespace {
@@ -203,7 +220,7 @@ namespace {
 void raiseAlert(bool critical, const QString& title, const QString& message)
 {
     Application* app = Application::instance();
-    const auto icon = critical ? QMessageBox::Critical : QMessageBox::Warning;
+    const auto icon = critical ? Application::AlertIcon::Critical : Application::AlertIcon::Warning;
     if (app) {
         if (QThread::currentThread() == app->thread()) {
             if (critical)
@@ -251,19 +268,13 @@ void Application::onFocusChanged(QWidget* oldWidget, QWidget* newWidget)
         Q_EMIT activeWindowChanged(previous, current);
     }
 
-    auto isOurs = [this](WindowController* controller) {
-        return std::any_of(m_windows.begin(), m_windows.end(),
-                           [controller](const auto& entry) { return entry.second.get() == controller; });
-    };
     if (oldTop && oldTop != current)
-        if (auto* oldMain = qobject_cast<MainWindow*>(oldTop))
-            if (isOurs(oldMain->windowController()))
-                oldMain->windowController()->updateActions();
+        if (WindowController* oldController = controllerOfWindow(oldTop))
+            oldController->updateActions();
 
     const bool toMenu = qobject_cast<QMenu*>(newWidget) != nullptr;
     auto* currentMain = qobject_cast<MainWindow*>(current);
-    if (currentMain && isOurs(currentMain->windowController())) {
-        WindowController* controller = currentMain->windowController();
+    if (WindowController* controller = controllerOfWindow(currentMain)) {
         m_windowOrder.erase(std::remove(m_windowOrder.begin(), m_windowOrder.end(), controller), m_windowOrder.end());
         m_windowOrder.push_back(controller);
         if (!toMenu)
@@ -275,6 +286,16 @@ void Application::onFocusChanged(QWidget* oldWidget, QWidget* newWidget)
         bindCopyAndPaste(currentMain, dynamic_cast<ColorObjectStore*>(newWidget), newWidget);
 }
 
+WindowController* Application::controllerOfWindow(const QWidget* window) const
+{
+    if (!window)
+        return nullptr;
+    for (const auto& [index, controller] : m_windows)
+        if (controller->mainWindow() == window)
+            return controller.get();
+    return nullptr;
+}
+
 MainWindow* Application::activeMainWindow()
 {
     return qobject_cast<MainWindow*>(QApplication::activeWindow());
@@ -282,19 +303,19 @@ MainWindow* Application::activeMainWindow()
 
 void Application::releaseCopyAndPaste()
 {
-    for (const auto& c : m_copyPasteConnections)
+    for (const auto& c : m_binding->connections)
         disconnect(c);
-    m_copyPasteConnections.clear();
+    m_binding->connections.clear();
     // A store that is being destroyed has dropped its change signal already;
     // it must not be touched then.
-    if (m_currentStore && m_storeChanged.connected()) {
+    if (m_currentStore && m_binding->storeChanged.connected()) {
         m_currentStore->setCopyActionLock({});
         m_currentStore->setPasteActionLock({});
     }
-    m_storeConnection.reset();
-    m_storeChanged = boost::signals2::connection();
-    m_copyLock.reset();
-    m_pasteLock.reset();
+    m_binding->storeConnection.reset();
+    m_binding->storeChanged = boost::signals2::connection();
+    m_binding->copyLock.reset();
+    m_binding->pasteLock.reset();
 }
 
 void Application::bindCopyAndPaste(MainWindow* window, ColorObjectStore* store, QWidget* storeWidget)
@@ -302,47 +323,48 @@ void Application::bindCopyAndPaste(MainWindow* window, ColorObjectStore* store, 
     releaseCopyAndPaste();
     m_currentStore = store;
     m_currentStoreWidget = store ? storeWidget : nullptr;
-    if (!window || !store || !(store->isCopySource() || store->isPasteTarget()))
+    WindowController* controller = controllerOfWindow(window);
+    if (!controller || !store || !(store->isCopySource() || store->isPasteTarget()))
         return;
-    Actions* actions = window->windowController()->actions();
+    Actions* actions = controller->actions();
     QAction* copy = actions->action(ActionId::Copy);
     QAction* paste = actions->action(ActionId::Paste);
     if (store->isCopySource())
-        m_copyLock = ActionLock::acquire(copy);
+        m_binding->copyLock = ActionLock::acquire(copy);
     if (store->isPasteTarget())
-        m_pasteLock = ActionLock::acquire(paste);
-    store->setCopyActionLock(m_copyLock);
-    store->setPasteActionLock(m_pasteLock);
+        m_binding->pasteLock = ActionLock::acquire(paste);
+    store->setCopyActionLock(m_binding->copyLock);
+    store->setPasteActionLock(m_binding->pasteLock);
 
     // Every handler checks that its store is still the current one and still
     // alive: a store goes away with its view, and its change signal first.
     QPointer<MainWindow> boundWindow(window);
     QPointer<QWidget> boundWidget(storeWidget);
-    auto stillBound = [this, store] { return m_currentStore == store && m_storeChanged.connected(); };
-    m_storeChanged = store->changed.connect([this, store, boundWindow, boundWidget, stillBound] {
+    auto stillBound = [this, store] { return m_currentStore == store && m_binding->storeChanged.connected(); };
+    m_binding->storeChanged = store->connectChanged([this, store, boundWindow, boundWidget, stillBound] {
         if (stillBound())
             bindCopyAndPaste(boundWindow, store, boundWidget);
     });
-    m_storeConnection = makeScopedConnection(m_storeChanged);
+    m_binding->storeConnection = makeScopedConnection(m_binding->storeChanged);
 
     ColorObjectClipboard* clipboard = ColorObjectClipboard::instance();
-    if (m_pasteLock) {
+    if (m_binding->pasteLock) {
         const ColorObjectClipboard::ObjectList objects = clipboard->objects();
         // A store that cannot take several objects at once is offered one.
         const bool enabled = !objects.empty() && store->canPasteAny()
                           && (store->canPasteNow() || objects.size() == 1) && store->acceptsObjects(objects);
-        m_pasteLock->setEnabled(enabled);
+        m_binding->pasteLock->setEnabled(enabled);
         if (enabled)
-            m_copyPasteConnections.push_back(connect(paste, &QAction::triggered, this, [store, stillBound] {
+            m_binding->connections.push_back(connect(paste, &QAction::triggered, this, [store, stillBound] {
                 if (stillBound())
                     store->pasteObjects(ColorObjectClipboard::instance()->objects());
             }));
     }
-    if (m_copyLock) {
+    if (m_binding->copyLock) {
         const bool enabled = store->canCopyNow() && !store->objectsToCopy().empty();
-        m_copyLock->setEnabled(enabled);
+        m_binding->copyLock->setEnabled(enabled);
         if (enabled)
-            m_copyPasteConnections.push_back(connect(copy, &QAction::triggered, this, [this, store, stillBound] {
+            m_binding->connections.push_back(connect(copy, &QAction::triggered, this, [this, store, stillBound] {
                 if (!stillBound())
                     return;
                 ColorObjectClipboard::instance()->setObjects(store->objectsToCopy());
@@ -361,7 +383,7 @@ WindowController* Application::createWindow()
     QPointer<Application> self(this);
     // Finished through a queued call, after the controller's signal and the
     // window's close event have returned.
-    controller->closing.connect([self, index, raw] {
+    controller->connectClosing([self, index, raw] {
         runOnGuiThread(
             [self, index, raw] {
                 if (self)

@@ -5,18 +5,16 @@
 #pragma once
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
 
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/connection.hpp>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
-class ActionLock;
 class ColorObjectStore;
 class MainWindow;
 class Progress;
@@ -24,7 +22,6 @@ class ProgressQObject;
 class QAction;
 class QActionGroup;
 class QTimer;
-class ScopedConnection;
 class WindowController;
 
 struct WindowActionEntry
@@ -89,10 +86,12 @@ public:
     static QString buildOpenMessage(const QStringList& arguments);
     QStringList pendingFilesToOpen() const { return m_filesToOpen; }
 
+    // The icon of an alert box; the values are those of QMessageBox::Icon.
+    enum class AlertIcon { Information = 1, Warning = 2, Critical = 3 };
     // How alerts are shown; tests and headless runs replace it.
-    using AlertPresenter = std::function<void(QMessageBox::Icon, const QString&, const QString&)>;
+    using AlertPresenter = std::function<void(AlertIcon, const QString&, const QString&)>;
     static void setAlertPresenter(AlertPresenter presenter);
-    static void presentAlert(QMessageBox::Icon icon, const QString& title, const QString& message);
+    static void presentAlert(AlertIcon icon, const QString& title, const QString& message);
 
 Q_SIGNALS:
     void fixupHasStarted();
@@ -110,11 +109,13 @@ public Q_SLOTS:
 private:
     void onOpenRequest(const QString& message);
     void onOpenTimer();
-    void showAlert(QMessageBox::Icon icon, const QString& title, const QString& message);
+    void showAlert(AlertIcon icon, const QString& title, const QString& message);
     void onWindowClosed(unsigned index, WindowController* controller);
     void bindCopyAndPaste(MainWindow* window, ColorObjectStore* store, QWidget* storeWidget);
     void releaseCopyAndPaste();
     static MainWindow* activeMainWindow();
+    // The controller of one of our main windows; null for any other widget.
+    WindowController* controllerOfWindow(const QWidget* window) const;
 
     QTimer* m_openTimer;
     QStringList m_filesToOpen;
@@ -127,11 +128,9 @@ private:
     ColorObjectStore* m_currentStore = nullptr;
     // The widget of the current store: a store dies with its view.
     QPointer<QWidget> m_currentStoreWidget;
-    boost::shared_ptr<ActionLock> m_copyLock;
-    boost::shared_ptr<ActionLock> m_pasteLock;
-    boost::signals2::connection m_storeChanged;
-    boost::shared_ptr<ScopedConnection> m_storeConnection;
-    std::vector<QMetaObject::Connection> m_copyPasteConnections;
+    // The locks and connections that bind COPY and PASTE to the current store.
+    struct CopyPasteBinding;
+    std::unique_ptr<CopyPasteBinding> m_binding;
     QMetaObject::Connection m_focusConnection;
 };
 

@@ -3,7 +3,7 @@
 // passes: with gaps, no reserved rows, the instrument's own margin.
 #include "Controller/ChartGeometry.h"
 
-#include "Controller/TextLookup.h"
+#include "AppServices/TextLookup.h"
 #include "Imported/HueChartShared/MeasureChartGeometry.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 

@@ -3,8 +3,8 @@
 // through one mutex; a line can never reach a window being destroyed.
 #include "Controller/LogWindow.h"
 
+#include "AppServices/ErrorLogger.h"
 #include "Controller/Application.h"
-#include "Controller/ErrorLogger.h"
 #include "Controller/TranslatedTexts.h"
 
 #include <QAction>

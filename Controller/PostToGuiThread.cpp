@@ -1,7 +1,7 @@
 // Queued and blocking-queued calls onto the GUI thread.
 #include "Controller/PostToGuiThread.h"
 
-#include "Controller/LogStreams.h"
+#include "AppServices/LogStreams.h"
 
 #include <QThread>
 

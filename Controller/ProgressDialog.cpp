@@ -70,11 +70,11 @@ void ProgressDialog::init(bool /*withTexts*/)
     if (!m_progress->title().empty())
         setWindowTitle(QString::fromUtf8(m_progress->title().c_str()));
     m_valueConnection = std::make_shared<boost::signals2::scoped_connection>(
-        m_progress->valueSet.connect([this](double v) { onValue(v); }));
+        m_progress->connectValueSet([this](double v) { onValue(v); }));
     m_textConnection = std::make_shared<boost::signals2::scoped_connection>(
-        m_progress->textSet.connect([this](const std::string& t) { onLabel(t); }));
+        m_progress->connectTextSet([this](const std::string& t) { onLabel(t); }));
     m_titleConnection = std::make_shared<boost::signals2::scoped_connection>(
-        m_progress->titleSet.connect([this](const std::string& t) { onTitle(t); }));
+        m_progress->connectTitleSet([this](const std::string& t) { onTitle(t); }));
 }
 
 ProgressDialog::~ProgressDialog()

@@ -2,7 +2,7 @@
 // listeners run on the thread that owns the object (normally the GUI).
 #pragma once
 
-#include "Controller/Progress.h"
+#include "AppServices/Progress.h"
 
 #include <QObject>
 

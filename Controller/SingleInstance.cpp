@@ -3,7 +3,7 @@
 // text ending with a zero unit.
 #include "Controller/SingleInstance.h"
 
-#include "Controller/LogStreams.h"
+#include "AppServices/LogStreams.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -2,7 +2,7 @@
 // start-up on its worker thread and used from the GUI thread afterwards.
 #include "Controller/SpectroControl.h"
 
-#include "Controller/LogStreams.h"
+#include "AppServices/LogStreams.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Preferences/SpectroPreferences.h"
 

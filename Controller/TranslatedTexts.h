@@ -2,7 +2,7 @@
 // filled, and numbers and dates written for display.
 #pragma once
 
-#include "Controller/TextLookup.h"
+#include "AppServices/TextLookup.h"
 
 #include <QDateTime>
 #include <QString>

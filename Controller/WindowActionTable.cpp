@@ -35,3 +35,23 @@ const std::vector<WindowActionSpec>& windowActionTable()
     };
     return table;
 }
+
+const MainWindowLayout& mainWindowLayout()
+{
+    using namespace ActionId;
+    constexpr int kSeparator = MainWindowLayout::kMenuSeparator;
+    static const MainWindowLayout layout = {
+        {Undo, Redo, Copy, Paste, Delete, Reconnect, Calibrate},
+        {
+            {"FILE (MENU)", {Import, Export, ConvertToDigitalStrategy, kSeparator, Exit}, false},
+            {"EDIT (MENU)", {Copy, Paste, Delete, Rename, Duplicate, kSeparator, Preferences}, false},
+            {"WINDOW (MENU)", {}, true},
+            {"KEYWORDS (MENU)", {EditKeywords, AddKeywords, RemoveKeywords}, false},
+            {nullptr, {}, false},
+            {"HELP (MENU)", {Contents, About}, false},
+        },
+        NewWindow,
+        DigitalPressSimulator,
+    };
+    return layout;
+}

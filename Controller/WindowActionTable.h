@@ -1,8 +1,10 @@
 // The window-wide actions that every main window's controller creates: id,
-// texts and keys, in the order of creation.
+// texts and keys, in the order of creation; and the menus of the main window
+// that show them.
 #pragma once
 
 #include "Controller/ActionIds.h"
+#include "View/MainWindowHost.h"
 
 #include <QKeySequence>
 
@@ -19,3 +21,8 @@ struct WindowActionSpec
 };
 
 const std::vector<WindowActionSpec>& windowActionTable();
+
+// The main window's menu bar: File, Edit, Window, Keywords and, after a
+// separator, Help. Ids of actions that no controller of the window registers
+// leave no entry.
+const MainWindowLayout& mainWindowLayout();

@@ -2,15 +2,16 @@
 // the handlers of the window-wide actions and the close test.
 #include "Controller/WindowController.h"
 
+#include "AppServices/LogStreams.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
-#include "Controller/LogStreams.h"
 #include "Controller/TranslatedTexts.h"
 #include "Controller/WindowActionTable.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "View/MainWindow.h"
 #include "View/ProxyAction.h"
+#include "Widgets/ScopedConnection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,11 +22,18 @@
 #include <QUrl>
 
 #include <boost/function.hpp>
+#include <boost/signals2/signal.hpp>
 
 #include <ostream>
 
 const char* const WindowController::kHelpContentsUrlKey = "HelpContentsUrl";
 const char* const WindowController::kDefaultHelpContentsUrl = "https://help.chromaplan.example/user-guide/";
+
+struct WindowController::Signals
+{
+    boost::signals2::signal<void()> contentsChanged;
+    boost::signals2::signal<void()> closing;
+};
 
 void Controller::updateWindowActions()
 {
@@ -34,12 +42,13 @@ void Controller::updateWindowActions()
 }
 
 WindowController::WindowController(QObject* application, int windowIndex)
-    : Controller(nullptr), m_application(application), m_windowIndex(windowIndex)
+    : Controller(nullptr), m_signals(std::make_unique<Signals>()), m_application(application),
+      m_windowIndex(windowIndex)
 {
     m_actions = new Actions(application);
-    m_mainWindow.reset(new MainWindow(this));
+    m_mainWindow.reset(new MainWindow(this, windowIndex));
     ensureInitialized(this);
-    m_mainWindow->setupActions(m_actions);
+    m_mainWindow->setupMenus(mainWindowLayout());
     emitContentsChanged();
     m_warehouseWanted = false;
     m_mainWindow->setWarehouseVisible(false);
@@ -108,9 +117,24 @@ void WindowController::updateActions()
     connectActionsTree();
 }
 
+boost::signals2::connection WindowController::connectContentsChanged(std::function<void()> slot)
+{
+    return m_signals->contentsChanged.connect(std::move(slot));
+}
+
+boost::signals2::connection WindowController::connectClosing(std::function<void()> slot)
+{
+    return m_signals->closing.connect(std::move(slot));
+}
+
+void WindowController::emitContentsChanged()
+{
+    m_signals->contentsChanged();
+}
+
 bool WindowController::prepareClose()
 {
-    closing();
+    m_signals->closing();
     return true;
 }
 
@@ -131,6 +155,45 @@ void WindowController::importFiles(const QStringList& files)
 {
     logErrorStream() << "Importing is not available in this build; main window " << m_windowIndex
                      << " did not import: " << files.join(QStringLiteral(", ")).toStdString() << '\n';
+}
+
+QAction* WindowController::action(int id) const
+{
+    return m_actions->action(id);
+}
+
+void WindowController::addToWindowList(QWidget* window, QAction* action)
+{
+    if (Application* application = Application::instance())
+        application->addWindowAction(window, action, 0);
+}
+
+void WindowController::removeFromWindowList(QWidget* window)
+{
+    if (Application* application = Application::instance())
+        application->removeWindowActions(window);
+}
+
+std::vector<std::vector<QAction*>> WindowController::windowListGroups() const
+{
+    std::vector<std::vector<QAction*>> groups;
+    Application* application = Application::instance();
+    if (!application)
+        return groups;
+    for (const int group : {0, 1, 2}) {
+        std::vector<QAction*>& actions = groups.emplace_back();
+        for (const WindowActionEntry& entry : application->windowActions(group))
+            actions.push_back(entry.action);
+    }
+    return groups;
+}
+
+boost::shared_ptr<ScopedConnection> WindowController::connectWindowListChanged(std::function<void()> onChange)
+{
+    Application* application = Application::instance();
+    if (!application)
+        return {};
+    return makeScopedQtConnection(sigfwd::connect(application, SIGNAL(windowsChanged()), std::move(onChange)));
 }
 
 QString WindowController::pressSimulatorProgram()

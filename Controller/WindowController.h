@@ -4,17 +4,25 @@
 #pragma once
 
 #include "Controller/Controller.h"
+#include "View/MainWindowHost.h"
 
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <QStringList>
+
+#include <memory>
+
+// The signals live in the source file; a caller that keeps a connection
+// includes <boost/signals2/connection.hpp>.
+namespace boost::signals2 {
+class connection;
+}
 
 class Actions;
 class ActionBroker;
 class MainWindow;
 
-class WindowController : public Controller
+class WindowController : public Controller, public MainWindowHost
 {
     Q_OBJECT
 public:
@@ -31,7 +39,7 @@ public:
     // controllers connect theirs again.
     void updateActions();
     // Whether the window may close; emits closing when it may.
-    bool prepareClose();
+    bool prepareClose() override;
     void setWarehouseVisible(bool wanted);
     bool isWarehouseWanted() const { return m_warehouseWanted; }
     void refreshWindowTitle();
@@ -40,7 +48,17 @@ public:
     bool currentContextIsExplorer() const { return false; }
 
     // Files to import, from a drop or from another program instance.
-    void importFiles(const QStringList& files);
+    void importFiles(const QStringList& files) override;
+
+    // The main window's side: actions from the window's table, drops while
+    // an explorer is current, and the application's window list (main
+    // windows under group 0).
+    QAction* action(int id) const override;
+    bool acceptsDroppedFiles() const override { return currentContextIsExplorer(); }
+    void addToWindowList(QWidget* window, QAction* action) override;
+    void removeFromWindowList(QWidget* window) override;
+    std::vector<std::vector<QAction*>> windowListGroups() const override;
+    boost::shared_ptr<ScopedConnection> connectWindowListChanged(std::function<void()> onChange) override;
 
     // The press simulator beside the program.
     static QString pressSimulatorProgram();
@@ -48,10 +66,11 @@ public:
     static const char* const kHelpContentsUrlKey;
     static const char* const kDefaultHelpContentsUrl;
 
-    boost::signals2::signal<void()> contentsChanged;
-    boost::signals2::signal<void()> closing;
-
-    void emitContentsChanged() { contentsChanged(); }
+    // Listeners of contentsChanged and of closing (emitted by prepareClose
+    // when the window may close); the connection ends the listening.
+    boost::signals2::connection connectContentsChanged(std::function<void()> slot);
+    boost::signals2::connection connectClosing(std::function<void()> slot);
+    void emitContentsChanged();
 
 protected:
     void createActions(Actions* actions) override;
@@ -64,6 +83,9 @@ private:
     void startPressSimulator();
     void reconnectSpectro();
 
+    struct Signals;
+
+    std::unique_ptr<Signals> m_signals;
     QObject* m_application;
     int m_windowIndex;
     boost::shared_ptr<MainWindow> m_mainWindow;

@@ -131,7 +131,8 @@ std::string buildLogFilePath(const std::tm& day)
 namespace {
 FILE* openAppend(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // The log names connections and servers: for the user's eyes only.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return nullptr;
     FILE* f = ::fdopen(fd, "a");

@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <boost/signals2/signal.hpp>
+
 #include <algorithm>
 #include <memory>
 
@@ -55,10 +57,19 @@ std::string GeneralPreferences::defaultChartFont()
     return "ArialUnicodeMS";
 }
 
-boost::signals2::signal<void()>& GeneralPreferences::unitsChanged()
+namespace {
+
+boost::signals2::signal<void()>& unitsChanged()
 {
     static boost::signals2::signal<void()> signal;
     return signal;
+}
+
+} // namespace
+
+boost::signals2::connection GeneralPreferences::connectUnitsChanged(std::function<void()> slot)
+{
+    return unitsChanged().connect(std::move(slot));
 }
 
 void GeneralPreferences::setSystemFontListProvider(FontListProvider provider)

@@ -2,13 +2,17 @@
 // INI settings store. Setters change memory only; save() persists.
 #pragma once
 
-#include <boost/signals2/signal.hpp>
-
 #include <functional>
 #include <string>
 #include <vector>
 
 // Tolerances of the check-and-recalibrate wizards, kept and copied whole.
+// The notification lives in the source file; a caller that keeps the
+// connection includes <boost/signals2/connection.hpp>.
+namespace boost::signals2 {
+class connection;
+}
+
 struct CAndRTolerances
 {
     int differenceFunction = 0;
@@ -39,8 +43,9 @@ public:
     static void save();
     static std::string defaultChartFont();
 
-    // Emitted by save() when the stored units changed.
-    static boost::signals2::signal<void()>& unitsChanged();
+    // Listens to unitsChanged, which save() emits when the stored units
+    // changed; the connection ends the listening.
+    static boost::signals2::connection connectUnitsChanged(std::function<void()> slot);
 
     // Where the installed font names come from; an empty list skips the
     // chart-font check. Until the font list exists the provider is empty.

@@ -5,9 +5,26 @@
 
 #include "View/ActionLock.h"
 
-ColorObjectStore::ColorObjectStore() = default;
+#include <boost/signals2/signal.hpp>
+
+struct ColorObjectStore::Signals
+{
+    boost::signals2::signal<void()> changed;
+};
+
+ColorObjectStore::ColorObjectStore() : m_signals(std::make_unique<Signals>()) {}
 
 ColorObjectStore::~ColorObjectStore() = default;
+
+boost::signals2::connection ColorObjectStore::connectChanged(std::function<void()> slot)
+{
+    return m_signals->changed.connect(std::move(slot));
+}
+
+void ColorObjectStore::emitChanged()
+{
+    m_signals->changed();
+}
 
 bool ColorObjectStore::isCopySource() const { return m_copySource; }
 void ColorObjectStore::setCopySource(bool on) { m_copySource = on; }

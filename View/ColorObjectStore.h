@@ -5,12 +5,19 @@
 #pragma once
 
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
+#include <functional>
 #include <list>
+#include <memory>
 
 class ActionLock;
 class ColorObjectModel;
+
+// The change signal lives in the source file; a caller that keeps the
+// connection includes <boost/signals2/connection.hpp>.
+namespace boost::signals2 {
+class connection;
+}
 
 using ColorObjectList = std::list<boost::shared_ptr<ColorObjectModel>>;
 
@@ -22,9 +29,11 @@ public:
     ColorObjectStore(const ColorObjectStore&) = delete;
     ColorObjectStore& operator=(const ColorObjectStore&) = delete;
 
-    // Emitted by the view when its selection or content changes in a way
-    // that may change the answers below.
-    boost::signals2::signal<void()> changed;
+    // The changed signal: the view emits it when its selection or content
+    // changes in a way that may change the answers below. The store's
+    // destruction ends every connection first.
+    boost::signals2::connection connectChanged(std::function<void()> slot);
+    void emitChanged();
 
     bool isCopySource() const;
     void setCopySource(bool on);
@@ -57,6 +66,9 @@ protected:
     virtual void doStorePasted(ColorObjectList& objects);
 
 private:
+    struct Signals;
+
+    std::unique_ptr<Signals> m_signals;
     bool m_copySource = false;
     bool m_pasteTarget = false;
     boost::shared_ptr<ActionLock> m_copyActionLock;

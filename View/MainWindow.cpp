@@ -2,11 +2,7 @@
 // closing.
 #include "View/MainWindow.h"
 
-#include "Controller/Actions.h"
-#include "Controller/Application.h"
-#include "Controller/TranslatedTexts.h"
-#include "Controller/WindowActionTable.h"
-#include "Controller/WindowController.h"
+#include "AppServices/TextLookup.h"
 #include "Preferences/SpectroPreferences.h"
 #include "Widgets/ScopedConnection.h"
 
@@ -23,11 +19,14 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include <boost/bind/bind.hpp>
+#include <string>
 
 namespace {
 
-constexpr int kSeparator = -1;
+QString translated(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QStringList localFilePaths(const QMimeData* data)
 {
@@ -44,10 +43,10 @@ QStringList localFilePaths(const QMimeData* data)
 
 } // namespace
 
-MainWindow::MainWindow(WindowController* windowController)
-    : QMainWindow(nullptr), m_windowController(windowController)
+MainWindow::MainWindow(MainWindowHost* host, int windowIndex)
+    : QMainWindow(nullptr), m_host(host), m_windowIndex(windowIndex)
 {
-    setObjectName(QStringLiteral("MAIN WINDOW %1").arg(windowController->windowIndex()));
+    setObjectName(QStringLiteral("MAIN WINDOW %1").arg(windowIndex));
     setAcceptDrops(true);
     // The window controller owns the window.
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -64,22 +63,18 @@ MainWindow::MainWindow(WindowController* windowController)
     m_windowAction = new QAction(this);
     m_windowAction->setCheckable(true);
     updateTitle();
-    if (Application* application = Application::instance())
-        application->addWindowAction(this, m_windowAction, 0);
+    m_host->addToWindowList(this, m_windowAction);
 
     connect(m_dropTimer, &QTimer::timeout, this, &MainWindow::onDropTimer);
-    if (Application* application = Application::instance())
-        m_applicationConnection = makeScopedQtConnection(sigfwd::connect(
-            application, SIGNAL(windowsChanged()), boost::bind(&MainWindow::rebuildWindowMenu, this)));
+    m_windowListConnection = m_host->connectWindowListChanged([this] { rebuildWindowMenu(); });
 }
 
 MainWindow::~MainWindow()
 {
-    m_applicationConnection.reset();
+    m_windowListConnection.reset();
     // A window destroyed without being closed must not stay in the Window
     // menus of the others.
-    if (Application* application = Application::instance())
-        application->removeWindowActions(this);
+    m_host->removeFromWindowList(this);
 }
 
 void MainWindow::createToolBar()
@@ -91,79 +86,71 @@ void MainWindow::createToolBar()
     m_toolBar->setMovable(false);
 }
 
-void MainWindow::setupActions(Actions* actions)
+void MainWindow::setupMenus(const MainWindowLayout& layout)
 {
-    if (m_menusCreated || !actions)
+    if (m_menusCreated)
         return;
-    m_actions = actions;
-    // Their shortcuts must work wherever the focus is in the window.
-    for (const int id : {ActionId::Undo, ActionId::Redo, ActionId::Copy, ActionId::Paste,
-                         ActionId::Delete, ActionId::Reconnect, ActionId::Calibrate})
-        if (QAction* action = actions->action(id))
+    m_layout = layout;
+    for (const int id : m_layout.windowWideIds)
+        if (QAction* action = m_host->action(id))
             addAction(action);
-    createMenus(actions);
+    createMenus();
     rebuildWindowMenu();
     m_menusCreated = true;
 }
 
-void MainWindow::createMenus(Actions* actions)
+void MainWindow::createMenus()
 {
-    auto fill = [actions](QMenu* menu, std::initializer_list<int> ids) {
-        for (const int id : ids) {
-            if (id == kSeparator)
+    QMenuBar* bar = menuBar();
+    for (const MainWindowMenu& entry : m_layout.menus) {
+        if (!entry.titleKey) {
+            bar->addSeparator();
+            continue;
+        }
+        QMenu* menu = bar->addMenu(translated(localizeKey(entry.titleKey)));
+        menu->setObjectName(QString::fromLatin1(entry.titleKey));
+        if (entry.windowList) {
+            m_windowMenu = menu;
+            continue;
+        }
+        for (const int id : entry.ids) {
+            if (id == MainWindowLayout::kMenuSeparator)
                 menu->addSeparator();
-            else if (QAction* action = actions->action(id))
+            else if (QAction* action = m_host->action(id))
                 menu->addAction(action);
         }
-    };
-    QMenuBar* bar = menuBar();
-    m_fileMenu = bar->addMenu(translateToQString("FILE (MENU)"));
-    m_fileMenu->setObjectName(QStringLiteral("FILE (MENU)"));
-    fill(m_fileMenu, {ActionId::Import, ActionId::Export, ActionId::ConvertToDigitalStrategy,
-                      kSeparator, ActionId::Exit});
-    m_editMenu = bar->addMenu(translateToQString("EDIT (MENU)"));
-    m_editMenu->setObjectName(QStringLiteral("EDIT (MENU)"));
-    fill(m_editMenu, {ActionId::Copy, ActionId::Paste, ActionId::Delete, ActionId::Rename,
-                      ActionId::Duplicate, kSeparator, ActionId::Preferences});
-    m_windowMenu = bar->addMenu(translateToQString("WINDOW (MENU)"));
-    m_windowMenu->setObjectName(QStringLiteral("WINDOW (MENU)"));
-    m_keywordsMenu = bar->addMenu(translateToQString("KEYWORDS (MENU)"));
-    m_keywordsMenu->setObjectName(QStringLiteral("KEYWORDS (MENU)"));
-    fill(m_keywordsMenu, {ActionId::EditKeywords, ActionId::AddKeywords, ActionId::RemoveKeywords});
-    bar->addSeparator();
-    m_helpMenu = bar->addMenu(translateToQString("HELP (MENU)"));
-    m_helpMenu->setObjectName(QStringLiteral("HELP (MENU)"));
-    fill(m_helpMenu, {ActionId::Contents, ActionId::About});
+    }
 }
 
 void MainWindow::rebuildWindowMenu()
 {
-    if (!m_windowMenu || !m_actions)
+    if (!m_windowMenu)
         return;
     m_windowMenu->clear();
-    if (QAction* newWindow = m_actions->action(ActionId::NewWindow))
+    if (QAction* newWindow = m_host->action(m_layout.newWindowId))
         m_windowMenu->addAction(newWindow);
     m_windowMenu->addSeparator();
-    Application* application = Application::instance();
-    if (application) {
-        const auto mainWindows = application->windowActions(0);
-        for (const auto& entry : mainWindows)
-            m_windowMenu->addAction(entry.action);
-        if (!mainWindows.empty())
+    const std::vector<std::vector<QAction*>> groups = m_host->windowListGroups();
+    const auto group = [&groups](std::size_t index) {
+        return index < groups.size() ? groups[index] : std::vector<QAction*>();
+    };
+    const auto mainWindows = group(0);
+    for (QAction* action : mainWindows)
+        m_windowMenu->addAction(action);
+    if (!mainWindows.empty())
+        m_windowMenu->addSeparator();
+    const auto compareWindows = group(1);
+    for (QAction* action : compareWindows)
+        m_windowMenu->addAction(action);
+    const auto toolWindows = group(2);
+    if (!toolWindows.empty()) {
+        if (!compareWindows.empty())
             m_windowMenu->addSeparator();
-        const auto compareWindows = application->windowActions(1);
-        for (const auto& entry : compareWindows)
-            m_windowMenu->addAction(entry.action);
-        const auto toolWindows = application->windowActions(2);
-        if (!toolWindows.empty()) {
-            if (!compareWindows.empty())
-                m_windowMenu->addSeparator();
-            for (const auto& entry : toolWindows)
-                m_windowMenu->addAction(entry.action);
-        }
+        for (QAction* action : toolWindows)
+            m_windowMenu->addAction(action);
     }
     if (SpectroPreferences::instance()->showSpmSimulatorTag()) {
-        if (QAction* simulator = m_actions->action(ActionId::DigitalPressSimulator)) {
+        if (QAction* simulator = m_host->action(m_layout.pressSimulatorId)) {
             m_windowMenu->addSeparator();
             m_windowMenu->addAction(simulator);
         }
@@ -172,10 +159,9 @@ void MainWindow::rebuildWindowMenu()
 
 void MainWindow::updateTitle()
 {
-    const int index = m_windowController->windowIndex();
-    const QString title = index == 0
-        ? translateToQString("CHROMAPLAN")
-        : translateReplacingToQString("CHROMAPLAN (%1)", {"%1", std::to_string(index + 1)}, std::string());
+    const QString title = m_windowIndex == 0
+        ? translated(localizeKey("CHROMAPLAN"))
+        : translated(localizeReplace1("CHROMAPLAN (%1)", {"%1", std::to_string(m_windowIndex + 1)}, std::string()));
     setWindowTitle(title);
     if (m_windowAction)
         m_windowAction->setText(title);
@@ -193,19 +179,18 @@ QSize MainWindow::sizeHint() const
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_windowController->prepareClose()) {
+    if (!m_host->prepareClose()) {
         event->ignore();
         return;
     }
-    m_applicationConnection.reset();
+    m_windowListConnection.reset();
     event->accept();
-    if (Application* application = Application::instance())
-        application->removeWindowActions(this);
+    m_host->removeFromWindowList(this);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!QApplication::activeModalWidget() && m_windowController->currentContextIsExplorer()
+    if (!QApplication::activeModalWidget() && m_host->acceptsDroppedFiles()
         && !localFilePaths(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
         return;
@@ -231,5 +216,5 @@ void MainWindow::onDropTimer()
 {
     const QStringList files = std::move(m_pendingFiles);
     m_pendingFiles.clear();
-    m_windowController->importFiles(files);
+    m_host->importFiles(files);
 }

@@ -1,34 +1,38 @@
 // The top-level window of one window controller: menus built from the
-// window's action table, the Window menu of all open windows, file drops
-// handed to the controller's import, and the close test.
+// layout the controller hands in, the Window menu of all open windows, file
+// drops handed to the host's import, and the close test. The window reaches
+// its controller only through MainWindowHost.
 #pragma once
+
+#include "View/MainWindowHost.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
 #include <boost/shared_ptr.hpp>
 
-class Actions;
 class QAction;
 class QMenu;
 class QTimer;
 class QToolBar;
 class ScopedConnection;
-class WindowController;
 
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(WindowController* windowController);
+    // windowIndex counts the program's main windows from 0; it names the
+    // window and numbers its title.
+    MainWindow(MainWindowHost* host, int windowIndex);
     ~MainWindow() override;
 
-    WindowController* windowController() const { return m_windowController; }
+    MainWindowHost* host() const { return m_host; }
+    int windowIndex() const { return m_windowIndex; }
     QAction* windowAction() const { return m_windowAction; }
     QStringList pendingFiles() const { return m_pendingFiles; }
 
-    // Once, after the controller tree has created its actions.
-    void setupActions(Actions* actions);
+    // Once, after the host has created the actions the layout names.
+    void setupMenus(const MainWindowLayout& layout);
     void updateTitle();
     void setWarehouseVisible(bool visible);
     bool isWarehouseVisible() const { return m_warehouseVisible; }
@@ -45,22 +49,19 @@ protected:
 
 private:
     void createToolBar();
-    void createMenus(Actions* actions);
+    void createMenus();
     void rebuildWindowMenu();
     void onDropTimer();
 
-    WindowController* m_windowController;
+    MainWindowHost* m_host;
+    int m_windowIndex;
+    MainWindowLayout m_layout;
     bool m_menusCreated = false;
-    boost::shared_ptr<ScopedConnection> m_applicationConnection;
+    boost::shared_ptr<ScopedConnection> m_windowListConnection;
     QAction* m_windowAction = nullptr;
     QTimer* m_dropTimer = nullptr;
     QStringList m_pendingFiles;
-    QMenu* m_fileMenu = nullptr;
-    QMenu* m_editMenu = nullptr;
-    QMenu* m_keywordsMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
-    QMenu* m_helpMenu = nullptr;
     QToolBar* m_toolBar = nullptr;
-    Actions* m_actions = nullptr;
     bool m_warehouseVisible = false;
 };

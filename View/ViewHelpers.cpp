@@ -2,7 +2,7 @@
 // pixmaps, HTML images, window raising and dropped-file paths.
 #include "View/ViewHelpers.h"
 
-#include "Controller/PathHelpers.h"
+#include "AppServices/PathHelpers.h"
 #include "Widgets/Style.h"
 
 #include <QBuffer>

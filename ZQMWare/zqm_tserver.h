@@ -1,8 +1,9 @@
 // Server side of the remote-call middleware. One processing thread (the one
 // that calls Run or ProcessEvents) accepts connections, greets them, reads
 // request frames, dispatches them and writes the replies; asynchronous
-// methods answer later from threads of their own, which the server joins
-// before it is destroyed. A server with a service name registers with the
+// methods answer later from threads of their own. A finished thread is
+// joined by the next pass or the next asynchronous start, and the destructor
+// waits for the rest. A server with a service name registers with the
 // locator daemon and obeys its commands.
 #pragma once
 
@@ -16,12 +17,15 @@
 #include "ZQTypes/zq_tobject.h"
 #include "ZQTypes/zq_tsocket.h"
 #include "ZQTypes/zq_tstring.h"
+#include "ZQTypes/zq_turl.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -34,9 +38,17 @@ struct ZQM_TConnectionInfo
     ZQ_TSocket* socket = nullptr; // owned; null once dropped while busy
     bool busy = false;            // an asynchronous reply is outstanding
     ZQ_TString clientIdentification{"unknown"};
+    // Last request or reply; a connection quiet for too long is dropped.
+    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
+    bool keptOpen = false; // never dropped for being idle (see KeepConnectionOpen)
+    bool broken = false;   // a reply failed part-way; the loop drops it
     ~ZQM_TConnectionInfo() { delete socket; }
-    // "tcp://a.b.c.d:port/identification"; with resolve, the peer's name.
-    ZQ_TString Url(bool resolve = false) const;
+    // Scheme "tcp", the peer's dotted address (with resolve, the name its
+    // reverse look-up gives), its port and the identification as path;
+    // empty without socket.
+    ZQ_TURL GetURL(bool resolve = false) const;
+    // The same as text: "tcp://a.b.c.d:port/identification".
+    ZQ_TString GetURLText(bool resolve = false) const;
 };
 
 class ZQM_TServer : public ZQ_TObject
@@ -56,9 +68,13 @@ public:
     static constexpr uint32_t kMaxConnections = 502;
     static constexpr uint16_t kFirstPort = 8105;
     static constexpr uint16_t kLastPort = 8999;
-    // A client that stops in the middle of a frame is dropped after this
-    // wait instead of stalling every other connection.
-    static constexpr int32_t kFrameReadTimeOut = 10000;
+    // A whole frame, read or written, must pass within this time: a client
+    // that trickles a request or never reads its replies is dropped instead
+    // of stalling every other connection.
+    static constexpr int32_t kDefaultFrameDeadline = 10000;
+    // Far longer than any client keeps a quiet connection; a client whose
+    // connection was dropped connects again before its next call.
+    static constexpr uint32_t kDefaultIdleConnectionLimit = 15u * 60u * 1000u;
 
     ZQM_TServer();
     ZQM_TServer(uint16_t port, bool reuseAddress);
@@ -99,6 +115,20 @@ public:
     void SetBuildNumber(const ZQ_TString& number) { m_buildNumber = number; }
     const ZQ_TString& GetLocatorHost() const { return m_locatorHost; }
     void SetLocatorHost(const ZQ_TString& host) { m_locatorHost = host; }
+    int32_t GetFrameDeadline() const { return m_frameDeadline; }
+    // Milliseconds; values below 1 become 1.
+    void SetFrameDeadline(int32_t milliseconds) { m_frameDeadline = milliseconds < 1 ? 1 : milliseconds; }
+    uint32_t GetIdleConnectionLimit() const { return m_idleConnectionLimit; }
+    // Milliseconds without a request after which a connection is dropped.
+    void SetIdleConnectionLimit(uint32_t milliseconds) { m_idleConnectionLimit = milliseconds; }
+    // The local address Launch binds to (host order); every interface
+    // unless set, e.g. ZQ_TSocket::kLoopback.
+    void SetListenAddress(uint32_t address) { m_listenAddress = address; }
+    // Exempts the request's connection from the idle limit, e.g. a service's
+    // registration connection that stays quiet while it is registered.
+    void KeepConnectionOpen(const ZQ_TDict& request);
+    // Asynchronous request threads started and not yet joined.
+    uint32_t CountDispatchThreads();
 
     void RegisterMethod(const ZQ_TString& name, Handler handler, bool async);
     void SetDefaultHandler(DefaultHandler handler, void* context);
@@ -124,6 +154,10 @@ private:
     void ApplyPendingStops();
     void Wake();
     void StartThread(std::function<void()> body);
+    void JoinFinishedThreads();
+    // Drops connections idle past the limit and those whose reply broke off.
+    void DropStaleConnections();
+    int32_t WaitLimit(int32_t timeout);
     ZQM_TConnectionInfo* ConnectionOf(const ZQ_TDict& request);
 
     ZQ_TMutex m_mutex;
@@ -135,6 +169,9 @@ private:
     uint16_t m_instance = 0;
     ZQ_TMemoryStream m_frameBuffer;
     ZQ_TDataStream m_frameStream;
+    // Request bodies, read by the processing thread only (frameBuffer is
+    // shared with the dispatch threads' replies).
+    ZQ_TMemoryStream m_requestBuffer;
     ZQ_TSocket m_listenSocket;
     std::list<ZQM_TConnectionInfo*> m_connections;
     std::set<ZQM_TConnectionInfo*> m_live; // every record not yet deleted
@@ -152,6 +189,15 @@ private:
     uint32_t m_passConnections = 0;
     // Wakes the processing thread's wait when another thread stops us.
     ZQ_TSocketPair* m_wake = nullptr;
-    std::list<std::thread> m_threads;
+    struct DispatchThread
+    {
+        std::thread thread;
+        bool finished = false; // set by the thread as its last step
+    };
+    std::list<DispatchThread> m_threads;
     std::mutex m_threadsMutex;
+    int32_t m_frameDeadline = kDefaultFrameDeadline;
+    uint32_t m_idleConnectionLimit = kDefaultIdleConnectionLimit;
+    uint32_t m_listenAddress = ZQ_TSocket::kAnyAddress;
+    bool m_refusing = false; // the connection limit was reached and logged
 };

@@ -25,8 +25,8 @@ constexpr int kMaxControlStrips = 1000;
 constexpr const char* kStripToken = "$(CONTROLSTRIP)";
 // Characterisation data of the two supported versions, below the install folder.
 constexpr const char* kCharacterisationFolder = "IT8_CharacterizationData";
-constexpr const char* kVersion22Folder = "Wedge_Check10";
-constexpr const char* kVersion30Folder = "Wedge_Check11";
+constexpr const char* kVersion22Folder = "Fogra_MKCheck10";
+constexpr const char* kVersion30Folder = "Fogra_MKCheck11";
 // Local file names handed to the ticket layer.
 constexpr size_t kLocalNameCapacity = 260;
 

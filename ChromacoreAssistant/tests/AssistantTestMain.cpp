@@ -1,7 +1,7 @@
 // Test main of the program folder: the program's own application object,
 // offscreen, with a private settings store and the program's resources.
+#include "AppServices/Resources.h"
 #include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
-#include "Controller/Resources.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

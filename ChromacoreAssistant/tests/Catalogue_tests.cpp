@@ -1,4 +1,4 @@
-#include "Controller/TextLookup.h"
+#include "AppServices/TextLookup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/Progress.h"
 #include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
-#include "Controller/LoggingFolder.h"
-#include "Controller/Progress.h"
 #include "Controller/SpectroControl.h"
 #include "Controller/TranslatedTexts.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <boost/signals2/connection.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -39,7 +41,7 @@ protected:
     void SetUp() override
     {
         FaultJournal::ErrorLogger::install(new Recorder(log));
-        Application::setAlertPresenter([this](QMessageBox::Icon, const QString& t, const QString& m) {
+        Application::setAlertPresenter([this](Application::AlertIcon, const QString& t, const QString& m) {
             alerts << t + "|" + m;
         });
     }
@@ -66,7 +68,7 @@ TEST_F(AssistantInitialisationTest, PreparesTheReportFolderAndReachesFullProgres
     Progress progress;
     std::vector<std::string> texts;
     boost::signals2::scoped_connection c =
-        progress.textSet.connect([&](const std::string& t) { texts.push_back(t); });
+        progress.connectTextSet([&](const std::string& t) { texts.push_back(t); });
     EXPECT_EQ(run(progress), 0);
     EXPECT_DOUBLE_EQ(progress.value(), 100.0);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path().toStdString() + "/checkandrecalibrate"));

@@ -1,9 +1,9 @@
+#include "AppServices/tests/TestSupport.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
 #include "Controller/LogWindow.h"
 #include "Controller/WindowActionTable.h"
 #include "Controller/WindowController.h"
-#include "TestSupport.h"
 #include "View/ActionLock.h"
 #include "View/ColorObjectClipboard.h"
 #include "View/ColorObjectStore.h"
@@ -188,8 +188,8 @@ TEST_F(ApplicationWindowsTest, AWindowAnnouncedTwiceIsDestroyedOnceAndTheSecondI
     ScopedRecordingLogger logger;
     app->createWindow();
     WindowController* w1 = app->createWindow();
-    w1->closing();
-    w1->closing();
+    w1->prepareClose();
+    w1->prepareClose();
     ASSERT_TRUE(waitUntil([&] { return app->windowCount() == 1; }));
     processEventsFor(50);
     EXPECT_EQ(logger.log.errors, std::vector<std::string>{"Could not find WindowController to destroy: 1\n"});
@@ -308,7 +308,7 @@ TEST_F(CopyPasteTest, PasteIsOfferedOnlyWhatTheStoreTakes)
         ColorObjectClipboard::instance()->setObjects(objects);
         store->pasteNow = c.pasteNow;
         store->accepts = c.accepts;
-        store->changed(); // the store asks for a new evaluation
+        store->emitChanged(); // the store asks for a new evaluation
         EXPECT_EQ(paste->isEnabled(), c.enabled) << c.name;
         const int before = store->storeCalls;
         paste->trigger();
@@ -323,7 +323,7 @@ TEST_F(CopyPasteTest, CopyIsDisabledWhileTheStoreHasNothingToCopy)
     copy->trigger();
     EXPECT_FALSE(ColorObjectClipboard::instance()->hasObjects());
     store->toCopy = {object("a"), object("b")};
-    store->changed();
+    store->emitChanged();
     EXPECT_TRUE(copy->isEnabled());
     copy->trigger();
     EXPECT_EQ(ColorObjectClipboard::instance()->objectCount(), 2u);

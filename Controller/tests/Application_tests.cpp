@@ -1,7 +1,7 @@
+#include "AppServices/tests/TestSupport.h"
 #include "Controller/Application.h"
 #include "Controller/ProgressQObject.h"
 #include "TestApplication.h"
-#include "TestSupport.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -42,9 +42,9 @@ TEST(ApplicationAlerts, WorkerAlertsBlockUntilShownOnTheGuiThread)
 {
     std::vector<std::pair<int, QString>> shown;
     QThread* gui = QThread::currentThread();
-    Application::setAlertPresenter([&](QMessageBox::Icon icon, const QString& title, const QString& message) {
+    Application::setAlertPresenter([&](Application::AlertIcon icon, const QString& title, const QString& message) {
         EXPECT_EQ(QThread::currentThread(), gui);
-        shown.emplace_back(icon, title + "|" + message);
+        shown.emplace_back(int(icon), title + "|" + message);
     });
     std::atomic<bool> returned{false};
     std::thread worker([&] {
@@ -60,8 +60,9 @@ TEST(ApplicationAlerts, WorkerAlertsBlockUntilShownOnTheGuiThread)
     showCriticalAlert("GUI", "direct");
     Application::setAlertPresenter({});
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0], std::make_pair(int(QMessageBox::Critical), QString("INITIALIZATION ERROR|COULD NOT INITIALIZE")));
-    EXPECT_EQ(shown[1].first, int(QMessageBox::Warning));
+    EXPECT_EQ(shown[0],
+              std::make_pair(int(Application::AlertIcon::Critical), QString("INITIALIZATION ERROR|COULD NOT INITIALIZE")));
+    EXPECT_EQ(shown[1].first, int(Application::AlertIcon::Warning));
     EXPECT_EQ(shown[2].second, "GUI|direct");
 }
 
@@ -148,7 +149,7 @@ TEST(ApplicationInitialisation, AlertsDuringTheRunAppearAboveTheDialog)
     bool dialogVisibleDuringAlert = false;
     QWidget dialog;
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    Application::setAlertPresenter([&](QMessageBox::Icon, const QString&, const QString&) {
+    Application::setAlertPresenter([&](Application::AlertIcon, const QString&, const QString&) {
         dialogVisibleDuringAlert = dialog.isVisible() && !(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
     });
     TestApplication::script = [](Progress*) {

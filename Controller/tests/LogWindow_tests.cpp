@@ -1,9 +1,9 @@
+#include "AppServices/ErrorLogger.h"
+#include "AppServices/LogStreams.h"
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/tests/TestSupport.h"
 #include "Controller/Application.h"
-#include "Controller/ErrorLogger.h"
-#include "Controller/LogStreams.h"
 #include "Controller/LogWindow.h"
-#include "Controller/LoggingFolder.h"
-#include "TestSupport.h"
 
 #include <QAction>
 #include <QCoreApplication>

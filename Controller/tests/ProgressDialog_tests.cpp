@@ -10,6 +10,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <boost/signals2/connection.hpp>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -35,11 +37,11 @@ TEST(ProgressQObject, ChangesOnAWorkerReachListenersOnTheOwnerThreadInOrder)
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     QThread* owner = QThread::currentThread();
     std::vector<std::string> seen;
-    boost::signals2::scoped_connection a = progress.valueSet.connect([&](double v) {
+    boost::signals2::scoped_connection a = progress.connectValueSet([&](double v) {
         EXPECT_EQ(QThread::currentThread(), owner);
         seen.push_back("v" + std::to_string(static_cast<int>(v)));
     });
-    boost::signals2::scoped_connection b = progress.textSet.connect([&](const std::string& t) {
+    boost::signals2::scoped_connection b = progress.connectTextSet([&](const std::string& t) {
         EXPECT_EQ(QThread::currentThread(), owner);
         seen.push_back("t" + t);
     });
@@ -96,7 +98,7 @@ TEST(ProgressDialog, CancelButtonCancelsOnceAndDisappears)
     Progress root;
     Progress progress(&root, 0, 100, false);
     int cancels = 0;
-    boost::signals2::scoped_connection c = root.cancelled.connect([&] { ++cancels; });
+    boost::signals2::scoped_connection c = root.connectCancelled([&] { ++cancels; });
     ProgressDialog dialog(&progress, "Working", "CANCEL", nullptr);
     dialog.show();
     auto* button = dialog.findChild<QPushButton*>();

@@ -1,7 +1,7 @@
+#include "AppServices/tests/TestSupport.h"
 #include "Controller/SpectroControl.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Preferences/SpectroPreferences.h"
-#include "TestSupport.h"
 
 #include <QSettings>
 #include <gtest/gtest.h>

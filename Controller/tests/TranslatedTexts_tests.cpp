@@ -1,5 +1,5 @@
+#include "AppServices/tests/TestSupport.h"
 #include "Controller/TranslatedTexts.h"
-#include "TestSupport.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,19 +1,22 @@
+#include "AppServices/tests/TestSupport.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
 #include "Controller/WindowActionTable.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
-#include "TestSupport.h"
 #include "View/MainWindow.h"
 #include "View/ProxyAction.h"
 #include "WindowTestSupport.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QSettings>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <boost/signals2/connection.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -193,7 +196,7 @@ TEST_F(WindowControllerTest, ExitClosesEveryWindow)
 TEST_F(WindowControllerTest, ClosingIsAnnouncedEachTimeTheWindowMayClose)
 {
     int closing = 0;
-    boost::signals2::scoped_connection c = window->closing.connect([&] { ++closing; });
+    boost::signals2::scoped_connection c = window->connectClosing([&] { ++closing; });
     EXPECT_TRUE(window->prepareClose());
     EXPECT_EQ(closing, 1);
 }
@@ -217,7 +220,12 @@ TEST_F(WindowControllerTest, ImportReportsThatItIsNotAvailableNamingTheFiles)
 
 TEST(WindowTexts, EveryShownKeyHasAnEnglishText)
 {
-    const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    // The cache may compile this file under a path relative to the build
+    // folder, which is the parent of the program's folder.
+    std::filesystem::path source(__FILE__);
+    if (source.is_relative() && !std::filesystem::exists(source))
+        source = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() / source;
+    const std::filesystem::path root = source.parent_path().parent_path().parent_path();
     std::ifstream in(root / "ChromacoreAssistant/Resources/Localization/en/Chromaplan.strings");
     ASSERT_TRUE(in);
     std::set<std::string> keys;

@@ -1,38 +1,15 @@
-// Helpers of the main-window tests: waiting while events are processed,
-// and closing every main window a test opened.
+// Helpers of the main-window tests: closing every main window a test opened,
+// and looking for a logged line.
 #pragma once
 
 #include "Controller/Application.h"
 #include "Controller/WindowController.h"
 #include "View/MainWindow.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "Widgets/tests/EventLoop.h"
 
 #include <chrono>
 #include <string>
 #include <vector>
-
-template <class Predicate>
-bool waitUntil(Predicate predicate, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!predicate()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-inline void processEventsFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // Closes every main window and waits until the application has let them go.
 inline void closeAllMainWindowsAndSettle()

@@ -2,12 +2,11 @@
 // entry catches all exceptions and answers with its failure value; nothing
 // throws across the C boundary.
 #include "Imported/ComPanel/ComPanel.h"
+#include "Imported/ComPanel/ComPanelFiles.h"
 #include "Imported/ComPanel/ComPanelSession.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 using namespace companel;
 
@@ -565,21 +564,23 @@ int comPutFile(int32_t session, const char* localPath, const char* serverPath)
         auto s = findSession(session);
         if (!s || !localPath || !serverPath)
             return -1;
-        std::ifstream in(localPath, std::ios::binary);
-        if (!in)
+        // Regular files only, and no more than one frame field carries.
+        std::string error;
+        auto content = companel::readRegularFile(localPath, kMaxFieldBytes + 1, error);
+        if (!content)
             return -2;
-        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (content.size() > kMaxFieldBytes)
+        if (content->size() > kMaxFieldBytes)
             return -3;
         WireWriter w;
-        w.str(serverPath).str(content);
+        w.str(serverPath).str(*content);
         return s->call(op::PutFile, w).ok() ? 0 : -4;
     } catch (...) {
         return -1;
     }
 }
 
-// Writes to a temporary sibling first, so a failed copy leaves no half file.
+// Writes through a fresh temporary sibling, so a failed copy leaves no half
+// file and a link planted beside the target is never followed.
 int comGetFile(int32_t session, const char* localPath, const char* serverPath)
 {
     try {
@@ -593,23 +594,8 @@ int comGetFile(int32_t session, const char* localPath, const char* serverPath)
             return -4;
         WireReader rd = r.body();
         std::string content = rd.str();
-        std::string tmp = std::string(localPath) + ".part";
-        {
-            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            if (!out)
-                return -2;
-            out.write(content.data(), static_cast<std::streamsize>(content.size()));
-            out.close();
-            if (!out) {
-                std::remove(tmp.c_str());
-                return -3;
-            }
-        }
-        if (std::rename(tmp.c_str(), localPath) != 0) {
-            std::remove(tmp.c_str());
-            return -3;
-        }
-        return 0;
+        std::string error;
+        return companel::writeFileAtomically(localPath, content, error) ? 0 : -3;
     } catch (...) {
         return -1;
     }

@@ -2,7 +2,11 @@
 // simulated proof server.
 #include "Imported/ComPanel/ComPanelWire.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <optional>
+#include <poll.h>
 #include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -118,26 +122,51 @@ void writeAll(int fd, const uint8_t* p, size_t n)
     }
 }
 
-// Reads exactly n bytes; returns false when the peer closed before the first byte.
-bool readAll(int fd, uint8_t* p, size_t n, bool allowCleanEof)
+using Clock = std::chrono::steady_clock;
+
+// Waits until fd is readable or the deadline passes; false on time-out.
+bool waitReadable(int fd, std::optional<Clock::time_point> deadline)
 {
-    size_t got = 0;
-    while (got < n) {
-        ssize_t r = ::recv(fd, p + got, n - got, 0);
-        if (r == 0) {
-            if (got == 0 && allowCleanEof)
+    for (;;) {
+        int timeout = -1;
+        if (deadline) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+            if (left <= 0)
                 return false;
-            throw WireError("connection closed inside a frame");
+            timeout = static_cast<int>(std::min<long long>(left, 60000));
         }
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            throw WireError(std::string("receive failed: ") + std::strerror(errno));
-        }
-        got += static_cast<size_t>(r);
+        pollfd p{fd, POLLIN, 0};
+        int r = ::poll(&p, 1, timeout);
+        if (r > 0)
+            return true;
+        if (r < 0 && errno != EINTR)
+            throw WireError(std::string("poll failed: ") + std::strerror(errno));
     }
-    return true;
 }
+
+// Reads up to n bytes once the socket is readable; 0 means the peer closed.
+size_t readSome(int fd, uint8_t* p, size_t n, std::optional<Clock::time_point> deadline, const char* overdue)
+{
+    for (;;) {
+        if (deadline && !waitReadable(fd, deadline))
+            throw WireError(overdue);
+        ssize_t r = ::recv(fd, p, n, 0);
+        if (r >= 0)
+            return static_cast<size_t>(r);
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+            throw WireError(std::string("receive failed: ") + std::strerror(errno));
+    }
+}
+
+std::optional<Clock::time_point> deadlineIn(int ms)
+{
+    if (ms < 0)
+        return std::nullopt;
+    return Clock::now() + std::chrono::milliseconds(ms);
+}
+
+// Bytes a frame's buffer grows by at most per step.
+constexpr size_t kGrowStep = 64 * 1024;
 } // namespace
 
 void sendFrame(int fd, const std::vector<uint8_t>& payload)
@@ -156,17 +185,40 @@ void sendFrame(int fd, const std::vector<uint8_t>& payload)
     writeAll(fd, all.data(), all.size());
 }
 
-bool recvFrame(int fd, std::vector<uint8_t>& payload)
+bool recvFrame(int fd, std::vector<uint8_t>& payload) { return recvFrame(fd, payload, FrameLimits{}); }
+
+bool recvFrame(int fd, std::vector<uint8_t>& payload, const FrameLimits& limits)
 {
+    payload.clear();
     uint8_t head[4];
-    if (!readAll(fd, head, 4, true))
-        return false;
+    size_t got = 0;
+    auto idle = deadlineIn(limits.idleMs);
+    std::optional<Clock::time_point> frame;
+    while (got < 4) {
+        size_t r = readSome(fd, head + got, 4 - got, got == 0 ? idle : frame,
+                            got == 0 ? "no request within the idle time" : "frame not complete in time");
+        if (r == 0) {
+            if (got == 0)
+                return false;
+            throw WireError("connection closed inside a frame");
+        }
+        if (got == 0)
+            frame = deadlineIn(limits.frameMs);
+        got += r;
+    }
     uint32_t n = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
-    if (n > kMaxFrameBytes)
+    if (n > kMaxFrameBytes || n > limits.maxBytes)
         throw WireError("frame length over the limit");
-    payload.resize(n);
-    if (n > 0)
-        readAll(fd, payload.data(), n, false);
+    got = 0;
+    while (got < n) {
+        size_t want = std::min<size_t>(n - got, kGrowStep);
+        payload.resize(got + want);
+        size_t r = readSome(fd, payload.data() + got, want, frame, "frame not complete in time");
+        if (r == 0)
+            throw WireError("connection closed inside a frame");
+        got += r;
+        payload.resize(got);
+    }
     return true;
 }
 

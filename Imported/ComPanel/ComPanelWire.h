@@ -62,10 +62,22 @@ private:
     const uint8_t* end_;
 };
 
+// What a reader accepts of one frame: its size, how long the stream may stay
+// silent before the frame starts, and how long the whole frame may take once
+// it started (negative: no limit).
+struct FrameLimits {
+    uint32_t maxBytes = kMaxFrameBytes;
+    int idleMs = -1;
+    int frameMs = -1;
+};
+
 // Blocking frame I/O on a connected stream socket. sendFrame writes the whole
 // frame or throws; recvFrame returns false on an orderly close before a
-// frame starts and throws on a short or oversized frame.
+// frame starts and throws on a short, oversized or overdue frame. The buffer
+// grows only as the frame's bytes arrive, so an announced length reserves
+// nothing by itself.
 void sendFrame(int fd, const std::vector<uint8_t>& payload);
 bool recvFrame(int fd, std::vector<uint8_t>& payload);
+bool recvFrame(int fd, std::vector<uint8_t>& payload, const FrameLimits& limits);
 
 } // namespace companel

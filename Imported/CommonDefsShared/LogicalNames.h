@@ -1,20 +1,45 @@
-// Logical names: the host's named settings. A value defined in this process
-// (deflognam) hides the environment variable of the same name; nothing is
-// ever written into the environment, so secrets handed over as logical names
-// stay inside the process.
+// Logical names and the small text conversions that go with them: values
+// the host sets for a job, read before the process environment.
 #pragma once
 
+// Writes the value of a logical name into value (at most capacity - 1
+// characters and a terminator) and returns its length; an unset name gives
+// an empty value and 0. A name defined in-process with deflognam wins over
+// the environment.
+int lognam(const char* name, char* value, int capacity);
+// Same with the fixed capacity of 256 the callers of the host's interface use.
+int lognam(const char* name, char* value);
+// True when the name is defined (possibly empty).
+bool lognamDefined(const char* name);
+// Defines a logical name for this process only (never the environment, so
+// secrets set this way do not leak to child processes); null removes it.
+void deflognam(const char* name, const char* value);
+
+// Decimal text to int / double as the host's reader does (leading blanks,
+// sign, digits; anything after the number is ignored; no digits give 0).
+int convai(const char* text);
+double convad(const char* text);
+
+// A keyword of the host's parsed command line.
+struct KeywordEntry {
+    const char* name;
+    const char* value; // null when the keyword is given without a value
+};
+struct KeywordList {
+    const KeywordEntry* entries;
+    int count;
+};
+// The entry of a keyword (compared without regard to case, at most
+// significant characters), or null; an absent list finds nothing.
+const KeywordEntry* findkeyword(const char* name, const KeywordList* list, int significant);
+
+// Prints a text to standard output with '#' replaced by the number.
+void typefl(const char* text, int number);
+
+// ---- the same lookups for C++ callers
 #include <string>
 
-// Copies the value of name into value (size bytes, cut and terminated);
-// returns its full length, or -1 when the name is not defined (value then
-// holds an empty text).
-int lognam(const char* name, char* value, int size);
-// The value, or false when the name is not defined.
+// The value of a logical name; false when it is not defined.
 bool lognam(const char* name, std::string& value);
 // The value, or an empty text when the name is not defined.
 std::string lognamOr(const char* name);
-// Defines name in this process; 0, or -1 for a missing name or value.
-int deflognam(const char* name, const char* value);
-// Drops a definition of this process, so the environment shows through.
-void undeflognam(const char* name);

@@ -20,12 +20,14 @@ struct JobTest : ::testing::Test {
     Server s{true};
     Connection c{s.name()};
     KrnInterface& k = krn();
-    fs::path inputs = tempDir("inputs");
+    // The server reads job files of its own root only.
+    fs::path inputs = s.sim->root() / "inputs";
     int32_t printer = 0, workflow = 0;
 
     void SetUp() override
     {
         ASSERT_EQ(c.result, KRN_OK);
+        fs::create_directories(inputs);
         printer = s.sim->createTicket(7);
         s.sim->write(7, printer, "Output/Prn/Printer/Model", -1, WireValue::ofString("Sim Proofer"));
         s.sim->write(7, printer, "Output/Prn/Printer/OnlineState", -1, WireValue::ofInt(1));
@@ -212,7 +214,8 @@ TEST(KrnJobRoad, RunsAJobFromCreationToTheEndWithItsNotifications)
     Connection c{s.name()};
     ASSERT_EQ(c.result, KRN_OK);
     KrnInterface& k = krn();
-    fs::path inputs = tempDir("road");
+    fs::path inputs = s.sim->root() / "road";
+    fs::create_directories(inputs);
     std::ofstream(inputs / "chart.tif") << "II*";
     int32_t printer = s.sim->createTicket(7);
     s.sim->write(7, printer, "Output/Prn/Printer/Model", -1, WireValue::ofString("Road Proofer"));

@@ -164,3 +164,32 @@ TEST(KrnLog, RefusesALinkInPlaceOfItsOwnFolder)
     std::string cmd = "rm -rf " + base;
     ASSERT_EQ(system(cmd.c_str()), 0);
 }
+
+TEST(KrnLog, CreatesTheDailyFileForTheUserOnly)
+{
+    LevelGuard g;
+    krn::setDebugLevel(3);
+    std::string base = "/tmp/krn-mode-" + marker();
+    ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
+    std::string saved = getenv("ZQ_COMMON_APPDATA") ? getenv("ZQ_COMMON_APPDATA") : "";
+    setenv("ZQ_COMMON_APPDATA", base.c_str(), 1);
+    // A day of its own, so the file is created here and now.
+    std::tm day{};
+    day.tm_year = 2019 - 1900;
+    day.tm_mon = 2;
+    day.tm_mday = 1;
+    day.tm_hour = 12;
+    day.tm_isdst = -1;
+    g_fakeNow = std::mktime(&day);
+    krn::setLogClock(fakeClock);
+    mode_t oldMask = umask(0);
+    krn::writeLogLine(0, nullptr, "private %s\n", marker().c_str());
+    umask(oldMask);
+    std::string path = krn::buildLogFilePath(day);
+    struct stat st{};
+    ASSERT_EQ(stat(path.c_str(), &st), 0) << path;
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    setenv("ZQ_COMMON_APPDATA", saved.c_str(), 1);
+    std::string cmd = "rm -rf " + base;
+    ASSERT_EQ(system(cmd.c_str()), 0);
+}

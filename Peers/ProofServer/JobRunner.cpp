@@ -8,10 +8,12 @@
 #include "Peers/ProofServer/ProofServerImpl.h"
 
 #include "Peers/ProofServer/PreviewWriter.h"
+#include "Imported/ComPanel/ComPanelFiles.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -34,11 +36,9 @@ enum Step {
     Verify,
 };
 
-std::string localPath(std::string p)
-{
-    std::replace(p.begin(), p.end(), '\\', '/');
-    return p;
-}
+// Largest job input copied to the output, and largest control-strip file.
+constexpr size_t kMaxInputBytes = 64u << 20;
+constexpr size_t kMaxStripBytes = 4u << 20;
 
 bool supportedInput(const std::string& path)
 {
@@ -108,32 +108,50 @@ void ProofServer::Impl::endJob(Job& job, int32_t status)
     setKey(3, job.id, kStatus, -1, WireValue::ofInt(status));
 }
 
-bool ProofServer::Impl::advanceJob(Job& job)
+bool ProofServer::Impl::stepJobOnce(int32_t id)
+{
+    std::unique_lock<std::mutex> lk(mutex);
+    auto it = jobs.find(id);
+    if (it == jobs.end() || it->second.ended)
+        return false;
+    if (it->second.busy)
+        return true; // another step of it is under way
+    FileWork work = advanceJob(it->second);
+    if (!work)
+        return true;
+    it->second.busy = true;
+    lk.unlock();
+    ApplyStep apply;
+    try {
+        apply = work();
+    } catch (const std::exception& e) {
+        std::string why = e.what();
+        apply = [why](Impl& m, Job& job) {
+            m.setKey(3, job.id, "Process/ErrorMessage", -1, WireValue::ofString(why));
+            m.endJob(job, 80);
+        };
+    }
+    lk.lock();
+    it = jobs.find(id);
+    if (it == jobs.end())
+        return false;
+    it->second.busy = false;
+    if (!it->second.ended && store.exists(3, id) && apply)
+        apply(*this, it->second);
+    return true;
+}
+
+FileWork ProofServer::Impl::advanceJob(Job& job)
 {
     const int32_t id = job.id;
     if (!store.exists(3, id)) {
         job.ended = true;
-        return false;
+        return {};
     }
     auto status = [&](int32_t s) { setKey(3, id, kStatus, -1, WireValue::ofInt(s)); };
     switch (job.step) {
-    case Recognise: {
-        std::string input = localPath(textKey(3, id, "Input/Filename").value_or(""));
-        std::error_code ec;
-        if (input.empty() || !fs::is_regular_file(input, ec)) {
-            setKey(3, id, "Process/ErrorMessage", -1,
-                   WireValue::ofString("Input file '" + input + "' cannot be read"));
-            endJob(job, 80);
-            return true;
-        }
-        if (!supportedInput(input)) {
-            setKey(3, id, "Process/ErrorMessage", -1, WireValue::ofString("Input file type is not supported"));
-            endJob(job, 65);
-            return true;
-        }
-        status(64);
-        break;
-    }
+    case Recognise:
+        return recogniseWork(job);
     case Processable:
         status(32);
         break;
@@ -142,12 +160,9 @@ bool ProofServer::Impl::advanceJob(Job& job)
             setKey(3, id, "Output/Progress/Percent", -1, WireValue::ofInt(p));
         break;
     case Preview:
-        if (intKey(3, id, "Workflow/AutomaticPreview").value_or(0) == 1) {
-            writePreviews(id);
-            status(193);
-        } else {
-            status(195);
-        }
+        if (intKey(3, id, "Workflow/AutomaticPreview").value_or(0) == 1)
+            return previewWork(job);
+        status(195);
         break;
     case Processed:
         status(33);
@@ -160,7 +175,7 @@ bool ProofServer::Impl::advanceJob(Job& job)
                 job.pendingSent = true;
                 status(128);
             }
-            return true; // stays here until the printer is online
+            return {}; // stays here until the printer is online
         }
         status(48);
         break;
@@ -170,93 +185,183 @@ bool ProofServer::Impl::advanceJob(Job& job)
             setKey(3, id, "Print/Progress/Percent", -1, WireValue::ofInt(p));
         break;
     case Printed:
-        writeOutput(id);
-        if (intKey(3, id, "Workflow/Verify/Active").value_or(0) != 1) {
-            endJob(job, 49);
-            return true;
-        }
-        status(49);
-        break;
+        return outputWork(job);
     case Verifiable:
         status(208);
         break;
     case Verify:
-        measureJob(job);
-        return true;
+        return measureWork(job);
     default:
         job.ended = true;
-        return false;
+        return {};
     }
     ++job.step;
-    return true;
+    return {};
 }
 
-void ProofServer::Impl::writePreviews(int32_t id)
+namespace {
+
+// A job's file, resolved inside the root and opened as a regular file only.
+std::optional<std::string> readJobFile(const ServerPaths& paths, const std::string& name, size_t maxBytes,
+                                       std::string& error)
 {
+    auto file = paths.resolve(name);
+    if (!file) {
+        error = "'" + name + "' is not a file of this server";
+        return std::nullopt;
+    }
+    return companel::readRegularFile(*file, maxBytes, error);
+}
+
+} // namespace
+
+FileWork ProofServer::Impl::recogniseWork(Job& job)
+{
+    std::string input = textKey(3, job.id, "Input/Filename").value_or("");
+    return [this, input]() -> ApplyStep {
+        auto file = paths.resolve(input);
+        struct stat st{};
+        bool readable = file && ::stat(file->c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                        static_cast<uint64_t>(st.st_size) <= kMaxInputBytes;
+        bool supported = supportedInput(input);
+        return [input, readable, supported](Impl& m, Job& job) {
+            if (!readable) {
+                m.setKey(3, job.id, "Process/ErrorMessage", -1,
+                         WireValue::ofString("Input file '" + input + "' cannot be read"));
+                m.endJob(job, 80);
+            } else if (!supported) {
+                m.setKey(3, job.id, "Process/ErrorMessage", -1, WireValue::ofString("Input file type is not supported"));
+                m.endJob(job, 65);
+            } else {
+                m.setKey(3, job.id, kStatus, -1, WireValue::ofInt(64));
+                ++job.step;
+            }
+        };
+    };
+}
+
+FileWork ProofServer::Impl::previewWork(Job& job)
+{
+    const int32_t id = job.id;
     std::string pattern = textKey(3, id, "Output/Preview/Filename").value_or("job_" + std::to_string(id) + "_%04d.jpg");
     int pages = std::clamp(intKey(3, id, "Input/PageCount").value_or(1), 1, 16);
-    for (int page = 1; page <= pages; ++page)
-        writePreviewJpeg(paths.preview() / previewName(pattern, page), 64, 48, page);
-    setKey(3, id, "Process/OutputFilePath", -1, WireValue::ofString("$(PREVIEW)/" + previewName(pattern, 1)));
+    fs::path folder = paths.preview();
+    return [pattern, pages, folder]() -> ApplyStep {
+        bool ok = true;
+        for (int page = 1; page <= pages; ++page)
+            ok = writePreviewJpeg(folder / previewName(pattern, page), 64, 48, page) && ok;
+        return [pattern, ok](Impl& m, Job& job) {
+            if (!ok) {
+                m.setKey(3, job.id, "Process/ErrorMessage", -1, WireValue::ofString("Previews could not be written"));
+                m.endJob(job, 80);
+                return;
+            }
+            m.setKey(3, job.id, "Process/OutputFilePath", -1,
+                     WireValue::ofString("$(PREVIEW)/" + previewName(pattern, 1)));
+            m.setKey(3, job.id, kStatus, -1, WireValue::ofInt(193));
+            ++job.step;
+        };
+    };
 }
 
-void ProofServer::Impl::writeOutput(int32_t id)
+FileWork ProofServer::Impl::outputWork(Job& job)
 {
+    const int32_t id = job.id;
     int32_t printer = intKey(3, id, "Workflow/ConnectedPrinter/ID").value_or(-1);
     std::string name = textKey(7, printer, "Output/Prn/Info/Manufacturer/PrnName")
                            .value_or(textKey(7, printer, "Output/Prn/Printer/Model").value_or(""));
     if (name.empty())
         name = "printer-" + std::to_string(printer);
     fs::path folder = paths.output() / safeFileName(name);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    std::string input = localPath(textKey(3, id, "Input/Filename").value_or(""));
-    fs::copy_file(input, folder / (std::to_string(id) + "_" + safeFileName(input)),
-                  fs::copy_options::overwrite_existing, ec);
-    std::ofstream dump(folder / (std::to_string(id) + ".tsv"), std::ios::trunc);
+    std::string input = textKey(3, id, "Input/Filename").value_or("");
+    std::ostringstream dump;
     store.dumpTicket(dump, 3, id);
+    return [this, id, folder, input, ticket = dump.str()]() -> ApplyStep {
+        std::string error;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        auto content = readJobFile(paths, input, kMaxInputBytes, error);
+        bool ok = content &&
+                  companel::writeFileAtomically(folder / (std::to_string(id) + "_" + safeFileName(input)), *content, error) &&
+                  companel::writeFileAtomically(folder / (std::to_string(id) + ".tsv"), ticket, error);
+        return [ok, error](Impl& m, Job& job) {
+            if (!ok) {
+                m.setKey(3, job.id, "Print/ErrorMessage", -1, WireValue::ofString("Output failed: " + error));
+                m.endJob(job, 80);
+                return;
+            }
+            if (m.intKey(3, job.id, "Workflow/Verify/Active").value_or(0) != 1) {
+                m.endJob(job, 49);
+                return;
+            }
+            m.setKey(3, job.id, kStatus, -1, WireValue::ofInt(49));
+            ++job.step;
+        };
+    };
 }
 
-void ProofServer::Impl::measureJob(Job& job)
+FileWork ProofServer::Impl::measureWork(Job& job)
 {
     const int32_t id = job.id;
-    std::string reference = localPath(textKey(3, id, "Footer/ControlstripIT8").value_or(""));
+    std::string reference = textKey(3, id, "Footer/ControlstripIT8").value_or("");
     int patches = intKey(3, id, "Remote/Measurement/Reference/Numpatches").value_or(24);
     int32_t printer = intKey(3, id, "Workflow/ConnectedPrinter/ID").value_or(0);
-    SimProofer::Measurement m;
-    try {
-        m = proofer.measure(reference, patches, printer, id);
-    } catch (const std::exception& e) {
-        setKey(3, id, "Process/ErrorMessage", -1, WireValue::ofString(std::string("Verification failed: ") + e.what()));
-        endJob(job, 212);
-        return;
-    }
-    std::vector<double> dE;
-    for (size_t i = 0; i < m.measured.size(); ++i) {
-        auto pos = static_cast<int32_t>(i);
-        setKey(3, id, "Remote/Measurement/LabValues/LValues", pos, WireValue::ofDouble(m.measured[i].L));
-        setKey(3, id, "Remote/Measurement/LabValues/AValues", pos, WireValue::ofDouble(m.measured[i].a));
-        setKey(3, id, "Remote/Measurement/LabValues/BValues", pos, WireValue::ofDouble(m.measured[i].b));
-        dE.push_back(deltaE76(m.reference[i], m.measured[i]));
-    }
-    // Differences by position: mean, maximum, paper (first patch), then the
-    // following patches one by one (the mean again past the last patch).
-    double mean = 0, max = 0;
-    for (double d : dE) {
-        mean += d;
-        max = std::max(max, d);
-    }
-    mean = dE.empty() ? 0.0 : mean / static_cast<double>(dE.size());
-    bool passed = true;
-    for (int32_t i = 0; i < 15; ++i) {
-        double measured = i == 0 ? mean : i == 1 ? max : (static_cast<size_t>(i - 2) < dE.size() ? dE[static_cast<size_t>(i - 2)] : mean);
-        double preset = doubleKey(3, id, "Remote/Measurement/Values/Preset", i).value_or(-1.0);
-        double approval = preset < 0 ? -1.0 : (measured <= preset ? 1.0 : 0.0);
-        passed = passed && approval != 0.0;
-        setKey(3, id, "Remote/Measurement/Values/Measured", i, WireValue::ofDouble(measured));
-        setKey(3, id, "Remote/Measurement/Values/Approval", i, WireValue::ofDouble(approval));
-    }
-    endJob(job, passed ? 211 : 212);
+    int mode = intKey(3, id, "Workflow/Verify/DeltaEMode").value_or(1);
+    std::vector<double> presets;
+    for (int32_t i = 0; i < 15; ++i)
+        presets.push_back(doubleKey(3, id, "Remote/Measurement/Values/Preset", i).value_or(-1.0));
+    return [this, id, reference, patches, printer, mode, presets]() -> ApplyStep {
+        SimProofer::Measurement m;
+        std::string error;
+        std::optional<std::string> strip;
+        if (!reference.empty())
+            strip = readJobFile(paths, reference, kMaxStripBytes, error);
+        if (!reference.empty() && !strip) {
+            return [error](Impl& s, Job& job) {
+                s.setKey(3, job.id, "Process/ErrorMessage", -1, WireValue::ofString("Verification failed: " + error));
+                s.endJob(job, 212);
+            };
+        }
+        try {
+            m = strip ? proofer.measureStrip(*strip, reference, printer, id) : proofer.measure("", patches, printer, id);
+        } catch (const std::exception& e) {
+            std::string why = e.what();
+            return [why](Impl& s, Job& job) {
+                s.setKey(3, job.id, "Process/ErrorMessage", -1, WireValue::ofString("Verification failed: " + why));
+                s.endJob(job, 212);
+            };
+        }
+        std::vector<double> dE;
+        for (size_t i = 0; i < m.measured.size(); ++i)
+            dE.push_back(deltaE(mode, m.reference[i], m.measured[i]));
+        // Differences by position: mean, maximum, paper (first patch), then
+        // the following patches one by one (the mean again past the last).
+        double mean = 0, max = 0;
+        for (double d : dE) {
+            mean += d;
+            max = std::max(max, d);
+        }
+        mean = dE.empty() ? 0.0 : mean / static_cast<double>(dE.size());
+        return [m, dE, mean, max, presets](Impl& s, Job& job) {
+            for (size_t i = 0; i < m.measured.size(); ++i) {
+                auto pos = static_cast<int32_t>(i);
+                s.setKey(3, job.id, "Remote/Measurement/LabValues/LValues", pos, WireValue::ofDouble(m.measured[i].L));
+                s.setKey(3, job.id, "Remote/Measurement/LabValues/AValues", pos, WireValue::ofDouble(m.measured[i].a));
+                s.setKey(3, job.id, "Remote/Measurement/LabValues/BValues", pos, WireValue::ofDouble(m.measured[i].b));
+            }
+            bool passed = true;
+            for (int32_t i = 0; i < 15; ++i) {
+                auto next = static_cast<size_t>(i - 2);
+                double measured = i == 0 ? mean : i == 1 ? max : (next < dE.size() ? dE[next] : mean);
+                double preset = presets[static_cast<size_t>(i)];
+                double approval = preset < 0 ? -1.0 : (measured <= preset ? 1.0 : 0.0);
+                passed = passed && approval != 0.0;
+                s.setKey(3, job.id, "Remote/Measurement/Values/Measured", i, WireValue::ofDouble(measured));
+                s.setKey(3, job.id, "Remote/Measurement/Values/Approval", i, WireValue::ofDouble(approval));
+            }
+            s.endJob(job, passed ? 211 : 212);
+        };
+    };
 }
 
 bool ProofServer::Impl::abortJob(int32_t id)
@@ -271,27 +376,42 @@ bool ProofServer::Impl::abortJob(int32_t id)
     return true;
 }
 
+namespace {
+// File work a handler asked for while holding the lock, run by the same
+// thread once it let go (before its reply goes out).
+thread_local std::vector<std::function<void()>> deferredFileWork;
+} // namespace
+
+void ProofServer::Impl::runDeferredFileWork()
+{
+    std::vector<std::function<void()>> work;
+    work.swap(deferredFileWork);
+    for (auto& w : work)
+        w();
+}
+
 bool ProofServer::Impl::deleteJob(int32_t id)
 {
     if (!store.exists(3, id))
         return false;
     jobs.erase(id);
-    std::error_code ec;
-    std::string prefix = std::to_string(id) + "_";
-    for (auto& dir : fs::directory_iterator(paths.output(), ec)) {
-        for (auto& f : fs::directory_iterator(dir.path(), ec)) {
-            std::string name = f.path().filename().string();
-            if (name.rfind(prefix, 0) == 0 || name == std::to_string(id) + ".tsv")
-                fs::remove(f.path(), ec);
+    std::optional<std::string> pattern = textKey(3, id, "Output/Preview/Filename");
+    int pages = std::clamp(intKey(3, id, "Input/PageCount").value_or(1), 1, 16);
+    deferredFileWork.push_back([output = paths.output(), preview = paths.preview(), id, pattern, pages] {
+        std::error_code ec;
+        std::string prefix = std::to_string(id) + "_";
+        for (auto& dir : fs::directory_iterator(output, ec)) {
+            for (auto& f : fs::directory_iterator(dir.path(), ec)) {
+                std::string name = f.path().filename().string();
+                if (name.rfind(prefix, 0) == 0 || name == std::to_string(id) + ".tsv")
+                    fs::remove(f.path(), ec);
+            }
         }
-    }
-    if (auto pattern = textKey(3, id, "Output/Preview/Filename")) {
-        int pages = std::clamp(intKey(3, id, "Input/PageCount").value_or(1), 1, 16);
-        for (int page = 1; page <= pages; ++page)
-            fs::remove(paths.preview() / previewName(*pattern, page), ec);
-    }
+        if (pattern)
+            for (int page = 1; page <= pages; ++page)
+                fs::remove(preview / previewName(*pattern, page), ec);
+    });
     store.remove(3, id);
-    dirty = true;
     notifyOperation(3, id, COMPANEL_OP_DELETE);
     return true;
 }

@@ -1,7 +1,11 @@
 // JPEG previews through libjpeg.
 #include "Peers/ProofServer/PreviewWriter.h"
 
+#include "Imported/ComPanel/ComPanelFiles.h"
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <jpeglib.h>
 #include <vector>
 
@@ -11,16 +15,13 @@ bool writePreviewJpeg(const std::filesystem::path& file, int width, int height, 
 {
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
         return false;
-    std::filesystem::path tmp = file;
-    tmp += ".part";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
-        return false;
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr jerr{};
     cinfo.err = jpeg_std_error(&jerr);
     jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
+    unsigned char* encoded = nullptr;
+    unsigned long encodedSize = 0;
+    jpeg_mem_dest(&cinfo, &encoded, &encodedSize);
     cinfo.image_width = static_cast<JDIMENSION>(width);
     cinfo.image_height = static_cast<JDIMENSION>(height);
     cinfo.input_components = 3;
@@ -44,16 +45,10 @@ bool writePreviewJpeg(const std::filesystem::path& file, int width, int height, 
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    bool ok = std::fflush(f) == 0;
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok)
-        std::filesystem::rename(tmp, file, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    std::string error;
+    bool ok = companel::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(encoded), encodedSize), error);
+    std::free(encoded);
+    return ok;
 }
 
 } // namespace proofsim

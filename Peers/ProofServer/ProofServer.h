@@ -32,6 +32,11 @@ struct ServerConfig {
     std::chrono::milliseconds stepDelay{10};
     bool persist = true;                    // keep the store in root/store.tsv
     uint32_t seed = 1;                      // drift of the simulated proofer
+    size_t maxSessions = 128;               // connections served at once; more are closed
+    std::chrono::milliseconds loginTimeout{10000}; // from connecting to a successful login
+    std::chrono::milliseconds frameTimeout{30000}; // for one frame, once its first byte came
+    uint32_t maxLoginFrameBytes = 64 * 1024;       // largest frame before login
+    uint32_t maxBytesBeforeLogin = 256 * 1024;     // all frames before login together
 };
 
 class ProofServer {
@@ -67,6 +72,8 @@ public:
     // ---- test control
     // Ordered log of received requests, one line each:
     // "<operation> <type> <id> <key or name>"; a multi-write adds one line per key.
+    // Names are cut to kMaxJournalText bytes; the oldest lines go first once
+    // the lines hold more than kMaxJournalBytes.
     std::vector<std::string> journal() const;
     void clearJournal();
     void refuseNewTicket(int times);
@@ -88,6 +95,12 @@ public:
     int sessionCount() const;
     // Login type of the most recent successful login, or 0.
     int32_t lastLoginType() const;
+
+    // Open client connections, logged in or not.
+    int connectionCount() const;
+
+    static constexpr size_t kMaxJournalText = 256;
+    static constexpr size_t kMaxJournalBytes = 4u << 20;
 
     struct Impl;
 

@@ -1,8 +1,12 @@
 // Server core: start and stop, the loopback listener, one thread per client
-// session, request dispatch through the operation table, notification
-// pushes, persistence, and the control calls tests use.
+// session (capped, with read deadlines and a budget before login), request
+// dispatch through the operation table, notification pushes, persistence
+// through the journal, and the control calls tests use.
 #include "Peers/ProofServer/ProofServerImpl.h"
 
+#include "Imported/ComPanel/ComPanelFiles.h"
+
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -103,15 +107,20 @@ ProofServer::Impl::Impl(ServerConfig c) : config(std::move(c)), paths(config.roo
 
 void ProofServer::Impl::note(const std::string& op, int32_t type, int32_t id, const std::string& what)
 {
-    journal.push_back(op + " " + std::to_string(type) + " " + std::to_string(id) + " " + what);
-    if (journal.size() > 100000)
-        journal.erase(journal.begin(), journal.begin() + 50000);
+    std::string line = op + " " + std::to_string(type) + " " + std::to_string(id) + " " +
+                       what.substr(0, ProofServer::kMaxJournalText);
+    journalBytes += line.size();
+    journal.push_back(std::move(line));
+    while (journalBytes > ProofServer::kMaxJournalBytes && !journal.empty()) {
+        journalBytes -= journal.front().size();
+        journal.pop_front();
+    }
 }
 
 void ProofServer::Impl::sendTo(ClientSession& s, const std::vector<uint8_t>& frame)
 {
     std::lock_guard<std::mutex> lk(s.writeMutex);
-    if (s.dead)
+    if (s.dead || s.fd < 0)
         return;
     try {
         companel::sendFrame(s.fd, frame);
@@ -169,7 +178,6 @@ bool ProofServer::Impl::setKey(int32_t type, int32_t id, const std::string& key,
     auto stored = store.set(type, id, key, pos, v);
     if (!stored)
         return false;
-    dirty = true;
     notifyKey(type, id, key, pos, *stored);
     onKeyWritten(type, id, key, *stored);
     return true;
@@ -194,24 +202,45 @@ void ProofServer::Impl::seedDefaults()
     store.set(0, 0, "System/ServerUp", -1, WireValue::ofInt(1));
 }
 
-void ProofServer::Impl::saveStore()
+uint64_t ProofServer::Impl::changesRecorded() const { return storeJournal ? storeJournal->lastAdded() : 0; }
+
+bool ProofServer::Impl::commitChanges(uint64_t seq, std::string& error)
 {
-    if (!config.persist)
-        return;
-    std::ostringstream out;
-    store.dump(out);
-    fs::path tmp = paths.storeFile();
-    tmp += ".part";
+    return !storeJournal || storeJournal->commit(seq, error);
+}
+
+bool ProofServer::Impl::saveStore(std::string& error)
+{
+    if (!storeJournal)
+        return true;
+    std::string text;
+    uint64_t seq;
     {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f << out.str();
-        if (!f)
-            return;
+        std::lock_guard<std::mutex> lk(mutex);
+        std::ostringstream out;
+        store.dump(out);
+        text = out.str();
+        seq = storeJournal->lastAdded();
     }
-    std::error_code ec;
-    fs::rename(tmp, paths.storeFile(), ec);
-    if (!ec)
-        dirty = false;
+    return storeJournal->compact(text, seq, error);
+}
+
+void ProofServer::Impl::reapFinished()
+{
+    for (auto& f : finished)
+        if (f->thread.joinable())
+            f->thread.join();
+    finished.clear();
+}
+
+void ProofServer::Impl::closeSession(ClientSession& s)
+{
+    std::lock_guard<std::mutex> lk(s.writeMutex);
+    s.dead = true;
+    if (s.fd >= 0) {
+        ::close(s.fd);
+        s.fd = -1;
+    }
 }
 
 void ProofServer::Impl::acceptLoop()
@@ -221,13 +250,26 @@ void ProofServer::Impl::acceptLoop()
         socklen_t len = sizeof peer;
         int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            return;
+            if (!running)
+                return;
+            // Out of descriptors or buffers, or a connection that went away
+            // before it was taken: these pass, so wait a little and go on.
+            if (errno != EINTR && errno != ECONNABORTED)
+                std::this_thread::sleep_for(std::chrono::milliseconds(errno == EMFILE || errno == ENFILE ||
+                                                                              errno == ENOBUFS || errno == ENOMEM
+                                                                          ? 50
+                                                                          : 10));
+            continue;
         }
         if (!running) {
             ::close(fd);
             return;
+        }
+        std::lock_guard<std::mutex> lk(mutex);
+        reapFinished();
+        if (sessions.size() >= config.maxSessions) {
+            ::close(fd);
+            continue;
         }
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -235,24 +277,47 @@ void ProofServer::Impl::acceptLoop()
         setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
         auto s = std::make_shared<ClientSession>();
         s->fd = fd;
-        std::lock_guard<std::mutex> lk(mutex);
-        for (auto& f : finished)
-            if (f->thread.joinable())
-                f->thread.join();
-        finished.clear();
         s->id = nextSession++;
+        try {
+            s->thread = std::thread([this, s] { serve(s); });
+        } catch (const std::system_error&) {
+            ::close(fd);
+            continue;
+        }
         sessions[s->id] = s;
-        s->thread = std::thread([this, s] { serve(s); });
     }
 }
 
 void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
 {
     std::vector<uint8_t> frame;
+    const auto connected = std::chrono::steady_clock::now();
     try {
         // Ends when stop() shuts the socket, so a session hears the last
         // notifications even if it sent its last request just before.
-        while (companel::recvFrame(s->fd, frame)) {
+        for (;;) {
+            companel::FrameLimits limits;
+            limits.frameMs = static_cast<int>(config.frameTimeout.count());
+            bool loggedIn;
+            {
+                std::lock_guard<std::mutex> lk(mutex);
+                loggedIn = s->loggedIn;
+            }
+            if (!loggedIn) {
+                // Until the login, a client gets a little room and time only.
+                auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                  connected);
+                limits.idleMs = static_cast<int>(std::max<long long>(0, (config.loginTimeout - spent).count()));
+                limits.frameMs = std::min(limits.frameMs, limits.idleMs);
+                uint64_t left = config.maxBytesBeforeLogin > s->bytesBeforeLogin
+                                    ? config.maxBytesBeforeLogin - s->bytesBeforeLogin
+                                    : 0;
+                limits.maxBytes = static_cast<uint32_t>(std::min<uint64_t>(config.maxLoginFrameBytes, left));
+            }
+            if (!companel::recvFrame(s->fd, frame, limits))
+                break;
+            if (!loggedIn)
+                s->bytesBeforeLogin += frame.size() + 4;
             WireReader rd(frame);
             if (static_cast<FrameType>(rd.u8()) != FrameType::Request)
                 throw WireError("expected a request frame");
@@ -262,8 +327,10 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
             RequestContext ctx{*s, rd, body, {}};
             Status status = Status::Error;
             bool reply = true;
+            uint64_t before = 0, after = 0;
             {
-                std::lock_guard<std::mutex> lk(mutex);
+                std::unique_lock<std::mutex> lk(mutex);
+                before = changesRecorded();
                 auto it = requests.find(name);
                 try {
                     if (it == requests.end()) {
@@ -271,7 +338,9 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
                     } else if (!s->loggedIn && name != companel::op::Login) {
                         ctx.error = "not logged in";
                     } else {
-                        status = it->second(*this, ctx);
+                        if (!it->second.locked)
+                            lk.unlock();
+                        status = it->second.handler(*this, ctx);
                         // A silenced remote operation is answered by nothing.
                         reply = !(status == Status::Error && ctx.error == "\x01silent");
                     }
@@ -282,49 +351,63 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
                     status = Status::Error;
                     ctx.error = e.what();
                 }
-                if (reply) {
-                    WireWriter w;
-                    w.u8(static_cast<uint8_t>(FrameType::Reply)).u32(requestId).i32(static_cast<int32_t>(status));
-                    if (status == Status::Error)
-                        w.str(ctx.error);
-                    std::vector<uint8_t> out = w.take();
-                    if (status != Status::Error)
-                        out.insert(out.end(), body.data().begin(), body.data().end());
-                    sendTo(*s, out);
-                }
+                if (!lk.owns_lock())
+                    lk.lock();
+                after = changesRecorded();
+            }
+            runDeferredFileWork();
+            // What a reply acknowledges is on disk first.
+            std::string saveError;
+            if (after > before && !commitChanges(after, saveError)) {
+                status = Status::Error;
+                ctx.error = "the server could not save the change: " + saveError;
+            }
+            if (reply) {
+                WireWriter w;
+                w.u8(static_cast<uint8_t>(FrameType::Reply)).u32(requestId).i32(static_cast<int32_t>(status));
+                if (status == Status::Error)
+                    w.str(ctx.error);
+                std::vector<uint8_t> out = w.take();
+                if (status != Status::Error)
+                    out.insert(out.end(), body.data().begin(), body.data().end());
+                sendTo(*s, out);
             }
             frame.clear();
         }
     } catch (const std::exception&) {
-        // Malformed or broken stream: the session ends.
+        // Malformed, oversized, overdue or broken stream: the session ends.
     }
     std::lock_guard<std::mutex> lk(mutex);
-    ::shutdown(s->fd, SHUT_RDWR);
+    closeSession(*s);
     if (sessions.erase(s->id))
         finished.push_back(s);
 }
 
 void ProofServer::Impl::runnerLoop()
 {
-    auto lastSave = std::chrono::steady_clock::now();
-    std::unique_lock<std::mutex> lk(mutex);
+    // Past this size the journal is folded into a new snapshot.
+    constexpr uint64_t kCompactBytes = 8u << 20;
     while (running) {
-        runnerCv.wait_for(lk, config.stepDelay);
-        if (!running)
-            break;
-        if (!config.manualJobs) {
-            std::vector<int32_t> ids;
-            for (auto& [id, job] : jobs)
-                if (!job.ended)
-                    ids.push_back(id);
-            for (int32_t id : ids)
-                if (auto it = jobs.find(id); it != jobs.end() && !it->second.ended)
-                    advanceJob(it->second);
+        std::vector<int32_t> ids;
+        {
+            std::unique_lock<std::mutex> lk(mutex);
+            runnerCv.wait_for(lk, config.stepDelay);
+            if (!running)
+                break;
+            reapFinished();
+            if (!config.manualJobs)
+                for (auto& [id, job] : jobs)
+                    if (!job.ended && !job.busy)
+                        ids.push_back(id);
         }
-        auto now = std::chrono::steady_clock::now();
-        if (dirty && now - lastSave > std::chrono::seconds(1)) {
-            saveStore();
-            lastSave = now;
+        for (int32_t id : ids)
+            stepJobOnce(id);
+        std::string error;
+        if (storeJournal) {
+            // Server-side changes need no reply; a failure here is retried.
+            storeJournal->commit(storeJournal->lastAdded(), error);
+            if (storeJournal->journalBytes() > kCompactBytes)
+                saveStore(error);
         }
     }
 }
@@ -343,8 +426,15 @@ void ProofServer::start()
     if (m.config.root.empty())
         throw std::runtime_error("the proof server needs a root folder");
     m.paths.createFolders();
-    if (fs::exists(m.paths.storeFile())) {
-        std::ifstream in(m.paths.storeFile());
+    if (m.config.persist) {
+        m.storeJournal = std::make_unique<StoreJournal>(m.paths.storeFile(), m.paths.journalFile());
+        m.storeJournal->open(m.store);
+    } else if (fs::exists(m.paths.storeFile())) {
+        std::string error;
+        auto text = companel::readRegularFile(m.paths.storeFile(), size_t(1) << 30, error);
+        if (!text)
+            throw std::runtime_error(error);
+        std::istringstream in(*text);
         try {
             m.store.load(in);
         } catch (const DumpError& e) {
@@ -352,6 +442,11 @@ void ProofServer::start()
         }
     }
     m.seedDefaults();
+    {
+        std::string error;
+        if (!m.commitChanges(m.changesRecorded(), error))
+            throw std::runtime_error("cannot save the store: " + error);
+    }
     m.proofer.load(m.paths.profiles() / "SimProofer.icc");
 
     in_addr addr{};
@@ -399,7 +494,9 @@ void ProofServer::stop()
         // Last words to every session: the server goes down.
         m.setKey(0, 0, "System/ServerUp", -1, WireValue::ofInt(0));
         for (auto& [id, s] : m.sessions) {
-            ::shutdown(s->fd, SHUT_RDWR);
+            std::lock_guard<std::mutex> wl(s->writeMutex);
+            if (s->fd >= 0)
+                ::shutdown(s->fd, SHUT_RDWR);
             all.push_back(s);
         }
         all.insert(all.end(), m.finished.begin(), m.finished.end());
@@ -408,14 +505,12 @@ void ProofServer::stop()
     for (auto& s : all)
         if (s->thread.joinable())
             s->thread.join();
-    std::lock_guard<std::mutex> lk(m.mutex);
-    for (auto& s : all)
-        if (s->fd >= 0) {
-            ::close(s->fd);
-            s->fd = -1;
-        }
-    m.sessions.clear();
-    m.saveStore();
+    {
+        std::lock_guard<std::mutex> lk(m.mutex);
+        m.sessions.clear();
+    }
+    std::string error;
+    m.saveStore(error);
 }
 
 uint16_t ProofServer::port() const { return impl_->boundPort; }
@@ -427,17 +522,15 @@ void ProofServer::seed(const std::string& dumpText)
     std::lock_guard<std::mutex> lk(impl_->mutex);
     std::istringstream in(dumpText);
     impl_->store.merge(in);
-    impl_->dirty = true;
 }
 
 void ProofServer::seedFile(const fs::path& file)
 {
-    std::ifstream in(file);
-    if (!in)
-        throw std::runtime_error("cannot read '" + file.string() + "'");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    seed(ss.str());
+    std::string error;
+    auto text = companel::readRegularFile(file, companel::kMaxFrameBytes, error);
+    if (!text)
+        throw std::runtime_error(error);
+    seed(*text);
 }
 
 std::optional<WireValue> ProofServer::read(int32_t type, int32_t id, const std::string& key, int32_t kind,
@@ -490,13 +583,14 @@ std::string ProofServer::dumpTicket(int32_t type, int32_t id) const
 std::vector<std::string> ProofServer::journal() const
 {
     std::lock_guard<std::mutex> lk(impl_->mutex);
-    return impl_->journal;
+    return {impl_->journal.begin(), impl_->journal.end()};
 }
 
 void ProofServer::clearJournal()
 {
     std::lock_guard<std::mutex> lk(impl_->mutex);
     impl_->journal.clear();
+    impl_->journalBytes = 0;
 }
 
 void ProofServer::refuseNewTicket(int times)
@@ -513,7 +607,6 @@ void ProofServer::forceNextId(int32_t type, int32_t id)
 
 int32_t ProofServer::Impl::createTicket(int32_t type)
 {
-    dirty = true;
     if (auto it = forcedIds.find(type); it != forcedIds.end()) {
         int32_t id = it->second;
         forcedIds.erase(it);
@@ -563,15 +656,7 @@ void ProofServer::setManualJobs(bool manual)
     impl_->config.manualJobs = manual;
 }
 
-bool ProofServer::stepJob(int32_t jobId)
-{
-    std::lock_guard<std::mutex> lk(impl_->mutex);
-    auto it = impl_->jobs.find(jobId);
-    if (it == impl_->jobs.end() || it->second.ended)
-        return false;
-    impl_->advanceJob(it->second);
-    return true;
-}
+bool ProofServer::stepJob(int32_t jobId) { return impl_->stepJobOnce(jobId); }
 
 bool ProofServer::runJobToEnd(int32_t jobId, int maxSteps)
 {
@@ -596,6 +681,12 @@ int ProofServer::sessionCount() const
     for (auto& [id, s] : impl_->sessions)
         n += s->loggedIn ? 1 : 0;
     return n;
+}
+
+int ProofServer::connectionCount() const
+{
+    std::lock_guard<std::mutex> lk(impl_->mutex);
+    return static_cast<int>(impl_->sessions.size());
 }
 
 int32_t ProofServer::lastLoginType() const

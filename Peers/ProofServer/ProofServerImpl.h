@@ -1,17 +1,21 @@
 // Inside of the simulated proof server, shared by its source files: client
 // sessions with their notification registrations, the request and remote
 // operation tables, and the running jobs. One mutex guards all state; pushes
-// are written under it, so each session sees notifications in order.
+// are written under it, so each session sees notifications in order. File
+// work (client files, backups, job inputs, outputs and measurements) runs
+// outside it, and every change is journalled to disk before its reply.
 #pragma once
 
 #include "Imported/ComPanel/ComPanel.h"
 #include "Peers/ProofServer/ProofServer.h"
 #include "Peers/ProofServer/ServerPaths.h"
 #include "Peers/ProofServer/SimProofer.h"
+#include "Peers/ProofServer/StoreJournal.h"
 #include "Peers/ProofServer/TicketStore.h"
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -44,7 +48,8 @@ struct ClientSession {
     bool loggedIn = false;
     int32_t loginType = 0;
     std::string clientName;
-    bool dead = false;
+    uint64_t bytesBeforeLogin = 0;
+    bool dead = false; // guarded by writeMutex, as fd is once the session runs
     std::mutex writeMutex;
     std::map<int32_t, NotificationRegistration> registrations;
     std::thread thread;
@@ -68,10 +73,25 @@ struct Job {
     int step = 0;
     bool pendingSent = false;
     bool ended = false;
+    bool busy = false; // a step's file work runs outside the lock
 };
 
 using RequestHandler = std::function<Status(ProofServer::Impl&, RequestContext&)>;
 using RemoteHandler = std::function<void(ProofServer::Impl&, RemoteContext&)>;
+// Handlers marked unlocked do file work and take the server lock themselves
+// only around what touches state.
+struct RequestEntry {
+    RequestHandler handler;
+    bool locked = true;
+};
+struct RemoteEntry {
+    RemoteHandler handler;
+    bool locked = true;
+};
+// A job step's file work, run without the lock; what it returns is applied
+// under the lock, unless the job ended or vanished meanwhile.
+using ApplyStep = std::function<void(ProofServer::Impl&, Job&)>;
+using FileWork = std::function<ApplyStep()>;
 
 struct ProofServer::Impl {
     explicit Impl(ServerConfig c);
@@ -81,7 +101,7 @@ struct ProofServer::Impl {
     SimProofer proofer;
     mutable std::mutex mutex;
     TicketStore store;
-    bool dirty = false;
+    std::unique_ptr<StoreJournal> storeJournal; // none without persistence
 
     int listenFd = -1;
     uint16_t boundPort = 0;
@@ -95,7 +115,8 @@ struct ProofServer::Impl {
     int32_t nextRegistration = 1;
     int32_t lastLoginType = 0;
 
-    std::vector<std::string> journal;
+    std::deque<std::string> journal;
+    size_t journalBytes = 0;
     int refuseNewTicket = 0;
     std::map<int32_t, int32_t> forcedIds;
     // Creates a ticket, honouring a forced id.
@@ -106,15 +127,22 @@ struct ProofServer::Impl {
     std::set<std::string> silenced;
     std::map<std::string, int> refusedRemote;
 
-    std::map<std::string, RequestHandler> requests;
-    std::map<std::string, RemoteHandler> remotes;
+    std::map<std::string, RequestEntry> requests;
+    std::map<std::string, RemoteEntry> remotes;
     std::map<int32_t, Job> jobs;
 
     // ---- core (ProofServerCore.cpp)
     void acceptLoop();
     void serve(std::shared_ptr<ClientSession> s);
+    void closeSession(ClientSession& s);
+    void reapFinished(); // under the lock
     void runnerLoop();
-    void saveStore();
+    // Changes recorded so far (under the lock; 0 without persistence).
+    uint64_t changesRecorded() const;
+    // Makes the changes up to seq durable (without the lock).
+    bool commitChanges(uint64_t seq, std::string& error);
+    // Folds the journal into a new snapshot (without the lock).
+    bool saveStore(std::string& error);
     void sendTo(ClientSession& s, const std::vector<uint8_t>& frame);
     void note(const std::string& op, int32_t type, int32_t id, const std::string& what);
 
@@ -130,13 +158,22 @@ struct ProofServer::Impl {
 
     // ---- jobs (JobRunner.cpp)
     void onKeyWritten(int32_t type, int32_t id, const std::string& key, const WireValue& v);
-    bool advanceJob(Job& job);
+    // Advances a job by one step (under the lock); a step with file work
+    // returns it instead of finishing.
+    FileWork advanceJob(Job& job);
+    // One step of one job, file work included (without the lock); false when
+    // the job is not running or another step of it is under way.
+    bool stepJobOnce(int32_t id);
     void endJob(Job& job, int32_t status);
     bool abortJob(int32_t id);
+    // Removes the job at once; its files go once the caller let go of the
+    // lock (runDeferredFileWork).
     bool deleteJob(int32_t id);
-    void measureJob(Job& job);
-    void writePreviews(int32_t id);
-    void writeOutput(int32_t id);
+    static void runDeferredFileWork();
+    FileWork recogniseWork(Job& job);
+    FileWork previewWork(Job& job);
+    FileWork outputWork(Job& job);
+    FileWork measureWork(Job& job);
     std::optional<int32_t> intKey(int32_t type, int32_t id, const std::string& key, int32_t pos = 0) const;
     std::optional<std::string> textKey(int32_t type, int32_t id, const std::string& key, int32_t pos = 0) const;
     std::optional<double> doubleKey(int32_t type, int32_t id, const std::string& key, int32_t pos = 0) const;

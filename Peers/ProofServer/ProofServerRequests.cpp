@@ -1,9 +1,11 @@
 // The request table: one handler per operation name of the client library's
-// wire. Handlers run under the server mutex and write their reply body.
+// wire. Handlers run under the server mutex and write their reply body; the
+// file handlers and the remote dispatch take the mutex only around state.
 #include "Peers/ProofServer/ProofServerImpl.h"
 
-#include <fstream>
-#include <iterator>
+#include "Imported/ComPanel/ComPanelFiles.h"
+
+#include <algorithm>
 
 namespace fs = std::filesystem;
 
@@ -30,7 +32,6 @@ Status onLogin(ProofServer::Impl& m, RequestContext& c)
     std::string digest = c.args.str();
     int32_t loginType = c.args.i32();
     std::string client = c.args.str();
-    m.note(op::Login, loginType, 0, client);
     // Both fields are compared, whatever the first gives, in constant time.
     bool userOk = !m.config.loginUser.empty() && constantTimeEquals(user, m.config.loginUser);
     bool digestOk = !m.config.loginDigest.empty() && constantTimeEquals(digest, m.config.loginDigest);
@@ -38,8 +39,13 @@ Status onLogin(ProofServer::Impl& m, RequestContext& c)
     if (refused)
         --m.refuseLogins;
     if (!(userOk & digestOk) || refused || c.session.loggedIn ||
-        (loginType != kLoginFull && loginType != kLoginLight))
+        (loginType != kLoginFull && loginType != kLoginLight)) {
+        // Who a refused caller claims to be is not worth keeping.
+        m.note(op::Login, loginType, -1, "refused");
         return Status::Refused;
+    }
+    client.resize(std::min(client.size(), sizeof(ComPanelLoginBlock::clientName) - 1));
+    m.note(op::Login, loginType, 0, client);
     c.session.loggedIn = true;
     c.session.loginType = loginType;
     c.session.clientName = client;
@@ -146,6 +152,8 @@ Status onCreate(ProofServer::Impl& m, RequestContext& c)
     int32_t type = c.args.i32();
     m.note(op::Create, type, -4, "");
     int32_t id = m.createTicket(type);
+    if (id < 0)
+        return Status::Refused;
     if (type == 3)
         m.store.set(3, id, "Job/Identification/Status", -1, WireValue::ofInt(0));
     c.out.i32(id);
@@ -163,7 +171,6 @@ Status onRemove(ProofServer::Impl& m, RequestContext& c)
         return Status::Refused;
     if (!m.store.remove(type, id))
         return Status::Refused;
-    m.dirty = true;
     m.notifyOperation(type, id, COMPANEL_OP_DELETE);
     return Status::Ok;
 }
@@ -177,6 +184,8 @@ Status onNewTicket(ProofServer::Impl& m, RequestContext& c)
         return Status::Refused;
     }
     int32_t id = m.createTicket(type);
+    if (id < 0)
+        return Status::Refused;
     // A new job is not started: the status key is 0 only once it is printed.
     if (type == 3)
         m.store.set(3, id, "Job/Identification/Status", -1, WireValue::ofInt(0));
@@ -244,6 +253,7 @@ Status onRemote(ProofServer::Impl& m, RequestContext& c)
 {
     std::string name = c.args.str();
     std::vector<uint8_t> block = c.args.bytes();
+    std::unique_lock<std::mutex> lk(m.mutex);
     m.note(op::Remote, 0, 0, name);
     if (m.silenced.count(name)) {
         c.error = "\x01silent";
@@ -258,7 +268,10 @@ Status onRemote(ProofServer::Impl& m, RequestContext& c)
     } else if (it == m.remotes.end()) {
         rc.callResult = -2;
     } else {
-        it->second(m, rc);
+        RemoteEntry entry = it->second;
+        if (!entry.locked)
+            lk.unlock();
+        entry.handler(m, rc);
     }
     c.out.i32(rc.callResult);
     c.out.bytes(block.data(), static_cast<uint32_t>(block.size()));
@@ -269,37 +282,33 @@ Status onPutFile(ProofServer::Impl& m, RequestContext& c)
 {
     std::string serverPath = c.args.str();
     std::string content = c.args.str();
-    m.note(op::PutFile, 0, 0, serverPath);
+    {
+        std::lock_guard<std::mutex> lk(m.mutex);
+        m.note(op::PutFile, 0, 0, serverPath);
+    }
     auto target = m.paths.resolve(serverPath);
-    if (!target)
+    if (!target || m.paths.isServerOwned(*target))
         return Status::Refused;
     std::error_code ec;
     fs::create_directories(target->parent_path(), ec);
-    fs::path tmp = *target;
-    tmp += ".part";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        if (!out) {
-            fs::remove(tmp, ec);
-            return Status::Refused;
-        }
-    }
-    fs::rename(tmp, *target, ec);
-    return ec ? Status::Refused : Status::Ok;
+    if (!companel::writeFileAtomically(*target, content, c.error))
+        return Status::Error;
+    return Status::Ok;
 }
 
 Status onGetFile(ProofServer::Impl& m, RequestContext& c)
 {
     std::string serverPath = c.args.str();
-    m.note(op::GetFile, 0, 0, serverPath);
+    {
+        std::lock_guard<std::mutex> lk(m.mutex);
+        m.note(op::GetFile, 0, 0, serverPath);
+    }
     auto source = m.paths.resolve(serverPath);
-    std::error_code ec;
-    if (!source || !fs::is_regular_file(*source, ec) || fs::file_size(*source, ec) > companel::kMaxFieldBytes)
+    std::string error;
+    auto content = source ? companel::readRegularFile(*source, companel::kMaxFieldBytes, error) : std::nullopt;
+    if (!content)
         return Status::Refused;
-    std::ifstream in(*source, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    c.out.str(content);
+    c.out.str(*content);
     return Status::Ok;
 }
 
@@ -308,22 +317,22 @@ Status onGetFile(ProofServer::Impl& m, RequestContext& c)
 void ProofServer::Impl::installRequests()
 {
     requests = {
-        {op::Login, onLogin},
-        {op::Logout, onLogout},
-        {op::TicketIds, onTicketIds},
-        {op::Get, onGet},
-        {op::Set, onSet},
-        {op::SetMulti, onSetMulti},
-        {op::Open, onOpen},
-        {op::Create, onCreate},
-        {op::Delete, onRemove},
-        {op::New, onNewTicket},
-        {op::Merge, onMerge},
-        {op::Register, onRegisterNotification},
-        {op::Enable, onEnableNotification},
-        {op::Remote, onRemote},
-        {op::PutFile, onPutFile},
-        {op::GetFile, onGetFile},
+        {op::Login, {onLogin}},
+        {op::Logout, {onLogout}},
+        {op::TicketIds, {onTicketIds}},
+        {op::Get, {onGet}},
+        {op::Set, {onSet}},
+        {op::SetMulti, {onSetMulti}},
+        {op::Open, {onOpen}},
+        {op::Create, {onCreate}},
+        {op::Delete, {onRemove}},
+        {op::New, {onNewTicket}},
+        {op::Merge, {onMerge}},
+        {op::Register, {onRegisterNotification}},
+        {op::Enable, {onEnableNotification}},
+        {op::Remote, {onRemote, false}},
+        {op::PutFile, {onPutFile, false}},
+        {op::GetFile, {onGetFile, false}},
     };
 }
 

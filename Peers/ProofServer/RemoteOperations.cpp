@@ -1,12 +1,17 @@
-// The remote operations by name: alive check, backup and restore, and the
-// job operations. Each reads and writes the caller's block in place.
+// The remote operations by name: alive check, backup and restore (of the
+// components asked for), and the job operations. Each reads and writes the
+// caller's block in place.
 #include "Peers/ProofServer/ProofServerImpl.h"
 
 #include "Imported/ComPanel/ComPanel.h"
+#include "Imported/ComPanel/ComPanelFiles.h"
+
+#include <atomic>
+#include <cctype>
+#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -49,6 +54,52 @@ void isAlive(ProofServer::Impl&, RemoteContext& rc)
     writeBlock(rc, b);
 }
 
+// Components a backup can hold: "TIK" the tickets, "PAP" the files of the
+// paper folder. A text names them separated by commas or blanks; an empty
+// text means both.
+struct Components {
+    bool tickets = false;
+    bool paper = false;
+};
+
+bool parseComponents(const std::string& text, Components& out)
+{
+    std::string word;
+    bool any = false;
+    auto take = [&]() {
+        if (word.empty())
+            return true;
+        for (auto& ch : word)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        any = true;
+        if (word == "TIK")
+            out.tickets = true;
+        else if (word == "PAP")
+            out.paper = true;
+        else
+            return false;
+        word.clear();
+        return true;
+    };
+    for (char ch : text) {
+        if (ch == ',' || ch == ' ' || ch == '\t') {
+            if (!take())
+                return false;
+        } else {
+            word += ch;
+        }
+    }
+    if (!take())
+        return false;
+    if (!any)
+        out.tickets = out.paper = true;
+    return true;
+}
+
+// A backup is fetched whole through one frame field.
+constexpr size_t kMaxBackupBytes = companel::kMaxFieldBytes;
+
+// Runs without the server lock: only the store's dump is taken under it.
 void backup(ProofServer::Impl& m, RemoteContext& rc)
 {
     ComPanelRemoteBlock b;
@@ -57,26 +108,48 @@ void backup(ProofServer::Impl& m, RemoteContext& rc)
         return;
     }
     std::string components = boundedText(b.text, sizeof b.text);
-    static int counter = 0;
-    std::string name = "backup-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(++counter) + ".tsv";
-    std::ostringstream out;
-    out << "# components\t" << escapeField(components) << '\n';
-    m.store.dump(out);
-    fs::path file = m.paths.backup() / name;
-    {
-        std::ofstream f(file, std::ios::binary | std::ios::trunc);
-        f << out.str();
-        if (!f) {
-            b.result = -1;
-            writeBlock(rc, b);
-            return;
+    Components what;
+    b.result = -1;
+    if (!parseComponents(components, what)) {
+        writeBlock(rc, b);
+        return;
+    }
+    std::string text = "# components\t" + escapeField(components) + "\n";
+    if (what.paper) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(m.paths.paper(), ec)) {
+            std::string error;
+            auto content = companel::readRegularFile(entry.path(), kMaxBackupBytes, error);
+            if (!content)
+                continue; // folders and special files are no paper data
+            text += "#file\t" + escapeField(entry.path().filename().string()) + "\t" + hexField(*content) + "\n";
+            if (text.size() > kMaxBackupBytes)
+                break;
         }
+    }
+    if (what.tickets) {
+        std::ostringstream out;
+        {
+            std::lock_guard<std::mutex> lk(m.mutex);
+            m.store.dump(out);
+        }
+        text += out.str();
+    }
+    static std::atomic<int> counter{0};
+    std::string name = "backup-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(++counter) + ".tsv";
+    std::string error;
+    if (text.size() > kMaxBackupBytes || !companel::writeFileAtomically(m.paths.backup() / name, text, error)) {
+        writeBlock(rc, b);
+        return;
     }
     setText(b.fileName, sizeof b.fileName, "$(BACKUP)/" + name);
     b.result = 0;
     writeBlock(rc, b);
 }
 
+// Runs without the server lock: the file is read and checked whole first,
+// then the store is replaced under the lock.
 void restore(ProofServer::Impl& m, RemoteContext& rc)
 {
     ComPanelRemoteBlock b;
@@ -86,31 +159,62 @@ void restore(ProofServer::Impl& m, RemoteContext& rc)
     }
     b.result = -1;
     auto file = m.paths.resolve(boundedText(b.fileName, sizeof b.fileName));
-    std::ifstream in;
-    if (file)
-        in.open(*file);
-    if (file && in.is_open()) {
-        std::stringstream text;
-        text << in.rdbuf();
-        try {
-            // Checked whole before anything is replaced: a backup always
-            // holds the system ticket.
+    std::string error;
+    auto text = file ? companel::readRegularFile(*file, kMaxBackupBytes, error) : std::nullopt;
+    if (!text) {
+        writeBlock(rc, b);
+        return;
+    }
+    // Backups without a components line hold the tickets.
+    Components what;
+    what.tickets = true;
+    std::vector<std::pair<std::string, std::string>> paperFiles;
+    try {
+        std::istringstream lines(*text);
+        std::string line;
+        bool first = true;
+        while (std::getline(lines, line)) {
+            if (first && line.rfind("# components\t", 0) == 0) {
+                what = Components{};
+                if (!parseComponents(unescapeField(line.substr(13)), what))
+                    throw DumpError("unknown component");
+            } else if (line.rfind("#file\t", 0) == 0) {
+                auto tab = line.find('\t', 6);
+                std::string content;
+                if (tab == std::string::npos || !unhexField(line.substr(tab + 1), content))
+                    throw DumpError("bad file entry");
+                paperFiles.emplace_back(safeFileName(unescapeField(line.substr(6, tab - 6))), std::move(content));
+            }
+            first = false;
+        }
+        if (what.tickets) {
+            // Checked whole before anything is replaced: a backup of the
+            // tickets always holds the system ticket.
             TicketStore check;
-            std::istringstream first(text.str());
-            check.load(first);
+            std::istringstream in(*text);
+            check.load(in);
             if (!check.exists(0, 0))
                 throw DumpError("no system ticket");
-            std::istringstream second(text.str());
-            m.store.load(second);
-            m.store.set(0, 0, "System/ServerUp", -1, WireValue::ofInt(1));
-            for (auto& [id, job] : m.jobs)
-                job.ended = true;
-            m.dirty = true;
-            b.result = 0;
-        } catch (const DumpError&) {
-            b.result = -2;
+        } else if (!what.paper) {
+            throw DumpError("nothing to restore");
         }
+    } catch (const DumpError&) {
+        b.result = -2;
+        writeBlock(rc, b);
+        return;
     }
+    bool ok = true;
+    for (const auto& [name, content] : paperFiles)
+        ok = companel::writeFileAtomically(m.paths.paper() / name, content, error) && ok;
+    if (what.tickets) {
+        std::lock_guard<std::mutex> lk(m.mutex);
+        std::istringstream in(*text);
+        m.store.load(in);
+        m.store.set(0, 0, "System/ServerUp", -1, WireValue::ofInt(1));
+        for (auto& [id, job] : m.jobs)
+            job.ended = true;
+    }
+    b.result = ok ? 0 : -1;
     writeBlock(rc, b);
 }
 
@@ -159,12 +263,12 @@ void nestingJobDelete(ProofServer::Impl& m, RemoteContext& rc)
 void ProofServer::Impl::installRemotes()
 {
     remotes = {
-        {"remote.system.isalive", isAlive},
-        {"remote.system.backup", backup},
-        {"remote.system.restore", restore},
-        {"remote.job.abort", jobAbort},
-        {"remote.job.delete", jobDelete},
-        {"remote.nesting.job.delete", nestingJobDelete},
+        {"remote.system.isalive", {isAlive}},
+        {"remote.system.backup", {backup, false}},
+        {"remote.system.restore", {restore, false}},
+        {"remote.job.abort", {jobAbort}},
+        {"remote.job.delete", {jobDelete}},
+        {"remote.nesting.job.delete", {nestingJobDelete}},
     };
 }
 

@@ -1,6 +1,7 @@
 // Root folders and path confinement of the simulated server.
 #include "Peers/ProofServer/ServerPaths.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -17,7 +18,7 @@ void ServerPaths::createFolders()
     for (const auto& p : {preview(), backup(), paper(), controlStrip(), output(), profiles(), install()})
         fs::create_directories(p);
     // Clients search these for reference data of the two supported versions.
-    for (const char* version : {"Wedge_Check10", "Wedge_Check11"})
+    for (const char* version : {"Fogra_MKCheck10", "Fogra_MKCheck11"})
         fs::create_directories(install() / "IT8_CharacterizationData" / version);
 }
 
@@ -57,6 +58,15 @@ std::optional<fs::path> ServerPaths::resolve(const std::string& serverPath) cons
     if (rootEnd != r.end() || real == r)
         return std::nullopt;
     return real;
+}
+
+bool ServerPaths::isServerOwned(const fs::path& resolved) const
+{
+    if (resolved.parent_path() == root_)
+        return true;
+    auto p = profiles();
+    auto [end, it] = std::mismatch(p.begin(), p.end(), resolved.begin(), resolved.end());
+    return end == p.end();
 }
 
 std::string safeFileName(const std::string& path)

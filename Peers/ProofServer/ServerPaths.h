@@ -25,6 +25,11 @@ public:
     std::filesystem::path profiles() const { return root_ / "profiles"; }
     std::filesystem::path install() const { return root_ / "install"; }
     std::filesystem::path storeFile() const { return root_ / "store.tsv"; }
+    std::filesystem::path journalFile() const { return root_ / "store.journal"; }
+
+    // The server's own files (its store, journal and proofer profile), which
+    // no client may write: everything directly in the root and in profiles.
+    bool isServerOwned(const std::filesystem::path& resolved) const;
 
     // Expands a leading folder token and resolves the path against the root;
     // nothing when the result (symbolic links followed) leaves the root.

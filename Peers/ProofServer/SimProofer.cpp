@@ -3,6 +3,8 @@
 // with Little CMS and adds a seeded per-printer offset and per-patch noise.
 #include "Peers/ProofServer/SimProofer.h"
 
+#include "Imported/ComPanel/ComPanelFiles.h"
+
 #include <lcms2.h>
 
 #include <algorithm>
@@ -19,6 +21,66 @@ namespace proofsim {
 double deltaE76(const Lab& x, const Lab& y)
 {
     return std::sqrt((x.L - y.L) * (x.L - y.L) + (x.a - y.a) * (x.a - y.a) + (x.b - y.b) * (x.b - y.b));
+}
+
+namespace {
+double square(double v) { return v * v; }
+
+// Lightness, chroma and hue differences of a sample against its reference.
+struct Differences {
+    double dL, dC, dH2, C1, h1;
+};
+Differences differences(const Lab& r, const Lab& s)
+{
+    Differences d;
+    d.C1 = std::hypot(r.a, r.b);
+    d.dL = r.L - s.L;
+    d.dC = d.C1 - std::hypot(s.a, s.b);
+    d.dH2 = std::max(0.0, square(deltaE76(r, s)) - square(d.dL) - square(d.dC));
+    d.h1 = std::atan2(r.b, r.a) * 180.0 / M_PI;
+    if (d.h1 < 0)
+        d.h1 += 360.0;
+    return d;
+}
+
+// CIE94 with the graphic-arts weights, the reference's chroma weighting.
+double deltaE94(const Lab& r, const Lab& s)
+{
+    Differences d = differences(r, s);
+    double sc = 1.0 + 0.045 * d.C1, sh = 1.0 + 0.015 * d.C1;
+    return std::sqrt(square(d.dL) + square(d.dC / sc) + d.dH2 / square(sh));
+}
+
+// CMC l:c, weighted by the reference.
+double deltaECmc(const Lab& r, const Lab& s, double l, double c)
+{
+    Differences d = differences(r, s);
+    double sl = r.L < 16.0 ? 0.511 : 0.040975 * r.L / (1.0 + 0.01765 * r.L);
+    double sc = 0.0638 * d.C1 / (1.0 + 0.0131 * d.C1) + 0.638;
+    double t = d.h1 >= 164.0 && d.h1 <= 345.0 ? 0.56 + std::abs(0.2 * std::cos((d.h1 + 168.0) * M_PI / 180.0))
+                                              : 0.36 + std::abs(0.4 * std::cos((d.h1 + 35.0) * M_PI / 180.0));
+    double c4 = square(square(d.C1));
+    double f = std::sqrt(c4 / (c4 + 1900.0));
+    double sh = sc * (f * t + 1.0 - f);
+    return std::sqrt(square(d.dL / (l * sl)) + square(d.dC / (c * sc)) + d.dH2 / square(sh));
+}
+} // namespace
+
+double deltaE(int mode, const Lab& reference, const Lab& sample)
+{
+    switch (mode) {
+    case 2:
+        return deltaECmc(reference, sample, 2.0, 1.0);
+    case 3:
+        return deltaE94(reference, sample);
+    case 4: {
+        cmsCIELab r{reference.L, reference.a, reference.b};
+        cmsCIELab s{sample.L, sample.a, sample.b};
+        return cmsCIE2000DeltaE(&r, &s, 1.0, 1.0, 1.0);
+    }
+    default:
+        return deltaE76(reference, sample);
+    }
 }
 
 // ------------------------------------------------------------ CGATS
@@ -57,11 +119,14 @@ std::vector<std::string> tokens(const std::string& line)
 
 bool readCgats(const fs::path& file, CgatsTable& out, std::string& error, size_t maxRows)
 {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot open '" + file.string() + "'";
-        return false;
-    }
+    auto text = companel::readRegularFile(file, size_t(4) << 20, error);
+    return text && parseCgats(*text, file.string(), out, error, maxRows);
+}
+
+bool parseCgats(const std::string& text, const std::string& name, CgatsTable& out, std::string& error,
+                size_t maxRows)
+{
+    std::istringstream in(text);
     enum { Header, Format, Data, Done } state = Header;
     std::string line;
     int lineNo = 0;
@@ -109,7 +174,7 @@ bool readCgats(const fs::path& file, CgatsTable& out, std::string& error, size_t
         }
     }
     if (state != Done) {
-        error = "'" + file.string() + "' has no complete data section";
+        error = "'" + name + "' has no complete data section";
         return false;
     }
     return true;
@@ -191,16 +256,19 @@ void writeProfile(const fs::path& file)
     }
     if (lut)
         cmsPipelineFree(lut);
-    fs::path tmp = file;
-    tmp += ".part";
-    ok = ok && cmsSaveProfileToFile(p, tmp.string().c_str());
-    cmsCloseProfile(p);
-    if (!ok) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        throw std::runtime_error("cannot write the proofer profile '" + file.string() + "'");
+    cmsUInt32Number size = 0;
+    std::string bytes;
+    if (ok && cmsSaveProfileToMem(p, nullptr, &size) && size > 0) {
+        bytes.resize(size);
+        ok = cmsSaveProfileToMem(p, bytes.data(), &size) != 0;
+    } else {
+        ok = false;
     }
-    fs::rename(tmp, file);
+    cmsCloseProfile(p);
+    std::string error;
+    if (!ok || !companel::writeFileAtomically(file, bytes, error))
+        throw std::runtime_error("cannot write the proofer profile '" + file.string() + "'" +
+                                 (error.empty() ? "" : ": " + error));
 }
 
 // Deterministic pseudo-random value in [-1, 1] from a few integers.
@@ -287,11 +355,33 @@ Lab SimProofer::noise(int32_t printerId, int32_t jobId, int patch) const
 SimProofer::Measurement SimProofer::measure(const std::string& referenceFile, int numPatches, int32_t printerId,
                                             int32_t jobId) const
 {
+    if (!referenceFile.empty()) {
+        std::string error;
+        auto text = companel::readRegularFile(referenceFile, size_t(4) << 20, error);
+        if (!text)
+            throw std::runtime_error(error);
+        return measureStrip(*text, referenceFile, printerId, jobId);
+    }
+    return measureFrom({}, {}, numPatches, printerId, jobId);
+}
+
+SimProofer::Measurement SimProofer::measureStrip(const std::string& text, const std::string& name,
+                                                 int32_t printerId, int32_t jobId) const
+{
+    if (name.empty())
+        throw std::runtime_error("a control strip needs a name");
+    return measureFrom(text, name, 0, printerId, jobId);
+}
+
+// A ramp of numPatches patches when referenceFile is empty.
+SimProofer::Measurement SimProofer::measureFrom(const std::string& text, const std::string& referenceFile,
+                                                int numPatches, int32_t printerId, int32_t jobId) const
+{
     Measurement m;
     if (!referenceFile.empty()) {
         CgatsTable table;
         std::string error;
-        if (!readCgats(referenceFile, table, error))
+        if (!parseCgats(text, referenceFile, table, error))
             throw std::runtime_error(error);
         int c = table.column("CMYK_C"), mg = table.column("CMYK_M"), y = table.column("CMYK_Y"),
             k = table.column("CMYK_K");

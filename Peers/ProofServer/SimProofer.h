@@ -18,6 +18,10 @@ struct Lab {
 
 double deltaE76(const Lab& x, const Lab& y);
 
+// Colour-difference formulas by the job's delta-E mode: 1 CIE76 (CIELAB),
+// 2 CMC (l:c 2:1), 3 CIE94 (graphic arts), 4 CIEDE2000; other modes CIE76.
+double deltaE(int mode, const Lab& reference, const Lab& sample);
+
 // The fields and rows of a CGATS/IT8 text file.
 struct CgatsTable {
     std::vector<std::string> fields;
@@ -25,7 +29,10 @@ struct CgatsTable {
     int column(const std::string& name) const;
 };
 // Reads at most maxRows rows; false and a reason naming the line otherwise.
+// The file must be a regular file of at most 4 MiB.
 bool readCgats(const std::filesystem::path& file, CgatsTable& out, std::string& error, size_t maxRows = 10000);
+bool parseCgats(const std::string& text, const std::string& name, CgatsTable& out, std::string& error,
+                size_t maxRows = 10000);
 
 class SimProofer {
 public:
@@ -53,8 +60,13 @@ public:
     // numPatches patches. Throws std::runtime_error for an unreadable file.
     Measurement measure(const std::string& referenceFile, int numPatches, int32_t printerId,
                         int32_t jobId) const;
+    // The same for a reference file already read (name for messages).
+    Measurement measureStrip(const std::string& text, const std::string& name, int32_t printerId,
+                             int32_t jobId) const;
 
 private:
+    Measurement measureFrom(const std::string& text, const std::string& referenceFile, int numPatches,
+                            int32_t printerId, int32_t jobId) const;
     uint32_t seed_;
     void* transform_ = nullptr; // cmsHTRANSFORM
 };

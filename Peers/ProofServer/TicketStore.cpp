@@ -1,6 +1,8 @@
 // Ticket values by position, kind rules, and the text dump.
 #include "Peers/ProofServer/TicketStore.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,36 +38,6 @@ bool convert(WireValue& v, int32_t kind)
     return true;
 }
 
-std::string hex(const std::string& s)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : s) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-bool unhex(const std::string& s, std::string& out)
-{
-    if (s.size() % 2)
-        return false;
-    out.clear();
-    for (size_t i = 0; i < s.size(); i += 2) {
-        int v = 0;
-        for (size_t k = 0; k < 2; ++k) {
-            char c = s[i + k];
-            v <<= 4;
-            if (c >= '0' && c <= '9') v |= c - '0';
-            else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
-            else return false;
-        }
-        out += static_cast<char>(v);
-    }
-    return true;
-}
-
 std::vector<std::string> splitTabs(const std::string& line)
 {
     std::vector<std::string> f;
@@ -94,6 +66,36 @@ bool toInt(const std::string& s, int32_t& out)
 }
 
 } // namespace
+
+std::string hexField(const std::string& s)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+bool unhexField(const std::string& s, std::string& out)
+{
+    if (s.size() % 2)
+        return false;
+    out.clear();
+    for (size_t i = 0; i < s.size(); i += 2) {
+        int v = 0;
+        for (size_t k = 0; k < 2; ++k) {
+            char c = s[i + k];
+            v <<= 4;
+            if (c >= '0' && c <= '9') v |= c - '0';
+            else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
+            else return false;
+        }
+        out += static_cast<char>(v);
+    }
+    return true;
+}
 
 std::string escapeField(const std::string& s)
 {
@@ -143,7 +145,7 @@ std::string formatElementValue(const WireValue& v)
     }
     if (v.kind == 4)
         return escapeField(v.s);
-    return hex(v.s);
+    return hexField(v.s);
 }
 
 bool TicketStore::exists(int32_t type, int32_t id) const { return tickets_.count({type, id}) != 0; }
@@ -163,24 +165,41 @@ int32_t TicketStore::create(int32_t type)
     const int32_t first = type == 5 ? 101 : 1;
     if (next < first)
         next = first;
-    while (tickets_.count({type, next}))
+    while (next <= kMaxId && tickets_.count({type, next}))
         ++next;
+    if (next > kMaxId)
+        return -1;
     int32_t id = next++;
     tickets_[{type, id}];
+    record("#ticket\t" + std::to_string(type) + "\t" + std::to_string(id));
+    record("#next\t" + std::to_string(type) + "\t" + std::to_string(next));
     return id;
 }
 
 bool TicketStore::createWithId(int32_t type, int32_t id)
 {
-    if (id < 0 || tickets_.count({type, id}))
+    if (id < 0 || id > kMaxId || tickets_.count({type, id}))
         return false;
     tickets_[{type, id}];
-    if (nextId_[type] <= id)
+    record("#ticket\t" + std::to_string(type) + "\t" + std::to_string(id));
+    if (nextId_[type] <= id) {
         nextId_[type] = id + 1;
+        record("#next\t" + std::to_string(type) + "\t" + std::to_string(id + 1));
+    }
     return true;
 }
 
-bool TicketStore::remove(int32_t type, int32_t id) { return tickets_.erase({type, id}) != 0; }
+bool TicketStore::remove(int32_t type, int32_t id)
+{
+    auto it = tickets_.find({type, id});
+    if (it == tickets_.end())
+        return false;
+    for (const auto& [key, v] : it->second.keys)
+        elements_ -= v.elements.size();
+    tickets_.erase(it);
+    record("#remove\t" + std::to_string(type) + "\t" + std::to_string(id));
+    return true;
+}
 
 const Ticket* TicketStore::find(int32_t type, int32_t id) const
 {
@@ -218,31 +237,44 @@ std::optional<WireValue> TicketStore::set(int32_t type, int32_t id, const std::s
         return std::nullopt;
     if (auto d = declared_.find(key); d != declared_.end() && !convert(value, d->second))
         return std::nullopt;
-    Value& v = tit->second.keys[key];
-    if (pos < 0) {
-        v.kind = value.kind;
-        v.elements.assign(1, value);
-        return value;
-    }
-    if (!v.elements.empty() && v.kind != value.kind) {
-        if (v.elements.size() == 1 && pos == 0) {
-            v.kind = value.kind;
-            v.elements.assign(1, value);
-            return value;
-        }
+    auto kit = tit->second.keys.find(key);
+    const size_t have = kit == tit->second.keys.end() ? 0 : kit->second.elements.size();
+    const bool whole = pos < 0 || (have == 1 && pos == 0 && kit->second.kind != value.kind);
+    if (!whole && have > 0 && kit->second.kind != value.kind)
         return std::nullopt;
-    }
+    const size_t after = whole ? 1 : std::max(have, static_cast<size_t>(pos) + 1);
+    if (!whole && static_cast<size_t>(pos) > have + kMaxGap)
+        return std::nullopt;
+    if (after > have && elements_ + (after - have) > kMaxElements)
+        return std::nullopt;
+    Value& v = tit->second.keys[key];
     v.kind = value.kind;
-    if (v.elements.size() <= static_cast<size_t>(pos))
-        v.elements.resize(static_cast<size_t>(pos) + 1, defaultOf(value.kind));
-    v.elements[static_cast<size_t>(pos)] = value;
+    if (whole)
+        v.elements.assign(1, value);
+    else {
+        if (v.elements.size() < after)
+            v.elements.resize(after, defaultOf(value.kind));
+        v.elements[static_cast<size_t>(pos)] = value;
+    }
+    elements_ = elements_ + after - have;
+    record("#set\t" + std::to_string(type) + "\t" + std::to_string(id) + "\t" + escapeField(key) + "\t" +
+           std::to_string(value.kind) + "\t" + std::to_string(whole ? -1 : pos) + "\t" +
+           formatElementValue(value));
     return value;
 }
 
 bool TicketStore::erase(int32_t type, int32_t id, const std::string& key)
 {
     auto tit = tickets_.find({type, id});
-    return tit != tickets_.end() && tit->second.keys.erase(key) != 0;
+    if (tit == tickets_.end())
+        return false;
+    auto kit = tit->second.keys.find(key);
+    if (kit == tit->second.keys.end())
+        return false;
+    elements_ -= kit->second.elements.size();
+    tit->second.keys.erase(kit);
+    record("#erase\t" + std::to_string(type) + "\t" + std::to_string(id) + "\t" + escapeField(key));
+    return true;
 }
 
 std::vector<Element> TicketStore::snapshot(int32_t type, int32_t id) const
@@ -277,6 +309,87 @@ void TicketStore::dump(std::ostream& out) const
         dumpTicket(out, tid.first, tid.second);
 }
 
+namespace {
+
+WireValue parseValue(int32_t kind, const std::string& text)
+{
+    WireValue v;
+    v.kind = kind;
+    if (kind == 2) {
+        if (!toInt(text, v.i))
+            throw DumpError("bad integer '" + text + "'");
+    } else if (kind == 3) {
+        char* end = nullptr;
+        v.d = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end)
+            throw DumpError("bad double '" + text + "'");
+    } else if (kind == 4) {
+        v.s = unescapeField(text);
+    } else if (!unhexField(text, v.s)) {
+        throw DumpError("bad hex value");
+    }
+    return v;
+}
+
+bool validId(int32_t id) { return id >= 0 && id <= TicketStore::kMaxId; }
+
+} // namespace
+
+// One line of a dump, or one journal record: "#ticket", "#next", "#set"
+// (a write at a position or of the whole value), "#remove", "#erase",
+// "#clear", or an element line "type id key kind pos value".
+void TicketStore::applyLine(TicketStore& s, const std::string& line)
+{
+    auto f = splitTabs(line);
+    const std::string& tag = f[0];
+    int32_t a = 0, b = 0;
+    if (tag == "#ticket" || tag == "#next" || tag == "#remove") {
+        if (f.size() != 3 || !toInt(f[1], a) || !toInt(f[2], b))
+            throw DumpError("bad " + tag + " line");
+        if (tag == "#next") {
+            if (b < 0 || b > kMaxId + 1)
+                throw DumpError("next id out of range");
+            s.nextId_[a] = b;
+        } else if (!validId(b)) {
+            throw DumpError("ticket id out of range");
+        } else if (tag == "#ticket") {
+            s.tickets_[{a, b}];
+        } else {
+            s.remove(a, b);
+        }
+        return;
+    }
+    if (tag == "#clear") {
+        s.clear();
+        return;
+    }
+    if (tag == "#erase") {
+        if (f.size() != 4 || !toInt(f[1], a) || !toInt(f[2], b))
+            throw DumpError("bad #erase line");
+        s.erase(a, b, unescapeField(f[3]));
+        return;
+    }
+    const bool setRecord = tag == "#set";
+    if (!setRecord && !tag.empty() && tag[0] == '#')
+        return; // comments and headers
+    const size_t o = setRecord ? 1 : 0;
+    int32_t type, id, kind, pos;
+    if (f.size() != 6 + o || !toInt(f[o], type) || !toInt(f[o + 1], id) || !toInt(f[o + 3], kind) ||
+        !toInt(f[o + 4], pos))
+        throw DumpError("expected type, id, key, kind, position and value");
+    if (!validId(id) || pos < (setRecord ? -1 : 0) || pos > kMaxPosition || !companel::isKnownKind(kind))
+        throw DumpError("id, kind or position out of range");
+    std::string key = unescapeField(f[o + 2]);
+    if (key.empty())
+        throw DumpError("empty key");
+    WireValue v = parseValue(kind, f[o + 5]);
+    s.tickets_[{type, id}];
+    if (!s.set(type, id, key, pos, v))
+        throw DumpError("value of another kind at a position of key '" + key + "', or the store is full");
+    if (s.nextId_[type] <= id)
+        s.nextId_[type] = id + 1;
+}
+
 TicketStore TicketStore::parse(std::istream& in)
 {
     TicketStore s;
@@ -288,61 +401,63 @@ TicketStore TicketStore::parse(std::istream& in)
             line.pop_back();
         if (line.empty())
             continue;
-        auto fail = [&](const std::string& why) {
-            throw DumpError("line " + std::to_string(lineNo) + ": " + why);
-        };
-        auto f = splitTabs(line);
         try {
-            if (f[0] == "#ticket" || f[0] == "#next") {
-                int32_t a, b;
-                if (f.size() != 3 || !toInt(f[1], a) || !toInt(f[2], b))
-                    fail("bad " + f[0] + " line");
-                if (f[0] == "#next")
-                    s.nextId_[a] = b;
-                else if (b >= 0)
-                    s.tickets_[{a, b}];
-                else
-                    fail("negative ticket id");
-                continue;
-            }
-            if (f[0].size() > 0 && f[0][0] == '#')
-                continue;
-            int32_t type, id, kind, pos;
-            if (f.size() != 6 || !toInt(f[0], type) || !toInt(f[1], id) || !toInt(f[3], kind) ||
-                !toInt(f[4], pos))
-                fail("expected type, id, key, kind, position and value");
-            if (id < 0 || pos < 0 || pos > kMaxPosition || !companel::isKnownKind(kind))
-                fail("id, kind or position out of range");
-            std::string key = unescapeField(f[2]);
-            if (key.empty())
-                fail("empty key");
-            WireValue v;
-            v.kind = kind;
-            if (kind == 2) {
-                if (!toInt(f[5], v.i))
-                    fail("bad integer '" + f[5] + "'");
-            } else if (kind == 3) {
-                char* end = nullptr;
-                v.d = std::strtod(f[5].c_str(), &end);
-                if (f[5].empty() || *end)
-                    fail("bad double '" + f[5] + "'");
-            } else if (kind == 4) {
-                v.s = unescapeField(f[5]);
-            } else if (!unhex(f[5], v.s)) {
-                fail("bad hex value");
-            }
-            s.tickets_[{type, id}];
-            if (!s.set(type, id, key, pos, v))
-                fail("value of another kind at a position of key '" + key + "'");
-            if (s.nextId_[type] <= id)
-                s.nextId_[type] = id + 1;
+            applyLine(s, line);
         } catch (const DumpError& e) {
-            if (std::string(e.what()).rfind("line ", 0) == 0)
-                throw;
-            fail(e.what());
+            throw DumpError("line " + std::to_string(lineNo) + ": " + e.what());
         }
     }
     return s;
+}
+
+uint64_t TicketStore::replay(const std::string& journal, uint64_t after)
+{
+    TicketStore s;
+    s.tickets_ = tickets_;
+    s.nextId_ = nextId_;
+    s.declared_ = declared_;
+    s.elements_ = elements_;
+    uint64_t last = after;
+    size_t start = 0;
+    int lineNo = 0;
+    while (start < journal.size()) {
+        size_t nl = journal.find('\n', start);
+        std::string line = journal.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        start = nl == std::string::npos ? journal.size() : nl + 1;
+        ++lineNo;
+        if (line.empty())
+            continue;
+        try {
+            size_t tab = line.find('\t');
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long seq = std::strtoull(line.c_str(), &end, 10);
+            if (tab == std::string::npos || end != line.c_str() + tab || errno)
+                throw DumpError("record without a sequence number");
+            if (seq <= after)
+                continue;
+            applyLine(s, line.substr(tab + 1));
+            last = seq;
+        } catch (const DumpError& e) {
+            throw DumpError("journal line " + std::to_string(lineNo) + ": " + e.what());
+        }
+    }
+    tickets_ = std::move(s.tickets_);
+    nextId_ = std::move(s.nextId_);
+    elements_ = s.elements_;
+    return last;
+}
+
+void TicketStore::recordAll() const
+{
+    if (!recorder_)
+        return;
+    std::ostringstream out;
+    dump(out);
+    std::istringstream in(out.str());
+    std::string line;
+    while (std::getline(in, line))
+        recorder_(line);
 }
 
 void TicketStore::load(std::istream& in)
@@ -350,6 +465,9 @@ void TicketStore::load(std::istream& in)
     TicketStore s = parse(in);
     tickets_ = std::move(s.tickets_);
     nextId_ = std::move(s.nextId_);
+    elements_ = s.elements_;
+    record("#clear");
+    recordAll();
 }
 
 void TicketStore::merge(std::istream& in)
@@ -357,18 +475,45 @@ void TicketStore::merge(std::istream& in)
     TicketStore s = parse(in);
     for (auto& [tid, t] : s.tickets_) {
         Ticket& mine = tickets_[tid];
-        for (auto& [key, v] : t.keys)
-            mine.keys[key] = std::move(v);
+        for (auto& [key, v] : t.keys) {
+            auto old = mine.keys.find(key);
+            if (old != mine.keys.end())
+                elements_ -= old->second.elements.size();
+            elements_ += v.elements.size();
+            mine.keys[key] = v;
+        }
     }
     for (auto& [type, next] : s.nextId_)
         if (nextId_[type] < next)
             nextId_[type] = next;
+    // The merged part as it now stands.
+    if (recorder_) {
+        std::ostringstream out;
+        for (const auto& [type, next] : s.nextId_)
+            out << "#next\t" << type << '\t' << nextId_[type] << '\n';
+        for (const auto& [tid, t] : s.tickets_) {
+            out << "#ticket\t" << tid.first << '\t' << tid.second << '\n';
+            for (const auto& [key, v] : t.keys) {
+                // The whole key first, then its positions.
+                out << "#erase\t" << tid.first << '\t' << tid.second << '\t' << escapeField(key) << '\n';
+                for (size_t i = 0; i < v.elements.size(); ++i)
+                    out << tid.first << '\t' << tid.second << '\t' << escapeField(key) << '\t' << v.kind << '\t'
+                        << i << '\t' << formatElementValue(v.elements[i]) << '\n';
+            }
+        }
+        std::istringstream lines(out.str());
+        std::string line;
+        while (std::getline(lines, line))
+            recorder_(line);
+    }
 }
 
 void TicketStore::clear()
 {
     tickets_.clear();
     nextId_.clear();
+    elements_ = 0;
+    record("#clear");
 }
 
 } // namespace proofsim

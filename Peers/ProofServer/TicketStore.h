@@ -7,6 +7,7 @@
 #include "Imported/ComPanel/ComPanelProtocol.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -43,10 +44,23 @@ class TicketStore {
 public:
     // Largest array position a write may create.
     static constexpr int32_t kMaxPosition = 100000;
+    // How far past an array's end one write may reach: arrays grow by what
+    // is written, not by what a position announces.
+    static constexpr int32_t kMaxGap = 1024;
+    // Elements the whole store may hold.
+    static constexpr size_t kMaxElements = 4000000;
+    // Ticket ids run from 0 to kMaxId; the next id must stay representable.
+    static constexpr int32_t kMaxId = INT32_MAX - 1;
+
+    // Every change is handed to the recorder as one journal record (a line
+    // without its newline) in the order the changes happen.
+    using Recorder = std::function<void(std::string)>;
+    void setRecorder(Recorder r) { recorder_ = std::move(r); }
 
     bool exists(int32_t type, int32_t id) const;
     std::vector<int32_t> ids(int32_t type) const;
-    // Creates a ticket with the next free id of its type (ids start at 1).
+    // Creates a ticket with the next free id of its type (ids start at 1);
+    // -1 when the ids of the type are used up.
     int32_t create(int32_t type);
     // Creates the ticket with a given id (seeding); false when it exists.
     bool createWithId(int32_t type, int32_t id);
@@ -80,16 +94,35 @@ public:
 
     void clear();
 
+    // Applies journal records ("<sequence>\t<record>" lines) newer than
+    // after; returns the last sequence seen. Throws DumpError naming the
+    // line on a broken record, leaving the store as it was.
+    uint64_t replay(const std::string& journal, uint64_t after);
+
+    size_t elementCount() const { return elements_; }
+
 private:
     static TicketStore parse(std::istream& in);
+    static void applyLine(TicketStore& s, const std::string& line);
+    void record(const std::string& line) const
+    {
+        if (recorder_)
+            recorder_(line);
+    }
+    void recordAll() const;
     std::map<std::pair<int32_t, int32_t>, Ticket> tickets_;
     std::map<int32_t, int32_t> nextId_;
     std::map<std::string, int32_t> declared_;
+    size_t elements_ = 0;
+    Recorder recorder_;
 };
 
 // Escaping of the dump's fields: backslash, tab, newline and carriage return.
 std::string escapeField(const std::string& s);
 std::string unescapeField(const std::string& s);
 std::string formatElementValue(const WireValue& v);
+// Opaque bytes as lower-case hex digits, and back (false on a bad digit).
+std::string hexField(const std::string& s);
+bool unhexField(const std::string& s, std::string& out);
 
 } // namespace proofsim

@@ -1,12 +1,15 @@
 // Stand-in locator daemon. Port: --port N, else ZQMD_PORT, else 8088; 0
-// picks a free port. Prints the port it listens on, then serves until a
-// local client calls "Shutdown".
+// picks a free port. Address: --address A.B.C.D (0.0.0.0 for every
+// interface), else the loopback. --no-registerex makes it refuse
+// "RegisterEx" as a daemon that only knows "Register" does. Prints the port
+// it listens on, then serves until a local client calls "Shutdown".
 #include "Peers/ZQMD/zqmd_locator.h"
 #include "ZQMWare/zqm_moduleinit.h"
 #include "ZQTypes/zq_eexception.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <arpa/inet.h>
 #include <iostream>
 #include <string>
 
@@ -23,11 +26,28 @@ bool ParsePort(const char* text, uint16_t& port)
     port = uint16_t(value);
     return true;
 }
+
+bool ParseAddress(const char* text, uint32_t& address)
+{
+    in_addr parsed{};
+    if (!text || inet_pton(AF_INET, text, &parsed) != 1)
+        return false;
+    address = ntohl(parsed.s_addr);
+    return true;
+}
+
+int Usage()
+{
+    std::cerr << "usage: ZQMD [--port N] [--address A.B.C.D] [--no-registerex]" << std::endl;
+    return 2;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     uint16_t port = 8088;
+    uint32_t address = ZQ_TSocket::kLoopback;
+    bool registerEx = true;
     const char* env = std::getenv("ZQMD_PORT");
     if (env && !ParsePort(env, port))
     {
@@ -44,18 +64,26 @@ int main(int argc, char** argv)
                 return 2;
             }
         }
-        else
+        else if (std::strcmp(argv[i], "--address") == 0 && i + 1 < argc)
         {
-            std::cerr << "usage: ZQMD [--port N]" << std::endl;
-            return 2;
+            if (!ParseAddress(argv[++i], address))
+            {
+                std::cerr << "ZQMD: --address needs an IPv4 address such as 127.0.0.1" << std::endl;
+                return 2;
+            }
         }
+        else if (std::strcmp(argv[i], "--no-registerex") == 0)
+            registerEx = false;
+        else
+            return Usage();
     }
     if (!__ZQ_INITIALIZATION_FUNCTION_ZQMWare__())
         return 1;
     try
     {
         ZQMD_TLocator locator;
-        locator.Start(port);
+        locator.SetRegisterExKnown(registerEx);
+        locator.Start(port, address);
         std::cout << "ZQMD listening on port " << locator.GetPort() << std::endl;
         locator.Serve();
     }

@@ -46,6 +46,9 @@ ZQMD_TLocator::ZQMD_TLocator()
     SetIdleTimeout(60000);
     RegisterMethod("RegisterEx",
                    [this](const ZQ_TDict& r, ZQ_TAny& reply) {
+                       if (!m_registerExKnown)
+                           zq_raise<ZQM_ENoSuchServerMethod>(kFile, __LINE__,
+                                                             ZQ_TString("RegisterEx"), ZQ_TAny());
                        Service s;
                        s.host = TextOf(r["P1"]);
                        s.name = TextOf(r["P2"]);
@@ -54,6 +57,7 @@ ZQMD_TLocator::ZQMD_TLocator()
                        s.peerAddress = PeerOf(r);
                        s.socket = GetClientSocket(r);
                        reply = Enter(s, r["P4"].ToUInt16());
+                       KeepConnectionOpen(r);
                    },
                    false);
     RegisterMethod("Register",
@@ -65,6 +69,7 @@ ZQMD_TLocator::ZQMD_TLocator()
                        s.peerAddress = PeerOf(r);
                        s.socket = GetClientSocket(r);
                        reply = Enter(s, r["P3"].ToUInt16());
+                       KeepConnectionOpen(r);
                    },
                    false);
     RegisterMethod("LocateEx",
@@ -157,6 +162,11 @@ uint16_t ZQMD_TLocator::Enter(Service service, uint16_t wanted)
                      m_services.end());
     if (m_services.size() >= kMaxServices)
         zq_raise<ZQM_EException>(kFile, __LINE__, ZQ_TString("Too many services"), ZQ_TAny());
+    if (size_t(std::count_if(m_services.begin(), m_services.end(), [&](const Service& s) {
+            return s.socket == service.socket;
+        })) >= kMaxServicesPerConnection)
+        zq_raise<ZQM_EException>(kFile, __LINE__,
+                                 ZQ_TString("Too many services on one connection"), ZQ_TAny());
     auto taken = [&](uint16_t instance) {
         return std::any_of(m_services.begin(), m_services.end(), [&](const Service& s) {
             return s.name == service.name && s.instance == instance;
@@ -193,15 +203,16 @@ void ZQMD_TLocator::OnConnectionClosed(ZQ_TSocket* socket)
 
 std::vector<ZQMD_TLocator::Service> ZQMD_TLocator::Services() { return m_services; }
 
-void ZQMD_TLocator::Start(uint16_t port)
+void ZQMD_TLocator::Start(uint16_t port, uint32_t address)
 {
     if (port == 0)
     {
         ZQ_TSocket probe;
-        probe.Bind(0, true);
+        probe.Bind(0, true, address);
         port = probe.GetLocalPort();
         probe.Close();
     }
+    SetListenAddress(address);
     Launch(ZQ_TString(), 0, port, true);
 }
 

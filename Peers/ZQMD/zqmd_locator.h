@@ -1,8 +1,10 @@
 // Stand-in locator daemon: a middleware server without a service name that
 // keeps a register of services (name, instance, host, port) and tells
 // clients where a service runs. A registration lasts as long as the
-// service's registration connection. Commands that change the daemon or
-// reach a registered service are taken from loopback clients only.
+// service's registration connection, which is never dropped for being quiet;
+// one connection may hold only a few registrations, so that nobody fills the
+// register or squats names. Commands that change the daemon or reach a
+// registered service are taken from loopback clients only.
 #pragma once
 
 #include "ZQMWare/zqm_tserver.h"
@@ -25,9 +27,16 @@ public:
         ZQ_TSocket* socket = nullptr; // the registration connection
     };
 
+    // Registrations one connection may hold.
+    static constexpr size_t kMaxServicesPerConnection = 16;
+
     ZQMD_TLocator();
-    // Listens on the port (0: any free one) of every interface.
-    void Start(uint16_t port);
+    // Listens on the port (0: any free one) of the address (host order):
+    // the loopback unless another address is given.
+    void Start(uint16_t port, uint32_t address = ZQ_TSocket::kLoopback);
+    // Without "RegisterEx" the daemon answers it with ZQM_ENoSuchServerMethod,
+    // as a daemon that only knows "Register" does.
+    void SetRegisterExKnown(bool known) { m_registerExKnown = known; }
     // Serves until a loopback client asks it to shut down.
     void Serve();
     bool ShutdownAsked() const { return m_shutdownAsked; }
@@ -46,4 +55,5 @@ private:
 
     std::vector<Service> m_services;
     bool m_shutdownAsked = false;
+    bool m_registerExKnown = true;
 };

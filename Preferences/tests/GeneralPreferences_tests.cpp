@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <boost/signals2/connection.hpp>
+
 namespace {
 
 // Every test gets its own empty INI store.
@@ -79,7 +81,7 @@ TEST_F(PreferencesTest, SavedValuesLoadBackIndependently)
 TEST_F(PreferencesTest, UnitsChangedFiresOnlyWhenStoredUnitsChange)
 {
     int fired = 0;
-    boost::signals2::scoped_connection c = GeneralPreferences::unitsChanged().connect([&] {
+    boost::signals2::scoped_connection c = GeneralPreferences::connectUnitsChanged([&] {
         QSettings s;
         EXPECT_EQ(s.value("units").toInt(), 1); // keys are written first
         ++fired;

@@ -6,6 +6,9 @@
 #include <QAction>
 #include <gtest/gtest.h>
 
+#include <boost/signals2/connection.hpp>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,10 +144,19 @@ TEST(ColorObjectStore, changedSignalReachesConnectedSlots)
 {
     ColorObjectStore store;
     int count = 0;
-    boost::signals2::scoped_connection c = store.changed.connect([&count] { ++count; });
-    store.changed();
-    store.changed();
+    boost::signals2::scoped_connection c = store.connectChanged([&count] { ++count; });
+    store.emitChanged();
+    store.emitChanged();
     EXPECT_EQ(count, 2);
+}
+
+TEST(ColorObjectStore, destructionEndsTheConnectionsOfTheChangedSignal)
+{
+    auto store = std::make_unique<ColorObjectStore>();
+    boost::signals2::connection c = store->connectChanged([] {});
+    EXPECT_TRUE(c.connected());
+    store.reset();
+    EXPECT_FALSE(c.connected());
 }
 
 TEST(ColorObjectStore, keepsTheActionLocksItIsHanded)

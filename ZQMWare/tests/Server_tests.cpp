@@ -1,4 +1,5 @@
 #include "TestPeer.h"
+#include "TestServer.h"
 
 #include "ZQMWare/zqm_exceptions.h"
 #include "ZQMWare/zqm_tclient.h"
@@ -8,70 +9,31 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace
 {
-const ZQ_TString kLoopback("127.0.0.1");
 int32_t g_eleven = 11;
 
-// A server on a port of its own, run on a thread until the fixture ends.
-class RunningServer
+// Sends an asynchronous request on a raw connection and closes it once the
+// server has marked the connection busy.
+void LeaveWhileAnswerIsOutstanding(ZQM_TServer& server, uint16_t port, const char* method)
 {
-public:
-    explicit RunningServer(std::function<void(ZQM_TServer&)> setup = nullptr)
-    {
-        m_server = std::make_unique<ZQM_TServer>();
-        if (setup)
-            setup(*m_server);
-        m_server->Launch(ZQ_TString(), 0, FreePort(), true);
-        m_server->SetIdleTimeout(100);
-        m_thread = std::thread([this] {
-            while (!m_stop)
-            {
-                try
-                {
-                    m_server->ProcessEvents(50);
-                }
-                catch (const ZQ_EException&)
-                {
-                }
-            }
-        });
-    }
-    ~RunningServer()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    ZQM_TServer& operator*() { return *m_server; }
-    ZQM_TServer* operator->() { return m_server.get(); }
-    uint16_t Port() { return m_server->GetPort(); }
-
-    static uint16_t FreePort()
-    {
-        ZQ_TSocket probe;
-        probe.Bind(0, true, ZQ_TSocket::kLoopback);
-        uint16_t port = probe.GetLocalPort();
-        probe.Close();
-        return port;
-    }
-
-private:
-    std::unique_ptr<ZQM_TServer> m_server;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
-ZQ_TSocket RawConnect(uint16_t port)
-{
-    ZQ_TSocket socket;
-    EXPECT_TRUE(socket.Connect(kLoopback, port));
-    socket.SetReadTimeOut(5000);
-    return socket;
+    ZQ_TSocket raw = RawConnect(port);
+    ReceiveFrame(raw);
+    ZQ_TDict request;
+    request.Set("M", ZQ_TAny(method));
+    SendAll(raw, Frame(PackObject(request)));
+    for (int i = 0; i < 1000 && server.CountBusyConnections() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    raw.Close();
 }
 } // namespace
 
@@ -155,7 +117,6 @@ TEST(ServerDispatch, BuiltInMethods)
     EXPECT_EQ(url.rfind("tcp://127.0.0.1:", 0), 0u);
     EXPECT_NE(url.find(ZQM_TClient::ClientIdentification().ToUTF8()), std::string::npos);
     EXPECT_TRUE(client.Invoke("SetDebugLevel", ZQ_TAny(int32_t(0))).ToBool());
-    EXPECT_THROW(client.Invoke("SetDebugLevel", ZQ_TAny("high")), ZQ_EException);
     EXPECT_THROW(client.Invoke("Nothing"), ZQM_ENoServerImplementation);
 }
 
@@ -225,16 +186,7 @@ TEST(ServerDispatch, SecondAsyncReplyAndDroppedClientFailCleanly)
         EXPECT_THROW(server->ReplyAsync(kept, ZQ_TAny(int32_t(9))), ZQM_ENotAnAsyncRequest);
     }
     // A client that leaves before its answer.
-    {
-        ZQ_TSocket raw = RawConnect(server.Port());
-        ReceiveFrame(raw);
-        ZQ_TDict request;
-        request.Set("M", ZQ_TAny("Later"));
-        SendAll(raw, Frame(PackObject(request)));
-        while (server->CountBusyConnections() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        raw.Close();
-    }
+    LeaveWhileAnswerIsOutstanding(*server, server.Port(), "Later");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_THROW(server->ReplyAsync(kept, ZQ_TAny(int32_t(1))), ZQM_EConnectionDropped);
     EXPECT_EQ(server->CountBusyConnections(), 0u);
@@ -245,7 +197,7 @@ TEST(ServerDispatch, SecondAsyncReplyAndDroppedClientFailCleanly)
 TEST(ServerLoop, RunReturnsWhenIdleOrShutDown)
 {
     ZQM_TServer server;
-    server.Launch(ZQ_TString(), 0, RunningServer::FreePort(), true);
+    server.Launch(ZQ_TString(), 0, FreePort(), true);
     EXPECT_FALSE(server.ProcessEvents(0));
     server.SetIdleTimeout(100);
     auto start = std::chrono::steady_clock::now();
@@ -301,4 +253,154 @@ TEST(ServerLaunch, PicksTheFirstFreePortOfTheRange)
     server.Launch(ZQ_TString(), 0, 0, false);
     EXPECT_GT(server.GetPort(), ZQM_TServer::kFirstPort - (taken ? 0 : 1));
     EXPECT_LE(server.GetPort(), ZQM_TServer::kLastPort);
+}
+
+TEST(ServerDispatch, SetDebugLevelTakesOnlyAnInt32)
+{
+    RunningServer server;
+    ZQM_TClient client(kLoopback, server.Port());
+    EXPECT_TRUE(client.Invoke("SetDebugLevel", ZQ_TAny(int32_t(3))).ToBool());
+    EXPECT_EQ(server->GetDebugLevel(), 3);
+    const ZQ_TAny refused[] = {ZQ_TAny("high"), ZQ_TAny(int16_t(4)), ZQ_TAny(uint32_t(4)),
+                               ZQ_TAny(int64_t(4)), ZQ_TAny(4.0), ZQ_TAny(true)};
+    for (const ZQ_TAny& level : refused)
+    {
+        EXPECT_THROW(client.Invoke("SetDebugLevel", level), ZQ_EIllegalCast) << level;
+        EXPECT_EQ(server->GetDebugLevel(), 3);
+    }
+    EXPECT_THROW(client.Invoke("SetDebugLevel"), ZQ_EIllegalCast);
+    EXPECT_TRUE(client.Invoke("SetDebugLevel", ZQ_TAny(int32_t(0))).ToBool());
+}
+
+TEST(ServerDispatch, RequestCarriesTheClientUrlAsUrlObject)
+{
+    ZQ_TURL seen;
+    std::atomic<bool> wasUrl{false};
+    RunningServer server([&](ZQM_TServer& s) {
+        s.RegisterMethod("Who", [&](const ZQ_TDict& r, ZQ_TAny& reply) {
+            const auto* url = zq_cast<ZQ_TURL>(r["ZQM_CLIENT_URL"].GetObject());
+            wasUrl = url != nullptr;
+            if (url)
+                seen = *url;
+            reply = true;
+        }, false);
+    });
+    ZQM_TClient client(kLoopback, server.Port());
+    EXPECT_TRUE(client.Invoke("SetClientIdentification", ZQ_TAny("tester")).ToBool());
+    EXPECT_TRUE(client.Invoke("Who").ToBool());
+    ASSERT_TRUE(wasUrl);
+    EXPECT_STREQ(seen.GetScheme().ToUTF8(), "tcp");
+    EXPECT_STREQ(seen.GetHost().ToUTF8(), "127.0.0.1");
+    EXPECT_EQ(seen.GetPort(), client.GetSocket().GetLocalPort());
+    EXPECT_NE(std::string(seen.GetPath().ToUTF8()).find("tester"), std::string::npos)
+        << seen.GetPath().ToUTF8();
+
+    ZQM_TConnectionInfo unconnected;
+    EXPECT_TRUE(unconnected.GetURL().GetHost().IsEmpty());
+    EXPECT_TRUE(unconnected.GetURLText().IsEmpty());
+}
+
+TEST(ServerDispatch, ClientSocketOfARequestIsThatClientsConnection)
+{
+    RunningServer server([](ZQM_TServer& s) {
+        s.RegisterMethod("MyPort", [](const ZQ_TDict& r, ZQ_TAny& reply) {
+            reply = ZQM_TServer::GetClientSocket(r)->GetRemotePort();
+        }, false);
+    });
+    ZQM_TClient first(kLoopback, server.Port());
+    ZQM_TClient second(kLoopback, server.Port());
+    EXPECT_EQ(first.Invoke("MyPort").ToUInt16(), first.GetSocket().GetLocalPort());
+    EXPECT_EQ(second.Invoke("MyPort").ToUInt16(), second.GetSocket().GetLocalPort());
+    // A request made locally has no connection.
+    EXPECT_THROW(ZQM_TServer::GetClientSocket(ZQ_TDict()), ZQ_EIllegalCast);
+}
+
+TEST(ServerDispatch, DispatchThreadAnswersLaterOrReportsTheLeftClient)
+{
+    struct Context
+    {
+        std::atomic<bool> release{false};
+    } context;
+    RunningServer server([&](ZQM_TServer& s) {
+        s.SetDefaultHandler(
+            [](ZQM_TServer& self, const ZQ_TDict& r, ZQ_TAny&, void* c) {
+                self.StartDispatchThread(
+                    r,
+                    [](ZQM_TServer&, const ZQ_TDict& request, ZQ_TAny& reply, void* c) {
+                        auto* ctx = static_cast<Context*>(c);
+                        if (MethodOf(request) == "Fail")
+                            zq_raise<ZQ_EIllegalCast>("test", 1, ZQ_TString("later"));
+                        if (MethodOf(request) == "Wait")
+                            while (!ctx->release)
+                                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                        reply = ZQ_TAny("answered");
+                    },
+                    c);
+            },
+            &context);
+    });
+    EXPECT_THROW(server->StartDispatchThread(ZQ_TDict(), nullptr, nullptr), ZQ_EIllegalCast);
+    ZQM_TClient client(kLoopback, server.Port());
+    EXPECT_STREQ(client.Invoke("Any").ToUTF8(), "answered");
+    try
+    {
+        client.Invoke("Fail");
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const ZQ_EIllegalCast& e)
+    {
+        EXPECT_STREQ(e.GetMessage().ToUTF8(), "later");
+    }
+
+    testing::internal::CaptureStdout();
+    LeaveWhileAnswerIsOutstanding(*server, server.Port(), "Wait");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    context.release = true;
+    for (int i = 0; i < 400 && server->CountBusyConnections() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Could not return result; Client no longer connected"), std::string::npos)
+        << out;
+    EXPECT_EQ(server->CountBusyConnections(), 0u);
+}
+
+TEST(ServerDispatch, GetClientsGivesDottedAddressesOrLookedUpNames)
+{
+    RunningServer server;
+    ZQM_TClient client(kLoopback, server.Port());
+    EXPECT_TRUE(client.Invoke("SetClientIdentification", ZQ_TAny("lister")).ToBool());
+    std::string port = std::to_string(client.GetSocket().GetLocalPort());
+
+    // The name the system's reverse look-up gives for the loopback, cut to 199.
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_addr.s_addr = htonl(ZQ_TSocket::kLoopback);
+    char name[NI_MAXHOST] = {};
+    std::string looked;
+    if (getnameinfo(reinterpret_cast<sockaddr*>(&peer), sizeof peer, name, sizeof name, nullptr, 0,
+                    NI_NAMEREQD) == 0)
+        looked = std::string(name).substr(0, 199);
+
+    struct Case
+    {
+        ZQ_TAny argument;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {ZQ_TAny(), "tcp://127.0.0.1:" + port + "/lister"},
+        {ZQ_TAny(false), "tcp://127.0.0.1:" + port + "/lister"},
+        {ZQ_TAny(int32_t(1)), "tcp://127.0.0.1:" + port + "/lister"},
+        {ZQ_TAny(true), "tcp://" + looked + ":" + port + "/lister"},
+    };
+    for (const Case& c : cases)
+    {
+        ZQ_TAny reply = c.argument.GetCode() == ZQ_TAny::Illegal_
+                            ? client.Invoke("GetClients")
+                            : client.Invoke("GetClients", c.argument);
+        const auto* list = zq_cast<ZQ_TList>(reply.GetObject());
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->Size(), 1u);
+        EXPECT_EQ(std::string(list->First().ToUTF8()), c.expected) << c.argument;
+    }
 }

@@ -9,6 +9,7 @@
 #include "ZQTypes/zq_tlist.h"
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
+#include "ZQTypes/zq_ttree.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,51 @@ TEST(HumanReadable, WritesContainersOverSeveralLinesAndReadsThemBack)
     EXPECT_TRUE(empty.IsEmpty());
     EXPECT_GE(SyntaxLine([] { Reader x("ZQ_TDict { 5 }"); ZQ_TDict t; x.stream >> t; }), 0);
     EXPECT_GE(SyntaxLine([] { Reader x("ZQ_TList { 5 }"); ZQ_TDict t; x.stream >> t; }), 0);
+}
+
+// The dictionary and the tree share one reader: the same text gives the same
+// entries, and a text that breaks off leaves either container empty.
+TEST(HumanReadable, KeyedContainersReadAlikeAndAreEmptyAfterAFailedRead)
+{
+    struct Case
+    {
+        const char* body;
+        int entries; // -1: the text is refused
+    };
+    const Case cases[] = {
+        {"{ [ \"a\" ] = 1 [ \"b\" ] = \"x\" }", 2},
+        {"{  }", 0},
+        {"{ [ \"a\" ] = 1 [ \"b\" 2 }", -1},
+        {"{ [ \"a\" ] = 1 [ \"b\" ] 2 }", -1},
+        {"{ [ \"a\" ] = 1 5 }", -1},
+        {"{ [ \"a\" ] = 1 [ ZQ_TList {  } ] = 2 }", -1},
+        {"{ [ \"a\" ] = 1 [ \"b\" ] = ", -1},
+    };
+    for (const Case& c : cases) {
+        ZQ_TDict dict;
+        dict.Set("old", ZQ_TAny(int32_t(9)));
+        ZQ_TTree tree;
+        tree.Set("old", ZQ_TAny(int32_t(9)));
+        Reader forDict(std::string("ZQ_TDict ") + c.body);
+        Reader forTree(std::string("ZQ_TTree ") + c.body);
+        if (c.entries < 0) {
+            EXPECT_THROW(forDict.stream >> dict, ZQ_EException) << c.body;
+            EXPECT_THROW(forTree.stream >> tree, ZQ_EException) << c.body;
+            EXPECT_EQ(dict.Size(), 0u) << c.body;
+            EXPECT_EQ(tree.Size(), 0) << c.body;
+            continue;
+        }
+        forDict.stream >> dict;
+        forTree.stream >> tree;
+        ASSERT_EQ(dict.Size(), uint32_t(c.entries)) << c.body;
+        ASSERT_EQ(tree.Size(), c.entries) << c.body;
+        if (c.entries == 2) {
+            EXPECT_EQ(dict["a"], ZQ_TAny(int32_t(1)));
+            EXPECT_EQ(tree.Get(ZQ_TString("a")), ZQ_TAny(int32_t(1)));
+            EXPECT_EQ(dict["b"], ZQ_TAny("x"));
+            EXPECT_EQ(tree.Get(ZQ_TString("b")), ZQ_TAny("x"));
+        }
+    }
 }
 
 TEST(HumanReadable, WritesObjectsThatOnlyPackAsHexadecimalBlocks)

@@ -82,7 +82,6 @@ TEST_F(LibraryFrame, IncompatibleFlavourLeavesTheLibraryUninitialised)
 
 TEST_F(LibraryFrame, NoLocationFailsTheInitialisation)
 {
-    undeflognam("ZQ_DATA_TESSALIN");
     deflognam("ZQ_DATA_TESSALIN", "");
     testing::internal::CaptureStdout();
     EXPECT_EQ(TTESSALIN_Config_Init_NoConnect(), -1);

@@ -69,6 +69,59 @@ TEST_F(JobOptions, ResetKeepsOnlyTheFirstMirrorFlag)
     EXPECT_DOUBLE_EQ(readDouble("Edit/ScaleHeight"), 0.0);
 }
 
+TEST_F(JobOptions, ResetWritesEveryDefaultInOrderWithItsKind)
+{
+    struct Case {
+        const char* key;
+        int kind; // 2 integer, 3 double
+        double value;
+    } cases[] = {
+        {"Output/ActivateCopyCount", 2, 1},   {"Output/CopyCount", 2, 1},      {"Process/PrintSeparations", 2, 0},
+        {"Edit/Invert", 2, 0},                {"Edit/Mirror", 2, 0},           {"Edit/RotationMode", 2, 0},
+        {"Edit/ScaleMode", 2, 0},             {"Edit/ScaleFactorX", 3, 100.0}, {"Edit/ScaleFactorY", 3, 100.0},
+        {"Edit/ScaleWidth", 3, 0.0},          {"Edit/ScaleHeight", 3, 0.0},
+    };
+    // Values other than the defaults first, so every write shows.
+    ASSERT_EQ(VynConnect_setJobNbrCopies(job, 4, s.c_str()), 1);
+    ASSERT_EQ(VynConnect_setJobRotation(job, 3, s.c_str()), 1);
+    ASSERT_EQ(VynConnect_setJobScaling(job, 5, 30, 40, s.c_str()), 1);
+    ASSERT_EQ(VynConnect_setJobMirror(job, 0, 1, s.c_str()), 1);
+    server.sim->write(3, job, "Process/PrintSeparations", -1, proofsim::WireValue::ofInt(1));
+    server.sim->write(3, job, "Edit/Invert", -1, proofsim::WireValue::ofInt(1));
+    server.sim->write(3, job, "Output/ActivateCopyCount", -1, proofsim::WireValue::ofInt(0));
+    server.sim->clearJournal();
+
+    ASSERT_EQ(VynConnect_resetJobOptions(job, s.c_str()), 1);
+    std::vector<std::string> written, expected;
+    const std::string prefix = "ticket.set 3 " + std::to_string(job) + " ";
+    for (const auto& line : server.sim->journal())
+        if (line.rfind(prefix, 0) == 0)
+            written.push_back(line.substr(prefix.size()));
+    for (const auto& c : cases) {
+        expected.push_back(c.key);
+        auto v = server.sim->read(3, job, c.key, c.kind, 0);
+        ASSERT_TRUE(v) << c.key;
+        EXPECT_EQ(v->kind, c.kind) << c.key;
+        EXPECT_DOUBLE_EQ(c.kind == 2 ? v->i : v->d, c.value) << c.key;
+    }
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(JobOptions, MarginsAreWrittenHorizontalThenVerticalAsDoubles)
+{
+    server.sim->clearJournal();
+    ASSERT_EQ(VynConnect_setJobMargins(job, 12.5, 7.25, s.c_str()), 1);
+    std::vector<std::string> written;
+    const std::string prefix = "ticket.set 3 " + std::to_string(job) + " ";
+    for (const auto& line : server.sim->journal())
+        if (line.rfind(prefix, 0) == 0)
+            written.push_back(line.substr(prefix.size()));
+    EXPECT_EQ(written, (std::vector<std::string>{"Edit/HorizontalMargin", "Edit/VerticalMargin"}));
+    EXPECT_DOUBLE_EQ(readDouble("Edit/HorizontalMargin"), 12.5);
+    EXPECT_DOUBLE_EQ(readDouble("Edit/VerticalMargin"), 7.25);
+    EXPECT_EQ(VynConnect_setJobMargins(-1, 1.0, 1.0, s.c_str()), 0);
+}
+
 TEST_F(JobOptions, ScalingWritesSizesOrFactorsByMode)
 {
     ASSERT_EQ(VynConnect_setJobScaling(job, 4, 50, 200, s.c_str()), 1);

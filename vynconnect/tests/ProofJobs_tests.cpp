@@ -208,20 +208,65 @@ INSTANTIATE_TEST_SUITE_P(BothBuilds, Jobs, ::testing::Values(&vyntest::desktopBu
 
 // ---- the linked copy: status texts, dispatcher codes, first-set callbacks
 
-TEST(JobStatusText, KnownCodesHaveTheirTextsAndOthersNone)
+TEST(JobStatusText, EveryKnownCodeHasItsTextByteForByte)
 {
     struct Case {
         int code;
         const char* text;
     } cases[] = {
-        {0, "unknown job state or unknow job format"}, {64, " job is recognized"},
-        {211, "job verification successed\t(set by verifier)"}, {8192, "jobs are archieved"},
-        {4096, "job processing/printing was canceled by user"}, {300, ""}, {-1, ""},
+        {0, "unknown job state or unknow job format"},
+        {1, "job is invalid or not classified"},
+        {2, "reset job status (to force new recognition)"},
+        {16, "standby"},
+        {32, "job can be processed"},
+        {33, "job is processed"},
+        {34, "remote job (PDF file) can be processed"},
+        {35, "remote job (PDF file) is processed"},
+        {36, "process job again"},
+        {37, "create a set of OneBitFiles based on Grainforge (SPT) file"},
+        {38, "set of OneBitFiles based on Grainforge (SPT) file is created"},
+        {39, "second step for Grainforge processing"},
+        {48, "job is ready to print"},
+        {49, "job is printed"},
+        {50, "print job again"},
+        {64, " job is recognized"},
+        {65, "job type is not supported"},
+        {80, "job has errors"},
+        {81, "job is aborted"},
+        {128, "job printing is pending"},
+        {160, "send job to RemoteControl"},
+        {176, "job can be analyzed"},
+        {177, "job is analyzed"},
+        {178, "nesting job is being analyzed"},
+        {192, "job can be previewed"},
+        {193, "job is previewed"},
+        {194, "preview job again"},
+        {195, "preview of job skipped"},
+        {208, "job can be verified"},
+        {209, "job is verified (set by server)"},
+        {210, "job verification failed (set by server)"},
+        {211, "job verification successed\t(set by verifier)"},
+        {212, "job verification failed (set by verifier)"},
+        {256, "jobs have to be deleted"},
+        {257, "jobs are in the trash bin"},
+        {512, "CPSI Jobs should be shown"},
+        {4096, "job processing/printing was canceled by user"},
+        {8192, "jobs are archieved"},
     };
+    static_assert(std::size(cases) == 38);
     for (const auto& c : cases) {
         char buffer[512] = "stale";
-        EXPECT_EQ(vyn::jobStatusText(c.code, buffer, sizeof buffer), c.text[0] ? 1 : 0) << c.code;
-        EXPECT_STREQ(buffer, c.text) << c.code;
+        EXPECT_EQ(vyn::jobStatusText(c.code, buffer, sizeof buffer), 1) << c.code;
+        EXPECT_EQ(std::string(buffer), std::string(c.text)) << c.code;
+    }
+}
+
+TEST(JobStatusText, CodesOutsideTheTableHaveNoText)
+{
+    for (int code : {-1, 3, 15, 17, 63, 66, 82, 129, 213, 258, 300, 511, 513, 4095, 8193, 16384}) {
+        char buffer[512] = "stale";
+        EXPECT_EQ(vyn::jobStatusText(code, buffer, sizeof buffer), 0) << code;
+        EXPECT_STREQ(buffer, "") << code;
     }
 }
 

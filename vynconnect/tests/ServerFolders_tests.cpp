@@ -97,11 +97,11 @@ TEST_F(Folders, ControlStripOfAWorkflow)
         int capacity;
         const char* expected;
     } cases[] = {
-        {"$(CONTROLSTRIP)/Wedge/strip.txt", 256, "D:\\Strips\\Wedge\\strip.txt"},
+        {"$(CONTROLSTRIP)/Fogra/strip.txt", 256, "D:\\Strips\\Fogra\\strip.txt"},
         {"$(controlstrip)\\a/b.txt", 256, "D:\\Strips\\a\\b.txt"},
         {"/strips/own.txt", 256, "/strips/own.txt"},
-        {"$(CONTROLSTRIP)/Wedge/strip.txt", 25, ""}, // 25 characters do not fit
-        {"$(CONTROLSTRIP)/Wedge/strip.txt", 26, "D:\\Strips\\Wedge\\strip.txt"},
+        {"$(CONTROLSTRIP)/Fogra/strip.txt", 25, ""}, // 25 characters do not fit
+        {"$(CONTROLSTRIP)/Fogra/strip.txt", 26, "D:\\Strips\\Fogra\\strip.txt"},
     };
     for (const auto& c : cases) {
         server.sim->write(kWf, wf, "Footer/ControlstripFile", -1, WireValue::ofString(c.file));
@@ -126,7 +126,7 @@ TEST_F(Folders, ControlStripOfAWorkflow)
 
 TEST_F(Folders, ControlStripsAsLocations)
 {
-    const std::vector<std::string> entries = {"$(CONTROLSTRIP)/Wedge/strip.txt", "", "exactly-16-chars",
+    const std::vector<std::string> entries = {"$(CONTROLSTRIP)/Fogra/strip.txt", "", "exactly-16-chars",
                                               "$(CONTROLSTRIP)/a", "strips/plain-name.txt"};
     for (size_t i = 0; i < entries.size(); ++i)
         setSystemText("System/ControlStrip", entries[i], static_cast<int>(i));
@@ -137,7 +137,7 @@ TEST_F(Folders, ControlStripsAsLocations)
     const std::string url = "file://" + s + "/$(CONTROLSTRIP)/";
     Rows rows(5, 128);
     ASSERT_EQ(VynConnect_getControlStrips(&rows.base, rows.size, s.c_str()), 3);
-    EXPECT_EQ(rows.at(0), url + "Wedge/strip.txt");
+    EXPECT_EQ(rows.at(0), url + "Fogra/strip.txt");
     EXPECT_EQ(rows.at(1), url + "a");
     EXPECT_EQ(rows.at(2), "strips/plain-name.txt");
     // Entries must be shorter than the row less the URL.
@@ -154,8 +154,8 @@ TEST_F(Folders, CharacterisationDataOfAVersion)
 {
     fs::path install = fs::canonical(server.root) / "install" / "IT8_CharacterizationData";
     for (const char* name : {"RefA.it8", "RefC.it8", "refB.IT8", "notes.txt"})
-        std::ofstream(install / "Wedge_Check10" / name) << "CGATS.17\n";
-    std::ofstream(install / "Wedge_Check11" / "Ref30.it8") << "CGATS.17\n";
+        std::ofstream(install / "Fogra_MKCheck10" / name) << "CGATS.17\n";
+    std::ofstream(install / "Fogra_MKCheck11" / "Ref30.it8") << "CGATS.17\n";
 
     int count = -1;
     ASSERT_EQ(VynConnect_getNbrCharacterizationData(&count, "2.2", s.c_str()), 1);
@@ -166,7 +166,7 @@ TEST_F(Folders, CharacterisationDataOfAVersion)
     EXPECT_EQ(VynConnect_getNbrCharacterizationData(&count, "3.1", s.c_str()), 0);
     EXPECT_EQ(count, -1);
 
-    const std::string url = "file://" + s + (install / "Wedge_Check10").string() + "/";
+    const std::string url = "file://" + s + (install / "Fogra_MKCheck10").string() + "/";
     Rows rows(4, 512);
     ASSERT_EQ(VynConnect_getCharacterizationData(&rows.base, rows.size, "2.2", s.c_str()), 2);
     EXPECT_EQ(rows.at(0), url + "RefA.it8");

@@ -7,6 +7,10 @@
 
 #include <cstring>
 #include <fstream>
+#include <cmath>
+#include <sys/stat.h>
+
+#include "Peers/ProofServer/SimProofer.h"
 
 namespace fs = std::filesystem;
 using namespace proofsim;
@@ -16,11 +20,13 @@ namespace {
 
 struct JobTest : ::testing::Test {
     ServerFixture fx{true};
-    fs::path inputs = makeTempDir("inputs");
+    // Jobs name files of the server only.
+    fs::path inputs = fx.server->root() / "inputs";
     int32_t printer = 0;
 
     void SetUp() override
     {
+        fs::create_directories(inputs);
         printer = fx.server->createTicket(7);
         fx.server->write(7, printer, "Output/Prn/Info/Manufacturer/PrnName", -1, WireValue::ofString("Sim Proofer"));
         fx.server->write(7, printer, "Output/Prn/Printer/OnlineState", -1, WireValue::ofInt(1));
@@ -38,6 +44,14 @@ struct JobTest : ::testing::Test {
         fx.server->write(3, id, "Workflow/AutomaticPreview", -1, WireValue::ofInt(preview ? 1 : 0));
         fx.server->write(3, id, "Job/Identification/Status", -1, WireValue::ofInt(1));
         return id;
+    }
+
+    // A control strip copied from the test data into the server's folder.
+    std::string strip(const std::string& name)
+    {
+        fs::copy_file(fs::path(ZQ_TEST_DATA_DIR) / name, fx.server->root() / "controlstrip" / name,
+                      fs::copy_options::overwrite_existing);
+        return "$(CONTROLSTRIP)/" + name;
     }
 
     int32_t status(int32_t id) { return fx.server->read(3, id, "Job/Identification/Status", 2)->i; }
@@ -111,7 +125,7 @@ TEST_F(JobTest, VerifiesWithMeasuredLabValues)
 {
     int32_t id = makeJob((inputs / "chart page1.tif").string(), true);
     fx.server->write(3, id, "Footer/ControlstripIT8", -1,
-                     WireValue::ofString(std::string(ZQ_TEST_DATA_DIR) + "/strip-cmyk-lab.it8"));
+                     WireValue::ofString(strip("strip-cmyk-lab.it8")));
     for (int i = 0; i < 15; ++i)
         fx.server->write(3, id, "Remote/Measurement/Values/Preset", i, WireValue::ofDouble(i < 2 ? 50.0 : -1.0));
     auto seen = runAndRecord(id);
@@ -127,7 +141,7 @@ TEST_F(JobTest, VerifiesWithMeasuredLabValues)
     // A tolerance the strip cannot meet fails the verification.
     int32_t strict = makeJob((inputs / "chart page1.tif").string(), true);
     fx.server->write(3, strict, "Footer/ControlstripIT8", -1,
-                     WireValue::ofString(std::string(ZQ_TEST_DATA_DIR) + "/strip-cmyk-lab.it8"));
+                     WireValue::ofString(strip("strip-cmyk-lab.it8")));
     fx.server->write(3, strict, "Remote/Measurement/Values/Preset", 1, WireValue::ofDouble(0.001));
     EXPECT_EQ(runAndRecord(strict).back(), 212);
 }
@@ -232,4 +246,119 @@ TEST_F(JobTest, RestoreRefusesFilesThatAreNoBackupAndKeepsTheStore)
         EXPECT_NE(r.result, 0) << name;
         EXPECT_EQ(fx.server->dump(), before) << name;
     }
+}
+
+TEST_F(JobTest, VerificationUsesTheJobsColourDifferenceFormula)
+{
+    const std::string reference = strip("strip-lab.it8");
+    const Lab firstPatch{95.0, 0.0, -2.0}; // the strip's first row
+    for (int mode : {1, 2, 3, 4, 7}) {
+        int32_t id = makeJob((inputs / "chart page1.tif").string(), true);
+        fx.server->write(3, id, "Footer/ControlstripIT8", -1, WireValue::ofString(reference));
+        fx.server->write(3, id, "Workflow/Verify/DeltaEMode", -1, WireValue::ofInt(mode));
+        ASSERT_EQ(runAndRecord(id).back(), 211) << mode;
+        Lab measured{fx.server->read(3, id, "Remote/Measurement/LabValues/LValues", 3, 0)->d,
+                     fx.server->read(3, id, "Remote/Measurement/LabValues/AValues", 3, 0)->d,
+                     fx.server->read(3, id, "Remote/Measurement/LabValues/BValues", 3, 0)->d};
+        double first = fx.server->read(3, id, "Remote/Measurement/Values/Measured", 3, 2)->d;
+        EXPECT_NEAR(first, deltaE(mode, firstPatch, measured), 1e-9) << mode;
+        // Only CIE76 and modes outside the table give the plain distance.
+        EXPECT_EQ(std::abs(first - deltaE76(firstPatch, measured)) < 1e-9, mode == 1 || mode == 7) << mode;
+    }
+}
+
+TEST_F(JobTest, JobFilesAreReadOnlyFromRegularFilesInsideTheRoot)
+{
+    fs::path outside = makeTempDir("outside");
+    std::ofstream(outside / "secret.tif") << "II* secret";
+    std::ofstream(outside / "strip.it8") << std::ifstream(std::string(ZQ_TEST_DATA_DIR) + "/strip-lab.it8").rdbuf();
+    fs::create_symlink(outside / "secret.tif", inputs / "link.tif");
+    fs::create_symlink(outside / "strip.it8", fx.server->root() / "controlstrip" / "link.it8");
+    ASSERT_EQ(::mkfifo((fx.server->root() / "controlstrip" / "fifo.it8").c_str(), 0600), 0);
+
+    for (const std::string& input : {(outside / "secret.tif").string(), (inputs / "link.tif").string(),
+                                    std::string("../") + outside.filename().string() + "/secret.tif"}) {
+        int32_t id = makeJob(input);
+        EXPECT_EQ(runAndRecord(id), (std::vector<int32_t>{80})) << input;
+    }
+    for (const auto& e : fs::recursive_directory_iterator(fx.server->root() / "output"))
+        EXPECT_EQ(e.path().filename().string().find("secret"), std::string::npos) << e.path();
+
+    for (const std::string& reference : {(outside / "strip.it8").string(), std::string("/dev/zero"),
+                                        std::string("$(CONTROLSTRIP)/link.it8"), std::string("$(CONTROLSTRIP)/fifo.it8"),
+                                        std::string("$(CONTROLSTRIP)")}) {
+        int32_t id = makeJob((inputs / "chart page1.tif").string(), true);
+        fx.server->write(3, id, "Footer/ControlstripIT8", -1, WireValue::ofString(reference));
+        auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(runAndRecord(id).back(), 212) << reference;
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3)) << reference;
+        EXPECT_TRUE(fx.server->read(3, id, "Process/ErrorMessage", 4)) << reference;
+    }
+    fs::remove_all(outside);
+}
+
+TEST_F(JobTest, BackupsHoldTheComponentsAskedFor)
+{
+    ClientSession c(fx.server->serverName());
+    std::ofstream(fx.server->root() / "paper" / "glossy.icc") << "paper profile bytes";
+    fx.server->write(2, fx.server->createTicket(2), "Workflow/Name", -1, WireValue::ofString("Kept"));
+    auto backup = [&](const char* components, int32_t& result) {
+        ComPanelRemoteBlock b{};
+        b.size = 540;
+        std::strcpy(b.text, components);
+        clientLibrary().remoteOperation(c.block.session, "remote.system.backup", sizeof b, &b);
+        result = b.result;
+        if (result != 0)
+            return std::string();
+        std::string name = b.fileName;
+        std::ifstream in(fx.server->root() / "backup" / name.substr(name.find('/') + 1));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        const char* components;
+        bool tickets, paper;
+    } cases[] = {{"TIK", true, false}, {"PAP", false, true}, {"PAP, TIK", true, true}, {"", true, true}};
+    for (const auto& k : cases) {
+        int32_t result = -1;
+        std::string text = backup(k.components, result);
+        ASSERT_EQ(result, 0) << k.components;
+        EXPECT_EQ(text.find("Workflow/Name\t4\t0\tKept") != std::string::npos, k.tickets) << k.components;
+        EXPECT_EQ(text.find("#file\tglossy.icc\t") != std::string::npos, k.paper) << k.components;
+    }
+    int32_t result = 0;
+    backup("TIK, FONTS", result);
+    EXPECT_NE(result, 0) << "a component the server cannot hold";
+
+    // A paper-only backup brings the paper back and leaves the tickets.
+    std::string paperOnly = backup("PAP", result);
+    std::ofstream(fx.server->root() / "backup" / "paper.tsv") << paperOnly;
+    fs::remove(fx.server->root() / "paper" / "glossy.icc");
+    int32_t later = fx.server->createTicket(2);
+    ComPanelRemoteBlock r{};
+    r.size = 540;
+    std::strcpy(r.fileName, "$(BACKUP)/paper.tsv");
+    r.result = -1;
+    ASSERT_EQ(clientLibrary().remoteOperation(c.block.session, "remote.system.restore", sizeof r, &r), 0);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_TRUE(fs::exists(fx.server->root() / "paper" / "glossy.icc"));
+    EXPECT_TRUE(fx.server->ticketExists(2, later));
+}
+
+TEST_F(JobTest, RestoreRefusesTicketIdsOutOfRange)
+{
+    ClientSession c(fx.server->serverName());
+    std::string before = fx.server->dump();
+    std::ofstream(fx.server->root() / "backup" / "huge.tsv")
+        << "0\t0\tSystem/ServerUp\t2\t0\t1\n3\t2147483647\tJob/Identification/Status\t2\t0\t0\n";
+    std::ofstream(fx.server->root() / "backup" / "hugeticket.tsv") << "0\t0\tSystem/ServerUp\t2\t0\t1\n#ticket\t3\t2147483647\n";
+    for (const char* name : {"$(BACKUP)/huge.tsv", "$(BACKUP)/hugeticket.tsv"}) {
+        ComPanelRemoteBlock r{};
+        r.size = 540;
+        r.result = -1;
+        std::strcpy(r.fileName, name);
+        ASSERT_EQ(clientLibrary().remoteOperation(c.block.session, "remote.system.restore", sizeof r, &r), 0);
+        EXPECT_NE(r.result, 0) << name;
+        EXPECT_EQ(fx.server->dump(), before) << name;
+    }
+    EXPECT_GE(fx.server->createTicket(3), 1);
 }

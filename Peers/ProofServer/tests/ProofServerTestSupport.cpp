@@ -17,7 +17,7 @@ fs::path makeTempDir(const std::string& tag)
     return p;
 }
 
-ServerFixture::ServerFixture(bool manualJobs)
+ServerFixture::ServerFixture(bool manualJobs, const std::function<void(ServerConfig&)>& adjust)
 {
     rootDir = makeTempDir("root");
     ServerConfig c;
@@ -26,6 +26,8 @@ ServerFixture::ServerFixture(bool manualJobs)
     c.loginDigest = kDigest;
     c.manualJobs = manualJobs;
     c.stepDelay = std::chrono::milliseconds(2);
+    if (adjust)
+        adjust(c);
     server = std::make_unique<ProofServer>(c);
     server->start();
 }

@@ -6,6 +6,7 @@
 #include "Peers/ProofServer/ProofServer.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,8 @@ std::filesystem::path makeTempDir(const std::string& tag);
 
 // A running server in its own temporary root, removed at the end.
 struct ServerFixture {
-    explicit ServerFixture(bool manualJobs = true);
+    // adjust may change the configuration before the start.
+    explicit ServerFixture(bool manualJobs = true, const std::function<void(ServerConfig&)>& adjust = {});
     ~ServerFixture();
     std::filesystem::path rootDir;
     std::unique_ptr<ProofServer> server;

@@ -11,9 +11,15 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <arpa/inet.h>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace proofsim;
@@ -35,9 +41,10 @@ struct Child {
     }
 };
 
-// Starts proofsimd with the given environment additions; stdout and stderr
-// come back through one pipe.
-void spawn(Child& c, const std::vector<std::string>& args, const std::vector<std::string>& env)
+// Starts proofsimd with the given environment additions and resource limits;
+// stdout and stderr come back through one pipe.
+void spawn(Child& c, const std::vector<std::string>& args, const std::vector<std::string>& env,
+           const std::vector<std::pair<int, rlim_t>>& limits = {})
 {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -53,6 +60,12 @@ void spawn(Child& c, const std::vector<std::string>& args, const std::vector<std
         unsetenv("PROOFSIM_LOGIN_FILE");
         for (const auto& e : env)
             putenv(const_cast<char*>(e.c_str()));
+        for (const auto& [resource, value] : limits) {
+            rlimit rl{value, value};
+            setrlimit(resource, &rl);
+        }
+        // A write past the file-size limit fails with EFBIG instead.
+        signal(SIGXFSZ, SIG_IGN);
         std::vector<char*> argv;
         std::string exe = std::string(ZQ_BIN_DIR) + "/proofsimd";
         argv.push_back(const_cast<char*>(exe.c_str()));
@@ -204,4 +217,174 @@ TEST(ProofServerPersistence, DemoSeedLoads)
     EXPECT_EQ(fx.server->read(7, 1, "Output/Input/RipResolutionX", 3)->d, 720.0);
     EXPECT_EQ(fx.server->read(5, 101, "Output/Prn/Info/Resolution/X", 2, 1)->i, 1440);
     EXPECT_THROW(fx.server->seed("0\t0\tKey\t2\t0\tx\n"), DumpError);
+}
+
+namespace {
+
+std::vector<std::string> loginEnv()
+{
+    return {std::string("PROOFSIM_LOGIN_USER=") + kUser, std::string("PROOFSIM_LOGIN_DIGEST=") + kDigest};
+}
+
+// Starts proofsimd on a root and answers its server name ("" on failure).
+std::string startDaemon(Child& c, const fs::path& root, const std::vector<std::pair<int, rlim_t>>& limits = {})
+{
+    spawn(c, {"--root", root.string(), "--port", "0"}, loginEnv(), limits);
+    std::string line = readLine(c.out);
+    const std::string prefix = "proofsimd: serving ";
+    if (line.rfind(prefix, 0) != 0)
+        return {};
+    return line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
+}
+
+void killHard(Child& c)
+{
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, nullptr, 0);
+    c.pid = -1;
+}
+
+int rawConnect(const std::string& serverName)
+{
+    auto colon = serverName.rfind(':');
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(static_cast<uint16_t>(std::stoi(serverName.substr(colon + 1))));
+    inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int temporariesIn(const fs::path& folder)
+{
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        n += e.path().filename().string()[0] == '.' ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(Proofsimd, AcknowledgedChangesSurviveKillNine)
+{
+    fs::path root = makeTempDir("kill9");
+    std::vector<std::pair<std::string, int32_t>> acknowledged;
+    for (int round = 0; round < 5; ++round) {
+        Child c;
+        std::string name = startDaemon(c, root);
+        ASSERT_FALSE(name.empty()) << "round " << round;
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok()) << "round " << round;
+        for (int32_t i = 0; i < 30; ++i) {
+            std::string key = "Kill/Round" + std::to_string(round) + "/Key" + std::to_string(i);
+            int32_t v = round * 100 + i;
+            if (s.access->setParameter(s.h(), 1, 0, key.c_str(), 2, &v, -1))
+                acknowledged.emplace_back(key, v);
+        }
+        int32_t job = -1;
+        if (s.access->newTicket(s.h(), 3, &job))
+            acknowledged.emplace_back("#ticket", job);
+        killHard(c); // right after the last reply
+    }
+    ASSERT_EQ(acknowledged.size(), 5u * 31u);
+    ServerConfig cfg;
+    cfg.root = root;
+    ProofServer after(cfg);
+    ASSERT_NO_THROW(after.start());
+    for (const auto& [key, v] : acknowledged) {
+        if (key == "#ticket") {
+            EXPECT_TRUE(after.ticketExists(3, v)) << "job " << v;
+            continue;
+        }
+        auto got = after.read(1, 0, key, 2);
+        ASSERT_TRUE(got) << key;
+        EXPECT_EQ(got->i, v) << key;
+    }
+    after.stop();
+    fs::remove_all(root);
+}
+
+TEST(Proofsimd, AFullDiskFailsWritesAndKeepsWhatWasThere)
+{
+    fs::path root = makeTempDir("fulldisk");
+    fs::path local = makeTempDir("fulldisk-local");
+    const rlim_t limit = 256 * 1024;
+    std::ofstream(local / "small.icc") << "small profile";
+    std::ofstream(local / "big.icc") << std::string(limit + 4096, 'b');
+    {
+        Child c;
+        std::string name = startDaemon(c, root, {{RLIMIT_FSIZE, limit}});
+        ASSERT_FALSE(name.empty());
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok());
+        const auto& lib = clientLibrary();
+        ASSERT_EQ(lib.putFile(s.block.session, (local / "small.icc").c_str(), "$(PAPER)/paper.icc"), 0);
+        EXPECT_NE(lib.putFile(s.block.session, (local / "big.icc").c_str(), "$(PAPER)/paper.icc"), 0);
+        EXPECT_NE(lib.putFile(s.block.session, (local / "big.icc").c_str(), "$(PAPER)/new.icc"), 0);
+        EXPECT_EQ(fs::file_size(root / "paper" / "paper.icc"), std::string("small profile").size());
+        EXPECT_FALSE(fs::exists(root / "paper" / "new.icc"));
+        EXPECT_EQ(temporariesIn(root / "paper"), 0);
+
+        int32_t kept = 42;
+        ASSERT_TRUE(s.access->setParameter(s.h(), 1, 0, "Disk/Kept", 2, &kept, -1));
+        std::string huge(limit, 'h');
+        EXPECT_FALSE(s.access->setParameter(s.h(), 1, 0, "Disk/Huge", 4, huge.c_str(), -1))
+            << "a change the disk refused is not acknowledged";
+
+        ComPanelRemoteBlock b{};
+        b.size = 540;
+        std::strcpy(b.text, "TIK");
+        lib.remoteOperation(s.block.session, "remote.system.backup", sizeof b, &b);
+        EXPECT_NE(b.result, 0) << "a backup the disk refused";
+        EXPECT_TRUE(fs::is_empty(root / "backup"));
+        killHard(c);
+    }
+    // Without the limit the server starts on what was acknowledged.
+    ServerConfig cfg;
+    cfg.root = root;
+    ProofServer after(cfg);
+    ASSERT_NO_THROW(after.start());
+    ASSERT_TRUE(after.read(1, 0, "Disk/Kept", 2));
+    EXPECT_EQ(after.read(1, 0, "Disk/Kept", 2)->i, 42);
+    EXPECT_TRUE(after.ticketExists(0, 0));
+    after.stop();
+    EXPECT_GT(fs::file_size(root / "store.tsv"), 0u);
+    fs::remove_all(root);
+    fs::remove_all(local);
+}
+
+TEST(Proofsimd, RunningOutOfDescriptorsIsWaitedOut)
+{
+    fs::path root = makeTempDir("emfile");
+    Child c;
+    std::string name = startDaemon(c, root, {{RLIMIT_NOFILE, 32}});
+    ASSERT_FALSE(name.empty());
+    std::vector<int> held;
+    for (int i = 0; i < 48; ++i) {
+        int fd = rawConnect(name);
+        if (fd >= 0)
+            held.push_back(fd);
+    }
+    EXPECT_GT(held.size(), 32u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int fd : held)
+        ::close(fd);
+    // The server takes connections again once descriptors are free.
+    setenv("COMPANEL_TIMEOUT_MS", "1000", 1);
+    bool served = false;
+    for (int attempt = 0; attempt < 5 && !served; ++attempt) {
+        ClientSession s(name);
+        served = s.ok();
+        if (!served)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    unsetenv("COMPANEL_TIMEOUT_MS");
+    EXPECT_TRUE(served);
+    kill(c.pid, SIGTERM);
+    EXPECT_EQ(waitExit(c), 0);
+    fs::remove_all(root);
 }

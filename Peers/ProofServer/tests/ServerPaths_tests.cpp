@@ -49,3 +49,13 @@ TEST(ServerPaths, SafeFileNameKeepsTheLastComponentOnly)
     EXPECT_EQ(safeFileName("a/.."), "_");
     EXPECT_EQ(safeFileName("bad:name?.jpg"), "bad_name_.jpg");
 }
+
+TEST(ServerPaths, CreatesTheCharacterisationFoldersOfBothVersions)
+{
+    fs::path tmp = test::makeTempDir("charfolders");
+    ServerPaths p(tmp / "root");
+    p.createFolders();
+    for (const char* version : {"Fogra_MKCheck10", "Fogra_MKCheck11"})
+        EXPECT_TRUE(fs::is_directory(p.install() / "IT8_CharacterizationData" / version)) << version;
+    fs::remove_all(tmp);
+}

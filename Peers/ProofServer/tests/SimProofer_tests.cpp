@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <cmath>
+
 namespace fs = std::filesystem;
 using namespace proofsim;
 
@@ -80,4 +82,31 @@ TEST_F(ProoferFixture, RejectsBrokenReferenceFiles)
 {
     for (const char* name : {"short-row.it8", "no-end.it8", "no-colour.it8", "missing.it8"})
         EXPECT_THROW(proofer.measure(kData + "/bad/" + name, 0, 1, 1), std::runtime_error) << name;
+}
+
+TEST(ColourDifference, EachModeUsesItsFormula)
+{
+    struct Case {
+        int mode;
+        Lab reference, sample;
+        double expected;
+    } cases[] = {
+        // CIE76
+        {1, {50, 30, 40}, {52, 33, 44}, std::sqrt(4.0 + 9.0 + 16.0)},
+        {7, {50, 30, 40}, {52, 33, 44}, std::sqrt(4.0 + 9.0 + 16.0)},
+        // CMC 2:1, worked by hand: lightness, chroma and hue apart
+        {2, {50, 30, 40}, {52, 30, 40}, 0.918859},
+        {2, {50, 30, 40}, {50, 36, 48}, 3.897888},
+        {2, {50, 50, 0}, {50, 0, 50}, 40.0785},
+        // CIE94, graphic arts
+        {3, {50, 30, 40}, {52, 30, 40}, 2.0},
+        {3, {50, 30, 40}, {50, 36, 48}, 3.076923},
+        {3, {50, 50, 0}, {50, 0, 50}, 40.40610},
+        // CIEDE2000, published test pairs
+        {4, {50.0, 2.6772, -79.7751}, {50.0, 0.0, -82.7485}, 2.0425},
+        {4, {50.0, 2.5, 0.0}, {73.0, 25.0, -18.0}, 27.1492},
+        {4, {60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(deltaE(c.mode, c.reference, c.sample), c.expected, 1e-3) << "mode " << c.mode;
 }

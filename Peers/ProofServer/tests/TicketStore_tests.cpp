@@ -117,6 +117,9 @@ TEST(TicketStore, RejectsBrokenDumpsNamingTheLineAndKeepsState)
         {"0\t0\tKey\t2\t999999999\t1\n", "line 1"},
         {"0\t0\tKey\t5\t0\tzz\n", "line 1"},
         {"0\t0\t\t2\t0\t1\n", "line 1"},
+        {"3\t2147483647\tKey\t2\t0\t1\n", "line 1"},
+        {"#ticket\t3\t2147483647\n", "line 1"},
+        {"#next\t3\t-5\n", "line 1"},
     };
     for (const auto& c : cases) {
         auto s = storeWithTicket(1, 0);
@@ -144,4 +147,67 @@ TEST(TicketStore, SnapshotListsElementsByPosition)
     EXPECT_EQ(snap[1].key, "B");
     EXPECT_EQ(snap[1].pos, 0);
     EXPECT_EQ(snap[2].pos, 1);
+}
+
+TEST(TicketStore, IdsStopBeforeTheLargestIntegerWithoutOverflow)
+{
+    TicketStore s;
+    EXPECT_FALSE(s.createWithId(3, 2147483647));
+    ASSERT_TRUE(s.createWithId(3, TicketStore::kMaxId));
+    EXPECT_EQ(s.create(3), -1);
+    EXPECT_EQ(s.ids(3), (std::vector<int32_t>{TicketStore::kMaxId}));
+}
+
+TEST(TicketStore, APositionFarPastTheEndAllocatesNothing)
+{
+    auto s = storeWithTicket(3, 4);
+    EXPECT_FALSE(s.set(3, 4, "Far", TicketStore::kMaxGap + 1, WireValue::ofInt(1)));
+    EXPECT_FALSE(s.get(3, 4, "Far", 2, 0));
+    ASSERT_TRUE(s.set(3, 4, "Near", TicketStore::kMaxGap, WireValue::ofInt(1)));
+    EXPECT_EQ(s.elementCount(), static_cast<size_t>(TicketStore::kMaxGap) + 1);
+    // Growing step by step reaches far positions as arrays really grow.
+    ASSERT_TRUE(s.set(3, 4, "Near", 2 * TicketStore::kMaxGap, WireValue::ofInt(2)));
+    EXPECT_EQ(s.get(3, 4, "Near", 2, 2 * TicketStore::kMaxGap)->i, 2);
+    EXPECT_TRUE(s.remove(3, 4));
+    EXPECT_EQ(s.elementCount(), 0u);
+}
+
+TEST(TicketStore, ReplayingTheRecordedChangesRebuildsTheStore)
+{
+    std::vector<std::string> records;
+    TicketStore s;
+    s.setRecorder([&](std::string r) { records.push_back(std::move(r)); });
+    s.createWithId(0, 0);
+    int32_t job = s.create(3);
+    s.set(3, job, "Arr", 0, WireValue::ofInt(1));
+    s.set(3, job, "Arr", 1, WireValue::ofInt(2));
+    s.set(3, job, "Arr", -1, WireValue::ofInt(9)); // the whole value again
+    s.set(3, job, "Text", -1, WireValue::ofString("tab\there"));
+    int32_t gone = s.create(3);
+    s.set(3, gone, "X", -1, WireValue::ofDouble(1.5));
+    s.remove(3, gone);
+    s.erase(3, job, "Text");
+    std::istringstream seed("2\t5\tWorkflow/Name\t4\t0\tProof\n");
+    s.merge(seed);
+
+    std::string journal;
+    for (size_t i = 0; i < records.size(); ++i)
+        journal += std::to_string(i + 1) + "\t" + records[i] + "\n";
+    TicketStore t;
+    EXPECT_EQ(t.replay(journal, 0), records.size());
+    std::ostringstream a, b;
+    s.dump(a);
+    t.dump(b);
+    EXPECT_EQ(a.str(), b.str());
+    EXPECT_EQ(t.create(3), gone + 1) << "ids of removed tickets are not handed out again";
+
+    // Records up to a sequence already in a snapshot are skipped.
+    TicketStore u;
+    EXPECT_EQ(u.replay(journal, records.size()), records.size());
+    EXPECT_FALSE(u.exists(0, 0));
+
+    TicketStore broken;
+    broken.createWithId(1, 0);
+    EXPECT_THROW(broken.replay("1\t#ticket\t3\t1\n2\t#set\t3\t1\tK\t2\t0\tx\n", 0), DumpError);
+    EXPECT_FALSE(broken.exists(3, 1)) << "a broken journal changes nothing";
 }

@@ -1,5 +1,6 @@
 // The daemon program itself: started on a free port, found by a client
 // through it, and ended by a loopback shutdown with exit code 0.
+#include "ZQMWare/tests/TestServer.h"
 #include "ZQMWare/zqm_moduleinit.h"
 #include "ZQMWare/zqm_tclient.h"
 #include "ZQMWare/zqm_tserver.h"
@@ -17,18 +18,18 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
 namespace
 {
-const ZQ_TString kLoopback("127.0.0.1");
-
-// Starts ZQMD with "--port 0" and reads the port it prints.
+// Starts ZQMD with "--port 0" and the extra arguments, and reads the port
+// it prints.
 class Daemon
 {
 public:
-    Daemon()
+    explicit Daemon(std::vector<std::string> extra = {})
     {
         int fds[2];
         if (::pipe(fds) != 0)
@@ -38,9 +39,13 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         const std::string program = std::string(ZQ_BIN_DIR) + "/ZQMD";
-        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--port"),
-                        const_cast<char*>("0"), nullptr};
-        if (::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
+        std::vector<std::string> arguments = {program, "--port", "0"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
@@ -89,26 +94,43 @@ private:
     bool m_waited = false;
 };
 
-uint16_t FreePort()
-{
-    ZQ_TSocket probe;
-    probe.Bind(0, true, ZQ_TSocket::kLoopback);
-    uint16_t port = probe.GetLocalPort();
-    probe.Close();
-    return port;
-}
 } // namespace
 
-TEST(DaemonProgram, ServesLookupsAndEndsOnALoopbackShutdown)
+TEST(DaemonArguments, RefusesBadArguments)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--address", "localhost"}, {"--what"}};
+    for (const auto& extra : cases)
+    {
+        Daemon daemon(extra);
+        ASSERT_GT(daemon.Pid(), 0);
+        EXPECT_EQ(daemon.Port(), 0);
+        EXPECT_EQ(daemon.WaitForExit(std::chrono::seconds(20)), 2) << extra[0];
+    }
+}
+
+class DaemonProgram : public ::testing::TestWithParam<std::vector<std::string>>
+{
+};
+
+// The same session with the usual daemon and with one that only knows
+// "Register", on the loopback named explicitly or by default.
+INSTANTIATE_TEST_SUITE_P(Modes, DaemonProgram,
+                         ::testing::Values(std::vector<std::string>{},
+                                           std::vector<std::string>{"--no-registerex"},
+                                           std::vector<std::string>{"--address", "127.0.0.1"}));
+
+TEST_P(DaemonProgram, ServesLookupsAndEndsOnALoopbackShutdown)
 {
     ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_ZQMWare__());
-    Daemon daemon;
+    Daemon daemon(GetParam());
     ASSERT_GT(daemon.Pid(), 0);
     ASSERT_NE(daemon.Port(), 0);
     ZQM_TClient::SetLocatorPort(daemon.Port());
 
     {
         ZQM_TServer service;
+        service.SetListenAddress(ZQ_TSocket::kLoopback);
         service.SetLocatorHost(kLoopback);
         service.RegisterMethod("Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
         service.Launch(ZQ_TString("Proofer"), 0, FreePort(), true);
@@ -127,6 +149,7 @@ TEST(DaemonProgram, ServesLookupsAndEndsOnALoopbackShutdown)
             }
         });
         {
+            EXPECT_EQ(service.GetInstance(), 1);
             ZQM_TClient client(kLoopback, ZQ_TString("Proofer"), 0, 0);
             EXPECT_EQ(client.GetPort(), service.GetPort());
             EXPECT_STREQ(client.Invoke("Echo", ZQ_TAny("through the daemon")).ToUTF8(), "through the daemon");

@@ -1,3 +1,4 @@
+#include "ZQMWare/tests/TestServer.h"
 #include "Peers/ZQMD/zqmd_locator.h"
 #include "ZQMWare/zqm_exceptions.h"
 #include "ZQMWare/zqm_moduleinit.h"
@@ -6,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <memory>
 #include <random>
 #include <thread>
@@ -15,7 +21,6 @@
 
 namespace
 {
-const ZQ_TString kLoopback("127.0.0.1");
 
 class Environment : public ::testing::Environment
 {
@@ -24,14 +29,6 @@ public:
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Environment);
 
-uint16_t FreePort()
-{
-    ZQ_TSocket probe;
-    probe.Bind(0, true, ZQ_TSocket::kLoopback);
-    uint16_t port = probe.GetLocalPort();
-    probe.Close();
-    return port;
-}
 
 // Runs a server's passes on a thread of its own until stopped.
 class Loop
@@ -84,6 +81,7 @@ protected:
     std::unique_ptr<ZQM_TServer> MakeService(const char* name)
     {
         auto server = std::make_unique<ZQM_TServer>();
+        server->SetListenAddress(ZQ_TSocket::kLoopback);
         server->SetLocatorHost(kLoopback);
         server->RegisterMethod("Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; },
                                false);
@@ -94,6 +92,32 @@ protected:
     ZQMD_TLocator m_locator;
     std::unique_ptr<Loop> m_loop;
 };
+
+// Local addresses (host order) of the sockets listening on the port,
+// from the kernel's table of IPv4 TCP sockets.
+std::vector<uint32_t> ListeningAddresses(uint16_t port)
+{
+    std::vector<uint32_t> found;
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line))
+    {
+        unsigned slot = 0, address = 0, localPort = 0, state = 0;
+        unsigned remoteAddress = 0, remotePort = 0;
+        if (std::sscanf(line.c_str(), " %u: %8X:%4X %8X:%4X %2X", &slot, &address, &localPort,
+                        &remoteAddress, &remotePort, &state) == 6 &&
+            localPort == port && state == 0x0A)
+            found.push_back(ntohl(address));
+    }
+    return found;
+}
+
+void RegisterExAt(ZQM_TClient& client, const char* name)
+{
+    client.Invoke("RegisterEx", ZQ_TAny("here"), ZQ_TAny(name), ZQ_TAny(uint16_t(4000)),
+                  ZQ_TAny(uint16_t(0)), ZQ_TAny(uint32_t(1)));
+}
 } // namespace
 
 TEST_F(LocatorTest, ClientFindsAServiceByNameAndCallsIt)
@@ -267,4 +291,97 @@ TEST_F(LocatorTest, SoakConcurrentClientsWithRandomDisconnects)
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_GT(answered.load(), kClients * kCalls / 2);
     EXPECT_EQ(answered + failed, kClients * kCalls);
+}
+
+TEST_F(LocatorTest, ServerFallsBackToRegisterWhenRegisterExIsUnknown)
+{
+    m_locator.SetRegisterExKnown(false);
+    ZQM_TClient direct(kLoopback, m_locator.GetPort());
+    EXPECT_THROW(RegisterExAt(direct, "Direct"), ZQM_ENoSuchServerMethod);
+
+    auto first = MakeService("OldStyle");
+    EXPECT_EQ(first->GetInstance(), 1);
+    auto second = MakeService("OldStyle");
+    EXPECT_EQ(second->GetInstance(), 2);
+    Loop loop(*second);
+    ZQM_TClient client(kLoopback, ZQ_TString("OldStyle"), 2, 0);
+    EXPECT_EQ(client.GetPort(), second->GetPort());
+    EXPECT_STREQ(client.Invoke("Echo", ZQ_TAny("registered")).ToUTF8(), "registered");
+    m_locator.SetRegisterExKnown(true);
+}
+
+TEST_F(LocatorTest, OneConnectionHoldsOnlyAFewRegistrations)
+{
+    ZQM_TClient squatter(kLoopback, m_locator.GetPort());
+    for (size_t i = 0; i < ZQMD_TLocator::kMaxServicesPerConnection; ++i)
+        EXPECT_NO_THROW(RegisterExAt(squatter, ("Name" + std::to_string(i)).c_str())) << i;
+    // Registering a name again on the same connection replaces its entry.
+    EXPECT_NO_THROW(RegisterExAt(squatter, "Name0"));
+    try
+    {
+        RegisterExAt(squatter, "OneTooMany");
+        ADD_FAILURE() << "registration accepted";
+    }
+    catch (const ZQM_EException& e)
+    {
+        EXPECT_STREQ(e.GetMessage().ToUTF8(), "Too many services on one connection");
+    }
+    // Another connection still registers.
+    ZQM_TClient other(kLoopback, m_locator.GetPort());
+    EXPECT_NO_THROW(RegisterExAt(other, "OneTooMany"));
+}
+
+TEST_F(LocatorTest, ListensOnTheLoopbackOnly)
+{
+    EXPECT_EQ(ListeningAddresses(m_locator.GetPort()),
+              std::vector<uint32_t>{ZQ_TSocket::kLoopback});
+}
+
+TEST_F(LocatorTest, RegistrationConnectionsOutliveTheIdleLimit)
+{
+    m_locator.SetIdleConnectionLimit(200);
+    auto service = MakeService("Quiet");
+    ZQ_TSocket idle;
+    ASSERT_TRUE(idle.Connect(kLoopback, m_locator.GetPort()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The plain connection was dropped, the registration stays.
+    idle.SetReadTimeOut(1000);
+    bool closed = false;
+    try
+    {
+        uint8_t buffer[256];
+        for (int i = 0; i < 10; ++i)
+            idle.Read(buffer, 1, sizeof buffer);
+    }
+    catch (const ZQ_EException&)
+    {
+        closed = true;
+    }
+    EXPECT_TRUE(closed);
+    ZQM_TClient client(kLoopback, m_locator.GetPort());
+    ZQ_TAny url =
+        client.Invoke("LocateEx", ZQ_TAny("Quiet"), ZQ_TAny(uint16_t(0)), ZQ_TAny(uint8_t(0)));
+    EXPECT_NE(std::string(url.ToUTF8()).find(std::to_string(service->GetPort())),
+              std::string::npos);
+}
+
+TEST_F(LocatorTest, InstanceFromTheDaemonShowsInLogLines)
+{
+    auto first = MakeService("Suffix");
+    auto second = MakeService("Suffix");
+    auto third = MakeService("Suffix");
+    struct Case
+    {
+        ZQM_TServer* server;
+        const char* prefix;
+    };
+    const Case cases[] = {{first.get(), "Suffix "}, {second.get(), "Suffix#2 "},
+                          {third.get(), "Suffix#3 "}};
+    for (const Case& c : cases)
+    {
+        testing::internal::CaptureStdout();
+        c.server->Log("line");
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind(c.prefix, 0), 0u) << out;
+    }
 }

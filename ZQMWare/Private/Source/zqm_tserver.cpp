@@ -3,8 +3,11 @@
 #include "ZQMWare/zqm_exceptions.h"
 #include "ZQTypes/zq_eexception.h"
 #include "ZQTypes/zq_exceptions.h"
+#include "ZQTypes/zq_tcxxstream.h"
+#include "ZQTypes/zq_thumanreadablestream.h"
 #include "ZQTypes/zq_tlist.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +23,37 @@
 namespace
 {
 const char* const kFile = "ZQMWare/Private/Source/zqm_tserver";
+using Clock = std::chrono::steady_clock;
+
+int32_t MillisecondsLeft(Clock::time_point deadline)
+{
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0)
+        zq_raise<ZQ_ESocketTimeOutException>(kFile, __LINE__);
+    return int32_t(std::min<int64_t>(left, INT32_MAX));
+}
+
+// Reads exactly n bytes before the deadline, however the peer splits them.
+void ReadBefore(ZQ_TSocket& socket, uint8_t* data, uint32_t n, Clock::time_point deadline)
+{
+    for (uint32_t done = 0; done < n;)
+    {
+        socket.SetReadTimeOut(MillisecondsLeft(deadline));
+        done += socket.Read(data + done, 1, n - done);
+    }
+}
+
+// Writes n bytes before the deadline; a peer that does not read is given up.
+void WriteBefore(ZQ_TSocket& socket, const uint8_t* data, uint32_t n, Clock::time_point deadline)
+{
+    socket.Flush();
+    for (uint32_t done = 0; done < n;)
+    {
+        socket.SetWriteTimeOut(MillisecondsLeft(deadline));
+        done += socket.Send(data + done, n - done);
+    }
+}
 
 ZQ_TObject* CreateServer() { return new ZQM_TServer(); }
 
@@ -70,7 +104,25 @@ ZQ_TString ReverseLookUp(uint32_t address)
 }
 } // namespace
 
-ZQ_TString ZQM_TConnectionInfo::Url(bool resolve) const
+ZQ_TURL ZQM_TConnectionInfo::GetURL(bool resolve) const
+{
+    if (!socket)
+        return ZQ_TURL();
+    uint32_t address = socket->GetRemoteAddress();
+    ZQ_TURL url(ZQ_TString("tcp"), resolve ? ReverseLookUp(address) : Dotted(address),
+                ZQ_TString(), ZQ_TString(), socket->GetRemotePort());
+    try
+    {
+        url.SetPath(clientIdentification);
+    }
+    catch (const ZQ_EException&)
+    {
+        // An identification that is no path ("..") leaves the path empty.
+    }
+    return url;
+}
+
+ZQ_TString ZQM_TConnectionInfo::GetURLText(bool resolve) const
 {
     if (!socket)
         return ZQ_TString();
@@ -125,7 +177,11 @@ void ZQM_TServer::Initialize()
     m_socketSet += *m_wake->Get(0);
     RegisterMethod("SetDebugLevel",
                    [this](const ZQ_TDict& request, ZQ_TAny& reply) {
-                       SetDebugLevel(request["P1"].ToInt32());
+                       const ZQ_TAny* level = request.Find("P1");
+                       if (!level || level->GetCode() != ZQ_TAny::Int32)
+                           zq_raise<ZQ_EIllegalCast>(kFile, __LINE__,
+                                                     ZQ_TString("Debug level is not an int32"));
+                       SetDebugLevel(level->ToInt32());
                        reply = true;
                    },
                    false);
@@ -142,16 +198,18 @@ ZQM_TServer::~ZQM_TServer()
     // Dispatch threads answer through this server: let them finish first.
     for (;;)
     {
-        std::thread thread;
+        std::thread* thread = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_threadsMutex);
             if (m_threads.empty())
                 break;
-            thread = std::move(m_threads.front());
-            m_threads.pop_front();
+            thread = &m_threads.front().thread;
         }
-        if (thread.joinable())
-            thread.join();
+        // The entry stays listed until joined: its thread marks it finished.
+        if (thread->joinable())
+            thread->join();
+        std::lock_guard<std::mutex> lock(m_threadsMutex);
+        m_threads.pop_front();
     }
     Lock lock(m_mutex);
     LogIf(5, "Closing all connections");
@@ -164,9 +222,47 @@ ZQM_TServer::~ZQM_TServer()
 
 void ZQM_TServer::StartThread(std::function<void()> body)
 {
+    JoinFinishedThreads();
     std::lock_guard<std::mutex> lock(m_threadsMutex);
-    // Forget threads that have ended (joined here, so none is ever lost).
-    m_threads.emplace_back(std::move(body));
+    m_threads.emplace_back();
+    auto entry = std::prev(m_threads.end());
+    try
+    {
+        entry->thread = std::thread([this, entry, body = std::move(body)] {
+            body();
+            std::lock_guard<std::mutex> done(m_threadsMutex);
+            entry->finished = true;
+        });
+    }
+    catch (...)
+    {
+        m_threads.erase(entry);
+        throw;
+    }
+}
+
+void ZQM_TServer::JoinFinishedThreads()
+{
+    std::list<DispatchThread> finished;
+    {
+        std::lock_guard<std::mutex> lock(m_threadsMutex);
+        for (auto it = m_threads.begin(); it != m_threads.end();)
+        {
+            auto next = std::next(it);
+            if (it->finished)
+                finished.splice(finished.end(), m_threads, it);
+            it = next;
+        }
+    }
+    // Outside the lock: a finished thread may still be taking it to return.
+    for (DispatchThread& t : finished)
+        t.thread.join();
+}
+
+uint32_t ZQM_TServer::CountDispatchThreads()
+{
+    std::lock_guard<std::mutex> lock(m_threadsMutex);
+    return uint32_t(m_threads.size());
 }
 
 uint16_t ZQM_TServer::GetPort() const
@@ -219,10 +315,14 @@ void ZQM_TServer::LogValue(int32_t level, const char* text, const ZQ_TAny& value
     Log(text);
     try
     {
-        std::cout << value << std::endl;
+        ZQ_TCxxStream out(std::cout);
+        ZQ_THumanReadableStream readable(&out);
+        readable << static_cast<const ZQ_IHumanReadable&>(value) << zq_endl;
+        out.Flush();
     }
     catch (...)
     {
+        std::cout.clear();
         std::cout << "!#*@$" << std::endl;
     }
 }
@@ -244,7 +344,7 @@ void ZQM_TServer::Launch(const ZQ_TString& serviceName, uint16_t instance, uint1
     if (port != 0)
     {
         m_listenSocket.Reset();
-        m_listenSocket.Bind(port, reuseAddress);
+        m_listenSocket.Bind(port, reuseAddress, m_listenAddress);
     }
     else
     {
@@ -254,7 +354,7 @@ void ZQM_TServer::Launch(const ZQ_TString& serviceName, uint16_t instance, uint1
             try
             {
                 m_listenSocket.Reset();
-                m_listenSocket.Bind(uint16_t(p), false);
+                m_listenSocket.Bind(uint16_t(p), false, m_listenAddress);
                 bound = true;
             }
             catch (const ZQ_EException&)
@@ -351,7 +451,7 @@ void ZQM_TServer::LocatorStep()
         ZQ_TString command;
         bool ok = false;
         {
-            int32_t previous = socket.SetReadTimeOut(kFrameReadTimeOut);
+            int32_t previous = socket.SetReadTimeOut(m_frameDeadline);
             try
             {
                 ZQ_TDataStream stream(&socket);
@@ -423,12 +523,58 @@ void ZQM_TServer::ApplyPendingStops()
     }
 }
 
+int32_t ZQM_TServer::WaitLimit(int32_t timeout)
+{
+    // Wake up in time to drop the next connection that falls idle.
+    auto first = Clock::time_point::max();
+    {
+        Lock lock(m_mutex);
+        for (const ZQM_TConnectionInfo* c : m_connections)
+            if (!c->busy && !c->keptOpen)
+                first = std::min(first, c->lastActivity);
+    }
+    if (first == Clock::time_point::max())
+        return timeout;
+    auto due = first + std::chrono::milliseconds(m_idleConnectionLimit);
+    int64_t left = std::max<int64_t>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count() + 1);
+    if (timeout >= 0 && timeout <= left)
+        return timeout;
+    return int32_t(std::min<int64_t>(left, INT32_MAX));
+}
+
+void ZQM_TServer::DropStaleConnections()
+{
+    auto now = Clock::now();
+    std::list<ZQM_TConnectionInfo*> stale;
+    {
+        // Dispatch threads change busy, broken and lastActivity.
+        Lock lock(m_mutex);
+        for (ZQM_TConnectionInfo* c : m_connections)
+            if (c->broken ||
+                (!c->busy && !c->keptOpen &&
+                 now - c->lastActivity >= std::chrono::milliseconds(m_idleConnectionLimit)))
+                stale.push_back(c);
+    }
+    for (ZQM_TConnectionInfo* c : stale)
+        Drop(c, true);
+}
+
 bool ZQM_TServer::ProcessEvents(int32_t timeout)
 {
     ApplyPendingStops();
+    JoinFinishedThreads();
+    size_t before = m_connections.size();
+    DropStaleConnections();
     m_socketSet.ClearResults();
-    if (!m_socketSet.Select(timeout))
-        return false;
+    int32_t wait = WaitLimit(timeout);
+    if (!m_socketSet.Select(wait))
+    {
+        if (wait == timeout)
+            return before != m_connections.size();
+        DropStaleConnections();
+        return before != m_connections.size();
+    }
     ZQ_TSocket& wake = *m_wake->Get(0);
     if (m_socketSet.IsReadable(wake))
     {
@@ -442,6 +588,7 @@ bool ZQM_TServer::ProcessEvents(int32_t timeout)
         {
         }
         ApplyPendingStops();
+        DropStaleConnections();
     }
     if (m_listenSocket.GetDescriptor() >= 0 && !m_stopAccepting)
     {
@@ -453,7 +600,7 @@ bool ZQM_TServer::ProcessEvents(int32_t timeout)
             uint16_t port = GetPort();
             m_socketSet -= m_listenSocket;
             m_listenSocket.Reset();
-            m_listenSocket.Bind(port, false);
+            m_listenSocket.Bind(port, false, m_listenAddress);
             m_listenSocket.Listen(5);
             m_socketSet += m_listenSocket;
         }
@@ -488,8 +635,8 @@ void ZQM_TServer::WriteFrame(ZQ_TSocket& socket)
     data[1] = uint8_t(length >> 16);
     data[2] = uint8_t(length >> 8);
     data[3] = uint8_t(length);
-    socket.Write(data, m_frameBuffer.GetSize());
-    socket.Flush();
+    WriteBefore(socket, data, m_frameBuffer.GetSize(),
+                Clock::now() + std::chrono::milliseconds(m_frameDeadline));
 }
 
 void ZQM_TServer::Accept()
@@ -502,18 +649,33 @@ void ZQM_TServer::Accept()
         record->socket = new ZQ_TSocket(m_listenSocket.Accept());
         if (m_connections.size() + 1 > kMaxConnections)
         {
+            // Logged once until a place frees: a flood of refused
+            // connections must not flood the log as well.
+            bool first = !m_refusing;
+            m_refusing = true;
+            if (!first)
+            {
+                delete record;
+                return;
+            }
             Log("MAXIMUM NUMBER OF SOCKETS REACHED...");
-            for (ZQM_TConnectionInfo* c : m_connections)
-                Log(c->Url().ToUTF8());
+            try
+            {
+                for (ZQM_TConnectionInfo* c : m_connections)
+                    Log(c->GetURLText().ToUTF8());
+            }
+            catch (const ZQ_EException&)
+            {
+            }
             zq_raise<ZQ_ESocketException>(kFile, __LINE__,
                                           ZQ_TString("Maximum number of connections reached"));
         }
+        m_refusing = false;
         m_socketSet += *record->socket;
         m_connections.push_back(record);
         m_live.insert(record);
         listed = true;
         record->socket->SetKeepAlive(true);
-        record->socket->SetReadTimeOut(kFrameReadTimeOut);
         {
             Lock lock(m_mutex);
             BeginFrame();
@@ -546,23 +708,29 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
     try
     {
         ZQ_TSocket& socket = *connection->socket;
+        // The whole frame has one deadline, so a client cannot hold the
+        // loop by sending a byte now and then.
+        auto deadline = Clock::now() + std::chrono::milliseconds(m_frameDeadline);
         uint8_t header[4];
-        socket.Read(header, 4);
+        ReadBefore(socket, header, 4, deadline);
         uint32_t length = (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16) |
                           (uint32_t(header[2]) << 8) | header[3];
         if (length > kMaxRequestFrame)
             zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Request frame too long"),
                                       ZQ_TAny(length));
+        // Read outside the server mutex, which a dispatch thread may hold
+        // while it writes: waiting for it must not eat the frame's deadline.
+        m_requestBuffer.SetSize(length);
+        ReadBefore(socket, m_requestBuffer.GetData(), length, deadline);
         Lock lock(m_mutex);
-        m_frameBuffer.SetSize(length);
-        if (length)
-            socket.Read(m_frameBuffer.GetData(), length);
-        m_frameStream.SetStream(&m_frameBuffer);
-        m_frameBuffer.Seek(0);
+        connection->lastActivity = Clock::now();
+        m_requestBuffer.Seek(0);
+        ZQ_TDataStream requestStream(&m_requestBuffer);
         ZQ_TDict request;
-        m_frameStream.Unpack(static_cast<ZQ_IPackable&>(request));
+        requestStream.Unpack(static_cast<ZQ_IPackable&>(request));
         request.Set("ZQM_ASYNC", ZQ_TAny(static_cast<void*>(connection)));
-        request.Set("ZQM_CLIENT_URL", ZQ_TAny(connection->Url()));
+        request.Set("ZQM_CLIENT_URL",
+                    ZQ_TAny(static_cast<const ZQ_IPackable&>(connection->GetURL())));
         ZQ_TAny reply;
         try
         {
@@ -585,7 +753,7 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
 
 void ZQM_TServer::Drop(ZQM_TConnectionInfo* connection, bool errorPath)
 {
-    LogValue(errorPath ? 5 : 10, "Connection closed: ", ZQ_TAny(connection->Url()));
+    LogValue(errorPath ? 5 : 10, "Connection closed: ", ZQ_TAny(connection->GetURLText()));
     OnConnectionClosed(connection->socket);
     Lock lock(m_mutex);
     m_socketSet -= *connection->socket;
@@ -706,7 +874,7 @@ void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnect
         try
         {
             for (ZQM_TConnectionInfo* c : m_connections)
-                list.Append(ZQ_TAny(c->Url(resolve)));
+                list.Append(ZQ_TAny(c->GetURLText(resolve)));
         }
         catch (const ZQ_EException&)
         {
@@ -769,7 +937,10 @@ void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
         catch (const std::system_error& e)
         {
             std::cerr << "Exception in ZQM_TServer::Process: " << e.what() << std::endl;
-            ConnectionOf(request)->busy = false;
+            {
+                Lock lock(m_mutex);
+                ConnectionOf(request)->busy = false;
+            }
             zq_raise<ZQM_EAsyncHandlingNotPossible>(kFile, __LINE__);
         }
         return;
@@ -884,9 +1055,21 @@ void ZQM_TServer::SendAsyncReply(const ZQ_TDict& request, bool success, const ZQ
     catch (...)
     {
         connection->busy = false;
+        // The processing loop drops it: only that thread may.
+        connection->broken = true;
+        Wake();
         throw;
     }
     connection->busy = false;
+    connection->lastActivity = Clock::now();
+}
+
+void ZQM_TServer::KeepConnectionOpen(const ZQ_TDict& request)
+{
+    ZQM_TConnectionInfo* connection = ConnectionOf(request);
+    Lock lock(m_mutex);
+    if (connection && m_live.count(connection))
+        connection->keptOpen = true;
 }
 
 void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& value)
@@ -895,5 +1078,15 @@ void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& val
     BeginFrame();
     m_frameStream.Pack(success);
     m_frameStream.Pack(static_cast<const ZQ_IPackable&>(value));
-    WriteFrame(*socket);
+    try
+    {
+        WriteFrame(*socket);
+    }
+    catch (...)
+    {
+        // Part of the frame may be out: the connection can carry no further
+        // reply, and the processing loop drops it once it sees it shut.
+        ::shutdown(socket->GetDescriptor(), SHUT_RDWR);
+        throw;
+    }
 }

@@ -1,6 +1,7 @@
 // The array over a movable index range and its cursor.
 #include "ZQTypes/zq_tarray.h"
 
+#include "ZQTypes/Private/Source/zq_keyedtext.h"
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_ipacking.h"
 #include "ZQTypes/zq_iunpacking.h"
@@ -381,12 +382,7 @@ bool ZQ_TArray::ReadBody(ZQ_THumanReadableStream& stream)
             stream.RaiseSyntaxError();
         int32_t index = 0;
         stream >> index;
-        stream.SkipWhiteSpace();
-        if (char(stream.Read()) != ']')
-            stream.RaiseSyntaxError();
-        stream.SkipWhiteSpace();
-        if (char(stream.Read()) != '=')
-            stream.RaiseSyntaxError();
+        zq_ReadEntryAssignment(stream);
         ZQ_TAny value;
         stream >> value;
         if (first) {

@@ -1,6 +1,7 @@
 // The dictionary, its packed and printed forms, and its cursor.
 #include "ZQTypes/zq_tdict.h"
 
+#include "ZQTypes/Private/Source/zq_keyedtext.h"
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_ipacking.h"
 #include "ZQTypes/zq_iunpacking.h"
@@ -343,49 +344,18 @@ void ZQ_TDict::WriteBody(ZQ_THumanReadableStream& stream) const
 {
     bool first = true;
     Walk([&](const Entry* e) {
-        if (!first)
-            stream << zq_newline;
+        zq_WriteKeyedEntry(stream, *e->key, e->value, first);
         first = false;
-        stream.WriteText("[ ");
-        stream.Indent();
-        const auto* key = static_cast<const ZQ_IHumanReadable*>(
-            static_cast<const ZQ_IInterface*>(e->key)->Cast("ZQ_IHumanReadable"));
-        if (key)
-            stream << *key;
-        else
-            stream.WritePackable(*e->key);
-        stream.WriteText(" ] = ");
-        stream.Indent();
-        stream << e->value;
-        stream.Outdent();
-        stream.Outdent();
     });
 }
 
 bool ZQ_TDict::ReadBody(ZQ_THumanReadableStream& stream)
 {
     Clear();
-    for (;;) {
-        stream.SkipWhiteSpace();
-        const char c = char(stream.Read());
-        if (c == '}')
-            return true;
-        if (c != '[')
-            stream.RaiseSyntaxError();
-        std::unique_ptr<ZQ_IHumanReadable> key(stream.ReadObject());
-        auto* hashable = static_cast<ZQ_IHashable*>(key->Cast("ZQ_IHashable"));
-        if (!hashable)
-            stream.RaiseSyntaxError();
-        stream.SkipWhiteSpace();
-        if (char(stream.Read()) != ']')
-            stream.RaiseSyntaxError();
-        stream.SkipWhiteSpace();
-        if (char(stream.Read()) != '=')
-            stream.RaiseSyntaxError();
-        ZQ_TAny value;
-        stream >> value;
-        Set(*hashable, value);
-    }
+    zq_ReadKeyedEntries(
+        stream, [this](const ZQ_IHashable& key, ZQ_TAny& value) { Set(key, value); },
+        [this] { Clear(); });
+    return true;
 }
 
 // ---------------------------------------------------------------- cursor

@@ -2,6 +2,7 @@
 // and human-readable forms, and its cursor.
 #include "ZQTypes/zq_ttree.h"
 
+#include "ZQTypes/Private/Source/zq_keyedtext.h"
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_ipacking.h"
 #include "ZQTypes/zq_iunpacking.h"
@@ -575,23 +576,8 @@ void ZQ_TTree::WriteBody(ZQ_THumanReadableStream& stream) const
 {
     bool first = true;
     Walk([&](const Entry* e) {
-        if (!first)
-            stream << zq_newline;
+        zq_WriteKeyedEntry(stream, *e->key, e->value, first);
         first = false;
-        stream.WriteText("[ ");
-        stream.Indent();
-        const auto* key = static_cast<const ZQ_IHumanReadable*>(
-            static_cast<const ZQ_IInterface*>(e->key)->Cast("ZQ_IHumanReadable"));
-        // A key without a text form of its own is written as its packed bytes.
-        if (key)
-            stream << *key;
-        else
-            stream.WritePackable(*e->key);
-        stream.WriteText(" ] = ");
-        stream.Indent();
-        stream << e->value;
-        stream.Outdent();
-        stream.Outdent();
     });
 }
 
@@ -601,32 +587,10 @@ bool ZQ_TTree::ReadBody(ZQ_THumanReadableStream& stream)
     InputDepth depth;
     if (depth.exceeded)
         stream.RaiseSyntaxError();
-    try {
-        for (;;) {
-            stream.SkipWhiteSpace();
-            const char c = char(stream.Read());
-            if (c == '}')
-                return true;
-            if (c != '[')
-                stream.RaiseSyntaxError();
-            std::unique_ptr<ZQ_IHumanReadable> key(stream.ReadObject());
-            auto* hashable = static_cast<ZQ_IHashable*>(key->Cast("ZQ_IHashable"));
-            if (!hashable)
-                stream.RaiseSyntaxError();
-            stream.SkipWhiteSpace();
-            if (char(stream.Read()) != ']')
-                stream.RaiseSyntaxError();
-            stream.SkipWhiteSpace();
-            if (char(stream.Read()) != '=')
-                stream.RaiseSyntaxError();
-            ZQ_TAny value;
-            stream >> value;
-            Create(*hashable).Swap(value);
-        }
-    } catch (...) {
-        Clear();
-        throw;
-    }
+    zq_ReadKeyedEntries(
+        stream, [this](const ZQ_IHashable& key, ZQ_TAny& value) { Create(key).Swap(value); },
+        [this] { Clear(); });
+    return true;
 }
 
 // ---------------------------------------------------------------- cursor

@@ -1,0 +1,163 @@
+#include "AppServices/ErrorLogger.h"
+#include "AppServices/LogStreams.h"
+#include "AppServices/LoggingFolder.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::stringstream s(text);
+    for (std::string l; std::getline(s, l);)
+        out.push_back(l);
+    return out;
+}
+
+// The message part of a log line: what follows the time and " : ".
+std::string messageOf(const std::string& line)
+{
+    const auto p = line.find(" : ");
+    return p == std::string::npos ? "<no separator>" : line.substr(p + 3);
+}
+
+struct Fork : ErrorLoggerFork
+{
+    void writeInfo(const std::string& l) override { received.push_back("I " + l); }
+    void writeError(const std::string& l) override { received.push_back("E " + l); }
+    std::vector<std::string> received;
+};
+
+class ErrorLoggerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { setLoggingFolder(dir.str("logs")); }
+    void TearDown() override
+    {
+        FaultJournal::ErrorLogger::install(nullptr);
+        LoggingFolderSetting::reset();
+    }
+    TempFolder dir;
+};
+
+TEST(ErrorLoggerFormat, EndsEveryLineWithExactlyOneLineFeed)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "\n"},
+        {"Couldn't get local date and time", "Couldn't get local date and time\n"},
+        {"ends\n", "ends\n"},
+        {"crlf\r\n", "crlf\r\n"},
+        {"cr\r", "cr\r\n"},
+    };
+    for (const auto& [message, expectedTail] : cases) {
+        const std::string line = formatLogLine(message);
+        EXPECT_EQ(line.substr(line.find(" : ") + 3), expectedTail);
+        EXPECT_EQ(line.find(" : "), 29u) << line; // "YYYY-MM-DDThh:mm:ss.mmm+hh:mm"
+    }
+}
+
+TEST_F(ErrorLoggerTest, WritesUserOnlyLogFileInAMissingFolderAndAppends)
+{
+    auto* logger = new ErrorLogger;
+    FaultJournal::ErrorLogger::install(logger);
+    ASSERT_TRUE(logger->hasLogFile());
+    logErrorStream() << "first " << 1 << '\n';
+    logInfoStream() << "second" << std::endl;
+    FaultJournal::infoPrint("third");
+    const std::string path = dir.str("logs/Chromaplan.log");
+    EXPECT_EQ(logger->logFilePath(), path);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    auto l = lines(readAll(path));
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(messageOf(l[0]), "first 1");
+    EXPECT_EQ(messageOf(l[1]), "second");
+    EXPECT_EQ(messageOf(l[2]), "third");
+
+    // A second run appends; a file made world-writable elsewhere is closed down.
+    FaultJournal::ErrorLogger::install(nullptr);
+    ::chmod(path.c_str(), 0666);
+    FaultJournal::ErrorLogger::install(new ErrorLogger);
+    logInfoStream() << "next run\n";
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(lines(readAll(path)).size(), 4u);
+}
+
+TEST_F(ErrorLoggerTest, ListenersGetFormattedLinesInOrderAndCanBeRemoved)
+{
+    auto* logger = new ErrorLogger;
+    FaultJournal::ErrorLogger::install(logger);
+    auto a = std::make_shared<Fork>();
+    auto b = std::make_shared<Fork>();
+    logger->addFork(a);
+    logger->addFork(b);
+    logger->addFork(a);
+    logErrorStream() << "E1\n";
+    EXPECT_EQ(a->received.size(), 2u);
+    EXPECT_EQ(b->received.size(), 1u);
+    EXPECT_EQ(b->received[0].substr(0, 2), "E ");
+    EXPECT_EQ(messageOf(b->received[0]), "E1\n");
+    EXPECT_TRUE(logger->removeFork(a));
+    EXPECT_TRUE(logger->removeFork(b));
+    EXPECT_FALSE(logger->removeFork(b));
+    logInfoStream() << "I1\n";
+    EXPECT_EQ(a->received.size(), 3u); // the second registration of a stays
+    EXPECT_EQ(a->received.back().substr(0, 2), "I ");
+    EXPECT_EQ(b->received.size(), 1u);
+}
+
+TEST_F(ErrorLoggerTest, LinesFromSeveralThreadsStayWhole)
+{
+    FaultJournal::ErrorLogger::install(new ErrorLogger);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 100; ++i)
+                logInfoStream() << "worker " << t << " message " << i << '\n';
+        });
+    for (auto& th : threads)
+        th.join();
+    const auto l = lines(readAll(dir.str("logs/Chromaplan.log")));
+    ASSERT_EQ(l.size(), 400u);
+    std::vector<int> next(4, 0);
+    for (const auto& line : l) {
+        int t = -1, i = -1;
+        ASSERT_EQ(std::sscanf(messageOf(line).c_str(), "worker %d message %d", &t, &i), 2) << line;
+        EXPECT_EQ(i, next[static_cast<std::size_t>(t)]++);
+    }
+}
+
+TEST_F(ErrorLoggerTest, WorksWithoutAFileWhenTheFolderCannotBeMade)
+{
+    std::ofstream(dir.path / "blocked") << "a file, not a folder";
+    setLoggingFolder(dir.str("blocked/logs"));
+    testing::internal::CaptureStderr();
+    auto* logger = new ErrorLogger;
+    const std::string err = testing::internal::GetCapturedStderr();
+    FaultJournal::ErrorLogger::install(logger);
+    EXPECT_FALSE(logger->hasLogFile());
+    EXPECT_NE(err.find("Cannot create the log folder " + dir.str("blocked/logs")), std::string::npos) << err;
+    auto f = std::make_shared<Fork>();
+    logger->addFork(f);
+    logErrorStream() << "still delivered\n";
+    EXPECT_EQ(f->received.size(), 1u);
+}
+
+} // namespace

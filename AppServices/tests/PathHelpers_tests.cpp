@@ -1,0 +1,166 @@
+#include "AppServices/PathHelpers.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(PathText, JoinsAndSplitsPaths)
+{
+    EXPECT_EQ(appendPath("/data", "x"), "/data/x");
+    EXPECT_EQ(appendPath("/data/", "x"), "/data/x");
+    EXPECT_EQ(appendPath("C:\\data\\", "x"), "C:\\data\\x");
+    EXPECT_EQ(appendPath("", "x"), "x");
+    EXPECT_EQ(withTrailingSeparator("/a"), "/a/");
+    EXPECT_EQ(withTrailingSeparator("/a\\"), "/a\\");
+    EXPECT_EQ(withTrailingSeparator(""), "/");
+    EXPECT_EQ(parentPath("/a/b.txt"), "/a");
+    EXPECT_EQ(parentPath("b.txt"), "");
+    std::string out;
+    EXPECT_TRUE(fileNameOfPath("/a/b.txt", out));
+    EXPECT_EQ(out, "b.txt");
+
+    const struct
+    {
+        std::string name, extension, base;
+    } names[] = {
+        {"chart.tif", ".tif", "chart"},
+        {"a.b/c", ".b/c", "a"}, // the last dot of the whole text
+        {"noext", "", "noext"},
+        {"caf\xC3\xA9.icc", ".icc", "caf\xC3\xA9"},
+    };
+    for (const auto& n : names) {
+        EXPECT_EQ(extensionOf(n.name), n.extension);
+        EXPECT_EQ(removeExtension(n.name), n.base);
+        std::string b, e;
+        splitExtension(n.name, b, e);
+        EXPECT_EQ(b + "|" + e, n.base + "|" + n.extension);
+    }
+    EXPECT_EQ(insertBeforeExtension("chart.tif", "_2"), "chart_2.tif");
+    EXPECT_EQ(insertBeforeExtension("chart", "_2"), "chart_2");
+    EXPECT_TRUE(samePath("/a/b", "/a/b/"));
+    EXPECT_FALSE(samePath("/a/b", "/a/B"));
+}
+
+TEST(PathText, FindsTheCommonFolder)
+{
+    EXPECT_EQ(commonFolder({}), "");
+    EXPECT_EQ(commonFolder({"/jobs/a1.txt", "/jobs/a2.txt"}), "/jobs");
+    EXPECT_EQ(commonFolder({"/jobs/x/a.txt", "/jobs/y/b.txt"}), "/jobs");
+    EXPECT_EQ(commonFolder({"/jobs/a.txt"}), "/jobs/a.txt");
+    // A prefix that ends inside a name falls back to its parent.
+    EXPECT_EQ(commonFolder({"/jobs/a", "/jobs/a/b"}), "/jobs");
+    EXPECT_EQ(commonFolder({"/jobs/a/", "/jobs/a/b"}), "/jobs/a");
+}
+
+TEST(PathText, EncodesIllegalCharactersAndJudgesNames)
+{
+    EXPECT_EQ(encodeIllegalFileNameCharacters(" a/b:c. "), "a%2Fb%3Ac");
+    EXPECT_EQ(encodeIllegalFileNameCharacters("..."), "_");
+    EXPECT_EQ(decodeIllegalFileNameCharacters("a%2Fb%3Ac"), "a/b:c");
+    EXPECT_TRUE(isLegalFileName("chart.tif", false));
+    EXPECT_FALSE(isLegalFileName(" chart", false));
+    EXPECT_FALSE(isLegalFileName("chart.", true));
+    EXPECT_FALSE(isLegalFileName("a%41b", false));
+    EXPECT_TRUE(isLegalFileName("a%41b", true));
+    EXPECT_FALSE(isLegalFileName("a%4", true));
+    EXPECT_FALSE(isLegalFileName("a?b", true));
+    EXPECT_EQ(trimCharacters("xxaxx", "x"), "a");
+    EXPECT_EQ(trimCharacters("xxx", "x"), "");
+    EXPECT_EQ(trimFileName(" . "), "_");
+}
+
+TEST(PathFiles, CreatesCopiesMovesAndRemoves)
+{
+    TempFolder dir;
+    EXPECT_TRUE(makeDirectories(dir.str("a/b/c")));
+    EXPECT_TRUE(isExistingDirectory(dir.str("a/b/c")));
+    EXPECT_TRUE(makeDirectories(dir.str("a/b/c")));
+    EXPECT_FALSE(makeDirectory(dir.str("x/y")));
+    EXPECT_TRUE(ensureDirectory(dir.str("a")));
+    EXPECT_TRUE(createEmptyFile(dir.str("a/f.txt")));
+    EXPECT_FALSE(createEmptyFile(dir.str("a/f.txt")));
+    EXPECT_TRUE(isExistingFile(dir.str("a/f.txt")));
+    EXPECT_FALSE(isExistingFile(dir.str("a")));
+    std::ofstream(dir.path / "src.txt") << "source";
+    std::ofstream(dir.path / "dst.txt") << "target";
+    EXPECT_FALSE(copyFile(dir.str("src.txt"), dir.str("dst.txt"), false));
+    EXPECT_EQ(readAll(dir.path / "dst.txt"), "target");
+    EXPECT_TRUE(copyFile(dir.str("src.txt"), dir.str("dst.txt"), true));
+    EXPECT_EQ(readAll(dir.path / "dst.txt"), "source");
+    EXPECT_TRUE(moveFile(dir.str("src.txt"), dir.str("moved.txt"), false));
+    EXPECT_FALSE(isExistingFile(dir.str("src.txt")));
+    EXPECT_TRUE(removePath(dir.str("missing")));
+    EXPECT_FALSE(removePath(dir.str("a")));  // not empty
+    EXPECT_TRUE(copyFolder(dir.str("a"), dir.str("copy"), false));
+    EXPECT_TRUE(isExistingFile(dir.str("copy/f.txt")));
+    EXPECT_TRUE(isExistingDirectory(dir.str("copy/b/c")));
+    EXPECT_FALSE(copyFolder(dir.str("missing"), dir.str("copy2"), false));
+    EXPECT_FALSE(copyFolder(dir.str("a"), dir.str("copy"), false)); // f.txt exists
+    EXPECT_EQ(listFilesInFolder(dir.str("copy")), std::vector<std::string>{dir.str("copy/f.txt")});
+    EXPECT_TRUE(listFilesInFolder(dir.str("missing")).empty());
+    EXPECT_TRUE(removeFolderTree(dir.str("copy")));
+    EXPECT_FALSE(isExistingDirectory(dir.str("copy")));
+
+    ::chmod(dir.str("moved.txt").c_str(), 0400);
+    EXPECT_TRUE(clearFileAttributes(dir.str("moved.txt")));
+    struct stat st {};
+    ::stat(dir.str("moved.txt").c_str(), &st);
+    EXPECT_TRUE(st.st_mode & S_IWUSR);
+    EXPECT_FALSE(clearFileAttributes(dir.str("missing")));
+}
+
+TEST(PathFiles, MakeDirectoriesBelowAMissingRootCreatesNothing)
+{
+    EXPECT_FALSE(makeDirectories("relative-root-that-does-not-exist/x/y"));
+    EXPECT_FALSE(isExistingDirectory("relative-root-that-does-not-exist"));
+}
+
+TEST(PathFiles, FindsFoldersForNewFiles)
+{
+    TempFolder dir;
+    ::setenv("XDG_DOCUMENTS_DIR", dir.str("Documents").c_str(), 1);
+    EXPECT_EQ(documentsFolder(), dir.str("Documents"));
+    std::ofstream(dir.path / "job.pdf") << "%PDF";
+    EXPECT_EQ(pathInFolderOf(dir.str("job.pdf"), "out.pdf"), dir.str("out.pdf"));
+    EXPECT_EQ(pathInFolderOf(dir.str(), "out.pdf"), dir.str("out.pdf"));
+    EXPECT_EQ(pathInFolderOf("/nonexistent/job.pdf", "out.pdf"), dir.str("Documents/out.pdf"));
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+}
+
+TEST(PathShell, OpenWithPassesThePathAsOneArgumentAndSharesFailHonestly)
+{
+    std::string program;
+    std::vector<std::string> args;
+    setProgramLauncher([&](const std::string& p, const std::vector<std::string>& a) {
+        program = p;
+        args = a;
+        return true;
+    });
+    const std::string hostile = "/tmp/a b; rm -rf ~ $(x) `y`.pdf";
+    openWithDialog(hostile);
+    EXPECT_EQ(program, "xdg-open");
+    EXPECT_EQ(args, std::vector<std::string>{hostile});
+    setProgramLauncher([](const std::string&, const std::vector<std::string>&) { return false; });
+
+    std::string out = "unchanged";
+    EXPECT_FALSE(toUncPath("/tmp/x", out));
+    EXPECT_EQ(out, "unchanged");
+    EXPECT_FALSE(connectNetworkShare("\\\\server\\share", "user", "secret"));
+}
+
+} // namespace

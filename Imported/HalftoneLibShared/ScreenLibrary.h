@@ -1,0 +1,41 @@
+// The screen library: CSB screen files (header, data check), rotation of
+// chain data, the technology treatments and screen generation.
+#pragma once
+
+#include "Imported/HalftoneLibShared/ScreenHeader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// Reads the 256-byte CSB header from the start of file; 0 on success, text
+// (at least 256 bytes, may be null) gets the reason otherwise.
+int load_csbheader_from_screenlib(const char* fileName, ScreenHeader* header, FILE* file, char* text);
+// 0 when the data's check word (header word 108, CRC-32 of SCRDATLEN
+// bytes) matches.
+int check_csbdata(const ScreenHeader* header, const unsigned char* data);
+// Writes a CSB file of the header and data (the check word and data
+// position are set here); 0 on success.
+int write_csb_file(const char* path, ScreenHeader header, const unsigned char* data);
+// The 256 header bytes as stored.
+void encode_csbheader(const ScreenHeader& header, unsigned char bytes[256]);
+bool decode_csbheader(const unsigned char bytes[256], ScreenHeader* header);
+
+// Rotation of NC chains of CL pixels (ZMODSC values of bytesPerValue bytes
+// each) into out, which holds as many bytes as the data.
+void SsbRotateChains(const ScreenHeader* header, const unsigned char* data, int bytesPerValue, unsigned char* out);
+// Rotated chain data of a threshold screen (1, 2 or 4 bytes per value) into
+// a new malloc'ed block (*out); returns its length, or 0 when it cannot.
+int SsbRotate(void* zone, const ScreenHeader* header, const unsigned char* data, unsigned char** out);
+// Technology treatments: the stand-in passes the data through unchanged
+// (a copy in *out) and says so on standard output; the length or -1.
+int SsbSwingle(void* zone, const ScreenHeader* header, const unsigned char* data, unsigned char** out,
+               const void* technology, double resolution, int debug);
+int SsbRumbo(void* zone, const ScreenHeader* header, const unsigned char* data, unsigned char** out,
+             const void* technology, int debug);
+
+// A threshold screen from a threshold matrix of xCount x yCount values
+// (1..levels) tiled with steps (xStep, yStep): header and one-byte chain
+// data (malloc'ed). 0, or a non-zero error code.
+int ScrGenThreshold(void* zone, int xStep, int yStep, int xCount, int yCount, const uint16_t* matrix,
+                    int levels, int debug, ScreenHeader* header, unsigned char** data);

@@ -1,0 +1,309 @@
+// Colour strategies (input process, output process, intent) and process
+// links over the line converter.
+#include "Imported/HueCoreShared/ColourStrategies.h"
+
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/Private/LineConverter.h"
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+using huecore::LineConverter;
+using huecore::ProcessData;
+
+struct TColTransf {
+    std::string name;
+    std::string source;      // empty: a process of the separations' inks
+    std::string destination; // empty with identity
+    bool identity = false;
+    int renderingIntent = TCMS_ICC_RELA_MATCH;
+    std::string error;
+    std::shared_ptr<ProcessData> outputSpace;
+    std::unique_ptr<LineConverter> converter;
+    bool interleaved = false;
+    size_t pixels = 0;
+    void* limitation = nullptr;
+    TCMS_InkLimitFunction limit = nullptr;
+};
+
+struct TProcLink {
+    std::unique_ptr<LineConverter> converter;
+};
+
+namespace {
+
+std::atomic<int> gInitCount{0};
+
+int lcmsIntent(int id)
+{
+    switch (id) {
+    case TCMS_ICC_PERC_MATCH: return INTENT_PERCEPTUAL;
+    case TCMS_ICC_SATU_MATCH: return INTENT_SATURATION;
+    case TCMS_ICC_ABSO_MATCH: return INTENT_ABSOLUTE_COLORIMETRIC;
+    default: return INTENT_RELATIVE_COLORIMETRIC;
+    }
+}
+
+struct BuiltIn {
+    const char* name;
+    const char* destination;
+};
+const BuiltIn kBuiltIns[] = {
+    {"preview", "crom_offs"}, {"preview_cmy", "gray_cmy.icc"}, {"preview_cmykog", "cmykog"}, {"linear", ""}};
+
+std::shared_ptr<ProcessData> sourceFor(TColTransf* s, TInk** inks, int count)
+{
+    if (!s->source.empty()) {
+        auto p = huecore::findProcess(s->source.c_str());
+        if (!p)
+            s->error = "input process " + s->source + " not found";
+        else if (p->channels != count) {
+            s->error = "input process " + s->source + " has " + std::to_string(p->channels)
+                       + " channels, the job " + std::to_string(count);
+            p = nullptr;
+        }
+        return p;
+    }
+    auto p = huecore::newInkProcess(inks, count, nullptr);
+    if (!p)
+        s->error = "cannot make the input process of the separations";
+    return p;
+}
+
+} // namespace
+
+int TCMS_MatchName2MatchId(const char* name)
+{
+    if (!name)
+        return -1;
+    static const struct {
+        const char* name;
+        int id;
+    } kNames[] = {{"TCMS_ICC_PERC_MATCH", 1}, {"perceptual", 1}, {"TCMS_ICC_SATU_MATCH", 2},
+                  {"saturation", 2}, {"TCMS_ICC_RELA_MATCH", 3}, {"relative", 3},
+                  {"TCMS_ICC_ABSO_MATCH", 4}, {"absolute", 4}};
+    for (const auto& n : kNames)
+        if (strcasecmp(n.name, name) == 0)
+            return n.id;
+    return -1;
+}
+
+int TCMS_Init()
+{
+    ++gInitCount;
+    return 0;
+}
+
+void TCMS_End()
+{
+    if (gInitCount > 0)
+        --gInitCount;
+}
+
+void TCMS_DisableDBSearch(int) {}
+
+TColTransf* TCMS_ColtransfNewSrcDst(const char* name, const char* source, const char* destination, int,
+                                    int, int renderingIntent, int, int)
+{
+    if (!destination || !*destination || !huecore::findProcess(destination))
+        return nullptr;
+    if (source && *source && !huecore::findProcess(source))
+        return nullptr;
+    auto* s = new TColTransf;
+    s->name = name ? name : "";
+    s->source = source ? source : "";
+    s->destination = destination;
+    s->renderingIntent = renderingIntent;
+    return s;
+}
+
+TColTransf* TCMS_ColTransfDBNewCopy(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (const BuiltIn& b : kBuiltIns) {
+        if (strcasecmp(b.name, name) != 0)
+            continue;
+        auto* s = new TColTransf;
+        s->name = b.name;
+        s->destination = b.destination;
+        s->identity = !*b.destination;
+        return s;
+    }
+    return nullptr;
+}
+
+void TCMS_ColTransfKill(TColTransf* strategy)
+{
+    delete strategy;
+}
+
+const char* TCMS_ColTransfGetName(const TColTransf* strategy)
+{
+    return strategy ? strategy->name.c_str() : "";
+}
+
+const char* TCMS_ColTransfGetError(const TColTransf* strategy)
+{
+    return strategy ? strategy->error.c_str() : "";
+}
+
+int TCMS_ColTransfGetSrcDstProfileNames(const TColTransf* strategy, char* source, char* destination, int capacity)
+{
+    if (!strategy || capacity <= 0)
+        return -1;
+    if (source)
+        std::snprintf(source, size_t(capacity), "%s", strategy->source.c_str());
+    if (destination)
+        std::snprintf(destination, size_t(capacity), "%s", strategy->destination.c_str());
+    return 0;
+}
+
+int TCMS_ColTransfGetProfileInfo(const TColTransf* strategy)
+{
+    if (!strategy)
+        return -1;
+    if (strategy->identity)
+        return 0;
+    auto p = huecore::findProcess(strategy->destination.c_str());
+    return p ? p->channels : -1;
+}
+
+int TCMS_ColTransfInitOutputSpace(TColTransf* strategy, TInk** inks, int count)
+{
+    if (!strategy)
+        return -1;
+    if (strategy->identity) {
+        strategy->outputSpace = huecore::newInkProcess(inks, count, nullptr);
+    } else {
+        strategy->outputSpace = huecore::findProcess(strategy->destination.c_str());
+    }
+    if (!strategy->outputSpace) {
+        strategy->error = "output space unknown";
+        return -1;
+    }
+    return 0;
+}
+
+int TCMS_ColTransfGetNumberOfOutputInks(const TColTransf* strategy)
+{
+    return strategy && strategy->outputSpace ? strategy->outputSpace->channels : 0;
+}
+
+int TCMS_ColTransfGetNamesOfOutputInks(const TColTransf* strategy, char (*names)[120], char (*groups)[128], int capacity)
+{
+    if (!strategy || !strategy->outputSpace || !names || !groups)
+        return 0;
+    const ProcessData& p = *strategy->outputSpace;
+    int count = std::min(int(p.inkNames.size()), capacity);
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(names[i], 120, "%s", p.inkNames[size_t(i)].c_str());
+        std::snprintf(groups[i], 128, "%s", p.inkGroups[size_t(i)].c_str());
+    }
+    return count;
+}
+
+int TCMS_ColTransfInitConvertExt(TColTransf* strategy, TInk** inks, const double*, int count, int, int, int,
+                                 int, int, int, int interleaved, int pixels, int, const char*, const char*,
+                                 const char*, void* limitation, TCMS_InkLimitFunction limit)
+{
+    if (!strategy)
+        return -1;
+    strategy->error.clear();
+    if (count <= 0 || pixels < 0) {
+        strategy->error = "no separations";
+        return -1;
+    }
+    auto source = sourceFor(strategy, inks, count);
+    if (!source)
+        return -1;
+    std::shared_ptr<ProcessData> destination;
+    if (!strategy->identity) {
+        destination = huecore::findProcess(strategy->destination.c_str());
+        if (!destination) {
+            strategy->error = "output process " + strategy->destination + " not found";
+            return -1;
+        }
+    }
+    std::string error;
+    strategy->converter = LineConverter::create(source, destination, lcmsIntent(strategy->renderingIntent),
+                                                strategy->identity, &error);
+    if (!strategy->converter) {
+        strategy->error = error;
+        return -1;
+    }
+    strategy->outputSpace = strategy->identity ? source : destination;
+    strategy->interleaved = interleaved != 0;
+    strategy->pixels = size_t(pixels);
+    strategy->limitation = limitation;
+    strategy->limit = limit;
+    return 0;
+}
+
+int TCMS_ColTransfConvert(TColTransf* strategy, unsigned char** in, unsigned char** out, int)
+{
+    if (!strategy || !strategy->converter || strategy->interleaved)
+        return 1;
+    if (!strategy->converter->convertLines(in, out, strategy->pixels))
+        return 1;
+    if (strategy->limit && strategy->limit(strategy->limitation, out, int(strategy->pixels)) != 0)
+        return 1;
+    return 0;
+}
+
+int TCMS_ColTransfConvertAligned(TColTransf* strategy, unsigned char* in, unsigned char* out, int)
+{
+    if (!strategy || !strategy->converter || !strategy->interleaved)
+        return 1;
+    return strategy->converter->convertInterleaved(in, out, strategy->pixels) ? 0 : 1;
+}
+
+void TCMS_ColTransfEndConvert(TColTransf* strategy)
+{
+    if (strategy)
+        strategy->converter.reset();
+}
+
+TProcLink* TCMS_ProcLinkNew(const char*, TProc* input, TProc* output, int, int, int, int, int,
+                            int renderingIntent, int, int, int, int, int, int)
+{
+    auto in = huecore::processOf(input);
+    auto out = huecore::processOf(output);
+    if (!in || !out)
+        return nullptr;
+    auto c = LineConverter::create(in, out, lcmsIntent(renderingIntent), false, nullptr);
+    if (!c)
+        return nullptr;
+    return new TProcLink{std::move(c)};
+}
+
+int TCMS_ProcLinkMakeAcceleration(TProcLink* link)
+{
+    return link ? 0 : -1;
+}
+
+int TCMS_ProcLinkConvert(TProcLink* link, unsigned char** in, int, unsigned char** out, int, int width)
+{
+    if (!link || width < 0)
+        return 1;
+    return link->converter->convertLines(in, out, size_t(width)) ? 0 : 1;
+}
+
+int TCMS_ProcLinkConvertAligned(TProcLink* link, unsigned char* in, int n, unsigned char* out, int m, int count)
+{
+    if (!link || count < 0 || n != link->converter->inputs() || m != link->converter->outputs())
+        return 1;
+    return link->converter->convertInterleaved(in, out, size_t(count)) ? 0 : 1;
+}
+
+void TCMS_ProcLinkKill(TProcLink* link)
+{
+    delete link;
+}

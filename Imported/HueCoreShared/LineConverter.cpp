@@ -1,0 +1,174 @@
+// Line conversion on Little CMS: planar lines go to cmsDoTransformLineStride
+// directly when the caller's lines sit at one fixed distance, else through a
+// planar scratch copy; more inks than an ICC profile takes run through the
+// ink model pixel by pixel, then Lab to the output profile.
+#include "Imported/HueCoreShared/Private/LineConverter.h"
+
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+
+#include <lcms2.h>
+
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+
+namespace huecore {
+
+namespace {
+
+// 8-bit format of a profile's colour space, so that Little CMS picks the
+// same evaluation path as for a caller that names the space.
+cmsUInt32Number format(void* profile, bool planar)
+{
+    return cmsFormatterForColorspaceOfProfile(profile, 1, FALSE) | (planar ? PLANAR_SH(1) : 0);
+}
+
+cmsUInt32Number labFormat()
+{
+    return TYPE_Lab_DBL;
+}
+
+// The common distance of the lines in bytes, or 0 when they are not laid
+// out at one distance of at least a line (planes must not overlap).
+size_t planeStride(unsigned char* const* lines, int count, size_t pixels)
+{
+    if (count == 1)
+        return pixels;
+    auto at = [&](int i) { return reinterpret_cast<std::uintptr_t>(lines[i]); };
+    if (at(1) <= at(0))
+        return 0;
+    std::uintptr_t d = at(1) - at(0);
+    if (d < pixels || d > 0xFFFFFFFFu)
+        return 0;
+    for (int i = 2; i < count; ++i)
+        if (at(i) <= at(i - 1) || at(i) - at(i - 1) != d)
+            return 0;
+    return size_t(d);
+}
+
+} // namespace
+
+std::unique_ptr<LineConverter> LineConverter::create(std::shared_ptr<ProcessData> source,
+                                                     std::shared_ptr<ProcessData> destination,
+                                                     int lcmsIntent, bool identity, std::string* error)
+{
+    registerPlanarFormatters();
+    std::unique_ptr<LineConverter> c(new LineConverter);
+    c->source_ = source;
+    c->destination_ = destination;
+    c->intent_ = lcmsIntent;
+    c->identity_ = identity;
+    c->n_ = source ? source->channels : 0;
+    c->m_ = identity ? c->n_ : (destination ? destination->channels : 0);
+    if (identity)
+        return c;
+    if (!source || !destination || !destination->profile) {
+        if (error)
+            *error = "no source or destination process";
+        return nullptr;
+    }
+    if (source->profile) {
+        c->planar_ = cmsCreateTransform(source->profile, format(source->profile, true), destination->profile,
+                                        format(destination->profile, true), cmsUInt32Number(lcmsIntent), 0);
+        c->interleaved_ = cmsCreateTransform(source->profile, format(source->profile, false), destination->profile,
+                                             format(destination->profile, false), cmsUInt32Number(lcmsIntent), 0);
+    } else if (!source->filters.empty()) {
+        cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+        c->labPlanar_ = cmsCreateTransform(lab, labFormat(), destination->profile, format(destination->profile, true),
+                                           cmsUInt32Number(lcmsIntent), 0);
+        c->labChunky_ = cmsCreateTransform(lab, labFormat(), destination->profile, format(destination->profile, false),
+                                           cmsUInt32Number(lcmsIntent), 0);
+        cmsCloseProfile(lab);
+    }
+    if (!(c->planar_ && c->interleaved_) && !(c->labPlanar_ && c->labChunky_)) {
+        if (error)
+            *error = "Little CMS could not make the transform";
+        return nullptr;
+    }
+    return c;
+}
+
+LineConverter::~LineConverter()
+{
+    for (void* t : {planar_, interleaved_, labPlanar_, labChunky_})
+        if (t)
+            cmsDeleteTransform(t);
+}
+
+bool LineConverter::convertLines(unsigned char* const* in, unsigned char* const* out, size_t pixels)
+{
+    if (!in || !out)
+        return false;
+    if (pixels == 0)
+        return true;
+    if (identity_) {
+        for (int c = 0; c < n_; ++c)
+            if (in[c] != out[c])
+                std::memmove(out[c], in[c], pixels);
+        return true;
+    }
+    size_t outStride = planeStride(out, m_, pixels);
+    unsigned char* dst = outStride ? out[0] : nullptr;
+    if (!dst) {
+        scratchOut_.resize(pixels * size_t(m_));
+        dst = scratchOut_.data();
+        outStride = pixels;
+    }
+    if (planar_) {
+        size_t inStride = planeStride(in, n_, pixels);
+        const unsigned char* src = inStride ? in[0] : nullptr;
+        if (!src) {
+            scratchIn_.resize(pixels * size_t(n_));
+            for (int c = 0; c < n_; ++c)
+                std::memcpy(&scratchIn_[size_t(c) * pixels], in[c], pixels);
+            src = scratchIn_.data();
+            inStride = pixels;
+        }
+        cmsDoTransformLineStride(planar_, src, dst, cmsUInt32Number(pixels), 1, 0, 0,
+                                 cmsUInt32Number(inStride), cmsUInt32Number(outStride));
+    } else {
+        lab_.resize(pixels * 3);
+        std::vector<double> cov(static_cast<size_t>(n_));
+        for (size_t p = 0; p < pixels; ++p) {
+            for (int c = 0; c < n_; ++c)
+                cov[size_t(c)] = in[c][p] / 255.0;
+            source_->inkToLab(cov.data(), &lab_[3 * p]);
+        }
+        cmsDoTransformLineStride(labPlanar_, lab_.data(), dst, cmsUInt32Number(pixels), 1, 0, 0,
+                                 0, cmsUInt32Number(outStride));
+    }
+    if (dst == scratchOut_.data())
+        for (int c = 0; c < m_; ++c)
+            std::memcpy(out[c], &scratchOut_[size_t(c) * pixels], pixels);
+    return true;
+}
+
+bool LineConverter::convertInterleaved(const unsigned char* in, unsigned char* out, size_t pixels)
+{
+    if (!in || !out)
+        return false;
+    if (identity_) {
+        std::memmove(out, in, pixels * size_t(n_));
+        return true;
+    }
+    if (interleaved_) {
+        // Blocks larger than Little CMS's 32-bit pixel count go in pieces.
+        const size_t chunk = 1u << 24;
+        for (size_t done = 0; done < pixels; done += chunk) {
+            size_t count = std::min(chunk, pixels - done);
+            cmsDoTransform(interleaved_, in + done * size_t(n_), out + done * size_t(m_), cmsUInt32Number(count));
+        }
+        return true;
+    }
+    std::vector<double> cov(static_cast<size_t>(n_));
+    double lab[3];
+    for (size_t p = 0; p < pixels; ++p) {
+        for (int c = 0; c < n_; ++c)
+            cov[size_t(c)] = in[p * size_t(n_) + size_t(c)] / 255.0;
+        source_->inkToLab(cov.data(), lab);
+        cmsDoTransform(labChunky_, lab, out + p * size_t(m_), 1);
+    }
+    return true;
+}
+
+} // namespace huecore

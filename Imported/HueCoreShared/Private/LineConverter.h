@@ -1,0 +1,47 @@
+// Conversion of separations to an output process: Little CMS transforms
+// for up to 15 inks, the ink model per pixel beyond.
+#pragma once
+
+#include "Imported/HueCoreShared/Private/ProcessData.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace huecore {
+
+// Installs the planar 8-bit formatters in Little CMS (once per process).
+void registerPlanarFormatters();
+
+class LineConverter {
+public:
+    // identity: channels pass unchanged (source and destination of equal count).
+    static std::unique_ptr<LineConverter> create(std::shared_ptr<ProcessData> source,
+                                                 std::shared_ptr<ProcessData> destination,
+                                                 int lcmsIntent, bool identity, std::string* error);
+    ~LineConverter();
+
+    int inputs() const { return n_; }
+    int outputs() const { return m_; }
+    // One line per channel; lines laid out at one fixed distance are handed
+    // to Little CMS as planes without a copy.
+    bool convertLines(unsigned char* const* in, unsigned char* const* out, size_t pixels);
+    // Interleaved pixels.
+    bool convertInterleaved(const unsigned char* in, unsigned char* out, size_t pixels);
+
+private:
+    LineConverter() = default;
+    std::shared_ptr<ProcessData> source_, destination_;
+    int n_ = 0, m_ = 0;
+    bool identity_ = false;
+    void* planar_ = nullptr;      // cmsHTRANSFORM, ink bytes (planar) -> output (planar)
+    void* interleaved_ = nullptr; // cmsHTRANSFORM, chunky -> chunky
+    void* labPlanar_ = nullptr;   // Lab doubles -> output (planar), ink-model path
+    void* labChunky_ = nullptr;   // Lab doubles -> output (chunky), ink-model path
+    int intent_ = 1;
+    std::vector<unsigned char> scratchIn_, scratchOut_;
+    std::vector<double> lab_;
+};
+
+} // namespace huecore

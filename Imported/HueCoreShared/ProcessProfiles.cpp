@@ -1,0 +1,420 @@
+// n-ink process profiles: the ink model sampled into an AToB CLUT (inks to
+// Lab) and inverted into a BToA CLUT (Lab to inks) by a damped least-squares
+// search per grid point, written as a Little CMS output profile.
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/Private/ProcessData.h"
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <strings.h>
+
+struct TProc {
+    std::shared_ptr<huecore::ProcessData> data;
+};
+
+namespace huecore {
+
+ProcessData::~ProcessData()
+{
+    if (profile)
+        cmsCloseProfile(profile);
+}
+
+void ProcessData::inkToLab(const double* coverage, double lab[3]) const
+{
+    mixFilters(filters.data(), coverage, channels, lab);
+}
+
+namespace {
+
+std::mutex gLock;
+std::map<std::string, std::shared_ptr<ProcessData>>& registry()
+{
+    static std::map<std::string, std::shared_ptr<ProcessData>> r;
+    return r;
+}
+std::string& settingsFolder()
+{
+    static std::string s;
+    return s;
+}
+std::atomic<int> gCounter{0};
+
+cmsColorSpaceSignature spaceOf(int n)
+{
+    static const cmsColorSpaceSignature kSpaces[] = {
+        cmsSigGrayData, cmsSigGrayData, cmsSig2colorData, cmsSigCmyData, cmsSigCmykData,
+        cmsSig5colorData, cmsSig6colorData, cmsSig7colorData, cmsSig8colorData, cmsSig9colorData,
+        cmsSig10colorData, cmsSig11colorData, cmsSig12colorData, cmsSig13colorData,
+        cmsSig14colorData, cmsSig15colorData};
+    return kSpaces[std::clamp(n, 0, 15)];
+}
+
+int forwardSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
+{
+    const ProcessData* p = static_cast<const ProcessData*>(cargo);
+    double cov[kMaxProfileInks];
+    for (int i = 0; i < p->channels; ++i)
+        cov[i] = in[i] / 65535.0;
+    double lab[3];
+    p->inkToLab(cov, lab);
+    cmsCIELab l{lab[0], lab[1], lab[2]};
+    cmsFloat2LabEncoded(out, &l);
+    return 1;
+}
+
+// Solves the n x n system a x = b in place (partial pivoting); false when
+// singular.
+bool solve(std::vector<double>& a, std::vector<double>& b, int n)
+{
+    for (int c = 0; c < n; ++c) {
+        int p = c;
+        for (int r = c + 1; r < n; ++r)
+            if (std::fabs(a[size_t(r * n + c)]) > std::fabs(a[size_t(p * n + c)]))
+                p = r;
+        if (std::fabs(a[size_t(p * n + c)]) < 1e-14)
+            return false;
+        if (p != c) {
+            for (int k = 0; k < n; ++k)
+                std::swap(a[size_t(c * n + k)], a[size_t(p * n + k)]);
+            std::swap(b[size_t(c)], b[size_t(p)]);
+        }
+        for (int r = c + 1; r < n; ++r) {
+            double f = a[size_t(r * n + c)] / a[size_t(c * n + c)];
+            for (int k = c; k < n; ++k)
+                a[size_t(r * n + k)] -= f * a[size_t(c * n + k)];
+            b[size_t(r)] -= f * b[size_t(c)];
+        }
+    }
+    for (int r = n - 1; r >= 0; --r) {
+        double s = b[size_t(r)];
+        for (int k = r + 1; k < n; ++k)
+            s -= a[size_t(r * n + k)] * b[size_t(k)];
+        b[size_t(r)] = s / a[size_t(r * n + r)];
+    }
+    return true;
+}
+
+struct Inverter {
+    const ProcessData* p;
+    std::vector<double> guess; // warm start from the previous grid point
+};
+
+// Finds coverages whose Lab is closest to the target, preferring little ink.
+void invert(Inverter& inv, const double target[3], double* cov)
+{
+    const int n = inv.p->channels;
+    std::vector<double> t = inv.guess;
+    const double reg = 0.02;
+    std::vector<double> jac(size_t(3 * n)), a(size_t(n * n)), g(static_cast<size_t>(n));
+    double lab[3], lab2[3];
+    double mu = 1.0;
+    for (int iter = 0; iter < 14; ++iter) {
+        inv.p->inkToLab(t.data(), lab);
+        double r[3] = {lab[0] - target[0], lab[1] - target[1], lab[2] - target[2]};
+        for (int i = 0; i < n; ++i) {
+            double keep = t[size_t(i)];
+            double h = keep > 0.5 ? -1e-3 : 1e-3;
+            t[size_t(i)] = keep + h;
+            inv.p->inkToLab(t.data(), lab2);
+            t[size_t(i)] = keep;
+            for (int c = 0; c < 3; ++c)
+                jac[size_t(c * n + i)] = (lab2[c] - lab[c]) / h;
+        }
+        for (int i = 0; i < n; ++i) {
+            for (int k = 0; k < n; ++k) {
+                double s = 0;
+                for (int c = 0; c < 3; ++c)
+                    s += jac[size_t(c * n + i)] * jac[size_t(c * n + k)];
+                a[size_t(i * n + k)] = s + (i == k ? mu + reg : 0.0);
+            }
+            double s = 0;
+            for (int c = 0; c < 3; ++c)
+                s += jac[size_t(c * n + i)] * r[c];
+            g[size_t(i)] = -(s + reg * t[size_t(i)]);
+        }
+        if (!solve(a, g, n))
+            break;
+        for (int i = 0; i < n; ++i)
+            t[size_t(i)] = std::clamp(t[size_t(i)] + g[size_t(i)], 0.0, 1.0);
+        mu *= 0.5;
+    }
+    inv.guess = t;
+    for (int i = 0; i < n; ++i)
+        cov[i] = t[size_t(i)];
+}
+
+int backwardSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
+{
+    Inverter* inv = static_cast<Inverter*>(cargo);
+    cmsCIELab l;
+    cmsLabEncoded2Float(&l, in);
+    double target[3] = {l.L, l.a, l.b};
+    double cov[kMaxProfileInks];
+    invert(*inv, target, cov);
+    for (int i = 0; i < inv->p->channels; ++i)
+        out[i] = cmsUInt16Number(std::lround(cov[i] * 65535.0));
+    return 1;
+}
+
+int forwardGrid(int n)
+{
+    // About 2^18 grid nodes: fine tables for few inks, coarse ones for many.
+    int g = int(std::floor(std::pow(2.0, 18.0 / n)));
+    return std::clamp(g, 2, 17);
+}
+
+cmsHPROFILE buildProfile(ProcessData& p)
+{
+    const int n = p.channels;
+    cmsHPROFILE h = cmsCreateProfilePlaceholder(nullptr);
+    if (!h)
+        return nullptr;
+    cmsSetProfileVersion(h, 4.3);
+    cmsSetDeviceClass(h, cmsSigOutputClass);
+    cmsSetColorSpace(h, spaceOf(n));
+    cmsSetPCS(h, cmsSigLabData);
+    cmsWriteTag(h, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsMLU* desc = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(desc, "en", "US", p.name.c_str());
+    cmsWriteTag(h, cmsSigProfileDescriptionTag, desc);
+    cmsMLUfree(desc);
+
+    bool ok = true;
+    cmsPipeline* a2b = cmsPipelineAlloc(nullptr, cmsUInt32Number(n), 3);
+    cmsStage* clut = cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(forwardGrid(n)), cmsUInt32Number(n), 3, nullptr);
+    // An AToB table is curves, CLUT, curves; the curves stay identities.
+    ok = a2b && clut && cmsStageSampleCLut16bit(clut, forwardSampler, &p, 0)
+         && cmsPipelineInsertStage(a2b, cmsAT_END, cmsStageAllocToneCurves(nullptr, cmsUInt32Number(n), nullptr))
+         && cmsPipelineInsertStage(a2b, cmsAT_END, clut)
+         && cmsPipelineInsertStage(a2b, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+    if (!ok && clut && a2b && cmsPipelineStageCount(a2b) < 2)
+        cmsStageFree(clut);
+    ok = ok && cmsWriteTag(h, cmsSigAToB0Tag, a2b);
+    if (a2b)
+        cmsPipelineFree(a2b);
+
+    if (ok) {
+        cmsPipeline* b2a = cmsPipelineAlloc(nullptr, 3, cmsUInt32Number(n));
+        cmsUInt32Number grid = n <= 6 ? 17 : 11;
+        cmsStage* inv = cmsStageAllocCLut16bit(nullptr, grid, 3, cmsUInt32Number(n), nullptr);
+        Inverter state{&p, std::vector<double>(size_t(n), 0.0)};
+        ok = b2a && inv && cmsStageSampleCLut16bit(inv, backwardSampler, &state, 0)
+             && cmsPipelineInsertStage(b2a, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr))
+             && cmsPipelineInsertStage(b2a, cmsAT_END, inv)
+             && cmsPipelineInsertStage(b2a, cmsAT_END, cmsStageAllocToneCurves(nullptr, cmsUInt32Number(n), nullptr));
+        if (!ok && inv && b2a && cmsPipelineStageCount(b2a) < 2)
+            cmsStageFree(inv);
+        ok = ok && cmsWriteTag(h, cmsSigBToA0Tag, b2a);
+        if (b2a)
+            cmsPipelineFree(b2a);
+    }
+    if (!ok) {
+        cmsCloseProfile(h);
+        return nullptr;
+    }
+    // Serialise and reopen so that the profile behaves as one read from disk.
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(h, nullptr, &size);
+    std::vector<unsigned char> bytes(size);
+    bool saved = size && cmsSaveProfileToMem(h, bytes.data(), &size);
+    cmsCloseProfile(h);
+    return saved ? cmsOpenProfileFromMem(bytes.data(), size) : nullptr;
+}
+
+std::shared_ptr<ProcessData> makeProcess(const std::string& name, const TInk* const* inks, int count)
+{
+    auto p = std::make_shared<ProcessData>();
+    p->name = name;
+    p->channels = count;
+    p->filters.resize(size_t(3 * count));
+    for (int i = 0; i < count; ++i) {
+        inkFilter(*inks[i], &p->filters[size_t(3 * i)]);
+        p->inkNames.push_back(inks[i]->name);
+        p->inkGroups.push_back(inks[i]->group);
+    }
+    if (count <= kMaxProfileInks) {
+        p->profile = buildProfile(*p);
+        if (!p->profile)
+            return nullptr;
+    }
+    return p;
+}
+
+std::shared_ptr<ProcessData> builtIn(const std::string& name)
+{
+    static const struct {
+        const char* name;
+        const char* inks[6];
+        int count;
+    } kBuiltIns[] = {
+        {"crom_offs", {"cyan", "magenta", "yellow", "black"}, 4},
+        {"crom_offs_k", {"black"}, 1},
+        {"gray_cmy.icc", {"cyan", "magenta", "yellow"}, 3},
+        {"cmykog", {"cyan", "magenta", "yellow", "black", "orange", "green"}, 6},
+    };
+    for (const auto& b : kBuiltIns) {
+        if (strcasecmp(b.name, name.c_str()) != 0)
+            continue;
+        TInk* inks[6];
+        for (int i = 0; i < b.count; ++i)
+            inks[i] = TIDB_GetInk("process", b.inks[i]);
+        auto p = makeProcess(b.name, inks, b.count);
+        for (int i = 0; i < b.count; ++i)
+            TInk_Kill(inks[i]);
+        return p;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ProcessData> fromFile(const std::string& name)
+{
+    std::string folder = settingsFolder();
+    if (folder.empty())
+        if (const char* env = std::getenv("ZQ_COLOR_SETTINGS"))
+            folder = env;
+    if (folder.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        return nullptr;
+    for (const std::string& file : {folder + "/" + name, folder + "/" + name + ".icc"}) {
+        cmsHPROFILE h = cmsOpenProfileFromFile(file.c_str(), "r");
+        if (!h)
+            continue;
+        auto p = std::make_shared<ProcessData>();
+        p->name = name;
+        p->profile = h;
+        p->channels = int(cmsChannelsOf(cmsGetColorSpace(h)));
+        return p;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<ProcessData> findProcess(const char* name)
+{
+    if (!name || !*name)
+        return nullptr;
+    std::lock_guard<std::mutex> g(gLock);
+    auto& r = registry();
+    auto it = r.find(name);
+    if (it != r.end())
+        return it->second;
+    std::shared_ptr<ProcessData> p = builtIn(name);
+    if (!p)
+        p = fromFile(name);
+    if (p)
+        r[name] = p;
+    return p;
+}
+
+std::shared_ptr<ProcessData> processOf(const TProc* proc)
+{
+    return proc ? proc->data : nullptr;
+}
+
+std::shared_ptr<ProcessData> newInkProcess(const TInk* const* inks, int count, std::string* name)
+{
+    if (!inks || count <= 0)
+        return nullptr;
+    for (int i = 0; i < count; ++i)
+        if (!inks[i])
+            return nullptr;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "qrnu_proc_%d", ++gCounter);
+    auto p = makeProcess(buf, inks, count);
+    if (!p)
+        return nullptr;
+    std::lock_guard<std::mutex> g(gLock);
+    registry()[buf] = p;
+    if (name)
+        *name = buf;
+    return p;
+}
+
+} // namespace huecore
+
+void TCMS_SetSettingsFolder(const char* folder)
+{
+    std::lock_guard<std::mutex> g(huecore::gLock);
+    huecore::settingsFolder() = folder ? folder : "";
+}
+
+TProc* TCMS_ProcNew(TInk** inks, int count, int, const char* profileName, char* nameOut, int capacity, int)
+{
+    std::shared_ptr<huecore::ProcessData> p;
+    if (profileName && *profileName) {
+        p = huecore::findProcess(profileName);
+        if (p && p->channels != count)
+            p = nullptr;
+    }
+    std::string name;
+    if (!p)
+        p = huecore::newInkProcess(inks, count, &name);
+    else
+        name = p->name;
+    if (!p)
+        return nullptr;
+    if (nameOut && capacity > 0)
+        std::snprintf(nameOut, size_t(capacity), "%s", name.c_str());
+    return new TProc{p};
+}
+
+TProc* TCMS_ProcDBNew(const char* name)
+{
+    auto p = huecore::findProcess(name);
+    return p ? new TProc{p} : nullptr;
+}
+
+void TCMS_ProcKill(TProc* proc)
+{
+    delete proc;
+}
+
+int TCMSDB_ProcGetNrs(const char* name)
+{
+    auto p = huecore::findProcess(name);
+    return p ? p->channels : -1;
+}
+
+int TCMSDB_ProcGetInkSetNumber(const char* name)
+{
+    return TCMSDB_ProcGetNrs(name);
+}
+
+int TCMS_ProcGetChannels(const TProc* proc)
+{
+    return proc && proc->data ? proc->data->channels : 0;
+}
+
+const char* TCMS_ProcGetName(const TProc* proc)
+{
+    return proc && proc->data ? proc->data->name.c_str() : "";
+}
+
+cmsHPROFILE TCMS_ProcGetProfile(const TProc* proc)
+{
+    return proc && proc->data ? proc->data->profile : nullptr;
+}
+
+bool TCMS_ProcInkToLab(const TProc* proc, const unsigned char* values, double lab[3])
+{
+    if (!proc || !proc->data || proc->data->filters.empty())
+        return false;
+    double cov[64];
+    int n = std::min(proc->data->channels, 64);
+    for (int i = 0; i < n; ++i)
+        cov[i] = values[i] / 255.0;
+    proc->data->inkToLab(cov, lab);
+    return true;
+}

@@ -1,0 +1,42 @@
+// Processes of the colour-management library: n-ink output processes made
+// from ink solids (ICC profiles through Little CMS up to 15 inks, a
+// per-pixel ink model beyond) and the processes of the colour settings.
+#pragma once
+
+struct TInk;
+struct TProc;
+typedef void* cmsHPROFILE;
+
+// The colour-settings folder that TCMS_ProcDBNew reads profiles from
+// (the logical name ZQ_COLOR_SETTINGS when never set).
+void TCMS_SetSettingsFolder(const char* folder);
+
+// Makes the process of count inks. kind -1 builds it from the inks alone;
+// profileName (when not null) names an existing process whose profile is
+// used instead when its channel count matches. The generated name goes
+// into nameOut (capacity bytes). Null on failure.
+TProc* TCMS_ProcNew(TInk** inks, int count, int kind, const char* profileName, char* nameOut,
+                    int capacity, int flags);
+// Opens a process of the colour settings by name: a generated process, a
+// built-in ("crom_offs", "crom_offs_k", "gray_cmy.icc", "cmykog"), or an
+// ICC file "<name>" / "<name>.icc" of the settings folder.
+TProc* TCMS_ProcDBNew(const char* name);
+void TCMS_ProcKill(TProc* proc);
+// Number of channels of a named process, or -1 when there is none.
+int TCMSDB_ProcGetNrs(const char* name);
+// Ink set number of a named process: its channel count (our stand-in keeps
+// no other ink-set identity), or -1.
+int TCMSDB_ProcGetInkSetNumber(const char* name);
+
+int TCMS_ProcGetChannels(const TProc* proc);
+const char* TCMS_ProcGetName(const TProc* proc);
+// The Little CMS profile of a process (owned by the process), or null for a
+// process over the per-pixel ink model.
+cmsHPROFILE TCMS_ProcGetProfile(const TProc* proc);
+// Lab of one pixel of the process at the given byte values (per-pixel ink
+// model; valid for every process made from inks).
+bool TCMS_ProcInkToLab(const TProc* proc, const unsigned char* values, double lab[3]);
+
+// The largest ink count an ICC process takes; beyond it the ink model runs
+// per pixel.
+constexpr int kMaxProfileInks = 15;

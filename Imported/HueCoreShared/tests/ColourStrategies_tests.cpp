@@ -1,0 +1,140 @@
+#include "Imported/HueCoreShared/ColourStrategies.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<TInk*> processInks(std::initializer_list<const char*> names)
+{
+    std::vector<TInk*> inks;
+    for (const char* n : names)
+        inks.push_back(TIDB_GetInk("process", n));
+    return inks;
+}
+
+void kill(std::vector<TInk*>& inks)
+{
+    for (TInk* i : inks)
+        TInk_Kill(i);
+}
+
+} // namespace
+
+TEST(InkModel, MixesPaperAndSolidsPlausibly)
+{
+    auto inks = processInks({"cyan", "black"});
+    double lab[3];
+    double none[2] = {0, 0}, black[2] = {0, 1};
+    huecore::mixInks(inks.data(), none, 2, lab);
+    EXPECT_GT(lab[0], 90.0);
+    huecore::mixInks(inks.data(), black, 2, lab);
+    EXPECT_NEAR(lab[0], 16.0, 1.5);
+    kill(inks);
+}
+
+TEST(InkModel, MakesDesignerInksFromSimulationValues)
+{
+    double cmyk[4] = {0.8, 1, 1, 1}; // 20 % cyan as the offset process writes it
+    char name[128];
+    TInk* ink = TIDB_GetColorInk("Crom_offs", cmyk, 0, 0, "Light", name);
+    ASSERT_NE(ink, nullptr);
+    EXPECT_STREQ(name, "Light");
+    EXPECT_GT(ink->lab[0], 80.0);
+    EXPECT_LT(ink->lab[2], 0.0);
+    TInk_Kill(ink);
+    EXPECT_EQ(TIDB_GetColorInk("unknown", cmyk, 0, 0, "x", nullptr), nullptr);
+}
+
+TEST(ColourStrategies, PlanarLinesMatchLittleCmsOnInterleavedPixels)
+{
+    auto inks = processInks({"cyan", "magenta", "yellow", "black"});
+    TColTransf* s = TCMS_ColTransfDBNewCopy("preview");
+    ASSERT_NE(s, nullptr);
+    const int w = 257;
+    ASSERT_EQ(TCMS_ColTransfInitConvertExt(s, inks.data(), nullptr, 4, 1, 0, 255, 1, 0, 255, 0, w, 0,
+                                           "", "", "", nullptr, nullptr), 0);
+    std::mt19937 rng(7);
+    // Separate buffers (scratch path) and one block (direct path).
+    std::vector<std::vector<unsigned char>> sep(4, std::vector<unsigned char>(w));
+    std::vector<unsigned char> block(4 * w), outBlock(4 * w);
+    std::vector<std::vector<unsigned char>> outSep(4, std::vector<unsigned char>(w));
+    for (int c = 0; c < 4; ++c)
+        for (int x = 0; x < w; ++x)
+            block[size_t(c * w + x)] = sep[size_t(c)][size_t(x)] = (unsigned char)(rng() & 0xFF);
+    unsigned char* in1[4], *out1[4], *in2[4], *out2[4];
+    for (int c = 0; c < 4; ++c) {
+        in1[c] = sep[size_t(c)].data();
+        out1[c] = outSep[size_t(c)].data();
+        in2[c] = &block[size_t(c * w)];
+        out2[c] = &outBlock[size_t(c * w)];
+    }
+    ASSERT_EQ(TCMS_ColTransfConvert(s, in1, out1, 0), 0);
+    ASSERT_EQ(TCMS_ColTransfConvert(s, in2, out2, 0), 0);
+
+    TProc* src = TCMS_ProcNew(inks.data(), 4, -1, nullptr, nullptr, 0, 0);
+    TProc* dst = TCMS_ProcDBNew("crom_offs");
+    ASSERT_NE(src, nullptr);
+    ASSERT_NE(dst, nullptr);
+    cmsHTRANSFORM t = cmsCreateTransform(TCMS_ProcGetProfile(src), TYPE_CMYK_8, TCMS_ProcGetProfile(dst),
+                                         TYPE_CMYK_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    ASSERT_NE(t, nullptr);
+    std::vector<unsigned char> pix(4 * w), ref(4 * w);
+    for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c)
+            pix[size_t(4 * x + c)] = sep[size_t(c)][size_t(x)];
+    cmsDoTransform(t, pix.data(), ref.data(), w);
+    for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(outSep[size_t(c)][size_t(x)], ref[size_t(4 * x + c)], 1) << x << "/" << c;
+            EXPECT_EQ(outSep[size_t(c)][size_t(x)], outBlock[size_t(c * w + x)]);
+        }
+    cmsDeleteTransform(t);
+    TCMS_ProcKill(src);
+    TCMS_ProcKill(dst);
+    TCMS_ColTransfKill(s);
+    kill(inks);
+}
+
+TEST(ColourStrategies, ConvertsMoreInksThanAProfileTakesThroughTheInkModel)
+{
+    std::vector<TInk*> inks;
+    for (int i = 0; i < 17; ++i)
+        inks.push_back(TIDB_GetInk("process", i % 2 ? "cyan" : "yellow"));
+    TColTransf* s = TCMS_ColTransfDBNewCopy("preview");
+    ASSERT_EQ(TCMS_ColTransfInitConvertExt(s, inks.data(), nullptr, 17, 17, 0, 255, 4, 0, 255, 1, 2, 0,
+                                           "", "", "", nullptr, nullptr), 0);
+    std::vector<unsigned char> in(34, 0), out(8, 0);
+    for (int c = 0; c < 17; ++c)
+        in[size_t(17 + c)] = 255;
+    ASSERT_EQ(TCMS_ColTransfConvertAligned(s, in.data(), out.data(), 0), 0);
+    EXPECT_LT(out[0] + out[1] + out[2] + out[3], 20);   // paper
+    EXPECT_GT(out[4] + out[5] + out[6] + out[7], 200);  // heavy ink
+    TCMS_ColTransfKill(s);
+    kill(inks);
+}
+
+TEST(ColourStrategies, RefusesAnInputProcessOfAnotherChannelCount)
+{
+    auto inks = processInks({"cyan", "magenta"});
+    TColTransf* s = TCMS_ColtransfNewSrcDst("Qrnu", "crom_offs", "crom_offs", 1, 0, 3, 1, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NE(TCMS_ColTransfInitConvertExt(s, inks.data(), nullptr, 2, 1, 0, 255, 1, 0, 255, 0, 8, 0,
+                                           "", "", "", nullptr, nullptr), 0);
+    EXPECT_STRNE(TCMS_ColTransfGetError(s), "");
+    TCMS_ColTransfKill(s);
+    kill(inks);
+}
+
+TEST(ColourStrategies, KnowsIntentNames)
+{
+    EXPECT_EQ(TCMS_MatchName2MatchId("TCMS_ICC_RELA_MATCH"), 3);
+    EXPECT_EQ(TCMS_MatchName2MatchId("Perceptual"), 1);
+    EXPECT_EQ(TCMS_MatchName2MatchId("bogus"), -1);
+}

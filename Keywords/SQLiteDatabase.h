@@ -1,0 +1,56 @@
+// The SQL connection on one SQLite file (or on an in-memory copy of one).
+// Waiting for another process's lock is bounded: after the busy time-out
+// the operation fails with Error_KeywordsError instead of waiting forever.
+#pragma once
+
+#include "Keywords/SQLDatabase.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace Keywords {
+
+struct SQLiteConnection;
+
+class SQLiteDatabase : public SQLDatabase
+{
+public:
+    static constexpr std::chrono::milliseconds defaultBusyTimeout{30000};
+
+    // Opens the file (created when missing and createIfMissing), or, with
+    // inMemoryCopy, copies the whole file into a private in-memory database
+    // that is never written back. Throws Error_KeywordsError.
+    SQLiteDatabase(const std::string& path, bool createIfMissing, bool inMemoryCopy,
+                   std::chrono::milliseconds busyTimeout = defaultBusyTimeout);
+    ~SQLiteDatabase() override;
+
+    void setBusyTimeout(std::chrono::milliseconds timeout);
+    std::chrono::milliseconds busyTimeout() const;
+    // Prepares, steps once and finalizes; SQLite's own result code.
+    int stepOnce(std::string_view text);
+    sqlite3* handle() const;
+
+protected:
+    boost::shared_ptr<SQLDatabaseCursor> doQuery(std::string_view text, const SQLValues& values) override;
+    int doExecute(std::string_view text, const SQLValues& values) override;
+    int doExecuteInsert(std::string_view text, const SQLValues& values, int& rowId) override;
+    int doBeginTransaction() override;
+    int doEndTransaction() override;
+    int doRollback() override;
+    bool doInTransaction() const override;
+    long long doTotalChanges() const override;
+
+private:
+    // Cursors share the connection, so it closes only after the last of them.
+    boost::shared_ptr<SQLiteConnection> m_connection;
+};
+
+// Whether the database has a table of this name (the name is bound).
+bool sqliteTableExists(sqlite3* connection, const std::string& table);
+
+} // namespace Keywords

@@ -1,0 +1,149 @@
+// The base of every item the program's views show: one colour object, or a
+// group or collection of them. A model carries the object's key, a word of
+// state flags and a change signal, answers the views' questions through
+// virtual operations, and reads and writes its keyword-database record
+// through the keyword database bridge when that is open.
+#pragma once
+
+#include "Keywords/DateTime.h"
+#include "Keywords/ObjectKey.h"
+#include "Keywords/ObjectMetaData.h"
+
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/signals2/signal.hpp>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+class ColorObjectModel;
+using ColorObjectModelPtr = boost::shared_ptr<ColorObjectModel>;
+using ColorObjectModelList = std::vector<ColorObjectModelPtr>;
+
+class ColorObjectModel : boost::noncopyable, public boost::enable_shared_from_this<ColorObjectModel>
+{
+public:
+    enum Flag : std::uint32_t {
+        WriteProtected = 0x1,
+        Disabled = 0x2,
+        Catalogued = 0x4,
+        RecentlyUsable = 0x8,
+        Missing = 0x10,
+        ProofingStrategy = 0x20,
+        RgbProcessInk = 0x40,
+        Incomplete = 0x80,
+    };
+    // Results of the keyword writes.
+    enum WriteResult { WriteDone = 0, WriteFailed = 1, WriteObjectGone = 2 };
+
+    boost::signals2::signal<void(const ColorObjectModel&)> changed;
+
+    explicit ColorObjectModel(const Keywords::ObjectKey& key);
+    virtual ~ColorObjectModel();
+
+    const Keywords::ObjectKey& key() const { return *m_key; }
+    const boost::shared_ptr<const Keywords::ObjectKey>& sharedKey() const { return m_key; }
+    bool isSameObject(const ColorObjectModel& other) const;
+    bool isSameObject(const boost::shared_ptr<const ColorObjectModel>& other) const;
+    bool lessThan(const ColorObjectModel& other) const;
+    bool isBefore(const boost::shared_ptr<const ColorObjectModel>& other) const;
+
+    std::uint32_t flags() const { return m_flags; }
+    void setFlags(std::uint32_t flags) { m_flags = flags; }
+    void setFlag(std::uint32_t mask, bool on);
+    bool testFlag(std::uint32_t mask) const { return (m_flags & mask) != 0; }
+    bool isMissing() const { return testFlag(Missing); }
+    bool hasFlag0x20() const { return testFlag(ProofingStrategy); }
+    void notifyChanged() { changed(*this); }
+
+    virtual bool isColorObject() const;
+    virtual bool isInk() const;
+    virtual bool isInkBook() const;
+    virtual bool isProfile() const;
+    virtual bool isVantrelProfile() const;
+    virtual bool isICCProfile() const;
+    virtual bool isDeviceLink() const;
+    virtual bool isStrategy() const;
+    virtual bool isProofingStrategy() const;
+    virtual bool isOctavaneStrategy() const;
+    virtual bool isDigitalStrategy() const;
+    virtual bool isProofer() const;
+    virtual bool isDigitalPress() const;
+    virtual bool isDigitalPressCalibration() const;
+    virtual bool isInkBookEntry() const;
+    virtual bool isLiveInkBook() const;
+    virtual bool isCurve() const;
+    virtual bool isLayout() const;
+    virtual bool hasChildren() const;
+    virtual bool isInkLimitation() const;
+    virtual ColorObjectModelList referencingObjects() const;
+    // Closes the library handle the model holds, if any.
+    virtual void releaseHandle();
+
+    bool isWriteProtected() const { return doIsWriteProtected(); }
+    bool isIncomplete() const { return doIsIncomplete(); }
+    bool isDisabled() const { return doIsDisabled(); }
+    bool isCopyable() const { return doIsCopyable(); }
+    bool isSelectable() const { return doIsSelectable(); }
+    bool isComplete() const { return doIsComplete(); }
+    bool isReferenced() const { return doIsReferenced(); }
+    std::string name() const { return doName(); }
+    std::string iconPath() const { return doIconPath(); }
+    std::string typeName() const { return doTypeName(); }
+    std::string description() const { return doDescription(); }
+    bool isRecentlyUsable() const { return doIsRecentlyUsable(); }
+    // False, without asking the model, while the keyword database is closed.
+    bool isCataloguedInDatabase() const;
+
+    // The bridge's cached record, or an empty one while the database is closed.
+    Keywords::ObjectMetaData databaseRecord() const;
+    Keywords::DateTime creationDate() const;
+    Keywords::DateTime modificationDate() const;
+    std::string keywordsText() const;
+    // Re-reads the stored record into the bridge's cache; always 0.
+    int refreshDatabaseRecord();
+
+    // Keyword writes: 0 done, 1 failed, 2 the object is no longer stored.
+    // Nothing is written, and 0 returned, while the database is closed or
+    // the model is not catalogued.
+    int storeKeywordsAndCollections(const Keywords::ObjectMetaData& record, bool notify);
+    int storeDescription(const std::string& text, bool notify);
+    int storeKeywords(const std::set<std::string>& keywords, bool notify);
+    int storeModificationDate(const Keywords::DateTime& date, bool notify);
+    int addKeywords(const std::set<std::string>& keywords, bool notify, bool* added = nullptr);
+    int removeKeywords(const std::set<std::string>& keywords, bool notify, bool* removed = nullptr);
+
+protected:
+    virtual bool doIsWriteProtected() const;
+    virtual bool doIsIncomplete() const;
+    virtual bool doIsDisabled() const;
+    virtual bool doIsCopyable() const;
+    virtual bool doIsSelectable() const;
+    virtual bool doIsComplete() const;
+    virtual bool doIsReferenced() const;
+    virtual std::string doName() const;
+    virtual std::string doIconPath() const;
+    virtual std::string doTypeName() const;
+    virtual std::string doDescription() const;
+    virtual void initialMetaData(Keywords::ObjectMetaData& record) const;
+    virtual bool isCatalogued() const;
+    virtual bool doIsRecentlyUsable() const;
+
+    void setKey(const Keywords::ObjectKey& key);
+    // For subclasses that rename their object: moves the stored record to
+    // the new key (read from the database inside the move's transaction, so
+    // a record this model never cached is kept too) and takes the new key.
+    // False when the database refused; the key is changed in every case.
+    bool renameInDatabase(const Keywords::ObjectKey& newKey);
+
+private:
+    template <class Operation> int keywordWrite(bool notify, Operation operation);
+    void ensureInDatabase();
+    void finishKeywordWrite(int result);
+
+    std::uint32_t m_flags = Catalogued;
+    boost::shared_ptr<const Keywords::ObjectKey> m_key;
+};

@@ -1,0 +1,355 @@
+// The simulated server under abuse on loopback: many sessions, floods and
+// silent clients before login, oversized names, the server's own files, and
+// hostile positions. Every loop is bounded.
+#include "ProofServerTestSupport.h"
+
+#include "Imported/ComPanel/ComPanelWire.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace proofsim;
+using namespace proofsim::test;
+
+namespace {
+
+int openDescriptors()
+{
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (readdir(d))
+            ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+int connectTo(uint16_t port)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    timeval tv{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    return fd;
+}
+
+std::vector<uint8_t> requestFrame(uint32_t id, const std::string& op, const companel::WireWriter& args)
+{
+    companel::WireWriter w;
+    w.u8('Q').u32(id).str(op);
+    auto payload = w.take();
+    payload.insert(payload.end(), args.data().begin(), args.data().end());
+    return payload;
+}
+
+// Status of one request on a raw connection; -99 when the server hung up.
+int32_t call(int fd, uint32_t id, const std::string& op, const companel::WireWriter& args)
+{
+    try {
+        companel::sendFrame(fd, requestFrame(id, op, args));
+        std::vector<uint8_t> reply;
+        if (!companel::recvFrame(fd, reply))
+            return -99;
+        companel::WireReader r(reply);
+        r.u8();
+        r.u32();
+        return r.i32();
+    } catch (const companel::WireError&) {
+        return -99;
+    }
+}
+
+// True when the server closed the connection within the time given.
+bool closedByServer(int fd, int ms)
+{
+    timeval tv{ms / 1000, (ms % 1000) * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    char buf[256];
+    for (;;) {
+        ssize_t r = ::recv(fd, buf, sizeof buf, 0);
+        if (r == 0 || (r < 0 && errno == ECONNRESET))
+            return true;
+        if (r < 0)
+            return false; // time-out: still open
+    }
+}
+
+bool waitUntil(const std::function<bool()>& done, int ms = 5000)
+{
+    for (int i = 0; i < ms / 5; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+// A server with a small connection cap and short deadlines.
+struct LimitedServer : ServerFixture {
+    explicit LimitedServer(size_t maxSessions = 8, int loginMs = 400, int frameMs = 400)
+        : ServerFixture(true, [=](ServerConfig& c) {
+              c.maxSessions = maxSessions;
+              c.loginTimeout = std::chrono::milliseconds(loginMs);
+              c.frameTimeout = std::chrono::milliseconds(frameMs);
+          })
+    {
+    }
+};
+
+companel::WireWriter loginArgs(const std::string& client = "abuse")
+{
+    companel::WireWriter w;
+    w.str(kUser).str(kDigest).i32(kLoginFull).str(client);
+    return w;
+}
+
+} // namespace
+
+TEST(ProofServerAbuse, ThousandsOfSessionsLeaveNoDescriptorsBehind)
+{
+    LimitedServer fx(64, 5000, 5000);
+    const int before = openDescriptors();
+    // A few clients side by side, each opening and ending sessions in turn.
+    std::atomic<int> failed{0};
+    std::vector<std::thread> clients;
+    for (int t = 0; t < 6; ++t)
+        clients.emplace_back([&] {
+            for (int i = 0; i < 340; ++i) {
+                int fd = connectTo(fx.server->port());
+                if (fd < 0 || call(fd, 1, "ticket.ids", companel::WireWriter().i32(0)) != -1)
+                    ++failed;
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+    for (auto& t : clients)
+        t.join();
+    EXPECT_EQ(failed.load(), 0);
+    ASSERT_TRUE(waitUntil([&] { return fx.server->connectionCount() == 0; }));
+    // The last finished session threads are reaped at the next accept.
+    int fd = connectTo(fx.server->port());
+    ASSERT_EQ(call(fd, 1, "login", loginArgs()), 0);
+    ::close(fd);
+    ASSERT_TRUE(waitUntil([&] { return fx.server->connectionCount() == 0; }));
+    EXPECT_LE(openDescriptors(), before + 4);
+}
+
+TEST(ProofServerAbuse, ConnectionsBeyondTheCapAreClosedAndTheServerGoesOn)
+{
+    LimitedServer fx(4, 3000, 3000);
+    std::vector<int> held;
+    for (int i = 0; i < 4; ++i)
+        held.push_back(connectTo(fx.server->port()));
+    ASSERT_TRUE(waitUntil([&] { return fx.server->connectionCount() == 4; }));
+    int extra = connectTo(fx.server->port());
+    ASSERT_GE(extra, 0);
+    EXPECT_TRUE(closedByServer(extra, 2000));
+    ::close(extra);
+    for (int fd : held)
+        ::close(fd);
+    ASSERT_TRUE(waitUntil([&] { return fx.server->connectionCount() == 0; }));
+    ClientSession c(fx.server->serverName());
+    EXPECT_TRUE(c.ok());
+}
+
+TEST(ProofServerAbuse, BeforeLoginLargeFramesAndSilenceEndTheConnection)
+{
+    LimitedServer fx(8, 400, 400);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes; // sent, then nothing more
+    } cases[] = {
+        {"a 64 MiB frame announced", {0x00, 0x00, 0x00, 0x04}},
+        {"a frame just over the login limit", {0x01, 0x00, 0x01, 0x00}},
+        {"nothing at all", {}},
+        {"half a frame header", {0x10, 0x00}},
+        {"a frame that never completes", {0x20, 0x00, 0x00, 0x00, 'Q'}},
+    };
+    for (const auto& c : cases) {
+        int fd = connectTo(fx.server->port());
+        ASSERT_GE(fd, 0);
+        auto t0 = std::chrono::steady_clock::now();
+        if (!c.bytes.empty())
+            ::send(fd, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL);
+        EXPECT_TRUE(closedByServer(fd, 3000)) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2)) << c.what;
+        ::close(fd);
+    }
+    EXPECT_TRUE(waitUntil([&] { return fx.server->connectionCount() == 0; }));
+
+    // Many small requests before login add up to the same budget.
+    int fd = connectTo(fx.server->port());
+    std::string padding(60 * 1024, 'x');
+    int answered = 0;
+    for (int i = 0; i < 8 && call(fd, static_cast<uint32_t>(i), "ticket.ids",
+                                  companel::WireWriter().i32(0).str(padding)) != -99;
+         ++i)
+        ++answered;
+    EXPECT_LT(answered, 8);
+    ::close(fd);
+
+    // After a login the session may stay quiet as long as it likes, but a
+    // frame it starts must be complete in time.
+    fd = connectTo(fx.server->port());
+    ASSERT_EQ(call(fd, 1, "login", loginArgs()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(call(fd, 2, "ticket.ids", companel::WireWriter().i32(0)), 0);
+    uint8_t head[5] = {0x40, 0x00, 0x00, 0x00, 'Q'};
+    ::send(fd, head, sizeof head, MSG_NOSIGNAL);
+    EXPECT_TRUE(closedByServer(fd, 3000));
+    ::close(fd);
+}
+
+TEST(ProofServerAbuse, RefusedLoginsKeepNoClientNamesAndTheJournalIsCappedInBytes)
+{
+    ServerFixture fx;
+    int fd = connectTo(fx.server->port());
+    companel::WireWriter bad;
+    // As long a name as the budget before login lets through.
+    std::string hugeName(60 * 1024, 'n');
+    bad.str(kUser).str("wrong").i32(kLoginFull).str(hugeName);
+    EXPECT_EQ(call(fd, 1, "login", bad), 1);
+    companel::WireWriter good;
+    std::string longName(4096, 'c');
+    good.str(kUser).str(kDigest).i32(kLoginFull).str(longName);
+    EXPECT_EQ(call(fd, 2, "login", good), 0);
+    auto journal = fx.server->journal();
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[0], "login 1 -1 refused");
+    EXPECT_LT(journal[1].size(), 200u) << "client names are cut to the login block's field";
+
+    // One multi-write of many keys with long names (to a ticket that does not
+    // exist, so only the journal grows): it keeps the newest lines within its
+    // byte budget.
+    companel::WireWriter many;
+    const int n = 20000;
+    many.i32(1).i32(999).u32(n);
+    for (int i = 0; i < n; ++i)
+        many.str("K" + std::to_string(i) + std::string(400, 'k')).i32(-1).i32(2).i32(i);
+    EXPECT_EQ(call(fd, 3, "ticket.setmulti", many), 1);
+    journal = fx.server->journal();
+    size_t bytes = 0;
+    for (const auto& line : journal) {
+        bytes += line.size();
+        EXPECT_LE(line.size(), 32 + ProofServer::kMaxJournalText);
+    }
+    EXPECT_LE(bytes, ProofServer::kMaxJournalBytes);
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.back().rfind("ticket.setmulti 1 999 K" + std::to_string(n - 1), 0), 0u);
+    ::close(fd);
+}
+
+TEST(ProofServerAbuse, ClientsCannotWriteTheServersOwnFiles)
+{
+    ServerFixture fx;
+    ClientSession c(fx.server->serverName());
+    ASSERT_TRUE(c.ok());
+    fs::path local = makeTempDir("own");
+    std::ofstream(local / "junk") << "junk";
+    fs::path root = fx.server->root();
+    auto sizeOf = [](const fs::path& p) { return fs::exists(p) ? fs::file_size(p) : 0; };
+    const auto storeSize = sizeOf(root / "store.tsv");
+    const auto profileSize = sizeOf(root / "profiles" / "SimProofer.icc");
+    ASSERT_GT(profileSize, 0u);
+    const std::string targets[] = {"store.tsv", (root / "store.tsv").string(), "store.journal",
+                                   "profiles/SimProofer.icc", "$(PAPER)/../profiles/SimProofer.icc",
+                                   "newfile-in-root"};
+    for (const auto& target : targets) {
+        EXPECT_NE(clientLibrary().putFile(c.block.session, (local / "junk").c_str(), target.c_str()), 0) << target;
+    }
+    EXPECT_EQ(sizeOf(root / "store.tsv"), storeSize);
+    EXPECT_EQ(sizeOf(root / "profiles" / "SimProofer.icc"), profileSize);
+    EXPECT_FALSE(fs::exists(root / "newfile-in-root"));
+    EXPECT_EQ(clientLibrary().putFile(c.block.session, (local / "junk").c_str(), "$(PAPER)/paper.icc"), 0);
+    fs::remove_all(local);
+
+    // The server still starts on its own files.
+    fx.server->stop();
+    ServerConfig cfg;
+    cfg.root = root;
+    ProofServer again(cfg);
+    EXPECT_NO_THROW(again.start());
+    again.stop();
+}
+
+TEST(ProofServerAbuse, FilesAreWrittenThroughFreshTemporariesNeverThroughLinks)
+{
+    ServerFixture fx;
+    ClientSession c(fx.server->serverName());
+    ASSERT_TRUE(c.ok());
+    fs::path local = makeTempDir("links");
+    std::ofstream(local / "new") << "new content";
+    std::ofstream(local / "victim") << "untouched";
+    fs::path paper = fx.server->root() / "paper";
+    // Names an earlier writer would have used for its temporary file.
+    fs::create_symlink(local / "victim", paper / "x.icc.part");
+    fs::create_symlink(local / "victim", paper / "x.icc.tmp");
+    ASSERT_EQ(clientLibrary().putFile(c.block.session, (local / "new").c_str(), "$(PAPER)/x.icc"), 0);
+    std::ifstream victim(local / "victim");
+    std::string text((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "untouched");
+    int temporaries = 0;
+    for (const auto& e : fs::directory_iterator(paper))
+        temporaries += e.path().filename().string()[0] == '.' ? 1 : 0;
+    EXPECT_EQ(temporaries, 0);
+    fs::remove_all(local);
+}
+
+TEST(ProofServerAbuse, APositionFarPastAnArrayIsRefusedWithoutAllocating)
+{
+    ServerFixture fx;
+    ClientSession c(fx.server->serverName());
+    ASSERT_TRUE(c.ok());
+    int32_t v = 1;
+    for (int32_t pos : {100000, 50000, 2000})
+        EXPECT_FALSE(c.access->setParameter(c.h(), 1, 0, "Far/Array", 2, &v, pos)) << pos;
+    EXPECT_TRUE(c.access->setParameter(c.h(), 1, 0, "Far/Array", 2, &v, 3));
+    EXPECT_FALSE(fx.server->read(1, 0, "Far/Array", 2, 100000));
+    EXPECT_TRUE(fx.server->read(1, 0, "Far/Array", 2, 3));
+}
+
+TEST(ProofServerAbuse, TheClientLibraryCopiesRegularFilesOnlyAndNeverThroughLinks)
+{
+    ServerFixture fx;
+    ClientSession c(fx.server->serverName());
+    ASSERT_TRUE(c.ok());
+    const auto& lib = clientLibrary();
+    fs::path local = makeTempDir("clientfiles");
+    ASSERT_EQ(::mkfifo((local / "fifo").c_str(), 0600), 0);
+    const std::string sources[] = {"/dev/zero", (local / "fifo").string(), local.string()};
+    for (const auto& source : sources) {
+        auto t0 = std::chrono::steady_clock::now();
+        EXPECT_NE(lib.putFile(c.block.session, source.c_str(), "$(PAPER)/x.icc"), 0) << source;
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2)) << source;
+    }
+    EXPECT_FALSE(fs::exists(fx.server->root() / "paper" / "x.icc"));
+
+    std::ofstream(fx.server->root() / "output" / "report.txt") << "report";
+    std::ofstream(local / "victim") << "untouched";
+    fs::create_symlink(local / "victim", local / "copy.txt.part");
+    ASSERT_EQ(lib.getFile(c.block.session, (local / "copy.txt").c_str(), "$(OUTPUT)/report.txt"), 0);
+    std::ifstream copy(local / "copy.txt"), victim(local / "victim");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>()), "report");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>()), "untouched");
+    fs::remove_all(local);
+}

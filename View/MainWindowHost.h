@@ -1,0 +1,63 @@
+// What a main window needs from the program around it, declared on the
+// window's side so that the window knows nothing of its controller: the
+// layout of its menus, handed in once, and the host it asks for actions,
+// for the close test, for imports and for the program's window list.
+#pragma once
+
+#include <QtCore/qcontainerfwd.h>
+
+#include <boost/shared_ptr.hpp>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QWidget;
+class ScopedConnection;
+
+// One menu of the menu bar. Its title key is translated for the title and
+// is the menu's object name.
+struct MainWindowMenu
+{
+    const char* titleKey = nullptr; // null: a separator in the menu bar
+    std::vector<int> ids;           // action ids in order; kMenuSeparator between groups
+    bool windowList = false;        // the Window menu, rebuilt whenever the window list changes
+};
+
+struct MainWindowLayout
+{
+    static constexpr int kMenuSeparator = -1;
+
+    // Actions whose shortcuts must work wherever the focus is in the window.
+    std::vector<int> windowWideIds;
+    std::vector<MainWindowMenu> menus;
+    // The first entry of the Window menu, and the entry it ends with when
+    // the instrument preferences ask for the press simulator.
+    int newWindowId = kMenuSeparator;
+    int pressSimulatorId = kMenuSeparator;
+};
+
+class MainWindowHost
+{
+public:
+    // The action registered under id; null when there is none.
+    virtual QAction* action(int id) const = 0;
+    // Whether the window may close now; the host announces the closing
+    // when it may.
+    virtual bool prepareClose() = 0;
+    // Whether files dropped on the window are taken now.
+    virtual bool acceptsDroppedFiles() const = 0;
+    virtual void importFiles(const QStringList& files) = 0;
+
+    // The program's window list, which every Window menu shows.
+    virtual void addToWindowList(QWidget* window, QAction* action) = 0;
+    virtual void removeFromWindowList(QWidget* window) = 0;
+    // The entries by group: main windows, compare windows, tool windows.
+    virtual std::vector<std::vector<QAction*>> windowListGroups() const = 0;
+    // Calls onChange whenever the window list changes, until the returned
+    // connection goes away; null when there is no list to follow.
+    virtual boost::shared_ptr<ScopedConnection> connectWindowListChanged(std::function<void()> onChange) = 0;
+
+protected:
+    ~MainWindowHost() = default;
+};

@@ -1,0 +1,264 @@
+// The server under load and abuse: thousands of asynchronous calls, clients
+// that trickle requests or never read replies, idle connections and the
+// connection limit. Loopback only, bounded loops, short deadlines.
+#include "TestPeer.h"
+#include "TestServer.h"
+
+#include "ZQMWare/zqm_exceptions.h"
+#include "ZQMWare/zqm_tclient.h"
+#include "ZQMWare/zqm_tserver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Address space of this process in KiB (VmSize).
+long AddressSpaceKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stol(line.substr(7));
+    return -1;
+}
+
+long ThreadCount()
+{
+    long n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
+void Echo(ZQM_TServer& s)
+{
+    s.RegisterMethod("Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
+}
+
+// True when the peer has closed the connection within the time.
+bool ClosedWithin(ZQ_TSocket& socket, milliseconds limit)
+{
+    auto end = Clock::now() + limit;
+    socket.SetReadTimeOut(50);
+    uint8_t buffer[65536];
+    while (Clock::now() < end)
+    {
+        try
+        {
+            socket.Read(buffer, 1, sizeof buffer);
+        }
+        catch (const ZQ_ESocketTimeOutException&)
+        {
+        }
+        catch (const ZQ_EException&)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+TEST(ServerLimits, HundredsOfAsyncCallsKeepSucceedingWithBoundedThreads)
+{
+    RunningServer server([](ZQM_TServer& s) {
+        s.RegisterMethod("Twice", [](const ZQ_TDict& r, ZQ_TAny& reply) {
+            reply = r["P1"].ToInt32() * 2;
+        }, true);
+    });
+    ZQM_TClient client(kLoopback, server.Port());
+    EXPECT_EQ(client.Invoke("Twice", ZQ_TAny(int32_t(0))).ToInt32(), 0);
+    long spaceBefore = AddressSpaceKiB();
+    long threadsBefore = ThreadCount();
+    // Hundreds of calls, each on a thread of its own; a finished thread
+    // left unjoined keeps 8 MiB of stack mapped, so the growth of the
+    // address space shows a leak long before thread creation fails.
+    const int32_t calls = 600;
+    long mostThreads = 0;
+    for (int32_t i = 1; i <= calls; ++i)
+    {
+        ASSERT_EQ(client.Invoke("Twice", ZQ_TAny(i)).ToInt32(), 2 * i) << "call " << i;
+        if (i % 100 == 0)
+            mostThreads = std::max<long>(mostThreads, server->CountDispatchThreads());
+    }
+    EXPECT_LT(AddressSpaceKiB() - spaceBefore, 256L * 1024) << "KiB grown";
+    EXPECT_LE(mostThreads, 4);
+    EXPECT_LE(ThreadCount(), threadsBefore + 4);
+}
+
+TEST(ServerLimits, TricklingClientIsDroppedWhileOthersAreServed)
+{
+    RunningServer server([](ZQM_TServer& s) {
+        Echo(s);
+        s.SetFrameDeadline(400);
+    });
+    ZQ_TSocket trickler = RawConnect(server.Port());
+    ReceiveFrame(trickler);
+    ZQ_TDict request;
+    request.Set("M", ZQ_TAny("Echo"));
+    request.Set("P1", ZQ_TAny(int32_t(1)));
+    const Bytes frame = Frame(PackObject(request));
+    std::atomic<bool> stop{false};
+    std::atomic<bool> dropped{false};
+    // One byte every 150 ms: each read would finish well within any
+    // per-read time-out, the whole frame never within the deadline.
+    std::thread trickle([&] {
+        for (size_t i = 0; i < frame.size() && !stop; ++i)
+        {
+            try
+            {
+                SendAll(trickler, Bytes{frame[i]});
+            }
+            catch (const ZQ_EException&)
+            {
+                dropped = true;
+                return;
+            }
+            std::this_thread::sleep_for(milliseconds(150));
+        }
+    });
+    std::this_thread::sleep_for(milliseconds(200));
+    ZQM_TClient other(kLoopback, server.Port());
+    other.SetCallTimeout(2500);
+    auto start = Clock::now();
+    EXPECT_EQ(other.Invoke("Echo", ZQ_TAny(int32_t(5))).ToInt32(), 5);
+    EXPECT_LT(Clock::now() - start, milliseconds(2000));
+    EXPECT_TRUE(ClosedWithin(trickler, milliseconds(2000)));
+    stop = true;
+    trickle.join();
+    EXPECT_EQ(other.Invoke("Echo", ZQ_TAny(int32_t(6))).ToInt32(), 6);
+}
+
+// Replies written by the processing loop and by an asynchronous handler.
+TEST(ServerLimits, ClientThatNeverReadsRepliesIsDropped)
+{
+    for (bool async : {false, true})
+    {
+        std::atomic<int> started{0};
+        RunningServer server([&](ZQM_TServer& s) {
+            Echo(s);
+            s.RegisterMethod("Big", [&](const ZQ_TDict&, ZQ_TAny& reply) {
+                ++started;
+                reply = ZQ_TAny(std::string(1 << 20, 'x').c_str());
+            }, async);
+            s.SetFrameDeadline(400);
+        });
+        ZQ_TSocket silent = RawConnect(server.Port());
+        ReceiveFrame(silent);
+        ZQ_TDict request;
+        request.Set("M", ZQ_TAny("Big"));
+        const Bytes frame = Frame(PackObject(request));
+        // Far more reply bytes than the loopback buffers hold, one request
+        // after the other's reply was written (or given up).
+        silent.SetWriteTimeOut(200);
+        for (int i = 0; i < 40; ++i)
+        {
+            try
+            {
+                SendAll(silent, frame);
+            }
+            catch (const ZQ_EException&)
+            {
+                break;
+            }
+            for (int wait = 0; wait < 200 && started <= i; ++wait)
+                std::this_thread::sleep_for(milliseconds(5));
+            for (int wait = 0; wait < 200 && server->CountBusyConnections() != 0; ++wait)
+                std::this_thread::sleep_for(milliseconds(5));
+        }
+        ZQM_TClient other(kLoopback, server.Port());
+        other.SetCallTimeout(3000);
+        auto start = Clock::now();
+        EXPECT_EQ(other.Invoke("Echo", ZQ_TAny(int32_t(8))).ToInt32(), 8) << async;
+        EXPECT_LT(Clock::now() - start, milliseconds(2500)) << async;
+        EXPECT_TRUE(ClosedWithin(silent, milliseconds(3000))) << async;
+        for (int i = 0; i < 300 && server->GetNumberConnections() != 1; ++i)
+            std::this_thread::sleep_for(milliseconds(10));
+        EXPECT_EQ(server->GetNumberConnections(), 1u) << async;
+    }
+}
+
+TEST(ServerLimits, IdleConnectionsAreDroppedAndClientsReconnect)
+{
+    std::atomic<bool> release{false};
+    RunningServer server([&](ZQM_TServer& s) {
+        Echo(s);
+        s.RegisterMethod("Slow", [&](const ZQ_TDict&, ZQ_TAny& reply) {
+            while (!release)
+                std::this_thread::sleep_for(milliseconds(5));
+            reply = true;
+        }, true);
+        s.SetIdleConnectionLimit(300);
+    });
+    EXPECT_EQ(server->GetIdleConnectionLimit(), 300u);
+    ZQM_TClient client(kLoopback, server.Port());
+    EXPECT_EQ(client.Invoke("Echo", ZQ_TAny(int32_t(1))).ToInt32(), 1);
+    ZQM_TClient waiting(kLoopback, server.Port());
+    std::thread slow([&] { EXPECT_TRUE(waiting.Invoke("Slow").ToBool()); });
+    ZQ_TSocket idle = RawConnect(server.Port());
+    ReceiveFrame(idle);
+    EXPECT_TRUE(ClosedWithin(idle, milliseconds(2000)));
+    // A connection waiting for an asynchronous answer is not idle.
+    std::this_thread::sleep_for(milliseconds(400));
+    release = true;
+    slow.join();
+    // The dropped client connects again for its next call.
+    EXPECT_EQ(client.Invoke("Echo", ZQ_TAny(int32_t(2))).ToInt32(), 2);
+    EXPECT_EQ(ZQM_TServer::kDefaultIdleConnectionLimit, 15u * 60u * 1000u);
+}
+
+TEST(ServerLimits, At502ConnectionsFurtherOnesAreRefusedAndLoggedOnce)
+{
+    RunningServer server(Echo);
+    std::vector<ZQ_TSocket> open;
+    open.reserve(ZQM_TServer::kMaxConnections);
+    for (uint32_t i = 0; i < ZQM_TServer::kMaxConnections; ++i)
+    {
+        open.push_back(RawConnect(server.Port()));
+        bool ok = false;
+        ReceiveFrame(open.back(), &ok);
+        ASSERT_TRUE(ok) << "connection " << i;
+    }
+    EXPECT_EQ(server->GetNumberConnections(), 502u);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 3; ++i)
+    {
+        ZQ_TSocket refused = RawConnect(server.Port());
+        bool ok = true;
+        ReceiveFrame(refused, &ok);
+        EXPECT_FALSE(ok) << "refusal " << i;
+    }
+    std::string out = testing::internal::GetCapturedStdout();
+    auto count = [&](const std::string& part) {
+        int n = 0;
+        for (size_t at = out.find(part); at != std::string::npos; at = out.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(" - MAXIMUM NUMBER OF SOCKETS REACHED..."), 1);
+    EXPECT_EQ(count(" - tcp://127.0.0.1:"), 502);
+    EXPECT_EQ(count("Maximum number of connections reached"), 1);
+    EXPECT_EQ(server->GetNumberConnections(), 502u);
+
+    // A freed place is given to the next client.
+    open.back().Close();
+    open.pop_back();
+    for (int i = 0; i < 200 && server->GetNumberConnections() != 501u; ++i)
+        std::this_thread::sleep_for(milliseconds(10));
+    ZQM_TClient late(kLoopback, server.Port());
+    EXPECT_EQ(late.Invoke("Echo", ZQ_TAny(int32_t(4))).ToInt32(), 4);
+}

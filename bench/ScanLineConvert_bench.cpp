@@ -1,0 +1,163 @@
+// Scan-line conversion of 125 lines of 4,960 pixels (4->4, 6->6, 7->4 inks):
+// the renderer's byte conversion (planar lines handed to Little CMS) against
+// cmsDoTransform on the same pixels pre-interleaved, same profiles and intent.
+
+#include "BenchRatioReporter.h"
+
+#include "dotsim/ColorConversion.h"
+#include "dotsim/Feedback.h"
+#include "dotsim/InkSetup.h"
+
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+
+#include <lcms2.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 4960;
+constexpr int kLines = 125;
+
+struct Case {
+    const char* name;
+    std::vector<const char*> inks;
+    const char* strategy;
+    const char* destination;
+};
+
+const Case kCases[] = {
+    {"4to4", {"cyan", "magenta", "yellow", "black"}, "preview", "crom_offs"},
+    {"6to6", {"cyan", "magenta", "yellow", "black", "orange", "green"}, "preview_cmykog", "cmykog"},
+    {"7to4", {"cyan", "magenta", "yellow", "black", "orange", "green", "violet"}, "preview", "crom_offs"},
+};
+
+// Smooth separations with some noise, as scanned artwork looks.
+std::vector<unsigned char> planes(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<unsigned char> v(size_t(n) * kWidth * kLines);
+    for (int y = 0; y < kLines; ++y)
+        for (int c = 0; c < n; ++c)
+            for (int x = 0; x < kWidth; ++x) {
+                int base = (x * (c + 1) / 40 + y * 3 + c * 50) & 0xFF;
+                v[(size_t(y) * n + c) * kWidth + x] = (unsigned char)std::min(255, base + int(rng() % 9));
+            }
+    return v;
+}
+
+struct Job {
+    ColorConversion cc;
+    std::vector<InkSpec> seps;
+    std::vector<unsigned char> in, out;
+    int n = 0, m = 0;
+    explicit Job(const Case& c)
+    {
+        n = int(c.inks.size());
+        for (const char* ink : c.inks) {
+            InkSpec s;
+            dotsim::setInkSpecNames(s, "process", ink);
+            seps.push_back(s);
+        }
+        cc.mode = 1;
+        cc.strategyName = strdup(c.strategy);
+        if (dotsim::setupStrategy(cc, seps.data(), n, kWidth, 0, 0, 0, nullptr) != 0)
+            std::abort();
+        m = cc.m;
+        in = planes(n, 1);
+        out.resize(size_t(m) * kWidth * kLines);
+    }
+    ~Job()
+    {
+        dotsim::releaseConversion(cc);
+        std::free(cc.strategyName);
+        for (InkSpec& s : seps)
+            dotsim::releaseInkSpec(s);
+    }
+};
+
+void BM_ScanLineConvert(benchmark::State& state, const Case& c, bool adjacent)
+{
+    Job job(c);
+    // Adjacent: the lines of one output line lie in one block (the page line
+    // buffers); scattered: every line is its own allocation.
+    std::vector<std::vector<unsigned char>> scatteredIn, scatteredOut;
+    if (!adjacent) {
+        for (int i = 0; i < job.n * kLines; ++i)
+            scatteredIn.emplace_back(job.in.begin() + i * kWidth, job.in.begin() + (i + 1) * kWidth);
+        for (int i = 0; i < job.m * kLines; ++i)
+            scatteredOut.emplace_back(kWidth + 64);
+    }
+    std::vector<ScanLine> in(size_t(job.n)), out(size_t(job.m));
+    for (auto _ : state) {
+        for (int y = 0; y < kLines; ++y) {
+            for (int i = 0; i < job.n; ++i)
+                in[size_t(i)].data = adjacent ? &job.in[(size_t(y) * job.n + i) * kWidth]
+                                              : scatteredIn[size_t(y * job.n + i)].data();
+            for (int i = 0; i < job.m; ++i)
+                out[size_t(i)].data = adjacent ? &job.out[(size_t(y) * job.m + i) * kWidth]
+                                               : scatteredOut[size_t(y * job.m + i)].data();
+            if (dotsim::convertByteLine(job.cc, in.data(), out.data(), kWidth) != 0)
+                state.SkipWithError("conversion failed");
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kLines);
+}
+
+void BM_RawLcms(benchmark::State& state, const Case& c)
+{
+    std::vector<TInk*> inks;
+    for (const char* ink : c.inks)
+        inks.push_back(TIDB_GetInk("process", ink));
+    const int n = int(inks.size());
+    TProc* src = TCMS_ProcNew(inks.data(), n, -1, nullptr, nullptr, 0, 0);
+    TProc* dst = TCMS_ProcDBNew(c.destination);
+    cmsHPROFILE sp = TCMS_ProcGetProfile(src), dp = TCMS_ProcGetProfile(dst);
+    cmsHTRANSFORM t = cmsCreateTransform(sp, cmsFormatterForColorspaceOfProfile(sp, 1, FALSE), dp,
+                                         cmsFormatterForColorspaceOfProfile(dp, 1, FALSE), INTENT_RELATIVE_COLORIMETRIC, 0);
+    const int m = TCMS_ProcGetChannels(dst);
+    std::vector<unsigned char> planar = planes(n, 1), chunky(planar.size()), out(size_t(m) * kWidth * kLines);
+    for (int y = 0; y < kLines; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (int ch = 0; ch < n; ++ch)
+                chunky[(size_t(y) * kWidth + x) * n + ch] = planar[(size_t(y) * n + ch) * kWidth + x];
+    for (auto _ : state) {
+        for (int y = 0; y < kLines; ++y)
+            cmsDoTransform(t, &chunky[size_t(y) * kWidth * n], &out[size_t(y) * kWidth * m], kWidth);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kLines);
+    cmsDeleteTransform(t);
+    TCMS_ProcKill(src);
+    TCMS_ProcKill(dst);
+    for (TInk* i : inks)
+        TInk_Kill(i);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TESSALINFEEDBACK_Init(nullptr);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const Case& c : kCases) {
+        std::string ours = std::string("BM_ScanLineConvert/") + c.name;
+        std::string scattered = std::string("BM_ScanLineConvertScattered/") + c.name;
+        std::string raw = std::string("BM_RawLcms/") + c.name;
+        benchmark::RegisterBenchmark(ours.c_str(), [&c](benchmark::State& s) { BM_ScanLineConvert(s, c, true); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(scattered.c_str(), [&c](benchmark::State& s) { BM_ScanLineConvert(s, c, false); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(raw.c_str(), [&c](benchmark::State& s) { BM_RawLcms(s, c); })
+            ->Unit(benchmark::kMillisecond);
+        pairs.emplace_back(ours, raw);
+        pairs.emplace_back(scattered, raw);
+    }
+    return runWithRatios(argc, argv, pairs);
+}

@@ -1,0 +1,501 @@
+// Density curves of screens (the dot-gain and gamma module). The curve a
+// model gives is made strictly growing from 0 before anyone inverts it.
+#include "dotsim/DensityCurves.h"
+
+#include "dotsim/Feedback.h"
+#include "dotsim/GaussJordan.h"
+#include "dotsim/ScreenMessages.h"
+
+#include "Imported/CommonDefsShared/LogicalNames.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <strings.h>
+
+namespace dotsim {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double V(double x)
+{
+    return x / (0.52 * x + 1) * 1.3 + 0.35 * x;
+}
+
+double W(double x)
+{
+    return 1.45 * x / (0.25 * x + 1) + 0.1 * x;
+}
+
+void smallDot(double x, double out[4])
+{
+    double e = 4 * std::sqrt(x / kPi);
+    out[0] = out[1] = e;
+    out[2] = V(e * e / 4 - x);
+    out[3] = out[2] + 4;
+}
+
+bool envDouble(const char* name, double& value)
+{
+    char v[80];
+    if (lognam(name, v, sizeof v) <= 0)
+        return false;
+    value = convad(v);
+    return true;
+}
+
+bool envSet(const char* name)
+{
+    return lognamDefined(name);
+}
+
+int formula(const DensityInputs& in, int M, std::vector<double>& curve)
+{
+    const double q = in.gammaValue / 100.0;
+    const double L = in.levels;
+    double h = 2;
+    double forced;
+    if (envDouble("GAMMA_HIGHLIGHT_MINIMUM", forced)) {
+        h = std::clamp(forced, 0.0, L / 4);
+        logf(FEEDBACK_INFO, 0, "Gamma compensation highlight correction forced ");
+    }
+    if (M < 2)
+        return kDensityTooFewSteps;
+    const double P = in.gamPix > 0 ? in.gamPix : 1;
+    curve.assign(size_t(M) + 1, 0.0);
+    for (int i = 0; i <= M; ++i) {
+        const double u = double(i) * P / M;
+        double v;
+        if (i > M / 2 && in.gamType != 1) {
+            double w = q >= 0 ? std::sqrt((P - u) * q) : -std::sqrt(-(P - u) * q);
+            v = in.dgcMode ? u - w : u + w;
+        } else if (q >= 0) {
+            double w = std::sqrt(u * q);
+            if (in.dgcMode)
+                v = u - w;
+            else if (u < h)
+                v = u;
+            else if (u < 2 * h)
+                v = std::sqrt(2 * h * q) * (u - h) / h + u;
+            else
+                v = u + w;
+        } else {
+            double w = std::sqrt(-u * q);
+            v = in.dgcMode ? u + w : u - w;
+        }
+        if (v < 0)
+            v = 0;
+        curve[size_t(i)] = L * std::min(P, v) / P;
+        if (in.debug > 1 && i % std::max(1, M / 1000) == 0)
+            SCREEN_TRACE("DGCGAM", "screenstep %d dens %f", i, curve[size_t(i)]);
+    }
+    return 0;
+}
+
+int linear(const DensityInputs& in, int M, std::vector<double>& curve)
+{
+    if (M < 2)
+        return kDensityTooFewSteps;
+    curve.assign(size_t(M) + 1, 0.0);
+    for (int i = 0; i <= M; ++i)
+        curve[size_t(i)] = double(in.levels) * i / M;
+    return 0;
+}
+
+void interpolate(std::vector<double>& c, int from, int to)
+{
+    for (int k = from + 1; k < to; ++k)
+        c[size_t(k)] = c[size_t(from)] + (c[size_t(to)] - c[size_t(from)]) * (k - from) / double(to - from);
+}
+
+// Makes the curve start at 0 and grow strictly (by more than 0.001 per
+// accepted level): levels that overshoot the top one are brought down to a
+// line from the last level below it, then flat or falling stretches are
+// interpolated over.
+void enforceGrowing(std::vector<double>& c, int debug)
+{
+    const int count = int(c.size()) - 1;
+    const double top = c[size_t(count)];
+    int t = count - 1;
+    while (t >= 0 && c[size_t(t)] >= top - 0.001)
+        --t;
+    if (t >= 0 && t < count - 1) {
+        interpolate(c, t, count);
+        if (debug > 8)
+            for (int k = t + 1; k < count; ++k)
+                SCREEN_TRACE("DGCGAM", "Correcting maxpixels overshoot: level %d dens %G", k, c[size_t(k)]);
+    }
+    // A dip below the top in the middle of an overshoot leaves values above
+    // it before t; no level may print darker than the top one.
+    for (double& v : c)
+        v = std::min(v, top);
+    int o = 0;
+    while (o < count) {
+        int i = o + 1;
+        while (i <= count && c[size_t(i)] <= c[size_t(o)] + 0.001)
+            ++i;
+        if (i > count)
+            break;
+        interpolate(c, o, i);
+        if (debug > 8)
+            for (int k = o + 1; k < i; ++k)
+                SCREEN_TRACE("DGCGAM", "Enforcing strictly growing: level %d dens %G", k, c[size_t(k)]);
+        o = i;
+    }
+    if (o < count)
+        interpolate(c, o, count);
+    for (int l = 1; l <= count; ++l)
+        if (c[size_t(l)] < c[size_t(l - 1)])
+            std::printf("software error, density curve not growing l %d dens[l-1] %f dens [l] %f \n", l,
+                        c[size_t(l - 1)], c[size_t(l)]);
+    if (debug > 6)
+        for (int l = 0; l <= count; ++l)
+            SCREEN_TRACE("DGCGAM", "Corrected dens curve: level %d dens %G", l, c[size_t(l)]);
+}
+
+int classicBuilder(const DensityInputs& in, int M, const double s[4], std::vector<double>& curve)
+{
+    if (!(in.debug < 1 && in.dot == "k"))
+        SCREEN_TRACE("DGCGAM", "VANTRELCAL Calibration: Sv %G Sh %G Si %G So %G", s[0], s[1], s[2], s[3]);
+    if (in.gamType == 3)
+        return kDensityNoLevelData; // per-level screen data is not read by this build
+    if (M < 2)
+        return kDensityTooFewSteps;
+    const double P = in.gamPix > 0 ? in.gamPix : 1;
+    curve.assign(size_t(M) + 1, 0.0);
+    for (int k = 1; k <= M; ++k) {
+        const double a = double(k) * P / M;
+        double g[4];
+        classicGeometry(in.dot, a, P, in.isb, in.dgcMode, g);
+        double density = in.dgcMode ? a - (s[0] * g[0] + s[1] * g[1] + s[2] * g[3] + s[3] * g[2])
+                                    : a + s[0] * g[0] + s[1] * g[1] + s[2] * g[2] + s[3] * g[3];
+        curve[size_t(k)] = density * in.levels / P;
+        if (in.debug > 8)
+            SCREEN_TRACE("DGCGAM", "level %d periv %G perih %G inang %G outang %G dens %G", k, g[0], g[1], g[2], g[3],
+                         curve[size_t(k)]);
+    }
+    curve[0] = 0;
+    enforceGrowing(curve, in.debug);
+    return 0;
+}
+
+struct Reference {
+    double periv[108], perih[108], inang[108], outang[108], area[108];
+};
+
+// The fixed reference of the 169-pixel "k" cell.
+void kReference(Reference& r)
+{
+    static const double kRows[][6] = {
+        {1, 2, 2, 0, 4, 1},           {2, 4, 4, 1, 5, 3},           {3, 6, 4, 1, 5, 5},
+        {5, 6, 6, 1, 5, 8},           {10, 6, 12, 1, 5, 17},        {20, 12, 16, 6, 10, 34},
+        {30, 18, 20, 14, 18, 50},     {40, 20, 22, 16, 20, 68},     {50, 20, 26, 20, 20, 84},
+        {60, 22, 24, 21, 17, 101},    {70, 18, 18, 17, 13, 118},    {80, 14, 14, 11, 7, 135},
+        {90, 6, 12, 5, 1, 152},       {95, 6, 6, 4, 0, 160},        {98, 4, 4, 4, 0, 165},
+        {99, 4, 2, 4, 0, 167},        {101, 6, 6, 0, 4, 9},         {102, 6, 12, 0, 4, 18},
+        {103, 18, 20, 12, 16, 66},    {104, 6, 12, 4, 0, 151},      {105, 33.8, 33.8, 2.35, 31.45, 33.8},
+        {106, 67.77, 67.59, 54.06, 3.19, 84.5}, {107, 33.8, 33.8, 33.8, 0, 135.2}};
+    for (const auto& row : kRows) {
+        int i = int(row[0]);
+        r.periv[i] = row[1];
+        r.perih[i] = row[2];
+        r.inang[i] = row[3];
+        r.outang[i] = row[4];
+        r.area[i] = row[5];
+    }
+}
+
+// Vantrelcal_setup: the five reference tables; the cell area, or -1.
+double calibrationSetup(const std::string& dot, double ruling, double resolution, int dgcMode, int isb,
+                        Reference& r, int& unknowns)
+{
+    for (int i = 0; i < 108; ++i)
+        r.periv[i] = r.perih[i] = r.inang[i] = r.outang[i] = r.area[i] = -1;
+    if (dot == "k") {
+        kReference(r);
+        unknowns = 4;
+        return 169;
+    }
+    if (ruling < 1e-10 || resolution < 1e-10)
+        return -1;
+    const double B = (resolution / ruling) * (resolution / ruling);
+    unknowns = 3;
+    static const int kPercent[] = {1, 2, 3, 5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 95, 98, 99};
+    for (int p : kPercent) {
+        double g[4];
+        const double a = p * B / 100;
+        classicGeometry(dot, a, B, isb, dgcMode, g);
+        r.periv[p] = g[0];
+        r.perih[p] = g[1];
+        r.inang[p] = g[2];
+        r.outang[p] = g[3];
+        r.area[p] = a;
+        if (std::fabs(g[0] - g[1]) > 0.01)
+            unknowns = 4;
+    }
+    return B;
+}
+
+std::string stripSpaces(std::string s)
+{
+    s.erase(std::remove_if(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); }), s.end());
+    return s;
+}
+
+// Parses "key=value|..." into measured values (fractions) at 0..107; false
+// for a token without '='.
+bool parseCalibration(const std::string& text, double measured[108], std::map<std::string, std::string>& keys)
+{
+    for (int i = 0; i < 108; ++i)
+        measured[i] = -1;
+    static const std::pair<const char*, int> kSpecial[] = {{"P9", 101}, {"P18", 102}, {"P66", 103}, {"P151", 104},
+                                                           {"M20", 105}, {"M50", 106}, {"M80", 107}};
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t bar = text.find('|', pos);
+        std::string token = text.substr(pos, bar == std::string::npos ? std::string::npos : bar - pos);
+        pos = bar == std::string::npos ? text.size() + 1 : bar + 1;
+        if (stripSpaces(token).empty())
+            continue;
+        size_t eq = token.find('=');
+        if (eq == std::string::npos)
+            return false;
+        std::string key = stripSpaces(token.substr(0, eq)), value = stripSpaces(token.substr(eq + 1));
+        bool special = false;
+        for (const auto& s : kSpecial)
+            if (strcasecmp(s.first, key.c_str()) == 0) {
+                measured[s.second] = convad(value.c_str()) / 100;
+                special = true;
+            }
+        if (special)
+            continue;
+        if (!key.empty() && std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isdigit(c); })) {
+            int k = std::atoi(key.c_str());
+            if (k >= 0 && k <= 100)
+                measured[k] = convad(value.c_str()) / 100;
+            continue;
+        }
+        std::string lower = key;
+        for (char& c : lower)
+            c = char(std::tolower((unsigned char)c));
+        keys[lower] = value;
+    }
+    return true;
+}
+
+} // namespace
+
+void classicGeometry(const std::string& dot, double a, double b, int isb, int g, double out[4])
+{
+    out[0] = out[1] = out[2] = out[3] = 0;
+    if (a < 0.0001 || a > b - 0.0001)
+        return;
+    const char first = dot.empty() ? '\0' : dot[0];
+    if (first == 'c') {
+        const double J = b * (std::max(0.52, 0.78 - (isb ? 2.8 : 1.8) / std::sqrt(b))
+                              + (g ? 0.05 * 169 / b : -0.16 * std::sqrt(169 / b)));
+        const double K = J + std::sqrt(b);
+        if (a < J) {
+            smallDot(a, out);
+        } else if (a > K) {
+            out[0] = out[1] = 1.84 * std::pow(b - a, 0.66666);
+            out[3] = W(out[0] * out[0] / 4 - (b - a));
+            out[2] = out[3] + 4;
+        } else {
+            double sJ[4];
+            smallDot(J, sJ);
+            const double pK = 1.84 * std::pow(b - K, 0.66666);
+            const double wK = W(pK * pK / 4 - (b - K));
+            const double t = (a - J) / (K - J);
+            out[0] = out[1] = sJ[0] + t * (pK - sJ[0]);
+            out[2] = sJ[2] + t * (wK + 4 - sJ[2]);
+            out[3] = sJ[2] + 4 + t * (wK - (sJ[2] + 4));
+        }
+        return;
+    }
+    if (first == 'h' || first == 'g') {
+        out[0] = out[1] = 2.4 * std::sqrt(a);
+        out[3] = 0.8 * out[0];
+        out[2] = out[3] - 4;
+        return;
+    }
+    double O, U;
+    if (first == 'e' || first == 'd') {
+        O = (0.4 - 8 / b) * b;
+        U = (0.6 + 8 / b) * b;
+    } else if (first == 's') {
+        O = (0.5 - 4 / b) * b;
+        U = (0.5 + 4 / b) * b;
+    } else {
+        O = (0.5 - 12 / b) * b;
+        U = (0.5 + 12 / b) * b;
+    }
+    if (a < O) {
+        smallDot(a, out);
+    } else if (a > U) {
+        double e = 4 * std::sqrt((b - a) / kPi);
+        out[0] = out[1] = e;
+        out[3] = V(e * e / 4 - (b - a));
+        out[2] = out[3] + 4;
+    } else {
+        const double t = U > O ? (a - O) / (U - O) : 0;
+        const double pO = 4 * std::sqrt(O / kPi), pU = 4 * std::sqrt((b - U) / kPi);
+        const double vO = V(4 * O / kPi - O), vU = V(4 * (b - U) / kPi - (b - U));
+        out[0] = out[1] = pO + t * (pU - pO);
+        out[2] = vO + t * (vU + 4 - vO);
+        out[3] = vO + 4 + t * (vU - (vO + 4));
+    }
+}
+
+void codedCoefficients(int c, double s[4])
+{
+    if (c < 8000000) {
+        double f = c >= 0 ? std::sqrt(c / 1600.0) : -std::sqrt(-c / 1600.0);
+        double rVH = 1.0, rI = 0.3333, rO = -0.3333;
+        envDouble("MAKGAM_FORCE_RATIO_VH", rVH);
+        envDouble("MAKGAM_FORCE_RATIO_I", rI);
+        envDouble("MAKGAM_FORCE_RATIO_O", rO);
+        s[0] = f * std::sqrt(rVH);
+        s[1] = f / std::sqrt(rVH);
+        s[2] = f * rI;
+        s[3] = f * rO;
+        return;
+    }
+    const int digits[4] = {c / 8000000, (c % 8000000) / 40000, ((c % 8000000) % 40000) / 200,
+                           ((c % 8000000) % 40000) % 200};
+    for (int i = 0; i < 4; ++i) {
+        double x = (digits[i] - 100) / 100.0;
+        double S = 6 * (std::exp(x * x) - 1) / 1.71828182845905;
+        s[i] = x < 0 ? -S : S;
+    }
+}
+
+int fitClassicCalibration(const std::string& calibration, const std::string& dot, double ruling, double resolution,
+                          int dgcMode, int debug, double s[4])
+{
+    double measured[108];
+    std::map<std::string, std::string> keys;
+    if (!parseCalibration(calibration, measured, keys)) {
+        std::printf("illegal calibinfo string \n");
+        return kIllegalCalibration;
+    }
+    if (keys.count("lpi"))
+        ruling = convad(keys["lpi"].c_str());
+    if (keys.count("res"))
+        resolution = convad(keys["res"].c_str());
+    const std::string d = keys.count("dot") ? keys["dot"] : dot;
+    const bool rev = keys.count("rev") && std::atoi(keys["rev"].c_str()) == 1;
+    Reference r;
+    int unknowns = 4;
+    const double B = calibrationSetup(d, ruling, resolution, dgcMode, 0, r, unknowns);
+    if (B < 0) {
+        std::printf("vantrelcal setup failed, calibinfo string probably incorrect or incomplete \n");
+        return kCalibrationSetupFailed;
+    }
+    const int from = (d == "m" || d == "ys") ? 10 : 0, to = (d == "m" || d == "ys") ? 107 : 104;
+    double ata[4][4] = {}, aty[4] = {};
+    std::vector<int> used;
+    for (int j = from; j <= to; ++j) {
+        if (measured[j] < 0 || r.periv[j] < 0)
+            continue;
+        double row[4];
+        if (unknowns == 4) {
+            row[0] = r.periv[j];
+            row[1] = r.perih[j];
+            row[2] = r.inang[j];
+            row[3] = r.outang[j];
+        } else {
+            row[0] = r.periv[j] + r.perih[j];
+            row[1] = r.inang[j];
+            row[2] = r.outang[j];
+        }
+        const double y = measured[j] * B - r.area[j];
+        for (int p = 0; p < unknowns; ++p) {
+            for (int q = 0; q < unknowns; ++q)
+                ata[p][q] += row[p] * row[q];
+            aty[p] += row[p] * y;
+        }
+        used.push_back(j);
+    }
+    double* rows[4] = {ata[0], ata[1], ata[2], ata[3]};
+    double rhs[4][1] = {{aty[0]}, {aty[1]}, {aty[2]}, {aty[3]}};
+    double* rrows[4] = {rhs[0], rhs[1], rhs[2], rhs[3]};
+    int result = gaussjordan(rows, unknowns, rrows, 1, 0);
+    if (result != 0)
+        return result;
+    if (unknowns == 4) {
+        s[0] = rhs[0][0];
+        s[1] = rhs[1][0];
+        s[2] = rhs[2][0];
+        s[3] = rhs[3][0];
+    } else {
+        s[0] = s[1] = rhs[0][0];
+        s[2] = rhs[1][0];
+        s[3] = rhs[2][0];
+    }
+    if (rev) {
+        const double si = s[2], so = s[3];
+        s[0] = -s[0];
+        s[1] = -s[1];
+        s[2] = -so;
+        s[3] = -si;
+    }
+    if (debug >= 0) {
+        SCREEN_TRACE("DGCGAM", "VANTRELCAL Calibration info");
+        SCREEN_TRACE("DGCGAM", "gamv %f gamh %f gami %f gamo %f ", s[0], s[1], s[2], s[3]);
+        double sum = 0;
+        for (int j : used) {
+            const double calc = r.area[j] + s[0] * r.periv[j] + s[1] * r.perih[j] + s[2] * r.inang[j] + s[3] * r.outang[j];
+            const double m = measured[j] * 100, c = calc / B * 100;
+            SCREEN_TRACE("DGCGAM", "Measurement %d measured %g calculated %g difference %g", j, m, c, m - c);
+            sum += (m - c) * (m - c);
+        }
+        if (used.size() > 1)
+            SCREEN_TRACE("DGCGAM", "std deviation %f ", std::sqrt(sum / double(used.size() - 1)));
+    }
+    return 0;
+}
+
+int densityMethod(const DensityInputs& in)
+{
+    int m = in.methodOverride;
+    if (envSet("GAMMA_FORCE_FORMULA"))
+        m = 1;
+    if (envSet("GAMMA_SCRDGC") && in.hasBlock)
+        return 3;
+    if (m == 0) {
+        if (!in.calibration.empty())
+            return envSet("VANTRELCAL_FORCE_NONATURAL") ? 4 : 6;
+        return in.gamType < 2 && in.gammaValue < 8000000 ? 1 : 2;
+    }
+    return m;
+}
+
+int densityCurve(const DensityInputs& in, std::vector<double>& curve)
+{
+    const int M = in.hasBlock ? in.maxLevel : 255;
+    switch (densityMethod(in)) {
+    case 1: return formula(in, M, curve);
+    case 2: {
+        double s[4];
+        codedCoefficients(in.gammaValue, s);
+        return classicBuilder(in, M, s, curve);
+    }
+    case 4: {
+        double s[4];
+        int result = fitClassicCalibration(in.calibration, in.dot, in.ruling, in.resolution, in.dgcMode, in.debug, s);
+        return result ? result : classicBuilder(in, M, s, curve);
+    }
+    case 5: return linear(in, M, curve);
+    default:
+        // The measurement-based curve (3) and the natural calibration (6)
+        // are not part of this build.
+        return kDensityUnknownMethod;
+    }
+}
+
+} // namespace dotsim

@@ -1,0 +1,268 @@
+// Feedback channel of the renderer and the message services of its
+// screening modules. All state is process-wide: one job at a time.
+#include "dotsim/Feedback.h"
+
+#include "Imported/CommonDefsShared/FileSearch.h"
+#include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/plugkit/Plugkit.h"
+#include "ZQTypes/zq_moduleinit.h"
+
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+FeedbackContext* gContext = nullptr;
+int gDebugLevel = 0;
+char gErrorText[512] = "";
+char gLastError[dotsim::kLastErrorSize] = "";
+
+const char* tagOf(int type)
+{
+    static const char* kTags[] = {"INFO", "WAR ", "ERR ", "STAT", "FEEDBACK", "NEWPAGE"};
+    return type >= 0 && type <= 5 ? kTags[type] : "INFO";
+}
+
+std::string kernelLine(const char* text, int type)
+{
+    std::string line = "TS_KERNEL_";
+    line += tagOf(type);
+    line += ' ';
+    line += text ? text : "";
+    return line;
+}
+
+bool fileExists(const char* name)
+{
+    FSEARCH* s = fsinit(name);
+    if (!s)
+        return false;
+    bool found = fsearch(s) != nullptr;
+    fsfree(s);
+    return found;
+}
+
+} // namespace
+
+char* Get_Tessalin_Last_Error()
+{
+    return gLastError;
+}
+
+int TESSALINFEEDBACK_CancelClicked()
+{
+    return 0;
+}
+
+void TESSALINFEEDBACK_Init(void* feedback)
+{
+    char value[80];
+    gDebugLevel = lognam("ZQ_TESSALIN_DEBUG", value, sizeof value) > 0 ? std::atoi(value) : 0;
+    gContext = static_cast<FeedbackContext*>(feedback);
+}
+
+int TESSALINFEEDBACK_Logging(char* text, int type, int level)
+{
+    if (level > gDebugLevel)
+        return 0;
+    const char* t = text ? text : "";
+    if (!gContext) {
+        if (type != FEEDBACK_NEWPAGE)
+            std::printf("%s%s %s", "TS_KERNEL_", tagOf(type), t);
+        return 0;
+    }
+    switch (gContext->kind) {
+    case 1:
+        if (!gContext->messageFunction)
+            break;
+        switch (type) {
+        case FEEDBACK_INFO: gContext->messageFunction(0, 0, "PROOF", "%s\n", t); break;
+        case FEEDBACK_WARNING: gContext->messageFunction(1, 0, "PROOF", "%s\n", t); break;
+        case FEEDBACK_STATUS: gContext->messageFunction(21, 0, "PROOF", "%s\n", t); break;
+        case FEEDBACK_ERROR: gContext->messageFunction(39, 0, "error", "%s\n", t); break;
+        case FEEDBACK_FEEDBACK:
+            if (fileExists(t))
+                gContext->messageFunction(39, 0, "outname", "outname\x01%s", t);
+            break;
+        default: break;
+        }
+        break;
+    case 2:
+        if (type != FEEDBACK_NEWPAGE && gContext->lineFunction)
+            gContext->lineFunction(gContext->userData, kernelLine(t, type).c_str());
+        break;
+    case 4: {
+        std::string line = kernelLine(t, type);
+        if (gContext->lineFunction)
+            gContext->lineFunction(gContext->userData, line.c_str());
+        std::string statement = "Appl:ProofFeedBack(\"" + line + "\")";
+        plugkit_execute(statement.c_str(), nullptr);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+int TESSALINFEEDBACK_Update_ProgressValue(int percent)
+{
+    if (!gContext)
+        return 0;
+    if (gContext->kind == 2 && gContext->progressFunction) {
+        gContext->progressFunction(gContext->userData, percent);
+    } else if (gContext->kind == 4) {
+        char statement[64];
+        std::snprintf(statement, sizeof statement, "Appl:UpdateProgress(%d)", percent);
+        plugkit_execute(statement, nullptr);
+    }
+    return 0;
+}
+
+int TESSALINFEEDBACK_Set_ProgressCaption(char* caption)
+{
+    if (gContext && gContext->kind == 2 && gContext->captionFunction)
+        gContext->captionFunction(gContext->userData, caption ? caption : "");
+    return 0;
+}
+
+void TESSALINFEEDBACK_Set_Error_Message(char* text)
+{
+    // A longer text is cut to the 511 characters the buffer holds.
+    std::snprintf(gErrorText, sizeof gErrorText, "%s", text ? text : "");
+}
+
+int TESSALINFEEDBACK_Get_Error_Message(char* buffer, int capacity)
+{
+    size_t length = std::strlen(gErrorText);
+    if (buffer && capacity > 0 && length < size_t(capacity)) {
+        std::memcpy(buffer, gErrorText, length + 1);
+        return 0;
+    }
+    std::printf("Error : not enough memory allocated for the error string\n");
+    return -1;
+}
+
+extern "C" bool __ZQ_INITIALIZATION_FUNCTION_DOTSIM__()
+{
+    static bool done = false;
+    if (done)
+        return true;
+    // The input libraries (stream, format and intake modules) join this
+    // chain with the line-sampling stand-ins; the base library comes first.
+    using Init = bool (*)();
+    static const Init kChain[] = {&__ZQ_INITIALIZATION_FUNCTION_zqtypes__};
+    for (Init init : kChain)
+        if (!init())
+            return false;
+    done = true;
+    return true;
+}
+
+namespace dotsim {
+
+int debugLevel()
+{
+    return gDebugLevel;
+}
+
+void logf(int type, int level, const char* format, ...)
+{
+    char text[4096];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    TESSALINFEEDBACK_Logging(text, type, level);
+}
+
+void setLastError(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(gLastError, sizeof gLastError, format, args);
+    va_end(args);
+}
+
+int reportModuleMessage(int level, int key, const ModuleTag* module, const char* info, const char* format, ...)
+{
+    char text[4096];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    va_end(args);
+    const char* name = module && module->name ? module->name : "(none)";
+    if (gContext && gContext->kind == 1 && gContext->moduleMessageFunction)
+        return gContext->moduleMessageFunction(level, key, name, info, text);
+    std::printf("Qrn Error : key %d message %s pmod %s info %s\n", key, text, name, info ? info : "(none)");
+    return 0;
+}
+
+void printModuleInfo(int level, int, const char* name, const char* format, ...)
+{
+    if (level == 39)
+        return;
+    static char text[4096];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    va_end(args);
+    std::printf("Info: pmod %s  %s \n", name ? name : "(none)", text);
+}
+
+void printExposeError(int code, const char* text)
+{
+    std::printf("Expose error %d %s \n", code, text ? text : "");
+}
+
+namespace {
+// Runs the extensions of one name pattern; false when one returned a
+// negative result (which is then in result).
+bool runExtensions(const char* pattern, int request, const ExtensionResolver* resolver, int& result)
+{
+    for (int i = 1;; ++i) {
+        char logical[64], path[4096];
+        std::snprintf(logical, sizeof logical, pattern, i);
+        if (!resolver->resolve(resolver->self, logical, path, sizeof path))
+            return true;
+        void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return true;
+        using Entry = int (*)(int, const ExtensionResolver*);
+        auto entry = reinterpret_cast<Entry>(dlsym(handle, "qrn_extension"));
+        if (!entry)
+            return true;
+        int r = entry(request, resolver);
+        if (r < 0) {
+            result = r;
+            return false;
+        }
+        result |= r;
+    }
+}
+} // namespace
+
+int loadRendererExtensions(int request, const ExtensionResolver* resolver)
+{
+    if (!resolver || !resolver->resolve)
+        return 0;
+    int result = 0;
+    if (!runExtensions("qrnproofext%d", request, resolver, result))
+        return result;
+    runExtensions("qrnproofext_qa%d", request, resolver, result);
+    return result;
+}
+
+void toLowerCase(char* text)
+{
+    for (char* p = text; p && *p; ++p)
+        if (*p >= 'A' && *p <= 'Z')
+            *p = char(*p - 'A' + 'a');
+}
+
+} // namespace dotsim

@@ -1,0 +1,76 @@
+// Renderer feedback: lines, progress and captions to the host's feedback
+// context, the last-error text, and the message printers of the screening
+// modules.
+#pragma once
+
+#include "dotsim/Export.h"
+
+#include <cstdint>
+
+// The host's record of callbacks; the renderer keeps the pointer and never
+// frees it.
+struct FeedbackContext {
+    int32_t kind; // 1, 2 or 4; any other kind sends lines nowhere
+    int (*progressFunction)(void* userData, int percent);
+    void (*lineFunction)(void* userData, const char* line);
+    void (*captionFunction)(void* userData, const char* caption);
+    int (*messageFunction)(int code, int zero, const char* key, const char* format, ...);
+    int (*moduleMessageFunction)(int level, int key, const char* module, const char* info, const char* text);
+    void* userData;
+};
+
+// Message types of TESSALINFEEDBACK_Logging.
+enum FeedbackType { FEEDBACK_INFO = 0, FEEDBACK_WARNING = 1, FEEDBACK_ERROR = 2, FEEDBACK_STATUS = 3,
+                    FEEDBACK_FEEDBACK = 4, FEEDBACK_NEWPAGE = 5 };
+
+DOTSIM_EXPORT char* Get_Tessalin_Last_Error();
+DOTSIM_EXPORT int TESSALINFEEDBACK_CancelClicked();
+DOTSIM_EXPORT void TESSALINFEEDBACK_Init(void* feedback);
+DOTSIM_EXPORT int TESSALINFEEDBACK_Logging(char* text, int type, int level);
+DOTSIM_EXPORT int TESSALINFEEDBACK_Update_ProgressValue(int percent);
+DOTSIM_EXPORT int TESSALINFEEDBACK_Set_ProgressCaption(char* caption);
+DOTSIM_EXPORT void TESSALINFEEDBACK_Set_Error_Message(char* text);
+DOTSIM_EXPORT int TESSALINFEEDBACK_Get_Error_Message(char* buffer, int capacity);
+// Module initialisation, found by its plain name.
+extern "C" DOTSIM_EXPORT bool __ZQ_INITIALIZATION_FUNCTION_DOTSIM__();
+
+namespace dotsim {
+
+// Size of the last-error text, terminator included.
+constexpr int kLastErrorSize = 512;
+
+// A screening module as the message printer sees it: its name comes first.
+struct ModuleTag {
+    const char* name;
+};
+
+// The debug level read by the last TESSALINFEEDBACK_Init.
+int debugLevel();
+
+// Formats and logs a line (at most 4,095 characters) of the given type at
+// the given verbosity.
+void logf(int type, int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// Writes the last-error text the entry points hand out.
+void setLastError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The message printer of the screening modules.
+int reportModuleMessage(int level, int key, const ModuleTag* module, const char* info, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+// The information printer of the screening modules (level 39 is silent).
+void printModuleInfo(int level, int ignored, const char* name, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+void printExposeError(int code, const char* text);
+
+// Maps a logical library name to a file path (true when it resolves).
+struct ExtensionResolver {
+    bool (*resolve)(void* self, const char* logicalName, char* path, int capacity);
+    void* self;
+};
+// Loads the extension libraries "qrnproofext%d" and "qrnproofext_qa%d" and
+// ORs the results of their entries; a negative result ends the loading.
+int loadRendererExtensions(int request, const ExtensionResolver* resolver);
+
+// Lower-cases A..Z in place.
+void toLowerCase(char* text);
+
+} // namespace dotsim

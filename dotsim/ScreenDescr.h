@@ -1,0 +1,70 @@
+// The records of the screening engine: a screen block (the chain data of one
+// screen file or generated screen) and a screen descriptor (a placed screen
+// with its compensation maps and, once loaded, its bit tables).
+#pragma once
+
+#include "Imported/HalftoneLibShared/ScreenHeader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct screen_descr;
+
+struct screen_block {
+    char SCRFN[80] = {};
+    ScreenHeader header;
+    int isb = 0;
+    int asymmetric = 0;
+    int rotated = 0;
+    unsigned char* chainData = nullptr; // malloc'ed
+    int SCRDATLEN = 0;
+    int loadCount = 0;
+    int refCount = 0;
+    int type = 1;
+    int ruling = 0;
+    int angle = 0;
+    int loadMode = 0;
+    char key[64] = {};
+    std::string entryFile; // the screen file of the lineature entry
+    screen_descr* first = nullptr;
+};
+
+struct screen_descr {
+    screen_descr* next = nullptr;
+    int A = 0, B = 0, N = 0, M = 0;
+    int NCHAINS = 0, CHAINLEN = 0, MAXLEV = 0, GAMPIX = 0, GAMTYPE = 0;
+    double NOMLIN10K = 0;
+    double requestedRuling = 0, screenRuling = 0, angle = 0, tableAngle = 0;
+    int VSHIFT = 0, HSHIFT = 0, CHAINSTEP = 0, REVSTEP = 0, ZMODSCALE = 1, REVFLAG = 0, NOSOLID = 0;
+    int SCREENDATNUM = 0;
+    const unsigned char* chainData = nullptr;
+    int SCRDATLEN = 0;
+    // Compensation (Qrndgcgam): maps and tables over the levels 0..L, the
+    // density curve over the screen steps 0..MAXLEV. Empty LW members fall
+    // back to the CT ones.
+    std::vector<int> intensityMapCT, intensityMapLW;
+    std::vector<double> gammaTableCT, gammaTableLW;
+    std::vector<double> densities;
+    std::vector<int> flipCT, flipLW;
+    std::vector<double> flipRealCT, flipRealLW;
+    char dotName[64] = {};
+    // Loaded bit tables.
+    int NUMLONGCHAIN = 0, NUMINTENS = 0, NUMCHAINS = 0, CHAINBITMAPLEN = 0;
+    size_t BITMAPLEN = 0; // bytes
+    uint32_t* bitTable = nullptr;
+    int RCHAINLEN = 0;
+    int bytesPerPixel = 1;
+    int accurate = 0;
+    int REFCOUNT = 0;
+    int levels = 255;
+};
+
+namespace dotsim {
+
+// Copies the screen geometry of a block's header into a descriptor
+// (placement rev/rot selects the shift pair).
+void describeFromBlock(screen_descr& d, const screen_block& b, int rev, int rot);
+
+} // namespace dotsim

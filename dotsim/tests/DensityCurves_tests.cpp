@@ -1,0 +1,138 @@
+#include "dotsim/DensityCurves.h"
+
+#include "Imported/CommonDefsShared/LogicalNames.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+dotsim::DensityInputs block(int gamma, int gamType, const std::string& dot, int maxLevel = 200, int pixels = 169)
+{
+    dotsim::DensityInputs in;
+    in.gammaValue = gamma;
+    in.gamType = gamType;
+    in.dot = dot;
+    in.hasBlock = true;
+    in.maxLevel = maxLevel;
+    in.gamPix = pixels;
+    in.levels = 255;
+    in.debug = -1;
+    return in;
+}
+
+} // namespace
+
+TEST(DensityCurves, GammaZeroGivesTheLinearCurve)
+{
+    std::vector<double> curve;
+    ASSERT_EQ(dotsim::densityCurve(block(0, 0, "c"), curve), 0);
+    ASSERT_EQ(curve.size(), 201u);
+    for (int i = 0; i <= 200; ++i)
+        EXPECT_NEAR(curve[size_t(i)], 255.0 * i / 200, 1e-9);
+}
+
+TEST(DensityCurves, EveryModelGivesACurveThatStartsAtZeroAndNeverFalls)
+{
+    struct Case { int gamma; int gamType; const char* dot; int dgc; };
+    const Case cases[] = {{400, 0, "c", 0},  {400, 0, "c", 1},  {-900, 0, "e", 0},  {1600, 2, "c", 0},
+                          {1600, 2, "h", 0}, {1600, 2, "s", 1}, {-1600, 2, "d", 0}, {8000000 + 40000 * 150 + 200 * 120 + 80, 2, "e", 0},
+                          {6400, 2, "k", 0}, {25000, 0, "c", 0}};
+    for (const Case& c : cases) {
+        auto in = block(c.gamma, c.gamType, c.dot);
+        in.dgcMode = c.dgc;
+        std::vector<double> curve;
+        ASSERT_EQ(dotsim::densityCurve(in, curve), 0) << c.gamma << c.dot;
+        EXPECT_EQ(curve[0], 0.0) << c.gamma << c.dot;
+        for (size_t i = 1; i < curve.size(); ++i)
+            ASSERT_GE(curve[i], curve[i - 1]) << c.gamma << " " << c.dot << " at " << i;
+        EXPECT_LE(curve.back(), 255.0 + 1e-9);
+    }
+}
+
+TEST(DensityCurves, DecodesGammaValuesIntoCoefficients)
+{
+    double s[4];
+    dotsim::codedCoefficients(1600, s);
+    EXPECT_DOUBLE_EQ(s[0], 1.0);
+    EXPECT_DOUBLE_EQ(s[1], 1.0);
+    EXPECT_DOUBLE_EQ(s[2], 0.3333);
+    EXPECT_DOUBLE_EQ(s[3], -0.3333);
+    dotsim::codedCoefficients(1 * 8000000 + 100 * 40000 + 100 * 200 + 100, s);
+    EXPECT_NEAR(s[0], -6 * (std::exp(0.9801) - 1) / 1.71828182845905, 1e-12);
+    EXPECT_NEAR(s[0], -5.813, 0.001);
+    EXPECT_EQ(s[1], 0.0);
+    EXPECT_EQ(s[2], 0.0);
+    EXPECT_EQ(s[3], 0.0);
+}
+
+TEST(DensityCurves, ChoosesTheMethodFromTheInputs)
+{
+    auto in = block(400, 0, "c");
+    EXPECT_EQ(dotsim::densityMethod(in), 1);
+    in.gamType = 2;
+    EXPECT_EQ(dotsim::densityMethod(in), 2);
+    in.calibration = "50=55";
+    EXPECT_EQ(dotsim::densityMethod(in), 6);
+    deflognam("VANTRELCAL_FORCE_NONATURAL", "1");
+    EXPECT_EQ(dotsim::densityMethod(in), 4);
+    deflognam("VANTRELCAL_FORCE_NONATURAL", nullptr);
+    deflognam("GAMMA_FORCE_FORMULA", "1");
+    in.calibration.clear();
+    EXPECT_EQ(dotsim::densityMethod(in), 1);
+    deflognam("GAMMA_FORCE_FORMULA", nullptr);
+    in.methodOverride = 5;
+    std::vector<double> curve;
+    ASSERT_EQ(dotsim::densityCurve(in, curve), 0);
+    EXPECT_DOUBLE_EQ(curve[100], 127.5);
+    in.methodOverride = 9;
+    EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kDensityUnknownMethod);
+    in.methodOverride = 1;
+    in.maxLevel = 1;
+    EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kDensityTooFewSteps);
+}
+
+TEST(DensityCurves, CalibrationFitRecoversTheCoefficientsOfItsMeasurements)
+{
+    // Measurements the "k" reference cell gives for known coefficients.
+    const double truth[4] = {0.8, 1.1, 0.3, -0.2};
+    struct Row { int index; double periv, perih, inang, outang, area; };
+    const Row rows[] = {{10, 6, 12, 1, 5, 17}, {20, 12, 16, 6, 10, 34}, {30, 18, 20, 14, 18, 50},
+                        {50, 20, 26, 20, 20, 84}, {70, 18, 18, 17, 13, 118}, {90, 6, 12, 5, 1, 152}};
+    std::string text = "dot=k|algo=1";
+    for (const Row& r : rows) {
+        double area = r.area + truth[0] * r.periv + truth[1] * r.perih + truth[2] * r.inang + truth[3] * r.outang;
+        char token[64];
+        std::snprintf(token, sizeof token, "|%d = %.12f", r.index, area / 169 * 100);
+        text += token;
+    }
+    double s[4];
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::fitClassicCalibration(text, "k", 0, 0, 0, 0, s), 0);
+    std::string log = ::testing::internal::GetCapturedStdout();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(s[i], truth[i], 1e-6) << i;
+    EXPECT_NE(log.find("VANTRELCAL Calibration info"), std::string::npos);
+    // Reversed: Sv and Sh negated, Si and So swapped and negated.
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::fitClassicCalibration(text + "|rev=1", "k", 0, 0, 0, -1, s), 0);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_NEAR(s[0], -truth[0], 1e-6);
+    EXPECT_NEAR(s[2], -truth[3], 1e-6);
+    EXPECT_NEAR(s[3], -truth[2], 1e-6);
+}
+
+TEST(DensityCurves, IllegalCalibrationStringsEndTheSelection)
+{
+    double s[4];
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(dotsim::fitClassicCalibration("lpi=150|50", "c", 150, 2400, 0, 0, s), dotsim::kIllegalCalibration);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "illegal calibinfo string \n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(dotsim::fitClassicCalibration("50=50", "c", 0, 0, 0, 0, s), dotsim::kCalibrationSetupFailed);
+    ::testing::internal::GetCapturedStdout();
+}

@@ -1,0 +1,144 @@
+#include "dotsim/InkSetup.h"
+
+#include "dotsim/ColorConversion.h"
+#include "dotsim/Feedback.h"
+
+#include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/HueCoreShared/InkModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+std::vector<std::string> gLines;
+void onLine(void*, const char* line)
+{
+    gLines.emplace_back(line);
+}
+} // namespace
+
+TEST(InkSetup, ShortNamesOfDesignerAndProcessInks)
+{
+    char out[64];
+    EXPECT_EQ(dotsim::shortInkName("designer", "Warm.Red", out, sizeof out), 0);
+    EXPECT_STREQ(out, "DWarm_Red");
+    EXPECT_EQ(dotsim::shortInkName("process", "cyan", out, sizeof out), 0);
+    EXPECT_STREQ(out, "C");
+    EXPECT_EQ(dotsim::shortInkName("Pantone", "Warm Red", out, sizeof out), 0);
+    EXPECT_STREQ(out, "WR");
+    EXPECT_EQ(dotsim::shortInkName("process", "nosuch", out, sizeof out), -1);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(dotsim::shortInkName("designer", "LongName", out, 4), 0);
+    EXPECT_STREQ(out, "DLo");
+}
+
+TEST(InkSetup, DefaultProfilesAndPreviewNames)
+{
+    struct Case { int code; int grey; const char* name; };
+    const Case cases[] = {{1, 0, "crom_offs_k"}, {1, 1, "crom_offs_k"}, {3, 1, "gray_cmy.icc"},
+                          {3, 0, "hp20ps_best_hp_premium_photo"}, {4, 1, "crom_offs_k"}, {4, 0, "crom_offs"},
+                          {2, 0, ""}};
+    for (const Case& c : cases)
+        EXPECT_STREQ(dotsim::defaultProfileName(c.code, c.grey), c.name) << c.code;
+    EXPECT_STREQ(dotsim::previewStrategyName(3), "preview_cmy");
+    EXPECT_STREQ(dotsim::previewStrategyName(4), "preview");
+    EXPECT_STREQ(dotsim::previewStrategyName(6), "preview_cmykog");
+    EXPECT_STREQ(dotsim::previewStrategyName(5), "");
+    EXPECT_EQ(dotsim::profileChannelCheck(3, "NONE"), 1);
+    EXPECT_EQ(dotsim::profileChannelCheck(4, "crom_offs"), 1);
+    EXPECT_EQ(dotsim::profileChannelCheck(3, "crom_offs"), 0);
+}
+
+TEST(InkSetup, FindsProcessBlackAndLowerCasesGroups)
+{
+    std::vector<InkSpec> inks(3);
+    dotsim::setInkSpecNames(inks[0], "PROCESS", "Cyan");
+    dotsim::setInkSpecNames(inks[1], "process", "Black");
+    dotsim::setInkSpecNames(inks[2], "Process", "Yellow");
+    EXPECT_EQ(dotsim::indexOfProcessBlack(inks.data(), 3), 1);
+    EXPECT_EQ(dotsim::allProcess(inks.data(), 3), 1);
+    EXPECT_STREQ(inks[0].group, "process");
+    dotsim::setInkSpecNames(inks[2], "designer", "Gold");
+    EXPECT_EQ(dotsim::allProcess(inks.data(), 3), 0);
+    InkSpec copy;
+    ASSERT_EQ(dotsim::copyInkSpec(copy, inks[2]), 0);
+    EXPECT_STREQ(copy.name, "Gold");
+    EXPECT_NE(copy.name, inks[2].name);
+    dotsim::releaseInkSpec(copy);
+    for (InkSpec& i : inks)
+        dotsim::releaseInkSpec(i);
+}
+
+TEST(InkSetup, DesignerInksComeFromTheirSimulationAndFailWithout)
+{
+    FeedbackContext ctx{2, nullptr, onLine, nullptr, nullptr, nullptr, nullptr};
+    TESSALINFEEDBACK_Init(&ctx);
+    std::vector<InkSpec> inks(2);
+    dotsim::setInkSpecNames(inks[0], "designer", "Sky");
+    dotsim::setCmykSimulation(inks[0], 0.2, 0, 0, 0);
+    dotsim::setInkSpecNames(inks[1], "", "Plain");
+    ColorConversion cc;
+    cc.mode = 1;
+    cc.strategyName = strdup("preview");
+    gLines.clear();
+    EXPECT_EQ(dotsim::setupStrategy(cc, inks.data(), 2, 16, 0, 0, 0, nullptr), -1);
+    ASSERT_GE(gLines.size(), 2u);
+    EXPECT_EQ(gLines[0], "TS_KERNEL_ERR  The designer ink \"Plain\" can not be found in the CMS database\n");
+    EXPECT_EQ(gLines[1], "TS_KERNEL_ERR  There are no equivalent values specified\n");
+    dotsim::releaseConversion(cc);
+    dotsim::setRgbSimulation(inks[1], 1, 0.5, 0);
+    ColorConversion ok;
+    ok.mode = 1;
+    ok.strategyName = strdup("preview");
+    EXPECT_EQ(dotsim::setupStrategy(ok, inks.data(), 2, 16, 0, 0, 0, nullptr), 0);
+    // 20 % cyan is made as an offset ink of values 0.8, 1, 1, 1: a light blue.
+    ASSERT_NE(ok.inputInks[0], nullptr);
+    EXPECT_GT(ok.inputInks[0]->lab[0], 80.0);
+    EXPECT_LT(ok.inputInks[0]->lab[2], 0.0);
+    dotsim::releaseConversion(ok);
+    std::free(ok.strategyName);
+    std::free(cc.strategyName);
+    for (InkSpec& i : inks)
+        dotsim::releaseInkSpec(i);
+    TESSALINFEEDBACK_Init(nullptr);
+}
+
+TEST(InkSetup, UnknownIntentWarnsAndTakesRelative)
+{
+    FeedbackContext ctx{2, nullptr, onLine, nullptr, nullptr, nullptr, nullptr};
+    TESSALINFEEDBACK_Init(&ctx);
+    std::vector<InkSpec> inks(1);
+    dotsim::setInkSpecNames(inks[0], "process", "black");
+    ColorConversion cc;
+    cc.renderingIntentName = strdup("sideways");
+    gLines.clear();
+    TProcLink* link = nullptr;
+    EXPECT_EQ(dotsim::Get_Process_Link(&link, 4, 1, inks.data(), cc), 0);
+    EXPECT_NE(link, nullptr);
+    ASSERT_GE(gLines.size(), 2u);
+    EXPECT_EQ(gLines[0], "TS_KERNEL_WAR  Error in \"Get_Process_Link\": invalid rendering intent \n\n");
+    EXPECT_EQ(gLines[1], "TS_KERNEL_WAR  Program will progress with default rendering intent (TCMS_ICC_RELA_MATCH)\n\n");
+    cc.processLink = link;
+    cc.mode = 4;
+    dotsim::releaseConversion(cc);
+    std::free(cc.renderingIntentName);
+    dotsim::releaseInkSpec(inks[0]);
+    TESSALINFEEDBACK_Init(nullptr);
+}
+
+TEST(InkSetup, ReadsTheOutputInksOfAStrategy)
+{
+    std::vector<InkSpec> inks(1);
+    dotsim::setInkSpecNames(inks[0], "process", "cyan");
+    OutputInk list[8];
+    int count = 0;
+    ASSERT_EQ(dotsim::readStrategyOutputInks("preview_cmykog", 1, inks.data(), list, 8, &count), 0);
+    ASSERT_EQ(count, 6);
+    EXPECT_STREQ(list[0].name, "cyan");
+    EXPECT_STREQ(list[5].name, "green");
+    EXPECT_EQ(dotsim::readStrategyOutputInks("nosuch", 1, inks.data(), list, 8, &count), -1);
+    dotsim::releaseInkSpec(inks[0]);
+}

@@ -1,0 +1,104 @@
+// Screens made by the tests: square threshold tiles written as ISB or CSB
+// files, and the bit a plain threshold compare gives for them.
+#pragma once
+
+#include "dotsim/ScreenDescr.h"
+
+#include "Imported/HalftoneLibShared/ScreenLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace screentest {
+
+// An n x n tile of thresholds 1..maxLevel, a round dot growing from the
+// centre (ranks by distance, ties by position).
+inline std::vector<unsigned char> dotTile(int n, int maxLevel)
+{
+    std::vector<std::pair<double, int>> order;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            double dx = x + 0.5 - n / 2.0, dy = y + 0.5 - n / 2.0;
+            order.push_back({dx * dx + dy * dy + 1e-6 * (y * n + x), y * n + x});
+        }
+    std::sort(order.begin(), order.end());
+    std::vector<unsigned char> tile(size_t(n * n));
+    for (size_t rank = 0; rank < order.size(); ++rank)
+        tile[size_t(order[rank].second)] = (unsigned char)(1 + (rank * size_t(maxLevel - 1)) / (order.size() - 1));
+    return tile;
+}
+
+inline void put32(std::vector<unsigned char>& b, int offset, int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[size_t(offset + i)] = (unsigned char)(uint32_t(v) >> (8 * i));
+}
+
+// ISB bytes of a square tile (A = 0: chain k is row k).
+inline std::vector<unsigned char> isbBytes(const std::vector<unsigned char>& tile, int n, int maxLevel, int vsh = 0,
+                                           int hsh = 0)
+{
+    std::vector<unsigned char> b(80, 0);
+    put32(b, 0, 0x0707);
+    put32(b, 4, n);        // CLUSSIZ
+    put32(b, 20, maxLevel);
+    put32(b, 24, n * n);   // MAXPIX
+    put32(b, 32, 0);       // HELIO
+    put32(b, 36, n);       // NROWS
+    put32(b, 40, n);       // NCOLS
+    put32(b, 44, 1);       // NCELL
+    put32(b, 48, vsh);
+    put32(b, 52, hsh);
+    put32(b, 56, n);       // GCD: chains
+    put32(b, 60, 0);       // CHAINST
+    b.resize(80 + tile.size());
+    std::copy(tile.begin(), tile.end(), b.begin() + 80);
+    return b;
+}
+
+inline bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// CSB thresholds of the same tile.
+inline ScreenHeader csbHeader(int n, int maxLevel)
+{
+    ScreenHeader h;
+    h.identification = kCsbThresholds;
+    h.version = 1;
+    h.B = n;
+    h.N = 1;
+    h.NC = n;
+    h.CL = n;
+    h.MAXLEVEL = maxLevel;
+    h.GAMPIX = n * n;
+    h.NOMLIN = int32_t(10000.0 / n);
+    h.ZMODSC = 1;
+    h.SCRDATLEN = n * n;
+    return h;
+}
+
+// A descriptor over threshold chains (one byte per value), not loaded yet.
+inline screen_descr thresholdDescr(const std::vector<unsigned char>& chains, int nc, int cl, int maxLevel)
+{
+    screen_descr d;
+    d.NCHAINS = nc;
+    d.CHAINLEN = cl;
+    d.MAXLEV = maxLevel;
+    d.ZMODSCALE = 1;
+    d.bytesPerPixel = 1;
+    d.chainData = chains.data();
+    d.SCRDATLEN = int(chains.size());
+    return d;
+}
+
+} // namespace screentest

@@ -1,0 +1,160 @@
+#include "dotsim/ScreenSelection.h"
+
+#include "Imported/CommonDefsShared/LogicalNames.h"
+
+#include "ScreenFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+using Sections = std::map<std::string, std::map<std::string, std::string>>;
+
+class ScreenSelectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = ::testing::TempDir() + "dotsim_screens";
+        ::mkdir(folder_.c_str(), 0750);
+        ASSERT_TRUE(screentest::writeFile(folder_ + "/c45C.isb", screentest::isbBytes(screentest::dotTile(16, 200), 16, 200)));
+        ASSERT_TRUE(screentest::writeFile(folder_ + "/scr2400c.res", {'x'}));
+        sections_ = {{"angles", {{"modulo", "90"}, {"ang", "15 45 75"}}},
+                     {"lin_15", {{"idem", "45"}}},
+                     {"lin_45", {{"num", "1"}, {"1", "150 c45C.isb 0 0 0"}}},
+                     {"lin_75", {{"idem", "45"}}}};
+        dotsim::setResourceFileReader([this](const std::string& path, dotsim::ResourceLookup& lookup) {
+            if (path != folder_ + "/scr2400c.res")
+                return false;
+            lookup = [this](const std::string& t, const std::string& k, std::string& v) {
+                auto ti = sections_.find(t);
+                if (ti == sections_.end() || !ti->second.count(k))
+                    return false;
+                v = ti->second.at(k);
+                return true;
+            };
+            return true;
+        });
+        deflognam("ZQ_DATA_SCREENS", folder_.c_str());
+        deflognam("ZQ_DATA_DGC", folder_.c_str());
+    }
+    void TearDown() override
+    {
+        deflognam("ZQ_DATA_SCREENS", nullptr);
+        deflognam("ZQ_DATA_DGC", nullptr);
+        dotsim::setResourceFileReader(nullptr);
+        EXPECT_EQ(dotsim::liveInstances(), 0);
+    }
+    screen_descr* classic(scrsel_instance* inst, double angle)
+    {
+        return scrsel_get_classic_screen(inst, "C", 1, 2400, 150, angle, 0, 0, 0, "", "", "", "cyan", "process");
+    }
+    std::string folder_;
+    Sections sections_;
+};
+
+} // namespace
+
+TEST_F(ScreenSelectionTest, EqualRequestsShareOneDescriptor)
+{
+    scrsel_instance* inst = scrsel_init();
+    ASSERT_NE(inst, nullptr);
+    ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 1), 0);
+    screen_descr* a = classic(inst, 45);
+    screen_descr* b = classic(inst, 45);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->REFCOUNT, 2);
+    EXPECT_EQ(dotsim::blockCount(), 1);
+    EXPECT_STREQ(a->dotName, "c");
+    EXPECT_EQ(scrsel_unselect(inst, a), 0);
+    EXPECT_EQ(a->REFCOUNT, 1);
+    EXPECT_EQ(scrsel_delete(inst), 0);
+    EXPECT_EQ(dotsim::blockCount(), 0);
+    EXPECT_EQ(dotsim::descriptorCount(), 0);
+}
+
+TEST_F(ScreenSelectionTest, TwoInstancesShareDescriptorAndBlock)
+{
+    scrsel_instance* one = scrsel_init();
+    scrsel_instance* two = scrsel_init();
+    scrsel_params(one, 255, 0, nullptr, 0, 0, 1);
+    scrsel_params(two, 255, 0, nullptr, 0, 0, 1);
+    screen_descr* a = classic(one, 45);
+    screen_descr* b = classic(two, 45);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(dotsim::blockCount(), 1);
+    // Another angle of the same row is another placement of the same block.
+    screen_descr* c = classic(one, -30);
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c, a);
+    EXPECT_DOUBLE_EQ(c->angle, 330);
+    EXPECT_EQ(dotsim::blockCount(), 1);
+    EXPECT_EQ(scrsel_delete(one), 0);
+    EXPECT_EQ(scrsel_delete(two), 0);
+}
+
+TEST_F(ScreenSelectionTest, LoadsTablesAndReleasesThemWithCacheLimitZero)
+{
+    scrsel_instance* inst = scrsel_init();
+    scrsel_params(inst, 255, 0, nullptr, 0, 0, 1);
+    screen_descr* d = classic(inst, 45);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(scrsel_load(inst), 0);
+    ASSERT_NE(scrsel_descr_bitmap(inst, d), nullptr);
+    EXPECT_EQ(dotsim::cacheSize(), d->BITMAPLEN);
+    EXPECT_EQ(scrsel_descr_maxlevel(inst, d), 200);
+    const int* map = scrsel_descr_intensity_map_ct(inst, d);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map[128], 128); // linear screen, no compensation
+    ASSERT_EQ(scrsel_unselect(inst, d), 0);
+    ASSERT_EQ(scrsel_unload(inst), 0);
+    EXPECT_EQ(dotsim::cacheSize(), 0u);
+    EXPECT_EQ(dotsim::blockCount(), 0);
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}
+
+TEST_F(ScreenSelectionTest, RefusesASeventeenthInstance)
+{
+    std::vector<scrsel_instance*> all;
+    for (int i = 0; i < 16; ++i)
+        all.push_back(scrsel_init());
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(scrsel_init(), nullptr);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Too many scrsel instances active (File Qrnscrsel line"),
+              std::string::npos);
+    for (scrsel_instance* i : all)
+        EXPECT_EQ(scrsel_delete(i), 0);
+}
+
+TEST_F(ScreenSelectionTest, OptionsLeaveTheCallersTextAlone)
+{
+    scrsel_instance* inst = scrsel_init();
+    char key[] = "SCRSEL_MAXSUPERCELL";
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(scrsel_set_option(inst, key, "2"), 1);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("out of range"), std::string::npos);
+    EXPECT_STREQ(key, "SCRSEL_MAXSUPERCELL");
+    EXPECT_EQ(scrsel_set_option(inst, "scrsel_maxsupercell", "65535"), 1);
+    EXPECT_EQ(scrsel_set_option(inst, "scrsel_unknown", "1"), 0);
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}
+
+TEST_F(ScreenSelectionTest, MissingResourcesAndDgcFolderFail)
+{
+    scrsel_instance* inst = scrsel_init();
+    scrsel_params(inst, 255, 0, nullptr, 0, 0, 1);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(scrsel_get_classic_screen(inst, "e", 1, 2400, 150, 45, 0, 0, 0, "", "", "", "", ""), nullptr);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Dotshape 'e' not installed ?"), std::string::npos);
+    EXPECT_EQ(scrsel_delete(inst), 0);
+    deflognam("ZQ_DATA_DGC", nullptr);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(scrsel_init(), nullptr);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("DGC data directory unknown"), std::string::npos);
+}

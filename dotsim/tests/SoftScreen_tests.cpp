@@ -1,0 +1,192 @@
+#include "dotsim/SoftScreen.h"
+
+#include "dotsim/ScreenDownload.h"
+#include "dotsim/ScreenFiles.h"
+
+#include "ScreenFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+// A loaded square screen (A = 0): line y uses chain (y + VSHIFT) mod n from
+// column HSHIFT, so the plain tile compare is an exact oracle.
+struct LoadedScreen {
+    std::vector<unsigned char> tile;
+    screen_block block;
+    screen_descr d;
+    int n;
+    LoadedScreen(int size, int maxLevel, int vsh = 0, int hsh = 0) : n(size)
+    {
+        tile = screentest::dotTile(size, maxLevel);
+        std::string path = ::testing::TempDir() + "soft" + std::to_string(size) + "C.isb";
+        EXPECT_TRUE(screentest::writeFile(path, screentest::isbBytes(tile, size, maxLevel, vsh, hsh)));
+        EXPECT_EQ(dotsim::readScreenFile(block, path.c_str(), 0, 0), 0);
+        dotsim::describeFromBlock(d, block, 0, 0);
+        EXPECT_EQ(dotsim::screenLoadThreshold(d, 255, nullptr, 0, 0, 0), 1);
+    }
+    ~LoadedScreen()
+    {
+        dotsim::releaseBitTables(d);
+        dotsim::releaseScreenBlock(block);
+    }
+    bool expected(int x, int y, int value) const
+    {
+        const long t = std::lround(double(d.MAXLEV) * value / 255);
+        const int row = ((y + d.VSHIFT) % n + n) % n;
+        const int col = ((x + d.HSHIFT) % n + n) % n;
+        return t >= tile[size_t(row * n + col)];
+    }
+};
+
+bool bit(const std::vector<uint32_t>& words, int x)
+{
+    return (words[size_t(x >> 5)] >> (x & 31)) & 1u;
+}
+
+} // namespace
+
+TEST(SoftScreen, FlatPatchesReproduceTheirCoverage)
+{
+    LoadedScreen s(16, 200);
+    dotsim::SoftScreen ss;
+    ss.setup(1, nullptr);
+    const int width = 1024, lines = 64;
+    std::vector<uint32_t> words(width / 32);
+    std::vector<unsigned char> data(width);
+    for (int value : {0, 13, 64, 128, 191, 242, 255}) {
+        std::fill(data.begin(), data.end(), (unsigned char)value);
+        long on = 0;
+        for (int y = 0; y < lines; ++y) {
+            dotsim::OutputLine line{words.data(), 1};
+            ss.lineStart(&line, y, width);
+            dotsim::Span span;
+            span.descr = &s.d;
+            span.source.data = data.data();
+            span.source.count = width;
+            ss.screenSpan(span, 0, width);
+            for (int x = 0; x < width; ++x) {
+                on += bit(words, x);
+                ASSERT_EQ(bit(words, x), s.expected(x, y, value)) << value << " " << x << " " << y;
+            }
+        }
+        const double coverage = double(on) / (double(width) * lines);
+        EXPECT_NEAR(coverage, value / 255.0, 0.01) << value;
+    }
+}
+
+TEST(SoftScreen, FastAndSimpleWalkersAgreeOnRandomSpans)
+{
+    LoadedScreen s(12, 200, 5, 7);
+    std::mt19937 rng(42);
+    const int width = 700;
+    std::vector<uint32_t> fast(width / 32 + 2), simple(width / 32 + 2);
+    for (int trial = 0; trial < 300; ++trial) {
+        dotsim::SpanSource src;
+        std::vector<unsigned char> data(size_t(1 + rng() % 200));
+        const int runLength = 1 + int(rng() % 4);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = (unsigned char)((i / size_t(runLength)) * 37 + rng() % 2);
+        src.data = data.data();
+        src.count = int(data.size());
+        src.num = 1 + int(rng() % 7);
+        src.den = trial % 4 == 0 ? src.num : 1 + int(rng() % 9); // every fourth at device resolution
+        src.start = int(rng() % 50);
+        const int maxEnd = std::min(width, src.start + int(data.size()) * src.den / src.num);
+        if (maxEnd <= src.start + 1)
+            continue;
+        const int x = src.start + int(rng() % unsigned(maxEnd - src.start - 1));
+        const int count = 1 + int(rng() % unsigned(maxEnd - x));
+        const int y = int(rng() % 40);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<uint32_t>& words = pass ? simple : fast;
+            std::fill(words.begin(), words.end(), 0xA5A5A5A5u);
+            dotsim::SoftScreen ss;
+            ss.setup(1, nullptr);
+            ss.setDebugFlags(pass); // bit 0 forces the simple walker
+            dotsim::OutputLine line{words.data(), 0};
+            ss.lineStart(&line, y, 0);
+            dotsim::Span span;
+            span.descr = &s.d;
+            span.source = src;
+            dotsim::beginScreeningJob();
+            ss.screenSpan(span, x, count);
+        }
+        ASSERT_EQ(fast, simple) << "trial " << trial;
+        // Every device pixel shows the level of its own source pixel.
+        for (int p = x; p < x + count; ++p) {
+            long c = ((2L * (p - src.start) + 1) * src.num) / (2L * src.den);
+            c = std::min<long>(c, src.count - 1);
+            ASSERT_EQ(bit(fast, p), s.expected(p, y, data[size_t(c)])) << trial << " " << p;
+        }
+        // Bits outside the span are kept.
+        if (x > 0) {
+            EXPECT_EQ(bit(fast, x - 1), bool((0xA5A5A5A5u >> ((x - 1) & 31)) & 1u));
+        }
+    }
+}
+
+TEST(SoftScreen, ConstantSpansFollowTheEmptyAndSolidRules)
+{
+    LoadedScreen s(8, 200);
+    const int width = 64;
+    std::vector<uint32_t> words(2);
+    auto paint = [&](screen_descr* d, int value, int keepEmpty, int nosolid) {
+        std::fill(words.begin(), words.end(), 0u);
+        s.d.NOSOLID = nosolid;
+        dotsim::SoftScreen ss;
+        ss.setup(1, nullptr);
+        ss.setKeepEmpty(keepEmpty);
+        dotsim::OutputLine line{words.data(), 0};
+        ss.lineStart(&line, 3, width);
+        dotsim::Span span;
+        span.descr = d;
+        span.source.value = value;
+        ss.screenSpan(span, 0, width);
+        int on = 0;
+        for (int x = 0; x < width; ++x)
+            on += bit(words, x);
+        return on;
+    };
+    EXPECT_EQ(paint(&s.d, 0, 1, 0), 0);
+    EXPECT_EQ(paint(&s.d, 0, 0, 0), 0); // screened with level 0: nothing on
+    EXPECT_EQ(paint(&s.d, 255, 1, 0), 64);
+    EXPECT_EQ(paint(nullptr, 40, 1, 0), 64); // no descriptor: solid
+    int expected = 0;
+    for (int x = 0; x < width; ++x)
+        expected += s.expected(x, 3, 128);
+    EXPECT_EQ(paint(&s.d, 128, 1, 0), expected);
+    EXPECT_GT(expected, 0);
+    EXPECT_LT(expected, 64);
+    // Level 255 screened instead of solid: the tile's pixels above the top step stay off.
+    EXPECT_EQ(paint(&s.d, 255, 1, 1), 64);
+}
+
+TEST(SoftScreen, OnePixelSpanCopiesItsSourceLevel)
+{
+    LoadedScreen s(8, 200);
+    std::vector<uint32_t> words(2, 0);
+    dotsim::SoftScreen ss;
+    ss.setup(1, nullptr);
+    dotsim::OutputLine line{words.data(), 0};
+    ss.lineStart(&line, 0, 64);
+    std::vector<unsigned char> data(64, 255);
+    dotsim::Span span;
+    span.descr = &s.d;
+    span.source.data = data.data();
+    span.source.count = 64;
+    ss.screenSpan(span, 10, 1);
+    for (int x = 0; x < 64; ++x)
+        EXPECT_EQ(bit(words, x), x == 10);
+}
+
+TEST(SoftScreen, RendersWordsLeastSignificantBitFirst)
+{
+    char out[33];
+    dotsim::wordToBits(0x80000005u, out);
+    EXPECT_STREQ(out, "10100000000000000000000000000001");
+}
