@@ -121,3 +121,15 @@ void typefl(const char* text, int number)
     }
     std::printf("%s\n", out.c_str());
 }
+
+bool lognam(const char* name, std::string& value)
+{
+    std::optional<std::string> v = lookup(name);
+    value = v.value_or(std::string());
+    return v.has_value();
+}
+
+std::string lognamOr(const char* name)
+{
+    return lookup(name).value_or(std::string());
+}

@@ -35,3 +35,11 @@ const KeywordEntry* findkeyword(const char* name, const KeywordList* list, int s
 
 // Prints a text to standard output with '#' replaced by the number.
 void typefl(const char* text, int number);
+
+// ---- the same lookups for C++ callers
+#include <string>
+
+// The value of a logical name; false when it is not defined.
+bool lognam(const char* name, std::string& value);
+// The value, or an empty text when the name is not defined.
+std::string lognamOr(const char* name);

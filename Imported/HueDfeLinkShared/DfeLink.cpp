@@ -2,10 +2,15 @@
 
 #include <atomic>
 
+struct CMSDFE_PressList;
+CMSDFE_PressList* CMSDFE_ReadPressFile(const char* path);
+void CMSDFE_FreePressFile(CMSDFE_PressList* list);
+
 struct CMSDFE_Link
 {
     std::shared_ptr<TCMSLibrary> library;
     int ioMode = 0;
+    CMSDFE_PressList* presses = nullptr; // of a link opened on a press file
 };
 
 namespace {
@@ -20,10 +25,27 @@ CMSDFE_Link* CMSDFE_Init(const std::shared_ptr<TCMSLibrary>& library, int ioMode
     return new CMSDFE_Link{library, ioMode};
 }
 
+CMSDFE_Link* CMSDFE_Init(const char* path)
+{
+    CMSDFE_PressList* presses = CMSDFE_ReadPressFile(path);
+    if (!presses)
+        return nullptr;
+    ++g_open;
+    auto* link = new CMSDFE_Link;
+    link->presses = presses;
+    return link;
+}
+
+const CMSDFE_PressList* CMSDFE_Presses(CMSDFE_Link* link)
+{
+    return link ? link->presses : nullptr;
+}
+
 void CMSDFE_End(CMSDFE_Link* link)
 {
     if (!link)
         return;
+    CMSDFE_FreePressFile(link->presses);
     delete link;
     --g_open;
 }

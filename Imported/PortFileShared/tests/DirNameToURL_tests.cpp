@@ -1,5 +1,9 @@
 // Network folder names to file URLs.
 #include "Imported/PortFileShared/DirNameToURL.h"
+#include "Imported/PortFileShared/PortFile.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -48,3 +52,17 @@ TEST(DirNameToURL, RefusesWhatDoesNotFit)
 }
 
 } // namespace
+
+TEST(PortFile, NetworkFoldersAreFoundBelowTheShareRoot)
+{
+    const auto root = std::filesystem::temp_directory_path() / "pfs-share-root";
+    std::filesystem::create_directories(root / "HOST" / "hot_folders" / "prismoracharts");
+    ::setenv("ZQ_SHARE_ROOT", root.c_str(), 1);
+    EXPECT_TRUE(PFS_isdir("\\\\HOST\\hot_folders\\prismoracharts"));
+    EXPECT_FALSE(PFS_isdir("\\\\OTHER\\hot_folders\\prismoracharts"));
+    EXPECT_FALSE(PFS_isdir("\\\\HOST\\..\\..\\etc"));
+    EXPECT_TRUE(PFS_isdir(root.c_str()));
+    ::unsetenv("ZQ_SHARE_ROOT");
+    EXPECT_FALSE(PFS_isdir("\\\\HOST\\hot_folders\\prismoracharts"));
+    std::filesystem::remove_all(root);
+}

@@ -1,0 +1,174 @@
+#include "Imported/RecordBaseShared/RecordBase.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir()
+    {
+        path = fs::temp_directory_path() / ("rdb-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
+                                            + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+} // namespace
+
+TEST(RecordBase, WritesHeaderTopicsAndItemsInOrder)
+{
+    TempDir dir;
+    const std::string file = (dir.path / "a.cfg").string();
+    RDB* db = rdb_open();
+    RDB_RFILE* rf = rdb_create_rfile(db, file.c_str());
+    ASSERT_NE(rf, nullptr);
+    EXPECT_EQ(rdb_add_item(db, "_internal_", "Number of configs", "1", 0), 0);
+    EXPECT_EQ(rdb_add_topic(db, rf, "Proof A", 0), 0);
+    EXPECT_EQ(rdb_add_item(db, "Proof A", "ConfigName", "Proof A", 0), 0);
+    EXPECT_EQ(rdb_add_item(db, "Proof A", "Empty", "", 0), 0);
+    EXPECT_EQ(rdb_add_item(db, "Proof A", "Unset", nullptr, 0), 0);
+    EXPECT_EQ(rdb_flush(db), 0);
+    rdb_close(db);
+    EXPECT_EQ(slurp(file), "#RDB 1\n[_internal_]\nNumber of configs = 1\n[Proof A]\nConfigName = Proof A\nEmpty =\nUnset\n");
+    EXPECT_FALSE(fs::exists(file + ".tmp" + std::to_string(::getpid())));
+}
+
+TEST(RecordBase, SameNamedTopicsKeepTheirOwnItems)
+{
+    RDB* db = rdb_open();
+    TempDir dir;
+    const fs::path file = dir.path / "x";
+    RDB_RFILE* rf = rdb_create_rfile(db, file.c_str());
+    rdb_add_topic(db, rf, "A", 0);
+    rdb_add_item(db, "A", "k", "first", 0);
+    rdb_add_topic(db, rf, "A", 0);
+    rdb_add_item(db, "A", "k", "second", 0);
+    ASSERT_EQ(rdb_flush(db), 0);
+    rdb_close(db);
+    EXPECT_EQ(slurp(file), "#RDB 1\n[_internal_]\n[A]\nk = first\n[A]\nk = second\n");
+}
+
+TEST(RecordBase, EscapedTextsRoundTrip)
+{
+    rdb::Document doc;
+    doc.topics.push_back({"_internal_", {{"[key=odd", std::string("a\\b\nc ] =")}, {"#x", std::string(" lead")}}});
+    doc.topics.push_back({"top]ic\\", {{"k", std::nullopt}}});
+    const std::string text = rdb::serialize(doc);
+    auto back = rdb::parse(text.data(), text.size());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->topics.size(), 2u);
+    EXPECT_EQ(back->topics[0].items[0].key, "[key=odd");
+    EXPECT_EQ(*back->topics[0].items[0].value, "a\\b\nc ] =");
+    EXPECT_EQ(*back->topics[0].items[1].value, " lead");
+    EXPECT_EQ(back->topics[1].name, "top]ic\\");
+    EXPECT_FALSE(back->topics[1].items[0].value);
+    EXPECT_EQ(rdb::serialize(*back), text);
+}
+
+TEST(RecordBase, RefusesTextsLongerThan255Bytes)
+{
+    RDB* db = rdb_open();
+    const std::string fits(255, 'x'), tooLong(256, 'x');
+    EXPECT_EQ(rdb_add_item(db, "_internal_", fits.c_str(), fits.c_str(), 0), 0);
+    EXPECT_EQ(rdb_add_item(db, "_internal_", "k", tooLong.c_str(), 0), -1);
+    EXPECT_EQ(rdb_add_topic(db, nullptr, tooLong.c_str(), 0), -1);
+    EXPECT_EQ(rdb_add_item(db, "missing", "k", "v", 0), -1);
+    rdb_close(db);
+}
+
+TEST(RecordBase, OpenCreateRemoveAndSearch)
+{
+    TempDir dir;
+    const std::string file = (dir.path / "s.drs").string();
+    RDB_RFILE* root = nullptr;
+    EXPECT_EQ(rdb_open_push(file.c_str(), &root), nullptr);
+    RDB* db = rdb_open_create(file.c_str(), &root);
+    ASSERT_NE(db, nullptr);
+    rdb_add_topic(db, root, "T1", "");
+    rdb_add_item(db, "T1", "a", "1", 0);
+    rdb_add_item(db, "T1", "b", "2", 0);
+    ASSERT_EQ(rdb_flush(db), 0);
+    rdb_close(db);
+
+    db = rdb_open_push(file.c_str(), &root);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(rdb_get_nr_topics(db, root), 2);
+    EXPECT_STREQ(rdb_posat_topic(db, root, 1), "T1");
+    EXPECT_EQ(rdb_get_nr_items(db, "T1"), 2);
+    EXPECT_STREQ(rdb_posat_item(db, "T1", 1), "b");
+    char buf[4];
+    EXPECT_EQ(rdb_search_string(db, "T1", "b", buf, 4), 0);
+    EXPECT_STREQ(buf, "2");
+    EXPECT_EQ(rdb_topic_present(db, "T1"), 1);
+    EXPECT_EQ(rdb_remove_topic(db, root, "T1"), 0);
+    EXPECT_EQ(rdb_topic_present(db, "T1"), 0);
+    rdb_close(db);
+}
+
+TEST(RecordBase, DamagedFilesAreNotOpenedAndNeverOverwritten)
+{
+    TempDir dir;
+    const fs::path bad = fs::path(ZQ_TEST_DATA_DIR) / "bad";
+    for (const auto& entry : fs::directory_iterator(bad)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string text = slurp(entry.path());
+        std::string error;
+        EXPECT_FALSE(rdb::parse(text.data(), text.size(), &error));
+        EXPECT_NE(error.find("line "), std::string::npos);
+        const fs::path copy = dir.path / entry.path().filename();
+        fs::copy_file(entry.path(), copy);
+        RDB_RFILE* root = nullptr;
+        EXPECT_EQ(rdb_open_create(copy.c_str(), &root), nullptr);
+        EXPECT_EQ(slurp(copy), text);
+        RDB_CURSOR* cursor = str_rdb_cursor(text.data(), text.size());
+        EXPECT_EQ(str_get_nr_of_rdb_topics(cursor), -2);
+        EXPECT_STRNE(str_rdb_error(cursor), "");
+        str_rdb_cursor_free(cursor);
+    }
+}
+
+TEST(RecordBase, ScannerWalksHeaderThenTopics)
+{
+    const std::string text = "#RDB 1\n[_internal_]\nNumber of configs = 2\n[A]\nk = 1\n[B]\nk = 2\nm\n";
+    RDB_CURSOR* c = str_rdb_cursor(text.data(), text.size());
+    EXPECT_EQ(str_get_nr_of_rdb_topics(c), 2);
+    char key[256], value[256], name[256];
+    EXPECT_EQ(str_search_rdb_item(c, "Number of configs", value), 0);
+    EXPECT_STREQ(value, "2");
+    EXPECT_EQ(str_search_rdb_item(c, "missing", value), -1);
+    ASSERT_EQ(str_get_next_rdb_item(c, key, value), 0);
+    EXPECT_STREQ(key, "Number of configs");
+    EXPECT_EQ(str_get_next_rdb_item(c, key, value), -1);
+    ASSERT_EQ(str_get_next_rdb_topic(c, name), 0);
+    EXPECT_STREQ(name, "A");
+    ASSERT_EQ(str_get_next_rdb_topic(c, name), 0);
+    EXPECT_STREQ(name, "B");
+    ASSERT_EQ(str_get_next_rdb_item(c, key, value), 0);
+    ASSERT_EQ(str_get_next_rdb_item(c, key, value), 0);
+    EXPECT_STREQ(key, "m");
+    EXPECT_STREQ(value, "");
+    EXPECT_EQ(str_get_next_rdb_topic(c, name), -1);
+    str_rdb_cursor_free(c);
+
+    const std::string lines = "ConfigName:A\n";
+    c = str_rdb_cursor(lines.data(), lines.size());
+    EXPECT_EQ(str_get_nr_of_rdb_topics(c), 0);
+    str_rdb_cursor_free(c);
+}

@@ -1,0 +1,8 @@
+// Driver information of an installed printer: driver name, version and its
+// settings (DEVMODE) block, from the printer registry of devprinter.
+#pragma once
+
+// driverName holds 350 bytes. 0 on success, -1 for an unknown printer.
+int Get_Driver_Info(const char* printer, char* driverName, int* version, int* settingsSize);
+// Copies the settings block (settingsSize bytes of Get_Driver_Info); 0 or -1.
+int Get_Driver_Devmode(const char* printer, unsigned char* devmode);

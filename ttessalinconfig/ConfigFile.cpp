@@ -1,0 +1,649 @@
+// The configuration file: reading both formats, writing the record
+// database with its side databases and backups, the version rule.
+#include "ttessalinconfig/TConfigArray.h"
+
+#include "Imported/CommonDefsShared/FileSpec.h"
+#include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/RecordBaseShared/RecordBase.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace ttc {
+
+namespace {
+
+constexpr std::size_t kMaxLine = 249;
+constexpr std::uintmax_t kMaxFileBytes = rdb::kMaxFileBytes;
+
+bool copyFile(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in) {
+        std::printf("Cannot open source file : %s.\n", from.c_str());
+        return false;
+    }
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        std::printf("Cannot open destination file : %s.\n", to.c_str());
+        return false;
+    }
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        out.write(buffer, in.gcount());
+        if (!out) {
+            std::fputs("Write Error", stdout);
+            return false;
+        }
+    }
+    if (in.bad()) {
+        std::fputs("Read Error", stdout);
+        return false;
+    }
+    return true;
+}
+
+bool exists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// The "Driver Settings" side file of a configuration file.
+Text sidePathOf(const Text& filePath)
+{
+    if (!filePath)
+        return std::nullopt;
+    const auto dot = filePath->rfind('.');
+    const auto sep = filePath->find_last_of("/\\");
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep))
+        return std::nullopt;
+    return filePath->substr(0, dot) + "Drvset.drs";
+}
+
+struct CursorDeleter {
+    void operator()(RDB_CURSOR* c) const { str_rdb_cursor_free(c); }
+};
+
+// A line of the line format: false at the end, on a read error or for a line
+// longer than the format allows (long set).
+bool readLine(std::istream& in, std::string& line, bool& tooLong)
+{
+    tooLong = false;
+    if (!std::getline(in, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line.size() > kMaxLine) {
+        tooLong = true;
+        return false;
+    }
+    return true;
+}
+
+bool splitLine(const std::string& line, std::string& key, std::string& value)
+{
+    const auto colon = line.find(':');
+    if (colon == std::string::npos)
+        return false;
+    key = line.substr(0, colon);
+    value = line.substr(colon + 1);
+    return true;
+}
+
+} // namespace
+
+bool TConfig_Array::Side_Paths(std::string& driver, std::string& ppd) const
+{
+    const Text side = sidePathOf(filePath);
+    if (!side)
+        return false;
+    driver = *side;
+    ppd = joinPath(Folder(), PpdSettings::kDatabaseName);
+    return true;
+}
+
+// ---- reading
+
+int TConfig::Apply_Driver_And_Colour_Items(RDB_CURSOR* cursor, const Text& folder, const Text& sidePath)
+{
+    char key[256], value[256];
+    while (str_get_next_rdb_item(cursor, key, value) == 0) {
+        const std::string k = key, v = value;
+        Apply_Key(k, v, folder);
+        paper.Apply_Key(k, v);
+        if (startsWithCi(k, "DRIVER"))
+            driverSettings.Apply_Key(k, v, folder ? sidePath : std::nullopt);
+        if (equalsCi(k, "PPD Settings"))
+            ppdSettings.Load(std::string(v), folder);
+        if (startsWithCi(k, "ColorInfo")) {
+            std::vector<std::string> fields;
+            std::stringstream parts(v);
+            std::string field;
+            while (std::getline(parts, field, ','))
+                fields.push_back(field);
+            fields.resize(6);
+            const std::string& name = fields[0];
+            const std::string& group = fields[1];
+            std::string colourKey = name + "," + group, suffix = colourKey;
+            if (equalsCi(group, "Process")) {
+                colourKey = name;
+                static const char* const letters[][2] = {{"Cyan", "C"}, {"Magenta", "M"}, {"Yellow", "Y"}, {"Black", "K"}};
+                for (const auto& l : letters)
+                    if (name == l[0])
+                        suffix = l[1];
+            }
+            const std::pair<std::string, std::string> items[] = {
+                {"ColorName", colourKey}, {"lpi " + suffix, fields[2]}, {"Dot " + suffix, fields[3]},
+                {"Angle " + suffix, fields[4]}, {"DGC " + suffix, fields[5]},
+            };
+            for (const auto& [ik, iv] : items)
+                if (colours.Apply_Key(ik, iv) != 0) {
+                    std::printf("Error while adding key-value pair %s %s \n", ik.c_str(), iv.c_str());
+                    return -1;
+                }
+        }
+    }
+    return 0;
+}
+
+int TConfig::Read_Text_Items(std::istream& in, const Text& folder)
+{
+    std::string line;
+    bool tooLong = false;
+    if (!readLine(in, line, tooLong) || line.empty())
+        return -1;
+    for (;;) {
+        std::string key, value;
+        if (splitLine(line, key, value)) {
+            Apply_Key(key, value, folder);
+            paper.Apply_Key(key, value);
+            if (equalsCi(key, "Drivername") || equalsCi(key, "Driver Version number"))
+                driverSettings.Apply_Key(key, value, std::nullopt);
+            if (colours.Apply_Key(key, value) != 0) {
+                std::printf("Error while adding key-value pair %s %s \n", key.c_str(), value.c_str());
+                return -1;
+            }
+            if (equalsCi(key, "ProoferProfile"))
+                break;
+        }
+        if (!readLine(in, line, tooLong))
+            break;
+    }
+    return tooLong ? -1 : 0;
+}
+
+int TConfig_Array::Apply_Header_Key(const std::string& key, const std::string& value)
+{
+    if (equalsCi(key, "Number of configs")) {
+        const int n = leadingInt(value);
+        if (n < 0)
+            return -1;
+        count = n;
+    } else if (equalsCi(key, "Version Number")) {
+        fileVersion = leadingDouble(value);
+        if (fileVersion < 0) {
+            fileVersion = 0.0;
+            return -1;
+        }
+    } else if (equalsCi(key, "Rip Flavour")) {
+        const int fileFlavour = leadingInt(value);
+        if (flavour < 0) {
+            flavour = fileFlavour;
+        } else if (fileFlavour >= 0 && fileFlavour != flavour) {
+            error = kIncompatibleFlavour;
+            return -1;
+        }
+    } else if (equalsCi(key, "Display Units")) {
+        displayUnits = value;
+    } else if (equalsCi(key, "Offset V")) {
+        offsetV = leadingDouble(value);
+    } else if (equalsCi(key, "Offset H")) {
+        offsetH = leadingDouble(value);
+    } else if (equalsCi(key, "Bleed V")) {
+        bleedV = leadingDouble(value);
+    } else if (equalsCi(key, "Bleed H")) {
+        bleedH = leadingDouble(value);
+    } else if (key.size() == 8 && startsWithCi(key, "Keyline") && key[7] >= '1' && key[7] <= '9') {
+        Add_Keyline(value.c_str());
+    }
+    return 0;
+}
+
+int TConfig_Array::Validity_Pass()
+{
+    for (int i = 0; i < count;) {
+        if (configs[static_cast<std::size_t>(i)].Is_Valid_For_Flavour(flavour)) {
+            ++i;
+            continue;
+        }
+        if (Remove_Config(i) != 0) {
+            std::printf("Error while removing configuration %d\n", i);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int TConfig_Array::Read_File()
+{
+    const Text folder = Folder();
+    const std::string path = filePath.value_or(std::string());
+    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !in) {
+        std::printf("Error : Can not open tessalin configuration file %s\n", path.c_str());
+        count = 0;
+        return 0;
+    }
+    std::string text;
+    try {
+        std::error_code ec;
+        const auto size = fs::file_size(path, ec);
+        if (ec || size > kMaxFileBytes) {
+            std::printf("File %s could not be read", path.c_str());
+            return -1;
+        }
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        if (!in && !text.empty()) {
+            std::printf("File %s could not be read", path.c_str());
+            return -1;
+        }
+    } catch (const std::bad_alloc&) {
+        std::fputs("Unable to allocate memory", stdout);
+        return -1;
+    }
+    std::unique_ptr<RDB_CURSOR, CursorDeleter> cursor(str_rdb_cursor(text.data(), text.size()));
+    const int topics = str_get_nr_of_rdb_topics(cursor.get());
+    if (topics == -2) {
+        std::printf("Error : configuration file %s is damaged: %s\n", path.c_str(), str_rdb_error(cursor.get()));
+        return -1;
+    }
+    bool asText = topics <= 0;
+    if (!asText) {
+        char value[256];
+        if (str_search_rdb_item(cursor.get(), "Number of configs", value) != 0) {
+            std::printf("Unable to get field %s ", "Number of configs");
+            return -1;
+        }
+        count = leadingInt(value);
+        asText = count != topics;
+    }
+    if (asText) {
+        std::fputs("INFO: Config file is not RDB format\n", stdout);
+        count = 0;
+        Read_Text_File();
+        return Validity_Pass();
+    }
+    if (count > capacity) {
+        const int wanted = count;
+        Reset_Records(static_cast<int>(wanted * 1.5 - 1));
+        count = wanted;
+    }
+    char key[256], value[256];
+    while (str_get_next_rdb_item(cursor.get(), key, value) == 0) {
+        if (Apply_Header_Key(key, value) != 0) {
+            std::printf("Error while setting key %s : value %s\n", key, value);
+            return -1;
+        }
+    }
+    const Text side = sidePathOf(filePath);
+    char name[256];
+    for (int i = 0; i < count; ++i) {
+        if (str_get_next_rdb_topic(cursor.get(), name) != 0
+            || configs[static_cast<std::size_t>(i)].Apply_Driver_And_Colour_Items(cursor.get(), folder, side) != 0) {
+            count = i;
+            return -1;
+        }
+    }
+    return Validity_Pass();
+}
+
+int TConfig_Array::Read_Text_File()
+{
+    const std::string path = filePath.value_or(std::string());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::printf("Error : can not open tessalin configuration file %s\n", path.c_str());
+        error = kPressFailed;
+        return 0;
+    }
+    std::string line;
+    bool tooLong = false;
+    if (!readLine(in, line, tooLong) && !tooLong) {
+        std::fputs("Config file is empty \n", stdout);
+        return 0;
+    }
+    in.clear();
+    in.seekg(0);
+    for (;;) {
+        if (!readLine(in, line, tooLong) || line.empty()) {
+            count = 0;
+            return -1;
+        }
+        std::string key, value;
+        if (!splitLine(line, key, value))
+            continue;
+        if (equalsCi(key, "ConfigName"))
+            break;
+        if (Apply_Header_Key(key, value) != 0) {
+            std::printf("Error while setting value %s of key %s\n", value.c_str(), key.c_str());
+            count = 0;
+            return -1;
+        }
+        if (equalsCi(key, "Number of configs") && count == 0)
+            return 0;
+    }
+    if (count > capacity) {
+        const int wanted = count;
+        Reset_Records(static_cast<int>(wanted * 1.5));
+        count = wanted;
+    }
+    in.clear();
+    in.seekg(0);
+    const Text folder = Folder();
+    const int wanted = count;
+    for (int i = 0; i < wanted; ++i) {
+        configs[static_cast<std::size_t>(i)] = TConfig();
+        if (configs[static_cast<std::size_t>(i)].Read_Text_Items(in, folder) != 0) {
+            count = i;
+            return -1;
+        }
+    }
+    return Validity_Pass();
+}
+
+// ---- writing
+
+int copyPpdToDataFolder(const std::string& source, const Text& folder, const std::string& fileName)
+{
+    Text base = folder;
+    if (!base || base->empty()) {
+        base = dataFolder();
+        if (!base) {
+            std::fputs("Error : ZQ_DATA_TESSALIN is unknown !\n", stdout);
+            return -1;
+        }
+    }
+    const std::string targetFolder = joinPath(*base, "printers");
+    std::error_code ec;
+    fs::create_directories(targetFolder, ec);
+    const std::string target = joinPath(targetFolder, fileName);
+    if (ffspec(target.c_str()))
+        return 0;
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        std::printf("Error while moving PPD file %s to the Tessalin data directory %s\n", source.c_str(),
+                    target.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+bool TConfig::Write_Items(RDB* db, std::ostream* driverStream, const std::string& folder)
+{
+    if (!configName) {
+        std::fputs("error: configuration has no name \n", stdout);
+        return true;
+    }
+    // An empty text stays empty (the conversion complains about it).
+    auto utf8 = [](const Text& t) { return t && !t->empty() ? localToUtf8(t).value_or(std::string()) : t.value_or(std::string()); };
+    const std::string topic = utf8(configName);
+    if (rdb_add_topic(db, nullptr, topic.c_str(), nullptr) != 0)
+        return false;
+    bool ok = true;
+    auto add = [&](const char* key, const std::string& value) {
+        ok = rdb_add_item(db, topic.c_str(), key, value.c_str(), 0) == 0 && ok;
+    };
+    auto addText = [&](const char* key, const Text& t) {
+        if (t)
+            add(key, utf8(t));
+    };
+    auto addUnset = [&](const char* key, const Text& t) { add(key, utf8(t)); };
+    auto addSecret = [&](const char* key, const Secret& s) {
+        const auto stored = s.storedForm();
+        if (!stored) {
+            std::printf("Error : the %s of configuration %s cannot be protected; the file is not written\n", key,
+                        configName->c_str());
+            ok = false;
+            return;
+        }
+        add(key, *stored);
+    };
+    auto addInt = [&](const char* key, int v) { add(key, formatC("%d", v)); };
+
+    add("ConfigName", topic);
+    addUnset("OutputType", outputType);
+    if (outputTo >= 0 && outputTo <= 2)
+        add("Output to", outputTo == 0 ? "File" : outputTo == 1 ? "Device" : "FTP");
+    addUnset("FileName", outputPath);
+    if (prooferName) {
+        const std::string& name = *prooferName;
+        const std::string computer = computerName();
+        if (equalsCi(name, "Not Specified"))
+            add("ProoferName", "Not Specified");
+        else if ((name.size() < 2 || name.compare(0, 2, "\\\\") != 0) && !computer.empty())
+            add("ProoferName", utf8(formatC("\\\\%s\\%s", computer.c_str(), name.c_str())));
+        else
+            add("ProoferName", utf8(prooferName));
+    }
+    addText("ProoferType", prooferType);
+    addInt("OutputColorSpace", outputColorSpace);
+    add("Resolution", formatC("%.5g", resolution));
+    if (compression)
+        add("Compression", *compression);
+    if (encoding)
+        add("Encoding", *encoding);
+    if (monochrome)
+        addInt("Monochrome Output", monochrome);
+    if (centrePage)
+        add("Centre Page", "1");
+    ok = paper.Write(db, topic) && ok;
+    if (outputTo == 2) {
+        addUnset("FTP Server", ftpServer);
+        addUnset("FTP Path", ftpPath);
+        addUnset("FTP Login", ftpLogin);
+        addSecret("FTP Password", ftpPassword);
+    }
+    if (duplex) {
+        add("Duplex", "1");
+        addInt("Duplex Mode", duplexMode);
+    }
+    if (Is_Gdi() && driverStream) {
+        bool haveSettings = driverSettings.Holds_Settings();
+        if (!haveSettings) {
+            if (driverSettings.Refresh_From_Printer(prooferName ? prooferName->c_str() : nullptr) == 0)
+                haveSettings = true;
+            else
+                std::printf("Warning: Could not update driver information of the proofer: %s \n",
+                            prooferName.value_or(std::string()).c_str());
+        }
+        if (haveSettings)
+            ok = driverSettings.Write(db, topic, *driverStream) && ok;
+    }
+    if (Is_PostScript() && Has_PPDFileSpec()) {
+        Text ppdFolder, ppdFile;
+        Split_PPDFileSpec(ppdFolder, ppdFile);
+        const std::string file = ppdFile.value_or(std::string());
+        if (copyPpdToDataFolder(*ppdFileSpec, folder.empty() ? std::nullopt : Text(folder), file) != 0
+            && !lognamOr("ZQ_SERVER").empty())
+            std::fputs("Error while copying PPD file to Tessalin data directory\n", stdout);
+        const bool ppdExtension = file.find(".ppd") != std::string::npos || file.find(".PPD") != std::string::npos
+                                  || file.find(".p3p") != std::string::npos || file.find(".P3P") != std::string::npos;
+        if (ppdExtension) {
+            add("PPD Filespec", utf8(std::string(file)));
+        } else {
+            std::fputs("Warning: no PPD filespec was found\n", stdout);
+            add("PPD Filespec", "NoPPDFileSpecFound");
+        }
+        if (ppdSettingsName) {
+            std::string name = topic + "_" + file;
+            if (name.size() > 255)
+                name.resize(255);
+            ppdSettingsName = name;
+            add("PPD Settings", name);
+            ppdSettings.Save(ppdSettingsName, folder);
+        }
+    }
+    if (Is_Pdf()) {
+        addUnset("PDF Version", pdfVersion);
+        if (pdfOpenRequired) {
+            addInt("PDF Open Rqd", pdfOpenRequired);
+            addSecret("PDF Open Password", pdfOpenPassword);
+        }
+        if (pdfPermissionRequired) {
+            addInt("PDF Permission Rqd", pdfPermissionRequired);
+            addSecret("PDF Permission Password", pdfPermissionPassword);
+        }
+        if (pdfPrintingAllowed)
+            addInt("PDF Printing Allowed", pdfPrintingAllowed);
+        if (pdfChangeAllowed)
+            addInt("PDF Change Allowed", pdfChangeAllowed);
+    }
+    if (Is_EPrinter()) {
+        const std::pair<const char*, const Text*> server[] = {
+            {"PRNResolution", &prnResolution}, {"Manufacturer", &manufacturer}, {"RPFFolder", &rpfFolder},
+            {"HalftoneMode", &halftoneMode}, {"InkType", &inkType}, {"MediaType", &mediaType},
+            {"PaperTray", &paperTray}, {"QlfFile", &qlfFile}, {"LINTicket", &linTicket}, {"PRNTicket", &prnTicket},
+        };
+        for (const auto& [key, field] : server)
+            addUnset(key, *field);
+        if (ripAndPrint)
+            addInt("RipAndPrint", ripAndPrint);
+    }
+    addText("Refinement", refinement);
+    if (inkLimit) {
+        const auto encoded = encodeName(utf8(inkLimit));
+        ok = encoded.has_value() && ok;
+        add("Ink Limit", encoded.value_or(std::string()));
+    }
+    if (cmsId >= 0)
+        addInt("CMS ID", cmsId);
+    if (splitSeparations)
+        addInt("Split Separations", splitSeparations);
+    if (Is_Type(type::kLumistrand))
+        addInt("Tiff Preview", tiffPreview);
+    if (Is_Type(type::kHpIndigo)) {
+        add("Split Pages", "0");
+        addUnset("RipTiffPath", ripTiffPath);
+        addUnset("PresTiffPath", pressTiffPath);
+        add("Indigo Screen", indigoScreen.value_or(std::string()));
+        add("Indigo Job LUT", indigoJobLut.value_or(std::string()));
+        addInt("Indigo M1", indigoM1);
+    } else {
+        addInt("Split Pages", splitPages);
+    }
+    ok = colours.Write(db, topic) && ok;
+    if (prooferProfile) {
+        const auto encoded = encodeName(utf8(prooferProfile));
+        ok = encoded.has_value() && ok;
+        add("ProoferProfile", encoded.value_or(std::string()));
+    }
+    return ok;
+}
+
+int TConfig_Array::Write_File()
+{
+    if (fileVersion > kSoftwareVersion) {
+        std::fputs("The version number of the configfile is higher \n", stdout);
+        std::fputs("than the version of the software to write the configfile\n", stdout);
+        std::fputs("In order to not corrupt the configfile, the software will not write the configfile.", stdout);
+        return -1;
+    }
+    if (!filePath || filePath->empty()) {
+        std::fputs("Error: name of the config file is not known\n", stdout);
+        return -1;
+    }
+    const std::string path = *filePath;
+    const std::string backup = path + "_bakup";
+    const bool hadFile = exists(path);
+    if (hadFile)
+        copyFile(path, backup);
+    const std::string folder = Folder();
+    std::string driverPath, ppdPath;
+    std::vector<std::string> sideBackups;
+    std::unique_ptr<std::ofstream> driverStream;
+    std::string driverTemporary;
+    bool ppdExisted = false;
+    if (flavour <= 0) {
+        if (!Side_Paths(driverPath, ppdPath)) {
+            std::printf("Error : Can not open tessalin driversetting configuration file %s\n", path.c_str());
+            return -1;
+        }
+        ppdExisted = exists(ppdPath);
+        for (const std::string& side : {driverPath, ppdPath})
+            if (exists(side) && copyFile(side, side + "_bakup"))
+                sideBackups.push_back(side + "_bakup");
+        // The side file is replaced together with the configuration file.
+        driverTemporary = driverPath + ".tmp" + std::to_string(::getpid());
+        driverStream = std::make_unique<std::ofstream>(driverTemporary, std::ios::binary | std::ios::trunc);
+        if (!*driverStream) {
+            std::printf("Error : Can not open tessalin driversetting configuration file %s\n", driverPath.c_str());
+            return -1;
+        }
+    }
+    RDB* db = rdb_open();
+    rdb_create_rfile(db, path.c_str());
+    bool ok = true;
+    auto header = [&](const char* key, const std::string& value) {
+        ok = rdb_add_item(db, rdb::kHeaderTopic, key, value.c_str(), 0) == 0 && ok;
+    };
+    header("Number of configs", formatC("%d", count));
+    header("Version Number", formatC("%.5g", kSoftwareVersion));
+    if (flavour >= 0)
+        header("Rip Flavour", formatC("%d", flavour));
+    if (flavour <= 0 && Has_Lumistrand()) {
+        header("Display Units", displayUnits.value_or(std::string()));
+        header("Offset V", formatC("%g", offsetV));
+        header("Offset H", formatC("%g", offsetH));
+        header("Bleed V", formatC("%g", bleedV));
+        header("Bleed H", formatC("%g", bleedH));
+        header("Number of keylines", formatC("%d", static_cast<int>(keylines.size())));
+        for (std::size_t i = 0; i < keylines.size(); ++i)
+            header(formatC("%s%d", "Keyline", static_cast<int>(i + 1)).c_str(), keylines[i]);
+    }
+    for (int i = 0; i < count; ++i)
+        ok = configs[static_cast<std::size_t>(i)].Write_Items(db, driverStream.get(), folder) && ok;
+    if (driverStream) {
+        driverStream->close();
+        ok = ok && !driverStream->fail();
+    }
+    if (!ok) {
+        std::printf("Error : the configuration file %s is not written: a value is too long or cannot be stored\n",
+                    path.c_str());
+    }
+    if (ok && rdb_flush(db) != 0) {
+        std::printf("Error : the configuration file %s cannot be written\n", path.c_str());
+        ok = false;
+    }
+    rdb_close(db);
+    if (driverStream) {
+        if (ok && std::rename(driverTemporary.c_str(), driverPath.c_str()) != 0)
+            ok = false;
+        std::remove(driverTemporary.c_str());
+    }
+    if (!ok) {
+        // The PPD settings were saved configuration by configuration; put
+        // back what the unchanged configuration file refers to.
+        if (!ppdPath.empty() && !ppdExisted)
+            std::remove(ppdPath.c_str());
+        for (const auto& b : sideBackups)
+            if (b == ppdPath + "_bakup" && copyFile(b, ppdPath))
+                std::remove(b.c_str());
+        return -1;
+    }
+    listChanged = 0;
+    for (const auto& b : sideBackups)
+        std::remove(b.c_str());
+    if (hadFile)
+        std::remove(backup.c_str());
+    return 0;
+}
+
+} // namespace ttc

@@ -1,0 +1,126 @@
+// PPD-settings record and its side database.
+#include "ttessalinconfig/PpdSettings.h"
+
+#include "Imported/RecordBaseShared/RecordBase.h"
+#include "ttessalinconfig/TopicItems.h"
+
+#include <cstdio>
+
+namespace ttc {
+
+namespace {
+
+bool missingName(const Text& name)
+{
+    if (name)
+        return false;
+    std::fputs("Empty PPDSetting Name!\n", stdout);
+    return true;
+}
+
+std::string topicOf(const std::string& name)
+{
+    if (name.empty()) {
+        std::fputs("Input string is invalid\n", stdout);
+        return {};
+    }
+    return localToUtf8(name).value_or(std::string());
+}
+
+} // namespace
+
+std::string PpdSettings::Database_Path(const std::string& folder)
+{
+    return joinPath(folder, kDatabaseName);
+}
+
+int PpdSettings::Save(const Text& name, const std::string& folder)
+{
+    if (missingName(name))
+        return -1;
+    name_ = name;
+    const std::string topic = topicOf(*name);
+    const std::string path = Database_Path(folder);
+    RDB_RFILE* root = nullptr;
+    RDB* db = rdb_open_create(path.c_str(), &root);
+    if (!db)
+        return 0;
+    rdb_remove_topic(db, root, topic.c_str());
+    rdb_add_topic(db, root, topic.c_str(), "");
+    for (const auto& [key, value] : pairs_)
+        if (key)
+            rdb_add_item(db, topic.c_str(), key->c_str(), value ? value->c_str() : nullptr, 0);
+    rdb_flush(db);
+    rdb_close(db);
+    return 0;
+}
+
+int PpdSettings::Load(const Text& name, const Text& folder)
+{
+    if (!folder)
+        return 0;
+    if (missingName(name))
+        return -1;
+    name_ = name;
+    const std::string topic = topicOf(*name);
+    pairs_.clear();
+    RDB_RFILE* root = nullptr;
+    RDB* db = rdb_open_push(Database_Path(*folder).c_str(), &root);
+    if (!db)
+        return 0;
+    if (const auto items = readTopicItems(db, root, topic))
+        for (const auto& [key, value] : *items)
+            pairs_.emplace_back(key, value);
+    rdb_close(db);
+    return 0;
+}
+
+int PpdSettings::Delete(const Text& name, const std::string& folder)
+{
+    if (missingName(name))
+        return -1;
+    name_ = name;
+    RDB_RFILE* root = nullptr;
+    RDB* db = rdb_open_push(Database_Path(folder).c_str(), &root);
+    if (!db)
+        return 0;
+    const std::string topic = topicOf(*name);
+    if (rdb_topic_present(db, topic.c_str()))
+        rdb_remove_topic(db, root, topic.c_str());
+    rdb_flush(db);
+    rdb_close(db);
+    return 0;
+}
+
+int PpdSettings::Set(const Text& name, int count, const char* const* pairs)
+{
+    name_ = name;
+    pairs_.clear();
+    if (count < 0 || (count > 0 && !pairs)) {
+        status_ = -1;
+        return -1;
+    }
+    for (int i = 0; i < count; ++i) {
+        const char* k = pairs[2 * i];
+        const char* v = pairs[2 * i + 1];
+        pairs_.emplace_back(k ? Text(k) : std::nullopt, v ? Text(v) : std::nullopt);
+    }
+    return 0;
+}
+
+int PpdSettings::Get(char** rows, int rowSize) const
+{
+    if (!rows) {
+        std::fputs("Error: The list given for PPD settings is not allocated!\n", stdout);
+        return -1;
+    }
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        if (rowSize < 1)
+            break;
+        copyBounded(rows[2 * i], static_cast<std::size_t>(rowSize), pairs_[i].first.value_or(std::string()));
+        copyBounded(rows[2 * i + 1], static_cast<std::size_t>(rowSize), pairs_[i].second.value_or(std::string()));
+    }
+    return 0;
+}
+
+} // namespace ttc

@@ -1,0 +1,77 @@
+// The list of proofer configurations the library holds for the process,
+// with the header values of the configuration file, its name, a changed
+// flag and an error state.
+#pragma once
+
+#include "ttessalinconfig/TConfig.h"
+
+#include <vector>
+
+namespace ttc {
+
+constexpr double kSoftwareVersion = 7.0;
+
+// Error states of a list.
+enum ListError { kListOk = 0, kNoLocation = 1, kPressFailed = 2, kReadFailed = 4, kIncompatibleFlavour = 5 };
+
+class TConfig_Array {
+public:
+    TConfig_Array(int flavour, const char* path, bool read);
+
+    int count = 0;
+    int capacity = 15;
+    double fileVersion = 1.2;
+    int flavour = 0;
+    Text displayUnits = std::string("mm");
+    double offsetV = 5.0, offsetH = 5.0, bleedV = 5.0, bleedH = 5.0;
+    std::vector<std::string> keylines;
+    int keylineSize = 10;
+    std::vector<TConfig> configs;
+    int error = kListOk;
+    int listChanged = 0;
+    Text filePath;
+
+    // ---- records
+    TConfig* Get_Config(int index);
+    int Set_Config(int index, const TConfig& record);
+    int Add_Config(const TConfig& record, const char* name);
+    int Remove_Config(int index);
+    int Index_Of(const char* name) const;
+    const TConfig* Find_Exact(const char* name) const;
+
+    // ---- changed state and file
+    bool Is_Changed() const;
+    int Set_File_Path(const char* path);
+    int Set_File_Version(double version);
+    // The folder of filePath ("nod dev dir").
+    std::string Folder() const;
+
+    // ---- Lumistrand header
+    bool Has_Lumistrand() const;
+    bool Lumistrand_Defaults() const;
+    int Add_Keyline(const char* name);
+    int Set_Keylines(int count, const char* const* names);
+    void Clear_Keylines();
+
+    // ---- the configuration file
+    int Read_File();
+    int Read_Text_File();
+    int Apply_Header_Key(const std::string& key, const std::string& value);
+    int Write_File();
+    // The driver and PPD side databases of filePath; false for a file name
+    // without a dot.
+    bool Side_Paths(std::string& driver, std::string& ppd) const;
+
+    // ---- generated press configurations
+    int Add_Digital_Press_Configs(const std::string& node);
+
+private:
+    void Locate(const char* path);
+    void Reset_Records(int capacity);
+    int Validity_Pass();
+};
+
+// Copies a PPD file into "<folder>/printers/"; 0 or -1.
+int copyPpdToDataFolder(const std::string& source, const Text& folder, const std::string& fileName);
+
+} // namespace ttc

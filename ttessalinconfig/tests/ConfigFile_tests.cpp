@@ -1,0 +1,386 @@
+// The configuration file: golden files written from fixtures and read back
+// byte for byte, the line format, the version rule, passwords, bad files.
+#include "ttessalinconfig/ConfigLibrary.h"
+#include "ttessalinconfig/TConfigArray.h"
+#include "ttessalinconfig/tests/TestSupport.h"
+
+#include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/Platform/DataProtection.h"
+
+#include <unistd.h>
+
+using namespace ttc;
+using namespace ttctest;
+
+namespace {
+
+const char* const kSideFiles[] = {"VEXAConfig.cfg", "VEXAConfigDrvset.drs", "VEXAConfigPPDSet.drs"};
+
+class ConfigFile : public ConfigTest {
+protected:
+    void SetUp() override
+    {
+        ConfigTest::SetUp();
+        printers("[Proofer 1]\nshare = P1\ndriver = Proof Driver\ndriverversion = 3\ncopies = 2\nscale = 90\n"
+                 "color = 2\n");
+        spit(scratch / "x.ppd", "*PPD-Adobe: \"4.3\"\n");
+    }
+
+    // The fixture list of the golden files.
+    void fill(TConfig_Array& list)
+    {
+        TConfig rtl;
+        rtl.Set_Output_FilePath("/out/rtl");
+        rtl.Set_Proofer_Name("Proofer 1");
+        rtl.Set_Proofer_Type("HP 5000");
+        rtl.Set_Proofer_Profile("My Profile 1.icc");
+        rtl.Set_InkLimit("Limit: 300%");
+        rtl.paper.Set_Format("A4");
+        rtl.paper.Set_Dimensions(297, 210, 0);
+        list.Add_Config(rtl, "Proof RTL");
+
+        TConfig tiff;
+        tiff.Set_Output_Type("Tiff (Screened)");
+        tiff.Set_Output_FilePath("/out/tiff");
+        tiff.Set_Compression("LZW");
+        tiff.splitSeparations = 1;
+        tiff.cmsId = 4;
+        tiff.resolution = 1270;
+        tiff.Add_Color("Cyan", "Process");
+        tiff.Set_Screening_Params(0, 175, 15, "Round", "Std");
+        tiff.Add_Color("Orange", "Designer");
+        tiff.Set_Screening_Params(1, 150, 7.5, "Ellipse", "Std.dgc");
+        tiff.Add_Color("Black", nullptr);
+        tiff.paper.Set_Feed(0);
+        tiff.paper.Set_Dimensions(1000, 610, 0);
+        list.Add_Config(tiff, "Tiff Proof");
+
+        TConfig ps;
+        ps.Set_Output_Type("PS (Unscreened)");
+        ps.Set_Output_FilePath("/out/ps");
+        ps.Set_Encoding("Binary");
+        ps.Set_Duplex(true, 1);
+        ps.centrePage = true;
+        ps.Set_PPDFileSpec((scratch / "x.ppd").c_str());
+        const char* pairs[] = {"*PageSize", "A4", "*Resolution", "600dpi"};
+        ps.Set_Config_Name("PS Proof");
+        ps.Set_PPDSettings(2, pairs);
+        ps.paper.Set_Tray("Upper");
+        list.Add_Config(ps, "PS Proof");
+
+        TConfig gdi;
+        gdi.Set_Output_Type("Windows Printer");
+        gdi.Set_Output_To(1);
+        gdi.Set_Output_FilePath("/out/gdi");
+        gdi.Set_Proofer_Name("Proofer 1");
+        list.Add_Config(gdi, "Printer Proof");
+
+        TConfig server;
+        server.Set_Output_Type("E Printer");
+        server.Set_Output_FilePath("/out/server");
+        server.Set_Manufacture("Maker");
+        server.Set_InkType("Pigment");
+        server.ripAndPrint = 1;
+        list.Add_Config(server, "Server Proof");
+
+        TConfig lumi;
+        lumi.Set_Output_Type("LUMISTRAND output");
+        lumi.Set_Output_FilePath("/out/lumi");
+        lumi.tiffPreview = 1;
+        list.Add_Config(lumi, "Lumi");
+        list.Add_Keyline("Die");
+    }
+};
+
+} // namespace
+
+TEST_F(ConfigFile, WritesTheGoldenFilesFromFixtures)
+{
+    TConfig_Array list(0, nullptr, false);
+    fill(list);
+    ASSERT_EQ(list.Write_File(), 0);
+    for (const char* name : kSideFiles)
+        EXPECT_EQ(slurp(dir / name), slurp(dataDir() / "golden" / name)) << name;
+    EXPECT_TRUE(fs::exists(dir / "printers" / "x.ppd"));
+    EXPECT_EQ(list.listChanged, 0);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find("_bakup"), std::string::npos) << entry.path();
+}
+
+TEST_F(ConfigFile, ReadsAndRewritesTheGoldenFilesByteForByte)
+{
+    for (const char* name : kSideFiles)
+        fs::copy_file(dataDir() / "golden" / name, dir / name);
+    fs::create_directories(dir / "printers");
+    fs::copy_file(scratch / "x.ppd", dir / "printers" / "x.ppd");
+    ASSERT_EQ(TTESSALIN_Config_Init_Flavour_Refresh_Connect(0, dir.c_str(), 0, 0), 0);
+    TConfig_Array& list = *state().list;
+    ASSERT_EQ(list.count, 6);
+    const TConfig& tiff = list.configs[1];
+    EXPECT_EQ(tiff.colours.count(), 3);
+    EXPECT_EQ(tiff.colours.Get_DGC(0), std::string("Std.scrdgc"));
+    EXPECT_EQ(tiff.colours.Get_Angle(1), 7.5);
+    EXPECT_EQ(list.configs[0].inkLimit, std::string("Limit: 300%"));
+    EXPECT_EQ(list.configs[0].prooferName, std::string("Proofer 1"));
+    EXPECT_EQ(list.configs[2].ppdFileSpec, (dir / "printers" / "x.ppd").string());
+    EXPECT_EQ(list.configs[2].ppdSettings.count(), 2);
+    EXPECT_EQ(list.configs[3].driverSettings.Get_Byte_Count(), 156);
+    EXPECT_EQ(list.configs[3].driverSettings.DevMode_Field(52), 90);
+    EXPECT_EQ(list.keylines, (std::vector<std::string>{"*Cad*", "Die"}));
+    ASSERT_EQ(TTESSALIN_Config_Set_Changed_Flag(1), 0);
+    ASSERT_EQ(TTESSALIN_Config_End(), 0);
+    for (const char* name : kSideFiles)
+        EXPECT_EQ(slurp(dir / name), slurp(dataDir() / "golden" / name)) << name;
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find("_bakup"), std::string::npos) << entry.path();
+}
+
+TEST_F(ConfigFile, ReadsTheOldLineFormatAndRewritesItAsRecordDatabase)
+{
+    fs::copy_file(dataDir() / "VEXAConfig_lines.cfg", dir / "VEXAConfig.cfg");
+    TConfig_Array list(0, nullptr, true);
+    ASSERT_EQ(list.error, kListOk);
+    ASSERT_EQ(list.count, 2);
+    const TConfig& a = list.configs[0];
+    EXPECT_EQ(a.configName, std::string("Old Tiff"));
+    EXPECT_EQ(a.outputType, std::string("Tiff (Unscreened)"));
+    EXPECT_EQ(a.outputPath, std::string("C:\\out"));
+    EXPECT_EQ(a.resolution, 720.0);
+    ASSERT_EQ(a.colours.count(), 2);
+    EXPECT_EQ(a.colours.Get_Lpi(0), 150.0);
+    EXPECT_EQ(a.colours.Get_Angle(1), 45.0);
+    EXPECT_EQ(a.colours.Get_Group(1), std::string("Designer"));
+    EXPECT_EQ(a.ftpPassword.value, std::string("clear old"));
+    EXPECT_EQ(a.paper.unit, 1);
+    EXPECT_EQ(list.configs[1].configName, std::string("Old RTL"));
+    EXPECT_EQ(list.configs[1].prooferName, std::string("Plotter"));
+    EXPECT_EQ(list.fileVersion, 6.0);
+
+    ASSERT_EQ(list.Write_File(), 0);
+    const std::string written = slurp(dir / "VEXAConfig.cfg");
+    EXPECT_EQ(written.rfind("#RDB 1\n", 0), 0u);
+    EXPECT_EQ(written.find("clear old"), std::string::npos); // stored protected now
+    TConfig_Array again(0, nullptr, true);
+    ASSERT_EQ(again.count, 2);
+    EXPECT_EQ(again.configs[0].ftpPassword.value, std::string("clear old"));
+}
+
+TEST_F(ConfigFile, ADamagedLineFileGivesTheConfigurationsBeforeTheDamage)
+{
+    std::string text = slurp(dataDir() / "VEXAConfig_lines.cfg");
+    text.replace(text.find("OutputType:RTL file"), std::string("OutputType:RTL file").size(),
+                 "OutputType:" + std::string(300, 'x'));
+    spit(dir / "VEXAConfig.cfg", text);
+    TConfig_Array list(0, nullptr, true);
+    EXPECT_EQ(list.error, kListOk);
+    ASSERT_EQ(list.count, 1);
+    EXPECT_EQ(list.configs[0].configName, std::string("Old Tiff"));
+}
+
+TEST_F(ConfigFile, ReadsAFileWhoseCountDisagreesAsLineText)
+{
+    spit(dir / "VEXAConfig.cfg", "#RDB 1\n[_internal_]\nNumber of configs = 3\n[A]\nConfigName = A\n[B]\nConfigName = B\n");
+    testing::internal::CaptureStdout();
+    TConfig_Array list(0, nullptr, true);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("INFO: Config file is not RDB format\n"), std::string::npos);
+    EXPECT_EQ(list.count, 0);
+}
+
+TEST_F(ConfigFile, NeverOverwritesANewerVersion)
+{
+    spit(dir / "VEXAConfig.cfg", "#RDB 1\n[_internal_]\nNumber of configs = 1\nVersion Number = 7.5\n[A]\nConfigName = A\n"
+                                 "OutputType = RTL file\n");
+    const std::string before = slurp(dir / "VEXAConfig.cfg");
+    ASSERT_EQ(TTESSALIN_Config_Init_NoConnect(), 0);
+    ASSERT_EQ(TTESSALIN_Create_Config("B"), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(TTESSALIN_Write_Configs_To_File(), -10);
+    TTESSALIN_Config_End();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("The version number of the configfile is higher \nthan the version of the software to write the "
+                       "configfile\nIn order to not corrupt the configfile, the software will not write the configfile."),
+              std::string::npos);
+    EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), before);
+    EXPECT_FALSE(fs::exists(dir / "VEXAConfig.cfg_bakup"));
+}
+
+TEST_F(ConfigFile, FlavourOfTheFileDecides)
+{
+    spit(dir / "VEXAConfig.cfg", "#RDB 1\n[_internal_]\nNumber of configs = 2\nRip Flavour = 1\n[I]\nConfigName = I\n"
+                                 "OutputType = HP Indigo\n[R]\nConfigName = R\nOutputType = RTL file\n");
+    TConfig_Array zero(0, nullptr, true);
+    EXPECT_EQ(zero.error, kIncompatibleFlavour);
+    TConfig_Array any(-1, nullptr, true);
+    EXPECT_EQ(any.error, kListOk);
+    EXPECT_EQ(any.flavour, 1);
+    ASSERT_EQ(any.count, 1);
+    EXPECT_EQ(any.configs[0].configName, std::string("I"));
+
+    spit(dir / "VEXAConfig.cfg", "#RDB 1\n[_internal_]\nNumber of configs = 2\n[I]\nConfigName = I\n"
+                                 "OutputType = HP Indigo\n[R]\nConfigName = R\nOutputType = RTL file\n");
+    TConfig_Array noFlavourZero(0, nullptr, true);
+    EXPECT_EQ(noFlavourZero.count, 1);
+    TConfig_Array noFlavourAny(-1, nullptr, true);
+    EXPECT_EQ(noFlavourAny.count, 2);
+}
+
+TEST_F(ConfigFile, SameNamedConfigurationsStayApart)
+{
+    TConfig_Array list(0, nullptr, false);
+    TConfig a, b;
+    a.Set_Output_FilePath("/first");
+    b.Set_Output_FilePath("/second");
+    list.Add_Config(a, "Twin");
+    list.Add_Config(b, "twin");
+    list.Add_Config(b, "Twin");
+    list.Add_Config(a, "");
+    ASSERT_EQ(list.Write_File(), 0);
+    TConfig_Array back(0, nullptr, true);
+    ASSERT_EQ(back.count, 4);
+    EXPECT_EQ(back.configs[3].configName, std::string(""));
+    EXPECT_EQ(back.configs[0].outputPath, std::string("/first"));
+    EXPECT_EQ(back.configs[2].outputPath, std::string("/second"));
+}
+
+TEST_F(ConfigFile, WritesLumistrandHeaderOnlyWhenNeededAndKeylinesUpToNine)
+{
+    TConfig_Array list(0, nullptr, false);
+    list.Add_Config(TConfig(), "Plain");
+    ASSERT_EQ(list.Write_File(), 0);
+    EXPECT_EQ(slurp(dir / "VEXAConfig.cfg").find("Display Units"), std::string::npos);
+    TConfig_Array plain(0, nullptr, true);
+    EXPECT_TRUE(plain.Lumistrand_Defaults());
+
+    TConfig lumi;
+    lumi.Set_Output_Type("LUMISTRAND output");
+    list.Add_Config(lumi, "Lumi");
+    for (int i = 2; i <= 10; ++i)
+        list.Add_Keyline(("K" + std::to_string(i)).c_str());
+    ASSERT_EQ(list.Write_File(), 0);
+    EXPECT_NE(slurp(dir / "VEXAConfig.cfg").find("Keyline10 = K10\n"), std::string::npos);
+    TConfig_Array back(0, nullptr, true);
+    EXPECT_EQ(back.keylines.size(), 9u);
+}
+
+TEST_F(ConfigFile, PostScriptWithoutPpdExtensionIsMarked)
+{
+    spit(scratch / "driver.txt", "x");
+    TConfig_Array list(0, nullptr, false);
+    TConfig ps;
+    ps.Set_Output_Type("PS (Screened)");
+    ps.Set_PPDFileSpec((scratch / "driver.txt").c_str());
+    list.Add_Config(ps, "PS");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(list.Write_File(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Warning: no PPD filespec was found\n"), std::string::npos);
+    EXPECT_NE(slurp(dir / "VEXAConfig.cfg").find("PPD Filespec = NoPPDFileSpecFound\n"), std::string::npos);
+}
+
+TEST_F(ConfigFile, PasswordsAreStoredProtectedAndKeepTheirStoredForm)
+{
+    TConfig_Array list(0, nullptr, false);
+    TConfig c;
+    c.Set_Output_Type("PDF (Screened)");
+    c.Set_Output_To(2);
+    c.Set_FTP_Password("ftp secret");
+    c.pdfOpenRequired = 1;
+    c.Set_PDFOpenPassword("open secret");
+    c.pdfPermissionRequired = 1;
+    c.Set_PDFPermissionPassword("perm secret");
+    list.Add_Config(c, "Secure");
+    ASSERT_EQ(list.Write_File(), 0);
+    const std::string first = slurp(dir / "VEXAConfig.cfg");
+    for (const char* secret : {"ftp secret", "open secret", "perm secret"})
+        EXPECT_EQ(first.find(secret), std::string::npos) << secret;
+
+    TConfig_Array back(0, nullptr, true);
+    ASSERT_EQ(back.count, 1);
+    EXPECT_EQ(back.configs[0].ftpPassword.value, std::string("ftp secret"));
+    EXPECT_EQ(back.configs[0].pdfOpenPassword.value, std::string("open secret"));
+    EXPECT_EQ(back.configs[0].pdfPermissionPassword.value, std::string("perm secret"));
+    back.configs[0].Set_PDFOpenPassword("open secret"); // unchanged value
+    ASSERT_EQ(back.Write_File(), 0);
+    EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), first);
+
+    back.configs[0].Set_FTP_Password("new secret");
+    ASSERT_EQ(back.Write_File(), 0);
+    TConfig_Array changed(0, nullptr, true);
+    EXPECT_EQ(changed.configs[0].ftpPassword.value, std::string("new secret"));
+}
+
+TEST_F(ConfigFile, AnotherMachinesPasswordIsAnErrorAndKeptAsStored)
+{
+    TConfig_Array list(0, nullptr, false);
+    TConfig c;
+    c.Set_Output_To(2);
+    c.Set_FTP_Password("ftp secret");
+    list.Add_Config(c, "Remote");
+    ASSERT_EQ(list.Write_File(), 0);
+    const std::string written = slurp(dir / "VEXAConfig.cfg");
+    fs::remove_all(fs::path(std::getenv("ZQ_PLATFORM_ROOT")) / "dataprotection"); // another machine's key
+
+    testing::internal::CaptureStdout();
+    TConfig_Array back(0, nullptr, true);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Error : the stored FTP Password of configuration Remote cannot be decrypted on this computer\n"),
+              std::string::npos);
+    ASSERT_EQ(back.count, 1);
+    EXPECT_FALSE(back.configs[0].ftpPassword.value);
+    EXPECT_TRUE(back.configs[0].ftpPassword.unreadable);
+    back.listChanged = 1;
+    ASSERT_EQ(back.Write_File(), 0);
+    EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), written);
+}
+
+TEST_F(ConfigFile, BadFilesFailTheReadAndAreLeftAlone)
+{
+    for (const auto& entry : fs::directory_iterator(dataDir() / "bad")) {
+        if (entry.path().extension() != ".cfg")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        fs::copy_file(entry.path(), dir / "VEXAConfig.cfg", fs::copy_options::overwrite_existing);
+        const std::string before = slurp(dir / "VEXAConfig.cfg");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(TTESSALIN_Config_Init_NoConnect(), -2);
+        TTESSALIN_Config_End();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), before);
+    }
+}
+
+TEST_F(ConfigFile, ATooLongValueFailsTheWriteAndKeepsTheOldFile)
+{
+    TConfig_Array list(0, nullptr, false);
+    list.Add_Config(TConfig(), "Short");
+    ASSERT_EQ(list.Write_File(), 0);
+    const std::string before = slurp(dir / "VEXAConfig.cfg");
+    TConfig longPath;
+    longPath.Set_Output_FilePath(std::string(300, 'p').c_str());
+    list.Add_Config(longPath, "Long");
+    TConfig ps;
+    ps.Set_Output_Type("PS (Screened)");
+    ps.Set_PPDFileSpec((scratch / "x.ppd").c_str());
+    const char* pairs[] = {"*PageSize", "A4"};
+    ps.Set_Config_Name("PS");
+    ps.Set_PPDSettings(1, pairs);
+    list.Add_Config(ps, "PS");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(list.Write_File(), -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), before);
+    EXPECT_FALSE(fs::exists(dir / ("VEXAConfigDrvset.drs.tmp" + std::to_string(::getpid()))));
+    EXPECT_FALSE(fs::exists(dir / "VEXAConfigPPDSet.drs"));
+}
+
+TEST_F(ConfigFile, AFolderWithADotIsAFolder)
+{
+    const fs::path dotted = scratch / "configs.v2";
+    fs::create_directories(dotted);
+    TConfig_Array list(0, dotted.c_str(), false);
+    EXPECT_EQ(list.filePath, (dotted / "VEXAConfig.cfg").string());
+    TConfig_Array file(0, (scratch / "my.cfg").c_str(), false);
+    EXPECT_EQ(file.filePath, (scratch / "my.cfg").string());
+    TConfig_Array missingFolder(0, (scratch / "notyet").c_str(), false);
+    EXPECT_EQ(missingFolder.filePath, (scratch / "notyet" / "VEXAConfig.cfg").string());
+}
