@@ -10,6 +10,7 @@
 #include "dotsim/ScreenMessages.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/ToneCurveShared/ToneCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,8 @@ struct scrsel_instance {
     std::vector<screen_descr*> descriptors;
     std::vector<int> counts;
     int gammaValue = 0;
-    bool hasDgcSet = false;
+    CCurveContext* curves = nullptr;
+    dgc_set* dgc = nullptr;
     std::string dgcFile;
     bool hasDgcFile = false;
     int dgcMode = 0;
@@ -199,6 +201,7 @@ scrsel_instance* scrsel_init()
         m.dither = lognam("ARCWISE_DITHER", d, sizeof d) > 0 ? std::atoi(d) : 0;
     }
     auto* inst = new scrsel_instance;
+    inst->curves = CCurveInitByRootDir(v);
     inst->descriptors.reserve(256);
     m.instances.push_back(inst);
     ++m.createdSinceEmpty;
@@ -215,7 +218,7 @@ int scrsel_params(scrsel_instance* inst, int levels, int gammaValue, const char*
     Module& m = module();
     m.cacheLimit = cacheLimit > 0 ? size_t(cacheLimit) : 0;
     const bool sameFile = (dgcFile != nullptr) == inst->hasDgcFile && (!dgcFile || inst->dgcFile == dgcFile);
-    if (inst->hasDgcSet && inst->levels == levels && inst->gammaValue == gammaValue && inst->dgcMode == dgcMode && sameFile)
+    if (inst->dgc && inst->levels == levels && inst->gammaValue == gammaValue && inst->dgcMode == dgcMode && sameFile)
         return 0;
     inst->levels = levels;
     inst->gammaValue = gammaValue;
@@ -223,14 +226,12 @@ int scrsel_params(scrsel_instance* inst, int levels, int gammaValue, const char*
     inst->hasDgcFile = dgcFile != nullptr;
     inst->dgcFile = dgcFile ? dgcFile : "";
     m.loadModeRequest = loadModeRequest;
-    if (dgcFile && *dgcFile) {
-        // Compensation files are read by the curve library, which this
-        // build does not carry yet.
-        inst->hasDgcSet = false;
+    dgcSetRelease(inst->dgc);
+    inst->dgc = dgcSetCreate(inst->curves, gammaValue, dgcFile, dgcMode, levels, inst->debug);
+    if (!inst->dgc) {
         SCRSEL_ERROR("DGC file read problem");
         return -1;
     }
-    inst->hasDgcSet = true;
     return 0;
 }
 
@@ -265,6 +266,7 @@ int scrsel_set_debug(scrsel_instance* inst, int level)
     if (!inst)
         return -1;
     inst->debug = level;
+    dgcSetDebug(inst->dgc, level);
     return 0;
 }
 
@@ -295,10 +297,19 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
         angle -= 360;
     while (angle < 0)
         angle += 360;
-    if ((pressFile && *pressFile) || (plateFile && *plateFile)) {
-        SCRSEL_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s at", pressFile && *pressFile ? pressFile : plateFile);
+    if (!inst->dgc) {
+        SCRSEL_ERROR("Invalid handle");
         return nullptr;
     }
+    // Compensation names of the press and the plate file.
+    char pressCT[256], pressLW[256], plateCT[256], plateLW[256];
+    if (getscrdgcnam(*inst->dgc, inst->logNames != 0, pressFile, pressCT, pressLW, dotName.c_str(), ruling, angle,
+                     group, colourName, groupName, false)
+            != 0
+        || getscrdgcnam(*inst->dgc, inst->logNames != 0, plateFile, plateCT, plateLW, dotName.c_str(), ruling, angle,
+                        group, colourName, groupName, true)
+               != 0)
+        return nullptr;
     // Resource and lineature entry.
     const std::string sfx = suffix ? suffix : "";
     int restriction = dotName.empty() ? -1 : 1;
@@ -363,6 +374,10 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
     d->requestedRuling = ruling;
     d->screenRuling = entry.ruling;
     std::snprintf(d->dotName, sizeof d->dotName, "%s", dotName.c_str());
+    d->pressCT = pressCT;
+    d->pressLW = pressLW;
+    d->plateCT = plateCT;
+    d->plateLW = plateLW;
     d->SCREENDATNUM = blockIndex(block);
     d->levels = inst->levels > 0 ? inst->levels : 255;
     d->REFCOUNT = 1;
@@ -373,7 +388,9 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
                 && o->REVFLAG == d->REVFLAG && std::fabs(o->angle - d->angle) <= 0.00001
                 && std::fabs(o->tableAngle - d->tableAngle) <= 0.00001
                 && std::fabs(o->requestedRuling - d->requestedRuling) <= 0.00001
-                && std::fabs(o->screenRuling - d->screenRuling) <= 0.00001 && strcasecmp(o->dotName, d->dotName) == 0) {
+                && std::fabs(o->screenRuling - d->screenRuling) <= 0.00001 && strcasecmp(o->dotName, d->dotName) == 0
+                && o->pressCT == d->pressCT && o->pressLW == d->pressLW && o->plateCT == d->plateCT
+                && o->plateLW == d->plateLW) {
                 chosen = o.get();
                 break;
             }
@@ -385,7 +402,7 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
                 if (m.descriptors[i].get() == chosen)
                     SCREEN_TRACE("SCRSEL", "SAME SCREEN_DESCR AS %d", int(i));
     } else {
-        // The density curve and the maps without compensation curves.
+        // The density curve, the compensation tables and the maps.
         DensityInputs in;
         in.gamPix = d->GAMPIX;
         in.gamType = d->GAMTYPE;
@@ -401,8 +418,10 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
         in.levels = d->levels;
         in.dgcMode = inst->dgcMode;
         in.debug = debug;
+        std::vector<double> ct, lw;
         if (densityCurve(in, d->densities) != 0
-            || descriptorMaps(*d, d->levels, loadMode, false, m.dither, {}, {}, debug) != 0) {
+            || compensationTables(inst->dgc, ct, lw, d->pressCT, d->pressLW, d->plateCT, d->plateLW) != 0
+            || descriptorMaps(*d, d->levels, loadMode, false, m.dither, ct, lw, debug) != 0) {
             --block->refCount;
             return nullptr;
         }
@@ -563,6 +582,8 @@ int scrsel_delete(scrsel_instance* inst)
         return -1;
     }
     m.instances.erase(it);
+    dgcSetRelease(inst->dgc);
+    CCurveExit(inst->curves);
     delete inst;
     if (m.instances.empty()) {
         for (const auto& d : m.descriptors)

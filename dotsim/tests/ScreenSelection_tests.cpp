@@ -158,3 +158,40 @@ TEST_F(ScreenSelectionTest, MissingResourcesAndDgcFolderFail)
     EXPECT_EQ(scrsel_init(), nullptr);
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("DGC data directory unknown"), std::string::npos);
 }
+
+TEST_F(ScreenSelectionTest, CompensationFilesShapeTheIntensityMap)
+{
+    const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/press.scrdgc",
+                                      bytes("#RDB 1\n[rule1]\ncolor = cyan\ndot = c\nct = half\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:50\n")));
+    scrsel_instance* inst = scrsel_init();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(scrsel_params(inst, 255, 0, "missing", 0, 0, 1), -1);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("DGC file read problem"), std::string::npos);
+    EXPECT_EQ(scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 0, 0, "", "", "", "cyan", "process"),
+              nullptr); // no dot-gain set
+    ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 1), 0);
+    screen_descr* plain = classic(inst, 45);
+    screen_descr* pressed =
+        scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 0, 0, "", "press", "", "cyan", "process");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_NE(plain, pressed); // same screen, other compensation
+    EXPECT_EQ(pressed->pressCT, "half");
+    const int* map = scrsel_descr_intensity_map_ct(inst, pressed);
+    ASSERT_NE(map, nullptr);
+    EXPECT_NEAR(map[254], 127, 1); // half the tone on a linear screen
+    EXPECT_EQ(scrsel_descr_intensity_map_ct(inst, plain)[254], 254);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 0, 0, "", "", "gone", "cyan", "process"),
+              nullptr);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Cannot open DGC, SCRDGC or Lumaset file"),
+              std::string::npos);
+    // A global file applies to every screen.
+    ASSERT_EQ(scrsel_params(inst, 255, 0, "half", 0, 0, 1), 0);
+    screen_descr* global = scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 75, 0, 0, 0, "", "", "", "cyan", "process");
+    ASSERT_NE(global, nullptr);
+    EXPECT_NEAR(scrsel_descr_intensity_map_ct(inst, global)[254], 127, 1);
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}
