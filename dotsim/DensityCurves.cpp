@@ -7,6 +7,7 @@
 #include "dotsim/ScreenMessages.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/ToneCurveShared/ToneCurve.h"
 
 #include <algorithm>
 #include <cctype>
@@ -460,6 +461,76 @@ int fitClassicCalibration(const std::string& calibration, const std::string& dot
     return 0;
 }
 
+namespace {
+
+// The measured compensation curve of the block, inverted: the tone each
+// screen step prints with. Without a compensation name for the block, the
+// formula.
+int measuredCurve(const DensityInputs& in, int M, std::vector<double>& curve)
+{
+    char v[1024];
+    std::string file = lognam("GAMMA_SCRDGC", v, sizeof v) > 0 ? std::string(v) : std::string();
+    const size_t slash = file.rfind('/');
+    if (file.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
+        file += ".scrdgc";
+    if (in.debug > 2)
+        SCREEN_TRACE("DGCGAM", "getscrdgcnam_gamma scrdgc %s dot %s lin %d ang %d", file.c_str(), in.dot.c_str(),
+                     int(in.ruling), int(in.angle));
+    CCurveResource* rules = CCurveResourceOpenOld(in.curves, file.c_str());
+    if (!rules) {
+        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s", file.c_str());
+        return kMeasuredResourceNotOpened;
+    }
+    char name[256] = "";
+    const int rc = CCurveResourceGetCompensationName(in.curves, rules, name, "k", "process", in.dot.c_str(), in.ruling,
+                                                     in.angle, in.dgcMode ? 2 : 1);
+    CCurveResourceClose(in.curves, rules);
+    if (rc != 0) {
+        DGCGAM_ERROR("Error while reading %s (dot %s, lpi %g, ang %g)", file.c_str(), in.dot.c_str(), in.ruling,
+                     in.angle);
+        return rc;
+    }
+    if (!*name || strcasecmp(name, "none") == 0 || strcasecmp(name, "<none>") == 0)
+        return formula(in, M, curve);
+    if (M < 1)
+        return kMeasuredBadMaxLevel;
+    if (in.debug > 0)
+        SCREEN_TRACE("DGCGAM", "Gamma compensation based on measurements");
+    const int L = in.levels;
+    std::vector<double> table(size_t(L) + 1);
+    CCurveResource* res = CCurveResourceOpenOld(in.curves, name);
+    if (!res) {
+        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s", name);
+        return kMeasuredResourceNotOpened;
+    }
+    const int read = CCurveResourceGetCompensationTable(in.curves, res, L + 1, table.data(), "k", "process", "r", 0, 0,
+                                                        0, 0, 0);
+    CCurveResourceClose(in.curves, res);
+    if (read != 0)
+        return kMeasuredTableUnreadable;
+    if (L != 100)
+        for (double& t : table)
+            t *= double(L) / 100.0;
+    curve.assign(size_t(M) + 1, 0.0);
+    int i = 0;
+    for (int j = 0; j <= M; ++j) {
+        const double d = double(j) * L / M;
+        while (i <= L && table[size_t(i)] < d)
+            ++i;
+        if (i > L)
+            curve[size_t(j)] = L; // the table never reaches this tone: the full tone
+        else if (i == 0)
+            curve[size_t(j)] = 0;
+        else
+            curve[size_t(j)] = (i - 1) + (d - table[size_t(i) - 1]) / (table[size_t(i)] - table[size_t(i) - 1]);
+        if (in.debug > 8)
+            SCREEN_TRACE("DGCGAM", "dens %f", curve[size_t(j)]);
+    }
+    return 0;
+}
+
+} // namespace
+
 int densityMethod(const DensityInputs& in)
 {
     int m = in.methodOverride;
@@ -490,10 +561,10 @@ int densityCurve(const DensityInputs& in, std::vector<double>& curve)
         int result = fitClassicCalibration(in.calibration, in.dot, in.ruling, in.resolution, in.dgcMode, in.debug, s);
         return result ? result : classicBuilder(in, M, s, curve);
     }
+    case 3: return measuredCurve(in, M, curve);
     case 5: return linear(in, M, curve);
     default:
-        // The measurement-based curve (3) and the natural calibration (6)
-        // are not part of this build.
+        // The natural calibration (6) is not part of this build.
         return kDensityUnknownMethod;
     }
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct CCurveContext;
+
 namespace dotsim {
 
 struct DensityInputs {
@@ -22,12 +24,16 @@ struct DensityInputs {
     int dgcMode = 0;         // g: dot loss instead of gain
     int debug = 0;
     int methodOverride = 0;
+    CCurveContext* curves = nullptr; // curve library of the measurement-based curve
 };
 
 constexpr int kDensityNoMemory = 401;
 constexpr int kDensityTooFewSteps = 405;
 constexpr int kDensityNoLevelData = 605;
 constexpr int kDensityUnknownMethod = 3456;
+constexpr int kMeasuredTableUnreadable = 1003;
+constexpr int kMeasuredBadMaxLevel = 1005;
+constexpr int kMeasuredResourceNotOpened = 29537;
 constexpr int kCalibrationSetupFailed = 35405;
 constexpr int kIllegalCalibration = 7913;
 

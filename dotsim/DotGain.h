@@ -15,7 +15,7 @@ struct CCurveContext;
 // the global ("single") compensation curve over the levels 0..L.
 struct dgc_set {
     int gammaValue = 0;
-    int methodOverride = 0;
+    int methodOverride = 0; // nonzero forces that density model
     int dgcMode = 0;
     int debug = 0;
     int levels = 0;
@@ -40,7 +40,6 @@ dgc_set* dgcSetCreate(CCurveContext* curves, int gammaValue, const char* globalF
                       int debug);
 void dgcSetRelease(dgc_set* set);
 void dgcSetDebug(dgc_set* set, int level);
-void dgcSetMethod(dgc_set* set, int method);
 
 // The CT and LW compensation names (256 bytes each) that one compensation
 // file gives a screen; log: pass the outcome to the information printer.

@@ -418,6 +418,8 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
         in.levels = d->levels;
         in.dgcMode = inst->dgcMode;
         in.debug = debug;
+        in.methodOverride = inst->dgc->methodOverride;
+        in.curves = inst->curves;
         std::vector<double> ct, lw;
         if (densityCurve(in, d->densities) != 0
             || compensationTables(inst->dgc, ct, lw, d->pressCT, d->pressLW, d->plateCT, d->plateLW) != 0

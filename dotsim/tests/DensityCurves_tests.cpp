@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "Imported/ToneCurveShared/ToneCurve.h"
+
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,4 +140,82 @@ TEST(DensityCurves, IllegalCalibrationStringsEndTheSelection)
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(dotsim::fitClassicCalibration("50=50", "c", 0, 0, 0, 0, s), dotsim::kCalibrationSetupFailed);
     ::testing::internal::GetCapturedStdout();
+}
+
+namespace {
+
+class MeasuredCurve : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        dir = std::filesystem::temp_directory_path() / ("measured-" + std::to_string(rd()));
+        std::filesystem::create_directories(dir);
+        curves = CCurveInitByRootDir(dir.c_str());
+        write("meas.scrdgc", "[rule1]\ndot = c\nruling = 150\nct = half\nlw = whole\n"
+                             "[rule2]\ndot = e\nct = <none>\n");
+        write("half.scrdgc", "[curve]\npoints = 0:0 100:50\n");
+        write("whole.scrdgc", "[curve]\npoints = 0:0 100:100\n");
+        write("flat.scrdgc", "[rule1]\nct = meas\n");
+        deflognam("GAMMA_SCRDGC", "meas");
+        in.hasBlock = true;
+        in.maxLevel = 4;
+        in.levels = 4;
+        in.gamPix = 16;
+        in.dot = "c";
+        in.ruling = 150;
+        in.angle = 45;
+        in.curves = curves;
+    }
+    void TearDown() override
+    {
+        deflognam("GAMMA_SCRDGC", nullptr);
+        CCurveExit(curves);
+        std::filesystem::remove_all(dir);
+    }
+    void write(const std::string& name, const std::string& body) { std::ofstream(dir / name) << "#RDB 1\n" << body; }
+    std::filesystem::path dir;
+    CCurveContext* curves = nullptr;
+    dotsim::DensityInputs in;
+};
+
+} // namespace
+
+TEST_F(MeasuredCurve, InvertsTheMeasuredCompensationCurveOfTheBlock)
+{
+    ASSERT_EQ(dotsim::densityMethod(in), 3);
+    std::vector<double> curve;
+    // The CT curve prints half the tone and never reaches more than 2 of 4
+    // levels: the steps beyond it take the full tone.
+    ASSERT_EQ(dotsim::densityCurve(in, curve), 0);
+    EXPECT_EQ(curve, (std::vector<double>{0, 2, 4, 4, 4}));
+    in.dgcMode = 1; // the LW name: the identity curve gives the linear curve
+    ASSERT_EQ(dotsim::densityCurve(in, curve), 0);
+    for (int j = 0; j <= 4; ++j)
+        EXPECT_NEAR(curve[size_t(j)], j, 1e-12);
+}
+
+TEST_F(MeasuredCurve, WithoutACompensationNameUsesTheFormula)
+{
+    in.dot = "e"; // "<none>"
+    std::vector<double> measured, formula;
+    ASSERT_EQ(dotsim::densityCurve(in, measured), 0);
+    deflognam("GAMMA_SCRDGC", nullptr);
+    ASSERT_EQ(dotsim::densityMethod(in), 1);
+    ASSERT_EQ(dotsim::densityCurve(in, formula), 0);
+    EXPECT_EQ(measured, formula);
+}
+
+TEST_F(MeasuredCurve, UnreadableResourcesFail)
+{
+    std::vector<double> curve;
+    deflognam("GAMMA_SCRDGC", "gone");
+    EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kMeasuredResourceNotOpened);
+    deflognam("GAMMA_SCRDGC", "flat"); // names "meas", which holds no curve
+    EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kMeasuredTableUnreadable);
+    write("lost.scrdgc", "[rule1]\nct = absent\n"); // names a missing curve
+    deflognam("GAMMA_SCRDGC", "lost");
+    EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kMeasuredResourceNotOpened);
+    in.curves = nullptr;
+    EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kMeasuredResourceNotOpened);
 }
