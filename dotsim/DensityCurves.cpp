@@ -463,6 +463,247 @@ int fitClassicCalibration(const std::string& calibration, const std::string& dot
 
 namespace {
 
+double envDoubleOr(const char* name, double fallback)
+{
+    double v = fallback;
+    envDouble(name, v);
+    return v;
+}
+
+// Below the joining point of a round dot, without a join size.
+void naturalSmall(double a, double R, int g, double out[4])
+{
+    out[0] = 8 * std::sqrt(a / kPi);
+    if (g) {
+        out[1] = 1;
+        out[3] = a < 20 ? 1 - a / 20 : 0;
+    } else {
+        out[2] = a < R ? 1 - a / R : 0;
+    }
+}
+
+// Above the joining point, without a join size; peri is the caller's.
+void naturalLarge(double a, double b, double R, int g, double touchingsWithoutG, double out[4])
+{
+    const double w = b - a;
+    if (g) {
+        out[2] = a > b - R ? 1 - w / R : 0;
+    } else {
+        out[1] = touchingsWithoutG;
+        out[3] = a > b - 20 ? 1 - w / 20 : 0;
+    }
+}
+
+// The "k" rules at area A of a 169-pixel cell: touchings, lowlaser, fillin.
+void kRules(double A, int g, double out[4])
+{
+    if (g)
+        A = 169 - A;
+    out[1] = out[2] = out[3] = 0;
+    if (A < 60)
+        out[2] = 1 - A / 60;
+    else if (A >= 75 && A < 90)
+        out[1] = (A - 75) / 15;
+    else if (A >= 90)
+        out[1] = 1;
+    if (A >= 149)
+        out[3] = 1 - (169 - A) / 20;
+}
+
+bool usesLevelData(const std::string& dot)
+{
+    return dot == "k" || dot == "m" || dot == "ys";
+}
+
+int naturalBuilder(const DensityInputs& in, int M, const double s[4], std::vector<double>& curve)
+{
+    if (!(in.debug < 1 && in.dot == "k"))
+        SCREEN_TRACE("DGCGAM", "VANTRELCAL Calibration: Sv %G Sh %G Si %G So %G", s[0], s[1], s[2], s[3]);
+    // Per-level screen data is not read by this build; the dots that need
+    // it fail rather than guess.
+    if (in.gamType == 3 || usesLevelData(in.dot))
+        return kDensityNoLevelData;
+    if (M < 2)
+        return kDensityTooFewSteps;
+    const double P = in.gamPix > 0 ? in.gamPix : 1;
+    curve.assign(size_t(M) + 1, 0.0);
+    for (int k = 1; k <= M; ++k) {
+        const double a = double(k) * P / M;
+        double n[4];
+        naturalGeometry(in.dot, a, P, in.dgcMode, n);
+        const double effect = s[0] * n[0] + s[1] * n[1] + s[2] * n[2] + s[3] * n[3];
+        curve[size_t(k)] = (in.dgcMode ? a - effect : a + effect) * in.levels / P;
+        if (in.debug > 8)
+            SCREEN_TRACE("DGCGAM", "level %d peri %G touchings %G lowlaser %G fillin %G dens %G", k, n[0], n[1], n[2],
+                         n[3], curve[size_t(k)]);
+    }
+    curve[0] = 0;
+    enforceGrowing(curve, in.debug);
+    return 0;
+}
+
+} // namespace
+
+void naturalGeometry(const std::string& dot, double a, double b, int g, double out[4])
+{
+    out[0] = out[1] = out[2] = out[3] = 0;
+    if (a < 0.0001 || a > b - 0.0001)
+        return;
+    const double r = b / 169;
+    const double R = g ? 60 * r : 60 * r * std::sqrt(r);
+    const double w = b - a;
+    const char first = dot.empty() ? '\0' : dot[0];
+    if (first == 'c') {
+        const double s = dot.size() >= 2 && dot[1] == 's' ? (dot.size() == 2 ? 25.0 : std::atoi(dot.c_str() + 2)) : 0.0;
+        const double C = g ? 0.78 : 0.78 - 2.8 / std::sqrt(b);
+        const double j = g ? 1.8 / std::sqrt(b) : envDoubleOr("VANTRELCAL_CIRCULAR_JOINSHIFT", 0.08);
+        const double J = (C - j) * b, K = J + std::sqrt(b);
+        if (a < J) {
+            if (s > 0) {
+                out[0] = a > s ? 8 * std::sqrt(a / kPi) : 8 * std::sqrt(s / kPi) * a / s;
+                out[1] = g ? 1 : 0;
+            } else {
+                naturalSmall(a, R, g, out);
+            }
+        } else if (a > K) {
+            if (s > 0) {
+                out[0] = a < b - s ? 3.68 * std::pow(w, 0.66666) : 3.68 * std::pow(b - s, 0.66666) * a / s;
+                out[1] = g ? 0 : 1;
+            } else {
+                out[0] = 3.68 * std::pow(w, 0.66666);
+                naturalLarge(a, b, R, g, 1.3 - 0.4 * (a - K) / (b - K), out);
+            }
+        } else {
+            const double t = (a - J) / (K - J);
+            const double E = 8 * std::sqrt(J / kPi);
+            out[0] = E + t * (3.68 * std::pow(b - K, 0.66666) - E);
+            out[1] = g ? 1 - t : 1.3 * t;
+        }
+    } else if (first == 'h' || first == 'g') {
+        out[0] = 4.8 * std::sqrt(a);
+        if (g)
+            out[2] = a < b - R ? 1 - w / R : 0;
+        else
+            out[2] = a < R ? 1 - a / R : 0;
+    } else {
+        double t0, t1;
+        if (first == 'e' || first == 'd') {
+            t0 = 0.4 - 8 / b;
+            t1 = 0.6 + 8 / b;
+        } else if (first == 's') {
+            t0 = 0.5 - 4 / b;
+            t1 = 0.5 + 4 / b;
+        } else {
+            t0 = std::max(0.3, 0.5 - 12 / b);
+            t1 = std::min(0.7, 0.5 + 12 / b);
+        }
+        const double I = g ? b * (t0 + 0.05 * 169 / b) : b * (t0 - 0.08);
+        const double U = t1 * b;
+        if (a < I) {
+            naturalSmall(a, R, g, out);
+        } else if (a > U) {
+            out[0] = 8 * std::sqrt(w / kPi);
+            naturalLarge(a, b, R, g, 1, out);
+        } else {
+            const double t = U > I ? (a - I) / (U - I) : 0;
+            const double pI = 8 * std::sqrt(I / kPi);
+            out[0] = pI + t * (8 * std::sqrt((b - U) / kPi) - pI);
+            out[1] = g ? 1 - t : t;
+        }
+    }
+    if (envSet("VANTRELCAL_NO_LOWLASER")) {
+        out[2] = 0;
+    } else {
+        const double p = envDoubleOr("VANTRELCAL_LOWLASER_POWER", 0.33);
+        if (p > 0)
+            out[2] = std::min(2.0, out[2] * std::pow(r, p));
+    }
+}
+
+int fitNaturalCalibration(const std::string& calibration, const std::string& dot, double ruling, double resolution,
+                          int dgcMode, int debug, double s[4])
+{
+    double measured[108];
+    std::map<std::string, std::string> keys;
+    if (!parseCalibration(calibration, measured, keys)) {
+        DGCGAM_ERROR("Illegal calibinfo string %s ", calibration.c_str());
+        return kIllegalCalibration;
+    }
+    if (keys.count("lpi"))
+        ruling = convad(keys["lpi"].c_str());
+    if (keys.count("res"))
+        resolution = convad(keys["res"].c_str());
+    const std::string d = keys.count("dot") ? keys["dot"] : dot;
+    const bool rev = keys.count("rev") && std::atoi(keys["rev"].c_str()) == 1;
+    Reference r;
+    int unknowns = 4;
+    const double B = calibrationSetup(d, ruling, resolution, dgcMode, 0, r, unknowns);
+    if (B < 0) {
+        DGCGAM_ERROR("Vantrelcal_setup failed, probably illegal calibinfo string  %s ", calibration.c_str());
+        return kCalibrationSetupFailed;
+    }
+    const bool special = d == "m" || d == "ys";
+    int from = special ? 101 : 1;
+    const int to = special ? 107 : 104;
+    if (!special && !rev && measured[1] < 0.00001)
+        from = measured[2] < 0.00001 ? 3 : 2;
+    double ata[4][4] = {}, aty[4] = {};
+    struct Used {
+        int index;
+        double row[4], area;
+    };
+    std::vector<Used> used;
+    for (int j = from; j <= to; ++j) {
+        if (measured[j] < 0 || r.area[j] < 0)
+            continue;
+        Used u{j, {}, r.area[j]};
+        if (d == "k") {
+            u.row[0] = r.periv[j] + r.perih[j];
+            kRules(r.area[j], dgcMode, u.row);
+        } else {
+            naturalGeometry(d, r.area[j], B, dgcMode, u.row);
+        }
+        const double y = measured[j] * B - u.area;
+        for (int p = 0; p < 4; ++p) {
+            for (int q = 0; q < 4; ++q)
+                ata[p][q] += u.row[p] * u.row[q];
+            aty[p] += u.row[p] * y;
+        }
+        used.push_back(u);
+    }
+    double* rows[4] = {ata[0], ata[1], ata[2], ata[3]};
+    double rhs[4][1] = {{aty[0]}, {aty[1]}, {aty[2]}, {aty[3]}};
+    double* rrows[4] = {rhs[0], rhs[1], rhs[2], rhs[3]};
+    if (gaussjordan(rows, 4, rrows, 1, 0) != 0) {
+        SCREEN_TRACE("DGCGAM", "Not enough measurements for VantrelCal, VantrelCal is disabled");
+        s[0] = s[1] = s[2] = s[3] = 0;
+    } else {
+        for (int p = 0; p < 4; ++p)
+            s[p] = rev ? -rhs[p][0] : rhs[p][0];
+    }
+    if (debug >= 0) {
+        SCREEN_TRACE("DGCGAM", "VANTRELCAL_NATURAL Calibration info");
+        SCREEN_TRACE("DGCGAM", "gam %f gamt %f gaml %f gamf %f ", s[0], s[1], s[2], s[3]);
+    }
+    if (debug == 1)
+        for (const Used& u : used)
+            SCREEN_TRACE("DGCGAM", "Measurement %d Perc measured %g percent", u.index, measured[u.index] * 100);
+    if (debug > 1) {
+        double sum = 0;
+        for (const Used& u : used) {
+            const double calc = u.area + s[0] * u.row[0] + s[1] * u.row[1] + s[2] * u.row[2] + s[3] * u.row[3];
+            const double m = measured[u.index] * 100, c = calc / B * 100;
+            SCREEN_TRACE("DGCGAM", "Measurement %d  measured %g calculated %g difference %g", u.index, m, c, m - c);
+            sum += (m - c) * (m - c);
+        }
+        if (used.size() > 1)
+            SCREEN_TRACE("DGCGAM", "std deviation %f ", std::sqrt(sum / double(used.size() - 1)));
+    }
+    return 0;
+}
+
+namespace {
+
 // The measured compensation curve of the block, inverted: the tone each
 // screen step prints with. Without a compensation name for the block, the
 // formula.
@@ -563,8 +804,12 @@ int densityCurve(const DensityInputs& in, std::vector<double>& curve)
     }
     case 3: return measuredCurve(in, M, curve);
     case 5: return linear(in, M, curve);
+    case 6: {
+        double s[4];
+        int result = fitNaturalCalibration(in.calibration, in.dot, in.ruling, in.resolution, in.dgcMode, in.debug, s);
+        return result ? result : naturalBuilder(in, M, s, curve);
+    }
     default:
-        // The natural calibration (6) is not part of this build.
         return kDensityUnknownMethod;
     }
 }

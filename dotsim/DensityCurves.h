@@ -46,10 +46,18 @@ int densityCurve(const DensityInputs& in, std::vector<double>& curve);
 // Geometry of the classic dot model at dot area a in a cell of b pixels:
 // periv, perih, inang, outang.
 void classicGeometry(const std::string& dot, double a, double b, int isb, int dgcMode, double out[4]);
+// Geometry of the natural dot model at dot area a in a cell of b pixels:
+// peri, touchings, lowlaser, fillin.
+void naturalGeometry(const std::string& dot, double a, double b, int dgcMode, double out[4]);
 // Coefficients (Sv, Sh, Si, So) of a coded gamma value.
 void codedCoefficients(int c, double s[4]);
 // Fits (Sv, Sh, Si, So) to a calibration string; 0 or an error code.
 int fitClassicCalibration(const std::string& calibration, const std::string& dot, double ruling, double resolution,
+                          int dgcMode, int debug, double s[4]);
+
+// Fits the natural-model coefficients to a calibration string; a fit
+// without enough measurements gives zeros. 0 or an error code.
+int fitNaturalCalibration(const std::string& calibration, const std::string& dot, double ruling, double resolution,
                           int dgcMode, int debug, double s[4]);
 
 } // namespace dotsim

@@ -219,3 +219,103 @@ TEST_F(MeasuredCurve, UnreadableResourcesFail)
     in.curves = nullptr;
     EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kMeasuredResourceNotOpened);
 }
+
+TEST(NaturalModel, GeometryOfTheDotShapes)
+{
+    struct Case {
+        const char* dot;
+        double a, b;
+        int g;
+        double peri, touchings, lowlaser, fillin;
+    } cases[] = {
+        {"e", 10, 169, 0, 14.272992929222, 0, 1 - 10.0 / 60, 0},        // small dot, lowlaser below R
+        {"e", 10, 169, 1, 14.272992929222, 1, 0, 0.5},                  // reversed: touchings and fillin
+        {"e", 80, 169, 0, 32.891912918636, 0.535691724574, 0, 0},       // between I and U
+        {"c", 150, 169, 0, 26.202437532522, 1.002564102564, 0, 0.05},   // joined round dot near solid
+        {"h", 30, 169, 0, 26.290682760248, 0, 0.5, 0},
+        {"h", 30, 676, 0, 26.290682760248, 0, 1.481327459744, 0},       // lowlaser scaled by r^0.33
+        {"e", 0, 169, 0, 0, 0, 0, 0},                                   // no dot at all
+    };
+    for (const Case& c : cases) {
+        double n[4];
+        dotsim::naturalGeometry(c.dot, c.a, c.b, c.g, n);
+        EXPECT_NEAR(n[0], c.peri, 1e-9) << c.dot << " " << c.a << " " << c.b;
+        EXPECT_NEAR(n[1], c.touchings, 1e-9) << c.dot << " " << c.a << " " << c.b;
+        EXPECT_NEAR(n[2], c.lowlaser, 1e-9) << c.dot << " " << c.a << " " << c.b;
+        EXPECT_NEAR(n[3], c.fillin, 1e-9) << c.dot << " " << c.a << " " << c.b;
+    }
+    deflognam("VANTRELCAL_NO_LOWLASER", "1");
+    double n[4];
+    dotsim::naturalGeometry("h", 30, 169, 0, n);
+    deflognam("VANTRELCAL_NO_LOWLASER", nullptr);
+    EXPECT_EQ(n[2], 0);
+}
+
+TEST(NaturalModel, FitRecoversTheCoefficientsOfItsMeasurements)
+{
+    // The "k" cell: peri = periv + perih; touchings, lowlaser and fillin by
+    // the "k" rules at the reference area.
+    const double truth[4] = {0.4, 2.0, -3.0, 5.0};
+    struct Row { int index; double peri, touchings, lowlaser, fillin, area; };
+    const Row rows[] = {{10, 18, 0, 1 - 17.0 / 60, 0, 17},   {20, 28, 0, 1 - 34.0 / 60, 0, 34},
+                        {30, 38, 0, 1 - 50.0 / 60, 0, 50},   {50, 46, 0.6, 0, 0, 84}, // touchings rise from 75 to 90
+                        {70, 36, 1, 0, 0, 118},              {90, 18, 1, 0, 1 - 17.0 / 20, 152}};
+    std::string text = "dot=k";
+    for (const Row& r : rows) {
+        const double area = r.area + truth[0] * r.peri + truth[1] * r.touchings + truth[2] * r.lowlaser
+                            + truth[3] * r.fillin;
+        char token[64];
+        std::snprintf(token, sizeof token, "|%d = %.12f", r.index, area / 169 * 100);
+        text += token;
+    }
+    double s[4];
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::fitNaturalCalibration(text, "k", 0, 0, 0, 0, s), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("VANTRELCAL_NATURAL Calibration info"), std::string::npos);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(s[i], truth[i], 1e-6) << i;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::fitNaturalCalibration(text + "|rev=1", "k", 0, 0, 0, -1, s), 0);
+    ::testing::internal::GetCapturedStdout();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(s[i], -truth[i], 1e-6) << i;
+}
+
+TEST(NaturalModel, TooFewMeasurementsDisableTheFitAndBadStringsFail)
+{
+    double s[4] = {1, 1, 1, 1};
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::fitNaturalCalibration("dot=k|50=60", "k", 0, 0, 0, 0, s), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Not enough measurements for VantrelCal, VantrelCal is disabled"),
+              std::string::npos);
+    EXPECT_EQ(s[0], 0);
+    EXPECT_EQ(s[3], 0);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(dotsim::fitNaturalCalibration("lpi=150|50", "c", 150, 2400, 0, 0, s), dotsim::kIllegalCalibration);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Illegal calibinfo string lpi=150|50"), std::string::npos);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(dotsim::fitNaturalCalibration("50=50", "c", 0, 0, 0, 0, s), dotsim::kCalibrationSetupFailed);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Vantrelcal_setup failed"), std::string::npos);
+}
+
+TEST(NaturalModel, CalibratedCurveGrowsFromZeroAndLevelDataDotsFail)
+{
+    dotsim::DensityInputs in = block(0, 0, "e", 200, 169);
+    in.calibration = "lpi=150|res=1800|10=14|20=27|30=39|50=60|70=78|90=94";
+    in.ruling = 150;
+    in.resolution = 1800;
+    ASSERT_EQ(dotsim::densityMethod(in), 6);
+    std::vector<double> curve;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::densityCurve(in, curve), 0);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(curve.size(), 201u);
+    EXPECT_EQ(curve[0], 0);
+    for (size_t i = 1; i < curve.size(); ++i)
+        EXPECT_GE(curve[i], curve[i - 1]) << i;
+    EXPECT_GT(curve[100], 127.5); // the measurements print darker than nominal
+    in.dot = "k";
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kDensityNoLevelData);
+    ::testing::internal::GetCapturedStdout();
+}
