@@ -158,23 +158,53 @@ void enforceGrowing(std::vector<double>& c, int debug)
             SCREEN_TRACE("DGCGAM", "Corrected dens curve: level %d dens %G", l, c[size_t(l)]);
 }
 
+int32_t wordAt(const unsigned char* p)
+{
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+// The per-level data of GAMTYPE 3 screens, or the level count M over P
+// pixels without it. 0 or an error code.
+int levelSource(const DensityInputs& in, int M, LevelData& data, int& count, double& N)
+{
+    if (in.gamType == 3) {
+        if (int rc = readLevelData(in.screenFile, data); rc != 0)
+            return rc;
+        count = int(data.records.size());
+        N = data.pixels;
+    } else {
+        count = M;
+        N = in.gamPix > 0 ? in.gamPix : 1;
+    }
+    if (in.debug > 2)
+        SCREEN_TRACE("DGCGAM", "maxlevel %d npix %d", count, int(N));
+    return count < 2 ? kDensityTooFewSteps : 0;
+}
+
 int classicBuilder(const DensityInputs& in, int M, const double s[4], std::vector<double>& curve)
 {
     if (!(in.debug < 1 && in.dot == "k"))
         SCREEN_TRACE("DGCGAM", "VANTRELCAL Calibration: Sv %G Sh %G Si %G So %G", s[0], s[1], s[2], s[3]);
-    if (in.gamType == 3)
-        return kDensityNoLevelData; // per-level screen data is not read by this build
-    if (M < 2)
-        return kDensityTooFewSteps;
-    const double P = in.gamPix > 0 ? in.gamPix : 1;
-    curve.assign(size_t(M) + 1, 0.0);
-    for (int k = 1; k <= M; ++k) {
-        const double a = double(k) * P / M;
+    LevelData data;
+    int count = 0;
+    double N = 1;
+    if (int rc = levelSource(in, M, data, count, N); rc != 0)
+        return rc;
+    curve.assign(size_t(count) + 1, 0.0);
+    for (int k = 1; k <= count; ++k) {
+        double a = double(k) * N / count;
         double g[4];
-        classicGeometry(in.dot, a, P, in.isb, in.dgcMode, g);
+        if (!data.records.empty()) {
+            const auto& r = data.records[size_t(k) - 1];
+            a = r[0];
+            for (int i = 0; i < 4; ++i)
+                g[i] = r[size_t(i) + 1];
+        } else {
+            classicGeometry(in.dot, a, N, in.isb, in.dgcMode, g);
+        }
         double density = in.dgcMode ? a - (s[0] * g[0] + s[1] * g[1] + s[2] * g[3] + s[3] * g[2])
                                     : a + s[0] * g[0] + s[1] * g[1] + s[2] * g[2] + s[3] * g[3];
-        curve[size_t(k)] = density * in.levels / P;
+        curve[size_t(k)] = density * in.levels / N;
         if (in.debug > 8)
             SCREEN_TRACE("DGCGAM", "level %d periv %G perih %G inang %G outang %G dens %G", k, g[0], g[1], g[2], g[3],
                          curve[size_t(k)]);
@@ -519,20 +549,38 @@ int naturalBuilder(const DensityInputs& in, int M, const double s[4], std::vecto
 {
     if (!(in.debug < 1 && in.dot == "k"))
         SCREEN_TRACE("DGCGAM", "VANTRELCAL Calibration: Sv %G Sh %G Si %G So %G", s[0], s[1], s[2], s[3]);
-    // Per-level screen data is not read by this build; the dots that need
-    // it fail rather than guess.
-    if (in.gamType == 3 || usesLevelData(in.dot))
+    // The dots "k", "m" and "ys" are modelled from per-level data only: a
+    // screen without it fails rather than guess.
+    if (usesLevelData(in.dot) && in.gamType != 3)
         return kDensityNoLevelData;
-    if (M < 2)
-        return kDensityTooFewSteps;
-    const double P = in.gamPix > 0 ? in.gamPix : 1;
-    curve.assign(size_t(M) + 1, 0.0);
-    for (int k = 1; k <= M; ++k) {
-        const double a = double(k) * P / M;
-        double n[4];
-        naturalGeometry(in.dot, a, P, in.dgcMode, n);
+    LevelData data;
+    int count = 0;
+    double N = 1;
+    if (int rc = levelSource(in, M, data, count, N); rc != 0)
+        return rc;
+    const int g = in.dgcMode;
+    curve.assign(size_t(count) + 1, 0.0);
+    for (int k = 1; k <= count; ++k) {
+        double a = double(k) * N / count;
+        double n[4] = {0, 0, 0, 0};
+        if (usesLevelData(in.dot)) {
+            const auto& r = data.records[size_t(k) - 1];
+            a = r[0];
+            if (in.dot == "k") {
+                if (r[1] + r[2] != 0) {
+                    n[0] = double(r[1]) + r[2];
+                    kRules(a * 169 / N, g, n);
+                }
+            } else {
+                n[0] = double(r[1]) + r[2];
+                n[1] = 0.15 * (g ? r[4] : r[3]);
+                n[3] = std::max(0.0, 0.15 * (g ? r[4] - r[3] : r[3] - r[4]));
+            }
+        } else {
+            naturalGeometry(in.dot, a, N, g, n);
+        }
         const double effect = s[0] * n[0] + s[1] * n[1] + s[2] * n[2] + s[3] * n[3];
-        curve[size_t(k)] = (in.dgcMode ? a - effect : a + effect) * in.levels / P;
+        curve[size_t(k)] = (g ? a - effect : a + effect) * in.levels / N;
         if (in.debug > 8)
             SCREEN_TRACE("DGCGAM", "level %d peri %G touchings %G lowlaser %G fillin %G dens %G", k, n[0], n[1], n[2],
                          n[3], curve[size_t(k)]);
@@ -543,6 +591,44 @@ int naturalBuilder(const DensityInputs& in, int M, const double s[4], std::vecto
 }
 
 } // namespace
+
+int readLevelData(const std::string& path, LevelData& out)
+{
+    out = LevelData{};
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!f) {
+        DGCGAM_ERROR("Screen data file %s not found", path.c_str());
+        return kDensityNoLevelData;
+    }
+    unsigned char head[256];
+    bool ok = std::fread(head, 1, sizeof head, f) == sizeof head;
+    const int32_t count = ok ? wordAt(head + 32) : 0;
+    const int64_t pixels = ok ? int64_t(wordAt(head + 24)) * wordAt(head + 28) : 0;
+    const int32_t offset = ok ? wordAt(head + 128) : 0;
+    // Counts and offsets come from the file: bounded before anything is
+    // allocated or read.
+    constexpr int32_t kMaxRecords = 1 << 20;
+    ok = ok && count > 0 && count <= kMaxRecords && pixels > 0 && offset >= 256
+         && std::fseek(f, offset, SEEK_SET) == 0;
+    if (ok) {
+        std::vector<unsigned char> bytes(size_t(count) * 20);
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (ok) {
+            out.pixels = double(pixels);
+            out.records.resize(size_t(count));
+            for (size_t k = 0; k < out.records.size(); ++k)
+                for (size_t w = 0; w < 5; ++w)
+                    out.records[k][w] = wordAt(bytes.data() + k * 20 + w * 4);
+        }
+    }
+    std::fclose(f);
+    if (!ok) {
+        out = LevelData{};
+        DGCGAM_ERROR("Screen data file %s unreadable", path.c_str());
+        return kDensityNoLevelData;
+    }
+    return 0;
+}
 
 void naturalGeometry(const std::string& dot, double a, double b, int g, double out[4])
 {

@@ -3,6 +3,8 @@
 // in the gamma value or fitted to a calibration string) or a linear curve.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,17 @@ struct DensityInputs {
     int debug = 0;
     int methodOverride = 0;
     CCurveContext* curves = nullptr; // curve library of the measurement-based curve
+    std::string screenFile;          // the block's screen file (per-level data of GAMTYPE 3)
 };
+
+// Per-level data of a screen file: per level the area and four geometry
+// values, over a cell of `pixels` pixels.
+struct LevelData {
+    double pixels = 0;
+    std::vector<std::array<int32_t, 5>> records;
+};
+// Reads the per-level records of a screen file; 0 or kDensityNoLevelData.
+int readLevelData(const std::string& path, LevelData& out);
 
 constexpr int kDensityNoMemory = 401;
 constexpr int kDensityTooFewSteps = 405;

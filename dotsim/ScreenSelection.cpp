@@ -73,6 +73,15 @@ std::string screenFolder()
     return lognam("ZQ_DATA_SCREENS", v, sizeof v) > 0 ? std::string(v) : std::string();
 }
 
+// The screen file of a lineature entry; ".csb" when it has no extension.
+std::string screenFilePath(const std::string& file)
+{
+    std::string path = screenFolder() + "/" + file;
+    if (file.find('.') == std::string::npos)
+        path += ".csb";
+    return path;
+}
+
 bool fileExists(const std::string& path)
 {
     struct stat st;
@@ -343,9 +352,7 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
             return nullptr;
         }
         auto b = std::make_unique<screen_block>();
-        std::string path = screenFolder() + "/" + entry.file;
-        if (entry.file.find('.') == std::string::npos)
-            path += ".csb";
+        const std::string path = screenFilePath(entry.file);
         if (readScreenFile(*b, path.c_str(), rot, debug) != 0)
             return nullptr;
         b->type = 1;
@@ -420,6 +427,7 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
         in.debug = debug;
         in.methodOverride = inst->dgc->methodOverride;
         in.curves = inst->curves;
+        in.screenFile = screenFilePath(block->entryFile);
         std::vector<double> ct, lw;
         if (densityCurve(in, d->densities) != 0
             || compensationTables(inst->dgc, ct, lw, d->pressCT, d->pressLW, d->plateCT, d->plateLW) != 0

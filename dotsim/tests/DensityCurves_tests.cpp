@@ -6,6 +6,7 @@
 
 #include "Imported/ToneCurveShared/ToneCurve.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -318,4 +319,89 @@ TEST(NaturalModel, CalibratedCurveGrowsFromZeroAndLevelDataDotsFail)
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kDensityNoLevelData);
     ::testing::internal::GetCapturedStdout();
+}
+
+namespace {
+
+// A screen file head with per-level records: 4 x 4 pixels, records at 256.
+std::string levelFile(const std::vector<std::array<int32_t, 5>>& records, int32_t count, size_t cut = 0)
+{
+    std::vector<unsigned char> bytes(256 + records.size() * 20, 0);
+    auto put = [&bytes](size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + size_t(i)] = static_cast<unsigned char>(uint32_t(v) >> (8 * i));
+    };
+    put(24, 4);
+    put(28, 4);
+    put(32, count);
+    put(128, 256);
+    for (size_t k = 0; k < records.size(); ++k)
+        for (size_t w = 0; w < 5; ++w)
+            put(256 + k * 20 + w * 4, records[k][w]);
+    bytes.resize(bytes.size() - cut);
+    const std::string path = ::testing::TempDir() + "levels-" + std::to_string(count) + "-" + std::to_string(cut) + ".csb";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+const std::vector<std::array<int32_t, 5>> kLevels = {{2, 1, 1, 3, 3}, {6, 2, 2, 5, 5}, {10, 2, 2, 5, 5}, {16, 0, 0, 0, 0}};
+
+} // namespace
+
+TEST(LevelData, ClassicModelTakesAreaAndGeometryFromTheRecords)
+{
+    dotsim::DensityInputs in = block(0, 3, "e", 200, 169);
+    in.screenFile = levelFile(kLevels, 4);
+    struct Case {
+        int gamma;
+        std::vector<double> curve;
+    } cases[] = {
+        {0, {0, 31.875, 95.625, 159.375, 255}},     // no coefficients: the records' areas
+        {1600, {0, 63.75, 159.375, 223.125, 255}}, // Sv = Sh = 1, Si = -So
+    };
+    for (const Case& c : cases) {
+        in.gammaValue = c.gamma;
+        ASSERT_EQ(dotsim::densityMethod(in), 2);
+        std::vector<double> curve;
+        ::testing::internal::CaptureStdout();
+        ASSERT_EQ(dotsim::densityCurve(in, curve), 0);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(curve.size(), c.curve.size());
+        for (size_t i = 0; i < curve.size(); ++i)
+            EXPECT_NEAR(curve[i], c.curve[i], 1e-3) << c.gamma << " " << i;
+    }
+}
+
+TEST(LevelData, NaturalModelOfLevelDataDotsUsesTheRecords)
+{
+    dotsim::DensityInputs in = block(0, 3, "m", 200, 169);
+    in.screenFile = levelFile(kLevels, 4);
+    in.calibration = "dot=m|lpi=150|res=1800|50=50"; // no special patch measured: no correction
+    std::vector<double> curve;
+    ::testing::internal::CaptureStdout();
+    const int rc = dotsim::densityCurve(in, curve);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(curve, (std::vector<double>{0, 31.875, 95.625, 159.375, 255}));
+}
+
+TEST(LevelData, BadOrMissingLevelDataFails)
+{
+    struct Case {
+        std::string path;
+        const char* text;
+    } cases[] = {
+        {::testing::TempDir() + "no-such-levels.csb", "Screen data file"},
+        {levelFile(kLevels, 4, 10), "unreadable"},     // records cut short
+        {levelFile(kLevels, 0), "unreadable"},         // no records
+        {levelFile(kLevels, 1 << 30), "unreadable"},   // absurd count
+        {levelFile({}, 4, 100), "unreadable"},         // head cut short
+    };
+    for (const Case& c : cases) {
+        dotsim::LevelData data;
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(dotsim::readLevelData(c.path, data), dotsim::kDensityNoLevelData) << c.path;
+        EXPECT_NE(::testing::internal::GetCapturedStdout().find(c.text), std::string::npos) << c.path;
+        EXPECT_TRUE(data.records.empty());
+    }
 }
