@@ -405,24 +405,46 @@ void codedCoefficients(int c, double s[4])
     }
 }
 
+namespace {
+
+// A calibration string read: its measurements and the screen it describes
+// (the caller's values where the string names none).
+struct Calibration {
+    double measured[108];
+    std::string dot;
+    double ruling = 0, resolution = 0;
+    bool rev = false;
+};
+
+bool readCalibration(const std::string& text, const std::string& dot, double ruling, double resolution,
+                     Calibration& c)
+{
+    std::map<std::string, std::string> keys;
+    if (!parseCalibration(text, c.measured, keys))
+        return false;
+    c.ruling = keys.count("lpi") ? convad(keys["lpi"].c_str()) : ruling;
+    c.resolution = keys.count("res") ? convad(keys["res"].c_str()) : resolution;
+    c.dot = keys.count("dot") ? keys["dot"] : dot;
+    c.rev = keys.count("rev") && std::atoi(keys["rev"].c_str()) == 1;
+    return true;
+}
+
+} // namespace
+
 int fitClassicCalibration(const std::string& calibration, const std::string& dot, double ruling, double resolution,
                           int dgcMode, int debug, double s[4])
 {
-    double measured[108];
-    std::map<std::string, std::string> keys;
-    if (!parseCalibration(calibration, measured, keys)) {
+    Calibration cal;
+    if (!readCalibration(calibration, dot, ruling, resolution, cal)) {
         std::printf("illegal calibinfo string \n");
         return kIllegalCalibration;
     }
-    if (keys.count("lpi"))
-        ruling = convad(keys["lpi"].c_str());
-    if (keys.count("res"))
-        resolution = convad(keys["res"].c_str());
-    const std::string d = keys.count("dot") ? keys["dot"] : dot;
-    const bool rev = keys.count("rev") && std::atoi(keys["rev"].c_str()) == 1;
+    const double* measured = cal.measured;
+    const std::string& d = cal.dot;
+    const bool rev = cal.rev;
     Reference r;
     int unknowns = 4;
-    const double B = calibrationSetup(d, ruling, resolution, dgcMode, 0, r, unknowns);
+    const double B = calibrationSetup(d, cal.ruling, cal.resolution, dgcMode, 0, r, unknowns);
     if (B < 0) {
         std::printf("vantrelcal setup failed, calibinfo string probably incorrect or incomplete \n");
         return kCalibrationSetupFailed;
@@ -709,21 +731,17 @@ void naturalGeometry(const std::string& dot, double a, double b, int g, double o
 int fitNaturalCalibration(const std::string& calibration, const std::string& dot, double ruling, double resolution,
                           int dgcMode, int debug, double s[4])
 {
-    double measured[108];
-    std::map<std::string, std::string> keys;
-    if (!parseCalibration(calibration, measured, keys)) {
+    Calibration cal;
+    if (!readCalibration(calibration, dot, ruling, resolution, cal)) {
         DGCGAM_ERROR("Illegal calibinfo string %s ", calibration.c_str());
         return kIllegalCalibration;
     }
-    if (keys.count("lpi"))
-        ruling = convad(keys["lpi"].c_str());
-    if (keys.count("res"))
-        resolution = convad(keys["res"].c_str());
-    const std::string d = keys.count("dot") ? keys["dot"] : dot;
-    const bool rev = keys.count("rev") && std::atoi(keys["rev"].c_str()) == 1;
+    const double* measured = cal.measured;
+    const std::string& d = cal.dot;
+    const bool rev = cal.rev;
     Reference r;
     int unknowns = 4;
-    const double B = calibrationSetup(d, ruling, resolution, dgcMode, 0, r, unknowns);
+    const double B = calibrationSetup(d, cal.ruling, cal.resolution, dgcMode, 0, r, unknowns);
     if (B < 0) {
         DGCGAM_ERROR("Vantrelcal_setup failed, probably illegal calibinfo string  %s ", calibration.c_str());
         return kCalibrationSetupFailed;
