@@ -243,8 +243,9 @@ int getscrdgcnam(const dgc_set& set, bool log, const char* file, char* ctName, c
 bool lineWorkDiffers(const std::string& pressCT, const std::string& pressLW, const std::string& plateCT,
                      const std::string& plateLW)
 {
-    // Resource names are file names: letter case counts.
-    return pressCT != pressLW || plateCT != plateLW;
+    // The same rule decides the load mode of the selection: letter case
+    // does not count.
+    return strcasecmp(pressCT.c_str(), pressLW.c_str()) != 0 || strcasecmp(plateCT.c_str(), plateLW.c_str()) != 0;
 }
 
 int compensationTables(const dgc_set* set, std::vector<double>& ct, std::vector<double>& lw,

@@ -614,6 +614,71 @@ const int* scrsel_descr_intensity_map_ct(scrsel_instance* inst, screen_descr* d)
     return inst && d && !d->intensityMapCT.empty() ? d->intensityMapCT.data() : nullptr;
 }
 
+const int* scrsel_descr_intensity_map_lw(scrsel_instance* inst, screen_descr* d)
+{
+    if (!inst || !d)
+        return nullptr;
+    return !d->intensityMapLW.empty() ? d->intensityMapLW.data() : scrsel_descr_intensity_map_ct(inst, d);
+}
+
+namespace {
+
+int mapLevel(const screen_descr* d, const std::vector<double>& table, int level)
+{
+    if (!d->accurate || level < 0 || size_t(level) >= table.size())
+        return level;
+    const double v = table[size_t(level)];
+    return int(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
+}
+
+} // namespace
+
+int scrsel_descr_map_level_ct(screen_descr* d, int level)
+{
+    return d ? mapLevel(d, d->gammaTableCT, level) : level;
+}
+
+int scrsel_descr_map_level_lw(screen_descr* d, int level)
+{
+    return d ? mapLevel(d, d->gammaTableLW.empty() ? d->gammaTableCT : d->gammaTableLW, level) : level;
+}
+
+int scrsel_descr_nomlin10k(scrsel_instance* inst, screen_descr* d)
+{
+    return inst && d ? int(d->NOMLIN10K) : -1;
+}
+
+screen_descr* scrsel_descr_at(scrsel_instance* inst, int index)
+{
+    Module& m = module();
+    if (!inst || index < 0 || size_t(index) >= m.descriptors.size()) {
+        SCRSEL_ERROR("Screen selection out of range");
+        return nullptr;
+    }
+    return m.descriptors[size_t(index)].get();
+}
+
+int scrsel_descr_block_info(scrsel_instance* inst, screen_descr* d, const char** key, int* ruling, int* angle,
+                            int* loadCount, int* type, int* nosolid)
+{
+    const screen_block* b = inst && d && inModule(d) ? blockOf(d) : nullptr;
+    if (!b)
+        return -1;
+    if (key)
+        *key = b->key;
+    if (ruling)
+        *ruling = b->ruling;
+    if (angle)
+        *angle = b->angle;
+    if (loadCount)
+        *loadCount = b->loadCount;
+    if (type)
+        *type = b->type;
+    if (nosolid)
+        *nosolid = d->NOSOLID;
+    return 0;
+}
+
 const uint32_t* scrsel_descr_bitmap(scrsel_instance* inst, screen_descr* d)
 {
     return inst && d ? d->bitTable : nullptr;

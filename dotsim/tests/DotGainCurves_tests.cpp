@@ -90,7 +90,8 @@ TEST_F(DgcCurves, LineWorkTablesOnlyWhenTheirNamesDiffer)
     EXPECT_EQ(lw.size(), 5u);
     ASSERT_EQ(dotsim::compensationTables(set.get(), ct, lw, "press", "press", "plate", "plate"), 0);
     EXPECT_TRUE(lw.empty());
-    EXPECT_TRUE(dotsim::lineWorkDiffers("a", "A", "", ""));
+    EXPECT_FALSE(dotsim::lineWorkDiffers("a", "A", "", "")); // letter case does not count
+    EXPECT_TRUE(dotsim::lineWorkDiffers("", "", "a", "b"));
 }
 
 TEST_F(DgcCurves, MissingResourcesGiveTheirCodes)

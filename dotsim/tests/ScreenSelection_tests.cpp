@@ -195,3 +195,47 @@ TEST_F(ScreenSelectionTest, CompensationFilesShapeTheIntensityMap)
     EXPECT_NEAR(scrsel_descr_intensity_map_ct(inst, global)[254], 127, 1);
     EXPECT_EQ(scrsel_delete(inst), 0);
 }
+
+TEST_F(ScreenSelectionTest, AccessorsOfDescriptorAndBlock)
+{
+    const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/lw.scrdgc",
+                                      bytes("#RDB 1\n[rule1]\nct = half\nlw = whole\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:50\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/whole.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:100\n")));
+    scrsel_instance* inst = scrsel_init();
+    ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 1), 0);
+    screen_descr* plain = classic(inst, 45);
+    screen_descr* split =
+        scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 0, 0, "", "lw", "", "cyan", "process");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(split, nullptr);
+    // The LW map is the line work's own where it differs, else the CT map.
+    EXPECT_EQ(scrsel_descr_intensity_map_lw(inst, plain), scrsel_descr_intensity_map_ct(inst, plain));
+    EXPECT_NEAR(scrsel_descr_intensity_map_ct(inst, split)[254], 127, 1);
+    EXPECT_EQ(scrsel_descr_intensity_map_lw(inst, split)[254], 254);
+    EXPECT_EQ(scrsel_descr_map_level_ct(plain, 100), 100); // not accurate
+    screen_descr accurate;
+    accurate.accurate = 1;
+    accurate.gammaTableCT = {0, 0.5, 1.5, 2.49};
+    EXPECT_EQ(scrsel_descr_map_level_ct(&accurate, 1), 1);
+    EXPECT_EQ(scrsel_descr_map_level_ct(&accurate, 2), 2);
+    EXPECT_EQ(scrsel_descr_map_level_lw(&accurate, 3), 2); // falls back to CT
+    EXPECT_EQ(scrsel_descr_at(inst, 0), plain);
+    EXPECT_EQ(scrsel_descr_at(inst, 1), split);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(scrsel_descr_at(inst, 2), nullptr);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Screen selection out of range"), std::string::npos);
+    const char* key = nullptr;
+    int ruling = 0, angle = 0, loads = -1, type = 0, nosolid = -1;
+    ASSERT_EQ(scrsel_descr_block_info(inst, plain, &key, &ruling, &angle, &loads, &type, &nosolid), 0);
+    EXPECT_STREQ(key, "c");
+    EXPECT_EQ(ruling, 150);
+    EXPECT_EQ(angle, 45);
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(nosolid, 0);
+    EXPECT_EQ(scrsel_descr_nomlin10k(inst, plain), int(plain->NOMLIN10K));
+    EXPECT_EQ(scrsel_descr_block_info(inst, &accurate, &key, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}
