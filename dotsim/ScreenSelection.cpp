@@ -211,6 +211,11 @@ scrsel_instance* scrsel_init()
     }
     auto* inst = new scrsel_instance;
     inst->curves = CCurveInitByRootDir(v);
+    if (!inst->curves) {
+        delete inst;
+        SCRSEL_ERROR("Cannot open Lumaset library");
+        return nullptr;
+    }
     inst->descriptors.reserve(256);
     m.instances.push_back(inst);
     ++m.createdSinceEmpty;
@@ -335,7 +340,11 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
         return nullptr;
     }
     const lineature_entry& entry = res->rows[size_t(row)].rulings[size_t(index)];
-    const int loadMode = m.loadModeRequest > 0 ? 0 : 2;
+    // An accurate load bakes one compensation into the bit tables: line work
+    // with compensation of its own needs the normal load.
+    int loadMode = m.loadModeRequest > 0 ? 0 : 2;
+    if (loadMode > 1 && lineWorkDiffers(pressCT, pressLW, plateCT, plateLW))
+        loadMode = 0;
     // Reversal and rotation.
     const int J = jrot & 1;
     const int rev = entry.REV ? 1 : 0;

@@ -239,3 +239,25 @@ TEST_F(ScreenSelectionTest, AccessorsOfDescriptorAndBlock)
     EXPECT_EQ(scrsel_descr_block_info(inst, &accurate, &key, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
     EXPECT_EQ(scrsel_delete(inst), 0);
 }
+
+TEST_F(ScreenSelectionTest, LineWorkWithItsOwnCompensationTakesTheNormalLoad)
+{
+    const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/split.scrdgc", bytes("#RDB 1\n[rule1]\nct = half\nlw = whole\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/same.scrdgc", bytes("#RDB 1\n[rule1]\nct = half\nlw = HALF\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:50\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/whole.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:100\n")));
+    scrsel_instance* inst = scrsel_init();
+    ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 0), 0); // accurate load asked for
+    screen_descr* same =
+        scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 0, 0, "", "same", "", "cyan", "process");
+    screen_descr* split =
+        scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 0, 0, "", "split", "", "cyan", "process");
+    ASSERT_NE(same, nullptr);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(dotsim::blockCount(), 2); // one block per load mode
+    ASSERT_EQ(scrsel_load(inst), 0);
+    EXPECT_EQ(same->accurate, 1);
+    EXPECT_EQ(split->accurate, 0);
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}
