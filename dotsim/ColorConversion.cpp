@@ -5,6 +5,8 @@
 #include "dotsim/Feedback.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/HueInkCapShared/InkCap.h"
+#include "Imported/HueInkCapShared/InkCap.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueCoreShared/InkModel.h"
 
@@ -366,8 +368,10 @@ int releaseConversion(ColorConversion& cc)
                 TCMS_ColTransfEndConvert(cc.strategy);
                 TCMS_ColTransfKill(cc.strategy);
             }
-            // The ink-limitation library is released by its own owner (the
-            // set-up keeps no handle of its own yet).
+            if (cc.inkLimitation) {
+                TCMSIL_InkLimitKill(static_cast<TCMSIL_InkLimit*>(cc.inkLimitation));
+                TCMSIL_SetLogCallBacks(nullptr, nullptr);
+            }
             cc.inkLimitation = nullptr;
         } else if (cc.processLink) {
             TCMS_ProcLinkKill(cc.processLink);

@@ -7,6 +7,7 @@
 #include "dotsim/ScreenMessages.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/ToneCurveShared/ToneCurve.h"
 
 #include <algorithm>
 #include <cctype>
@@ -157,23 +158,53 @@ void enforceGrowing(std::vector<double>& c, int debug)
             SCREEN_TRACE("DGCGAM", "Corrected dens curve: level %d dens %G", l, c[size_t(l)]);
 }
 
+int32_t wordAt(const unsigned char* p)
+{
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+// The per-level data of GAMTYPE 3 screens, or the level count M over P
+// pixels without it. 0 or an error code.
+int levelSource(const DensityInputs& in, int M, LevelData& data, int& count, double& N)
+{
+    if (in.gamType == 3) {
+        if (int rc = readLevelData(in.screenFile, data); rc != 0)
+            return rc;
+        count = int(data.records.size());
+        N = data.pixels;
+    } else {
+        count = M;
+        N = in.gamPix > 0 ? in.gamPix : 1;
+    }
+    if (in.debug > 2)
+        SCREEN_TRACE("DGCGAM", "maxlevel %d npix %d", count, int(N));
+    return count < 2 ? kDensityTooFewSteps : 0;
+}
+
 int classicBuilder(const DensityInputs& in, int M, const double s[4], std::vector<double>& curve)
 {
     if (!(in.debug < 1 && in.dot == "k"))
         SCREEN_TRACE("DGCGAM", "VANTRELCAL Calibration: Sv %G Sh %G Si %G So %G", s[0], s[1], s[2], s[3]);
-    if (in.gamType == 3)
-        return kDensityNoLevelData; // per-level screen data is not read by this build
-    if (M < 2)
-        return kDensityTooFewSteps;
-    const double P = in.gamPix > 0 ? in.gamPix : 1;
-    curve.assign(size_t(M) + 1, 0.0);
-    for (int k = 1; k <= M; ++k) {
-        const double a = double(k) * P / M;
+    LevelData data;
+    int count = 0;
+    double N = 1;
+    if (int rc = levelSource(in, M, data, count, N); rc != 0)
+        return rc;
+    curve.assign(size_t(count) + 1, 0.0);
+    for (int k = 1; k <= count; ++k) {
+        double a = double(k) * N / count;
         double g[4];
-        classicGeometry(in.dot, a, P, in.isb, in.dgcMode, g);
+        if (!data.records.empty()) {
+            const auto& r = data.records[size_t(k) - 1];
+            a = r[0];
+            for (int i = 0; i < 4; ++i)
+                g[i] = r[size_t(i) + 1];
+        } else {
+            classicGeometry(in.dot, a, N, in.isb, in.dgcMode, g);
+        }
         double density = in.dgcMode ? a - (s[0] * g[0] + s[1] * g[1] + s[2] * g[3] + s[3] * g[2])
                                     : a + s[0] * g[0] + s[1] * g[1] + s[2] * g[2] + s[3] * g[3];
-        curve[size_t(k)] = density * in.levels / P;
+        curve[size_t(k)] = density * in.levels / N;
         if (in.debug > 8)
             SCREEN_TRACE("DGCGAM", "level %d periv %G perih %G inang %G outang %G dens %G", k, g[0], g[1], g[2], g[3],
                          curve[size_t(k)]);
@@ -374,24 +405,46 @@ void codedCoefficients(int c, double s[4])
     }
 }
 
+namespace {
+
+// A calibration string read: its measurements and the screen it describes
+// (the caller's values where the string names none).
+struct Calibration {
+    double measured[108];
+    std::string dot;
+    double ruling = 0, resolution = 0;
+    bool rev = false;
+};
+
+bool readCalibration(const std::string& text, const std::string& dot, double ruling, double resolution,
+                     Calibration& c)
+{
+    std::map<std::string, std::string> keys;
+    if (!parseCalibration(text, c.measured, keys))
+        return false;
+    c.ruling = keys.count("lpi") ? convad(keys["lpi"].c_str()) : ruling;
+    c.resolution = keys.count("res") ? convad(keys["res"].c_str()) : resolution;
+    c.dot = keys.count("dot") ? keys["dot"] : dot;
+    c.rev = keys.count("rev") && std::atoi(keys["rev"].c_str()) == 1;
+    return true;
+}
+
+} // namespace
+
 int fitClassicCalibration(const std::string& calibration, const std::string& dot, double ruling, double resolution,
                           int dgcMode, int debug, double s[4])
 {
-    double measured[108];
-    std::map<std::string, std::string> keys;
-    if (!parseCalibration(calibration, measured, keys)) {
+    Calibration cal;
+    if (!readCalibration(calibration, dot, ruling, resolution, cal)) {
         std::printf("illegal calibinfo string \n");
         return kIllegalCalibration;
     }
-    if (keys.count("lpi"))
-        ruling = convad(keys["lpi"].c_str());
-    if (keys.count("res"))
-        resolution = convad(keys["res"].c_str());
-    const std::string d = keys.count("dot") ? keys["dot"] : dot;
-    const bool rev = keys.count("rev") && std::atoi(keys["rev"].c_str()) == 1;
+    const double* measured = cal.measured;
+    const std::string& d = cal.dot;
+    const bool rev = cal.rev;
     Reference r;
     int unknowns = 4;
-    const double B = calibrationSetup(d, ruling, resolution, dgcMode, 0, r, unknowns);
+    const double B = calibrationSetup(d, cal.ruling, cal.resolution, dgcMode, 0, r, unknowns);
     if (B < 0) {
         std::printf("vantrelcal setup failed, calibinfo string probably incorrect or incomplete \n");
         return kCalibrationSetupFailed;
@@ -460,6 +513,369 @@ int fitClassicCalibration(const std::string& calibration, const std::string& dot
     return 0;
 }
 
+namespace {
+
+double envDoubleOr(const char* name, double fallback)
+{
+    double v = fallback;
+    envDouble(name, v);
+    return v;
+}
+
+// Below the joining point of a round dot, without a join size.
+void naturalSmall(double a, double R, int g, double out[4])
+{
+    out[0] = 8 * std::sqrt(a / kPi);
+    if (g) {
+        out[1] = 1;
+        out[3] = a < 20 ? 1 - a / 20 : 0;
+    } else {
+        out[2] = a < R ? 1 - a / R : 0;
+    }
+}
+
+// Above the joining point, without a join size; peri is the caller's.
+void naturalLarge(double a, double b, double R, int g, double touchingsWithoutG, double out[4])
+{
+    const double w = b - a;
+    if (g) {
+        out[2] = a > b - R ? 1 - w / R : 0;
+    } else {
+        out[1] = touchingsWithoutG;
+        out[3] = a > b - 20 ? 1 - w / 20 : 0;
+    }
+}
+
+// The "k" rules at area A of a 169-pixel cell: touchings, lowlaser, fillin.
+void kRules(double A, int g, double out[4])
+{
+    if (g)
+        A = 169 - A;
+    out[1] = out[2] = out[3] = 0;
+    if (A < 60)
+        out[2] = 1 - A / 60;
+    else if (A >= 75 && A < 90)
+        out[1] = (A - 75) / 15;
+    else if (A >= 90)
+        out[1] = 1;
+    if (A >= 149)
+        out[3] = 1 - (169 - A) / 20;
+}
+
+bool usesLevelData(const std::string& dot)
+{
+    return dot == "k" || dot == "m" || dot == "ys";
+}
+
+int naturalBuilder(const DensityInputs& in, int M, const double s[4], std::vector<double>& curve)
+{
+    if (!(in.debug < 1 && in.dot == "k"))
+        SCREEN_TRACE("DGCGAM", "VANTRELCAL Calibration: Sv %G Sh %G Si %G So %G", s[0], s[1], s[2], s[3]);
+    // The dots "k", "m" and "ys" are modelled from per-level data only: a
+    // screen without it fails rather than guess.
+    if (usesLevelData(in.dot) && in.gamType != 3)
+        return kDensityNoLevelData;
+    LevelData data;
+    int count = 0;
+    double N = 1;
+    if (int rc = levelSource(in, M, data, count, N); rc != 0)
+        return rc;
+    const int g = in.dgcMode;
+    curve.assign(size_t(count) + 1, 0.0);
+    for (int k = 1; k <= count; ++k) {
+        double a = double(k) * N / count;
+        double n[4] = {0, 0, 0, 0};
+        if (usesLevelData(in.dot)) {
+            const auto& r = data.records[size_t(k) - 1];
+            a = r[0];
+            if (in.dot == "k") {
+                if (r[1] + r[2] != 0) {
+                    n[0] = double(r[1]) + r[2];
+                    kRules(a * 169 / N, g, n);
+                }
+            } else {
+                n[0] = double(r[1]) + r[2];
+                n[1] = 0.15 * (g ? r[4] : r[3]);
+                n[3] = std::max(0.0, 0.15 * (g ? r[4] - r[3] : r[3] - r[4]));
+            }
+        } else {
+            naturalGeometry(in.dot, a, N, g, n);
+        }
+        const double effect = s[0] * n[0] + s[1] * n[1] + s[2] * n[2] + s[3] * n[3];
+        curve[size_t(k)] = (g ? a - effect : a + effect) * in.levels / N;
+        if (in.debug > 8)
+            SCREEN_TRACE("DGCGAM", "level %d peri %G touchings %G lowlaser %G fillin %G dens %G", k, n[0], n[1], n[2],
+                         n[3], curve[size_t(k)]);
+    }
+    curve[0] = 0;
+    enforceGrowing(curve, in.debug);
+    return 0;
+}
+
+} // namespace
+
+int readLevelData(const std::string& path, LevelData& out)
+{
+    out = LevelData{};
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!f) {
+        DGCGAM_ERROR("Screen data file %s not found", path.c_str());
+        return kDensityNoLevelData;
+    }
+    unsigned char head[256];
+    bool ok = std::fread(head, 1, sizeof head, f) == sizeof head;
+    const int32_t count = ok ? wordAt(head + 32) : 0;
+    const int64_t pixels = ok ? int64_t(wordAt(head + 24)) * wordAt(head + 28) : 0;
+    const int32_t offset = ok ? wordAt(head + 128) : 0;
+    // Counts and offsets come from the file: bounded before anything is
+    // allocated or read.
+    constexpr int32_t kMaxRecords = 1 << 20;
+    ok = ok && count > 0 && count <= kMaxRecords && pixels > 0 && offset >= 256
+         && std::fseek(f, offset, SEEK_SET) == 0;
+    if (ok) {
+        std::vector<unsigned char> bytes(size_t(count) * 20);
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (ok) {
+            out.pixels = double(pixels);
+            out.records.resize(size_t(count));
+            for (size_t k = 0; k < out.records.size(); ++k)
+                for (size_t w = 0; w < 5; ++w)
+                    out.records[k][w] = wordAt(bytes.data() + k * 20 + w * 4);
+        }
+    }
+    std::fclose(f);
+    if (!ok) {
+        out = LevelData{};
+        DGCGAM_ERROR("Screen data file %s unreadable", path.c_str());
+        return kDensityNoLevelData;
+    }
+    return 0;
+}
+
+void naturalGeometry(const std::string& dot, double a, double b, int g, double out[4])
+{
+    out[0] = out[1] = out[2] = out[3] = 0;
+    if (a < 0.0001 || a > b - 0.0001)
+        return;
+    const double r = b / 169;
+    const double R = g ? 60 * r : 60 * r * std::sqrt(r);
+    const double w = b - a;
+    const char first = dot.empty() ? '\0' : dot[0];
+    if (first == 'c') {
+        const double s = dot.size() >= 2 && dot[1] == 's' ? (dot.size() == 2 ? 25.0 : std::atoi(dot.c_str() + 2)) : 0.0;
+        const double C = g ? 0.78 : 0.78 - 2.8 / std::sqrt(b);
+        const double j = g ? 1.8 / std::sqrt(b) : envDoubleOr("VANTRELCAL_CIRCULAR_JOINSHIFT", 0.08);
+        const double J = (C - j) * b, K = J + std::sqrt(b);
+        if (a < J) {
+            if (s > 0) {
+                out[0] = a > s ? 8 * std::sqrt(a / kPi) : 8 * std::sqrt(s / kPi) * a / s;
+                out[1] = g ? 1 : 0;
+            } else {
+                naturalSmall(a, R, g, out);
+            }
+        } else if (a > K) {
+            if (s > 0) {
+                out[0] = a < b - s ? 3.68 * std::pow(w, 0.66666) : 3.68 * std::pow(b - s, 0.66666) * a / s;
+                out[1] = g ? 0 : 1;
+            } else {
+                out[0] = 3.68 * std::pow(w, 0.66666);
+                naturalLarge(a, b, R, g, 1.3 - 0.4 * (a - K) / (b - K), out);
+            }
+        } else {
+            const double t = (a - J) / (K - J);
+            const double E = 8 * std::sqrt(J / kPi);
+            out[0] = E + t * (3.68 * std::pow(b - K, 0.66666) - E);
+            out[1] = g ? 1 - t : 1.3 * t;
+        }
+    } else if (first == 'h' || first == 'g') {
+        out[0] = 4.8 * std::sqrt(a);
+        if (g)
+            out[2] = a < b - R ? 1 - w / R : 0;
+        else
+            out[2] = a < R ? 1 - a / R : 0;
+    } else {
+        double t0, t1;
+        if (first == 'e' || first == 'd') {
+            t0 = 0.4 - 8 / b;
+            t1 = 0.6 + 8 / b;
+        } else if (first == 's') {
+            t0 = 0.5 - 4 / b;
+            t1 = 0.5 + 4 / b;
+        } else {
+            t0 = std::max(0.3, 0.5 - 12 / b);
+            t1 = std::min(0.7, 0.5 + 12 / b);
+        }
+        const double I = g ? b * (t0 + 0.05 * 169 / b) : b * (t0 - 0.08);
+        const double U = t1 * b;
+        if (a < I) {
+            naturalSmall(a, R, g, out);
+        } else if (a > U) {
+            out[0] = 8 * std::sqrt(w / kPi);
+            naturalLarge(a, b, R, g, 1, out);
+        } else {
+            const double t = U > I ? (a - I) / (U - I) : 0;
+            const double pI = 8 * std::sqrt(I / kPi);
+            out[0] = pI + t * (8 * std::sqrt((b - U) / kPi) - pI);
+            out[1] = g ? 1 - t : t;
+        }
+    }
+    if (envSet("VANTRELCAL_NO_LOWLASER")) {
+        out[2] = 0;
+    } else {
+        const double p = envDoubleOr("VANTRELCAL_LOWLASER_POWER", 0.33);
+        if (p > 0)
+            out[2] = std::min(2.0, out[2] * std::pow(r, p));
+    }
+}
+
+int fitNaturalCalibration(const std::string& calibration, const std::string& dot, double ruling, double resolution,
+                          int dgcMode, int debug, double s[4])
+{
+    Calibration cal;
+    if (!readCalibration(calibration, dot, ruling, resolution, cal)) {
+        DGCGAM_ERROR("Illegal calibinfo string %s ", calibration.c_str());
+        return kIllegalCalibration;
+    }
+    const double* measured = cal.measured;
+    const std::string& d = cal.dot;
+    const bool rev = cal.rev;
+    Reference r;
+    int unknowns = 4;
+    const double B = calibrationSetup(d, cal.ruling, cal.resolution, dgcMode, 0, r, unknowns);
+    if (B < 0) {
+        DGCGAM_ERROR("Vantrelcal_setup failed, probably illegal calibinfo string  %s ", calibration.c_str());
+        return kCalibrationSetupFailed;
+    }
+    const bool special = d == "m" || d == "ys";
+    int from = special ? 101 : 1;
+    const int to = special ? 107 : 104;
+    if (!special && !rev && measured[1] < 0.00001)
+        from = measured[2] < 0.00001 ? 3 : 2;
+    double ata[4][4] = {}, aty[4] = {};
+    struct Used {
+        int index;
+        double row[4], area;
+    };
+    std::vector<Used> used;
+    for (int j = from; j <= to; ++j) {
+        if (measured[j] < 0 || r.area[j] < 0)
+            continue;
+        Used u{j, {}, r.area[j]};
+        if (d == "k") {
+            u.row[0] = r.periv[j] + r.perih[j];
+            kRules(r.area[j], dgcMode, u.row);
+        } else {
+            naturalGeometry(d, r.area[j], B, dgcMode, u.row);
+        }
+        const double y = measured[j] * B - u.area;
+        for (int p = 0; p < 4; ++p) {
+            for (int q = 0; q < 4; ++q)
+                ata[p][q] += u.row[p] * u.row[q];
+            aty[p] += u.row[p] * y;
+        }
+        used.push_back(u);
+    }
+    double* rows[4] = {ata[0], ata[1], ata[2], ata[3]};
+    double rhs[4][1] = {{aty[0]}, {aty[1]}, {aty[2]}, {aty[3]}};
+    double* rrows[4] = {rhs[0], rhs[1], rhs[2], rhs[3]};
+    if (gaussjordan(rows, 4, rrows, 1, 0) != 0) {
+        SCREEN_TRACE("DGCGAM", "Not enough measurements for VantrelCal, VantrelCal is disabled");
+        s[0] = s[1] = s[2] = s[3] = 0;
+    } else {
+        for (int p = 0; p < 4; ++p)
+            s[p] = rev ? -rhs[p][0] : rhs[p][0];
+    }
+    if (debug >= 0) {
+        SCREEN_TRACE("DGCGAM", "VANTRELCAL_NATURAL Calibration info");
+        SCREEN_TRACE("DGCGAM", "gam %f gamt %f gaml %f gamf %f ", s[0], s[1], s[2], s[3]);
+    }
+    if (debug == 1)
+        for (const Used& u : used)
+            SCREEN_TRACE("DGCGAM", "Measurement %d Perc measured %g percent", u.index, measured[u.index] * 100);
+    if (debug > 1) {
+        double sum = 0;
+        for (const Used& u : used) {
+            const double calc = u.area + s[0] * u.row[0] + s[1] * u.row[1] + s[2] * u.row[2] + s[3] * u.row[3];
+            const double m = measured[u.index] * 100, c = calc / B * 100;
+            SCREEN_TRACE("DGCGAM", "Measurement %d  measured %g calculated %g difference %g", u.index, m, c, m - c);
+            sum += (m - c) * (m - c);
+        }
+        if (used.size() > 1)
+            SCREEN_TRACE("DGCGAM", "std deviation %f ", std::sqrt(sum / double(used.size() - 1)));
+    }
+    return 0;
+}
+
+namespace {
+
+// The measured compensation curve of the block, inverted: the tone each
+// screen step prints with. Without a compensation name for the block, the
+// formula.
+int measuredCurve(const DensityInputs& in, int M, std::vector<double>& curve)
+{
+    char v[1024];
+    std::string file = lognam("GAMMA_SCRDGC", v, sizeof v) > 0 ? std::string(v) : std::string();
+    const size_t slash = file.rfind('/');
+    if (file.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
+        file += ".scrdgc";
+    if (in.debug > 2)
+        SCREEN_TRACE("DGCGAM", "getscrdgcnam_gamma scrdgc %s dot %s lin %d ang %d", file.c_str(), in.dot.c_str(),
+                     int(in.ruling), int(in.angle));
+    CCurveResource* rules = CCurveResourceOpenOld(in.curves, file.c_str());
+    if (!rules) {
+        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s", file.c_str());
+        return kMeasuredResourceNotOpened;
+    }
+    char name[256] = "";
+    const int rc = CCurveResourceGetCompensationName(in.curves, rules, name, "k", "process", in.dot.c_str(), in.ruling,
+                                                     in.angle, in.dgcMode ? 2 : 1);
+    CCurveResourceClose(in.curves, rules);
+    if (rc != 0) {
+        DGCGAM_ERROR("Error while reading %s (dot %s, lpi %g, ang %g)", file.c_str(), in.dot.c_str(), in.ruling,
+                     in.angle);
+        return rc;
+    }
+    if (!*name || strcasecmp(name, "none") == 0 || strcasecmp(name, "<none>") == 0)
+        return formula(in, M, curve);
+    if (M < 1)
+        return kMeasuredBadMaxLevel;
+    if (in.debug > 0)
+        SCREEN_TRACE("DGCGAM", "Gamma compensation based on measurements");
+    const int L = in.levels;
+    std::vector<double> table(size_t(L) + 1);
+    CCurveResource* res = CCurveResourceOpenOld(in.curves, name);
+    if (!res) {
+        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s", name);
+        return kMeasuredResourceNotOpened;
+    }
+    const int read = CCurveResourceGetCompensationTable(in.curves, res, L + 1, table.data(), "k", "process", "r", 0, 0,
+                                                        0, 0, 0);
+    CCurveResourceClose(in.curves, res);
+    if (read != 0)
+        return kMeasuredTableUnreadable;
+    if (L != 100)
+        for (double& t : table)
+            t *= double(L) / 100.0;
+    curve.assign(size_t(M) + 1, 0.0);
+    int i = 0;
+    for (int j = 0; j <= M; ++j) {
+        const double d = double(j) * L / M;
+        while (i <= L && table[size_t(i)] < d)
+            ++i;
+        if (i > L)
+            curve[size_t(j)] = L; // the table never reaches this tone: the full tone
+        else if (i == 0)
+            curve[size_t(j)] = 0;
+        else
+            curve[size_t(j)] = (i - 1) + (d - table[size_t(i) - 1]) / (table[size_t(i)] - table[size_t(i) - 1]);
+        if (in.debug > 8)
+            SCREEN_TRACE("DGCGAM", "dens %f", curve[size_t(j)]);
+    }
+    return 0;
+}
+
+} // namespace
+
 int densityMethod(const DensityInputs& in)
 {
     int m = in.methodOverride;
@@ -490,10 +906,14 @@ int densityCurve(const DensityInputs& in, std::vector<double>& curve)
         int result = fitClassicCalibration(in.calibration, in.dot, in.ruling, in.resolution, in.dgcMode, in.debug, s);
         return result ? result : classicBuilder(in, M, s, curve);
     }
+    case 3: return measuredCurve(in, M, curve);
     case 5: return linear(in, M, curve);
+    case 6: {
+        double s[4];
+        int result = fitNaturalCalibration(in.calibration, in.dot, in.ruling, in.resolution, in.dgcMode, in.debug, s);
+        return result ? result : naturalBuilder(in, M, s, curve);
+    }
     default:
-        // The measurement-based curve (3) and the natural calibration (6)
-        // are not part of this build.
         return kDensityUnknownMethod;
     }
 }

@@ -6,10 +6,14 @@
 #include "dotsim/ScreenSteps.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/ToneCurveShared/ToneCurve.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <strings.h>
 
 namespace dotsim {
 
@@ -42,7 +46,226 @@ int envInt(const char* name, int fallback)
     return lognam(name, v, sizeof v) > 0 ? std::atoi(v) : fallback;
 }
 
+struct ResourceCloser {
+    CCurveContext* context;
+    void operator()(CCurveResource* r) const { CCurveResourceClose(context, r); }
+};
+using Resource = std::unique_ptr<CCurveResource, ResourceCloser>;
+
+Resource openResource(CCurveContext* context, const std::string& name)
+{
+    return Resource(CCurveResourceOpenOld(context, name.c_str()), ResourceCloser{context});
+}
+
+void scaleToLevels(std::vector<double>& t, int L)
+{
+    if (L == 100)
+        return;
+    for (double& v : t)
+        v *= double(L) / 100.0;
+}
+
+void logTable(const char* title, const std::vector<double>& t, int debug)
+{
+    if (debug < 8)
+        return;
+    SCREEN_TRACE("DGCGAM", "%s", title);
+    for (size_t i = 0; i < t.size(); ++i)
+        if (debug >= 10 || i % 16 == 0)
+            SCREEN_TRACE("DGCGAM", "%d -> %3.3f", int(i), t[i]);
+}
+
+const char* const kCombinationTitles[8] = {
+    "No compensation curve for %s",
+    "Press compensation curve for %s",
+    "Single compensation curve for %s",
+    "Press + single compensation curve for %s",
+    "Platemaking compensation curve for %s",
+    "Press + platemaking compensation curve for %s",
+    "Single + platemaking compensation curve for %s",
+    "Press + single + platemaking compensation curve for %s",
+};
+
+// One table from the press, global and plate curves that are present,
+// chained in that order.
+int chainedTable(const dgc_set& set, const std::string& press, const std::string& plate, const char* kind,
+                 std::vector<double>& out)
+{
+    Resource resources[3] = {Resource(nullptr, ResourceCloser{set.curves}), Resource(nullptr, ResourceCloser{set.curves}),
+                             Resource(nullptr, ResourceCloser{set.curves})};
+    const std::string* names[3] = {&press, &set.globalFile, &plate};
+    const int codes[3] = {kPressResourceNotOpened, kGlobalResourceNotOpened, kPlateResourceNotOpened};
+    int combination = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (names[k]->empty())
+            continue;
+        resources[k] = openResource(set.curves, *names[k]);
+        if (!resources[k]) {
+            DGCGAM_ERROR("Cannot open compensation curve %s", names[k]->c_str());
+            return codes[k];
+        }
+        combination |= 1 << k;
+    }
+    char title[80];
+    std::snprintf(title, sizeof title, kCombinationTitles[combination], kind);
+    if (combination == 0) {
+        out = identityTable(set.levels);
+        logTable(title, out, set.debug);
+        return 0;
+    }
+    const int n = set.tableSize;
+    out.assign(size_t(n), 0.0);
+    bool first = true;
+    for (Resource& r : resources) {
+        if (!r)
+            continue;
+        const int rc = first ? CCurveResourceGetCompensationTable(set.curves, r.get(), n, out.data(), "k", "process",
+                                                                  "r", 0, 0, 0, 0, 0)
+                             : CCurveResourceGetCompensationTableAdvanced(set.curves, r.get(), n, out.data(),
+                                                                          out.data(), "k", "process", "r", 0, 0, 0, 0,
+                                                                          0);
+        if (rc != 0)
+            return rc;
+        first = false;
+    }
+    scaleToLevels(out, set.levels);
+    logTable(title, out, set.debug);
+    return 0;
+}
+
+bool isNoneName(const char* name)
+{
+    return strcasecmp(name, "none") == 0 || strcasecmp(name, "<none>") == 0;
+}
+
 } // namespace
+
+dgc_set* dgcSetCreate(CCurveContext* curves, int gammaValue, const char* globalFile, int dgcMode, int levels,
+                      int debug)
+{
+    if (levels < 1)
+        return nullptr;
+    auto set = std::make_unique<dgc_set>();
+    set->gammaValue = gammaValue;
+    set->dgcMode = dgcMode;
+    set->debug = debug;
+    set->levels = levels;
+    set->tableSize = levels + 1;
+    set->curves = curves;
+    set->scratch.assign(size_t(levels) + 1, 0.0);
+    if (globalFile && *globalFile) {
+        set->globalFile = globalFile;
+        Resource r = openResource(curves, set->globalFile);
+        set->global.assign(size_t(levels) + 1, 0.0);
+        if (!r
+            || CCurveResourceGetCompensationTable(curves, r.get(), set->tableSize, set->global.data(), "k", "process",
+                                                  "r", 0, 0, 0, 0, 0)
+                   != 0)
+            return nullptr;
+        scaleToLevels(set->global, levels);
+    } else {
+        set->global = identityTable(levels);
+    }
+    if (debug > 9) {
+        SCREEN_TRACE("DGCGAM", "GLOBAL DGC DATA:");
+        for (double v : set->global)
+            SCREEN_TRACE("DGCGAM", "%3.3f", v);
+    }
+    return set.release();
+}
+
+void dgcSetRelease(dgc_set* set)
+{
+    delete set;
+}
+
+void dgcSetDebug(dgc_set* set, int level)
+{
+    if (!set)
+        return;
+    set->debug = level;
+    if (level > 0)
+        SCREEN_TRACE("DGCGAM", "dgc debug level set to %d", level);
+}
+
+int getscrdgcnam(const dgc_set& set, bool log, const char* file, char* ctName, char* lwName, const char* dot,
+                 double ruling, double angle, int colourGroup, const char* colourName, const char* colourGroupName,
+                 bool plate)
+{
+    const char* module = plate ? "platedgc" : "lumaset";
+    if (set.debug > 2)
+        SCREEN_TRACE("DGCGAM", "getscrdgcnam scrdgc %s dot %s lin %g ang %g bps %d color %s colorgroup %s",
+                     file ? file : "", dot ? dot : "", ruling, angle, colourGroup, colourName ? colourName : "",
+                     colourGroupName ? colourGroupName : "");
+    ctName[0] = lwName[0] = '\0';
+    if (!file || !*file) {
+        if (log)
+            printModuleInfo(39, 0, module, "No compensation");
+        return 0;
+    }
+    std::string name = file;
+    const size_t slash = name.rfind('/');
+    if (name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
+        name += ".scrdgc";
+    Resource r = openResource(set.curves, name);
+    if (!r) {
+        DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s at", name.c_str());
+        return kDgcFileNotFound;
+    }
+    const char* colour = colourName && *colourName ? colourName : "k";
+    const char* group = colourGroupName && *colourGroupName ? colourGroupName : "process";
+    const char* d = dot ? dot : "";
+    int rc = CCurveResourceGetCompensationName(set.curves, r.get(), ctName, colour, group, d, ruling, angle, 1);
+    if (rc == 0)
+        rc = CCurveResourceGetCompensationName(set.curves, r.get(), lwName, colour, group, d, ruling, angle, 2);
+    if (rc != 0)
+        return rc;
+    if (isNoneName(ctName))
+        ctName[0] = '\0';
+    if (isNoneName(lwName))
+        lwName[0] = '\0';
+    if (log) {
+        const char* c = colourName && *colourName ? colourName : "(no color)";
+        const char* shown = *d ? d : "(no dotshape)";
+        if (std::strcmp(ctName, lwName) != 0) {
+            printModuleInfo(39, 0, module, "Color %s Dotshape %s Ruling %g Angle %g CT", c, shown, ruling, angle);
+            printModuleInfo(39, 0, module, "%s", *ctName ? ctName : "No dgc");
+            printModuleInfo(39, 0, module, "Color %s Dotshape %s Ruling %g Angle %g LW", c, shown, ruling, angle);
+            printModuleInfo(39, 0, module, "%s", *lwName ? lwName : "No dgc");
+        } else {
+            printModuleInfo(39, 0, module, "Color %s Dotshape %s Ruling %g Angle %g", c, shown, ruling, angle);
+            printModuleInfo(39, 0, module, "%s", *ctName ? ctName : "No dgc");
+        }
+    }
+    return 0;
+}
+
+bool lineWorkDiffers(const std::string& pressCT, const std::string& pressLW, const std::string& plateCT,
+                     const std::string& plateLW)
+{
+    // The same rule decides the load mode of the selection: letter case
+    // does not count.
+    return strcasecmp(pressCT.c_str(), pressLW.c_str()) != 0 || strcasecmp(plateCT.c_str(), plateLW.c_str()) != 0;
+}
+
+int compensationTables(const dgc_set* set, std::vector<double>& ct, std::vector<double>& lw,
+                       const std::string& pressCT, const std::string& pressLW, const std::string& plateCT,
+                       const std::string& plateLW)
+{
+    lw.clear();
+    if (!set) {
+        DGCGAM_ERROR("Invalid handle");
+        return kNoDgcSet;
+    }
+    if (int rc = chainedTable(*set, pressCT, plateCT, "CT", ct); rc != 0)
+        return rc;
+    if (!lineWorkDiffers(pressCT, pressLW, plateCT, plateLW)) {
+        if (set->debug > 7)
+            SCREEN_TRACE("DGCGAM", "ALL DGC DATA for LW equal to CT");
+        return 0;
+    }
+    return chainedTable(*set, pressLW, plateLW, "LW", lw);
+}
 
 int descriptorMaps(screen_descr& d, int L, int loadMode, bool threshold, int ditherMode,
                    const std::vector<double>& ct, const std::vector<double>& lw, int debug)

@@ -6,6 +6,7 @@
 #include "dotsim/Feedback.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/HueInkCapShared/InkCap.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
@@ -171,6 +172,63 @@ void setLabSimulation(InkSpec& ink, double l, double a, double b)
     ink.lab[2] = b;
 }
 
+namespace {
+
+void inkCapInfo(const char* text)
+{
+    logf(FEEDBACK_INFO, 0, "%s", text);
+}
+
+void inkCapError(const char* text)
+{
+    logf(FEEDBACK_ERROR, 0, "%s", text);
+}
+
+// The named ink limitation of the record, when it has one: opened, checked
+// against the ink set of the strategy's profile and made ready for the
+// conversion. The record owns it from then on. 0 or -1.
+int setupInkLimitation(ColorConversion& cc, TInk** inks, int n, int pixels, TCMSIL_InkLimit*& limitation)
+{
+    limitation = nullptr;
+    const char* name = cc.inkLimitationName;
+    if (!name || !*name || strcasecmp(name, "None") == 0)
+        return 0;
+    TCMSIL_SetLogCallBacks(inkCapInfo, inkCapError);
+    char source[256] = "", destination[256] = "";
+    try {
+        TCMS_ColTransfGetSrcDstProfileNames(cc.strategy, source, destination, sizeof source);
+        const int inkSet = TCMSDB_ProcGetInkSetNumber(*destination ? destination : source);
+        limitation = TCMSIL_InkLimitDBNew(name);
+        if (!limitation) {
+            logf(FEEDBACK_ERROR, 0, "Error while initializing ink limitation %s\n", name);
+            return -1;
+        }
+        cc.inkLimitation = limitation;
+        if (TCMSIL_InkLimitGetInkSetNumber(limitation) != inkSet) {
+            logf(FEEDBACK_ERROR, 0, "Error: ink set for limitation %s doesn't match proofer ink set\n", name);
+            return -1;
+        }
+        TCMS_ColTransfInitOutputSpace(cc.strategy, inks, n);
+        char names[64][120] = {}, groups[64][128] = {};
+        const int m = TCMS_ColTransfGetNamesOfOutputInks(cc.strategy, names, groups, 64);
+        int white = -1;
+        for (int i = 0; i < m && white < 0; ++i)
+            if (strcasecmp(names[i], "White") == 0)
+                white = i;
+        if (TCMSIL_InkLimitInitConvert(limitation, 0, 255, 0, 255, pixels, white) != 0
+            || TCMSIL_InkLimitSetInkCount(limitation, TCMS_ColTransfGetNumberOfOutputInks(cc.strategy)) != 0) {
+            logf(FEEDBACK_ERROR, 0, "Error while initializing ink limitation %s\n", name);
+            return -1;
+        }
+    } catch (...) {
+        err("An unknown exception occured during initialization of Ink Limitation : %s \n", name);
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
 int setupStrategy(ColorConversion& cc, const InkSpec* inks, int n, int pixelsPerCall, int tableMode,
                   int fromOutputSpace, int prooferInkCount, const InkSpec* prooferInks)
 {
@@ -264,11 +322,15 @@ int setupStrategy(ColorConversion& cc, const InkSpec* inks, int n, int pixelsPer
         }
     const bool interleaved = n <= tableCap() && tableMode;
     const int pixels = interleaved ? (1 << n) : pixelsPerCall;
+    TCMSIL_InkLimit* limitation = nullptr;
+    if (int rc = setupInkLimitation(cc, handles, n, pixels, limitation); rc != 0)
+        return rc;
     try {
         if (TCMS_ColTransfInitConvertExt(cc.strategy, handles, opacities, n, interleaved ? n : 1, 0, 255,
                                          interleaved ? TCMS_ColTransfGetProfileInfo(cc.strategy) : 1, 0, 255,
                                          interleaved ? 1 : 0, pixels, 0, cc.conversionOptions[0],
-                                         cc.conversionOptions[1], cc.conversionOptions[2], nullptr, nullptr)
+                                         cc.conversionOptions[1], cc.conversionOptions[2], limitation,
+                                         limitation ? TCMSIL_InkLimitConvert : nullptr)
             != 0) {
             logf(FEEDBACK_ERROR, 0, "\nError while initializing CMS for Colorstrategy : %s \n%s",
                  TCMS_ColTransfGetName(cc.strategy), TCMS_ColTransfGetError(cc.strategy));

@@ -49,6 +49,7 @@ struct screen_descr {
     std::vector<double> densities;
     std::vector<int> flipCT, flipLW;
     std::vector<double> flipRealCT, flipRealLW;
+    std::string pressCT, pressLW, plateCT, plateLW; // compensation names, empty for none
     char dotName[64] = {};
     // Loaded bit tables.
     int NUMLONGCHAIN = 0, NUMINTENS = 0, NUMCHAINS = 0, CHAINBITMAPLEN = 0;

@@ -10,6 +10,7 @@
 #include "dotsim/ScreenMessages.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/ToneCurveShared/ToneCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,8 @@ struct scrsel_instance {
     std::vector<screen_descr*> descriptors;
     std::vector<int> counts;
     int gammaValue = 0;
-    bool hasDgcSet = false;
+    CCurveContext* curves = nullptr;
+    dgc_set* dgc = nullptr;
     std::string dgcFile;
     bool hasDgcFile = false;
     int dgcMode = 0;
@@ -69,6 +71,15 @@ std::string screenFolder()
 {
     char v[2048];
     return lognam("ZQ_DATA_SCREENS", v, sizeof v) > 0 ? std::string(v) : std::string();
+}
+
+// The screen file of a lineature entry; ".csb" when it has no extension.
+std::string screenFilePath(const std::string& file)
+{
+    std::string path = screenFolder() + "/" + file;
+    if (file.find('.') == std::string::npos)
+        path += ".csb";
+    return path;
 }
 
 bool fileExists(const std::string& path)
@@ -199,6 +210,12 @@ scrsel_instance* scrsel_init()
         m.dither = lognam("ARCWISE_DITHER", d, sizeof d) > 0 ? std::atoi(d) : 0;
     }
     auto* inst = new scrsel_instance;
+    inst->curves = CCurveInitByRootDir(v);
+    if (!inst->curves) {
+        delete inst;
+        SCRSEL_ERROR("Cannot open Lumaset library");
+        return nullptr;
+    }
     inst->descriptors.reserve(256);
     m.instances.push_back(inst);
     ++m.createdSinceEmpty;
@@ -215,7 +232,7 @@ int scrsel_params(scrsel_instance* inst, int levels, int gammaValue, const char*
     Module& m = module();
     m.cacheLimit = cacheLimit > 0 ? size_t(cacheLimit) : 0;
     const bool sameFile = (dgcFile != nullptr) == inst->hasDgcFile && (!dgcFile || inst->dgcFile == dgcFile);
-    if (inst->hasDgcSet && inst->levels == levels && inst->gammaValue == gammaValue && inst->dgcMode == dgcMode && sameFile)
+    if (inst->dgc && inst->levels == levels && inst->gammaValue == gammaValue && inst->dgcMode == dgcMode && sameFile)
         return 0;
     inst->levels = levels;
     inst->gammaValue = gammaValue;
@@ -223,14 +240,12 @@ int scrsel_params(scrsel_instance* inst, int levels, int gammaValue, const char*
     inst->hasDgcFile = dgcFile != nullptr;
     inst->dgcFile = dgcFile ? dgcFile : "";
     m.loadModeRequest = loadModeRequest;
-    if (dgcFile && *dgcFile) {
-        // Compensation files are read by the curve library, which this
-        // build does not carry yet.
-        inst->hasDgcSet = false;
+    dgcSetRelease(inst->dgc);
+    inst->dgc = dgcSetCreate(inst->curves, gammaValue, dgcFile, dgcMode, levels, inst->debug);
+    if (!inst->dgc) {
         SCRSEL_ERROR("DGC file read problem");
         return -1;
     }
-    inst->hasDgcSet = true;
     return 0;
 }
 
@@ -265,6 +280,7 @@ int scrsel_set_debug(scrsel_instance* inst, int level)
     if (!inst)
         return -1;
     inst->debug = level;
+    dgcSetDebug(inst->dgc, level);
     return 0;
 }
 
@@ -295,10 +311,19 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
         angle -= 360;
     while (angle < 0)
         angle += 360;
-    if ((pressFile && *pressFile) || (plateFile && *plateFile)) {
-        SCRSEL_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s at", pressFile && *pressFile ? pressFile : plateFile);
+    if (!inst->dgc) {
+        SCRSEL_ERROR("Invalid handle");
         return nullptr;
     }
+    // Compensation names of the press and the plate file.
+    char pressCT[256], pressLW[256], plateCT[256], plateLW[256];
+    if (getscrdgcnam(*inst->dgc, inst->logNames != 0, pressFile, pressCT, pressLW, dotName.c_str(), ruling, angle,
+                     group, colourName, groupName, false)
+            != 0
+        || getscrdgcnam(*inst->dgc, inst->logNames != 0, plateFile, plateCT, plateLW, dotName.c_str(), ruling, angle,
+                        group, colourName, groupName, true)
+               != 0)
+        return nullptr;
     // Resource and lineature entry.
     const std::string sfx = suffix ? suffix : "";
     int restriction = dotName.empty() ? -1 : 1;
@@ -315,7 +340,11 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
         return nullptr;
     }
     const lineature_entry& entry = res->rows[size_t(row)].rulings[size_t(index)];
-    const int loadMode = m.loadModeRequest > 0 ? 0 : 2;
+    // An accurate load bakes one compensation into the bit tables: line work
+    // with compensation of its own needs the normal load.
+    int loadMode = m.loadModeRequest > 0 ? 0 : 2;
+    if (loadMode > 1 && lineWorkDiffers(pressCT, pressLW, plateCT, plateLW))
+        loadMode = 0;
     // Reversal and rotation.
     const int J = jrot & 1;
     const int rev = entry.REV ? 1 : 0;
@@ -332,9 +361,7 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
             return nullptr;
         }
         auto b = std::make_unique<screen_block>();
-        std::string path = screenFolder() + "/" + entry.file;
-        if (entry.file.find('.') == std::string::npos)
-            path += ".csb";
+        const std::string path = screenFilePath(entry.file);
         if (readScreenFile(*b, path.c_str(), rot, debug) != 0)
             return nullptr;
         b->type = 1;
@@ -363,6 +390,10 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
     d->requestedRuling = ruling;
     d->screenRuling = entry.ruling;
     std::snprintf(d->dotName, sizeof d->dotName, "%s", dotName.c_str());
+    d->pressCT = pressCT;
+    d->pressLW = pressLW;
+    d->plateCT = plateCT;
+    d->plateLW = plateLW;
     d->SCREENDATNUM = blockIndex(block);
     d->levels = inst->levels > 0 ? inst->levels : 255;
     d->REFCOUNT = 1;
@@ -373,7 +404,9 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
                 && o->REVFLAG == d->REVFLAG && std::fabs(o->angle - d->angle) <= 0.00001
                 && std::fabs(o->tableAngle - d->tableAngle) <= 0.00001
                 && std::fabs(o->requestedRuling - d->requestedRuling) <= 0.00001
-                && std::fabs(o->screenRuling - d->screenRuling) <= 0.00001 && strcasecmp(o->dotName, d->dotName) == 0) {
+                && std::fabs(o->screenRuling - d->screenRuling) <= 0.00001 && strcasecmp(o->dotName, d->dotName) == 0
+                && o->pressCT == d->pressCT && o->pressLW == d->pressLW && o->plateCT == d->plateCT
+                && o->plateLW == d->plateLW) {
                 chosen = o.get();
                 break;
             }
@@ -385,7 +418,7 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
                 if (m.descriptors[i].get() == chosen)
                     SCREEN_TRACE("SCRSEL", "SAME SCREEN_DESCR AS %d", int(i));
     } else {
-        // The density curve and the maps without compensation curves.
+        // The density curve, the compensation tables and the maps.
         DensityInputs in;
         in.gamPix = d->GAMPIX;
         in.gamType = d->GAMTYPE;
@@ -401,8 +434,13 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
         in.levels = d->levels;
         in.dgcMode = inst->dgcMode;
         in.debug = debug;
+        in.methodOverride = inst->dgc->methodOverride;
+        in.curves = inst->curves;
+        in.screenFile = screenFilePath(block->entryFile);
+        std::vector<double> ct, lw;
         if (densityCurve(in, d->densities) != 0
-            || descriptorMaps(*d, d->levels, loadMode, false, m.dither, {}, {}, debug) != 0) {
+            || compensationTables(inst->dgc, ct, lw, d->pressCT, d->pressLW, d->plateCT, d->plateLW) != 0
+            || descriptorMaps(*d, d->levels, loadMode, false, m.dither, ct, lw, debug) != 0) {
             --block->refCount;
             return nullptr;
         }
@@ -563,6 +601,8 @@ int scrsel_delete(scrsel_instance* inst)
         return -1;
     }
     m.instances.erase(it);
+    dgcSetRelease(inst->dgc);
+    CCurveExit(inst->curves);
     delete inst;
     if (m.instances.empty()) {
         for (const auto& d : m.descriptors)
@@ -581,6 +621,71 @@ int scrsel_delete(scrsel_instance* inst)
 const int* scrsel_descr_intensity_map_ct(scrsel_instance* inst, screen_descr* d)
 {
     return inst && d && !d->intensityMapCT.empty() ? d->intensityMapCT.data() : nullptr;
+}
+
+const int* scrsel_descr_intensity_map_lw(scrsel_instance* inst, screen_descr* d)
+{
+    if (!inst || !d)
+        return nullptr;
+    return !d->intensityMapLW.empty() ? d->intensityMapLW.data() : scrsel_descr_intensity_map_ct(inst, d);
+}
+
+namespace {
+
+int mapLevel(const screen_descr* d, const std::vector<double>& table, int level)
+{
+    if (!d->accurate || level < 0 || size_t(level) >= table.size())
+        return level;
+    const double v = table[size_t(level)];
+    return int(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
+}
+
+} // namespace
+
+int scrsel_descr_map_level_ct(screen_descr* d, int level)
+{
+    return d ? mapLevel(d, d->gammaTableCT, level) : level;
+}
+
+int scrsel_descr_map_level_lw(screen_descr* d, int level)
+{
+    return d ? mapLevel(d, d->gammaTableLW.empty() ? d->gammaTableCT : d->gammaTableLW, level) : level;
+}
+
+int scrsel_descr_nomlin10k(scrsel_instance* inst, screen_descr* d)
+{
+    return inst && d ? int(d->NOMLIN10K) : -1;
+}
+
+screen_descr* scrsel_descr_at(scrsel_instance* inst, int index)
+{
+    Module& m = module();
+    if (!inst || index < 0 || size_t(index) >= m.descriptors.size()) {
+        SCRSEL_ERROR("Screen selection out of range");
+        return nullptr;
+    }
+    return m.descriptors[size_t(index)].get();
+}
+
+int scrsel_descr_block_info(scrsel_instance* inst, screen_descr* d, const char** key, int* ruling, int* angle,
+                            int* loadCount, int* type, int* nosolid)
+{
+    const screen_block* b = inst && d && inModule(d) ? blockOf(d) : nullptr;
+    if (!b)
+        return -1;
+    if (key)
+        *key = b->key;
+    if (ruling)
+        *ruling = b->ruling;
+    if (angle)
+        *angle = b->angle;
+    if (loadCount)
+        *loadCount = b->loadCount;
+    if (type)
+        *type = b->type;
+    if (nosolid)
+        *nosolid = d->NOSOLID;
+    return 0;
 }
 
 const uint32_t* scrsel_descr_bitmap(scrsel_instance* inst, screen_descr* d)

@@ -42,5 +42,17 @@ int scrsel_load(scrsel_instance* inst);
 int scrsel_unload(scrsel_instance* inst);
 int scrsel_delete(scrsel_instance* inst);
 const int* scrsel_descr_intensity_map_ct(scrsel_instance* inst, screen_descr* descr);
+// The LW map, or the CT map when the line work has none of its own.
+const int* scrsel_descr_intensity_map_lw(scrsel_instance* inst, screen_descr* descr);
+// The level itself, or on an accurate descriptor its compensation-table value rounded.
+int scrsel_descr_map_level_ct(screen_descr* descr, int level);
+int scrsel_descr_map_level_lw(screen_descr* descr, int level);
+int scrsel_descr_nomlin10k(scrsel_instance* inst, screen_descr* descr);
+// The descriptor at a position of the module list, or null.
+screen_descr* scrsel_descr_at(scrsel_instance* inst, int index);
+// Key, ruling, angle, load count, type of the descriptor's block and its
+// NOSOLID; 0, or -1 for an unknown descriptor.
+int scrsel_descr_block_info(scrsel_instance* inst, screen_descr* descr, const char** key, int* ruling, int* angle,
+                            int* loadCount, int* type, int* nosolid);
 const uint32_t* scrsel_descr_bitmap(scrsel_instance* inst, screen_descr* descr);
 int scrsel_descr_maxlevel(scrsel_instance* inst, screen_descr* descr);

@@ -55,6 +55,23 @@ void SoftScreen::setup(int bitsPerSample, const ParameterServices* params, SpanC
     every_ = every;
     keepEmpty_ = 1;
     debugFlags_ = 0;
+    topDistortion_ = horizontalDistortion_ = 1.0;
+    distortion_ = false;
+    if (params && params->getDoubleParameter) {
+        double res = 0, rsx = 0, rsy = 0;
+        params->getDoubleParameter("HorizontalDistortion", &horizontalDistortion_);
+        params->getDoubleParameter("TopDistortion", &topDistortion_);
+        params->getDoubleParameter("res", &res);
+        params->getDoubleParameter("rsx", &rsx);
+        params->getDoubleParameter("rsy", &rsy);
+        pageX_ = res / 1000 * rsx;
+        pageY_ = res / 1000 * rsy;
+        // Without a page height or with a scale of 0 there is nothing to
+        // interpolate: the distortion stays off rather than divide by zero.
+        const double widest = std::max(topDistortion_, horizontalDistortion_);
+        distortion_ = std::fabs(topDistortion_ - horizontalDistortion_) > 1e-10 && pageY_ > 0 && widest > 0;
+        pageW_ = distortion_ ? pageX_ / widest : pageX_;
+    }
     if (params) {
         int v = 0;
         if (params->getIntParameter && params->getIntParameter("ARCWISE_LWKEEPEMPTY", &v))
@@ -321,6 +338,37 @@ void SoftScreen::applyMask(const SpanSource& s, int x, int end)
     }
 }
 
+SpanSource SoftScreen::distorted(const SpanSource& s, int x, int end) const
+{
+    const double e = (horizontalDistortion_ - topDistortion_) * y_ / pageY_ + topDistortion_;
+    auto D = [&](long long p) {
+        const double v = (double(p) - pageW_ / 2) * e + pageX_ / 2;
+        return (long long)(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
+    };
+    const long long num = s.num, den = s.den;
+    const long long startD = D(s.start);
+    long long f = D(s.start + (long long)s.first * den / num);
+    const long long endD = D(s.start + ((long long)s.first + s.count) * den / num);
+    // The caller's record stays as it is: the clipped start only serves
+    // this span.
+    if (x < f)
+        f = x;
+    SpanSource c = s;
+    const long long n2 = std::max<long long>(num, s.count);
+    const long long d2 = std::max<long long>(1, (std::max<long long>(endD, end) - f) * n2 / s.count);
+    const long long first = (f - startD) * n2 / d2;
+    if (startD < INT32_MIN || startD > INT32_MAX || n2 > INT32_MAX || d2 > INT32_MAX || first < INT32_MIN
+        || first > INT32_MAX) {
+        c.num = c.den = 0; // not screenable at this scale
+        return c;
+    }
+    c.start = int(startD);
+    c.num = int(n2);
+    c.den = int(d2);
+    c.first = int(first);
+    return c;
+}
+
 void SoftScreen::screenSpan(const Span& span, int x, int count)
 {
     if (!line_ || count <= 0)
@@ -350,12 +398,16 @@ void SoftScreen::screenSpan(const Span& span, int x, int count)
             every_(d, x, count);
         return;
     }
-    if (!d || s.count <= 0 || s.num <= 0 || s.den <= 0)
+    if (!d || span.source.count <= 0 || span.source.num <= 0 || span.source.den <= 0)
         return;
-    const long num = s.num, den = s.den, start = s.start, first = s.first;
-    const long lastSource = first + s.count - 1;
+    const SpanSource scaled = distortion_ ? distorted(span.source, x, end) : span.source;
+    if (distortion_ && (scaled.num <= 0 || scaled.den <= 0))
+        return;
+    const SpanSource& src = scaled;
+    const long num = src.num, den = src.den, start = src.start, first = src.first;
+    const long lastSource = first + src.count - 1;
     auto sourceOf = [&](long p) { return ((2 * (p - start) + 1) * num) / (2 * den); };
-    auto value = [&](long c) { return int(s.data[c - first]); };
+    auto value = [&](long c) { return int(src.data[c - first]); };
     const long q = den / num, r = den % num;
     auto pos = [&](long c) -> long {
         long long w = (long long)c * r - num / 2;
@@ -371,7 +423,7 @@ void SoftScreen::screenSpan(const Span& span, int x, int count)
             every_(d, x, count);
         return;
     }
-    if (s.count == 1)
+    if (src.count == 1)
         c1 = c0;
     if (c0 == c1) {
         copyLevel(value(c0), x, end);
@@ -392,9 +444,9 @@ void SoftScreen::screenSpan(const Span& span, int x, int count)
                 error -= num;
             const bool simple = (c1 - c0c) < 3 || (debugFlags_ & 1) || q + 1 >= (32 >> shift_);
             if (simple)
-                walkSimple(s.data, int(first), c0c, last, R, error, q, r, num);
+                walkSimple(src.data, int(first), c0c, last, R, error, q, r, num);
             else
-                walkFast(s.data, int(first), c0c, last, R, error, q, r, num);
+                walkFast(src.data, int(first), c0c, last, R, error, q, r, num);
         }
         if (H < end)
             copyLevel(c1 <= lastSource ? value(c1) : value(lastSource), int(H), end);

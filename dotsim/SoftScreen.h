@@ -37,8 +37,8 @@ using SpanCallback = void (*)(screen_descr* descr, int x, int count);
 
 class SoftScreen {
 public:
-    // Depth and callbacks; with a parameter table reads ARCWISE_LWKEEPEMPTY
-    // and SSDEBUG.
+    // Depth and callbacks; with a parameter table reads ARCWISE_LWKEEPEMPTY,
+    // SSDEBUG and the horizontal distortion with the page size.
     void setup(int bitsPerSample, const ParameterServices* params, SpanCallback screened = nullptr,
                SpanCallback solid = nullptr, SpanCallback every = nullptr);
     void lineStart(OutputLine* line, int y, int width);
@@ -59,7 +59,16 @@ private:
     void applyMask(const SpanSource& s, int x, int end);
     uint32_t fetch(uint32_t wordIndex, int v, uint32_t& col, int& off) const;
 
+    // The source of an image span scaled for the current line when the page
+    // is distorted horizontally.
+    SpanSource distorted(const SpanSource& s, int x, int end) const;
+
     int bps_ = 1, shift_ = 0, keepEmpty_ = 1, debugFlags_ = 0;
+    // Horizontal scale at the top and at the bottom of the page; the page
+    // size X by Y in device pixels and the distorted width W.
+    double topDistortion_ = 1.0, horizontalDistortion_ = 1.0;
+    double pageX_ = 0, pageY_ = 0, pageW_ = 0;
+    bool distortion_ = false;
     SpanCallback screened_ = nullptr, solid_ = nullptr, every_ = nullptr;
     OutputLine* line_ = nullptr;
     int y_ = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,22 +141,22 @@ int write_csb_file(const char* path, ScreenHeader header, const unsigned char* d
     return ok ? 0 : -1;
 }
 
-void SsbRotateChains(const ScreenHeader* h, const unsigned char* data, int bpv, unsigned char* out)
+namespace {
+
+// The order of a rotation: for every output pixel, the (chain, pixel) it
+// comes from.
+template <typename Visit>
+void rotationWalk(const ScreenHeader* h, Visit&& visit)
 {
     const int CL = h->CL, NC = h->NC;
-    const size_t pixelBytes = size_t(h->ZMODSC) * size_t(bpv);
-    const size_t total = size_t(NC) * size_t(CL) * pixelBytes;
     int s = h->REVSTEP % CL;
     if (s < 0)
         s += CL;
     int c = s, k = 0;
-    size_t w = 0;
-    for (int i = 0; i < CL && w < total; ++i) {
+    for (int i = 0; i < CL; ++i) {
         // Pixel s of every chain, last chain first.
-        for (int chain = NC - 1; chain >= 0 && w < total; --chain) {
-            std::memcpy(out + w, data + (size_t(chain) * size_t(CL) + size_t(s)) * pixelBytes, pixelBytes);
-            w += pixelBytes;
-        }
+        for (int chain = NC - 1; chain >= 0; --chain)
+            visit(chain, s);
         k += NC;
         if (k == CL) {
             s = c + 1;
@@ -170,10 +171,92 @@ void SsbRotateChains(const ScreenHeader* h, const unsigned char* data, int bpv, 
     }
 }
 
+uint32_t valueAt(const unsigned char* p, size_t index, int bpv)
+{
+    p += index * size_t(bpv);
+    return bpv == 4 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+           : bpv == 2 ? uint32_t(p[0]) | uint32_t(p[1]) << 8
+                      : p[0];
+}
+
+void putValue(unsigned char* p, size_t index, int bpv, uint32_t v)
+{
+    p += index * size_t(bpv);
+    for (int i = 0; i < bpv; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// Run-coded chains: every pixel a rising run of levels that ends at a 0
+// (skipped) or where a smaller value starts the next pixel. The rotated data
+// ends every pixel with a 0, so that no two runs can merge.
+int rotateRuns(const ScreenHeader* h, const unsigned char* data, unsigned char** out)
+{
+    const int bpv = bytesPerValue(*h);
+    if (h->SCRDATLEN <= 0)
+        return 0;
+    const size_t values = size_t(h->SCRDATLEN) / size_t(bpv);
+    const size_t pixels = size_t(h->NC) * size_t(h->CL);
+    std::vector<std::pair<size_t, size_t>> runs(pixels); // first value, length
+    size_t pos = 0, total = 0;
+    for (size_t p = 0; p < pixels; ++p) {
+        const size_t first = pos;
+        uint32_t previous = 0;
+        size_t length = 0;
+        bool ended = false;
+        while (pos < values) {
+            const uint32_t g = valueAt(data, pos, bpv);
+            if (g == 0) {
+                ++pos;
+                ended = true;
+                break;
+            }
+            if (length > 0 && g < previous) {
+                ended = true;
+                break;
+            }
+            previous = g;
+            ++length;
+            ++pos;
+        }
+        if (!ended && length == 0)
+            return 0; // the data ends before the chains do
+        runs[p] = {first, length};
+        total += length + 1;
+    }
+    if (total * size_t(bpv) > size_t(1) << 30)
+        return 0;
+    unsigned char* o = static_cast<unsigned char*>(std::malloc(total * size_t(bpv)));
+    if (!o)
+        return 0;
+    size_t w = 0;
+    rotationWalk(h, [&](int chain, int s) {
+        const auto& run = runs[size_t(chain) * size_t(h->CL) + size_t(s)];
+        for (size_t i = 0; i < run.second; ++i)
+            putValue(o, w++, bpv, valueAt(data, run.first + i, bpv));
+        putValue(o, w++, bpv, 0);
+    });
+    *out = o;
+    return int(total * size_t(bpv));
+}
+
+} // namespace
+
+void SsbRotateChains(const ScreenHeader* h, const unsigned char* data, int bpv, unsigned char* out)
+{
+    const size_t pixelBytes = size_t(h->ZMODSC) * size_t(bpv);
+    size_t w = 0;
+    rotationWalk(h, [&](int chain, int s) {
+        std::memcpy(out + w, data + (size_t(chain) * size_t(h->CL) + size_t(s)) * pixelBytes, pixelBytes);
+        w += pixelBytes;
+    });
+}
+
 int SsbRotate(void*, const ScreenHeader* h, const unsigned char* data, unsigned char** out)
 {
-    if (!h || !data || !out || h->NC <= 0 || h->CL <= 0 || h->ZMODSC <= 0 || h->identification == kCsbRuns)
+    if (!h || !data || !out || h->NC <= 0 || h->CL <= 0 || h->ZMODSC <= 0)
         return 0;
+    if (h->identification == kCsbRuns)
+        return rotateRuns(h, data, out);
     const size_t total = size_t(h->NC) * size_t(h->CL) * size_t(h->ZMODSC) * size_t(bytesPerValue(*h));
     unsigned char* o = static_cast<unsigned char*>(std::malloc(total));
     if (!o)

@@ -24,8 +24,9 @@ bool decode_csbheader(const unsigned char bytes[256], ScreenHeader* header);
 // Rotation of NC chains of CL pixels (ZMODSC values of bytesPerValue bytes
 // each) into out, which holds as many bytes as the data.
 void SsbRotateChains(const ScreenHeader* header, const unsigned char* data, int bytesPerValue, unsigned char* out);
-// Rotated chain data of a threshold screen (1, 2 or 4 bytes per value) into
-// a new malloc'ed block (*out); returns its length, or 0 when it cannot.
+// Rotated chain data (1, 2 or 4 bytes per value) into a new malloc'ed block
+// (*out); returns its length, or 0 when it cannot. Run-coded data (0x7301)
+// comes back with every pixel's run ended by a 0, so its length can change.
 int SsbRotate(void* zone, const ScreenHeader* header, const unsigned char* data, unsigned char** out);
 // Technology treatments: the stand-in passes the data through unchanged
 // (a copy in *out) and says so on standard output; the length or -1.

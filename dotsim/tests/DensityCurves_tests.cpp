@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Imported/ToneCurveShared/ToneCurve.h"
+
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,4 +141,267 @@ TEST(DensityCurves, IllegalCalibrationStringsEndTheSelection)
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(dotsim::fitClassicCalibration("50=50", "c", 0, 0, 0, 0, s), dotsim::kCalibrationSetupFailed);
     ::testing::internal::GetCapturedStdout();
+}
+
+namespace {
+
+class MeasuredCurve : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        dir = std::filesystem::temp_directory_path() / ("measured-" + std::to_string(rd()));
+        std::filesystem::create_directories(dir);
+        curves = CCurveInitByRootDir(dir.c_str());
+        write("meas.scrdgc", "[rule1]\ndot = c\nruling = 150\nct = half\nlw = whole\n"
+                             "[rule2]\ndot = e\nct = <none>\n");
+        write("half.scrdgc", "[curve]\npoints = 0:0 100:50\n");
+        write("whole.scrdgc", "[curve]\npoints = 0:0 100:100\n");
+        write("flat.scrdgc", "[rule1]\nct = meas\n");
+        deflognam("GAMMA_SCRDGC", "meas");
+        in.hasBlock = true;
+        in.maxLevel = 4;
+        in.levels = 4;
+        in.gamPix = 16;
+        in.dot = "c";
+        in.ruling = 150;
+        in.angle = 45;
+        in.curves = curves;
+    }
+    void TearDown() override
+    {
+        deflognam("GAMMA_SCRDGC", nullptr);
+        CCurveExit(curves);
+        std::filesystem::remove_all(dir);
+    }
+    void write(const std::string& name, const std::string& body) { std::ofstream(dir / name) << "#RDB 1\n" << body; }
+    std::filesystem::path dir;
+    CCurveContext* curves = nullptr;
+    dotsim::DensityInputs in;
+};
+
+} // namespace
+
+TEST_F(MeasuredCurve, InvertsTheMeasuredCompensationCurveOfTheBlock)
+{
+    ASSERT_EQ(dotsim::densityMethod(in), 3);
+    std::vector<double> curve;
+    // The CT curve prints half the tone and never reaches more than 2 of 4
+    // levels: the steps beyond it take the full tone.
+    ASSERT_EQ(dotsim::densityCurve(in, curve), 0);
+    EXPECT_EQ(curve, (std::vector<double>{0, 2, 4, 4, 4}));
+    in.dgcMode = 1; // the LW name: the identity curve gives the linear curve
+    ASSERT_EQ(dotsim::densityCurve(in, curve), 0);
+    for (int j = 0; j <= 4; ++j)
+        EXPECT_NEAR(curve[size_t(j)], j, 1e-12);
+}
+
+TEST_F(MeasuredCurve, WithoutACompensationNameUsesTheFormula)
+{
+    in.dot = "e"; // "<none>"
+    std::vector<double> measured, formula;
+    ASSERT_EQ(dotsim::densityCurve(in, measured), 0);
+    deflognam("GAMMA_SCRDGC", nullptr);
+    ASSERT_EQ(dotsim::densityMethod(in), 1);
+    ASSERT_EQ(dotsim::densityCurve(in, formula), 0);
+    EXPECT_EQ(measured, formula);
+}
+
+TEST_F(MeasuredCurve, UnreadableResourcesFail)
+{
+    std::vector<double> curve;
+    deflognam("GAMMA_SCRDGC", "gone");
+    EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kMeasuredResourceNotOpened);
+    deflognam("GAMMA_SCRDGC", "flat"); // names "meas", which holds no curve
+    EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kMeasuredTableUnreadable);
+    write("lost.scrdgc", "[rule1]\nct = absent\n"); // names a missing curve
+    deflognam("GAMMA_SCRDGC", "lost");
+    EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kMeasuredResourceNotOpened);
+    in.curves = nullptr;
+    EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kMeasuredResourceNotOpened);
+}
+
+TEST(NaturalModel, GeometryOfTheDotShapes)
+{
+    struct Case {
+        const char* dot;
+        double a, b;
+        int g;
+        double peri, touchings, lowlaser, fillin;
+    } cases[] = {
+        {"e", 10, 169, 0, 14.272992929222, 0, 1 - 10.0 / 60, 0},        // small dot, lowlaser below R
+        {"e", 10, 169, 1, 14.272992929222, 1, 0, 0.5},                  // reversed: touchings and fillin
+        {"e", 80, 169, 0, 32.891912918636, 0.535691724574, 0, 0},       // between I and U
+        {"c", 150, 169, 0, 26.202437532522, 1.002564102564, 0, 0.05},   // joined round dot near solid
+        {"h", 30, 169, 0, 26.290682760248, 0, 0.5, 0},
+        {"h", 30, 676, 0, 26.290682760248, 0, 1.481327459744, 0},       // lowlaser scaled by r^0.33
+        {"e", 0, 169, 0, 0, 0, 0, 0},                                   // no dot at all
+    };
+    for (const Case& c : cases) {
+        double n[4];
+        dotsim::naturalGeometry(c.dot, c.a, c.b, c.g, n);
+        EXPECT_NEAR(n[0], c.peri, 1e-9) << c.dot << " " << c.a << " " << c.b;
+        EXPECT_NEAR(n[1], c.touchings, 1e-9) << c.dot << " " << c.a << " " << c.b;
+        EXPECT_NEAR(n[2], c.lowlaser, 1e-9) << c.dot << " " << c.a << " " << c.b;
+        EXPECT_NEAR(n[3], c.fillin, 1e-9) << c.dot << " " << c.a << " " << c.b;
+    }
+    deflognam("VANTRELCAL_NO_LOWLASER", "1");
+    double n[4];
+    dotsim::naturalGeometry("h", 30, 169, 0, n);
+    deflognam("VANTRELCAL_NO_LOWLASER", nullptr);
+    EXPECT_EQ(n[2], 0);
+}
+
+TEST(NaturalModel, FitRecoversTheCoefficientsOfItsMeasurements)
+{
+    // The "k" cell: peri = periv + perih; touchings, lowlaser and fillin by
+    // the "k" rules at the reference area.
+    const double truth[4] = {0.4, 2.0, -3.0, 5.0};
+    struct Row { int index; double peri, touchings, lowlaser, fillin, area; };
+    const Row rows[] = {{10, 18, 0, 1 - 17.0 / 60, 0, 17},   {20, 28, 0, 1 - 34.0 / 60, 0, 34},
+                        {30, 38, 0, 1 - 50.0 / 60, 0, 50},   {50, 46, 0.6, 0, 0, 84}, // touchings rise from 75 to 90
+                        {70, 36, 1, 0, 0, 118},              {90, 18, 1, 0, 1 - 17.0 / 20, 152}};
+    std::string text = "dot=k";
+    for (const Row& r : rows) {
+        const double area = r.area + truth[0] * r.peri + truth[1] * r.touchings + truth[2] * r.lowlaser
+                            + truth[3] * r.fillin;
+        char token[64];
+        std::snprintf(token, sizeof token, "|%d = %.12f", r.index, area / 169 * 100);
+        text += token;
+    }
+    double s[4];
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::fitNaturalCalibration(text, "k", 0, 0, 0, 0, s), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("VANTRELCAL_NATURAL Calibration info"), std::string::npos);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(s[i], truth[i], 1e-6) << i;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::fitNaturalCalibration(text + "|rev=1", "k", 0, 0, 0, -1, s), 0);
+    ::testing::internal::GetCapturedStdout();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(s[i], -truth[i], 1e-6) << i;
+}
+
+TEST(NaturalModel, TooFewMeasurementsDisableTheFitAndBadStringsFail)
+{
+    double s[4] = {1, 1, 1, 1};
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::fitNaturalCalibration("dot=k|50=60", "k", 0, 0, 0, 0, s), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Not enough measurements for VantrelCal, VantrelCal is disabled"),
+              std::string::npos);
+    EXPECT_EQ(s[0], 0);
+    EXPECT_EQ(s[3], 0);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(dotsim::fitNaturalCalibration("lpi=150|50", "c", 150, 2400, 0, 0, s), dotsim::kIllegalCalibration);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Illegal calibinfo string lpi=150|50"), std::string::npos);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(dotsim::fitNaturalCalibration("50=50", "c", 0, 0, 0, 0, s), dotsim::kCalibrationSetupFailed);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Vantrelcal_setup failed"), std::string::npos);
+}
+
+TEST(NaturalModel, CalibratedCurveGrowsFromZeroAndLevelDataDotsFail)
+{
+    dotsim::DensityInputs in = block(0, 0, "e", 200, 169);
+    in.calibration = "lpi=150|res=1800|10=14|20=27|30=39|50=60|70=78|90=94";
+    in.ruling = 150;
+    in.resolution = 1800;
+    ASSERT_EQ(dotsim::densityMethod(in), 6);
+    std::vector<double> curve;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::densityCurve(in, curve), 0);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(curve.size(), 201u);
+    EXPECT_EQ(curve[0], 0);
+    for (size_t i = 1; i < curve.size(); ++i)
+        EXPECT_GE(curve[i], curve[i - 1]) << i;
+    EXPECT_GT(curve[100], 127.5); // the measurements print darker than nominal
+    in.dot = "k";
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kDensityNoLevelData);
+    ::testing::internal::GetCapturedStdout();
+}
+
+namespace {
+
+// A screen file head with per-level records: 4 x 4 pixels, records at 256.
+std::string levelFile(const std::vector<std::array<int32_t, 5>>& records, int32_t count, size_t cut = 0)
+{
+    std::vector<unsigned char> bytes(256 + records.size() * 20, 0);
+    auto put = [&bytes](size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + size_t(i)] = static_cast<unsigned char>(uint32_t(v) >> (8 * i));
+    };
+    put(24, 4);
+    put(28, 4);
+    put(32, count);
+    put(128, 256);
+    for (size_t k = 0; k < records.size(); ++k)
+        for (size_t w = 0; w < 5; ++w)
+            put(256 + k * 20 + w * 4, records[k][w]);
+    bytes.resize(bytes.size() - cut);
+    const std::string path = ::testing::TempDir() + "levels-" + std::to_string(count) + "-" + std::to_string(cut) + ".csb";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+const std::vector<std::array<int32_t, 5>> kLevels = {{2, 1, 1, 3, 3}, {6, 2, 2, 5, 5}, {10, 2, 2, 5, 5}, {16, 0, 0, 0, 0}};
+
+} // namespace
+
+TEST(LevelData, ClassicModelTakesAreaAndGeometryFromTheRecords)
+{
+    dotsim::DensityInputs in = block(0, 3, "e", 200, 169);
+    in.screenFile = levelFile(kLevels, 4);
+    struct Case {
+        int gamma;
+        std::vector<double> curve;
+    } cases[] = {
+        {0, {0, 31.875, 95.625, 159.375, 255}},     // no coefficients: the records' areas
+        {1600, {0, 63.75, 159.375, 223.125, 255}}, // Sv = Sh = 1, Si = -So
+    };
+    for (const Case& c : cases) {
+        in.gammaValue = c.gamma;
+        ASSERT_EQ(dotsim::densityMethod(in), 2);
+        std::vector<double> curve;
+        ::testing::internal::CaptureStdout();
+        ASSERT_EQ(dotsim::densityCurve(in, curve), 0);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(curve.size(), c.curve.size());
+        for (size_t i = 0; i < curve.size(); ++i)
+            EXPECT_NEAR(curve[i], c.curve[i], 1e-3) << c.gamma << " " << i;
+    }
+}
+
+TEST(LevelData, NaturalModelOfLevelDataDotsUsesTheRecords)
+{
+    dotsim::DensityInputs in = block(0, 3, "m", 200, 169);
+    in.screenFile = levelFile(kLevels, 4);
+    in.calibration = "dot=m|lpi=150|res=1800|50=50"; // no special patch measured: no correction
+    std::vector<double> curve;
+    ::testing::internal::CaptureStdout();
+    const int rc = dotsim::densityCurve(in, curve);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(curve, (std::vector<double>{0, 31.875, 95.625, 159.375, 255}));
+}
+
+TEST(LevelData, BadOrMissingLevelDataFails)
+{
+    struct Case {
+        std::string path;
+        const char* text;
+    } cases[] = {
+        {::testing::TempDir() + "no-such-levels.csb", "Screen data file"},
+        {levelFile(kLevels, 4, 10), "unreadable"},     // records cut short
+        {levelFile(kLevels, 0), "unreadable"},         // no records
+        {levelFile(kLevels, 1 << 30), "unreadable"},   // absurd count
+        {levelFile({}, 4, 100), "unreadable"},         // head cut short
+    };
+    for (const Case& c : cases) {
+        dotsim::LevelData data;
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(dotsim::readLevelData(c.path, data), dotsim::kDensityNoLevelData) << c.path;
+        EXPECT_NE(::testing::internal::GetCapturedStdout().find(c.text), std::string::npos) << c.path;
+        EXPECT_TRUE(data.records.empty());
+    }
 }

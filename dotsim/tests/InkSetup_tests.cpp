@@ -4,11 +4,17 @@
 #include "dotsim/Feedback.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -141,4 +147,69 @@ TEST(InkSetup, ReadsTheOutputInksOfAStrategy)
     EXPECT_STREQ(list[5].name, "green");
     EXPECT_EQ(dotsim::readStrategyOutputInks("nosuch", 1, inks.data(), list, 8, &count), -1);
     dotsim::releaseInkSpec(inks[0]);
+}
+
+TEST(InkSetup, InkLimitationClipsTheOutputAndMustMatchTheInkSet)
+{
+    FeedbackContext ctx{2, nullptr, onLine, nullptr, nullptr, nullptr, nullptr};
+    TESSALINFEEDBACK_Init(&ctx);
+    const std::string dir = ::testing::TempDir() + "inklimits";
+    std::filesystem::create_directories(dir);
+    deflognam("ZQ_DATA_INKLIMIT", dir.c_str());
+    // The ink set of the strategy's destination profile.
+    TColTransf* probe = TCMS_ColTransfDBNewCopy("preview");
+    ASSERT_NE(probe, nullptr);
+    char src[256] = "", dst[256] = "";
+    TCMS_ColTransfGetSrcDstProfileNames(probe, src, dst, sizeof src);
+    const int inkSet = TCMSDB_ProcGetInkSetNumber(*dst ? dst : src);
+    TCMS_ColTransfKill(probe);
+    std::ofstream(dir + "/one.inklimit") << "inkset = " << inkSet << "\ntotal = 100\n";
+    std::ofstream(dir + "/other.inklimit") << "inkset = " << inkSet + 1 << "\ntotal = 100\n";
+    std::vector<InkSpec> inks(2);
+    dotsim::setInkSpecNames(inks[0], "process", "cyan");
+    dotsim::setInkSpecNames(inks[1], "process", "magenta");
+    struct Case {
+        const char* limit;
+        int rc;
+        const char* line;
+    } cases[] = {
+        {"other", -1, "TS_KERNEL_ERR  Error: ink set for limitation other doesn't match proofer ink set\n"},
+        {"gone", -1, "TS_KERNEL_ERR  Error while initializing ink limitation gone\n"},
+        {"one", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        ColorConversion cc;
+        cc.mode = 1;
+        cc.strategyName = strdup("preview");
+        cc.inkLimitationName = strdup(c.limit);
+        gLines.clear();
+        EXPECT_EQ(dotsim::setupStrategy(cc, inks.data(), 2, 16, 0, 0, 0, nullptr), c.rc) << c.limit;
+        if (c.line) {
+            EXPECT_NE(std::find(gLines.begin(), gLines.end(), c.line), gLines.end()) << c.limit;
+        } else {
+            ASSERT_NE(cc.inkLimitation, nullptr);
+            // Full cyan and magenta: the output inks of a pixel add up to one ink at most.
+            std::vector<unsigned char> in0(16, 255), in1(16, 255);
+            std::vector<std::vector<unsigned char>> out(size_t(cc.m), std::vector<unsigned char>(16));
+            unsigned char* ins[2] = {in0.data(), in1.data()};
+            std::vector<unsigned char*> outs;
+            for (auto& o : out)
+                outs.push_back(o.data());
+            ASSERT_EQ(TCMS_ColTransfConvert(cc.strategy, ins, outs.data(), 0), 0);
+            for (int p = 0; p < 16; ++p) {
+                int sum = 0;
+                for (auto& o : out)
+                    sum += o[size_t(p)];
+                EXPECT_LE(sum, 255) << p;
+            }
+        }
+        dotsim::releaseConversion(cc);
+        std::free(cc.strategyName);
+        std::free(cc.inkLimitationName);
+    }
+    for (InkSpec& i : inks)
+        dotsim::releaseInkSpec(i);
+    deflognam("ZQ_DATA_INKLIMIT", nullptr);
+    std::filesystem::remove_all(dir);
+    TESSALINFEEDBACK_Init(nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <dirent.h>
 #include <string>
 #include <vector>
@@ -144,4 +145,67 @@ TEST(ScreenResources, ChoosesTheRuling)
     const Case cases[] = {{110, 0}, {111, 1}, {400, 2}, {50, 0}, {135, 1}, {136, 2}};
     for (const Case& c : cases)
         EXPECT_EQ(dotsim::rulingIndex(rulings, c.requested), c.index) << c.requested;
+}
+
+namespace {
+
+// Two chains of two run-coded pixels: chain 0 holds [3 7] and [5], chain 1
+// an empty pixel and [2 4 9].
+ScreenHeader runHeader(int bytesPerValue, int length)
+{
+    ScreenHeader h = screentest::csbHeader(2, 9);
+    h.identification = kCsbRuns;
+    h.flags = bytesPerValue == 2 ? 2 : 0;
+    h.CHAINSTEP = 1;
+    h.SCRDATLEN = length * bytesPerValue;
+    return h;
+}
+
+std::vector<unsigned char> widened(const std::vector<unsigned char>& v, int bytesPerValue)
+{
+    std::vector<unsigned char> out;
+    for (unsigned char c : v) {
+        out.push_back(c);
+        if (bytesPerValue == 2)
+            out.push_back(0);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ScreenFiles, RotatesRunCodedChainsPixelByPixel)
+{
+    const std::vector<unsigned char> runs = {3, 7, 0, 5, 0, 0, 2, 4, 9};
+    // Rotated order: (chain 1, pixel 0), (0, 0), (1, 1), (0, 1); each run ends with a 0.
+    const std::vector<unsigned char> expected = {0, 3, 7, 0, 2, 4, 9, 0, 5, 0};
+    for (int bpv : {1, 2}) {
+        const ScreenHeader h = runHeader(bpv, int(runs.size()));
+        const auto data = widened(runs, bpv);
+        unsigned char* out = nullptr;
+        const int length = SsbRotate(nullptr, &h, data.data(), &out);
+        ASSERT_EQ(length, int(expected.size()) * bpv);
+        EXPECT_EQ(std::vector<unsigned char>(out, out + length), widened(expected, bpv));
+        std::free(out);
+    }
+    // Through the screen file of an asymmetric screen.
+    ScreenHeader h = runHeader(1, int(runs.size()));
+    h.flags |= 1;
+    const std::string path = temp("runs2.csb");
+    ASSERT_EQ(write_csb_file(path.c_str(), h, runs.data()), 0);
+    screen_block b;
+    ASSERT_EQ(dotsim::readScreenFile(b, path.c_str(), 1, 0), 0);
+    EXPECT_EQ(b.rotated, 1);
+    EXPECT_EQ(b.SCRDATLEN, int(expected.size()));
+    EXPECT_EQ(std::vector<unsigned char>(b.chainData, b.chainData + b.SCRDATLEN), expected);
+    dotsim::releaseScreenBlock(b);
+}
+
+TEST(ScreenFiles, RunCodedDataShorterThanItsChainsIsNotRotated)
+{
+    const std::vector<unsigned char> runs = {3, 7, 0};
+    const ScreenHeader h = runHeader(1, int(runs.size()));
+    unsigned char* out = nullptr;
+    EXPECT_EQ(SsbRotate(nullptr, &h, runs.data(), &out), 0);
+    EXPECT_EQ(out, nullptr);
 }

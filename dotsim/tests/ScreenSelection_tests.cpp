@@ -158,3 +158,106 @@ TEST_F(ScreenSelectionTest, MissingResourcesAndDgcFolderFail)
     EXPECT_EQ(scrsel_init(), nullptr);
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("DGC data directory unknown"), std::string::npos);
 }
+
+TEST_F(ScreenSelectionTest, CompensationFilesShapeTheIntensityMap)
+{
+    const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/press.scrdgc",
+                                      bytes("#RDB 1\n[rule1]\ncolor = cyan\ndot = c\nct = half\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:50\n")));
+    scrsel_instance* inst = scrsel_init();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(scrsel_params(inst, 255, 0, "missing", 0, 0, 1), -1);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("DGC file read problem"), std::string::npos);
+    EXPECT_EQ(scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 0, 0, "", "", "", "cyan", "process"),
+              nullptr); // no dot-gain set
+    ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 1), 0);
+    screen_descr* plain = classic(inst, 45);
+    screen_descr* pressed =
+        scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 0, 0, "", "press", "", "cyan", "process");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_NE(plain, pressed); // same screen, other compensation
+    EXPECT_EQ(pressed->pressCT, "half");
+    const int* map = scrsel_descr_intensity_map_ct(inst, pressed);
+    ASSERT_NE(map, nullptr);
+    EXPECT_NEAR(map[254], 127, 1); // half the tone on a linear screen
+    EXPECT_EQ(scrsel_descr_intensity_map_ct(inst, plain)[254], 254);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 0, 0, "", "", "gone", "cyan", "process"),
+              nullptr);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Cannot open DGC, SCRDGC or Lumaset file"),
+              std::string::npos);
+    // A global file applies to every screen.
+    ASSERT_EQ(scrsel_params(inst, 255, 0, "half", 0, 0, 1), 0);
+    screen_descr* global = scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 75, 0, 0, 0, "", "", "", "cyan", "process");
+    ASSERT_NE(global, nullptr);
+    EXPECT_NEAR(scrsel_descr_intensity_map_ct(inst, global)[254], 127, 1);
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}
+
+TEST_F(ScreenSelectionTest, AccessorsOfDescriptorAndBlock)
+{
+    const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/lw.scrdgc",
+                                      bytes("#RDB 1\n[rule1]\nct = half\nlw = whole\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:50\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/whole.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:100\n")));
+    scrsel_instance* inst = scrsel_init();
+    ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 1), 0);
+    screen_descr* plain = classic(inst, 45);
+    screen_descr* split =
+        scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 0, 0, "", "lw", "", "cyan", "process");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(split, nullptr);
+    // The LW map is the line work's own where it differs, else the CT map.
+    EXPECT_EQ(scrsel_descr_intensity_map_lw(inst, plain), scrsel_descr_intensity_map_ct(inst, plain));
+    EXPECT_NEAR(scrsel_descr_intensity_map_ct(inst, split)[254], 127, 1);
+    EXPECT_EQ(scrsel_descr_intensity_map_lw(inst, split)[254], 254);
+    EXPECT_EQ(scrsel_descr_map_level_ct(plain, 100), 100); // not accurate
+    screen_descr accurate;
+    accurate.accurate = 1;
+    accurate.gammaTableCT = {0, 0.5, 1.5, 2.49};
+    EXPECT_EQ(scrsel_descr_map_level_ct(&accurate, 1), 1);
+    EXPECT_EQ(scrsel_descr_map_level_ct(&accurate, 2), 2);
+    EXPECT_EQ(scrsel_descr_map_level_lw(&accurate, 3), 2); // falls back to CT
+    EXPECT_EQ(scrsel_descr_at(inst, 0), plain);
+    EXPECT_EQ(scrsel_descr_at(inst, 1), split);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(scrsel_descr_at(inst, 2), nullptr);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Screen selection out of range"), std::string::npos);
+    const char* key = nullptr;
+    int ruling = 0, angle = 0, loads = -1, type = 0, nosolid = -1;
+    ASSERT_EQ(scrsel_descr_block_info(inst, plain, &key, &ruling, &angle, &loads, &type, &nosolid), 0);
+    EXPECT_STREQ(key, "c");
+    EXPECT_EQ(ruling, 150);
+    EXPECT_EQ(angle, 45);
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(nosolid, 0);
+    EXPECT_EQ(scrsel_descr_nomlin10k(inst, plain), int(plain->NOMLIN10K));
+    EXPECT_EQ(scrsel_descr_block_info(inst, &accurate, &key, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}
+
+TEST_F(ScreenSelectionTest, LineWorkWithItsOwnCompensationTakesTheNormalLoad)
+{
+    const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/split.scrdgc", bytes("#RDB 1\n[rule1]\nct = half\nlw = whole\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/same.scrdgc", bytes("#RDB 1\n[rule1]\nct = half\nlw = HALF\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:50\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/whole.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:100\n")));
+    scrsel_instance* inst = scrsel_init();
+    ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 0), 0); // accurate load asked for
+    screen_descr* same =
+        scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 0, 0, "", "same", "", "cyan", "process");
+    screen_descr* split =
+        scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 45, 0, 0, 0, "", "split", "", "cyan", "process");
+    ASSERT_NE(same, nullptr);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(dotsim::blockCount(), 2); // one block per load mode
+    ASSERT_EQ(scrsel_load(inst), 0);
+    EXPECT_EQ(same->accurate, 1);
+    EXPECT_EQ(split->accurate, 0);
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}

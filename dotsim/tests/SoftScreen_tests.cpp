@@ -1,6 +1,7 @@
 #include "dotsim/SoftScreen.h"
 
 #include "dotsim/ScreenDownload.h"
+#include "dotsim/ParameterServices.h"
 #include "dotsim/ScreenFiles.h"
 
 #include "ScreenFixtures.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -189,4 +192,64 @@ TEST(SoftScreen, RendersWordsLeastSignificantBitFirst)
     char out[33];
     dotsim::wordToBits(0x80000005u, out);
     EXPECT_STREQ(out, "10100000000000000000000000000001");
+}
+
+namespace {
+
+// Parameters of a 100 x 100 pixel page whose width shrinks to half at the bottom.
+int distortionInt(const char*, int*)
+{
+    return 0;
+}
+
+int distortionReal(const char* name, double* value)
+{
+    const std::string n = name;
+    if (n == "HorizontalDistortion")
+        *value = 0.5;
+    else if (n == "TopDistortion")
+        *value = 1.0;
+    else if (n == "res")
+        *value = 1000;
+    else if (n == "rsx" || n == "rsy")
+        *value = 100;
+    else
+        return 0;
+    return 1;
+}
+
+} // namespace
+
+TEST(SoftScreen, HorizontalDistortionScalesImageSpansTowardsTheBottom)
+{
+    LoadedScreen s(16, 200);
+    ParameterServices params{};
+    params.getIntParameter = distortionInt;
+    params.getDoubleParameter = distortionReal;
+    dotsim::SoftScreen ss;
+    ss.setup(1, &params);
+    // 100 source pixels, solid up to 60, empty beyond; screened over 25..75.
+    std::vector<unsigned char> data(100, 0);
+    std::fill(data.begin(), data.begin() + 60, 255);
+    dotsim::Span span;
+    span.descr = &s.d;
+    span.source.data = data.data();
+    span.source.count = 100;
+    struct Case {
+        int y;
+        int lastOn; // the last device pixel of the span that is on
+    } cases[] = {
+        {0, 59},   // top: scale 1, the source as it is
+        {100, 54}, // bottom: half the width around the middle, so 60 lands at 55
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> words(4, 0);
+        dotsim::OutputLine line{words.data(), 0};
+        ss.lineStart(&line, c.y, 128);
+        ss.screenSpan(span, 25, 50);
+        for (int x = 25; x < 75; ++x)
+            EXPECT_EQ(bit(words, x), x <= c.lastOn) << "y " << c.y << " x " << x;
+    }
+    EXPECT_EQ(span.source.start, 0); // the caller's record is left alone
+    EXPECT_EQ(span.source.first, 0);
 }

@@ -1,0 +1,294 @@
+// Curve library: compensation resources read from record-database text.
+#include "Imported/ToneCurveShared/ToneCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <strings.h>
+#include <utility>
+#include <vector>
+
+struct CCurveContext {
+    std::string root;
+};
+
+namespace {
+
+struct Rule {
+    std::string colour = "*", group = "*", dot = "*", ruling = "*", angle = "*";
+    std::string ct, lw;
+    bool hasLw = false;
+};
+
+} // namespace
+
+struct CCurveResource {
+    std::vector<Rule> rules;
+    std::vector<std::pair<double, double>> curve; // (in, out) percent, in rising
+};
+
+namespace {
+
+constexpr size_t kMaxLine = 4096;
+constexpr size_t kMaxValue = 255;
+
+std::string trim(const std::string& s)
+{
+    const size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos)
+        return {};
+    const size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool anyOrEqual(const std::string& pattern, const char* value)
+{
+    return pattern == "*" || pattern.empty() || strcasecmp(pattern.c_str(), value ? value : "") == 0;
+}
+
+bool parseNumber(const std::string& s, double& v)
+{
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(v);
+}
+
+bool rulingFits(const std::string& pattern, double ruling)
+{
+    if (pattern == "*" || pattern.empty())
+        return true;
+    const size_t dash = pattern.find('-', 1);
+    double lo = 0, hi = 0;
+    if (dash == std::string::npos) {
+        if (!parseNumber(pattern, lo))
+            return false;
+        return std::fabs(ruling - lo) <= 0.5;
+    }
+    if (!parseNumber(trim(pattern.substr(0, dash)), lo) || !parseNumber(trim(pattern.substr(dash + 1)), hi))
+        return false;
+    return ruling >= lo && ruling <= hi;
+}
+
+bool angleFits(const std::string& pattern, double angle)
+{
+    double a = 0;
+    if (pattern == "*" || pattern.empty())
+        return true;
+    if (!parseNumber(pattern, a))
+        return false;
+    double diff = std::fmod(std::fabs(angle - a), 360.0);
+    diff = std::min(diff, 360.0 - diff);
+    return diff <= 0.5;
+}
+
+// "x:y x:y ..." with x rising within 0..100.
+bool parsePoints(const std::string& text, std::vector<std::pair<double, double>>& out)
+{
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t b = text.find_first_not_of(" \t,", pos);
+        if (b == std::string::npos)
+            break;
+        size_t e = text.find_first_of(" \t,", b);
+        if (e == std::string::npos)
+            e = text.size();
+        const std::string item = text.substr(b, e - b);
+        const size_t colon = item.find(':');
+        double x = 0, y = 0;
+        if (colon == std::string::npos || !parseNumber(item.substr(0, colon), x)
+            || !parseNumber(item.substr(colon + 1), y) || x < 0 || x > 100 || (!out.empty() && x <= out.back().first))
+            return false;
+        out.emplace_back(x, y);
+        pos = e;
+    }
+    return !out.empty();
+}
+
+bool readResource(const std::string& path, CCurveResource& res)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string line;
+    bool first = true;
+    enum class Topic { None, Internal, Rule, Curve, Other } topic = Topic::None;
+    while (std::getline(in, line)) {
+        if (line.size() > kMaxLine)
+            return false;
+        if (first) {
+            if (trim(line) != "#RDB 1")
+                return false;
+            first = false;
+            continue;
+        }
+        const std::string t = trim(line);
+        if (t.empty() || t[0] == '#')
+            continue;
+        if (t[0] == '[') {
+            if (t.back() != ']')
+                return false;
+            const std::string name = t.substr(1, t.size() - 2);
+            if (name == "_internal_")
+                topic = Topic::Internal;
+            else if (strncasecmp(name.c_str(), "rule", 4) == 0) {
+                topic = Topic::Rule;
+                res.rules.emplace_back();
+            } else if (strcasecmp(name.c_str(), "curve") == 0)
+                topic = Topic::Curve;
+            else
+                topic = Topic::Other;
+            continue;
+        }
+        const size_t eq = t.find('=');
+        if (eq == std::string::npos || topic == Topic::None)
+            return false;
+        const std::string key = trim(t.substr(0, eq));
+        std::string value = trim(t.substr(eq + 1));
+        const size_t hash = value.find(" #");
+        if (hash != std::string::npos)
+            value = trim(value.substr(0, hash));
+        if (key.size() > kMaxValue || value.size() > kMaxValue)
+            return false;
+        if (topic == Topic::Rule) {
+            Rule& r = res.rules.back();
+            if (key == "color")
+                r.colour = value;
+            else if (key == "colorgroup")
+                r.group = value;
+            else if (key == "dot")
+                r.dot = value;
+            else if (key == "ruling")
+                r.ruling = value;
+            else if (key == "angle")
+                r.angle = value;
+            else if (key == "ct")
+                r.ct = value;
+            else if (key == "lw") {
+                r.lw = value;
+                r.hasLw = true;
+            }
+        } else if (topic == Topic::Curve && key == "points") {
+            res.curve.clear();
+            if (!parsePoints(value, res.curve))
+                return false;
+        }
+    }
+    return !first;
+}
+
+double curveAt(const std::vector<std::pair<double, double>>& c, double x)
+{
+    if (x <= c.front().first)
+        return c.front().second;
+    if (x >= c.back().first)
+        return c.back().second;
+    const auto hi = std::upper_bound(c.begin(), c.end(), x,
+                                     [](double v, const std::pair<double, double>& p) { return v < p.first; });
+    const auto lo = hi - 1;
+    const double t = (x - lo->first) / (hi->first - lo->first);
+    return lo->second + t * (hi->second - lo->second);
+}
+
+bool climbsOut(const std::string& name)
+{
+    size_t pos = 0;
+    while (pos <= name.size()) {
+        size_t e = name.find('/', pos);
+        if (e == std::string::npos)
+            e = name.size();
+        if (name.compare(pos, e - pos, "..") == 0 && e - pos == 2)
+            return true;
+        pos = e + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+CCurveContext* CCurveInitByRootDir(const char* rootDir)
+{
+    if (!rootDir || !*rootDir)
+        return nullptr;
+    return new CCurveContext{rootDir};
+}
+
+void CCurveExit(CCurveContext* context)
+{
+    delete context;
+}
+
+CCurveResource* CCurveResourceOpenOld(CCurveContext* context, const char* name)
+{
+    if (!context || !name || !*name)
+        return nullptr;
+    std::string path = name;
+    if (path[0] != '/') {
+        if (climbsOut(path))
+            return nullptr;
+        path = context->root + "/" + path;
+    }
+    const size_t slash = path.rfind('/');
+    if (path.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
+        path += ".scrdgc";
+    auto* res = new CCurveResource;
+    if (!readResource(path, *res)) {
+        delete res;
+        return nullptr;
+    }
+    return res;
+}
+
+void CCurveResourceClose(CCurveContext*, CCurveResource* resource)
+{
+    delete resource;
+}
+
+int CCurveResourceGetCompensationName(CCurveContext* context, CCurveResource* resource, char* out,
+                                      const char* colour, const char* colourGroup, const char* dot, double ruling,
+                                      double angle, int kind)
+{
+    if (!context || !resource || !out || (kind != 1 && kind != 2))
+        return kCCurveBadArgument;
+    out[0] = '\0';
+    for (const Rule& r : resource->rules) {
+        if (!anyOrEqual(r.colour, colour) || !anyOrEqual(r.group, colourGroup) || !anyOrEqual(r.dot, dot)
+            || !rulingFits(r.ruling, ruling) || !angleFits(r.angle, angle))
+            continue;
+        const std::string& name = kind == 2 && r.hasLw ? r.lw : r.ct;
+        if (name.size() > 255)
+            return kCCurveNameTooLong;
+        std::snprintf(out, 256, "%s", name.c_str());
+        return 0;
+    }
+    return 0;
+}
+
+int CCurveResourceGetCompensationTable(CCurveContext* context, CCurveResource* resource, int n, double* out,
+                                       const char*, const char*, const char*, int, int, int, int, int)
+{
+    if (!context || !resource || !out || n < 2)
+        return kCCurveBadArgument;
+    if (resource->curve.empty())
+        return kCCurveNoCurve;
+    for (int i = 0; i < n; ++i)
+        out[i] = curveAt(resource->curve, double(i) * 100.0 / double(n - 1));
+    return 0;
+}
+
+int CCurveResourceGetCompensationTableAdvanced(CCurveContext* context, CCurveResource* resource, int n,
+                                               const double* in, double* out, const char*, const char*, const char*,
+                                               int, int, int, int, int)
+{
+    if (!context || !resource || !in || !out || n < 2)
+        return kCCurveBadArgument;
+    if (resource->curve.empty())
+        return kCCurveNoCurve;
+    for (int i = 0; i < n; ++i)
+        out[i] = curveAt(resource->curve, in[i]);
+    return 0;
+}

@@ -1,0 +1,42 @@
+// Curve library: compensation resources (screen rules and compensation
+// curves) below a root folder.
+#pragma once
+
+#include <cstddef>
+
+struct CCurveContext;
+struct CCurveResource;
+
+// Error codes of the curve library (0 is success).
+constexpr int kCCurveBadArgument = 8101;
+constexpr int kCCurveNoCurve = 8102;
+constexpr int kCCurveNameTooLong = 8103;
+
+// Context over a root folder (copied); null for a null or empty root.
+CCurveContext* CCurveInitByRootDir(const char* rootDir);
+void CCurveExit(CCurveContext* context);
+
+// Opens and reads a resource: an absolute path, or a name below the root.
+// A name without an extension takes ".scrdgc". Null when the file cannot
+// be read, is not a resource file, or a relative name climbs out of the root.
+CCurveResource* CCurveResourceOpenOld(CCurveContext* context, const char* name);
+void CCurveResourceClose(CCurveContext* context, CCurveResource* resource);
+
+// The compensation name of the first rule that fits (kind 1 CT, 2 LW) into
+// out (256 bytes); empty when no rule fits. 0 or an error code.
+int CCurveResourceGetCompensationName(CCurveContext* context, CCurveResource* resource, char* out,
+                                      const char* colour, const char* colourGroup, const char* dot, double ruling,
+                                      double angle, int kind);
+
+// The resource's curve sampled at n equidistant inputs 0..100 percent
+// (out[i] in percent). 0 or an error code.
+int CCurveResourceGetCompensationTable(CCurveContext* context, CCurveResource* resource, int n, double* out,
+                                       const char* colour, const char* colourGroup, const char* mode, int a, int b,
+                                       int c, int d, int e);
+
+// The resource's curve applied to n percent values (out[i] = curve(in[i]);
+// in and out may be the same array). 0 or an error code.
+int CCurveResourceGetCompensationTableAdvanced(CCurveContext* context, CCurveResource* resource, int n,
+                                               const double* in, double* out, const char* colour,
+                                               const char* colourGroup, const char* mode, int a, int b, int c, int d,
+                                               int e);

@@ -1,0 +1,143 @@
+// Compensation resources of the curve library: rules, curves, bad files.
+#include "Imported/ToneCurveShared/ToneCurve.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ToneCurve : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("tonecurve-" + std::to_string(rd()));
+        fs::create_directories(dir);
+        ctx = CCurveInitByRootDir(dir.c_str());
+        write("rules.scrdgc", "#RDB 1\n[_internal_]\ntype = scrdgc\n"
+                              "[rule1]\ncolor = k\ncolorgroup = process\ndot = c\nruling = 100-200\nangle = 45\n"
+                              "ct = press_ct\nlw = press_lw\n"
+                              "[rule2]\ncolor = *\ndot = E\nruling = 150\nct = other\n"
+                              "[rule3]\nct = fallback\n");
+        write("curve.scrdgc", "#RDB 1\n[curve]\npoints = 0:0 50:60 100:100  # press\n");
+    }
+    void TearDown() override
+    {
+        CCurveExit(ctx);
+        fs::remove_all(dir);
+    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    fs::path dir;
+    CCurveContext* ctx = nullptr;
+};
+
+TEST_F(ToneCurve, FirstFittingRuleGivesTheNames)
+{
+    struct Case {
+        const char* colour;
+        const char* dot;
+        double ruling, angle;
+        int kind;
+        const char* name;
+    } cases[] = {
+        {"k", "c", 150, 45, 1, "press_ct"},   {"K", "C", 150, 405, 2, "press_lw"}, // case and angle mod 360
+        {"k", "c", 150, 46, 1, "fallback"},   {"k", "c", 99, 45, 1, "fallback"},  // angle, ruling range
+        {"cyan", "e", 150.4, 0, 1, "other"},  {"cyan", "e", 150.4, 0, 2, "other"}, // LW falls back to CT
+        {"cyan", "e", 151, 0, 1, "fallback"},
+    };
+    CCurveResource* res = CCurveResourceOpenOld(ctx, "rules");
+    ASSERT_NE(res, nullptr);
+    for (const Case& c : cases) {
+        char out[256] = "x";
+        EXPECT_EQ(CCurveResourceGetCompensationName(ctx, res, out, c.colour, "process", c.dot, c.ruling, c.angle,
+                                                    c.kind),
+                  0);
+        EXPECT_STREQ(out, c.name) << c.colour << " " << c.dot << " " << c.ruling << " " << c.angle;
+    }
+    CCurveResourceClose(ctx, res);
+}
+
+TEST_F(ToneCurve, NoFittingRuleGivesAnEmptyName)
+{
+    write("one.scrdgc", "#RDB 1\n[rule1]\ndot = c\nct = a\n");
+    CCurveResource* res = CCurveResourceOpenOld(ctx, "one.scrdgc");
+    ASSERT_NE(res, nullptr);
+    char out[256] = "x";
+    EXPECT_EQ(CCurveResourceGetCompensationName(ctx, res, out, "k", "process", "e", 100, 0, 1), 0);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(CCurveResourceGetCompensationName(ctx, res, out, "k", "process", "e", 100, 0, 3), kCCurveBadArgument);
+    CCurveResourceClose(ctx, res);
+}
+
+TEST_F(ToneCurve, TableSamplesTheCurveInPercent)
+{
+    CCurveResource* res = CCurveResourceOpenOld(ctx, (dir / "curve").c_str()); // absolute path
+    ASSERT_NE(res, nullptr);
+    double t[5] = {};
+    ASSERT_EQ(CCurveResourceGetCompensationTable(ctx, res, 5, t, "k", "process", "r", 0, 0, 0, 0, 0), 0);
+    const double want[5] = {0, 30, 60, 80, 100};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(t[i], want[i]) << i;
+    // Applied to a table, in place; flat beyond the ends.
+    double v[4] = {25, 75, -5, 120};
+    ASSERT_EQ(CCurveResourceGetCompensationTableAdvanced(ctx, res, 4, v, v, "k", "process", "r", 0, 0, 0, 0, 0), 0);
+    EXPECT_DOUBLE_EQ(v[0], 30);
+    EXPECT_DOUBLE_EQ(v[1], 80);
+    EXPECT_DOUBLE_EQ(v[2], 0);
+    EXPECT_DOUBLE_EQ(v[3], 100);
+    CCurveResourceClose(ctx, res);
+}
+
+TEST_F(ToneCurve, ResourceWithoutCurveHasNoTable)
+{
+    CCurveResource* res = CCurveResourceOpenOld(ctx, "rules");
+    ASSERT_NE(res, nullptr);
+    double t[3];
+    EXPECT_EQ(CCurveResourceGetCompensationTable(ctx, res, 3, t, "k", "process", "r", 0, 0, 0, 0, 0), kCCurveNoCurve);
+    CCurveResourceClose(ctx, res);
+}
+
+TEST_F(ToneCurve, RefusesBadOrMissingResources)
+{
+    const char* bad[] = {
+        "[curve]\npoints = 0:0 100:100\n",        // no header
+        "#RDB 1\nkey = before topic\n",            // value outside a topic
+        "#RDB 1\n[curve\npoints = 0:0\n",          // open bracket
+        "#RDB 1\n[curve]\npoints = 50:0 10:100\n", // x falling
+        "#RDB 1\n[curve]\npoints = 0:0 150:100\n", // x beyond 100
+        "#RDB 1\n[curve]\npoints = 0:x\n",         // not a number
+        "#RDB 1\n[curve]\npoints =\n",             // no points
+        "#RDB 1\n[rule1]\nct\n",                   // no "="
+        "",                                        // empty file
+    };
+    int i = 0;
+    for (const char* text : bad) {
+        const std::string name = "bad" + std::to_string(i++) + ".scrdgc";
+        write(name, text);
+        EXPECT_EQ(CCurveResourceOpenOld(ctx, name.c_str()), nullptr) << text;
+    }
+    write("long.scrdgc", "#RDB 1\n[rule1]\nct = " + std::string(300, 'a') + "\n");
+    EXPECT_EQ(CCurveResourceOpenOld(ctx, "long"), nullptr);
+    EXPECT_EQ(CCurveResourceOpenOld(ctx, "missing"), nullptr);
+    EXPECT_EQ(CCurveResourceOpenOld(nullptr, "rules"), nullptr);
+    EXPECT_EQ(CCurveInitByRootDir(""), nullptr);
+}
+
+TEST_F(ToneCurve, RelativeNamesStayBelowTheRoot)
+{
+    fs::create_directories(dir / "sub");
+    write("sub/inner.scrdgc", "#RDB 1\n[curve]\npoints = 0:0 100:100\n");
+    CCurveResource* res = CCurveResourceOpenOld(ctx, "sub/inner");
+    EXPECT_NE(res, nullptr);
+    CCurveResourceClose(ctx, res);
+    EXPECT_EQ(CCurveResourceOpenOld(ctx, "sub/../sub/inner"), nullptr);
+    EXPECT_EQ(CCurveResourceOpenOld(ctx, "../x"), nullptr);
+}
+
+} // namespace
