@@ -217,7 +217,7 @@ TEST_F(WindowControllerTest, ImportReportsThatItIsNotAvailableNamingTheFiles)
 
 TEST(WindowTexts, EveryShownKeyHasAnEnglishText)
 {
-    const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    const std::filesystem::path root = std::filesystem::path(ZQ_SOURCE_DIR).parent_path();
     std::ifstream in(root / "ChromacoreAssistant/Resources/Localization/en/Chromaplan.strings");
     ASSERT_TRUE(in);
     std::set<std::string> keys;
