@@ -4,12 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps
+. scripts/ccache-env "$(pwd -P)"
+# The dev preset builds the program, its libraries and the peers the demo
+# starts, no test executables.
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc 2>/dev/null || echo 2)"
 
 program=build/dev/bin/ChromacoreAssistant
 if [ ! -x "$program" ]; then
-  echo "run.sh: built the libraries and their tests; the desktop program ChromacoreAssistant is not built yet, so nothing runs."
+  echo "run.sh: built the libraries; the desktop program ChromacoreAssistant is not built yet, so nothing runs."
   echo "run.sh: ./test.sh runs the test suite."
   exit 0
 fi

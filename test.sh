@@ -1,10 +1,36 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with the CI preset (sanitizers on) and
-# runs the whole test suite.
+# runs the whole test suite; extra arguments go to ctest. Ends with the
+# compiler cache's hit rate and the slowest units of the build, also when the
+# build or a test fails, and exits with the build's or ctest's status.
 set -euo pipefail
 cd "$(dirname "$0")"
+root=$(pwd -P)
 ./scripts/install-deps
+. scripts/ccache-env "$root"
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# This run's cache statistics go to their own log, so that other builds
+# sharing the cache do not count in them.
+mkdir -p build
+export CCACHE_STATSLOG="$root/build/ccache-ci.stats"
+rm -f "$CCACHE_STATSLOG"
+
+summary() {
+  local status=$?
+  set +e
+  echo
+  if [ -f "$CCACHE_STATSLOG" ]; then
+    echo "test.sh: compiler cache of this build:"
+    ccache --show-log-stats | awk '/^Local storage/ { exit } { print }'
+  else
+    echo "test.sh: compiler cache of this build: no compilation ran"
+  fi
+  [ -f build/ci/.ninja_log ] && ./scripts/build-times build/ci -n 10
+  exit "$status"
+}
+trap summary EXIT
+
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs" "$@"

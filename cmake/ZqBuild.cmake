@@ -81,9 +81,17 @@ function(zq_tests folder)
   elseif(NOT A_OWN_MAIN)
     target_link_libraries(${exe} PRIVATE GTest::gtest_main)
   endif()
-  target_compile_definitions(${exe} PRIVATE
-    ZQ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-    ZQ_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  # The test's folders reach it through the environment, not as compiled-in
+  # absolute paths, so that the units hit the compiler cache in any checkout.
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_sources(${exe} PRIVATE ${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.cpp)
+  target_compile_definitions(${exe} PRIVATE ZQ_TEST_FOLDER="${rel}")
+  target_compile_options(${exe} PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.h>")
+  set(paths
+    "ZQ_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    "ZQ_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}"
+    "ZQ_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
@@ -93,6 +101,6 @@ function(zq_tests folder)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES
-      ENVIRONMENT "${ZQ_TEST_ENVIRONMENT};${A_ENVIRONMENT}"
+      ENVIRONMENT "${ZQ_TEST_ENVIRONMENT};${paths};${A_ENVIRONMENT}"
       TIMEOUT ${A_TIMEOUT})
 endfunction()

@@ -220,12 +220,7 @@ TEST_F(WindowControllerTest, ImportReportsThatItIsNotAvailableNamingTheFiles)
 
 TEST(WindowTexts, EveryShownKeyHasAnEnglishText)
 {
-    // The cache may compile this file under a path relative to the build
-    // folder, which is the parent of the program's folder.
-    std::filesystem::path source(__FILE__);
-    if (source.is_relative() && !std::filesystem::exists(source))
-        source = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() / source;
-    const std::filesystem::path root = source.parent_path().parent_path().parent_path();
+    const std::filesystem::path root = std::filesystem::path(ZQ_SOURCE_DIR).parent_path();
     std::ifstream in(root / "ChromacoreAssistant/Resources/Localization/en/Chromaplan.strings");
     ASSERT_TRUE(in);
     std::set<std::string> keys;

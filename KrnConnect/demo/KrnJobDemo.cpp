@@ -63,18 +63,19 @@ int main(int argc, char** argv)
     cfg.loginDigest = digest;
     cfg.stepDelay = std::chrono::milliseconds(50);
     proofsim::ProofServer server(cfg);
+    // The build puts the library and the demo's seed store beside the program.
+    std::error_code ec;
+    const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
     try {
         server.start();
-        server.seedFile(fs::path(KRN_DEMO_SEED));
+        server.seedFile(folder / "krnjobdemo-store.tsv");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "krnjobdemo: %s\n", e.what());
         return 1;
     }
     std::printf("krnjobdemo: simulated proof server at %s, root %s\n", server.serverName().c_str(), root.c_str());
 
-    Dl_info self{};
-    dladdr(reinterpret_cast<void*>(&randomHex), &self);
-    std::string lib = fs::path(self.dli_fname ? self.dli_fname : "").parent_path() / "libKrnConnect.so";
+    std::string lib = folder / "libKrnConnect.so";
     void* h = dlopen(lib.c_str(), RTLD_NOW);
     auto get = h ? reinterpret_cast<KrnGetInterfaceFn>(dlsym(h, "KrnGetInterface")) : nullptr;
     int version = 0;

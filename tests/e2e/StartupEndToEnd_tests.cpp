@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(ZQ_BIN_DIR "/ChromacoreAssistant");
+const QString kProgram = QString::fromUtf8(ZQ_BIN_DIR "/ChromacoreAssistant");
 
 QString readAll(const QString& path)
 {
