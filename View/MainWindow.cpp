@@ -1,6 +1,7 @@
 // Main window: construction, menus and the Window menu, title, drops and
 // closing.
 #include "View/MainWindow.h"
+#include "View/ViewHelpers.h"
 
 #include "AppServices/TextLookup.h"
 #include "Preferences/SpectroPreferences.h"
@@ -26,19 +27,6 @@ namespace {
 QString translated(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QStringList localFilePaths(const QMimeData* data)
-{
-    QStringList paths;
-    if (!data)
-        return paths;
-    for (const QUrl& url : data->urls()) {
-        const QString path = url.toLocalFile();
-        if (!path.isEmpty())
-            paths << path;
-    }
-    return paths;
 }
 
 } // namespace
@@ -191,7 +179,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!QApplication::activeModalWidget() && m_host->acceptsDroppedFiles()
-        && !localFilePaths(event->mimeData()).isEmpty()) {
+        && !localPathsOfMimeData(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
         return;
     }
@@ -201,7 +189,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    const QStringList files = localFilePaths(event->mimeData());
+    const QStringList files = localPathsOfMimeData(event->mimeData());
     if (files.isEmpty()) {
         event->ignore();
         QMainWindow::dropEvent(event);

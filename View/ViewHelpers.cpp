@@ -146,15 +146,23 @@ void bringWindowToFront(QWidget* window, bool forceTopmost)
     window->activateWindow();
 }
 
-std::vector<std::string> localFilePathsOfMimeData(const QMimeData* data)
+QStringList localPathsOfMimeData(const QMimeData* data)
 {
-    std::vector<std::string> paths;
+    QStringList paths;
     if (!data)
         return paths;
     for (const QUrl& url : data->urls()) {
         const QString local = url.toLocalFile();
-        if (local.isEmpty())
-            continue;
+        if (!local.isEmpty())
+            paths << local;
+    }
+    return paths;
+}
+
+std::vector<std::string> localFilePathsOfMimeData(const QMimeData* data)
+{
+    std::vector<std::string> paths;
+    for (const QString& local : localPathsOfMimeData(data)) {
         const std::string path = qStringToStdString(QDir::toNativeSeparators(local));
         if (isDirectory(path)) {
             const std::vector<std::string> files = listFilesInFolder(path);

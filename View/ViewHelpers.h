@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ QPixmap emptyWideIconPixmap();
 // window manager lifts it over other programs' windows.
 void bringWindowToFront(QWidget* window, bool forceTopmost);
 
+// Dropped paths as they are: the local path of each URL in order, folders
+// included; URLs that name no local file are skipped.
+QStringList localPathsOfMimeData(const QMimeData* data);
 // Dropped files: the local path (native separators, UTF-8) of each URL in
 // order; a folder contributes the regular files directly inside it instead
 // of itself. URLs that name no local file are skipped.
