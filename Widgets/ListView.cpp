@@ -1,0 +1,541 @@
+#include "Widgets/ListView.h"
+
+#include "Widgets/ExtendedHeaderView.h"
+#include "Widgets/ItemDelegates.h"
+#include "Widgets/ScopedConnection.h"
+#include "Widgets/Style.h"
+
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+
+ListView::ListView(QWidget* parent)
+    : QTableView(parent)
+{
+    defaultFillDelegate.reset(new FillDelegate(this));
+
+    setHorizontalHeader(new ExtendedHeaderView(Qt::Horizontal, this));
+    setDragEnabled(true);
+
+    proxy_ = new SortFilterProxyQtModel(this, [this] { return groupsCollapsible_; });
+    setItemDelegate(new BaseItemDelegate(this));
+
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameStyle(0);
+
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, lineColor());
+    p.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
+    p.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
+    setPalette(p);
+
+    setShowGrid(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(::rowHeight());
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
+    horizontalHeader()->setHighlightSections(false);
+    resetFontSize(this);
+
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(ExtendedSelection);
+    setSortingEnabled(true);
+    horizontalHeader()->setSortIndicatorShown(false);
+
+    // Clicking a title sorts through QTableView; the indicator then shows
+    // which column sorts.
+    sigfwd::connect(horizontalHeader(), SIGNAL(sectionClicked(int)),
+                    [this](int) { horizontalHeader()->setSortIndicatorShown(true); });
+}
+
+ListView::~ListView()
+{
+    // The proxy goes before the model it reads from.
+    modelConnections.clear();
+    delete proxy_;
+    proxy_ = nullptr;
+}
+
+void ListView::setModel(const boost::shared_ptr<ListQtModel>& model)
+{
+    if (model_ || !model)
+        return;
+    model_ = model;
+    proxy_->setSourceModel(static_cast<QAbstractTableModel*>(model.get()));
+    QTableView::setModel(proxy_);
+
+    QItemSelectionModel* oldSelection = selectionModel();
+    setSelectionModel(new QItemSelectionModel(proxy_, proxy_));
+    if (oldSelection && oldSelection != selectionModel())
+        oldSelection->deleteLater();
+    sigfwd::connect(selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
+                    [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                        selectionChangedSignal(selected, deselected);
+                    });
+
+    modelConnections.push_back(makeScopedConnection(
+        model->columnsAboutToChange.connect([this](const Columns& columns) { onColumnsAboutToChange(columns); })));
+    modelConnections.push_back(
+        makeScopedConnection(model->columnsChanged.connect([this](const Columns& columns) { setUpColumns(columns); })));
+    modelConnections.push_back(makeScopedConnection(model->grouperChanged.connect(
+        [this](const boost::shared_ptr<ItemGrouper>& grouper) { proxy_->setItemGrouper(grouper); })));
+    modelConnections.push_back(
+        makeScopedConnection(model->inserted.connect([this](int, int) { onListChanged(true); })));
+    modelConnections.push_back(
+        makeScopedConnection(model->removed.connect([this](int, int) { onListChanged(false); })));
+
+    setUpColumns(model->columns());
+    proxy_->setItemGrouper(model->grouper());
+}
+
+void ListView::setFilter(const boost::shared_ptr<FilterDelegate>& filter)
+{
+    filterConnection.reset();
+    proxy_->setFilter(filter);
+    if (filter)
+        filterConnection = makeScopedConnection(filter->changed.connect([this] { refilterWhenVisible(); }));
+}
+
+void ListView::clearAndScrollToTop()
+{
+    clearSelection();
+    scrollToTop();
+    onCleared();
+}
+
+void ListView::onCleared()
+{
+}
+
+void ListView::refilter()
+{
+    setUpdatesEnabled(false);
+    proxy_->refilter();
+    setUpdatesEnabled(true);
+    pendingRefilter = false;
+}
+
+void ListView::updateGroupRows()
+{
+    proxy_->updateGroupRows();
+}
+
+void ListView::refilterWhenVisible()
+{
+    if (isVisible())
+        refilter();
+    else
+        pendingRefilter = true;
+}
+
+void ListView::onListChanged(bool inserted)
+{
+    if (model_->isGrouped()) {
+        proxy_->setGroupCollapsingEnabled(false);
+        if (inserted)
+            proxy_->resort();
+        else
+            proxy_->updateGroupRows();
+        proxy_->setGroupCollapsingEnabled(true);
+        proxy_->updateGroupRows();
+    }
+    refilterWhenVisible();
+}
+
+void ListView::setUpColumns(const Columns& columns)
+{
+    widthConnections.clear();
+    widthConnections.reserve(columns.size());
+    bool groupingNow = false;
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const boost::shared_ptr<ColumnDelegate>& column = columns[static_cast<std::size_t>(i)];
+        groupingNow = groupingNow || column->isGroupColumn();
+        setItemDelegateForColumn(i, column->createItemDelegate(this));
+        setColumnWidth(i, column->width());
+        horizontalHeader()->setSectionResizeMode(i, static_cast<QHeaderView::ResizeMode>(column->resizeMode()));
+        const ColumnDelegate* sender = column.get();
+        widthConnections.push_back(makeScopedConnection(
+            column->widthChanged.connect([this, sender](int width) { onColumnWidthChanged(sender, width); })));
+    }
+
+    if (auto* header = dynamic_cast<ExtendedHeaderView*>(horizontalHeader())) {
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+            const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
+            const int decoration = header->sectionDecoration(i);
+            if (decoration == 0 || decoration == 3)
+                header->setSectionPixmap(i, column.headerPixmap(), column.headerPixmapMargin(),
+                                         column.isHeaderPixmapRightAligned());
+            header->setSectionToolTip(i, column.toolTip());
+        }
+    }
+
+    columnFillDelegates.clear();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        if (columns[static_cast<std::size_t>(i)]->isGroupColumn())
+            columnFillDelegates[i].reset(new GroupFillDelegate(this));
+    }
+
+    proxy_->setColumns(columns);
+
+    if (groupingNow != hadGroupColumn)
+        refilterWhenVisible();
+}
+
+void ListView::onColumnsAboutToChange(const Columns& oldColumns)
+{
+    hadGroupColumn = std::any_of(oldColumns.begin(), oldColumns.end(),
+                                 [](const boost::shared_ptr<ColumnDelegate>& c) { return c->isGroupColumn(); });
+    for (int i = 0; i < static_cast<int>(oldColumns.size()); ++i) {
+        QAbstractItemDelegate* delegate = itemDelegateForColumn(i);
+        if (!delegate)
+            continue;
+        setItemDelegateForColumn(i, nullptr);
+        // One delegate may serve several columns; delete it once it serves none.
+        bool stillUsed = false;
+        for (int j = i + 1; j < static_cast<int>(oldColumns.size()); ++j)
+            stillUsed = stillUsed || itemDelegateForColumn(j) == delegate;
+        if (!stillUsed)
+            delete delegate;
+    }
+}
+
+void ListView::onColumnWidthChanged(const ColumnDelegate* column, int width)
+{
+    if (!model_)
+        return;
+    const Columns& columns = model_->columns();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        if (columns[static_cast<std::size_t>(i)].get() == column) {
+            setColumnWidth(i, width);
+            return;
+        }
+    }
+}
+
+void ListView::setSortIndicatorMode(int mode)
+{
+    sortIndicatorMode_ = mode;
+    if (isVisible())
+        updateSortIndicator(false);
+}
+
+void ListView::resetSorting()
+{
+    horizontalHeader()->setSortIndicatorShown(false);
+    proxy_->restoreNaturalOrder();
+}
+
+void ListView::setSortIndicator(int column, Qt::SortOrder order)
+{
+    horizontalHeader()->setSortIndicator(column, order);
+    horizontalHeader()->setSortIndicatorShown(true);
+    // The header reports no change when it already showed this column and
+    // order, yet the rows may be in another order: the indicator must not lie.
+    if (proxy_->sortColumnAsked() != column || proxy_->sortOrder() != order)
+        sortByColumn(column, order);
+}
+
+void ListView::setLessThan(const SortFilterProxyQtModel::NaturalLessThan& lessThan, int mode)
+{
+    proxy_->setNaturalLessThan(lessThan);
+    if (mode == 1)
+        resetSorting();
+}
+
+void ListView::updateSortIndicator(bool keepShown)
+{
+    QHeaderView* header = horizontalHeader();
+    const int firstDataColumn = (model_ && model_->isGrouped()) ? 1 : 0;
+    const bool shownNow = header->isVisible() && header->isSortIndicatorShown();
+    const auto reapply = [this, header] { setSortIndicator(header->sortIndicatorSection(), header->sortIndicatorOrder()); };
+
+    if (keepShown && shownNow) {
+        reapply();
+        return;
+    }
+    switch (sortIndicatorMode_) {
+    case 1:
+        resetSorting();
+        break;
+    case 2:
+        if (shownNow)
+            reapply();
+        else
+            setSortIndicator(firstDataColumn, Qt::AscendingOrder);
+        break;
+    case 3:
+        setSortIndicator(firstDataColumn, Qt::AscendingOrder);
+        break;
+    default:
+        break;
+    }
+}
+
+void ListView::showEvent(QShowEvent* event)
+{
+    if (pendingRefilter)
+        refilter();
+    updateSortIndicator(false);
+    QWidget::showEvent(event);
+}
+
+void ListView::fitWidthToColumns(int mode)
+{
+    if (!model_)
+        return;
+    int width = 0;
+    const Columns& columns = model_->columns();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
+        if (column.resizeMode() == QHeaderView::ResizeToContents) {
+            resizeColumnToContents(i);
+            width += columnWidth(i);
+        } else {
+            width += column.width();
+        }
+    }
+    width += 2 * frameWidth();
+    if (verticalScrollBar()->isVisible())
+        width += verticalScrollBar()->width();
+    applyWidth(width, mode);
+}
+
+int ListView::heightForRows(int rows) const
+{
+    return rows * verticalHeader()->defaultSectionSize() + horizontalHeader()->height() + 2 * frameWidth();
+}
+
+void ListView::fitHeightToContents(int mode)
+{
+    if (!model_)
+        return;
+    applyHeight(heightForRows(model_->rowCount()), mode);
+}
+
+void ListView::fitWidthAndHeight(int mode)
+{
+    fitHeightToContents(mode);
+    fitWidthToColumns(mode);
+}
+
+void ListView::fitHeightToRows(int rows, int mode)
+{
+    applyHeight(heightForRows(rows), mode);
+}
+
+void ListView::applyWidth(int width, int mode)
+{
+    switch (mode) {
+    case 0:
+        fittedWidth = width;
+        updateGeometry();
+        break;
+    case 1:
+        setMinimumWidth(width);
+        break;
+    case 2:
+        setFixedWidth(width);
+        break;
+    default:
+        break;
+    }
+}
+
+void ListView::applyHeight(int height, int mode)
+{
+    switch (mode) {
+    case 0:
+        fittedHeight = height;
+        updateGeometry();
+        break;
+    case 1:
+        setMinimumHeight(height);
+        break;
+    case 2:
+        setFixedHeight(height);
+        break;
+    default:
+        break;
+    }
+}
+
+QSize ListView::sizeHint() const
+{
+    QSize hint = QAbstractScrollArea::sizeHint();
+    if (fittedWidth >= 0)
+        hint.setWidth(fittedWidth);
+    if (fittedHeight >= 0)
+        hint.setHeight(fittedHeight);
+    return hint;
+}
+
+void ListView::setFillEmptyArea(bool on)
+{
+    if (fillEmptyArea == on)
+        return;
+    fillEmptyArea = on;
+    viewport()->update();
+}
+
+void ListView::setFillDelegate(const boost::shared_ptr<FillDelegate>& delegate)
+{
+    defaultFillDelegate = delegate;
+    viewport()->update();
+}
+
+void ListView::setColumnFillDelegate(int column, const boost::shared_ptr<FillDelegate>& delegate)
+{
+    columnFillDelegates[column] = delegate;
+    viewport()->update();
+}
+
+void ListView::setColumnLinesVisible(bool on)
+{
+    columnLinesMode = on ? 0 : 1;
+    viewport()->update();
+}
+
+void ListView::setColumnLineVisible(int column, bool on)
+{
+    columnLinesMode = 2;
+    if (on)
+        columnsWithLines.insert(column);
+    else
+        columnsWithLines.erase(column);
+    viewport()->update();
+}
+
+void ListView::setInactiveSelectionOnFocusOut(bool on)
+{
+    inactiveSelectionOnFocusOut = on;
+    if (!on && paletteSwapped) {
+        setPalette(savedPalette);
+        paletteSwapped = false;
+    }
+}
+
+int ListView::groupColumn() const
+{
+    if (!model_)
+        return -1;
+    const Columns& columns = model_->columns();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        if (columns[static_cast<std::size_t>(i)]->isGroupColumn())
+            return i;
+    }
+    return -1;
+}
+
+bool ListView::isGroupColumn(const QModelIndex& index) const
+{
+    if (!model_ || index.column() < 0)
+        return false;
+    const Columns& columns = model_->columns();
+    const auto column = static_cast<std::size_t>(index.column());
+    return column < columns.size() && columns[column]->isGroupColumn();
+}
+
+void ListView::wheelEvent(QWheelEvent* event)
+{
+    // A sideways wheel belongs to the parent: this view never scrolls sideways.
+    const QPoint delta = event->angleDelta();
+    if (std::abs(delta.x()) > std::abs(delta.y())) {
+        event->ignore();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void ListView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    update(index);
+    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && index.isValid())
+        QTableView::scrollTo(index.sibling(index.row(), 0), hint);
+    else
+        QTableView::scrollTo(index, hint);
+}
+
+void ListView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractItemView::focusInEvent(event);
+    if (inactiveSelectionOnFocusOut && paletteSwapped) {
+        setPalette(savedPalette);
+        paletteSwapped = false;
+    }
+}
+
+void ListView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractItemView::focusOutEvent(event);
+    if (!inactiveSelectionOnFocusOut)
+        return;
+    // Another widget of the window has the focus: the selection looks inactive.
+    if (!paletteSwapped)
+        savedPalette = palette();
+    paletteSwapped = true;
+    QPalette p = palette();
+    p.setBrush(QPalette::Active, QPalette::Highlight, p.brush(QPalette::Inactive, QPalette::Highlight));
+    p.setBrush(QPalette::Active, QPalette::HighlightedText, p.brush(QPalette::Inactive, QPalette::HighlightedText));
+    setPalette(p);
+}
+
+void ListView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!fillEmptyArea && columnLinesMode == 1)
+        return;
+    QPainter painter(viewport());
+    if (fillEmptyArea)
+        paintFillerRows(painter);
+    if (columnLinesMode == 0 || columnLinesMode == 2)
+        paintColumnLines(painter);
+}
+
+void ListView::paintFillerRows(QPainter& painter)
+{
+    QAbstractItemModel* shown = QTableView::model();
+    const int rows = shown ? shown->rowCount() : 0;
+    int y = 0;
+    int row = 0;
+    if (rows > 0) {
+        const int last = rows - 1;
+        y = visualRect(shown->index(last, 0)).bottom() + 1;
+        row = last + 1;
+    }
+    int height = verticalHeader()->defaultSectionSize();
+    if (height < 1)
+        height = ::rowHeight();
+    QHeaderView* header = horizontalHeader();
+    const QRect area = viewport()->rect();
+    for (; y <= area.bottom(); y += height, ++row) {
+        int x = header->sectionViewportPosition(0);
+        for (int i = 0; i < header->count() && x <= area.right(); ++i) {
+            const int width = header->sectionSize(i);
+            const QRect cell(x, y, width, height);
+            const auto found = columnFillDelegates.find(i);
+            FillDelegate* delegate = found != columnFillDelegates.end() ? found->second.get() : defaultFillDelegate.get();
+            if (delegate)
+                delegate->paint(&painter, cell, row, i);
+            x += width;
+        }
+    }
+}
+
+void ListView::paintColumnLines(QPainter& painter)
+{
+    painter.setPen(borderColor());
+    QHeaderView* header = horizontalHeader();
+    const QRect area = viewport()->rect();
+    int x = header->sectionViewportPosition(0);
+    for (int i = 0; i < header->count(); ++i) {
+        x += header->sectionSize(i);
+        if (x - 1 > area.right())
+            break;
+        if (columnLinesMode == 0 || columnsWithLines.count(i))
+            painter.drawLine(x - 1, area.top(), x - 1, area.bottom());
+    }
+}

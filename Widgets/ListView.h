@@ -1,0 +1,118 @@
+// The table view of every list: shows a ListQtModel through the sort and
+// filter proxy, takes its columns from the model's column descriptions, and
+// paints filler rows below the last row and optional lines between columns.
+#pragma once
+
+#include "Widgets/ListQtModel.h"
+#include "Widgets/SortFilterProxyQtModel.h"
+
+#include <QPalette>
+#include <QTableView>
+
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/signals2/signal.hpp>
+
+#include <map>
+#include <set>
+#include <vector>
+
+class ScopedConnection;
+
+class ListView : public QTableView
+{
+public:
+    using Columns = ListQtModel::Columns;
+
+    boost::signals2::signal<void(const QItemSelection& selected, const QItemSelection& deselected)>
+        selectionChangedSignal;
+
+    explicit ListView(QWidget* parent = nullptr);
+    ~ListView() override;
+
+    // Attaches a model once; later calls and a null model are ignored.
+    void setModel(const boost::shared_ptr<ListQtModel>& model);
+    boost::shared_ptr<ListQtModel> model() const { return model_; }
+    SortFilterProxyQtModel* proxy() const { return proxy_; }
+    void setFilter(const boost::shared_ptr<FilterDelegate>& filter);
+    void clearAndScrollToTop();
+    void refilter();
+    void updateGroupRows();
+    void setGroupsCollapsible(bool on) { groupsCollapsible_ = on; }
+    bool groupsCollapsible() const { return groupsCollapsible_; }
+    bool isRefilterPending() const { return pendingRefilter; }
+
+    // 0 leaves the indicator alone, 1 hides it and restores the natural
+    // order, 2 shows it on the first data column unless the user chose one,
+    // 3 always shows it on the first data column, ascending.
+    void setSortIndicatorMode(int mode);
+    int sortIndicatorMode() const { return sortIndicatorMode_; }
+    void resetSorting();
+    void setSortIndicator(int column, Qt::SortOrder order);
+    void setLessThan(const SortFilterProxyQtModel::NaturalLessThan& lessThan, int mode);
+
+    // Modes: 0 size hint only, 1 minimum, 2 fixed; others do nothing.
+    void fitWidthToColumns(int mode);
+    void fitHeightToContents(int mode);
+    void fitWidthAndHeight(int mode);
+    void fitHeightToRows(int rows, int mode);
+    int heightForRows(int rows) const;
+    void applyWidth(int width, int mode);
+    void applyHeight(int height, int mode);
+    QSize sizeHint() const override;
+
+    void setFillEmptyArea(bool on);
+    void setFillDelegate(const boost::shared_ptr<FillDelegate>& delegate);
+    void setColumnFillDelegate(int column, const boost::shared_ptr<FillDelegate>& delegate);
+    // All or no column lines; setColumnLineVisible switches to a chosen set.
+    void setColumnLinesVisible(bool on);
+    void setColumnLineVisible(int column, bool on);
+    void setInactiveSelectionOnFocusOut(bool on);
+
+    int groupColumn() const;
+    bool isGroupColumn(const QModelIndex& index) const;
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    virtual void onCleared();
+
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Only a ListQtModel may be attached, through the overload above.
+    using QTableView::setModel;
+
+    void setUpColumns(const Columns& columns);
+    void onColumnsAboutToChange(const Columns& oldColumns);
+    void onColumnWidthChanged(const ColumnDelegate* column, int width);
+    void onListChanged(bool inserted);
+    void refilterWhenVisible();
+    void updateSortIndicator(bool keepShown);
+    void paintFillerRows(QPainter& painter);
+    void paintColumnLines(QPainter& painter);
+
+    boost::shared_ptr<ListQtModel> model_;
+    SortFilterProxyQtModel* proxy_ = nullptr;
+    bool pendingRefilter = false;
+    bool hadGroupColumn = false;
+    bool inactiveSelectionOnFocusOut = true;
+    bool paletteSwapped = false;
+    QPalette savedPalette;
+    int sortIndicatorMode_ = 0;
+    boost::shared_ptr<ScopedConnection> filterConnection;
+    std::vector<boost::shared_ptr<ScopedConnection>> widthConnections;
+    std::vector<boost::shared_ptr<ScopedConnection>> modelConnections;
+    int columnLinesMode = 1;
+    std::set<int> columnsWithLines;
+    bool fillEmptyArea = true;
+    boost::shared_ptr<FillDelegate> defaultFillDelegate;
+    std::map<int, boost::shared_ptr<FillDelegate>> columnFillDelegates;
+    int fittedWidth = -1;
+    int fittedHeight = -1;
+    bool groupsCollapsible_ = true;
+};

@@ -1,0 +1,484 @@
+#include "Widgets/ListView.h"
+
+#include "Widgets/ExtendedHeaderView.h"
+#include "Widgets/ItemDelegates.h"
+#include "Widgets/Style.h"
+#include "Widgets/tests/TestItems.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+
+using namespace testitems;
+
+namespace {
+
+using Columns = ListQtModel::Columns;
+
+QString nameAt(const QModelIndex& index)
+{
+    return QString::fromStdString(nameOf(index.data(ItemModelRole).value<ItemModelPtr>()));
+}
+
+// Shows and sorts by the item's name; may give its cells their own item delegate.
+class NameColumn : public ColumnDelegate
+{
+public:
+    bool ownDelegate = false;
+
+    QAbstractItemDelegate* createItemDelegate(QWidget* view) override
+    {
+        return ownDelegate ? new BaseItemDelegate(static_cast<QAbstractItemView*>(view)) : nullptr;
+    }
+    int compare(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        return nameAt(left) < nameAt(right) ? 1 : 0;
+    }
+};
+
+boost::shared_ptr<ColumnDelegate> textColumn(const QString& title, int width, bool ownDelegate = false)
+{
+    boost::shared_ptr<NameColumn> column(new NameColumn);
+    column->ownDelegate = ownDelegate;
+    column->setTitle(title);
+    column->setWidth(width);
+    column->setDataGetter([](const QModelIndex& index, int role) -> QVariant {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        return nameAt(index);
+    });
+    return column;
+}
+
+class GroupByText : public ItemGrouper
+{
+protected:
+    GroupId groupIdOf(const ItemModel* item) override { return GroupId(static_cast<const NamedItem*>(item)->group, ""); }
+};
+
+// Records every filler cell it is asked to paint.
+class RecordingFill : public FillDelegate
+{
+public:
+    using FillDelegate::FillDelegate;
+    void paint(QPainter*, const QRect& rect, int row, int column) override { cells.emplace_back(rect, row, column); }
+    std::vector<std::tuple<QRect, int, int>> cells;
+};
+
+struct Fixture
+{
+    explicit Fixture(int mode = 0, Columns columns = {})
+        : model(new ListQtModel(mode))
+        , list(new ListModel)
+    {
+        if (mode == 1)
+            model->setItemGrouper(boost::shared_ptr<ItemGrouper>(new GroupByText));
+        model->setColumns(columns.empty() ? Columns{textColumn("NAME", 120), textColumn("NOTE", 80)} : columns);
+        model->setSource(list);
+        view.resize(300, 200);
+        view.setModel(model);
+        tester.reset(new QAbstractItemModelTester(view.proxy(), QAbstractItemModelTester::FailureReportingMode::Fatal));
+    }
+
+    void add(const std::vector<std::string>& names, const std::string& group = "")
+    {
+        for (const std::string& n : names)
+            list->appendItem(item(n, group));
+    }
+
+    std::vector<std::string> shownNames() const
+    {
+        std::vector<std::string> names;
+        const int column = model->isGrouped() ? 1 : 0;
+        for (int r = 0; r < view.proxy()->rowCount(); ++r)
+            names.push_back(nameOf(view.proxy()->index(r, column).data(ItemModelRole).value<ItemModelPtr>()));
+        return names;
+    }
+
+    boost::shared_ptr<ListQtModel> model;
+    boost::shared_ptr<ListModel> list;
+    ListView view;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST(ListView, StartsWithTheListLook)
+{
+    ListView view;
+    EXPECT_NE(dynamic_cast<ExtendedHeaderView*>(view.horizontalHeader()), nullptr);
+    EXPECT_NE(dynamic_cast<BaseItemDelegate*>(view.itemDelegate()), nullptr);
+    EXPECT_EQ(view.model(), nullptr);
+    EXPECT_EQ(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(view.frameStyle(), 0);
+    EXPECT_FALSE(view.showGrid());
+    EXPECT_TRUE(view.verticalHeader()->isHidden());
+    EXPECT_EQ(view.verticalHeader()->defaultSectionSize(), 22);
+    EXPECT_TRUE(view.horizontalHeader()->stretchLastSection());
+    EXPECT_EQ(view.horizontalHeader()->defaultAlignment(), Qt::AlignLeft);
+    EXPECT_FALSE(view.horizontalHeader()->highlightSections());
+    EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(view.selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_TRUE(view.isSortingEnabled());
+    EXPECT_FALSE(view.horizontalHeader()->isSortIndicatorShown());
+    EXPECT_TRUE(view.dragEnabled());
+    EXPECT_EQ(view.sortIndicatorMode(), 0);
+    EXPECT_TRUE(view.groupsCollapsible());
+
+    const QPalette p = view.palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        EXPECT_EQ(p.color(group, QPalette::WindowText), QColor(157, 157, 157));
+    EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Text), QColor(Qt::gray));
+    EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Base), QColor(Qt::white));
+
+    // Without a model the helpers answer "none".
+    EXPECT_EQ(view.groupColumn(), -1);
+    EXPECT_FALSE(view.isGroupColumn(QModelIndex()));
+    const QSize before = view.sizeHint();
+    view.fitWidthAndHeight(0);
+    EXPECT_EQ(view.sizeHint(), before);
+}
+
+TEST(ListView, SetsUpColumnsFromTheirDescriptions)
+{
+    auto name = textColumn("NAME", 120);
+    name->setToolTip("The name");
+    name->setResizeMode(QHeaderView::Fixed);
+    auto note = textColumn("NOTE", 70);
+    note->setResizeMode(QHeaderView::Interactive);
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::red);
+    note->setHeaderPixmap(pixmap, 6, true);
+    Fixture f(0, {name, note, textColumn("LAST", 50)});
+
+    EXPECT_EQ(f.view.QTableView::model(), f.view.proxy());
+    EXPECT_EQ(f.view.proxy()->sourceModel(), static_cast<QAbstractItemModel*>(f.model.get()));
+    EXPECT_EQ(f.view.selectionModel()->model(), f.view.proxy());
+    EXPECT_EQ(f.view.columnWidth(0), 120);
+    EXPECT_EQ(f.view.columnWidth(1), 70);
+    EXPECT_EQ(f.view.horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    EXPECT_EQ(f.view.horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
+    auto* header = dynamic_cast<ExtendedHeaderView*>(f.view.horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->sectionToolTip(0), "The name");
+    EXPECT_EQ(header->sectionToolTip(1), "");
+    EXPECT_EQ(header->sectionDecoration(1), 3);
+
+    // A column that changes its width resizes its own section only.
+    note->setWidth(95);
+    EXPECT_EQ(f.view.columnWidth(1), 95);
+    EXPECT_EQ(f.view.columnWidth(0), 120);
+}
+
+TEST(ListView, KeepsTheFirstModelOnly)
+{
+    Fixture f;
+    f.view.setModel(boost::shared_ptr<ListQtModel>());
+    boost::shared_ptr<ListQtModel> other(new ListQtModel);
+    other->setColumns({textColumn("OTHER", 40)});
+    f.view.setModel(other);
+    EXPECT_EQ(f.view.model(), f.model);
+    EXPECT_EQ(f.view.proxy()->sourceModel(), static_cast<QAbstractItemModel*>(f.model.get()));
+    EXPECT_EQ(f.view.columnWidth(0), 120);
+}
+
+TEST(ListView, ReplacesColumnsAndTheirItemDelegates)
+{
+    auto first = textColumn("A", 60, true);
+    Fixture f(0, {first, textColumn("B", 50)});
+    QPointer<QAbstractItemDelegate> old = f.view.itemDelegateForColumn(0);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(f.view.itemDelegateForColumn(1), nullptr);
+
+    auto plain = textColumn("C", 40);
+    auto own = textColumn("D", 30, true);
+    f.model->setColumns({plain, own});
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(f.view.itemDelegateForColumn(0), nullptr);
+    EXPECT_NE(f.view.itemDelegateForColumn(1), nullptr);
+    EXPECT_EQ(f.view.columnWidth(0), 40);
+
+    // Only the current columns resize the view.
+    first->setWidth(90);
+    EXPECT_EQ(f.view.columnWidth(0), 40);
+    plain->setWidth(45);
+    EXPECT_EQ(f.view.columnWidth(0), 45);
+}
+
+TEST(ListView, FindsTheGroupColumn)
+{
+    boost::shared_ptr<ColumnDelegate> group(new GroupColumnDelegate);
+    Fixture f(1, {textColumn("NAME", 100), group});
+    f.add({"a"}, "g");
+    EXPECT_EQ(f.view.groupColumn(), 1);
+    EXPECT_FALSE(f.view.isGroupColumn(f.view.proxy()->index(0, 0)));
+    EXPECT_TRUE(f.view.isGroupColumn(f.view.proxy()->index(0, 1)));
+    EXPECT_FALSE(f.view.isGroupColumn(f.model->index(0, 5)));
+}
+
+TEST(ListView, ReportsSelectionChanges)
+{
+    Fixture f;
+    f.add({"a", "b"});
+    int calls = 0;
+    QItemSelection lastSelected;
+    f.view.selectionChangedSignal.connect([&](const QItemSelection& selected, const QItemSelection&) {
+        ++calls;
+        lastSelected = selected;
+    });
+    f.view.selectRow(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(lastSelected.contains(f.view.proxy()->index(1, 0)));
+    f.view.clearAndScrollToTop();
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(f.view.selectionModel()->hasSelection());
+}
+
+TEST(ListView, RefiltersWhenShownIfTheFilterChangedWhileHidden)
+{
+    Fixture f;
+    f.add({"apple", "pear", "apricot"});
+    boost::shared_ptr<ContainsFilter> filter(new ContainsFilter);
+    f.view.setFilter(filter);
+    filter->text = "ap";
+    filter->changed();
+    EXPECT_TRUE(f.view.isRefilterPending());
+    EXPECT_EQ(f.view.proxy()->rowCount(), 3);
+
+    f.view.show();
+    EXPECT_FALSE(f.view.isRefilterPending());
+    EXPECT_EQ(f.shownNames(), (std::vector<std::string>{"apple", "apricot"}));
+
+    // While shown a change applies at once; a replaced filter is no longer heard.
+    filter->text = "pear";
+    filter->changed();
+    EXPECT_EQ(f.shownNames(), (std::vector<std::string>{"pear"}));
+    f.view.setFilter(boost::shared_ptr<FilterDelegate>());
+    filter->text = "apple";
+    filter->changed();
+    f.view.refilter();
+    EXPECT_EQ(f.view.proxy()->rowCount(), 3);
+}
+
+TEST(ListView, RegroupsRowsAddedToAGroupedList)
+{
+    boost::shared_ptr<ColumnDelegate> group(new GroupColumnDelegate);
+    Fixture f(1, {group, textColumn("NAME", 100)});
+    f.view.show();
+    f.add({"b1"}, "b");
+    f.add({"a1"}, "a");
+    f.add({"b2"}, "b");
+    // Rows of one group stay together once the list grows.
+    const auto names = f.shownNames();
+    ASSERT_EQ(names.size(), 3u);
+    const auto b1 = std::find(names.begin(), names.end(), "b1");
+    const auto b2 = std::find(names.begin(), names.end(), "b2");
+    EXPECT_EQ(std::abs(b1 - b2), 1);
+    f.list->remove(0, 1);
+    EXPECT_EQ(f.view.proxy()->rowCount(), 2);
+}
+
+TEST(ListView, AppliesTheSortIndicatorModeOnShow)
+{
+    boost::shared_ptr<ColumnDelegate> group(new GroupColumnDelegate);
+    Fixture f(1, {group, textColumn("NAME", 100), textColumn("NOTE", 80)});
+    f.add({"b", "a"}, "g");
+    QHeaderView* header = f.view.horizontalHeader();
+
+    f.view.setSortIndicatorMode(3);
+    EXPECT_FALSE(header->isSortIndicatorShown()); // hidden views apply the mode when shown
+    f.view.show();
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    // Mode 2 keeps an indicator the user has chosen.
+    f.view.setSortIndicator(2, Qt::DescendingOrder);
+    f.view.setSortIndicatorMode(2);
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    f.view.setSortIndicatorMode(1);
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    EXPECT_EQ(f.view.proxy()->sortColumnAsked(), -1);
+
+    // Mode 2 without a shown indicator starts on the first data column.
+    f.view.setSortIndicatorMode(2);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+}
+
+TEST(ListView, FlatListSortsOnItsFirstColumnInMode3)
+{
+    Fixture f;
+    f.add({"b", "c", "a"});
+    f.view.setSortIndicatorMode(3);
+    f.view.show();
+    EXPECT_EQ(f.view.horizontalHeader()->sortIndicatorSection(), 0);
+    EXPECT_EQ(f.shownNames(), (std::vector<std::string>{"a", "b", "c"}));
+    f.view.resetSorting();
+    EXPECT_FALSE(f.view.horizontalHeader()->isSortIndicatorShown());
+    EXPECT_EQ(f.shownNames(), (std::vector<std::string>{"b", "c", "a"}));
+}
+
+TEST(ListView, FitsItsSizeToColumnsAndRows)
+{
+    Fixture f;
+    f.add({"a", "b", "c"});
+    const int frames = 2 * f.view.frameWidth();
+    const int headerHeight = f.view.horizontalHeader()->height();
+
+    EXPECT_EQ(f.view.heightForRows(4), 4 * 22 + headerHeight + frames);
+
+    // Mode 0 only changes the size hint.
+    const QSize size = f.view.size();
+    f.view.fitWidthAndHeight(0);
+    EXPECT_EQ(f.view.sizeHint(), QSize(200 + frames, 3 * 22 + headerHeight + frames));
+    EXPECT_EQ(f.view.size(), size);
+
+    f.view.fitHeightToRows(5, 1);
+    EXPECT_EQ(f.view.minimumHeight(), 5 * 22 + headerHeight + frames);
+
+    f.view.fitWidthToColumns(2);
+    const int scrollBar = f.view.verticalScrollBar()->isVisible() ? f.view.verticalScrollBar()->width() : 0;
+    EXPECT_EQ(f.view.minimumWidth(), 200 + frames + scrollBar);
+    EXPECT_EQ(f.view.maximumWidth(), 200 + frames + scrollBar);
+
+    // Unknown modes do nothing.
+    f.view.applyHeight(10, 7);
+    EXPECT_EQ(f.view.minimumHeight(), 5 * 22 + headerHeight + frames);
+}
+
+TEST(ListView, PaintsFillerRowsBelowTheLastRow)
+{
+    struct Case
+    {
+        std::vector<std::string> names;
+        int firstRow;
+    };
+    for (const Case& c : {Case{{}, 0}, Case{{"a", "b"}, 2}}) {
+        Fixture f;
+        f.add(c.names);
+        boost::shared_ptr<RecordingFill> fill(new RecordingFill(&f.view));
+        f.view.setFillDelegate(fill);
+        f.view.show();
+        f.view.grab();
+        ASSERT_FALSE(fill->cells.empty());
+        const auto& [rect, row, column] = fill->cells.front();
+        EXPECT_EQ(row, c.firstRow);
+        EXPECT_EQ(column, 0);
+        EXPECT_EQ(rect.top(), c.firstRow * 22);
+        EXPECT_EQ(rect.height(), 22);
+        EXPECT_EQ(rect.width(), 120);
+        EXPECT_EQ(std::get<2>(fill->cells[1]), 1);
+        EXPECT_EQ(std::get<0>(fill->cells[1]).left(), 120);
+    }
+}
+
+TEST(ListView, GivesGroupColumnsAndChosenColumnsTheirOwnFiller)
+{
+    boost::shared_ptr<ColumnDelegate> group(new GroupColumnDelegate);
+    Fixture f(1, {group, textColumn("NAME", 100)});
+    boost::shared_ptr<RecordingFill> fill(new RecordingFill(&f.view));
+    boost::shared_ptr<RecordingFill> second(new RecordingFill(&f.view));
+    f.view.setFillDelegate(fill);
+    f.view.show();
+    f.view.grab();
+    ASSERT_FALSE(fill->cells.empty());
+    for (const auto& cell : fill->cells)
+        EXPECT_EQ(std::get<2>(cell), 1); // the group column has its own filler
+
+    f.view.setColumnFillDelegate(1, second);
+    fill->cells.clear();
+    f.view.grab();
+    EXPECT_TRUE(fill->cells.empty());
+    EXPECT_FALSE(second->cells.empty());
+
+    f.view.setFillEmptyArea(false);
+    second->cells.clear();
+    f.view.grab();
+    EXPECT_TRUE(second->cells.empty());
+}
+
+TEST(ListView, DrawsColumnLinesByMode)
+{
+    Fixture f(0, {textColumn("A", 60), textColumn("B", 70), textColumn("C", 80)});
+    f.view.show();
+    const auto lineAt = [&](int x) {
+        const QImage image = f.view.viewport()->grab().toImage();
+        return image.pixelColor(x, 100) == borderColor();
+    };
+    EXPECT_FALSE(lineAt(59));
+    EXPECT_FALSE(lineAt(129));
+
+    f.view.setColumnLinesVisible(true);
+    EXPECT_TRUE(lineAt(59));
+    EXPECT_TRUE(lineAt(129));
+    EXPECT_FALSE(lineAt(58));
+
+    f.view.setColumnLineVisible(1, true);
+    EXPECT_FALSE(lineAt(59));
+    EXPECT_TRUE(lineAt(129));
+
+    f.view.setColumnLinesVisible(false);
+    EXPECT_FALSE(lineAt(129));
+}
+
+TEST(ListView, IgnoresSidewaysWheelAndNeverScrollsSideways)
+{
+    Fixture f(0, {textColumn("A", 250), textColumn("B", 250)});
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i)
+        names.push_back("n" + std::to_string(i));
+    f.add(names);
+    f.view.show();
+
+    QWheelEvent sideways(QPointF(10, 10), f.view.mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(-120, 0),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.view.viewport(), &sideways);
+    EXPECT_FALSE(sideways.isAccepted());
+
+    QWheelEvent down(QPointF(10, 10), f.view.mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.view.viewport(), &down);
+    EXPECT_GT(f.view.verticalScrollBar()->value(), 0);
+
+    f.view.scrollTo(f.view.proxy()->index(39, 1));
+    EXPECT_EQ(f.view.horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(f.view.viewport()->rect().intersects(f.view.visualRect(f.view.proxy()->index(39, 0))));
+}
+
+TEST(ListView, ShowsTheSelectionInactiveWhileUnfocused)
+{
+    ListView view;
+    QPalette p = view.palette();
+    p.setColor(QPalette::Active, QPalette::Highlight, Qt::blue);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, Qt::gray);
+    p.setColor(QPalette::Active, QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    view.setPalette(p);
+
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&view, &out);
+    EXPECT_EQ(view.palette().color(QPalette::Active, QPalette::Highlight), QColor(Qt::gray));
+    EXPECT_EQ(view.palette().color(QPalette::Active, QPalette::HighlightedText), QColor(Qt::black));
+
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(&view, &in);
+    EXPECT_EQ(view.palette().color(QPalette::Active, QPalette::Highlight), QColor(Qt::blue));
+
+    // Switching the option off while unfocused restores the palette at once.
+    QApplication::sendEvent(&view, &out);
+    view.setInactiveSelectionOnFocusOut(false);
+    EXPECT_EQ(view.palette().color(QPalette::Active, QPalette::Highlight), QColor(Qt::blue));
+    QApplication::sendEvent(&view, &out);
+    EXPECT_EQ(view.palette().color(QPalette::Active, QPalette::Highlight), QColor(Qt::blue));
+}
+
+} // namespace
