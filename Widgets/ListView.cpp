@@ -5,7 +5,9 @@
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -48,6 +50,7 @@ ListView::ListView(QWidget* parent)
 
     // Clicking a title sorts through QTableView; the indicator then shows
     // which column sorts.
+    sigfwd::connect(this, SIGNAL(clicked(const QModelIndex&)), [this](const QModelIndex& index) { onClicked(index); });
     sigfwd::connect(horizontalHeader(), SIGNAL(sectionClicked(int)),
                     [this](int) { horizontalHeader()->setSortIndicatorShown(true); });
 }
@@ -439,6 +442,163 @@ bool ListView::isGroupColumn(const QModelIndex& index) const
     return column < columns.size() && columns[column]->isGroupColumn();
 }
 
+void ListView::setPointingCursorEnabled(bool on)
+{
+    if (pointingCursorEnabled == on)
+        return;
+    pointingCursorEnabled = on;
+    if (on) {
+        // Moves reach the cells through the viewport, so it tracks as well.
+        setAttribute(Qt::WA_MouseTracking);
+        viewport()->setMouseTracking(true);
+    }
+    else
+        setCursor(Qt::ArrowCursor);
+}
+
+void ListView::mousePressEvent(QMouseEvent* event)
+{
+    handlePress(event);
+}
+
+void ListView::handlePress(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && isGroupColumn(index)) {
+        // A press on a group title neither selects nor starts QTableView's handling.
+        pressedOnGroup = true;
+        pressPos = event->position().toPoint();
+    } else {
+        QAbstractItemView::mousePressEvent(event);
+    }
+    if (index.isValid())
+        pressed(index, event);
+}
+
+void ListView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QModelIndex old = hoverIndex_;
+    const QPoint pos = event->position().toPoint();
+    hoverIndex_ = indexAt(pos);
+    updateHotSpot(old, pos);
+    QAbstractItemView::mouseMoveEvent(event);
+    if (hoverIndex_.isValid() && hoverIndex_ != old)
+        entered(hoverIndex_, event);
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    handleRelease(event);
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QAbstractItemView::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        doubleClicked(index, event);
+}
+
+void ListView::handleRelease(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        bool handled = false;
+        if (event->modifiers() & Qt::ControlModifier) {
+            handled = true;
+            std::string key;
+            bool collapsible = false;
+            if (groupTitleKey(index, &key, &collapsible)) {
+                groupCtrlClicked(key);
+                if (collapsible)
+                    proxy_->toggleAllGroups(key);
+                clearSelection();
+            }
+        } else if (pressedOnGroup) {
+            handled = true;
+            Q_EMIT clicked(index);
+        }
+        if (hoveredHotSpotId_ >= 0 && pointingCursorEnabled && index.isValid())
+            hotSpotClicked(index, hoveredHotSpot);
+        pressedOnGroup = false;
+        if (!handled)
+            QAbstractItemView::mouseReleaseEvent(event);
+    } else {
+        QAbstractItemView::mouseReleaseEvent(event);
+    }
+    if (index.isValid())
+        released(index, event);
+}
+
+bool ListView::groupTitleKey(const QModelIndex& index, std::string* key, bool* collapsible) const
+{
+    if (!index.isValid() || !isGroupColumn(index))
+        return false;
+    const int flags = index.data(GroupFlagsRole).toInt();
+    if (!(flags & GroupFirstRow))
+        return false;
+    *key = index.data(GroupKeyRole).toString().toStdString();
+    *collapsible = groupsCollapsible_ && !(flags & GroupNotCollapsible);
+    return true;
+}
+
+void ListView::onClicked(const QModelIndex& index)
+{
+    std::string key;
+    bool collapsible = false;
+    if (!groupTitleKey(index, &key, &collapsible))
+        return;
+    groupClicked(key);
+    if (collapsible)
+        proxy_->toggleGroup(key);
+    clearSelection();
+}
+
+void ListView::updateHotSpot(const QModelIndex& oldHover, const QPoint& pos)
+{
+    const QModelIndex index = indexAt(pos);
+    const QModelIndex previous = hoveredHotSpotId_ >= 0 ? oldHover : QModelIndex();
+    const int previousId = hoveredHotSpotId_;
+    hoveredHotSpotId_ = -1;
+    hoveredHotSpot = HotSpotInfo();
+    bool pointing = false;
+
+    if (index.isValid() && model_ && index.column() < static_cast<int>(model_->columns().size())) {
+        const ColumnDelegate& column = *model_->columns()[static_cast<std::size_t>(index.column())];
+        const std::vector<HotSpotInfo> areas = column.clickAreas(index);
+        const QRect cell = visualRect(index);
+        if (!areas.empty() && !cell.isNull()) {
+            const QPoint local = pos - cell.topLeft();
+            for (const HotSpotInfo& area : areas) {
+                if (area.rect.isNull() || area.rect.contains(local)) {
+                    hoveredHotSpotId_ = area.id;
+                    hoveredHotSpot = area;
+                    pointing = area.kind == 0;
+                    break;
+                }
+            }
+        }
+    }
+
+    setCursor(pointing && pointingCursorEnabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (pointingCursorEnabled && hoveredHotSpotId_ != previousId) {
+        if (previous.isValid())
+            update(previous);
+        if (hoveredHotSpotId_ >= 0)
+            update(hoverIndex_);
+    }
+}
+
+void ListView::leaveEvent(QEvent* event)
+{
+    const QModelIndex old = hoverIndex_;
+    hoverIndex_ = QModelIndex();
+    updateHotSpot(old, QPoint(-1, -1));
+    QTableView::leaveEvent(event);
+    if (old.isValid())
+        left(old, nullptr);
+}
+
 void ListView::wheelEvent(QWheelEvent* event)
 {
     // A sideways wheel belongs to the parent: this view never scrolls sideways.
@@ -462,6 +622,9 @@ void ListView::scrollTo(const QModelIndex& index, ScrollHint hint)
 void ListView::focusInEvent(QFocusEvent* event)
 {
     QAbstractItemView::focusInEvent(event);
+    const QPoint pos = viewport()->mapFromGlobal(QCursor::pos());
+    hoverIndex_ = indexAt(pos);
+    updateHotSpot(QModelIndex(), pos);
     if (inactiveSelectionOnFocusOut && paletteSwapped) {
         setPalette(savedPalette);
         paletteSwapped = false;

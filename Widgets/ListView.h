@@ -15,6 +15,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 class ScopedConnection;
@@ -24,8 +25,19 @@ class ListView : public QTableView
 public:
     using Columns = ListQtModel::Columns;
 
+    using MouseSignal = boost::signals2::signal<void(const QModelIndex&, QMouseEvent*)>;
+
+    boost::signals2::signal<void(const std::string& groupKey)> groupClicked;
+    boost::signals2::signal<void(const std::string& groupKey)> groupCtrlClicked;
     boost::signals2::signal<void(const QItemSelection& selected, const QItemSelection& deselected)>
         selectionChangedSignal;
+    boost::signals2::signal<void(const QModelIndex&, const HotSpotInfo&)> hotSpotClicked;
+    MouseSignal pressed;
+    MouseSignal released;
+    MouseSignal doubleClicked;
+    MouseSignal entered;
+    // The event is null: leaving the view is no mouse event.
+    MouseSignal left;
 
     explicit ListView(QWidget* parent = nullptr);
     ~ListView() override;
@@ -69,6 +81,13 @@ public:
     void setColumnLineVisible(int column, bool on);
     void setInactiveSelectionOnFocusOut(bool on);
 
+    // Hot spots are tracked and reported only while the pointing cursor is on.
+    void setPointingCursorEnabled(bool on);
+    bool isPointingCursorEnabled() const { return pointingCursorEnabled; }
+    int hoveredHotSpotId() const { return hoveredHotSpotId_; }
+    QModelIndex hotSpotIndex() const { return hoveredHotSpotId_ >= 0 ? QModelIndex(hoverIndex_) : QModelIndex(); }
+    QModelIndex hoverIndex() const { return hoverIndex_; }
+
     int groupColumn() const;
     bool isGroupColumn(const QModelIndex& index) const;
 
@@ -77,6 +96,11 @@ public:
 protected:
     virtual void onCleared();
 
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -95,9 +119,21 @@ private:
     void updateSortIndicator(bool keepShown);
     void paintFillerRows(QPainter& painter);
     void paintColumnLines(QPainter& painter);
+    void handlePress(QMouseEvent* event);
+    void handleRelease(QMouseEvent* event);
+    void onClicked(const QModelIndex& index);
+    // The key of the group whose title row the index is on, or false.
+    bool groupTitleKey(const QModelIndex& index, std::string* key, bool* collapsible) const;
+    void updateHotSpot(const QModelIndex& oldHover, const QPoint& pos);
 
     boost::shared_ptr<ListQtModel> model_;
     SortFilterProxyQtModel* proxy_ = nullptr;
+    bool pressedOnGroup = false;
+    QPersistentModelIndex hoverIndex_;
+    bool pointingCursorEnabled = false;
+    int hoveredHotSpotId_ = -1;
+    HotSpotInfo hoveredHotSpot;
+    QPoint pressPos;
     bool pendingRefilter = false;
     bool hadGroupColumn = false;
     bool inactiveSelectionOnFocusOut = true;

@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -479,6 +480,171 @@ TEST(ListView, ShowsTheSelectionInactiveWhileUnfocused)
     EXPECT_EQ(view.palette().color(QPalette::Active, QPalette::Highlight), QColor(Qt::blue));
     QApplication::sendEvent(&view, &out);
     EXPECT_EQ(view.palette().color(QPalette::Active, QPalette::Highlight), QColor(Qt::blue));
+}
+
+// A move without a button, as the pointer hovering over the view.
+void hover(QWidget* viewport, const QPoint& pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+// Two groups, "a" with two rows and "b" with one, shown and laid out.
+struct GroupedFixture : Fixture
+{
+    GroupedFixture()
+        : Fixture(1, {boost::shared_ptr<ColumnDelegate>(new GroupColumnDelegate), textColumn("NAME", 100)})
+    {
+        view.show();
+        add({"a1", "a2"}, "a");
+        add({"b1"}, "b");
+        view.refilter();
+        connections.push_back(view.groupClicked.connect([this](const std::string& key) { log += "click " + key + ";"; }));
+        connections.push_back(
+            view.groupCtrlClicked.connect([this](const std::string& key) { log += "ctrl " + key + ";"; }));
+    }
+
+    QPoint cellCentre(int row, int column) const
+    {
+        return view.visualRect(view.proxy()->index(row, column)).center();
+    }
+    int rowOf(const std::string& name) const
+    {
+        const auto names = shownNames();
+        return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    }
+
+    std::string log;
+    std::vector<boost::signals2::scoped_connection> connections;
+};
+
+TEST(ListViewMouse, ClickOnAGroupTitleTogglesTheGroupWithoutSelecting)
+{
+    GroupedFixture f;
+    ASSERT_EQ(f.view.proxy()->rowCount(), 3);
+    f.view.selectRow(f.rowOf("b1"));
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cellCentre(f.rowOf("a1"), 0));
+    EXPECT_EQ(f.log, "click a;");
+    EXPECT_EQ(f.view.proxy()->rowCount(), 2); // "a" collapsed to its title row
+    EXPECT_FALSE(f.view.selectionModel()->hasSelection());
+
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cellCentre(f.rowOf("a1"), 0));
+    EXPECT_EQ(f.view.proxy()->rowCount(), 3);
+
+    // A press on a data column selects as usual and is no group click.
+    f.log.clear();
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cellCentre(f.rowOf("a2"), 1));
+    EXPECT_EQ(f.log, "");
+    EXPECT_TRUE(f.view.selectionModel()->isRowSelected(f.rowOf("a2"), QModelIndex()));
+}
+
+TEST(ListViewMouse, GroupClicksLeaveGroupsAloneWhenNotCollapsible)
+{
+    GroupedFixture f;
+    f.view.setGroupsCollapsible(false);
+    f.view.updateGroupRows();
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cellCentre(f.rowOf("a1"), 0));
+    EXPECT_EQ(f.log, "click a;");
+    EXPECT_EQ(f.view.proxy()->rowCount(), 3);
+}
+
+TEST(ListViewMouse, CtrlClickOnAGroupTitleCollapsesOrExpandsAllGroups)
+{
+    GroupedFixture f;
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::ControlModifier, f.cellCentre(f.rowOf("b1"), 0));
+    EXPECT_EQ(f.log, "ctrl b;");
+    EXPECT_EQ(f.view.proxy()->rowCount(), 2);
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::ControlModifier, f.cellCentre(f.rowOf("b1"), 0));
+    EXPECT_EQ(f.view.proxy()->rowCount(), 3);
+}
+
+TEST(ListViewMouse, ReportsPressesReleasesDoubleClicksEntersAndLeaves)
+{
+    Fixture f;
+    f.add({"a", "b"});
+    f.view.show();
+    std::string log;
+    const auto record = [&log](const char* what) {
+        return [&log, what](const QModelIndex& index, QMouseEvent* event) {
+            log += std::string(what) + " " + std::to_string(index.row()) + (event ? "" : " (no event)") + ";";
+        };
+    };
+    f.view.pressed.connect(record("pressed"));
+    f.view.released.connect(record("released"));
+    f.view.doubleClicked.connect(record("double"));
+    f.view.entered.connect(record("entered"));
+    f.view.left.connect(record("left"));
+
+    const QPoint first = f.view.visualRect(f.view.proxy()->index(0, 0)).center();
+    const QPoint second = f.view.visualRect(f.view.proxy()->index(1, 0)).center();
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, first);
+    QTest::mouseDClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    EXPECT_NE(log.find("pressed 0;released 0;"), std::string::npos) << log;
+    EXPECT_NE(log.find("double 1;"), std::string::npos) << log;
+
+    log.clear();
+    // Moves without a button reach only a tracking viewport.
+    f.view.viewport()->setMouseTracking(true);
+    for (const QPoint& pos : {first, first + QPoint(2, 0), second})
+        hover(f.view.viewport(), pos);
+    EXPECT_EQ(log, "entered 0;entered 1;");
+    EXPECT_EQ(f.view.hoverIndex(), f.view.proxy()->index(1, 0));
+
+    log.clear();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&f.view, &leave);
+    EXPECT_EQ(log, "left 1 (no event);");
+    EXPECT_FALSE(f.view.hoverIndex().isValid());
+}
+
+TEST(ListViewMouse, FindsHotSpotsAndReportsTheirClicks)
+{
+    auto column = textColumn("A", 150);
+    column->setClickAreas({HotSpotInfo(0, QRect(0, 0, 20, 22), 5), HotSpotInfo(1, QRect(0, 0, 60, 22), 6),
+                           HotSpotInfo(0, QRect(), 7)});
+    Fixture f(0, {column, textColumn("B", 50)});
+    f.add({"a"});
+    f.view.show();
+    std::vector<int> clickedIds;
+    f.view.hotSpotClicked.connect([&](const QModelIndex&, const HotSpotInfo& spot) { clickedIds.push_back(spot.id); });
+
+    const QRect cell = f.view.visualRect(f.view.proxy()->index(0, 0));
+    const auto moveTo = [&](int x) {
+        const QPoint pos(cell.left() + x, cell.center().y());
+        hover(f.view.viewport(), pos);
+        return pos;
+    };
+
+    // Without the pointing cursor the areas are found but never reported.
+    f.view.viewport()->setMouseTracking(true);
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, moveTo(10));
+    EXPECT_EQ(f.view.hoveredHotSpotId(), 5);
+    EXPECT_EQ(f.view.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(clickedIds.empty());
+
+    f.view.setPointingCursorEnabled(true);
+    EXPECT_TRUE(f.view.viewport()->hasMouseTracking());
+    struct Case
+    {
+        int x;
+        int id;
+        Qt::CursorShape cursor;
+    };
+    for (const Case& c : {Case{10, 5, Qt::PointingHandCursor}, Case{40, 6, Qt::ArrowCursor},
+                          Case{120, 7, Qt::PointingHandCursor}}) {
+        moveTo(c.x);
+        EXPECT_EQ(f.view.hoveredHotSpotId(), c.id) << c.x;
+        EXPECT_EQ(f.view.cursor().shape(), c.cursor) << c.x;
+        EXPECT_EQ(f.view.hotSpotIndex(), f.view.proxy()->index(0, 0));
+    }
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, moveTo(120));
+    EXPECT_EQ(clickedIds, std::vector<int>{7});
+
+    // A cell of a column without areas has no hot spot.
+    hover(f.view.viewport(), f.view.visualRect(f.view.proxy()->index(0, 1)).center());
+    EXPECT_EQ(f.view.hoveredHotSpotId(), -1);
+    EXPECT_FALSE(f.view.hotSpotIndex().isValid());
+    EXPECT_EQ(f.view.cursor().shape(), Qt::ArrowCursor);
 }
 
 } // namespace
