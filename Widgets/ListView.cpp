@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -50,6 +51,11 @@ ListView::ListView(QWidget* parent)
 
     // Clicking a title sorts through QTableView; the indicator then shows
     // which column sorts.
+    // A child of the view: it cannot fire once the view is gone.
+    delayTimer = new QTimer(this);
+    delayTimer->setSingleShot(true);
+    sigfwd::connect(delayTimer, SIGNAL(timeout()), [this] { flushDelayedMouseEvents(); });
+
     sigfwd::connect(this, SIGNAL(clicked(const QModelIndex&)), [this](const QModelIndex& index) { onClicked(index); });
     sigfwd::connect(horizontalHeader(), SIGNAL(sectionClicked(int)),
                     [this](int) { horizontalHeader()->setSortIndicatorShown(true); });
@@ -456,9 +462,29 @@ void ListView::setPointingCursorEnabled(bool on)
         setCursor(Qt::ArrowCursor);
 }
 
+const ColumnDelegate* ListView::columnOf(const QModelIndex& index) const
+{
+    if (!model_ || !index.isValid() || index.column() >= static_cast<int>(model_->columns().size()))
+        return nullptr;
+    return model_->columns()[static_cast<std::size_t>(index.column())].get();
+}
+
 void ListView::mousePressEvent(QMouseEvent* event)
 {
+    if (pendingRelease) {
+        pendingPress.reset(event->clone());
+        return;
+    }
     handlePress(event);
+}
+
+void ListView::flushDelayedMouseEvents()
+{
+    delayTimer->stop();
+    if (std::unique_ptr<QMouseEvent> release = std::move(pendingRelease))
+        handleRelease(release.get());
+    if (std::unique_ptr<QMouseEvent> press = std::move(pendingPress))
+        handlePress(press.get());
 }
 
 void ListView::handlePress(QMouseEvent* event)
@@ -488,11 +514,33 @@ void ListView::mouseMoveEvent(QMouseEvent* event)
 
 void ListView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (pendingRelease) {
+        flushDelayedMouseEvents();
+    } else if (model_ && !doubleClickInProgress && event->button() == Qt::LeftButton) {
+        // Hold back a release that would start an edit of a selected cell
+        // until it is clear that it does not belong to a double click.
+        const QModelIndex index = indexAt(event->position().toPoint());
+        const ColumnDelegate* column = columnOf(index);
+        if (column && selectionModel()->isSelected(index) && (column->editTriggers() & SelectedClicked)) {
+            pendingRelease.reset(event->clone());
+            delayTimer->start(QApplication::doubleClickInterval());
+            return;
+        }
+    }
     handleRelease(event);
+    if (doubleClickInProgress) {
+        doubleClickInProgress = false;
+        suppressSelectedClickEdit = false;
+    }
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (pendingRelease) {
+        suppressSelectedClickEdit = true;
+        flushDelayedMouseEvents();
+        doubleClickInProgress = true;
+    }
     QAbstractItemView::mouseDoubleClickEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid())
@@ -597,6 +645,26 @@ void ListView::leaveEvent(QEvent* event)
     QTableView::leaveEvent(event);
     if (old.isValid())
         left(old, nullptr);
+}
+
+bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (trigger == SelectedClicked && suppressSelectedClickEdit)
+        return false;
+    if (const ColumnDelegate* column = columnOf(index)) {
+        if (!(column->editTriggers() & trigger) && !column->isUserCheckable())
+            return false;
+    }
+    // The column decides which triggers edit it, so the view lets all of them through.
+    setEditTriggers(editTriggers() | trigger);
+    proxy_->setUserEditInProgress(true);
+    const bool started = QAbstractItemView::edit(index, trigger, event);
+    proxy_->setUserEditInProgress(false);
+    if (started) {
+        editIndex = index;
+        committed = false;
+    }
+    return started;
 }
 
 void ListView::wheelEvent(QWheelEvent* event)

@@ -14,11 +14,13 @@
 #include <boost/signals2/signal.hpp>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 class ScopedConnection;
+class QTimer;
 
 class ListView : public QTableView
 {
@@ -92,6 +94,7 @@ public:
     bool isGroupColumn(const QModelIndex& index) const;
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    using QTableView::edit;
 
 protected:
     virtual void onCleared();
@@ -102,6 +105,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -121,6 +125,8 @@ private:
     void paintColumnLines(QPainter& painter);
     void handlePress(QMouseEvent* event);
     void handleRelease(QMouseEvent* event);
+    void flushDelayedMouseEvents();
+    const ColumnDelegate* columnOf(const QModelIndex& index) const;
     void onClicked(const QModelIndex& index);
     // The key of the group whose title row the index is on, or false.
     bool groupTitleKey(const QModelIndex& index, std::string* key, bool* collapsible) const;
@@ -134,6 +140,15 @@ private:
     int hoveredHotSpotId_ = -1;
     HotSpotInfo hoveredHotSpot;
     QPoint pressPos;
+    // A release on a selected cell that may start an edit waits for the
+    // double-click interval; a press arriving meanwhile waits behind it.
+    std::unique_ptr<QMouseEvent> pendingRelease;
+    std::unique_ptr<QMouseEvent> pendingPress;
+    QTimer* delayTimer = nullptr;
+    bool suppressSelectedClickEdit = false;
+    bool doubleClickInProgress = false;
+    QPersistentModelIndex editIndex;
+    bool committed = false;
     bool pendingRefilter = false;
     bool hadGroupColumn = false;
     bool inactiveSelectionOnFocusOut = true;

@@ -647,4 +647,75 @@ TEST(ListViewMouse, FindsHotSpotsAndReportsTheirClicks)
     EXPECT_EQ(f.view.cursor().shape(), Qt::ArrowCursor);
 }
 
+// One editable column that starts editing on a click on a selected cell.
+struct EditFixture : Fixture
+{
+    EditFixture()
+        : Fixture(0, {editableColumn(), textColumn("B", 50)})
+    {
+        add({"a", "b"});
+        view.show();
+        view.selectRow(0);
+        view.doubleClicked.connect([this](const QModelIndex&, QMouseEvent*) { ++doubleClicks; });
+    }
+
+    static boost::shared_ptr<ColumnDelegate> editableColumn()
+    {
+        auto column = textColumn("A", 100);
+        column->setEditable(true);
+        column->setEditTriggers(QAbstractItemView::SelectedClicked);
+        return column;
+    }
+
+    QPoint cell(int row, int column) const { return view.visualRect(view.proxy()->index(row, column)).center(); }
+    bool editing() const
+    {
+        return view.indexWidget(view.proxy()->index(0, 0)) || view.indexWidget(view.proxy()->index(1, 0));
+    }
+
+    int doubleClicks = 0;
+};
+
+TEST(ListViewMouse, ClickOnASelectedCellEditsOnlyAfterTheDoubleClickInterval)
+{
+    EditFixture f;
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(0, 0));
+    EXPECT_FALSE(f.editing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.editing(); }, QApplication::doubleClickInterval() + 2000));
+}
+
+TEST(ListViewMouse, DoubleClickOnASelectedCellStartsNoEdit)
+{
+    EditFixture f;
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(0, 0));
+    QTest::mouseDClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(0, 0));
+    EXPECT_EQ(f.doubleClicks, 1);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    EXPECT_FALSE(f.editing());
+}
+
+TEST(ListViewMouse, PressWhileAReleaseIsHeldBackFollowsIt)
+{
+    EditFixture f;
+    std::string log;
+    f.view.pressed.connect([&](const QModelIndex& index, QMouseEvent*) { log += "press " + std::to_string(index.row()) + ";"; });
+    f.view.released.connect([&](const QModelIndex& index, QMouseEvent*) { log += "release " + std::to_string(index.row()) + ";"; });
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(0, 0));
+    QTest::mousePress(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(1, 0), 1000);
+    EXPECT_EQ(log, "press 0;");
+    QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(1, 0));
+    EXPECT_EQ(log, "press 0;release 0;press 1;release 1;");
+    EXPECT_TRUE(f.view.selectionModel()->isRowSelected(1, QModelIndex()));
+}
+
+TEST(ListViewMouse, ColumnTriggersDecideWhichEditsStart)
+{
+    EditFixture f;
+    // The column edits on a click of a selected cell only; other columns never.
+    QTest::mouseDClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(1, 1));
+    EXPECT_FALSE(f.editing());
+    f.view.edit(f.view.proxy()->index(1, 0));
+    EXPECT_TRUE(f.editing());
+}
+
 } // namespace
