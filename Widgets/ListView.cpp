@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -462,7 +464,7 @@ void ListView::setPointingCursorEnabled(bool on)
         setCursor(Qt::ArrowCursor);
 }
 
-const ColumnDelegate* ListView::columnOf(const QModelIndex& index) const
+ColumnDelegate* ListView::columnOf(const QModelIndex& index) const
 {
     if (!model_ || !index.isValid() || index.column() >= static_cast<int>(model_->columns().size()))
         return nullptr;
@@ -665,6 +667,75 @@ bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
         committed = false;
     }
     return started;
+}
+
+void ListView::commitData(QWidget* editor)
+{
+    if (inCurrentChange || validating)
+        return;
+    const ColumnDelegate* column = columnOf(editIndex);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (column && column->editValidator() && line) {
+        validating = true;
+        const int result = column->editValidator()(editIndex, QVariant(line->text()));
+        validating = false;
+        // 1 keeps the editor open for a correction, 2 drops the edit.
+        if (result == 1) {
+            keepEditing = true;
+            return;
+        }
+        if (result == 2) {
+            keepEditing = false;
+            return;
+        }
+    }
+    keepEditing = false;
+    committed = true;
+    QAbstractItemView::commitData(editor);
+}
+
+void ListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool keep = keepEditing;
+    keepEditing = false;
+    if (keep && !reopenPending) {
+        // The editor loses the focus while it closes; give it back once the
+        // closing events are through.
+        auto* timer = new QTimer(this);
+        timer->setSingleShot(true);
+        QPointer<QWidget> guarded(editor);
+        sigfwd::connect(timer, SIGNAL(timeout()), [this, timer, guarded] { reopenEditor(timer, guarded.data()); });
+        reopenPending = true;
+        timer->start(0);
+    }
+    if (reopenPending || validating || keep)
+        return;
+    QAbstractItemView::closeEditor(editor, hint);
+    if (!committed) {
+        if (ColumnDelegate* column = columnOf(editIndex))
+            column->editCancelled(editIndex);
+    }
+}
+
+void ListView::reopenEditor(QTimer* timer, QWidget* editor)
+{
+    timer->deleteLater();
+    reopenPending = false;
+    if (!editor)
+        return;
+    selectionModel()->select(editIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    editor->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->selectAll();
+}
+
+void ListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // Moving the current index never commits the open editor's data.
+    inCurrentChange = true;
+    keepEditing = false;
+    QTableView::currentChanged(current, previous);
+    inCurrentChange = false;
 }
 
 void ListView::wheelEvent(QWheelEvent* event)

@@ -106,6 +106,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -126,7 +129,8 @@ private:
     void handlePress(QMouseEvent* event);
     void handleRelease(QMouseEvent* event);
     void flushDelayedMouseEvents();
-    const ColumnDelegate* columnOf(const QModelIndex& index) const;
+    ColumnDelegate* columnOf(const QModelIndex& index) const;
+    void reopenEditor(QTimer* timer, QWidget* editor);
     void onClicked(const QModelIndex& index);
     // The key of the group whose title row the index is on, or false.
     bool groupTitleKey(const QModelIndex& index, std::string* key, bool* collapsible) const;
@@ -149,6 +153,10 @@ private:
     bool doubleClickInProgress = false;
     QPersistentModelIndex editIndex;
     bool committed = false;
+    bool validating = false;
+    bool inCurrentChange = false;
+    bool keepEditing = false;
+    bool reopenPending = false;
     bool pendingRefilter = false;
     bool hadGroupColumn = false;
     bool inactiveSelectionOnFocusOut = true;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -716,6 +717,81 @@ TEST(ListViewMouse, ColumnTriggersDecideWhichEditsStart)
     EXPECT_FALSE(f.editing());
     f.view.edit(f.view.proxy()->index(1, 0));
     EXPECT_TRUE(f.editing());
+}
+
+// An editable column whose validator answers a set result and whose writes
+// and cancellations are recorded.
+struct ValidatedEdit : EditFixture
+{
+    ValidatedEdit()
+    {
+        ColumnDelegate& column = *model->columns()[0];
+        column.setEditValidator([this](const QModelIndex&, const QVariant& value) {
+            asked.push_back(value.toString().toStdString());
+            return result;
+        });
+        column.setDataSetter([this](const QModelIndex&, const QVariant& value) {
+            written.push_back(value.toString().toStdString());
+            return true;
+        });
+        column.editCancelled.connect([this](const QModelIndex& index) { cancelled.push_back(index.row()); });
+    }
+
+    QLineEdit* startEdit(const QString& text)
+    {
+        view.edit(view.proxy()->index(1, 0));
+        auto* line = qobject_cast<QLineEdit*>(view.indexWidget(view.proxy()->index(1, 0)));
+        if (line)
+            line->setText(text);
+        return line;
+    }
+
+    int result = 0;
+    std::vector<std::string> asked;
+    std::vector<std::string> written;
+    std::vector<int> cancelled;
+};
+
+TEST(ListViewEditing, ValidatorResultDecidesCommitKeepOrDrop)
+{
+    struct Case
+    {
+        int result;
+        std::vector<std::string> written;
+        bool stillOpen;
+        std::vector<int> cancelled;
+    };
+    for (const Case& c : {Case{0, {"new"}, false, {}}, Case{5, {"new"}, false, {}}, Case{2, {}, false, {1}},
+                          Case{1, {}, true, {}}}) {
+        ValidatedEdit f;
+        f.result = c.result;
+        QLineEdit* line = f.startEdit("new");
+        ASSERT_NE(line, nullptr);
+        QTest::keyClick(line, Qt::Key_Return);
+        QTest::qWait(20);
+        EXPECT_EQ(f.asked, std::vector<std::string>{"new"}) << c.result;
+        EXPECT_EQ(f.written, c.written) << c.result;
+        EXPECT_EQ(f.editing(), c.stillOpen) << c.result;
+        EXPECT_EQ(f.cancelled, c.cancelled) << c.result;
+        if (c.stillOpen) {
+            // The kept editor is re-focused with its text selected, on the only selected row.
+            EXPECT_EQ(line->selectedText(), "new");
+            EXPECT_EQ(f.view.selectionModel()->selectedRows().size(), 1);
+            EXPECT_TRUE(f.view.selectionModel()->isRowSelected(1, QModelIndex()));
+        }
+    }
+}
+
+TEST(ListViewEditing, EscapeCancelsWithoutAskingTheValidator)
+{
+    ValidatedEdit f;
+    QLineEdit* line = f.startEdit("new");
+    ASSERT_NE(line, nullptr);
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_FALSE(f.editing());
+    EXPECT_TRUE(f.asked.empty());
+    EXPECT_TRUE(f.written.empty());
+    EXPECT_EQ(f.cancelled, std::vector<int>{1});
 }
 
 } // namespace
