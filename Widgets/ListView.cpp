@@ -6,6 +6,7 @@
 #include "Widgets/Style.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
@@ -120,6 +121,58 @@ void ListView::clearAndScrollToTop()
 
 void ListView::onCleared()
 {
+}
+
+QModelIndexList ListView::groupRowIndexes(const QModelIndex& index) const
+{
+    QModelIndexList rows;
+    const QModelIndex source = proxy_->mapToSource(index);
+    if (!source.isValid())
+        return rows;
+    const QAbstractItemModel* model = source.model();
+    const QString title = source.data(GroupTitleRole).toString();
+    // The list keeps its own order, so a group's rows need not be adjacent
+    // there: take every row of the group, not only the neighbours.
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex candidate = model->index(row, source.column());
+        if (candidate.data(GroupTitleRole).toString() == title)
+            rows.append(candidate);
+    }
+    return rows;
+}
+
+QPixmap ListView::renderGroupDragPixmap(const QModelIndex& index, QPoint* hotSpot) const
+{
+    const QString title = index.data(GroupTitleRole).toString();
+    int firstRow = index.row();
+    while (firstRow > 0 && index.sibling(firstRow - 1, index.column()).data(GroupTitleRole).toString() == title)
+        --firstRow;
+    const QModelIndex first = index.sibling(firstRow, index.column());
+    const QRect cell = visualRect(first);
+    *hotSpot = firstRow == index.row() ? QPoint(pressPos.x(), pressPos.y() - cell.top())
+                                       : QPoint(pressPos.x(), cell.height() / 2);
+    QPixmap pixmap(cell.size().expandedTo(QSize(1, 1)));
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QStyleOptionViewItem option;
+    option.state = QStyle::State_Selected;
+    option.rect = pixmap.rect();
+    itemDelegateForIndex(first)->paint(&painter, option, first);
+    return pixmap;
+}
+
+void ListView::startGroupDrag(const QModelIndex& index)
+{
+    const QModelIndexList rows = groupRowIndexes(index);
+    if (rows.isEmpty())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(rows.first().model()->mimeData(rows));
+    QPoint hotSpot;
+    drag->setPixmap(renderGroupDragPixmap(index, &hotSpot));
+    drag->setHotSpot(hotSpot);
+    pressedOnGroup = false;
+    drag->exec(Qt::CopyAction);
 }
 
 void ListView::refilter()
@@ -508,6 +561,11 @@ void ListView::mouseMoveEvent(QMouseEvent* event)
     const QModelIndex old = hoverIndex_;
     const QPoint pos = event->position().toPoint();
     hoverIndex_ = indexAt(pos);
+    if (pressedOnGroup && (pos - pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        const QModelIndex pressedIndex = indexAt(pressPos);
+        if (pressedIndex.isValid())
+            startGroupDrag(pressedIndex);
+    }
     updateHotSpot(old, pos);
     QAbstractItemView::mouseMoveEvent(event);
     if (hoverIndex_.isValid() && hoverIndex_ != old)

@@ -98,6 +98,11 @@ public:
 
 protected:
     virtual void onCleared();
+    // Drags every row of the index's group, its title cell as the picture.
+    virtual void startGroupDrag(const QModelIndex& index);
+    // Source indexes of the rows of the index's group, top to bottom.
+    QModelIndexList groupRowIndexes(const QModelIndex& index) const;
+    QPixmap renderGroupDragPixmap(const QModelIndex& index, QPoint* hotSpot) const;
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -794,4 +794,59 @@ TEST(ListViewEditing, EscapeCancelsWithoutAskingTheValidator)
     EXPECT_EQ(f.cancelled, std::vector<int>{1});
 }
 
+// Records the group drags instead of running them.
+class DragRecordingView : public ListView
+{
+public:
+    void startGroupDrag(const QModelIndex& index) override
+    {
+        for (const QModelIndex& row : groupRowIndexes(index))
+            dragged.push_back(nameOf(row.data(ItemModelRole).value<ItemModelPtr>()));
+        pixmap = renderGroupDragPixmap(index, &hotSpot);
+    }
+
+    std::vector<std::string> dragged;
+    QPixmap pixmap;
+    QPoint hotSpot;
+};
+
+TEST(ListViewMouse, DraggingFromAGroupCellDragsTheWholeGroup)
+{
+    boost::shared_ptr<ListQtModel> model(new ListQtModel(1));
+    model->setItemGrouper(boost::shared_ptr<ItemGrouper>(new GroupByText));
+    model->setColumns({boost::shared_ptr<ColumnDelegate>(new GroupColumnDelegate), textColumn("NAME", 100)});
+    boost::shared_ptr<ListModel> list(new ListModel);
+    for (const auto& [name, group] : std::vector<std::pair<std::string, std::string>>{{"a1", "a"}, {"b1", "b"}, {"a2", "a"}, {"b2", "b"}})
+        list->appendItem(item(name, group));
+    model->setSource(list);
+    DragRecordingView view;
+    view.resize(300, 200);
+    view.setModel(model);
+    view.show();
+    view.refilter();
+
+    int second = -1;
+    for (int r = 0; r < view.proxy()->rowCount(); ++r) {
+        if (nameOf(view.proxy()->index(r, 1).data(ItemModelRole).value<ItemModelPtr>()) == "b2")
+            second = r;
+    }
+    ASSERT_GE(second, 1);
+    const QRect cell = view.visualRect(view.proxy()->index(second, 0));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    const QPoint near = cell.center() + QPoint(1, 0);
+    QMouseEvent small(QEvent::MouseMove, near, view.viewport()->mapToGlobal(near), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &small);
+    EXPECT_TRUE(view.dragged.empty());
+
+    const QPoint far = cell.center() + QPoint(QApplication::startDragDistance(), 0);
+    QMouseEvent move(QEvent::MouseMove, far, view.viewport()->mapToGlobal(far), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    // Both rows of "b", in list order, though another group lies between them there.
+    EXPECT_EQ(view.dragged, (std::vector<std::string>{"b1", "b2"}));
+    EXPECT_EQ(view.pixmap.size(), cell.size());
+    EXPECT_EQ(view.hotSpot, QPoint(cell.center().x(), cell.height() / 2));
+}
+
 } // namespace
