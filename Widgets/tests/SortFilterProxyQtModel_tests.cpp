@@ -29,19 +29,6 @@ protected:
     }
 };
 
-// Lets rows through whose name contains a text; inactive while it is empty.
-class ContainsFilter : public FilterDelegate
-{
-public:
-    std::string text;
-
-    bool acceptsRow(QAbstractItemModel* model, int row, const QModelIndex&) const override
-    {
-        return nameOf(model->index(row, 0).data(ItemModelRole).value<ItemModelPtr>()).find(text) != std::string::npos;
-    }
-    bool isInactive() const override { return text.empty(); }
-};
-
 boost::shared_ptr<ColumnDelegate> nameColumn()
 {
     boost::shared_ptr<ColumnDelegate> column(new ColumnDelegate);

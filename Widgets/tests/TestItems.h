@@ -2,6 +2,8 @@
 #pragma once
 
 #include "Widgets/ItemLists.h"
+#include "Widgets/ListQtModel.h"
+#include "Widgets/SortFilterProxyQtModel.h"
 
 #include <boost/signals2/signal.hpp>
 
@@ -71,6 +73,19 @@ private:
     }
 
     std::vector<boost::signals2::scoped_connection> connections;
+};
+
+// Lets rows through whose name contains a text; inactive while it is empty.
+class ContainsFilter : public FilterDelegate
+{
+public:
+    std::string text;
+
+    bool acceptsRow(QAbstractItemModel* model, int row, const QModelIndex&) const override
+    {
+        return nameOf(model->index(row, 0).data(ItemModelRole).value<ItemModelPtr>()).find(text) != std::string::npos;
+    }
+    bool isInactive() const override { return text.empty(); }
 };
 
 } // namespace testitems

@@ -1,0 +1,901 @@
+#include "Widgets/ListView.h"
+
+#include "Widgets/ExtendedHeaderView.h"
+#include "Widgets/ItemDelegates.h"
+#include "Widgets/ScopedConnection.h"
+#include "Widgets/Style.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+
+ListView::ListView(QWidget* parent)
+    : QTableView(parent)
+{
+    defaultFillDelegate.reset(new FillDelegate(this));
+
+    setHorizontalHeader(new ExtendedHeaderView(Qt::Horizontal, this));
+    setDragEnabled(true);
+
+    proxy_ = new SortFilterProxyQtModel(this, [this] { return groupsCollapsible_; });
+    setItemDelegate(new BaseItemDelegate(this));
+
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameStyle(0);
+
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, lineColor());
+    p.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
+    p.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
+    setPalette(p);
+
+    setShowGrid(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(::rowHeight());
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
+    horizontalHeader()->setHighlightSections(false);
+    resetFontSize(this);
+
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(ExtendedSelection);
+    setSortingEnabled(true);
+    horizontalHeader()->setSortIndicatorShown(false);
+
+    // Clicking a title sorts through QTableView; the indicator then shows
+    // which column sorts.
+    // A child of the view: it cannot fire once the view is gone.
+    delayTimer = new QTimer(this);
+    delayTimer->setSingleShot(true);
+    sigfwd::connect(delayTimer, SIGNAL(timeout()), [this] { flushDelayedMouseEvents(); });
+
+    sigfwd::connect(this, SIGNAL(clicked(const QModelIndex&)), [this](const QModelIndex& index) { onClicked(index); });
+    sigfwd::connect(horizontalHeader(), SIGNAL(sectionClicked(int)),
+                    [this](int) { horizontalHeader()->setSortIndicatorShown(true); });
+}
+
+ListView::~ListView()
+{
+    // The proxy goes before the model it reads from.
+    modelConnections.clear();
+    delete proxy_;
+    proxy_ = nullptr;
+}
+
+void ListView::setModel(const boost::shared_ptr<ListQtModel>& model)
+{
+    if (model_ || !model)
+        return;
+    model_ = model;
+    proxy_->setSourceModel(static_cast<QAbstractTableModel*>(model.get()));
+    QTableView::setModel(proxy_);
+
+    QItemSelectionModel* oldSelection = selectionModel();
+    setSelectionModel(new QItemSelectionModel(proxy_, proxy_));
+    if (oldSelection && oldSelection != selectionModel())
+        oldSelection->deleteLater();
+    sigfwd::connect(selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
+                    [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                        selectionChangedSignal(selected, deselected);
+                    });
+
+    modelConnections.push_back(makeScopedConnection(
+        model->columnsAboutToChange.connect([this](const Columns& columns) { onColumnsAboutToChange(columns); })));
+    modelConnections.push_back(
+        makeScopedConnection(model->columnsChanged.connect([this](const Columns& columns) { setUpColumns(columns); })));
+    modelConnections.push_back(makeScopedConnection(model->grouperChanged.connect(
+        [this](const boost::shared_ptr<ItemGrouper>& grouper) { proxy_->setItemGrouper(grouper); })));
+    modelConnections.push_back(
+        makeScopedConnection(model->inserted.connect([this](int, int) { onListChanged(true); })));
+    modelConnections.push_back(
+        makeScopedConnection(model->removed.connect([this](int, int) { onListChanged(false); })));
+
+    setUpColumns(model->columns());
+    proxy_->setItemGrouper(model->grouper());
+}
+
+void ListView::setFilter(const boost::shared_ptr<FilterDelegate>& filter)
+{
+    filterConnection.reset();
+    proxy_->setFilter(filter);
+    if (filter)
+        filterConnection = makeScopedConnection(filter->changed.connect([this] { refilterWhenVisible(); }));
+}
+
+void ListView::clearAndScrollToTop()
+{
+    clearSelection();
+    scrollToTop();
+    onCleared();
+}
+
+void ListView::onCleared()
+{
+}
+
+QModelIndexList ListView::groupRowIndexes(const QModelIndex& index) const
+{
+    QModelIndexList rows;
+    const QModelIndex source = proxy_->mapToSource(index);
+    if (!source.isValid())
+        return rows;
+    const QAbstractItemModel* model = source.model();
+    const QString title = source.data(GroupTitleRole).toString();
+    // The list keeps its own order, so a group's rows need not be adjacent
+    // there: take every row of the group, not only the neighbours.
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex candidate = model->index(row, source.column());
+        if (candidate.data(GroupTitleRole).toString() == title)
+            rows.append(candidate);
+    }
+    return rows;
+}
+
+QPixmap ListView::renderGroupDragPixmap(const QModelIndex& index, QPoint* hotSpot) const
+{
+    const QString title = index.data(GroupTitleRole).toString();
+    int firstRow = index.row();
+    while (firstRow > 0 && index.sibling(firstRow - 1, index.column()).data(GroupTitleRole).toString() == title)
+        --firstRow;
+    const QModelIndex first = index.sibling(firstRow, index.column());
+    const QRect cell = visualRect(first);
+    *hotSpot = firstRow == index.row() ? QPoint(pressPos.x(), pressPos.y() - cell.top())
+                                       : QPoint(pressPos.x(), cell.height() / 2);
+    QPixmap pixmap(cell.size().expandedTo(QSize(1, 1)));
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QStyleOptionViewItem option;
+    option.state = QStyle::State_Selected;
+    option.rect = pixmap.rect();
+    itemDelegateForIndex(first)->paint(&painter, option, first);
+    return pixmap;
+}
+
+void ListView::startGroupDrag(const QModelIndex& index)
+{
+    const QModelIndexList rows = groupRowIndexes(index);
+    if (rows.isEmpty())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(rows.first().model()->mimeData(rows));
+    QPoint hotSpot;
+    drag->setPixmap(renderGroupDragPixmap(index, &hotSpot));
+    drag->setHotSpot(hotSpot);
+    pressedOnGroup = false;
+    drag->exec(Qt::CopyAction);
+}
+
+void ListView::refilter()
+{
+    setUpdatesEnabled(false);
+    proxy_->refilter();
+    setUpdatesEnabled(true);
+    pendingRefilter = false;
+}
+
+void ListView::updateGroupRows()
+{
+    proxy_->updateGroupRows();
+}
+
+void ListView::refilterWhenVisible()
+{
+    if (isVisible())
+        refilter();
+    else
+        pendingRefilter = true;
+}
+
+void ListView::onListChanged(bool inserted)
+{
+    if (model_->isGrouped()) {
+        proxy_->setGroupCollapsingEnabled(false);
+        if (inserted)
+            proxy_->resort();
+        else
+            proxy_->updateGroupRows();
+        proxy_->setGroupCollapsingEnabled(true);
+        proxy_->updateGroupRows();
+    }
+    refilterWhenVisible();
+}
+
+void ListView::setUpColumns(const Columns& columns)
+{
+    widthConnections.clear();
+    widthConnections.reserve(columns.size());
+    bool groupingNow = false;
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const boost::shared_ptr<ColumnDelegate>& column = columns[static_cast<std::size_t>(i)];
+        groupingNow = groupingNow || column->isGroupColumn();
+        setItemDelegateForColumn(i, column->createItemDelegate(this));
+        setColumnWidth(i, column->width());
+        horizontalHeader()->setSectionResizeMode(i, static_cast<QHeaderView::ResizeMode>(column->resizeMode()));
+        const ColumnDelegate* sender = column.get();
+        widthConnections.push_back(makeScopedConnection(
+            column->widthChanged.connect([this, sender](int width) { onColumnWidthChanged(sender, width); })));
+    }
+
+    if (auto* header = dynamic_cast<ExtendedHeaderView*>(horizontalHeader())) {
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+            const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
+            const int decoration = header->sectionDecoration(i);
+            if (decoration == 0 || decoration == 3)
+                header->setSectionPixmap(i, column.headerPixmap(), column.headerPixmapMargin(),
+                                         column.isHeaderPixmapRightAligned());
+            header->setSectionToolTip(i, column.toolTip());
+        }
+    }
+
+    columnFillDelegates.clear();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        if (columns[static_cast<std::size_t>(i)]->isGroupColumn())
+            columnFillDelegates[i].reset(new GroupFillDelegate(this));
+    }
+
+    proxy_->setColumns(columns);
+
+    if (groupingNow != hadGroupColumn)
+        refilterWhenVisible();
+}
+
+void ListView::onColumnsAboutToChange(const Columns& oldColumns)
+{
+    hadGroupColumn = std::any_of(oldColumns.begin(), oldColumns.end(),
+                                 [](const boost::shared_ptr<ColumnDelegate>& c) { return c->isGroupColumn(); });
+    for (int i = 0; i < static_cast<int>(oldColumns.size()); ++i) {
+        QAbstractItemDelegate* delegate = itemDelegateForColumn(i);
+        if (!delegate)
+            continue;
+        setItemDelegateForColumn(i, nullptr);
+        // One delegate may serve several columns; delete it once it serves none.
+        bool stillUsed = false;
+        for (int j = i + 1; j < static_cast<int>(oldColumns.size()); ++j)
+            stillUsed = stillUsed || itemDelegateForColumn(j) == delegate;
+        if (!stillUsed)
+            delete delegate;
+    }
+}
+
+void ListView::onColumnWidthChanged(const ColumnDelegate* column, int width)
+{
+    if (!model_)
+        return;
+    const Columns& columns = model_->columns();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        if (columns[static_cast<std::size_t>(i)].get() == column) {
+            setColumnWidth(i, width);
+            return;
+        }
+    }
+}
+
+void ListView::setSortIndicatorMode(int mode)
+{
+    sortIndicatorMode_ = mode;
+    if (isVisible())
+        updateSortIndicator(false);
+}
+
+void ListView::resetSorting()
+{
+    horizontalHeader()->setSortIndicatorShown(false);
+    proxy_->restoreNaturalOrder();
+}
+
+void ListView::setSortIndicator(int column, Qt::SortOrder order)
+{
+    horizontalHeader()->setSortIndicator(column, order);
+    horizontalHeader()->setSortIndicatorShown(true);
+    // The header reports no change when it already showed this column and
+    // order, yet the rows may be in another order: the indicator must not lie.
+    if (proxy_->sortColumnAsked() != column || proxy_->sortOrder() != order)
+        sortByColumn(column, order);
+}
+
+void ListView::setLessThan(const SortFilterProxyQtModel::NaturalLessThan& lessThan, int mode)
+{
+    proxy_->setNaturalLessThan(lessThan);
+    if (mode == 1)
+        resetSorting();
+}
+
+void ListView::updateSortIndicator(bool keepShown)
+{
+    QHeaderView* header = horizontalHeader();
+    const int firstDataColumn = (model_ && model_->isGrouped()) ? 1 : 0;
+    const bool shownNow = header->isVisible() && header->isSortIndicatorShown();
+    const auto reapply = [this, header] { setSortIndicator(header->sortIndicatorSection(), header->sortIndicatorOrder()); };
+
+    if (keepShown && shownNow) {
+        reapply();
+        return;
+    }
+    switch (sortIndicatorMode_) {
+    case 1:
+        resetSorting();
+        break;
+    case 2:
+        if (shownNow)
+            reapply();
+        else
+            setSortIndicator(firstDataColumn, Qt::AscendingOrder);
+        break;
+    case 3:
+        setSortIndicator(firstDataColumn, Qt::AscendingOrder);
+        break;
+    default:
+        break;
+    }
+}
+
+void ListView::showEvent(QShowEvent* event)
+{
+    if (pendingRefilter)
+        refilter();
+    updateSortIndicator(false);
+    QWidget::showEvent(event);
+}
+
+void ListView::fitWidthToColumns(int mode)
+{
+    if (!model_)
+        return;
+    int width = 0;
+    const Columns& columns = model_->columns();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
+        if (column.resizeMode() == QHeaderView::ResizeToContents) {
+            resizeColumnToContents(i);
+            width += columnWidth(i);
+        } else {
+            width += column.width();
+        }
+    }
+    width += 2 * frameWidth();
+    if (verticalScrollBar()->isVisible())
+        width += verticalScrollBar()->width();
+    applyWidth(width, mode);
+}
+
+int ListView::heightForRows(int rows) const
+{
+    return rows * verticalHeader()->defaultSectionSize() + horizontalHeader()->height() + 2 * frameWidth();
+}
+
+void ListView::fitHeightToContents(int mode)
+{
+    if (!model_)
+        return;
+    applyHeight(heightForRows(model_->rowCount()), mode);
+}
+
+void ListView::fitWidthAndHeight(int mode)
+{
+    fitHeightToContents(mode);
+    fitWidthToColumns(mode);
+}
+
+void ListView::fitHeightToRows(int rows, int mode)
+{
+    applyHeight(heightForRows(rows), mode);
+}
+
+void ListView::applyWidth(int width, int mode)
+{
+    switch (mode) {
+    case 0:
+        fittedWidth = width;
+        updateGeometry();
+        break;
+    case 1:
+        setMinimumWidth(width);
+        break;
+    case 2:
+        setFixedWidth(width);
+        break;
+    default:
+        break;
+    }
+}
+
+void ListView::applyHeight(int height, int mode)
+{
+    switch (mode) {
+    case 0:
+        fittedHeight = height;
+        updateGeometry();
+        break;
+    case 1:
+        setMinimumHeight(height);
+        break;
+    case 2:
+        setFixedHeight(height);
+        break;
+    default:
+        break;
+    }
+}
+
+QSize ListView::sizeHint() const
+{
+    QSize hint = QAbstractScrollArea::sizeHint();
+    if (fittedWidth >= 0)
+        hint.setWidth(fittedWidth);
+    if (fittedHeight >= 0)
+        hint.setHeight(fittedHeight);
+    return hint;
+}
+
+void ListView::setFillEmptyArea(bool on)
+{
+    if (fillEmptyArea == on)
+        return;
+    fillEmptyArea = on;
+    viewport()->update();
+}
+
+void ListView::setFillDelegate(const boost::shared_ptr<FillDelegate>& delegate)
+{
+    defaultFillDelegate = delegate;
+    viewport()->update();
+}
+
+void ListView::setColumnFillDelegate(int column, const boost::shared_ptr<FillDelegate>& delegate)
+{
+    columnFillDelegates[column] = delegate;
+    viewport()->update();
+}
+
+void ListView::setColumnLinesVisible(bool on)
+{
+    columnLinesMode = on ? 0 : 1;
+    viewport()->update();
+}
+
+void ListView::setColumnLineVisible(int column, bool on)
+{
+    columnLinesMode = 2;
+    if (on)
+        columnsWithLines.insert(column);
+    else
+        columnsWithLines.erase(column);
+    viewport()->update();
+}
+
+void ListView::setInactiveSelectionOnFocusOut(bool on)
+{
+    inactiveSelectionOnFocusOut = on;
+    if (!on && paletteSwapped) {
+        setPalette(savedPalette);
+        paletteSwapped = false;
+    }
+}
+
+int ListView::groupColumn() const
+{
+    if (!model_)
+        return -1;
+    const Columns& columns = model_->columns();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        if (columns[static_cast<std::size_t>(i)]->isGroupColumn())
+            return i;
+    }
+    return -1;
+}
+
+bool ListView::isGroupColumn(const QModelIndex& index) const
+{
+    if (!model_ || index.column() < 0)
+        return false;
+    const Columns& columns = model_->columns();
+    const auto column = static_cast<std::size_t>(index.column());
+    return column < columns.size() && columns[column]->isGroupColumn();
+}
+
+void ListView::setPointingCursorEnabled(bool on)
+{
+    if (pointingCursorEnabled == on)
+        return;
+    pointingCursorEnabled = on;
+    if (on) {
+        // Moves reach the cells through the viewport, so it tracks as well.
+        setAttribute(Qt::WA_MouseTracking);
+        viewport()->setMouseTracking(true);
+    }
+    else
+        setCursor(Qt::ArrowCursor);
+}
+
+ColumnDelegate* ListView::columnOf(const QModelIndex& index) const
+{
+    if (!model_ || !index.isValid() || index.column() >= static_cast<int>(model_->columns().size()))
+        return nullptr;
+    return model_->columns()[static_cast<std::size_t>(index.column())].get();
+}
+
+void ListView::mousePressEvent(QMouseEvent* event)
+{
+    if (pendingRelease) {
+        pendingPress.reset(event->clone());
+        return;
+    }
+    handlePress(event);
+}
+
+void ListView::flushDelayedMouseEvents()
+{
+    delayTimer->stop();
+    if (std::unique_ptr<QMouseEvent> release = std::move(pendingRelease))
+        handleRelease(release.get());
+    if (std::unique_ptr<QMouseEvent> press = std::move(pendingPress))
+        handlePress(press.get());
+}
+
+void ListView::handlePress(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && isGroupColumn(index)) {
+        // A press on a group title neither selects nor starts QTableView's handling.
+        pressedOnGroup = true;
+        pressPos = event->position().toPoint();
+    } else {
+        QAbstractItemView::mousePressEvent(event);
+    }
+    if (index.isValid())
+        pressed(index, event);
+}
+
+void ListView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QModelIndex old = hoverIndex_;
+    const QPoint pos = event->position().toPoint();
+    hoverIndex_ = indexAt(pos);
+    if (pressedOnGroup && (pos - pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        const QModelIndex pressedIndex = indexAt(pressPos);
+        if (pressedIndex.isValid())
+            startGroupDrag(pressedIndex);
+    }
+    updateHotSpot(old, pos);
+    QAbstractItemView::mouseMoveEvent(event);
+    if (hoverIndex_.isValid() && hoverIndex_ != old)
+        entered(hoverIndex_, event);
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (pendingRelease) {
+        flushDelayedMouseEvents();
+    } else if (model_ && !doubleClickInProgress && event->button() == Qt::LeftButton) {
+        // Hold back a release that would start an edit of a selected cell
+        // until it is clear that it does not belong to a double click.
+        const QModelIndex index = indexAt(event->position().toPoint());
+        const ColumnDelegate* column = columnOf(index);
+        if (column && selectionModel()->isSelected(index) && (column->editTriggers() & SelectedClicked)) {
+            pendingRelease.reset(event->clone());
+            delayTimer->start(QApplication::doubleClickInterval());
+            return;
+        }
+    }
+    handleRelease(event);
+    if (doubleClickInProgress) {
+        doubleClickInProgress = false;
+        suppressSelectedClickEdit = false;
+    }
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (pendingRelease) {
+        suppressSelectedClickEdit = true;
+        flushDelayedMouseEvents();
+        doubleClickInProgress = true;
+    }
+    QAbstractItemView::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        doubleClicked(index, event);
+}
+
+void ListView::handleRelease(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        bool handled = false;
+        if (event->modifiers() & Qt::ControlModifier) {
+            handled = true;
+            std::string key;
+            bool collapsible = false;
+            if (groupTitleKey(index, &key, &collapsible)) {
+                groupCtrlClicked(key);
+                if (collapsible)
+                    proxy_->toggleAllGroups(key);
+                clearSelection();
+            }
+        } else if (pressedOnGroup) {
+            handled = true;
+            Q_EMIT clicked(index);
+        }
+        if (hoveredHotSpotId_ >= 0 && pointingCursorEnabled && index.isValid())
+            hotSpotClicked(index, hoveredHotSpot);
+        pressedOnGroup = false;
+        if (!handled)
+            QAbstractItemView::mouseReleaseEvent(event);
+    } else {
+        QAbstractItemView::mouseReleaseEvent(event);
+    }
+    if (index.isValid())
+        released(index, event);
+}
+
+bool ListView::groupTitleKey(const QModelIndex& index, std::string* key, bool* collapsible) const
+{
+    if (!index.isValid() || !isGroupColumn(index))
+        return false;
+    const int flags = index.data(GroupFlagsRole).toInt();
+    if (!(flags & GroupFirstRow))
+        return false;
+    *key = index.data(GroupKeyRole).toString().toStdString();
+    *collapsible = groupsCollapsible_ && !(flags & GroupNotCollapsible);
+    return true;
+}
+
+void ListView::onClicked(const QModelIndex& index)
+{
+    std::string key;
+    bool collapsible = false;
+    if (!groupTitleKey(index, &key, &collapsible))
+        return;
+    groupClicked(key);
+    if (collapsible)
+        proxy_->toggleGroup(key);
+    clearSelection();
+}
+
+void ListView::updateHotSpot(const QModelIndex& oldHover, const QPoint& pos)
+{
+    const QModelIndex index = indexAt(pos);
+    const QModelIndex previous = hoveredHotSpotId_ >= 0 ? oldHover : QModelIndex();
+    const int previousId = hoveredHotSpotId_;
+    hoveredHotSpotId_ = -1;
+    hoveredHotSpot = HotSpotInfo();
+    bool pointing = false;
+
+    if (index.isValid() && model_ && index.column() < static_cast<int>(model_->columns().size())) {
+        const ColumnDelegate& column = *model_->columns()[static_cast<std::size_t>(index.column())];
+        const std::vector<HotSpotInfo> areas = column.clickAreas(index);
+        const QRect cell = visualRect(index);
+        if (!areas.empty() && !cell.isNull()) {
+            const QPoint local = pos - cell.topLeft();
+            for (const HotSpotInfo& area : areas) {
+                if (area.rect.isNull() || area.rect.contains(local)) {
+                    hoveredHotSpotId_ = area.id;
+                    hoveredHotSpot = area;
+                    pointing = area.kind == 0;
+                    break;
+                }
+            }
+        }
+    }
+
+    setCursor(pointing && pointingCursorEnabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (pointingCursorEnabled && hoveredHotSpotId_ != previousId) {
+        if (previous.isValid())
+            update(previous);
+        if (hoveredHotSpotId_ >= 0)
+            update(hoverIndex_);
+    }
+}
+
+void ListView::leaveEvent(QEvent* event)
+{
+    const QModelIndex old = hoverIndex_;
+    hoverIndex_ = QModelIndex();
+    updateHotSpot(old, QPoint(-1, -1));
+    QTableView::leaveEvent(event);
+    if (old.isValid())
+        left(old, nullptr);
+}
+
+bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (trigger == SelectedClicked && suppressSelectedClickEdit)
+        return false;
+    if (const ColumnDelegate* column = columnOf(index)) {
+        if (!(column->editTriggers() & trigger) && !column->isUserCheckable())
+            return false;
+    }
+    // The column decides which triggers edit it, so the view lets all of them through.
+    setEditTriggers(editTriggers() | trigger);
+    proxy_->setUserEditInProgress(true);
+    const bool started = QAbstractItemView::edit(index, trigger, event);
+    proxy_->setUserEditInProgress(false);
+    if (started) {
+        editIndex = index;
+        committed = false;
+    }
+    return started;
+}
+
+void ListView::commitData(QWidget* editor)
+{
+    if (inCurrentChange || validating)
+        return;
+    const ColumnDelegate* column = columnOf(editIndex);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (column && column->editValidator() && line) {
+        validating = true;
+        const int result = column->editValidator()(editIndex, QVariant(line->text()));
+        validating = false;
+        // 1 keeps the editor open for a correction, 2 drops the edit.
+        if (result == 1) {
+            keepEditing = true;
+            return;
+        }
+        if (result == 2) {
+            keepEditing = false;
+            return;
+        }
+    }
+    keepEditing = false;
+    committed = true;
+    QAbstractItemView::commitData(editor);
+}
+
+void ListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool keep = keepEditing;
+    keepEditing = false;
+    if (keep && !reopenPending) {
+        // The editor loses the focus while it closes; give it back once the
+        // closing events are through.
+        auto* timer = new QTimer(this);
+        timer->setSingleShot(true);
+        QPointer<QWidget> guarded(editor);
+        sigfwd::connect(timer, SIGNAL(timeout()), [this, timer, guarded] { reopenEditor(timer, guarded.data()); });
+        reopenPending = true;
+        timer->start(0);
+    }
+    if (reopenPending || validating || keep)
+        return;
+    QAbstractItemView::closeEditor(editor, hint);
+    if (!committed) {
+        if (ColumnDelegate* column = columnOf(editIndex))
+            column->editCancelled(editIndex);
+    }
+}
+
+void ListView::reopenEditor(QTimer* timer, QWidget* editor)
+{
+    timer->deleteLater();
+    reopenPending = false;
+    if (!editor)
+        return;
+    selectionModel()->select(editIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    editor->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->selectAll();
+}
+
+void ListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // Moving the current index never commits the open editor's data.
+    inCurrentChange = true;
+    keepEditing = false;
+    QTableView::currentChanged(current, previous);
+    inCurrentChange = false;
+}
+
+void ListView::wheelEvent(QWheelEvent* event)
+{
+    // A sideways wheel belongs to the parent: this view never scrolls sideways.
+    const QPoint delta = event->angleDelta();
+    if (std::abs(delta.x()) > std::abs(delta.y())) {
+        event->ignore();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void ListView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    update(index);
+    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && index.isValid())
+        QTableView::scrollTo(index.sibling(index.row(), 0), hint);
+    else
+        QTableView::scrollTo(index, hint);
+}
+
+void ListView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractItemView::focusInEvent(event);
+    const QPoint pos = viewport()->mapFromGlobal(QCursor::pos());
+    hoverIndex_ = indexAt(pos);
+    updateHotSpot(QModelIndex(), pos);
+    if (inactiveSelectionOnFocusOut && paletteSwapped) {
+        setPalette(savedPalette);
+        paletteSwapped = false;
+    }
+}
+
+void ListView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractItemView::focusOutEvent(event);
+    if (!inactiveSelectionOnFocusOut)
+        return;
+    // Another widget of the window has the focus: the selection looks inactive.
+    if (!paletteSwapped)
+        savedPalette = palette();
+    paletteSwapped = true;
+    QPalette p = palette();
+    p.setBrush(QPalette::Active, QPalette::Highlight, p.brush(QPalette::Inactive, QPalette::Highlight));
+    p.setBrush(QPalette::Active, QPalette::HighlightedText, p.brush(QPalette::Inactive, QPalette::HighlightedText));
+    setPalette(p);
+}
+
+void ListView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!fillEmptyArea && columnLinesMode == 1)
+        return;
+    QPainter painter(viewport());
+    if (fillEmptyArea)
+        paintFillerRows(painter);
+    if (columnLinesMode == 0 || columnLinesMode == 2)
+        paintColumnLines(painter);
+}
+
+void ListView::paintFillerRows(QPainter& painter)
+{
+    QAbstractItemModel* shown = QTableView::model();
+    const int rows = shown ? shown->rowCount() : 0;
+    int y = 0;
+    int row = 0;
+    if (rows > 0) {
+        const int last = rows - 1;
+        y = visualRect(shown->index(last, 0)).bottom() + 1;
+        row = last + 1;
+    }
+    int height = verticalHeader()->defaultSectionSize();
+    if (height < 1)
+        height = ::rowHeight();
+    QHeaderView* header = horizontalHeader();
+    const QRect area = viewport()->rect();
+    for (; y <= area.bottom(); y += height, ++row) {
+        int x = header->sectionViewportPosition(0);
+        for (int i = 0; i < header->count() && x <= area.right(); ++i) {
+            const int width = header->sectionSize(i);
+            const QRect cell(x, y, width, height);
+            const auto found = columnFillDelegates.find(i);
+            FillDelegate* delegate = found != columnFillDelegates.end() ? found->second.get() : defaultFillDelegate.get();
+            if (delegate)
+                delegate->paint(&painter, cell, row, i);
+            x += width;
+        }
+    }
+}
+
+void ListView::paintColumnLines(QPainter& painter)
+{
+    painter.setPen(borderColor());
+    QHeaderView* header = horizontalHeader();
+    const QRect area = viewport()->rect();
+    int x = header->sectionViewportPosition(0);
+    for (int i = 0; i < header->count(); ++i) {
+        x += header->sectionSize(i);
+        if (x - 1 > area.right())
+            break;
+        if (columnLinesMode == 0 || columnsWithLines.count(i))
+            painter.drawLine(x - 1, area.top(), x - 1, area.bottom());
+    }
+}

@@ -1,0 +1,852 @@
+#include "Widgets/ListView.h"
+
+#include "Widgets/ExtendedHeaderView.h"
+#include "Widgets/ItemDelegates.h"
+#include "Widgets/Style.h"
+#include "Widgets/tests/TestItems.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+
+using namespace testitems;
+
+namespace {
+
+using Columns = ListQtModel::Columns;
+
+QString nameAt(const QModelIndex& index)
+{
+    return QString::fromStdString(nameOf(index.data(ItemModelRole).value<ItemModelPtr>()));
+}
+
+// Shows and sorts by the item's name; may give its cells their own item delegate.
+class NameColumn : public ColumnDelegate
+{
+public:
+    bool ownDelegate = false;
+
+    QAbstractItemDelegate* createItemDelegate(QWidget* view) override
+    {
+        return ownDelegate ? new BaseItemDelegate(static_cast<QAbstractItemView*>(view)) : nullptr;
+    }
+    int compare(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        return nameAt(left) < nameAt(right) ? 1 : 0;
+    }
+};
+
+boost::shared_ptr<ColumnDelegate> textColumn(const QString& title, int width, bool ownDelegate = false)
+{
+    boost::shared_ptr<NameColumn> column(new NameColumn);
+    column->ownDelegate = ownDelegate;
+    column->setTitle(title);
+    column->setWidth(width);
+    column->setDataGetter([](const QModelIndex& index, int role) -> QVariant {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        return nameAt(index);
+    });
+    return column;
+}
+
+class GroupByText : public ItemGrouper
+{
+protected:
+    GroupId groupIdOf(const ItemModel* item) override { return GroupId(static_cast<const NamedItem*>(item)->group, ""); }
+};
+
+// Records every filler cell it is asked to paint.
+class RecordingFill : public FillDelegate
+{
+public:
+    using FillDelegate::FillDelegate;
+    void paint(QPainter*, const QRect& rect, int row, int column) override { cells.emplace_back(rect, row, column); }
+    std::vector<std::tuple<QRect, int, int>> cells;
+};
+
+struct Fixture
+{
+    explicit Fixture(int mode = 0, Columns columns = {})
+        : model(new ListQtModel(mode))
+        , list(new ListModel)
+    {
+        if (mode == 1)
+            model->setItemGrouper(boost::shared_ptr<ItemGrouper>(new GroupByText));
+        model->setColumns(columns.empty() ? Columns{textColumn("NAME", 120), textColumn("NOTE", 80)} : columns);
+        model->setSource(list);
+        view.resize(300, 200);
+        view.setModel(model);
+        tester.reset(new QAbstractItemModelTester(view.proxy(), QAbstractItemModelTester::FailureReportingMode::Fatal));
+    }
+
+    void add(const std::vector<std::string>& names, const std::string& group = "")
+    {
+        for (const std::string& n : names)
+            list->appendItem(item(n, group));
+    }
+
+    std::vector<std::string> shownNames() const
+    {
+        std::vector<std::string> names;
+        const int column = model->isGrouped() ? 1 : 0;
+        for (int r = 0; r < view.proxy()->rowCount(); ++r)
+            names.push_back(nameOf(view.proxy()->index(r, column).data(ItemModelRole).value<ItemModelPtr>()));
+        return names;
+    }
+
+    boost::shared_ptr<ListQtModel> model;
+    boost::shared_ptr<ListModel> list;
+    ListView view;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST(ListView, StartsWithTheListLook)
+{
+    ListView view;
+    EXPECT_NE(dynamic_cast<ExtendedHeaderView*>(view.horizontalHeader()), nullptr);
+    EXPECT_NE(dynamic_cast<BaseItemDelegate*>(view.itemDelegate()), nullptr);
+    EXPECT_EQ(view.model(), nullptr);
+    EXPECT_EQ(view.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(view.frameStyle(), 0);
+    EXPECT_FALSE(view.showGrid());
+    EXPECT_TRUE(view.verticalHeader()->isHidden());
+    EXPECT_EQ(view.verticalHeader()->defaultSectionSize(), 22);
+    EXPECT_TRUE(view.horizontalHeader()->stretchLastSection());
+    EXPECT_EQ(view.horizontalHeader()->defaultAlignment(), Qt::AlignLeft);
+    EXPECT_FALSE(view.horizontalHeader()->highlightSections());
+    EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(view.selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_TRUE(view.isSortingEnabled());
+    EXPECT_FALSE(view.horizontalHeader()->isSortIndicatorShown());
+    EXPECT_TRUE(view.dragEnabled());
+    EXPECT_EQ(view.sortIndicatorMode(), 0);
+    EXPECT_TRUE(view.groupsCollapsible());
+
+    const QPalette p = view.palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        EXPECT_EQ(p.color(group, QPalette::WindowText), QColor(157, 157, 157));
+    EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Text), QColor(Qt::gray));
+    EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Base), QColor(Qt::white));
+
+    // Without a model the helpers answer "none".
+    EXPECT_EQ(view.groupColumn(), -1);
+    EXPECT_FALSE(view.isGroupColumn(QModelIndex()));
+    const QSize before = view.sizeHint();
+    view.fitWidthAndHeight(0);
+    EXPECT_EQ(view.sizeHint(), before);
+}
+
+TEST(ListView, SetsUpColumnsFromTheirDescriptions)
+{
+    auto name = textColumn("NAME", 120);
+    name->setToolTip("The name");
+    name->setResizeMode(QHeaderView::Fixed);
+    auto note = textColumn("NOTE", 70);
+    note->setResizeMode(QHeaderView::Interactive);
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::red);
+    note->setHeaderPixmap(pixmap, 6, true);
+    Fixture f(0, {name, note, textColumn("LAST", 50)});
+
+    EXPECT_EQ(f.view.QTableView::model(), f.view.proxy());
+    EXPECT_EQ(f.view.proxy()->sourceModel(), static_cast<QAbstractItemModel*>(f.model.get()));
+    EXPECT_EQ(f.view.selectionModel()->model(), f.view.proxy());
+    EXPECT_EQ(f.view.columnWidth(0), 120);
+    EXPECT_EQ(f.view.columnWidth(1), 70);
+    EXPECT_EQ(f.view.horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    EXPECT_EQ(f.view.horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
+    auto* header = dynamic_cast<ExtendedHeaderView*>(f.view.horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->sectionToolTip(0), "The name");
+    EXPECT_EQ(header->sectionToolTip(1), "");
+    EXPECT_EQ(header->sectionDecoration(1), 3);
+
+    // A column that changes its width resizes its own section only.
+    note->setWidth(95);
+    EXPECT_EQ(f.view.columnWidth(1), 95);
+    EXPECT_EQ(f.view.columnWidth(0), 120);
+}
+
+TEST(ListView, KeepsTheFirstModelOnly)
+{
+    Fixture f;
+    f.view.setModel(boost::shared_ptr<ListQtModel>());
+    boost::shared_ptr<ListQtModel> other(new ListQtModel);
+    other->setColumns({textColumn("OTHER", 40)});
+    f.view.setModel(other);
+    EXPECT_EQ(f.view.model(), f.model);
+    EXPECT_EQ(f.view.proxy()->sourceModel(), static_cast<QAbstractItemModel*>(f.model.get()));
+    EXPECT_EQ(f.view.columnWidth(0), 120);
+}
+
+TEST(ListView, ReplacesColumnsAndTheirItemDelegates)
+{
+    auto first = textColumn("A", 60, true);
+    Fixture f(0, {first, textColumn("B", 50)});
+    QPointer<QAbstractItemDelegate> old = f.view.itemDelegateForColumn(0);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(f.view.itemDelegateForColumn(1), nullptr);
+
+    auto plain = textColumn("C", 40);
+    auto own = textColumn("D", 30, true);
+    f.model->setColumns({plain, own});
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(f.view.itemDelegateForColumn(0), nullptr);
+    EXPECT_NE(f.view.itemDelegateForColumn(1), nullptr);
+    EXPECT_EQ(f.view.columnWidth(0), 40);
+
+    // Only the current columns resize the view.
+    first->setWidth(90);
+    EXPECT_EQ(f.view.columnWidth(0), 40);
+    plain->setWidth(45);
+    EXPECT_EQ(f.view.columnWidth(0), 45);
+}
+
+TEST(ListView, FindsTheGroupColumn)
+{
+    boost::shared_ptr<ColumnDelegate> group(new GroupColumnDelegate);
+    Fixture f(1, {textColumn("NAME", 100), group});
+    f.add({"a"}, "g");
+    EXPECT_EQ(f.view.groupColumn(), 1);
+    EXPECT_FALSE(f.view.isGroupColumn(f.view.proxy()->index(0, 0)));
+    EXPECT_TRUE(f.view.isGroupColumn(f.view.proxy()->index(0, 1)));
+    EXPECT_FALSE(f.view.isGroupColumn(f.model->index(0, 5)));
+}
+
+TEST(ListView, ReportsSelectionChanges)
+{
+    Fixture f;
+    f.add({"a", "b"});
+    int calls = 0;
+    QItemSelection lastSelected;
+    f.view.selectionChangedSignal.connect([&](const QItemSelection& selected, const QItemSelection&) {
+        ++calls;
+        lastSelected = selected;
+    });
+    f.view.selectRow(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(lastSelected.contains(f.view.proxy()->index(1, 0)));
+    f.view.clearAndScrollToTop();
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(f.view.selectionModel()->hasSelection());
+}
+
+TEST(ListView, RefiltersWhenShownIfTheFilterChangedWhileHidden)
+{
+    Fixture f;
+    f.add({"apple", "pear", "apricot"});
+    boost::shared_ptr<ContainsFilter> filter(new ContainsFilter);
+    f.view.setFilter(filter);
+    filter->text = "ap";
+    filter->changed();
+    EXPECT_TRUE(f.view.isRefilterPending());
+    EXPECT_EQ(f.view.proxy()->rowCount(), 3);
+
+    f.view.show();
+    EXPECT_FALSE(f.view.isRefilterPending());
+    EXPECT_EQ(f.shownNames(), (std::vector<std::string>{"apple", "apricot"}));
+
+    // While shown a change applies at once; a replaced filter is no longer heard.
+    filter->text = "pear";
+    filter->changed();
+    EXPECT_EQ(f.shownNames(), (std::vector<std::string>{"pear"}));
+    f.view.setFilter(boost::shared_ptr<FilterDelegate>());
+    filter->text = "apple";
+    filter->changed();
+    f.view.refilter();
+    EXPECT_EQ(f.view.proxy()->rowCount(), 3);
+}
+
+TEST(ListView, RegroupsRowsAddedToAGroupedList)
+{
+    boost::shared_ptr<ColumnDelegate> group(new GroupColumnDelegate);
+    Fixture f(1, {group, textColumn("NAME", 100)});
+    f.view.show();
+    f.add({"b1"}, "b");
+    f.add({"a1"}, "a");
+    f.add({"b2"}, "b");
+    // Rows of one group stay together once the list grows.
+    const auto names = f.shownNames();
+    ASSERT_EQ(names.size(), 3u);
+    const auto b1 = std::find(names.begin(), names.end(), "b1");
+    const auto b2 = std::find(names.begin(), names.end(), "b2");
+    EXPECT_EQ(std::abs(b1 - b2), 1);
+    f.list->remove(0, 1);
+    EXPECT_EQ(f.view.proxy()->rowCount(), 2);
+}
+
+TEST(ListView, AppliesTheSortIndicatorModeOnShow)
+{
+    boost::shared_ptr<ColumnDelegate> group(new GroupColumnDelegate);
+    Fixture f(1, {group, textColumn("NAME", 100), textColumn("NOTE", 80)});
+    f.add({"b", "a"}, "g");
+    QHeaderView* header = f.view.horizontalHeader();
+
+    f.view.setSortIndicatorMode(3);
+    EXPECT_FALSE(header->isSortIndicatorShown()); // hidden views apply the mode when shown
+    f.view.show();
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    // Mode 2 keeps an indicator the user has chosen.
+    f.view.setSortIndicator(2, Qt::DescendingOrder);
+    f.view.setSortIndicatorMode(2);
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    f.view.setSortIndicatorMode(1);
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    EXPECT_EQ(f.view.proxy()->sortColumnAsked(), -1);
+
+    // Mode 2 without a shown indicator starts on the first data column.
+    f.view.setSortIndicatorMode(2);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+}
+
+TEST(ListView, FlatListSortsOnItsFirstColumnInMode3)
+{
+    Fixture f;
+    f.add({"b", "c", "a"});
+    f.view.setSortIndicatorMode(3);
+    f.view.show();
+    EXPECT_EQ(f.view.horizontalHeader()->sortIndicatorSection(), 0);
+    EXPECT_EQ(f.shownNames(), (std::vector<std::string>{"a", "b", "c"}));
+    f.view.resetSorting();
+    EXPECT_FALSE(f.view.horizontalHeader()->isSortIndicatorShown());
+    EXPECT_EQ(f.shownNames(), (std::vector<std::string>{"b", "c", "a"}));
+}
+
+TEST(ListView, FitsItsSizeToColumnsAndRows)
+{
+    Fixture f;
+    f.add({"a", "b", "c"});
+    const int frames = 2 * f.view.frameWidth();
+    const int headerHeight = f.view.horizontalHeader()->height();
+
+    EXPECT_EQ(f.view.heightForRows(4), 4 * 22 + headerHeight + frames);
+
+    // Mode 0 only changes the size hint.
+    const QSize size = f.view.size();
+    f.view.fitWidthAndHeight(0);
+    EXPECT_EQ(f.view.sizeHint(), QSize(200 + frames, 3 * 22 + headerHeight + frames));
+    EXPECT_EQ(f.view.size(), size);
+
+    f.view.fitHeightToRows(5, 1);
+    EXPECT_EQ(f.view.minimumHeight(), 5 * 22 + headerHeight + frames);
+
+    f.view.fitWidthToColumns(2);
+    const int scrollBar = f.view.verticalScrollBar()->isVisible() ? f.view.verticalScrollBar()->width() : 0;
+    EXPECT_EQ(f.view.minimumWidth(), 200 + frames + scrollBar);
+    EXPECT_EQ(f.view.maximumWidth(), 200 + frames + scrollBar);
+
+    // Unknown modes do nothing.
+    f.view.applyHeight(10, 7);
+    EXPECT_EQ(f.view.minimumHeight(), 5 * 22 + headerHeight + frames);
+}
+
+TEST(ListView, PaintsFillerRowsBelowTheLastRow)
+{
+    struct Case
+    {
+        std::vector<std::string> names;
+        int firstRow;
+    };
+    for (const Case& c : {Case{{}, 0}, Case{{"a", "b"}, 2}}) {
+        Fixture f;
+        f.add(c.names);
+        boost::shared_ptr<RecordingFill> fill(new RecordingFill(&f.view));
+        f.view.setFillDelegate(fill);
+        f.view.show();
+        f.view.grab();
+        ASSERT_FALSE(fill->cells.empty());
+        const auto& [rect, row, column] = fill->cells.front();
+        EXPECT_EQ(row, c.firstRow);
+        EXPECT_EQ(column, 0);
+        EXPECT_EQ(rect.top(), c.firstRow * 22);
+        EXPECT_EQ(rect.height(), 22);
+        EXPECT_EQ(rect.width(), 120);
+        EXPECT_EQ(std::get<2>(fill->cells[1]), 1);
+        EXPECT_EQ(std::get<0>(fill->cells[1]).left(), 120);
+    }
+}
+
+TEST(ListView, GivesGroupColumnsAndChosenColumnsTheirOwnFiller)
+{
+    boost::shared_ptr<ColumnDelegate> group(new GroupColumnDelegate);
+    Fixture f(1, {group, textColumn("NAME", 100)});
+    boost::shared_ptr<RecordingFill> fill(new RecordingFill(&f.view));
+    boost::shared_ptr<RecordingFill> second(new RecordingFill(&f.view));
+    f.view.setFillDelegate(fill);
+    f.view.show();
+    f.view.grab();
+    ASSERT_FALSE(fill->cells.empty());
+    for (const auto& cell : fill->cells)
+        EXPECT_EQ(std::get<2>(cell), 1); // the group column has its own filler
+
+    f.view.setColumnFillDelegate(1, second);
+    fill->cells.clear();
+    f.view.grab();
+    EXPECT_TRUE(fill->cells.empty());
+    EXPECT_FALSE(second->cells.empty());
+
+    f.view.setFillEmptyArea(false);
+    second->cells.clear();
+    f.view.grab();
+    EXPECT_TRUE(second->cells.empty());
+}
+
+TEST(ListView, DrawsColumnLinesByMode)
+{
+    Fixture f(0, {textColumn("A", 60), textColumn("B", 70), textColumn("C", 80)});
+    f.view.show();
+    const auto lineAt = [&](int x) {
+        const QImage image = f.view.viewport()->grab().toImage();
+        return image.pixelColor(x, 100) == borderColor();
+    };
+    EXPECT_FALSE(lineAt(59));
+    EXPECT_FALSE(lineAt(129));
+
+    f.view.setColumnLinesVisible(true);
+    EXPECT_TRUE(lineAt(59));
+    EXPECT_TRUE(lineAt(129));
+    EXPECT_FALSE(lineAt(58));
+
+    f.view.setColumnLineVisible(1, true);
+    EXPECT_FALSE(lineAt(59));
+    EXPECT_TRUE(lineAt(129));
+
+    f.view.setColumnLinesVisible(false);
+    EXPECT_FALSE(lineAt(129));
+}
+
+TEST(ListView, IgnoresSidewaysWheelAndNeverScrollsSideways)
+{
+    Fixture f(0, {textColumn("A", 250), textColumn("B", 250)});
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i)
+        names.push_back("n" + std::to_string(i));
+    f.add(names);
+    f.view.show();
+
+    QWheelEvent sideways(QPointF(10, 10), f.view.mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(-120, 0),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.view.viewport(), &sideways);
+    EXPECT_FALSE(sideways.isAccepted());
+
+    QWheelEvent down(QPointF(10, 10), f.view.mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.view.viewport(), &down);
+    EXPECT_GT(f.view.verticalScrollBar()->value(), 0);
+
+    f.view.scrollTo(f.view.proxy()->index(39, 1));
+    EXPECT_EQ(f.view.horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(f.view.viewport()->rect().intersects(f.view.visualRect(f.view.proxy()->index(39, 0))));
+}
+
+TEST(ListView, ShowsTheSelectionInactiveWhileUnfocused)
+{
+    ListView view;
+    QPalette p = view.palette();
+    p.setColor(QPalette::Active, QPalette::Highlight, Qt::blue);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, Qt::gray);
+    p.setColor(QPalette::Active, QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    view.setPalette(p);
+
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&view, &out);
+    EXPECT_EQ(view.palette().color(QPalette::Active, QPalette::Highlight), QColor(Qt::gray));
+    EXPECT_EQ(view.palette().color(QPalette::Active, QPalette::HighlightedText), QColor(Qt::black));
+
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(&view, &in);
+    EXPECT_EQ(view.palette().color(QPalette::Active, QPalette::Highlight), QColor(Qt::blue));
+
+    // Switching the option off while unfocused restores the palette at once.
+    QApplication::sendEvent(&view, &out);
+    view.setInactiveSelectionOnFocusOut(false);
+    EXPECT_EQ(view.palette().color(QPalette::Active, QPalette::Highlight), QColor(Qt::blue));
+    QApplication::sendEvent(&view, &out);
+    EXPECT_EQ(view.palette().color(QPalette::Active, QPalette::Highlight), QColor(Qt::blue));
+}
+
+// A move without a button, as the pointer hovering over the view.
+void hover(QWidget* viewport, const QPoint& pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+// Two groups, "a" with two rows and "b" with one, shown and laid out.
+struct GroupedFixture : Fixture
+{
+    GroupedFixture()
+        : Fixture(1, {boost::shared_ptr<ColumnDelegate>(new GroupColumnDelegate), textColumn("NAME", 100)})
+    {
+        view.show();
+        add({"a1", "a2"}, "a");
+        add({"b1"}, "b");
+        view.refilter();
+        connections.push_back(view.groupClicked.connect([this](const std::string& key) { log += "click " + key + ";"; }));
+        connections.push_back(
+            view.groupCtrlClicked.connect([this](const std::string& key) { log += "ctrl " + key + ";"; }));
+    }
+
+    QPoint cellCentre(int row, int column) const
+    {
+        return view.visualRect(view.proxy()->index(row, column)).center();
+    }
+    int rowOf(const std::string& name) const
+    {
+        const auto names = shownNames();
+        return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    }
+
+    std::string log;
+    std::vector<boost::signals2::scoped_connection> connections;
+};
+
+TEST(ListViewMouse, ClickOnAGroupTitleTogglesTheGroupWithoutSelecting)
+{
+    GroupedFixture f;
+    ASSERT_EQ(f.view.proxy()->rowCount(), 3);
+    f.view.selectRow(f.rowOf("b1"));
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cellCentre(f.rowOf("a1"), 0));
+    EXPECT_EQ(f.log, "click a;");
+    EXPECT_EQ(f.view.proxy()->rowCount(), 2); // "a" collapsed to its title row
+    EXPECT_FALSE(f.view.selectionModel()->hasSelection());
+
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cellCentre(f.rowOf("a1"), 0));
+    EXPECT_EQ(f.view.proxy()->rowCount(), 3);
+
+    // A press on a data column selects as usual and is no group click.
+    f.log.clear();
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cellCentre(f.rowOf("a2"), 1));
+    EXPECT_EQ(f.log, "");
+    EXPECT_TRUE(f.view.selectionModel()->isRowSelected(f.rowOf("a2"), QModelIndex()));
+}
+
+TEST(ListViewMouse, GroupClicksLeaveGroupsAloneWhenNotCollapsible)
+{
+    GroupedFixture f;
+    f.view.setGroupsCollapsible(false);
+    f.view.updateGroupRows();
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cellCentre(f.rowOf("a1"), 0));
+    EXPECT_EQ(f.log, "click a;");
+    EXPECT_EQ(f.view.proxy()->rowCount(), 3);
+}
+
+TEST(ListViewMouse, CtrlClickOnAGroupTitleCollapsesOrExpandsAllGroups)
+{
+    GroupedFixture f;
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::ControlModifier, f.cellCentre(f.rowOf("b1"), 0));
+    EXPECT_EQ(f.log, "ctrl b;");
+    EXPECT_EQ(f.view.proxy()->rowCount(), 2);
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::ControlModifier, f.cellCentre(f.rowOf("b1"), 0));
+    EXPECT_EQ(f.view.proxy()->rowCount(), 3);
+}
+
+TEST(ListViewMouse, ReportsPressesReleasesDoubleClicksEntersAndLeaves)
+{
+    Fixture f;
+    f.add({"a", "b"});
+    f.view.show();
+    std::string log;
+    const auto record = [&log](const char* what) {
+        return [&log, what](const QModelIndex& index, QMouseEvent* event) {
+            log += std::string(what) + " " + std::to_string(index.row()) + (event ? "" : " (no event)") + ";";
+        };
+    };
+    f.view.pressed.connect(record("pressed"));
+    f.view.released.connect(record("released"));
+    f.view.doubleClicked.connect(record("double"));
+    f.view.entered.connect(record("entered"));
+    f.view.left.connect(record("left"));
+
+    const QPoint first = f.view.visualRect(f.view.proxy()->index(0, 0)).center();
+    const QPoint second = f.view.visualRect(f.view.proxy()->index(1, 0)).center();
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, first);
+    QTest::mouseDClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    EXPECT_NE(log.find("pressed 0;released 0;"), std::string::npos) << log;
+    EXPECT_NE(log.find("double 1;"), std::string::npos) << log;
+
+    log.clear();
+    // Moves without a button reach only a tracking viewport.
+    f.view.viewport()->setMouseTracking(true);
+    for (const QPoint& pos : {first, first + QPoint(2, 0), second})
+        hover(f.view.viewport(), pos);
+    EXPECT_EQ(log, "entered 0;entered 1;");
+    EXPECT_EQ(f.view.hoverIndex(), f.view.proxy()->index(1, 0));
+
+    log.clear();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&f.view, &leave);
+    EXPECT_EQ(log, "left 1 (no event);");
+    EXPECT_FALSE(f.view.hoverIndex().isValid());
+}
+
+TEST(ListViewMouse, FindsHotSpotsAndReportsTheirClicks)
+{
+    auto column = textColumn("A", 150);
+    column->setClickAreas({HotSpotInfo(0, QRect(0, 0, 20, 22), 5), HotSpotInfo(1, QRect(0, 0, 60, 22), 6),
+                           HotSpotInfo(0, QRect(), 7)});
+    Fixture f(0, {column, textColumn("B", 50)});
+    f.add({"a"});
+    f.view.show();
+    std::vector<int> clickedIds;
+    f.view.hotSpotClicked.connect([&](const QModelIndex&, const HotSpotInfo& spot) { clickedIds.push_back(spot.id); });
+
+    const QRect cell = f.view.visualRect(f.view.proxy()->index(0, 0));
+    const auto moveTo = [&](int x) {
+        const QPoint pos(cell.left() + x, cell.center().y());
+        hover(f.view.viewport(), pos);
+        return pos;
+    };
+
+    // Without the pointing cursor the areas are found but never reported.
+    f.view.viewport()->setMouseTracking(true);
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, moveTo(10));
+    EXPECT_EQ(f.view.hoveredHotSpotId(), 5);
+    EXPECT_EQ(f.view.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(clickedIds.empty());
+
+    f.view.setPointingCursorEnabled(true);
+    EXPECT_TRUE(f.view.viewport()->hasMouseTracking());
+    struct Case
+    {
+        int x;
+        int id;
+        Qt::CursorShape cursor;
+    };
+    for (const Case& c : {Case{10, 5, Qt::PointingHandCursor}, Case{40, 6, Qt::ArrowCursor},
+                          Case{120, 7, Qt::PointingHandCursor}}) {
+        moveTo(c.x);
+        EXPECT_EQ(f.view.hoveredHotSpotId(), c.id) << c.x;
+        EXPECT_EQ(f.view.cursor().shape(), c.cursor) << c.x;
+        EXPECT_EQ(f.view.hotSpotIndex(), f.view.proxy()->index(0, 0));
+    }
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, moveTo(120));
+    EXPECT_EQ(clickedIds, std::vector<int>{7});
+
+    // A cell of a column without areas has no hot spot.
+    hover(f.view.viewport(), f.view.visualRect(f.view.proxy()->index(0, 1)).center());
+    EXPECT_EQ(f.view.hoveredHotSpotId(), -1);
+    EXPECT_FALSE(f.view.hotSpotIndex().isValid());
+    EXPECT_EQ(f.view.cursor().shape(), Qt::ArrowCursor);
+}
+
+// One editable column that starts editing on a click on a selected cell.
+struct EditFixture : Fixture
+{
+    EditFixture()
+        : Fixture(0, {editableColumn(), textColumn("B", 50)})
+    {
+        add({"a", "b"});
+        view.show();
+        view.selectRow(0);
+        view.doubleClicked.connect([this](const QModelIndex&, QMouseEvent*) { ++doubleClicks; });
+    }
+
+    static boost::shared_ptr<ColumnDelegate> editableColumn()
+    {
+        auto column = textColumn("A", 100);
+        column->setEditable(true);
+        column->setEditTriggers(QAbstractItemView::SelectedClicked);
+        return column;
+    }
+
+    QPoint cell(int row, int column) const { return view.visualRect(view.proxy()->index(row, column)).center(); }
+    bool editing() const
+    {
+        return view.indexWidget(view.proxy()->index(0, 0)) || view.indexWidget(view.proxy()->index(1, 0));
+    }
+
+    int doubleClicks = 0;
+};
+
+TEST(ListViewMouse, ClickOnASelectedCellEditsOnlyAfterTheDoubleClickInterval)
+{
+    EditFixture f;
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(0, 0));
+    EXPECT_FALSE(f.editing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.editing(); }, QApplication::doubleClickInterval() + 2000));
+}
+
+TEST(ListViewMouse, DoubleClickOnASelectedCellStartsNoEdit)
+{
+    EditFixture f;
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(0, 0));
+    QTest::mouseDClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(0, 0));
+    EXPECT_EQ(f.doubleClicks, 1);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    EXPECT_FALSE(f.editing());
+}
+
+TEST(ListViewMouse, PressWhileAReleaseIsHeldBackFollowsIt)
+{
+    EditFixture f;
+    std::string log;
+    f.view.pressed.connect([&](const QModelIndex& index, QMouseEvent*) { log += "press " + std::to_string(index.row()) + ";"; });
+    f.view.released.connect([&](const QModelIndex& index, QMouseEvent*) { log += "release " + std::to_string(index.row()) + ";"; });
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(0, 0));
+    QTest::mousePress(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(1, 0), 1000);
+    EXPECT_EQ(log, "press 0;");
+    QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(1, 0));
+    EXPECT_EQ(log, "press 0;release 0;press 1;release 1;");
+    EXPECT_TRUE(f.view.selectionModel()->isRowSelected(1, QModelIndex()));
+}
+
+TEST(ListViewMouse, ColumnTriggersDecideWhichEditsStart)
+{
+    EditFixture f;
+    // The column edits on a click of a selected cell only; other columns never.
+    QTest::mouseDClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(1, 1));
+    EXPECT_FALSE(f.editing());
+    f.view.edit(f.view.proxy()->index(1, 0));
+    EXPECT_TRUE(f.editing());
+}
+
+// An editable column whose validator answers a set result and whose writes
+// and cancellations are recorded.
+struct ValidatedEdit : EditFixture
+{
+    ValidatedEdit()
+    {
+        ColumnDelegate& column = *model->columns()[0];
+        column.setEditValidator([this](const QModelIndex&, const QVariant& value) {
+            asked.push_back(value.toString().toStdString());
+            return result;
+        });
+        column.setDataSetter([this](const QModelIndex&, const QVariant& value) {
+            written.push_back(value.toString().toStdString());
+            return true;
+        });
+        column.editCancelled.connect([this](const QModelIndex& index) { cancelled.push_back(index.row()); });
+    }
+
+    QLineEdit* startEdit(const QString& text)
+    {
+        view.edit(view.proxy()->index(1, 0));
+        auto* line = qobject_cast<QLineEdit*>(view.indexWidget(view.proxy()->index(1, 0)));
+        if (line)
+            line->setText(text);
+        return line;
+    }
+
+    int result = 0;
+    std::vector<std::string> asked;
+    std::vector<std::string> written;
+    std::vector<int> cancelled;
+};
+
+TEST(ListViewEditing, ValidatorResultDecidesCommitKeepOrDrop)
+{
+    struct Case
+    {
+        int result;
+        std::vector<std::string> written;
+        bool stillOpen;
+        std::vector<int> cancelled;
+    };
+    for (const Case& c : {Case{0, {"new"}, false, {}}, Case{5, {"new"}, false, {}}, Case{2, {}, false, {1}},
+                          Case{1, {}, true, {}}}) {
+        ValidatedEdit f;
+        f.result = c.result;
+        QLineEdit* line = f.startEdit("new");
+        ASSERT_NE(line, nullptr);
+        QTest::keyClick(line, Qt::Key_Return);
+        QTest::qWait(20);
+        EXPECT_EQ(f.asked, std::vector<std::string>{"new"}) << c.result;
+        EXPECT_EQ(f.written, c.written) << c.result;
+        EXPECT_EQ(f.editing(), c.stillOpen) << c.result;
+        EXPECT_EQ(f.cancelled, c.cancelled) << c.result;
+        if (c.stillOpen) {
+            // The kept editor is re-focused with its text selected, on the only selected row.
+            EXPECT_EQ(line->selectedText(), "new");
+            EXPECT_EQ(f.view.selectionModel()->selectedRows().size(), 1);
+            EXPECT_TRUE(f.view.selectionModel()->isRowSelected(1, QModelIndex()));
+        }
+    }
+}
+
+TEST(ListViewEditing, EscapeCancelsWithoutAskingTheValidator)
+{
+    ValidatedEdit f;
+    QLineEdit* line = f.startEdit("new");
+    ASSERT_NE(line, nullptr);
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_FALSE(f.editing());
+    EXPECT_TRUE(f.asked.empty());
+    EXPECT_TRUE(f.written.empty());
+    EXPECT_EQ(f.cancelled, std::vector<int>{1});
+}
+
+// Records the group drags instead of running them.
+class DragRecordingView : public ListView
+{
+public:
+    void startGroupDrag(const QModelIndex& index) override
+    {
+        for (const QModelIndex& row : groupRowIndexes(index))
+            dragged.push_back(nameOf(row.data(ItemModelRole).value<ItemModelPtr>()));
+        pixmap = renderGroupDragPixmap(index, &hotSpot);
+    }
+
+    std::vector<std::string> dragged;
+    QPixmap pixmap;
+    QPoint hotSpot;
+};
+
+TEST(ListViewMouse, DraggingFromAGroupCellDragsTheWholeGroup)
+{
+    boost::shared_ptr<ListQtModel> model(new ListQtModel(1));
+    model->setItemGrouper(boost::shared_ptr<ItemGrouper>(new GroupByText));
+    model->setColumns({boost::shared_ptr<ColumnDelegate>(new GroupColumnDelegate), textColumn("NAME", 100)});
+    boost::shared_ptr<ListModel> list(new ListModel);
+    for (const auto& [name, group] : std::vector<std::pair<std::string, std::string>>{{"a1", "a"}, {"b1", "b"}, {"a2", "a"}, {"b2", "b"}})
+        list->appendItem(item(name, group));
+    model->setSource(list);
+    DragRecordingView view;
+    view.resize(300, 200);
+    view.setModel(model);
+    view.show();
+    view.refilter();
+
+    int second = -1;
+    for (int r = 0; r < view.proxy()->rowCount(); ++r) {
+        if (nameOf(view.proxy()->index(r, 1).data(ItemModelRole).value<ItemModelPtr>()) == "b2")
+            second = r;
+    }
+    ASSERT_GE(second, 1);
+    const QRect cell = view.visualRect(view.proxy()->index(second, 0));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    const QPoint near = cell.center() + QPoint(1, 0);
+    QMouseEvent small(QEvent::MouseMove, near, view.viewport()->mapToGlobal(near), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &small);
+    EXPECT_TRUE(view.dragged.empty());
+
+    const QPoint far = cell.center() + QPoint(QApplication::startDragDistance(), 0);
+    QMouseEvent move(QEvent::MouseMove, far, view.viewport()->mapToGlobal(far), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    // Both rows of "b", in list order, though another group lies between them there.
+    EXPECT_EQ(view.dragged, (std::vector<std::string>{"b1", "b2"}));
+    EXPECT_EQ(view.pixmap.size(), cell.size());
+    EXPECT_EQ(view.hotSpot, QPoint(cell.center().x(), cell.height() / 2));
+}
+
+} // namespace
