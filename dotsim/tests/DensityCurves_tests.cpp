@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "Imported/ToneCurveShared/ToneCurve.h"
 
 #include <array>
@@ -339,7 +341,7 @@ std::string levelFile(const std::vector<std::array<int32_t, 5>>& records, int32_
         for (size_t w = 0; w < 5; ++w)
             put(256 + k * 20 + w * 4, records[k][w]);
     bytes.resize(bytes.size() - cut);
-    const std::string path = ::testing::TempDir() + "levels-" + std::to_string(count) + "-" + std::to_string(cut) + ".csb";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-levels-" + std::to_string(count) + "-" + std::to_string(cut) + ".csb";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }
@@ -391,7 +393,7 @@ TEST(LevelData, BadOrMissingLevelDataFails)
         std::string path;
         const char* text;
     } cases[] = {
-        {::testing::TempDir() + "no-such-levels.csb", "Screen data file"},
+        {::testing::TempDir() + std::to_string(::getpid()) + "-no-such-levels.csb", "Screen data file"},
         {levelFile(kLevels, 4, 10), "unreadable"},     // records cut short
         {levelFile(kLevels, 0), "unreadable"},         // no records
         {levelFile(kLevels, 1 << 30), "unreadable"},   // absurd count

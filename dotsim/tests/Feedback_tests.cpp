@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -126,7 +128,7 @@ TEST_F(FeedbackTest, KindOneMapsTypesToMessageCodes)
     const std::vector<std::string> expected = {"0|PROOF|i\n", "1|PROOF|w\n", "39|error|e\n", "21|PROOF|s\n"};
     EXPECT_EQ(gMessages, expected);
 
-    std::string file = ::testing::TempDir() + "dotsim_feedback_out.tif";
+    std::string file = ::testing::TempDir() + std::to_string(::getpid()) + "-dotsim_feedback_out.tif";
     std::ofstream(file) << "x";
     gMessages.clear();
     TESSALINFEEDBACK_Logging(text(file.c_str()), 4, 0);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -153,7 +155,7 @@ TEST(InkSetup, InkLimitationClipsTheOutputAndMustMatchTheInkSet)
 {
     FeedbackContext ctx{2, nullptr, onLine, nullptr, nullptr, nullptr, nullptr};
     TESSALINFEEDBACK_Init(&ctx);
-    const std::string dir = ::testing::TempDir() + "inklimits";
+    const std::string dir = ::testing::TempDir() + std::to_string(::getpid()) + "-inklimits";
     std::filesystem::create_directories(dir);
     deflognam("ZQ_DATA_INKLIMIT", dir.c_str());
     // The ink set of the strategy's destination profile.

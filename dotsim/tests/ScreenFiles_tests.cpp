@@ -15,7 +15,7 @@ namespace {
 
 std::string temp(const char* name)
 {
-    return ::testing::TempDir() + name;
+    return screentest::tempPath(name);
 }
 
 } // namespace

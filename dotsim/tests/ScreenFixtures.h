@@ -13,7 +13,17 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 namespace screentest {
+
+// CTest runs every test as its own process, several at once: a file name in
+// the shared temporary folder has to carry the process to stay private.
+inline std::string tempPath(const std::string& name)
+{
+    return ::testing::TempDir() + "dotsim-" + std::to_string(::getpid()) + "-" + name;
+}
 
 // An n x n tile of thresholds 1..maxLevel, a round dot growing from the
 // centre (ranks by distance, ties by position).

@@ -19,7 +19,7 @@ class ScreenSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = ::testing::TempDir() + "dotsim_screens";
+        folder_ = screentest::tempPath("screens");
         ::mkdir(folder_.c_str(), 0750);
         ASSERT_TRUE(screentest::writeFile(folder_ + "/c45C.isb", screentest::isbBytes(screentest::dotTile(16, 200), 16, 200)));
         ASSERT_TRUE(screentest::writeFile(folder_ + "/scr2400c.res", {'x'}));

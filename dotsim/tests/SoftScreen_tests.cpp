@@ -26,7 +26,7 @@ struct LoadedScreen {
     LoadedScreen(int size, int maxLevel, int vsh = 0, int hsh = 0) : n(size)
     {
         tile = screentest::dotTile(size, maxLevel);
-        std::string path = ::testing::TempDir() + "soft" + std::to_string(size) + "C.isb";
+        std::string path = screentest::tempPath("soft" + std::to_string(size) + "C.isb");
         EXPECT_TRUE(screentest::writeFile(path, screentest::isbBytes(tile, size, maxLevel, vsh, hsh)));
         EXPECT_EQ(dotsim::readScreenFile(block, path.c_str(), 0, 0), 0);
         dotsim::describeFromBlock(d, block, 0, 0);
