@@ -51,15 +51,9 @@ ErrorLogger::ErrorLogger()
 
 ErrorLogger::~ErrorLogger() = default;
 
-void ErrorLogger::writeInfo(const std::string& message)
-{
-    write(message, false);
-}
+void ErrorLogger::writeInfo(const std::string& message) { write(message, false); }
 
-void ErrorLogger::writeError(const std::string& message)
-{
-    write(message, true);
-}
+void ErrorLogger::writeError(const std::string& message) { write(message, true); }
 
 void ErrorLogger::write(const std::string& message, bool error)
 {
@@ -90,8 +84,8 @@ void ErrorLogger::addFork(std::shared_ptr<ErrorLoggerFork> listener)
 bool ErrorLogger::removeFork(const std::shared_ptr<ErrorLoggerFork>& listener)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto it = std::find_if(m_listeners.begin(), m_listeners.end(),
-                                 [&](const auto& l) { return l.get() == listener.get(); });
+    const auto it =
+        std::find_if(m_listeners.begin(), m_listeners.end(), [&](const auto& l) { return l.get() == listener.get(); });
     if (it == m_listeners.end())
         return false;
     m_listeners.erase(it);
@@ -104,12 +98,6 @@ bool ErrorLogger::hasLogFile() const
     return m_logFile && m_logFile->IsOpen();
 }
 
-std::ostream& logErrorStream()
-{
-    return FaultJournal::ErrorLogger::instance().errorStream();
-}
+std::ostream& logErrorStream() { return FaultJournal::ErrorLogger::instance().errorStream(); }
 
-std::ostream& logInfoStream()
-{
-    return FaultJournal::ErrorLogger::instance().infoStream();
-}
+std::ostream& logInfoStream() { return FaultJournal::ErrorLogger::instance().infoStream(); }

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace Kestrix { class FileIO; }
+namespace Kestrix {
+class FileIO;
+}
 
 // A listener of the logger; receives the formatted line, line end included.
 class ErrorLoggerFork

@@ -48,15 +48,9 @@ bool LocalDateTime::isUnset() const
     return year == 0 && hour == 0 && minute == 0 && second == 0 && month <= 1 && day <= 1;
 }
 
-bool LocalDateTime::operator==(const LocalDateTime& o) const
-{
-    return fields(*this) == fields(o);
-}
+bool LocalDateTime::operator==(const LocalDateTime& o) const { return fields(*this) == fields(o); }
 
-bool LocalDateTime::operator<(const LocalDateTime& o) const
-{
-    return fields(*this) < fields(o);
-}
+bool LocalDateTime::operator<(const LocalDateTime& o) const { return fields(*this) < fields(o); }
 
 void LocalDateTime::minusSeconds(int seconds)
 {
@@ -155,8 +149,8 @@ std::string currentTimeStamp()
     LocalDateTime now;
     getLocalDateTime(now);
     char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%02i-%02i-%02i_%02i-%02i-%02i", now.year, now.month,
-                                now.day, now.hour, now.minute, now.second);
+    const int n = std::snprintf(buffer, sizeof buffer, "%02i-%02i-%02i_%02i-%02i-%02i", now.year, now.month, now.day,
+                                now.hour, now.minute, now.second);
     if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer) {
         logErrorStream() << "Error formatting time stamp" << '\n';
         return std::string();

@@ -14,11 +14,9 @@ struct LocalDateTime
     std::int32_t second = 0;
 
     LocalDateTime() = default;
-    LocalDateTime(std::int32_t y, std::int32_t mo, std::int32_t d, std::int32_t h, std::int32_t mi,
-                  std::int32_t s)
+    LocalDateTime(std::int32_t y, std::int32_t mo, std::int32_t d, std::int32_t h, std::int32_t mi, std::int32_t s)
         : year(y), month(mo), day(d), hour(h), minute(mi), second(s)
-    {
-    }
+    {}
 
     bool isZero() const;
     bool isUnset() const;

@@ -108,7 +108,4 @@ void forwardLibraryError(const char* text)
         FaultJournal::infoPrint(text);
 }
 
-std::string fileSpecFullPath(const Kestrix::FileSpec& spec)
-{
-    return fullPathOfFileSpec(spec);
-}
+std::string fileSpecFullPath(const Kestrix::FileSpec& spec) { return fullPathOfFileSpec(spec); }

@@ -5,7 +5,9 @@
 
 #include <string>
 
-namespace Kestrix { class FileSpec; }
+namespace Kestrix {
+class FileSpec;
+}
 
 // Name of the environment variable that names the program's data folder.
 extern const char* const kDataFolderVariable;

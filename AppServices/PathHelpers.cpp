@@ -20,15 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path toPath(const std::string& p)
-{
-    return fs::path(p);
-}
+fs::path toPath(const std::string& p) { return fs::path(p); }
 
-bool isSeparator(char c)
-{
-    return c == '/' || c == '\\';
-}
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 const char kIllegalSet[] = "%/\\:*?<>|\"";
 
@@ -65,10 +59,7 @@ std::string withTrailingSeparator(const std::string& path)
     return path + '/';
 }
 
-std::string parentPath(const std::string& path)
-{
-    return toPath(path).parent_path().string();
-}
+std::string parentPath(const std::string& path) { return toPath(path).parent_path().string(); }
 
 bool fileNameOfPath(const std::string& path, std::string& out)
 {
@@ -149,20 +140,11 @@ bool isExistingFile(const std::string& path)
     return !ec && fs::exists(st) && !fs::is_directory(st);
 }
 
-bool isDirectory(const std::string& path)
-{
-    return isExistingDirectory(path);
-}
+bool isDirectory(const std::string& path) { return isExistingDirectory(path); }
 
-bool makeDirectory(const std::string& path)
-{
-    return mkdir_utf8(path.c_str()) == 0;
-}
+bool makeDirectory(const std::string& path) { return mkdir_utf8(path.c_str()) == 0; }
 
-bool ensureDirectory(const std::string& path)
-{
-    return isExistingDirectory(path) || makeDirectory(path);
-}
+bool ensureDirectory(const std::string& path) { return isExistingDirectory(path) || makeDirectory(path); }
 
 bool makeDirectories(const std::string& path)
 {
@@ -246,7 +228,8 @@ bool copyFolder(const std::string& source, const std::string& target, bool overw
 
 bool clearFileAttributes(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(path.c_str(), &st) != 0)
         return false;
     return ::chmod(path.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0;
@@ -319,9 +302,7 @@ bool isLegalFileName(const std::string& name, bool tolerateEscapes)
 {
     if (!tolerateEscapes)
         return encodeIllegalFileNameCharacters(name) == name;
-    auto isHex = [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    };
+    auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
     std::string copy = name;
     for (std::size_t i = 0; i + 2 < copy.size(); ++i)
         if (copy[i] == '%' && isHex(copy[i + 1]) && isHex(copy[i + 2]))
@@ -352,18 +333,11 @@ bool toUncPath(const std::string& path, std::string& out)
     return true;
 }
 
-bool connectNetworkShare(const std::string& /*remote*/, const std::string& /*user*/,
-                         const std::string& /*password*/)
+bool connectNetworkShare(const std::string& /*remote*/, const std::string& /*user*/, const std::string& /*password*/)
 {
     return false;
 }
 
-void openWithDialog(const std::string& path)
-{
-    launcher()("xdg-open", {path});
-}
+void openWithDialog(const std::string& path) { launcher()("xdg-open", {path}); }
 
-void setProgramLauncher(ProgramLauncher l)
-{
-    launcher() = std::move(l);
-}
+void setProgramLauncher(ProgramLauncher l) { launcher() = std::move(l); }

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace Kestrix { class FileSpec; }
+namespace Kestrix {
+class FileSpec;
+}
 
 // Joining and splitting (text only).
 std::string appendPath(const std::string& folder, const std::string& name);

@@ -19,13 +19,11 @@ Progress::Progress() : m_signals(std::make_unique<Signals>()) {}
 Progress::Progress(Progress* parent)
     : m_signals(std::make_unique<Signals>()), m_parent(parent), m_from(parent ? parent->value() : 0.0), m_to(100.0),
       m_forwardText(true)
-{
-}
+{}
 
 Progress::Progress(Progress* parent, double from, double to, bool forwardText)
     : m_signals(std::make_unique<Signals>()), m_parent(parent), m_from(from), m_to(to), m_forwardText(forwardText)
-{
-}
+{}
 
 Progress::~Progress() = default;
 
@@ -54,10 +52,7 @@ void Progress::setValue(double x)
     emitValueSet(m_value.load());
 }
 
-void Progress::acceptValue(double x)
-{
-    setValue(x);
-}
+void Progress::acceptValue(double x) { setValue(x); }
 
 void Progress::setText(const std::string& text)
 {
@@ -86,10 +81,7 @@ bool Progress::isCancelled() const
     return false;
 }
 
-void Progress::log(LogMessageType type, const std::string& text)
-{
-    root()->emitMessageLogged(type, text);
-}
+void Progress::log(LogMessageType type, const std::string& text) { root()->emitMessageLogged(type, text); }
 
 bool Progress::detach()
 {
@@ -119,8 +111,7 @@ boost::signals2::connection Progress::connectCancelled(std::function<void()> slo
     return m_signals->cancelled.connect(std::move(slot));
 }
 
-boost::signals2::connection Progress::connectMessageLogged(
-    std::function<void(LogMessageType, const std::string&)> slot)
+boost::signals2::connection Progress::connectMessageLogged(std::function<void(LogMessageType, const std::string&)> slot)
 {
     return m_signals->messageLogged.connect(std::move(slot));
 }
@@ -142,7 +133,4 @@ void Progress::emitTitleSet(const std::string& title) { m_signals->titleSet(titl
 void Progress::emitValueSet(double percent) { m_signals->valueSet(percent); }
 void Progress::emitTextSet(const std::string& text) { m_signals->textSet(text); }
 void Progress::emitCancelled() { m_signals->cancelled(); }
-void Progress::emitMessageLogged(LogMessageType type, const std::string& text)
-{
-    m_signals->messageLogged(type, text);
-}
+void Progress::emitMessageLogged(LogMessageType type, const std::string& text) { m_signals->messageLogged(type, text); }

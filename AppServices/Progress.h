@@ -17,7 +17,11 @@ class connection;
 class Progress
 {
 public:
-    enum LogMessageType { Information = 0, Warning = 1, Error = 2 };
+    enum LogMessageType {
+        Information = 0,
+        Warning = 1,
+        Error = 2
+    };
 
     using TextSlot = std::function<void(const std::string&)>;
 

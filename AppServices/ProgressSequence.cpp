@@ -47,14 +47,11 @@ void ProgressSequence::beginStep(Progress* p)
         m_stepFrom = m_stepTo;
         m_stepTo = m_weights[static_cast<std::size_t>(m_step)] / m_totalWeight * 100.0 + m_stepTo;
     }
-    m_valueConnection = std::make_shared<boost::signals2::scoped_connection>(
-        p->connectValueSet([this](double v) { onStepValue(v); }));
+    m_valueConnection =
+        std::make_shared<boost::signals2::scoped_connection>(p->connectValueSet([this](double v) { onStepValue(v); }));
     m_textConnection = std::make_shared<boost::signals2::scoped_connection>();
     if (m_forwardStepTexts)
         *m_textConnection = p->connectTextSet([this](const std::string& t) { setText(t); });
 }
 
-void ProgressSequence::onStepValue(double x)
-{
-    acceptValue((m_stepTo - m_stepFrom) * (x / 100.0) + m_stepFrom);
-}
+void ProgressSequence::onStepValue(double x) { acceptValue((m_stepTo - m_stepFrom) * (x / 100.0) + m_stepFrom); }

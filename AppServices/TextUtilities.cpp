@@ -15,10 +15,7 @@ bool endsWithNoCase(const std::string& text, const std::string& end)
     return end.size() < text.size() && strcmp_ci(text.c_str() + (text.size() - end.size()), end.c_str()) == 0;
 }
 
-std::string utf16ToUtf8(const std::u16string& text)
-{
-    return WideFile::UnicodeToUtf8(text);
-}
+std::string utf16ToUtf8(const std::u16string& text) { return WideFile::UnicodeToUtf8(text); }
 
 } // namespace
 
@@ -47,8 +44,7 @@ std::string makeUniqueName(const std::string& name, const std::vector<std::strin
             base.resize(i - 2);
     }
     for (int n = 1; n <= kMaxUniqueNameCandidates; ++n) {
-        const std::string candidate =
-            n == 1 ? base + extension : base + "_(" + std::to_string(n) + ")" + extension;
+        const std::string candidate = n == 1 ? base + extension : base + "_(" + std::to_string(n) + ")" + extension;
         bool taken = false;
         for (const auto& t : takenNames) {
             if (strcmp_ci(candidate.c_str(), t.c_str()) == 0) {
@@ -128,10 +124,7 @@ std::set<std::string> splitCommaList(const std::string& text)
     return result;
 }
 
-std::string singleQuoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
+std::string singleQuoted(const std::string& text) { return "'" + text + "'"; }
 
 std::string toUpperAscii(const std::string& text)
 {
@@ -199,25 +192,13 @@ std::string lastErrorText()
     return e ? std::string(e) : std::string();
 }
 
-std::u16string utf8ToUtf16(const std::string& text)
-{
-    return WideFile::Utf8ToUnicode(text);
-}
+std::u16string utf8ToUtf16(const std::string& text) { return WideFile::Utf8ToUnicode(text); }
 
-int valueIfBelow4(int value, int fallback)
-{
-    return static_cast<unsigned>(value) < 4u ? value : fallback;
-}
+int valueIfBelow4(int value, int fallback) { return static_cast<unsigned>(value) < 4u ? value : fallback; }
 
-int valueIfBelow2(int value, int fallback)
-{
-    return static_cast<unsigned>(value) < 2u ? value : fallback;
-}
+int valueIfBelow2(int value, int fallback) { return static_cast<unsigned>(value) < 2u ? value : fallback; }
 
-double complementPercent(double fraction)
-{
-    return (1.0 - fraction) * 100.0;
-}
+double complementPercent(double fraction) { return (1.0 - fraction) * 100.0; }
 
 bool nearlyEqual(double a, double b, int decimals)
 {

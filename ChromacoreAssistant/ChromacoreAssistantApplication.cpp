@@ -26,8 +26,7 @@ int fail(const char* messageKey, int result)
 ChromacoreAssistantApplication::ChromacoreAssistantApplication(int& argc, char** argv, bool* alreadyRunning,
                                                                const WizardInitializationSettings& settings)
     : Application(argc, argv, alreadyRunning, 0), m_settings(settings)
-{
-}
+{}
 
 ChromacoreAssistantApplication::~ChromacoreAssistantApplication() = default;
 

@@ -39,10 +39,7 @@
 
 namespace {
 
-QString tr(const char* key)
-{
-    return translateToQString(key);
-}
+QString tr(const char* key) { return translateToQString(key); }
 
 const char* progressLabel(int wizardType)
 {
@@ -97,9 +94,7 @@ int dispatchWizard(int wizardType, ProgressDialog& dialog)
 {
     const char* missing = nullptr;
     switch (wizardType) {
-    case 0:
-        showCriticalAlert(tr("INITIALIZATION ERROR"), tr("UNKNOWN WIZARD REQUESTED"));
-        return -1;
+    case 0: showCriticalAlert(tr("INITIALIZATION ERROR"), tr("UNKNOWN WIZARD REQUESTED")); return -1;
     case 1: missing = "THE REFINE INKS WIZARD IS NOT PART OF THIS BUILD YET."; break;
     case 2: missing = "THE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET."; break;
     case 3: missing = "THE INLINE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET."; break;
@@ -149,8 +144,9 @@ int chromacoreAssistantMain(int argc, char** argv)
             std::fprintf(stderr, "ChromacoreAssistant: no settings file given.\n"
                                  "Usage: ChromacoreAssistant <wizard-initialisation settings file>\n");
         else
-            std::fprintf(stderr, "ChromacoreAssistant: the settings file %s names no log folder "
-                                 "(LogPath in [Wizard]) or cannot be read; nothing was done.\n",
+            std::fprintf(stderr,
+                         "ChromacoreAssistant: the settings file %s names no log folder "
+                         "(LogPath in [Wizard]) or cannot be read; nothing was done.\n",
                          settingsPath.c_str());
         return -1;
     }
@@ -176,8 +172,9 @@ int chromacoreAssistantMain(int argc, char** argv)
         const std::string translations = resourcePath("translations");
         if (!translations.empty()) {
             // Qt's own texts are optional; the translator is installed either way.
-            [[maybe_unused]] const bool loaded = translator->load(QStringLiteral("qt_") + QLocale::system().name(), QString::fromUtf8(translations.c_str()),
-                             QString(), QString());
+            [[maybe_unused]] const bool loaded =
+                translator->load(QStringLiteral("qt_") + QLocale::system().name(),
+                                 QString::fromUtf8(translations.c_str()), QString(), QString());
             QCoreApplication::installTranslator(translator.get());
         }
         if (!registerResourcesPackage()) {

@@ -10,10 +10,7 @@
 
 ScopedConnectionStore::ScopedConnectionStore() = default;
 
-ScopedConnectionStore::~ScopedConnectionStore()
-{
-    m_connections.clear();
-}
+ScopedConnectionStore::~ScopedConnectionStore() { m_connections.clear(); }
 
 void ScopedConnectionStore::clear()
 {
@@ -34,17 +31,11 @@ void ScopedConnectionStore::add(const sigfwd::connection& connection)
     m_connections.push_back(makeScopedQtConnection(connection));
 }
 
-std::size_t ScopedConnectionStore::connectionCount() const
-{
-    return m_connections.size();
-}
+std::size_t ScopedConnectionStore::connectionCount() const { return m_connections.size(); }
 
 ActionBroker::ActionBroker() = default;
 
-ActionBroker::~ActionBroker()
-{
-    clear();
-}
+ActionBroker::~ActionBroker() { clear(); }
 
 template <class Function>
 void ActionBroker::connectAction(QAction* action, const char* signal, const Function& function)
@@ -86,7 +77,4 @@ void ActionBroker::clear()
     locks.clear();
 }
 
-std::size_t ActionBroker::lockCount() const
-{
-    return m_locks.size();
-}
+std::size_t ActionBroker::lockCount() const { return m_locks.size(); }

@@ -13,8 +13,14 @@ class ActionLock;
 class QAction;
 class ScopedConnection;
 
-namespace boost { namespace signals2 { class connection; } }
-namespace sigfwd { struct connection; }
+namespace boost {
+namespace signals2 {
+class connection;
+}
+} // namespace boost
+namespace sigfwd {
+struct connection;
+}
 
 class ScopedConnectionStore
 {

@@ -137,10 +137,7 @@ Application::~Application()
     g_instance = nullptr;
 }
 
-Application* Application::instance()
-{
-    return g_instance;
-}
+Application* Application::instance() { return g_instance; }
 
 int Application::initialize(Progress* /*progress*/)
 {
@@ -181,10 +178,7 @@ int Application::runInitialization(ProgressQObject* progress, QWidget* dialog)
     return result.load();
 }
 
-void Application::setAlertPresenter(AlertPresenter presenter)
-{
-    alertPresenter() = std::move(presenter);
-}
+void Application::setAlertPresenter(AlertPresenter presenter) { alertPresenter() = std::move(presenter); }
 
 void Application::presentAlert(AlertIcon icon, const QString& title, const QString& message)
 {
@@ -210,10 +204,7 @@ void Application::onShowCriticalAlert(QString title, QString message)
     showAlert(AlertIcon::Critical, title, message);
 }
 
-void Application::onShowWarningAlert(QString title, QString message)
-{
-    showAlert(AlertIcon::Warning, title, message);
-}
+void Application::onShowWarningAlert(QString title, QString message) { showAlert(AlertIcon::Warning, title, message); }
 
 namespace {
 
@@ -238,21 +229,15 @@ void raiseAlert(bool critical, const QString& title, const QString& message)
     if (!core || QThread::currentThread() == core->thread())
         Application::presentAlert(icon, title, message);
     else
-        QMetaObject::invokeMethod(core, [=] { Application::presentAlert(icon, title, message); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            core, [=] { Application::presentAlert(icon, title, message); }, Qt::BlockingQueuedConnection);
 }
 
 } // namespace
 
-void showCriticalAlert(const QString& title, const QString& message)
-{
-    raiseAlert(true, title, message);
-}
+void showCriticalAlert(const QString& title, const QString& message) { raiseAlert(true, title, message); }
 
-void showWarningAlert(const QString& title, const QString& message)
-{
-    raiseAlert(false, title, message);
-}
+void showWarningAlert(const QString& title, const QString& message) { raiseAlert(false, title, message); }
 
 void Application::onFocusChanged(QWidget* oldWidget, QWidget* newWidget)
 {
@@ -296,10 +281,7 @@ WindowController* Application::controllerOfWindow(const QWidget* window) const
     return nullptr;
 }
 
-MainWindow* Application::activeMainWindow()
-{
-    return qobject_cast<MainWindow*>(QApplication::activeWindow());
-}
+MainWindow* Application::activeMainWindow() { return qobject_cast<MainWindow*>(QApplication::activeWindow()); }
 
 void Application::releaseCopyAndPaste()
 {
@@ -351,8 +333,8 @@ void Application::bindCopyAndPaste(MainWindow* window, ColorObjectStore* store, 
     if (m_binding->pasteLock) {
         const ColorObjectClipboard::ObjectList objects = clipboard->objects();
         // A store that cannot take several objects at once is offered one.
-        const bool enabled = !objects.empty() && store->canPasteAny()
-                          && (store->canPasteNow() || objects.size() == 1) && store->acceptsObjects(objects);
+        const bool enabled = !objects.empty() && store->canPasteAny() && (store->canPasteNow() || objects.size() == 1)
+                             && store->acceptsObjects(objects);
         m_binding->pasteLock->setEnabled(enabled);
         if (enabled)
             m_binding->connections.push_back(connect(paste, &QAction::triggered, this, [store, stillBound] {
@@ -426,10 +408,7 @@ WindowController* Application::window(unsigned index) const
     return it == m_windows.end() ? nullptr : it->second.get();
 }
 
-void Application::closeAllMainWindows()
-{
-    QApplication::closeAllWindows();
-}
+void Application::closeAllMainWindows() { QApplication::closeAllWindows(); }
 
 void Application::onWindowClosed(unsigned index, WindowController* controller)
 {

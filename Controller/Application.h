@@ -87,7 +87,11 @@ public:
     QStringList pendingFilesToOpen() const { return m_filesToOpen; }
 
     // The icon of an alert box; the values are those of QMessageBox::Icon.
-    enum class AlertIcon { Information = 1, Warning = 2, Critical = 3 };
+    enum class AlertIcon {
+        Information = 1,
+        Warning = 2,
+        Critical = 3
+    };
     // How alerts are shown; tests and headless runs replace it.
     using AlertPresenter = std::function<void(AlertIcon, const QString&, const QString&)>;
     static void setAlertPresenter(AlertPresenter presenter);

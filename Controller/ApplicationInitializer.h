@@ -9,8 +9,7 @@ class ApplicationInitializer
 public:
     ApplicationInitializer(Application* application, Progress* progress)
         : m_application(application), m_progress(progress)
-    {
-    }
+    {}
     int run();
     int result() const { return m_result; }
 

@@ -31,10 +31,7 @@ std::pair<int, int> rowsAndColumns(int meterType, double pageWidth, double pageH
     return {std::max(rows, 0), std::max(columns, 0)};
 }
 
-int divideRoundingUp(int count, int by)
-{
-    return (count + by - 1) / by;
-}
+int divideRoundingUp(int count, int by) { return (count + by - 1) / by; }
 
 } // namespace
 
@@ -44,24 +41,21 @@ MeterPatchDimensions::MeterPatchDimensions(int meterType)
                                                m_minimumHeight, m_defaultWidth, m_defaultHeight);
 }
 
-MeasureChartLayout::MeasureChartLayout(int meterType, int patchCount, double pageWidth, double pageHeight,
-                                       bool optimum, double requestedPatchWidth, double requestedPatchHeight)
+MeasureChartLayout::MeasureChartLayout(int meterType, int patchCount, double pageWidth, double pageHeight, bool optimum,
+                                       double requestedPatchWidth, double requestedPatchHeight)
     : m_meterType(meterType),
       // A negative count would lay out negative columns; it holds no patches.
-      m_patchCount(std::max(patchCount, 0)),
-      m_pageWidth(pageWidth),
-      m_pageHeight(pageHeight)
+      m_patchCount(std::max(patchCount, 0)), m_pageWidth(pageWidth), m_pageHeight(pageHeight)
 {
     const MeterPatchDimensions dimensions(meterType);
     m_defaultPatchWidth = dimensions.defaultPatchWidth();
     m_defaultPatchHeight = dimensions.defaultPatchHeight();
-    m_patchWidth = dimensions.minimumPatchWidth() > requestedPatchWidth ? dimensions.minimumPatchWidth()
-                                                                        : requestedPatchWidth;
-    m_patchHeight = dimensions.minimumPatchHeight() > requestedPatchHeight ? dimensions.minimumPatchHeight()
-                                                                           : requestedPatchHeight;
+    m_patchWidth =
+        dimensions.minimumPatchWidth() > requestedPatchWidth ? dimensions.minimumPatchWidth() : requestedPatchWidth;
+    m_patchHeight =
+        dimensions.minimumPatchHeight() > requestedPatchHeight ? dimensions.minimumPatchHeight() : requestedPatchHeight;
 
-    const auto [rows, columns] = rowsAndColumns(meterType, pageWidth, pageHeight, m_patchWidth, m_patchHeight,
-                                                optimum);
+    const auto [rows, columns] = rowsAndColumns(meterType, pageWidth, pageHeight, m_patchWidth, m_patchHeight, optimum);
     const long long capacity = static_cast<long long>(rows) * columns;
     if (m_patchCount >= capacity) {
         m_rows = rows;
@@ -108,10 +102,9 @@ unsigned patchesPerChartPage(int meterType, double pageWidth, double pageHeight,
 int chartPagesPerSheet(int meterType, double sheetWidth, double sheetHeight)
 {
     const MeterPatchDimensions dimensions(meterType);
-    return TCMS_MeasureChartGetOptimumPagesPerSheet(Measure::Meter::meterName(meterType).c_str(), sheetWidth,
-                                                    sheetHeight, dimensions.minimumPatchWidth(),
-                                                    dimensions.minimumPatchHeight(), kWithGaps, kReservedRows,
-                                                    kInstrumentMargin);
+    return TCMS_MeasureChartGetOptimumPagesPerSheet(
+        Measure::Meter::meterName(meterType).c_str(), sheetWidth, sheetHeight, dimensions.minimumPatchWidth(),
+        dimensions.minimumPatchHeight(), kWithGaps, kReservedRows, kInstrumentMargin);
 }
 
 int maximumChartColumns(int meterType, double width, double patchWidth)

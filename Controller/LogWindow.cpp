@@ -104,15 +104,9 @@ std::shared_ptr<ErrorLoggerFork> LogWindow::errorLoggerFork()
     return g_fork;
 }
 
-void LogWindow::onAddInfo(QString text)
-{
-    append(text, Qt::black);
-}
+void LogWindow::onAddInfo(QString text) { append(text, Qt::black); }
 
-void LogWindow::onAddError(QString text)
-{
-    append(text, Qt::red);
-}
+void LogWindow::onAddError(QString text) { append(text, Qt::red); }
 
 void LogWindow::append(const QString& text, const QColor& colour)
 {

@@ -51,15 +51,9 @@ void PostToGuiThread::post(VoidFunctionPtr function, bool blocking)
         Q_EMIT _signalPosted(std::move(function));
 }
 
-void PostToGuiThread::_onSignalPosted(VoidFunctionPtr function)
-{
-    runSafely(function);
-}
+void PostToGuiThread::_onSignalPosted(VoidFunctionPtr function) { runSafely(function); }
 
-void PostToGuiThread::_onSignalPostedBlocking(VoidFunctionPtr function)
-{
-    runSafely(function);
-}
+void PostToGuiThread::_onSignalPostedBlocking(VoidFunctionPtr function) { runSafely(function); }
 
 void runOnGuiThread(const std::function<void()>& function, bool blocking)
 {

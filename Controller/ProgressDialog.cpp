@@ -14,10 +14,7 @@
 
 namespace {
 
-int rounded(double v)
-{
-    return static_cast<int>(v + 0.49999);
-}
+int rounded(double v) { return static_cast<int>(v + 0.49999); }
 
 using Clock = std::chrono::steady_clock;
 
@@ -34,8 +31,8 @@ ProgressDialog::ProgressDialog(Progress* progress, QWidget* parent, Qt::WindowFl
     init(false);
 }
 
-ProgressDialog::ProgressDialog(Progress* progress, const QString& labelText, const QString& cancelText,
-                               QWidget* parent, Qt::WindowFlags flags)
+ProgressDialog::ProgressDialog(Progress* progress, const QString& labelText, const QString& cancelText, QWidget* parent,
+                               Qt::WindowFlags flags)
     : QProgressDialog(labelText, cancelText, 0, 100, parent,
                       flags | Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint),
       m_progress(progress)
@@ -84,15 +81,9 @@ ProgressDialog::~ProgressDialog()
     m_valueConnection.reset();
 }
 
-void ProgressDialog::setBusy()
-{
-    setRange(0, 0);
-}
+void ProgressDialog::setBusy() { setRange(0, 0); }
 
-void ProgressDialog::setProcessEvents(bool on)
-{
-    m_processEvents = on;
-}
+void ProgressDialog::setProcessEvents(bool on) { m_processEvents = on; }
 
 void ProgressDialog::maybeProcessEvents()
 {

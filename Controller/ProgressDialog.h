@@ -17,8 +17,8 @@ class ProgressDialog : public QProgressDialog
     Q_OBJECT
 public:
     ProgressDialog(Progress* progress, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
-    ProgressDialog(Progress* progress, const QString& labelText, const QString& cancelText,
-                   QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ProgressDialog(Progress* progress, const QString& labelText, const QString& cancelText, QWidget* parent = nullptr,
+                   Qt::WindowFlags flags = {});
     ~ProgressDialog() override;
 
     void setBusy();

@@ -1,10 +1,7 @@
 // Re-emission of progress changes as Qt signals, delivered on the owner's thread.
 #include "Controller/ProgressQObject.h"
 
-ProgressQObject::ProgressQObject(QObject* parent) : QObject(parent), Progress()
-{
-    connectForwarders();
-}
+ProgressQObject::ProgressQObject(QObject* parent) : QObject(parent), Progress() { connectForwarders(); }
 
 ProgressQObject::ProgressQObject(Progress* parentProgress, double from, double to, bool forwardText)
     : QObject(nullptr), Progress(parentProgress, from, to, forwardText)
@@ -28,8 +25,7 @@ void ProgressQObject::connectForwarders()
     connect(this, &ProgressQObject::_signalPercentSet, this, [this](double v) { Progress::emitValueSet(v); });
     connect(this, &ProgressQObject::_signalMessageSet, this,
             [this](const std::string& t) { Progress::emitTextSet(t); });
-    connect(this, &ProgressQObject::_signalTitleSet, this,
-            [this](const std::string& t) { Progress::emitTitleSet(t); });
+    connect(this, &ProgressQObject::_signalTitleSet, this, [this](const std::string& t) { Progress::emitTitleSet(t); });
     connect(this, &ProgressQObject::_signalCancelled, this, [this] { Progress::emitCancelled(); });
     connect(this, &ProgressQObject::_signalMessageLogged, this,
             [this](Progress::LogMessageType k, const std::string& t) { Progress::emitMessageLogged(k, t); });

@@ -29,10 +29,7 @@ std::unique_ptr<QLockFile> g_lock;
 bool g_lockComputed = false;
 UniqueWindow* g_window = nullptr;
 
-QString basePath()
-{
-    return singleInstanceBasePath();
-}
+QString basePath() { return singleInstanceBasePath(); }
 
 } // namespace
 
@@ -56,8 +53,9 @@ QString privateRuntimeFolder()
     const QFileInfo info(dir);
     // Someone else's folder under that name must not hold our lock.
     if (!info.isDir() || info.ownerId() != ::getuid()
-        || (info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                  | QFile::WriteOther | QFile::ExeOther)))
+        || (info.permissions()
+            & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+               | QFile::ExeOther)))
         return QString();
     return dir;
 }
@@ -78,7 +76,8 @@ namespace {
 
 bool sameUser(QLocalSocket* socket)
 {
-    struct ucred cred {};
+    struct ucred cred
+    {};
     socklen_t size = sizeof cred;
     const int fd = static_cast<int>(socket->socketDescriptor());
     return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == ::getuid();
@@ -95,15 +94,9 @@ bool serverAnswers(const QString& name)
 
 } // namespace
 
-void setProgramIdentity(const QString& programPath)
-{
-    g_identity = programPath;
-}
+void setProgramIdentity(const QString& programPath) { g_identity = programPath; }
 
-QString programIdentity()
-{
-    return g_identity;
-}
+QString programIdentity() { return g_identity; }
 
 QString singleInstanceName(const QString& programPath)
 {
@@ -183,20 +176,11 @@ UniqueWindow::UniqueWindow(const QString& title) : m_server(new QLocalServer(thi
     connect(m_server, &QLocalServer::newConnection, this, &UniqueWindow::onNewConnection);
 }
 
-UniqueWindow::~UniqueWindow()
-{
-    m_server->close();
-}
+UniqueWindow::~UniqueWindow() { m_server->close(); }
 
-bool UniqueWindow::isListening() const
-{
-    return m_server->isListening();
-}
+bool UniqueWindow::isListening() const { return m_server->isListening(); }
 
-QString UniqueWindow::serverName() const
-{
-    return m_server->fullServerName();
-}
+QString UniqueWindow::serverName() const { return m_server->fullServerName(); }
 
 bool UniqueWindow::copyDataEvent(const char16_t* data, qsizetype byteCount, long* result)
 {

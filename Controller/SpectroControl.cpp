@@ -25,15 +25,9 @@ int simulatedType(const Measure::Meter& meter)
     return preferred != 0 ? preferred : static_cast<int>(Measure::Meter::Table);
 }
 
-bool hasDummy(const Measure::Meter& meter)
-{
-    return meter.getDummy() != 0;
-}
+bool hasDummy(const Measure::Meter& meter) { return meter.getDummy() != 0; }
 
-void switchDummy(Measure::Meter& meter, bool on)
-{
-    meter.setDummy(on ? simulatedType(meter) : 0);
-}
+void switchDummy(Measure::Meter& meter, bool on) { meter.setDummy(on ? simulatedType(meter) : 0); }
 
 // Returns whether the preferred type changed.
 bool applyPreferredType(Measure::Meter& meter, const SpectroPreferences& preferences, int type)

@@ -32,18 +32,14 @@ QString translateReplacingToQString(const std::string& key, const Placeholder& p
     return QString::fromUtf8(localizeReplace4(key, p1, p2, p3, p4, context).c_str());
 }
 
-QString formatDoubleText(double value, int decimals, int mode)
-{
-    return formatDouble(value, decimals, mode);
-}
+QString formatDoubleText(double value, int decimals, int mode) { return formatDouble(value, decimals, mode); }
 
 QString formatDateTimeText(const QDateTime& dateTime, bool withTime, int style)
 {
     return formatDateTime(dateTime, withTime, style);
 }
 
-QString formatDateTimeFields(int year, int month, int day, int hour, int minute, int second, bool withTime,
-                             int style)
+QString formatDateTimeFields(int year, int month, int day, int hour, int minute, int second, bool withTime, int style)
 {
     return formatDateTimeText(QDateTime(QDate(year, month, day), QTime(hour, minute, second, 0)), withTime, style);
 }

@@ -22,5 +22,4 @@ QString translateReplacingToQString(const std::string& key, const Placeholder& p
 QString formatDoubleText(double value, int decimals, int mode);
 // Long format for style 1, short otherwise; the date alone without time.
 QString formatDateTimeText(const QDateTime& dateTime, bool withTime, int style);
-QString formatDateTimeFields(int year, int month, int day, int hour, int minute, int second, bool withTime,
-                             int style);
+QString formatDateTimeFields(int year, int month, int day, int hour, int minute, int second, bool withTime, int style);

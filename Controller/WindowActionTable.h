@@ -13,11 +13,11 @@
 struct WindowActionSpec
 {
     int id;
-    const char* statusTipKey;             // null: no status tip
-    const char* shortcut;                 // portable key text; null: none
+    const char* statusTipKey;              // null: no status tip
+    const char* shortcut;                  // portable key text; null: none
     QKeySequence::StandardKey standardKey; // UnknownKey: none; else application-wide
-    const char* iconPath;                 // null: no icon
-    int proxyOf;                          // -1, or the id whose bold proxy this is
+    const char* iconPath;                  // null: no icon
+    int proxyOf;                           // -1, or the id whose bold proxy this is
 };
 
 const std::vector<WindowActionSpec>& windowActionTable();

@@ -55,10 +55,7 @@ WindowController::WindowController(QObject* application, int windowIndex)
     updateWindowActions();
 }
 
-WindowController::~WindowController()
-{
-    m_mainWindow.reset();
-}
+WindowController::~WindowController() { m_mainWindow.reset(); }
 
 void WindowController::createActions(Actions* actions)
 {
@@ -127,10 +124,7 @@ boost::signals2::connection WindowController::connectClosing(std::function<void(
     return m_signals->closing.connect(std::move(slot));
 }
 
-void WindowController::emitContentsChanged()
-{
-    m_signals->contentsChanged();
-}
+void WindowController::emitContentsChanged() { m_signals->contentsChanged(); }
 
 bool WindowController::prepareClose()
 {
@@ -146,10 +140,7 @@ void WindowController::setWarehouseVisible(bool wanted)
     m_mainWindow->setWarehouseVisible(false);
 }
 
-void WindowController::refreshWindowTitle()
-{
-    m_mainWindow->updateTitle();
-}
+void WindowController::refreshWindowTitle() { m_mainWindow->updateTitle(); }
 
 void WindowController::importFiles(const QStringList& files)
 {
@@ -157,10 +148,7 @@ void WindowController::importFiles(const QStringList& files)
                      << " did not import: " << files.join(QStringLiteral(", ")).toStdString() << '\n';
 }
 
-QAction* WindowController::action(int id) const
-{
-    return m_actions->action(id);
-}
+QAction* WindowController::action(int id) const { return m_actions->action(id); }
 
 void WindowController::addToWindowList(QWidget* window, QAction* action)
 {
@@ -229,7 +217,4 @@ void WindowController::startPressSimulator()
     QProcess::startDetached(pressSimulatorProgram(), QStringList(), QDir::currentPath());
 }
 
-void WindowController::reconnectSpectro()
-{
-    Measure::Meter::instance()->reconnect(false);
-}
+void WindowController::reconnectSpectro() { Measure::Meter::instance()->reconnect(false); }

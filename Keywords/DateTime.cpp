@@ -20,10 +20,7 @@ DateTime fromTm(const std::tm& t)
                     static_cast<std::uint32_t>(t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec));
 }
 
-bool isLeapYear(std::uint32_t y)
-{
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
+bool isLeapYear(std::uint32_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 } // namespace
 
@@ -40,15 +37,9 @@ DateTime now(std::tm* (*convert)(const std::time_t*, std::tm*), const char* fail
 
 } // namespace
 
-DateTime DateTime::nowLocal()
-{
-    return now(localtime_r, "could not convert calendar time to local time");
-}
+DateTime DateTime::nowLocal() { return now(localtime_r, "could not convert calendar time to local time"); }
 
-DateTime DateTime::nowUniversal()
-{
-    return now(gmtime_r, "could not convert calendar time to UTC time");
-}
+DateTime DateTime::nowUniversal() { return now(gmtime_r, "could not convert calendar time to UTC time"); }
 
 bool DateTime::isValid() const
 {
@@ -69,8 +60,8 @@ std::string DateTime::toStorageString() const
     if (m_isNull)
         return std::string();
     std::ostringstream out;
-    out << std::setfill('0') << std::setw(4) << m_year << ' ' << std::setw(2) << m_month << ' ' << std::setw(2)
-        << m_day << ' ' << m_secondsOfDay;
+    out << std::setfill('0') << std::setw(4) << m_year << ' ' << std::setw(2) << m_month << ' ' << std::setw(2) << m_day
+        << ' ' << m_secondsOfDay;
     return out.str();
 }
 
@@ -122,7 +113,7 @@ bool operator<(const DateTime& a, const DateTime& b)
     if (a.m_isNull)
         return true;
     return std::tie(a.m_year, a.m_month, a.m_day, a.m_secondsOfDay)
-        < std::tie(b.m_year, b.m_month, b.m_day, b.m_secondsOfDay);
+           < std::tie(b.m_year, b.m_month, b.m_day, b.m_secondsOfDay);
 }
 
 } // namespace Keywords

@@ -13,7 +13,8 @@ class DateTime
 public:
     DateTime() = default;
     DateTime(std::uint32_t year, std::uint32_t month, std::uint32_t day, std::uint32_t secondsOfDay)
-        : m_isNull(false), m_year(year), m_month(month), m_day(day), m_secondsOfDay(secondsOfDay) {}
+        : m_isNull(false), m_year(year), m_month(month), m_day(day), m_secondsOfDay(secondsOfDay)
+    {}
 
     // Whole seconds of the current local or universal time; std::runtime_error
     // when the C run time cannot convert the clock.
@@ -65,7 +66,11 @@ public:
     const DateTime& to() const { return m_to; }
     void setFrom(const DateTime& from) { m_from = from; }
     void setTo(const DateTime& to) { m_to = to; }
-    void clear() { m_from.clear(); m_to.clear(); }
+    void clear()
+    {
+        m_from.clear();
+        m_to.clear();
+    }
     bool isEmpty() const { return m_from.isNull() && m_to.isNull(); }
 
     friend bool operator==(const DateRange& a, const DateRange& b) { return a.m_from == b.m_from && a.m_to == b.m_to; }

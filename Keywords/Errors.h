@@ -40,9 +40,6 @@ struct Error_KeyAlreadyExists : Error_KeywordsError
 };
 
 // The key attached to a missing or duplicate key error, or null.
-inline const ObjectKey* errorKey(const boost::exception& e)
-{
-    return boost::get_error_info<Info_ObjectKey>(e);
-}
+inline const ObjectKey* errorKey(const boost::exception& e) { return boost::get_error_info<Info_ObjectKey>(e); }
 
 } // namespace Keywords

@@ -15,7 +15,6 @@ std::string encodeKeyPathElement(const std::string& element);
 std::string encodeKeyPath(const ObjectKeyPath& path);
 // Always at least one element; the empty text gives one empty element.
 ObjectKeyPath decodeKeyPath(const std::string& text);
-ObjectKey makeObjectKeyFromStoredPaths(const std::string& classPathText,
-                                       const std::string& objectPathText);
+ObjectKey makeObjectKeyFromStoredPaths(const std::string& classPathText, const std::string& objectPathText);
 
 } // namespace Keywords

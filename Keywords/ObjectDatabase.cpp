@@ -59,10 +59,7 @@ void ObjectDatabase::initialize() {}
 
 void ObjectDatabase::loadAllObjects(ObjectMetaDataMap&) {}
 
-bool ObjectDatabase::objectExists(const ObjectKey& key)
-{
-    return !findObject(key)->isAtEnd();
-}
+bool ObjectDatabase::objectExists(const ObjectKey& key) { return !findObject(key)->isAtEnd(); }
 
 boost::shared_ptr<ConstObjectsCursor> ObjectDatabase::allObjectsConst()
 {
@@ -96,10 +93,7 @@ bool visitEach(ObjectsCursor& cursor, ObjectVisitor& visitor, bool onlyFirst)
 
 } // namespace
 
-bool ObjectDatabase::visitAllObjects(ObjectVisitor& visitor)
-{
-    return visitEach(*allObjects(), visitor, false);
-}
+bool ObjectDatabase::visitAllObjects(ObjectVisitor& visitor) { return visitEach(*allObjects(), visitor, false); }
 
 bool ObjectDatabase::visitObjects(const SearchCriteria& criteria, ObjectVisitor& visitor)
 {

@@ -13,15 +13,9 @@ std::string ObjectKeyPath::elementAt(std::size_t index) const
     return index < size() ? (*this)[index] : std::string();
 }
 
-std::string ObjectKeyPath::firstElement() const
-{
-    return empty() ? std::string() : front();
-}
+std::string ObjectKeyPath::firstElement() const { return empty() ? std::string() : front(); }
 
-std::string ObjectKeyPath::lastElement() const
-{
-    return empty() ? std::string() : back();
-}
+std::string ObjectKeyPath::lastElement() const { return empty() ? std::string() : back(); }
 
 std::size_t ObjectKeyHash::operator()(const ObjectKey& key) const
 {

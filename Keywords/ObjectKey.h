@@ -27,7 +27,8 @@ class ObjectKey
 public:
     ObjectKey() = default;
     ObjectKey(ObjectKeyPath classPath, ObjectKeyPath objectPath)
-        : m_classPath(std::move(classPath)), m_objectPath(std::move(objectPath)) {}
+        : m_classPath(std::move(classPath)), m_objectPath(std::move(objectPath))
+    {}
 
     const ObjectKeyPath& classPath() const { return m_classPath; }
     ObjectKeyPath objectPath() const { return m_objectPath; }

@@ -41,9 +41,8 @@ public:
 
     friend bool operator==(const ObjectMetaData& a, const ObjectMetaData& b)
     {
-        return a.m_keywords == b.m_keywords && a.m_collections == b.m_collections
-            && a.m_description == b.m_description && a.m_creationDate == b.m_creationDate
-            && a.m_modificationDate == b.m_modificationDate;
+        return a.m_keywords == b.m_keywords && a.m_collections == b.m_collections && a.m_description == b.m_description
+               && a.m_creationDate == b.m_creationDate && a.m_modificationDate == b.m_modificationDate;
     }
     friend bool operator!=(const ObjectMetaData& a, const ObjectMetaData& b) { return !(a == b); }
 

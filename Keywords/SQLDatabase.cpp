@@ -39,11 +39,13 @@ SQLDatabase::~SQLDatabase() = default;
 SQLStatement& SQLStatement::appendToken(Token token)
 {
     static const char* const texts[] = {
-        " SELECT ", " INSERT INTO ", " JOIN ", " LEFT JOIN ", " WHERE ", " UPDATE ", " ON ", " = ", " != ",
-        " > ", " >= ", " < ", " <= ", " VALUES ", " null ", " FROM ", " DELETE ", " OR ", " AND ", " , ",
-        " SET ", " ( ", " ) ", " CREATE TABLE ", " CONSTRAINT ", " UNIQUE ", " INTEGER ", " TEXT ",
-        " PRIMARY KEY ", " FOREIGN KEY ", " REFERENCES ", " LIKE ", " GROUP BY ", " DISTINCT ",
-        " ALTER TABLE ", " ADD ", " ORDER BY ", "ESCAPE", "COUNT"};
+        " SELECT ",     " INSERT INTO ", " JOIN ",     " LEFT JOIN ", " WHERE ",       " UPDATE ",
+        " ON ",         " = ",           " != ",       " > ",         " >= ",          " < ",
+        " <= ",         " VALUES ",      " null ",     " FROM ",      " DELETE ",      " OR ",
+        " AND ",        " , ",           " SET ",      " ( ",         " ) ",           " CREATE TABLE ",
+        " CONSTRAINT ", " UNIQUE ",      " INTEGER ",  " TEXT ",      " PRIMARY KEY ", " FOREIGN KEY ",
+        " REFERENCES ", " LIKE ",        " GROUP BY ", " DISTINCT ",  " ALTER TABLE ", " ADD ",
+        " ORDER BY ",   "ESCAPE",        "COUNT"};
     const auto index = static_cast<unsigned>(token);
     if (index < sizeof texts / sizeof texts[0])
         m_text << texts[index];

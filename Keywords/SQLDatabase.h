@@ -54,7 +54,11 @@ private:
 class SQLDatabase : boost::noncopyable
 {
 public:
-    enum ResultCode { Done = 0, ConstraintViolated = 1, Failed = 2 };
+    enum ResultCode {
+        Done = 0,
+        ConstraintViolated = 1,
+        Failed = 2
+    };
 
     virtual ~SQLDatabase();
 
@@ -93,10 +97,45 @@ class SQLStatement
 {
 public:
     enum Token {
-        Select, InsertInto, Join, LeftJoin, Where, Update, On, Equal, NotEqual, Greater, GreaterOrEqual, Less,
-        LessOrEqual, Values, Null, From, Delete, Or, And, Comma, Set, OpenParenthesis, CloseParenthesis,
-        CreateTable, Constraint, Unique, Integer, Text, PrimaryKey, ForeignKey, References, Like, GroupBy,
-        Distinct, AlterTable, Add, OrderBy, Escape, Count
+        Select,
+        InsertInto,
+        Join,
+        LeftJoin,
+        Where,
+        Update,
+        On,
+        Equal,
+        NotEqual,
+        Greater,
+        GreaterOrEqual,
+        Less,
+        LessOrEqual,
+        Values,
+        Null,
+        From,
+        Delete,
+        Or,
+        And,
+        Comma,
+        Set,
+        OpenParenthesis,
+        CloseParenthesis,
+        CreateTable,
+        Constraint,
+        Unique,
+        Integer,
+        Text,
+        PrimaryKey,
+        ForeignKey,
+        References,
+        Like,
+        GroupBy,
+        Distinct,
+        AlterTable,
+        Add,
+        OrderBy,
+        Escape,
+        Count
     };
 
     SQLStatement& appendToken(Token token);

@@ -52,8 +52,7 @@ void SQLObjectDatabaseObjectsCursor::doNext()
         m_current = readRowKey(*m_rows);
 }
 
-SQLObjectDatabaseObjectsAndDataCursor::SQLObjectDatabaseObjectsAndDataCursor(
-    boost::shared_ptr<SQLDatabaseCursor> rows)
+SQLObjectDatabaseObjectsAndDataCursor::SQLObjectDatabaseObjectsAndDataCursor(boost::shared_ptr<SQLDatabaseCursor> rows)
     : m_rows(std::move(rows))
 {
     advance();
@@ -92,30 +91,21 @@ void SQLObjectDatabaseObjectsAndDataCursor::next()
     }
 }
 
-ObjectKey SQLObjectMutator::key() const
-{
-    return m_cursor->key();
-}
+ObjectKey SQLObjectMutator::key() const { return m_cursor->key(); }
 
 bool SQLObjectMutator::hasKeyword(const std::string& name) const
 {
     return m_database->objectHasKeyword(m_cursor->key(), name);
 }
 
-bool SQLObjectMutator::hasKeywords() const
-{
-    return m_database->hasKeywords(m_cursor->key());
-}
+bool SQLObjectMutator::hasKeywords() const { return m_database->hasKeywords(m_cursor->key()); }
 
 bool SQLObjectMutator::isInCollection(const std::string& name) const
 {
     return m_database->objectIsInCollection(m_cursor->key(), name);
 }
 
-bool SQLObjectMutator::hasCollections() const
-{
-    return m_database->hasCollections(m_cursor->key());
-}
+bool SQLObjectMutator::hasCollections() const { return m_database->hasCollections(m_cursor->key()); }
 
 void SQLObjectMutator::setDescription(const std::string& text)
 {
@@ -142,10 +132,7 @@ bool SQLObjectMutator::removeKeyword(const std::string& name)
     return m_database->removeKeywordFromObject(m_cursor->key(), name);
 }
 
-void SQLObjectMutator::setKeywords(const NameSet& names)
-{
-    m_database->setObjectKeywords(m_cursor->key(), names);
-}
+void SQLObjectMutator::setKeywords(const NameSet& names) { m_database->setObjectKeywords(m_cursor->key(), names); }
 
 bool SQLObjectMutator::addToCollection(const std::string& name)
 {
@@ -167,15 +154,9 @@ void SQLObjectMutator::setMetaData(const ObjectMetaData& record)
     m_database->setObjectMetaData(m_cursor->key(), record);
 }
 
-void SQLObjectMutator::keywords(NameSet& out) const
-{
-    m_database->objectKeywords(m_cursor->key(), out);
-}
+void SQLObjectMutator::keywords(NameSet& out) const { m_database->objectKeywords(m_cursor->key(), out); }
 
-void SQLObjectMutator::collections(NameSet& out) const
-{
-    m_database->objectCollections(m_cursor->key(), out);
-}
+void SQLObjectMutator::collections(NameSet& out) const { m_database->objectCollections(m_cursor->key(), out); }
 
 std::string SQLObjectMutator::column(int index) const
 {
@@ -185,20 +166,11 @@ std::string SQLObjectMutator::column(int index) const
     return text;
 }
 
-void SQLObjectMutator::description(std::string& out) const
-{
-    out = column(3);
-}
+void SQLObjectMutator::description(std::string& out) const { out = column(3); }
 
-void SQLObjectMutator::creationDate(DateTime& out) const
-{
-    out = DateTime::fromStorageString(column(4));
-}
+void SQLObjectMutator::creationDate(DateTime& out) const { out = DateTime::fromStorageString(column(4)); }
 
-void SQLObjectMutator::modificationDate(DateTime& out) const
-{
-    out = DateTime::fromStorageString(column(5));
-}
+void SQLObjectMutator::modificationDate(DateTime& out) const { out = DateTime::fromStorageString(column(5)); }
 
 void SQLObjectMutator::metaData(ObjectMetaData& out) const
 {

@@ -35,7 +35,8 @@ class SQLObjectMutator : public ObjectMutator
 {
 public:
     SQLObjectMutator(SQLObjectDatabaseObjectsCursor* cursor, ObjectDatabase* database)
-        : m_cursor(cursor), m_database(database) {}
+        : m_cursor(cursor), m_database(database)
+    {}
 
     ObjectKey key() const override;
     bool hasKeyword(const std::string& name) const override;

@@ -29,10 +29,11 @@ const char* const createStatements[] = {
     "ContainerID , Name ) )",
 };
 
-#define OBJECT_JOINS " FROM Objects JOIN Classes ON Objects.ClassID = Classes.ID JOIN Containers ON Objects.ContainerID = Containers.ID"
+#define OBJECT_JOINS                                                                                                   \
+    " FROM Objects JOIN Classes ON Objects.ClassID = Classes.ID JOIN Containers ON Objects.ContainerID = Containers.ID"
 #define KEY_CONDITION " WHERE Objects.Name = ? AND Classes.Path = ? AND Containers.Path = ?"
-#define OBJECT_COLUMNS                                                                                                \
-    "SELECT Classes.Path , Containers.Path , Objects.Name , Objects.Description , Objects.CreationDate , "           \
+#define OBJECT_COLUMNS                                                                                                 \
+    "SELECT Classes.Path , Containers.Path , Objects.Name , Objects.Description , Objects.CreationDate , "             \
     "Objects.ModificationDate"
 
 const char* const findClassId = "SELECT ID FROM Classes WHERE Path = ?";
@@ -117,15 +118,9 @@ const NameTables collectionTables = {
     "CollectionMappings.ObjectID",
 };
 
-const NameTables& tablesFor(bool keywords)
-{
-    return keywords ? keywordTables : collectionTables;
-}
+const NameTables& tablesFor(bool keywords) { return keywords ? keywordTables : collectionTables; }
 
-[[noreturn]] void raise()
-{
-    throw Error_KeywordsError();
-}
+[[noreturn]] void raise() { throw Error_KeywordsError(); }
 
 void check(int code)
 {
@@ -133,15 +128,9 @@ void check(int code)
         raise();
 }
 
-[[noreturn]] void raiseMissing(const ObjectKey& key)
-{
-    throw Error_KeyDoesntExist() << Info_ObjectKey(key);
-}
+[[noreturn]] void raiseMissing(const ObjectKey& key) { throw Error_KeyDoesntExist() << Info_ObjectKey(key); }
 
-std::string savepointName(int level)
-{
-    return "kwlevel" + std::to_string(level);
-}
+std::string savepointName(int level) { return "kwlevel" + std::to_string(level); }
 
 } // namespace
 
@@ -179,10 +168,7 @@ boost::shared_ptr<SQLStatement> SQLObjectDatabase::newStatement() const
 
 // ---- transactions --------------------------------------------------------
 
-void SQLObjectDatabase::beginTransaction()
-{
-    beginLevel(true);
-}
+void SQLObjectDatabase::beginTransaction() { beginLevel(true); }
 
 void SQLObjectDatabase::beginLevel(bool undoPoint)
 {
@@ -265,7 +251,8 @@ int SQLObjectDatabase::rollbackTransaction()
     return m_transactionDepth;
 }
 
-template <class Body> auto SQLObjectDatabase::transactional(Body body) -> decltype(body())
+template <class Body>
+auto SQLObjectDatabase::transactional(Body body) -> decltype(body())
 {
     // An operation inside a caller's transaction gets no savepoint of its
     // own (they cost as much as the work): when it fails after it changed
@@ -329,10 +316,7 @@ bool SQLObjectDatabase::rowExists(const char* text, const SQLValues& values)
     return !database().query(text, values)->isAtEnd();
 }
 
-int SQLObjectDatabase::findObjectId(const ObjectKey& key)
-{
-    return findId(findObjectIdText, KeyTexts(key).values());
-}
+int SQLObjectDatabase::findObjectId(const ObjectKey& key) { return findId(findObjectIdText, KeyTexts(key).values()); }
 
 int SQLObjectDatabase::requireObjectId(const ObjectKey& key)
 {
@@ -388,45 +372,27 @@ bool SQLObjectDatabase::renameName(const std::string& oldName, const std::string
     });
 }
 
-bool SQLObjectDatabase::addKeyword(const std::string& name)
-{
-    return addName(keywordTables.insertRow, name);
-}
+bool SQLObjectDatabase::addKeyword(const std::string& name) { return addName(keywordTables.insertRow, name); }
 
-bool SQLObjectDatabase::removeKeyword(const std::string& name)
-{
-    return removeName(name, true);
-}
+bool SQLObjectDatabase::removeKeyword(const std::string& name) { return removeName(name, true); }
 
 bool SQLObjectDatabase::renameKeyword(const std::string& oldName, const std::string& newName)
 {
     return renameName(oldName, newName, true);
 }
 
-bool SQLObjectDatabase::isKeywordUsed(const std::string& name)
-{
-    return rowExists(keywordTables.hasMappings, {name});
-}
+bool SQLObjectDatabase::isKeywordUsed(const std::string& name) { return rowExists(keywordTables.hasMappings, {name}); }
 
-bool SQLObjectDatabase::keywordExists(const std::string& name)
-{
-    return findId(keywordTables.findId, {name}) >= 0;
-}
+bool SQLObjectDatabase::keywordExists(const std::string& name) { return findId(keywordTables.findId, {name}) >= 0; }
 
 boost::shared_ptr<DataCursor> SQLObjectDatabase::keywords()
 {
     return boost::shared_ptr<DataCursor>(new SQLObjectDatabaseDataCursor(database().query(keywordTables.queryNames)));
 }
 
-bool SQLObjectDatabase::addCollection(const std::string& name)
-{
-    return addName(collectionTables.insertRow, name);
-}
+bool SQLObjectDatabase::addCollection(const std::string& name) { return addName(collectionTables.insertRow, name); }
 
-bool SQLObjectDatabase::removeCollection(const std::string& name)
-{
-    return removeName(name, false);
-}
+bool SQLObjectDatabase::removeCollection(const std::string& name) { return removeName(name, false); }
 
 bool SQLObjectDatabase::renameCollection(const std::string& oldName, const std::string& newName)
 {
@@ -485,11 +451,11 @@ int SQLObjectDatabase::insertObjectAndMappings(const ObjectKey& key, const Objec
     code = findOrInsert(findContainerId, insertContainer, texts.containerPath, containerId);
     if (code != SQLDatabase::Done)
         return code;
-    code = database().executeInsert(insertObjectRow,
-                                    {std::int64_t(classId), std::int64_t(containerId), texts.name,
-                                     record.description(), record.creationDate().toStorageString(),
-                                     record.modificationDate().toStorageString()},
-                                    objectId);
+    code =
+        database().executeInsert(insertObjectRow,
+                                 {std::int64_t(classId), std::int64_t(containerId), texts.name, record.description(),
+                                  record.creationDate().toStorageString(), record.modificationDate().toStorageString()},
+                                 objectId);
     if (code != SQLDatabase::Done)
         return code;
     for (bool keywords : {true, false}) {
@@ -741,8 +707,7 @@ void SQLObjectDatabase::setObjectMetaData(const ObjectKey& key, const ObjectMeta
         check(replaceMappings(id, record.keywords(), true));
         check(replaceMappings(id, record.collections(), false));
         check(database().execute(updateDescription, {record.description(), std::int64_t(id)}));
-        check(database().execute(updateCreationDate,
-                                 {record.creationDate().toStorageString(), std::int64_t(id)}));
+        check(database().execute(updateCreationDate, {record.creationDate().toStorageString(), std::int64_t(id)}));
         check(database().execute(updateModificationDate,
                                  {record.modificationDate().toStorageString(), std::int64_t(id)}));
     });
@@ -752,7 +717,8 @@ void SQLObjectDatabase::setObjectMetaData(const ObjectKey& key, const ObjectMeta
 
 boost::shared_ptr<ObjectsCursor> SQLObjectDatabase::allObjects()
 {
-    return boost::shared_ptr<ObjectsCursor>(new SQLObjectDatabaseObjectsCursor(this, database().query(queryAllObjects)));
+    return boost::shared_ptr<ObjectsCursor>(
+        new SQLObjectDatabaseObjectsCursor(this, database().query(queryAllObjects)));
 }
 
 boost::shared_ptr<ObjectsCursor> SQLObjectDatabase::findObject(const ObjectKey& key)
@@ -787,8 +753,7 @@ boost::shared_ptr<ObjectsAndDataCursor> SQLObjectDatabase::searchObjectsWithKeyw
         new SQLObjectDatabaseObjectsAndDataCursor(database().query(statement->text(), statement->values())));
 }
 
-boost::shared_ptr<ObjectsAndDataCursor> SQLObjectDatabase::searchObjectsWithCollections(
-    const SearchCriteria& criteria)
+boost::shared_ptr<ObjectsAndDataCursor> SQLObjectDatabase::searchObjectsWithCollections(const SearchCriteria& criteria)
 {
     auto statement = searchWithCollectionsStatement(criteria);
     return boost::shared_ptr<ObjectsAndDataCursor>(

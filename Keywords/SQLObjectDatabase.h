@@ -96,7 +96,8 @@ protected:
 
 private:
     struct KeyTexts;
-    template <class Body> auto transactional(Body body) -> decltype(body());
+    template <class Body>
+    auto transactional(Body body) -> decltype(body());
 
     int findId(const char* text, const SQLValues& values);
     bool rowExists(const char* text, const SQLValues& values);
@@ -123,8 +124,8 @@ private:
 
     boost::shared_ptr<SQLDatabase> m_database;
     int m_transactionDepth = 0;
-    std::vector<bool> m_levels;  // per open level: whether it is an undo point
-    int m_failedLevel = 0;       // undo point holding rows of a failed operation, 0 none
+    std::vector<bool> m_levels; // per open level: whether it is an undo point
+    int m_failedLevel = 0;      // undo point holding rows of a failed operation, 0 none
 };
 
 } // namespace Keywords

@@ -52,10 +52,10 @@ TermWriter pathTerm(const char* column, const ObjectKeyPath& path)
 
 TermWriter dateTerm(const char* column, const DateRange& range)
 {
-    const std::string from = range.from().isNull() ? DateTime(0, 0, 0, 0).toStorageString()
-                                                   : range.from().toStorageString();
-    const std::string to = range.to().isNull() ? DateTime(9999, 12, 31, 0).toStorageString()
-                                               : range.to().toStorageString();
+    const std::string from =
+        range.from().isNull() ? DateTime(0, 0, 0, 0).toStorageString() : range.from().toStorageString();
+    const std::string to =
+        range.to().isNull() ? DateTime(9999, 12, 31, 0).toStorageString() : range.to().toStorageString();
     return [column, from, to](SQLStatement& s) {
         s.appendToken(SQLStatement::OpenParenthesis)
             .appendName(column)
@@ -108,7 +108,8 @@ void SQLObjectDatabase::appendSearchCondition(SQLStatement& statement, const Sea
         return;
     std::vector<TermWriter> names;
     for (const auto& n : criteria.names())
-        names.push_back(storedTerm("Objects.Name", encodeKeyPathElement(unescapeLikePattern(n)), hasUnescapedWildcard(n)));
+        names.push_back(
+            storedTerm("Objects.Name", encodeKeyPathElement(unescapeLikePattern(n)), hasUnescapedWildcard(n)));
     const std::vector<std::vector<TermWriter>> groups = {
         textTerms("Keywords.Name", criteria.keywords()),
         textTerms("Collections.Name", criteria.collections()),
@@ -138,26 +139,56 @@ void SQLObjectDatabase::appendSearchCondition(SQLStatement& statement, const Sea
 boost::shared_ptr<SQLStatement> SQLObjectDatabase::searchStatement(const SearchCriteria& criteria) const
 {
     auto s = newStatement();
-    s->appendToken(SQLStatement::Select).appendToken(SQLStatement::Distinct)
-        .appendName("Classes.Path").appendToken(SQLStatement::Comma)
-        .appendName("Containers.Path").appendToken(SQLStatement::Comma)
-        .appendName("Objects.Name").appendToken(SQLStatement::Comma)
-        .appendName("Objects.Description").appendToken(SQLStatement::Comma)
-        .appendName("Objects.CreationDate").appendToken(SQLStatement::Comma)
+    s->appendToken(SQLStatement::Select)
+        .appendToken(SQLStatement::Distinct)
+        .appendName("Classes.Path")
+        .appendToken(SQLStatement::Comma)
+        .appendName("Containers.Path")
+        .appendToken(SQLStatement::Comma)
+        .appendName("Objects.Name")
+        .appendToken(SQLStatement::Comma)
+        .appendName("Objects.Description")
+        .appendToken(SQLStatement::Comma)
+        .appendName("Objects.CreationDate")
+        .appendToken(SQLStatement::Comma)
         .appendName("Objects.ModificationDate")
-        .appendToken(SQLStatement::From).appendName("Objects")
-        .appendToken(SQLStatement::Join).appendName("Classes").appendToken(SQLStatement::On)
-        .appendName("Objects.ClassID").appendToken(SQLStatement::Equal).appendName("Classes.ID")
-        .appendToken(SQLStatement::Join).appendName("Containers").appendToken(SQLStatement::On)
-        .appendName("Objects.ContainerID").appendToken(SQLStatement::Equal).appendName("Containers.ID")
-        .appendToken(SQLStatement::LeftJoin).appendName("KeywordMappings").appendToken(SQLStatement::On)
-        .appendName("Objects.ID").appendToken(SQLStatement::Equal).appendName("KeywordMappings.ObjectID")
-        .appendToken(SQLStatement::LeftJoin).appendName("Keywords").appendToken(SQLStatement::On)
-        .appendName("KeywordMappings.KeywordID").appendToken(SQLStatement::Equal).appendName("Keywords.ID")
-        .appendToken(SQLStatement::LeftJoin).appendName("CollectionMappings").appendToken(SQLStatement::On)
-        .appendName("Objects.ID").appendToken(SQLStatement::Equal).appendName("CollectionMappings.ObjectID")
-        .appendToken(SQLStatement::LeftJoin).appendName("Collections").appendToken(SQLStatement::On)
-        .appendName("CollectionMappings.CollectionID").appendToken(SQLStatement::Equal)
+        .appendToken(SQLStatement::From)
+        .appendName("Objects")
+        .appendToken(SQLStatement::Join)
+        .appendName("Classes")
+        .appendToken(SQLStatement::On)
+        .appendName("Objects.ClassID")
+        .appendToken(SQLStatement::Equal)
+        .appendName("Classes.ID")
+        .appendToken(SQLStatement::Join)
+        .appendName("Containers")
+        .appendToken(SQLStatement::On)
+        .appendName("Objects.ContainerID")
+        .appendToken(SQLStatement::Equal)
+        .appendName("Containers.ID")
+        .appendToken(SQLStatement::LeftJoin)
+        .appendName("KeywordMappings")
+        .appendToken(SQLStatement::On)
+        .appendName("Objects.ID")
+        .appendToken(SQLStatement::Equal)
+        .appendName("KeywordMappings.ObjectID")
+        .appendToken(SQLStatement::LeftJoin)
+        .appendName("Keywords")
+        .appendToken(SQLStatement::On)
+        .appendName("KeywordMappings.KeywordID")
+        .appendToken(SQLStatement::Equal)
+        .appendName("Keywords.ID")
+        .appendToken(SQLStatement::LeftJoin)
+        .appendName("CollectionMappings")
+        .appendToken(SQLStatement::On)
+        .appendName("Objects.ID")
+        .appendToken(SQLStatement::Equal)
+        .appendName("CollectionMappings.ObjectID")
+        .appendToken(SQLStatement::LeftJoin)
+        .appendName("Collections")
+        .appendToken(SQLStatement::On)
+        .appendName("CollectionMappings.CollectionID")
+        .appendToken(SQLStatement::Equal)
         .appendName("Collections.ID");
     appendSearchCondition(*s, criteria);
     s->appendToken(SQLStatement::GroupBy).appendName("Objects.ID");
@@ -178,23 +209,50 @@ void appendNamedHead(SQLStatement& s, bool keywords)
     const std::string idColumn = keywords ? ".KeywordID" : ".CollectionID";
     const std::string otherIdColumn = keywords ? ".CollectionID" : ".KeywordID";
     s.appendToken(SQLStatement::Select)
-        .appendName("Classes.Path").appendToken(SQLStatement::Comma)
-        .appendName("Containers.Path").appendToken(SQLStatement::Comma)
-        .appendName("Objects.Name").appendToken(SQLStatement::Comma)
+        .appendName("Classes.Path")
+        .appendToken(SQLStatement::Comma)
+        .appendName("Containers.Path")
+        .appendToken(SQLStatement::Comma)
+        .appendName("Objects.Name")
+        .appendToken(SQLStatement::Comma)
         .appendName((n + ".Name").c_str())
-        .appendToken(SQLStatement::From).appendName(mappings)
-        .appendToken(SQLStatement::Join).appendName(names).appendToken(SQLStatement::On)
-        .appendName((m + idColumn).c_str()).appendToken(SQLStatement::Equal).appendName((n + ".ID").c_str())
-        .appendToken(SQLStatement::Join).appendName("Objects").appendToken(SQLStatement::On)
-        .appendName((m + ".ObjectID").c_str()).appendToken(SQLStatement::Equal).appendName("Objects.ID")
-        .appendToken(SQLStatement::Join).appendName("Classes").appendToken(SQLStatement::On)
-        .appendName("Objects.ClassID").appendToken(SQLStatement::Equal).appendName("Classes.ID")
-        .appendToken(SQLStatement::Join).appendName("Containers").appendToken(SQLStatement::On)
-        .appendName("Objects.ContainerID").appendToken(SQLStatement::Equal).appendName("Containers.ID")
-        .appendToken(SQLStatement::LeftJoin).appendName(otherMappings).appendToken(SQLStatement::On)
-        .appendName("Objects.ID").appendToken(SQLStatement::Equal).appendName((om + ".ObjectID").c_str())
-        .appendToken(SQLStatement::LeftJoin).appendName(otherNames).appendToken(SQLStatement::On)
-        .appendName((om + otherIdColumn).c_str()).appendToken(SQLStatement::Equal)
+        .appendToken(SQLStatement::From)
+        .appendName(mappings)
+        .appendToken(SQLStatement::Join)
+        .appendName(names)
+        .appendToken(SQLStatement::On)
+        .appendName((m + idColumn).c_str())
+        .appendToken(SQLStatement::Equal)
+        .appendName((n + ".ID").c_str())
+        .appendToken(SQLStatement::Join)
+        .appendName("Objects")
+        .appendToken(SQLStatement::On)
+        .appendName((m + ".ObjectID").c_str())
+        .appendToken(SQLStatement::Equal)
+        .appendName("Objects.ID")
+        .appendToken(SQLStatement::Join)
+        .appendName("Classes")
+        .appendToken(SQLStatement::On)
+        .appendName("Objects.ClassID")
+        .appendToken(SQLStatement::Equal)
+        .appendName("Classes.ID")
+        .appendToken(SQLStatement::Join)
+        .appendName("Containers")
+        .appendToken(SQLStatement::On)
+        .appendName("Objects.ContainerID")
+        .appendToken(SQLStatement::Equal)
+        .appendName("Containers.ID")
+        .appendToken(SQLStatement::LeftJoin)
+        .appendName(otherMappings)
+        .appendToken(SQLStatement::On)
+        .appendName("Objects.ID")
+        .appendToken(SQLStatement::Equal)
+        .appendName((om + ".ObjectID").c_str())
+        .appendToken(SQLStatement::LeftJoin)
+        .appendName(otherNames)
+        .appendToken(SQLStatement::On)
+        .appendName((om + otherIdColumn).c_str())
+        .appendToken(SQLStatement::Equal)
         .appendName((on + ".ID").c_str());
 }
 
@@ -205,19 +263,26 @@ boost::shared_ptr<SQLStatement> SQLObjectDatabase::searchWithKeywordsStatement(c
     auto s = newStatement();
     appendNamedHead(*s, true);
     appendSearchCondition(*s, criteria);
-    s->appendToken(SQLStatement::GroupBy).appendName("Objects.ID").appendToken(SQLStatement::Comma)
-        .appendName("Keywords.ID").appendToken(SQLStatement::OrderBy).appendName("Objects.ID");
+    s->appendToken(SQLStatement::GroupBy)
+        .appendName("Objects.ID")
+        .appendToken(SQLStatement::Comma)
+        .appendName("Keywords.ID")
+        .appendToken(SQLStatement::OrderBy)
+        .appendName("Objects.ID");
     return s;
 }
 
-boost::shared_ptr<SQLStatement> SQLObjectDatabase::searchWithCollectionsStatement(
-    const SearchCriteria& criteria) const
+boost::shared_ptr<SQLStatement> SQLObjectDatabase::searchWithCollectionsStatement(const SearchCriteria& criteria) const
 {
     auto s = newStatement();
     appendNamedHead(*s, false);
     appendSearchCondition(*s, criteria);
-    s->appendToken(SQLStatement::GroupBy).appendName("Objects.ID").appendToken(SQLStatement::Comma)
-        .appendName("Collections.ID").appendToken(SQLStatement::OrderBy).appendName("Objects.ID");
+    s->appendToken(SQLStatement::GroupBy)
+        .appendName("Objects.ID")
+        .appendToken(SQLStatement::Comma)
+        .appendName("Collections.ID")
+        .appendToken(SQLStatement::OrderBy)
+        .appendName("Objects.ID");
     return s;
 }
 

@@ -54,8 +54,7 @@ struct SQLiteConnection
     // A statement of this text with the values bound, or null with rc set.
     // Values are copied unless they outlive every step (copyValues false).
     // The statement's idle list is handed out for its release.
-    sqlite3_stmt* acquire(std::string_view text, const SQLValues& values, int& rc, Idle*& slot,
-                          bool copyValues = true)
+    sqlite3_stmt* acquire(std::string_view text, const SQLValues& values, int& rc, Idle*& slot, bool copyValues = true)
     {
         sqlite3_stmt* s = nullptr;
         auto found = idle.find(text);
@@ -239,20 +238,11 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool createIfMissing, bo
 
 SQLiteDatabase::~SQLiteDatabase() = default;
 
-void SQLiteDatabase::setBusyTimeout(std::chrono::milliseconds timeout)
-{
-    m_connection->busyTimeout = timeout;
-}
+void SQLiteDatabase::setBusyTimeout(std::chrono::milliseconds timeout) { m_connection->busyTimeout = timeout; }
 
-std::chrono::milliseconds SQLiteDatabase::busyTimeout() const
-{
-    return m_connection->busyTimeout;
-}
+std::chrono::milliseconds SQLiteDatabase::busyTimeout() const { return m_connection->busyTimeout; }
 
-sqlite3* SQLiteDatabase::handle() const
-{
-    return m_connection->db;
-}
+sqlite3* SQLiteDatabase::handle() const { return m_connection->db; }
 
 int SQLiteDatabase::stepOnce(std::string_view text)
 {
@@ -301,36 +291,20 @@ int SQLiteDatabase::doExecuteInsert(std::string_view text, const SQLValues& valu
     return Done;
 }
 
-int SQLiteDatabase::doBeginTransaction()
-{
-    return mapCode(stepOnce("BEGIN IMMEDIATE TRANSACTION"));
-}
+int SQLiteDatabase::doBeginTransaction() { return mapCode(stepOnce("BEGIN IMMEDIATE TRANSACTION")); }
 
-int SQLiteDatabase::doEndTransaction()
-{
-    return mapCode(stepOnce("END TRANSACTION"));
-}
+int SQLiteDatabase::doEndTransaction() { return mapCode(stepOnce("END TRANSACTION")); }
 
-int SQLiteDatabase::doRollback()
-{
-    return mapCode(stepOnce("ROLLBACK"));
-}
+int SQLiteDatabase::doRollback() { return mapCode(stepOnce("ROLLBACK")); }
 
-bool SQLiteDatabase::doInTransaction() const
-{
-    return sqlite3_get_autocommit(m_connection->db) == 0;
-}
+bool SQLiteDatabase::doInTransaction() const { return sqlite3_get_autocommit(m_connection->db) == 0; }
 
-long long SQLiteDatabase::doTotalChanges() const
-{
-    return sqlite3_total_changes64(m_connection->db);
-}
+long long SQLiteDatabase::doTotalChanges() const { return sqlite3_total_changes64(m_connection->db); }
 
 bool sqliteTableExists(sqlite3* connection, const std::string& table)
 {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(connection, "SELECT name FROM sqlite_master WHERE type='table' AND name=?", -1, &s,
-                           nullptr)
+    if (sqlite3_prepare_v2(connection, "SELECT name FROM sqlite_master WHERE type='table' AND name=?", -1, &s, nullptr)
         != SQLITE_OK) {
         sqlite3_finalize(s);
         return false;

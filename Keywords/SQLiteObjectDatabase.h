@@ -19,12 +19,13 @@ public:
     ~SQLiteObjectDatabase() override;
 
     // Opened and initialised (tables created when none exists).
-    static boost::shared_ptr<SQLiteObjectDatabase> open(
-        const std::string& path, bool createIfMissing,
-        std::chrono::milliseconds busyTimeout = SQLiteDatabase::defaultBusyTimeout);
+    static boost::shared_ptr<SQLiteObjectDatabase>
+    open(const std::string& path, bool createIfMissing,
+         std::chrono::milliseconds busyTimeout = SQLiteDatabase::defaultBusyTimeout);
     // A private in-memory copy of the file, never written back.
-    static boost::shared_ptr<SQLiteObjectDatabase> openInMemoryCopy(
-        const std::string& path, std::chrono::milliseconds busyTimeout = SQLiteDatabase::defaultBusyTimeout);
+    static boost::shared_ptr<SQLiteObjectDatabase>
+    openInMemoryCopy(const std::string& path,
+                     std::chrono::milliseconds busyTimeout = SQLiteDatabase::defaultBusyTimeout);
 
     SQLiteDatabase& sqliteDatabase() const { return *m_sqliteDatabase; }
 

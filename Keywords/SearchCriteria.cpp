@@ -10,16 +10,16 @@ namespace Keywords {
 bool SearchCriteria::isEmpty() const
 {
     return m_keywords.empty() && m_collections.empty() && m_classPaths.empty() && m_names.empty()
-        && m_containerPaths.empty() && m_creationDateRanges.empty() && m_modificationDateRanges.empty()
-        && m_descriptions.empty();
+           && m_containerPaths.empty() && m_creationDateRanges.empty() && m_modificationDateRanges.empty()
+           && m_descriptions.empty();
 }
 
 bool operator==(const SearchCriteria& a, const SearchCriteria& b)
 {
     return a.m_keywords == b.m_keywords && a.m_collections == b.m_collections && a.m_classPaths == b.m_classPaths
-        && a.m_names == b.m_names && a.m_containerPaths == b.m_containerPaths
-        && a.m_creationDateRanges == b.m_creationDateRanges
-        && a.m_modificationDateRanges == b.m_modificationDateRanges && a.m_descriptions == b.m_descriptions;
+           && a.m_names == b.m_names && a.m_containerPaths == b.m_containerPaths
+           && a.m_creationDateRanges == b.m_creationDateRanges
+           && a.m_modificationDateRanges == b.m_modificationDateRanges && a.m_descriptions == b.m_descriptions;
 }
 
 std::string escapeLikePattern(const std::string& text)

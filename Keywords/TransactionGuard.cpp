@@ -13,10 +13,7 @@ TransactionGuard::TransactionGuard(ObjectDatabase& database) : m_database(&datab
     m_active = true;
 }
 
-TransactionGuard::~TransactionGuard()
-{
-    rollback();
-}
+TransactionGuard::~TransactionGuard() { rollback(); }
 
 void TransactionGuard::commit()
 {

@@ -15,7 +15,8 @@ namespace krn {
 
 namespace {
 
-struct Records {
+struct Records
+{
     std::mutex mutex;
     std::vector<KrnConnection*> all;
 };
@@ -25,7 +26,8 @@ Records& records()
     return *r;
 }
 
-struct CallbackTable {
+struct CallbackTable
+{
     std::mutex mutex;
     std::map<std::pair<KrnConnection*, int32_t>, KrnStatusCallback> entries;
 };
@@ -36,8 +38,12 @@ CallbackTable& callbacks()
 }
 
 const char* const kJobKeys[] = {
-    "Job/Identification/Status", "Output/Progress/Percent", "Print/Progress/Percent",
-    "Process/Progress/Percent",  "Footer/ControlstripFile", "Workflow/Verify/MeasurementWorkflow",
+    "Job/Identification/Status",
+    "Output/Progress/Percent",
+    "Print/Progress/Percent",
+    "Process/Progress/Percent",
+    "Footer/ControlstripFile",
+    "Workflow/Verify/MeasurementWorkflow",
     nullptr,
 };
 const char* const kSystemKeys[] = {"System/ServerUp", nullptr};
@@ -47,8 +53,8 @@ int acceptKey(void*, int32_t, int32_t, const char*, int32_t, const void*, int32_
 int acceptKeys(void*, int32_t, int32_t, ComPanelParameterEntry*) { return 1; }
 int acceptOperation(void*, int32_t, int32_t, int32_t) { return 1; }
 
-int notificationSetParameter(void* context, int32_t type, int32_t id, const char* key, int32_t kind,
-                             const void* value, int32_t pos);
+int notificationSetParameter(void* context, int32_t type, int32_t id, const char* key, int32_t kind, const void* value,
+                             int32_t pos);
 int notifyParameterArray(void* context, int32_t type, int32_t id, ComPanelParameterEntry* entries);
 int notificationOperation(void* context, int32_t type, int32_t id, int32_t operation);
 
@@ -101,8 +107,8 @@ bool callStatusCallback(KrnConnection* conn, int32_t id, const char* key, int32_
     return true;
 }
 
-int notificationSetParameter(void* context, int32_t type, int32_t id, const char* key, int32_t kind,
-                             const void* value, int32_t)
+int notificationSetParameter(void* context, int32_t type, int32_t id, const char* key, int32_t kind, const void* value,
+                             int32_t)
 {
     auto* conn = static_cast<KrnConnection*>(context);
     if (!conn || !key)
@@ -121,8 +127,8 @@ int notificationSetParameter(void* context, int32_t type, int32_t id, const char
         return 1;
     }
     if (type == KRN_TICKET_SYSTEM) {
-        if (std::strcmp(key, "System/ServerUp") == 0 && kind == 2 && value &&
-            *static_cast<const int32_t*>(value) == 0) {
+        if (std::strcmp(key, "System/ServerUp") == 0 && kind == 2 && value
+            && *static_cast<const int32_t*>(value) == 0) {
             writeLogLine(0, conn, "Notification: Server is down\n");
             {
                 std::lock_guard<std::mutex> lk(conn->mutex);
@@ -299,8 +305,8 @@ int slotConnectEx(const char* server, int32_t loginType, KrnConnection** out)
         conn->com = ComPanelInterface{};
         conn->com.size = sizeof(ComPanelInterface);
         int filled = get(&conn->com);
-        if (filled < static_cast<int>(sizeof(ComPanelInterface)) || !conn->com.ComInit || !conn->com.login ||
-            !conn->com.exit) {
+        if (filled < static_cast<int>(sizeof(ComPanelInterface)) || !conn->com.ComInit || !conn->com.login
+            || !conn->com.exit) {
             dlclose(conn->module);
             conn->module = nullptr;
             conn->com = ComPanelInterface{};
@@ -321,9 +327,9 @@ int slotConnectEx(const char* server, int32_t loginType, KrnConnection** out)
         LoginSetting setting;
         std::string reason;
         bool haveSetting = loadLoginSetting(setting, reason);
-        if (std::strlen(name) >= sizeof conn->login.serverName || !haveSetting ||
-            setting.user.size() >= sizeof conn->login.userName ||
-            setting.digest.size() >= sizeof conn->login.passwordDigest) {
+        if (std::strlen(name) >= sizeof conn->login.serverName || !haveSetting
+            || setting.user.size() >= sizeof conn->login.userName
+            || setting.digest.size() >= sizeof conn->login.passwordDigest) {
             if (!haveSetting)
                 writeLogLine(0, conn, "No login setting: %s\n", reason.c_str());
             else
@@ -355,8 +361,8 @@ int slotConnectEx(const char* server, int32_t loginType, KrnConnection** out)
         conn->access = conn->com.ticketAccess ? conn->com.ticketAccess(conn->session) : nullptr;
 
         int32_t level = 0;
-        if (!conn->access || !conn->access->getParameter ||
-            !conn->access->getParameter(conn->access->handle, KRN_TICKET_SYSTEM, 0, "Debug/Level", 2, &level, 0))
+        if (!conn->access || !conn->access->getParameter
+            || !conn->access->getParameter(conn->access->handle, KRN_TICKET_SYSTEM, 0, "Debug/Level", 2, &level, 0))
             level = 0;
         setDebugLevel(level);
         writeLogLine(0, conn, "Set debug level to '%d'\n", level);
@@ -369,8 +375,7 @@ int slotConnectEx(const char* server, int32_t loginType, KrnConnection** out)
         }
 
         ComPanelTicketAccess* a = conn->access;
-        auto system = makeHandlers(conn, notificationSetParameter, notifyParameterArray,
-                                   acceptOperation);
+        auto system = makeHandlers(conn, notificationSetParameter, notifyParameterArray, acceptOperation);
         int32_t nid = COMPANEL_NEW_NOTIFICATION;
         if (!a || !a->registerNotification || !a->registerNotification(a->handle, &nid, &system, 0, kSystemKeys)) {
             writeLogLine(0, conn, "Error in SetNotification: Systemticket\n");
@@ -435,8 +440,7 @@ int slotRegisterStatusCallback(KrnConnection* conn, int32_t job, KrnStatusCallba
         if (!cb)
             return KRN_OK;
         ComPanelTicketAccess* a = conn->access;
-        auto h = makeHandlers(conn, notificationSetParameter, notifyParameterArray,
-                              acceptOperation);
+        auto h = makeHandlers(conn, notificationSetParameter, notifyParameterArray, acceptOperation);
         int32_t nid = COMPANEL_NEW_NOTIFICATION;
         if (job == KRN_ALL_JOBS) {
             if (!a->registerNotification(a->handle, &nid, &h, 1, kJobKeys)) {
@@ -451,8 +455,7 @@ int slotRegisterStatusCallback(KrnConnection* conn, int32_t job, KrnStatusCallba
             return KRN_ERR_NOTIFICATION;
         }
         writeLogLine(2, conn, "SetNotification: Jobticket %d\n", job);
-        return a->enableNotification(a->handle, KRN_TICKET_JOB, job, nid, 1, kJobKeys) ? KRN_OK
-                                                                                         : KRN_ERR_NOTIFICATION;
+        return a->enableNotification(a->handle, KRN_TICKET_JOB, job, nid, 1, kJobKeys) ? KRN_OK : KRN_ERR_NOTIFICATION;
     } catch (...) {
         writeLogLine(0, conn, "RegisterStatusCallback: unknown exception\n");
         return KRN_ERR_EXCEPTION;

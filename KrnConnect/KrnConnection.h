@@ -8,14 +8,15 @@
 
 #include <mutex>
 
-struct KrnConnection {
-    ComPanelInterface com{};          // the client library's table
-    int32_t session = 0;              // from the login
+struct KrnConnection
+{
+    ComPanelInterface com{}; // the client library's table
+    int32_t session = 0;     // from the login
     ComPanelTicketAccess* access = nullptr;
-    void* module = nullptr;           // the loaded client library
+    void* module = nullptr; // the loaded client library
     ComPanelLoginBlock login{};
     bool loggedIn = false;
-    bool connected = false;           // guarded by mutex
+    bool connected = false; // guarded by mutex
     // The mutex lives as long as the record, so a late notification never
     // waits on a destroyed one; mutexOpen says whether the connection has it.
     std::mutex mutex;

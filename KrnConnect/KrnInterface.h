@@ -22,11 +22,11 @@ enum : int32_t {
     KRN_VERSION = 5,
 
     KRN_OK = 0,
-    KRN_ERR_LOAD = -101,          // client library missing or without ComGetInterface
-    KRN_ERR_TABLE_SIZE = -102,    // client library table too small
-    KRN_ERR_INIT = -103,          // client library initialisation failed
-    KRN_ERR_LOGIN = -104,         // login refused
-    KRN_ERR_TOO_LONG = -105,      // string longer than the caller's max length
+    KRN_ERR_LOAD = -101,       // client library missing or without ComGetInterface
+    KRN_ERR_TABLE_SIZE = -102, // client library table too small
+    KRN_ERR_INIT = -103,       // client library initialisation failed
+    KRN_ERR_LOGIN = -104,      // login refused
+    KRN_ERR_TOO_LONG = -105,   // string longer than the caller's max length
     KRN_ERR_NOT_SET = -106,
     KRN_ERR_WRITE = -107,
     KRN_ERR_NO_TICKETS = -108,
@@ -65,45 +65,46 @@ enum : int32_t {
     KRN_TICKET_QUALITY_SETTING = 11,
 };
 
-struct KrnInterface {
-    int (*Connect)(const char* server, KrnConnection** out);                                        // 0
-    int (*Disconnect)(KrnConnection* conn);                                                          // 1
-    int (*GetTicketCount)(KrnConnection* conn, int32_t type);                                        // 2
+struct KrnInterface
+{
+    int (*Connect)(const char* server, KrnConnection** out);  // 0
+    int (*Disconnect)(KrnConnection* conn);                   // 1
+    int (*GetTicketCount)(KrnConnection* conn, int32_t type); // 2
     // ids holds capacity entries; ids past it are not written.
-    int (*GetTicketIDs)(KrnConnection* conn, int32_t type, int32_t* ids, int32_t capacity);         // 3
-    int (*CreateJob)(KrnConnection* conn, const char* file, int32_t* jobId, int32_t* printerId);    // 4
+    int (*GetTicketIDs)(KrnConnection* conn, int32_t type, int32_t* ids, int32_t capacity);      // 3
+    int (*CreateJob)(KrnConnection* conn, const char* file, int32_t* jobId, int32_t* printerId); // 4
     int (*CreateJobInWorkflow)(KrnConnection* conn, const char* file, int32_t workflowId,
-                               int32_t* jobId);                                                      // 5
-    int (*AbortJob)(KrnConnection* conn, int32_t jobId);                                             // 6
-    int (*PrintJob)(KrnConnection* conn, int32_t jobId);                                             // 7
-    int (*RegisterStatusCallback)(KrnConnection* conn, int32_t jobId, KrnStatusCallback cb);         // 8
+                               int32_t* jobId);                                              // 5
+    int (*AbortJob)(KrnConnection* conn, int32_t jobId);                                     // 6
+    int (*PrintJob)(KrnConnection* conn, int32_t jobId);                                     // 7
+    int (*RegisterStatusCallback)(KrnConnection* conn, int32_t jobId, KrnStatusCallback cb); // 8
     int (*GetStringParameter)(KrnConnection* conn, int32_t type, int32_t id, const char* key, char* buffer,
-                              uint32_t maxLength, int32_t pos);                                      // 9
+                              uint32_t maxLength, int32_t pos); // 9
     int (*SetStringParameter)(KrnConnection* conn, int32_t type, int32_t id, const char* key,
-                              const char* text);                                                     // 10
-    int (*SetStringArrayParameter)(KrnConnection* conn, int32_t type, int32_t id, const char* key,
-                                   const char* text, int32_t pos);                                   // 11
+                              const char* text); // 10
+    int (*SetStringArrayParameter)(KrnConnection* conn, int32_t type, int32_t id, const char* key, const char* text,
+                                   int32_t pos); // 11
     int (*GetIntParameter)(KrnConnection* conn, int32_t type, int32_t id, const char* key, int32_t* out,
-                           int32_t pos);                                                             // 12
+                           int32_t pos);                                                               // 12
     int (*SetIntParameter)(KrnConnection* conn, int32_t type, int32_t id, const char* key, int32_t v); // 13
     int (*SetIntArrayParameter)(KrnConnection* conn, int32_t type, int32_t id, const char* key, int32_t v,
-                                int32_t pos);                                                        // 14
+                                int32_t pos); // 14
     int (*GetDoubleParameter)(KrnConnection* conn, int32_t type, int32_t id, const char* key, double* out,
-                              int32_t pos);                                                          // 15
+                              int32_t pos);                                                              // 15
     int (*SetDoubleParameter)(KrnConnection* conn, int32_t type, int32_t id, const char* key, double v); // 16
     int (*SetDoubleArrayParameter)(KrnConnection* conn, int32_t type, int32_t id, const char* key, double v,
-                                   int32_t pos);                                                     // 17
-    int (*CreateTicket)(KrnConnection* conn, int32_t type, int32_t* newId);                          // 18
-    int (*CloneTicket)(KrnConnection* conn, int32_t type, int32_t id, int32_t* newId);               // 19
+                                   int32_t pos);                                       // 17
+    int (*CreateTicket)(KrnConnection* conn, int32_t type, int32_t* newId);            // 18
+    int (*CloneTicket)(KrnConnection* conn, int32_t type, int32_t id, int32_t* newId); // 19
     int (*MergeTicket)(KrnConnection* conn, int32_t srcType, int32_t srcId, int32_t dstType,
-                       int32_t dstId);                                                               // 20
-    int (*DeleteTicket)(KrnConnection* conn, int32_t type, int32_t id);                              // 21
-    int (*DeleteJob)(KrnConnection* conn, int32_t jobId);                                            // 22
-    int (*GetFile)(KrnConnection* conn, const char* localPath, const char* serverPath);              // 23
-    int (*IsAlive)(KrnConnection* conn);                                                             // 24
-    int (*Backup)(KrnConnection* conn, const char* localPath, const char* components);               // 25
-    int (*Restore)(KrnConnection* conn, const char* localPath);                                      // 26
-    int (*ConnectEx)(const char* server, int32_t loginType, KrnConnection** out);                    // 27
+                       int32_t dstId);                                                  // 20
+    int (*DeleteTicket)(KrnConnection* conn, int32_t type, int32_t id);                 // 21
+    int (*DeleteJob)(KrnConnection* conn, int32_t jobId);                               // 22
+    int (*GetFile)(KrnConnection* conn, const char* localPath, const char* serverPath); // 23
+    int (*IsAlive)(KrnConnection* conn);                                                // 24
+    int (*Backup)(KrnConnection* conn, const char* localPath, const char* components);  // 25
+    int (*Restore)(KrnConnection* conn, const char* localPath);                         // 26
+    int (*ConnectEx)(const char* server, int32_t loginType, KrnConnection** out);       // 27
 };
 static_assert(sizeof(KrnInterface) == 28 * sizeof(void*));
 static_assert(offsetof(KrnInterface, RegisterStatusCallback) == 8 * sizeof(void*));

@@ -78,19 +78,21 @@ int32_t createJobTicketWithRetries(KrnConnection* conn, const char* path, int32_
 
     KrnParameterList list;
     list.appendString("Input/Filename", path);
-    list.appendInt("Job/Identification/TicketCreationTime", static_cast<int32_t>(static_cast<uint32_t>(std::time(nullptr))));
+    list.appendInt("Job/Identification/TicketCreationTime",
+                   static_cast<int32_t>(static_cast<uint32_t>(std::time(nullptr))));
     list.appendInt("Workflow/PreviewType", 9021);
     list.appendString("Output/Preview/Filename", previewName(path, id).c_str());
     list.appendInt("Job/Identification/Status", 1);
     if (workflow >= 0) {
         list.appendInt("Job/Identification/WorkflowID", workflow);
         ComPanelTicket* wf = nullptr;
-        if (a.ticketOperation && a.ticketOperation(a.handle, KRN_TICKET_WORKFLOW, workflow, COMPANEL_OP_OPEN, &wf) && wf)
+        if (a.ticketOperation && a.ticketOperation(a.handle, KRN_TICKET_WORKFLOW, workflow, COMPANEL_OP_OPEN, &wf)
+            && wf)
             list.copyTicketInto(*wf);
         int32_t printer = readInt(a, KRN_TICKET_WORKFLOW, workflow, "Workflow/ConnectedPrinter/ID", -1);
         ComPanelTicket* pt = nullptr;
-        if (printer != -1 && a.ticketOperation &&
-            a.ticketOperation(a.handle, KRN_TICKET_PRINTER, printer, COMPANEL_OP_OPEN, &pt) && pt)
+        if (printer != -1 && a.ticketOperation
+            && a.ticketOperation(a.handle, KRN_TICKET_PRINTER, printer, COMPANEL_OP_OPEN, &pt) && pt)
             list.copyTicketInto(*pt);
     } else {
         list.appendInt("CMM/Active", -1);
@@ -125,8 +127,8 @@ int slotCreateJobInWorkflow(KrnConnection* conn, const char* file, int32_t workf
             return KRN_ERR_CONNECTION_LOST;
         ComPanelTicketAccess& a = *conn->access;
         ComPanelTicket* wf = nullptr;
-        if (!a.ticketOperation || !a.ticketOperation(a.handle, KRN_TICKET_WORKFLOW, workflowId, COMPANEL_OP_OPEN, &wf) ||
-            !wf) {
+        if (!a.ticketOperation || !a.ticketOperation(a.handle, KRN_TICKET_WORKFLOW, workflowId, COMPANEL_OP_OPEN, &wf)
+            || !wf) {
             writeLogLine(0, conn, "KrnCreateJob: Cannot open workflow ticket %d\n", workflowId);
             return KRN_ERR_WORKFLOW_OPEN;
         }
@@ -161,8 +163,8 @@ int slotCreateJob(KrnConnection* conn, const char* file, int32_t* jobId, int32_t
         }
         writeLogLine(0, conn, "KrnCreateJob: Created job ticket ID %d\n", id);
         int32_t printer = -1;
-        if (!a.ticketOperation ||
-            !a.ticketOperation(a.handle, KRN_TICKET_PRINTER, COMPANEL_NEW_ID, COMPANEL_OP_CREATE, &printer))
+        if (!a.ticketOperation
+            || !a.ticketOperation(a.handle, KRN_TICKET_PRINTER, COMPANEL_NEW_ID, COMPANEL_OP_CREATE, &printer))
             printer = -1;
         if (printerId)
             *printerId = printer;

@@ -19,7 +19,8 @@ namespace {
 std::atomic<int32_t> g_level{3};
 std::atomic<ClockFn> g_clock{nullptr};
 
-struct LogState {
+struct LogState
+{
     std::mutex mutex;
     std::string path;
     int yday = -1;
@@ -42,7 +43,8 @@ std::time_t now()
 
 bool isWritableDir(const std::string& p)
 {
-    struct stat st{};
+    struct stat st
+    {};
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(p.c_str(), W_OK) == 0;
 }
 
@@ -64,7 +66,8 @@ bool makeBase(const std::string& path)
 // planted link cannot redirect the shared log.
 bool makeOwnFolder(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {};
     if (::lstat(path.c_str(), &st) == 0)
         return S_ISDIR(st.st_mode);
     return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;

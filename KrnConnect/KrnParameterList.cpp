@@ -7,10 +7,7 @@
 
 namespace krn {
 
-const char* KrnParameterList::keep(const char* text)
-{
-    return texts_.insert(text ? text : "").first->c_str();
-}
+const char* KrnParameterList::keep(const char* text) { return texts_.insert(text ? text : "").first->c_str(); }
 
 void KrnParameterList::appendInt(const char* key, int32_t v, int32_t pos)
 {

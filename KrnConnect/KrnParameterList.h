@@ -13,7 +13,8 @@
 
 namespace krn {
 
-class KrnParameterList {
+class KrnParameterList
+{
 public:
     void appendInt(const char* key, int32_t v, int32_t pos = -1);
     void appendDouble(const char* key, double v, int32_t pos = -1);
@@ -31,7 +32,8 @@ public:
 
 private:
     const char* keep(const char* text);
-    struct Item {
+    struct Item
+    {
         const char* key;
         int32_t kind;
         const void* value;

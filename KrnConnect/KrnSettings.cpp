@@ -15,7 +15,8 @@ namespace {
 
 bool readProtectedFile(const std::string& file, LoginSetting& out, std::string& reason)
 {
-    struct stat st{};
+    struct stat st
+    {};
     if (::lstat(file.c_str(), &st) != 0) {
         reason = "no login file '" + file + "'";
         return false;

@@ -7,7 +7,8 @@
 
 namespace krn {
 
-struct LoginSetting {
+struct LoginSetting
+{
     std::string user;
     std::string digest;
 };

@@ -22,11 +22,9 @@ int slotSetStringArrayParameter(KrnConnection* conn, int32_t type, int32_t id, c
 int slotGetIntParameter(KrnConnection* conn, int32_t type, int32_t id, const char* key, int32_t* out, int32_t pos);
 int slotSetIntParameter(KrnConnection* conn, int32_t type, int32_t id, const char* key, int32_t v);
 int slotSetIntArrayParameter(KrnConnection* conn, int32_t type, int32_t id, const char* key, int32_t v, int32_t pos);
-int slotGetDoubleParameter(KrnConnection* conn, int32_t type, int32_t id, const char* key, double* out,
-                           int32_t pos);
+int slotGetDoubleParameter(KrnConnection* conn, int32_t type, int32_t id, const char* key, double* out, int32_t pos);
 int slotSetDoubleParameter(KrnConnection* conn, int32_t type, int32_t id, const char* key, double v);
-int slotSetDoubleArrayParameter(KrnConnection* conn, int32_t type, int32_t id, const char* key, double v,
-                                int32_t pos);
+int slotSetDoubleArrayParameter(KrnConnection* conn, int32_t type, int32_t id, const char* key, double v, int32_t pos);
 int slotCreateTicket(KrnConnection* conn, int32_t type, int32_t* newId);
 int slotCloneTicket(KrnConnection* conn, int32_t type, int32_t id, int32_t* newId);
 int slotMergeTicket(KrnConnection* conn, int32_t srcType, int32_t srcId, int32_t dstType, int32_t dstId);

@@ -119,13 +119,12 @@ int slotGetTicketIDs(KrnConnection* conn, int32_t type, int32_t* out, int32_t ca
 int slotGetStringParameter(KrnConnection* conn, int32_t type, int32_t id, const char* key, char* buffer,
                            uint32_t maxLength, int32_t pos)
 {
-    writeLogLine(2, conn, "KrnGetStringParameter: TicketType %d, TicketId %d, cKey '%s', maxLength %d, iPos %d\n",
-                 type, id, key ? key : "", static_cast<int>(maxLength), pos);
+    writeLogLine(2, conn, "KrnGetStringParameter: TicketType %d, TicketId %d, cKey '%s', maxLength %d, iPos %d\n", type,
+                 id, key ? key : "", static_cast<int>(maxLength), pos);
     return framed(conn, "KrnGetStringParameter: Connection lost\n", "GetStringParameter: unknown exception\n",
                   [&](ComPanelTicketAccess& a) -> int {
                       const char* value = nullptr;
-                      if (!key || !a.getParameter || !a.getParameter(a.handle, type, id, key, 4, &value, pos) ||
-                          !value)
+                      if (!key || !a.getParameter || !a.getParameter(a.handle, type, id, key, 4, &value, pos) || !value)
                           value = kStringUnset;
                       size_t needed = std::strlen(value);
                       if (!buffer || needed > maxLength) {
@@ -154,8 +153,8 @@ int slotSetStringParameter(KrnConnection* conn, int32_t type, int32_t id, const 
 int slotSetStringArrayParameter(KrnConnection* conn, int32_t type, int32_t id, const char* key, const char* text,
                                 int32_t pos)
 {
-    writeLogLine(2, conn, "SetStringArrayParameter: TicketType %d, TicketId %d, cKey '%s', cValue '%s', Pos %d\n",
-                 type, id, key ? key : "", text ? text : "", pos);
+    writeLogLine(2, conn, "SetStringArrayParameter: TicketType %d, TicketId %d, cKey '%s', cValue '%s', Pos %d\n", type,
+                 id, key ? key : "", text ? text : "", pos);
     return setValue(conn, type, id, key, 4, text, pos, "SetStringArrayParameter: Connection lost\n",
                     "SetStringArrayParameter: unknown exception\n");
 }
@@ -224,11 +223,10 @@ int slotSetDoubleParameter(KrnConnection* conn, int32_t type, int32_t id, const 
                     "SetDoubleParameter: unknown exception\n");
 }
 
-int slotSetDoubleArrayParameter(KrnConnection* conn, int32_t type, int32_t id, const char* key, double v,
-                                int32_t pos)
+int slotSetDoubleArrayParameter(KrnConnection* conn, int32_t type, int32_t id, const char* key, double v, int32_t pos)
 {
-    writeLogLine(2, conn, "SetDoubleArrayParameter: TicketType %d, TicketId %d, cKey '%s', Value: %.2f, Pos %d\n",
-                 type, id, key ? key : "", v, pos);
+    writeLogLine(2, conn, "SetDoubleArrayParameter: TicketType %d, TicketId %d, cKey '%s', Value: %.2f, Pos %d\n", type,
+                 id, key ? key : "", v, pos);
     return setValue(conn, type, id, key, 3, &v, pos, "SetDoubleArrayParameter: Connection lost\n",
                     "SetDoubleArrayParameter: unknown exception\n");
 }
@@ -300,11 +298,12 @@ int slotGetFile(KrnConnection* conn, const char* localPath, const char* serverPa
 {
     writeLogLine(2, conn, "GetFile: Local file '%s', remote file '%s'\n", localPath ? localPath : "",
                  serverPath ? serverPath : "");
-    return framed(conn, "GetFile: Connection lost\n", "GetFile: unknown exception\n", [&](ComPanelTicketAccess&) -> int {
-        if (!conn->com.getFile)
-            return -1;
-        return conn->com.getFile(conn->session, localPath, serverPath);
-    });
+    return framed(conn, "GetFile: Connection lost\n", "GetFile: unknown exception\n",
+                  [&](ComPanelTicketAccess&) -> int {
+                      if (!conn->com.getFile)
+                          return -1;
+                      return conn->com.getFile(conn->session, localPath, serverPath);
+                  });
 }
 
 int slotIsAlive(KrnConnection* conn)

@@ -16,10 +16,7 @@ ColorLibraryContext& ColorLibraryContext::instance()
     return context;
 }
 
-void ColorLibraryContext::destroyInstance()
-{
-    instance().reset();
-}
+void ColorLibraryContext::destroyInstance() { instance().reset(); }
 
 void ColorLibraryContext::reset()
 {
@@ -136,7 +133,4 @@ double ColorLibraryContext::deltaE(const double* first, const double* second, in
     return std::sqrt(square);
 }
 
-TCMSLibraryPtr colorLibrary()
-{
-    return ColorLibraryContext::instance().library();
-}
+TCMSLibraryPtr colorLibrary() { return ColorLibraryContext::instance().library(); }

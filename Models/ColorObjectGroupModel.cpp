@@ -5,8 +5,7 @@
 
 ColorObjectGroupModel::ColorObjectGroupModel(const std::string& title)
     : ColorObjectWithChildrenAsVectorModel(Keywords::ObjectKey()), m_title(title)
-{
-}
+{}
 
 bool ColorObjectGroupModel::isColorObject() const { return false; }
 std::string ColorObjectGroupModel::doName() const { return m_title; }
@@ -32,10 +31,7 @@ void ColorObjectGroupModelProxy::setSource(const ColorObjectWithChildrenModelPtr
     notifyChanged();
 }
 
-int ColorObjectGroupModelProxy::childCount()
-{
-    return m_source ? m_source->numChildren() : 0;
-}
+int ColorObjectGroupModelProxy::childCount() { return m_source ? m_source->numChildren() : 0; }
 
 ColorObjectModelPtr ColorObjectGroupModelProxy::childAt(int index)
 {
@@ -49,10 +45,7 @@ std::string ColorObjectGroupModelProxy::doName() const
     return m_source ? m_source->name() : std::string();
 }
 
-std::string ColorObjectGroupModelProxy::doIconPath() const
-{
-    return m_source ? m_source->iconPath() : std::string();
-}
+std::string ColorObjectGroupModelProxy::doIconPath() const { return m_source ? m_source->iconPath() : std::string(); }
 
 ColorObjectFilteredGroupModel::ColorObjectFilteredGroupModel(const ColorObjectWithChildrenModelPtr& source,
                                                              const std::string& title)
@@ -91,11 +84,10 @@ void ColorObjectFilteredGroupModel::fillChildren(Progress* progress)
     setChildren(accepted);
 }
 
-ColorObjectNextGenerationGroupModel::ColorObjectNextGenerationGroupModel(
-    const ColorObjectWithChildrenModelPtr& source, const std::string& title)
+ColorObjectNextGenerationGroupModel::ColorObjectNextGenerationGroupModel(const ColorObjectWithChildrenModelPtr& source,
+                                                                         const std::string& title)
     : ColorObjectGroupModel(title), m_source(source)
-{
-}
+{}
 
 void ColorObjectNextGenerationGroupModel::fillChildren(Progress* progress)
 {

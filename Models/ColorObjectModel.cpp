@@ -34,25 +34,16 @@ bool ColorObjectModel::isSameObject(const boost::shared_ptr<const ColorObjectMod
     return other && isSameObject(*other);
 }
 
-bool ColorObjectModel::lessThan(const ColorObjectModel& other) const
-{
-    return &other != this && key() < other.key();
-}
+bool ColorObjectModel::lessThan(const ColorObjectModel& other) const { return &other != this && key() < other.key(); }
 
 bool ColorObjectModel::isBefore(const boost::shared_ptr<const ColorObjectModel>& other) const
 {
     return other && lessThan(*other);
 }
 
-void ColorObjectModel::setFlag(std::uint32_t mask, bool on)
-{
-    m_flags = on ? (m_flags | mask) : (m_flags & ~mask);
-}
+void ColorObjectModel::setFlag(std::uint32_t mask, bool on) { m_flags = on ? (m_flags | mask) : (m_flags & ~mask); }
 
-void ColorObjectModel::setKey(const Keywords::ObjectKey& key)
-{
-    m_key.reset(new Keywords::ObjectKey(key));
-}
+void ColorObjectModel::setKey(const Keywords::ObjectKey& key) { m_key.reset(new Keywords::ObjectKey(key)); }
 
 bool ColorObjectModel::isColorObject() const { return true; }
 bool ColorObjectModel::isInk() const { return false; }
@@ -86,15 +77,9 @@ void ColorObjectModel::releaseHandle() {}
 std::string ColorObjectModel::doName() const { return key().name(); }
 std::string ColorObjectModel::doIconPath() const { return std::string(); }
 
-std::string ColorObjectModel::doTypeName() const
-{
-    return boost::algorithm::join(key().classPath(), "/");
-}
+std::string ColorObjectModel::doTypeName() const { return boost::algorithm::join(key().classPath(), "/"); }
 
-std::string ColorObjectModel::doDescription() const
-{
-    return databaseRecord().description();
-}
+std::string ColorObjectModel::doDescription() const { return databaseRecord().description(); }
 
 void ColorObjectModel::initialMetaData(Keywords::ObjectMetaData& record) const
 {
@@ -104,10 +89,7 @@ void ColorObjectModel::initialMetaData(Keywords::ObjectMetaData& record) const
 bool ColorObjectModel::isCatalogued() const { return testFlag(Catalogued); }
 bool ColorObjectModel::doIsRecentlyUsable() const { return testFlag(RecentlyUsable); }
 
-bool ColorObjectModel::isCataloguedInDatabase() const
-{
-    return KeywordsDatabase::isInitialized() && isCatalogued();
-}
+bool ColorObjectModel::isCataloguedInDatabase() const { return KeywordsDatabase::isInitialized() && isCatalogued(); }
 
 Keywords::ObjectMetaData ColorObjectModel::databaseRecord() const
 {
@@ -116,20 +98,11 @@ Keywords::ObjectMetaData ColorObjectModel::databaseRecord() const
     return KeywordsDatabase::instance().objectMetaData(this, false);
 }
 
-Keywords::DateTime ColorObjectModel::creationDate() const
-{
-    return databaseRecord().creationDate();
-}
+Keywords::DateTime ColorObjectModel::creationDate() const { return databaseRecord().creationDate(); }
 
-Keywords::DateTime ColorObjectModel::modificationDate() const
-{
-    return databaseRecord().modificationDate();
-}
+Keywords::DateTime ColorObjectModel::modificationDate() const { return databaseRecord().modificationDate(); }
 
-std::string ColorObjectModel::keywordsText() const
-{
-    return boost::algorithm::join(databaseRecord().keywords(), ", ");
-}
+std::string ColorObjectModel::keywordsText() const { return boost::algorithm::join(databaseRecord().keywords(), ", "); }
 
 int ColorObjectModel::refreshDatabaseRecord()
 {
@@ -148,7 +121,8 @@ void ColorObjectModel::ensureInDatabase()
     bridge.insertObject(this, record);
 }
 
-template <class Operation> int ColorObjectModel::keywordWrite(bool notify, Operation operation)
+template <class Operation>
+int ColorObjectModel::keywordWrite(bool notify, Operation operation)
 {
     int result = WriteDone;
     try {

@@ -37,7 +37,11 @@ public:
         Incomplete = 0x80,
     };
     // Results of the keyword writes.
-    enum WriteResult { WriteDone = 0, WriteFailed = 1, WriteObjectGone = 2 };
+    enum WriteResult {
+        WriteDone = 0,
+        WriteFailed = 1,
+        WriteObjectGone = 2
+    };
 
     boost::signals2::signal<void(const ColorObjectModel&)> changed;
 
@@ -140,7 +144,8 @@ protected:
     bool renameInDatabase(const Keywords::ObjectKey& newKey);
 
 private:
-    template <class Operation> int keywordWrite(bool notify, Operation operation);
+    template <class Operation>
+    int keywordWrite(bool notify, Operation operation);
     void ensureInDatabase();
     void finishKeywordWrite(int result);
 

@@ -23,15 +23,9 @@ std::atomic<bool>& synchronizationSwitch()
 
 } // namespace
 
-void setColorObjectSynchronization(bool on)
-{
-    synchronizationSwitch() = on;
-}
+void setColorObjectSynchronization(bool on) { synchronizationSwitch() = on; }
 
-bool colorObjectSynchronization()
-{
-    return synchronizationSwitch();
-}
+bool colorObjectSynchronization() { return synchronizationSwitch(); }
 
 ColorObjectWithChildrenModel::ColorObjectWithChildrenModel(const Keywords::ObjectKey& key) : ColorObjectModel(key) {}
 ColorObjectWithChildrenModel::~ColorObjectWithChildrenModel() = default;
@@ -77,7 +71,8 @@ void ColorObjectWithChildrenModel::loadChildren(bool force, Progress* fillProgre
                     auto c = childCollection(i);
                     if (!c)
                         continue;
-                    const double end = total > 0.0 ? start + weights[static_cast<std::size_t>(i)] / total * 100.0 : start;
+                    const double end =
+                        total > 0.0 ? start + weights[static_cast<std::size_t>(i)] / total * 100.0 : start;
                     Progress share(deepProgress, start, end, true);
                     c->loadChildren(force, nullptr, &share);
                     start = end;
@@ -157,15 +152,9 @@ bool ColorObjectWithChildrenModel::insertChildren(const ColorObjectModelList& mo
     return doInsertChildren(models, position);
 }
 
-bool ColorObjectWithChildrenModel::removeChild(int index)
-{
-    return doRemoveChildren(index, 1);
-}
+bool ColorObjectWithChildrenModel::removeChild(int index) { return doRemoveChildren(index, 1); }
 
-bool ColorObjectWithChildrenModel::removeChildren(int first, int count)
-{
-    return doRemoveChildren(first, count);
-}
+bool ColorObjectWithChildrenModel::removeChildren(int first, int count) { return doRemoveChildren(first, count); }
 
 void ColorObjectWithChildrenModel::pasteObjects(const ColorObjectModelList& objects)
 {
@@ -176,8 +165,7 @@ void ColorObjectWithChildrenModel::pasteObjects(const ColorObjectModelList& obje
 
 ColorObjectWithChildrenAsVectorModel::ColorObjectWithChildrenAsVectorModel(const Keywords::ObjectKey& key)
     : ColorObjectWithChildrenModel(key)
-{
-}
+{}
 
 int ColorObjectWithChildrenAsVectorModel::childCount()
 {

@@ -19,8 +19,7 @@ ProoferPreferencesModel::ProoferPreferencesModel(bool underprint, int rotation, 
                                                  int resumeCondition, double verticalMargin)
     : DevicePreferencesModel(underprint, rotation), m_resumeCondition(resumeCondition),
       m_generatePreview(generatePreview), m_verticalMargin(verticalMargin)
-{
-}
+{}
 
 void ProoferPreferencesModel::assign(bool underprint, int rotation, bool generatePreview, int resumeCondition,
                                      double verticalMargin)

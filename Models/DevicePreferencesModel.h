@@ -9,7 +9,8 @@ class DevicePreferencesModel
 {
 public:
     DevicePreferencesModel() = default;
-    DevicePreferencesModel(bool underprint, int rotation) : m_set(true), m_underprint(underprint), m_rotation(rotation) {}
+    DevicePreferencesModel(bool underprint, int rotation) : m_set(true), m_underprint(underprint), m_rotation(rotation)
+    {}
     virtual ~DevicePreferencesModel();
 
     void assign(bool underprint, int rotation);

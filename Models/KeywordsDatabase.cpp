@@ -21,15 +21,9 @@ std::unique_ptr<KeywordsDatabase>& bridgePointer()
     return bridge;
 }
 
-std::ostream& errorStream()
-{
-    return FaultJournal::ErrorLogger::instance().errorStream();
-}
+std::ostream& errorStream() { return FaultJournal::ErrorLogger::instance().errorStream(); }
 
-std::ostream& infoStream()
-{
-    return FaultJournal::ErrorLogger::instance().infoStream();
-}
+std::ostream& infoStream() { return FaultJournal::ErrorLogger::instance().infoStream(); }
 
 // folder + "/" + name, without doubling a separator; an empty folder gives
 // the name alone.
@@ -112,8 +106,7 @@ void KeywordsCache::setEntryForModel(const ColorObjectModel* model, const Keywor
     m_byModel[model].reset(new ColorObjectCache(record, m_keywordPool, m_collectionPool));
 }
 
-bool KeywordsDatabase::initialize(const std::string& folder, Progress* progress,
-                                  std::chrono::milliseconds busyTimeout)
+bool KeywordsDatabase::initialize(const std::string& folder, Progress* progress, std::chrono::milliseconds busyTimeout)
 {
     if (bridgePointer())
         return true;
@@ -128,15 +121,9 @@ bool KeywordsDatabase::initialize(const std::string& folder, Progress* progress,
     return true;
 }
 
-void KeywordsDatabase::shutdown()
-{
-    bridgePointer().reset();
-}
+void KeywordsDatabase::shutdown() { bridgePointer().reset(); }
 
-bool KeywordsDatabase::isInitialized()
-{
-    return bridgePointer() != nullptr;
-}
+bool KeywordsDatabase::isInitialized() { return bridgePointer() != nullptr; }
 
 KeywordsDatabase& KeywordsDatabase::instance()
 {
@@ -145,8 +132,7 @@ KeywordsDatabase& KeywordsDatabase::instance()
     return *bridgePointer();
 }
 
-KeywordsDatabase::KeywordsDatabase(const std::string& folder, Progress* progress,
-                                   std::chrono::milliseconds busyTimeout)
+KeywordsDatabase::KeywordsDatabase(const std::string& folder, Progress* progress, std::chrono::milliseconds busyTimeout)
     : m_cache(new KeywordsCache)
 {
     const std::string w = joinPath(folder, "w");
@@ -180,15 +166,9 @@ void KeywordsDatabase::loadCache(Keywords::ObjectDatabase& database, Progress* p
         progress->setValue(100);
 }
 
-void KeywordsDatabase::registerModel(const ColorObjectModel* model)
-{
-    m_cache->registerModel(model);
-}
+void KeywordsDatabase::registerModel(const ColorObjectModel* model) { m_cache->registerModel(model); }
 
-void KeywordsDatabase::unregisterModel(const ColorObjectModel* model)
-{
-    m_cache->unregisterModel(model);
-}
+void KeywordsDatabase::unregisterModel(const ColorObjectModel* model) { m_cache->unregisterModel(model); }
 
 bool KeywordsDatabase::insertObject(const ColorObjectModel* model, const Keywords::ObjectMetaData& record)
 {

@@ -9,15 +9,9 @@
 
 namespace {
 
-std::ostream& errorStream()
-{
-    return FaultJournal::ErrorLogger::instance().errorStream();
-}
+std::ostream& errorStream() { return FaultJournal::ErrorLogger::instance().errorStream(); }
 
-std::ostream& infoStream()
-{
-    return FaultJournal::ErrorLogger::instance().infoStream();
-}
+std::ostream& infoStream() { return FaultJournal::ErrorLogger::instance().infoStream(); }
 
 // The name for a log line: one character per UTF-16 unit, "?" for every
 // unit outside ASCII, in apostrophes.
@@ -38,10 +32,7 @@ std::string quotedForLog(const std::string& name)
     return out + "'";
 }
 
-Keywords::ObjectDatabase& database()
-{
-    return *KeywordsDatabase::instance().database();
-}
+Keywords::ObjectDatabase& database() { return *KeywordsDatabase::instance().database(); }
 
 } // namespace
 

@@ -14,7 +14,12 @@ class KeywordsManager : boost::noncopyable
 public:
     // 0 done, 1 the keyword to add exists, 2 the keyword to delete or
     // rename does not exist, -1 the database raised an error.
-    enum Result { Done = 0, AlreadyExists = 1, DoesNotExist = 2, Error = -1 };
+    enum Result {
+        Done = 0,
+        AlreadyExists = 1,
+        DoesNotExist = 2,
+        Error = -1
+    };
 
     boost::signals2::signal<void()> keywordDeleted;
     boost::signals2::signal<void()> keywordRenamed;

@@ -22,7 +22,12 @@ private:
     ColorObjectModelPtr m_selected;
 };
 
-enum class ViewType { Type0 = 0, Type1 = 1, Type2 = 2, Type3 = 3 };
+enum class ViewType {
+    Type0 = 0,
+    Type1 = 1,
+    Type2 = 2,
+    Type3 = 3
+};
 
 class ViewTypeSelectorModel
 {

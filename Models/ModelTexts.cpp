@@ -4,7 +4,4 @@
 
 std::string modelText(const std::string& key) { return localizeKey(key); }
 
-std::string modelTextOrDefault(const std::string& text)
-{
-    return text.empty() ? modelText("<DEFAULT>") : text;
-}
+std::string modelTextOrDefault(const std::string& text) { return text.empty() ? modelText("<DEFAULT>") : text; }

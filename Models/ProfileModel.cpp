@@ -18,10 +18,7 @@
 
 namespace {
 
-std::ostream& errorLog()
-{
-    return FaultJournal::ErrorLogger::instance().errorStream();
-}
+std::ostream& errorLog() { return FaultJournal::ErrorLogger::instance().errorStream(); }
 
 std::string lastLibraryError()
 {
@@ -29,10 +26,7 @@ std::string lastLibraryError()
     return text ? text : "";
 }
 
-std::string textOrEmpty(const char* text)
-{
-    return text ? text : "";
-}
+std::string textOrEmpty(const char* text) { return text ? text : ""; }
 
 [[noreturn]] void throwRemovalError(int rc)
 {
@@ -78,10 +72,7 @@ bool isProfileNameFree(const std::string& name)
     return false;
 }
 
-std::string forbiddenNameCharacters(bool fileSystemNames)
-{
-    return fileSystemNames ? "/\\*?:|<>\"" : "";
-}
+std::string forbiddenNameCharacters(bool fileSystemNames) { return fileSystemNames ? "/\\*?:|<>\"" : ""; }
 
 std::string uniqueProfileName(const std::string& baseName, bool profileExtensions,
                               const std::vector<std::string>& takenNames)
@@ -90,8 +81,7 @@ std::string uniqueProfileName(const std::string& baseName, bool profileExtension
     std::string base = baseName, extension;
     if (profileExtensions)
         for (const auto& ext : kExtensions)
-            if (base.size() >= ext.size() &&
-                strcmp_ci(base.c_str() + base.size() - ext.size(), ext.c_str()) == 0) {
+            if (base.size() >= ext.size() && strcmp_ci(base.c_str() + base.size() - ext.size(), ext.c_str()) == 0) {
                 extension = base.substr(base.size() - ext.size());
                 base.resize(base.size() - ext.size());
                 break;
@@ -125,13 +115,11 @@ ProfileModelPtr missingProfileModel(const std::string& name)
 
 ProfileModel::ProfileModel(const Keywords::ObjectKey& key)
     : ColorObjectModel(key), m_handle(openProfileHandle(key.name()))
-{
-}
+{}
 
 ProfileModel::ProfileModel(TProc* handle)
     : ColorObjectModel(createProfileModel(handle ? TCMS_ProcGetName(handle) : "")), m_handle(handle)
-{
-}
+{}
 
 ProfileModelPtr ProfileModel::fromHandle(TProc* handle, int ownership)
 {
@@ -181,10 +169,7 @@ bool ProfileModel::doIsIncomplete() const
     return TCMSDB_ProcGetIsComplete(colorLibrary(), profileName().c_str()) == 0;
 }
 
-bool ProfileModel::doIsComplete() const
-{
-    return TCMSDB_ProcGetIsComplete(colorLibrary(), profileName().c_str()) != 0;
-}
+bool ProfileModel::doIsComplete() const { return TCMSDB_ProcGetIsComplete(colorLibrary(), profileName().c_str()) != 0; }
 
 bool ProfileModel::doIsReferenced() const
 {
@@ -229,10 +214,7 @@ int ProfileModel::inkSetNumber() const
                                 TCMS_ProcGetInkN(m_handle), true);
 }
 
-int ProfileModel::standardizedInkSetNumber() const
-{
-    return TIDB_StandardizeInkSetNumber(inkSetNumber());
-}
+int ProfileModel::standardizedInkSetNumber() const { return TIDB_StandardizeInkSetNumber(inkSetNumber()); }
 
 std::vector<std::string> ProfileModel::inkAbbreviations() const
 {

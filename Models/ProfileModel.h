@@ -18,7 +18,11 @@ class ProfileModel : public ColorObjectModel
 public:
     // Who closes the handle: nobody, the model, or the model after deleting
     // the (scratch) profile from the database.
-    enum Ownership { NotOwned = 0, Owned = 1, Temporary = 2 };
+    enum Ownership {
+        NotOwned = 0,
+        Owned = 1,
+        Temporary = 2
+    };
 
     explicit ProfileModel(const Keywords::ObjectKey& key);
     explicit ProfileModel(TProc* handle);

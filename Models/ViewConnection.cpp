@@ -18,6 +18,11 @@ boost::signals2::connection connectChangedToView(ColorObjectModel& model, QObjec
         if (!held)
             return;
         QMetaObject::invokeMethod(
-            target, [guard, slot, held]() { if (guard) slot(held); }, Qt::QueuedConnection);
+            target,
+            [guard, slot, held]() {
+                if (guard)
+                    slot(held);
+            },
+            Qt::QueuedConnection);
     });
 }

@@ -23,8 +23,7 @@ template <class... Args>
 boost::signals2::connection connectToView(boost::signals2::signal<void(Args...)>& signal, QObject* view,
                                           std::function<void(std::decay_t<Args>...)> slot)
 {
-    static_assert((std::is_copy_constructible_v<std::decay_t<Args>> && ...),
-                  "arguments cross threads by copy");
+    static_assert((std::is_copy_constructible_v<std::decay_t<Args>> && ...), "arguments cross threads by copy");
     QPointer<QObject> guard(view);
     return signal.connect([guard, slot](Args... args) {
         QObject* target = guard.data();
@@ -36,7 +35,12 @@ boost::signals2::connection connectToView(boost::signals2::signal<void(Args...)>
         }
         auto copies = std::make_tuple(std::decay_t<Args>(args)...);
         QMetaObject::invokeMethod(
-            target, [guard, slot, copies]() { if (guard) std::apply(slot, copies); }, Qt::QueuedConnection);
+            target,
+            [guard, slot, copies]() {
+                if (guard)
+                    std::apply(slot, copies);
+            },
+            Qt::QueuedConnection);
     });
 }
 

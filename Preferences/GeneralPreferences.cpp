@@ -42,20 +42,11 @@ GeneralPreferences* GeneralPreferences::instance()
     return object.get();
 }
 
-void GeneralPreferences::load()
-{
-    instance()->loadFromStore();
-}
+void GeneralPreferences::load() { instance()->loadFromStore(); }
 
-void GeneralPreferences::save()
-{
-    instance()->saveToStore();
-}
+void GeneralPreferences::save() { instance()->saveToStore(); }
 
-std::string GeneralPreferences::defaultChartFont()
-{
-    return "ArialUnicodeMS";
-}
+std::string GeneralPreferences::defaultChartFont() { return "ArialUnicodeMS"; }
 
 namespace {
 

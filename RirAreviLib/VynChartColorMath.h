@@ -21,72 +21,81 @@
 extern "C" {
 #endif
 
-typedef struct tagRGBRecord {
-  int32_t R, G, B;
+typedef struct tagRGBRecord
+{
+    int32_t R, G, B;
 } tagRGBRecord;
 
-typedef struct ColorTriplex {
-  double X, Y, Z;
+typedef struct ColorTriplex
+{
+    double X, Y, Z;
 } ColorTriplex;
 
 /* CMYK (0..255 in patch lists, per cent for GetRGBFromCMYK) or four densities
  * (cyan, magenta, yellow, visual). */
-typedef struct ColorQuadruple {
-  double C, M, Y, K;
+typedef struct ColorQuadruple
+{
+    double C, M, Y, K;
 } ColorQuadruple;
 
-typedef struct LabRecord {
-  double L, a, b;
+typedef struct LabRecord
+{
+    double L, a, b;
 } LabRecord;
 
-typedef struct LCHRecord {
-  double L, C, h; /* h in degrees */
+typedef struct LCHRecord
+{
+    double L, C, h; /* h in degrees */
 } LCHRecord;
 
-typedef struct tagCMYKOGRecord {
-  double C, M, Y, K, O, G; /* per cent */
+typedef struct tagCMYKOGRecord
+{
+    double C, M, Y, K, O, G; /* per cent */
 } tagCMYKOGRecord;
 
-typedef struct tagCMYKRGBRecord {
-  double C, M, Y, K; /* per cent */
-  int32_t R, G, B;   /* per cent */
+typedef struct tagCMYKRGBRecord
+{
+    double C, M, Y, K; /* per cent */
+    int32_t R, G, B;   /* per cent */
 } tagCMYKRGBRecord;
 
 /* One reflectance spectrum: values[i] at start + i * step nm, 1.0 = perfect
  * white; count valid samples, at most 36. */
-typedef struct SpectRecord {
-  double values[36];
-  int32_t start;
-  int32_t step;
-  int32_t count;
-  int32_t reserved;
+typedef struct SpectRecord
+{
+    double values[36];
+    int32_t start;
+    int32_t step;
+    int32_t count;
+    int32_t reserved;
 } SpectRecord;
 
 /* Input and result of GetWholeSummary. The caller owns every list; each
  * list holds count entries. Lists that GetWholeSummary allocates itself (CMYK
  * from RGB or RGB from CMYK) are left in the record, allocated with malloc:
  * the caller releases them with free(). */
-typedef struct tagMeasuredDataRecord {
-  int32_t count;
-  SpectRecord* referenceSpectra; /* or NULL */
-  ColorTriplex* referenceXYZ;    /* or NULL */
-  LabRecord* referenceLab;       /* or NULL: differences are then skipped */
-  SpectRecord* measuredSpectra;  /* or NULL */
-  ColorTriplex* measuredXYZ;     /* required */
-  LabRecord* measuredLab;        /* required */
-  ColorQuadruple* cmyk;          /* 0..255, or NULL */
-  tagRGBRecord* rgb;             /* 0..255, or NULL */
-  double tolerances[36];         /* one per result slot */
-  int32_t deltaEFormula;         /* 1 CIE76, 2 CMC 1:1, 3 CIE94, 4 CIEDE2000 */
-  uint8_t checkSwitches[28];     /* non-zero: the check counts for the verdict */
-  int32_t whiteIndex;            /* white of the Lab conversions (2 degrees) */
-  double* deltaE;                /* output list or NULL */
-  double* deltaH;                /* output list or NULL */
-  double* deltaT;                /* output list or NULL */
-  double results[36];            /* -1: not computed */
-  int32_t resultPatches[80];     /* -1: none */
-  uint8_t passFlags[28];
-  uint8_t verdict; /* 1 when no switched-on check failed */
+typedef struct tagMeasuredDataRecord
+{
+    int32_t count;
+    SpectRecord* referenceSpectra; /* or NULL */
+    ColorTriplex* referenceXYZ;    /* or NULL */
+    LabRecord* referenceLab;       /* or NULL: differences are then skipped */
+    SpectRecord* measuredSpectra;  /* or NULL */
+    ColorTriplex* measuredXYZ;     /* required */
+    LabRecord* measuredLab;        /* required */
+    ColorQuadruple* cmyk;          /* 0..255, or NULL */
+    tagRGBRecord* rgb;             /* 0..255, or NULL */
+    double tolerances[36];         /* one per result slot */
+    int32_t deltaEFormula;         /* 1 CIE76, 2 CMC 1:1, 3 CIE94, 4 CIEDE2000 */
+    uint8_t checkSwitches[28];     /* non-zero: the check counts for the verdict */
+    int32_t whiteIndex;            /* white of the Lab conversions (2 degrees) */
+    double* deltaE;                /* output list or NULL */
+    double* deltaH;                /* output list or NULL */
+    double* deltaT;                /* output list or NULL */
+    double results[36];            /* -1: not computed */
+    int32_t resultPatches[80];     /* -1: none */
+    uint8_t passFlags[28];
+    uint8_t verdict; /* 1 when no switched-on check failed */
 } tagMeasuredDataRecord;
 
 /* ---- colour differences (reference first, sample second) ---------------- */

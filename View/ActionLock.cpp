@@ -26,19 +26,14 @@ boost::shared_ptr<ActionLock> ActionLock::acquire(QAction* action)
     return boost::shared_ptr<ActionLock>(new ActionLock(action));
 }
 
-bool ActionLock::isLocked(const QAction* action)
-{
-    return action && lockedActions().count(action) > 0;
-}
+bool ActionLock::isLocked(const QAction* action) { return action && lockedActions().count(action) > 0; }
 
-ActionLock::ActionLock(QAction* action)
-    : m_action(action), m_registered(action)
+ActionLock::ActionLock(QAction* action) : m_action(action), m_registered(action)
 {
     lockedActions().insert(action);
     // An action destroyed under a live lock must leave the registry at once:
     // a later action at the same address would otherwise be refused a lock.
-    m_destroyedConnection = QObject::connect(action, &QObject::destroyed,
-                                             [this]() { actionDestroyed(); });
+    m_destroyedConnection = QObject::connect(action, &QObject::destroyed, [this]() { actionDestroyed(); });
     save(IconKey);
     save(TextKey);
     save(EnabledKey);
@@ -66,10 +61,7 @@ void ActionLock::actionDestroyed()
     m_registered = nullptr;
 }
 
-QAction* ActionLock::action() const
-{
-    return m_action.data();
-}
+QAction* ActionLock::action() const { return m_action.data(); }
 
 void ActionLock::save(int key)
 {

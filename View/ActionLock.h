@@ -18,7 +18,12 @@ class ActionLock
 {
 public:
     // Keys of the saved properties.
-    enum Key { EnabledKey = 0, IconKey = 1, TextKey = 2, ToolTipKey = 3 };
+    enum Key {
+        EnabledKey = 0,
+        IconKey = 1,
+        TextKey = 2,
+        ToolTipKey = 3
+    };
 
     // A new lock, or an empty pointer when the action is null or already
     // held by a live lock.

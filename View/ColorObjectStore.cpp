@@ -21,40 +21,25 @@ boost::signals2::connection ColorObjectStore::connectChanged(std::function<void(
     return m_signals->changed.connect(std::move(slot));
 }
 
-void ColorObjectStore::emitChanged()
-{
-    m_signals->changed();
-}
+void ColorObjectStore::emitChanged() { m_signals->changed(); }
 
 bool ColorObjectStore::isCopySource() const { return m_copySource; }
 void ColorObjectStore::setCopySource(bool on) { m_copySource = on; }
 bool ColorObjectStore::isPasteTarget() const { return m_pasteTarget; }
 void ColorObjectStore::setPasteTarget(bool on) { m_pasteTarget = on; }
 
-bool ColorObjectStore::canCopyNow()
-{
-    return m_copySource && doCanCopy();
-}
+bool ColorObjectStore::canCopyNow() { return m_copySource && doCanCopy(); }
 
-ColorObjectList ColorObjectStore::objectsToCopy()
-{
-    return m_copySource ? doObjectsToCopy() : ColorObjectList();
-}
+ColorObjectList ColorObjectStore::objectsToCopy() { return m_copySource ? doObjectsToCopy() : ColorObjectList(); }
 
 bool ColorObjectStore::acceptsObjects(const ColorObjectList& objects)
 {
     return m_pasteTarget && doAcceptsObjects(objects);
 }
 
-bool ColorObjectStore::canPasteAny()
-{
-    return m_pasteTarget && doCanPasteAny();
-}
+bool ColorObjectStore::canPasteAny() { return m_pasteTarget && doCanPasteAny(); }
 
-bool ColorObjectStore::canPasteNow()
-{
-    return m_pasteTarget && doCanPasteNow();
-}
+bool ColorObjectStore::canPasteNow() { return m_pasteTarget && doCanPasteNow(); }
 
 void ColorObjectStore::pasteObjects(const ColorObjectList& objects)
 {
@@ -68,15 +53,9 @@ void ColorObjectStore::pasteObjects(const ColorObjectList& objects)
 boost::shared_ptr<ActionLock> ColorObjectStore::copyActionLock() const { return m_copyActionLock; }
 boost::shared_ptr<ActionLock> ColorObjectStore::pasteActionLock() const { return m_pasteActionLock; }
 
-void ColorObjectStore::setCopyActionLock(const boost::shared_ptr<ActionLock>& lock)
-{
-    m_copyActionLock = lock;
-}
+void ColorObjectStore::setCopyActionLock(const boost::shared_ptr<ActionLock>& lock) { m_copyActionLock = lock; }
 
-void ColorObjectStore::setPasteActionLock(const boost::shared_ptr<ActionLock>& lock)
-{
-    m_pasteActionLock = lock;
-}
+void ColorObjectStore::setPasteActionLock(const boost::shared_ptr<ActionLock>& lock) { m_pasteActionLock = lock; }
 
 bool ColorObjectStore::doCanCopy() { return m_copySource; }
 ColorObjectList ColorObjectStore::doObjectsToCopy() { return ColorObjectList(); }

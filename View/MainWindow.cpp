@@ -147,23 +147,18 @@ void MainWindow::rebuildWindowMenu()
 
 void MainWindow::updateTitle()
 {
-    const QString title = m_windowIndex == 0
-        ? translated(localizeKey("CHROMAPLAN"))
-        : translated(localizeReplace1("CHROMAPLAN (%1)", {"%1", std::to_string(m_windowIndex + 1)}, std::string()));
+    const QString title =
+        m_windowIndex == 0
+            ? translated(localizeKey("CHROMAPLAN"))
+            : translated(localizeReplace1("CHROMAPLAN (%1)", {"%1", std::to_string(m_windowIndex + 1)}, std::string()));
     setWindowTitle(title);
     if (m_windowAction)
         m_windowAction->setText(title);
 }
 
-void MainWindow::setWarehouseVisible(bool visible)
-{
-    m_warehouseVisible = visible;
-}
+void MainWindow::setWarehouseVisible(bool visible) { m_warehouseVisible = visible; }
 
-QSize MainWindow::sizeHint() const
-{
-    return QSize(1024, 640);
-}
+QSize MainWindow::sizeHint() const { return QSize(1024, 640); }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {

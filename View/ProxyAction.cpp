@@ -24,10 +24,7 @@ ProxyAction::~ProxyAction()
     disconnect(m_changeConnection);
 }
 
-QAction* ProxyAction::target() const
-{
-    return m_target.data();
-}
+QAction* ProxyAction::target() const { return m_target.data(); }
 
 void ProxyAction::setTarget(QAction* target)
 {

@@ -20,7 +20,12 @@ namespace {
 
 // The placeholders are made on first use and dropped when the application
 // object goes, since a pixmap must not outlive the GUI application.
-enum PlaceholderKind { Narrow, Square, Wide, PlaceholderKinds };
+enum PlaceholderKind {
+    Narrow,
+    Square,
+    Wide,
+    PlaceholderKinds
+};
 QPixmap* placeholders[PlaceholderKinds] = {nullptr, nullptr, nullptr};
 bool placeholderCleanupRegistered = false;
 
@@ -50,30 +55,15 @@ QPixmap placeholder(PlaceholderKind kind, int width)
 
 } // namespace
 
-void applySmallFontSize(QWidget* widget)
-{
-    setSmallFont(widget);
-}
+void applySmallFontSize(QWidget* widget) { setSmallFont(widget); }
 
-void applyDefaultFontSize(QWidget* widget)
-{
-    resetFontSize(widget);
-}
+void applyDefaultFontSize(QWidget* widget) { resetFontSize(widget); }
 
-void applyDefaultFontSizeTwin(QWidget* widget)
-{
-    applyDefaultFontSize(widget);
-}
+void applyDefaultFontSizeTwin(QWidget* widget) { applyDefaultFontSize(widget); }
 
-void applyLargeFontSize(QWidget* widget)
-{
-    setLargeFont(widget);
-}
+void applyLargeFontSize(QWidget* widget) { setLargeFont(widget); }
 
-void setWidgetBackgroundColor(QWidget* widget, const QColor& colour)
-{
-    setBackgroundColor(widget, colour);
-}
+void setWidgetBackgroundColor(QWidget* widget, const QColor& colour) { setBackgroundColor(widget, colour); }
 
 void setWidgetForegroundColor(QWidget* widget, const QColor& colour)
 {
@@ -84,10 +74,7 @@ void setWidgetForegroundColor(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
-QString qStringFromStdString(const std::string& text)
-{
-    return QString::fromUtf8(text.c_str());
-}
+QString qStringFromStdString(const std::string& text) { return QString::fromUtf8(text.c_str()); }
 
 std::string qStringToStdString(const QString& text)
 {
@@ -116,7 +103,7 @@ QString pixmapToHtmlImage(const QPixmap& pixmap)
     buffer.open(QIODevice::WriteOnly);
     pixmap.save(&buffer, "PNG");
     return QStringLiteral("<img src=\"data:image/png;base64,") + QString::fromLatin1(bytes.toBase64())
-         + QStringLiteral("\"/>");
+           + QStringLiteral("\"/>");
 }
 
 QPixmap emptyNarrowIconPixmap() { return placeholder(Narrow, 14); }

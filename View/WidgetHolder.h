@@ -11,8 +11,7 @@ template <class T>
 class WidgetHolder : public QWidget
 {
 public:
-    explicit WidgetHolder(QWidget* parent = nullptr)
-        : QWidget(parent), m_layout(new QVBoxLayout(this))
+    explicit WidgetHolder(QWidget* parent = nullptr) : QWidget(parent), m_layout(new QVBoxLayout(this))
     {
         m_layout->setContentsMargins(0, 0, 0, 0);
     }

@@ -43,15 +43,9 @@ bool ColumnDelegate::setData(QAbstractItemModel*, const QModelIndex& index, cons
     return false;
 }
 
-QAbstractItemDelegate* ColumnDelegate::createItemDelegate(QWidget*)
-{
-    return nullptr;
-}
+QAbstractItemDelegate* ColumnDelegate::createItemDelegate(QWidget*) { return nullptr; }
 
-bool ColumnDelegate::isGroupColumn() const
-{
-    return false;
-}
+bool ColumnDelegate::isGroupColumn() const { return false; }
 
 int ColumnDelegate::lessThan(const QModelIndex& left, const QModelIndex& right, int groupOrder, int sortOrder) const
 {
@@ -72,15 +66,9 @@ int ColumnDelegate::lessThan(const QModelIndex& left, const QModelIndex& right, 
     return compare(left, right);
 }
 
-int ColumnDelegate::editTriggers() const
-{
-    return editTriggers_;
-}
+int ColumnDelegate::editTriggers() const { return editTriggers_; }
 
-std::vector<HotSpotInfo> ColumnDelegate::clickAreas(const QModelIndex&) const
-{
-    return clickAreas_;
-}
+std::vector<HotSpotInfo> ColumnDelegate::clickAreas(const QModelIndex&) const { return clickAreas_; }
 
 QVariant ColumnDelegate::defaultData(const QModelIndex& index, int role) const
 {
@@ -93,10 +81,7 @@ QVariant ColumnDelegate::defaultData(const QModelIndex& index, int role) const
     return QVariant();
 }
 
-int ColumnDelegate::compare(const QModelIndex&, const QModelIndex&) const
-{
-    return -1;
-}
+int ColumnDelegate::compare(const QModelIndex&, const QModelIndex&) const { return -1; }
 
 GroupColumnDelegate::GroupColumnDelegate()
 {
@@ -109,10 +94,7 @@ GroupColumnDelegate::GroupColumnDelegate()
     setHeaderPixmap(indent, 4, false);
 }
 
-bool GroupColumnDelegate::isGroupColumn() const
-{
-    return true;
-}
+bool GroupColumnDelegate::isGroupColumn() const { return true; }
 
 int GroupColumnDelegate::lessThan(const QModelIndex& left, const QModelIndex& right, int, int) const
 {
@@ -124,7 +106,8 @@ QVariant GroupColumnDelegate::defaultData(const QModelIndex& index, int role) co
     if (!index.isValid())
         return QVariant();
     if (role == Qt::DisplayRole)
-        return (index.data(GroupFlagsRole).toInt() & GroupFirstRow) ? index.data(GroupTitleRole).toString() : QString("");
+        return (index.data(GroupFlagsRole).toInt() & GroupFirstRow) ? index.data(GroupTitleRole).toString()
+                                                                    : QString("");
     if (role == Qt::BackgroundRole)
         return QBrush(Qt::white);
     return QVariant();
@@ -155,15 +138,9 @@ void ColumnDelegate::notifyModels()
             model->onColumnChanged(this);
 }
 
-void ColumnDelegate::attachListModel(ListQtModel* model)
-{
-    listModels.insert(model);
-}
+void ColumnDelegate::attachListModel(ListQtModel* model) { listModels.insert(model); }
 
-void ColumnDelegate::detachListModel(ListQtModel* model)
-{
-    listModels.erase(model);
-}
+void ColumnDelegate::detachListModel(ListQtModel* model) { listModels.erase(model); }
 
 void ColumnDelegate::setWidth(int width)
 {

@@ -28,12 +28,7 @@ class QWidget;
 struct HotSpotInfo
 {
     HotSpotInfo() = default;
-    HotSpotInfo(int kind, const QRect& rect, int id)
-        : kind(kind)
-        , rect(rect)
-        , id(id)
-    {
-    }
+    HotSpotInfo(int kind, const QRect& rect, int id) : kind(kind), rect(rect), id(id) {}
 
     int kind = 1;
     QRect rect;

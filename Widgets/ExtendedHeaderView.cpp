@@ -26,8 +26,7 @@ bool inZone(int kind, int offset)
 } // namespace
 
 ExtendedHeaderView::ExtendedHeaderView(Qt::Orientation orientation, QWidget* owner)
-    : QHeaderView(orientation, owner)
-    , toolTipTimer(this)
+    : QHeaderView(orientation, owner), toolTipTimer(this)
 {
     setMouseTracking(true);
     setStretchLastSection(true);
@@ -42,10 +41,7 @@ ExtendedHeaderView::ExtendedHeaderView(Qt::Orientation orientation, QWidget* own
 
 ExtendedHeaderView::~ExtendedHeaderView() = default;
 
-ExtendedHeaderView::SectionDecoration& ExtendedHeaderView::record(int section)
-{
-    return decorations[section];
-}
+ExtendedHeaderView::SectionDecoration& ExtendedHeaderView::record(int section) { return decorations[section]; }
 
 const ExtendedHeaderView::SectionDecoration* ExtendedHeaderView::findRecord(int section) const
 {
@@ -237,7 +233,8 @@ void ExtendedHeaderView::paintSection(QPainter* painter, const QRect& rect, int 
     if (r && r->kind == CheckBoxDecoration) {
         QStyleOptionButton option;
         option.rect = QRect(QPoint(rect.left() + 3, rect.top()), rect.bottomRight());
-        option.state = QStyle::State_Enabled | QStyle::State_Active | (r->checked ? QStyle::State_On : QStyle::State_Off);
+        option.state =
+            QStyle::State_Enabled | QStyle::State_Active | (r->checked ? QStyle::State_On : QStyle::State_Off);
         style()->drawControl(QStyle::CE_CheckBox, &option, painter, this);
         left += 19;
     } else if (r && r->kind == DropDownDecoration) {

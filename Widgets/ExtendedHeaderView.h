@@ -16,7 +16,12 @@
 class ExtendedHeaderView : public QHeaderView
 {
 public:
-    enum DecorationKind { NoDecoration = 0, CheckBoxDecoration = 1, DropDownDecoration = 2, PixmapDecoration = 3 };
+    enum DecorationKind {
+        NoDecoration = 0,
+        CheckBoxDecoration = 1,
+        DropDownDecoration = 2,
+        PixmapDecoration = 3
+    };
 
     boost::signals2::signal<void(int section, bool checked)> sectionChecked;
     boost::signals2::signal<void(int section, const QPoint& globalPos)> dropDownClicked;

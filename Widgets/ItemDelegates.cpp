@@ -20,18 +20,11 @@ ItemQtModelBase* switchesOf(const QModelIndex& index)
     return dynamic_cast<ItemQtModelBase*>(const_cast<QAbstractItemModel*>(index.model()));
 }
 
-int centredOffset(int extent, int size)
-{
-    return static_cast<int>(extent / 2.0 - size / 2.0);
-}
+int centredOffset(int extent, int size) { return static_cast<int>(extent / 2.0 - size / 2.0); }
 
 } // namespace
 
-StyledItemDelegate::StyledItemDelegate(QAbstractItemView* owner)
-    : QStyledItemDelegate(owner)
-    , owner_(owner)
-{
-}
+StyledItemDelegate::StyledItemDelegate(QAbstractItemView* owner) : QStyledItemDelegate(owner), owner_(owner) {}
 
 StyledItemDelegate::~StyledItemDelegate() = default;
 
@@ -45,9 +38,7 @@ void StyledItemDelegate::setRepaintTimer(bool on, int intervalMs)
     repaintTimer->start(intervalMs);
 }
 
-void StyledItemDelegate::onRepaintTick()
-{
-}
+void StyledItemDelegate::onRepaintTick() {}
 
 void StyledItemDelegate::repaintTick()
 {
@@ -101,8 +92,7 @@ bool StyledItemDelegate::eventFilter(QObject* object, QEvent* event)
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
             if (commitOnClose_)
                 Q_EMIT commitData(editor);
-            const EndEditHint hint =
-                !moveOnTab_ ? NoHint : (key == Qt::Key_Tab ? EditNextItem : EditPreviousItem);
+            const EndEditHint hint = !moveOnTab_ ? NoHint : (key == Qt::Key_Tab ? EditNextItem : EditPreviousItem);
             Q_EMIT closeEditor(editor, hint);
             return true;
         }
@@ -175,10 +165,7 @@ QColor StyledItemDelegate::textColor(const QStyleOptionViewItem& option) const
     return option.palette.color(group, role);
 }
 
-BaseItemDelegate::BaseItemDelegate(QAbstractItemView* owner)
-    : StyledItemDelegate(owner)
-{
-}
+BaseItemDelegate::BaseItemDelegate(QAbstractItemView* owner) : StyledItemDelegate(owner) {}
 
 void BaseItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -186,8 +173,7 @@ void BaseItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     paintLines(painter, option, index);
 }
 
-void BaseItemDelegate::paintLines(QPainter* painter, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) const
+void BaseItemDelegate::paintLines(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     drawBorderLines(painter, option.rect, index.data(BorderLinesRole).toInt());
 }
@@ -204,10 +190,8 @@ QSize BaseItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 }
 
 AlignedIconItemDelegate::AlignedIconItemDelegate(QAbstractItemView* owner, int alignment)
-    : BaseItemDelegate(owner)
-    , alignment(alignment)
-{
-}
+    : BaseItemDelegate(owner), alignment(alignment)
+{}
 
 void AlignedIconItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const
@@ -230,24 +214,13 @@ void AlignedIconItemDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     paintLines(painter, option, index);
 }
 
-ColumnItemDelegate::ColumnItemDelegate(QAbstractItemView* owner)
-    : BaseItemDelegate(owner)
-{
-}
+ColumnItemDelegate::ColumnItemDelegate(QAbstractItemView* owner) : BaseItemDelegate(owner) {}
 
-int ColumnItemDelegate::leftWidth(const QStyleOptionViewItem&, const QModelIndex&) const
-{
-    return 0;
-}
+int ColumnItemDelegate::leftWidth(const QStyleOptionViewItem&, const QModelIndex&) const { return 0; }
 
-int ColumnItemDelegate::rightWidth(const QStyleOptionViewItem&, const QModelIndex&) const
-{
-    return 0;
-}
+int ColumnItemDelegate::rightWidth(const QStyleOptionViewItem&, const QModelIndex&) const { return 0; }
 
-void ColumnItemDelegate::paintLeft(QPainter*, const QStyleOptionViewItem&, const QModelIndex&, const QRect&) const
-{
-}
+void ColumnItemDelegate::paintLeft(QPainter*, const QStyleOptionViewItem&, const QModelIndex&, const QRect&) const {}
 
 void ColumnItemDelegate::paintMiddle(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                                      const QRect& rect) const
@@ -255,9 +228,7 @@ void ColumnItemDelegate::paintMiddle(QPainter* painter, const QStyleOptionViewIt
     paintInRect(painter, option, index, rect);
 }
 
-void ColumnItemDelegate::paintRight(QPainter*, const QStyleOptionViewItem&, const QModelIndex&, const QRect&) const
-{
-}
+void ColumnItemDelegate::paintRight(QPainter*, const QStyleOptionViewItem&, const QModelIndex&, const QRect&) const {}
 
 void ColumnItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -275,10 +246,12 @@ void ColumnItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const int remaining = width - left;
     const int right = std::min(remaining, rightWidth(option, index));
     if (right > 0)
-        paintRight(painter, option, index, QRect(QPoint(r.right() - right, r.top()), QPoint(r.right() - 1, r.bottom())));
+        paintRight(painter, option, index,
+                   QRect(QPoint(r.right() - right, r.top()), QPoint(r.right() - 1, r.bottom())));
     if (remaining - right > 0)
-        paintMiddle(painter, option, index,
-                    QRect(QPoint(r.left() + left, r.top()), QPoint(r.left() + left + remaining - right - 1, r.bottom())));
+        paintMiddle(
+            painter, option, index,
+            QRect(QPoint(r.left() + left, r.top()), QPoint(r.left() + left + remaining - right - 1, r.bottom())));
     paintLines(painter, option, index);
     if (saved)
         painter->restore();
@@ -296,10 +269,8 @@ void ColumnItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptio
 }
 
 DoubleIconItemDelegate::DoubleIconItemDelegate(QAbstractItemView* owner, ColumnDelegate* column)
-    : ColumnItemDelegate(owner)
-    , column(column)
-{
-}
+    : ColumnItemDelegate(owner), column(column)
+{}
 
 QPixmap DoubleIconItemDelegate::leftPixmap(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
@@ -323,15 +294,15 @@ int DoubleIconItemDelegate::rightWidth(const QStyleOptionViewItem& option, const
     return p.isNull() ? 0 : p.width() + 8;
 }
 
-void DoubleIconItemDelegate::paintLeft(QPainter* painter, const QStyleOptionViewItem& option,
-                                       const QModelIndex& index, const QRect& rect) const
+void DoubleIconItemDelegate::paintLeft(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                                       const QRect& rect) const
 {
     const QPixmap p = leftPixmap(option, index);
     painter->drawPixmap(rect.left() + 4, rect.top() + centredOffset(rect.height(), p.height()), p);
 }
 
-void DoubleIconItemDelegate::paintRight(QPainter* painter, const QStyleOptionViewItem& option,
-                                        const QModelIndex& index, const QRect& rect) const
+void DoubleIconItemDelegate::paintRight(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                                        const QRect& rect) const
 {
     const QPixmap p = rightPixmap(option, index);
     painter->drawPixmap(rect.right() - p.width() - 4, rect.top() + centredOffset(rect.height(), p.height()), p);
@@ -350,9 +321,7 @@ void DoubleIconItemDelegate::paintMiddle(QPainter* painter, const QStyleOptionVi
 
 DoubleSpinBoxItemDelegate::DoubleSpinBoxItemDelegate(QAbstractItemView* owner, const Configure& configure,
                                                      bool fillCell)
-    : BaseItemDelegate(owner)
-    , configure(configure)
-    , fillCell(fillCell)
+    : BaseItemDelegate(owner), configure(configure), fillCell(fillCell)
 {
     setCommitOnClose(true);
 }
@@ -368,8 +337,7 @@ void DoubleSpinBoxItemDelegate::paint(QPainter* painter, const QStyleOptionViewI
     paintLines(painter, option, index);
 }
 
-QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                                 const QModelIndex&) const
+QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
     auto* editor = new DoubleSpinBox(parent);
     if (configure)
@@ -377,7 +345,8 @@ QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOp
     editor->setAutoFillBackground(true);
     if (commitOnValueChange_) {
         auto* self = const_cast<DoubleSpinBoxItemDelegate*>(this);
-        QObject::connect(editor, &QDoubleSpinBox::valueChanged, self, [self, editor] { Q_EMIT self->commitData(editor); });
+        QObject::connect(editor, &QDoubleSpinBox::valueChanged, self,
+                         [self, editor] { Q_EMIT self->commitData(editor); });
     }
     return editor;
 }

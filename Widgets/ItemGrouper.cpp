@@ -2,10 +2,8 @@
 #include "Widgets/ItemGrouper.h"
 
 GroupId::GroupId(const std::string& key, const QString& title)
-    : key(key)
-    , title(title.isEmpty() ? QString::fromStdString(key) : title)
-{
-}
+    : key(key), title(title.isEmpty() ? QString::fromStdString(key) : title)
+{}
 
 ItemGrouper::ItemGrouper() = default;
 ItemGrouper::~ItemGrouper() = default;
@@ -34,10 +32,7 @@ QPixmap ItemGrouper::groupPixmap(const std::string& key)
     return it->second.pixmap;
 }
 
-void ItemGrouper::setGroupPixmap(const QPixmap& pixmap)
-{
-    defaultPixmap = pixmap;
-}
+void ItemGrouper::setGroupPixmap(const QPixmap& pixmap) { defaultPixmap = pixmap; }
 
 void ItemGrouper::clear()
 {
@@ -45,7 +40,4 @@ void ItemGrouper::clear()
     keyList.clear();
 }
 
-QPixmap ItemGrouper::pixmapForGroup(const std::string&)
-{
-    return defaultPixmap;
-}
+QPixmap ItemGrouper::pixmapForGroup(const std::string&) { return defaultPixmap; }

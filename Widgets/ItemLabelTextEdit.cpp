@@ -9,8 +9,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-ItemLabelTextEditImpl::ItemLabelTextEditImpl(QWidget* parent, const QFont& font)
-    : QTextEdit(parent)
+ItemLabelTextEditImpl::ItemLabelTextEditImpl(QWidget* parent, const QFont& font) : QTextEdit(parent)
 {
     setFont(font);
     fontMetrics.reset(new QFontMetrics(font));
@@ -26,16 +25,13 @@ void ItemLabelTextEditImpl::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        event->ignore();
-        return;
+    case Qt::Key_Backtab: event->ignore(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         committed(toPlainText());
         event->ignore();
         return;
-    default:
-        QTextEdit::keyPressEvent(event);
+    default: QTextEdit::keyPressEvent(event);
     }
 }
 
@@ -56,11 +52,8 @@ void ItemLabelTextEditImpl::hideEvent(QHideEvent*)
 }
 
 ItemLabelTextEdit::ItemLabelTextEdit(QWidget* parent, int maxWidth, int maxHeight, int alignMode, const QFont& font)
-    : QWidget(parent)
-    , maxWidth(maxWidth)
-    , maxHeight(maxHeight)
-    , alignMode(alignMode)
-    , editor(new ItemLabelTextEditImpl(this, font))
+    : QWidget(parent), maxWidth(maxWidth), maxHeight(maxHeight), alignMode(alignMode),
+      editor(new ItemLabelTextEditImpl(this, font))
 {
     editor->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     auto* layout = new QVBoxLayout(this);
@@ -79,15 +72,9 @@ void ItemLabelTextEdit::setText(const QString& text)
     editor->setAlignment(Qt::AlignCenter);
 }
 
-void ItemLabelTextEdit::selectAll()
-{
-    editor->selectAll();
-}
+void ItemLabelTextEdit::selectAll() { editor->selectAll(); }
 
-QString ItemLabelTextEdit::text() const
-{
-    return editor->toPlainText();
-}
+QString ItemLabelTextEdit::text() const { return editor->toPlainText(); }
 
 void ItemLabelTextEdit::adjustGeometry()
 {
@@ -97,8 +84,8 @@ void ItemLabelTextEdit::adjustGeometry()
     const QString content = editor->toPlainText();
     int t = metrics.boundingRect(content).width() + 2 * frame + 10;
     const QRect wrap(old.x() + 6, old.y() + 2, maxWidth - 12, maxHeight - 4);
-    int h = metrics.boundingRect(wrap, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, content).height() +
-            2 * frame + 2;
+    int h = metrics.boundingRect(wrap, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, content).height()
+            + 2 * frame + 2;
     if (t > maxWidth) {
         t = maxWidth;
         h = std::min(h, maxHeight);

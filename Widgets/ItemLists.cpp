@@ -3,9 +3,7 @@
 
 ItemModel::~ItemModel() = default;
 
-void ItemModel::watchChanges(boost::function<void(const ItemModel*)>, boost::signals2::scoped_connection*)
-{
-}
+void ItemModel::watchChanges(boost::function<void(const ItemModel*)>, boost::signals2::scoped_connection*) {}
 
 AbstractListModel::AbstractListModel() = default;
 AbstractListModel::~AbstractListModel() = default;
@@ -17,10 +15,7 @@ void AbstractListModel::clear()
         remove(0, n);
 }
 
-bool AbstractListModel::appendItem(const ItemModelPtr& item)
-{
-    return insert(size(), std::vector<ItemModelPtr>{item});
-}
+bool AbstractListModel::appendItem(const ItemModelPtr& item) { return insert(size(), std::vector<ItemModelPtr>{item}); }
 
 bool AbstractListModel::insertItem(int index, const ItemModelPtr& item)
 {
@@ -30,10 +25,7 @@ bool AbstractListModel::insertItem(int index, const ItemModelPtr& item)
 ListModel::ListModel() = default;
 ListModel::~ListModel() = default;
 
-int ListModel::size() const
-{
-    return static_cast<int>(items.size());
-}
+int ListModel::size() const { return static_cast<int>(items.size()); }
 
 bool ListModel::insert(int index, const std::vector<ItemModelPtr>& newItems)
 {

@@ -16,8 +16,7 @@ int registerItemModelPtrMetaType()
 ItemHolder::ItemHolder() = default;
 ItemHolder::~ItemHolder() = default;
 
-ListQtModelBase::ListQtModelBase()
-    : source_(new ListModel)
+ListQtModelBase::ListQtModelBase() : source_(new ListModel)
 {
     onSourceInserted(0, source_->size());
     insertedConnection = source_->inserted.connect([this](int first, int count) { onSourceInserted(first, count); });
@@ -48,20 +47,14 @@ void ListQtModelBase::setSource(const boost::shared_ptr<AbstractListModel>& list
     changedConnection = list->changed.connect([this](int first, int count) { onSourceChanged(first, count); });
 }
 
-int ListQtModelBase::size() const
-{
-    return holderCount();
-}
+int ListQtModelBase::size() const { return holderCount(); }
 
 bool ListQtModelBase::insert(int index, const std::vector<ItemModelPtr>& items)
 {
     return source_->insert(index, items);
 }
 
-bool ListQtModelBase::remove(int first, int count)
-{
-    return source_->remove(first, count);
-}
+bool ListQtModelBase::remove(int first, int count) { return source_->remove(first, count); }
 
 void ListQtModelBase::swap(int a, int b)
 {
@@ -110,10 +103,7 @@ void ListQtModelBase::removeIndexes(const QModelIndexList& indexes)
     }
 }
 
-void ListQtModelBase::removeSelection(const QItemSelection& selection)
-{
-    removeIndexes(selection.indexes());
-}
+void ListQtModelBase::removeSelection(const QItemSelection& selection) { removeIndexes(selection.indexes()); }
 
 void ListQtModelBase::rewatchIndex(const QModelIndex& index)
 {
@@ -137,8 +127,7 @@ boost::shared_ptr<ItemHolder> ListQtModelBase::createItemHolder()
 void ListQtModelBase::onHolderAdded(ItemHolder& holder)
 {
     if (holder.item)
-        holder.item->watchChanges([this](const ItemModel* item) { onItemChanged(item); },
-                                  &holder.changeConnection);
+        holder.item->watchChanges([this](const ItemModel* item) { onItemChanged(item); }, &holder.changeConnection);
 }
 
 void ListQtModelBase::onSourceInserted(int first, int count)
@@ -165,10 +154,7 @@ void ListQtModelBase::onSourceRemoved(int first, int count)
     removed(first, count);
 }
 
-void ListQtModelBase::onSourceChanged(int first, int count)
-{
-    changed(first, count);
-}
+void ListQtModelBase::onSourceChanged(int first, int count) { changed(first, count); }
 
 void ListQtModelBase::onItemChanged(const ItemModel* item)
 {
@@ -182,9 +168,7 @@ void ListQtModelBase::onItemChanged(const ItemModel* item)
     }
 }
 
-ListQtModel::ListQtModel(int mode, QObject* parent)
-    : QAbstractTableModel(parent)
-    , grouped(mode == 1)
+ListQtModel::ListQtModel(int mode, QObject* parent) : QAbstractTableModel(parent), grouped(mode == 1)
 {
     registerItemModelPtrMetaType();
     aboutToInsert.connect([this](int first, int count) {
@@ -263,10 +247,7 @@ void ListQtModel::onColumnChanged(ColumnDelegate* column)
     }
 }
 
-int ListQtModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : holderCount();
-}
+int ListQtModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : holderCount(); }
 
 int ListQtModel::columnCount(const QModelIndex& parent) const
 {
@@ -297,14 +278,13 @@ QVariant ListQtModel::data(const QModelIndex& index, int role) const
     if (!column || index.row() >= holderCount())
         return QVariant();
     const GroupedListItemHolder* holder = groupedHolder(index.row());
-    if (grouped && (role == Qt::DisplayRole || role == Qt::DecorationRole) && column != groupColumn_.get() &&
-        holder && (holder->groupFlags & GroupCollapsed))
+    if (grouped && (role == Qt::DisplayRole || role == Qt::DecorationRole) && column != groupColumn_.get() && holder
+        && (holder->groupFlags & GroupCollapsed))
         return QVariant();
 
     QVariant value;
     switch (role) {
-    case ItemModelRole:
-        return QVariant::fromValue(rawHolderAt(index.row())->item);
+    case ItemModelRole: return QVariant::fromValue(rawHolderAt(index.row())->item);
     case GroupPixmapRole:
         if (grouped && grouper_)
             return grouper_->groupPixmap(holder && holder->groupId ? holder->groupId->key : std::string());
@@ -329,8 +309,7 @@ QVariant ListQtModel::data(const QModelIndex& index, int role) const
         if (grouped)
             value = holder && (holder->groupFlags & GroupLastRow) ? 2 : 0;
         break;
-    default:
-        break;
+    default: break;
     }
     if (!value.isValid())
         value = column->data(index, role);

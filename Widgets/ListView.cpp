@@ -19,8 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-ListView::ListView(QWidget* parent)
-    : QTableView(parent)
+ListView::ListView(QWidget* parent) : QTableView(parent)
 {
     defaultFillDelegate.reset(new FillDelegate(this));
 
@@ -119,9 +118,7 @@ void ListView::clearAndScrollToTop()
     onCleared();
 }
 
-void ListView::onCleared()
-{
-}
+void ListView::onCleared() {}
 
 QModelIndexList ListView::groupRowIndexes(const QModelIndex& index) const
 {
@@ -183,10 +180,7 @@ void ListView::refilter()
     pendingRefilter = false;
 }
 
-void ListView::updateGroupRows()
-{
-    proxy_->updateGroupRows();
-}
+void ListView::updateGroupRows() { proxy_->updateGroupRows(); }
 
 void ListView::refilterWhenVisible()
 {
@@ -315,27 +309,24 @@ void ListView::updateSortIndicator(bool keepShown)
     QHeaderView* header = horizontalHeader();
     const int firstDataColumn = (model_ && model_->isGrouped()) ? 1 : 0;
     const bool shownNow = header->isVisible() && header->isSortIndicatorShown();
-    const auto reapply = [this, header] { setSortIndicator(header->sortIndicatorSection(), header->sortIndicatorOrder()); };
+    const auto reapply = [this, header] {
+        setSortIndicator(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    };
 
     if (keepShown && shownNow) {
         reapply();
         return;
     }
     switch (sortIndicatorMode_) {
-    case 1:
-        resetSorting();
-        break;
+    case 1: resetSorting(); break;
     case 2:
         if (shownNow)
             reapply();
         else
             setSortIndicator(firstDataColumn, Qt::AscendingOrder);
         break;
-    case 3:
-        setSortIndicator(firstDataColumn, Qt::AscendingOrder);
-        break;
-    default:
-        break;
+    case 3: setSortIndicator(firstDataColumn, Qt::AscendingOrder); break;
+    default: break;
     }
 }
 
@@ -386,10 +377,7 @@ void ListView::fitWidthAndHeight(int mode)
     fitWidthToColumns(mode);
 }
 
-void ListView::fitHeightToRows(int rows, int mode)
-{
-    applyHeight(heightForRows(rows), mode);
-}
+void ListView::fitHeightToRows(int rows, int mode) { applyHeight(heightForRows(rows), mode); }
 
 void ListView::applyWidth(int width, int mode)
 {
@@ -398,14 +386,9 @@ void ListView::applyWidth(int width, int mode)
         fittedWidth = width;
         updateGeometry();
         break;
-    case 1:
-        setMinimumWidth(width);
-        break;
-    case 2:
-        setFixedWidth(width);
-        break;
-    default:
-        break;
+    case 1: setMinimumWidth(width); break;
+    case 2: setFixedWidth(width); break;
+    default: break;
     }
 }
 
@@ -416,14 +399,9 @@ void ListView::applyHeight(int height, int mode)
         fittedHeight = height;
         updateGeometry();
         break;
-    case 1:
-        setMinimumHeight(height);
-        break;
-    case 2:
-        setFixedHeight(height);
-        break;
-    default:
-        break;
+    case 1: setMinimumHeight(height); break;
+    case 2: setFixedHeight(height); break;
+    default: break;
     }
 }
 
@@ -512,8 +490,7 @@ void ListView::setPointingCursorEnabled(bool on)
         // Moves reach the cells through the viewport, so it tracks as well.
         setAttribute(Qt::WA_MouseTracking);
         viewport()->setMouseTracking(true);
-    }
-    else
+    } else
         setCursor(Qt::ArrowCursor);
 }
 
@@ -877,7 +854,8 @@ void ListView::paintFillerRows(QPainter& painter)
             const int width = header->sectionSize(i);
             const QRect cell(x, y, width, height);
             const auto found = columnFillDelegates.find(i);
-            FillDelegate* delegate = found != columnFillDelegates.end() ? found->second.get() : defaultFillDelegate.get();
+            FillDelegate* delegate =
+                found != columnFillDelegates.end() ? found->second.get() : defaultFillDelegate.get();
             if (delegate)
                 delegate->paint(&painter, cell, row, i);
             x += width;

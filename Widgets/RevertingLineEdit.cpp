@@ -7,8 +7,7 @@
 
 #include <cmath>
 
-RevertingLineEdit::RevertingLineEdit(QWidget* parent)
-    : QLineEdit(parent)
+RevertingLineEdit::RevertingLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     installEventFilter(this);
     sigfwd::connect(this, SIGNAL(editingFinished()), [this] { onEditingFinished(); });
@@ -43,10 +42,7 @@ void RevertingLineEdit::onEditingFinished()
     finishing = false;
 }
 
-DoubleSpinBox::DoubleSpinBox(QWidget* parent)
-    : QDoubleSpinBox(parent)
-{
-}
+DoubleSpinBox::DoubleSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {}
 
 QString DoubleSpinBox::textFromValue(double value) const
 {

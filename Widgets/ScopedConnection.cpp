@@ -67,10 +67,7 @@ void registerTypeName(const std::type_info& type, const std::string& name)
 
 namespace impl {
 
-signal_forwarder::signal_forwarder(QObject* parent)
-    : QObject(parent)
-{
-}
+signal_forwarder::signal_forwarder(QObject* parent) : QObject(parent) {}
 
 signal_forwarder::~signal_forwarder() = default;
 
@@ -123,8 +120,7 @@ connection connectForwarder(impl::signal_forwarder* forwarder, QObject* emitter,
 } // namespace sigfwd
 
 ScopedConnection::ScopedConnection(const sigfwd::connection& connection)
-    : forwarder_(connection.forwarder)
-    , code_(connection.code)
+    : forwarder_(connection.forwarder), code_(connection.code)
 {
     // A failed connect has no forwarder to watch.
     if (forwarder_)
@@ -132,10 +128,8 @@ ScopedConnection::ScopedConnection(const sigfwd::connection& connection)
 }
 
 ScopedConnection::ScopedConnection(const boost::signals2::connection& connection)
-    : code_(-2)
-    , connection_(std::make_unique<boost::signals2::connection>(connection))
-{
-}
+    : code_(-2), connection_(std::make_unique<boost::signals2::connection>(connection))
+{}
 
 ScopedConnection::~ScopedConnection()
 {

@@ -32,10 +32,10 @@ class connection;
 namespace sigfwd {
 
 // The call signature that a forwarder presents to Qt.
-template<typename Signature>
+template <typename Signature>
 struct functor_traits_from_call_sig;
 
-template<typename R, typename... Args>
+template <typename R, typename... Args>
 struct functor_traits_from_call_sig<R(Args...)>
 {
     using result_type = R;
@@ -78,23 +78,19 @@ private:
 // Called when a forwarded function object throws: the emission ends there.
 void reportForwardingFailure(const char* what);
 
-template<typename Functor, typename Traits>
+template <typename Functor, typename Traits>
 class signal_forwarder_impl;
 
-template<typename Functor, typename R, typename... Args>
+template <typename Functor, typename R, typename... Args>
 class signal_forwarder_impl<Functor, functor_traits_from_call_sig<R(Args...)>> : public signal_forwarder
 {
 public:
-    signal_forwarder_impl(QObject* parent, const Functor& f)
-        : signal_forwarder(parent)
-        , functor(f)
-    {
-    }
+    signal_forwarder_impl(QObject* parent, const Functor& f) : signal_forwarder(parent), functor(f) {}
 
     void forward(void** args) override { call(args, std::index_sequence_for<Args...>()); }
 
 private:
-    template<std::size_t... I>
+    template <std::size_t... I>
     void call(void** args, std::index_sequence<I...>)
     {
         // The function object may end its own connection (and so this
@@ -107,22 +103,21 @@ private:
     Functor functor;
 };
 
-template<typename... T>
+template <typename... T>
 struct type_list
-{
-};
+{};
 
-template<typename T>
+template <typename T>
 inline constexpr bool always_false = false;
 
-template<typename MemberCall>
+template <typename MemberCall>
 struct member_call_traits;
 
-#define SIGFWD_MEMBER_CALL_TRAITS(QUALIFIERS)                                                                      \
-    template<typename R, typename C, typename... A>                                                                \
-    struct member_call_traits<R (C::*)(A...) QUALIFIERS>                                                           \
-    {                                                                                                              \
-        using type = functor_traits_from_call_sig<void(A...)>;                                                     \
+#define SIGFWD_MEMBER_CALL_TRAITS(QUALIFIERS)                                                                          \
+    template <typename R, typename C, typename... A>                                                                   \
+    struct member_call_traits<R (C::*)(A...) QUALIFIERS>                                                               \
+    {                                                                                                                  \
+        using type = functor_traits_from_call_sig<void(A...)>;                                                         \
     };
 SIGFWD_MEMBER_CALL_TRAITS()
 SIGFWD_MEMBER_CALL_TRAITS(const)
@@ -134,49 +129,49 @@ SIGFWD_MEMBER_CALL_TRAITS(const&)
 
 // Parameters of the callable that a boost::bind expression wraps; for member
 // functions the object comes first.
-template<typename F, typename = void>
+template <typename F, typename = void>
 struct bound_target_parameters
 {
     static_assert(always_false<F>, "sigfwd::connect cannot see the parameters of the bound function");
 };
 
-template<typename R, typename... A>
+template <typename R, typename... A>
 struct bound_target_parameters<R (*)(A...), void>
 {
     using type = type_list<A...>;
 };
 
-template<typename R, typename... A>
+template <typename R, typename... A>
 struct bound_target_parameters<R (*)(A...) noexcept, void>
 {
     using type = type_list<A...>;
 };
 
-template<typename Sig>
+template <typename Sig>
 struct call_sig_parameters;
 
-template<typename R, typename... A>
+template <typename R, typename... A>
 struct call_sig_parameters<functor_traits_from_call_sig<R(A...)>>
 {
     using type = type_list<A...>;
 };
 
-template<typename F>
+template <typename F>
 struct bound_target_parameters<F, std::void_t<decltype(&F::operator())>>
 {
     using type = typename call_sig_parameters<typename member_call_traits<decltype(&F::operator())>::type>::type;
 };
 
-#define SIGFWD_BOUND_MEMBER(N, ...)                                                                                \
-    template<typename R, typename T __VA_OPT__(, ) __VA_ARGS__>                                                    \
-    struct bound_target_parameters<boost::_mfi::mf##N<R, T __VA_OPT__(, SIGFWD_ARGS_##N)>, void>                 \
-    {                                                                                                              \
-        using type = type_list<T* __VA_OPT__(, SIGFWD_ARGS_##N)>;                                                  \
-    };                                                                                                             \
-    template<typename R, typename T __VA_OPT__(, ) __VA_ARGS__>                                                    \
-    struct bound_target_parameters<boost::_mfi::cmf##N<R, T __VA_OPT__(, SIGFWD_ARGS_##N)>, void>                \
-    {                                                                                                              \
-        using type = type_list<const T* __VA_OPT__(, SIGFWD_ARGS_##N)>;                                            \
+#define SIGFWD_BOUND_MEMBER(N, ...)                                                                                    \
+    template <typename R, typename T __VA_OPT__(, ) __VA_ARGS__>                                                       \
+    struct bound_target_parameters<boost::_mfi::mf##N<R, T __VA_OPT__(, SIGFWD_ARGS_##N)>, void>                       \
+    {                                                                                                                  \
+        using type = type_list<T * __VA_OPT__(, SIGFWD_ARGS_##N)>;                                                     \
+    };                                                                                                                 \
+    template <typename R, typename T __VA_OPT__(, ) __VA_ARGS__>                                                       \
+    struct bound_target_parameters<boost::_mfi::cmf##N<R, T __VA_OPT__(, SIGFWD_ARGS_##N)>, void>                      \
+    {                                                                                                                  \
+        using type = type_list<const T * __VA_OPT__(, SIGFWD_ARGS_##N)>;                                               \
     };
 #define SIGFWD_ARGS_1 A1
 #define SIGFWD_ARGS_2 A1, A2
@@ -196,37 +191,35 @@ SIGFWD_BOUND_MEMBER(5, typename A1, typename A2, typename A3, typename A4, typen
 #undef SIGFWD_ARGS_4
 #undef SIGFWD_ARGS_5
 
-template<typename List>
+template <typename List>
 struct bound_list_types;
 
-template<>
+template <>
 struct bound_list_types<boost::_bi::list0>
 {
     using type = type_list<>;
 };
 
-template<template<typename...> class List, typename... B>
+template <template <typename...> class List, typename... B>
 struct bound_list_types<List<B...>>
 {
     using type = type_list<B...>;
 };
 
-template<typename B>
+template <typename B>
 struct placeholder_index : std::integral_constant<int, 0>
-{
-};
+{};
 
-template<int I>
+template <int I>
 struct placeholder_index<boost::arg<I>> : std::integral_constant<int, I>
-{
-};
+{};
 
-template<typename Parameters, typename Bound>
+template <typename Parameters, typename Bound>
 struct bind_call_sig;
 
 // The call signature of a bind expression: one parameter per placeholder,
 // typed as the target's parameter in the placeholder's position.
-template<typename... P, typename... B>
+template <typename... P, typename... B>
 struct bind_call_sig<type_list<P...>, type_list<B...>>
 {
     static_assert(sizeof...(P) == sizeof...(B), "a bound argument for every parameter of the bound function");
@@ -249,7 +242,7 @@ struct bind_call_sig<type_list<P...>, type_list<B...>>
         return sizeof...(P);
     }
 
-    template<std::size_t K>
+    template <std::size_t K>
     static constexpr std::size_t checkedPositionOf()
     {
         constexpr std::size_t at = positionOf(static_cast<int>(K) + 1);
@@ -257,7 +250,7 @@ struct bind_call_sig<type_list<P...>, type_list<B...>>
         return at;
     }
 
-    template<std::size_t... K>
+    template <std::size_t... K>
     static auto make(std::index_sequence<K...>)
         -> functor_traits_from_call_sig<void(std::tuple_element_t<checkedPositionOf<K>(), std::tuple<P...>>...)>;
 
@@ -269,33 +262,32 @@ struct bind_call_sig<type_list<P...>, type_list<B...>>
 // The call signature deduced from a function object: function pointers,
 // lambdas and other classes with one call operator (std::function,
 // boost::function), and boost::bind expressions.
-template<typename F, typename = void>
+template <typename F, typename = void>
 struct functor_traits
 {
-    static_assert(impl::always_false<F>,
-                  "sigfwd::connect cannot deduce the parameters of this function object; "
-                  "pass sigfwd::functor_traits_from_call_sig<void(...)>() after it");
+    static_assert(impl::always_false<F>, "sigfwd::connect cannot deduce the parameters of this function object; "
+                                         "pass sigfwd::functor_traits_from_call_sig<void(...)>() after it");
 };
 
-template<typename R, typename... A>
+template <typename R, typename... A>
 struct functor_traits<R (*)(A...), void>
 {
     using type = functor_traits_from_call_sig<void(A...)>;
 };
 
-template<typename R, typename... A>
+template <typename R, typename... A>
 struct functor_traits<R (*)(A...) noexcept, void>
 {
     using type = functor_traits_from_call_sig<void(A...)>;
 };
 
-template<typename F>
+template <typename F>
 struct functor_traits<F, std::void_t<decltype(&F::operator())>>
 {
     using type = typename impl::member_call_traits<decltype(&F::operator())>::type;
 };
 
-template<typename R, typename F, typename L>
+template <typename R, typename F, typename L>
 struct functor_traits<boost::_bi::bind_t<R, F, L>, void>
 {
     using type = typename impl::bind_call_sig<typename impl::bound_target_parameters<F>::type,
@@ -309,15 +301,14 @@ connection connectForwarder(impl::signal_forwarder* forwarder, QObject* emitter,
 
 namespace impl {
 
-template<typename... Args>
+template <typename... Args>
 std::string slotSignature(functor_traits_from_call_sig<void(Args...)>*)
 {
     // typeid drops references; Qt spells a non-const reference with "&" and
     // normalises "const T&" to "T".
     const std::type_info* types[] = {&typeid(Args)..., nullptr};
-    const bool byReference[] = {(std::is_lvalue_reference_v<Args> &&
-                                 !std::is_const_v<std::remove_reference_t<Args>>)...,
-                                false};
+    const bool byReference[] = {
+        (std::is_lvalue_reference_v<Args> && !std::is_const_v<std::remove_reference_t<Args>>)..., false};
     std::string text = "f(";
     for (std::size_t i = 0; i < sizeof...(Args); ++i) {
         if (i > 0)
@@ -332,7 +323,7 @@ std::string slotSignature(functor_traits_from_call_sig<void(Args...)>*)
 
 } // namespace impl
 
-template<typename Functor, typename R, typename... Args>
+template <typename Functor, typename R, typename... Args>
 connection connect(QObject* emitter, const char* signal, Functor f, functor_traits_from_call_sig<R(Args...)>,
                    Qt::ConnectionType type = Qt::AutoConnection, bool checkArguments = true)
 {
@@ -349,7 +340,7 @@ connection connect(QObject* emitter, const char* signal, Functor f, functor_trai
     return result;
 }
 
-template<typename Functor>
+template <typename Functor>
 connection connect(QObject* emitter, const char* signal, Functor f, Qt::ConnectionType type = Qt::AutoConnection,
                    bool checkArguments = true)
 {

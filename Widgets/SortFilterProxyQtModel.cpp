@@ -13,29 +13,18 @@
 
 namespace {
 
-bool sourceRowOrder(const QModelIndex& left, const QModelIndex& right)
-{
-    return left.row() < right.row();
-}
+bool sourceRowOrder(const QModelIndex& left, const QModelIndex& right) { return left.row() < right.row(); }
 
 } // namespace
 
 FilterDelegate::FilterDelegate() = default;
 FilterDelegate::~FilterDelegate() = default;
 
-bool FilterDelegate::acceptsRow(QAbstractItemModel*, int, const QModelIndex&) const
-{
-    return true;
-}
+bool FilterDelegate::acceptsRow(QAbstractItemModel*, int, const QModelIndex&) const { return true; }
 
-bool FilterDelegate::isInactive() const
-{
-    return false;
-}
+bool FilterDelegate::isInactive() const { return false; }
 
-SortFilterProxyQtModel::SortFilterProxyQtModel(QObject* parent)
-    : QSortFilterProxyModel(parent)
-    , parentObject(parent)
+SortFilterProxyQtModel::SortFilterProxyQtModel(QObject* parent) : QSortFilterProxyModel(parent), parentObject(parent)
 {
     setSortCaseSensitivity(Qt::CaseInsensitive);
     // The views re-sort and re-filter themselves; an automatic re-sort would
@@ -43,7 +32,8 @@ SortFilterProxyQtModel::SortFilterProxyQtModel(QObject* parent)
     setDynamicSortFilter(false);
 }
 
-SortFilterProxyQtModel::SortFilterProxyQtModel(QAbstractItemView* view, const boost::function<bool()>& groupsCollapsible)
+SortFilterProxyQtModel::SortFilterProxyQtModel(QAbstractItemView* view,
+                                               const boost::function<bool()>& groupsCollapsible)
     : SortFilterProxyQtModel(static_cast<QObject*>(view))
 {
     this->view = view;
@@ -132,10 +122,7 @@ void SortFilterProxyQtModel::sort(int column, Qt::SortOrder order)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-void SortFilterProxyQtModel::restoreNaturalOrder()
-{
-    sort(-1, static_cast<Qt::SortOrder>(groupSortOrder_));
-}
+void SortFilterProxyQtModel::restoreNaturalOrder() { sort(-1, static_cast<Qt::SortOrder>(groupSortOrder_)); }
 
 void SortFilterProxyQtModel::resort()
 {
@@ -188,8 +175,7 @@ void SortFilterProxyQtModel::updateGroupRows()
     auto* stacked = qobject_cast<QAbstractProxyModel*>(view->model());
     if (stacked && stacked->sourceModel() != this)
         stacked = nullptr;
-    const bool filterHidesNothing =
-        stacked ? stacked->rowCount() == rowCount() : (!filter_ || filter_->isInactive());
+    const bool filterHidesNothing = stacked ? stacked->rowCount() == rowCount() : (!filter_ || filter_->isInactive());
     const bool collapsible = (!groupsCollapsible || groupsCollapsible()) && filterHidesNothing;
 
     const int n = stacked ? stacked->rowCount() : rowCount();
@@ -307,10 +293,7 @@ bool SortFilterProxyQtModel::setData(const QModelIndex& index, const QVariant& v
     return QSortFilterProxyModel::setData(index, value, role);
 }
 
-FillDelegate::FillDelegate(QAbstractItemView* view)
-    : view(view)
-{
-}
+FillDelegate::FillDelegate(QAbstractItemView* view) : view(view) {}
 
 FillDelegate::~FillDelegate() = default;
 
@@ -318,8 +301,7 @@ void FillDelegate::paint(QPainter* painter, const QRect& rect, int row, int)
 {
     const QPalette::ColorRole role =
         (row % 2 == 1 && view->alternatingRowColors()) ? QPalette::AlternateBase : QPalette::Base;
-    const QPalette::ColorGroup group =
-        (view->hasFocus() && view->isEnabled()) ? QPalette::Active : QPalette::Inactive;
+    const QPalette::ColorGroup group = (view->hasFocus() && view->isEnabled()) ? QPalette::Active : QPalette::Inactive;
     painter->fillRect(rect, view->palette().brush(group, role));
 }
 
@@ -330,11 +312,7 @@ void GroupFillDelegate::paint(QPainter* painter, const QRect& rect, int, int)
     painter->drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
 }
 
-LinesFillDelegate::LinesFillDelegate(QAbstractItemView* view, int lines)
-    : FillDelegate(view)
-    , lines(lines)
-{
-}
+LinesFillDelegate::LinesFillDelegate(QAbstractItemView* view, int lines) : FillDelegate(view), lines(lines) {}
 
 void LinesFillDelegate::paint(QPainter* painter, const QRect& rect, int row, int column)
 {

@@ -27,20 +27,11 @@ int rowHeight() { return 22; }
 int defaultColumnWidth() { return 200; }
 int pageHeaderSpacing() { return 40; }
 
-int defaultFontPointSize()
-{
-    return QFont().pointSize();
-}
+int defaultFontPointSize() { return QFont().pointSize(); }
 
-int smallFontPointSize()
-{
-    return defaultFontPointSize() - 1;
-}
+int smallFontPointSize() { return defaultFontPointSize() - 1; }
 
-int largeFontPointSize()
-{
-    return defaultFontPointSize() + 1;
-}
+int largeFontPointSize() { return defaultFontPointSize() + 1; }
 
 namespace {
 
@@ -85,10 +76,7 @@ void setPointSize(QWidget* widget, int pointSize)
 constexpr int kItemFlagsRole = Qt::UserRole - 1; // where a standard item model keeps item flags
 constexpr int kEnabledFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 
-bool validComboIndex(const QComboBox* box, int index)
-{
-    return box && index >= 0 && index < box->count();
-}
+bool validComboIndex(const QComboBox* box, int index) { return box && index >= 0 && index < box->count(); }
 
 // An item whose flags were never set keeps none in the flags role; the
 // model's own flags are its real state then.
@@ -166,20 +154,11 @@ QString formatDateTime(const QDateTime& dateTime, bool withTime, int style)
     return withTime ? locale.toString(dateTime, format) : locale.toString(dateTime.date(), format);
 }
 
-void resetFontSize(QWidget* widget)
-{
-    setPointSize(widget, defaultFontPointSize());
-}
+void resetFontSize(QWidget* widget) { setPointSize(widget, defaultFontPointSize()); }
 
-void setSmallFont(QWidget* widget)
-{
-    setPointSize(widget, smallFontPointSize());
-}
+void setSmallFont(QWidget* widget) { setPointSize(widget, smallFontPointSize()); }
 
-void setLargeFont(QWidget* widget)
-{
-    setPointSize(widget, largeFontPointSize());
-}
+void setLargeFont(QWidget* widget) { setPointSize(widget, largeFontPointSize()); }
 
 void setComboItemEnabled(QComboBox* box, int index, bool enabled)
 {

@@ -39,16 +39,15 @@ public:
     ZQM_TClient();
     ZQM_TClient(const ZQ_TString& host, uint16_t port);
     ZQM_TClient(const ZQ_TString& host, uint16_t port, int32_t connectAttempts);
-    ZQM_TClient(const ZQ_TString& host, const ZQ_TString& serviceName, uint16_t instance,
-                int32_t locateFlag);
+    ZQM_TClient(const ZQ_TString& host, const ZQ_TString& serviceName, uint16_t instance, int32_t locateFlag);
     ZQM_TClient(const ZQM_TClient&) = delete;
     ZQM_TClient& operator=(const ZQM_TClient&) = delete;
     ~ZQM_TClient() override;
 
     virtual int32_t GetCallTimeout() const { return m_callTimeout; }
     virtual ZQM_TClient& SetCallTimeout(int32_t milliseconds);
-    virtual ZQM_TClient& Connect(const ZQ_TString& host, const ZQ_TString& serviceName,
-                                 uint16_t instance, int32_t locateFlag);
+    virtual ZQM_TClient& Connect(const ZQ_TString& host, const ZQ_TString& serviceName, uint16_t instance,
+                                 int32_t locateFlag);
     virtual ZQM_TClient& Connect(const ZQ_TString& host, uint16_t port);
     virtual const ZQ_TString& GetHost() const { return m_host; }
     virtual const ZQ_TString& GetServiceName() const { return m_serviceName; }
@@ -69,12 +68,11 @@ public:
 
     virtual ZQM_TClient& Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny& reply);
     virtual ZQM_TClient& Call(const ZQ_TDict& request, ZQ_TAny& reply);
-    virtual ZQ_TAny Invoke(const ZQ_TString& method, const ZQ_TAny& p1, const ZQ_TAny& p2,
-                           const ZQ_TAny& p3, const ZQ_TAny& p4, const ZQ_TAny& p5);
-    virtual ZQ_TAny Invoke(const ZQ_TString& method, const ZQ_TAny& p1, const ZQ_TAny& p2,
-                           const ZQ_TAny& p3, const ZQ_TAny& p4);
-    virtual ZQ_TAny Invoke(const ZQ_TString& method, const ZQ_TAny& p1, const ZQ_TAny& p2,
-                           const ZQ_TAny& p3);
+    virtual ZQ_TAny Invoke(const ZQ_TString& method, const ZQ_TAny& p1, const ZQ_TAny& p2, const ZQ_TAny& p3,
+                           const ZQ_TAny& p4, const ZQ_TAny& p5);
+    virtual ZQ_TAny Invoke(const ZQ_TString& method, const ZQ_TAny& p1, const ZQ_TAny& p2, const ZQ_TAny& p3,
+                           const ZQ_TAny& p4);
+    virtual ZQ_TAny Invoke(const ZQ_TString& method, const ZQ_TAny& p1, const ZQ_TAny& p2, const ZQ_TAny& p3);
     virtual ZQ_TAny Invoke(const ZQ_TString& method, const ZQ_TAny& p1, const ZQ_TAny& p2);
     virtual ZQ_TAny Invoke(int32_t timeout, const ZQ_TString& method, const ZQ_TAny& p1);
     virtual ZQ_TAny Invoke(const ZQ_TString& method, const ZQ_TAny& p1);
@@ -102,8 +100,8 @@ private:
     void AttemptConnection();
     void ReadFrame(uint32_t limit);
     void WriteRequestFrame(const ZQ_TDict& request);
-    ZQ_TAny InvokeWith(int32_t timeout, bool useDefault, const ZQ_TString& method,
-                       const ZQ_TAny* const* args, int count);
+    ZQ_TAny InvokeWith(int32_t timeout, bool useDefault, const ZQ_TString& method, const ZQ_TAny* const* args,
+                       int count);
 
     int32_t m_connectAttempts = 5;
     int32_t m_retryDelay = 1000;

@@ -56,8 +56,7 @@ class ZQM_TServer : public ZQ_TObject
     ZQ_DECLARE_CLASS(ZQM_TServer)
 public:
     using Handler = std::function<void(const ZQ_TDict& request, ZQ_TAny& reply)>;
-    using DefaultHandler = void (*)(ZQM_TServer& server, const ZQ_TDict& request, ZQ_TAny& reply,
-                                    void* context);
+    using DefaultHandler = void (*)(ZQM_TServer& server, const ZQ_TDict& request, ZQ_TAny& reply, void* context);
     struct MethodEntry
     {
         Handler handler;

@@ -4,10 +4,10 @@
 
 #include "ZQTypes/zq_tclassinfo.h"
 
-#define ZQ_DECLARE_CLASS(C)                                    \
-public:                                                        \
-    static ZQ_TClassInfo* ClassInfo();                         \
-    static const char* StaticClassName() { return #C; }        \
+#define ZQ_DECLARE_CLASS(C)                                                                                            \
+public:                                                                                                                \
+    static ZQ_TClassInfo* ClassInfo();                                                                                 \
+    static const char* StaticClassName() { return #C; }                                                                \
     void* FindClass(const char* name) override;
 
 // An interface of the catalogue: record flagged as interface, size 0, no base,

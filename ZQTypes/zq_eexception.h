@@ -78,51 +78,50 @@ template <class E, class... Args>
 // Declares an exception class C below B: no fields of its own, constructors
 // forwarded to B, its own record, FindClass, Raise, Clone and a packed form
 // that holds B's part as a class section named after B.
-#define ZQ_DECLARE_EXCEPTION(C, B)                                      \
-    class C : public B                                                  \
-    {                                                                   \
-        ZQ_DECLARE_CLASS(C)                                             \
-    public:                                                             \
-        using B::B;                                                     \
-        C() = default;                                                  \
-        C(const C&) = default;                                          \
-        C& operator=(const C&) = default;                               \
-        [[noreturn]] void Raise() const override;                       \
-        ZQ_IPackable* Clone() const override { return new C(*this); }   \
-        void Pack(ZQ_IPacking& packing) const override;                 \
-        void Unpack(ZQ_IUnpacking& unpacking) override;                 \
+#define ZQ_DECLARE_EXCEPTION(C, B)                                                                                     \
+    class C : public B                                                                                                 \
+    {                                                                                                                  \
+        ZQ_DECLARE_CLASS(C)                                                                                            \
+    public:                                                                                                            \
+        using B::B;                                                                                                    \
+        C() = default;                                                                                                 \
+        C(const C&) = default;                                                                                         \
+        C& operator=(const C&) = default;                                                                              \
+        [[noreturn]] void Raise() const override;                                                                      \
+        ZQ_IPackable* Clone() const override { return new C(*this); }                                                  \
+        void Pack(ZQ_IPacking& packing) const override;                                                                \
+        void Unpack(ZQ_IUnpacking& unpacking) override;                                                                \
     };
 
 // Defines what ZQ_DECLARE_EXCEPTION declares. FindClass registers the record
 // (and its bases) on every call, as the class may be asked before the module
 // initialisation; only a null name marks the record complete.
-#define ZQ_DEFINE_EXCEPTION(C, B)                                                         \
-    static ZQ_TObject* zq_create_##C() { return new C(); }                                \
-    static ZQ_TClassInfo* zq_register_##C()                                               \
-    {                                                                                     \
-        return ZQ_TClassInfo::Register(false, #C, sizeof(C), B::ClassInfo(),              \
-                                       &zq_create_##C, nullptr);                          \
-    }                                                                                     \
-    ZQ_TClassInfo* C::ClassInfo() { return zq_register_##C()->Complete(); }               \
-    void* C::FindClass(const char* name)                                                  \
-    {                                                                                     \
-        ZQ_TClassInfo* record = zq_register_##C();                                        \
-        if (!name)                                                                        \
-            return record->IsComplete() ? record : record->Complete();                    \
-        if (std::strcmp(name, #C) == 0)                                                   \
-            return this;                                                                  \
-        return B::FindClass(name);                                                        \
-    }                                                                                     \
-    void C::Raise() const { throw C(*this); }                                             \
-    void C::Pack(ZQ_IPacking& packing) const                                              \
-    {                                                                                     \
-        packing.BeginClass(B::StaticClassName());                                         \
-        B::Pack(packing);                                                                 \
-        packing.EndClass(B::StaticClassName());                                           \
-    }                                                                                     \
-    void C::Unpack(ZQ_IUnpacking& unpacking)                                              \
-    {                                                                                     \
-        unpacking.UnpackBeginClass(B::StaticClassName());                                 \
-        B::Unpack(unpacking);                                                             \
-        unpacking.UnpackEndClass(B::StaticClassName());                                   \
+#define ZQ_DEFINE_EXCEPTION(C, B)                                                                                      \
+    static ZQ_TObject* zq_create_##C() { return new C(); }                                                             \
+    static ZQ_TClassInfo* zq_register_##C()                                                                            \
+    {                                                                                                                  \
+        return ZQ_TClassInfo::Register(false, #C, sizeof(C), B::ClassInfo(), &zq_create_##C, nullptr);                 \
+    }                                                                                                                  \
+    ZQ_TClassInfo* C::ClassInfo() { return zq_register_##C()->Complete(); }                                            \
+    void* C::FindClass(const char* name)                                                                               \
+    {                                                                                                                  \
+        ZQ_TClassInfo* record = zq_register_##C();                                                                     \
+        if (!name)                                                                                                     \
+            return record->IsComplete() ? record : record->Complete();                                                 \
+        if (std::strcmp(name, #C) == 0)                                                                                \
+            return this;                                                                                               \
+        return B::FindClass(name);                                                                                     \
+    }                                                                                                                  \
+    void C::Raise() const { throw C(*this); }                                                                          \
+    void C::Pack(ZQ_IPacking& packing) const                                                                           \
+    {                                                                                                                  \
+        packing.BeginClass(B::StaticClassName());                                                                      \
+        B::Pack(packing);                                                                                              \
+        packing.EndClass(B::StaticClassName());                                                                        \
+    }                                                                                                                  \
+    void C::Unpack(ZQ_IUnpacking& unpacking)                                                                           \
+    {                                                                                                                  \
+        unpacking.UnpackBeginClass(B::StaticClassName());                                                              \
+        B::Unpack(unpacking);                                                                                          \
+        unpacking.UnpackEndClass(B::StaticClassName());                                                                \
     }

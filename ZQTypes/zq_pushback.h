@@ -30,5 +30,5 @@ public:
     }
 
 private:
-    std::vector<uint8_t> m_bytes;  // the next byte to read at the back
+    std::vector<uint8_t> m_bytes; // the next byte to read at the back
 };

@@ -18,8 +18,7 @@ class ZQ_TAny : public ZQ_TObject,
 {
     ZQ_DECLARE_CLASS(ZQ_TAny)
 public:
-    enum Code : int32_t
-    {
+    enum Code : int32_t {
         Illegal_ = 0,
         Null_ = 1,
         Int8 = 2,

@@ -76,9 +76,9 @@ private:
 
     ZQ_TAny* m_storage = nullptr;
     int64_t m_base = 0;
-    int64_t m_capacityEnd = 0;  // 64 bits: ceil8 of the top index overflows 32
+    int64_t m_capacityEnd = 0; // 64 bits: ceil8 of the top index overflows 32
     int32_t m_low = 0;
-    int64_t m_high = 0;  // one past the last index, which may be the top one
+    int64_t m_high = 0; // one past the last index, which may be the top one
     bool m_lowFixed = false;
     bool m_highFixed = false;
 };

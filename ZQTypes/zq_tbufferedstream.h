@@ -20,8 +20,7 @@ public:
 
     ZQ_TBufferedStream();
     ZQ_TBufferedStream(uint32_t readSize, uint32_t writeSize);
-    ZQ_TBufferedStream(ZQ_IStream* stream, uint32_t readSize = DefaultSize,
-                       uint32_t writeSize = DefaultSize);
+    ZQ_TBufferedStream(ZQ_IStream* stream, uint32_t readSize = DefaultSize, uint32_t writeSize = DefaultSize);
     ZQ_TBufferedStream(const ZQ_TBufferedStream& other);
     // Flushes; a failure to deliver the last bytes cannot be reported here.
     ~ZQ_TBufferedStream() override;

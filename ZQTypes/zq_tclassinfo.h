@@ -18,21 +18,21 @@ public:
 
     // Fills a record and appends it to its bucket without looking for an
     // existing one; used directly only for the primitive type records.
-    ZQ_TClassInfo(bool isInterface, const char* name, uint32_t instanceSize, ZQ_TClassInfo* base,
-                  Factory factory, Initializer initializer);
+    ZQ_TClassInfo(bool isInterface, const char* name, uint32_t instanceSize, ZQ_TClassInfo* base, Factory factory,
+                  Initializer initializer);
     ZQ_TClassInfo(const ZQ_TClassInfo&) = delete;
     ZQ_TClassInfo& operator=(const ZQ_TClassInfo&) = delete;
 
     static int Hash(const char* name);
     static ZQ_TClassInfo* Find(const char* name);
-    static ZQ_TClassInfo* Register(bool isInterface, const char* name, uint32_t instanceSize,
-                                   ZQ_TClassInfo* base, Factory factory, Initializer initializer);
+    static ZQ_TClassInfo* Register(bool isInterface, const char* name, uint32_t instanceSize, ZQ_TClassInfo* base,
+                                   Factory factory, Initializer initializer);
 
     // The record getter of a class in one call: registers the record and, the
     // first time, attaches the directly implemented interfaces in order and
     // marks the record complete.
-    static ZQ_TClassInfo* Declare(bool isInterface, const char* name, uint32_t instanceSize,
-                                  ZQ_TClassInfo* base, Factory factory, Initializer initializer,
+    static ZQ_TClassInfo* Declare(bool isInterface, const char* name, uint32_t instanceSize, ZQ_TClassInfo* base,
+                                  Factory factory, Initializer initializer,
                                   std::initializer_list<ZQ_TClassInfo*> interfaces);
 
     ZQ_TClassInfo* AddInterface(ZQ_TClassInfo* record);
@@ -61,11 +61,10 @@ public:
 private:
     friend struct ZQ_TClassInfoAccess;
     struct NoInsert
-    {
-    };
-    ZQ_TClassInfo(NoInsert, bool isInterface, const char* name, uint32_t instanceSize,
-                  ZQ_TClassInfo* base, Factory factory, Initializer initializer);
-    ~ZQ_TClassInfo() = default;  // records live for the whole process
+    {};
+    ZQ_TClassInfo(NoInsert, bool isInterface, const char* name, uint32_t instanceSize, ZQ_TClassInfo* base,
+                  Factory factory, Initializer initializer);
+    ~ZQ_TClassInfo() = default; // records live for the whole process
     static bool WalkInterfaces(const ZQ_TClassInfo* record, const char* name);
 
     std::atomic<bool> complete{false};

@@ -14,7 +14,12 @@ class ZQ_TCxxStream : public ZQ_TObject, public virtual ZQ_IStream
 {
     ZQ_DECLARE_CLASS(ZQ_TCxxStream)
 public:
-    enum Mode : uint8_t { Unbound = 0, InOut = 1, In = 2, Out = 3 };
+    enum Mode : uint8_t {
+        Unbound = 0,
+        InOut = 1,
+        In = 2,
+        Out = 3
+    };
 
     ZQ_TCxxStream() = default;
     explicit ZQ_TCxxStream(std::iostream& stream) { Bind(stream); }

@@ -10,9 +10,7 @@
 
 #include <cstdint>
 
-class ZQ_TDataBlock : public ZQ_TObject,
-                      public virtual ZQ_IPackable,
-                      public virtual ZQ_IHumanReadable
+class ZQ_TDataBlock : public ZQ_TObject, public virtual ZQ_IPackable, public virtual ZQ_IHumanReadable
 {
     ZQ_DECLARE_CLASS(ZQ_TDataBlock)
 public:

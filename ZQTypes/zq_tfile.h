@@ -18,12 +18,11 @@ class ZQ_TFile : public ZQ_TObject, public virtual ZQ_IStream
 public:
     // The low three bits choose the access; ModeText is kept but changes nothing
     // on this platform. Other values open nothing; bits 16 to 128 are kept.
-    enum Mode : uint8_t
-    {
+    enum Mode : uint8_t {
         ModeRead = 1,
-        ModeWrite = 2,  // created or emptied
-        ModeReadWrite = 3,  // an existing file for update, else a new one
-        ModeAppend = 4,  // reading allowed too
+        ModeWrite = 2,     // created or emptied
+        ModeReadWrite = 3, // an existing file for update, else a new one
+        ModeAppend = 4,    // reading allowed too
         ModeText = 8,
     };
 
@@ -88,7 +87,11 @@ public:
     static bool Copy(const ZQ_TURL& from, const ZQ_TURL& to, bool failIfExists);
 
 private:
-    enum class LastOp : uint8_t { None, Read, Write };
+    enum class LastOp : uint8_t {
+        None,
+        Read,
+        Write
+    };
     void OpenHandle(uint8_t mode);
     void CloseHandle();
     void RequireBound(int line) const;

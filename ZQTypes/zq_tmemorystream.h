@@ -19,23 +19,20 @@ public:
 
     // Selects the copying constructor that shares an attached buffer.
     struct ShareAttached
-    {
-    };
+    {};
 
     ZQ_TMemoryStream();
     // Copies as CopyFrom: never shares a buffer.
     ZQ_TMemoryStream(const ZQ_TMemoryStream& other);
     // Copies as Assign.
     ZQ_TMemoryStream(const ZQ_TMemoryStream& other, ShareAttached);
-    ZQ_TMemoryStream(void* buffer, uint32_t capacity, uint32_t size,
-                     Reallocator reallocator = nullptr);
+    ZQ_TMemoryStream(void* buffer, uint32_t capacity, uint32_t size, Reallocator reallocator = nullptr);
     ~ZQ_TMemoryStream() override;
     ZQ_TMemoryStream& operator=(const ZQ_TMemoryStream& other);
 
     virtual ZQ_TMemoryStream& CopyFrom(const ZQ_TMemoryStream& other);
     virtual ZQ_TMemoryStream& Assign(const ZQ_TMemoryStream& other);
-    virtual ZQ_TMemoryStream& Attach(void* buffer, uint32_t capacity, uint32_t size,
-                                     Reallocator reallocator = nullptr);
+    virtual ZQ_TMemoryStream& Attach(void* buffer, uint32_t capacity, uint32_t size, Reallocator reallocator = nullptr);
     const unsigned char* GetData() const { return m_buffer; }
     unsigned char* GetData() { return m_buffer; }
     // Raises ZQ_EStreamEndReached for an index at or past the size.

@@ -19,7 +19,11 @@ class ZQ_TSocket : public ZQ_TObject, public virtual ZQ_IStream
 public:
     // Mode 0: a read waits for its minimum; 1: a read returns after one
     // receive; 2: as 1, and the socket does not block.
-    enum Mode : int32_t { WaitForMinimum = 0, SingleReceive = 1, NonBlocking = 2 };
+    enum Mode : int32_t {
+        WaitForMinimum = 0,
+        SingleReceive = 1,
+        NonBlocking = 2
+    };
     static constexpr uint32_t kLoopback = 0x7F000001;
     static constexpr uint32_t kAnyAddress = 0;
 

@@ -141,17 +141,12 @@ public:
 
     // A maximum count of 0 or below means no limit; a zero "to" unit drops
     // the matching units.
-    ZQ_TString Replace(ZQ_TUnicodeChar from, ZQ_TUnicodeChar to, int maxCount = 0,
-                       int start = 0) const;
-    ZQ_TString Replace(const unsigned char* from, const unsigned char* to,
-                       unsigned maxCount = 0, int start = 0) const;
-    ZQ_TString Replace(const char* from, const char* to, unsigned maxCount = 0,
-                       int start = 0) const;
-    ZQ_TString Replace(const ZQ_TString& from, const ZQ_TString& to, unsigned maxCount = 0,
-                       int start = 0) const;
+    ZQ_TString Replace(ZQ_TUnicodeChar from, ZQ_TUnicodeChar to, int maxCount = 0, int start = 0) const;
+    ZQ_TString Replace(const unsigned char* from, const unsigned char* to, unsigned maxCount = 0, int start = 0) const;
+    ZQ_TString Replace(const char* from, const char* to, unsigned maxCount = 0, int start = 0) const;
+    ZQ_TString Replace(const ZQ_TString& from, const ZQ_TString& to, unsigned maxCount = 0, int start = 0) const;
     ZQ_TString ReplaceRange(int start, int count, const ZQ_TString& text) const;
-    ZQ_TString Translate(const ZQ_TString& from, const ZQ_TString& to, int maxCount = 0,
-                         int start = 0) const;
+    ZQ_TString Translate(const ZQ_TString& from, const ZQ_TString& to, int maxCount = 0, int start = 0) const;
 
     ZQ_TString ToLower() const;
     ZQ_TString ToUpper() const;
@@ -181,9 +176,8 @@ public:
 
 private:
     struct NoInit
-    {
-    };
-    ZQ_TString(NoInit, unsigned length);  // buffer for length units, text unset
+    {};
+    ZQ_TString(NoInit, unsigned length); // buffer for length units, text unset
 
     void AssignUnits(const char16_t* units, unsigned length);
     void AppendUnits(const char16_t* units, unsigned length);

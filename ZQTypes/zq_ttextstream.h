@@ -62,8 +62,7 @@ public:
     uint32_t Seek(uint32_t position) override;
 
 private:
-    enum class Mode
-    {
+    enum class Mode {
         Until,
         While,
         WhileNoCase

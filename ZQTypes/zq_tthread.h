@@ -98,7 +98,8 @@ public:
     struct RunRecord;
 
 private:
-    struct Adopt {};
+    struct Adopt
+    {};
     explicit ZQ_TThread(Adopt);
     void AttachToParent();
 

@@ -22,7 +22,10 @@ class ZQ_TTime : public ZQ_TObject,
 {
     ZQ_DECLARE_CLASS(ZQ_TTime)
 public:
-    enum Zone { Local = 0, UTC = 1 };
+    enum Zone {
+        Local = 0,
+        UTC = 1
+    };
 
     // Now, from the system clock (right also in the repeated hour at the end
     // of daylight saving time).

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-enum : uint8_t
-{
+enum : uint8_t {
     ZQ_CHAR_UPPER = 1,
     ZQ_CHAR_LOWER = 2,
     ZQ_CHAR_PUNCT = 4,
@@ -38,10 +37,8 @@ public:
     // Wide characters above the BMP cannot be one unit; they keep the low 16 bits.
     constexpr ZQ_TUnicodeChar(wchar_t c) : m_unit(static_cast<char16_t>(c)) {}
     // Widened as a signed 8-bit value: 0x80 to 0xFF become 0xFF80 to 0xFFFF.
-    constexpr ZQ_TUnicodeChar(char c)
-        : m_unit(static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(c))))
-    {
-    }
+    constexpr ZQ_TUnicodeChar(char c) : m_unit(static_cast<char16_t>(static_cast<int16_t>(static_cast<signed char>(c))))
+    {}
 
     // The first character of a multibyte text in the current locale; 0 for
     // null, empty or unconvertible text.

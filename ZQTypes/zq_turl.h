@@ -30,9 +30,8 @@ public:
     ZQ_TURL(const ZQ_TURL& other);
     // The base with the relative text applied segment by segment.
     ZQ_TURL(const ZQ_TURL& base, const ZQ_TString& relative);
-    ZQ_TURL(const ZQ_TString& scheme, const ZQ_TString& host, const ZQ_TString& path,
-            const ZQ_TString& parameters, unsigned port = 0,
-            const ZQ_TString& user = ZQ_TString(), const ZQ_TString& password = ZQ_TString());
+    ZQ_TURL(const ZQ_TString& scheme, const ZQ_TString& host, const ZQ_TString& path, const ZQ_TString& parameters,
+            unsigned port = 0, const ZQ_TString& user = ZQ_TString(), const ZQ_TString& password = ZQ_TString());
     ~ZQ_TURL() override;
 
     // The "file" URL of a local file name (zq_turl_local.cpp).

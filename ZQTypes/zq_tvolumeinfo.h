@@ -17,7 +17,12 @@ class ZQ_TVolumeInfo : public ZQ_TObject, public virtual ZQ_IPackable, public vi
 {
     ZQ_DECLARE_CLASS(ZQ_TVolumeInfo)
 public:
-    enum Type : int32_t { Unknown = 0, Fixed = 1, Removable = 2, Network = 3 };
+    enum Type : int32_t {
+        Unknown = 0,
+        Fixed = 1,
+        Removable = 2,
+        Network = 3
+    };
 
     // Type Unknown, ejected, no sizes, empty strings.
     ZQ_TVolumeInfo();

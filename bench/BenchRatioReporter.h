@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-class BenchRatioReporter : public benchmark::ConsoleReporter {
+class BenchRatioReporter : public benchmark::ConsoleReporter
+{
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
 

@@ -29,128 +29,147 @@ namespace fs = std::filesystem;
 namespace {
 constexpr uint32_t kW = 2100, kH = 2970;
 
-struct Patch { uint32_t x, y, w, h; CMYKColor c; };
+struct Patch
+{
+    uint32_t x, y, w, h;
+    CMYKColor c;
+};
 
 // N patches in a square-ish grid filling an A4 page inside 5 mm margins.
-std::vector<Patch> grid(int n) {
-  const int cols = static_cast<int>(std::ceil(std::sqrt(n * double(kW) / kH)));
-  const int rows = (n + cols - 1) / cols;
-  const uint32_t pitchX = (kW - 100) / static_cast<uint32_t>(cols), pitchY = (kH - 100) / static_cast<uint32_t>(rows);
-  std::vector<Patch> out;
-  for (int i = 0; i < n; ++i) {
-    const uint32_t col = static_cast<uint32_t>(i % cols), row = static_cast<uint32_t>(i / cols);
-    out.push_back({50 + col * pitchX, 50 + row * pitchY, pitchX - 10, pitchY - 10,
-                   CMYKColor(uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29), uint8_t(i % 2 * 255))});
-  }
-  return out;
+std::vector<Patch> grid(int n)
+{
+    const int cols = static_cast<int>(std::ceil(std::sqrt(n * double(kW) / kH)));
+    const int rows = (n + cols - 1) / cols;
+    const uint32_t pitchX = (kW - 100) / static_cast<uint32_t>(cols), pitchY = (kH - 100) / static_cast<uint32_t>(rows);
+    std::vector<Patch> out;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t col = static_cast<uint32_t>(i % cols), row = static_cast<uint32_t>(i / cols);
+        out.push_back({50 + col * pitchX, 50 + row * pitchY, pitchX - 10, pitchY - 10,
+                       CMYKColor(uint8_t(i * 7), uint8_t(i * 13), uint8_t(i * 29), uint8_t(i % 2 * 255))});
+    }
+    return out;
 }
 
 uint64_t gSink;
 void* nullOpen(const char*, int, int, float, float, int, int, int) { return &gSink; }
-int nullRow(void*, const unsigned char* row, int n) {
-  gSink += row[n / 2];
-  return 1;
+int nullRow(void*, const unsigned char* row, int n)
+{
+    gSink += row[n / 2];
+    return 1;
 }
 int nullClose(void*) { return 1; }
 const DbgInterface kNullTable = [] {
-  DbgInterface t{};
-  t.open = nullOpen;
-  t.writeRow = nullRow;
-  t.close = nullClose;
-  return t;
+    DbgInterface t{};
+    t.open = nullOpen;
+    t.writeRow = nullRow;
+    t.close = nullClose;
+    return t;
 }();
 
-void BM_RasterPainter(benchmark::State& state) {
-  const auto patches = grid(static_cast<int>(state.range(0)));
-  PageLibraryOverride o;
-  o.raster = &kNullTable;
-  setPageLibraryOverride(&o);
-  for (auto _ : state) {
-    TiffDocument<WriteCMYK> doc(4, "bench.tif", kW, kH, -1);
-    doc.openTiff();
-    for (const auto& p : patches) doc.addRect(ChartPoint(int(p.x), int(p.y)), p.w, p.h, p.c);
-    doc.writeTiff(11);
-  }
-  setPageLibraryOverride(nullptr);
-  state.SetItemsProcessed(state.iterations() * kH);
-  state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * kH, benchmark::Counter::kIsRate);
-}
-
-void BM_RasterReferencePainter(benchmark::State& state) {
-  const auto patches = grid(static_cast<int>(state.range(0)));
-  std::vector<uint8_t> row(kW * 4);
-  for (auto _ : state) {
-    for (uint32_t y = 0; y < kH; ++y) {
-      std::memset(row.data(), 0, row.size());
-      for (const auto& p : patches) {
-        if (y < p.y || y >= p.y + p.h) continue;
-        uint8_t px[4] = {p.c.C, p.c.M, p.c.Y, p.c.K};
-        for (uint32_t x = p.x; x < p.x + p.w; ++x) std::memcpy(&row[x * 4], px, 4);
-      }
-      nullRow(nullptr, row.data(), int(row.size()));
+void BM_RasterPainter(benchmark::State& state)
+{
+    const auto patches = grid(static_cast<int>(state.range(0)));
+    PageLibraryOverride o;
+    o.raster = &kNullTable;
+    setPageLibraryOverride(&o);
+    for (auto _ : state) {
+        TiffDocument<WriteCMYK> doc(4, "bench.tif", kW, kH, -1);
+        doc.openTiff();
+        for (const auto& p : patches)
+            doc.addRect(ChartPoint(int(p.x), int(p.y)), p.w, p.h, p.c);
+        doc.writeTiff(11);
     }
-  }
-  state.SetItemsProcessed(state.iterations() * kH);
-  state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * kH, benchmark::Counter::kIsRate);
+    setPageLibraryOverride(nullptr);
+    state.SetItemsProcessed(state.iterations() * kH);
+    state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * kH, benchmark::Counter::kIsRate);
 }
 
-struct ChartFiles {
-  explicit ChartFiles(int n) {
-    dir = fs::temp_directory_path() / ("chartbench." + std::to_string(getpid()));
-    fs::create_directories(dir);
-    ref = (dir / ("ref" + std::to_string(n) + ".txt")).string();
-    std::ofstream f(ref);
-    for (int i = 0; i < n; ++i) f << i % 101 << ' ' << (i * 3) % 101 << ' ' << (i * 7) % 101 << ' ' << i % 2 * 100 << '\n';
-  }
-  ~ChartFiles() { fs::remove_all(dir); }
-  fs::path dir;
-  std::string ref;
+void BM_RasterReferencePainter(benchmark::State& state)
+{
+    const auto patches = grid(static_cast<int>(state.range(0)));
+    std::vector<uint8_t> row(kW * 4);
+    for (auto _ : state) {
+        for (uint32_t y = 0; y < kH; ++y) {
+            std::memset(row.data(), 0, row.size());
+            for (const auto& p : patches) {
+                if (y < p.y || y >= p.y + p.h)
+                    continue;
+                uint8_t px[4] = {p.c.C, p.c.M, p.c.Y, p.c.K};
+                for (uint32_t x = p.x; x < p.x + p.w; ++x)
+                    std::memcpy(&row[x * 4], px, 4);
+            }
+            nullRow(nullptr, row.data(), int(row.size()));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kH);
+    state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * kH, benchmark::Counter::kIsRate);
+}
+
+struct ChartFiles
+{
+    explicit ChartFiles(int n)
+    {
+        dir = fs::temp_directory_path() / ("chartbench." + std::to_string(getpid()));
+        fs::create_directories(dir);
+        ref = (dir / ("ref" + std::to_string(n) + ".txt")).string();
+        std::ofstream f(ref);
+        for (int i = 0; i < n; ++i)
+            f << i % 101 << ' ' << (i * 3) % 101 << ' ' << (i * 7) % 101 << ' ' << i % 2 * 100 << '\n';
+    }
+    ~ChartFiles() { fs::remove_all(dir); }
+    fs::path dir;
+    std::string ref;
 };
 
-void BM_CreateChart(benchmark::State& state) {
-  ChartFiles files(static_cast<int>(state.range(0)));
-  setInstrumentFactoryOverride(makeTestInstrument);
-  const std::string out = (files.dir / "strip.tif").string();
-  int rows = 0, cols = 0;
-  for (auto _ : state) {
-    fs::remove(out);
-    if (createChart(IdDTP41, out.c_str(), files.ref.c_str(), 210, 297, 0, &rows, &cols, nullptr, ColorModeCMYK) != 1)
-      state.SkipWithError("createChart failed");
-  }
-  setInstrumentFactoryOverride(nullptr);
-  state.counters["pages"] = double((state.range(0) + rows * cols - 1) / std::max(1, rows * cols));
+void BM_CreateChart(benchmark::State& state)
+{
+    ChartFiles files(static_cast<int>(state.range(0)));
+    setInstrumentFactoryOverride(makeTestInstrument);
+    const std::string out = (files.dir / "strip.tif").string();
+    int rows = 0, cols = 0;
+    for (auto _ : state) {
+        fs::remove(out);
+        if (createChart(IdDTP41, out.c_str(), files.ref.c_str(), 210, 297, 0, &rows, &cols, nullptr, ColorModeCMYK)
+            != 1)
+            state.SkipWithError("createChart failed");
+    }
+    setInstrumentFactoryOverride(nullptr);
+    state.counters["pages"] = double((state.range(0) + rows * cols - 1) / std::max(1, rows * cols));
 }
 
 // libtiff alone writing one A4 CMYK page with LZW: the floor of what a
 // chart's first page costs.
-void BM_CreateChartReferenceLibtiff(benchmark::State& state) {
-  ChartFiles files(1);
-  const auto patches = grid(std::min<int>(static_cast<int>(state.range(0)), 28 * 41));
-  const std::string out = (files.dir / "ref.tif").string();
-  std::vector<uint8_t> row(kW * 4);
-  for (auto _ : state) {
-    TIFF* tif = TIFFOpen(out.c_str(), "w");
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kW);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kH);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
-    for (uint32_t y = 0; y < kH; ++y) {
-      std::memset(row.data(), 0, row.size());
-      for (const auto& p : patches) {
-        if (y < p.y || y >= p.y + p.h) continue;
-        uint8_t px[4] = {p.c.C, p.c.M, p.c.Y, p.c.K};
-        for (uint32_t x = p.x; x < p.x + p.w; ++x) std::memcpy(&row[x * 4], px, 4);
-      }
-      TIFFWriteScanline(tif, row.data(), y, 0);
+void BM_CreateChartReferenceLibtiff(benchmark::State& state)
+{
+    ChartFiles files(1);
+    const auto patches = grid(std::min<int>(static_cast<int>(state.range(0)), 28 * 41));
+    const std::string out = (files.dir / "ref.tif").string();
+    std::vector<uint8_t> row(kW * 4);
+    for (auto _ : state) {
+        TIFF* tif = TIFFOpen(out.c_str(), "w");
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kW);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kH);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+        for (uint32_t y = 0; y < kH; ++y) {
+            std::memset(row.data(), 0, row.size());
+            for (const auto& p : patches) {
+                if (y < p.y || y >= p.y + p.h)
+                    continue;
+                uint8_t px[4] = {p.c.C, p.c.M, p.c.Y, p.c.K};
+                for (uint32_t x = p.x; x < p.x + p.w; ++x)
+                    std::memcpy(&row[x * 4], px, 4);
+            }
+            TIFFWriteScanline(tif, row.data(), y, 0);
+        }
+        TIFFClose(tif);
     }
-    TIFFClose(tif);
-  }
 }
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_RasterPainter)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RasterReferencePainter)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
@@ -159,33 +178,38 @@ BENCHMARK(BM_CreateChartReferenceLibtiff)->Arg(100)->Arg(1000)->Arg(5000)->Unit(
 
 namespace {
 // Console output plus the ratio of each figure to its reference.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const std::pair<const char*, const char*> pairs[] = {{"BM_RasterPainter", "BM_RasterReferencePainter"},
-                                                         {"BM_CreateChart", "BM_CreateChartReferenceLibtiff"}};
-    for (const auto& [ours, ref] : pairs)
-      for (const char* n : {"/100", "/1000", "/5000"}) {
-        const auto a = times_.find(std::string(ours) + n), b = times_.find(std::string(ref) + n);
-        if (a != times_.end() && b != times_.end() && b->second > 0)
-          std::printf("ratio %s%s / %s%s = %.2f\n", ours, n, ref, n, a->second / b->second);
-      }
-  }
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& r : runs)
+            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const std::pair<const char*, const char*> pairs[] = {{"BM_RasterPainter", "BM_RasterReferencePainter"},
+                                                             {"BM_CreateChart", "BM_CreateChartReferenceLibtiff"}};
+        for (const auto& [ours, ref] : pairs)
+            for (const char* n : {"/100", "/1000", "/5000"}) {
+                const auto a = times_.find(std::string(ours) + n), b = times_.find(std::string(ref) + n);
+                if (a != times_.end() && b != times_.end() && b->second > 0)
+                    std::printf("ratio %s%s / %s%s = %.2f\n", ours, n, ref, n, a->second / b->second);
+            }
+    }
 
- private:
-  std::map<std::string, double> times_;
+private:
+    std::map<std::string, double> times_;
 };
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
 }

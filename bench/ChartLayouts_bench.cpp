@@ -22,7 +22,8 @@ namespace {
 
 constexpr double kA4Width = 210, kA4Height = 297;
 
-struct Files {
+struct Files
+{
     explicit Files(int patches)
     {
         dir = fs::temp_directory_path() / ("chartlayouts." + std::to_string(getpid()));
@@ -33,8 +34,7 @@ struct Files {
              "END_DATA_FORMAT\nNUMBER_OF_SETS "
           << patches << "\nBEGIN_DATA\n";
         for (int i = 0; i < patches; ++i)
-            f << i + 1 << ' ' << i % 101 << ' ' << (i * 3) % 101 << ' ' << (i * 7) % 101 << ' ' << (i % 5) * 25
-              << '\n';
+            f << i + 1 << ' ' << i % 101 << ' ' << (i * 3) % 101 << ' ' << (i * 7) % 101 << ' ' << (i % 5) * 25 << '\n';
         f << "END_DATA\n";
     }
     ~Files() { fs::remove_all(dir); }
@@ -52,8 +52,9 @@ void BM_CreateChart(benchmark::State& state, IdMeasureInstrument instrument)
         for (const auto& e : fs::directory_iterator(files.dir))
             if (e.path().string() != files.reference)
                 fs::remove(e.path());
-        if (createChart(instrument, out.c_str(), files.reference.c_str(), kA4Width, kA4Height, 0, &rows, &cols,
-                        nullptr, ColorModeCMYK) != 1) {
+        if (createChart(instrument, out.c_str(), files.reference.c_str(), kA4Width, kA4Height, 0, &rows, &cols, nullptr,
+                        ColorModeCMYK)
+            != 1) {
             state.SkipWithError("createChart failed");
             break;
         }

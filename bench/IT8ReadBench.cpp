@@ -30,13 +30,14 @@ std::string generatedFile(int total, int spectralColumns, int first = 0, int row
     auto& path = made[{total, spectralColumns, first, rows}];
     if (!path.empty())
         return path;
-    path = (std::filesystem::temp_directory_path() /
-            ("bench_it8_" + std::to_string(total) + "_" + std::to_string(spectralColumns) + "_" +
-             std::to_string(first) + "_" + std::to_string(rows) + ".txt"))
+    path = (std::filesystem::temp_directory_path()
+            / ("bench_it8_" + std::to_string(total) + "_" + std::to_string(spectralColumns) + "_"
+               + std::to_string(first) + "_" + std::to_string(rows) + ".txt"))
                .string();
     std::ofstream out(path, std::ios::binary);
     const int fields = 1 + 4 + 3 + spectralColumns;
-    out << "CGATS.17\nORIGINATOR \"bench\"\nNUMBER_OF_FIELDS " << fields << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B";
+    out << "CGATS.17\nORIGINATOR \"bench\"\nNUMBER_OF_FIELDS " << fields
+        << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B";
     for (int i = 0; i < spectralColumns; ++i)
         out << " SPECTRAL_NM" << 380 + 10 * i;
     out << "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " << rows << "\nBEGIN_DATA\n";

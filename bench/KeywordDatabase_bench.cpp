@@ -34,10 +34,7 @@ void removeDatabase(const std::string& path)
     std::remove((path + "-journal").c_str());
 }
 
-std::string keywordName(int n)
-{
-    return "keyword " + std::to_string(n % 200);
-}
+std::string keywordName(int n) { return "keyword " + std::to_string(n % 200); }
 
 ObjectKey keyOf(int i)
 {

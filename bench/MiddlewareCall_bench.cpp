@@ -17,8 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 using Bytes = std::vector<uint8_t>;
 
 ZQ_TDict SmallRequest()
@@ -53,7 +52,8 @@ uint16_t FreePort()
 void BM_RemoteCall(benchmark::State& state)
 {
     ZQM_TServer server;
-    server.RegisterMethod("Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
+    server.RegisterMethod(
+        "Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
     server.Launch(ZQ_TString(), 0, FreePort(), true);
     std::atomic<bool> stop{false};
     std::thread loop([&] {
@@ -63,8 +63,7 @@ void BM_RemoteCall(benchmark::State& state)
     {
         ZQM_TClient client(ZQ_TString("127.0.0.1"), server.GetPort());
         ZQ_TDict request = SmallRequest();
-        for (auto _ : state)
-        {
+        for (auto _ : state) {
             ZQ_TAny reply = client.Call(request);
             benchmark::DoNotOptimize(reply);
         }
@@ -88,24 +87,19 @@ void BM_RawPingPong(benchmark::State& state)
     std::thread peer([&] {
         ZQ_TSocket connection = listen.Accept();
         Bytes buffer(request.size());
-        try
-        {
-            for (;;)
-            {
+        try {
+            for (;;) {
                 connection.Read(buffer.data(), uint32_t(buffer.size()));
                 connection.Write(reply.data(), uint32_t(reply.size()));
                 connection.Flush();
             }
-        }
-        catch (const ZQ_EException&)
-        {
+        } catch (const ZQ_EException&) {
         }
     });
     ZQ_TSocket client;
     client.Connect(ZQ_TString("127.0.0.1"), listen.GetLocalPort());
     Bytes buffer(reply.size());
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         client.Write(request.data(), uint32_t(request.size()));
         client.Flush();
         client.Read(buffer.data(), uint32_t(buffer.size()));

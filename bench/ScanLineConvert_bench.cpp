@@ -24,7 +24,8 @@ namespace {
 constexpr int kWidth = 4960;
 constexpr int kLines = 125;
 
-struct Case {
+struct Case
+{
     const char* name;
     std::vector<const char*> inks;
     const char* strategy;
@@ -51,7 +52,8 @@ std::vector<unsigned char> planes(int n, unsigned seed)
     return v;
 }
 
-struct Job {
+struct Job
+{
     ColorConversion cc;
     std::vector<InkSpec> seps;
     std::vector<unsigned char> in, out;
@@ -97,11 +99,11 @@ void BM_ScanLineConvert(benchmark::State& state, const Case& c, bool adjacent)
     for (auto _ : state) {
         for (int y = 0; y < kLines; ++y) {
             for (int i = 0; i < job.n; ++i)
-                in[size_t(i)].data = adjacent ? &job.in[(size_t(y) * job.n + i) * kWidth]
-                                              : scatteredIn[size_t(y * job.n + i)].data();
+                in[size_t(i)].data =
+                    adjacent ? &job.in[(size_t(y) * job.n + i) * kWidth] : scatteredIn[size_t(y * job.n + i)].data();
             for (int i = 0; i < job.m; ++i)
-                out[size_t(i)].data = adjacent ? &job.out[(size_t(y) * job.m + i) * kWidth]
-                                               : scatteredOut[size_t(y * job.m + i)].data();
+                out[size_t(i)].data =
+                    adjacent ? &job.out[(size_t(y) * job.m + i) * kWidth] : scatteredOut[size_t(y * job.m + i)].data();
             if (dotsim::convertByteLine(job.cc, in.data(), out.data(), kWidth) != 0)
                 state.SkipWithError("conversion failed");
         }
@@ -119,8 +121,9 @@ void BM_RawLcms(benchmark::State& state, const Case& c)
     TProc* src = TCMS_ProcNew(inks.data(), n, -1, nullptr, nullptr, 0, 0);
     TProc* dst = TCMS_ProcDBNew(c.destination);
     cmsHPROFILE sp = TCMS_ProcGetProfile(src), dp = TCMS_ProcGetProfile(dst);
-    cmsHTRANSFORM t = cmsCreateTransform(sp, cmsFormatterForColorspaceOfProfile(sp, 1, FALSE), dp,
-                                         cmsFormatterForColorspaceOfProfile(dp, 1, FALSE), INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsHTRANSFORM t =
+        cmsCreateTransform(sp, cmsFormatterForColorspaceOfProfile(sp, 1, FALSE), dp,
+                           cmsFormatterForColorspaceOfProfile(dp, 1, FALSE), INTENT_RELATIVE_COLORIMETRIC, 0);
     const int m = TCMS_ProcGetChannels(dst);
     std::vector<unsigned char> planar = planes(n, 1), chunky(planar.size()), out(size_t(m) * kWidth * kLines);
     for (int y = 0; y < kLines; ++y)
@@ -150,12 +153,15 @@ int main(int argc, char** argv)
         std::string ours = std::string("BM_ScanLineConvert/") + c.name;
         std::string scattered = std::string("BM_ScanLineConvertScattered/") + c.name;
         std::string raw = std::string("BM_RawLcms/") + c.name;
-        benchmark::RegisterBenchmark(ours.c_str(), [&c](benchmark::State& s) { BM_ScanLineConvert(s, c, true); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(scattered.c_str(), [&c](benchmark::State& s) { BM_ScanLineConvert(s, c, false); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(raw.c_str(), [&c](benchmark::State& s) { BM_RawLcms(s, c); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(ours.c_str(), [&c](benchmark::State& s) {
+            BM_ScanLineConvert(s, c, true);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(scattered.c_str(), [&c](benchmark::State& s) {
+            BM_ScanLineConvert(s, c, false);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(raw.c_str(), [&c](benchmark::State& s) {
+            BM_RawLcms(s, c);
+        })->Unit(benchmark::kMillisecond);
         pairs.emplace_back(ours, raw);
         pairs.emplace_back(scattered, raw);
     }

@@ -21,7 +21,8 @@ namespace {
 constexpr int kLines = 125;
 constexpr double kPageInches = 8.27;
 
-struct Screen {
+struct Screen
+{
     int n;
     std::vector<unsigned char> tile;
     screen_block block;
@@ -133,11 +134,12 @@ int main(int argc, char** argv)
             const std::string suffix = std::string(pattern) + "/" + std::to_string(dpi) + "dpi";
             const std::string ours = "BM_SoftScreen/" + suffix, plain = "BM_PlainThreshold/" + suffix;
             const std::string p = pattern;
-            benchmark::RegisterBenchmark(ours.c_str(), [dpi, p](benchmark::State& s) { BM_SoftScreen(s, dpi, p); })
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(plain.c_str(),
-                                         [dpi, p](benchmark::State& s) { BM_PlainThreshold(s, dpi, p); })
-                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(ours.c_str(), [dpi, p](benchmark::State& s) {
+                BM_SoftScreen(s, dpi, p);
+            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(plain.c_str(), [dpi, p](benchmark::State& s) {
+                BM_PlainThreshold(s, dpi, p);
+            })->Unit(benchmark::kMillisecond);
             pairs.emplace_back(ours, plain);
         }
     return runWithRatios(argc, argv, pairs);

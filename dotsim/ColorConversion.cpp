@@ -22,15 +22,9 @@ namespace dotsim {
 
 namespace {
 
-void error(const char* text)
-{
-    logf(FEEDBACK_ERROR, 0, "%s", text);
-}
+void error(const char* text) { logf(FEEDBACK_ERROR, 0, "%s", text); }
 
-bool usesStrategy(int mode)
-{
-    return mode == 0 || mode == 1;
-}
+bool usesStrategy(int mode) { return mode == 0 || mode == 1; }
 
 // Mode 4: a grey proof keeps the link's first channel as black only.
 void greyscaleLine(ScanLine* out, size_t width)
@@ -318,8 +312,8 @@ int convertByteLine(ColorConversion& cc, const ScanLine* in, ScanLine* out, size
     return 0;
 }
 
-int convertDoubleLine(ColorConversion& output, ColorConversion& intermediate, const ScanLine* in,
-                      ScanLine* between, ScanLine* out, size_t width)
+int convertDoubleLine(ColorConversion& output, ColorConversion& intermediate, const ScanLine* in, ScanLine* between,
+                      ScanLine* out, size_t width)
 {
     std::vector<unsigned char*> src, mid, dst;
     if (!allocate(src, size_t(intermediate.n))) {
@@ -341,8 +335,7 @@ int convertDoubleLine(ColorConversion& output, ColorConversion& intermediate, co
     for (size_t c = 0; c < dst.size(); ++c)
         dst[c] = out[c].data;
     try {
-        if (intermediate.strategy
-            && TCMS_ColTransfConvert(intermediate.strategy, src.data(), mid.data(), 0) != 0) {
+        if (intermediate.strategy && TCMS_ColTransfConvert(intermediate.strategy, src.data(), mid.data(), 0) != 0) {
             error("Error while applying Intermediate color conversion using the color strategy\n");
             return -1;
         }

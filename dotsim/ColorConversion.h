@@ -11,13 +11,15 @@ struct TProcLink;
 struct TInk;
 
 // One line of one ink or output channel.
-struct ScanLine {
+struct ScanLine
+{
     unsigned char* data; // contone: a byte per pixel; one-bit: first pixel in bit 0
     int inked;           // 0 when the line is known to hold no ink
 };
 
 // The colour-conversion record of a job.
-struct ColorConversion {
+struct ColorConversion
+{
     int mode = 0; // 1 strategy, 4 process link (greyscale rule), 10 no intermediate
     TColTransf* strategy = nullptr;
     void* inkLimitation = nullptr;
@@ -55,8 +57,8 @@ int allocateExpandedLines(ColorConversion& cc, size_t width);
 int convertTableLine(const ColorConversion& cc, const ScanLine* in, ScanLine* out, size_t width);
 int convertExpandedLine(ColorConversion& cc, const ScanLine* in, ScanLine* out, size_t width);
 int convertByteLine(ColorConversion& cc, const ScanLine* in, ScanLine* out, size_t width);
-int convertDoubleLine(ColorConversion& output, ColorConversion& intermediate, const ScanLine* in,
-                      ScanLine* between, ScanLine* out, size_t width);
+int convertDoubleLine(ColorConversion& output, ColorConversion& intermediate, const ScanLine* in, ScanLine* between,
+                      ScanLine* out, size_t width);
 int releaseConversion(ColorConversion& cc);
 // Sets a byte to 255 for every set bit (bit k of byte j is pixel 8j + k).
 int expandBits(const unsigned char* bits, unsigned char* bytes, size_t width);

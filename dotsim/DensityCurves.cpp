@@ -22,15 +22,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double V(double x)
-{
-    return x / (0.52 * x + 1) * 1.3 + 0.35 * x;
-}
+double V(double x) { return x / (0.52 * x + 1) * 1.3 + 0.35 * x; }
 
-double W(double x)
-{
-    return 1.45 * x / (0.25 * x + 1) + 0.1 * x;
-}
+double W(double x) { return 1.45 * x / (0.25 * x + 1) + 0.1 * x; }
 
 void smallDot(double x, double out[4])
 {
@@ -49,10 +43,7 @@ bool envDouble(const char* name, double& value)
     return true;
 }
 
-bool envSet(const char* name)
-{
-    return lognamDefined(name);
-}
+bool envSet(const char* name) { return lognamDefined(name); }
 
 int formula(const DensityInputs& in, int M, std::vector<double>& curve)
 {
@@ -214,14 +205,15 @@ int classicBuilder(const DensityInputs& in, int M, const double s[4], std::vecto
     return 0;
 }
 
-struct Reference {
+struct Reference
+{
     double periv[108], perih[108], inang[108], outang[108], area[108];
 };
 
 // The fixed reference of the 169-pixel "k" cell.
 void kReference(Reference& r)
 {
-    static const double kRows[][6] = {
+    static const double kRows[][6] = {// clang-format off
         {1, 2, 2, 0, 4, 1},           {2, 4, 4, 1, 5, 3},           {3, 6, 4, 1, 5, 5},
         {5, 6, 6, 1, 5, 8},           {10, 6, 12, 1, 5, 17},        {20, 12, 16, 6, 10, 34},
         {30, 18, 20, 14, 18, 50},     {40, 20, 22, 16, 20, 68},     {50, 20, 26, 20, 20, 84},
@@ -229,7 +221,9 @@ void kReference(Reference& r)
         {90, 6, 12, 5, 1, 152},       {95, 6, 6, 4, 0, 160},        {98, 4, 4, 4, 0, 165},
         {99, 4, 2, 4, 0, 167},        {101, 6, 6, 0, 4, 9},         {102, 6, 12, 0, 4, 18},
         {103, 18, 20, 12, 16, 66},    {104, 6, 12, 4, 0, 151},      {105, 33.8, 33.8, 2.35, 31.45, 33.8},
-        {106, 67.77, 67.59, 54.06, 3.19, 84.5}, {107, 33.8, 33.8, 33.8, 0, 135.2}};
+                                      // clang-format on
+                                      {106, 67.77, 67.59, 54.06, 3.19, 84.5},
+                                      {107, 33.8, 33.8, 33.8, 0, 135.2}};
     for (const auto& row : kRows) {
         int i = int(row[0]);
         r.periv[i] = row[1];
@@ -241,8 +235,8 @@ void kReference(Reference& r)
 }
 
 // Vantrelcal_setup: the five reference tables; the cell area, or -1.
-double calibrationSetup(const std::string& dot, double ruling, double resolution, int dgcMode, int isb,
-                        Reference& r, int& unknowns)
+double calibrationSetup(const std::string& dot, double ruling, double resolution, int dgcMode, int isb, Reference& r,
+                        int& unknowns)
 {
     for (int i = 0; i < 108; ++i)
         r.periv[i] = r.perih[i] = r.inang[i] = r.outang[i] = r.area[i] = -1;
@@ -283,7 +277,7 @@ bool parseCalibration(const std::string& text, double measured[108], std::map<st
 {
     for (int i = 0; i < 108; ++i)
         measured[i] = -1;
-    static const std::pair<const char*, int> kSpecial[] = {{"P9", 101}, {"P18", 102}, {"P66", 103}, {"P151", 104},
+    static const std::pair<const char*, int> kSpecial[] = {{"P9", 101},  {"P18", 102}, {"P66", 103}, {"P151", 104},
                                                            {"M20", 105}, {"M50", 106}, {"M80", 107}};
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -327,8 +321,9 @@ void classicGeometry(const std::string& dot, double a, double b, int isb, int g,
         return;
     const char first = dot.empty() ? '\0' : dot[0];
     if (first == 'c') {
-        const double J = b * (std::max(0.52, 0.78 - (isb ? 2.8 : 1.8) / std::sqrt(b))
-                              + (g ? 0.05 * 169 / b : -0.16 * std::sqrt(169 / b)));
+        const double J = b
+                         * (std::max(0.52, 0.78 - (isb ? 2.8 : 1.8) / std::sqrt(b))
+                            + (g ? 0.05 * 169 / b : -0.16 * std::sqrt(169 / b)));
         const double K = J + std::sqrt(b);
         if (a < J) {
             smallDot(a, out);
@@ -409,15 +404,15 @@ namespace {
 
 // A calibration string read: its measurements and the screen it describes
 // (the caller's values where the string names none).
-struct Calibration {
+struct Calibration
+{
     double measured[108];
     std::string dot;
     double ruling = 0, resolution = 0;
     bool rev = false;
 };
 
-bool readCalibration(const std::string& text, const std::string& dot, double ruling, double resolution,
-                     Calibration& c)
+bool readCalibration(const std::string& text, const std::string& dot, double ruling, double resolution, Calibration& c)
 {
     std::map<std::string, std::string> keys;
     if (!parseCalibration(text, c.measured, keys))
@@ -502,7 +497,8 @@ int fitClassicCalibration(const std::string& calibration, const std::string& dot
         SCREEN_TRACE("DGCGAM", "gamv %f gamh %f gami %f gamo %f ", s[0], s[1], s[2], s[3]);
         double sum = 0;
         for (int j : used) {
-            const double calc = r.area[j] + s[0] * r.periv[j] + s[1] * r.perih[j] + s[2] * r.inang[j] + s[3] * r.outang[j];
+            const double calc =
+                r.area[j] + s[0] * r.periv[j] + s[1] * r.perih[j] + s[2] * r.inang[j] + s[3] * r.outang[j];
             const double m = measured[j] * 100, c = calc / B * 100;
             SCREEN_TRACE("DGCGAM", "Measurement %d measured %g calculated %g difference %g", j, m, c, m - c);
             sum += (m - c) * (m - c);
@@ -562,10 +558,7 @@ void kRules(double A, int g, double out[4])
         out[3] = 1 - (169 - A) / 20;
 }
 
-bool usesLevelData(const std::string& dot)
-{
-    return dot == "k" || dot == "m" || dot == "ys";
-}
+bool usesLevelData(const std::string& dot) { return dot == "k" || dot == "m" || dot == "ys"; }
 
 int naturalBuilder(const DensityInputs& in, int M, const double s[4], std::vector<double>& curve)
 {
@@ -630,8 +623,7 @@ int readLevelData(const std::string& path, LevelData& out)
     // Counts and offsets come from the file: bounded before anything is
     // allocated or read.
     constexpr int32_t kMaxRecords = 1 << 20;
-    ok = ok && count > 0 && count <= kMaxRecords && pixels > 0 && offset >= 256
-         && std::fseek(f, offset, SEEK_SET) == 0;
+    ok = ok && count > 0 && count <= kMaxRecords && pixels > 0 && offset >= 256 && std::fseek(f, offset, SEEK_SET) == 0;
     if (ok) {
         std::vector<unsigned char> bytes(size_t(count) * 20);
         ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -752,7 +744,8 @@ int fitNaturalCalibration(const std::string& calibration, const std::string& dot
     if (!special && !rev && measured[1] < 0.00001)
         from = measured[2] < 0.00001 ? 3 : 2;
     double ata[4][4] = {}, aty[4] = {};
-    struct Used {
+    struct Used
+    {
         int index;
         double row[4], area;
     };
@@ -848,8 +841,8 @@ int measuredCurve(const DensityInputs& in, int M, std::vector<double>& curve)
         DGCGAM_ERROR("Cannot open DGC, SCRDGC or Lumaset file %s", name);
         return kMeasuredResourceNotOpened;
     }
-    const int read = CCurveResourceGetCompensationTable(in.curves, res, L + 1, table.data(), "k", "process", "r", 0, 0,
-                                                        0, 0, 0);
+    const int read =
+        CCurveResourceGetCompensationTable(in.curves, res, L + 1, table.data(), "k", "process", "r", 0, 0, 0, 0, 0);
     CCurveResourceClose(in.curves, res);
     if (read != 0)
         return kMeasuredTableUnreadable;
@@ -913,8 +906,7 @@ int densityCurve(const DensityInputs& in, std::vector<double>& curve)
         int result = fitNaturalCalibration(in.calibration, in.dot, in.ruling, in.resolution, in.dgcMode, in.debug, s);
         return result ? result : naturalBuilder(in, M, s, curve);
     }
-    default:
-        return kDensityUnknownMethod;
+    default: return kDensityUnknownMethod;
     }
 }
 

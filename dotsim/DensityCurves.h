@@ -12,13 +12,14 @@ struct CCurveContext;
 
 namespace dotsim {
 
-struct DensityInputs {
-    int gamPix = 0;      // P, pixels per cell
+struct DensityInputs
+{
+    int gamPix = 0; // P, pixels per cell
     int gamType = 0;
-    int gammaValue = 0;  // c
+    int gammaValue = 0; // c
     bool hasBlock = false;
-    int maxLevel = 255;  // M of the block
-    std::string dot;     // block key
+    int maxLevel = 255; // M of the block
+    std::string dot;    // block key
     int isb = 0;
     double ruling = 0, angle = 0, resolution = 0;
     std::string calibration; // "scrsel_gamma_calibinfo"
@@ -32,7 +33,8 @@ struct DensityInputs {
 
 // Per-level data of a screen file: per level the area and four geometry
 // values, over a cell of `pixels` pixels.
-struct LevelData {
+struct LevelData
+{
     double pixels = 0;
     std::vector<std::array<int32_t, 5>> records;
 };

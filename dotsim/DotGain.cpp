@@ -27,10 +27,7 @@ std::vector<double> identityTable(int levels)
     return t;
 }
 
-long roundHalfAway(double v)
-{
-    return long(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
-}
+long roundHalfAway(double v) { return long(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
 
 std::vector<int> rounded(const std::vector<double>& v, double scale = 1.0)
 {
@@ -46,7 +43,8 @@ int envInt(const char* name, int fallback)
     return lognam(name, v, sizeof v) > 0 ? std::atoi(v) : fallback;
 }
 
-struct ResourceCloser {
+struct ResourceCloser
+{
     CCurveContext* context;
     void operator()(CCurveResource* r) const { CCurveResourceClose(context, r); }
 };
@@ -91,7 +89,8 @@ const char* const kCombinationTitles[8] = {
 int chainedTable(const dgc_set& set, const std::string& press, const std::string& plate, const char* kind,
                  std::vector<double>& out)
 {
-    Resource resources[3] = {Resource(nullptr, ResourceCloser{set.curves}), Resource(nullptr, ResourceCloser{set.curves}),
+    Resource resources[3] = {Resource(nullptr, ResourceCloser{set.curves}),
+                             Resource(nullptr, ResourceCloser{set.curves}),
                              Resource(nullptr, ResourceCloser{set.curves})};
     const std::string* names[3] = {&press, &set.globalFile, &plate};
     const int codes[3] = {kPressResourceNotOpened, kGlobalResourceNotOpened, kPlateResourceNotOpened};
@@ -121,9 +120,8 @@ int chainedTable(const dgc_set& set, const std::string& press, const std::string
             continue;
         const int rc = first ? CCurveResourceGetCompensationTable(set.curves, r.get(), n, out.data(), "k", "process",
                                                                   "r", 0, 0, 0, 0, 0)
-                             : CCurveResourceGetCompensationTableAdvanced(set.curves, r.get(), n, out.data(),
-                                                                          out.data(), "k", "process", "r", 0, 0, 0, 0,
-                                                                          0);
+                             : CCurveResourceGetCompensationTableAdvanced(
+                                 set.curves, r.get(), n, out.data(), out.data(), "k", "process", "r", 0, 0, 0, 0, 0);
         if (rc != 0)
             return rc;
         first = false;
@@ -133,15 +131,11 @@ int chainedTable(const dgc_set& set, const std::string& press, const std::string
     return 0;
 }
 
-bool isNoneName(const char* name)
-{
-    return strcasecmp(name, "none") == 0 || strcasecmp(name, "<none>") == 0;
-}
+bool isNoneName(const char* name) { return strcasecmp(name, "none") == 0 || strcasecmp(name, "<none>") == 0; }
 
 } // namespace
 
-dgc_set* dgcSetCreate(CCurveContext* curves, int gammaValue, const char* globalFile, int dgcMode, int levels,
-                      int debug)
+dgc_set* dgcSetCreate(CCurveContext* curves, int gammaValue, const char* globalFile, int dgcMode, int levels, int debug)
 {
     if (levels < 1)
         return nullptr;
@@ -174,10 +168,7 @@ dgc_set* dgcSetCreate(CCurveContext* curves, int gammaValue, const char* globalF
     return set.release();
 }
 
-void dgcSetRelease(dgc_set* set)
-{
-    delete set;
-}
+void dgcSetRelease(dgc_set* set) { delete set; }
 
 void dgcSetDebug(dgc_set* set, int level)
 {
@@ -248,9 +239,8 @@ bool lineWorkDiffers(const std::string& pressCT, const std::string& pressLW, con
     return strcasecmp(pressCT.c_str(), pressLW.c_str()) != 0 || strcasecmp(plateCT.c_str(), plateLW.c_str()) != 0;
 }
 
-int compensationTables(const dgc_set* set, std::vector<double>& ct, std::vector<double>& lw,
-                       const std::string& pressCT, const std::string& pressLW, const std::string& plateCT,
-                       const std::string& plateLW)
+int compensationTables(const dgc_set* set, std::vector<double>& ct, std::vector<double>& lw, const std::string& pressCT,
+                       const std::string& pressLW, const std::string& plateCT, const std::string& plateLW)
 {
     lw.clear();
     if (!set) {
@@ -267,8 +257,8 @@ int compensationTables(const dgc_set* set, std::vector<double>& ct, std::vector<
     return chainedTable(*set, pressLW, plateLW, "LW", lw);
 }
 
-int descriptorMaps(screen_descr& d, int L, int loadMode, bool threshold, int ditherMode,
-                   const std::vector<double>& ct, const std::vector<double>& lw, int debug)
+int descriptorMaps(screen_descr& d, int L, int loadMode, bool threshold, int ditherMode, const std::vector<double>& ct,
+                   const std::vector<double>& lw, int debug)
 {
     const bool haveLw = !lw.empty();
     d.gammaTableCT = ct.empty() ? identityTable(L) : ct;
@@ -326,9 +316,7 @@ int descriptorMaps(screen_descr& d, int L, int loadMode, bool threshold, int dit
             d.intensityMapCT[size_t(i)] = i;
         return 0;
     }
-    default:
-        DGCGAM_ERROR("Wrong compensation method");
-        return kWrongCompensationMethod;
+    default: DGCGAM_ERROR("Wrong compensation method"); return kWrongCompensationMethod;
     }
 }
 

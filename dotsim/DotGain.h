@@ -13,17 +13,18 @@ struct CCurveContext;
 
 // The dot-gain set of a selection instance: density-model parameters and
 // the global ("single") compensation curve over the levels 0..L.
-struct dgc_set {
+struct dgc_set
+{
     int gammaValue = 0;
     int methodOverride = 0; // nonzero forces that density model
     int dgcMode = 0;
     int debug = 0;
     int levels = 0;
     int tableSize = 0;
-    std::vector<double> global;  // in levels; identity without a global file
-    std::vector<double> scratch; // chained curves
+    std::vector<double> global;      // in levels; identity without a global file
+    std::vector<double> scratch;     // chained curves
     CCurveContext* curves = nullptr; // the instance's, not owned
-    std::string globalFile;         // empty when none
+    std::string globalFile;          // empty when none
 };
 
 namespace dotsim {
@@ -54,9 +55,8 @@ bool lineWorkDiffers(const std::string& pressCT, const std::string& pressLW, con
 
 // The CT table (always) and the LW table (only when the LW names differ)
 // from press, global and plate curves, in levels. 0 or an error code.
-int compensationTables(const dgc_set* set, std::vector<double>& ct, std::vector<double>& lw,
-                       const std::string& pressCT, const std::string& pressLW, const std::string& plateCT,
-                       const std::string& plateLW);
+int compensationTables(const dgc_set* set, std::vector<double>& ct, std::vector<double>& lw, const std::string& pressCT,
+                       const std::string& pressLW, const std::string& plateCT, const std::string& plateLW);
 
 // Builds the maps of d for load mode 0 (normal), 1 or 2 (accurate). ct and
 // lw are the compensation tables in levels (L + 1 values; lw empty when the

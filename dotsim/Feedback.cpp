@@ -49,15 +49,9 @@ bool fileExists(const char* name)
 
 } // namespace
 
-char* Get_Tessalin_Last_Error()
-{
-    return gLastError;
-}
+char* Get_Tessalin_Last_Error() { return gLastError; }
 
-int TESSALINFEEDBACK_CancelClicked()
-{
-    return 0;
-}
+int TESSALINFEEDBACK_CancelClicked() { return 0; }
 
 void TESSALINFEEDBACK_Init(void* feedback)
 {
@@ -104,8 +98,7 @@ int TESSALINFEEDBACK_Logging(char* text, int type, int level)
         plugkit_execute(statement.c_str(), nullptr);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return 0;
 }
@@ -166,10 +159,7 @@ extern "C" bool __ZQ_INITIALIZATION_FUNCTION_DOTSIM__()
 
 namespace dotsim {
 
-int debugLevel()
-{
-    return gDebugLevel;
-}
+int debugLevel() { return gDebugLevel; }
 
 void logf(int type, int level, const char* format, ...)
 {
@@ -215,10 +205,7 @@ void printModuleInfo(int level, int, const char* name, const char* format, ...)
     std::printf("Info: pmod %s  %s \n", name ? name : "(none)", text);
 }
 
-void printExposeError(int code, const char* text)
-{
-    std::printf("Expose error %d %s \n", code, text ? text : "");
-}
+void printExposeError(int code, const char* text) { std::printf("Expose error %d %s \n", code, text ? text : ""); }
 
 namespace {
 // Runs the extensions of one name pattern; false when one returned a

@@ -9,7 +9,8 @@
 
 // The host's record of callbacks; the renderer keeps the pointer and never
 // frees it.
-struct FeedbackContext {
+struct FeedbackContext
+{
     int32_t kind; // 1, 2 or 4; any other kind sends lines nowhere
     int (*progressFunction)(void* userData, int percent);
     void (*lineFunction)(void* userData, const char* line);
@@ -20,8 +21,14 @@ struct FeedbackContext {
 };
 
 // Message types of TESSALINFEEDBACK_Logging.
-enum FeedbackType { FEEDBACK_INFO = 0, FEEDBACK_WARNING = 1, FEEDBACK_ERROR = 2, FEEDBACK_STATUS = 3,
-                    FEEDBACK_FEEDBACK = 4, FEEDBACK_NEWPAGE = 5 };
+enum FeedbackType {
+    FEEDBACK_INFO = 0,
+    FEEDBACK_WARNING = 1,
+    FEEDBACK_ERROR = 2,
+    FEEDBACK_STATUS = 3,
+    FEEDBACK_FEEDBACK = 4,
+    FEEDBACK_NEWPAGE = 5
+};
 
 DOTSIM_EXPORT char* Get_Tessalin_Last_Error();
 DOTSIM_EXPORT int TESSALINFEEDBACK_CancelClicked();
@@ -40,7 +47,8 @@ namespace dotsim {
 constexpr int kLastErrorSize = 512;
 
 // A screening module as the message printer sees it: its name comes first.
-struct ModuleTag {
+struct ModuleTag
+{
     const char* name;
 };
 
@@ -62,7 +70,8 @@ void printModuleInfo(int level, int ignored, const char* name, const char* forma
 void printExposeError(int code, const char* text);
 
 // Maps a logical library name to a file path (true when it resolves).
-struct ExtensionResolver {
+struct ExtensionResolver
+{
     bool (*resolve)(void* self, const char* logicalName, char* path, int capacity);
     void* self;
 };

@@ -25,20 +25,11 @@ namespace dotsim {
 
 namespace {
 
-char* duplicate(const char* text)
-{
-    return text ? strdup(text) : nullptr;
-}
+char* duplicate(const char* text) { return text ? strdup(text) : nullptr; }
 
-bool isSet(const char* text)
-{
-    return text && *text && strcasecmp(text, "NONE") != 0;
-}
+bool isSet(const char* text) { return text && *text && strcasecmp(text, "NONE") != 0; }
 
-void err(const char* format, const char* a = "", const char* b = "")
-{
-    logf(FEEDBACK_ERROR, 0, format, a, b);
-}
+void err(const char* format, const char* a = "", const char* b = "") { logf(FEEDBACK_ERROR, 0, format, a, b); }
 
 // The ink of a separation. Book inks the library lacks give null with
 // missingBook set; designer inks are made from their simulation values.
@@ -71,9 +62,11 @@ TInk* inkOf(const InkSpec& s, bool& missingBook, const char* processTexts)
         err("The designer ink \"%s\" can not be found in the CMS database\n", name);
         err("There are no equivalent values specified\n");
         err(processTexts[0] == 'p' && s.hasCmyk ? "Creating a new ink was not succesful (inputprocess : crom_offs)\n"
+            // clang-format off
             : processTexts[0] == 'p'            ? "Creating a new ink was not succesful (inputprocess : calibrator)\n"
             : s.hasCmyk                         ? "Creating a new ink was not succesful (inputprocess crom_offs)\n"
-                                                : "Creating a new ink was not succesful (inputprocess calibrator)\n");
+                        // clang-format on
+                        : "Creating a new ink was not succesful (inputprocess calibrator)\n");
     }
     return ink;
 }
@@ -99,10 +92,7 @@ void setOwned(char*& field, const char* value)
 
 } // namespace
 
-void clearInkSpec(InkSpec& ink)
-{
-    ink = InkSpec{};
-}
+void clearInkSpec(InkSpec& ink) { ink = InkSpec{}; }
 
 int copyInkSpec(InkSpec& to, const InkSpec& from)
 {
@@ -174,15 +164,9 @@ void setLabSimulation(InkSpec& ink, double l, double a, double b)
 
 namespace {
 
-void inkCapInfo(const char* text)
-{
-    logf(FEEDBACK_INFO, 0, "%s", text);
-}
+void inkCapInfo(const char* text) { logf(FEEDBACK_INFO, 0, "%s", text); }
 
-void inkCapError(const char* text)
-{
-    logf(FEEDBACK_ERROR, 0, "%s", text);
-}
+void inkCapError(const char* text) { logf(FEEDBACK_ERROR, 0, "%s", text); }
 
 // The named ink limitation of the record, when it has one: opened, checked
 // against the ink set of the strategy's profile and made ready for the
@@ -240,7 +224,8 @@ int setupStrategy(ColorConversion& cc, const InkSpec* inks, int n, int pixelsPer
                 TInk* ink = TIDB_GetInk(prooferInks[i].group, prooferInks[i].name);
                 if (!ink) {
                     logf(FEEDBACK_INFO, 0, "Error getting process ink %s %s from CMS \n",
-                         prooferInks[i].group ? prooferInks[i].group : "", prooferInks[i].name ? prooferInks[i].name : "");
+                         prooferInks[i].group ? prooferInks[i].group : "",
+                         prooferInks[i].name ? prooferInks[i].name : "");
                     for (TInk* p : proofer)
                         TInk_Kill(p);
                     return -1;
@@ -266,8 +251,8 @@ int setupStrategy(ColorConversion& cc, const InkSpec* inks, int n, int pixelsPer
             setOwned(cc.outputProfileName, outName);
             cc.strategy = TCMS_ColtransfNewSrcDst("Qrnu", inName, outName, 1, cc.intentValue, 3, 1, cc.lastOption);
             if (!cc.strategy) {
-                err("Error while creating color strategy from (On-the-fly created) Input: %s  and Output: %s\n",
-                    inName, outName);
+                err("Error while creating color strategy from (On-the-fly created) Input: %s  and Output: %s\n", inName,
+                    outName);
                 return -1;
             }
         } else if (cc.mode == 2 || cc.mode == 3 || cc.mode == 12 || cc.mode == 13) {
@@ -289,8 +274,9 @@ int setupStrategy(ColorConversion& cc, const InkSpec* inks, int n, int pixelsPer
                 logf(FEEDBACK_INFO, 0, "%s", TCMS_ColTransfGetError(cc.strategy));
         }
     } catch (...) {
-        err(fromOutputSpace ? "An unknown exception occured during creation of color strategy from (On-the-fly created) Input: %s  and Output: %s\n"
-                            : "An unknown exception occured during loading color strategy %s\n",
+        err(fromOutputSpace
+                ? "An unknown exception occured during creation of color strategy from (On-the-fly created) Input: %s  and Output: %s\n"
+                : "An unknown exception occured during loading color strategy %s\n",
             cc.strategyName ? cc.strategyName : "", "");
         return -1;
     }
@@ -423,8 +409,7 @@ int Get_Process_Link(TProcLink** result, int m, int n, const InkSpec* inks, Colo
     }
 }
 
-int readStrategyOutputInks(const char* strategy, int n, const InkSpec* inks, OutputInk* list, int capacity,
-                           int* count)
+int readStrategyOutputInks(const char* strategy, int n, const InkSpec* inks, OutputInk* list, int capacity, int* count)
 {
     if (!count || !list)
         return -1;

@@ -8,7 +8,8 @@ struct ColorConversion;
 struct TProcLink;
 
 // One separation of a job.
-struct InkSpec {
+struct InkSpec
+{
     char* group = nullptr; // ink book, "process", "designer" or empty
     char* name = nullptr;
     double opacity = 0.0;
@@ -20,7 +21,8 @@ struct InkSpec {
     double lab[3] = {0, 0, 0};
 };
 
-struct OutputInk {
+struct OutputInk
+{
     char name[120];
     char group[128];
 };
@@ -42,8 +44,7 @@ int setupStrategy(ColorConversion& cc, const InkSpec* inks, int n, int pixelsPer
                   int fromOutputSpace, int prooferInkCount, const InkSpec* prooferInks);
 // Mode 4: a process link from the separations to the output process.
 int Get_Process_Link(TProcLink** result, int m, int n, const InkSpec* inks, ColorConversion& cc);
-int readStrategyOutputInks(const char* strategy, int n, const InkSpec* inks, OutputInk* list, int capacity,
-                           int* count);
+int readStrategyOutputInks(const char* strategy, int n, const InkSpec* inks, OutputInk* list, int capacity, int* count);
 int shortInkName(const char* group, const char* name, char* result, size_t capacity);
 int indexOfProcessBlack(const InkSpec* inks, int n);
 int allProcess(InkSpec* inks, int n);

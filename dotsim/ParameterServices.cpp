@@ -46,15 +46,9 @@ int getNumber(const char* name, T* value, T (*convert)(const char*))
     return 1;
 }
 
-int getInt(const char* name, int* value)
-{
-    return getNumber<int>(name, value, convai);
-}
+int getInt(const char* name, int* value) { return getNumber<int>(name, value, convai); }
 
-int getDouble(const char* name, double* value)
-{
-    return getNumber<double>(name, value, convad);
-}
+int getDouble(const char* name, double* value) { return getNumber<double>(name, value, convad); }
 
 int getStringN(const char* name, char* value, int capacity)
 {
@@ -74,10 +68,7 @@ int getStringN(const char* name, char* value, int capacity)
     return 1;
 }
 
-int getString(const char* name, char* value)
-{
-    return getStringN(name, value, 256);
-}
+int getString(const char* name, char* value) { return getStringN(name, value, 256); }
 
 int getPointer(const char* name, intptr_t* value)
 {
@@ -92,8 +83,8 @@ int getPointer(const char* name, intptr_t* value)
 
 int postMessage(unsigned type, const char* format, ...)
 {
-    static const int kTypes[] = {-1, FEEDBACK_ERROR, FEEDBACK_WARNING, FEEDBACK_INFO, FEEDBACK_STATUS,
-                                 FEEDBACK_FEEDBACK};
+    static const int kTypes[] = {
+        -1, FEEDBACK_ERROR, FEEDBACK_WARNING, FEEDBACK_INFO, FEEDBACK_STATUS, FEEDBACK_FEEDBACK};
     va_list args;
     va_start(args, format);
     std::vsnprintf(gMessage, sizeof gMessage, format ? format : "", args);
@@ -120,9 +111,6 @@ ParameterServices* fillParameterServices(const KeywordList* keywords)
     return gCurrent;
 }
 
-ParameterServices* parameterServices()
-{
-    return gCurrent;
-}
+ParameterServices* parameterServices() { return gCurrent; }
 
 } // namespace dotsim

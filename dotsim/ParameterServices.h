@@ -7,7 +7,8 @@
 
 struct KeywordList;
 
-struct ParameterServices {
+struct ParameterServices
+{
     int (*getIntParameter)(const char* name, int* value);
     int (*getDoubleParameter)(const char* name, double* value);
     int (*getStringParameter)(const char* name, char* value); // capacity 256

@@ -12,7 +12,8 @@
 
 struct screen_descr;
 
-struct screen_block {
+struct screen_block
+{
     char SCRFN[80] = {};
     ScreenHeader header;
     int isb = 0;
@@ -31,7 +32,8 @@ struct screen_block {
     screen_descr* first = nullptr;
 };
 
-struct screen_descr {
+struct screen_descr
+{
     screen_descr* next = nullptr;
     int A = 0, B = 0, N = 0, M = 0;
     int NCHAINS = 0, CHAINLEN = 0, MAXLEV = 0, GAMPIX = 0, GAMTYPE = 0;

@@ -31,10 +31,7 @@ uint32_t valueAt(const unsigned char* data, size_t index, int bpv)
     }
 }
 
-long roundHalfAway(double v)
-{
-    return long(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
-}
+long roundHalfAway(double v) { return long(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
 
 // Sets the table geometry and allocates one zeroed table; false on failure.
 bool allocateTables(screen_descr& d, int levels, int repeat, int b, int debug)
@@ -69,12 +66,12 @@ bool allocateTables(screen_descr& d, int levels, int repeat, int b, int debug)
 
 // Writes the bits of one long chain of one level, then repeats its start
 // into the remaining bits of the last columns.
-class ChainWriter {
+class ChainWriter
+{
 public:
     ChainWriter(uint32_t* column0, int stride, int totalColumns)
         : col_(column0), stride_(stride), columns_(totalColumns)
-    {
-    }
+    {}
     void put(uint32_t value, int bits)
     {
         acc_ |= uint64_t(value) << fill_;
@@ -123,15 +120,9 @@ void beginScreeningJob()
     gSoft.s = 6539;
 }
 
-Lcg16& downloadRandom()
-{
-    return gDownload;
-}
+Lcg16& downloadRandom() { return gDownload; }
 
-Lcg16& softScreenRandom()
-{
-    return gSoft;
-}
+Lcg16& softScreenRandom() { return gSoft; }
 
 int bitsPerPixel(int zmod)
 {

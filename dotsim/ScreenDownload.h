@@ -10,7 +10,8 @@
 namespace dotsim {
 
 // The 16-bit generator of the screening modules: s' = (s * 15821 + 999) mod 65536.
-struct Lcg16 {
+struct Lcg16
+{
     uint32_t s;
     uint32_t next()
     {

@@ -20,7 +20,8 @@ namespace dotsim {
 
 namespace {
 
-struct FileCloser {
+struct FileCloser
+{
     void operator()(FILE* f) const
     {
         if (f)
@@ -34,10 +35,7 @@ int32_t le32(const unsigned char* p)
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
-int bytesPerValue(const ScreenHeader& h)
-{
-    return h.flags & 4 ? 4 : h.flags & 2 ? 2 : 1;
-}
+int bytesPerValue(const ScreenHeader& h) { return h.flags & 4 ? 4 : h.flags & 2 ? 2 : 1; }
 
 // Symmetric ISB screens carry C, H or S as the last letter of their name.
 bool isbNameSymmetric(const char* path)
@@ -371,7 +369,8 @@ int rulingIndex(const std::vector<double>& rulings, double requested)
         return -1;
     double r = std::fmin(std::fmax(requested, rulings.front()), rulings.back());
     for (int i = 0; i < n; ++i)
-        if (i == n - 1 || r < (rulings[size_t(i)] + (rulings[size_t(i + 1)] - rulings[size_t(i)]) * 0.5) * 1.0000000000000002)
+        if (i == n - 1
+            || r < (rulings[size_t(i)] + (rulings[size_t(i + 1)] - rulings[size_t(i)]) * 0.5) * 1.0000000000000002)
             return i;
     return n - 1;
 }

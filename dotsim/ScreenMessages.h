@@ -10,8 +10,8 @@ inline const ModuleTag kScrdwlModule{"Qrnscrdwl_ssg"};
 inline const ModuleTag kDgcgamModule{"Qrndgcgam"};
 } // namespace dotsim
 
-#define DOTSIM_SCREEN_ERROR(module, tag, key, fmt, ...)                                                     \
-    ::dotsim::reportModuleMessage(2, key, &(module), tag, fmt " (File %s line %d dd %s)", ##__VA_ARGS__,       \
+#define DOTSIM_SCREEN_ERROR(module, tag, key, fmt, ...)                                                                \
+    ::dotsim::reportModuleMessage(2, key, &(module), tag, fmt " (File %s line %d dd %s)", ##__VA_ARGS__,               \
                                   (module).name, __LINE__, __DATE__)
 #define SCRSEL_ERROR(fmt, ...) DOTSIM_SCREEN_ERROR(::dotsim::kScrselModule, "SCRSEL", 11, fmt, ##__VA_ARGS__)
 #define SCRDWL_ERROR(fmt, ...) DOTSIM_SCREEN_ERROR(::dotsim::kScrdwlModule, "SCRDWL", 11, fmt, ##__VA_ARGS__)

@@ -70,15 +70,17 @@ std::string resourceName(double resolution, const std::string& dot, int group, c
 std::vector<ResourceFile> resourceFileCandidates(const std::string& name)
 {
     const std::string scaled = withBase(name, "4000");
-    std::vector<ResourceFile> out = {{name + ".re2", false, 0}, {scaled + ".re2", true, 4000},
-                                     {name + ".res", false, 0}, {scaled + ".res", true, 4000}};
+    std::vector<ResourceFile> out = {{name + ".re2", false, 0},
+                                     {scaled + ".re2", true, 4000},
+                                     {name + ".res", false, 0},
+                                     {scaled + ".res", true, 4000}};
     if (scaled.find("scr4000x8") != std::string::npos)
         out.push_back({withBase(name, "600") + ".res", true, 600});
     return out;
 }
 
-int readScreenResource(screen_resource& res, const ResourceLookup& lookup, bool restricted, bool scaled,
-                       int scaleBase, double R, int debug)
+int readScreenResource(screen_resource& res, const ResourceLookup& lookup, bool restricted, bool scaled, int scaleBase,
+                       double R, int debug)
 {
     const char* name = res.name.c_str();
     std::string value;

@@ -9,21 +9,24 @@
 
 namespace dotsim {
 
-struct lineature_entry {
+struct lineature_entry
+{
     double ruling = 0;
     std::string file;
     int REV = 0, SHIFT = 0, SWAPCHAINDIR = 0;
     std::vector<int> beams; // at most 24
 };
 
-struct angle_row {
+struct angle_row
+{
     int angle = 0;
     double smallest = 0, largest = 0;
     int reference = -1; // the angle whose rulings this row shares
     std::vector<lineature_entry> rulings;
 };
 
-struct screen_resource {
+struct screen_resource
+{
     std::string name;
     int modulo = 0;
     std::vector<int> angles;
@@ -36,7 +39,8 @@ using ResourceLookup = std::function<bool(const std::string& topic, const std::s
 // "scr<R><dot>[<group>]<suffix>", the dot "ys" taking "_def" for the suffix.
 std::string resourceName(double resolution, const std::string& resourceDot, int colourGroup, const std::string& suffix);
 
-struct ResourceFile {
+struct ResourceFile
+{
     std::string file;
     bool scaled; // found under the 4000 or 600 form: rulings scale by R / base
     int base;    // 4000 or 600 for scaled files
@@ -48,8 +52,8 @@ std::vector<ResourceFile> resourceFileCandidates(const std::string& name);
 // Reads the sections into res. restricted: drop the 30/60/120/150 angles
 // (unless ALLOW_3060_ANGLES) and rulings above R * 360 / 4000. 0 or -1
 // after an error message.
-int readScreenResource(screen_resource& res, const ResourceLookup& lookup, bool restricted, bool scaled,
-                       int scaleBase, double resolution, int debug);
+int readScreenResource(screen_resource& res, const ResourceLookup& lookup, bool restricted, bool scaled, int scaleBase,
+                       double resolution, int debug);
 
 // The lineature entry for a request: row of the angle, ruling choice, and
 // the yellow moiré steps (0 = not a yellow request). -1 when the row has no

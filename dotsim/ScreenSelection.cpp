@@ -20,7 +20,8 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-struct scrsel_instance {
+struct scrsel_instance
+{
     int levels = -1;
     int debug = -1;
     int logNames = 1;
@@ -40,7 +41,8 @@ namespace dotsim {
 
 namespace {
 
-struct Module {
+struct Module
+{
     std::vector<scrsel_instance*> instances;
     int createdSinceEmpty = 0;
     std::vector<std::unique_ptr<screen_block>> blocks;
@@ -164,30 +166,15 @@ void dropForeign(scrsel_instance* inst)
 
 } // namespace
 
-void setResourceFileReader(ResourceFileReader reader)
-{
-    module().reader = std::move(reader);
-}
+void setResourceFileReader(ResourceFileReader reader) { module().reader = std::move(reader); }
 
-int liveInstances()
-{
-    return int(module().instances.size());
-}
+int liveInstances() { return int(module().instances.size()); }
 
-int blockCount()
-{
-    return int(module().blocks.size());
-}
+int blockCount() { return int(module().blocks.size()); }
 
-int descriptorCount()
-{
-    return int(module().descriptors.size());
-}
+int descriptorCount() { return int(module().descriptors.size()); }
 
-size_t cacheSize()
-{
-    return module().cacheSize;
-}
+size_t cacheSize() { return module().cacheSize; }
 
 } // namespace dotsim
 
@@ -352,7 +339,8 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
     // Block: shared by file, rotation and load mode.
     screen_block* block = nullptr;
     for (const auto& b : m.blocks)
-        if (b->type == 1 && (!b->asymmetric || b->rotated == rot) && entry.file == b->entryFile && b->loadMode == loadMode)
+        if (b->type == 1 && (!b->asymmetric || b->rotated == rot) && entry.file == b->entryFile
+            && b->loadMode == loadMode)
             block = b.get();
     bool newBlock = false;
     if (!block) {
@@ -642,20 +630,14 @@ int mapLevel(const screen_descr* d, const std::vector<double>& table, int level)
 
 } // namespace
 
-int scrsel_descr_map_level_ct(screen_descr* d, int level)
-{
-    return d ? mapLevel(d, d->gammaTableCT, level) : level;
-}
+int scrsel_descr_map_level_ct(screen_descr* d, int level) { return d ? mapLevel(d, d->gammaTableCT, level) : level; }
 
 int scrsel_descr_map_level_lw(screen_descr* d, int level)
 {
     return d ? mapLevel(d, d->gammaTableLW.empty() ? d->gammaTableCT : d->gammaTableLW, level) : level;
 }
 
-int scrsel_descr_nomlin10k(scrsel_instance* inst, screen_descr* d)
-{
-    return inst && d ? int(d->NOMLIN10K) : -1;
-}
+int scrsel_descr_nomlin10k(scrsel_instance* inst, screen_descr* d) { return inst && d ? int(d->NOMLIN10K) : -1; }
 
 screen_descr* scrsel_descr_at(scrsel_instance* inst, int index)
 {
@@ -693,7 +675,4 @@ const uint32_t* scrsel_descr_bitmap(scrsel_instance* inst, screen_descr* d)
     return inst && d ? d->bitTable : nullptr;
 }
 
-int scrsel_descr_maxlevel(scrsel_instance* inst, screen_descr* d)
-{
-    return inst && d ? d->MAXLEV : -1;
-}
+int scrsel_descr_maxlevel(scrsel_instance* inst, screen_descr* d) { return inst && d ? d->MAXLEV : -1; }

@@ -30,10 +30,7 @@ bool isIdentity(const std::vector<double>& t)
     return true;
 }
 
-long roundHalfAway(double v)
-{
-    return long(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
-}
+long roundHalfAway(double v) { return long(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
 
 int envInt(const char* name, int fallback, bool* set = nullptr)
 {

@@ -131,7 +131,8 @@ bool SoftScreen::chainRow(const Span& span)
     }
     if (bitsPerPixel(d->ZMODSCALE) != bps_) {
         char text[128];
-        std::snprintf(text, sizeof text, "SOFTSCREEN: bps mismatch: scrbps %d - bps %d", bitsPerPixel(d->ZMODSCALE), bps_);
+        std::snprintf(text, sizeof text, "SOFTSCREEN: bps mismatch: scrbps %d - bps %d", bitsPerPixel(d->ZMODSCALE),
+                      bps_);
         printExposeError(6, text);
     }
     const long t = d->RCHAINLEN / CL;
@@ -194,8 +195,8 @@ void SoftScreen::solidFill(int a, int b)
     }
 }
 
-void SoftScreen::walkSimple(const unsigned char* data, int first, long i, long last, long position, long error,
-                            long q, long r, long num)
+void SoftScreen::walkSimple(const unsigned char* data, int first, long i, long last, long position, long error, long q,
+                            long r, long num)
 {
     long runStart = position;
     int value = data[i - first];

@@ -11,12 +11,14 @@ struct ParameterServices;
 
 namespace dotsim {
 
-struct OutputLine {
+struct OutputLine
+{
     uint32_t* words; // pixel x takes 2^shift bits from bit x << shift, LSB first
     int dirty;
 };
 
-struct SpanSource {
+struct SpanSource
+{
     const unsigned char* data = nullptr; // one contone value per source pixel; null: constant
     const unsigned char* mask = nullptr; // optional 1-bit mask ORed over the span
     int maskOffset = 0;
@@ -27,7 +29,8 @@ struct SpanSource {
     int num = 1, den = 1; // a source pixel covers den / num device pixels
 };
 
-struct Span {
+struct Span
+{
     screen_descr* descr = nullptr;
     int phaseX = 0, phaseY = 0;
     SpanSource source;
@@ -35,7 +38,8 @@ struct Span {
 
 using SpanCallback = void (*)(screen_descr* descr, int x, int count);
 
-class SoftScreen {
+class SoftScreen
+{
 public:
     // Depth and callbacks; with a parameter table reads ARCWISE_LWKEEPEMPTY,
     // SSDEBUG and the horizontal distortion with the page size.
@@ -53,8 +57,8 @@ private:
     void solidFill(int a, int b);
     void walkSimple(const unsigned char* data, int first, long c0c, long last, long position, long error, long q,
                     long r, long num);
-    void walkFast(const unsigned char* data, int first, long c0c, long last, long position, long error, long q,
-                  long r, long num);
+    void walkFast(const unsigned char* data, int first, long c0c, long last, long position, long error, long q, long r,
+                  long num);
     void walkUnit(const unsigned char* values, long count, long position);
     void applyMask(const SpanSource& s, int x, int end);
     uint32_t fetch(uint32_t wordIndex, int v, uint32_t& col, int& off) const;

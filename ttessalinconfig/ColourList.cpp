@@ -9,10 +9,7 @@ namespace ttc {
 
 namespace {
 
-Text textOf(const char* s)
-{
-    return s ? Text(s) : std::nullopt;
-}
+Text textOf(const char* s) { return s ? Text(s) : std::nullopt; }
 
 std::string trimLeft(const std::string& s)
 {
@@ -98,12 +95,36 @@ const ColourElement* ColourList::element(int index) const
     return index >= 0 && index < count() ? &elements_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-Text ColourList::Get_Name(int index) const { auto* e = element(index); return e ? e->name : std::nullopt; }
-Text ColourList::Get_Group(int index) const { auto* e = element(index); return e ? e->group : std::nullopt; }
-Text ColourList::Get_Dot(int index) const { auto* e = element(index); return e ? e->dotShape : std::nullopt; }
-Text ColourList::Get_DGC(int index) const { auto* e = element(index); return e ? e->dgc : std::nullopt; }
-double ColourList::Get_Lpi(int index) const { auto* e = element(index); return e ? e->linesPerInch : -1.0; }
-double ColourList::Get_Angle(int index) const { auto* e = element(index); return e ? e->angle : -1.0; }
+Text ColourList::Get_Name(int index) const
+{
+    auto* e = element(index);
+    return e ? e->name : std::nullopt;
+}
+Text ColourList::Get_Group(int index) const
+{
+    auto* e = element(index);
+    return e ? e->group : std::nullopt;
+}
+Text ColourList::Get_Dot(int index) const
+{
+    auto* e = element(index);
+    return e ? e->dotShape : std::nullopt;
+}
+Text ColourList::Get_DGC(int index) const
+{
+    auto* e = element(index);
+    return e ? e->dgc : std::nullopt;
+}
+double ColourList::Get_Lpi(int index) const
+{
+    auto* e = element(index);
+    return e ? e->linesPerInch : -1.0;
+}
+double ColourList::Get_Angle(int index) const
+{
+    auto* e = element(index);
+    return e ? e->angle : -1.0;
+}
 
 int ColourList::Apply_Key(const std::string& key, const std::string& value)
 {
@@ -112,8 +133,8 @@ int ColourList::Apply_Key(const std::string& key, const std::string& value)
         splitColour(value, name, group);
         return Add_Color(name.c_str(), group.c_str());
     }
-    const bool colourKey = startsWithCi(key, "lpi") || startsWithCi(key, "Angle") || startsWithCi(key, "Dot")
-                           || startsWithCi(key, "DGC");
+    const bool colourKey =
+        startsWithCi(key, "lpi") || startsWithCi(key, "Angle") || startsWithCi(key, "Dot") || startsWithCi(key, "DGC");
     if (!colourKey)
         return 0;
     const auto blank = key.find(' ');
@@ -266,10 +287,7 @@ int PaperRecord::Set_Format(const char* f)
     return 0;
 }
 
-void PaperRecord::Set_Feed(int f)
-{
-    feed = (f == 0 || f == 1) ? f : 0;
-}
+void PaperRecord::Set_Feed(int f) { feed = (f == 0 || f == 1) ? f : 0; }
 
 int PaperRecord::Set_Tray(const char* t)
 {

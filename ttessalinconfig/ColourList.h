@@ -11,7 +11,8 @@ struct RDB;
 
 namespace ttc {
 
-struct ColourElement {
+struct ColourElement
+{
     Text name;
     Text group;
     double linesPerInch = 300.0;
@@ -20,7 +21,8 @@ struct ColourElement {
     Text dotShape;
 };
 
-class ColourList {
+class ColourList
+{
 public:
     ColourList() = default;
 
@@ -55,7 +57,8 @@ private:
     int status_ = 0;
 };
 
-class PaperRecord {
+class PaperRecord
+{
 public:
     int status = 0;
     bool dimensionsSet = false;

@@ -67,7 +67,8 @@ Text sidePathOf(const Text& filePath)
     return filePath->substr(0, dot) + "Drvset.drs";
 }
 
-struct CursorDeleter {
+struct CursorDeleter
+{
     void operator()(RDB_CURSOR* c) const { str_rdb_cursor_free(c); }
 };
 
@@ -134,13 +135,14 @@ int TConfig::Apply_Driver_And_Colour_Items(RDB_CURSOR* cursor, const Text& folde
             std::string colourKey = name + "," + group, suffix = colourKey;
             if (equalsCi(group, "Process")) {
                 colourKey = name;
-                static const char* const letters[][2] = {{"Cyan", "C"}, {"Magenta", "M"}, {"Yellow", "Y"}, {"Black", "K"}};
+                static const char* const letters[][2] = {
+                    {"Cyan", "C"}, {"Magenta", "M"}, {"Yellow", "Y"}, {"Black", "K"}};
                 for (const auto& l : letters)
                     if (name == l[0])
                         suffix = l[1];
             }
             const std::pair<std::string, std::string> items[] = {
-                {"ColorName", colourKey}, {"lpi " + suffix, fields[2]}, {"Dot " + suffix, fields[3]},
+                {"ColorName", colourKey},       {"lpi " + suffix, fields[2]}, {"Dot " + suffix, fields[3]},
                 {"Angle " + suffix, fields[4]}, {"DGC " + suffix, fields[5]},
             };
             for (const auto& [ik, iv] : items)
@@ -393,7 +395,9 @@ bool TConfig::Write_Items(RDB* db, std::ostream* driverStream, const std::string
         return true;
     }
     // An empty text stays empty (the conversion complains about it).
-    auto utf8 = [](const Text& t) { return t && !t->empty() ? localToUtf8(t).value_or(std::string()) : t.value_or(std::string()); };
+    auto utf8 = [](const Text& t) {
+        return t && !t->empty() ? localToUtf8(t).value_or(std::string()) : t.value_or(std::string());
+    };
     const std::string topic = utf8(configName);
     if (rdb_add_topic(db, nullptr, topic.c_str(), nullptr) != 0)
         return false;
@@ -509,8 +513,9 @@ bool TConfig::Write_Items(RDB* db, std::ostream* driverStream, const std::string
     if (Is_EPrinter()) {
         const std::pair<const char*, const Text*> server[] = {
             {"PRNResolution", &prnResolution}, {"Manufacturer", &manufacturer}, {"RPFFolder", &rpfFolder},
-            {"HalftoneMode", &halftoneMode}, {"InkType", &inkType}, {"MediaType", &mediaType},
-            {"PaperTray", &paperTray}, {"QlfFile", &qlfFile}, {"LINTicket", &linTicket}, {"PRNTicket", &prnTicket},
+            {"HalftoneMode", &halftoneMode},   {"InkType", &inkType},           {"MediaType", &mediaType},
+            {"PaperTray", &paperTray},         {"QlfFile", &qlfFile},           {"LINTicket", &linTicket},
+            {"PRNTicket", &prnTicket},
         };
         for (const auto& [key, field] : server)
             addUnset(key, *field);

@@ -20,10 +20,7 @@ LibraryState& state()
     return s;
 }
 
-const char* serverNameOrNull()
-{
-    return state().serverName ? state().serverName->c_str() : nullptr;
-}
+const char* serverNameOrNull() { return state().serverName ? state().serverName->c_str() : nullptr; }
 
 int lookup(const char* name, Found& found, bool askWithoutServer)
 {
@@ -155,10 +152,7 @@ int end()
 
 namespace {
 
-char* duplicate(const std::string& text)
-{
-    return ::strdup(text.c_str());
-}
+char* duplicate(const std::string& text) { return ::strdup(text.c_str()); }
 
 const char* errorText(int code)
 {
@@ -226,12 +220,18 @@ int TTESSALIN_Config_Init_Flavour_Refresh_Connect(int flavour, const char* path,
 
 int TTESSALIN_Config_Init(void) { return TTESSALIN_Config_Init_Flavour_Refresh_Connect(-1, nullptr, 0, 1); }
 int TTESSALIN_Config_Init_NoConnect(void) { return TTESSALIN_Config_Init_Flavour_Refresh_Connect(-1, nullptr, 0, 0); }
-int TTESSALIN_Config_Init_Path(const char* path) { return TTESSALIN_Config_Init_Flavour_Refresh_Connect(-1, path, 0, 1); }
+int TTESSALIN_Config_Init_Path(const char* path)
+{
+    return TTESSALIN_Config_Init_Flavour_Refresh_Connect(-1, path, 0, 1);
+}
 int TTESSALIN_Config_Init_Refresh(const char* path, int refresh)
 {
     return TTESSALIN_Config_Init_Flavour_Refresh_Connect(-1, path, refresh, 1);
 }
-int TTESSALIN_Config_Init_Flavour(int flavour) { return TTESSALIN_Config_Init_Flavour_Refresh_Connect(flavour, nullptr, 0, 1); }
+int TTESSALIN_Config_Init_Flavour(int flavour)
+{
+    return TTESSALIN_Config_Init_Flavour_Refresh_Connect(flavour, nullptr, 0, 1);
+}
 int TTESSALIN_Config_Init_Flavour_Path(int flavour, const char* path)
 {
     return TTESSALIN_Config_Init_Flavour_Refresh_Connect(flavour, path, 0, 1);
@@ -306,10 +306,7 @@ const char* TTESSALIN_Config_Get_ProoferConfigShare(void)
     }
 }
 
-char* TTESSALIN_Get_Config_Error(int code)
-{
-    return ::strdup(errorText(code));
-}
+char* TTESSALIN_Get_Config_Error(int code) { return ::strdup(errorText(code)); }
 
 int TTESSALIN_Get_OutputType_Exported_String(int index, char* destination, int length)
 {

@@ -13,21 +13,42 @@ struct CMSDFE_Link;
 namespace ttc {
 
 enum ErrorCode {
-    kOk = 0, kFileNotFound = -1, kCorrupt = -2, kNoShare = -4, kNoDir = -5, kNoPpd = -6, kNotInitialised = -7,
-    kException = -8, kNotFound = -9, kError = -10, kNoMemory = -11, kDriverSettings = -12, kLumistrand = -13,
-    kNoPrinter = -14, kNotInstalled = -15, kNoServer = -16, kNoDevice = -17, kFlavour = -18,
+    kOk = 0,
+    kFileNotFound = -1,
+    kCorrupt = -2,
+    kNoShare = -4,
+    kNoDir = -5,
+    kNoPpd = -6,
+    kNotInitialised = -7,
+    kException = -8,
+    kNotFound = -9,
+    kError = -10,
+    kNoMemory = -11,
+    kDriverSettings = -12,
+    kLumistrand = -13,
+    kNoPrinter = -14,
+    kNotInstalled = -15,
+    kNoServer = -16,
+    kNoDevice = -17,
+    kFlavour = -18,
 };
 
-struct LibraryState {
+struct LibraryState
+{
     int initCount = 0;
     std::unique_ptr<TConfig_Array> list;
     std::unique_ptr<std::string> serverName; // at most 511 bytes
-    CMSDFE_Link* pressHandle = nullptr; // flavour 3 only
+    CMSDFE_Link* pressHandle = nullptr;      // flavour 3 only
 };
 LibraryState& state();
 
-enum class Kind { Local, Server, Press };
-struct Found {
+enum class Kind {
+    Local,
+    Server,
+    Press
+};
+struct Found
+{
     Kind kind = Kind::Local;
     int index = -1;   // local configurations
     int pressId = -1; // press configurations

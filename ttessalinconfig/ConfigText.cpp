@@ -37,25 +37,13 @@ auto withCLocale(F&& body)
 
 } // namespace
 
-bool equalsCi(const std::string& a, const std::string& b)
-{
-    return strcmp_ci(a.c_str(), b.c_str()) == 0;
-}
+bool equalsCi(const std::string& a, const std::string& b) { return strcmp_ci(a.c_str(), b.c_str()) == 0; }
 
-bool equalsCi(const std::string& a, const char* b)
-{
-    return b && strcmp_ci(a.c_str(), b) == 0;
-}
+bool equalsCi(const std::string& a, const char* b) { return b && strcmp_ci(a.c_str(), b) == 0; }
 
-bool equalsCi(const char* a, const char* b)
-{
-    return a && b && strcmp_ci(a, b) == 0;
-}
+bool equalsCi(const char* a, const char* b) { return a && b && strcmp_ci(a, b) == 0; }
 
-bool equalsCi(const Text& a, const char* b)
-{
-    return a && b && strcmp_ci(a->c_str(), b) == 0;
-}
+bool equalsCi(const Text& a, const char* b) { return a && b && strcmp_ci(a->c_str(), b) == 0; }
 
 bool startsWithCi(const std::string& text, const std::string& prefix)
 {
@@ -87,10 +75,7 @@ int leadingInt(const std::string& text)
     return static_cast<int>(v);
 }
 
-double leadingDouble(const std::string& text)
-{
-    return strtod_l(text.c_str(), nullptr, cLocale());
-}
+double leadingDouble(const std::string& text) { return strtod_l(text.c_str(), nullptr, cLocale()); }
 
 bool isValidUtf8(const std::string& text)
 {
@@ -217,9 +202,6 @@ std::string joinPath(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
-bool debugSwitch()
-{
-    return leadingInt(lognamOr("ZQ_TESSALIN_DEBUG")) != 0;
-}
+bool debugSwitch() { return leadingInt(lognamOr("ZQ_TESSALIN_DEBUG")) != 0; }
 
 } // namespace ttc

@@ -14,7 +14,8 @@ namespace ttc {
 
 namespace {
 
-struct Facts {
+struct Facts
+{
     std::string outputType;
     std::string outputTo;
     std::string prooferName;

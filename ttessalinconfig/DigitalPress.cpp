@@ -10,7 +10,11 @@ namespace ttc {
 
 int TConfig_Array::Add_Digital_Press_Configs(const std::string& node)
 {
-    struct Press { const char* name; std::vector<const char*> inks; };
+    struct Press
+    {
+        const char* name;
+        std::vector<const char*> inks;
+    };
     static const Press presses[] = {
         {"HPIndigo_CMYK", {}},
         {"HPIndigo_CMYKO", {"IndiChr Orange"}},

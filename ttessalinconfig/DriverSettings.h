@@ -13,7 +13,8 @@ struct RDB;
 
 namespace ttc {
 
-class DriverSettings {
+class DriverSettings
+{
 public:
     // Largest settings block read from a side file.
     static constexpr int kMaxBytes = 1 << 20;

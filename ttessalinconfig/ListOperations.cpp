@@ -22,10 +22,7 @@ namespace {
 constexpr int kNameBuffer = 256;
 constexpr int kSpareRows = 64;
 
-bool serverFlavour(const TConfig_Array& list)
-{
-    return list.flavour == -1 || list.flavour == 0;
-}
+bool serverFlavour(const TConfig_Array& list) { return list.flavour == -1 || list.flavour == 0; }
 
 int workflowCount(const TConfig_Array& list)
 {
@@ -377,8 +374,9 @@ int TTESSALIN_Merge_Configurations(const char* target, const char* source, const
         if (targetList->count == 0) {
             sourceList->Set_File_Path(targetList->filePath.value_or(std::string()).c_str());
             for (int i = 0; i < sourceList->count; ++i)
-                std::printf("+ - adding configuration: %s\n",
-                            sourceList->configs[static_cast<std::size_t>(i)].configName.value_or(std::string()).c_str());
+                std::printf(
+                    "+ - adding configuration: %s\n",
+                    sourceList->configs[static_cast<std::size_t>(i)].configName.value_or(std::string()).c_str());
             sourceList->Write_File();
             return 0;
         }
@@ -434,9 +432,11 @@ int TTESSALIN_Make_Global_Configurations_To_Local(const char* global, const char
             const std::string name = list.configs[static_cast<std::size_t>(i)].configName.value_or(std::string());
             const int check = TTESSALIN_Config_Check_Output_Device(name.c_str());
             const char* reason = check == kNoPrinter ? "As there is no valid printer for configuration"
+                                 // clang-format off
                                  : check == kNoPpd   ? "As there is no valid PPD filespec for configuration"
                                  : check == kNoDir   ? "As output path specified for the configuration doesn't exist"
-                                                     : nullptr;
+                                                   // clang-format on
+                                                   : nullptr;
             if (!reason) {
                 ++i;
                 continue;

@@ -29,10 +29,7 @@ std::string topicOf(const std::string& name)
 
 } // namespace
 
-std::string PpdSettings::Database_Path(const std::string& folder)
-{
-    return joinPath(folder, kDatabaseName);
-}
+std::string PpdSettings::Database_Path(const std::string& folder) { return joinPath(folder, kDatabaseName); }
 
 int PpdSettings::Save(const Text& name, const std::string& folder)
 {

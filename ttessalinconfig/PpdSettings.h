@@ -10,7 +10,8 @@
 
 namespace ttc {
 
-class PpdSettings {
+class PpdSettings
+{
 public:
     static constexpr const char* kDatabaseName = "VEXAConfigPPDSet.drs";
 

@@ -34,8 +34,7 @@ bool Secret::apply(const std::string& storedValue)
         stored.clear();
         unreadable = false;
         return true;
-    case platform::UnprotectResult::Failed:
-        break;
+    case platform::UnprotectResult::Failed: break;
     }
     // Kept as stored, so that writing the file does not lose it.
     value.reset();
@@ -55,10 +54,7 @@ std::optional<std::string> Secret::storedForm() const
 
 // ---- record
 
-TConfig::TConfig()
-{
-    outputPath = temporaryFolder();
-}
+TConfig::TConfig() { outputPath = temporaryFolder(); }
 
 namespace {
 
@@ -77,11 +73,8 @@ int setText(Text& field, int& changed, const char* value, const char* first, con
 
 } // namespace
 
-#define TTC_TEXT_SETTER(method, field, second)                                                      \
-    int TConfig::method(const char* v)                                                               \
-    {                                                                                                \
-        return setText(field, changed, v, "Error in function " #method "\n", second);               \
-    }
+#define TTC_TEXT_SETTER(method, field, second)                                                                         \
+    int TConfig::method(const char* v) { return setText(field, changed, v, "Error in function " #method "\n", second); }
 
 TTC_TEXT_SETTER(Set_Config_Name, configName, "Name of the configuration is not initialized \n")
 TTC_TEXT_SETTER(Set_Output_Type, outputType, "Output type name is not initialized\n")
@@ -253,32 +246,60 @@ Text ppdDataFolder()
 
 void TConfig::Apply_Key(const std::string& key, const std::string& value, const Text& folder)
 {
-    struct IntField { const char* key; int TConfig::*field; };
+    struct IntField
+    {
+        const char* key;
+        int TConfig::*field;
+    };
     static const IntField ints[] = {
-        {"OutputColorSpace", &TConfig::outputColorSpace}, {"PortID", &TConfig::portId},
-        {"Monochrome Output", &TConfig::monochrome}, {"AntiAlising", &TConfig::antialias},
-        {"Split Separations", &TConfig::splitSeparations}, {"Split Pages", &TConfig::splitPages},
-        {"Duplex Mode", &TConfig::duplexMode}, {"Tiff Preview", &TConfig::tiffPreview},
-        {"Indigo M1", &TConfig::indigoM1}, {"PDF Open Rqd", &TConfig::pdfOpenRequired},
+        {"OutputColorSpace", &TConfig::outputColorSpace},
+        {"PortID", &TConfig::portId},
+        {"Monochrome Output", &TConfig::monochrome},
+        {"AntiAlising", &TConfig::antialias},
+        {"Split Separations", &TConfig::splitSeparations},
+        {"Split Pages", &TConfig::splitPages},
+        {"Duplex Mode", &TConfig::duplexMode},
+        {"Tiff Preview", &TConfig::tiffPreview},
+        {"Indigo M1", &TConfig::indigoM1},
+        {"PDF Open Rqd", &TConfig::pdfOpenRequired},
         {"PDF Permission Rqd", &TConfig::pdfPermissionRequired},
         {"PDF Printing Allowed", &TConfig::pdfPrintingAllowed},
-        {"PDF Change Allowed", &TConfig::pdfChangeAllowed}, {"RipAndPrint", &TConfig::ripAndPrint},
+        {"PDF Change Allowed", &TConfig::pdfChangeAllowed},
+        {"RipAndPrint", &TConfig::ripAndPrint},
         {"CMS ID", &TConfig::cmsId},
     };
-    struct TextField { const char* key; Text TConfig::*field; };
+    struct TextField
+    {
+        const char* key;
+        Text TConfig::*field;
+    };
     static const TextField texts[] = {
-        {"ConfigName", &TConfig::configName}, {"OutputType", &TConfig::outputType},
-        {"FileName", &TConfig::outputPath}, {"output path", &TConfig::outputPath},
-        {"PPD Settings", &TConfig::ppdSettingsName}, {"ProoferType", &TConfig::prooferType},
-        {"Compression", &TConfig::compression}, {"Encoding", &TConfig::encoding},
-        {"FTP Server", &TConfig::ftpServer}, {"FTP Path", &TConfig::ftpPath}, {"FTP Login", &TConfig::ftpLogin},
-        {"RipTiffPath", &TConfig::ripTiffPath}, {"PresTiffPath", &TConfig::pressTiffPath},
-        {"Indigo Screen", &TConfig::indigoScreen}, {"Indigo Job LUT", &TConfig::indigoJobLut},
-        {"PDF Version", &TConfig::pdfVersion}, {"PRNResolution", &TConfig::prnResolution},
-        {"Manufacturer", &TConfig::manufacturer}, {"RPFFolder", &TConfig::rpfFolder},
-        {"HalftoneMode", &TConfig::halftoneMode}, {"InkType", &TConfig::inkType},
-        {"MediaType", &TConfig::mediaType}, {"PaperTray", &TConfig::paperTray}, {"QlfFile", &TConfig::qlfFile},
-        {"LINTicket", &TConfig::linTicket}, {"PRNTicket", &TConfig::prnTicket},
+        {"ConfigName", &TConfig::configName},
+        {"OutputType", &TConfig::outputType},
+        {"FileName", &TConfig::outputPath},
+        {"output path", &TConfig::outputPath},
+        {"PPD Settings", &TConfig::ppdSettingsName},
+        {"ProoferType", &TConfig::prooferType},
+        {"Compression", &TConfig::compression},
+        {"Encoding", &TConfig::encoding},
+        {"FTP Server", &TConfig::ftpServer},
+        {"FTP Path", &TConfig::ftpPath},
+        {"FTP Login", &TConfig::ftpLogin},
+        {"RipTiffPath", &TConfig::ripTiffPath},
+        {"PresTiffPath", &TConfig::pressTiffPath},
+        {"Indigo Screen", &TConfig::indigoScreen},
+        {"Indigo Job LUT", &TConfig::indigoJobLut},
+        {"PDF Version", &TConfig::pdfVersion},
+        {"PRNResolution", &TConfig::prnResolution},
+        {"Manufacturer", &TConfig::manufacturer},
+        {"RPFFolder", &TConfig::rpfFolder},
+        {"HalftoneMode", &TConfig::halftoneMode},
+        {"InkType", &TConfig::inkType},
+        {"MediaType", &TConfig::mediaType},
+        {"PaperTray", &TConfig::paperTray},
+        {"QlfFile", &TConfig::qlfFile},
+        {"LINTicket", &TConfig::linTicket},
+        {"PRNTicket", &TConfig::prnTicket},
         {"Refinement", &TConfig::refinement},
     };
     for (const auto& f : ints)
@@ -330,12 +351,12 @@ void TConfig::Apply_Key(const std::string& key, const std::string& value, const 
         (equalsCi(key, "Ink Limit") ? inkLimit : prooferProfile) = *decoded;
     } else if (equalsCi(key, "FTP Password") || equalsCi(key, "PDF Open Password")
                || equalsCi(key, "PDF Permission Password")) {
-        Secret& secret = equalsCi(key, "FTP Password") ? ftpPassword
+        Secret& secret = equalsCi(key, "FTP Password")        ? ftpPassword
                          : equalsCi(key, "PDF Open Password") ? pdfOpenPassword
                                                               : pdfPermissionPassword;
         if (!secret.apply(value))
-            std::printf("Error : the stored %s of configuration %s cannot be decrypted on this computer\n",
-                        key.c_str(), configName.value_or(std::string()).c_str());
+            std::printf("Error : the stored %s of configuration %s cannot be decrypted on this computer\n", key.c_str(),
+                        configName.value_or(std::string()).c_str());
     }
 }
 
@@ -346,11 +367,16 @@ int TConfig::Get_Extension(std::string& extension) const
     extension.clear();
     if (!outputType)
         return -1;
-    struct Row { const char* type; const char* extension; };
+    struct Row
+    {
+        const char* type;
+        const char* extension;
+    };
     static const Row rows[] = {
-        {type::kRtl, "rtl"}, {type::kTiffScreened, "tif"}, {type::kTiffUnscreened, "tif"}, {type::kHpIndigo, "tif"},
-        {type::kPsScreened, "ps"}, {type::kPsUnscreened, "ps"}, {type::kPcl, "pcl"}, {type::kGdi, "prn"},
-        {type::kPdfScreened, "pdf"}, {type::kPdfUnscreened, "pdf"}, {type::kEPrinter, "rpf"},
+        {type::kRtl, "rtl"},           {type::kTiffScreened, "tif"}, {type::kTiffUnscreened, "tif"},
+        {type::kHpIndigo, "tif"},      {type::kPsScreened, "ps"},    {type::kPsUnscreened, "ps"},
+        {type::kPcl, "pcl"},           {type::kGdi, "prn"},          {type::kPdfScreened, "pdf"},
+        {type::kPdfUnscreened, "pdf"}, {type::kEPrinter, "rpf"},
     };
     if (Is_Type(type::kLumistrand)) {
         extension = tiffPreview ? "tif" : "rtl";
@@ -385,9 +411,9 @@ bool TConfig::Split_PPDFileSpec(Text& folder, Text& file) const
 
 bool TConfig::Is_Valid_For_Flavour(int flavour) const
 {
-    static const char* const proofer[] = {type::kRtl, type::kTiffScreened, type::kTiffUnscreened, type::kPsScreened,
-                                          type::kPsUnscreened, type::kLumistrand, type::kGdi, type::kPdfScreened,
-                                          type::kPdfUnscreened, type::kEPrinter};
+    static const char* const proofer[] = {
+        type::kRtl,        type::kTiffScreened, type::kTiffUnscreened, type::kPsScreened,    type::kPsUnscreened,
+        type::kLumistrand, type::kGdi,          type::kPdfScreened,    type::kPdfUnscreened, type::kEPrinter};
     if (flavour < 1)
         for (const char* t : proofer)
             if (Is_Type(t))
@@ -401,9 +427,10 @@ int TConfig::Canonical_Output_Type(const char* text, char* buffer, int capacity)
 {
     if (!text || !buffer)
         return -1;
-    static const char* const known[] = {type::kRtl, type::kTiffScreened, type::kTiffUnscreened, type::kPsScreened,
-                                        type::kLumistrand, type::kHpIndigo, type::kDigitalPress, type::kGdi,
-                                        type::kPdfScreened, type::kPdfUnscreened};
+    static const char* const known[] = {type::kRtl,          type::kTiffScreened, type::kTiffUnscreened,
+                                        type::kPsScreened,   type::kLumistrand,   type::kHpIndigo,
+                                        type::kDigitalPress, type::kGdi,          type::kPdfScreened,
+                                        type::kPdfUnscreened};
     for (const char* k : known)
         if (std::strcmp(k, text) == 0) {
             if (capacity < static_cast<int>(std::strlen(k)) + 1)

@@ -35,7 +35,8 @@ inline constexpr const char* kDigitalPress = "Digital Press";
 // A password with the protected form it was read in. The stored form is
 // kept while the password is unchanged, so a read and a write give the same
 // bytes; it is dropped by every change.
-struct Secret {
+struct Secret
+{
     Text value;
     std::string stored;
     bool unreadable = false; // protected, but not with this machine's key
@@ -47,7 +48,8 @@ struct Secret {
     std::optional<std::string> storedForm() const;
 };
 
-struct TConfig {
+struct TConfig
+{
     Text configName;
     Text outputType = std::string(type::kRtl);
     int outputTo = 0;

@@ -36,8 +36,7 @@ std::string firstDefined(std::initializer_list<const char*> names)
 
 } // namespace
 
-TConfig_Array::TConfig_Array(int flavourIn, const char* path, bool read)
-    : flavour(flavourIn)
+TConfig_Array::TConfig_Array(int flavourIn, const char* path, bool read) : flavour(flavourIn)
 {
     if (flavour != 2 && flavour != 3) {
         Locate(path);

@@ -12,9 +12,16 @@ namespace ttc {
 constexpr double kSoftwareVersion = 7.0;
 
 // Error states of a list.
-enum ListError { kListOk = 0, kNoLocation = 1, kPressFailed = 2, kReadFailed = 4, kIncompatibleFlavour = 5 };
+enum ListError {
+    kListOk = 0,
+    kNoLocation = 1,
+    kPressFailed = 2,
+    kReadFailed = 4,
+    kIncompatibleFlavour = 5
+};
 
-class TConfig_Array {
+class TConfig_Array
+{
 public:
     TConfig_Array(int flavour, const char* path, bool read);
 

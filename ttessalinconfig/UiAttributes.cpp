@@ -18,7 +18,8 @@ namespace {
 
 constexpr const char* kListFile = "vexaconfigui.lst";
 
-struct Rows {
+struct Rows
+{
     std::vector<std::pair<std::string, std::string>> rows;
 };
 
@@ -36,7 +37,8 @@ Rows localRows(const TConfig& c)
         pointers.push_back(b.data());
     const int written = c.Get_Attributes(pointers.data(), kSize);
     for (int i = 0; i < written; ++i)
-        r.rows.emplace_back(buffers[static_cast<std::size_t>(2 * i)].data(), buffers[static_cast<std::size_t>(2 * i + 1)].data());
+        r.rows.emplace_back(buffers[static_cast<std::size_t>(2 * i)].data(),
+                            buffers[static_cast<std::size_t>(2 * i + 1)].data());
     return r;
 }
 
@@ -69,7 +71,8 @@ int serverRows(const char* name, char** out, int rowSize, bool ui)
 }
 
 // The list-file topic of an output type: its items as (attribute, label).
-struct UiTopic {
+struct UiTopic
+{
     bool opened = false;
     bool anyTopic = false;
     bool found = false;
@@ -141,16 +144,17 @@ extern "C" {
 
 int TTESSALIN_Get_Number_Of_Attributes(const char* config)
 {
-    return guarded("Exception occurred while getting the number of attributes for the configuration %s.\n", config, [&] {
-        Found f;
-        if (const int r = lookup(config, f); r != 0)
-            return r;
-        if (f.kind == Kind::Local)
-            return state().list->configs[static_cast<std::size_t>(f.index)].Get_Number_Of_Attributes();
-        if (f.kind == Kind::Server)
-            return VynConnect_getNbrAttributes(serverNameOrNull());
-        return 0;
-    });
+    return guarded("Exception occurred while getting the number of attributes for the configuration %s.\n", config,
+                   [&] {
+                       Found f;
+                       if (const int r = lookup(config, f); r != 0)
+                           return r;
+                       if (f.kind == Kind::Local)
+                           return state().list->configs[static_cast<std::size_t>(f.index)].Get_Number_Of_Attributes();
+                       if (f.kind == Kind::Server)
+                           return VynConnect_getNbrAttributes(serverNameOrNull());
+                       return 0;
+                   });
 }
 
 int TTESSALIN_Get_List_Of_Attributes(const char* config, char** rows, int rowSize)
@@ -171,62 +175,63 @@ int TTESSALIN_Get_Number_Of_UI_List_Attributes(const char* config)
 {
     return guarded("Exception occurred while getting the number of UI list attributes for the configuration %s.\n",
                    config, [&] {
-        Found f;
-        if (const int r = lookup(config, f); r != 0)
-            return r;
-        if (f.kind == Kind::Server)
-            return VynConnect_getNbrAttributesUI(serverNameOrNull());
-        if (f.kind == Kind::Press)
-            return 10;
-        const TConfig& c = state().list->configs[static_cast<std::size_t>(f.index)];
-        if (c.Is_Type(type::kDigitalPress))
-            return c.Get_Number_Of_Attributes();
-        const UiTopic topic = readUiTopic(c.outputType.value_or(std::string()));
-        return static_cast<int>(topic.items.size());
-    });
+                       Found f;
+                       if (const int r = lookup(config, f); r != 0)
+                           return r;
+                       if (f.kind == Kind::Server)
+                           return VynConnect_getNbrAttributesUI(serverNameOrNull());
+                       if (f.kind == Kind::Press)
+                           return 10;
+                       const TConfig& c = state().list->configs[static_cast<std::size_t>(f.index)];
+                       if (c.Is_Type(type::kDigitalPress))
+                           return c.Get_Number_Of_Attributes();
+                       const UiTopic topic = readUiTopic(c.outputType.value_or(std::string()));
+                       return static_cast<int>(topic.items.size());
+                   });
 }
 
 int TTESSALIN_Get_List_Of_UI_Attributes(const char* config, char** rows, int rowSize)
 {
-    return guarded("Exception occurred while getting the number of attributes for the configuration %s.\n", config, [&] {
-        LibraryState& s = state();
-        if (!s.list)
-            return static_cast<int>(kNotInitialised);
-        if (rowSize < 1 || !rows)
-            return static_cast<int>(kError);
-        for (int i = 0; i < s.list->count; ++i) {
-            const TConfig& c = s.list->configs[static_cast<std::size_t>(i)];
-            if (!equalsCi(c.configName, config ? config : ""))
-                continue;
-            const Rows plain = localRows(c);
-            if (plain.rows.empty())
-                continue;
-            if (s.list->flavour == 2 || s.list->flavour == 3) {
-                for (std::size_t r = 0; r < plain.rows.size(); ++r)
-                    writeRow(rows, static_cast<int>(r), rowSize, plain.rows[r].first, plain.rows[r].second);
-                return static_cast<int>(plain.rows.size());
+    return guarded(
+        "Exception occurred while getting the number of attributes for the configuration %s.\n", config, [&] {
+            LibraryState& s = state();
+            if (!s.list)
+                return static_cast<int>(kNotInitialised);
+            if (rowSize < 1 || !rows)
+                return static_cast<int>(kError);
+            for (int i = 0; i < s.list->count; ++i) {
+                const TConfig& c = s.list->configs[static_cast<std::size_t>(i)];
+                if (!equalsCi(c.configName, config ? config : ""))
+                    continue;
+                const Rows plain = localRows(c);
+                if (plain.rows.empty())
+                    continue;
+                if (s.list->flavour == 2 || s.list->flavour == 3) {
+                    for (std::size_t r = 0; r < plain.rows.size(); ++r)
+                        writeRow(rows, static_cast<int>(r), rowSize, plain.rows[r].first, plain.rows[r].second);
+                    return static_cast<int>(plain.rows.size());
+                }
+                const UiTopic topic = readUiTopic(c.outputType.value_or(std::string()));
+                if (!topic.opened)
+                    return -1;
+                if (!topic.anyTopic || !topic.found || topic.items.empty())
+                    return -2;
+                int written = 0;
+                for (const auto& [attribute, label] : topic.items)
+                    for (const auto& [name, value] : plain.rows)
+                        if (equalsCi(name, attribute)) {
+                            writeRow(rows, written++, rowSize, label, value);
+                            break;
+                        }
+                return written;
             }
-            const UiTopic topic = readUiTopic(c.outputType.value_or(std::string()));
-            if (!topic.opened)
-                return -1;
-            if (!topic.anyTopic || !topic.found || topic.items.empty())
-                return -2;
-            int written = 0;
-            for (const auto& [attribute, label] : topic.items)
-                for (const auto& [name, value] : plain.rows)
-                    if (equalsCi(name, attribute)) {
-                        writeRow(rows, written++, rowSize, label, value);
-                        break;
-                    }
-            return written;
-        }
-        Found f;
-        if (const int r = lookup(config, f); r != 0)
-            return r;
-        if (f.kind == Kind::Server)
-            return serverRows(config, rows, rowSize, true);
-        return pressRows(f, rows, rowSize);
-    });
+            Found f;
+            if (const int r = lookup(config, f); r != 0)
+                return r;
+            if (f.kind == Kind::Server)
+                return serverRows(config, rows, rowSize, true);
+            return pressRows(f, rows, rowSize);
+        });
 }
 
 } // extern "C"

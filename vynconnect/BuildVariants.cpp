@@ -13,15 +13,14 @@ namespace {
 
 int writeLinearisationFile(const SlotUse& slot, int printer, const char* file)
 {
-    return slot.dll->SetStringParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Linearization/TvrPath", file) == 0
-               ? 1
-               : 0;
+    return slot.dll->SetStringParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Linearization/TvrPath", file) == 0 ? 1
+                                                                                                                    : 0;
 }
 
 bool readWhiteMode(const SlotUse& slot, int printer, int32_t& value)
 {
-    return printer >= 0 &&
-           slot.dll->GetIntParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Specific/White/Mode", &value, 0) == 0;
+    return printer >= 0
+           && slot.dll->GetIntParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Specific/White/Mode", &value, 0) == 0;
 }
 
 #ifndef VYN_HOST_BUILD
@@ -32,8 +31,8 @@ int whiteModeOf(const SlotUse& slot, int printer, VynConnect::WhitePrintingMode*
     if (!readWhiteMode(slot, printer, value))
         return 0;
     if (mode)
-        *mode = value >= 0 && value <= 2 ? static_cast<VynConnect::WhitePrintingMode>(value)
-                                         : VynConnect::WhiteModeOther;
+        *mode =
+            value >= 0 && value <= 2 ? static_cast<VynConnect::WhitePrintingMode>(value) : VynConnect::WhiteModeOther;
     return 1;
 }
 #endif

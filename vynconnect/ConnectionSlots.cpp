@@ -75,7 +75,8 @@ bool validName(const char* name)
     return name && std::strlen(name) < sizeof(ConnectionSlot::name) && strcasecmp(name, "none") != 0;
 }
 
-struct SlotInit {
+struct SlotInit
+{
     SlotInit() { initConnectionSlots(); }
 };
 SlotInit g_slotInit;
@@ -106,7 +107,8 @@ void releaseAllConnectionSlots()
 // Defined after the slots, so destroyed before them: the release still finds
 // the slots whole when the program exits with connections open (an ELF
 // destructor would run after the slots' own destructors).
-struct SlotRelease {
+struct SlotRelease
+{
     ~SlotRelease() { releaseAllConnectionSlots(); }
 };
 SlotRelease g_slotRelease;
@@ -479,8 +481,8 @@ int VynConnect_getVantrelVersion(char* out, const char* server)
         if (u.dll->GetTicketIDs(KRN_TICKET_SYSTEM, ids.data(), count) != 0)
             return 0;
         char version[256] = "";
-        if (u.dll->GetStringParameter(KRN_TICKET_SYSTEM, ids[0], "System/Product/VantrelVersion", version, 256, 0) ==
-            0) {
+        if (u.dll->GetStringParameter(KRN_TICKET_SYSTEM, ids[0], "System/Product/VantrelVersion", version, 256, 0)
+            == 0) {
             std::memcpy(out, version, std::strlen(version) + 1);
             return 1;
         }

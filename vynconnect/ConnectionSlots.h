@@ -12,7 +12,8 @@ namespace vyn {
 
 inline constexpr int kSlotCount = 8;
 
-struct ConnectionSlot {
+struct ConnectionSlot
+{
     char name[64] = "none";
     std::shared_ptr<CDllInterface> dll;
     int referenceCount = 0;
@@ -37,7 +38,8 @@ void initConnectionSlots();
 // What an export needs of its slot, taken under slotMutex: the connection
 // object stays alive while the export uses it, even if another thread frees
 // the slot meanwhile.
-struct SlotUse {
+struct SlotUse
+{
     int index = -1;
     std::shared_ptr<CDllInterface> dll;
     bool connected = false;

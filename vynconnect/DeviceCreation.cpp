@@ -40,7 +40,8 @@ void report(FILE* log, const char* format, ...)
 
 bool empty(const char* s) { return !s || !*s; }
 
-struct Model {
+struct Model
+{
     int32_t prnId = -1;
     std::string name;
     std::string shortName;
@@ -56,10 +57,11 @@ std::vector<Model> collectModels(CDllInterface& d)
             continue;
         Model m;
         char name[512] = "", shortName[512] = "";
-        if (d.GetIntParameter(kInfo, id, "Output/Prn/Info/Manufacturer/PrnID", &m.prnId, 0) != 0 ||
-            d.GetStringParameter(kInfo, id, "Output/Prn/Info/Manufacturer/PrnName", name, sizeof name, 0) != 0 ||
-            d.GetStringParameter(kInfo, id, "Output/Prn/Info/Manufacturer/PrnShortname", shortName, sizeof shortName,
-                                 0) != 0)
+        if (d.GetIntParameter(kInfo, id, "Output/Prn/Info/Manufacturer/PrnID", &m.prnId, 0) != 0
+            || d.GetStringParameter(kInfo, id, "Output/Prn/Info/Manufacturer/PrnName", name, sizeof name, 0) != 0
+            || d.GetStringParameter(kInfo, id, "Output/Prn/Info/Manufacturer/PrnShortname", shortName, sizeof shortName,
+                                    0)
+                   != 0)
             break;
         m.name = name;
         m.shortName = shortName;
@@ -154,9 +156,9 @@ int VynConnect_makeOutputDevice(const char* baseName, const char* modelName, int
         // The model's short name, not the base name, starts the device name.
         std::string name = chosen->shortName + "_" + std::to_string(nextDeviceNumber(d, chosen->shortName));
         int32_t id = -1;
-        if (d.CreateTicket(kPrn, &id) != 0 || id < 0 ||
-            d.SetStringParameter(kPrn, id, "Output/Prn/Info/Manufacturer/PrnName", name.c_str()) != 0 ||
-            d.SetIntParameter(kPrn, id, "Output/Prn/Printer/Model", chosen->prnId) != 0)
+        if (d.CreateTicket(kPrn, &id) != 0 || id < 0
+            || d.SetStringParameter(kPrn, id, "Output/Prn/Info/Manufacturer/PrnName", name.c_str()) != 0
+            || d.SetIntParameter(kPrn, id, "Output/Prn/Printer/Model", chosen->prnId) != 0)
             return 0;
         *newId = id;
         return 1;
@@ -183,13 +185,13 @@ int VynConnect_setOptions_OutputDevice_Quality(int printer, const char* inkType,
         bool inkFound = false;
         for (int p = 0; p < kPositions && !inkFound; ++p) {
             char name[2048] = "";
-            if (d.GetStringParameter(kInfo, model, "Output/Prn/Info/Ink/Name", name, sizeof name, p) != 0 ||
-                d.GetIntParameter(kInfo, model, "Output/Prn/Info/Ink/Value", &inkValue, p) != 0)
+            if (d.GetStringParameter(kInfo, model, "Output/Prn/Info/Ink/Name", name, sizeof name, p) != 0
+                || d.GetIntParameter(kInfo, model, "Output/Prn/Info/Ink/Value", &inkValue, p) != 0)
                 break;
             inkFound = strcasecmp(name, inkType) == 0;
         }
-        if (!inkFound || inkValue < 0 || d.SetIntParameter(kPrn, printer, "Output/Prn/Info/Ink/Value", inkValue) != 0 ||
-            d.SetIntParameter(kPrn, printer, "Output/Prn/Specific/InkType", inkValue) != 0)
+        if (!inkFound || inkValue < 0 || d.SetIntParameter(kPrn, printer, "Output/Prn/Info/Ink/Value", inkValue) != 0
+            || d.SetIntParameter(kPrn, printer, "Output/Prn/Specific/InkType", inkValue) != 0)
             return 0;
 
         if (empty(mediaName))
@@ -225,7 +227,8 @@ int VynConnect_setOptions_OutputDevice_Quality(int printer, const char* inkType,
                 continue;
             }
             if (strcasecmp(wanted.c_str(), found.c_str()) != 0) {
-                report(log, "Found paper profile has an Qlf called %s, (not equal to the one we search for) so we skip it.",
+                report(log,
+                       "Found paper profile has an Qlf called %s, (not equal to the one we search for) so we skip it.",
                        found.c_str());
                 continue;
             }
@@ -254,9 +257,8 @@ int VynConnect_setOptions_OutputDevice_Quality(int printer, const char* inkType,
     });
 }
 
-int VynConnect_setOptions_OutputDevice_Media(int printer, double deviceWidth, double deviceHeight,
-                                             const char* trayName, const char* mediaName, FILE* log,
-                                             const char* server)
+int VynConnect_setOptions_OutputDevice_Media(int printer, double deviceWidth, double deviceHeight, const char* trayName,
+                                             const char* mediaName, FILE* log, const char* server)
 {
     return guarded("VynConnect_setOptions_OutputDevice_Media", 0, [&] {
         SlotUse slot = useSlot(server, 0, false);
@@ -268,19 +270,19 @@ int VynConnect_setOptions_OutputDevice_Media(int printer, double deviceWidth, do
             return 0;
 
         int trays = 0;
-        for (int32_t v = 0; trays < kPositions &&
-                            d.GetIntParameter(kInfo, model, "Output/Prn/Info/Tray/Value", &v, trays) == 0;)
+        for (int32_t v = 0;
+             trays < kPositions && d.GetIntParameter(kInfo, model, "Output/Prn/Info/Tray/Value", &v, trays) == 0;)
             ++trays;
         for (int t = 0; t < trays; ++t) {
             char name[512] = "";
             int32_t value = 0;
-            if (d.GetStringParameter(kInfo, model, "Output/Prn/Info/Tray/Name", name, sizeof name, t) != 0 ||
-                d.GetIntParameter(kInfo, model, "Output/Prn/Info/Tray/Value", &value, t) != 0)
+            if (d.GetStringParameter(kInfo, model, "Output/Prn/Info/Tray/Name", name, sizeof name, t) != 0
+                || d.GetIntParameter(kInfo, model, "Output/Prn/Info/Tray/Value", &value, t) != 0)
                 return 0;
             if (!trayName || strcasecmp(name, trayName) != 0)
                 continue;
-            if (d.SetIntParameter(kPrn, printer, "Output/Prn/Specific/MediaSource", value) != 0 ||
-                d.SetStringParameter(kPrn, printer, "Output/Prn/Specific/MediaSourceName", trayName) != 0)
+            if (d.SetIntParameter(kPrn, printer, "Output/Prn/Specific/MediaSource", value) != 0
+                || d.SetStringParameter(kPrn, printer, "Output/Prn/Specific/MediaSourceName", trayName) != 0)
                 return 0;
             report(log, "Set media source to '%s' for this output device", trayName);
         }
@@ -293,15 +295,15 @@ int VynConnect_setOptions_OutputDevice_Media(int printer, double deviceWidth, do
             char name[512] = "";
             int32_t id = 0;
             double width = 0, height = 0;
-            if (d.GetStringParameter(kInfo, model, "Output/Prn/Info/Media/Name", name, sizeof name, m) != 0 ||
-                d.GetIntParameter(kInfo, model, "Output/Prn/Info/Media/ID", &id, m) != 0 ||
-                d.GetDoubleParameter(kInfo, model, "Output/Prn/Info/Media/Size/Width", &width, m) != 0 ||
-                d.GetDoubleParameter(kInfo, model, "Output/Prn/Info/Media/Size/Height", &height, m) != 0)
+            if (d.GetStringParameter(kInfo, model, "Output/Prn/Info/Media/Name", name, sizeof name, m) != 0
+                || d.GetIntParameter(kInfo, model, "Output/Prn/Info/Media/ID", &id, m) != 0
+                || d.GetDoubleParameter(kInfo, model, "Output/Prn/Info/Media/Size/Width", &width, m) != 0
+                || d.GetDoubleParameter(kInfo, model, "Output/Prn/Info/Media/Size/Height", &height, m) != 0)
                 return 0;
             if (!mediaName || strcasecmp(name, mediaName) != 0)
                 continue;
-            if (d.SetIntParameter(kPrn, printer, "Output/Prn/Media/Size/ID", id) != 0 ||
-                d.SetStringParameter(kPrn, printer, "Output/Prn/Media/Size/Name", name) != 0)
+            if (d.SetIntParameter(kPrn, printer, "Output/Prn/Media/Size/ID", id) != 0
+                || d.SetStringParameter(kPrn, printer, "Output/Prn/Media/Size/Name", name) != 0)
                 return 0;
             report(log, "Set media format to '%s' for this output device", name);
             if (d.SetDoubleParameter(kPrn, printer, "Output/Prn/Media/Size/Width", width) != 0)
@@ -321,12 +323,14 @@ int VynConnect_setOptions_OutputDevice_Media(int printer, double deviceWidth, do
             static const char* const sides[] = {"Top", "Bottom", "Left", "Right"};
             double margins[4] = {};
             for (int k = 0; k < 4; ++k)
-                if (d.GetDoubleParameter(kInfo, model, ("Output/Prn/Info/Media/Margin/" + std::string(sides[k])).c_str(),
-                                         &margins[k], m) != 0)
+                if (d.GetDoubleParameter(
+                        kInfo, model, ("Output/Prn/Info/Media/Margin/" + std::string(sides[k])).c_str(), &margins[k], m)
+                    != 0)
                     return 0;
             for (int k = 0; k < 4; ++k)
                 if (d.SetDoubleParameter(kPrn, printer, ("Output/Prn/Media/Margin/" + std::string(sides[k])).c_str(),
-                                         margins[k]) != 0)
+                                         margins[k])
+                    != 0)
                     return 0;
             break;
         }
@@ -342,16 +346,16 @@ int VynConnect_setOptions_OutputDevice_Connection(int printer, int portType, con
         if (!slot || printer < 0)
             return 0;
         CDllInterface& d = *slot.dll;
-        if (d.SetStringParameter(kPrn, printer, "Port/Ip/Lpr/Name", "") != 0 ||
-            d.SetIntParameter(kPrn, printer, "Port/Ip/Protocol", 1) != 0 ||
-            d.SetIntParameter(kPrn, printer, "Port/Ip/Raw/Port", 9100) != 0)
+        if (d.SetStringParameter(kPrn, printer, "Port/Ip/Lpr/Name", "") != 0
+            || d.SetIntParameter(kPrn, printer, "Port/Ip/Protocol", 1) != 0
+            || d.SetIntParameter(kPrn, printer, "Port/Ip/Raw/Port", 9100) != 0)
             return 0;
         const char* name = portName ? portName : "";
         // Only the network port types carry a name.
         if (portType != 2 && portType != 8 && *name)
             return 0;
-        return d.SetIntParameter(kPrn, printer, "Port/Type", portType) == 0 &&
-                       d.SetStringParameter(kPrn, printer, "Port/Name", name) == 0
+        return d.SetIntParameter(kPrn, printer, "Port/Type", portType) == 0
+                       && d.SetStringParameter(kPrn, printer, "Port/Name", name) == 0
                    ? 1
                    : 0;
     });

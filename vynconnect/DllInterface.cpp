@@ -27,8 +27,8 @@ std::atomic<TraceSink> g_traceSink{nullptr};
 int64_t steadyTicks()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-               .count() /
-           100;
+               .count()
+           / 100;
 }
 std::atomic<TickClock> g_clock{&steadyTicks};
 
@@ -102,8 +102,8 @@ int traceLog(const char* function, const char* format, ...)
     va_start(ap, format);
     std::vsnprintf(message, sizeof message, format, ap);
     va_end(ap);
-    std::string line = std::to_string(__rdtsc()) + " Thread " + std::to_string(gettid()) + " " + function + " " +
-                       message;
+    std::string line =
+        std::to_string(__rdtsc()) + " Thread " + std::to_string(gettid()) + " " + function + " " + message;
     std::lock_guard<std::mutex> lock(g_traceMutex);
     openTrace();
     if (g_traceFile) {
@@ -319,8 +319,8 @@ int CDllInterface::GetStringParameter(int32_t type, int32_t id, const char* key,
         return KRN_ERR_TOO_LONG;
     std::vector<char> local(length >= 4096 ? static_cast<size_t>(length) + 1 : 4096, '\0');
     return locked(fn, [&] {
-        int r = table_->GetStringParameter(connection_, type, id, key, local.data(), static_cast<uint32_t>(length),
-                                           pos);
+        int r =
+            table_->GetStringParameter(connection_, type, id, key, local.data(), static_cast<uint32_t>(length), pos);
         if (r == KRN_OK) {
             // The UTF-8 form may be longer than the local one: it must fit
             // the caller's buffer whole, or the read fails.

@@ -10,7 +10,8 @@
 
 namespace vyn {
 
-class CDllInterface {
+class CDllInterface
+{
 public:
     CDllInterface();
     ~CDllInterface();

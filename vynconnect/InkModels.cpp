@@ -10,8 +10,10 @@ namespace {
 
 // Printers with white and clear ink; both lists share these.
 constexpr const char* kWhiteAndClear[] = {
+    // clang-format off
     "Lumora FlatUV 54",    "Lumora FlatUV 54 GlGl", "Lumora FlatUV 54 WW", "Lumora FlatUV 54 WW Stretchable",
     "Lumora FlatUV 33",    "Lumora FlatUV 33 GlGl", "Lumora FlatUV 33 WW", "Lumora FlatUV 33 WW Stretchable",
+    // clang-format on
 };
 
 // Printers with white ink only.

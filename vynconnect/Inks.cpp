@@ -23,7 +23,7 @@ const char* kNames6[] = {"Cyan", "Magenta", "Yellow", "Black", "Orange", "Green"
 const char* kGroups6[] = {"process", "process", "process", "process", "ZazuzirOdavez", "ZazuzirOdavez"};
 const char* kNames7[] = {"Cyan", "Magenta", "Yellow", "Black", "Red", "Green", "Blue"};
 const char* kGroups7[] = {"process",       "process",       "process",      "process",
-                                "ZazuzirOdavez", "ZazuzirOdavez", "ZazuzirOdavez"};
+                          "ZazuzirOdavez", "ZazuzirOdavez", "ZazuzirOdavez"};
 
 int inkCountOfMode(const char* mode)
 {
@@ -43,8 +43,8 @@ bool outputColourMode(const SlotUse& slot, int printer, std::string& mode)
     if (printer < 0)
         return false;
     char text[2048] = "";
-    if (slot.dll->GetStringParameter(kPrn, printer, "Output/Prn/Printer/OutputColorModeName", text, sizeof text, 0) ==
-        0) {
+    if (slot.dll->GetStringParameter(kPrn, printer, "Output/Prn/Printer/OutputColorModeName", text, sizeof text, 0)
+        == 0) {
         mode = text;
         return true;
     }
@@ -62,12 +62,14 @@ bool outputColourMode(const SlotUse& slot, int printer, std::string& mode)
     for (int p = 0; p < 100; ++p) {
         char path[2048] = "";
         if (slot.dll->GetStringParameter(KRN_TICKET_QUALITY_SETTING, model, "Output/Prn/Linearization/TvrPath", path,
-                                         sizeof path, p) != 0)
+                                         sizeof path, p)
+            != 0)
             break;
         if (!sameFileName(path, file.c_str()))
             continue;
         if (slot.dll->GetStringParameter(KRN_TICKET_QUALITY_SETTING, model, "Output/Prn/Printer/OutputColorModeName",
-                                         text, sizeof text, p) == 0)
+                                         text, sizeof text, p)
+            == 0)
             mode = text;
         break;
     }
@@ -154,8 +156,8 @@ int VynConnect_getOutputDeviceNbrInks(const char* device, int* count, const char
     });
 }
 
-int VynConnect_getNameAndGroupOfInks(const char* workflow, int* count, const char*** names,
-                                     const char*** groups, const char* server)
+int VynConnect_getNameAndGroupOfInks(const char* workflow, int* count, const char*** names, const char*** groups,
+                                     const char* server)
 {
     return guarded("VynConnect_getNameAndGroupOfInks", 0, [&] {
         SlotUse slot;
@@ -195,9 +197,9 @@ bool VynConnect_getWhite_InkUsed(const char* workflow, int mode, const char* ser
         int wanted = mode == 1 ? 0 : mode == 2 ? 6 : mode;
         SlotUse slot;
         int printer = workflowPrinter(slot, workflow, server);
-        return printer >= 0 && slot.connected &&
-               anyKeyEquals(slot, printer, {"Output/Prn/Specific/White/Mode", "Output/Prn/Specific/White/OpacityMode"},
-                            wanted);
+        return printer >= 0 && slot.connected
+               && anyKeyEquals(slot, printer,
+                               {"Output/Prn/Specific/White/Mode", "Output/Prn/Specific/White/OpacityMode"}, wanted);
     });
 }
 
@@ -207,11 +209,11 @@ bool VynConnect_getClear_InkUsed(const char* workflow, int mode, const char* ser
         int wanted = mode == 1 ? 0 : mode == 2 ? 4 : mode == 3 ? 5 : mode;
         SlotUse slot;
         int printer = workflowPrinter(slot, workflow, server);
-        return printer >= 0 && slot.connected &&
-               anyKeyEquals(slot, printer,
-                            {"Output/Prn/Specific/Clear/Mode", "Output/Prn/Specific/Clear/Emboss/Mode",
-                             "Output/Prn/Specific/Clear/Gloss/Mode", "Output/Prn/Specific/Clear/Matte/Mode"},
-                            wanted);
+        return printer >= 0 && slot.connected
+               && anyKeyEquals(slot, printer,
+                               {"Output/Prn/Specific/Clear/Mode", "Output/Prn/Specific/Clear/Emboss/Mode",
+                                "Output/Prn/Specific/Clear/Gloss/Mode", "Output/Prn/Specific/Clear/Matte/Mode"},
+                               wanted);
     });
 }
 

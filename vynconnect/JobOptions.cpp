@@ -29,10 +29,7 @@ int onJob(const char* fn, int jobId, const char* server, F&& body)
 }
 
 bool seti(CDllInterface& d, int job, const char* key, int32_t v) { return d.SetIntParameter(kJob, job, key, v) == 0; }
-bool setd(CDllInterface& d, int job, const char* key, double v)
-{
-    return d.SetDoubleParameter(kJob, job, key, v) == 0;
-}
+bool setd(CDllInterface& d, int job, const char* key, double v) { return d.SetDoubleParameter(kJob, job, key, v) == 0; }
 bool sets(CDllInterface& d, int job, const char* key, const char* v)
 {
     return v && d.SetStringParameter(kJob, job, key, v) == 0;
@@ -53,12 +50,12 @@ int VynConnect_resetJobOptions(int jobId, const char* server)
     return onJob("VynConnect_resetJobOptions", jobId, server, [&](CDllInterface& d) {
         int32_t mirror = 0;
         bool keepFirst = d.GetIntParameter(kJob, jobId, "Edit/Mirror", &mirror, 0) == 0 && mirror != 0 && mirror != 1;
-        return seti(d, jobId, "Output/ActivateCopyCount", 1) && seti(d, jobId, "Output/CopyCount", 1) &&
-               seti(d, jobId, "Process/PrintSeparations", 0) && seti(d, jobId, "Edit/Invert", 0) &&
-               seti(d, jobId, "Edit/Mirror", keepFirst ? 2 : 0) && seti(d, jobId, "Edit/RotationMode", 0) &&
-               seti(d, jobId, "Edit/ScaleMode", 0) && setd(d, jobId, "Edit/ScaleFactorX", 100.0) &&
-               setd(d, jobId, "Edit/ScaleFactorY", 100.0) && setd(d, jobId, "Edit/ScaleWidth", 0.0) &&
-               setd(d, jobId, "Edit/ScaleHeight", 0.0);
+        return seti(d, jobId, "Output/ActivateCopyCount", 1) && seti(d, jobId, "Output/CopyCount", 1)
+               && seti(d, jobId, "Process/PrintSeparations", 0) && seti(d, jobId, "Edit/Invert", 0)
+               && seti(d, jobId, "Edit/Mirror", keepFirst ? 2 : 0) && seti(d, jobId, "Edit/RotationMode", 0)
+               && seti(d, jobId, "Edit/ScaleMode", 0) && setd(d, jobId, "Edit/ScaleFactorX", 100.0)
+               && setd(d, jobId, "Edit/ScaleFactorY", 100.0) && setd(d, jobId, "Edit/ScaleWidth", 0.0)
+               && setd(d, jobId, "Edit/ScaleHeight", 0.0);
     });
 }
 
@@ -98,9 +95,8 @@ int VynConnect_setJobMargins(int jobId, double horizontal, double vertical, cons
 
 int VynConnect_setJobStopOnCrop(int jobId, bool stop, const char* server)
 {
-    return onJob("VynConnect_setJobStopOnCrop", jobId, server, [&](CDllInterface& d) {
-        return setd(d, jobId, "Workflow/Processing/StopOnCrop", stop ? 1.0 : 0.0);
-    });
+    return onJob("VynConnect_setJobStopOnCrop", jobId, server,
+                 [&](CDllInterface& d) { return setd(d, jobId, "Workflow/Processing/StopOnCrop", stop ? 1.0 : 0.0); });
 }
 
 int VynConnect_setJobScaling(int jobId, int mode, double vertical, double horizontal, const char* server)
@@ -109,18 +105,15 @@ int VynConnect_setJobScaling(int jobId, int mode, double vertical, double horizo
         if (!seti(d, jobId, "Edit/ScaleMode", mode))
             return false;
         switch (mode) {
-        case 2:
-            return setd(d, jobId, "Edit/ScaleWidth", horizontal / 100) && setd(d, jobId, "Edit/ScaleHeight", 0);
-        case 3:
-            return setd(d, jobId, "Edit/ScaleWidth", 0) && setd(d, jobId, "Edit/ScaleHeight", vertical / 100);
+        case 2: return setd(d, jobId, "Edit/ScaleWidth", horizontal / 100) && setd(d, jobId, "Edit/ScaleHeight", 0);
+        case 3: return setd(d, jobId, "Edit/ScaleWidth", 0) && setd(d, jobId, "Edit/ScaleHeight", vertical / 100);
         case 4:
-            return setd(d, jobId, "Edit/ScaleFactorX", horizontal / 100) &&
-                   setd(d, jobId, "Edit/ScaleFactorY", vertical / 100);
+            return setd(d, jobId, "Edit/ScaleFactorX", horizontal / 100)
+                   && setd(d, jobId, "Edit/ScaleFactorY", vertical / 100);
         case 5:
-            return setd(d, jobId, "Edit/ScaleWidth", horizontal / 100) &&
-                   setd(d, jobId, "Edit/ScaleHeight", vertical / 100);
-        default:
-            return true;
+            return setd(d, jobId, "Edit/ScaleWidth", horizontal / 100)
+                   && setd(d, jobId, "Edit/ScaleHeight", vertical / 100);
+        default: return true;
         }
     });
 }
@@ -128,10 +121,10 @@ int VynConnect_setJobScaling(int jobId, int mode, double vertical, double horizo
 int VynConnect_setJobControlStrip(int jobId, const char* stripFile, int patches, int device, const char* server)
 {
     return onJob("VynConnect_setJobControlStrip", jobId, server, [&](CDllInterface& d) {
-        return seti(d, jobId, "Footer/ControlstripMode", 1) && sets(d, jobId, "Footer/ControlstripFile", stripFile) &&
-               seti(d, jobId, "Footer/ControlstripCMM", 0) && seti(d, jobId, "Footer/Dynstrip/UseDynstrip", 0) &&
-               seti(d, jobId, "Remote/Measurement/Reference/Numpatches", patches) &&
-               seti(d, jobId, "Footer/Dynstrip/Device", device);
+        return seti(d, jobId, "Footer/ControlstripMode", 1) && sets(d, jobId, "Footer/ControlstripFile", stripFile)
+               && seti(d, jobId, "Footer/ControlstripCMM", 0) && seti(d, jobId, "Footer/Dynstrip/UseDynstrip", 0)
+               && seti(d, jobId, "Remote/Measurement/Reference/Numpatches", patches)
+               && seti(d, jobId, "Footer/Dynstrip/Device", device);
     });
 }
 
@@ -139,9 +132,9 @@ int VynConnect_setJobReferenceValues(int jobId, int measurementWorkflow, const c
                                      const char* characterisationData, const char* server)
 {
     return onJob("VynConnect_setJobReferenceValues", jobId, server, [&](CDllInterface& d) {
-        return seti(d, jobId, "Workflow/Verify/MeasurementWorkflow", measurementWorkflow) &&
-               sets(d, jobId, "Workflow/Verify/CharacterizationData", characterisationData) &&
-               sets(d, jobId, "Footer/ControlstripIT8", referenceFile);
+        return seti(d, jobId, "Workflow/Verify/MeasurementWorkflow", measurementWorkflow)
+               && sets(d, jobId, "Workflow/Verify/CharacterizationData", characterisationData)
+               && sets(d, jobId, "Footer/ControlstripIT8", referenceFile);
     });
 }
 
@@ -164,8 +157,8 @@ int VynConnect_setJobDeltaEFormula(int jobId, int formula, const char* server)
 {
     return onJob("VynConnect_setJobDeltaEFormula", jobId, server, [&](CDllInterface& d) {
         const char* format = formula == 2 ? "CMC" : formula == 3 ? "CIE94" : formula == 4 ? "CIE2000" : "CIELAB";
-        return seti(d, jobId, "Workflow/Verify/DeltaEMode", formula) &&
-               sets(d, jobId, "Remote/Measurement/Format", format);
+        return seti(d, jobId, "Workflow/Verify/DeltaEMode", formula)
+               && sets(d, jobId, "Remote/Measurement/Format", format);
     });
 }
 
@@ -192,10 +185,10 @@ int VynConnect_setJobPreview(int jobId, const char* baseName, const char* server
         std::snprintf(file, sizeof file, "%s_%d_0001.jpg", baseName, jobId + 1);
         char path[600];
         std::snprintf(path, sizeof path, "$(PREVIEW)\\%s", file);
-        return seti(d, jobId, "Workflow/AutomaticPreview", 1) && seti(d, jobId, "Workflow/PreviewType", 9021) &&
-               seti(d, jobId, "Workflow/PreviewMode", 0) && setd(d, jobId, "Workflow/PreviewResolution", 72.0) &&
-               sets(d, jobId, "Output/Preview/Filename", file) && sets(d, jobId, "Process/OutputFilePath", path) &&
-               sets(d, jobId, "System/Folders/Preview", "$(PREVIEW)");
+        return seti(d, jobId, "Workflow/AutomaticPreview", 1) && seti(d, jobId, "Workflow/PreviewType", 9021)
+               && seti(d, jobId, "Workflow/PreviewMode", 0) && setd(d, jobId, "Workflow/PreviewResolution", 72.0)
+               && sets(d, jobId, "Output/Preview/Filename", file) && sets(d, jobId, "Process/OutputFilePath", path)
+               && sets(d, jobId, "System/Folders/Preview", "$(PREVIEW)");
     });
 }
 
@@ -213,9 +206,9 @@ int VynConnect_getJobMeasuredValues(int jobId, double* measured, double* preset,
             return false;
         for (int i = 0; i < 15; ++i) {
             double approval = 0;
-            if (d.GetDoubleParameter(kJob, jobId, "Remote/Measurement/Values/Measured", &measured[i], i) != 0 ||
-                d.GetDoubleParameter(kJob, jobId, "Remote/Measurement/Values/Preset", &preset[i], i) != 0 ||
-                d.GetDoubleParameter(kJob, jobId, "Remote/Measurement/Values/Approval", &approval, i) != 0)
+            if (d.GetDoubleParameter(kJob, jobId, "Remote/Measurement/Values/Measured", &measured[i], i) != 0
+                || d.GetDoubleParameter(kJob, jobId, "Remote/Measurement/Values/Preset", &preset[i], i) != 0
+                || d.GetDoubleParameter(kJob, jobId, "Remote/Measurement/Values/Approval", &approval, i) != 0)
                 return false;
             approved[i] = approval == 1.0;
         }
@@ -229,9 +222,9 @@ int VynConnect_getJobMeasuredValuesLAB(int jobId, double* l, double* a, double* 
         if (!l || !a || !b)
             return false;
         for (int i = 0; i < count; ++i)
-            if (d.GetDoubleParameter(kJob, jobId, "Remote/Measurement/LabValues/LValues", &l[i], i) != 0 ||
-                d.GetDoubleParameter(kJob, jobId, "Remote/Measurement/LabValues/AValues", &a[i], i) != 0 ||
-                d.GetDoubleParameter(kJob, jobId, "Remote/Measurement/LabValues/BValues", &b[i], i) != 0)
+            if (d.GetDoubleParameter(kJob, jobId, "Remote/Measurement/LabValues/LValues", &l[i], i) != 0
+                || d.GetDoubleParameter(kJob, jobId, "Remote/Measurement/LabValues/AValues", &a[i], i) != 0
+                || d.GetDoubleParameter(kJob, jobId, "Remote/Measurement/LabValues/BValues", &b[i], i) != 0)
                 return false;
         return true;
     });
@@ -240,8 +233,8 @@ int VynConnect_getJobMeasuredValuesLAB(int jobId, double* l, double* a, double* 
 int VynConnect_setJobWhiteColoring(int jobId, double c, double m, double y, double k, const char* server)
 {
     return onJob("VynConnect_setJobWhiteColoring", jobId, server, [&](CDllInterface& d) {
-        return setd(d, jobId, "Output/WhiteColor/C", c) && setd(d, jobId, "Output/WhiteColor/M", m) &&
-               setd(d, jobId, "Output/WhiteColor/Y", y) && setd(d, jobId, "Output/WhiteColor/K", k);
+        return setd(d, jobId, "Output/WhiteColor/C", c) && setd(d, jobId, "Output/WhiteColor/M", m)
+               && setd(d, jobId, "Output/WhiteColor/Y", y) && setd(d, jobId, "Output/WhiteColor/K", k);
     });
 }
 
@@ -255,8 +248,8 @@ int VynConnect_setWhiteColoringStrip(int jobId, int value, int position, const c
 int VynConnect_setJobPrintInlineLabel(int jobId, int printLabel, int printLabelPassed, const char* server)
 {
     return onJob("VynConnect_setJobPrintInlineLabel", jobId, server, [&](CDllInterface& d) {
-        return seti(d, jobId, "Workflow/Verify/PrintLabel", printLabel) &&
-               seti(d, jobId, "Workflow/Verify/PrintLabelPassed", printLabelPassed);
+        return seti(d, jobId, "Workflow/Verify/PrintLabel", printLabel)
+               && seti(d, jobId, "Workflow/Verify/PrintLabelPassed", printLabelPassed);
     });
 }
 
@@ -265,10 +258,10 @@ int VynConnect_setJobPrintInlineLabelValues(int jobId, const char* controlStrip,
                                             const char* server)
 {
     return onJob("VynConnect_setJobPrintInlineLabelValues", jobId, server, [&](CDllInterface& d) {
-        return sets(d, jobId, "Job/Vantrel/ControlStrip", controlStrip) &&
-               sets(d, jobId, "Job/Vantrel/ReferenceData", referenceData) &&
-               sets(d, jobId, "Job/Vantrel/ReferenceProfile", referenceProfile) &&
-               sets(d, jobId, "Job/Vantrel/ProoferProfile", prooferProfile);
+        return sets(d, jobId, "Job/Vantrel/ControlStrip", controlStrip)
+               && sets(d, jobId, "Job/Vantrel/ReferenceData", referenceData)
+               && sets(d, jobId, "Job/Vantrel/ReferenceProfile", referenceProfile)
+               && sets(d, jobId, "Job/Vantrel/ProoferProfile", prooferProfile);
     });
 }
 

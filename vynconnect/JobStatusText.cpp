@@ -7,7 +7,8 @@
 namespace vyn {
 namespace {
 
-struct StatusText {
+struct StatusText
+{
     int code;
     const char* text;
 };

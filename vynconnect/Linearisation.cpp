@@ -20,8 +20,9 @@ int resolvedLinearisationPath(const SlotUse& slot, int printer, char* out, int c
     if (printer < 0)
         return 0;
     char path[2048] = "";
-    if (slot.dll->GetStringParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Linearization/TvrPath", path,
-                                     sizeof path, 0) != 0)
+    if (slot.dll->GetStringParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Linearization/TvrPath", path, sizeof path,
+                                     0)
+        != 0)
         return 0;
     std::string result = path;
     if (strncasecmp(path, "$(PAPER)", 8) == 0) {
@@ -84,8 +85,9 @@ static int readRefinement(const SlotUse& slot, int printer, char* out)
     if (!slot || printer < 0)
         return 0;
     char v[512] = "";
-    if (out && slot.dll->GetStringParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Config/Refinement", v, sizeof v,
-                                            0) == 0)
+    if (out
+        && slot.dll->GetStringParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Config/Refinement", v, sizeof v, 0)
+               == 0)
         std::memcpy(out, v, std::strlen(v) + 1);
     return 1;
 }
@@ -139,8 +141,9 @@ int VynConnect_setRefinement(const char* workflow, const char* refinement, const
         if (!slot || !refinement)
             return 0;
         int printer = workflowPrinterId(slot, workflowId(slot, workflow));
-        if (printer < 0 ||
-            slot.dll->SetStringParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Config/Refinement", refinement) != 0)
+        if (printer < 0
+            || slot.dll->SetStringParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Config/Refinement", refinement)
+                   != 0)
             return 0;
         char path[512] = "";
         if (VynConnect_getVynOption_QlfFile(workflow, path, sizeof path, server) != 1)
@@ -156,8 +159,9 @@ int VynConnect_setRefinement_onOutputDevice(const char* device, const char* refi
         if (!slot || !refinement)
             return 0;
         int printer = outputDeviceId(slot, device);
-        if (printer < 0 ||
-            slot.dll->SetStringParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Config/Refinement", refinement) != 0)
+        if (printer < 0
+            || slot.dll->SetStringParameter(KRN_TICKET_PRINTER, printer, "Output/Prn/Config/Refinement", refinement)
+                   != 0)
             return 0;
         char path[512] = "";
         if (VynConnect_getVynOption_QlfFile_onOutputDevice(device, path, sizeof path, server) != 1)
@@ -177,13 +181,13 @@ int VynConnect_getRefinementState(const char* workflow, int* state, const char* 
             return 0;
         const int32_t t = KRN_TICKET_PRINTER;
         char refinement[512] = "", madeFrom[512] = "", inUse[512] = "";
-        if (slot.dll->GetStringParameter(t, printer, "Output/Prn/Config/Refinement", refinement, sizeof refinement,
-                                         0) != 0) {
+        if (slot.dll->GetStringParameter(t, printer, "Output/Prn/Config/Refinement", refinement, sizeof refinement, 0)
+            != 0) {
             *state = 1;
             return 1;
         }
-        if (slot.dll->GetStringParameter(t, printer, "Output/Prn/Config/RefinementQlf", madeFrom, sizeof madeFrom,
-                                         0) != 0) {
+        if (slot.dll->GetStringParameter(t, printer, "Output/Prn/Config/RefinementQlf", madeFrom, sizeof madeFrom, 0)
+            != 0) {
             *state = 0;
             return 1;
         }

@@ -14,7 +14,8 @@ using namespace vyn;
 
 namespace {
 
-struct InstalledVersion {
+struct InstalledVersion
+{
     const char* productCode;
     const char* version;
     const char* service; // nullptr: the version runs without a service
@@ -36,8 +37,8 @@ constexpr InstalledVersion kVersions[] = {
 
 bool isProofServerProductInstalled(const char* code)
 {
-    return platform::uninstallKeyExists(platform::RegistryView::Bits32, code) ||
-           platform::uninstallKeyExists(platform::RegistryView::Bits64, code);
+    return platform::uninstallKeyExists(platform::RegistryView::Bits32, code)
+           || platform::uninstallKeyExists(platform::RegistryView::Bits64, code);
 }
 
 const InstalledVersion* installedVersion()

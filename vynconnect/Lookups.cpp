@@ -89,9 +89,9 @@ bool printerMediaSize(const SlotUse& slot, int printer, char* name, double* widt
     const int32_t t = KRN_TICKET_PRINTER;
     double w = 0, h = 0;
     char text[512] = "";
-    if (slot.dll->GetDoubleParameter(t, printer, "Output/Prn/Media/Size/Width", &w, 0) != 0 ||
-        slot.dll->GetDoubleParameter(t, printer, "Output/Prn/Media/Size/Height", &h, 0) != 0 ||
-        slot.dll->GetStringParameter(t, printer, "Output/Prn/Media/Size/Name", text, sizeof text, 0) != 0)
+    if (slot.dll->GetDoubleParameter(t, printer, "Output/Prn/Media/Size/Width", &w, 0) != 0
+        || slot.dll->GetDoubleParameter(t, printer, "Output/Prn/Media/Size/Height", &h, 0) != 0
+        || slot.dll->GetStringParameter(t, printer, "Output/Prn/Media/Size/Name", text, sizeof text, 0) != 0)
         return false;
     if (width)
         *width = w;

@@ -29,7 +29,8 @@ bool isUserDevice(const char* name)
     return !std::strstr(name, "-VantrelInternal") && !std::strstr(name, "Linearization device");
 }
 
-struct Dev {
+struct Dev
+{
     SlotUse slot;
     int id = -1;
     CDllInterface& d() const { return *slot.dll; }
@@ -112,7 +113,6 @@ int workflowPrinter(SlotUse& slot, const char* workflow, const char* server)
 
 } // namespace
 
-
 extern "C" {
 
 int VynConnect_getNbrOutputDevices(const char* server)
@@ -142,8 +142,9 @@ int VynConnect_getOutputDeviceNames(char** rows, int size, const char* server)
             char name[512] = "";
             if (slot.dll->GetStringParameter(kPrn, id, kNameKey, name, sizeof name, 0) != 0 || !isUserDevice(name))
                 continue;
-            if (*name && copyFitting(*rows + static_cast<size_t>(n) * static_cast<size_t>(size),
-                                     static_cast<size_t>(size), name))
+            if (*name
+                && copyFitting(*rows + static_cast<size_t>(n) * static_cast<size_t>(size), static_cast<size_t>(size),
+                               name))
                 ++n;
         }
         return n;
@@ -182,7 +183,8 @@ int VynConnect_setSpectroProoferType_OnOutputDevice(const char* device, int type
 {
     return guarded("VynConnect_setSpectroProoferType_OnOutputDevice", 0, [&] {
         Dev c;
-        return findDevice(c, device, server) && c.d().SetIntParameter(kPrn, c.id, "Output/Prn/Config/ILSType", type) == 0
+        return findDevice(c, device, server)
+                       && c.d().SetIntParameter(kPrn, c.id, "Output/Prn/Config/ILSType", type) == 0
                    ? 1
                    : 0;
     });
@@ -247,8 +249,8 @@ int VynConnect_getVynOption_PRNResolution_onOutputDevice(const char* device, cha
         if (!out || !findDevice(c, device, server))
             return 0;
         int32_t x = 0, y = 0;
-        if (!ripResolutionOf(c.slot, c.id, "Output/Input/RipResolutionX", x) ||
-            !ripResolutionOf(c.slot, c.id, "Output/Input/RipResolutionY", y))
+        if (!ripResolutionOf(c.slot, c.id, "Output/Input/RipResolutionX", x)
+            || !ripResolutionOf(c.slot, c.id, "Output/Input/RipResolutionY", y))
             return 0;
         std::snprintf(out, 32, "%d x %d", x, y);
         return 1;
@@ -276,8 +278,7 @@ int VynConnect_getOutputDeviceNbrAttributes(const char* server)
     });
 }
 
-int VynConnect_getOutputDeviceAttributes(const char* device, char** names, char** values, int size,
-                                         const char* server)
+int VynConnect_getOutputDeviceAttributes(const char* device, char** names, char** values, int size, const char* server)
 {
     return guarded("VynConnect_getOutputDeviceAttributes", 0, [&] {
         Dev c;
@@ -323,7 +324,8 @@ int VynConnect_setVantrelID(const char* device, int id, const char* server)
 {
     return guarded("VynConnect_setVantrelID", 0, [&] {
         Dev c;
-        return findDevice(c, device, server) && c.d().SetIntParameter(kPrn, c.id, "Output/Prn/Config/vantrelID", id) == 0
+        return findDevice(c, device, server)
+                       && c.d().SetIntParameter(kPrn, c.id, "Output/Prn/Config/vantrelID", id) == 0
                    ? 1
                    : 0;
     });
@@ -334,8 +336,8 @@ int VynConnect_getVantrelID(const char* device, const char* server)
     return guarded("VynConnect_getVantrelID", -1, [&] {
         Dev c;
         int32_t v = -1;
-        if (!findDevice(c, device, server) ||
-            c.d().GetIntParameter(kPrn, c.id, "Output/Prn/Config/vantrelID", &v, 0) != 0)
+        if (!findDevice(c, device, server)
+            || c.d().GetIntParameter(kPrn, c.id, "Output/Prn/Config/vantrelID", &v, 0) != 0)
             return -1;
         return static_cast<int>(v);
     });

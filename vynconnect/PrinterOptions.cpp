@@ -21,7 +21,8 @@ constexpr int32_t kInfo = KRN_TICKET_PRINTER_INFO;
 constexpr int kListMax = 100;
 constexpr int kMediaSetMax = 1000;
 
-struct Chain {
+struct Chain
+{
     SlotUse slot;
     int printer = -1;
     int info = -1;
@@ -62,7 +63,8 @@ int onChain(const char* fn, const char* workflow, const char* server, F&& body)
 }
 
 // A named list of the printer information: name (string) and value (integer).
-struct NamedList {
+struct NamedList
+{
     const char* nameKey;
     const char* valueKey;
 };
@@ -165,7 +167,8 @@ bool currentTray(const Chain& c, std::string& out)
     return true;
 }
 
-struct MediaSet {
+struct MediaSet
+{
     std::string name;
     int32_t id = 0;
     int32_t borderless = 0;
@@ -173,8 +176,8 @@ struct MediaSet {
 
 bool mediaSetAt(const Chain& c, int m, MediaSet& s)
 {
-    return c.infoText("Output/Prn/Info/Media/Name", m, s.name) && c.infoInt("Output/Prn/Info/Media/ID", m, s.id) &&
-           c.infoInt("Output/Prn/Info/Media/Borderless", m, s.borderless);
+    return c.infoText("Output/Prn/Info/Media/Name", m, s.name) && c.infoInt("Output/Prn/Info/Media/ID", m, s.id)
+           && c.infoInt("Output/Prn/Info/Media/Borderless", m, s.borderless);
 }
 
 int countMediaSets(const Chain& c, int borderless)
@@ -223,8 +226,8 @@ int VynConnect_getVynOption_NbrPRNResolutions(const char* w, const char* s)
     return onChain("VynConnect_getVynOption_NbrPRNResolutions", w, s, [&](const Chain& c) {
         double x = 0, y = 0;
         int n = 0;
-        while (n < kListMax && c.infoDouble("Output/Prn/Info/Resolution/X", n, x) &&
-               c.infoDouble("Output/Prn/Info/Resolution/Y", n, y))
+        while (n < kListMax && c.infoDouble("Output/Prn/Info/Resolution/X", n, x)
+               && c.infoDouble("Output/Prn/Info/Resolution/Y", n, y))
             ++n;
         return n;
     });
@@ -237,8 +240,8 @@ int VynConnect_getVynOption_AllPRNResolutions(const char* w, char** rows, int si
             return 0;
         double x = 0, y = 0;
         int n = 0;
-        while (n < kListMax && c.infoDouble("Output/Prn/Info/Resolution/X", n, x) &&
-               c.infoDouble("Output/Prn/Info/Resolution/Y", n, y)) {
+        while (n < kListMax && c.infoDouble("Output/Prn/Info/Resolution/X", n, x)
+               && c.infoDouble("Output/Prn/Info/Resolution/Y", n, y)) {
             char text[64];
             std::snprintf(text, sizeof text, "%d x %d", static_cast<int>(x), static_cast<int>(y));
             putRow(rows, size, n, text);
@@ -270,9 +273,8 @@ int VynConnect_setVynOption_HalftoneMode(const char* w, const char* name, const 
 int VynConnect_getVynOption_HalftoneMode(const char* w, char* out, const char* s)
 {
     return onChain("VynConnect_getVynOption_HalftoneMode", w, s, [&](const Chain& c) {
-        return out && c.d().GetStringParameter(kInfo, c.info, "Output/Prn/Info/Halftone/Default", out, 256, 0) == 0
-                   ? 1
-                   : 0;
+        return out && c.d().GetStringParameter(kInfo, c.info, "Output/Prn/Info/Halftone/Default", out, 256, 0) == 0 ? 1
+                                                                                                                    : 0;
     });
 }
 
@@ -289,7 +291,8 @@ int VynConnect_getVynOption_AllInkTypes(const char* w, char** rows, int size, co
 
 int VynConnect_setVynOption_InkType(const char* w, const char* name, const char* s)
 {
-    return onChain("VynConnect_setVynOption_InkType", w, s, [&](const Chain& c) { return selectNamed(c, kInks, name); });
+    return onChain("VynConnect_setVynOption_InkType", w, s,
+                   [&](const Chain& c) { return selectNamed(c, kInks, name); });
 }
 
 int VynConnect_getVynOption_NbrMediaTypes(const char* w, const char* s)
@@ -427,15 +430,16 @@ int VynConnect_getMediasetSize(const char* w, const char* name, int borderless, 
     *width = 0;
     *height = 0;
     return onChain("VynConnect_getMediasetSize", w, s, [&](const Chain& c) {
-        return searchMediaSets(c, name, borderless, useTray, [&](int m, const MediaSet&) {
-                   double x = 0, y = 0;
-                   if (!c.infoDouble("Output/Prn/Info/Media/Size/Width", m, x) ||
-                       !c.infoDouble("Output/Prn/Info/Media/Size/Height", m, y))
-                       return false;
-                   *width = x;
-                   *height = y;
-                   return true;
-               })
+        return searchMediaSets(c, name, borderless, useTray,
+                               [&](int m, const MediaSet&) {
+                                   double x = 0, y = 0;
+                                   if (!c.infoDouble("Output/Prn/Info/Media/Size/Width", m, x)
+                                       || !c.infoDouble("Output/Prn/Info/Media/Size/Height", m, y))
+                                       return false;
+                                   *width = x;
+                                   *height = y;
+                                   return true;
+                               })
                    ? 1
                    : 0;
     });
@@ -446,8 +450,8 @@ int VynConnect_setMediaset(const char* w, const char* name, int borderless, int 
     return onChain("VynConnect_setMediaset", w, s, [&](const Chain& c) {
         int result = 0;
         searchMediaSets(c, name, borderless, useTray, [&](int, const MediaSet& set) {
-            result = c.d().SetStringParameter(kPrn, c.printer, "Output/Prn/Info/Media/Name", set.name.c_str()) == 0 &&
-                             c.d().SetIntParameter(kPrn, c.printer, "Output/Prn/Info/Media/ID", set.id) == 0
+            result = c.d().SetStringParameter(kPrn, c.printer, "Output/Prn/Info/Media/Name", set.name.c_str()) == 0
+                             && c.d().SetIntParameter(kPrn, c.printer, "Output/Prn/Info/Media/ID", set.id) == 0
                          ? 1
                          : 0;
             return true;
@@ -462,9 +466,8 @@ int VynConnect_getMediaset(const char* w, char* name, double* width, double* hei
         *width = 0;
     if (height)
         *height = 0;
-    return onChain("VynConnect_getMediaset", w, s, [&](const Chain& c) {
-        return printerMediaSize(c.slot, c.printer, name, width, height) ? 1 : 0;
-    });
+    return onChain("VynConnect_getMediaset", w, s,
+                   [&](const Chain& c) { return printerMediaSize(c.slot, c.printer, name, width, height) ? 1 : 0; });
 }
 
 } // extern "C"

@@ -18,7 +18,8 @@ namespace {
 
 // The one process-wide callback set. Notifications read it on the client
 // library's thread while exports write it: each member is atomic.
-struct JobFeedbackCallbacks {
+struct JobFeedbackCallbacks
+{
     std::atomic<JobProgressCallback> progress{nullptr};
     std::atomic<JobStatusCallback> status{nullptr};
     std::atomic<JobProgressCallbackExt> progressExt{nullptr};
@@ -93,8 +94,8 @@ int dispatchJobNotification(int32_t type, int32_t id, const char* key, int32_t k
     if (kind != 2 || !intValue || !key) {
         result = -4444;
     } else if (strcasecmp(key, "Output/Progress/Percent") == 0 || strcasecmp(key, "Print/Progress/Percent") == 0) {
-        auto& member = strcasecmp(key, "Output/Progress/Percent") == 0 ? g_feedback.progressExt
-                                                                        : g_feedback.printProgressExt;
+        auto& member =
+            strcasecmp(key, "Output/Progress/Percent") == 0 ? g_feedback.progressExt : g_feedback.printProgressExt;
         if (JobProgressCallbackExt cb = member.load())
             cb(jobId, nullptr, *intValue, name);
         else

@@ -68,8 +68,8 @@ bool paperProfilesFolder(const SlotUse& slot, char* out)
     auto ids = ticketIdsOf(*slot.dll, KRN_TICKET_SYSTEM);
     if (ids.empty())
         return false;
-    return slot.dll->GetStringParameter(KRN_TICKET_SYSTEM, ids.front(), "System/Folders/PaperProfiles", out, 2048, 0) ==
-           0;
+    return slot.dll->GetStringParameter(KRN_TICKET_SYSTEM, ids.front(), "System/Folders/PaperProfiles", out, 2048, 0)
+           == 0;
 }
 
 int modelByName(const SlotUse& slot, const char* modelName)
@@ -80,8 +80,8 @@ int modelByName(const SlotUse& slot, const char* modelName)
         return -1;
     for (int32_t id : ticketIdsOf(*slot.dll, kInfo)) {
         char name[256] = "";
-        if (slot.dll->GetStringParameter(kInfo, id, "Output/Prn/Info/Manufacturer/PrnName", name, sizeof name, 0) == 0 &&
-            strcasecmp(name, modelName) == 0)
+        if (slot.dll->GetStringParameter(kInfo, id, "Output/Prn/Info/Manufacturer/PrnName", name, sizeof name, 0) == 0
+            && strcasecmp(name, modelName) == 0)
             return id;
     }
     return -1;
@@ -115,13 +115,13 @@ int applyQualitySetting(const SlotUse& slot, int printer, int paperLinearisation
     CDllInterface& d = *slot.dll;
     char path[2048] = "";
     double x = 0, y = 0;
-    if (d.SetStringParameter(kPrn, printer, kQualityName, name ? name : "") != 0 ||
-        d.GetStringParameter(kPaper, paperLinearisation, kPath, path, sizeof path, 0) != 0 ||
-        d.SetStringParameter(kPrn, printer, kPath, path) != 0 ||
-        d.GetDoubleParameter(kPaper, paperLinearisation, "Output/Prn/Printer/ResolutionX", &x, 0) != 0 ||
-        d.SetDoubleParameter(kPrn, printer, "Output/Input/RipResolutionX", x) != 0 ||
-        d.GetDoubleParameter(kPaper, paperLinearisation, "Output/Prn/Printer/ResolutionY", &y, 0) != 0 ||
-        d.SetDoubleParameter(kPrn, printer, "Output/Input/RipResolutionY", y) != 0)
+    if (d.SetStringParameter(kPrn, printer, kQualityName, name ? name : "") != 0
+        || d.GetStringParameter(kPaper, paperLinearisation, kPath, path, sizeof path, 0) != 0
+        || d.SetStringParameter(kPrn, printer, kPath, path) != 0
+        || d.GetDoubleParameter(kPaper, paperLinearisation, "Output/Prn/Printer/ResolutionX", &x, 0) != 0
+        || d.SetDoubleParameter(kPrn, printer, "Output/Input/RipResolutionX", x) != 0
+        || d.GetDoubleParameter(kPaper, paperLinearisation, "Output/Prn/Printer/ResolutionY", &y, 0) != 0
+        || d.SetDoubleParameter(kPrn, printer, "Output/Input/RipResolutionY", y) != 0)
         return 0;
     return 1;
 }
@@ -151,12 +151,12 @@ int makeQualityOutputSetting(const SlotUse& slot, int model, int pl, const char*
     };
     auto copyDouble = [&](const char* from, const char* to) {
         double v = 0;
-        return d.GetDoubleParameter(kPaper, pl, from, &v, 0) == 0 &&
-               d.SetDoubleArrayParameter(kQuality, model, to, v, p) == 0;
+        return d.GetDoubleParameter(kPaper, pl, from, &v, 0) == 0
+               && d.SetDoubleArrayParameter(kQuality, model, to, v, p) == 0;
     };
-    if (d.SetStringArrayParameter(kQuality, model, kQualityName, name ? name : "", p) != 0 || !copyText(kPath, kPath, false) ||
-        !copyText("CMM/PaperProfile", "CMM/PaperProfile", true) ||
-        !copyText("Output/Prn/Media/Name", "CMM/PaperName", false))
+    if (d.SetStringArrayParameter(kQuality, model, kQualityName, name ? name : "", p) != 0
+        || !copyText(kPath, kPath, false) || !copyText("CMM/PaperProfile", "CMM/PaperProfile", true)
+        || !copyText("Output/Prn/Media/Name", "CMM/PaperName", false))
         return 0;
     // Some servers keep the feed adjustment as an integer.
     double feed = 0;
@@ -164,16 +164,16 @@ int makeQualityOutputSetting(const SlotUse& slot, int model, int pl, const char*
     if (d.GetDoubleParameter(kPaper, pl, "Output/Prn/Media/Spec/FeedAdjust", &feed, 0) == 0) {
         if (d.SetDoubleArrayParameter(kQuality, model, "Output/Prn/Media/Spec/FeedAdjust", feed, p) != 0)
             return 0;
-    } else if (d.GetIntParameter(kPaper, pl, "Output/Prn/Media/Spec/FeedAdjust", &feedInt, 0) != 0 ||
-               d.SetIntArrayParameter(kQuality, model, "Output/Prn/Media/Spec/FeedAdjust", feedInt, p) != 0) {
+    } else if (d.GetIntParameter(kPaper, pl, "Output/Prn/Media/Spec/FeedAdjust", &feedInt, 0) != 0
+               || d.SetIntArrayParameter(kQuality, model, "Output/Prn/Media/Spec/FeedAdjust", feedInt, p) != 0) {
         return 0;
     }
-    if (!copyText("Output/Prn/Specific/PrintQualityName", "Output/Quality/Mode", false) ||
-        !copyText("Output/Prn/Printer/OutputColorModeName", "Output/Prn/Printer/OutputColorModeName", false) ||
-        !copyDouble("Output/Prn/Printer/ResolutionX", "Output/Input/RipResolutionX") ||
-        !copyDouble("Output/Prn/Printer/ResolutionX", "Output/CPSIResolutionX") ||
-        !copyDouble("Output/Prn/Printer/ResolutionY", "Output/Input/RipResolutionY") ||
-        !copyDouble("Output/Prn/Printer/ResolutionY", "Output/CPSIResolutionY"))
+    if (!copyText("Output/Prn/Specific/PrintQualityName", "Output/Quality/Mode", false)
+        || !copyText("Output/Prn/Printer/OutputColorModeName", "Output/Prn/Printer/OutputColorModeName", false)
+        || !copyDouble("Output/Prn/Printer/ResolutionX", "Output/Input/RipResolutionX")
+        || !copyDouble("Output/Prn/Printer/ResolutionX", "Output/CPSIResolutionX")
+        || !copyDouble("Output/Prn/Printer/ResolutionY", "Output/Input/RipResolutionY")
+        || !copyDouble("Output/Prn/Printer/ResolutionY", "Output/CPSIResolutionY"))
         return 0;
     return 1;
 }
@@ -199,8 +199,9 @@ int qualityTicketOfModel(const SlotUse& slot, const char* modelName)
     for (int32_t id : ticketIdsOf(*slot.dll, KRN_TICKET_QUALITY_SETTING)) {
         char name[256] = "";
         if (slot.dll->GetStringParameter(KRN_TICKET_PRINTER_INFO, id, "Output/Prn/Info/Manufacturer/PrnName", name,
-                                         sizeof name, 0) == 0 &&
-            strcasecmp(name, modelName) == 0)
+                                         sizeof name, 0)
+                == 0
+            && strcasecmp(name, modelName) == 0)
             return id;
     }
     return -1;
@@ -280,8 +281,8 @@ int VynConnect_qualityOutputSettingAndQlfMatch(const char* modelName, const char
         if (p < 0)
             return 0;
         char path[2048] = "";
-        return slot.dll->GetStringParameter(KRN_TICKET_QUALITY_SETTING, ticket, kPath, path, sizeof path, p) == 0 &&
-                       sameFileName(path, file)
+        return slot.dll->GetStringParameter(KRN_TICKET_QUALITY_SETTING, ticket, kPath, path, sizeof path, p) == 0
+                       && sameFileName(path, file)
                    ? 1
                    : 0;
     });
@@ -308,8 +309,8 @@ int VynConnect_FindQualityOutputSetting_forQlf(const char* modelName, char* out,
             if (!sameFileName(path, file))
                 continue;
             char name[2048] = "";
-            if (slot.dll->GetStringParameter(KRN_TICKET_QUALITY_SETTING, ticket, kQualityName, name, sizeof name, p) !=
-                0)
+            if (slot.dll->GetStringParameter(KRN_TICKET_QUALITY_SETTING, ticket, kQualityName, name, sizeof name, p)
+                != 0)
                 return 0;
             return copyFitting(out, 2048, name) ? 1 : 0;
         }

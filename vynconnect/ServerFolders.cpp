@@ -70,7 +70,7 @@ bool serverLocationUrl(const SlotUse& slot, const std::string& folder, std::stri
 // an empty text for an unknown version.
 std::string characterisationFolder(const char* installFolder, const char* version)
 {
-    const char* leaf = !version                         ? nullptr
+    const char* leaf = !version                          ? nullptr
                        : strcasecmp(version, "2.2") == 0 ? kVersion22Folder
                        : strcasecmp(version, "3.0") == 0 ? kVersion30Folder
                                                          : nullptr;
@@ -148,8 +148,8 @@ int VynConnect_getControlStripData(const char* workflow, char* out, int capacity
         auto systems = ticketIdsOf(d, kSys);
         if (strncasecmp(file, kStripToken, 15) == 0 && !systems.empty()) {
             char folder[kFolderCapacity] = "";
-            if (d.GetStringParameter(kSys, systems.front(), "System/Folders/ControlStrip", folder, sizeof folder, 0) !=
-                0)
+            if (d.GetStringParameter(kSys, systems.front(), "System/Folders/ControlStrip", folder, sizeof folder, 0)
+                != 0)
                 return 0;
             std::string rest = file + 15;
             for (char& ch : rest)
@@ -294,7 +294,8 @@ int VynConnect_Restore(const char* file, const char* server)
         if (cut != std::string::npos)
             name.erase(0, cut + 1);
         return slot.dll->SetStringParameter(kSys, systems.front(), "System/RestoreFilename",
-                                            ("$(BACKUP)/" + name).c_str()) == 0
+                                            ("$(BACKUP)/" + name).c_str())
+                       == 0
                    ? 1
                    : 0;
     });

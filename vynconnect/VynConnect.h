@@ -11,7 +11,12 @@
 namespace VynConnect {
 // White printing mode of the desktop build: the printer's
 // "Output/Prn/Specific/White/Mode" when that is 0, 1 or 2, else other.
-enum WhitePrintingMode { WhiteMode0 = 0, WhiteMode1 = 1, WhiteMode2 = 2, WhiteModeOther = 3 };
+enum WhitePrintingMode {
+    WhiteMode0 = 0,
+    WhiteMode1 = 1,
+    WhiteMode2 = 2,
+    WhiteModeOther = 3
+};
 } // namespace VynConnect
 
 extern "C" {
@@ -145,7 +150,6 @@ VYN_EXPORT int VynConnect_getAntiAlias(const char* workflow, int* out, const cha
 VYN_EXPORT int VynConnect_getAntiAliasDegree(const char* workflow, int* out, const char* server);
 VYN_EXPORT int VynConnect_setAntiAlias(const char* workflow, int value, const char* server);
 
-
 // ---- output devices and their identity
 VYN_EXPORT int VynConnect_getNbrOutputDevices(const char* server);
 VYN_EXPORT int VynConnect_getOutputDeviceNames(char** rows, int size, const char* server);
@@ -177,7 +181,7 @@ VYN_EXPORT int VynConnect_getMeasurementDevice_onOutputDevice(const char* device
 VYN_EXPORT int VynConnect_getDryingTime_onOutputDevice(const char* device, const char* server);
 // name holds at least 256 bytes, in and out.
 VYN_EXPORT int VynConnect_getMediaSizeNameForInlineMeasurement_onOutputDevice(const char* device, char* name,
-                                                                             const char* server);
+                                                                              const char* server);
 
 // ---- linearisation
 VYN_EXPORT int VynConnect_getVynOption_QlfFile(const char* workflow, char* out, int capacity, const char* server);
@@ -201,8 +205,7 @@ VYN_EXPORT int VynConnect_makeQualityOutputSetting(int model, int paperLinearisa
                                                    const char* server);
 // out holds at least 512 bytes.
 VYN_EXPORT int VynConnect_getQualitySetting_onOutputDevice(const char* device, char* out, const char* server);
-VYN_EXPORT int VynConnect_setQualitySetting_onOutputDevice(const char* device, const char* setting,
-                                                           const char* server);
+VYN_EXPORT int VynConnect_setQualitySetting_onOutputDevice(const char* device, const char* setting, const char* server);
 VYN_EXPORT int VynConnect_setRefinement(const char* workflow, const char* refinement, const char* server);
 VYN_EXPORT int VynConnect_setRefinement_onOutputDevice(const char* device, const char* refinement, const char* server);
 // *state: 1 no refinement or one made from the linearisation in use, 0 otherwise.
@@ -210,9 +213,11 @@ VYN_EXPORT int VynConnect_getRefinementState(const char* workflow, int* state, c
 
 // ---- printer option lists (list rows: see the README)
 VYN_EXPORT int VynConnect_getVynOption_NbrPRNResolutions(const char* workflow, const char* server);
-VYN_EXPORT int VynConnect_getVynOption_AllPRNResolutions(const char* workflow, char** rows, int size, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_AllPRNResolutions(const char* workflow, char** rows, int size,
+                                                         const char* server);
 VYN_EXPORT int VynConnect_getVynOption_NbrHalftoneModes(const char* workflow, const char* server);
-VYN_EXPORT int VynConnect_getVynOption_AllHalftoneModes(const char* workflow, char** rows, int size, const char* server);
+VYN_EXPORT int VynConnect_getVynOption_AllHalftoneModes(const char* workflow, char** rows, int size,
+                                                        const char* server);
 VYN_EXPORT int VynConnect_setVynOption_HalftoneMode(const char* workflow, const char* name, const char* server);
 VYN_EXPORT int VynConnect_getVynOption_HalftoneMode(const char* workflow, char* out, const char* server);
 VYN_EXPORT int VynConnect_getVynOption_NbrInkTypes(const char* workflow, const char* server);
@@ -285,16 +290,15 @@ VYN_EXPORT bool VynConnect_getClear_InkUsed(const char* workflow, int mode, cons
 VYN_EXPORT bool VynConnect_getClearInkSupportAvailable(const char* workflow, const char* server);
 
 // ---- output-device creation (reports go to the caller's log, which may be null)
-VYN_EXPORT int VynConnect_makeOutputDevice(const char* baseName, const char* modelName, int* newId,
-                                           const char* server);
+VYN_EXPORT int VynConnect_makeOutputDevice(const char* baseName, const char* modelName, int* newId, const char* server);
 // 1 done, 0 failed, -1 no matching paper linearisation had that file.
 VYN_EXPORT int VynConnect_setOptions_OutputDevice_Quality(int printer, const char* inkType, const char* mediaName,
                                                           const char* qlfFile, FILE* log, const char* server);
 VYN_EXPORT int VynConnect_setOptions_OutputDevice_Media(int printer, double deviceWidth, double deviceHeight,
                                                         const char* trayName, const char* mediaName, FILE* log,
                                                         const char* server);
-VYN_EXPORT int VynConnect_setOptions_OutputDevice_Connection(int printer, int portType, const char* portName,
-                                                             FILE* log, const char* server);
+VYN_EXPORT int VynConnect_setOptions_OutputDevice_Connection(int printer, int portType, const char* portName, FILE* log,
+                                                             const char* server);
 
 // ---- server folders, control strips, characterisation data, files, backups
 // Folder texts: out holds at least 2048 bytes.

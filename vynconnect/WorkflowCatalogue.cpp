@@ -62,7 +62,8 @@ void putCut(char* row, int size, const char* text)
     row[n] = '\0';
 }
 
-struct Found {
+struct Found
+{
     SlotUse slot;
     int wf = -1;
     CDllInterface& d() const { return *slot.dll; }
@@ -83,6 +84,7 @@ int attributes(const char* fn, bool ui, const char* workflow, char** names, char
         Found f;
         if (!names || !*names || !values || !*values || size <= 0 || !workflow || !findWorkflow(f, workflow, server))
             return 0;
+        // clang-format off
         static const char* const plain[14] = {"Configuration", "OutputType",        "Output To",  "Manufacturer",
                                               "ProoferType",   "Resolution",        "ProoferResolution",
                                               "HalftoneMode",  "LinearizationFile", "PaperTray",  "Paper Format",
@@ -91,6 +93,7 @@ int attributes(const char* fn, bool ui, const char* workflow, char** names, char
                                                 "ProoferType:",   "Resolution:",        "ProoferResolution:",
                                                 "HalftoneMode:",  "LinearizationFile:", "PaperTray:",  "Papersize:",
                                                 "Paper Width:",   "Paper Height:",      "Refinement:"};
+        // clang-format on
         // Getters write up to 512 bytes whatever the row size.
         std::vector<char> buffer(std::max(size, 1024), '\0');
         char* b = buffer.data();
@@ -188,8 +191,8 @@ int VynConnect_getWorkflowNames(char** rows, int size, const char* server)
         int n = 0;
         for (int32_t id : workflowIds(*slot.dll)) {
             char name[512];
-            if (readName(*slot.dll, id, name) && !isInternalWorkflow(name) && connectedToFirstUser(name, server) &&
-                fits(name, size))
+            if (readName(*slot.dll, id, name) && !isInternalWorkflow(name) && connectedToFirstUser(name, server)
+                && fits(name, size))
                 std::memcpy(rowAt(rows, size, n++), name, std::strlen(name) + 1);
         }
         return n;
@@ -335,8 +338,8 @@ int VynConnect_checkConnectedPrinters(const char* workflow, int* usable, const c
         if (f.d().GetIntParameter(kWf, f.wf, "Workflow/ConnectedPrinter/ID", &printer, 0) != 0)
             return 1;
         int32_t model = -1;
-        if (f.d().GetIntParameter(kPrn, printer, "Output/Prn/Printer/Model", &model, 0) == 0 && printer >= 0 &&
-            model >= 0)
+        if (f.d().GetIntParameter(kPrn, printer, "Output/Prn/Printer/Model", &model, 0) == 0 && printer >= 0
+            && model >= 0)
             *usable = 1;
         return 1;
     });

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int32_t kWf = KRN_TICKET_WORKFLOW;
 
-struct Ctx {
+struct Ctx
+{
     SlotUse slot;
     int wf = -1;
     CDllInterface& d() const { return *slot.dll; }
@@ -96,8 +97,14 @@ int prooferText(const char* fn, const char* workflow, char* out, int length, boo
 
 extern "C" {
 
-int VynConnect_getNoise(const char* w, int* out, const char* s) { return getPlain("VynConnect_getNoise", w, out, "Process/Noise", s); }
-int VynConnect_setNoise(const char* w, int v, const char* s) { return setPlain("VynConnect_setNoise", w, v, "Process/Noise", s); }
+int VynConnect_getNoise(const char* w, int* out, const char* s)
+{
+    return getPlain("VynConnect_getNoise", w, out, "Process/Noise", s);
+}
+int VynConnect_setNoise(const char* w, int v, const char* s)
+{
+    return setPlain("VynConnect_setNoise", w, v, "Process/Noise", s);
+}
 int VynConnect_getFirstPrintableDot(const char* w, int* out, const char* s)
 {
     return getPlain("VynConnect_getFirstPrintableDot", w, out, "Process/FirstPrintableDot", s);
@@ -185,8 +192,8 @@ int VynConnect_getOutputTypeAndColor(const char* w, int* separated, int* colour,
 {
     return onWorkflow("VynConnect_getOutputTypeAndColor", w, s, [&](const Ctx& c) {
         int32_t sep = 0, black = 0;
-        if (!separated || !colour || !geti(c, "Workflow/PrintSeparations", sep) ||
-            !geti(c, "Workflow/SeparationsBlack", black))
+        if (!separated || !colour || !geti(c, "Workflow/PrintSeparations", sep)
+            || !geti(c, "Workflow/SeparationsBlack", black))
             return false;
         if (sep > 0 && black > 0) {
             *separated = 1;
@@ -230,14 +237,17 @@ int VynConnect_getRotation(const char* w, char* out, const char* s)
         int32_t v = 0;
         if (!out || !geti(c, "Edit/RotationMode", v))
             return false;
-        const char* text = v == 1 ? "90" : v == 2 ? "180" : v == 3 ? "270" : v == 16 ? "minimal media consumption" : "0";
+        const char* text = v == 1    ? "90"
+                           : v == 2  ? "180"
+                           : v == 3  ? "270"
+                           : v == 16 ? "minimal media consumption"
+                                     : "0";
         std::strcpy(out, text);
         return true;
     });
 }
 
-int VynConnect_getScaling(const char* w, double* vertical, double* horizontal, int* sizeFree, int* fit,
-                          const char* s)
+int VynConnect_getScaling(const char* w, double* vertical, double* horizontal, int* sizeFree, int* fit, const char* s)
 {
     return onWorkflow("VynConnect_getScaling", w, s, [&](const Ctx& c) {
         if (!vertical || !horizontal || !sizeFree || !fit)
@@ -248,16 +258,31 @@ int VynConnect_getScaling(const char* w, double* vertical, double* horizontal, i
         *fit = 0;
         int32_t mode = 0;
         double fx = 0, fy = 0, width = 0, height = 0;
-        if (!geti(c, "Edit/ScaleMode", mode) || !getd(c, "Edit/ScaleFactorX", fx) ||
-            !getd(c, "Edit/ScaleFactorY", fy) || !getd(c, "Edit/ScaleWidth", width) ||
-            !getd(c, "Edit/ScaleHeight", height))
+        if (!geti(c, "Edit/ScaleMode", mode) || !getd(c, "Edit/ScaleFactorX", fx) || !getd(c, "Edit/ScaleFactorY", fy)
+            || !getd(c, "Edit/ScaleWidth", width) || !getd(c, "Edit/ScaleHeight", height))
             return false;
         switch (mode) {
         case 1: *fit = 1; break;
-        case 2: *vertical = 0; *horizontal = width * 100; *sizeFree = 0; break;
-        case 3: *vertical = height * 100; *horizontal = 0; *sizeFree = 0; break;
-        case 4: *vertical = fy * 100; *horizontal = fx * 100; *sizeFree = 1; break;
-        case 5: *vertical = height * 100; *horizontal = width * 100; *sizeFree = 0; break;
+        case 2:
+            *vertical = 0;
+            *horizontal = width * 100;
+            *sizeFree = 0;
+            break;
+        case 3:
+            *vertical = height * 100;
+            *horizontal = 0;
+            *sizeFree = 0;
+            break;
+        case 4:
+            *vertical = fy * 100;
+            *horizontal = fx * 100;
+            *sizeFree = 1;
+            break;
+        case 5:
+            *vertical = height * 100;
+            *horizontal = width * 100;
+            *sizeFree = 0;
+            break;
         default: break;
         }
         return true;
@@ -267,12 +292,12 @@ int VynConnect_getScaling(const char* w, double* vertical, double* horizontal, i
 int VynConnect_resetQvxOptions(const char* w, const char* s)
 {
     return onWorkflow("VynConnect_resetQvxOptions", w, s, [&](const Ctx& c) {
-        return seti(c, "Output/ActivateCopyCount", 1) && seti(c, "Output/CopyCount", 1) &&
-               seti(c, "Workflow/PrintSeparations", 0) && seti(c, "Workflow/SeparationsBlack", 0) &&
-               seti(c, "Edit/Invert", 0) && seti(c, "Edit/Mirror", 0) && seti(c, "Edit/RotationMode", 0) &&
-               seti(c, "Edit/ScaleMode", 0) && setd(c, "Edit/ScaleFactorX", 100.0) &&
-               setd(c, "Edit/ScaleFactorY", 100.0) && setd(c, "Edit/ScaleWidth", 0.0) &&
-               setd(c, "Edit/ScaleHeight", 0.0);
+        return seti(c, "Output/ActivateCopyCount", 1) && seti(c, "Output/CopyCount", 1)
+               && seti(c, "Workflow/PrintSeparations", 0) && seti(c, "Workflow/SeparationsBlack", 0)
+               && seti(c, "Edit/Invert", 0) && seti(c, "Edit/Mirror", 0) && seti(c, "Edit/RotationMode", 0)
+               && seti(c, "Edit/ScaleMode", 0) && setd(c, "Edit/ScaleFactorX", 100.0)
+               && setd(c, "Edit/ScaleFactorY", 100.0) && setd(c, "Edit/ScaleWidth", 0.0)
+               && setd(c, "Edit/ScaleHeight", 0.0);
     });
 }
 
@@ -283,8 +308,8 @@ int VynConnect_getDefaultResolution(const char* w, double* x, double* y, const c
         if (!x || !y || info < 0)
             return false;
         const int32_t t = KRN_TICKET_PRINTER_INFO;
-        return c.d().GetDoubleParameter(t, info, "Output/Prn/Info/Resolution/Default_X", x, 0) == 0 &&
-               c.d().GetDoubleParameter(t, info, "Output/Prn/Info/Resolution/Default_Y", y, 0) == 0;
+        return c.d().GetDoubleParameter(t, info, "Output/Prn/Info/Resolution/Default_X", x, 0) == 0
+               && c.d().GetDoubleParameter(t, info, "Output/Prn/Info/Resolution/Default_Y", y, 0) == 0;
     });
 }
 
@@ -295,8 +320,8 @@ int VynConnect_setResolution(const char* w, double x, double y, const char* s)
         if (info < 0)
             return false;
         const int32_t t = KRN_TICKET_PRINTER_INFO;
-        return c.d().SetDoubleParameter(t, info, "Output/Prn/Info/Resolution/Default_X", x) == 0 &&
-               c.d().SetDoubleParameter(t, info, "Output/Prn/Info/Resolution/Default_Y", y) == 0;
+        return c.d().SetDoubleParameter(t, info, "Output/Prn/Info/Resolution/Default_X", x) == 0
+               && c.d().SetDoubleParameter(t, info, "Output/Prn/Info/Resolution/Default_Y", y) == 0;
     });
 }
 
@@ -312,8 +337,8 @@ int VynConnect_getResolution(const char* w, double* x, double* y, const char* s)
         if (printer < 0)
             return false;
         int32_t rx = 0, ry = 0;
-        if (!ripResolution(c, printer, "Output/Input/RipResolutionX", rx) ||
-            !ripResolution(c, printer, "Output/Input/RipResolutionY", ry))
+        if (!ripResolution(c, printer, "Output/Input/RipResolutionX", rx)
+            || !ripResolution(c, printer, "Output/Input/RipResolutionY", ry))
             return false;
         int divisor = speed == 1 ? 2 : speed == 2 ? 4 : 1;
         *x = static_cast<double>(rx / divisor);
@@ -358,10 +383,10 @@ int VynConnect_getMediaMargins(const char* w, double* horizontal, double* vertic
         if (printer < 0)
             return false;
         const int32_t t = KRN_TICKET_PRINTER;
-        if (c.d().GetDoubleParameter(t, printer, "Output/Prn/Media/Margin/Left", left, 0) != 0 ||
-            c.d().GetDoubleParameter(t, printer, "Output/Prn/Media/Margin/Top", top, 0) != 0 ||
-            c.d().GetDoubleParameter(t, printer, "Output/Prn/Media/Margin/Right", right, 0) != 0 ||
-            c.d().GetDoubleParameter(t, printer, "Output/Prn/Media/Margin/Bottom", bottom, 0) != 0)
+        if (c.d().GetDoubleParameter(t, printer, "Output/Prn/Media/Margin/Left", left, 0) != 0
+            || c.d().GetDoubleParameter(t, printer, "Output/Prn/Media/Margin/Top", top, 0) != 0
+            || c.d().GetDoubleParameter(t, printer, "Output/Prn/Media/Margin/Right", right, 0) != 0
+            || c.d().GetDoubleParameter(t, printer, "Output/Prn/Media/Margin/Bottom", bottom, 0) != 0)
             return false;
         int32_t mode = 0;
         if (!geti(c, "Edit/AdditionalMargins", mode))
@@ -389,10 +414,24 @@ int VynConnect_setMediaMargins(const char* w, double horizontal, double vertical
         double h = horizontal, v = vertical;
         int mode = 0;
         switch (alignment) {
-        case 0: case 1: case 6: case 8: h /= 2; v /= 2; mode = 48; break;
-        case 2: case 7: v /= 2; mode = 32; break;
+        case 0:
+        case 1:
+        case 6:
+        case 8:
+            h /= 2;
+            v /= 2;
+            mode = 48;
+            break;
+        case 2:
+        case 7:
+            v /= 2;
+            mode = 32;
+            break;
         case 3: mode = 0; break;
-        default: h /= 2; mode = 16; break; // 4, 5
+        default:
+            h /= 2;
+            mode = 16;
+            break; // 4, 5
         }
         setd(c, "Edit/HorizontalMargin", h);
         setd(c, "Edit/VerticalMargin", v);
@@ -417,8 +456,7 @@ int VynConnect_setProoferProfile(const char* w, const char* profile, const char*
         return 0;
     return onWorkflow("VynConnect_setProoferProfile", w, s, [&](const Ctx& c) {
         int printer = workflowPrinterId(c.slot, c.wf);
-        return printer >= 0 &&
-               c.d().SetStringParameter(KRN_TICKET_PRINTER, printer, "CMM/PaperProfile", profile) == 0;
+        return printer >= 0 && c.d().SetStringParameter(KRN_TICKET_PRINTER, printer, "CMM/PaperProfile", profile) == 0;
     });
 }
 

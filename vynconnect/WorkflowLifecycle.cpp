@@ -61,13 +61,13 @@ int VynConnect_makeWorkflow(const char* name, int* newId, const char* server)
             auto templates = ticketIdsOf(d, KRN_TICKET_WORKFLOW_TEMPLATE);
             if (templates.empty() || d.MergeTicket(KRN_TICKET_WORKFLOW_TEMPLATE, templates.front(), kWf, id) != 0)
                 return 0;
-            if (!setInt(slot, kWf, id, "General/ID", id) ||
-                !setInt(slot, kWf, id, "General/Position", d.GetTicketCount(kWf)))
+            if (!setInt(slot, kWf, id, "General/ID", id)
+                || !setInt(slot, kWf, id, "General/Position", d.GetTicketCount(kWf)))
                 return 0;
         }
-        if (d.SetStringParameter(kWf, id, "Workflow/Name", name) != 0 ||
-            !setInt(slot, kWf, id, "Workflow/UseInRIPSeparations", 2) || !setInt(slot, kWf, id, "CMM/Active", 0) ||
-            !setInt(slot, kWf, id, "Workflow/Verify/Active", 0))
+        if (d.SetStringParameter(kWf, id, "Workflow/Name", name) != 0
+            || !setInt(slot, kWf, id, "Workflow/UseInRIPSeparations", 2) || !setInt(slot, kWf, id, "CMM/Active", 0)
+            || !setInt(slot, kWf, id, "Workflow/Verify/Active", 0))
             return 0;
         *newId = id;
         return 1;
@@ -126,12 +126,12 @@ int VynConnect_cloneWorkflow(const char* source, int* newId, char* outName, cons
             return 0;
         };
         int printer = workflowPrinterId(slot, sourceId);
-        if (printer < 0 || printerInfoId(slot, printer) < 0 ||
-            !setInt(slot, kWf, clone, "Workflow/ConnectedPrinter/ID", printer))
+        if (printer < 0 || printerInfoId(slot, printer) < 0
+            || !setInt(slot, kWf, clone, "Workflow/ConnectedPrinter/ID", printer))
             return fail();
         char name[kCloneNameCapacity];
-        if (!format(name, "%s-%d-VantrelInternal", source, clone) ||
-            d.SetStringParameter(kWf, clone, "Workflow/Name", name) != 0)
+        if (!format(name, "%s-%d-VantrelInternal", source, clone)
+            || d.SetStringParameter(kWf, clone, "Workflow/Name", name) != 0)
             return fail();
         std::memcpy(outName, name, std::strlen(name) + 1);
         *newId = clone;

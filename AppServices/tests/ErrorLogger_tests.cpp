@@ -58,10 +58,8 @@ protected:
 TEST(ErrorLoggerFormat, EndsEveryLineWithExactlyOneLineFeed)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"", "\n"},
-        {"Couldn't get local date and time", "Couldn't get local date and time\n"},
-        {"ends\n", "ends\n"},
-        {"crlf\r\n", "crlf\r\n"},
+        {"", "\n"},           {"Couldn't get local date and time", "Couldn't get local date and time\n"},
+        {"ends\n", "ends\n"}, {"crlf\r\n", "crlf\r\n"},
         {"cr\r", "cr\r\n"},
     };
     for (const auto& [message, expectedTail] : cases) {
@@ -81,7 +79,8 @@ TEST_F(ErrorLoggerTest, WritesUserOnlyLogFileInAMissingFolderAndAppends)
     FaultJournal::infoPrint("third");
     const std::string path = dir.str("logs/Chromaplan.log");
     EXPECT_EQ(logger->logFilePath(), path);
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     auto l = lines(readAll(path));

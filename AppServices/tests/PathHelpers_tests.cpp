@@ -105,7 +105,7 @@ TEST(PathFiles, CreatesCopiesMovesAndRemoves)
     EXPECT_TRUE(moveFile(dir.str("src.txt"), dir.str("moved.txt"), false));
     EXPECT_FALSE(isExistingFile(dir.str("src.txt")));
     EXPECT_TRUE(removePath(dir.str("missing")));
-    EXPECT_FALSE(removePath(dir.str("a")));  // not empty
+    EXPECT_FALSE(removePath(dir.str("a"))); // not empty
     EXPECT_TRUE(copyFolder(dir.str("a"), dir.str("copy"), false));
     EXPECT_TRUE(isExistingFile(dir.str("copy/f.txt")));
     EXPECT_TRUE(isExistingDirectory(dir.str("copy/b/c")));
@@ -118,7 +118,8 @@ TEST(PathFiles, CreatesCopiesMovesAndRemoves)
 
     ::chmod(dir.str("moved.txt").c_str(), 0400);
     EXPECT_TRUE(clearFileAttributes(dir.str("moved.txt")));
-    struct stat st {};
+    struct stat st
+    {};
     ::stat(dir.str("moved.txt").c_str(), &st);
     EXPECT_TRUE(st.st_mode & S_IWUSR);
     EXPECT_FALSE(clearFileAttributes(dir.str("missing")));

@@ -19,7 +19,8 @@ struct Recorder
     {
         c.emplace_back(p.connectValueSet([this, name](double v) { events.push_back(name + " value " + fmt(v)); }));
         c.emplace_back(p.connectTextSet([this, name](const std::string& t) { events.push_back(name + " text " + t); }));
-        c.emplace_back(p.connectTitleSet([this, name](const std::string& t) { events.push_back(name + " title " + t); }));
+        c.emplace_back(
+            p.connectTitleSet([this, name](const std::string& t) { events.push_back(name + " title " + t); }));
         c.emplace_back(p.connectCancelled([this, name] { events.push_back(name + " cancelled"); }));
         c.emplace_back(p.connectMessageLogged([this, name](Progress::LogMessageType k, const std::string& t) {
             events.push_back(name + " log " + std::to_string(k) + " " + t);
@@ -94,8 +95,10 @@ TEST(Progress, TextsAndTitlesEmitOnlyOnChangeAndForwardToTheParentFirst)
     Progress child(&root, 0, 100, true);
     Progress quiet(&root, 0, 100, false);
     Events order;
-    boost::signals2::scoped_connection a = root.connectTextSet([&](const std::string& t) { order.push_back("R " + t); });
-    boost::signals2::scoped_connection b = child.connectTextSet([&](const std::string& t) { order.push_back("C " + t); });
+    boost::signals2::scoped_connection a =
+        root.connectTextSet([&](const std::string& t) { order.push_back("R " + t); });
+    boost::signals2::scoped_connection b =
+        child.connectTextSet([&](const std::string& t) { order.push_back("C " + t); });
     child.setText("Loading");
     child.setText("Loading");
     quiet.setText("Hidden");

@@ -5,10 +5,7 @@
 
 namespace {
 
-std::u16string u16(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
-}
+std::u16string u16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 class ResourcesTest : public ::testing::Test
 {

@@ -50,15 +50,14 @@ struct TempFolder
     {
         static int counter = 0;
         path = std::filesystem::temp_directory_path()
-             / ("controller-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+               / ("controller-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
     ~TempFolder()
     {
         std::error_code ec;
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(path, ec);
     }
     std::string str(const std::string& name = std::string()) const

@@ -41,9 +41,8 @@ protected:
     void SetUp() override
     {
         FaultJournal::ErrorLogger::install(new Recorder(log));
-        Application::setAlertPresenter([this](Application::AlertIcon, const QString& t, const QString& m) {
-            alerts << t + "|" + m;
-        });
+        Application::setAlertPresenter(
+            [this](Application::AlertIcon, const QString& t, const QString& m) { alerts << t + "|" + m; });
     }
     void TearDown() override
     {
@@ -67,8 +66,7 @@ TEST_F(AssistantInitialisationTest, PreparesTheReportFolderAndReachesFullProgres
     setLoggingFolder(dir.path().toStdString());
     Progress progress;
     std::vector<std::string> texts;
-    boost::signals2::scoped_connection c =
-        progress.connectTextSet([&](const std::string& t) { texts.push_back(t); });
+    boost::signals2::scoped_connection c = progress.connectTextSet([&](const std::string& t) { texts.push_back(t); });
     EXPECT_EQ(run(progress), 0);
     EXPECT_DOUBLE_EQ(progress.value(), 100.0);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path().toStdString() + "/checkandrecalibrate"));
@@ -84,14 +82,16 @@ TEST_F(AssistantInitialisationTest, AReportFolderThatCannotBeMadeFailsWithFour)
 {
     // A plain file where the folder should be: no one can make folders in it.
     const std::string blocked = dir.path().toStdString() + "/blocked";
-    { std::ofstream(blocked) << "x"; }
+    {
+        std::ofstream(blocked) << "x";
+    }
     setLoggingFolder(blocked);
     Progress progress;
     EXPECT_EQ(run(progress), 4);
     EXPECT_LT(progress.value(), 100.0);
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0], translateToQString("INITIALIZATION ERROR") + "|" +
-                             translateToQString("COULD NOT INITIALIZE LOGGING"));
+    EXPECT_EQ(alerts[0],
+              translateToQString("INITIALIZATION ERROR") + "|" + translateToQString("COULD NOT INITIALIZE LOGGING"));
     ASSERT_FALSE(log.errors.empty());
     EXPECT_EQ(log.errors.back(),
               "Could not create logging folder for Check and Recalibrate: " + blocked + "/checkandrecalibrate\n");

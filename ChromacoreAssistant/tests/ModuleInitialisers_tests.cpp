@@ -11,9 +11,21 @@ namespace {
 std::vector<std::string> g_calls;
 bool g_secondSucceeds = true;
 
-bool first() { g_calls.push_back("first"); return true; }
-bool second() { g_calls.push_back("second"); return g_secondSucceeds; }
-bool third() { g_calls.push_back("third"); return true; }
+bool first()
+{
+    g_calls.push_back("first");
+    return true;
+}
+bool second()
+{
+    g_calls.push_back("second");
+    return g_secondSucceeds;
+}
+bool third()
+{
+    g_calls.push_back("third");
+    return true;
+}
 
 TEST(ModuleInitialisers, RunTheChainOnceAndRetryAfterAFailure)
 {

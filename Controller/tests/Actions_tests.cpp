@@ -73,11 +73,8 @@ TEST(Actions, toolBarActionWithoutTrailingDotsIsTheActionItself)
         bool proxied;
     };
     const Case cases[] = {
-        {"DELETE", false},
-        {"GAMUT VIEW..", false},
-        {"SAVE CHART AS PDF...", true},
-        {"...", true},
-        {"OPEN\xE2\x80\xA6", false}, // a typographic ellipsis is not three dots
+        {"DELETE", false}, {"GAMUT VIEW..", false},     {"SAVE CHART AS PDF...", true},
+        {"...", true},     {"OPEN\xE2\x80\xA6", false}, // a typographic ellipsis is not three dots
     };
     for (const Case& c : cases) {
         Actions actions(nullptr);

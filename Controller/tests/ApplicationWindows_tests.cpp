@@ -77,7 +77,8 @@ protected:
         window->show();
         QApplication::setActiveWindow(window);
         focus->setFocus();
-        return waitUntil([&] { return QApplication::activeWindow() == window && QApplication::focusWidget() == focus; });
+        return waitUntil(
+            [&] { return QApplication::activeWindow() == window && QApplication::focusWidget() == focus; });
     }
 
     Application* app = nullptr;

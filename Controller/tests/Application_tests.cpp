@@ -60,8 +60,8 @@ TEST(ApplicationAlerts, WorkerAlertsBlockUntilShownOnTheGuiThread)
     showCriticalAlert("GUI", "direct");
     Application::setAlertPresenter({});
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0],
-              std::make_pair(int(Application::AlertIcon::Critical), QString("INITIALIZATION ERROR|COULD NOT INITIALIZE")));
+    EXPECT_EQ(shown[0], std::make_pair(int(Application::AlertIcon::Critical),
+                                       QString("INITIALIZATION ERROR|COULD NOT INITIALIZE")));
     EXPECT_EQ(shown[1].first, int(Application::AlertIcon::Warning));
     EXPECT_EQ(shown[2].second, "GUI|direct");
 }
@@ -121,11 +121,27 @@ struct InitialisationCase
 TEST(ApplicationInitialisation, RunsOnAWorkerAndStopsAtResultOrFullProgress)
 {
     const InitialisationCase cases[] = {
-        {"success", [](Progress* p) { p->setText("INITIALIZING..."); p->setValue(100); return 0; }, 0, 100},
-        {"failure below 100", [](Progress* p) { p->setValue(45); return 4; }, 4, 45},
+        {"success",
+         [](Progress* p) {
+             p->setText("INITIALIZING...");
+             p->setValue(100);
+             return 0;
+         },
+         0, 100},
+        {"failure below 100",
+         [](Progress* p) {
+             p->setValue(45);
+             return 4;
+         },
+         4, 45},
         {"failure at once", [](Progress*) { return 2; }, 2, 0},
         // Returning 0 below 100 must not keep the program waiting for ever.
-        {"success below 100", [](Progress* p) { p->setValue(60); return 0; }, 0, 60},
+        {"success below 100",
+         [](Progress* p) {
+             p->setValue(60);
+             return 0;
+         },
+         0, 60},
     };
     QThread* gui = QThread::currentThread();
     for (const auto& c : cases) {

@@ -35,8 +35,8 @@ TEST(MeterPatchDimensions, EveryInstrumentTypeHasItsDimensionsAndUnknownTypesHav
         EXPECT_EQ(d.defaultPatchHeight(), c.defH);
     }
     const MeterPatchDimensions none;
-    EXPECT_EQ(none.minimumPatchWidth() + none.minimumPatchHeight() + none.defaultPatchWidth() +
-                  none.defaultPatchHeight(),
+    EXPECT_EQ(none.minimumPatchWidth() + none.minimumPatchHeight() + none.defaultPatchWidth()
+                  + none.defaultPatchHeight(),
               0.0);
 }
 
@@ -74,8 +74,7 @@ TEST(MeasureChartLayout, LaysOutRowsColumnsAndPages)
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const MeasureChartLayout layout(c.type, c.patchCount, c.pageW, c.pageH, c.optimum, c.requestedW,
-                                        c.requestedH);
+        const MeasureChartLayout layout(c.type, c.patchCount, c.pageW, c.pageH, c.optimum, c.requestedW, c.requestedH);
         EXPECT_EQ(layout.meterType(), c.type);
         EXPECT_EQ(layout.pageWidth(), c.pageW);
         EXPECT_EQ(layout.pageHeight(), c.pageH);

@@ -26,8 +26,7 @@ class TestController : public Controller
 public:
     TestController(Controller* parent, std::string name, Journal& journal)
         : Controller(parent), m_name(std::move(name)), m_journal(journal)
-    {
-    }
+    {}
 
     boost::shared_ptr<TestController> addChild(const std::string& name)
     {
@@ -102,9 +101,9 @@ TEST(ControllerTree, everyControllerCreatesItsActionsBeforeAnyInitializeHookRuns
 
     root.ensureInitialized(nullptr);
 
-    const Journal expected{"create window", "create library", "create inks", "create ink book",
-                           "create profiles", "initialize window", "initialize library",
-                           "initialize inks", "initialize ink book", "initialize profiles"};
+    const Journal expected{"create window",       "create library",     "create inks",        "create ink book",
+                           "create profiles",     "initialize window",  "initialize library", "initialize inks",
+                           "initialize ink book", "initialize profiles"};
     EXPECT_EQ(journal, expected);
     EXPECT_TRUE(root.isInitialized());
     EXPECT_TRUE(inks->isInitialized());
@@ -304,9 +303,8 @@ TEST(ActionBroker, eachSignalReachesItsFunctionWithItsArgument)
     broker.connectTriggered(&action, boost::function<void(bool)>([&](bool on) {
         calls.push_back(on ? "triggered(true)" : "triggered(false)");
     }));
-    broker.connectToggled(&action, boost::function<void(bool)>([&](bool on) {
-        calls.push_back(on ? "toggled(true)" : "toggled(false)");
-    }));
+    broker.connectToggled(&action, boost::function<void(bool)>(
+                                       [&](bool on) { calls.push_back(on ? "toggled(true)" : "toggled(false)"); }));
     broker.connectHovered(&action, boost::function<void()>([&] { calls.push_back("hovered"); }));
     EXPECT_TRUE(action.isEnabled());
     EXPECT_EQ(broker.connectionCount(), 4u);

@@ -26,11 +26,13 @@ TEST(PostToGuiThread, WorkerPostsRunOnTheGuiThreadInOrder)
     std::atomic<bool> returned{false};
     std::thread worker([&] {
         for (int i = 0; i < 5; ++i)
-            runOnGuiThread([&, i] {
-                EXPECT_EQ(QThread::currentThread(), gui);
-                order.push_back(i);
-                ++ran;
-            }, false);
+            runOnGuiThread(
+                [&, i] {
+                    EXPECT_EQ(QThread::currentThread(), gui);
+                    order.push_back(i);
+                    ++ran;
+                },
+                false);
         returned = true;
     });
     worker.join();

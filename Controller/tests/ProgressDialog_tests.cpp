@@ -27,10 +27,7 @@ void processFor(std::chrono::milliseconds d)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-QString labelOf(ProgressDialog& d)
-{
-    return d.findChild<QLabel*>()->text();
-}
+QString labelOf(ProgressDialog& d) { return d.findChild<QLabel*>()->text(); }
 
 TEST(ProgressQObject, ChangesOnAWorkerReachListenersOnTheOwnerThreadInOrder)
 {
@@ -165,8 +162,8 @@ TEST(ProgressDialog, RunnerHidesShortTasksAndShowsLongOnes)
 TEST(ProgressDialog, RunnerRaisesTheTasksException)
 {
     EXPECT_THROW(runWithProgressDialog(nullptr, nullptr,
-                                       std::function<void()>([] { throw std::runtime_error("task failed"); }),
-                                       false, true, nullptr, 1000),
+                                       std::function<void()>([] { throw std::runtime_error("task failed"); }), false,
+                                       true, nullptr, 1000),
                  std::runtime_error);
     bool ran = false;
     EXPECT_TRUE(runWithProgressDialog(nullptr, nullptr, std::function<void()>([&] { ran = true; }), false, true,

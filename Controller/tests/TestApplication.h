@@ -11,5 +11,8 @@ class TestApplication : public Application
 public:
     using Application::Application;
     static inline std::function<int(Progress*)> script;
-    int initialize(Progress* progress) override { return script ? script(progress) : Application::initialize(progress); }
+    int initialize(Progress* progress) override
+    {
+        return script ? script(progress) : Application::initialize(progress);
+    }
 };

@@ -16,8 +16,7 @@ TEST(TranslatedTexts, UntranslatedKeysComeBackAsQStrings)
     EXPECT_EQ(translateReplacingToQString("%1 %1", {"%1", "a"}, ""), QStringLiteral("a %1"));
     EXPECT_EQ(translateReplacingToQString("A %1", {"%9", "x"}, {"%1", "b"}, ""), QStringLiteral("A b"));
     EXPECT_EQ(logger.log.errors, std::vector<std::string>{"key not found in locReplace(): %9\n"});
-    EXPECT_EQ(translateReplacingToQString("%1%2%3", {"%1", "a"}, {"%2", "b"}, {"%3", "c"}, ""),
-              QStringLiteral("abc"));
+    EXPECT_EQ(translateReplacingToQString("%1%2%3", {"%1", "a"}, {"%2", "b"}, {"%3", "c"}, ""), QStringLiteral("abc"));
     EXPECT_EQ(translateReplacingToQString("%1%2%3%4", {"%1", "a"}, {"%2", "b"}, {"%3", "c"}, {"%4", "d"}, ""),
               QStringLiteral("abcd"));
 }

@@ -107,9 +107,11 @@ TEST_F(WindowControllerTest, ShortcutsAreTheProgramsOwnAndEditingKeysWorkApplica
     EXPECT_EQ(action(4)->shortcut(), QKeySequence("Ctrl+Alt+I"));
     EXPECT_EQ(action(5)->shortcut(), QKeySequence("Ctrl+Alt+E"));
     EXPECT_EQ(action(6)->shortcut(), QKeySequence("Ctrl+N"));
-    const std::pair<int, QKeySequence::StandardKey> standard[] = {
-        {19, QKeySequence::Undo}, {20, QKeySequence::Redo}, {21, QKeySequence::Copy},
-        {22, QKeySequence::Paste}, {23, QKeySequence::Delete}};
+    const std::pair<int, QKeySequence::StandardKey> standard[] = {{19, QKeySequence::Undo},
+                                                                  {20, QKeySequence::Redo},
+                                                                  {21, QKeySequence::Copy},
+                                                                  {22, QKeySequence::Paste},
+                                                                  {23, QKeySequence::Delete}};
     for (const auto& [id, key] : standard) {
         EXPECT_EQ(action(id)->shortcuts(), QKeySequence::keyBindings(key)) << id;
         EXPECT_EQ(action(id)->shortcutContext(), Qt::ApplicationShortcut) << id;
@@ -152,8 +154,8 @@ TEST_F(WindowControllerTest, ContentsRefusesAddressesThatAreNoWebPages)
 {
     UrlRecorder recorder;
     ScopedRecordingLogger logger;
-    for (const char* address : {"file:///usr/bin/xterm", "/tmp/guide.html", "javascript:alert(1)", "https://",
-                                "http:///etc/passwd"}) {
+    for (const char* address :
+         {"file:///usr/bin/xterm", "/tmp/guide.html", "javascript:alert(1)", "https://", "http:///etc/passwd"}) {
         QSettings().setValue(WindowController::kHelpContentsUrlKey, address);
         action(ActionId::Contents)->trigger();
     }
@@ -227,7 +229,7 @@ TEST(WindowTexts, EveryShownKeyHasAnEnglishText)
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#')
             keys.insert(line.substr(0, line.find('\t')));
-    std::vector<std::string> shown = {"CHROMAPLAN", "CHROMAPLAN (%1)", "FILE (MENU)", "EDIT (MENU)",
+    std::vector<std::string> shown = {"CHROMAPLAN",    "CHROMAPLAN (%1)", "FILE (MENU)", "EDIT (MENU)",
                                       "WINDOW (MENU)", "KEYWORDS (MENU)", "HELP (MENU)"};
     for (const WindowActionSpec& spec : windowActionTable()) {
         shown.push_back(ActionId::textKey(spec.id));

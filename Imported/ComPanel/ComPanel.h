@@ -15,18 +15,19 @@ extern "C" {
 
 // Login block: filled by the caller, completed by login (session, client
 // name, result).
-struct ComPanelLoginBlock {
-    int32_t size;                // 0: 1800
-    char userName[128];          // 4
-    char passwordDigest[260];    // 132: 32 hex digits and a zero
-    char clientName[128];        // 392: written by login
-    char serverName[128];        // 520
-    int32_t port;                // 648: 50005 unless the name carries one
-    char reserved652[128];       // 652
-    int32_t session;             // 780: written by login
-    int32_t loginType;           // 784: in: login type; out: result (< 0 refused)
-    int32_t flags;               // 788: 16
-    char reserved792[1008];      // 792
+struct ComPanelLoginBlock
+{
+    int32_t size;             // 0: 1800
+    char userName[128];       // 4
+    char passwordDigest[260]; // 132: 32 hex digits and a zero
+    char clientName[128];     // 392: written by login
+    char serverName[128];     // 520
+    int32_t port;             // 648: 50005 unless the name carries one
+    char reserved652[128];    // 652
+    int32_t session;          // 780: written by login
+    int32_t loginType;        // 784: in: login type; out: result (< 0 refused)
+    int32_t flags;            // 788: 16
+    char reserved792[1008];   // 792
 };
 static_assert(sizeof(ComPanelLoginBlock) == 1800);
 static_assert(offsetof(ComPanelLoginBlock, userName) == 4);
@@ -47,15 +48,16 @@ enum : int32_t {
 };
 
 // Block of a remote operation: sent whole, returned whole.
-struct ComPanelRemoteBlock {
-    int32_t reserved0;           // 0
-    int32_t size;                // 4
-    int32_t ticketId;            // 8
-    int32_t ticketType;          // 12
-    int32_t reserved16;          // 16
-    int32_t result;              // 20: written by the server
-    char text[258];              // 24
-    char fileName[258];          // 282
+struct ComPanelRemoteBlock
+{
+    int32_t reserved0;  // 0
+    int32_t size;       // 4
+    int32_t ticketId;   // 8
+    int32_t ticketType; // 12
+    int32_t reserved16; // 16
+    int32_t result;     // 20: written by the server
+    char text[258];     // 24
+    char fileName[258]; // 282
 };
 static_assert(sizeof(ComPanelRemoteBlock) == 540);
 static_assert(offsetof(ComPanelRemoteBlock, ticketId) == 8);
@@ -65,15 +67,16 @@ static_assert(offsetof(ComPanelRemoteBlock, text) == 24);
 static_assert(offsetof(ComPanelRemoteBlock, fileName) == 282);
 
 // Block of "remote.nesting.job.delete": the parent job and one child.
-struct ComPanelNestedDeleteBlock {
-    int32_t reserved0;           // 0
-    int32_t size;                // 4: 544
-    int32_t parentId;            // 8
-    int32_t ticketType;          // 12: 3
-    int32_t reserved16;          // 16
-    int32_t count;               // 20: 1
-    char reserved24[516];        // 24
-    int32_t childId;             // 540
+struct ComPanelNestedDeleteBlock
+{
+    int32_t reserved0;    // 0
+    int32_t size;         // 4: 544
+    int32_t parentId;     // 8
+    int32_t ticketType;   // 12: 3
+    int32_t reserved16;   // 16
+    int32_t count;        // 20: 1
+    char reserved24[516]; // 24
+    int32_t childId;      // 540
 };
 static_assert(sizeof(ComPanelNestedDeleteBlock) == 544);
 static_assert(offsetof(ComPanelNestedDeleteBlock, parentId) == 8);
@@ -91,19 +94,21 @@ enum : int32_t {
 };
 
 // Values of the opaque kinds (1, 5 to 9) travel as a pointer to this record.
-struct ComPanelBlob {
+struct ComPanelBlob
+{
     int32_t size;
     const unsigned char* data;
 };
 
 // Value pointers: int32_t* for kind 2, double* for kind 3, the text itself
 // (const char*) for kind 4, const ComPanelBlob* for the others.
-struct ComPanelParameterEntry {
-    const char* key;             // null ends the array
+struct ComPanelParameterEntry
+{
+    const char* key; // null ends the array
     int32_t kind;
     const void* value;
     int32_t pos;
-    int32_t result;              // written by the receiving handler
+    int32_t result; // written by the receiving handler
 };
 
 // Ticket operations of ticketOperation.
@@ -123,26 +128,24 @@ struct ComPanelTicket;
 struct ComPanelTicketAccess;
 struct ComPanelNotificationHandlers;
 
-typedef int (*ComPanelKeyCallback)(void* context, const char* key, int32_t kind,
-                                   const void* value, int32_t pos);
+typedef int (*ComPanelKeyCallback)(void* context, const char* key, int32_t kind, const void* value, int32_t pos);
 typedef int (*ComPanelIdCallback)(void* context, int32_t type, int32_t id);
 
 // An open ticket: a snapshot of one ticket's keys taken when it was opened.
 // Writes go through to the server and into the snapshot. Open tickets belong
 // to the session and are freed at logout.
-struct ComPanelTicket {
-    size_t size;                                                         // 0
-    void* reserved1;                                                     // 4
-    void* handle;                                                        // 8
+struct ComPanelTicket
+{
+    size_t size;     // 0
+    void* reserved1; // 4
+    void* handle;    // 8
     int (*getParameter)(void* h, const char* key, int32_t kind, void* out,
-                        int32_t pos);                                    // 12
-    void* reserved4;                                                     // 16
-    int (*enumerateKeys)(void* h, ComPanelKeyCallback cb, void* context,
-                         const char* prefix, int32_t limit);             // 20
-    void* reserved6[20];                                                 // 24..100
-    int (*setParameter)(void* h, const char* key, int32_t kind,
-                        const void* value, int32_t pos);                 // 104
-    int (*SetMultiParameter)(void* h, ComPanelParameterEntry* entries);  // 108
+                        int32_t pos);                                                                        // 12
+    void* reserved4;                                                                                         // 16
+    int (*enumerateKeys)(void* h, ComPanelKeyCallback cb, void* context, const char* prefix, int32_t limit); // 20
+    void* reserved6[20];                                                                                     // 24..100
+    int (*setParameter)(void* h, const char* key, int32_t kind, const void* value, int32_t pos);             // 104
+    int (*SetMultiParameter)(void* h, ComPanelParameterEntry* entries);                                      // 108
 };
 static_assert(offsetof(ComPanelTicket, handle) == 2 * sizeof(void*));
 static_assert(offsetof(ComPanelTicket, getParameter) == 3 * sizeof(void*));
@@ -151,35 +154,31 @@ static_assert(offsetof(ComPanelTicket, setParameter) == 26 * sizeof(void*));
 static_assert(offsetof(ComPanelTicket, SetMultiParameter) == 27 * sizeof(void*));
 
 // Ticket access of one session.
-struct ComPanelTicketAccess {
-    size_t size;                                                         // 0
-    void* reserved1;                                                     // 4
-    void* handle;                                                        // 8
-    void* reserved3;                                                     // 12
-    int (*getParameter)(void* h, int32_t type, int32_t id, const char* key,
-                        int32_t kind, void* out, int32_t pos);           // 16
-    void* reserved5[2];                                                  // 20, 24
+struct ComPanelTicketAccess
+{
+    size_t size;                                                                                                   // 0
+    void* reserved1;                                                                                               // 4
+    void* handle;                                                                                                  // 8
+    void* reserved3;                                                                                               // 12
+    int (*getParameter)(void* h, int32_t type, int32_t id, const char* key, int32_t kind, void* out, int32_t pos); // 16
+    void* reserved5[2]; // 20, 24
     int (*enumerateTicketIds)(void* h, ComPanelIdCallback cb, void* context,
-                              int32_t type);                             // 28
-    void* reserved8[20];                                                 // 32..108
-    int (*setParameter)(void* h, int32_t type, int32_t id, const char* key,
-                        int32_t kind, const void* value, int32_t pos);   // 112
-    void* reserved29;                                                    // 116
-    int (*mergeTicket)(void* h, int32_t targetType, int32_t targetId,
-                       ComPanelTicket* source, int32_t, int32_t);        // 120
-    int (*ticketOperation)(void* h, int32_t type, int32_t id,
-                           int32_t operation, void* out);                // 124
-    void* reserved32[21];                                                // 128..208
-    int (*registerNotification)(void* h, int32_t* notificationId,
-                                const ComPanelNotificationHandlers* handlers,
+                              int32_t type); // 28
+    void* reserved8[20];                     // 32..108
+    int (*setParameter)(void* h, int32_t type, int32_t id, const char* key, int32_t kind, const void* value,
+                        int32_t pos);                                                                            // 112
+    void* reserved29;                                                                                            // 116
+    int (*mergeTicket)(void* h, int32_t targetType, int32_t targetId, ComPanelTicket* source, int32_t, int32_t); // 120
+    int (*ticketOperation)(void* h, int32_t type, int32_t id, int32_t operation, void* out);                     // 124
+    void* reserved32[21]; // 128..208
+    int (*registerNotification)(void* h, int32_t* notificationId, const ComPanelNotificationHandlers* handlers,
                                 int32_t allTickets,
-                                const char* const* keys);                // 212
-    int (*enableNotification)(void* h, int32_t type, int32_t id,
-                              int32_t notificationId, int32_t enable,
-                              const char* const* keys);                  // 216
-    void* reserved55[3];                                                 // 220..228
-    ComPanelTicket* (*newTicket)(void* h, int32_t type, int32_t* id);    // 232
-    void* reserved59;                                                    // 236
+                                const char* const* keys); // 212
+    int (*enableNotification)(void* h, int32_t type, int32_t id, int32_t notificationId, int32_t enable,
+                              const char* const* keys);               // 216
+    void* reserved55[3];                                              // 220..228
+    ComPanelTicket* (*newTicket)(void* h, int32_t type, int32_t* id); // 232
+    void* reserved59;                                                 // 236
 };
 static_assert(offsetof(ComPanelTicketAccess, handle) == 2 * sizeof(void*));
 static_assert(offsetof(ComPanelTicketAccess, getParameter) == 4 * sizeof(void*));
@@ -191,30 +190,28 @@ static_assert(offsetof(ComPanelTicketAccess, registerNotification) == 53 * sizeo
 static_assert(offsetof(ComPanelTicketAccess, enableNotification) == 54 * sizeof(void*));
 static_assert(offsetof(ComPanelTicketAccess, newTicket) == 58 * sizeof(void*));
 
-typedef int (*ComPanelKeyChangedHandler)(void* context, int32_t type, int32_t id,
-                                         const char* key, int32_t kind,
+typedef int (*ComPanelKeyChangedHandler)(void* context, int32_t type, int32_t id, const char* key, int32_t kind,
                                          const void* value, int32_t pos);
-typedef int (*ComPanelKeysChangedHandler)(void* context, int32_t type, int32_t id,
-                                          ComPanelParameterEntry* entries);
-typedef int (*ComPanelOperationHandler)(void* context, int32_t type, int32_t id,
-                                        int32_t operation);
+typedef int (*ComPanelKeysChangedHandler)(void* context, int32_t type, int32_t id, ComPanelParameterEntry* entries);
+typedef int (*ComPanelOperationHandler)(void* context, int32_t type, int32_t id, int32_t operation);
 typedef int (*ComPanelOtherHandler)(void* context, ...);
 
 // Handlers of one notification registration; the library keeps a copy.
-struct ComPanelNotificationHandlers {
-    size_t size;                                                         // 0
-    intptr_t version;                                                    // 4: 2
-    void* context;                                                       // 8
-    intptr_t flag;                                                       // 12: 0
-    ComPanelKeyChangedHandler keyChanged;                                // 16
-    ComPanelKeysChangedHandler keysChanged;                              // 20
-    ComPanelOperationHandler operation;                                  // 24
-    ComPanelOtherHandler other7;                                         // 28
-    void* reserved8[20];                                                 // 32..108
-    ComPanelOtherHandler other28;                                        // 112
-    ComPanelOtherHandler other29;                                        // 116
-    ComPanelOtherHandler other30;                                        // 120
-    void* reserved31[19];                                                // 124..196
+struct ComPanelNotificationHandlers
+{
+    size_t size;                            // 0
+    intptr_t version;                       // 4: 2
+    void* context;                          // 8
+    intptr_t flag;                          // 12: 0
+    ComPanelKeyChangedHandler keyChanged;   // 16
+    ComPanelKeysChangedHandler keysChanged; // 20
+    ComPanelOperationHandler operation;     // 24
+    ComPanelOtherHandler other7;            // 28
+    void* reserved8[20];                    // 32..108
+    ComPanelOtherHandler other28;           // 112
+    ComPanelOtherHandler other29;           // 116
+    ComPanelOtherHandler other30;           // 120
+    void* reserved31[19];                   // 124..196
 };
 static_assert(sizeof(ComPanelNotificationHandlers) == 50 * sizeof(void*));
 static_assert(offsetof(ComPanelNotificationHandlers, context) == 2 * sizeof(void*));
@@ -225,24 +222,25 @@ static_assert(offsetof(ComPanelNotificationHandlers, other7) == 7 * sizeof(void*
 static_assert(offsetof(ComPanelNotificationHandlers, other28) == 28 * sizeof(void*));
 
 // The library's main table.
-struct ComPanelInterface {
-    size_t size;                                                         // 0
-    int (*ComInit)(ComPanelLoginBlock* block);                           // 4
-    void* reserved2;                                                     // 8
-    int (*login)(ComPanelLoginBlock* block);                             // 12
-    void (*logout)(int32_t session);                                     // 16
-    void (*exit)(ComPanelLoginBlock* block);                             // 20
-    void* reserved6[3];                                                  // 24..32
+struct ComPanelInterface
+{
+    size_t size;                               // 0
+    int (*ComInit)(ComPanelLoginBlock* block); // 4
+    void* reserved2;                           // 8
+    int (*login)(ComPanelLoginBlock* block);   // 12
+    void (*logout)(int32_t session);           // 16
+    void (*exit)(ComPanelLoginBlock* block);   // 20
+    void* reserved6[3];                        // 24..32
     int (*remoteOperation)(int32_t session, const char* name, int32_t size,
-                           void* block);                                 // 36
-    void* reserved10[6];                                                 // 40..60
-    ComPanelTicketAccess* (*ticketAccess)(int32_t session);              // 64
+                           void* block);                    // 36
+    void* reserved10[6];                                    // 40..60
+    ComPanelTicketAccess* (*ticketAccess)(int32_t session); // 64
     int (*putFile)(int32_t session, const char* localPath,
-                   const char* serverPath);                              // 68
-    void* reserved18;                                                    // 72
+                   const char* serverPath); // 68
+    void* reserved18;                       // 72
     int (*getFile)(int32_t session, const char* localPath,
-                   const char* serverPath);                              // 76
-    void* reserved20[19];                                                // 80..152
+                   const char* serverPath); // 76
+    void* reserved20[19];                   // 80..152
 };
 static_assert(sizeof(ComPanelInterface) == 39 * sizeof(void*));
 static_assert(offsetof(ComPanelInterface, ComInit) == 1 * sizeof(void*));

@@ -126,10 +126,10 @@ int ticketEnumerateKeys(void* h, ComPanelKeyCallback cb, void* context, const ch
                 break;
             if (e.key.compare(0, pre.size(), pre) != 0)
                 continue;
-            const void* value = e.value.kind == 2 ? static_cast<const void*>(&e.value.i)
-                              : e.value.kind == 3 ? static_cast<const void*>(&e.value.d)
-                              : e.value.kind == 4 ? static_cast<const void*>(e.value.s.c_str())
-                                                  : static_cast<const void*>(&e.blob);
+            const void* value = e.value.kind == 2   ? static_cast<const void*>(&e.value.i)
+                                : e.value.kind == 3 ? static_cast<const void*>(&e.value.d)
+                                : e.value.kind == 4 ? static_cast<const void*>(e.value.s.c_str())
+                                                    : static_cast<const void*>(&e.blob);
             ++n;
             if (!cb(context, e.key.c_str(), e.value.kind, value, e.pos))
                 break;
@@ -443,10 +443,7 @@ void copyBounded(char* dst, size_t cap, const std::string& src)
     dst[n] = '\0';
 }
 
-std::string boundedText(const char* p, size_t cap)
-{
-    return std::string(p, strnlen(p, cap));
-}
+std::string boundedText(const char* p, size_t cap) { return std::string(p, strnlen(p, cap)); }
 
 int comInit(ComPanelLoginBlock* block)
 {

@@ -100,7 +100,8 @@ std::optional<std::string> readRegularFile(const fs::path& file, size_t maxBytes
         error = reason("cannot open", file, errno);
         return std::nullopt;
     }
-    struct stat st{};
+    struct stat st
+    {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         error = "'" + file.string() + "' is not a regular file";

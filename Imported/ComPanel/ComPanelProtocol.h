@@ -33,22 +33,48 @@ inline constexpr const char* GetFile = "file.get";
 // Reply status: Ok, a refusal of the operation itself (the client answers
 // false), or an error (malformed request, no session); an error reply carries
 // a message text.
-enum class Status : int32_t { Ok = 0, Refused = 1, Error = -1 };
+enum class Status : int32_t {
+    Ok = 0,
+    Refused = 1,
+    Error = -1
+};
 
 // Notification kinds inside an 'N' frame.
-enum class NotifyKind : uint8_t { KeyChanged = 'K', Operation = 'O' };
+enum class NotifyKind : uint8_t {
+    KeyChanged = 'K',
+    Operation = 'O'
+};
 
 // One typed value element. Kinds 2 and 3 use i and d; kind 4 and the opaque
 // kinds keep their bytes in s.
-struct WireValue {
+struct WireValue
+{
     int32_t kind = 0;
     int32_t i = 0;
     double d = 0.0;
     std::string s;
 
-    static WireValue ofInt(int32_t v) { WireValue w; w.kind = 2; w.i = v; return w; }
-    static WireValue ofDouble(double v) { WireValue w; w.kind = 3; w.d = v; return w; }
-    static WireValue ofString(std::string v) { WireValue w; w.kind = 4; w.s = std::move(v); return w; }
+    static WireValue ofInt(int32_t v)
+    {
+        WireValue w;
+        w.kind = 2;
+        w.i = v;
+        return w;
+    }
+    static WireValue ofDouble(double v)
+    {
+        WireValue w;
+        w.kind = 3;
+        w.d = v;
+        return w;
+    }
+    static WireValue ofString(std::string v)
+    {
+        WireValue w;
+        w.kind = 4;
+        w.s = std::move(v);
+        return w;
+    }
     bool operator==(const WireValue& o) const
     {
         return kind == o.kind && i == o.i && (d == o.d || (d != d && o.d != o.d)) && s == o.s;

@@ -136,7 +136,8 @@ Reply Session::call(const std::string& name, const WireWriter& args)
         waiting_.insert(requestId);
     }
     // Whatever way the call ends, a late reply to it is not kept.
-    struct Forget {
+    struct Forget
+    {
         Session* s;
         uint32_t id;
         ~Forget()
@@ -257,10 +258,10 @@ void Session::deliver(const std::vector<uint8_t>& frame)
         if (!reg.handlers.keyChanged)
             return;
         ComPanelBlob blob{static_cast<int32_t>(v.s.size()), reinterpret_cast<const unsigned char*>(v.s.data())};
-        const void* value = v.kind == 2 ? static_cast<const void*>(&v.i)
-                          : v.kind == 3 ? static_cast<const void*>(&v.d)
-                          : v.kind == 4 ? static_cast<const void*>(v.s.c_str())
-                                        : static_cast<const void*>(&blob);
+        const void* value = v.kind == 2   ? static_cast<const void*>(&v.i)
+                            : v.kind == 3 ? static_cast<const void*>(&v.d)
+                            : v.kind == 4 ? static_cast<const void*>(v.s.c_str())
+                                          : static_cast<const void*>(&blob);
         reg.handlers.keyChanged(ctx, type, id, key.c_str(), v.kind, value, pos);
     } else if (kind == NotifyKind::Operation) {
         int32_t operation = rd.i32();
@@ -273,8 +274,8 @@ std::optional<int32_t> Session::findRegistration(const Registration& r)
 {
     std::lock_guard<std::mutex> lk(regMutex_);
     for (const auto& [id, have] : registrations_) {
-        if (have.allTickets == r.allTickets && have.hasKeys == r.hasKeys && have.keys == r.keys &&
-            std::memcmp(&have.handlers, &r.handlers, sizeof r.handlers) == 0)
+        if (have.allTickets == r.allTickets && have.hasKeys == r.hasKeys && have.keys == r.keys
+            && std::memcmp(&have.handlers, &r.handlers, sizeof r.handlers) == 0)
             return id;
     }
     return std::nullopt;
@@ -296,7 +297,8 @@ OpenTicket* Session::adoptTicket(std::unique_ptr<OpenTicket> t)
 // ------------------------------------------------------------ session table
 
 namespace {
-struct SessionTable {
+struct SessionTable
+{
     std::mutex mutex;
     std::map<int32_t, std::shared_ptr<Session>> sessions;
     int32_t next = 1;

@@ -25,12 +25,14 @@ class Session;
 
 // An open ticket: the table handed out plus the snapshot behind it. Element
 // storage is a deque so value pointers stay valid while the ticket lives.
-struct OpenTicket {
+struct OpenTicket
+{
     ComPanelTicket table{};
     int32_t localSession = 0;
     int32_t type = 0;
     int32_t id = 0;
-    struct Element {
+    struct Element
+    {
         std::string key;
         int32_t pos = 0;
         WireValue value;
@@ -42,14 +44,16 @@ struct OpenTicket {
     Element& upsert(const std::string& key, int32_t pos, const WireValue& v);
 };
 
-struct Registration {
+struct Registration
+{
     ComPanelNotificationHandlers handlers{};
     int32_t allTickets = 0;
     bool hasKeys = false;
     std::vector<std::string> keys;
 };
 
-struct Reply {
+struct Reply
+{
     Status status = Status::Error;
     std::vector<uint8_t> frame; // whole reply frame
     size_t bodyOffset = 0;      // first byte after the status
@@ -58,7 +62,8 @@ struct Reply {
     bool ok() const { return status == Status::Ok; }
 };
 
-class Session : public std::enable_shared_from_this<Session> {
+class Session : public std::enable_shared_from_this<Session>
+{
 public:
     Session(int32_t localId, int fd);
     ~Session();

@@ -21,9 +21,21 @@ void putLe(std::vector<uint8_t>& b, uint64_t v, int n)
 }
 } // namespace
 
-WireWriter& WireWriter::u8(uint8_t v) { buf_.push_back(v); return *this; }
-WireWriter& WireWriter::i32(int32_t v) { putLe(buf_, static_cast<uint32_t>(v), 4); return *this; }
-WireWriter& WireWriter::u32(uint32_t v) { putLe(buf_, v, 4); return *this; }
+WireWriter& WireWriter::u8(uint8_t v)
+{
+    buf_.push_back(v);
+    return *this;
+}
+WireWriter& WireWriter::i32(int32_t v)
+{
+    putLe(buf_, static_cast<uint32_t>(v), 4);
+    return *this;
+}
+WireWriter& WireWriter::u32(uint32_t v)
+{
+    putLe(buf_, v, 4);
+    return *this;
+}
 
 WireWriter& WireWriter::f64(double v)
 {
@@ -51,7 +63,11 @@ void WireReader::need(size_t n) const
         throw WireError("truncated frame");
 }
 
-uint8_t WireReader::u8() { need(1); return *p_++; }
+uint8_t WireReader::u8()
+{
+    need(1);
+    return *p_++;
+}
 
 uint32_t WireReader::u32()
 {

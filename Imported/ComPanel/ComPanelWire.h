@@ -18,14 +18,20 @@ constexpr uint32_t kMaxFrameBytes = 64u * 1024u * 1024u;
 // Largest single text (key, path, value) inside a frame.
 constexpr uint32_t kMaxFieldBytes = 16u * 1024u * 1024u;
 
-enum class FrameType : uint8_t { Request = 'Q', Reply = 'R', Notify = 'N' };
+enum class FrameType : uint8_t {
+    Request = 'Q',
+    Reply = 'R',
+    Notify = 'N'
+};
 
-class WireError : public std::runtime_error {
+class WireError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
-class WireWriter {
+class WireWriter
+{
 public:
     WireWriter& u8(uint8_t v);
     WireWriter& i32(int32_t v);
@@ -40,7 +46,8 @@ private:
     std::vector<uint8_t> buf_;
 };
 
-class WireReader {
+class WireReader
+{
 public:
     WireReader(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
     explicit WireReader(const std::vector<uint8_t>& v) : WireReader(v.data(), v.size()) {}
@@ -65,7 +72,8 @@ private:
 // What a reader accepts of one frame: its size, how long the stream may stay
 // silent before the frame starts, and how long the whole frame may take once
 // it started (negative: no limit).
-struct FrameLimits {
+struct FrameLimits
+{
     uint32_t maxBytes = kMaxFrameBytes;
     int idleMs = -1;
     int frameMs = -1;

@@ -10,22 +10,13 @@ std::atomic<error_callback> g_callback{nullptr};
 thread_local std::string t_lastError;
 thread_local bool t_hasError = false;
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-int lowerAscii(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
-}
+int lowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 
 } // namespace
 
-void error_hand_set_callback(error_callback callback)
-{
-    g_callback.store(callback);
-}
+void error_hand_set_callback(error_callback callback) { g_callback.store(callback); }
 
 void error_set(const char* text)
 {
@@ -35,10 +26,7 @@ void error_set(const char* text)
         cb(t_lastError.c_str());
 }
 
-const char* error_get()
-{
-    return t_hasError ? t_lastError.c_str() : nullptr;
-}
+const char* error_get() { return t_hasError ? t_lastError.c_str() : nullptr; }
 
 void error_clear()
 {

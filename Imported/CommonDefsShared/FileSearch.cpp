@@ -8,7 +8,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-struct FSEARCH {
+struct FSEARCH
+{
     std::vector<std::string> names;
     size_t next = 0;
     std::string current;
@@ -42,7 +43,8 @@ FSEARCH* fsinit(const char* spec)
         std::string name = e->d_name;
         if (name == "." || name == ".." || fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0)
             continue;
-        struct stat st {};
+        struct stat st
+        {};
         if (stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
             found.push_back(name);
     }

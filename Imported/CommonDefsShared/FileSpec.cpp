@@ -8,10 +8,7 @@
 
 namespace {
 
-std::size_t lastSeparator(const std::string& path)
-{
-    return path.find_last_of("/\\");
-}
+std::size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
 
 } // namespace
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-struct Overlay {
+struct Overlay
+{
     std::mutex lock;
     std::map<std::string, std::optional<std::string>> names; // nullopt: removed
 };
@@ -56,15 +57,9 @@ int lognam(const char* name, char* value, int capacity)
     return int(n);
 }
 
-int lognam(const char* name, char* value)
-{
-    return lognam(name, value, 256);
-}
+int lognam(const char* name, char* value) { return lognam(name, value, 256); }
 
-bool lognamDefined(const char* name)
-{
-    return lookup(name).has_value();
-}
+bool lognamDefined(const char* name) { return lookup(name).has_value(); }
 
 void deflognam(const char* name, const char* value)
 {
@@ -91,10 +86,7 @@ int convai(const char* text)
     return int(v);
 }
 
-double convad(const char* text)
-{
-    return text ? std::strtod(text, nullptr) : 0.0;
-}
+double convad(const char* text) { return text ? std::strtod(text, nullptr) : 0.0; }
 
 const KeywordEntry* findkeyword(const char* name, const KeywordList* list, int significant)
 {
@@ -129,7 +121,4 @@ bool lognam(const char* name, std::string& value)
     return v.has_value();
 }
 
-std::string lognamOr(const char* name)
-{
-    return lookup(name).value_or(std::string());
-}
+std::string lognamOr(const char* name) { return lookup(name).value_or(std::string()); }

@@ -21,11 +21,13 @@ int convai(const char* text);
 double convad(const char* text);
 
 // A keyword of the host's parsed command line.
-struct KeywordEntry {
+struct KeywordEntry
+{
     const char* name;
     const char* value; // null when the keyword is given without a value
 };
-struct KeywordList {
+struct KeywordList
+{
     const KeywordEntry* entries;
     int count;
 };

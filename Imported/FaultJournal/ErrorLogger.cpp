@@ -27,7 +27,10 @@ ErrorLogger& builtIn()
     return logger;
 }
 
-enum class Kind { Info, Error };
+enum class Kind {
+    Info,
+    Error
+};
 
 void deliver(Kind kind, const std::string& message)
 {
@@ -100,15 +103,9 @@ ThreadStreams& threadStreams()
 ErrorLogger::ErrorLogger() = default;
 ErrorLogger::~ErrorLogger() = default;
 
-void ErrorLogger::writeInfo(const std::string& message)
-{
-    std::cerr << message << std::flush;
-}
+void ErrorLogger::writeInfo(const std::string& message) { std::cerr << message << std::flush; }
 
-void ErrorLogger::writeError(const std::string& message)
-{
-    std::cerr << message << std::flush;
-}
+void ErrorLogger::writeError(const std::string& message) { std::cerr << message << std::flush; }
 
 void ErrorLogger::install(ErrorLogger* logger)
 {
@@ -126,19 +123,10 @@ ErrorLogger& ErrorLogger::instance()
     return installed() ? *installed() : builtIn();
 }
 
-std::ostream& ErrorLogger::errorStream()
-{
-    return threadStreams().error;
-}
+std::ostream& ErrorLogger::errorStream() { return threadStreams().error; }
 
-std::ostream& ErrorLogger::infoStream()
-{
-    return threadStreams().info;
-}
+std::ostream& ErrorLogger::infoStream() { return threadStreams().info; }
 
-void infoPrint(const std::string& text)
-{
-    deliver(Kind::Info, text);
-}
+void infoPrint(const std::string& text) { deliver(Kind::Info, text); }
 
 } // namespace FaultJournal

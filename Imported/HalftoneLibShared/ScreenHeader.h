@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-struct ScreenHeader {
+struct ScreenHeader
+{
     uint16_t identification = 0; // 0x0707 ISB, 0x3150 / 0x7301 CSB
     uint16_t version = 0;
     int32_t flags = 0; // bit 0 asymmetric, 1 two bytes per value, 2 four, 3 no solid

@@ -26,28 +26,27 @@ int32_t get32(const unsigned char* p)
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
-struct Field {
+struct Field
+{
     int offset;
     int32_t ScreenHeader::*member;
 };
 
 const Field kFields[] = {
-    {4, &ScreenHeader::flags}, {8, &ScreenHeader::A}, {12, &ScreenHeader::B}, {16, &ScreenHeader::N},
-    {20, &ScreenHeader::M}, {24, &ScreenHeader::NC}, {28, &ScreenHeader::CL}, {32, &ScreenHeader::MAXLEVEL},
-    {36, &ScreenHeader::GAMPIX}, {40, &ScreenHeader::GAMTYPE}, {44, &ScreenHeader::NOMLIN},
-    {48, &ScreenHeader::VSH}, {52, &ScreenHeader::HSH}, {56, &ScreenHeader::RVSH}, {60, &ScreenHeader::RHSH},
-    {64, &ScreenHeader::V9SH}, {68, &ScreenHeader::H9SH}, {72, &ScreenHeader::RV9SH},
-    {76, &ScreenHeader::RH9SH}, {80, &ScreenHeader::VHD}, {84, &ScreenHeader::HHD}, {88, &ScreenHeader::RVHD},
-    {92, &ScreenHeader::RHHD}, {96, &ScreenHeader::CHAINSTEP}, {100, &ScreenHeader::REVSTEP},
-    {104, &ScreenHeader::word104}, {108, &ScreenHeader::word108}, {112, &ScreenHeader::ZMODSC},
-    {116, &ScreenHeader::SCRDATLEN}, {120, &ScreenHeader::dataPosition}, {124, &ScreenHeader::word124},
-    {128, &ScreenHeader::word128}, {132, &ScreenHeader::NUMBER},
+    {4, &ScreenHeader::flags},     {8, &ScreenHeader::A},           {12, &ScreenHeader::B},
+    {16, &ScreenHeader::N},        {20, &ScreenHeader::M},          {24, &ScreenHeader::NC},
+    {28, &ScreenHeader::CL},       {32, &ScreenHeader::MAXLEVEL},   {36, &ScreenHeader::GAMPIX},
+    {40, &ScreenHeader::GAMTYPE},  {44, &ScreenHeader::NOMLIN},     {48, &ScreenHeader::VSH},
+    {52, &ScreenHeader::HSH},      {56, &ScreenHeader::RVSH},       {60, &ScreenHeader::RHSH},
+    {64, &ScreenHeader::V9SH},     {68, &ScreenHeader::H9SH},       {72, &ScreenHeader::RV9SH},
+    {76, &ScreenHeader::RH9SH},    {80, &ScreenHeader::VHD},        {84, &ScreenHeader::HHD},
+    {88, &ScreenHeader::RVHD},     {92, &ScreenHeader::RHHD},       {96, &ScreenHeader::CHAINSTEP},
+    {100, &ScreenHeader::REVSTEP}, {104, &ScreenHeader::word104},   {108, &ScreenHeader::word108},
+    {112, &ScreenHeader::ZMODSC},  {116, &ScreenHeader::SCRDATLEN}, {120, &ScreenHeader::dataPosition},
+    {124, &ScreenHeader::word124}, {128, &ScreenHeader::word128},   {132, &ScreenHeader::NUMBER},
 };
 
-int bytesPerValue(const ScreenHeader& h)
-{
-    return h.flags & 4 ? 4 : h.flags & 2 ? 2 : 1;
-}
+int bytesPerValue(const ScreenHeader& h) { return h.flags & 4 ? 4 : h.flags & 2 ? 2 : 1; }
 
 uint32_t crcOf(const unsigned char* data, size_t length)
 {
@@ -174,7 +173,7 @@ void rotationWalk(const ScreenHeader* h, Visit&& visit)
 uint32_t valueAt(const unsigned char* p, size_t index, int bpv)
 {
     p += index * size_t(bpv);
-    return bpv == 4 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
+    return bpv == 4   ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24
            : bpv == 2 ? uint32_t(p[0]) | uint32_t(p[1]) << 8
                       : p[0];
 }
@@ -291,8 +290,8 @@ int SsbRumbo(void*, const ScreenHeader* h, const unsigned char* data, unsigned c
     return passThrough("SsbRumbo", h, data, out);
 }
 
-int ScrGenThreshold(void*, int xStep, int yStep, int xCount, int yCount, const uint16_t* matrix, int levels,
-                    int, ScreenHeader* header, unsigned char** data)
+int ScrGenThreshold(void*, int xStep, int yStep, int xCount, int yCount, const uint16_t* matrix, int levels, int,
+                    ScreenHeader* header, unsigned char** data)
 {
     // A rectangular tile: one chain per row, the tile repeating along it.
     if (!header || !data || !matrix || xCount <= 0 || yCount <= 0 || levels <= 0 || levels > 255

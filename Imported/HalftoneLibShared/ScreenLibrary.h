@@ -38,5 +38,5 @@ int SsbRumbo(void* zone, const ScreenHeader* header, const unsigned char* data, 
 // A threshold screen from a threshold matrix of xCount x yCount values
 // (1..levels) tiled with steps (xStep, yStep): header and one-byte chain
 // data (malloc'ed). 0, or a non-zero error code.
-int ScrGenThreshold(void* zone, int xStep, int yStep, int xCount, int yCount, const uint16_t* matrix,
-                    int levels, int debug, ScreenHeader* header, unsigned char** data);
+int ScrGenThreshold(void* zone, int xStep, int yStep, int xCount, int yCount, const uint16_t* matrix, int levels,
+                    int debug, ScreenHeader* header, unsigned char** data);

@@ -43,10 +43,7 @@ std::string millimetres(double value)
     return text;
 }
 
-std::string size(double width, double height)
-{
-    return millimetres(width) + " x " + millimetres(height) + " mm";
-}
+std::string size(double width, double height) { return millimetres(width) + " x " + millimetres(height) + " mm"; }
 
 int clampToInt(double count)
 {
@@ -93,8 +90,8 @@ int prepare(const char* function, const char* meterName, double patchWidth, doub
                     "patch size " + size(patchWidth, patchHeight) + " is not a positive size");
     if (patchWidth + kTolerance < m.minimumWidth || patchHeight + kTolerance < m.minimumHeight)
         return fail(TCMS_CHART_ERR_PATCH_TOO_SMALL, function,
-                    "patch size " + size(patchWidth, patchHeight) + " is below what the " + m.name +
-                        " reads (at least " + size(m.minimumWidth, m.minimumHeight) + ")");
+                    "patch size " + size(patchWidth, patchHeight) + " is below what the " + m.name + " reads (at least "
+                        + size(m.minimumWidth, m.minimumHeight) + ")");
     if (reservedRows < 0)
         return fail(TCMS_CHART_ERR_BAD_ARGUMENT, function,
                     "reserved rows " + std::to_string(reservedRows) + " is negative");
@@ -116,10 +113,7 @@ int prepare(const char* function, const char* meterName, double patchWidth, doub
     return TCMS_CHART_OK;
 }
 
-bool validPageSide(double side)
-{
-    return std::isfinite(side) && side != 0.0;
-}
+bool validPageSide(double side) { return std::isfinite(side) && side != 0.0; }
 
 // A negative side stands for "no page": the instrument's own area.
 void usePage(double pageWidth, double pageHeight, Grid& grid)
@@ -143,9 +137,9 @@ void layOut(const Grid& grid, bool optimum, int& rows, int& columns)
         rows = columns = 0;
 }
 
-int rowsAndColumns(const char* function, bool optimum, const char* meterName, double pageWidth,
-                   double pageHeight, double patchWidth, double patchHeight, int withGaps, int reservedRows,
-                   double margin, int& rows, int& columns)
+int rowsAndColumns(const char* function, bool optimum, const char* meterName, double pageWidth, double pageHeight,
+                   double patchWidth, double patchHeight, int withGaps, int reservedRows, double margin, int& rows,
+                   int& columns)
 {
     rows = columns = 0;
     Grid grid;
@@ -178,24 +172,24 @@ int TCMS_MeasureChartGetDefaultPatchDimensions(const char* meterName, double& mi
 }
 
 int TCMS_MeasureChartGetMaximumNrRowsAndColumns(const char* meterName, double pageWidth, double pageHeight,
-                                                double patchWidth, double patchHeight, int withGaps,
-                                                int reservedRows, double margin, int& rows, int& columns)
+                                                double patchWidth, double patchHeight, int withGaps, int reservedRows,
+                                                double margin, int& rows, int& columns)
 {
     return rowsAndColumns("TCMS_MeasureChartGetMaximumNrRowsAndColumns", false, meterName, pageWidth, pageHeight,
                           patchWidth, patchHeight, withGaps, reservedRows, margin, rows, columns);
 }
 
 int TCMS_MeasureChartGetOptimumNrRowsAndColumns(const char* meterName, double pageWidth, double pageHeight,
-                                                double patchWidth, double patchHeight, int withGaps,
-                                                int reservedRows, double margin, int& rows, int& columns)
+                                                double patchWidth, double patchHeight, int withGaps, int reservedRows,
+                                                double margin, int& rows, int& columns)
 {
     return rowsAndColumns("TCMS_MeasureChartGetOptimumNrRowsAndColumns", true, meterName, pageWidth, pageHeight,
                           patchWidth, patchHeight, withGaps, reservedRows, margin, rows, columns);
 }
 
 int TCMS_MeasureChartGetOptimumPagesPerSheet(const char* meterName, double sheetWidth, double sheetHeight,
-                                             double patchWidth, double patchHeight, int withGaps,
-                                             int reservedRows, double margin)
+                                             double patchWidth, double patchHeight, int withGaps, int reservedRows,
+                                             double margin)
 {
     const char* const function = "TCMS_MeasureChartGetOptimumPagesPerSheet";
     Grid grid;
@@ -218,8 +212,8 @@ int TCMS_MeasureChartGetOptimumPagesPerSheet(const char* meterName, double sheet
     layOut(grid, true, rows, columns);
     if (rows == 0 || columns == 0)
         return 1;
-    const double pageWidth = grid.meter->runUp + columns * grid.patchWidth + (columns - 1) * grid.gapX +
-                             2.0 * grid.margin;
+    const double pageWidth =
+        grid.meter->runUp + columns * grid.patchWidth + (columns - 1) * grid.gapX + 2.0 * grid.margin;
     const double pageHeight = grid.patchHeight + (rows + grid.reservedRows - 1) * grid.pitchY + 2.0 * grid.margin;
     auto fits = [](double sheet, double page) { return std::floor(sheet / page + kTolerance); };
     const double upright = fits(sheetWidth, pageWidth) * fits(sheetHeight, pageHeight);
@@ -227,12 +221,6 @@ int TCMS_MeasureChartGetOptimumPagesPerSheet(const char* meterName, double sheet
     return std::max(1, clampToInt(std::max(upright, turned)));
 }
 
-int TCMS_MeasureChartGetLastError()
-{
-    return t_lastError;
-}
+int TCMS_MeasureChartGetLastError() { return t_lastError; }
 
-const char* TCMS_MeasureChartGetLastErrorText()
-{
-    return t_lastErrorText.c_str();
-}
+const char* TCMS_MeasureChartGetLastErrorText() { return t_lastErrorText.c_str(); }

@@ -27,28 +27,27 @@ enum TCMS_ChartGeometryStatus {
 };
 
 // The smallest patch the instrument can read and the patch it reads best.
-int TCMS_MeasureChartGetDefaultPatchDimensions(const char* meterName, double& minimumWidth,
-                                               double& minimumHeight, double& defaultWidth,
-                                               double& defaultHeight);
+int TCMS_MeasureChartGetDefaultPatchDimensions(const char* meterName, double& minimumWidth, double& minimumHeight,
+                                               double& defaultWidth, double& defaultHeight);
 
 // As many rows and columns of the given patch as the page holds.
 int TCMS_MeasureChartGetMaximumNrRowsAndColumns(const char* meterName, double pageWidth, double pageHeight,
-                                                double patchWidth, double patchHeight, int withGaps,
-                                                int reservedRows, double margin, int& rows, int& columns);
+                                                double patchWidth, double patchHeight, int withGaps, int reservedRows,
+                                                double margin, int& rows, int& columns);
 
 // The grid the instrument reads most reliably: the maximum grid less the
 // run-up the instrument needs at the start of every row, and for hand-held
 // reading no more patches per row than an operator follows safely.
 int TCMS_MeasureChartGetOptimumNrRowsAndColumns(const char* meterName, double pageWidth, double pageHeight,
-                                                double patchWidth, double patchHeight, int withGaps,
-                                                int reservedRows, double margin, int& rows, int& columns);
+                                                double patchWidth, double patchHeight, int withGaps, int reservedRows,
+                                                double margin, int& rows, int& columns);
 
 // How many of the instrument's largest optimum chart pages for this patch
 // fit one sheet, either way round; at least 1 for any valid sheet, since a
 // page larger than the sheet is cut down to it. 0 on failure.
 int TCMS_MeasureChartGetOptimumPagesPerSheet(const char* meterName, double sheetWidth, double sheetHeight,
-                                             double patchWidth, double patchHeight, int withGaps,
-                                             int reservedRows, double margin);
+                                             double patchWidth, double patchHeight, int withGaps, int reservedRows,
+                                             double margin);
 
 // The last failure of the calling thread: its code and text ("" after a
 // call that succeeded).

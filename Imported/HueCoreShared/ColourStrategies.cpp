@@ -19,7 +19,8 @@
 using huecore::LineConverter;
 using huecore::ProcessData;
 
-struct TColTransf {
+struct TColTransf
+{
     std::string name;
     std::string source;      // empty: a process of the separations' inks
     std::string destination; // empty with identity
@@ -48,7 +49,8 @@ int lcmsIntent(int id)
     }
 }
 
-struct BuiltIn {
+struct BuiltIn
+{
     const char* name;
     const char* destination;
 };
@@ -62,8 +64,8 @@ std::shared_ptr<ProcessData> sourceFor(TColTransf* s, TInk** inks, int count)
         if (!p)
             s->error = "input process " + s->source + " not found";
         else if (p->channels != count) {
-            s->error = "input process " + s->source + " has " + std::to_string(p->channels)
-                       + " channels, the job " + std::to_string(count);
+            s->error = "input process " + s->source + " has " + std::to_string(p->channels) + " channels, the job "
+                       + std::to_string(count);
             p = nullptr;
         }
         return p;
@@ -80,12 +82,12 @@ int TCMS_MatchName2MatchId(const char* name)
 {
     if (!name)
         return -1;
-    static const struct {
+    static const struct
+    {
         const char* name;
         int id;
-    } kNames[] = {{"TCMS_ICC_PERC_MATCH", 1}, {"perceptual", 1}, {"TCMS_ICC_SATU_MATCH", 2},
-                  {"saturation", 2}, {"TCMS_ICC_RELA_MATCH", 3}, {"relative", 3},
-                  {"TCMS_ICC_ABSO_MATCH", 4}, {"absolute", 4}};
+    } kNames[] = {{"TCMS_ICC_PERC_MATCH", 1}, {"perceptual", 1}, {"TCMS_ICC_SATU_MATCH", 2}, {"saturation", 2},
+                  {"TCMS_ICC_RELA_MATCH", 3}, {"relative", 3},   {"TCMS_ICC_ABSO_MATCH", 4}, {"absolute", 4}};
     for (const auto& n : kNames)
         if (strcasecmp(n.name, name) == 0)
             return n.id;
@@ -106,8 +108,8 @@ void TCMS_End()
 
 void TCMS_DisableDBSearch(int) {}
 
-TColTransf* TCMS_ColtransfNewSrcDst(const char* name, const char* source, const char* destination, int,
-                                    int, int renderingIntent, int, int)
+TColTransf* TCMS_ColtransfNewSrcDst(const char* name, const char* source, const char* destination, int, int,
+                                    int renderingIntent, int, int)
 {
     if (!destination || !*destination || !huecore::findProcess(destination))
         return nullptr;
@@ -137,20 +139,11 @@ TColTransf* TCMS_ColTransfDBNewCopy(const char* name)
     return nullptr;
 }
 
-void TCMS_ColTransfKill(TColTransf* strategy)
-{
-    delete strategy;
-}
+void TCMS_ColTransfKill(TColTransf* strategy) { delete strategy; }
 
-const char* TCMS_ColTransfGetName(const TColTransf* strategy)
-{
-    return strategy ? strategy->name.c_str() : "";
-}
+const char* TCMS_ColTransfGetName(const TColTransf* strategy) { return strategy ? strategy->name.c_str() : ""; }
 
-const char* TCMS_ColTransfGetError(const TColTransf* strategy)
-{
-    return strategy ? strategy->error.c_str() : "";
-}
+const char* TCMS_ColTransfGetError(const TColTransf* strategy) { return strategy ? strategy->error.c_str() : ""; }
 
 int TCMS_ColTransfGetSrcDstProfileNames(const TColTransf* strategy, char* source, char* destination, int capacity)
 {
@@ -194,7 +187,8 @@ int TCMS_ColTransfGetNumberOfOutputInks(const TColTransf* strategy)
     return strategy && strategy->outputSpace ? strategy->outputSpace->channels : 0;
 }
 
-int TCMS_ColTransfGetNamesOfOutputInks(const TColTransf* strategy, char (*names)[120], char (*groups)[128], int capacity)
+int TCMS_ColTransfGetNamesOfOutputInks(const TColTransf* strategy, char (*names)[120], char (*groups)[128],
+                                       int capacity)
 {
     if (!strategy || !strategy->outputSpace || !names || !groups)
         return 0;
@@ -207,9 +201,9 @@ int TCMS_ColTransfGetNamesOfOutputInks(const TColTransf* strategy, char (*names)
     return count;
 }
 
-int TCMS_ColTransfInitConvertExt(TColTransf* strategy, TInk** inks, const double*, int count, int, int, int,
-                                 int, int, int, int interleaved, int pixels, int, const char*, const char*,
-                                 const char*, void* limitation, TCMS_InkLimitFunction limit)
+int TCMS_ColTransfInitConvertExt(TColTransf* strategy, TInk** inks, const double*, int count, int, int, int, int, int,
+                                 int, int interleaved, int pixels, int, const char*, const char*, const char*,
+                                 void* limitation, TCMS_InkLimitFunction limit)
 {
     if (!strategy)
         return -1;
@@ -230,8 +224,8 @@ int TCMS_ColTransfInitConvertExt(TColTransf* strategy, TInk** inks, const double
         }
     }
     std::string error;
-    strategy->converter = LineConverter::create(source, destination, lcmsIntent(strategy->renderingIntent),
-                                                strategy->identity, &error);
+    strategy->converter =
+        LineConverter::create(source, destination, lcmsIntent(strategy->renderingIntent), strategy->identity, &error);
     if (!strategy->converter) {
         strategy->error = error;
         return -1;
@@ -268,8 +262,8 @@ void TCMS_ColTransfEndConvert(TColTransf* strategy)
         strategy->converter.reset();
 }
 
-TProcLink* TCMS_ProcLinkNew(const char*, TProc* input, TProc* output, int, int, int, int, int,
-                            int renderingIntent, int, int, int, int, int, int)
+TProcLink* TCMS_ProcLinkNew(const char*, TProc* input, TProc* output, int, int, int, int, int, int renderingIntent, int,
+                            int, int, int, int, int)
 {
     auto in = huecore::processOf(input);
     auto out = huecore::processOf(output);
@@ -281,10 +275,7 @@ TProcLink* TCMS_ProcLinkNew(const char*, TProc* input, TProc* output, int, int, 
     return new TProcLink{std::move(c), {}, 0};
 }
 
-int TCMS_ProcLinkMakeAcceleration(TProcLink* link)
-{
-    return link ? 0 : -1;
-}
+int TCMS_ProcLinkMakeAcceleration(TProcLink* link) { return link ? 0 : -1; }
 
 int TCMS_ProcLinkConvert(TProcLink* link, unsigned char** in, int, unsigned char** out, int, int width)
 {
@@ -305,7 +296,4 @@ int TCMS_ProcLinkConvertAligned(TProcLink* link, unsigned char* in, int n, unsig
     return link->converter->convertInterleaved(in, out, size_t(count)) ? 0 : 1;
 }
 
-void TCMS_ProcLinkKill(TProcLink* link)
-{
-    delete link;
-}
+void TCMS_ProcLinkKill(TProcLink* link) { delete link; }

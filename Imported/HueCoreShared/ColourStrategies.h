@@ -32,9 +32,8 @@ void TCMS_DisableDBSearch(int disable);
 
 // A strategy from an input process (empty: the inks handed to the
 // conversion) to an output process.
-TColTransf* TCMS_ColtransfNewSrcDst(const char* name, const char* source, const char* destination,
-                                    int reserved1, int intentValue, int renderingIntent,
-                                    int reserved2, int lastOption);
+TColTransf* TCMS_ColtransfNewSrcDst(const char* name, const char* source, const char* destination, int reserved1,
+                                    int intentValue, int renderingIntent, int reserved2, int lastOption);
 // A strategy of the colour settings by name: the built-ins "preview"
 // (to "crom_offs"), "preview_cmy" (to "gray_cmy.icc"), "preview_cmykog"
 // (to "cmykog") and "linear" (inks unchanged). Null when unknown.
@@ -53,28 +52,29 @@ int TCMS_ColTransfInitOutputSpace(TColTransf* strategy, TInk** inks, int count);
 int TCMS_ColTransfGetNumberOfOutputInks(const TColTransf* strategy);
 // Names and groups of the output inks (120 / 128 bytes each); returns the
 // count written, 0 when the destination has no ink names.
-int TCMS_ColTransfGetNamesOfOutputInks(const TColTransf* strategy, char (*names)[120], char (*groups)[128], int capacity);
+int TCMS_ColTransfGetNamesOfOutputInks(const TColTransf* strategy, char (*names)[120], char (*groups)[128],
+                                       int capacity);
 
 // Sets up the conversion of count separations. interleaved 0: one line per
 // channel of pixels pixels each (TCMS_ColTransfConvert); otherwise blocks of
 // pixels pixels with their channels side by side (...ConvertAligned).
 // 0 on success.
-int TCMS_ColTransfInitConvertExt(TColTransf* strategy, TInk** inks, const double* opacities, int count,
-                                 int inBytes, int inMin, int inMax, int outBytes, int outMin, int outMax,
-                                 int interleaved, int pixels, int reserved, const char* option1,
-                                 const char* option2, const char* option3, void* limitation,
-                                 TCMS_InkLimitFunction limit);
+int TCMS_ColTransfInitConvertExt(TColTransf* strategy, TInk** inks, const double* opacities, int count, int inBytes,
+                                 int inMin, int inMax, int outBytes, int outMin, int outMax, int interleaved,
+                                 int pixels, int reserved, const char* option1, const char* option2,
+                                 const char* option3, void* limitation, TCMS_InkLimitFunction limit);
 // Converts one line of every channel; non-zero on failure.
 int TCMS_ColTransfConvert(TColTransf* strategy, unsigned char** in, unsigned char** out, int reserved);
 int TCMS_ColTransfConvertAligned(TColTransf* strategy, unsigned char* in, unsigned char* out, int reserved);
 void TCMS_ColTransfEndConvert(TColTransf* strategy);
 
 // A process link from one process to another.
-TProcLink* TCMS_ProcLinkNew(const char* name, TProc* input, TProc* output, int reserved1, int inMin,
-                            int inMax, int outMin, int outMax, int renderingIntent, int intentValue,
-                            int reserved2, int reserved3, int reserved4, int reserved5, int reserved6);
+TProcLink* TCMS_ProcLinkNew(const char* name, TProc* input, TProc* output, int reserved1, int inMin, int inMax,
+                            int outMin, int outMax, int renderingIntent, int intentValue, int reserved2, int reserved3,
+                            int reserved4, int reserved5, int reserved6);
 int TCMS_ProcLinkMakeAcceleration(TProcLink* link);
 // Converts width pixels of one line per channel; non-zero on failure.
-int TCMS_ProcLinkConvert(TProcLink* link, unsigned char** in, int inPlanar, unsigned char** out, int outPlanar, int width);
+int TCMS_ProcLinkConvert(TProcLink* link, unsigned char** in, int inPlanar, unsigned char** out, int outPlanar,
+                         int width);
 int TCMS_ProcLinkConvertAligned(TProcLink* link, unsigned char* in, int n, unsigned char* out, int m, int count);
 void TCMS_ProcLinkKill(TProcLink* link);

@@ -13,7 +13,8 @@
 
 namespace {
 
-struct LibraryInk {
+struct LibraryInk
+{
     const char* group;
     const char* name;
     const char* shortName;
@@ -22,18 +23,12 @@ struct LibraryInk {
 
 // Solids of the library's process inks (offset-like values).
 const LibraryInk kLibrary[] = {
-    {"process", "cyan", "C", {55.0, -37.0, -50.0}},
-    {"process", "magenta", "M", {48.0, 74.0, -3.0}},
-    {"process", "yellow", "Y", {89.0, -5.0, 93.0}},
-    {"process", "black", "K", {16.0, 0.0, 0.0}},
-    {"process", "orange", "O", {63.0, 52.0, 70.0}},
-    {"process", "green", "G", {55.0, -70.0, 25.0}},
-    {"process", "violet", "V", {30.0, 45.0, -60.0}},
-    {"process", "red", "R", {47.0, 68.0, 48.0}},
-    {"process", "blue", "B", {25.0, 20.0, -50.0}},
-    {"process", "white", "W", {95.0, 0.0, 0.0}},
-    {"pms1000c", "Warm Red", "WR", {55.0, 71.0, 56.0}},
-    {"pms1000c", "Reflex Blue", "RB", {24.0, 23.0, -63.0}},
+    {"process", "cyan", "C", {55.0, -37.0, -50.0}},     {"process", "magenta", "M", {48.0, 74.0, -3.0}},
+    {"process", "yellow", "Y", {89.0, -5.0, 93.0}},     {"process", "black", "K", {16.0, 0.0, 0.0}},
+    {"process", "orange", "O", {63.0, 52.0, 70.0}},     {"process", "green", "G", {55.0, -70.0, 25.0}},
+    {"process", "violet", "V", {30.0, 45.0, -60.0}},    {"process", "red", "R", {47.0, 68.0, 48.0}},
+    {"process", "blue", "B", {25.0, 20.0, -50.0}},      {"process", "white", "W", {95.0, 0.0, 0.0}},
+    {"pms1000c", "Warm Red", "WR", {55.0, 71.0, 56.0}}, {"pms1000c", "Reflex Blue", "RB", {24.0, 23.0, -63.0}},
 };
 
 const double kPaper[3] = {95.0, 0.0, -2.0};
@@ -88,8 +83,8 @@ TInk* TIDB_GetColorInk(const char* kind, const double* values, int, int, const c
             rgb[c] = std::clamp(values[c] / scale, 0.0, 1.0);
         cmsHPROFILE srgb = cmsCreate_sRGBProfile();
         cmsHPROFILE labp = cmsCreateLab4Profile(nullptr);
-        cmsHTRANSFORM t = cmsCreateTransform(srgb, TYPE_RGB_DBL, labp, TYPE_Lab_DBL,
-                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+        cmsHTRANSFORM t = cmsCreateTransform(srgb, TYPE_RGB_DBL, labp, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC,
+                                             cmsFLAGS_NOOPTIMIZE);
         cmsCloseProfile(srgb);
         cmsCloseProfile(labp);
         if (!t)
@@ -120,10 +115,7 @@ TInk* TIDB_GetColorInk(const char* kind, const double* values, int, int, const c
     return makeInk("designer", name, lab);
 }
 
-void TInk_Kill(TInk* ink)
-{
-    delete ink;
-}
+void TInk_Kill(TInk* ink) { delete ink; }
 
 int TIDB_BookIsPantoneBook(const char* group)
 {

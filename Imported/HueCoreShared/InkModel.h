@@ -2,7 +2,8 @@
 // inks and inks made from simulation values, each known by its solid's Lab.
 #pragma once
 
-struct TInk {
+struct TInk
+{
     char group[128];
     char name[128];
     double lab[3]; // solid on paper, D50
@@ -15,8 +16,8 @@ TInk* TIDB_GetInk(const char* group, const char* name);
 // or 0..100 when a value is above 1), kind "Crom_offs" takes the four CMYK
 // values of the offset process as 1 - coverage. The name goes into buffer
 // (at most 127 characters) when one is given. Null for another kind.
-TInk* TIDB_GetColorInk(const char* kind, const double* values, int reserved1, int reserved2,
-                       const char* name, char* buffer);
+TInk* TIDB_GetColorInk(const char* kind, const double* values, int reserved1, int reserved2, const char* name,
+                       char* buffer);
 void TInk_Kill(TInk* ink);
 // 1 for the book names the library treats as the large spot-colour books.
 int TIDB_BookIsPantoneBook(const char* group);

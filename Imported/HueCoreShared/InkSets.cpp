@@ -14,17 +14,20 @@
 
 namespace {
 
-struct InkSet {
+struct InkSet
+{
     int number;
     std::vector<int> inks; // ink numbers, 0 cyan .. 6 violet
     const char* letters;
 };
 
 const InkSet kInkSets[] = {
+    // clang-format off
     {0, {0, 1, 2, 3}, "CMYK"},          {1, {0, 1, 2}, "CMY"},
     {2, {0, 1, 2, 3, 4}, "CMYKO"},      {4, {0, 1, 2, 3, 5}, "CMYKG"},
     {5, {0, 1, 2, 3, 6}, "CMYKV"},      {7, {0, 1, 2, 3, 4, 5}, "CMYKOG"},
     {8, {0, 1, 2, 3, 4, 6}, "CMYKOV"},  {13, {0, 1, 2, 3, 5, 6}, "CMYKGV"},
+    // clang-format on
     {15, {0, 1, 2, 3, 4, 5, 6}, "CMYKOGV"},
 };
 
@@ -61,7 +64,8 @@ void splitInks(const std::string& text, std::vector<std::string>& books, std::ve
 }
 
 // Pointers into the process's name lists, made once per process data.
-struct NamePointers {
+struct NamePointers
+{
     std::vector<const char*> books, names;
 };
 
@@ -102,8 +106,8 @@ const char* const* TCMS_ProcGetInkN(const TProc* proc)
     return p ? p->names.data() : nullptr;
 }
 
-int TIDB_GetInkSetNumber(const TCMSLibraryPtr& library, int count, const char* const* books,
-                         const char* const* names, bool)
+int TIDB_GetInkSetNumber(const TCMSLibraryPtr& library, int count, const char* const* books, const char* const* names,
+                         bool)
 {
     if (!library || !books || !names || count <= 0)
         return -1;

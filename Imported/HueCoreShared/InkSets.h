@@ -15,8 +15,8 @@ const char* const* TCMS_ProcGetInkN(const TProc* proc);
 // The set whose inks are exactly these (in any order; book "process" for
 // cyan, magenta, yellow, black, orange, green, violet; book "rgb" for red,
 // green, blue, which is set 1 like CMY), or -1.
-int TIDB_GetInkSetNumber(const TCMSLibraryPtr& library, int count, const char* const* books,
-                         const char* const* names, bool standardize);
+int TIDB_GetInkSetNumber(const TCMSLibraryPtr& library, int count, const char* const* books, const char* const* names,
+                         bool standardize);
 // The set itself when the library knows it, else -1.
 int TIDB_StandardizeInkSetNumber(int inkSet);
 // One letter per ink of the set ("CMYK" for 0), empty for an unknown set.

@@ -31,8 +31,8 @@ namespace {
 
 bool keptInFileName(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
-           c == '-' || c == '.' || c == '(' || c == ')';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_'
+           || c == '-' || c == '.' || c == '(' || c == ')';
 }
 
 int hexValue(char c)
@@ -157,10 +157,7 @@ std::string findEntry(const fs::path& folder, const std::string& name, const cha
     return {};
 }
 
-fs::path profilesFolder(const std::string& cmsFolder)
-{
-    return fs::path(cmsFolder) / "profiles";
-}
+fs::path profilesFolder(const std::string& cmsFolder) { return fs::path(cmsFolder) / "profiles"; }
 
 bool truthy(const Sidecar& s, const char* key, bool otherwise)
 {
@@ -288,10 +285,7 @@ const char* TCMS_ProcGetType(const TProc* proc)
     return proc->data->type.c_str();
 }
 
-int TCMS_ProcIsICCProc(const TProc* proc)
-{
-    return proc && proc->data && proc->data->icc ? 1 : 0;
-}
+int TCMS_ProcIsICCProc(const TProc* proc) { return proc && proc->data && proc->data->icc ? 1 : 0; }
 
 int TCMS_ProcSave(TProc* proc, const char* newName, bool overwrite, void*, int (*)(void*, int, int))
 {
@@ -330,8 +324,8 @@ int TCMS_ProcSave(TProc* proc, const char* newName, bool overwrite, void*, int (
     s["type"] = proc->data->type;
     s["format"] = proc->data->icc ? "icc" : "vantrel";
     s["protected"] = "0";
-    if (!writeFileAtomically((folder / (file + ".ini")).string(), sidecarText(s)) ||
-        !writeFileAtomically((folder / (file + ".icc")).string(), bytes)) {
+    if (!writeFileAtomically((folder / (file + ".ini")).string(), sidecarText(s))
+        || !writeFileAtomically((folder / (file + ".icc")).string(), bytes)) {
         std::error_code ec;
         if (existing.empty())
             fs::remove(folder / (file + ".ini"), ec);
@@ -391,8 +385,7 @@ int TCMSDB_ProcRem(const TCMSLibraryPtr& library, const char* name)
     return 0;
 }
 
-bool huecore::profileFlag(const TCMSLibraryPtr& library, const char* name, const char* key, bool unset,
-                          bool missing)
+bool huecore::profileFlag(const TCMSLibraryPtr& library, const char* name, const char* key, bool unset, bool missing)
 {
     if (!validLibrary(library) || !name)
         return missing;
@@ -432,9 +425,9 @@ TProcLink* TCMS_ProcLinkNew(const TCMSLibraryPtr& library, const char* name, TPr
         }
         return new TProcLink{std::move(c), {}, 0};
     }
-    cmsHTRANSFORM t = cmsCreateTransform(in->profile, TYPE_Lab_DBL, out->profile,
-                                         cmsFormatterForColorspaceOfProfile(out->profile, 1, FALSE),
-                                         INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsHTRANSFORM t =
+        cmsCreateTransform(in->profile, TYPE_Lab_DBL, out->profile,
+                           cmsFormatterForColorspaceOfProfile(out->profile, 1, FALSE), INTENT_RELATIVE_COLORIMETRIC, 0);
     if (!t) {
         error_set((std::string("could not make link ") + (name ? name : "")).c_str());
         return nullptr;

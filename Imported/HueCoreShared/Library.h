@@ -14,7 +14,8 @@ struct TProc;
 struct TProcLink;
 
 // One started library: the colour-settings folder and the curve folder.
-struct TCMSLibrary {
+struct TCMSLibrary
+{
     std::string cmsFolder; // without a trailing separator
     std::string dgcFolder;
 };
@@ -23,7 +24,8 @@ using TCMSLibraryPtr = boost::shared_ptr<TCMSLibrary>;
 namespace TCMS {
 
 // Parameters of a process link; the defaults are the library's.
-struct ProcLinkPar {
+struct ProcLinkPar
+{
     int reserved[4] = {0, 0, 0, 0};
     int inputMax = 255;
     int outputMin = 0;
@@ -40,7 +42,8 @@ struct ProcLinkPar {
 
 // Who uses a profile: strategies, device links and the links' products
 // (same positions as the link names).
-struct ProcReferences {
+struct ProcReferences
+{
     std::vector<std::string> strategies;
     std::vector<std::string> links;
     std::vector<std::string> linkProducts;
@@ -51,8 +54,7 @@ struct ProcReferences {
 // Starts the library on a colour-settings folder and a curve folder (either
 // separator, a trailing one is dropped). Null when the colour-settings
 // folder does not exist.
-TCMSLibraryPtr TCMS_Init(const char* cmsFolder, const char* dgcFolder, int* errorCode, bool firstFlag,
-                         bool secondFlag);
+TCMSLibraryPtr TCMS_Init(const char* cmsFolder, const char* dgcFolder, int* errorCode, bool firstFlag, bool secondFlag);
 // The curve folder with a trailing '/', or null without a library.
 const char* TCMS_GetCurveRoot(const TCMSLibraryPtr& library);
 

@@ -23,10 +23,7 @@ cmsUInt32Number format(void* profile, bool planar)
     return cmsFormatterForColorspaceOfProfile(profile, 1, FALSE) | (planar ? PLANAR_SH(1) : 0);
 }
 
-cmsUInt32Number labFormat()
-{
-    return TYPE_Lab_DBL;
-}
+cmsUInt32Number labFormat() { return TYPE_Lab_DBL; }
 
 // The common distance of the lines in bytes, or 0 when they are not laid
 // out at one distance of at least a line (planes must not overlap).
@@ -49,8 +46,8 @@ size_t planeStride(unsigned char* const* lines, int count, size_t pixels)
 } // namespace
 
 std::unique_ptr<LineConverter> LineConverter::create(std::shared_ptr<ProcessData> source,
-                                                     std::shared_ptr<ProcessData> destination,
-                                                     int lcmsIntent, bool identity, std::string* error)
+                                                     std::shared_ptr<ProcessData> destination, int lcmsIntent,
+                                                     bool identity, std::string* error)
 {
     registerPlanarFormatters();
     std::unique_ptr<LineConverter> c(new LineConverter);
@@ -124,8 +121,8 @@ bool LineConverter::convertLines(unsigned char* const* in, unsigned char* const*
             src = scratchIn_.data();
             inStride = pixels;
         }
-        cmsDoTransformLineStride(planar_, src, dst, cmsUInt32Number(pixels), 1, 0, 0,
-                                 cmsUInt32Number(inStride), cmsUInt32Number(outStride));
+        cmsDoTransformLineStride(planar_, src, dst, cmsUInt32Number(pixels), 1, 0, 0, cmsUInt32Number(inStride),
+                                 cmsUInt32Number(outStride));
     } else {
         lab_.resize(pixels * 3);
         std::vector<double> cov(static_cast<size_t>(n_));
@@ -134,8 +131,8 @@ bool LineConverter::convertLines(unsigned char* const* in, unsigned char* const*
                 cov[size_t(c)] = in[c][p] / 255.0;
             source_->inkToLab(cov.data(), &lab_[3 * p]);
         }
-        cmsDoTransformLineStride(labPlanar_, lab_.data(), dst, cmsUInt32Number(pixels), 1, 0, 0,
-                                 0, cmsUInt32Number(outStride));
+        cmsDoTransformLineStride(labPlanar_, lab_.data(), dst, cmsUInt32Number(pixels), 1, 0, 0, 0,
+                                 cmsUInt32Number(outStride));
     }
     if (dst == scratchOut_.data())
         for (int c = 0; c < m_; ++c)

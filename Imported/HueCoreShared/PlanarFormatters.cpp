@@ -44,8 +44,8 @@ cmsFormatter factory(cmsUInt32Number type, cmsFormatterDirection direction, cmsU
 {
     cmsFormatter none;
     none.Fmt16 = nullptr;
-    if ((flags & CMS_PACK_FLAGS_FLOAT) || !T_PLANAR(type) || T_BYTES(type) != 1 || T_EXTRA(type)
-        || T_DOSWAP(type) || T_SWAPFIRST(type) || T_FLAVOR(type) || T_ENDIAN16(type) || T_FLOAT(type))
+    if ((flags & CMS_PACK_FLAGS_FLOAT) || !T_PLANAR(type) || T_BYTES(type) != 1 || T_EXTRA(type) || T_DOSWAP(type)
+        || T_SWAPFIRST(type) || T_FLAVOR(type) || T_ENDIAN16(type) || T_FLOAT(type))
         return none;
     switch (T_CHANNELS(type)) {
     case 1: return pick<1>(direction);

@@ -50,10 +50,9 @@ std::atomic<int> gCounter{0};
 cmsColorSpaceSignature spaceOf(int n)
 {
     static const cmsColorSpaceSignature kSpaces[] = {
-        cmsSigGrayData, cmsSigGrayData, cmsSig2colorData, cmsSigCmyData, cmsSigCmykData,
-        cmsSig5colorData, cmsSig6colorData, cmsSig7colorData, cmsSig8colorData, cmsSig9colorData,
-        cmsSig10colorData, cmsSig11colorData, cmsSig12colorData, cmsSig13colorData,
-        cmsSig14colorData, cmsSig15colorData};
+        cmsSigGrayData,    cmsSigGrayData,    cmsSig2colorData,  cmsSigCmyData,    cmsSigCmykData,    cmsSig5colorData,
+        cmsSig6colorData,  cmsSig7colorData,  cmsSig8colorData,  cmsSig9colorData, cmsSig10colorData, cmsSig11colorData,
+        cmsSig12colorData, cmsSig13colorData, cmsSig14colorData, cmsSig15colorData};
     return kSpaces[std::clamp(n, 0, 15)];
 }
 
@@ -102,7 +101,8 @@ bool solve(std::vector<double>& a, std::vector<double>& b, int n)
     return true;
 }
 
-struct Inverter {
+struct Inverter
+{
     const ProcessData* p;
     std::vector<double> guess; // warm start from the previous grid point
 };
@@ -250,7 +250,8 @@ std::shared_ptr<ProcessData> makeProcess(const std::string& name, const TInk* co
 
 std::shared_ptr<ProcessData> builtIn(const std::string& name)
 {
-    static const struct {
+    static const struct
+    {
         const char* name;
         const char* inks[6];
         int count;
@@ -314,10 +315,7 @@ std::shared_ptr<ProcessData> findProcess(const char* name)
     return p;
 }
 
-std::shared_ptr<ProcessData> processOf(const TProc* proc)
-{
-    return proc ? proc->data : nullptr;
-}
+std::shared_ptr<ProcessData> processOf(const TProc* proc) { return proc ? proc->data : nullptr; }
 
 std::shared_ptr<ProcessData> newInkProcess(const TInk* const* inks, int count, std::string* name)
 {
@@ -372,10 +370,7 @@ TProc* TCMS_ProcDBNew(const char* name)
     return p ? new TProc{p} : nullptr;
 }
 
-void TCMS_ProcKill(TProc* proc)
-{
-    delete proc;
-}
+void TCMS_ProcKill(TProc* proc) { delete proc; }
 
 int TCMSDB_ProcGetNrs(const char* name)
 {
@@ -383,25 +378,13 @@ int TCMSDB_ProcGetNrs(const char* name)
     return p ? p->channels : -1;
 }
 
-int TCMSDB_ProcGetInkSetNumber(const char* name)
-{
-    return TCMSDB_ProcGetNrs(name);
-}
+int TCMSDB_ProcGetInkSetNumber(const char* name) { return TCMSDB_ProcGetNrs(name); }
 
-int TCMS_ProcGetChannels(const TProc* proc)
-{
-    return proc && proc->data ? proc->data->channels : 0;
-}
+int TCMS_ProcGetChannels(const TProc* proc) { return proc && proc->data ? proc->data->channels : 0; }
 
-const char* TCMS_ProcGetName(const TProc* proc)
-{
-    return proc && proc->data ? proc->data->name.c_str() : "";
-}
+const char* TCMS_ProcGetName(const TProc* proc) { return proc && proc->data ? proc->data->name.c_str() : ""; }
 
-cmsHPROFILE TCMS_ProcGetProfile(const TProc* proc)
-{
-    return proc && proc->data ? proc->data->profile : nullptr;
-}
+cmsHPROFILE TCMS_ProcGetProfile(const TProc* proc) { return proc && proc->data ? proc->data->profile : nullptr; }
 
 bool TCMS_ProcInkToLab(const TProc* proc, const unsigned char* values, double lab[3])
 {

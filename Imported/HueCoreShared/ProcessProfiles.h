@@ -15,8 +15,7 @@ void TCMS_SetSettingsFolder(const char* folder);
 // profileName (when not null) names an existing process whose profile is
 // used instead when its channel count matches. The generated name goes
 // into nameOut (capacity bytes). Null on failure.
-TProc* TCMS_ProcNew(TInk** inks, int count, int kind, const char* profileName, char* nameOut,
-                    int capacity, int flags);
+TProc* TCMS_ProcNew(TInk** inks, int count, int kind, const char* profileName, char* nameOut, int capacity, int flags);
 // Opens a process of the colour settings by name: a generated process, a
 // built-in ("crom_offs", "crom_offs_k", "gray_cmy.icc", "cmykog"), or an
 // ICC file "<name>" / "<name>.icc" of the settings folder.

@@ -27,10 +27,7 @@ int sidecarInt(const TProc* proc, const char* key)
 
 } // namespace
 
-int TCMS_ProcGetNrInks(const TProc* proc)
-{
-    return proc && proc->data ? proc->data->channels : -1;
-}
+int TCMS_ProcGetNrInks(const TProc* proc) { return proc && proc->data ? proc->data->channels : -1; }
 
 int TCMSDB_ProcGetProofProc(const TCMSLibraryPtr& library, const char* name)
 {

@@ -22,7 +22,8 @@ bool profileBytes(cmsHPROFILE h, std::string& out)
     return cmsSaveProfileToMem(h, out.data(), &size) != 0;
 }
 
-struct ProfileEntry {
+struct ProfileEntry
+{
     const char* name;
     const char* type;
     const char* format;
@@ -56,19 +57,24 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
     if (!ok || !offset || !proof || !profileBytes(offset->profile, print) || !profileBytes(proof->profile, proofPrint))
         return fail("Little CMS could not make the profiles");
 
-    const struct {
+    const struct
+    {
         ProfileEntry entry;
         const std::string* bytes;
     } profiles[] = {
         {{"sRGB", "mon", "icc", "inks=rgb/red;rgb/green;rgb/blue\n"}, &monitor},
         {{"calibrator", "mon", "icc", "protected=1\n"}, &monitor},
-        {{"Offset CMYK", "print", "icc", "substrate=Coated\nchart=Offset Chart\nversion=2\n"
-                                             "inks=process/cyan;process/magenta;process/yellow;process/black\n"}, &print},
+        {{"Offset CMYK", "print", "icc",
+          "substrate=Coated\nchart=Offset Chart\nversion=2\n"
+          "inks=process/cyan;process/magenta;process/yellow;process/black\n"},
+         &print},
         {{"Proof Paper", "print", "vantrel",
           "inks=process/cyan;process/magenta;process/yellow;process/black;process/orange;process/green\n"
           "date= 5 Mar 13 at 09:07:05\nproof=1\nproofer=Proofer One\nscreening=Stochastic\nqlf=proof.qlf\n"},
          &proofPrint},
-        {{"Octavane Press", "print", "vantrel", "octavane=OCT-7\ninktype=Solvent\ninks=process/cyan;process/magenta;Spot/Deep Red;process/black\n"}, &print},
+        {{"Octavane Press", "print", "vantrel",
+          "octavane=OCT-7\ninktype=Solvent\ninks=process/cyan;process/magenta;Spot/Deep Red;process/black\n"},
+         &print},
         {{"Unused Press", "print", "icc", "complete=0\n"}, &print},
     };
     for (const auto& p : profiles) {
@@ -78,7 +84,8 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
             return fail(std::string("could not write profile ") + p.entry.name);
     }
 
-    const struct {
+    const struct
+    {
         const char* path;
         const char* text;
     } files[] = {

@@ -36,10 +36,7 @@ CMSDFE_Link* CMSDFE_Init(const char* path)
     return link;
 }
 
-const CMSDFE_PressList* CMSDFE_Presses(CMSDFE_Link* link)
-{
-    return link ? link->presses : nullptr;
-}
+const CMSDFE_PressList* CMSDFE_Presses(CMSDFE_Link* link) { return link ? link->presses : nullptr; }
 
 void CMSDFE_End(CMSDFE_Link* link)
 {

@@ -20,7 +20,8 @@ int CMSDFE_OpenCount();
 
 // What the front end knows of one press. Resolutions are (x, y) pairs in
 // dots per millimetre; sizes in millimetres.
-struct CMSDFE_PressInfo {
+struct CMSDFE_PressInfo
+{
     std::string station;
     std::string hotFolder;
     std::string manufacturer;

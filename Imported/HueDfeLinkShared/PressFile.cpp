@@ -6,7 +6,8 @@
 #include <sstream>
 #include <strings.h>
 
-struct CMSDFE_Press {
+struct CMSDFE_Press
+{
     std::string fullName;
     int id = -1;
     int cms = -1;
@@ -15,7 +16,8 @@ struct CMSDFE_Press {
 };
 
 // The press-file link lives beside the colour-library link of DfeLink.cpp.
-struct CMSDFE_PressList {
+struct CMSDFE_PressList
+{
     std::vector<CMSDFE_Press> presses;
 };
 
@@ -67,16 +69,26 @@ CMSDFE_PressList* CMSDFE_ReadPressFile(const char* path)
             continue;
         const std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
         CMSDFE_Press& p = list->presses.back();
-        if (key == "id") p.id = std::atoi(value.c_str());
-        else if (key == "cms") p.cms = std::atoi(value.c_str());
-        else if (key == "station") p.info.station = value;
-        else if (key == "hotfolder") p.info.hotFolder = value;
-        else if (key == "manufacturer") p.info.manufacturer = value;
-        else if (key == "model") p.info.model = value;
-        else if (key == "maxwidth") p.info.maxPrintableWidth = std::strtod(value.c_str(), nullptr);
-        else if (key == "maxheight") p.info.maxPrintableHeight = std::strtod(value.c_str(), nullptr);
-        else if (key == "inklimit") p.inkLimit = value;
-        else if (key == "profile") p.profile = value;
+        if (key == "id")
+            p.id = std::atoi(value.c_str());
+        else if (key == "cms")
+            p.cms = std::atoi(value.c_str());
+        else if (key == "station")
+            p.info.station = value;
+        else if (key == "hotfolder")
+            p.info.hotFolder = value;
+        else if (key == "manufacturer")
+            p.info.manufacturer = value;
+        else if (key == "model")
+            p.info.model = value;
+        else if (key == "maxwidth")
+            p.info.maxPrintableWidth = std::strtod(value.c_str(), nullptr);
+        else if (key == "maxheight")
+            p.info.maxPrintableHeight = std::strtod(value.c_str(), nullptr);
+        else if (key == "inklimit")
+            p.inkLimit = value;
+        else if (key == "profile")
+            p.profile = value;
         else if (key == "resolutions") {
             std::istringstream pairs(value);
             std::string pair;
@@ -91,10 +103,7 @@ CMSDFE_PressList* CMSDFE_ReadPressFile(const char* path)
     return list;
 }
 
-void CMSDFE_FreePressFile(CMSDFE_PressList* list)
-{
-    delete list;
-}
+void CMSDFE_FreePressFile(CMSDFE_PressList* list) { delete list; }
 
 std::vector<std::string> CMSDFE_GetListOfFullPressNames(CMSDFE_Link* link, bool /*withInternal*/)
 {

@@ -8,7 +8,8 @@
 #include <fstream>
 #include <string>
 
-struct TCMSIL_InkLimit {
+struct TCMSIL_InkLimit
+{
     int inkSet = -1;
     double total = 0; // percent of one ink
     int inks = 0;
@@ -95,10 +96,7 @@ TCMSIL_InkLimit* TCMSIL_InkLimitDBNew(const char* name)
     return limit;
 }
 
-int TCMSIL_InkLimitGetInkSetNumber(const TCMSIL_InkLimit* limit)
-{
-    return limit ? limit->inkSet : -1;
-}
+int TCMSIL_InkLimitGetInkSetNumber(const TCMSIL_InkLimit* limit) { return limit ? limit->inkSet : -1; }
 
 int TCMSIL_InkLimitInitConvert(TCMSIL_InkLimit* limit, int inMin, int inMax, int outMin, int outMax, int pixels,
                                int whiteIndex)
@@ -140,7 +138,4 @@ int TCMSIL_InkLimitConvert(void* handle, unsigned char** lines, int pixels)
     return 0;
 }
 
-void TCMSIL_InkLimitKill(TCMSIL_InkLimit* limit)
-{
-    delete limit;
-}
+void TCMSIL_InkLimitKill(TCMSIL_InkLimit* limit) { delete limit; }

@@ -25,8 +25,7 @@ int fail(char* buffer, std::size_t size)
 
 } // namespace
 
-int TCMS_EncodeIllegalCharacters(const char* text, char* buffer, std::size_t size,
-                                 const char* illegal)
+int TCMS_EncodeIllegalCharacters(const char* text, char* buffer, std::size_t size, const char* illegal)
 {
     static const char digits[] = "0123456789ABCDEF";
     if (!text || !buffer || size == 0)

@@ -8,8 +8,7 @@ namespace Measure {
 namespace {
 
 const char* const kMeterNames[Meter::kMeterTypeCount] = {
-    "", "HANDHELD SPECTROPHOTOMETER", "STRIP SPECTROPHOTOMETER", "TABLE SPECTROPHOTOMETER",
-    "INLINE SPECTROPHOTOMETER",
+    "", "HANDHELD SPECTROPHOTOMETER", "STRIP SPECTROPHOTOMETER", "TABLE SPECTROPHOTOMETER", "INLINE SPECTROPHOTOMETER",
 };
 
 const char* const kConditionNames[] = {"M0 (no filter)", "M1 (D50)", "M2 (UV cut)", "M3 (polarised)"};
@@ -52,10 +51,7 @@ int Meter::meterType(const std::string& name) const
     return 0;
 }
 
-std::string Meter::meterName(int type)
-{
-    return validType(type) ? kMeterNames[type] : "";
-}
+std::string Meter::meterName(int type) { return validType(type) ? kMeterNames[type] : ""; }
 
 int Meter::meterType() const
 {
@@ -63,10 +59,7 @@ int Meter::meterType() const
     return g_state.connected;
 }
 
-std::string Meter::meterName() const
-{
-    return meterName(meterType());
-}
+std::string Meter::meterName() const { return meterName(meterType()); }
 
 int Meter::getDummy() const
 {

@@ -15,8 +15,19 @@ class Meter
 {
 public:
     // 0 is "none"; the others are the instrument families this library knows.
-    enum MeterType { NoMeter = 0, Handheld = 1, Strip = 2, Table = 3, Inline = 4 };
-    enum MeasurementCondition { M0 = 0, M1 = 1, M2 = 2, M3 = 3 };
+    enum MeterType {
+        NoMeter = 0,
+        Handheld = 1,
+        Strip = 2,
+        Table = 3,
+        Inline = 4
+    };
+    enum MeasurementCondition {
+        M0 = 0,
+        M1 = 1,
+        M2 = 2,
+        M3 = 3
+    };
     static constexpr int kMeterTypeCount = 5;
 
     // Made on first use; lives until finalize().

@@ -95,7 +95,8 @@ bool WizardInitializationSettings::writeToFile()
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
         return false;
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(m_path.c_str(), &st) == 0)
         ::fchmod(fd, st.st_mode & 07777);
     const char* p = content.data();
@@ -121,8 +122,7 @@ bool WizardInitializationSettings::writeToFile()
     return true;
 }
 
-std::string WizardInitializationSettings::text(const char* section, const char* key,
-                                               const std::string& fallback) const
+std::string WizardInitializationSettings::text(const char* section, const char* key, const std::string& fallback) const
 {
     return m_ini.value(section, key).value_or(fallback);
 }
@@ -178,18 +178,28 @@ std::string WizardInitializationSettings::getStrategyCMSIdentifier() const { ret
 std::string WizardInitializationSettings::getStrategyGUIName() const { return text("RefineInks", "StrategyName"); }
 std::string WizardInitializationSettings::getPreferredInkBook() const { return text("RefineInks", "PreferredInkBook"); }
 double WizardInitializationSettings::getInGamutTolerance() const { return real("RefineInks", "InGamutTolerance", 1.5); }
-double WizardInitializationSettings::getOutOfGamutTolerance() const { return real("RefineInks", "OutOfGamutTolerance", 2.0); }
-bool WizardInitializationSettings::getHasPantoneLiveSupport() const { return boolean("RefineInks", "PantoneLiveSupport", false); }
+double WizardInitializationSettings::getOutOfGamutTolerance() const
+{
+    return real("RefineInks", "OutOfGamutTolerance", 2.0);
+}
+bool WizardInitializationSettings::getHasPantoneLiveSupport() const
+{
+    return boolean("RefineInks", "PantoneLiveSupport", false);
+}
 int WizardInitializationSettings::getRotation() const { return integer("Print", "Rotation", 0); }
 bool WizardInitializationSettings::getWhiteUnderprint() const { return boolean("Print", "WhiteUnderprint", false); }
-bool WizardInitializationSettings::getUseExtendedFeedback() const { return boolean("Print", "ExtendedFeedback", false); }
+bool WizardInitializationSettings::getUseExtendedFeedback() const
+{
+    return boolean("Print", "ExtendedFeedback", false);
+}
 bool WizardInitializationSettings::getGeneratePreview() const { return boolean("Print", "GeneratePreview", false); }
 std::string WizardInitializationSettings::getProoferName() const { return text("Recalibration", "ProoferName"); }
 
-void WizardInitializationSettings::getProoferRecalibrationSettings(
-    int& differenceFunction, bool& useAverage, double& average, bool& useMaximum, double& maximum,
-    bool& useSubstrate, double& substrate, bool& usePrimaries, double& primaries, bool& useGrey,
-    double& grey) const
+void WizardInitializationSettings::getProoferRecalibrationSettings(int& differenceFunction, bool& useAverage,
+                                                                   double& average, bool& useMaximum, double& maximum,
+                                                                   bool& useSubstrate, double& substrate,
+                                                                   bool& usePrimaries, double& primaries, bool& useGrey,
+                                                                   double& grey) const
 {
     differenceFunction = integer("Recalibration", "DifferenceFunction", 0);
     pair("Average", useAverage, average, true, 2.0);
@@ -199,9 +209,11 @@ void WizardInitializationSettings::getProoferRecalibrationSettings(
     pair("Grey", useGrey, grey, true, 2.0);
 }
 
-void WizardInitializationSettings::setProoferRecalibrationSettings(
-    int differenceFunction, bool useAverage, double average, bool useMaximum, double maximum,
-    bool useSubstrate, double substrate, bool usePrimaries, double primaries, bool useGrey, double grey)
+void WizardInitializationSettings::setProoferRecalibrationSettings(int differenceFunction, bool useAverage,
+                                                                   double average, bool useMaximum, double maximum,
+                                                                   bool useSubstrate, double substrate,
+                                                                   bool usePrimaries, double primaries, bool useGrey,
+                                                                   double grey)
 {
     auto p = [](bool on, double v) { return std::string(on ? "true" : "false") + ',' + formatDouble(v); };
     m_ini.setValue("Recalibration", "DifferenceFunction", std::to_string(differenceFunction));

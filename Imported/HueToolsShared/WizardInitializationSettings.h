@@ -21,36 +21,34 @@ public:
 
     const std::string& path() const { return m_path; }
 
-    int getWizardType() const;                 // [Wizard] Type, 0 when absent
-    std::string getLogPath() const;            // [Wizard] LogPath
-    std::string getPreferredSpectro() const;   // [Wizard] PreferredSpectro
-    std::string getMonitorProfile() const;     // [Wizard] MonitorProfile
-    int getDifferenceFunction() const;         // [Wizard] DifferenceFunction, -1 when absent
-    std::string getCMSLocation() const;        // [Paths] ColorSettings
-    std::string getDGCRecources() const;       // [Paths] Curves
-    std::string getIP() const;                 // [Paths] ProofServer
+    int getWizardType() const;                    // [Wizard] Type, 0 when absent
+    std::string getLogPath() const;               // [Wizard] LogPath
+    std::string getPreferredSpectro() const;      // [Wizard] PreferredSpectro
+    std::string getMonitorProfile() const;        // [Wizard] MonitorProfile
+    int getDifferenceFunction() const;            // [Wizard] DifferenceFunction, -1 when absent
+    std::string getCMSLocation() const;           // [Paths] ColorSettings
+    std::string getDGCRecources() const;          // [Paths] Curves
+    std::string getIP() const;                    // [Paths] ProofServer
     std::string getStrategyCMSIdentifier() const; // [RefineInks] StrategyId
-    std::string getStrategyGUIName() const;    // [RefineInks] StrategyName
-    std::string getPreferredInkBook() const;   // [RefineInks] PreferredInkBook
-    double getInGamutTolerance() const;        // [RefineInks] InGamutTolerance
-    double getOutOfGamutTolerance() const;     // [RefineInks] OutOfGamutTolerance
-    bool getHasPantoneLiveSupport() const;     // [RefineInks] PantoneLiveSupport
-    int getRotation() const;                   // [Print] Rotation
-    bool getWhiteUnderprint() const;           // [Print] WhiteUnderprint
-    bool getUseExtendedFeedback() const;       // [Print] ExtendedFeedback
-    bool getGeneratePreview() const;           // [Print] GeneratePreview
-    std::string getProoferName() const;        // [Recalibration] ProoferName
+    std::string getStrategyGUIName() const;       // [RefineInks] StrategyName
+    std::string getPreferredInkBook() const;      // [RefineInks] PreferredInkBook
+    double getInGamutTolerance() const;           // [RefineInks] InGamutTolerance
+    double getOutOfGamutTolerance() const;        // [RefineInks] OutOfGamutTolerance
+    bool getHasPantoneLiveSupport() const;        // [RefineInks] PantoneLiveSupport
+    int getRotation() const;                      // [Print] Rotation
+    bool getWhiteUnderprint() const;              // [Print] WhiteUnderprint
+    bool getUseExtendedFeedback() const;          // [Print] ExtendedFeedback
+    bool getGeneratePreview() const;              // [Print] GeneratePreview
+    std::string getProoferName() const;           // [Recalibration] ProoferName
 
     // [Recalibration] DifferenceFunction and the pairs "switch,limit" under
     // Average, Maximum, Substrate, Primaries, Grey.
-    void getProoferRecalibrationSettings(int& differenceFunction, bool& useAverage, double& average,
-                                         bool& useMaximum, double& maximum, bool& useSubstrate,
-                                         double& substrate, bool& usePrimaries, double& primaries,
-                                         bool& useGrey, double& grey) const;
-    void setProoferRecalibrationSettings(int differenceFunction, bool useAverage, double average,
-                                         bool useMaximum, double maximum, bool useSubstrate,
-                                         double substrate, bool usePrimaries, double primaries,
-                                         bool useGrey, double grey);
+    void getProoferRecalibrationSettings(int& differenceFunction, bool& useAverage, double& average, bool& useMaximum,
+                                         double& maximum, bool& useSubstrate, double& substrate, bool& usePrimaries,
+                                         double& primaries, bool& useGrey, double& grey) const;
+    void setProoferRecalibrationSettings(int differenceFunction, bool useAverage, double average, bool useMaximum,
+                                         double maximum, bool useSubstrate, double substrate, bool usePrimaries,
+                                         double primaries, bool useGrey, double grey);
     // [Recalibration] RelinDeltaH, RelinDeltaE
     void getProoferRelinearizationSettings(double& deltaH, double& deltaE) const;
     void setProoferRelinearizationSettings(double deltaH, double deltaE);

@@ -24,7 +24,8 @@ std::u16string joined(const std::u16string& folder, const std::u16string& name)
 
 bool isFolder(const std::u16string& path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     return !path.empty() && ::stat(u8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -94,14 +95,12 @@ bool FileSpec::ToFile(const std::u16string& name)
 
 bool FileSpec::Exists() const
 {
-    struct stat st {};
+    struct stat st
+    {};
     return m_valid && ::stat(u8(m_path).c_str(), &st) == 0;
 }
 
-bool FileSpec::IsFolder() const
-{
-    return m_valid && isFolder(m_path);
-}
+bool FileSpec::IsFolder() const { return m_valid && isFolder(m_path); }
 
 bool FileSpec::SetPermissions(unsigned mode) const
 {
@@ -121,10 +120,7 @@ bool FileSpecFunctions::CreateFile(const FileSpec& spec, std::uint32_t /*typeCod
 
 FileIO::FileIO(const FileSpec& spec) : m_spec(spec) {}
 
-FileIO::~FileIO()
-{
-    Close();
-}
+FileIO::~FileIO() { Close(); }
 
 bool FileIO::Open(int accessMode, int /*cacheMode*/, std::size_t /*bufferSize*/, int /*threadMode*/)
 {

@@ -16,7 +16,7 @@ namespace Kestrix {
 constexpr std::uint32_t FourCharCode(const char (&c)[5])
 {
     return (std::uint32_t(std::uint8_t(c[0])) << 24) | (std::uint32_t(std::uint8_t(c[1])) << 16)
-         | (std::uint32_t(std::uint8_t(c[2])) << 8) | std::uint32_t(std::uint8_t(c[3]));
+           | (std::uint32_t(std::uint8_t(c[2])) << 8) | std::uint32_t(std::uint8_t(c[3]));
 }
 
 // ---- UTF-16 helpers ---------------------------------------------------------
@@ -73,7 +73,11 @@ bool CreateFile(const FileSpec& spec, std::uint32_t typeCode);
 class FileIO
 {
 public:
-    enum AccessMode { ReadOnly = 1, WriteOnly = 2, AppendWrite = 3 };
+    enum AccessMode {
+        ReadOnly = 1,
+        WriteOnly = 2,
+        AppendWrite = 3
+    };
     explicit FileIO(const FileSpec& spec);
     ~FileIO();
     FileIO(const FileIO&) = delete;
@@ -142,8 +146,7 @@ class Localization
 {
 public:
     // The text of key in domain, or the key itself when no catalogue has it.
-    static std::u16string GetString(const std::string& key, const std::string& domain,
-                                     const std::string& unused);
+    static std::u16string GetString(const std::string& key, const std::string& domain, const std::string& unused);
     // Forgets loaded catalogues (after packages or files changed).
     static void Reload();
 };

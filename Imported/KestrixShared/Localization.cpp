@@ -75,8 +75,7 @@ const Catalogue& catalogue(const std::string& domain)
 
 } // namespace
 
-std::u16string Localization::GetString(const std::string& key, const std::string& domain,
-                                       const std::string& /*unused*/)
+std::u16string Localization::GetString(const std::string& key, const std::string& domain, const std::string& /*unused*/)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     const Catalogue& c = catalogue(domain);
@@ -92,9 +91,11 @@ void Localization::Reload()
 
 bool ISO8601Support::CurrentTime(char* buffer, std::size_t size)
 {
-    struct timeval tv {};
+    struct timeval tv
+    {};
     ::gettimeofday(&tv, nullptr);
-    struct tm local {};
+    struct tm local
+    {};
     const time_t seconds = tv.tv_sec;
     if (!buffer || !::localtime_r(&seconds, &local))
         return false;
@@ -102,9 +103,8 @@ bool ISO8601Support::CurrentTime(char* buffer, std::size_t size)
     const char sign = offset < 0 ? '-' : '+';
     if (offset < 0)
         offset = -offset;
-    const int n = std::snprintf(buffer, size, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02ld:%02ld",
-                                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                local.tm_hour, local.tm_min, local.tm_sec,
+    const int n = std::snprintf(buffer, size, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02ld:%02ld", local.tm_year + 1900,
+                                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
                                 static_cast<int>(tv.tv_usec / 1000), sign, offset / 60, offset % 60);
     return n > 0 && static_cast<std::size_t>(n) < size;
 }

@@ -65,17 +65,15 @@ std::optional<std::string> machineKey()
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-const unsigned char* bytes(const std::string& s)
-{
-    return reinterpret_cast<const unsigned char*>(s.data());
-}
+const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 } // namespace
 
 std::string base64Encode(const std::string& data)
 {
     std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes(data), static_cast<int>(data.size()));
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes(data), static_cast<int>(data.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -88,7 +86,8 @@ std::optional<std::string> base64Decode(const std::string& text)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '='))
             return std::nullopt;
     std::string out(text.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes(text), static_cast<int>(text.size()));
+    const int n =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes(text), static_cast<int>(text.size()));
     if (n < 0)
         return std::nullopt;
     std::size_t size = static_cast<std::size_t>(n);
@@ -117,7 +116,8 @@ std::optional<std::string> protectSecret(const std::string& secret)
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(*key), bytes(nonce)) != 1
         || EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytes(blob), static_cast<int>(kHeaderBytes)) != 1
         || EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &len, bytes(secret),
-                             static_cast<int>(secret.size())) != 1)
+                             static_cast<int>(secret.size()))
+               != 1)
         return std::nullopt;
     int total = len;
     if (EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()) + total, &len) != 1)
@@ -153,7 +153,8 @@ UnprotectResult unprotectSecret(const std::string& stored, std::string& secret)
     if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(*key), bytes(nonce)) != 1
         || EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytes(*blob), static_cast<int>(kHeaderBytes)) != 1
         || EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(plain.data()), &len, bytes(cipher),
-                             static_cast<int>(cipher.size())) != 1
+                             static_cast<int>(cipher.size()))
+               != 1
         || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagBytes), tag.data()) != 1)
         return UnprotectResult::Failed;
     int total = len;

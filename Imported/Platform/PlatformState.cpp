@@ -23,8 +23,8 @@ bool validCode(const std::string& code)
 
 fs::path keyPath(RegistryView view, const std::string& code)
 {
-    return stateRoot() / "registry" / (view == RegistryView::Bits32 ? "uninstall32" : "uninstall64") /
-           ("{" + code + "}");
+    return stateRoot() / "registry" / (view == RegistryView::Bits32 ? "uninstall32" : "uninstall64")
+           / ("{" + code + "}");
 }
 
 } // namespace

@@ -13,7 +13,10 @@ std::filesystem::path stateRoot();
 
 // Installed-product markers (the uninstall keys of an installer), one folder
 // per registry view.
-enum class RegistryView { Bits32, Bits64 };
+enum class RegistryView {
+    Bits32,
+    Bits64
+};
 bool uninstallKeyExists(RegistryView view, const std::string& productCode);
 bool registerProduct(RegistryView view, const std::string& productCode);
 bool unregisterProduct(RegistryView view, const std::string& productCode);

@@ -47,7 +47,8 @@ bool processAlive(pid_t pid)
 
 bool ownedByUs(pid_t pid)
 {
-    struct stat st{};
+    struct stat st
+    {};
     return ::stat(("/proc/" + std::to_string(pid)).c_str(), &st) == 0 && st.st_uid == getuid();
 }
 

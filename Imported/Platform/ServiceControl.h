@@ -24,12 +24,14 @@ enum ServiceError : int {
     kErrorShutdownInProgress = 1115,
 };
 
-struct ServiceDefinition {
+struct ServiceDefinition
+{
     std::string executable;
     std::vector<std::string> arguments; // after the program name
 };
 
-class ServiceManager {
+class ServiceManager
+{
 public:
     // Fails when the services folder is missing or not usable by us.
     static std::optional<ServiceManager> open();

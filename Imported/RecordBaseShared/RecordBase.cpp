@@ -101,8 +101,7 @@ std::string shown(const std::string& line)
 bool looksLikeRecordBase(const char* text, std::size_t size)
 {
     const std::size_t n = std::strlen(kMagic);
-    return text && size >= n && std::memcmp(text, kMagic, n) == 0
-           && (size == n || text[n] == '\n' || text[n] == '\r');
+    return text && size >= n && std::memcmp(text, kMagic, n) == 0 && (size == n || text[n] == '\n' || text[n] == '\r');
 }
 
 std::optional<Document> parse(const char* text, std::size_t size, std::string* error)
@@ -159,8 +158,7 @@ std::optional<Document> parse(const char* text, std::size_t size, std::string* e
             if (!unescape(line, 0, line.size(), item.key))
                 return fail(lineNo, "bad escape", line);
         } else {
-            if (eq == 0 || line[eq - 1] != ' ' || eq + 1 > line.size()
-                || (eq + 1 < line.size() && line[eq + 1] != ' '))
+            if (eq == 0 || line[eq - 1] != ' ' || eq + 1 > line.size() || (eq + 1 < line.size() && line[eq + 1] != ' '))
                 return fail(lineNo, "item without \" = \"", line);
             std::string value;
             if (!unescape(line, 0, eq - 1, item.key)
@@ -202,11 +200,13 @@ std::string serialize(const Document& document)
 
 // ---- database handles
 
-struct RDB_RFILE {
+struct RDB_RFILE
+{
     std::string path;
 };
 
-struct RDB {
+struct RDB
+{
     rdb::Document doc;
     std::unique_ptr<RDB_RFILE> file;
 };
@@ -274,10 +274,7 @@ rdb::Topic* firstTopic(RDB* db, const char* name)
     return nullptr;
 }
 
-bool textFits(const char* text)
-{
-    return text && std::strlen(text) <= rdb::kMaxText;
-}
+bool textFits(const char* text) { return text && std::strlen(text) <= rdb::kMaxText; }
 
 } // namespace
 
@@ -297,15 +294,9 @@ RDB_RFILE* rdb_create_rfile(RDB* db, const char* path)
     return db->file.get();
 }
 
-RDB* rdb_open_push(const char* path, RDB_RFILE** root)
-{
-    return openPath(path, root, false);
-}
+RDB* rdb_open_push(const char* path, RDB_RFILE** root) { return openPath(path, root, false); }
 
-RDB* rdb_open_create(const char* path, RDB_RFILE** root)
-{
-    return openPath(path, root, true);
-}
+RDB* rdb_open_create(const char* path, RDB_RFILE** root) { return openPath(path, root, true); }
 
 int rdb_add_topic(RDB* db, RDB_RFILE* /*root*/, const char* topic, const char* /*unused*/)
 {
@@ -329,10 +320,7 @@ int rdb_add_item(RDB* db, const char* topic, const char* key, const char* value,
     return 0;
 }
 
-int rdb_topic_present(RDB* db, const char* topic)
-{
-    return db && topic && firstTopic(db, topic) ? 1 : 0;
-}
+int rdb_topic_present(RDB* db, const char* topic) { return db && topic && firstTopic(db, topic) ? 1 : 0; }
 
 int rdb_remove_topic(RDB* db, RDB_RFILE* /*root*/, const char* topic)
 {
@@ -344,10 +332,7 @@ int rdb_remove_topic(RDB* db, RDB_RFILE* /*root*/, const char* topic)
     return topics.size() == before ? -1 : 0;
 }
 
-int rdb_get_nr_topics(RDB* db, RDB_RFILE* /*root*/)
-{
-    return db ? static_cast<int>(db->doc.topics.size()) : 0;
-}
+int rdb_get_nr_topics(RDB* db, RDB_RFILE* /*root*/) { return db ? static_cast<int>(db->doc.topics.size()) : 0; }
 
 const char* rdb_posat_topic(RDB* db, RDB_RFILE* /*root*/, int position)
 {
@@ -415,14 +400,12 @@ int rdb_flush(RDB* db)
     return 0;
 }
 
-void rdb_close(RDB* db)
-{
-    delete db;
-}
+void rdb_close(RDB* db) { delete db; }
 
 // ---- scanner
 
-struct RDB_CURSOR {
+struct RDB_CURSOR
+{
     std::optional<rdb::Document> doc;
     bool claimed = false; // the text has the magic line
     std::string error;
@@ -452,15 +435,9 @@ RDB_CURSOR* str_rdb_cursor(const char* text, std::size_t size)
     return cursor;
 }
 
-void str_rdb_cursor_free(RDB_CURSOR* cursor)
-{
-    delete cursor;
-}
+void str_rdb_cursor_free(RDB_CURSOR* cursor) { delete cursor; }
 
-const char* str_rdb_error(RDB_CURSOR* cursor)
-{
-    return cursor ? cursor->error.c_str() : "";
-}
+const char* str_rdb_error(RDB_CURSOR* cursor) { return cursor ? cursor->error.c_str() : ""; }
 
 int str_get_nr_of_rdb_topics(RDB_CURSOR* cursor)
 {

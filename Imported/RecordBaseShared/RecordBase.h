@@ -26,15 +26,18 @@ constexpr const char* kHeaderTopic = "_internal_";
 // Inputs larger than this are refused before parsing.
 constexpr std::size_t kMaxFileBytes = 16u << 20;
 
-struct Item {
+struct Item
+{
     std::string key;
     std::optional<std::string> value;
 };
-struct Topic {
+struct Topic
+{
     std::string name;
     std::vector<Item> items;
 };
-struct Document {
+struct Document
+{
     std::vector<Topic> topics; // topics[0] is the header
 };
 

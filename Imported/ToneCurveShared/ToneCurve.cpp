@@ -11,13 +11,15 @@
 #include <utility>
 #include <vector>
 
-struct CCurveContext {
+struct CCurveContext
+{
     std::string root;
 };
 
 namespace {
 
-struct Rule {
+struct Rule
+{
     std::string colour = "*", group = "*", dot = "*", ruling = "*", angle = "*";
     std::string ct, lw;
     bool hasLw = false;
@@ -25,7 +27,8 @@ struct Rule {
 
 } // namespace
 
-struct CCurveResource {
+struct CCurveResource
+{
     std::vector<Rule> rules;
     std::vector<std::pair<double, double>> curve; // (in, out) percent, in rising
 };
@@ -116,7 +119,13 @@ bool readResource(const std::string& path, CCurveResource& res)
         return false;
     std::string line;
     bool first = true;
-    enum class Topic { None, Internal, Rule, Curve, Other } topic = Topic::None;
+    enum class Topic {
+        None,
+        Internal,
+        Rule,
+        Curve,
+        Other
+    } topic = Topic::None;
     while (std::getline(in, line)) {
         if (line.size() > kMaxLine)
             return false;
@@ -217,10 +226,7 @@ CCurveContext* CCurveInitByRootDir(const char* rootDir)
     return new CCurveContext{rootDir};
 }
 
-void CCurveExit(CCurveContext* context)
-{
-    delete context;
-}
+void CCurveExit(CCurveContext* context) { delete context; }
 
 CCurveResource* CCurveResourceOpenOld(CCurveContext* context, const char* name)
 {
@@ -243,14 +249,10 @@ CCurveResource* CCurveResourceOpenOld(CCurveContext* context, const char* name)
     return res;
 }
 
-void CCurveResourceClose(CCurveContext*, CCurveResource* resource)
-{
-    delete resource;
-}
+void CCurveResourceClose(CCurveContext*, CCurveResource* resource) { delete resource; }
 
-int CCurveResourceGetCompensationName(CCurveContext* context, CCurveResource* resource, char* out,
-                                      const char* colour, const char* colourGroup, const char* dot, double ruling,
-                                      double angle, int kind)
+int CCurveResourceGetCompensationName(CCurveContext* context, CCurveResource* resource, char* out, const char* colour,
+                                      const char* colourGroup, const char* dot, double ruling, double angle, int kind)
 {
     if (!context || !resource || !out || (kind != 1 && kind != 2))
         return kCCurveBadArgument;

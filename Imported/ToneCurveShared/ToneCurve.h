@@ -24,9 +24,8 @@ void CCurveResourceClose(CCurveContext* context, CCurveResource* resource);
 
 // The compensation name of the first rule that fits (kind 1 CT, 2 LW) into
 // out (256 bytes); empty when no rule fits. 0 or an error code.
-int CCurveResourceGetCompensationName(CCurveContext* context, CCurveResource* resource, char* out,
-                                      const char* colour, const char* colourGroup, const char* dot, double ruling,
-                                      double angle, int kind);
+int CCurveResourceGetCompensationName(CCurveContext* context, CCurveResource* resource, char* out, const char* colour,
+                                      const char* colourGroup, const char* dot, double ruling, double angle, int kind);
 
 // The resource's curve sampled at n equidistant inputs 0..100 percent
 // (out[i] in percent). 0 or an error code.

@@ -10,32 +10,38 @@
 
 #include "Imported/VectorPages/PageColorBlock.h"
 
-class InkSpace {
- public:
-  enum class Kind { DeviceCMYK, DeviceRGB, Lab, DeviceN };
+class InkSpace
+{
+public:
+    enum class Kind {
+        DeviceCMYK,
+        DeviceRGB,
+        Lab,
+        DeviceN
+    };
 
-  InkSpace() = default;
-  InkSpace(int32_t colorMode, const std::vector<std::string>& colorantNames);
+    InkSpace() = default;
+    InkSpace(int32_t colorMode, const std::vector<std::string>& colorantNames);
 
-  Kind kind() const { return kind_; }
-  const std::vector<std::string>& colorants() const { return colorants_; }
-  // Operands of the space for a block, in PDF order.
-  std::vector<double> operands(const PageColorBlock& block) const;
-  // The colour-space array of a Lab or DeviceN space; functionRef names the
-  // tint transform object ("7 0 R").
-  std::string colorSpaceArray(const std::string& functionRef) const;
-  // The tint transform of a DeviceN space: a sampled function over every
-  // corner of the ink cube, 8-bit CMYK outputs.
-  std::string tintFunctionDictionary() const;
-  std::string tintFunctionSamples() const;
-  std::array<uint8_t, 3> previewRgb(const PageColorBlock& block) const;
+    Kind kind() const { return kind_; }
+    const std::vector<std::string>& colorants() const { return colorants_; }
+    // Operands of the space for a block, in PDF order.
+    std::vector<double> operands(const PageColorBlock& block) const;
+    // The colour-space array of a Lab or DeviceN space; functionRef names the
+    // tint transform object ("7 0 R").
+    std::string colorSpaceArray(const std::string& functionRef) const;
+    // The tint transform of a DeviceN space: a sampled function over every
+    // corner of the ink cube, 8-bit CMYK outputs.
+    std::string tintFunctionDictionary() const;
+    std::string tintFunctionSamples() const;
+    std::array<uint8_t, 3> previewRgb(const PageColorBlock& block) const;
 
- private:
-  std::array<double, 4> alternateCmyk(const std::vector<double>& tints) const;
+private:
+    std::array<double, 4> alternateCmyk(const std::vector<double>& tints) const;
 
-  Kind kind_ = Kind::DeviceCMYK;
-  std::vector<std::string> colorants_;
-  std::vector<std::array<double, 4>> colorantCmyk_;
+    Kind kind_ = Kind::DeviceCMYK;
+    std::vector<std::string> colorants_;
+    std::vector<std::array<double, 4>> colorantCmyk_;
 };
 
 // A PDF name with every character outside the regular set written as #xx.

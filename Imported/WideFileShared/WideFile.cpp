@@ -60,11 +60,17 @@ std::u16string Utf8ToUnicode(const std::string& text)
             ++i;
             continue;
         } else if ((b & 0xE0) == 0xC0) {
-            extra = 1; c = b & 0x1F; minimum = 0x80;
+            extra = 1;
+            c = b & 0x1F;
+            minimum = 0x80;
         } else if ((b & 0xF0) == 0xE0) {
-            extra = 2; c = b & 0x0F; minimum = 0x800;
+            extra = 2;
+            c = b & 0x0F;
+            minimum = 0x800;
         } else if ((b & 0xF8) == 0xF0) {
-            extra = 3; c = b & 0x07; minimum = 0x10000;
+            extra = 3;
+            c = b & 0x07;
+            minimum = 0x10000;
         } else {
             out += static_cast<char16_t>(kReplacement);
             ++i;
@@ -147,7 +153,8 @@ int mkdir_utf8(const char* path)
 
 int stat_time32_size32_utf8(const char* path, stat_time_size_utf8* status)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (!path || !status || ::stat(path, &st) != 0)
         return -1;
     status->changeTime = static_cast<std::int64_t>(st.st_ctime);

@@ -71,15 +71,24 @@ std::vector<Printer> installedPrinters()
             continue;
         const std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
         Printer& p = printers.back();
-        if (key == "share") p.share = value;
-        else if (key == "server") p.server = value;
-        else if (key == "driver") p.driver = value;
-        else if (key == "ppd") p.ppd = value;
-        else if (key == "driverversion") p.driverVersion = number(value, 0);
-        else if (key == "copies") p.copies = number(value, 1);
-        else if (key == "scale") p.scale = number(value, 100);
-        else if (key == "color") p.color = number(value, 2);
-        else if (key == "duplex") p.duplex = number(value, 1);
+        if (key == "share")
+            p.share = value;
+        else if (key == "server")
+            p.server = value;
+        else if (key == "driver")
+            p.driver = value;
+        else if (key == "ppd")
+            p.ppd = value;
+        else if (key == "driverversion")
+            p.driverVersion = number(value, 0);
+        else if (key == "copies")
+            p.copies = number(value, 1);
+        else if (key == "scale")
+            p.scale = number(value, 100);
+        else if (key == "color")
+            p.color = number(value, 2);
+        else if (key == "duplex")
+            p.duplex = number(value, 1);
     }
     return printers;
 }
@@ -96,8 +105,8 @@ std::vector<std::uint8_t> devMode(const Printer& printer)
 {
     std::vector<std::uint8_t> block(kDevModeBytes, 0);
     std::memcpy(block.data(), printer.name.data(), std::min<std::size_t>(printer.name.size(), 31));
-    put16(block, 32, 0x0401);                    // dmSpecVersion
-    put16(block, 34, printer.driverVersion);     // dmDriverVersion
+    put16(block, 32, 0x0401);                          // dmSpecVersion
+    put16(block, 34, printer.driverVersion);           // dmDriverVersion
     put16(block, 36, static_cast<int>(kDevModeBytes)); // dmSize
     put16(block, 52, printer.scale);
     put16(block, 54, printer.copies);

@@ -17,9 +17,13 @@
 #include <vector>
 
 // Enumeration flags of Prntr_GetInstalledPrinters.
-enum : int { PRNTR_ENUM_LOCAL = 2, PRNTR_ENUM_CONNECTIONS = 4 };
+enum : int {
+    PRNTR_ENUM_LOCAL = 2,
+    PRNTR_ENUM_CONNECTIONS = 4
+};
 
-struct PRNTR_INFO {
+struct PRNTR_INFO
+{
     char printerName[256];
     char shareName[256];
     char serverName[256];
@@ -39,7 +43,8 @@ int Prntr_GetPrinterInfo(const char* name, PRNTR_INFO* info);
 namespace devprinter {
 
 constexpr std::size_t kDevModeBytes = 156; // the ANSI DEVMODE record
-struct Printer {
+struct Printer
+{
     std::string name, share, server, driver, ppd;
     int driverVersion = 0;
     int copies = 1, scale = 100, color = 2, duplex = 1;

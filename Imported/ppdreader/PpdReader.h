@@ -14,7 +14,8 @@ constexpr std::size_t kMaxFileBytes = 8u << 20;
 constexpr std::size_t kMaxLineBytes = 4096;
 constexpr std::size_t kMaxPapers = 4096;
 
-struct Paper {
+struct Paper
+{
     std::string name;        // option keyword, e.g. "A4"
     std::string translation; // text after "/", may be empty
     bool hasDimension = false;
@@ -23,7 +24,8 @@ struct Paper {
     double imageable[4] = {0.0, 0.0, 0.0, 0.0}; // llx lly urx ury, points
 };
 
-struct File {
+struct File
+{
     std::string defaultPageSize;
     std::vector<Paper> papers; // in the order their first entry appears
     const Paper* find(const std::string& name) const;

@@ -32,10 +32,7 @@ std::string integrityCheck(const std::string& path)
     return result;
 }
 
-ObjectKey keyOf(int i)
-{
-    return ObjectKey({"Ink", "Tressel"}, {"Crash", "object " + std::to_string(i)});
-}
+ObjectKey keyOf(int i) { return ObjectKey({"Ink", "Tressel"}, {"Crash", "object " + std::to_string(i)}); }
 
 // Every stored object carries its three keywords, its collection and its
 // description: an object without them was written partially.

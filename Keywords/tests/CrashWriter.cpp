@@ -18,10 +18,7 @@ using namespace Keywords;
 
 namespace {
 
-ObjectKey keyOf(int i)
-{
-    return ObjectKey({"Ink", "Tressel"}, {"Crash", "object " + std::to_string(i)});
-}
+ObjectKey keyOf(int i) { return ObjectKey({"Ink", "Tressel"}, {"Crash", "object " + std::to_string(i)}); }
 
 ObjectMetaData recordOf(int i)
 {

@@ -38,8 +38,8 @@ TEST_F(SQLiteFixture, MapsResultsToTheThreeCodes)
     const Case cases[] = {
         {"INSERT INTO T VALUES ( null , ? )", {std::string("a")}, 0},
         {"INSERT INTO T VALUES ( null , ? )", {std::string("a")}, 1}, // UNIQUE
-        {"SELECT * FROM T", {}, 2},                                    // yields a row
-        {"SELEKT nonsense", {}, 2},                                    // syntax
+        {"SELECT * FROM T", {}, 2},                                   // yields a row
+        {"SELEKT nonsense", {}, 2},                                   // syntax
     };
     for (const auto& c : cases)
         EXPECT_EQ(db.execute(c.text, c.values), c.code) << c.text;
@@ -144,12 +144,17 @@ TEST(SQLStatement, WrapsEveryWordInBlanks)
     s.appendToken(SQLStatement::Select).appendName("Name").appendToken(SQLStatement::From).appendName("Keywords");
     EXPECT_EQ(s.text(), " SELECT  Name  FROM  Keywords ");
     const std::pair<SQLStatement::Token, const char*> tokens[] = {
+        // clang-format off
         {SQLStatement::Select, " SELECT "},         {SQLStatement::LeftJoin, " LEFT JOIN "},
         {SQLStatement::NotEqual, " != "},           {SQLStatement::Null, " null "},
         {SQLStatement::Comma, " , "},               {SQLStatement::CreateTable, " CREATE TABLE "},
-        {SQLStatement::PrimaryKey, " PRIMARY KEY "}, {SQLStatement::ForeignKey, " FOREIGN KEY "},
+        // clang-format on
+        {SQLStatement::PrimaryKey, " PRIMARY KEY "},
+        {SQLStatement::ForeignKey, " FOREIGN KEY "},
+        // clang-format off
         {SQLStatement::GroupBy, " GROUP BY "},      {SQLStatement::OrderBy, " ORDER BY "},
         {SQLStatement::Escape, "ESCAPE"},           {SQLStatement::Count, "COUNT"},
+        // clang-format on
     };
     for (const auto& t : tokens) {
         SQLStatement one;

@@ -42,10 +42,15 @@ TEST(Schema, CreatesTheSevenTablesInOneTransaction)
     SQLiteObjectDatabase db(folder.file("s.db"), true, false);
     StatementTrace trace(db.sqliteDatabase().handle());
     db.initialize();
-    const std::vector<std::string> expected = {
-        "BEGIN IMMEDIATE TRANSACTION", "CREATE TABLE Keywords", "CREATE TABLE Collections",
-        "CREATE TABLE Classes", "CREATE TABLE Containers", "CREATE TABLE KeywordMappings",
-        "CREATE TABLE CollectionMappings", "CREATE TABLE Objects", "END TRANSACTION"};
+    const std::vector<std::string> expected = {"BEGIN IMMEDIATE TRANSACTION",
+                                               "CREATE TABLE Keywords",
+                                               "CREATE TABLE Collections",
+                                               "CREATE TABLE Classes",
+                                               "CREATE TABLE Containers",
+                                               "CREATE TABLE KeywordMappings",
+                                               "CREATE TABLE CollectionMappings",
+                                               "CREATE TABLE Objects",
+                                               "END TRANSACTION"};
     EXPECT_EQ(transactionStatements(trace.statements), expected);
     trace.clear();
     db.initialize();
@@ -71,8 +76,8 @@ TEST_F(TransactionFixture, SendsOnlyTheOutermostBeginAndEnd)
     db->endTransaction();
     EXPECT_EQ(db->transactionDepth(), 0);
     EXPECT_EQ(transactionStatements(trace.statements),
-              (std::vector<std::string>{"BEGIN IMMEDIATE TRANSACTION", "SAVEPOINT kwlevel1", "RELEASE SAVEPOINT kwlevel1",
-                                        "END TRANSACTION"}));
+              (std::vector<std::string>{"BEGIN IMMEDIATE TRANSACTION", "SAVEPOINT kwlevel1",
+                                        "RELEASE SAVEPOINT kwlevel1", "END TRANSACTION"}));
     trace.clear();
     db->endTransaction();
     EXPECT_EQ(db->rollbackTransaction(), 0);

@@ -19,11 +19,8 @@ TEST(KeyPathCodec, EncodesAndDecodesTheStoredForms)
         std::string text;
     };
     const Case cases[] = {
-        {{"Inks", "My#1"}, "Inks^0My^2#1"},
-        {{"a^b"}, "a^1b"},
-        {{"x"}, "x"},
-        {{"2013", "#^"}, "#2#0#1#3^0^2^1"},
-        {{"", "x"}, "^0x"},
+        {{"Inks", "My#1"}, "Inks^0My^2#1"}, {{"a^b"}, "a^1b"},  {{"x"}, "x"},
+        {{"2013", "#^"}, "#2#0#1#3^0^2^1"}, {{"", "x"}, "^0x"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(encodeKeyPath(c.path), c.text);
@@ -103,13 +100,13 @@ TEST(DateTime, ChecksGregorianDatesAndSeconds)
         bool valid;
     };
     const Case cases[] = {
-        {DateTime(2013, 2, 29, 0), false}, {DateTime(2012, 2, 29, 0), true},
-        {DateTime(2000, 2, 29, 0), true},  {DateTime(1900, 2, 29, 0), false},
-        {DateTime(2013, 1, 1, 86400), true}, {DateTime(2013, 1, 1, 86401), false},
-        {DateTime(1399, 12, 31, 0), false}, {DateTime(1400, 1, 1, 0), true},
-        {DateTime(10000, 1, 1, 0), true},  {DateTime(10001, 1, 1, 0), false},
-        {DateTime(2013, 4, 31, 0), false}, {DateTime(2013, 13, 1, 0), false},
-        {DateTime(2013, 1, 0, 0), false},  {DateTime(), false},
+        {DateTime(2013, 2, 29, 0), false},        {DateTime(2012, 2, 29, 0), true},
+        {DateTime(2000, 2, 29, 0), true},         {DateTime(1900, 2, 29, 0), false},
+        {DateTime(2013, 1, 1, 86400), true},      {DateTime(2013, 1, 1, 86401), false},
+        {DateTime(1399, 12, 31, 0), false},       {DateTime(1400, 1, 1, 0), true},
+        {DateTime(10000, 1, 1, 0), true},         {DateTime(10001, 1, 1, 0), false},
+        {DateTime(2013, 4, 31, 0), false},        {DateTime(2013, 13, 1, 0), false},
+        {DateTime(2013, 1, 0, 0), false},         {DateTime(), false},
         {DateTime(65536 + 2013, 1, 1, 0), false},
     };
     for (const auto& c : cases)

@@ -22,7 +22,8 @@ namespace {
 
 std::string fake(const char* fault) { return std::string(ZQ_BIN_DIR) + "/libKrnFakeComPanel_" + fault + ".so"; }
 
-struct Events {
+struct Events
+{
     std::mutex m;
     std::condition_variable cv;
     std::vector<std::string> lines;
@@ -75,14 +76,13 @@ bool waitUntil(const std::function<bool()>& f, int ms = 5000)
 TEST(KrnConnect, ReportsEachFailingStepOfTheConnect)
 {
     useLoginSetting();
-    struct Case {
+    struct Case
+    {
         std::string library;
         int expected;
     } cases[] = {
-        {"libNoSuchComPanel.so", KRN_ERR_LOAD},
-        {fake("no_entry"), KRN_ERR_LOAD},
-        {fake("small_table"), KRN_ERR_TABLE_SIZE},
-        {fake("init_fails"), KRN_ERR_INIT},
+        {"libNoSuchComPanel.so", KRN_ERR_LOAD},    {fake("no_entry"), KRN_ERR_LOAD},
+        {fake("small_table"), KRN_ERR_TABLE_SIZE}, {fake("init_fails"), KRN_ERR_INIT},
         {fake("login_refused"), KRN_ERR_LOGIN},
     };
     for (const auto& c : cases) {

@@ -21,11 +21,12 @@ TEST(KrnInterface, HandshakeNeedsTheExactSizeAndVersionFiveOrLater)
     auto get = exported();
     ASSERT_NE(get, nullptr);
     const int size = static_cast<int>(sizeof(KrnInterface));
-    struct Case {
+    struct Case
+    {
         int size, version;
         bool table;
-    } cases[] = {{size, 4, false}, {size - 1, 5, false}, {size + 1, 5, false}, {112, 5, false},
-                 {size, 5, true},  {size, 9, true}};
+    } cases[] = {{size, 4, false}, {size - 1, 5, false}, {size + 1, 5, false},
+                 {112, 5, false},  {size, 5, true},      {size, 9, true}};
     for (const auto& c : cases) {
         int v = 0;
         KrnInterface* t = get(c.size, c.version, &v);

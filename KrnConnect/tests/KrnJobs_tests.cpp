@@ -16,7 +16,8 @@ using proofsim::WireValue;
 
 namespace {
 
-struct JobTest : ::testing::Test {
+struct JobTest : ::testing::Test
+{
     Server s{true};
     Connection c{s.name()};
     KrnInterface& k = krn();
@@ -67,11 +68,11 @@ TEST_F(JobTest, CreatesAJobInAWorkflowWithItsKeysInOrder)
                                               "Workflow/PreviewType", "Output/Preview/Filename",
                                               "Job/Identification/Status", "Job/Identification/WorkflowID"}));
     auto at = [&](const std::string& k) { return std::find(keys.begin(), keys.end(), k) - keys.begin(); };
-    EXPECT_LT(at("Workflow/Name"), at("Output/Prn/Printer/Model"));           // workflow, then its printer
-    EXPECT_LT(at("Output/Prn/Printer/Model"), at("System/ServerUp"));         // then the system ticket
+    EXPECT_LT(at("Workflow/Name"), at("Output/Prn/Printer/Model"));   // workflow, then its printer
+    EXPECT_LT(at("Output/Prn/Printer/Model"), at("System/ServerUp")); // then the system ticket
     EXPECT_LT(at("System/ServerUp"), at("Job/Identification/UserID"));
-    EXPECT_EQ(keys.back(), "User/Name");                                      // the user ticket last
-    EXPECT_EQ(std::count(keys.begin(), keys.end(), "Edit/Mirror"), 2);       // both array elements
+    EXPECT_EQ(keys.back(), "User/Name");                               // the user ticket last
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "Edit/Mirror"), 2); // both array elements
 
     EXPECT_EQ(s.sim->read(3, job, "Output/Preview/Filename", 4)->s, "chart page1_42_%04d.jpg");
     EXPECT_EQ(s.sim->read(3, job, "Job/Identification/WorkflowID", 2)->i, workflow);
@@ -82,7 +83,8 @@ TEST_F(JobTest, CreatesAJobInAWorkflowWithItsKeysInOrder)
 
 TEST_F(JobTest, PreviewNamesFollowTheFileName)
 {
-    struct Case {
+    struct Case
+    {
         const char* path;
         const char* expected; // before "_<id>_%04d.jpg"
     } cases[] = {
@@ -170,8 +172,8 @@ std::vector<std::string> g_seen;
 int collect(KrnConnection*, int32_t, int32_t id, const char* key, int32_t kind, const void* value)
 {
     std::lock_guard<std::mutex> lk(g_m);
-    g_seen.push_back(std::to_string(id) + " " + key + " " +
-                     (kind == 2 ? std::to_string(*static_cast<const int32_t*>(value)) : std::string("?")));
+    g_seen.push_back(std::to_string(id) + " " + key + " "
+                     + (kind == 2 ? std::to_string(*static_cast<const int32_t*>(value)) : std::string("?")));
     g_cv.notify_all();
     return 0;
 }

@@ -28,7 +28,8 @@ std::string marker()
 std::time_t g_fakeNow = 0;
 std::time_t fakeClock() { return g_fakeNow; }
 
-struct LevelGuard {
+struct LevelGuard
+{
     int32_t saved = krn::debugLevel();
     ~LevelGuard()
     {
@@ -72,8 +73,8 @@ std::string lineWith(const std::string& text, const std::string& m)
 
 bool isClock(const std::string& s)
 {
-    return s.size() == 8 && isdigit(s[0]) && isdigit(s[1]) && s[2] == ':' && isdigit(s[3]) && isdigit(s[4]) &&
-           s[5] == ':' && isdigit(s[6]) && isdigit(s[7]);
+    return s.size() == 8 && isdigit(s[0]) && isdigit(s[1]) && s[2] == ':' && isdigit(s[3]) && isdigit(s[4])
+           && s[5] == ':' && isdigit(s[6]) && isdigit(s[7]);
 }
 } // namespace
 
@@ -97,7 +98,8 @@ TEST(KrnLog, WritesTimePidAndConnectionBeforeEachMessage)
 TEST(KrnLog, DropsLinesAboveTheDebugLevel)
 {
     LevelGuard g;
-    struct Case {
+    struct Case
+    {
         int32_t level;
         int32_t lineLevel;
         bool written;
@@ -186,7 +188,8 @@ TEST(KrnLog, CreatesTheDailyFileForTheUserOnly)
     krn::writeLogLine(0, nullptr, "private %s\n", marker().c_str());
     umask(oldMask);
     std::string path = krn::buildLogFilePath(day);
-    struct stat st{};
+    struct stat st
+    {};
     ASSERT_EQ(stat(path.c_str(), &st), 0) << path;
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     setenv("ZQ_COMMON_APPDATA", saved.c_str(), 1);

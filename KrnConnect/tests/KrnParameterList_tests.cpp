@@ -55,7 +55,8 @@ TEST(KrnParameterList, StoresNonFiniteDoublesAsQuietNaN)
 }
 
 namespace {
-struct FakeTicket {
+struct FakeTicket
+{
     ComPanelTicket table{};
     int32_t i = 7;
     ComPanelBlob blob{0, nullptr};

@@ -20,7 +20,8 @@ KrnInterface& krn();
 // Puts the login setting into the environment and clears overrides.
 void useLoginSetting(const char* user = kUser, const char* digest = kDigest);
 
-struct Server {
+struct Server
+{
     explicit Server(bool manualJobs = true);
     ~Server();
     std::filesystem::path root;
@@ -29,7 +30,8 @@ struct Server {
 };
 
 // A connection made through slot 27, disconnected at the end.
-struct Connection {
+struct Connection
+{
     explicit Connection(const std::string& server, int32_t loginType = KRN_LOGIN_FULL);
     ~Connection();
     KrnConnection* h = nullptr;

@@ -11,7 +11,8 @@ using namespace krntest;
 using proofsim::WireValue;
 
 namespace {
-struct TicketTest : ::testing::Test {
+struct TicketTest : ::testing::Test
+{
     Server s;
     Connection c{s.name()};
     KrnInterface& k = krn();
@@ -198,7 +199,8 @@ TEST_F(TicketTest, RestoreUsesTheFileNameAfterTheLastSeparator)
     for (const auto& line : s.sim->journal())
         if (line.rfind("file.put", 0) == 0)
             puts.push_back(line);
-    EXPECT_EQ(puts, (std::vector<std::string>{"file.put 0 0 $(BACKUP)/server.bak", "file.put 0 0 $(BACKUP)/plain.bak"}));
+    EXPECT_EQ(puts,
+              (std::vector<std::string>{"file.put 0 0 $(BACKUP)/server.bak", "file.put 0 0 $(BACKUP)/plain.bak"}));
     fs::remove_all(local);
 }
 

@@ -69,16 +69,26 @@ TEST(ChildrenModel, AnnouncesEveryListChange)
         std::vector<std::string> events;
     };
     const Step steps[] = {
-        {[&] { m->setChildren(ColorObjectModelList{a, b}); },
+        {[&] {
+             m->setChildren(ColorObjectModelList{a, b});
+         },
          {"aboutToRemove(0,0)", "removed(0,0)", "aboutToInsert(0,2)", "inserted(0,2)"}},
-        {[&] { m->setChildren(ColorObjectModelList{a, b}); }, {}},
+        {[&] {
+             m->setChildren(ColorObjectModelList{a, b});
+         },
+         {}},
         {[&] { m->insertChild(c, 99); }, {"aboutToInsert(2,1)", "inserted(2,1)"}},
         {[&] { m->removeChildren(2, 50); }, {"aboutToRemove(2,1)", "removed(2,1)"}},
         {[&] { m->removeChildren(2, 1); }, {}},
         {[&] { m->insertChildren({}, 0); }, {"aboutToInsert(0,0)", "inserted(0,0)"}},
-        {[&] { m->resizeChildren({a, b, c, leaf("d"), leaf("e")}); },
+        {[&] {
+             m->resizeChildren({a, b, c, leaf("d"), leaf("e")});
+         },
          {"aboutToInsert(2,3)", "inserted(2,3)", "changed(0,2)"}},
-        {[&] { m->resizeChildren({a, b, c}); }, {"aboutToRemove(3,2)", "removed(3,2)", "changed(0,3)"}},
+        {[&] {
+             m->resizeChildren({a, b, c});
+         },
+         {"aboutToRemove(3,2)", "removed(3,2)", "changed(0,3)"}},
         {[&] { m->setChildren(ColorObjectModelList{}); }, {"aboutToRemove(0,3)", "removed(0,3)"}},
         {[&] { m->addChild(a); }, {"aboutToInsert(0,1)", "inserted(0,1)"}},
         {[&] { m->unloadChildren(); }, {"aboutToRemove(0,1)", "removed(0,1)"}},

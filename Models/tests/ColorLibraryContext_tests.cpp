@@ -26,22 +26,19 @@ TProcLink* displayLink(const TCMSLibraryPtr& library, const char* monitor)
 }
 
 class ColorLibraryContextTest : public ColourSettingsTest
-{
-};
+{};
 
 } // namespace
 
 TEST(ColorLibraryContext, EncodesLabIntoInvertedBytesWithClamping)
 {
-    const struct {
+    const struct
+    {
         double lab[3];
         int bytes[3];
     } cases[] = {
-        {{100, 0, 0}, {23, 128, 128}},
-        {{0, -127, 128}, {255, 255, 0}},
-        {{50, 10, -10}, {139, 118, 138}},
-        {{110, -200, 300}, {23, 255, 0}},
-        {{-5, 0, 0}, {255, 128, 128}},
+        {{100, 0, 0}, {23, 128, 128}},    {{0, -127, 128}, {255, 255, 0}}, {{50, 10, -10}, {139, 118, 138}},
+        {{110, -200, 300}, {23, 255, 0}}, {{-5, 0, 0}, {255, 128, 128}},
     };
     for (const auto& c : cases) {
         unsigned char b[3];
@@ -85,7 +82,8 @@ TEST_F(ColorLibraryContextTest, LabToRgbDrawsKnownColoursThroughTheMonitorProfil
     // sRGB primaries and mid grey under D50 (Bradford-adapted); the byte
     // encoding steps a and b by whole units, which moves the gamut corners
     // a little.
-    const struct {
+    const struct
+    {
         double lab[3];
         double rgb[3];
         double tolerance;
@@ -150,7 +148,8 @@ TEST_F(ColorLibraryContextTest, DeltaEUsesTheChosenFormulaAndIsNaNWhenUnknown)
     auto& context = ColorLibraryContext::instance();
     double grey[3] = {50, 0, 0}, shifted[3] = {50, 3, 4};
     // With a neutral reference CIE94 weighs nothing, CIEDE2000 does.
-    const struct {
+    const struct
+    {
         int formula;
         double expected;
     } cases[] = {{0, 5.0}, {1, 5.0}, {2, 5.3022}};

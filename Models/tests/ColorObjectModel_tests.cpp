@@ -51,7 +51,7 @@ TEST(ColorObjectModel, ReadsItsStateFromTheFlags)
         bool writeProtected, disabled, missing, incomplete, flag20, recentlyUsable;
     };
     const Case cases[] = {
-        {0x1, true, false, false, false, false, false}, {0x2, false, true, false, false, false, false},
+        {0x1, true, false, false, false, false, false},  {0x2, false, true, false, false, false, false},
         {0x10, false, false, true, false, false, false}, {0x80, false, false, false, true, false, false},
         {0x20, false, false, false, false, true, false}, {0x8, false, false, false, false, false, true},
         {0x11, true, false, true, false, false, false},

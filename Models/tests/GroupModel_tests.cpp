@@ -95,8 +95,8 @@ TEST(GroupModel, FilteredGroupShowsAcceptedChildrenAndFollowsItsSource)
     EXPECT_TRUE(r.events.empty());
     EXPECT_EQ(asked, 9);
     source->addChild(leaf("Book ink 9"));
-    EXPECT_EQ(r.events, (std::vector<std::string>{"aboutToRemove(0,2)", "removed(0,2)", "aboutToInsert(0,3)",
-                                                  "inserted(0,3)"}));
+    EXPECT_EQ(r.events,
+              (std::vector<std::string>{"aboutToRemove(0,2)", "removed(0,2)", "aboutToInsert(0,3)", "inserted(0,3)"}));
     group->clearFilters();
     group->setFilter(ColorObjectFilteredGroupModel::Predicate());
     EXPECT_THROW(group->loadChildren(true, nullptr, nullptr), boost::bad_function_call);

@@ -50,8 +50,7 @@ TEST(KeywordsDatabase, CreatesTheFoldersAndTheSchemaOnce)
     EXPECT_TRUE(KeywordsDatabase::initialize("/elsewhere", nullptr));
     EXPECT_EQ(KeywordsDatabase::instance().database(), first);
     ASSERT_FALSE(log.lines.infos.empty());
-    EXPECT_EQ(log.lines.infos.front(),
-              "Initializing Keywords Database, folder = " + folder.path().string() + "/\n");
+    EXPECT_EQ(log.lines.infos.front(), "Initializing Keywords Database, folder = " + folder.path().string() + "/\n");
     KeywordsDatabase::shutdown();
     EXPECT_FALSE(KeywordsDatabase::isInitialized());
 }

@@ -79,5 +79,6 @@ TEST(KeywordsManager, LogsOneQuestionMarkPerUtf16UnitOutsideAscii)
     EXPECT_EQ(log.lines.infos.back(), "Trying to add keyword that already exists 'caf?'\n");
     ASSERT_EQ(m.addKeyword("a\xF0\x9F\x99\x82"), 0); // one code point, two UTF-16 units
     EXPECT_EQ(m.addKeyword("a\xF0\x9F\x99\x82"), 1);
-    EXPECT_EQ(log.lines.infos.back(), "Trying to add keyword that already exists 'a?" "?'\n");
+    EXPECT_EQ(log.lines.infos.back(), "Trying to add keyword that already exists 'a?"
+                                      "?'\n");
 }

@@ -25,16 +25,14 @@ public:
     explicit LeafModel(const Keywords::ObjectKey& key) : ColorObjectModel(key) {}
 };
 
-inline ColorObjectModelPtr leaf(const std::string& name)
-{
-    return ColorObjectModelPtr(new LeafModel(inkKey(name)));
-}
+inline ColorObjectModelPtr leaf(const std::string& name) { return ColorObjectModelPtr(new LeafModel(inkKey(name))); }
 
 class ListModel : public ColorObjectWithChildrenAsVectorModel
 {
 public:
     explicit ListModel(const Keywords::ObjectKey& key = Keywords::ObjectKey({"List"}, {"list"}))
-        : ColorObjectWithChildrenAsVectorModel(key) {}
+        : ColorObjectWithChildrenAsVectorModel(key)
+    {}
     std::function<void(ListModel&, Progress*)> fill;
     int fills = 0;
     double weight = 1.0;
@@ -57,7 +55,9 @@ struct SignalRecorder
     explicit SignalRecorder(ColorObjectWithChildrenModel& m)
     {
         auto add = [this](const char* name) {
-            return [this, name](int f, int n) { events.push_back(std::string(name) + "(" + std::to_string(f) + "," + std::to_string(n) + ")"); };
+            return [this, name](int f, int n) {
+                events.push_back(std::string(name) + "(" + std::to_string(f) + "," + std::to_string(n) + ")");
+            };
         };
         connections.emplace_back(m.aboutToInsertChildren.connect(add("aboutToInsert")));
         connections.emplace_back(m.childrenInserted.connect(add("inserted")));

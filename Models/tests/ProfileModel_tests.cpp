@@ -30,7 +30,8 @@ protected:
 
 TEST_F(ProfileModelTest, KeysProfilesByKindTypeAndName)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         const char* kind;
         const char* type;
@@ -50,7 +51,8 @@ TEST_F(ProfileModelTest, KeysProfilesByKindTypeAndName)
 
 TEST_F(ProfileModelTest, AnswersQuestionsFromTheOpenedProfile)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         bool icc, vantrel, monitor, print, proof, press, octavane;
         int inks, version;
@@ -61,8 +63,8 @@ TEST_F(ProfileModelTest, AnswersQuestionsFromTheOpenedProfile)
         const char* inkType;
         const char* proofer;
     } cases[] = {
-        {"sRGB", true, false, true, false, false, false, false, 3, 0, ":/SmallProfileIcon-ICC.png",
-         "MONITOR PROFILE", "<DEFAULT>", "<DEFAULT>", "<DEFAULT>", ""},
+        {"sRGB", true, false, true, false, false, false, false, 3, 0, ":/SmallProfileIcon-ICC.png", "MONITOR PROFILE",
+         "<DEFAULT>", "<DEFAULT>", "<DEFAULT>", ""},
         {"Offset CMYK", true, false, false, true, false, true, false, 4, 2, ":/SmallProfileIcon-ICC.png",
          "PRESS PROFILE", "Coated", "<DEFAULT>", "<DEFAULT>", ""},
         {"Proof Paper", false, true, false, true, true, false, false, 6, 0, ":/SmallProfileIcon-Vantrel.png",
@@ -104,7 +106,8 @@ TEST_F(ProfileModelTest, AnswersQuestionsFromTheOpenedProfile)
 
 TEST_F(ProfileModelTest, KnowsTheInkSetAndItsLetters)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         int inkSet, standardized;
         std::vector<std::string> letters;
@@ -166,7 +169,8 @@ TEST_F(ProfileModelTest, NamesHelpers)
 {
     EXPECT_EQ(forbiddenNameCharacters(true), "/\\*?:|<>\"");
     EXPECT_EQ(forbiddenNameCharacters(false), "");
-    const struct {
+    const struct
+    {
         const char* base;
         bool extensions;
         std::vector<std::string> taken;
@@ -187,7 +191,8 @@ TEST_F(ProfileModelTest, RenamesAndCarriesKeywordsAlong)
 {
     OpenBridge bridge;
     ASSERT_TRUE(bridge.ok);
-    const struct {
+    const struct
+    {
         const char* from;
         const char* to;
         bool throughCopy;

@@ -30,10 +30,11 @@ TEST(ViewConnection, DeliversWorkerThreadSignalsOnTheViewsThread)
     QObject view;
     QThread* slotThread = nullptr;
     std::pair<int, int> received{-1, -1};
-    boost::signals2::scoped_connection c = connectToView(model->childrenInserted, &view, std::function<void(int, int)>([&](int f, int n) {
-        slotThread = QThread::currentThread();
-        received = {f, n};
-    }));
+    boost::signals2::scoped_connection c =
+        connectToView(model->childrenInserted, &view, std::function<void(int, int)>([&](int f, int n) {
+                          slotThread = QThread::currentThread();
+                          received = {f, n};
+                      }));
     std::thread worker([&] { model->addChild(leaf("a")); });
     worker.join();
     EXPECT_EQ(slotThread, nullptr); // not run on the worker

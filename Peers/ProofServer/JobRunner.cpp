@@ -81,8 +81,7 @@ std::optional<std::string> ProofServer::Impl::textKey(int32_t type, int32_t id, 
     return v ? std::optional<std::string>(v->s) : std::nullopt;
 }
 
-std::optional<double> ProofServer::Impl::doubleKey(int32_t type, int32_t id, const std::string& key,
-                                                   int32_t pos) const
+std::optional<double> ProofServer::Impl::doubleKey(int32_t type, int32_t id, const std::string& key, int32_t pos) const
 {
     auto v = store.get(type, id, key, 3, pos);
     return v ? std::optional<double>(v->d) : std::nullopt;
@@ -150,11 +149,8 @@ FileWork ProofServer::Impl::advanceJob(Job& job)
     }
     auto status = [&](int32_t s) { setKey(3, id, kStatus, -1, WireValue::ofInt(s)); };
     switch (job.step) {
-    case Recognise:
-        return recogniseWork(job);
-    case Processable:
-        status(32);
-        break;
+    case Recognise: return recogniseWork(job);
+    case Processable: status(32); break;
     case Process:
         for (int p = 0; p <= 100; p += 25)
             setKey(3, id, "Output/Progress/Percent", -1, WireValue::ofInt(p));
@@ -164,9 +160,7 @@ FileWork ProofServer::Impl::advanceJob(Job& job)
             return previewWork(job);
         status(195);
         break;
-    case Processed:
-        status(33);
-        break;
+    case Processed: status(33); break;
     case WaitPrinter: {
         int32_t printer = intKey(3, id, "Workflow/ConnectedPrinter/ID").value_or(-1);
         auto online = intKey(7, printer, "Output/Prn/Printer/OnlineState");
@@ -184,16 +178,10 @@ FileWork ProofServer::Impl::advanceJob(Job& job)
         for (int p = 0; p <= 100; p += 25)
             setKey(3, id, "Print/Progress/Percent", -1, WireValue::ofInt(p));
         break;
-    case Printed:
-        return outputWork(job);
-    case Verifiable:
-        status(208);
-        break;
-    case Verify:
-        return measureWork(job);
-    default:
-        job.ended = true;
-        return {};
+    case Printed: return outputWork(job);
+    case Verifiable: status(208); break;
+    case Verify: return measureWork(job);
+    default: job.ended = true; return {};
     }
     ++job.step;
     return {};
@@ -220,9 +208,10 @@ FileWork ProofServer::Impl::recogniseWork(Job& job)
     std::string input = textKey(3, job.id, "Input/Filename").value_or("");
     return [this, input]() -> ApplyStep {
         auto file = paths.resolve(input);
-        struct stat st{};
-        bool readable = file && ::stat(file->c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                        static_cast<uint64_t>(st.st_size) <= kMaxInputBytes;
+        struct stat st
+        {};
+        bool readable = file && ::stat(file->c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                        && static_cast<uint64_t>(st.st_size) <= kMaxInputBytes;
         bool supported = supportedInput(input);
         return [input, readable, supported](Impl& m, Job& job) {
             if (!readable) {
@@ -230,7 +219,8 @@ FileWork ProofServer::Impl::recogniseWork(Job& job)
                          WireValue::ofString("Input file '" + input + "' cannot be read"));
                 m.endJob(job, 80);
             } else if (!supported) {
-                m.setKey(3, job.id, "Process/ErrorMessage", -1, WireValue::ofString("Input file type is not supported"));
+                m.setKey(3, job.id, "Process/ErrorMessage", -1,
+                         WireValue::ofString("Input file type is not supported"));
                 m.endJob(job, 65);
             } else {
                 m.setKey(3, job.id, kStatus, -1, WireValue::ofInt(64));
@@ -281,9 +271,10 @@ FileWork ProofServer::Impl::outputWork(Job& job)
         std::error_code ec;
         fs::create_directories(folder, ec);
         auto content = readJobFile(paths, input, kMaxInputBytes, error);
-        bool ok = content &&
-                  companel::writeFileAtomically(folder / (std::to_string(id) + "_" + safeFileName(input)), *content, error) &&
-                  companel::writeFileAtomically(folder / (std::to_string(id) + ".tsv"), ticket, error);
+        bool ok =
+            content
+            && companel::writeFileAtomically(folder / (std::to_string(id) + "_" + safeFileName(input)), *content, error)
+            && companel::writeFileAtomically(folder / (std::to_string(id) + ".tsv"), ticket, error);
         return [ok, error](Impl& m, Job& job) {
             if (!ok) {
                 m.setKey(3, job.id, "Print/ErrorMessage", -1, WireValue::ofString("Output failed: " + error));
@@ -323,7 +314,8 @@ FileWork ProofServer::Impl::measureWork(Job& job)
             };
         }
         try {
-            m = strip ? proofer.measureStrip(*strip, reference, printer, id) : proofer.measure("", patches, printer, id);
+            m = strip ? proofer.measureStrip(*strip, reference, printer, id)
+                      : proofer.measure("", patches, printer, id);
         } catch (const std::exception& e) {
             std::string why = e.what();
             return [why](Impl& s, Job& job) {

@@ -46,7 +46,8 @@ bool writePreviewJpeg(const std::filesystem::path& file, int width, int height, 
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     std::string error;
-    bool ok = companel::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(encoded), encodedSize), error);
+    bool ok = companel::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(encoded), encodedSize),
+                                            error);
     std::free(encoded);
     return ok;
 }

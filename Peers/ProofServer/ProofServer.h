@@ -20,26 +20,31 @@ namespace proofsim {
 using companel::WireValue;
 
 // Login types the server tells apart (the ticket layer's full and light login).
-enum : int32_t { kLoginFull = 0x0001, kLoginLight = 0x0002 };
+enum : int32_t {
+    kLoginFull = 0x0001,
+    kLoginLight = 0x0002
+};
 
-struct ServerConfig {
-    std::filesystem::path root;             // state, previews, backups, outputs
-    std::string bindAddress = "127.0.0.1";  // loopback only
-    uint16_t port = 0;                      // 0: any free port
-    std::string loginUser;                  // from a protected setting; empty refuses every login
+struct ServerConfig
+{
+    std::filesystem::path root;            // state, previews, backups, outputs
+    std::string bindAddress = "127.0.0.1"; // loopback only
+    uint16_t port = 0;                     // 0: any free port
+    std::string loginUser;                 // from a protected setting; empty refuses every login
     std::string loginDigest;
-    bool manualJobs = false;                // jobs advance only through stepJob
+    bool manualJobs = false; // jobs advance only through stepJob
     std::chrono::milliseconds stepDelay{10};
-    bool persist = true;                    // keep the store in root/store.tsv
-    uint32_t seed = 1;                      // drift of the simulated proofer
-    size_t maxSessions = 128;               // connections served at once; more are closed
+    bool persist = true;                           // keep the store in root/store.tsv
+    uint32_t seed = 1;                             // drift of the simulated proofer
+    size_t maxSessions = 128;                      // connections served at once; more are closed
     std::chrono::milliseconds loginTimeout{10000}; // from connecting to a successful login
     std::chrono::milliseconds frameTimeout{30000}; // for one frame, once its first byte came
     uint32_t maxLoginFrameBytes = 64 * 1024;       // largest frame before login
     uint32_t maxBytesBeforeLogin = 256 * 1024;     // all frames before login together
 };
 
-class ProofServer {
+class ProofServer
+{
 public:
     explicit ProofServer(ServerConfig config);
     ~ProofServer();
@@ -58,7 +63,7 @@ public:
     const std::filesystem::path& root() const;
 
     // ---- state, as a server-side writer (notifications go out as usual)
-    void seed(const std::string& dumpText);            // throws on a bad dump
+    void seed(const std::string& dumpText); // throws on a bad dump
     void seedFile(const std::filesystem::path& file);
     std::optional<WireValue> read(int32_t type, int32_t id, const std::string& key, int32_t kind,
                                   int32_t pos = 0) const;

@@ -62,11 +62,12 @@ bool loadLoginSetting(const std::string& prefix, std::string& user, std::string&
     }
     const char* file = std::getenv((prefix + "_LOGIN_FILE").c_str());
     if (!file || !*file) {
-        reason = "no login setting: set " + prefix + "_LOGIN_USER and " + prefix + "_LOGIN_DIGEST, or " + prefix +
-                 "_LOGIN_FILE";
+        reason = "no login setting: set " + prefix + "_LOGIN_USER and " + prefix + "_LOGIN_DIGEST, or " + prefix
+                 + "_LOGIN_FILE";
         return false;
     }
-    struct stat st{};
+    struct stat st
+    {};
     if (::lstat(file, &st) != 0 || !S_ISREG(st.st_mode)) {
         reason = std::string("login file '") + file + "' is not a regular file";
         return false;
@@ -107,8 +108,8 @@ ProofServer::Impl::Impl(ServerConfig c) : config(std::move(c)), paths(config.roo
 
 void ProofServer::Impl::note(const std::string& op, int32_t type, int32_t id, const std::string& what)
 {
-    std::string line = op + " " + std::to_string(type) + " " + std::to_string(id) + " " +
-                       what.substr(0, ProofServer::kMaxJournalText);
+    std::string line =
+        op + " " + std::to_string(type) + " " + std::to_string(id) + " " + what.substr(0, ProofServer::kMaxJournalText);
     journalBytes += line.size();
     journal.push_back(std::move(line));
     while (journalBytes > ProofServer::kMaxJournalBytes && !journal.empty()) {
@@ -255,10 +256,8 @@ void ProofServer::Impl::acceptLoop()
             // Out of descriptors or buffers, or a connection that went away
             // before it was taken: these pass, so wait a little and go on.
             if (errno != EINTR && errno != ECONNABORTED)
-                std::this_thread::sleep_for(std::chrono::milliseconds(errno == EMFILE || errno == ENFILE ||
-                                                                              errno == ENOBUFS || errno == ENOMEM
-                                                                          ? 50
-                                                                          : 10));
+                std::this_thread::sleep_for(std::chrono::milliseconds(
+                    errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM ? 50 : 10));
             continue;
         }
         if (!running) {
@@ -305,8 +304,8 @@ void ProofServer::Impl::serve(std::shared_ptr<ClientSession> s)
             }
             if (!loggedIn) {
                 // Until the login, a client gets a little room and time only.
-                auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                  connected);
+                auto spent =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - connected);
                 limits.idleMs = static_cast<int>(std::max<long long>(0, (config.loginTimeout - spent).count()));
                 limits.frameMs = std::min(limits.frameMs, limits.idleMs);
                 uint64_t left = config.maxBytesBeforeLogin > s->bytesBeforeLogin

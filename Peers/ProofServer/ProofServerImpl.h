@@ -28,21 +28,24 @@ using companel::Status;
 using companel::WireReader;
 using companel::WireWriter;
 
-struct NotificationRegistration {
+struct NotificationRegistration
+{
     int32_t id = 0;
     bool allTickets = false;
     bool hasKeys = false;
     std::vector<std::string> keys;
     // Tickets enabled one by one, each with its own key list (or the
     // registration's when the enable gave none).
-    struct Enabled {
+    struct Enabled
+    {
         bool hasKeys = false;
         std::vector<std::string> keys;
     };
     std::map<std::pair<int32_t, int32_t>, Enabled> enabled;
 };
 
-struct ClientSession {
+struct ClientSession
+{
     int fd = -1;
     int32_t id = 0;
     bool loggedIn = false;
@@ -55,20 +58,23 @@ struct ClientSession {
     std::thread thread;
 };
 
-struct RequestContext {
+struct RequestContext
+{
     ClientSession& session;
     WireReader& args;
     WireWriter& out;
     std::string error; // set with Status::Error
 };
 
-struct RemoteContext {
+struct RemoteContext
+{
     ClientSession& session;
     std::vector<uint8_t>& block; // the caller's block, returned whole
     int32_t callResult = 0;
 };
 
-struct Job {
+struct Job
+{
     int32_t id = 0;
     int step = 0;
     bool pendingSent = false;
@@ -80,11 +86,13 @@ using RequestHandler = std::function<Status(ProofServer::Impl&, RequestContext&)
 using RemoteHandler = std::function<void(ProofServer::Impl&, RemoteContext&)>;
 // Handlers marked unlocked do file work and take the server lock themselves
 // only around what touches state.
-struct RequestEntry {
+struct RequestEntry
+{
     RequestHandler handler;
     bool locked = true;
 };
-struct RemoteEntry {
+struct RemoteEntry
+{
     RemoteHandler handler;
     bool locked = true;
 };
@@ -93,7 +101,8 @@ struct RemoteEntry {
 using ApplyStep = std::function<void(ProofServer::Impl&, Job&)>;
 using FileWork = std::function<ApplyStep()>;
 
-struct ProofServer::Impl {
+struct ProofServer::Impl
+{
     explicit Impl(ServerConfig c);
 
     ServerConfig config;

@@ -38,8 +38,8 @@ Status onLogin(ProofServer::Impl& m, RequestContext& c)
     bool refused = m.refuseLogins > 0;
     if (refused)
         --m.refuseLogins;
-    if (!(userOk & digestOk) || refused || c.session.loggedIn ||
-        (loginType != kLoginFull && loginType != kLoginLight)) {
+    if (!(userOk & digestOk) || refused || c.session.loggedIn
+        || (loginType != kLoginFull && loginType != kLoginLight)) {
         // Who a refused caller claims to be is not worth keeping.
         m.note(op::Login, loginType, -1, "refused");
         return Status::Refused;
@@ -102,7 +102,8 @@ Status onSetMulti(ProofServer::Impl& m, RequestContext& c)
 {
     int32_t type = c.args.i32(), id = c.args.i32();
     uint32_t n = c.args.count(13);
-    struct Entry {
+    struct Entry
+    {
         std::string key;
         int32_t pos;
         WireValue v;

@@ -57,7 +57,8 @@ void isAlive(ProofServer::Impl&, RemoteContext& rc)
 // Components a backup can hold: "TIK" the tickets, "PAP" the files of the
 // paper folder. A text names them separated by commas or blanks; an empty
 // text means both.
-struct Components {
+struct Components
+{
     bool tickets = false;
     bool paper = false;
 };
@@ -136,8 +137,8 @@ void backup(ProofServer::Impl& m, RemoteContext& rc)
         text += out.str();
     }
     static std::atomic<int> counter{0};
-    std::string name = "backup-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(++counter) + ".tsv";
+    std::string name = "backup-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) + "-"
+                       + std::to_string(++counter) + ".tsv";
     std::string error;
     if (text.size() > kMaxBackupBytes || !companel::writeFileAtomically(m.paths.backup() / name, text, error)) {
         writeBlock(rc, b);
@@ -263,12 +264,9 @@ void nestingJobDelete(ProofServer::Impl& m, RemoteContext& rc)
 void ProofServer::Impl::installRemotes()
 {
     remotes = {
-        {"remote.system.isalive", {isAlive}},
-        {"remote.system.backup", {backup, false}},
-        {"remote.system.restore", {restore, false}},
-        {"remote.job.abort", {jobAbort}},
-        {"remote.job.delete", {jobDelete}},
-        {"remote.nesting.job.delete", {nestingJobDelete}},
+        {"remote.system.isalive", {isAlive}},        {"remote.system.backup", {backup, false}},
+        {"remote.system.restore", {restore, false}}, {"remote.job.abort", {jobAbort}},
+        {"remote.job.delete", {jobDelete}},          {"remote.nesting.job.delete", {nestingJobDelete}},
     };
 }
 

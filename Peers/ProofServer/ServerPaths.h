@@ -9,7 +9,8 @@
 
 namespace proofsim {
 
-class ServerPaths {
+class ServerPaths
+{
 public:
     explicit ServerPaths(std::filesystem::path root);
 

@@ -27,7 +27,8 @@ namespace {
 double square(double v) { return v * v; }
 
 // Lightness, chroma and hue differences of a sample against its reference.
-struct Differences {
+struct Differences
+{
     double dL, dC, dH2, C1, h1;
 };
 Differences differences(const Lab& r, const Lab& s)
@@ -69,17 +70,14 @@ double deltaECmc(const Lab& r, const Lab& s, double l, double c)
 double deltaE(int mode, const Lab& reference, const Lab& sample)
 {
     switch (mode) {
-    case 2:
-        return deltaECmc(reference, sample, 2.0, 1.0);
-    case 3:
-        return deltaE94(reference, sample);
+    case 2: return deltaECmc(reference, sample, 2.0, 1.0);
+    case 3: return deltaE94(reference, sample);
     case 4: {
         cmsCIELab r{reference.L, reference.a, reference.b};
         cmsCIELab s{sample.L, sample.a, sample.b};
         return cmsCIE2000DeltaE(&r, &s, 1.0, 1.0, 1.0);
     }
-    default:
-        return deltaE76(reference, sample);
+    default: return deltaE76(reference, sample);
     }
 }
 
@@ -123,11 +121,15 @@ bool readCgats(const fs::path& file, CgatsTable& out, std::string& error, size_t
     return text && parseCgats(*text, file.string(), out, error, maxRows);
 }
 
-bool parseCgats(const std::string& text, const std::string& name, CgatsTable& out, std::string& error,
-                size_t maxRows)
+bool parseCgats(const std::string& text, const std::string& name, CgatsTable& out, std::string& error, size_t maxRows)
 {
     std::istringstream in(text);
-    enum { Header, Format, Data, Done } state = Header;
+    enum {
+        Header,
+        Format,
+        Data,
+        Done
+    } state = Header;
     std::string line;
     int lineNo = 0;
     out = CgatsTable{};
@@ -155,8 +157,8 @@ bool parseCgats(const std::string& text, const std::string& name, CgatsTable& ou
                 break;
             }
             if (t.size() != out.fields.size()) {
-                error = "line " + std::to_string(lineNo) + ": expected " + std::to_string(out.fields.size()) +
-                        " values, found " + std::to_string(t.size());
+                error = "line " + std::to_string(lineNo) + ": expected " + std::to_string(out.fields.size())
+                        + " values, found " + std::to_string(t.size());
                 return false;
             }
             if (out.rows.size() >= maxRows) {
@@ -236,8 +238,8 @@ void writeProfile(const fs::path& file)
     cmsSetPCS(p, cmsSigLabData);
     cmsPipeline* lut = cmsPipelineAlloc(nullptr, 4, 3);
     cmsStage* clut = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
-    bool ok = lut && clut && cmsStageSampleCLut16bit(clut, sampler, nullptr, 0) &&
-              cmsPipelineInsertStage(lut, cmsAT_BEGIN, clut);
+    bool ok = lut && clut && cmsStageSampleCLut16bit(clut, sampler, nullptr, 0)
+              && cmsPipelineInsertStage(lut, cmsAT_BEGIN, clut);
     if (!ok && clut)
         cmsStageFree(clut);
     // The A-to-B form needs identity curves around the table.
@@ -267,15 +269,15 @@ void writeProfile(const fs::path& file)
     cmsCloseProfile(p);
     std::string error;
     if (!ok || !companel::writeFileAtomically(file, bytes, error))
-        throw std::runtime_error("cannot write the proofer profile '" + file.string() + "'" +
-                                 (error.empty() ? "" : ": " + error));
+        throw std::runtime_error("cannot write the proofer profile '" + file.string() + "'"
+                                 + (error.empty() ? "" : ": " + error));
 }
 
 // Deterministic pseudo-random value in [-1, 1] from a few integers.
 double hashUnit(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
 {
-    uint64_t x = (uint64_t(a) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(b) * 0xC2B2AE3D27D4EB4Full) ^
-                 (uint64_t(c) * 0x165667B19E3779F9ull) ^ (uint64_t(d) * 0x27D4EB2F165667C5ull);
+    uint64_t x = (uint64_t(a) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(b) * 0xC2B2AE3D27D4EB4Full)
+                 ^ (uint64_t(c) * 0x165667B19E3779F9ull) ^ (uint64_t(d) * 0x27D4EB2F165667C5ull);
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdull;
     x ^= x >> 33;
@@ -309,8 +311,8 @@ void SimProofer::load(const fs::path& profileFile)
     if (!device)
         throw std::runtime_error("cannot read the proofer profile '" + profileFile.string() + "'");
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-    cmsHTRANSFORM t = cmsCreateTransform(device, TYPE_CMYK_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC,
-                                         cmsFLAGS_NOCACHE);
+    cmsHTRANSFORM t =
+        cmsCreateTransform(device, TYPE_CMYK_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
     cmsCloseProfile(device);
     cmsCloseProfile(lab);
     if (!t)
@@ -365,8 +367,8 @@ SimProofer::Measurement SimProofer::measure(const std::string& referenceFile, in
     return measureFrom({}, {}, numPatches, printerId, jobId);
 }
 
-SimProofer::Measurement SimProofer::measureStrip(const std::string& text, const std::string& name,
-                                                 int32_t printerId, int32_t jobId) const
+SimProofer::Measurement SimProofer::measureStrip(const std::string& text, const std::string& name, int32_t printerId,
+                                                 int32_t jobId) const
 {
     if (name.empty())
         throw std::runtime_error("a control strip needs a name");
@@ -393,9 +395,9 @@ SimProofer::Measurement SimProofer::measureFrom(const std::string& text, const s
         m.source = device ? "it8-device" : "it8-lab";
         for (const auto& row : table.rows) {
             Lab given, printed;
-            if (lab && (!toDouble(row[static_cast<size_t>(l)], given.L) ||
-                        !toDouble(row[static_cast<size_t>(a)], given.a) ||
-                        !toDouble(row[static_cast<size_t>(b)], given.b)))
+            if (lab
+                && (!toDouble(row[static_cast<size_t>(l)], given.L) || !toDouble(row[static_cast<size_t>(a)], given.a)
+                    || !toDouble(row[static_cast<size_t>(b)], given.b)))
                 throw std::runtime_error("'" + referenceFile + "' has a bad Lab value");
             if (device) {
                 std::array<double, 4> v{};

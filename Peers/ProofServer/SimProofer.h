@@ -12,7 +12,8 @@
 
 namespace proofsim {
 
-struct Lab {
+struct Lab
+{
     double L = 0, a = 0, b = 0;
 };
 
@@ -23,7 +24,8 @@ double deltaE76(const Lab& x, const Lab& y);
 double deltaE(int mode, const Lab& reference, const Lab& sample);
 
 // The fields and rows of a CGATS/IT8 text file.
-struct CgatsTable {
+struct CgatsTable
+{
     std::vector<std::string> fields;
     std::vector<std::vector<std::string>> rows;
     int column(const std::string& name) const;
@@ -34,7 +36,8 @@ bool readCgats(const std::filesystem::path& file, CgatsTable& out, std::string& 
 bool parseCgats(const std::string& text, const std::string& name, CgatsTable& out, std::string& error,
                 size_t maxRows = 10000);
 
-class SimProofer {
+class SimProofer
+{
 public:
     explicit SimProofer(uint32_t seed);
     ~SimProofer();
@@ -50,7 +53,8 @@ public:
     Lab printerOffset(int32_t printerId) const;
     Lab noise(int32_t printerId, int32_t jobId, int patch) const;
 
-    struct Measurement {
+    struct Measurement
+    {
         std::vector<Lab> reference;
         std::vector<Lab> measured;
         std::string source; // "it8-device", "it8-lab" or "ramp"
@@ -58,11 +62,9 @@ public:
     // Measures a control strip: from the reference file's CMYK columns
     // through the profile, else from its LAB columns, else a ramp of
     // numPatches patches. Throws std::runtime_error for an unreadable file.
-    Measurement measure(const std::string& referenceFile, int numPatches, int32_t printerId,
-                        int32_t jobId) const;
+    Measurement measure(const std::string& referenceFile, int numPatches, int32_t printerId, int32_t jobId) const;
     // The same for a reference file already read (name for messages).
-    Measurement measureStrip(const std::string& text, const std::string& name, int32_t printerId,
-                             int32_t jobId) const;
+    Measurement measureStrip(const std::string& text, const std::string& name, int32_t printerId, int32_t jobId) const;
 
 private:
     Measurement measureFrom(const std::string& text, const std::string& referenceFile, int numPatches,

@@ -35,8 +35,7 @@ int openJournal(const fs::path& file)
 
 StoreJournal::StoreJournal(fs::path snapshot, fs::path journal)
     : snapshot_(std::move(snapshot)), journal_(std::move(journal))
-{
-}
+{}
 
 StoreJournal::~StoreJournal()
 {

@@ -16,7 +16,8 @@
 
 namespace proofsim {
 
-class StoreJournal {
+class StoreJournal
+{
 public:
     StoreJournal(std::filesystem::path snapshot, std::filesystem::path journal);
     ~StoreJournal();

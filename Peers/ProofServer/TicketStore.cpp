@@ -88,9 +88,12 @@ bool unhexField(const std::string& s, std::string& out)
         for (size_t k = 0; k < 2; ++k) {
             char c = s[i + k];
             v <<= 4;
-            if (c >= '0' && c <= '9') v |= c - '0';
-            else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
-            else return false;
+            if (c >= '0' && c <= '9')
+                v |= c - '0';
+            else if (c >= 'a' && c <= 'f')
+                v |= c - 'a' + 10;
+            else
+                return false;
         }
         out += static_cast<char>(v);
     }
@@ -257,9 +260,8 @@ std::optional<WireValue> TicketStore::set(int32_t type, int32_t id, const std::s
         v.elements[static_cast<size_t>(pos)] = value;
     }
     elements_ = elements_ + after - have;
-    record("#set\t" + std::to_string(type) + "\t" + std::to_string(id) + "\t" + escapeField(key) + "\t" +
-           std::to_string(value.kind) + "\t" + std::to_string(whole ? -1 : pos) + "\t" +
-           formatElementValue(value));
+    record("#set\t" + std::to_string(type) + "\t" + std::to_string(id) + "\t" + escapeField(key) + "\t"
+           + std::to_string(value.kind) + "\t" + std::to_string(whole ? -1 : pos) + "\t" + formatElementValue(value));
     return value;
 }
 
@@ -374,8 +376,8 @@ void TicketStore::applyLine(TicketStore& s, const std::string& line)
         return; // comments and headers
     const size_t o = setRecord ? 1 : 0;
     int32_t type, id, kind, pos;
-    if (f.size() != 6 + o || !toInt(f[o], type) || !toInt(f[o + 1], id) || !toInt(f[o + 3], kind) ||
-        !toInt(f[o + 4], pos))
+    if (f.size() != 6 + o || !toInt(f[o], type) || !toInt(f[o + 1], id) || !toInt(f[o + 3], kind)
+        || !toInt(f[o + 4], pos))
         throw DumpError("expected type, id, key, kind, position and value");
     if (!validId(id) || pos < (setRecord ? -1 : 0) || pos > kMaxPosition || !companel::isKnownKind(kind))
         throw DumpError("id, kind or position out of range");
@@ -497,8 +499,8 @@ void TicketStore::merge(std::istream& in)
                 // The whole key first, then its positions.
                 out << "#erase\t" << tid.first << '\t' << tid.second << '\t' << escapeField(key) << '\n';
                 for (size_t i = 0; i < v.elements.size(); ++i)
-                    out << tid.first << '\t' << tid.second << '\t' << escapeField(key) << '\t' << v.kind << '\t'
-                        << i << '\t' << formatElementValue(v.elements[i]) << '\n';
+                    out << tid.first << '\t' << tid.second << '\t' << escapeField(key) << '\t' << v.kind << '\t' << i
+                        << '\t' << formatElementValue(v.elements[i]) << '\n';
             }
         }
         std::istringstream lines(out.str());

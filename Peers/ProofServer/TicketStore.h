@@ -20,27 +20,32 @@ namespace proofsim {
 
 using companel::WireValue;
 
-struct Value {
+struct Value
+{
     int32_t kind = 0;
     std::vector<WireValue> elements;
 };
 
-struct Ticket {
+struct Ticket
+{
     std::map<std::string, Value> keys;
 };
 
-struct Element {
+struct Element
+{
     std::string key;
     int32_t pos;
     WireValue value;
 };
 
-class DumpError : public std::runtime_error {
+class DumpError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
-class TicketStore {
+class TicketStore
+{
 public:
     // Largest array position a write may create.
     static constexpr int32_t kMaxPosition = 100000;
@@ -68,12 +73,10 @@ public:
 
     // Reads one element; -1 and 0 both read element 0. Fails for an unset
     // key, a position past the end or another kind (declared keys convert).
-    std::optional<WireValue> get(int32_t type, int32_t id, const std::string& key, int32_t kind,
-                                 int32_t pos) const;
+    std::optional<WireValue> get(int32_t type, int32_t id, const std::string& key, int32_t kind, int32_t pos) const;
     // Writes one element (-1: the whole value, leaving one element). Returns
     // the value as stored (declared keys convert), or nothing on failure.
-    std::optional<WireValue> set(int32_t type, int32_t id, const std::string& key, int32_t pos,
-                                 WireValue value);
+    std::optional<WireValue> set(int32_t type, int32_t id, const std::string& key, int32_t pos, WireValue value);
     bool erase(int32_t type, int32_t id, const std::string& key);
 
     // Every element of a ticket in key order, positions 0 and up.

@@ -13,8 +13,7 @@
 #include <iostream>
 #include <string>
 
-namespace
-{
+namespace {
 bool ParsePort(const char* text, uint16_t& port)
 {
     if (!text || !*text)
@@ -49,46 +48,35 @@ int main(int argc, char** argv)
     uint32_t address = ZQ_TSocket::kLoopback;
     bool registerEx = true;
     const char* env = std::getenv("ZQMD_PORT");
-    if (env && !ParsePort(env, port))
-    {
+    if (env && !ParsePort(env, port)) {
         std::cerr << "ZQMD: ZQMD_PORT is not a port number" << std::endl;
         return 2;
     }
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc)
-        {
-            if (!ParsePort(argv[++i], port))
-            {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+            if (!ParsePort(argv[++i], port)) {
                 std::cerr << "ZQMD: --port needs a number from 0 to 65535" << std::endl;
                 return 2;
             }
-        }
-        else if (std::strcmp(argv[i], "--address") == 0 && i + 1 < argc)
-        {
-            if (!ParseAddress(argv[++i], address))
-            {
+        } else if (std::strcmp(argv[i], "--address") == 0 && i + 1 < argc) {
+            if (!ParseAddress(argv[++i], address)) {
                 std::cerr << "ZQMD: --address needs an IPv4 address such as 127.0.0.1" << std::endl;
                 return 2;
             }
-        }
-        else if (std::strcmp(argv[i], "--no-registerex") == 0)
+        } else if (std::strcmp(argv[i], "--no-registerex") == 0)
             registerEx = false;
         else
             return Usage();
     }
     if (!__ZQ_INITIALIZATION_FUNCTION_ZQMWare__())
         return 1;
-    try
-    {
+    try {
         ZQMD_TLocator locator;
         locator.SetRegisterExKnown(registerEx);
         locator.Start(port, address);
         std::cout << "ZQMD listening on port " << locator.GetPort() << std::endl;
         locator.Serve();
-    }
-    catch (const ZQ_EException& e)
-    {
+    } catch (const ZQ_EException& e) {
         std::cerr << e << std::endl;
         return 1;
     }

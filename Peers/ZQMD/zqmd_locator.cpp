@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace
-{
+namespace {
 const char* const kFile = "Peers/ZQMD/zqmd_locator";
 constexpr size_t kMaxServices = 4096;
 constexpr size_t kMaxNameLength = 256;
@@ -17,12 +16,9 @@ constexpr size_t kMaxNameLength = 256;
 std::string TextOf(const ZQ_TAny& value)
 {
     const ZQ_TString* text = nullptr;
-    try
-    {
+    try {
         text = zq_cast<ZQ_TString>(value.GetObject());
-    }
-    catch (const ZQ_EException&)
-    {
+    } catch (const ZQ_EException&) {
     }
     if (!text)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Expected a text"));
@@ -44,93 +40,96 @@ uint32_t PeerOf(const ZQ_TDict& request)
 ZQMD_TLocator::ZQMD_TLocator()
 {
     SetIdleTimeout(60000);
-    RegisterMethod("RegisterEx",
-                   [this](const ZQ_TDict& r, ZQ_TAny& reply) {
-                       if (!m_registerExKnown)
-                           zq_raise<ZQM_ENoSuchServerMethod>(kFile, __LINE__,
-                                                             ZQ_TString("RegisterEx"), ZQ_TAny());
-                       Service s;
-                       s.host = TextOf(r["P1"]);
-                       s.name = TextOf(r["P2"]);
-                       s.port = PortOf(r["P3"]);
-                       s.pid = r["P5"].ToUInt32();
-                       s.peerAddress = PeerOf(r);
-                       s.socket = GetClientSocket(r);
-                       reply = Enter(s, r["P4"].ToUInt16());
-                       KeepConnectionOpen(r);
-                   },
-                   false);
-    RegisterMethod("Register",
-                   [this](const ZQ_TDict& r, ZQ_TAny& reply) {
-                       Service s;
-                       s.name = TextOf(r["P1"]);
-                       s.port = PortOf(r["P2"]);
-                       s.pid = r["P4"].ToUInt32();
-                       s.peerAddress = PeerOf(r);
-                       s.socket = GetClientSocket(r);
-                       reply = Enter(s, r["P3"].ToUInt16());
-                       KeepConnectionOpen(r);
-                   },
-                   false);
-    RegisterMethod("LocateEx",
-                   [this](const ZQ_TDict& r, ZQ_TAny& reply) {
-                       const Service* s = FindService(ZQ_TString(TextOf(r["P1"]).c_str()),
-                                                      r["P2"].ToUInt16());
-                       reply = ZQ_TAny(Url(*s, IsLoopback(PeerOf(r))));
-                   },
-                   false);
-    RegisterMethod("Locate",
-                   [this](const ZQ_TDict& r, ZQ_TAny& reply) {
-                       reply = FindService(ZQ_TString(TextOf(r["P1"]).c_str()), r["P2"].ToUInt16())
-                                   ->port;
-                   },
-                   false);
-    RegisterMethod("GetServices",
-                   [this](const ZQ_TDict& r, ZQ_TAny& reply) {
-                       ZQ_TList list;
-                       for (const Service& s : m_services)
-                           list.Append(ZQ_TAny(Url(s, IsLoopback(PeerOf(r)))));
-                       reply = ZQ_TAny(static_cast<const ZQ_IPackable&>(list));
-                   },
-                   false);
-    RegisterMethod("Shutdown",
-                   [this](const ZQ_TDict& r, ZQ_TAny& reply) {
-                       RequireLocal(r);
-                       m_shutdownAsked = true;
-                       reply = true;
-                       Shutdown();
-                   },
-                   false);
-    RegisterMethod("SetDebugLevel",
-                   [this](const ZQ_TDict& r, ZQ_TAny& reply) {
-                       RequireLocal(r);
-                       SetDebugLevel(r["P1"].ToInt32());
-                       reply = true;
-                   },
-                   false);
+    RegisterMethod(
+        "RegisterEx",
+        [this](const ZQ_TDict& r, ZQ_TAny& reply) {
+            if (!m_registerExKnown)
+                zq_raise<ZQM_ENoSuchServerMethod>(kFile, __LINE__, ZQ_TString("RegisterEx"), ZQ_TAny());
+            Service s;
+            s.host = TextOf(r["P1"]);
+            s.name = TextOf(r["P2"]);
+            s.port = PortOf(r["P3"]);
+            s.pid = r["P5"].ToUInt32();
+            s.peerAddress = PeerOf(r);
+            s.socket = GetClientSocket(r);
+            reply = Enter(s, r["P4"].ToUInt16());
+            KeepConnectionOpen(r);
+        },
+        false);
+    RegisterMethod(
+        "Register",
+        [this](const ZQ_TDict& r, ZQ_TAny& reply) {
+            Service s;
+            s.name = TextOf(r["P1"]);
+            s.port = PortOf(r["P2"]);
+            s.pid = r["P4"].ToUInt32();
+            s.peerAddress = PeerOf(r);
+            s.socket = GetClientSocket(r);
+            reply = Enter(s, r["P3"].ToUInt16());
+            KeepConnectionOpen(r);
+        },
+        false);
+    RegisterMethod(
+        "LocateEx",
+        [this](const ZQ_TDict& r, ZQ_TAny& reply) {
+            const Service* s = FindService(ZQ_TString(TextOf(r["P1"]).c_str()), r["P2"].ToUInt16());
+            reply = ZQ_TAny(Url(*s, IsLoopback(PeerOf(r))));
+        },
+        false);
+    RegisterMethod(
+        "Locate",
+        [this](const ZQ_TDict& r, ZQ_TAny& reply) {
+            reply = FindService(ZQ_TString(TextOf(r["P1"]).c_str()), r["P2"].ToUInt16())->port;
+        },
+        false);
+    RegisterMethod(
+        "GetServices",
+        [this](const ZQ_TDict& r, ZQ_TAny& reply) {
+            ZQ_TList list;
+            for (const Service& s : m_services)
+                list.Append(ZQ_TAny(Url(s, IsLoopback(PeerOf(r)))));
+            reply = ZQ_TAny(static_cast<const ZQ_IPackable&>(list));
+        },
+        false);
+    RegisterMethod(
+        "Shutdown",
+        [this](const ZQ_TDict& r, ZQ_TAny& reply) {
+            RequireLocal(r);
+            m_shutdownAsked = true;
+            reply = true;
+            Shutdown();
+        },
+        false);
+    RegisterMethod(
+        "SetDebugLevel",
+        [this](const ZQ_TDict& r, ZQ_TAny& reply) {
+            RequireLocal(r);
+            SetDebugLevel(r["P1"].ToInt32());
+            reply = true;
+        },
+        false);
     // Writes a command (and its int32 argument for "DEBUGLEVEL") on a
     // service's registration connection.
-    RegisterMethod("SendCommand",
-                   [this](const ZQ_TDict& r, ZQ_TAny& reply) {
-                       RequireLocal(r);
-                       const Service* s = FindService(ZQ_TString(TextOf(r["P1"]).c_str()),
-                                                      r["P2"].ToUInt16());
-                       std::string command = TextOf(r["P3"]);
-                       ZQ_TDataStream stream(s->socket);
-                       stream.Pack(static_cast<const ZQ_IPackable&>(ZQ_TString(command.c_str())));
-                       if (command == "DEBUGLEVEL")
-                           stream.Pack(r["P4"].ToInt32());
-                       s->socket->Flush();
-                       reply = true;
-                   },
-                   false);
+    RegisterMethod(
+        "SendCommand",
+        [this](const ZQ_TDict& r, ZQ_TAny& reply) {
+            RequireLocal(r);
+            const Service* s = FindService(ZQ_TString(TextOf(r["P1"]).c_str()), r["P2"].ToUInt16());
+            std::string command = TextOf(r["P3"]);
+            ZQ_TDataStream stream(s->socket);
+            stream.Pack(static_cast<const ZQ_IPackable&>(ZQ_TString(command.c_str())));
+            if (command == "DEBUGLEVEL")
+                stream.Pack(r["P4"].ToInt32());
+            s->socket->Flush();
+            reply = true;
+        },
+        false);
 }
 
 void ZQMD_TLocator::RequireLocal(const ZQ_TDict& request)
 {
     if (!IsLoopback(PeerOf(request)))
-        zq_raise<ZQM_EException>(kFile, __LINE__, ZQ_TString("Refused: only local clients may do this"),
-                                 ZQ_TAny());
+        zq_raise<ZQM_EException>(kFile, __LINE__, ZQ_TString("Refused: only local clients may do this"), ZQ_TAny());
 }
 
 ZQ_TString ZQMD_TLocator::Url(const Service& s, bool localCaller)
@@ -140,12 +139,10 @@ ZQ_TString ZQMD_TLocator::Url(const Service& s, bool localCaller)
     std::string host;
     if (IsLoopback(s.peerAddress))
         host = localCaller || s.host.empty() ? "127.0.0.1" : s.host;
-    else
-    {
+    else {
         char dotted[32];
-        std::snprintf(dotted, sizeof dotted, "%u.%u.%u.%u", s.peerAddress >> 24,
-                      (s.peerAddress >> 16) & 0xFF, (s.peerAddress >> 8) & 0xFF,
-                      s.peerAddress & 0xFF);
+        std::snprintf(dotted, sizeof dotted, "%u.%u.%u.%u", s.peerAddress >> 24, (s.peerAddress >> 16) & 0xFF,
+                      (s.peerAddress >> 8) & 0xFF, s.peerAddress & 0xFF);
         host = dotted;
     }
     std::string url = "tcp://" + host + ":" + std::to_string(s.port) + "/" + s.name;
@@ -155,26 +152,22 @@ ZQ_TString ZQMD_TLocator::Url(const Service& s, bool localCaller)
 uint16_t ZQMD_TLocator::Enter(Service service, uint16_t wanted)
 {
     // A service registering again on its connection replaces its entry.
-    m_services.erase(std::remove_if(m_services.begin(), m_services.end(),
-                                    [&](const Service& s) {
-                                        return s.socket == service.socket && s.name == service.name;
-                                    }),
-                     m_services.end());
+    m_services.erase(
+        std::remove_if(m_services.begin(), m_services.end(),
+                       [&](const Service& s) { return s.socket == service.socket && s.name == service.name; }),
+        m_services.end());
     if (m_services.size() >= kMaxServices)
         zq_raise<ZQM_EException>(kFile, __LINE__, ZQ_TString("Too many services"), ZQ_TAny());
-    if (size_t(std::count_if(m_services.begin(), m_services.end(), [&](const Service& s) {
-            return s.socket == service.socket;
-        })) >= kMaxServicesPerConnection)
-        zq_raise<ZQM_EException>(kFile, __LINE__,
-                                 ZQ_TString("Too many services on one connection"), ZQ_TAny());
+    if (size_t(std::count_if(m_services.begin(), m_services.end(),
+                             [&](const Service& s) { return s.socket == service.socket; }))
+        >= kMaxServicesPerConnection)
+        zq_raise<ZQM_EException>(kFile, __LINE__, ZQ_TString("Too many services on one connection"), ZQ_TAny());
     auto taken = [&](uint16_t instance) {
-        return std::any_of(m_services.begin(), m_services.end(), [&](const Service& s) {
-            return s.name == service.name && s.instance == instance;
-        });
+        return std::any_of(m_services.begin(), m_services.end(),
+                           [&](const Service& s) { return s.name == service.name && s.instance == instance; });
     };
     uint16_t instance = wanted;
-    if (instance == 0 || taken(instance))
-    {
+    if (instance == 0 || taken(instance)) {
         instance = 1;
         while (taken(instance))
             ++instance;
@@ -184,8 +177,7 @@ uint16_t ZQMD_TLocator::Enter(Service service, uint16_t wanted)
     return instance;
 }
 
-const ZQMD_TLocator::Service* ZQMD_TLocator::FindService(const ZQ_TString& name,
-                                                         uint16_t instance) const
+const ZQMD_TLocator::Service* ZQMD_TLocator::FindService(const ZQ_TString& name, uint16_t instance) const
 {
     std::string wanted = name.ToUTF8();
     for (const Service& s : m_services)
@@ -196,17 +188,16 @@ const ZQMD_TLocator::Service* ZQMD_TLocator::FindService(const ZQ_TString& name,
 
 void ZQMD_TLocator::OnConnectionClosed(ZQ_TSocket* socket)
 {
-    m_services.erase(std::remove_if(m_services.begin(), m_services.end(),
-                                    [&](const Service& s) { return s.socket == socket; }),
-                     m_services.end());
+    m_services.erase(
+        std::remove_if(m_services.begin(), m_services.end(), [&](const Service& s) { return s.socket == socket; }),
+        m_services.end());
 }
 
 std::vector<ZQMD_TLocator::Service> ZQMD_TLocator::Services() { return m_services; }
 
 void ZQMD_TLocator::Start(uint16_t port, uint32_t address)
 {
-    if (port == 0)
-    {
+    if (port == 0) {
         ZQ_TSocket probe;
         probe.Bind(0, true, address);
         port = probe.GetLocalPort();

@@ -58,7 +58,8 @@ TEST_F(PreferencesTest, SavedValuesLoadBackIndependently)
     p.setPitUseMultiPage(false);
     p.setDetectInkBookCorruption(true);
     p.setEnableLogWindow(true);
-    p.setPreferredInkBook("b\xC3\xBC" "cher");
+    p.setPreferredInkBook("b\xC3\xBC"
+                          "cher");
     CAndRTolerances t = p.checkAndRecalibrateTolerances();
     t.maxNrInlineCycli = 8;
     t.useGreyDE = false;
@@ -74,7 +75,8 @@ TEST_F(PreferencesTest, SavedValuesLoadBackIndependently)
     GeneralPreferences back;
     back.loadFromStore();
     EXPECT_TRUE(back.enableLogWindow());
-    EXPECT_EQ(back.preferredInkBook(), "b\xC3\xBC" "cher");
+    EXPECT_EQ(back.preferredInkBook(), "b\xC3\xBC"
+                                       "cher");
     EXPECT_EQ(back.checkAndRecalibrateTolerances(), t);
 }
 
@@ -113,8 +115,7 @@ TEST_F(PreferencesTest, EmptyJobFolderIsTheDesktopAndIsSavedSo)
 {
     GeneralPreferences p;
     p.loadFromStore();
-    const std::string desktop =
-        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+    const std::string desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
     EXPECT_EQ(p.jobFolderPath(), desktop);
     p.saveToStore();
     EXPECT_EQ(QSettings().value("JobFolderPath").toString().toStdString(), desktop);

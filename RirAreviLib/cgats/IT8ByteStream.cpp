@@ -8,50 +8,58 @@
 
 namespace RirAreviLib::it8 {
 
-bool ByteStream::open(const char* path) {
-  close();
-  if (path == nullptr) return false;
-  // Only regular files are read: a folder cannot be, a device such as
-  // /dev/zero never ends, and opening a FIFO would wait for a writer.
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return false;
-  }
-  std::FILE* file = ::fdopen(fd, "rb");
-  if (file == nullptr) {
-    ::close(fd);
-    return false;
-  }
-  file_ = file;
-  if (!buffer_) buffer_ = std::make_unique<char[]>(kBlock);
-  pos_ = size_ = 0;
-  end_ = false;
-  return true;
+bool ByteStream::open(const char* path)
+{
+    close();
+    if (path == nullptr)
+        return false;
+    // Only regular files are read: a folder cannot be, a device such as
+    // /dev/zero never ends, and opening a FIFO would wait for a writer.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info
+    {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    file_ = file;
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(kBlock);
+    pos_ = size_ = 0;
+    end_ = false;
+    return true;
 }
 
-void ByteStream::close() noexcept {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
-  pos_ = size_ = 0;
-  end_ = false;
+void ByteStream::close() noexcept
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+    file_ = nullptr;
+    pos_ = size_ = 0;
+    end_ = false;
 }
 
-int ByteStream::refill() {
-  if (file_ == nullptr || end_) {
-    end_ = true;
-    return -1;
-  }
-  size_ = std::fread(buffer_.get(), 1, kBlock, file_);
-  pos_ = 0;
-  if (size_ == 0) {
-    end_ = true;
-    return -1;
-  }
-  return static_cast<unsigned char>(buffer_[pos_++]);
+int ByteStream::refill()
+{
+    if (file_ == nullptr || end_) {
+        end_ = true;
+        return -1;
+    }
+    size_ = std::fread(buffer_.get(), 1, kBlock, file_);
+    pos_ = 0;
+    if (size_ == 0) {
+        end_ = true;
+        return -1;
+    }
+    return static_cast<unsigned char>(buffer_[pos_++]);
 }
 
-}  // namespace RirAreviLib::it8
+} // namespace RirAreviLib::it8

@@ -26,4 +26,4 @@ bool extractInteger(std::string_view text, int& value) noexcept;
 // (saturating), for values that the files give as integers in decimal form.
 int truncateToInt(double value) noexcept;
 
-}  // namespace RirAreviLib::it8
+} // namespace RirAreviLib::it8

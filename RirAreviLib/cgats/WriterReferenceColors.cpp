@@ -15,58 +15,69 @@ RGBColor toWriter(const ref::RGBValue& v) { return {v.r, v.g, v.b}; }
 // Up to four spot channels travel in C, M, Y, K, as the spot writer draws
 // them from there; taking the CMYK columns instead would lose the spot data
 // of a one- to four-channel chart. Five or more go in the channel list.
-SpotColor toWriter(const ref::SpotValue& v) {
-  SpotColor out;
-  out.count = static_cast<uint8_t>(v.channelCount);
-  if (v.channelCount <= 4) {
-    uint8_t* inks[4] = {&out.C, &out.M, &out.Y, &out.K};
-    for (std::size_t i = 0; i < 4; ++i) *inks[i] = i < v.channels.size() ? v.channels[i] : 0;
-  } else {
-    out.C = v.c;
-    out.M = v.m;
-    out.Y = v.y;
-    out.K = v.k;
-    out.channels = v.channels;
-  }
-  return out;
+SpotColor toWriter(const ref::SpotValue& v)
+{
+    SpotColor out;
+    out.count = static_cast<uint8_t>(v.channelCount);
+    if (v.channelCount <= 4) {
+        uint8_t* inks[4] = {&out.C, &out.M, &out.Y, &out.K};
+        for (std::size_t i = 0; i < 4; ++i)
+            *inks[i] = i < v.channels.size() ? v.channels[i] : 0;
+    } else {
+        out.C = v.c;
+        out.M = v.m;
+        out.Y = v.y;
+        out.K = v.k;
+        out.channels = v.channels;
+    }
+    return out;
 }
 
 template <class Tag, class Color>
-void readAs(IT8Data& record, const char* path, std::vector<Color>& list) {
-  std::vector<typename Tag::Value> plain;
-  record.readReferenceColors<Tag>(path, plain);
-  list.clear();
-  list.reserve(plain.size());
-  for (const auto& v : plain) list.push_back(toWriter(v));
+void readAs(IT8Data& record, const char* path, std::vector<Color>& list)
+{
+    std::vector<typename Tag::Value> plain;
+    record.readReferenceColors<Tag>(path, plain);
+    list.clear();
+    list.reserve(plain.size());
+    for (const auto& v : plain)
+        list.push_back(toWriter(v));
 }
 
-}  // namespace
+} // namespace
 
 template <>
-void IT8Data::readReferenceColors<WriteCMYK>(const char* path, std::vector<CMYKColor>& list) {
-  readAs<ref::CMYKWriter>(*this, path, list);
+void IT8Data::readReferenceColors<WriteCMYK>(const char* path, std::vector<CMYKColor>& list)
+{
+    readAs<ref::CMYKWriter>(*this, path, list);
 }
 template <>
-void IT8Data::readReferenceColors<WriteCMYKO>(const char* path, std::vector<CMYKOColor>& list) {
-  readAs<ref::CMYKOWriter>(*this, path, list);
+void IT8Data::readReferenceColors<WriteCMYKO>(const char* path, std::vector<CMYKOColor>& list)
+{
+    readAs<ref::CMYKOWriter>(*this, path, list);
 }
 template <>
-void IT8Data::readReferenceColors<WriteCMYKOG>(const char* path, std::vector<CMYKOGColor>& list) {
-  readAs<ref::CMYKOGWriter>(*this, path, list);
+void IT8Data::readReferenceColors<WriteCMYKOG>(const char* path, std::vector<CMYKOGColor>& list)
+{
+    readAs<ref::CMYKOGWriter>(*this, path, list);
 }
 template <>
-void IT8Data::readReferenceColors<WriteCMYKRGB>(const char* path, std::vector<CMYKRGBColor>& list) {
-  readAs<ref::CMYKRGBWriter>(*this, path, list);
+void IT8Data::readReferenceColors<WriteCMYKRGB>(const char* path, std::vector<CMYKRGBColor>& list)
+{
+    readAs<ref::CMYKRGBWriter>(*this, path, list);
 }
 template <>
-void IT8Data::readReferenceColors<WriteLAB>(const char* path, std::vector<LabColor>& list) {
-  readAs<ref::LabWriter>(*this, path, list);
+void IT8Data::readReferenceColors<WriteLAB>(const char* path, std::vector<LabColor>& list)
+{
+    readAs<ref::LabWriter>(*this, path, list);
 }
 template <>
-void IT8Data::readReferenceColors<WriteRGB>(const char* path, std::vector<RGBColor>& list) {
-  readAs<ref::RGBWriter>(*this, path, list);
+void IT8Data::readReferenceColors<WriteRGB>(const char* path, std::vector<RGBColor>& list)
+{
+    readAs<ref::RGBWriter>(*this, path, list);
 }
 template <>
-void IT8Data::readReferenceColors<WriteSpotColor>(const char* path, std::vector<SpotColor>& list) {
-  readAs<ref::SpotColorWriter>(*this, path, list);
+void IT8Data::readReferenceColors<WriteSpotColor>(const char* path, std::vector<SpotColor>& list)
+{
+    readAs<ref::SpotColorWriter>(*this, path, list);
 }

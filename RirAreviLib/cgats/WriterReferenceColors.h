@@ -7,8 +7,8 @@
 #include "RirAreviLib/core/ColorWriters.h"
 #include "RirAreviLib/cgats/IT8Data.h"
 
-#define RIRAREVI_DECLARE_WRITER_REFERENCE_COLORS(W) \
-  template <>                                       \
-  void IT8Data::readReferenceColors<W>(const char* path, std::vector<typename W::Value>& list);
+#define RIRAREVI_DECLARE_WRITER_REFERENCE_COLORS(W)                                                                    \
+    template <>                                                                                                        \
+    void IT8Data::readReferenceColors<W>(const char* path, std::vector<typename W::Value>& list);
 RIRAREVI_FOR_EACH_WRITER(RIRAREVI_DECLARE_WRITER_REFERENCE_COLORS)
 #undef RIRAREVI_DECLARE_WRITER_REFERENCE_COLORS

@@ -23,4 +23,4 @@ LabRecord labFromLabColor(const RirAreviLib::ref::LabValue& v);
 // any other index selects 0.
 LabRecord labFromXYZ(double X, double Y, double Z, int white);
 
-}  // namespace RirAreviLib::estimate
+} // namespace RirAreviLib::estimate

@@ -28,4 +28,4 @@ tagRGBRecord addGreyVeil(const tagRGBRecord& rgb);
 // Truncation toward zero into the 32-bit range; NaN gives 0.
 int saturatingTrunc(double v);
 
-}  // namespace RirAreviLib::colormath
+} // namespace RirAreviLib::colormath

@@ -39,4 +39,4 @@ double percentWhole(double v);
 // The five CMYK combinations of the dark-area set, in per cent.
 extern const ColorQuadruple kDarkAreaSet[5];
 
-}  // namespace RirAreviLib::colormath
+} // namespace RirAreviLib::colormath

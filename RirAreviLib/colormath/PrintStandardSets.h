@@ -3,13 +3,15 @@
 
 namespace RirAreviLib::printstandard {
 
-struct PercentCMYK {
-  double c, m, y, k;
+struct PercentCMYK
+{
+    double c, m, y, k;
 };
 
-struct ControlSet {
-  const PercentCMYK* entries;
-  int size;
+struct ControlSet
+{
+    const PercentCMYK* entries;
+    int size;
 };
 
 // Set index of GetGrayColorPatches: 0 and 1 grey set A, 2 grey set B, 3 grey
@@ -20,4 +22,4 @@ ControlSet graySet(int index);
 ControlSet set269();
 ControlSet sequence226();
 
-}  // namespace RirAreviLib::printstandard
+} // namespace RirAreviLib::printstandard

@@ -10,4 +10,4 @@ int wholeSummary(tagMeasuredDataRecord* record);
 double grayColorPatches(int count, const ColorQuadruple* cmyk, int capacity, int set, uint16_t* patches);
 int psdResult(double value, const double* thresholds);
 
-}  // namespace RirAreviLib::printstandard
+} // namespace RirAreviLib::printstandard

@@ -20,4 +20,4 @@ struct SpectralTable;
 // samples for intervals below 5.01 nm, else 4-point Lagrange; never negative.
 double lookup(const SpectralTable& table, double wavelength);
 
-}  // namespace RirAreviLib::spectral
+} // namespace RirAreviLib::spectral

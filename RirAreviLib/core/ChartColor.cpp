@@ -1,10 +1,12 @@
 // Tests of the generic chart colour and the named colour table.
 #include "RirAreviLib/core/ChartColor.h"
 
-bool ChartColor::extraInksZero() const {
-  for (const auto& [name, value] : extraInks)
-    if (value != 0) return false;
-  return true;
+bool ChartColor::extraInksZero() const
+{
+    for (const auto& [name, value] : extraInks)
+        if (value != 0)
+            return false;
+    return true;
 }
 
 bool ChartColor::isPureBlack() const { return C == 0 && M == 0 && Y == 0 && K != 0 && extraInksZero(); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-inline int32_t toDots(int32_t length, int32_t resolution) {
-  return static_cast<int32_t>(std::trunc(static_cast<double>(length) * resolution / 254.0 + 0.5));
+inline int32_t toDots(int32_t length, int32_t resolution)
+{
+    return static_cast<int32_t>(std::trunc(static_cast<double>(length) * resolution / 254.0 + 0.5));
 }

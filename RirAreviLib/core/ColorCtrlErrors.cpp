@@ -4,9 +4,10 @@
 
 namespace {
 
-struct CodeText {
-  int code;
-  const char* text;
+struct CodeText
+{
+    int code;
+    const char* text;
 };
 
 constexpr CodeText kTexts[] = {
@@ -50,13 +51,15 @@ constexpr CodeText kTexts[] = {
     {eLabIndexOutOfRange, "RirAreviLib: Lab index out of range"},
 };
 
-}  // namespace
+} // namespace
 
-const char* GetColorCtrlErrorText(int code) noexcept {
-  for (const CodeText& entry : kTexts) {
-    if (entry.code == code) return entry.text;
-  }
-  return "Unknown error";
+const char* GetColorCtrlErrorText(int code) noexcept
+{
+    for (const CodeText& entry : kTexts) {
+        if (entry.code == code)
+            return entry.text;
+    }
+    return "Unknown error";
 }
 
 int traceMessage(const char*, int, int, ...) noexcept { return 0; }

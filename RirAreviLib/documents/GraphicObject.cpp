@@ -10,317 +10,363 @@
 
 namespace {
 inline uint32_t u(int32_t v) { return static_cast<uint32_t>(v); }
-}  // namespace
+} // namespace
 
 // ---- Rect ----
 namespace RirAreviLib {
 template <class W>
 Rect<W>::Rect(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour)
-    : GraphicObject<W>(colour), origin_(origin), width_(width), height_(height) {
-  updateBounds();
+    : GraphicObject<W>(colour), origin_(origin), width_(width), height_(height)
+{
+    updateBounds();
 }
 
 template <class W>
-void Rect<W>::updateBounds() {
-  this->x0_ = u(origin_.x);
-  this->y0_ = u(origin_.y);
-  this->x1_ = u(origin_.x) + width_ - 1;
-  this->y1_ = u(origin_.y) + height_ - 1;
+void Rect<W>::updateBounds()
+{
+    this->x0_ = u(origin_.x);
+    this->y0_ = u(origin_.y);
+    this->x1_ = u(origin_.x) + width_ - 1;
+    this->y1_ = u(origin_.y) + height_ - 1;
 }
 
 template <class W>
-void Rect<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const {
-  inside = false;
-  done = true;
-  const uint32_t px = u(pos.x), py = u(pos.y);
-  if (py > this->y1_) return;
-  done = false;
-  if (py < this->y0_) return;
-  if (px < this->x0_) {
-    run = this->x0_ - px + 1;
-    return;
-  }
-  if (px > this->x1_) return;
-  inside = true;
-  run = this->x1_ - px + 1;
+void Rect<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const
+{
+    inside = false;
+    done = true;
+    const uint32_t px = u(pos.x), py = u(pos.y);
+    if (py > this->y1_)
+        return;
+    done = false;
+    if (py < this->y0_)
+        return;
+    if (px < this->x0_) {
+        run = this->x0_ - px + 1;
+        return;
+    }
+    if (px > this->x1_)
+        return;
+    inside = true;
+    run = this->x1_ - px + 1;
 }
-}  // namespace RirAreviLib
+} // namespace RirAreviLib
 
 // ---- Circle ----
 template <class W>
 Circle<W>::Circle(const ChartPoint& centre, uint32_t radius, const Color& colour)
-    : GraphicObject<W>(colour), centre_(centre), radius_(radius) {
-  updateBounds();
+    : GraphicObject<W>(colour), centre_(centre), radius_(radius)
+{
+    updateBounds();
 }
 
 template <class W>
-void Circle<W>::updateBounds() {
-  const uint32_t cx = u(centre_.x), cy = u(centre_.y);
-  this->x0_ = cx < radius_ ? 0 : cx - radius_;
-  this->y0_ = cy < radius_ ? 0 : cy - radius_;
-  this->x1_ = cx + radius_ - 1;
-  this->y1_ = cy + radius_ - 1;
+void Circle<W>::updateBounds()
+{
+    const uint32_t cx = u(centre_.x), cy = u(centre_.y);
+    this->x0_ = cx < radius_ ? 0 : cx - radius_;
+    this->y0_ = cy < radius_ ? 0 : cy - radius_;
+    this->x1_ = cx + radius_ - 1;
+    this->y1_ = cy + radius_ - 1;
 }
 
 template <class W>
-void Circle<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const {
-  inside = false;
-  done = true;
-  const uint32_t px = u(pos.x), py = u(pos.y);
-  if (py > this->y1_) return;
-  done = false;
-  if (py < this->y0_) return;
-  const double r2 = static_cast<double>(static_cast<uint32_t>(radius_ * radius_));
-  const double dy = static_cast<double>(static_cast<int64_t>(py) + 1 - static_cast<int64_t>(u(centre_.y)));
-  const double d = r2 - dy * dy;
-  if (d < 0) return;  // only reachable with radii whose square overflows
-  const double h = std::sqrt(d);
-  const double cx = u(centre_.x);
-  // A row reaching left of column 0 starts at column 0.
-  const int64_t hi = static_cast<int64_t>(std::trunc(cx + h));
-  const int64_t lo = std::max<int64_t>(0, static_cast<int64_t>(std::trunc(cx - h)));
-  if (static_cast<int64_t>(px) < lo) {
-    run = static_cast<uint32_t>(lo - px + 1);
-    return;
-  }
-  if (static_cast<int64_t>(px) > hi) return;
-  inside = true;
-  run = static_cast<uint32_t>(hi - px + 1);
+void Circle<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const
+{
+    inside = false;
+    done = true;
+    const uint32_t px = u(pos.x), py = u(pos.y);
+    if (py > this->y1_)
+        return;
+    done = false;
+    if (py < this->y0_)
+        return;
+    const double r2 = static_cast<double>(static_cast<uint32_t>(radius_ * radius_));
+    const double dy = static_cast<double>(static_cast<int64_t>(py) + 1 - static_cast<int64_t>(u(centre_.y)));
+    const double d = r2 - dy * dy;
+    if (d < 0)
+        return; // only reachable with radii whose square overflows
+    const double h = std::sqrt(d);
+    const double cx = u(centre_.x);
+    // A row reaching left of column 0 starts at column 0.
+    const int64_t hi = static_cast<int64_t>(std::trunc(cx + h));
+    const int64_t lo = std::max<int64_t>(0, static_cast<int64_t>(std::trunc(cx - h)));
+    if (static_cast<int64_t>(px) < lo) {
+        run = static_cast<uint32_t>(lo - px + 1);
+        return;
+    }
+    if (static_cast<int64_t>(px) > hi)
+        return;
+    inside = true;
+    run = static_cast<uint32_t>(hi - px + 1);
 }
 
 // ---- Polygone ----
 template <class W>
 Polygone<W>::Polygone(const std::vector<ChartPoint>& vertices, const Color& colour)
-    : GraphicObject<W>(colour), vertices_(vertices) {
-  updateBounds();
+    : GraphicObject<W>(colour), vertices_(vertices)
+{
+    updateBounds();
 }
 
 template <class W>
-void Polygone<W>::updateBounds() {
-  if (vertices_.empty()) return;
-  uint32_t minX = u(vertices_[0].x), maxX = minX, minY = u(vertices_[0].y), maxY = minY;
-  for (const auto& v : vertices_) {
-    minX = std::min(minX, u(v.x));
-    maxX = std::max(maxX, u(v.x));
-    minY = std::min(minY, u(v.y));
-    maxY = std::max(maxY, u(v.y));
-  }
-  this->x0_ = minX;
-  this->x1_ = maxX;
-  this->y0_ = minY;
-  this->y1_ = maxY;
-}
-
-template <class W>
-void Polygone<W>::moveBy(int32_t dx, int32_t dy) {
-  for (auto& v : vertices_) {
-    v.x = static_cast<int32_t>(u(v.x) + u(dx));
-    v.y = static_cast<int32_t>(u(v.y) + u(dy));
-  }
-  updateBounds();
-}
-
-template <class W>
-double Polygone<W>::turningAngleSum(const ChartPoint& pos) const {
-  const double pi = std::acos(-1.0);
-  const double px = u(pos.x), py = u(pos.y);
-  const std::size_t n = vertices_.size();
-  if (n == 0) throw std::out_of_range("Polygone: no corner points");
-  double sum = 0;
-  for (std::size_t i = 1; i <= n; ++i) {
-    const ChartPoint& a = vertices_[i - 1];
-    const ChartPoint& b = vertices_[i % n];
-    const double angA = std::atan2(u(a.y) - py, u(a.x) - px) * 180.0 / pi;
-    const double angB = std::atan2(u(b.y) - py, u(b.x) - px) * 180.0 / pi;
-    double d = angB - angA;
-    while (d > 180) d -= 360;
-    while (d < -180) d += 360;
-    sum += std::fabs(d);
-  }
-  return sum;
-}
-
-template <class W>
-void Polygone<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const {
-  inside = false;
-  done = true;
-  const uint32_t px = u(pos.x), py = u(pos.y);
-  for (const auto& v : vertices_) {
-    if (u(v.x) == px && u(v.y) == py) {
-      inside = true;
-      done = false;
-      run = 1;
-      return;
+void Polygone<W>::updateBounds()
+{
+    if (vertices_.empty())
+        return;
+    uint32_t minX = u(vertices_[0].x), maxX = minX, minY = u(vertices_[0].y), maxY = minY;
+    for (const auto& v : vertices_) {
+        minX = std::min(minX, u(v.x));
+        maxX = std::max(maxX, u(v.x));
+        minY = std::min(minY, u(v.y));
+        maxY = std::max(maxY, u(v.y));
     }
-  }
-  const std::size_t n = vertices_.size();
-  // At most n crossings; a small fixed buffer covers every shape the layouts
-  // build without allocating per call.
-  int64_t smallBuf[16];
-  std::vector<int64_t> bigBuf;
-  int64_t* cross = smallBuf;
-  if (n > 16) {
-    bigBuf.resize(n);
-    cross = bigBuf.data();
-  }
-  std::size_t count = 0;
-  for (std::size_t i = 1; i <= n; ++i) {
-    const uint32_t xa = u(vertices_[i - 1].x), ya = u(vertices_[i - 1].y);
-    const uint32_t xb = u(vertices_[i % n].x), yb = u(vertices_[i % n].y);
-    if (py > std::max(ya, yb)) continue;
-    done = false;
-    if (py < std::min(ya, yb) || px > std::max(xa, xb) || ya == yb) continue;
-    const double xs = static_cast<double>(xa) +
-                      (static_cast<double>(py) - ya) * (static_cast<double>(xb) - xa) / (static_cast<double>(yb) - ya);
-    if (xs < px) continue;
-    cross[count++] = static_cast<int64_t>(std::floor(xs + 0.5)) - static_cast<int64_t>(px) + 1;
-  }
-  if (count == 0) return;
-  if (count == 1) {
-    inside = true;
-    done = false;
-    run = static_cast<uint32_t>(cross[0]);
-    return;
-  }
-  std::sort(cross, cross + count);
-  if (count % 2 == 1) {
-    inside = true;
-    run = static_cast<uint32_t>(cross[0]);
-    return;
-  }
-  if (cross[0] == cross[1]) {
-    run = static_cast<uint32_t>(cross[0]);
-    if (turningAngleSum(pos) >= 359) {
-      inside = true;
-      done = false;
+    this->x0_ = minX;
+    this->x1_ = maxX;
+    this->y0_ = minY;
+    this->y1_ = maxY;
+}
+
+template <class W>
+void Polygone<W>::moveBy(int32_t dx, int32_t dy)
+{
+    for (auto& v : vertices_) {
+        v.x = static_cast<int32_t>(u(v.x) + u(dx));
+        v.y = static_cast<int32_t>(u(v.y) + u(dy));
     }
-  } else if (cross[0] == 1) {
-    inside = true;
-    done = false;
-    run = static_cast<uint32_t>(cross[1]);
-  } else {
-    run = static_cast<uint32_t>(cross[0]);
-  }
+    updateBounds();
+}
+
+template <class W>
+double Polygone<W>::turningAngleSum(const ChartPoint& pos) const
+{
+    const double pi = std::acos(-1.0);
+    const double px = u(pos.x), py = u(pos.y);
+    const std::size_t n = vertices_.size();
+    if (n == 0)
+        throw std::out_of_range("Polygone: no corner points");
+    double sum = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const ChartPoint& a = vertices_[i - 1];
+        const ChartPoint& b = vertices_[i % n];
+        const double angA = std::atan2(u(a.y) - py, u(a.x) - px) * 180.0 / pi;
+        const double angB = std::atan2(u(b.y) - py, u(b.x) - px) * 180.0 / pi;
+        double d = angB - angA;
+        while (d > 180)
+            d -= 360;
+        while (d < -180)
+            d += 360;
+        sum += std::fabs(d);
+    }
+    return sum;
+}
+
+template <class W>
+void Polygone<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const
+{
+    inside = false;
+    done = true;
+    const uint32_t px = u(pos.x), py = u(pos.y);
+    for (const auto& v : vertices_) {
+        if (u(v.x) == px && u(v.y) == py) {
+            inside = true;
+            done = false;
+            run = 1;
+            return;
+        }
+    }
+    const std::size_t n = vertices_.size();
+    // At most n crossings; a small fixed buffer covers every shape the layouts
+    // build without allocating per call.
+    int64_t smallBuf[16];
+    std::vector<int64_t> bigBuf;
+    int64_t* cross = smallBuf;
+    if (n > 16) {
+        bigBuf.resize(n);
+        cross = bigBuf.data();
+    }
+    std::size_t count = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const uint32_t xa = u(vertices_[i - 1].x), ya = u(vertices_[i - 1].y);
+        const uint32_t xb = u(vertices_[i % n].x), yb = u(vertices_[i % n].y);
+        if (py > std::max(ya, yb))
+            continue;
+        done = false;
+        if (py < std::min(ya, yb) || px > std::max(xa, xb) || ya == yb)
+            continue;
+        const double xs =
+            static_cast<double>(xa)
+            + (static_cast<double>(py) - ya) * (static_cast<double>(xb) - xa) / (static_cast<double>(yb) - ya);
+        if (xs < px)
+            continue;
+        cross[count++] = static_cast<int64_t>(std::floor(xs + 0.5)) - static_cast<int64_t>(px) + 1;
+    }
+    if (count == 0)
+        return;
+    if (count == 1) {
+        inside = true;
+        done = false;
+        run = static_cast<uint32_t>(cross[0]);
+        return;
+    }
+    std::sort(cross, cross + count);
+    if (count % 2 == 1) {
+        inside = true;
+        run = static_cast<uint32_t>(cross[0]);
+        return;
+    }
+    if (cross[0] == cross[1]) {
+        run = static_cast<uint32_t>(cross[0]);
+        if (turningAngleSum(pos) >= 359) {
+            inside = true;
+            done = false;
+        }
+    } else if (cross[0] == 1) {
+        inside = true;
+        done = false;
+        run = static_cast<uint32_t>(cross[1]);
+    } else {
+        run = static_cast<uint32_t>(cross[0]);
+    }
 }
 
 // ---- ComplexGraphicObject ----
 template <class W>
-ComplexGraphicObject<W>::~ComplexGraphicObject() {
-  for (auto*& c : children_) {
-    delete c;
-    c = nullptr;
-  }
-}
-
-template <class W>
-void ComplexGraphicObject<W>::append(GraphicObject<W>* child) {
-  try {
-    children_.push_back(child);
-  } catch (...) {
-    delete child;
-    throw;
-  }
-}
-
-template <class W>
-void ComplexGraphicObject<W>::updateBounds() {
-  if (children_.empty()) return;
-  this->x0_ = children_[0]->x0();
-  this->y0_ = children_[0]->y0();
-  this->x1_ = children_[0]->x1();
-  this->y1_ = children_[0]->y1();
-  for (std::size_t i = 1; i < children_.size(); ++i) {
-    this->x0_ = std::min(this->x0_, children_[i]->x0());
-    this->y0_ = std::min(this->y0_, children_[i]->y0());
-    this->x1_ = std::max(this->x1_, children_[i]->x1());
-    this->y1_ = std::max(this->y1_, children_[i]->y1());
-  }
-}
-
-template <class W>
-void ComplexGraphicObject<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const {
-  bool allDone = true;
-  bool collected = false;
-  uint32_t smallest = 0;
-  for (const auto* child : children_) {
-    uint32_t working = run;
-    bool childDone = false;
-    child->spanAt(pos, inside, childDone, working);
-    allDone = allDone && childDone;
-    if (working < run && (!collected || working < smallest)) {
-      smallest = working;
-      collected = true;
+ComplexGraphicObject<W>::~ComplexGraphicObject()
+{
+    for (auto*& c : children_) {
+        delete c;
+        c = nullptr;
     }
-    if (inside) {
-      done = false;
-      run = working;
-      return;
+}
+
+template <class W>
+void ComplexGraphicObject<W>::append(GraphicObject<W>* child)
+{
+    try {
+        children_.push_back(child);
+    } catch (...) {
+        delete child;
+        throw;
     }
-  }
-  done = allDone;
-  if (collected) run = smallest;
+}
+
+template <class W>
+void ComplexGraphicObject<W>::updateBounds()
+{
+    if (children_.empty())
+        return;
+    this->x0_ = children_[0]->x0();
+    this->y0_ = children_[0]->y0();
+    this->x1_ = children_[0]->x1();
+    this->y1_ = children_[0]->y1();
+    for (std::size_t i = 1; i < children_.size(); ++i) {
+        this->x0_ = std::min(this->x0_, children_[i]->x0());
+        this->y0_ = std::min(this->y0_, children_[i]->y0());
+        this->x1_ = std::max(this->x1_, children_[i]->x1());
+        this->y1_ = std::max(this->y1_, children_[i]->y1());
+    }
+}
+
+template <class W>
+void ComplexGraphicObject<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const
+{
+    bool allDone = true;
+    bool collected = false;
+    uint32_t smallest = 0;
+    for (const auto* child : children_) {
+        uint32_t working = run;
+        bool childDone = false;
+        child->spanAt(pos, inside, childDone, working);
+        allDone = allDone && childDone;
+        if (working < run && (!collected || working < smallest)) {
+            smallest = working;
+            collected = true;
+        }
+        if (inside) {
+            done = false;
+            run = working;
+            return;
+        }
+    }
+    done = allDone;
+    if (collected)
+        run = smallest;
 }
 
 // ---- Digit ----
 template <class W>
 Digit<W>::Digit(const ChartPoint& origin, uint32_t size, char character, const Color& colour)
-    : ComplexGraphicObject<W>(colour) {
-  const uint32_t S = size, E = S / 8, Q = 2 * S / 8, N = 9 * S / 8, L = S + 2;
-  auto pt = [](uint32_t x, uint32_t y) { return ChartPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)); };
-  const Polygone<W> horizontal(
-      {pt(E + 1, E + 1), pt(Q + 1, 1), pt(S + 1, 1), pt(N + 1, E + 1), pt(S + 1, Q + 1), pt(Q + 1, Q + 1)}, colour);
-  const Polygone<W> vertical({pt(E, E + 2), pt(Q, Q + 2), pt(Q, S + 2), pt(E, N + 2), pt(0, S + 2), pt(0, Q + 2)},
-                             colour);
-  enum Seg { Top, UpperLeft, LowerLeft, Bottom, LowerRight, UpperRight, Middle };
-  struct Placement {
-    const Polygone<W>* tmpl;
-    uint32_t dx, dy;
-  };
+    : ComplexGraphicObject<W>(colour)
+{
+    const uint32_t S = size, E = S / 8, Q = 2 * S / 8, N = 9 * S / 8, L = S + 2;
+    auto pt = [](uint32_t x, uint32_t y) { return ChartPoint(static_cast<int32_t>(x), static_cast<int32_t>(y)); };
+    const Polygone<W> horizontal(
+        {pt(E + 1, E + 1), pt(Q + 1, 1), pt(S + 1, 1), pt(N + 1, E + 1), pt(S + 1, Q + 1), pt(Q + 1, Q + 1)}, colour);
+    const Polygone<W> vertical({pt(E, E + 2), pt(Q, Q + 2), pt(Q, S + 2), pt(E, N + 2), pt(0, S + 2), pt(0, Q + 2)},
+                               colour);
+    enum Seg {
+        Top,
+        UpperLeft,
+        LowerLeft,
+        Bottom,
+        LowerRight,
+        UpperRight,
+        Middle
+    };
+    struct Placement
+    {
+        const Polygone<W>* tmpl;
+        uint32_t dx, dy;
+    };
+    // clang-format off
   const Placement seg[7] = {{&horizontal, 0, 0}, {&vertical, 0, 0}, {&vertical, 0, L},  {&horizontal, 0, 2 * L},
                             {&vertical, L, L},   {&vertical, L, 0}, {&horizontal, 0, L}};
-  static const std::vector<int> kSegments[10] = {
-      {Top, UpperLeft, LowerLeft, Bottom, LowerRight, UpperRight},
-      {UpperLeft, LowerLeft},
-      {Top, UpperRight, Middle, LowerLeft, Bottom},
-      {Top, UpperRight, LowerRight, Bottom, Middle},
-      {UpperLeft, Middle, UpperRight, LowerRight},
-      {Top, UpperLeft, Middle, LowerRight, Bottom},
-      {Top, UpperLeft, Middle, LowerLeft, LowerRight, Bottom},
-      {Top, UpperRight, LowerRight},
-      {Top, UpperLeft, LowerLeft, Bottom, LowerRight, UpperRight, Middle},
-      {Top, UpperLeft, Middle, UpperRight, LowerRight, Bottom},
-  };
-  if (character >= '0' && character <= '9') {
-    for (int s : kSegments[character - '0']) {
-      auto* p = new Polygone<W>(*seg[s].tmpl);
-      p->moveBy(static_cast<int32_t>(seg[s].dx + u(origin.x)), static_cast<int32_t>(seg[s].dy + u(origin.y)));
-      this->append(p);
+    // clang-format on
+    static const std::vector<int> kSegments[10] = {
+        {Top, UpperLeft, LowerLeft, Bottom, LowerRight, UpperRight},
+        {UpperLeft, LowerLeft},
+        {Top, UpperRight, Middle, LowerLeft, Bottom},
+        {Top, UpperRight, LowerRight, Bottom, Middle},
+        {UpperLeft, Middle, UpperRight, LowerRight},
+        {Top, UpperLeft, Middle, LowerRight, Bottom},
+        {Top, UpperLeft, Middle, LowerLeft, LowerRight, Bottom},
+        {Top, UpperRight, LowerRight},
+        {Top, UpperLeft, LowerLeft, Bottom, LowerRight, UpperRight, Middle},
+        {Top, UpperLeft, Middle, UpperRight, LowerRight, Bottom},
+    };
+    if (character >= '0' && character <= '9') {
+        for (int s : kSegments[character - '0']) {
+            auto* p = new Polygone<W>(*seg[s].tmpl);
+            p->moveBy(static_cast<int32_t>(seg[s].dx + u(origin.x)), static_cast<int32_t>(seg[s].dy + u(origin.y)));
+            this->append(p);
+        }
     }
-  }
-  this->updateBounds();
+    this->updateBounds();
 }
 
 // ---- Number ----
 template <class W>
 Number<W>::Number(const ChartPoint& origin, uint32_t size, uint32_t value, const Color& colour)
-    : ComplexGraphicObject<W>(colour) {
-  const std::string text = std::to_string(value);
-  ChartPoint pen = origin;
-  const auto black = blackColor<W>();
-  for (char ch : text) {
-    auto* d = new Digit<W>(pen, size, ch, black);
-    this->append(d);
-    pen.x = static_cast<int32_t>(u(pen.x) + d->x1() - d->x0() + 10);
-  }
-  this->updateBounds();
+    : ComplexGraphicObject<W>(colour)
+{
+    const std::string text = std::to_string(value);
+    ChartPoint pen = origin;
+    const auto black = blackColor<W>();
+    for (char ch : text) {
+        auto* d = new Digit<W>(pen, size, ch, black);
+        this->append(d);
+        pen.x = static_cast<int32_t>(u(pen.x) + d->x1() - d->x0() + 10);
+    }
+    this->updateBounds();
 }
 
-#define RIRAREVI_INSTANTIATE_GRAPHICS(W)  \
-  template class GraphicObject<W>;        \
-  template class RirAreviLib::Rect<W>;    \
-  template class Circle<W>;               \
-  template class Polygone<W>;             \
-  template class ComplexGraphicObject<W>; \
-  template class Digit<W>;                \
-  template class Number<W>;
+#define RIRAREVI_INSTANTIATE_GRAPHICS(W)                                                                               \
+    template class GraphicObject<W>;                                                                                   \
+    template class RirAreviLib::Rect<W>;                                                                               \
+    template class Circle<W>;                                                                                          \
+    template class Polygone<W>;                                                                                        \
+    template class ComplexGraphicObject<W>;                                                                            \
+    template class Digit<W>;                                                                                           \
+    template class Number<W>;
 RIRAREVI_FOR_EACH_WRITER(RIRAREVI_INSTANTIATE_GRAPHICS)

@@ -10,121 +10,128 @@
 #include "RirAreviLib/core/ColorWriters.h"
 
 template <class W>
-class GraphicObject {
- public:
-  using Color = typename W::Color;
-  explicit GraphicObject(const Color& colour) : colour_(colour) {}
-  GraphicObject(const GraphicObject&) = default;
-  GraphicObject& operator=(const GraphicObject&) = delete;
-  virtual ~GraphicObject() = default;
+class GraphicObject
+{
+public:
+    using Color = typename W::Color;
+    explicit GraphicObject(const Color& colour) : colour_(colour) {}
+    GraphicObject(const GraphicObject&) = default;
+    GraphicObject& operator=(const GraphicObject&) = delete;
+    virtual ~GraphicObject() = default;
 
-  // inside: pos lies in the object, run = covered positions from pos.x on.
-  // done: pos.y lies below the object's last row. Outside with an inside
-  // position further right: run = distance to it + 1. Otherwise run is kept.
-  virtual void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const = 0;
-  virtual void updateBounds() = 0;
+    // inside: pos lies in the object, run = covered positions from pos.x on.
+    // done: pos.y lies below the object's last row. Outside with an inside
+    // position further right: run = distance to it + 1. Otherwise run is kept.
+    virtual void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const = 0;
+    virtual void updateBounds() = 0;
 
-  Color getColor() const { return colour_; }
-  uint32_t x0() const { return x0_; }
-  uint32_t y0() const { return y0_; }
-  uint32_t x1() const { return x1_; }
-  uint32_t y1() const { return y1_; }
+    Color getColor() const { return colour_; }
+    uint32_t x0() const { return x0_; }
+    uint32_t y0() const { return y0_; }
+    uint32_t x1() const { return x1_; }
+    uint32_t y1() const { return y1_; }
 
- protected:
-  Color colour_;
-  uint32_t x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
+protected:
+    Color colour_;
+    uint32_t x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
 };
 
 namespace RirAreviLib {
 template <class W>
-class Rect : public GraphicObject<W> {
- public:
-  using Color = typename W::Color;
-  Rect(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour);
-  void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const override;
-  void updateBounds() override;
-  uint32_t width() const { return width_; }
-  uint32_t height() const { return height_; }
+class Rect : public GraphicObject<W>
+{
+public:
+    using Color = typename W::Color;
+    Rect(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour);
+    void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const override;
+    void updateBounds() override;
+    uint32_t width() const { return width_; }
+    uint32_t height() const { return height_; }
 
- private:
-  ChartPoint origin_;
-  uint32_t width_, height_;
+private:
+    ChartPoint origin_;
+    uint32_t width_, height_;
 };
-}  // namespace RirAreviLib
+} // namespace RirAreviLib
 
 template <class W>
-class Circle : public GraphicObject<W> {
- public:
-  using Color = typename W::Color;
-  Circle(const ChartPoint& centre, uint32_t radius, const Color& colour);
-  void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const override;
-  void updateBounds() override;
-  uint32_t radius() const { return radius_; }
+class Circle : public GraphicObject<W>
+{
+public:
+    using Color = typename W::Color;
+    Circle(const ChartPoint& centre, uint32_t radius, const Color& colour);
+    void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const override;
+    void updateBounds() override;
+    uint32_t radius() const { return radius_; }
 
- private:
-  ChartPoint centre_;
-  uint32_t radius_;
-};
-
-template <class W>
-class Polygone : public GraphicObject<W> {
- public:
-  using Color = typename W::Color;
-  Polygone(const std::vector<ChartPoint>& vertices, const Color& colour);
-  Polygone(const Polygone&) = default;
-  void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const override;
-  void updateBounds() override;
-  // Sum of the absolute angles (degrees) the edges subtend at pos: 360 inside
-  // a convex outline, less outside.
-  double turningAngleSum(const ChartPoint& pos) const;
-  const std::vector<ChartPoint>& vertices() const { return vertices_; }
-  void moveBy(int32_t dx, int32_t dy);
-
- private:
-  std::vector<ChartPoint> vertices_;
+private:
+    ChartPoint centre_;
+    uint32_t radius_;
 };
 
 template <class W>
-class ComplexGraphicObject : public GraphicObject<W> {
- public:
-  using Color = typename W::Color;
-  explicit ComplexGraphicObject(const Color& colour) : GraphicObject<W>(colour) {}
-  ComplexGraphicObject(const ComplexGraphicObject&) = delete;
-  ~ComplexGraphicObject() override;
-  void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const override;
-  void updateBounds() override;
-  // Takes ownership.
-  void append(GraphicObject<W>* child);
-  const std::vector<GraphicObject<W>*>& children() const { return children_; }
+class Polygone : public GraphicObject<W>
+{
+public:
+    using Color = typename W::Color;
+    Polygone(const std::vector<ChartPoint>& vertices, const Color& colour);
+    Polygone(const Polygone&) = default;
+    void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const override;
+    void updateBounds() override;
+    // Sum of the absolute angles (degrees) the edges subtend at pos: 360 inside
+    // a convex outline, less outside.
+    double turningAngleSum(const ChartPoint& pos) const;
+    const std::vector<ChartPoint>& vertices() const { return vertices_; }
+    void moveBy(int32_t dx, int32_t dy);
 
- protected:
-  std::vector<GraphicObject<W>*> children_;
+private:
+    std::vector<ChartPoint> vertices_;
+};
+
+template <class W>
+class ComplexGraphicObject : public GraphicObject<W>
+{
+public:
+    using Color = typename W::Color;
+    explicit ComplexGraphicObject(const Color& colour) : GraphicObject<W>(colour) {}
+    ComplexGraphicObject(const ComplexGraphicObject&) = delete;
+    ~ComplexGraphicObject() override;
+    void spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32_t& run) const override;
+    void updateBounds() override;
+    // Takes ownership.
+    void append(GraphicObject<W>* child);
+    const std::vector<GraphicObject<W>*>& children() const { return children_; }
+
+protected:
+    std::vector<GraphicObject<W>*> children_;
 };
 
 // One seven-segment character.
 template <class W>
-class Digit : public ComplexGraphicObject<W> {
- public:
-  using Color = typename W::Color;
-  Digit(const ChartPoint& origin, uint32_t size, char character, const Color& colour);
+class Digit : public ComplexGraphicObject<W>
+{
+public:
+    using Color = typename W::Color;
+    Digit(const ChartPoint& origin, uint32_t size, char character, const Color& colour);
 };
 
 // An unsigned decimal number of digits in the writer's black, painted in the
 // number's own colour.
 template <class W>
-class Number : public ComplexGraphicObject<W> {
- public:
-  using Color = typename W::Color;
-  Number(const ChartPoint& origin, uint32_t size, uint32_t value, const Color& colour);
+class Number : public ComplexGraphicObject<W>
+{
+public:
+    using Color = typename W::Color;
+    Number(const ChartPoint& origin, uint32_t size, uint32_t value, const Color& colour);
 };
 
-#define RIRAREVI_EXTERN_GRAPHICS(W)              \
-  extern template class GraphicObject<W>;        \
-  extern template class RirAreviLib::Rect<W>;    \
-  extern template class Circle<W>;               \
-  extern template class Polygone<W>;             \
-  extern template class ComplexGraphicObject<W>; \
-  extern template class Digit<W>;                \
-  extern template class Number<W>;
+#define RIRAREVI_EXTERN_GRAPHICS(W)                                                                                    \
+    extern template class GraphicObject<W>;                                                                            \
+    extern template class RirAreviLib::Rect<W>;                                                                        \
+    extern template class Circle<W>;                                                                                   \
+    extern template class Polygone<W>;                                                                                 \
+    extern template class ComplexGraphicObject<W>;                                                                     \
+    extern template class Digit<W>;                                                                                    \
+    extern template class Number<W>;
 RIRAREVI_FOR_EACH_WRITER(RIRAREVI_EXTERN_GRAPHICS)
 #undef RIRAREVI_EXTERN_GRAPHICS

@@ -7,25 +7,27 @@
 struct DbgInterface;
 struct PDFInterface;
 
-class PageLibrary {
- public:
-  // Loads lib<name>.so and looks up entry; both may fail (table() is null).
-  PageLibrary(const char* name, const char* entry);
-  ~PageLibrary();
-  PageLibrary(const PageLibrary&) = delete;
-  PageLibrary& operator=(const PageLibrary&) = delete;
+class PageLibrary
+{
+public:
+    // Loads lib<name>.so and looks up entry; both may fail (table() is null).
+    PageLibrary(const char* name, const char* entry);
+    ~PageLibrary();
+    PageLibrary(const PageLibrary&) = delete;
+    PageLibrary& operator=(const PageLibrary&) = delete;
 
-  const void* table() const { return table_; }
+    const void* table() const { return table_; }
 
- private:
-  void* handle_ = nullptr;
-  const void* table_ = nullptr;
+private:
+    void* handle_ = nullptr;
+    const void* table_ = nullptr;
 };
 
 // Test seam, process-wide: when set, replaces loading.
-struct PageLibraryOverride {
-  const DbgInterface* raster = nullptr;  // table for "RasterPages", null: missing
-  const PDFInterface* vector = nullptr;  // table for "VectorPages", null: missing
+struct PageLibraryOverride
+{
+    const DbgInterface* raster = nullptr; // table for "RasterPages", null: missing
+    const PDFInterface* vector = nullptr; // table for "VectorPages", null: missing
 };
 void setPageLibraryOverride(const PageLibraryOverride* override);
 

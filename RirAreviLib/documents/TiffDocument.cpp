@@ -20,307 +20,344 @@ namespace {
 // int) and are refused as unallocatable.
 constexpr uint64_t kMaxRowBytes = 1u << 30;
 
-}  // namespace
+} // namespace
 
 template <class W>
 TiffDocument<W>::TiffDocument(int32_t channels, const std::string& fileName, uint32_t width, uint32_t height,
                               int32_t photometricHint)
-    : channels_(channels),
-      fileName_(fileName),
-      width_(width),
-      height_(height),
+    : channels_(channels), fileName_(fileName), width_(width), height_(height),
       library_(std::make_unique<PageLibrary>("RasterPages", "GetDbgInterface")),
-      table_(static_cast<const DbgInterface*>(library_->table())),
-      photometricHint_(photometricHint) {}
+      table_(static_cast<const DbgInterface*>(library_->table())), photometricHint_(photometricHint)
+{}
 
 template <class W>
-TiffDocument<W>::~TiffDocument() {
-  for (auto*& g : graphics_) {
-    delete g;
-    g = nullptr;
-  }
-  // Still open: the page was never written, so the file holds no page.
-  discardFile();
+TiffDocument<W>::~TiffDocument()
+{
+    for (auto*& g : graphics_) {
+        delete g;
+        g = nullptr;
+    }
+    // Still open: the page was never written, so the file holds no page.
+    discardFile();
 }
 
 template <class W>
-bool TiffDocument<W>::closeFile() {
-  bool closed = true;
-  if (table_ && file_ && table_->close) closed = table_->close(file_) == 1;
-  file_ = nullptr;
-  return closed;
+bool TiffDocument<W>::closeFile()
+{
+    bool closed = true;
+    if (table_ && file_ && table_->close)
+        closed = table_->close(file_) == 1;
+    file_ = nullptr;
+    return closed;
 }
 
 template <class W>
-void TiffDocument<W>::discardFile() {
-  if (!file_) return;
-  closeFile();
-  std::remove(fileName_.c_str());
+void TiffDocument<W>::discardFile()
+{
+    if (!file_)
+        return;
+    closeFile();
+    std::remove(fileName_.c_str());
 }
 
 template <class W>
-void TiffDocument<W>::openTiff() {
-  if (!table_ || !table_->open) throw eLoadLibraryFailed;
-  if (channels_ < 1 || channels_ == 2 || channels_ > 8) throw std::runtime_error("Unsupported colorspace");
-  const int bpp = channels_ * 8;
-  const int photometric = (bpp == 24 && photometricHint_ == 8) ? 8 : -1;
-  void* h = table_->open(fileName_.c_str(), static_cast<int>(width_), static_cast<int>(height_), 254.0f, 254.0f, bpp, 5,
-                         photometric);
-  if (!h) throw eInitTiffHeaderFailed;
-  file_ = h;
+void TiffDocument<W>::openTiff()
+{
+    if (!table_ || !table_->open)
+        throw eLoadLibraryFailed;
+    if (channels_ < 1 || channels_ == 2 || channels_ > 8)
+        throw std::runtime_error("Unsupported colorspace");
+    const int bpp = channels_ * 8;
+    const int photometric = (bpp == 24 && photometricHint_ == 8) ? 8 : -1;
+    void* h = table_->open(fileName_.c_str(), static_cast<int>(width_), static_cast<int>(height_), 254.0f, 254.0f, bpp,
+                           5, photometric);
+    if (!h)
+        throw eInitTiffHeaderFailed;
+    file_ = h;
 }
 
 template <class W>
-void TiffDocument<W>::append(GraphicObject<W>* object) {
-  std::unique_ptr<GraphicObject<W>> owned(object);
-  graphics_.push_back(owned.get());
-  owned.release();
+void TiffDocument<W>::append(GraphicObject<W>* object)
+{
+    std::unique_ptr<GraphicObject<W>> owned(object);
+    graphics_.push_back(owned.get());
+    owned.release();
 }
 
 template <class W>
-void TiffDocument<W>::addRect(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour) {
-  if (width == 0 || height == 0) return;
-  append(new RirAreviLib::Rect<W>(origin, width, height, colour));
+void TiffDocument<W>::addRect(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour)
+{
+    if (width == 0 || height == 0)
+        return;
+    append(new RirAreviLib::Rect<W>(origin, width, height, colour));
 }
 
 template <class W>
-void TiffDocument<W>::addCircle(const ChartPoint& centre, uint32_t radius, const Color& colour) {
-  if (radius == 0) return;
-  append(new Circle<W>(centre, radius, colour));
+void TiffDocument<W>::addCircle(const ChartPoint& centre, uint32_t radius, const Color& colour)
+{
+    if (radius == 0)
+        return;
+    append(new Circle<W>(centre, radius, colour));
 }
 
 template <class W>
-void TiffDocument<W>::addNumber(const ChartPoint& origin, uint32_t height, uint32_t value, const Color& colour) {
-  const uint32_t c = std::min<uint32_t>(height / 4, 20);
-  const ChartPoint pos(origin.x, static_cast<int32_t>(static_cast<uint32_t>(origin.y) + (height - 2 * c) / 2 - 6));
-  append(new Number<W>(pos, c, value, colour));
+void TiffDocument<W>::addNumber(const ChartPoint& origin, uint32_t height, uint32_t value, const Color& colour)
+{
+    const uint32_t c = std::min<uint32_t>(height / 4, 20);
+    const ChartPoint pos(origin.x, static_cast<int32_t>(static_cast<uint32_t>(origin.y) + (height - 2 * c) / 2 - 6));
+    append(new Number<W>(pos, c, value, colour));
 }
 
 template <class W>
-void TiffDocument<W>::addPolygon(const std::vector<ChartPoint>& points, const Color& colour) {
-  if (points.empty()) return;
-  append(new Polygone<W>(points, colour));
+void TiffDocument<W>::addPolygon(const std::vector<ChartPoint>& points, const Color& colour)
+{
+    if (points.empty())
+        return;
+    append(new Polygone<W>(points, colour));
 }
 
 template <class W>
-void TiffDocument<W>::addDiamond(const ChartPoint& o, uint32_t width, uint32_t height, const Color& colour) {
-  if (width == 0 || height == 0) return;
-  const uint32_t x = static_cast<uint32_t>(o.x), y = static_cast<uint32_t>(o.y);
-  const uint32_t w2 = width / 2, h2 = height / 2;
-  auto pt = [](uint32_t px, uint32_t py) { return ChartPoint(static_cast<int32_t>(px), static_cast<int32_t>(py)); };
-  append(new Polygone<W>({pt(x, y), pt(x + w2 - 1, y - h2 - 1), pt(x + width - 1, y), pt(x + w2 - 1, y + h2 - 1)},
-                         colour));
+void TiffDocument<W>::addDiamond(const ChartPoint& o, uint32_t width, uint32_t height, const Color& colour)
+{
+    if (width == 0 || height == 0)
+        return;
+    const uint32_t x = static_cast<uint32_t>(o.x), y = static_cast<uint32_t>(o.y);
+    const uint32_t w2 = width / 2, h2 = height / 2;
+    auto pt = [](uint32_t px, uint32_t py) { return ChartPoint(static_cast<int32_t>(px), static_cast<int32_t>(py)); };
+    append(new Polygone<W>({pt(x, y), pt(x + w2 - 1, y - h2 - 1), pt(x + width - 1, y), pt(x + w2 - 1, y + h2 - 1)},
+                           colour));
 }
 
 // Only the three directions the layouts use have a shape; any other angle
 // would make a head of three points at the origin, which is left out.
 template <class W>
 void TiffDocument<W>::addArrow(const ChartPoint& tip, uint32_t headWidth, uint32_t length, uint32_t angle,
-                               const Color& colour) {
-  if (angle > 180 || (angle != 0 && angle != 90 && angle != 180)) return;
-  const uint32_t X = static_cast<uint32_t>(tip.x), Y = static_cast<uint32_t>(tip.y);
-  const uint32_t t = length / 3, h = headWidth / 2, q = headWidth / 4, s = 3 * length / 4;
-  auto pt = [](uint32_t px, uint32_t py) { return ChartPoint(static_cast<int32_t>(px), static_cast<int32_t>(py)); };
-  std::vector<ChartPoint> head;
-  ChartPoint shaftOrigin;
-  uint32_t shaftW = 0, shaftH = 0;
-  if (angle == 0) {
-    head = {pt(X, Y), pt(X - t, Y + h), pt(X - t, Y - h)};
-    shaftOrigin = pt(X - t - length, Y - q);
-    shaftW = length;
-    shaftH = h;
-  } else if (angle == 90) {
-    head = {pt(X, Y), pt(X + h, Y + t), pt(X - h, Y + t)};
-    shaftOrigin = pt(X - q, Y + t);
-    shaftW = h;
-    shaftH = s;
-  } else {
-    head = {pt(X, Y), pt(X + t, Y + h), pt(X + t, Y - h)};
-    shaftOrigin = pt(X + t, Y - q);
-    shaftW = s;
-    shaftH = h;
-  }
-  auto arrow = std::make_unique<ComplexGraphicObject<W>>(colour);
-  if (shaftW != 0 && shaftH != 0) arrow->append(new RirAreviLib::Rect<W>(shaftOrigin, shaftW, shaftH, colour));
-  arrow->append(new Polygone<W>(head, colour));
-  arrow->updateBounds();
-  append(arrow.release());
+                               const Color& colour)
+{
+    if (angle > 180 || (angle != 0 && angle != 90 && angle != 180))
+        return;
+    const uint32_t X = static_cast<uint32_t>(tip.x), Y = static_cast<uint32_t>(tip.y);
+    const uint32_t t = length / 3, h = headWidth / 2, q = headWidth / 4, s = 3 * length / 4;
+    auto pt = [](uint32_t px, uint32_t py) { return ChartPoint(static_cast<int32_t>(px), static_cast<int32_t>(py)); };
+    std::vector<ChartPoint> head;
+    ChartPoint shaftOrigin;
+    uint32_t shaftW = 0, shaftH = 0;
+    if (angle == 0) {
+        head = {pt(X, Y), pt(X - t, Y + h), pt(X - t, Y - h)};
+        shaftOrigin = pt(X - t - length, Y - q);
+        shaftW = length;
+        shaftH = h;
+    } else if (angle == 90) {
+        head = {pt(X, Y), pt(X + h, Y + t), pt(X - h, Y + t)};
+        shaftOrigin = pt(X - q, Y + t);
+        shaftW = h;
+        shaftH = s;
+    } else {
+        head = {pt(X, Y), pt(X + t, Y + h), pt(X + t, Y - h)};
+        shaftOrigin = pt(X + t, Y - q);
+        shaftW = s;
+        shaftH = h;
+    }
+    auto arrow = std::make_unique<ComplexGraphicObject<W>>(colour);
+    if (shaftW != 0 && shaftH != 0)
+        arrow->append(new RirAreviLib::Rect<W>(shaftOrigin, shaftW, shaftH, colour));
+    arrow->append(new Polygone<W>(head, colour));
+    arrow->updateBounds();
+    append(arrow.release());
 }
 
 template <class W>
-void TiffDocument<W>::fillSpan(uint8_t* row, uint32_t c0, int64_t n, const Color& colour) const {
-  if (n <= 0 || static_cast<uint64_t>(c0) + static_cast<uint64_t>(n) > width_) return;
-  uint8_t px[8];
-  colour.channelBytes(channels_, px);
-  const std::size_t k = static_cast<std::size_t>(channels_);
-  uint8_t* p = row + static_cast<std::size_t>(c0) * k;
-  for (int64_t i = 0; i < n; ++i, p += k) std::memcpy(p, px, k);
+void TiffDocument<W>::fillSpan(uint8_t* row, uint32_t c0, int64_t n, const Color& colour) const
+{
+    if (n <= 0 || static_cast<uint64_t>(c0) + static_cast<uint64_t>(n) > width_)
+        return;
+    uint8_t px[8];
+    colour.channelBytes(channels_, px);
+    const std::size_t k = static_cast<std::size_t>(channels_);
+    uint8_t* p = row + static_cast<std::size_t>(c0) * k;
+    for (int64_t i = 0; i < n; ++i, p += k)
+        std::memcpy(p, px, k);
 }
 
 template <class W>
-void TiffDocument<W>::writeTiff(int32_t instrumentId) {
-  const uint64_t rowBytes = static_cast<uint64_t>(width_) * static_cast<uint64_t>(channels_ < 0 ? 0 : channels_);
-  std::vector<uint8_t> row;
-  try {
-    if (rowBytes > kMaxRowBytes) throw std::bad_alloc();
-    row.assign(static_cast<std::size_t>(rowBytes), 0);
-  } catch (const std::exception&) {
-    discardFile();
-    throw eCannotAllocateRaster;
-  }
-  if (!file_) throw eCannotOpenFile;
+void TiffDocument<W>::writeTiff(int32_t instrumentId)
+{
+    const uint64_t rowBytes = static_cast<uint64_t>(width_) * static_cast<uint64_t>(channels_ < 0 ? 0 : channels_);
+    std::vector<uint8_t> row;
+    try {
+        if (rowBytes > kMaxRowBytes)
+            throw std::bad_alloc();
+        row.assign(static_cast<std::size_t>(rowBytes), 0);
+    } catch (const std::exception&) {
+        discardFile();
+        throw eCannotAllocateRaster;
+    }
+    if (!file_)
+        throw eCannotOpenFile;
 
-  uint32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
-  const bool anyObject = !graphics_.empty();
-  if (anyObject) {
-    minX = graphics_[0]->x0();
-    maxX = graphics_[0]->x1();
-    minY = graphics_[0]->y0();
-    maxY = graphics_[0]->y1();
+    uint32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+    const bool anyObject = !graphics_.empty();
+    if (anyObject) {
+        minX = graphics_[0]->x0();
+        maxX = graphics_[0]->x1();
+        minY = graphics_[0]->y0();
+        maxY = graphics_[0]->y1();
+        for (const auto* g : graphics_) {
+            minX = std::min(minX, g->x0());
+            maxX = std::max(maxX, g->x1());
+            minY = std::min(minY, g->y0());
+            maxY = std::max(maxY, g->y1());
+        }
+    }
+    const bool marks = !isPrinterInstrument(instrumentId);
+    const Color black = blackColor<W>();
+
+    std::vector<uint8_t> whiteRow(row.size());
+    {
+        const Color white = whiteColor<W>();
+        fillSpan(whiteRow.data(), 0, width_, white);
+    }
+    const int64_t h = height_, w = width_;
+    std::vector<GraphicObject<W>*> active;
+    for (int64_t y = 0; y < h; ++y) {
+        std::memcpy(row.data(), whiteRow.data(), row.size());
+        bool objectsOnRow = anyObject;
+        if (marks) {
+            if (y % 20 < 10) {
+                fillSpan(row.data(), 0, 2, black);
+                if (w >= 2)
+                    fillSpan(row.data(), static_cast<uint32_t>(w - 2), 2, black);
+            }
+            if (y < 2 || y > h - 3) {
+                for (int64_t x = 0; x < w - 10; x += 20)
+                    fillSpan(row.data(), static_cast<uint32_t>(x), 10, black);
+                objectsOnRow = false;
+            }
+        }
+        if (objectsOnRow && y >= minY && y <= maxY) {
+            // The first position of a row asks every listed object, which drops
+            // the finished ones. Later positions ask only the objects that have
+            // started (y0 <= y): the others answer outside with the run untouched,
+            // so they change nothing but the final inside flag, and only when one
+            // of them is the last in the list.
+            active.clear();
+            bool lastIsActive = false;
+            bool firstVisit = true;
+            for (uint64_t x = minX; x <= maxX;) {
+                uint32_t len = maxX;
+                bool inside = false;
+                const ChartPoint pos(static_cast<int32_t>(static_cast<uint32_t>(x)),
+                                     static_cast<int32_t>(static_cast<uint32_t>(y)));
+                if (firstVisit) {
+                    for (std::size_t i = 0; i < graphics_.size();) {
+                        uint32_t run = maxX;
+                        bool done = false;
+                        graphics_[i]->spanAt(pos, inside, done, run);
+                        if (done) {
+                            delete graphics_[i];
+                            graphics_.erase(graphics_.begin() + static_cast<std::ptrdiff_t>(i));
+                            continue;
+                        }
+                        if (inside) {
+                            fillSpan(row.data(), static_cast<uint32_t>(x), run, graphics_[i]->getColor());
+                            len = run;
+                        } else {
+                            len = std::min(len, run);
+                        }
+                        ++i;
+                    }
+                    for (auto* g : graphics_)
+                        if (g->y0() <= y)
+                            active.push_back(g);
+                    lastIsActive = !graphics_.empty() && graphics_.back()->y0() <= y;
+                    firstVisit = false;
+                } else {
+                    for (auto* g : active) {
+                        uint32_t run = maxX;
+                        bool done = false;
+                        g->spanAt(pos, inside, done, run);
+                        if (inside) {
+                            fillSpan(row.data(), static_cast<uint32_t>(x), run, g->getColor());
+                            len = run;
+                        } else {
+                            len = std::min(len, run);
+                        }
+                    }
+                    if (!lastIsActive)
+                        inside = false;
+                }
+                if (inside)
+                    x += len == 0 ? 1 : len;
+                else
+                    x += len <= 1 ? 1 : len - 1;
+            }
+        }
+        // A row that did not reach the file (a full disk, say) fails the page.
+        if (table_->writeRow(file_, row.data(), static_cast<int>(row.size())) != 1) {
+            discardFile();
+            throw eCannotOpenFile;
+        }
+    }
+    if (!closeFile()) {
+        std::remove(fileName_.c_str());
+        throw eCannotOpenFile;
+    }
+}
+
+template <class W>
+void TiffDocument<W>::renderPreview(Color* buffer) const
+{
+    if (!buffer)
+        return;
+    const uint64_t w = width_, h = height_;
+    const uint64_t total = w * h;
+    const Color paper{};
+    for (uint64_t i = 0; i < total; ++i)
+        buffer[i] = paper;
     for (const auto* g : graphics_) {
-      minX = std::min(minX, g->x0());
-      maxX = std::max(maxX, g->x1());
-      minY = std::min(minY, g->y0());
-      maxY = std::max(maxY, g->y1());
-    }
-  }
-  const bool marks = !isPrinterInstrument(instrumentId);
-  const Color black = blackColor<W>();
-
-  std::vector<uint8_t> whiteRow(row.size());
-  {
-    const Color white = whiteColor<W>();
-    fillSpan(whiteRow.data(), 0, width_, white);
-  }
-  const int64_t h = height_, w = width_;
-  std::vector<GraphicObject<W>*> active;
-  for (int64_t y = 0; y < h; ++y) {
-    std::memcpy(row.data(), whiteRow.data(), row.size());
-    bool objectsOnRow = anyObject;
-    if (marks) {
-      if (y % 20 < 10) {
-        fillSpan(row.data(), 0, 2, black);
-        if (w >= 2) fillSpan(row.data(), static_cast<uint32_t>(w - 2), 2, black);
-      }
-      if (y < 2 || y > h - 3) {
-        for (int64_t x = 0; x < w - 10; x += 20) fillSpan(row.data(), static_cast<uint32_t>(x), 10, black);
-        objectsOnRow = false;
-      }
-    }
-    if (objectsOnRow && y >= minY && y <= maxY) {
-      // The first position of a row asks every listed object, which drops
-      // the finished ones. Later positions ask only the objects that have
-      // started (y0 <= y): the others answer outside with the run untouched,
-      // so they change nothing but the final inside flag, and only when one
-      // of them is the last in the list.
-      active.clear();
-      bool lastIsActive = false;
-      bool firstVisit = true;
-      for (uint64_t x = minX; x <= maxX;) {
-        uint32_t len = maxX;
-        bool inside = false;
-        const ChartPoint pos(static_cast<int32_t>(static_cast<uint32_t>(x)),
-                             static_cast<int32_t>(static_cast<uint32_t>(y)));
-        if (firstVisit) {
-          for (std::size_t i = 0; i < graphics_.size();) {
-            uint32_t run = maxX;
-            bool done = false;
-            graphics_[i]->spanAt(pos, inside, done, run);
-            if (done) {
-              delete graphics_[i];
-              graphics_.erase(graphics_.begin() + static_cast<std::ptrdiff_t>(i));
-              continue;
+        const Color c = g->getColor();
+        for (uint64_t y = g->y0(); y <= g->y1() && y < h; ++y) {
+            for (uint64_t x = g->x0(); x <= g->x1() && x < w;) {
+                bool inside = false, done = false;
+                uint32_t run = g->x1();
+                g->spanAt(ChartPoint(static_cast<int32_t>(static_cast<uint32_t>(x)),
+                                     static_cast<int32_t>(static_cast<uint32_t>(y))),
+                          inside, done, run);
+                if (inside) {
+                    for (uint64_t k = 0; k < run && x + k < w; ++k)
+                        buffer[y * w + x + k] = c;
+                    x += static_cast<uint64_t>(run) + 1;
+                } else {
+                    ++x;
+                }
             }
-            if (inside) {
-              fillSpan(row.data(), static_cast<uint32_t>(x), run, graphics_[i]->getColor());
-              len = run;
-            } else {
-              len = std::min(len, run);
-            }
-            ++i;
-          }
-          for (auto* g : graphics_)
-            if (g->y0() <= y) active.push_back(g);
-          lastIsActive = !graphics_.empty() && graphics_.back()->y0() <= y;
-          firstVisit = false;
-        } else {
-          for (auto* g : active) {
-            uint32_t run = maxX;
-            bool done = false;
-            g->spanAt(pos, inside, done, run);
-            if (inside) {
-              fillSpan(row.data(), static_cast<uint32_t>(x), run, g->getColor());
-              len = run;
-            } else {
-              len = std::min(len, run);
-            }
-          }
-          if (!lastIsActive) inside = false;
         }
-        if (inside)
-          x += len == 0 ? 1 : len;
-        else
-          x += len <= 1 ? 1 : len - 1;
-      }
     }
-    // A row that did not reach the file (a full disk, say) fails the page.
-    if (table_->writeRow(file_, row.data(), static_cast<int>(row.size())) != 1) {
-      discardFile();
-      throw eCannotOpenFile;
+    const Color black = blackColor<W>();
+    for (uint64_t y = 0; y < h; ++y) {
+        if (y < 2 || y + 4 > h) {
+            for (uint64_t x = 0; x + 10 < w; x += 20)
+                for (uint64_t k = 0; k < 10; ++k)
+                    buffer[y * w + x + k] = black;
+        } else if (y % 20 < 10) {
+            const uint64_t cols[4] = {0, 1, w - 3, w - 2};
+            for (uint64_t cx : cols)
+                if (cx < w)
+                    buffer[y * w + cx] = black;
+        }
     }
-  }
-  if (!closeFile()) {
-    std::remove(fileName_.c_str());
-    throw eCannotOpenFile;
-  }
 }
 
 template <class W>
-void TiffDocument<W>::renderPreview(Color* buffer) const {
-  if (!buffer) return;
-  const uint64_t w = width_, h = height_;
-  const uint64_t total = w * h;
-  const Color paper{};
-  for (uint64_t i = 0; i < total; ++i) buffer[i] = paper;
-  for (const auto* g : graphics_) {
-    const Color c = g->getColor();
-    for (uint64_t y = g->y0(); y <= g->y1() && y < h; ++y) {
-      for (uint64_t x = g->x0(); x <= g->x1() && x < w;) {
-        bool inside = false, done = false;
-        uint32_t run = g->x1();
-        g->spanAt(
-            ChartPoint(static_cast<int32_t>(static_cast<uint32_t>(x)), static_cast<int32_t>(static_cast<uint32_t>(y))),
-            inside, done, run);
-        if (inside) {
-          for (uint64_t k = 0; k < run && x + k < w; ++k) buffer[y * w + x + k] = c;
-          x += static_cast<uint64_t>(run) + 1;
-        } else {
-          ++x;
-        }
-      }
-    }
-  }
-  const Color black = blackColor<W>();
-  for (uint64_t y = 0; y < h; ++y) {
-    if (y < 2 || y + 4 > h) {
-      for (uint64_t x = 0; x + 10 < w; x += 20)
-        for (uint64_t k = 0; k < 10; ++k) buffer[y * w + x + k] = black;
-    } else if (y % 20 < 10) {
-      const uint64_t cols[4] = {0, 1, w - 3, w - 2};
-      for (uint64_t cx : cols)
-        if (cx < w) buffer[y * w + cx] = black;
-    }
-  }
-}
-
-template <class W>
-int TiffDocument<W>::setTiffTag(int tag, ...) {
-  if (!table_ || !table_->setTag || !file_ || tag != 270) return -1;
-  va_list args;
-  va_start(args, tag);
-  const int r = table_->setTag(file_, tag, args);
-  va_end(args);
-  return r;
+int TiffDocument<W>::setTiffTag(int tag, ...)
+{
+    if (!table_ || !table_->setTag || !file_ || tag != 270)
+        return -1;
+    va_list args;
+    va_start(args, tag);
+    const int r = table_->setTag(file_, tag, args);
+    va_end(args);
+    return r;
 }
 
 #define RIRAREVI_INSTANTIATE_TIFFDOC(W) template class TiffDocument<W>;

@@ -15,58 +15,60 @@ class PageLibrary;
 struct DbgInterface;
 
 template <class W>
-class TiffDocument {
- public:
-  using Color = typename W::Color;
+class TiffDocument
+{
+public:
+    using Color = typename W::Color;
 
-  TiffDocument(int32_t channels, const std::string& fileName, uint32_t width, uint32_t height, int32_t photometricHint);
-  ~TiffDocument();
-  TiffDocument(const TiffDocument&) = delete;
-  TiffDocument& operator=(const TiffDocument&) = delete;
+    TiffDocument(int32_t channels, const std::string& fileName, uint32_t width, uint32_t height,
+                 int32_t photometricHint);
+    ~TiffDocument();
+    TiffDocument(const TiffDocument&) = delete;
+    TiffDocument& operator=(const TiffDocument&) = delete;
 
-  void openTiff();
+    void openTiff();
 
-  // Shapes of zero size are not added: they cover no pixel.
-  void addRect(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour);
-  void addCircle(const ChartPoint& centre, uint32_t radius, const Color& colour);
-  void addNumber(const ChartPoint& origin, uint32_t height, uint32_t value, const Color& colour);
-  void addPolygon(const std::vector<ChartPoint>& points, const Color& colour);
-  void addDiamond(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour);
-  void addArrow(const ChartPoint& tip, uint32_t headWidth, uint32_t length, uint32_t angle, const Color& colour);
-  // Appends an object built by the caller (a composite, say); takes ownership.
-  void addObject(GraphicObject<W>* object) { append(object); }
+    // Shapes of zero size are not added: they cover no pixel.
+    void addRect(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour);
+    void addCircle(const ChartPoint& centre, uint32_t radius, const Color& colour);
+    void addNumber(const ChartPoint& origin, uint32_t height, uint32_t value, const Color& colour);
+    void addPolygon(const std::vector<ChartPoint>& points, const Color& colour);
+    void addDiamond(const ChartPoint& origin, uint32_t width, uint32_t height, const Color& colour);
+    void addArrow(const ChartPoint& tip, uint32_t headWidth, uint32_t length, uint32_t angle, const Color& colour);
+    // Appends an object built by the caller (a composite, say); takes ownership.
+    void addObject(GraphicObject<W>* object) { append(object); }
 
-  void writeTiff(int32_t instrumentId);
-  void renderPreview(Color* buffer) const;
-  // Only tag 270 (ImageDescription, one text) is passed on; without an open
-  // file or a table nothing happens and -1 is returned.
-  int setTiffTag(int tag, ...);
+    void writeTiff(int32_t instrumentId);
+    void renderPreview(Color* buffer) const;
+    // Only tag 270 (ImageDescription, one text) is passed on; without an open
+    // file or a table nothing happens and -1 is returned.
+    int setTiffTag(int tag, ...);
 
-  // Paints n pixels of row from column c0; nothing when they do not fit.
-  void fillSpan(uint8_t* row, uint32_t c0, int64_t n, const Color& colour) const;
+    // Paints n pixels of row from column c0; nothing when they do not fit.
+    void fillSpan(uint8_t* row, uint32_t c0, int64_t n, const Color& colour) const;
 
-  const std::vector<GraphicObject<W>*>& graphics() const { return graphics_; }
-  bool isOpen() const { return file_ != nullptr; }
-  uint32_t width() const { return width_; }
-  uint32_t height() const { return height_; }
-  int32_t channels() const { return channels_; }
+    const std::vector<GraphicObject<W>*>& graphics() const { return graphics_; }
+    bool isOpen() const { return file_ != nullptr; }
+    uint32_t width() const { return width_; }
+    uint32_t height() const { return height_; }
+    int32_t channels() const { return channels_; }
 
- private:
-  void append(GraphicObject<W>* object);
-  // Closes the open file; false when the close reports that the file was
-  // not completely written.
-  bool closeFile();
-  // Closes the open file and removes it: a page that failed is no page.
-  void discardFile();
+private:
+    void append(GraphicObject<W>* object);
+    // Closes the open file; false when the close reports that the file was
+    // not completely written.
+    bool closeFile();
+    // Closes the open file and removes it: a page that failed is no page.
+    void discardFile();
 
-  int32_t channels_;
-  std::string fileName_;
-  uint32_t width_, height_;
-  std::unique_ptr<PageLibrary> library_;
-  const DbgInterface* table_ = nullptr;
-  void* file_ = nullptr;
-  std::vector<GraphicObject<W>*> graphics_;
-  int32_t photometricHint_;
+    int32_t channels_;
+    std::string fileName_;
+    uint32_t width_, height_;
+    std::unique_ptr<PageLibrary> library_;
+    const DbgInterface* table_ = nullptr;
+    void* file_ = nullptr;
+    std::vector<GraphicObject<W>*> graphics_;
+    int32_t photometricHint_;
 };
 
 #define RIRAREVI_EXTERN_TIFFDOC(W) extern template class TiffDocument<W>;

@@ -31,86 +31,71 @@ namespace {
 std::atomic<InstrumentFactoryOverride> gFactoryOverride{nullptr};
 
 template <class W>
-MeasureInstrument<W>* makeInstrument(int32_t id, const std::string& name) {
-  switch (id) {
-    case IdDTP41:
-      return new Dtp41<W>(name);
-    case IdDTP45:
-      return new Dtp45<W>(name);
-    case IdSpectroScan:
-      return new SpectroScan<W>(name);
+MeasureInstrument<W>* makeInstrument(int32_t id, const std::string& name)
+{
+    switch (id) {
+    case IdDTP41: return new Dtp41<W>(name);
+    case IdDTP45: return new Dtp45<W>(name);
+    case IdSpectroScan: return new SpectroScan<W>(name);
     case IdEyeOne:
     case IdHaldenEye:
-    case IdQM70:
-      return new EyeOneRev1<W>(name);
+    case IdQM70: return new EyeOneRev1<W>(name);
     case IdQM90:
-    case IdEyeOnePro2:
-      return new EyeOnePro2<W>(name);
-    case IdEyeOneLowRes:
-      return new EyeOneV<W>(name);
-    case IdICColor:
-      return new ICColor<W>(name);
-    case IdDTP20:
-      return new Dtp20<W>(name);
-    case IdDTP70:
-      return new Dtp70<W>(name);
+    case IdEyeOnePro2: return new EyeOnePro2<W>(name);
+    case IdEyeOneLowRes: return new EyeOneV<W>(name);
+    case IdICColor: return new ICColor<W>(name);
+    case IdDTP20: return new Dtp20<W>(name);
+    case IdDTP70: return new Dtp70<W>(name);
     case IdIOPro2:
-    case IdIO:
-      return new Io<W>(name);
+    case IdIO: return new Io<W>(name);
     case IdISis:
     case IdISisUV:
-    case IdISis2Net:
-      return new ISis<W>(name);
+    case IdISis2Net: return new ISis<W>(name);
     case IdSpectroLFP:
     case IdSpectroSwing:
     case IdSpectroSwing2:
-    case IdSpectroLFP2:
-      return new SpectroLFP_R<W>(name);
-    case IdSpectroPad:
-      return new SpectroPad<W>(name);
-    case IdKMFD5BT:
-      return new KM_FDx<W>(name);
-    case IdSpyderPrint:
-      return new SpyderPrint<W>(name);
+    case IdSpectroLFP2: return new SpectroLFP_R<W>(name);
+    case IdSpectroPad: return new SpectroPad<W>(name);
+    case IdKMFD5BT: return new KM_FDx<W>(name);
+    case IdSpyderPrint: return new SpyderPrint<W>(name);
     case IdHPZUVCut:
-    case IdHPZ:
-      return new HpZ<W>(name);
-    case IdEpson:
-      return new Epson<W>(name);
-    case IdCanon:
-      return new Canon<W>(name);
-    case IdEpsonILS30:
-      return new EpsonILS30<W>(name);
+    case IdHPZ: return new HpZ<W>(name);
+    case IdEpson: return new Epson<W>(name);
+    case IdCanon: return new Canon<W>(name);
+    case IdEpsonILS30: return new EpsonILS30<W>(name);
     default:
-      if constexpr (std::is_same_v<W, WriteCMYKO>)
-        return nullptr;
-      else
-        return new WarmUpPage<W>(name);
-  }
+        if constexpr (std::is_same_v<W, WriteCMYKO>)
+            return nullptr;
+        else
+            return new WarmUpPage<W>(name);
+    }
 }
 
-}  // namespace
+} // namespace
 
 void setInstrumentFactoryOverride(InstrumentFactoryOverride factory) { gFactoryOverride = factory; }
 
-void CreateRirArevi(int32_t instrumentId, const char* name, ChartHandle chart, int32_t colorMode) {
-  if (!chart) return;
-  *chart = nullptr;
-  try {
-    const std::string text = name ? name : "";
-    if (!isChartColorMode(colorMode)) return;
-    if (auto f = gFactoryOverride.load()) {
-      if (ChartInstrument* made = f(instrumentId, text.c_str(), colorMode)) {
-        *chart = made;
+void CreateRirArevi(int32_t instrumentId, const char* name, ChartHandle chart, int32_t colorMode)
+{
+    if (!chart)
         return;
-      }
-    }
-    withWriterForMode(colorMode, [&](auto w) {
-      using W = decltype(w);
-      *chart = makeInstrument<W>(instrumentId, text);
-    });
-  } catch (...) {
     *chart = nullptr;
-    traceMessage("RirArevi/CreateRirArevi: %s", 0, 0, GetColorCtrlErrorText(eInvalidCreateRirArevi));
-  }
+    try {
+        const std::string text = name ? name : "";
+        if (!isChartColorMode(colorMode))
+            return;
+        if (auto f = gFactoryOverride.load()) {
+            if (ChartInstrument* made = f(instrumentId, text.c_str(), colorMode)) {
+                *chart = made;
+                return;
+            }
+        }
+        withWriterForMode(colorMode, [&](auto w) {
+            using W = decltype(w);
+            *chart = makeInstrument<W>(instrumentId, text);
+        });
+    } catch (...) {
+        *chart = nullptr;
+        traceMessage("RirArevi/CreateRirArevi: %s", 0, 0, GetColorCtrlErrorText(eInvalidCreateRirArevi));
+    }
 }

@@ -13,8 +13,9 @@ using ChartHandle = ChartInstrument**;
 
 // Sixteen flags: CMYK; CMYK with orange; with orange and green; with orange
 // and violet; with orange and blue; CMYK with RGB; Lab; RGB; spot 1 to 8.
-struct ColorModeSet {
-  uint8_t flags[16] = {};
+struct ColorModeSet
+{
+    uint8_t flags[16] = {};
 };
 
 void CreateRirArevi(int32_t instrumentId, const char* name, ChartHandle chart, int32_t colorMode);

@@ -22,10 +22,11 @@ double clampToRange(double value, double minimum, double maximum);
 // a / b rounded up, for b > 0.
 int64_t ceilDiv(int64_t a, int64_t b);
 
-struct Grid {
-  int32_t columns = 0;
-  int32_t rows = 0;
-  bool operator==(const Grid&) const = default;
+struct Grid
+{
+    int32_t columns = 0;
+    int32_t rows = 0;
+    bool operator==(const Grid&) const = default;
 };
 
 // The grid with the fewest empty places for patchCount patches on
@@ -48,4 +49,4 @@ int32_t chooseColumns(int32_t fittedColumns, int32_t need, int32_t patchCount, i
 // need at full width.
 int32_t chooseColumnsEarlyStop(int32_t fittedColumns, int32_t need, int32_t patchCount, int32_t current);
 
-}  // namespace chart_grid
+} // namespace chart_grid

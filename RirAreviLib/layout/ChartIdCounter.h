@@ -19,10 +19,11 @@
 int32_t getLocalHostAddress(uint32_t& address);
 
 // Everything a chart identifier depends on; tests replace the parts.
-struct ChartIdSources {
-  std::function<int32_t(uint32_t&)> hostAddress = getLocalHostAddress;
-  std::filesystem::path tempFolder;  // empty: the counter is not kept
-  std::function<uint32_t()> random;  // 0..32767; empty: own generator
+struct ChartIdSources
+{
+    std::function<int32_t(uint32_t&)> hostAddress = getLocalHostAddress;
+    std::filesystem::path tempFolder; // empty: the counter is not kept
+    std::function<uint32_t()> random; // 0..32767; empty: own generator
 };
 
 // The folder the counter file lives in: ZQ_TMP, else TMPDIR, else /tmp.

@@ -33,4 +33,4 @@ int32_t blocksForPatches(int32_t patches, bool ils30);
 // Strips for the patch count; evens out the patches per strip.
 int32_t balanceStrips(int32_t patchCount, int32_t& patchesPerStrip);
 
-}  // namespace epson_strips
+} // namespace epson_strips

@@ -36,8 +36,10 @@ const InstrumentName kInstrumentNames[30] = {
     {IdSpyderPrint, "Spyder Print"},
 };
 
-const char* instrumentDisplayName(int32_t id) {
-  for (const auto& e : kInstrumentNames)
-    if (e.id == id) return e.name;
-  return nullptr;
+const char* instrumentDisplayName(int32_t id)
+{
+    for (const auto& e : kInstrumentNames)
+        if (e.id == id)
+            return e.name;
+    return nullptr;
 }

@@ -25,13 +25,13 @@ typename W::Color chooseLabelColor2(const typename W::Color& a, const typename W
 template <class W>
 typename W::Color chooseLabelColor3(const typename W::Color& a, const typename W::Color& b);
 
-#define RIRAREVI_DECLARE_LABEL_COLORS(W)                                                                      \
-  template <>                                                                                                 \
-  LabRecord estimateLab<W>(const typename W::Color&);                                                         \
-  template <>                                                                                                 \
-  bool isPaperOrYellow<W>(const typename W::Color&);                                                          \
-  extern template typename W::Color chooseLabelColor1<W>(const typename W::Color&, const typename W::Color&); \
-  extern template typename W::Color chooseLabelColor2<W>(const typename W::Color&, const typename W::Color&); \
-  extern template typename W::Color chooseLabelColor3<W>(const typename W::Color&, const typename W::Color&);
+#define RIRAREVI_DECLARE_LABEL_COLORS(W)                                                                               \
+    template <>                                                                                                        \
+    LabRecord estimateLab<W>(const typename W::Color&);                                                                \
+    template <>                                                                                                        \
+    bool isPaperOrYellow<W>(const typename W::Color&);                                                                 \
+    extern template typename W::Color chooseLabelColor1<W>(const typename W::Color&, const typename W::Color&);        \
+    extern template typename W::Color chooseLabelColor2<W>(const typename W::Color&, const typename W::Color&);        \
+    extern template typename W::Color chooseLabelColor3<W>(const typename W::Color&, const typename W::Color&);
 RIRAREVI_FOR_EACH_WRITER(RIRAREVI_DECLARE_LABEL_COLORS)
 #undef RIRAREVI_DECLARE_LABEL_COLORS

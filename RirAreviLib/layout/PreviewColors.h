@@ -18,15 +18,16 @@ std::vector<typename W::Color> readPaddedReferenceColors(const ChartParams& para
 // running position, fewer (possibly none) when the list runs out.
 template <class Color>
 std::vector<Color> colorsOfPage(const std::vector<Color>& colors, const std::vector<PageLayout>& pages,
-                                std::size_t page) {
-  std::size_t position = 0;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    const int64_t wanted = static_cast<int64_t>(std::max(pages[p].rows, 0)) * std::max(pages[p].columns, 0);
-    const std::size_t end = std::min(colors.size(), position + static_cast<std::size_t>(wanted));
-    if (p == page)
-      return std::vector<Color>(colors.begin() + static_cast<std::ptrdiff_t>(position),
-                                colors.begin() + static_cast<std::ptrdiff_t>(end));
-    position = end;
-  }
-  return {};
+                                std::size_t page)
+{
+    std::size_t position = 0;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const int64_t wanted = static_cast<int64_t>(std::max(pages[p].rows, 0)) * std::max(pages[p].columns, 0);
+        const std::size_t end = std::min(colors.size(), position + static_cast<std::size_t>(wanted));
+        if (p == page)
+            return std::vector<Color>(colors.begin() + static_cast<std::ptrdiff_t>(position),
+                                      colors.begin() + static_cast<std::ptrdiff_t>(end));
+        position = end;
+    }
+    return {};
 }

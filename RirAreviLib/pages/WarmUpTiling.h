@@ -7,12 +7,13 @@
 
 #include "RirAreviLib/core/ChartParams.h"
 
-struct WarmUpTiling {
-  int32_t width = 0, height = 0;  // the vector page
-  int32_t patchWidth = 0, patchHeight = 0;
-  int32_t rows = 0, columns = 0;  // of one block
-  int32_t repeatsDown = 0, repeatsAcross = 0;
-  int32_t x0 = 0, y0 = 0;  // origin of the tiled area
+struct WarmUpTiling
+{
+    int32_t width = 0, height = 0; // the vector page
+    int32_t patchWidth = 0, patchHeight = 0;
+    int32_t rows = 0, columns = 0; // of one block
+    int32_t repeatsDown = 0, repeatsAcross = 0;
+    int32_t x0 = 0, y0 = 0; // origin of the tiled area
 };
 
 // From the chart: the page size with the full-page flag, else the first

@@ -12,15 +12,16 @@
 class IT8Data;
 
 // What the chart writer knows once its pages are drawn.
-struct ChartReferenceSource {
-  const ChartParams* params = nullptr;
-  const IT8Data* reference = nullptr;                // filled by readReferenceColors
-  std::string headerText;                            // IT8Data::readHeader, lines ending in LF
-  const std::vector<int32_t>* patchOrder = nullptr;  // reference set of each chart position
-  int32_t stripCount = 0;                            // rows of all pages
-  const std::vector<std::string>* chartIds = nullptr;
-  int32_t originalNumberOfSets = 0;
-  const std::vector<int32_t>* sortedPositions = nullptr;
+struct ChartReferenceSource
+{
+    const ChartParams* params = nullptr;
+    const IT8Data* reference = nullptr;               // filled by readReferenceColors
+    std::string headerText;                           // IT8Data::readHeader, lines ending in LF
+    const std::vector<int32_t>* patchOrder = nullptr; // reference set of each chart position
+    int32_t stripCount = 0;                           // rows of all pages
+    const std::vector<std::string>* chartIds = nullptr;
+    int32_t originalNumberOfSets = 0;
+    const std::vector<int32_t>* sortedPositions = nullptr;
 };
 
 // The whole file as text. Throws eDataCoordinatesOutOfRange when a cell it

@@ -9,22 +9,27 @@
 #include "RirAreviLib/core/ChartParams.h"
 
 // Position bars of the CSV chart file, in millimetres.
-struct CsvChartBars {
-  double smallBarHeight = 5.0;  // bar above the patch rows
-  double largeBarHeight = 7.0;  // bar below the patch rows
-  double barInset = 5.0;        // each bar stops this short of the patch area's edges
-  double barGap = 1.5;          // between a bar and the patch rows
+struct CsvChartBars
+{
+    double smallBarHeight = 5.0; // bar above the patch rows
+    double largeBarHeight = 7.0; // bar below the patch rows
+    double barInset = 5.0;       // each bar stops this short of the patch area's edges
+    double barGap = 1.5;         // between a bar and the patch rows
 };
 
 // Bar and row markers of the device-control sequence, in whole millimetres.
-struct ControlSequenceDistances {
-  int32_t barHeight = 6;
-  int32_t barToFirstRowGap = 6;
-  int32_t markerWidth = 5;
-  int32_t markerGap = 5;
+struct ControlSequenceDistances
+{
+    int32_t barHeight = 6;
+    int32_t barToFirstRowGap = 6;
+    int32_t markerWidth = 5;
+    int32_t markerGap = 5;
 };
 
-enum class BarbieriVariant { Vertical, Horizontal };
+enum class BarbieriVariant {
+    Vertical,
+    Horizontal
+};
 
 // The file texts. Each describes the first page layout (the Barbieri files
 // also count the pages) and needs one: the CSV, control-sequence and

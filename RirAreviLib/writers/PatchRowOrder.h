@@ -15,15 +15,19 @@
 // A layout without columns has no column order and is refused with
 // eDivisionByZero before the list is touched.
 template <class W>
-void reorderToRows(const PageLayout& layout, std::vector<typename W::Color>& colors) {
-  if (layout.columns <= 0) throw eDivisionByZero;
-  const std::size_t m = static_cast<std::size_t>(layout.columns);
-  std::vector<typename W::Color> columnOrder;
-  columnOrder.swap(colors);
-  while (columnOrder.size() % m != 0) columnOrder.push_back(whiteColor<W>());
-  const std::size_t n = columnOrder.size();
-  const std::size_t r = n / m;
-  colors.reserve(n);
-  // Position k = i * m + j of the row order shows row i of column j.
-  for (std::size_t k = 0; k < n; ++k) colors.push_back(columnOrder[(k / m + (k % m) * r) % n]);
+void reorderToRows(const PageLayout& layout, std::vector<typename W::Color>& colors)
+{
+    if (layout.columns <= 0)
+        throw eDivisionByZero;
+    const std::size_t m = static_cast<std::size_t>(layout.columns);
+    std::vector<typename W::Color> columnOrder;
+    columnOrder.swap(colors);
+    while (columnOrder.size() % m != 0)
+        columnOrder.push_back(whiteColor<W>());
+    const std::size_t n = columnOrder.size();
+    const std::size_t r = n / m;
+    colors.reserve(n);
+    // Position k = i * m + j of the row order shows row i of column j.
+    for (std::size_t k = 0; k < n; ++k)
+        colors.push_back(columnOrder[(k / m + (k % m) * r) % n]);
 }

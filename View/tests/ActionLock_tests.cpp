@@ -55,10 +55,7 @@ protected:
 
 } // namespace
 
-TEST_F(ActionLockTest, refusesNullAction)
-{
-    EXPECT_FALSE(ActionLock::acquire(nullptr));
-}
+TEST_F(ActionLockTest, refusesNullAction) { EXPECT_FALSE(ActionLock::acquire(nullptr)); }
 
 TEST_F(ActionLockTest, secondAcquireFailsUntilFirstLockIsReleased)
 {

@@ -36,11 +36,31 @@ public:
     ColorObjectList stored;
 
 protected:
-    bool doCanCopy() override { calls.push_back("canCopy"); return true; }
-    ColorObjectList doObjectsToCopy() override { calls.push_back("objectsToCopy"); return offered; }
-    bool doAcceptsObjects(const ColorObjectList&) override { calls.push_back("accepts"); return true; }
-    bool doCanPasteAny() override { calls.push_back("canPasteAny"); return true; }
-    bool doCanPasteNow() override { calls.push_back("canPasteNow"); return true; }
+    bool doCanCopy() override
+    {
+        calls.push_back("canCopy");
+        return true;
+    }
+    ColorObjectList doObjectsToCopy() override
+    {
+        calls.push_back("objectsToCopy");
+        return offered;
+    }
+    bool doAcceptsObjects(const ColorObjectList&) override
+    {
+        calls.push_back("accepts");
+        return true;
+    }
+    bool doCanPasteAny() override
+    {
+        calls.push_back("canPasteAny");
+        return true;
+    }
+    bool doCanPasteNow() override
+    {
+        calls.push_back("canPasteNow");
+        return true;
+    }
     void doConvertPasted(ColorObjectList& objects) override
     {
         calls.push_back("convert");
@@ -136,8 +156,7 @@ TEST(ColorObjectStore, pasteConvertsAndStoresACopyOfTheList)
     store.pasteObjects(incoming);
     EXPECT_EQ(store.calls, (std::vector<std::string>{"convert", "store"}));
     EXPECT_EQ(namesOf(store.stored), (std::vector<std::string>{"X'", "Y"}));
-    EXPECT_EQ(namesOf(incoming), (std::vector<std::string>{"X", "Y"}))
-        << "the caller's list is left as it was";
+    EXPECT_EQ(namesOf(incoming), (std::vector<std::string>{"X", "Y"})) << "the caller's list is left as it was";
 }
 
 TEST(ColorObjectStore, changedSignalReachesConnectedSlots)

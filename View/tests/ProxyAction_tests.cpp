@@ -49,17 +49,29 @@ const MirroredProperty mirroredProperties[] = {
      [](const QAction& p, const QAction& t) { return p.priority() == t.priority(); }},
     {"autoRepeat", [](QAction& a) { a.setAutoRepeat(false); },
      [](const QAction& p, const QAction& t) { return p.autoRepeat() == t.autoRepeat(); }},
-    {"font", [](QAction& a) { QFont f = a.font(); f.setBold(true); a.setFont(f); },
+    {"font",
+     [](QAction& a) {
+         QFont f = a.font();
+         f.setBold(true);
+         a.setFont(f);
+     },
      [](const QAction& p, const QAction& t) { return p.font() == t.font(); }},
     {"iconText", [](QAction& a) { a.setIconText("OPN"); },
      [](const QAction& p, const QAction& t) { return p.iconText() == t.iconText(); }},
     // QAction announces no change when the flag first leaves its default
     // for the value the application default gives anyway; set it twice.
-    {"iconVisibleInMenu", [](QAction& a) { a.setIconVisibleInMenu(true); a.setIconVisibleInMenu(false); },
+    {"iconVisibleInMenu",
+     [](QAction& a) {
+         a.setIconVisibleInMenu(true);
+         a.setIconVisibleInMenu(false);
+     },
      [](const QAction& p, const QAction& t) { return p.isIconVisibleInMenu() == t.isIconVisibleInMenu(); }},
     {"menuRole", [](QAction& a) { a.setMenuRole(QAction::PreferencesRole); },
      [](const QAction& p, const QAction& t) { return p.menuRole() == t.menuRole(); }},
-    {"shortcut", [](QAction& a) { a.setShortcuts({QKeySequence("Ctrl+O"), QKeySequence("F3")}); },
+    {"shortcut",
+     [](QAction& a) {
+         a.setShortcuts({QKeySequence("Ctrl+O"), QKeySequence("F3")});
+     },
      [](const QAction& p, const QAction& t) { return p.shortcuts() == t.shortcuts(); }},
     {"shortcutContext", [](QAction& a) { a.setShortcutContext(Qt::ApplicationShortcut); },
      [](const QAction& p, const QAction& t) { return p.shortcutContext() == t.shortcutContext(); }},

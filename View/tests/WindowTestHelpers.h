@@ -35,10 +35,7 @@ inline std::vector<int> menuEntryIds(const QMenu* menu, const MainWindowHost& ho
     return ids;
 }
 
-inline void deliver(QObject* window, QEvent* event)
-{
-    window->event(event);
-}
+inline void deliver(QObject* window, QEvent* event) { window->event(event); }
 
 inline std::unique_ptr<QMimeData> urlData(const QList<QUrl>& urls)
 {

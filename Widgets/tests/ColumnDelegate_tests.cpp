@@ -97,9 +97,8 @@ TEST(ColumnDelegate, DataComesFromGetterThenDefaults)
     ColumnDelegate column;
     column.setBackgroundBrush(QBrush(Qt::yellow));
     column.setForegroundColor(QColor(10, 20, 30));
-    column.setDataGetter([](const QModelIndex&, int role) {
-        return role == Qt::DisplayRole ? QVariant(QString("text")) : QVariant();
-    });
+    column.setDataGetter(
+        [](const QModelIndex&, int role) { return role == Qt::DisplayRole ? QVariant(QString("text")) : QVariant(); });
     EXPECT_EQ(column.data(index, Qt::DisplayRole).toString(), QString("text"));
     EXPECT_EQ(column.data(index, Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
     EXPECT_EQ(column.data(index, Qt::ForegroundRole).value<QBrush>().color(), QColor(10, 20, 30));
@@ -127,8 +126,14 @@ TEST(ColumnDelegate, SetDataGoesToTheHookOfTheRole)
 
     QVariant edited;
     QVariant checked;
-    column.setDataSetter([&](const QModelIndex&, const QVariant& v) { edited = v; return true; });
-    column.setCheckStateSetter([&](const QModelIndex&, const QVariant& v) { checked = v; return true; });
+    column.setDataSetter([&](const QModelIndex&, const QVariant& v) {
+        edited = v;
+        return true;
+    });
+    column.setCheckStateSetter([&](const QModelIndex&, const QVariant& v) {
+        checked = v;
+        return true;
+    });
     EXPECT_TRUE(column.setData(&model, index, "x", Qt::EditRole));
     EXPECT_TRUE(column.setData(&model, index, int(Qt::Checked), Qt::CheckStateRole));
     EXPECT_FALSE(column.setData(&model, index, "y", Qt::DisplayRole));

@@ -18,8 +18,7 @@ namespace {
 // extended header.
 struct HeaderFixture
 {
-    explicit HeaderFixture(const std::vector<QString>& titles)
-        : header(new ExtendedHeaderView(Qt::Horizontal, &view))
+    explicit HeaderFixture(const std::vector<QString>& titles) : header(new ExtendedHeaderView(Qt::Horizontal, &view))
     {
         ListQtModel::Columns columns;
         for (const QString& title : titles) {
@@ -95,7 +94,8 @@ TEST(ExtendedHeaderView, DropDownZoneReportsTheSectionsBottomLeftCorner)
     QTest::mouseClick(f.header->viewport(), Qt::LeftButton, {}, f.at(1, 17));
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].first, 1);
-    EXPECT_EQ(clicks[0].second, f.header->mapToGlobal(QPoint(f.header->sectionViewportPosition(1), f.header->height())));
+    EXPECT_EQ(clicks[0].second,
+              f.header->mapToGlobal(QPoint(f.header->sectionViewportPosition(1), f.header->height())));
     EXPECT_FALSE(QPixmap(":/HeaderDropDown.png").isNull());
     EXPECT_FALSE(QPixmap(":/HeaderDropDownMouseOver.png").isNull());
 }

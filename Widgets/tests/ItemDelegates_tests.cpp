@@ -21,8 +21,7 @@ namespace {
 // A shown, active table of 2 x 3 text cells.
 struct Table
 {
-    Table()
-        : model(2, 3)
+    Table() : model(2, 3)
     {
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 3; ++c)
@@ -171,9 +170,8 @@ TEST(DoubleIconItemDelegate, RightIconAloneNarrowsTheEditorOnTheRight)
     ColumnDelegate column;
     QPixmap icon(16, 16);
     icon.fill(Qt::blue);
-    column.setDataGetter([icon](const QModelIndex&, int role) {
-        return role == RightPixmapRole ? QVariant(icon) : QVariant();
-    });
+    column.setDataGetter(
+        [icon](const QModelIndex&, int role) { return role == RightPixmapRole ? QVariant(icon) : QVariant(); });
     DoubleIconItemDelegate delegate(&t.view, &column);
     QStyleOptionViewItem option;
     option.rect = QRect(10, 0, 200, 22);
@@ -197,11 +195,14 @@ TEST(DoubleSpinBoxItemDelegate, EditsNumbersWithAConfiguredSpinBox)
 {
     Table t;
     int configured = 0;
-    DoubleSpinBoxItemDelegate delegate(&t.view, [&](QDoubleSpinBox* box) {
-        ++configured;
-        box->setRange(0, 1000);
-        box->setDecimals(2);
-    }, false);
+    DoubleSpinBoxItemDelegate delegate(
+        &t.view,
+        [&](QDoubleSpinBox* box) {
+            ++configured;
+            box->setRange(0, 1000);
+            box->setDecimals(2);
+        },
+        false);
     const QModelIndex index = t.model.index(0, 2);
     t.model.setData(index, 12.5, Qt::EditRole);
     t.model.setData(index, int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);

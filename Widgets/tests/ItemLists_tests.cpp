@@ -37,27 +37,78 @@ struct ListCase
 TEST(ListModel, NotifiesEachChangeWithItsRange)
 {
     const std::vector<ListCase> cases = {
-        {"append one to three", 3, [](ListModel& l) { return l.appendItem(item("x")); },
-         {"aboutToInsert(3,1)", "inserted(3,1)"}, {"a", "b", "c", "x"}},
-        {"insert two in the middle", 3,
-         [](ListModel& l) { return l.insertItems(1, {item("x"), item("y")}); },
-         {"aboutToInsert(1,2)", "inserted(1,2)"}, {"a", "x", "y", "b", "c"}},
+        {"append one to three",
+         3,
+         [](ListModel& l) { return l.appendItem(item("x")); },
+         {"aboutToInsert(3,1)", "inserted(3,1)"},
+         {"a", "b", "c", "x"}},
+        {"insert two in the middle",
+         3,
+         [](ListModel& l) {
+             return l.insertItems(1, {item("x"), item("y")});
+         },
+         {"aboutToInsert(1,2)", "inserted(1,2)"},
+         {"a", "x", "y", "b", "c"}},
         {"insert empty vector", 3, [](ListModel& l) { return l.insert(1, {}); }, {}, {"a", "b", "c"}},
-        {"remove nothing", 3, [](ListModel& l) { return l.remove(0, 0); },
-         {"aboutToRemove(0,0)", "removed(0,0)"}, {"a", "b", "c"}},
-        {"remove a range", 4, [](ListModel& l) { return l.removeItems(1, 2); },
-         {"aboutToRemove(1,2)", "removed(1,2)"}, {"a", "d"}},
-        {"remove at", 3, [](ListModel& l) { return l.removeAt(2); },
-         {"aboutToRemove(2,1)", "removed(2,1)"}, {"a", "b"}},
-        {"clear empty", 0, [](ListModel& l) { l.clear(); return true; }, {}, {}},
-        {"clear three", 3, [](ListModel& l) { l.clear(); return true; },
-         {"aboutToRemove(0,3)", "removed(0,3)"}, {}},
-        {"swap two", 3, [](ListModel& l) { l.swapItems(0, 2); return true; },
-         {"changed(0,1)", "changed(2,1)"}, {"c", "b", "a"}},
-        {"swap with itself", 3, [](ListModel& l) { l.swap(2, 2); return true; },
-         {"changed(2,1)", "changed(2,1)"}, {"a", "b", "c"}},
-        {"swap past the end", 3, [](ListModel& l) { l.swap(0, 3); return true; }, {}, {"a", "b", "c"}},
-        {"insert past the end refused", 3, [](ListModel& l) { return !l.insertItem(4, item("x")); }, {},
+        {"remove nothing",
+         3,
+         [](ListModel& l) { return l.remove(0, 0); },
+         {"aboutToRemove(0,0)", "removed(0,0)"},
+         {"a", "b", "c"}},
+        {"remove a range",
+         4,
+         [](ListModel& l) { return l.removeItems(1, 2); },
+         {"aboutToRemove(1,2)", "removed(1,2)"},
+         {"a", "d"}},
+        {"remove at",
+         3,
+         [](ListModel& l) { return l.removeAt(2); },
+         {"aboutToRemove(2,1)", "removed(2,1)"},
+         {"a", "b"}},
+        {"clear empty",
+         0,
+         [](ListModel& l) {
+             l.clear();
+             return true;
+         },
+         {},
+         {}},
+        {"clear three",
+         3,
+         [](ListModel& l) {
+             l.clear();
+             return true;
+         },
+         {"aboutToRemove(0,3)", "removed(0,3)"},
+         {}},
+        {"swap two",
+         3,
+         [](ListModel& l) {
+             l.swapItems(0, 2);
+             return true;
+         },
+         {"changed(0,1)", "changed(2,1)"},
+         {"c", "b", "a"}},
+        {"swap with itself",
+         3,
+         [](ListModel& l) {
+             l.swap(2, 2);
+             return true;
+         },
+         {"changed(2,1)", "changed(2,1)"},
+         {"a", "b", "c"}},
+        {"swap past the end",
+         3,
+         [](ListModel& l) {
+             l.swap(0, 3);
+             return true;
+         },
+         {},
+         {"a", "b", "c"}},
+        {"insert past the end refused",
+         3,
+         [](ListModel& l) { return !l.insertItem(4, item("x")); },
+         {},
          {"a", "b", "c"}},
         {"remove past the end refused", 3, [](ListModel& l) { return !l.remove(2, 2); }, {}, {"a", "b", "c"}},
         {"remove negative refused", 3, [](ListModel& l) { return !l.remove(-1, 1); }, {}, {"a", "b", "c"}},
@@ -111,7 +162,8 @@ protected:
     GroupId groupIdOf(const ItemModel* item) override
     {
         const auto* named = static_cast<const NamedItem*>(item);
-        return GroupId(named->group, titleSuffix.isEmpty() ? QString() : QString::fromStdString(named->group) + titleSuffix);
+        return GroupId(named->group,
+                       titleSuffix.isEmpty() ? QString() : QString::fromStdString(named->group) + titleSuffix);
     }
     QPixmap pixmapForGroup(const std::string& key) override
     {

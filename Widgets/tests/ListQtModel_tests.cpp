@@ -52,8 +52,8 @@ protected:
 struct Fixture
 {
     explicit Fixture(int mode = 0)
-        : model(new ListQtModel(mode))
-        , tester(new QAbstractItemModelTester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal))
+        : model(new ListQtModel(mode)),
+          tester(new QAbstractItemModelTester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal))
     {
         model->setColumns({nameColumn(), nameColumn()});
     }
@@ -142,8 +142,8 @@ TEST(ListQtModel, RemoveIndexesRemovesRunsFromTheHighest)
     for (int row : {3, 1, 8, 2, 7, 7})
         indexes << f.model->index(row, 0);
     f.model->removeIndexes(indexes);
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"aboutToRemove(7,2)", "removed(7,2)", "aboutToRemove(1,3)",
-                                                         "removed(1,3)"}));
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"aboutToRemove(7,2)", "removed(7,2)", "aboutToRemove(1,3)", "removed(1,3)"}));
     EXPECT_EQ(f.model->rowCount(), 5);
 }
 
@@ -212,9 +212,8 @@ TEST(ListQtModel, PixmapDecorationsBecomeIconsThatStayUntintedWhenSelected)
     QPixmap pixmap(8, 8);
     pixmap.fill(Qt::red);
     auto column = nameColumn();
-    column->setDataGetter([pixmap](const QModelIndex&, int role) {
-        return role == Qt::DecorationRole ? QVariant(pixmap) : QVariant();
-    });
+    column->setDataGetter(
+        [pixmap](const QModelIndex&, int role) { return role == Qt::DecorationRole ? QVariant(pixmap) : QVariant(); });
     f.model->setColumns({column});
     f.model->setSource(listOf({"a"}));
     const QVariant value = f.model->index(0, 0).data(Qt::DecorationRole);
@@ -248,8 +247,10 @@ TEST(ListQtModel, ColumnsAnnounceThemselvesAndOutliveTheirModels)
     std::vector<std::string> order;
     {
         Fixture f;
-        f.model->columnsAboutToChange.connect([&](const Columns& c) { order.push_back("about " + std::to_string(c.size())); });
-        f.model->columnsChanged.connect([&](const Columns& c) { order.push_back("changed " + std::to_string(c.size())); });
+        f.model->columnsAboutToChange.connect(
+            [&](const Columns& c) { order.push_back("about " + std::to_string(c.size())); });
+        f.model->columnsChanged.connect(
+            [&](const Columns& c) { order.push_back("changed " + std::to_string(c.size())); });
         f.model->setSource(listOf({"a", "b"}));
         f.model->setColumns({nameColumn(), column});
         QSignalSpy changed(f.model.get(), &QAbstractItemModel::dataChanged);

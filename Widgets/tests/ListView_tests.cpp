@@ -63,7 +63,10 @@ boost::shared_ptr<ColumnDelegate> textColumn(const QString& title, int width, bo
 class GroupByText : public ItemGrouper
 {
 protected:
-    GroupId groupIdOf(const ItemModel* item) override { return GroupId(static_cast<const NamedItem*>(item)->group, ""); }
+    GroupId groupIdOf(const ItemModel* item) override
+    {
+        return GroupId(static_cast<const NamedItem*>(item)->group, "");
+    }
 };
 
 // Records every filler cell it is asked to paint.
@@ -77,9 +80,7 @@ public:
 
 struct Fixture
 {
-    explicit Fixture(int mode = 0, Columns columns = {})
-        : model(new ListQtModel(mode))
-        , list(new ListModel)
+    explicit Fixture(int mode = 0, Columns columns = {}) : model(new ListQtModel(mode)), list(new ListModel)
     {
         if (mode == 1)
             model->setItemGrouper(boost::shared_ptr<ItemGrouper>(new GroupByText));
@@ -441,8 +442,8 @@ TEST(ListView, IgnoresSidewaysWheelAndNeverScrollsSideways)
     f.add(names);
     f.view.show();
 
-    QWheelEvent sideways(QPointF(10, 10), f.view.mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(-120, 0),
-                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent sideways(QPointF(10, 10), f.view.mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(f.view.viewport(), &sideways);
     EXPECT_FALSE(sideways.isAccepted());
 
@@ -493,22 +494,19 @@ void hover(QWidget* viewport, const QPoint& pos)
 // Two groups, "a" with two rows and "b" with one, shown and laid out.
 struct GroupedFixture : Fixture
 {
-    GroupedFixture()
-        : Fixture(1, {boost::shared_ptr<ColumnDelegate>(new GroupColumnDelegate), textColumn("NAME", 100)})
+    GroupedFixture() : Fixture(1, {boost::shared_ptr<ColumnDelegate>(new GroupColumnDelegate), textColumn("NAME", 100)})
     {
         view.show();
         add({"a1", "a2"}, "a");
         add({"b1"}, "b");
         view.refilter();
-        connections.push_back(view.groupClicked.connect([this](const std::string& key) { log += "click " + key + ";"; }));
+        connections.push_back(
+            view.groupClicked.connect([this](const std::string& key) { log += "click " + key + ";"; }));
         connections.push_back(
             view.groupCtrlClicked.connect([this](const std::string& key) { log += "ctrl " + key + ";"; }));
     }
 
-    QPoint cellCentre(int row, int column) const
-    {
-        return view.visualRect(view.proxy()->index(row, column)).center();
-    }
+    QPoint cellCentre(int row, int column) const { return view.visualRect(view.proxy()->index(row, column)).center(); }
     int rowOf(const std::string& name) const
     {
         const auto names = shownNames();
@@ -601,8 +599,8 @@ TEST(ListViewMouse, ReportsPressesReleasesDoubleClicksEntersAndLeaves)
 TEST(ListViewMouse, FindsHotSpotsAndReportsTheirClicks)
 {
     auto column = textColumn("A", 150);
-    column->setClickAreas({HotSpotInfo(0, QRect(0, 0, 20, 22), 5), HotSpotInfo(1, QRect(0, 0, 60, 22), 6),
-                           HotSpotInfo(0, QRect(), 7)});
+    column->setClickAreas(
+        {HotSpotInfo(0, QRect(0, 0, 20, 22), 5), HotSpotInfo(1, QRect(0, 0, 60, 22), 6), HotSpotInfo(0, QRect(), 7)});
     Fixture f(0, {column, textColumn("B", 50)});
     f.add({"a"});
     f.view.show();
@@ -631,8 +629,8 @@ TEST(ListViewMouse, FindsHotSpotsAndReportsTheirClicks)
         int id;
         Qt::CursorShape cursor;
     };
-    for (const Case& c : {Case{10, 5, Qt::PointingHandCursor}, Case{40, 6, Qt::ArrowCursor},
-                          Case{120, 7, Qt::PointingHandCursor}}) {
+    for (const Case& c :
+         {Case{10, 5, Qt::PointingHandCursor}, Case{40, 6, Qt::ArrowCursor}, Case{120, 7, Qt::PointingHandCursor}}) {
         moveTo(c.x);
         EXPECT_EQ(f.view.hoveredHotSpotId(), c.id) << c.x;
         EXPECT_EQ(f.view.cursor().shape(), c.cursor) << c.x;
@@ -651,8 +649,7 @@ TEST(ListViewMouse, FindsHotSpotsAndReportsTheirClicks)
 // One editable column that starts editing on a click on a selected cell.
 struct EditFixture : Fixture
 {
-    EditFixture()
-        : Fixture(0, {editableColumn(), textColumn("B", 50)})
+    EditFixture() : Fixture(0, {editableColumn(), textColumn("B", 50)})
     {
         add({"a", "b"});
         view.show();
@@ -699,8 +696,10 @@ TEST(ListViewMouse, PressWhileAReleaseIsHeldBackFollowsIt)
 {
     EditFixture f;
     std::string log;
-    f.view.pressed.connect([&](const QModelIndex& index, QMouseEvent*) { log += "press " + std::to_string(index.row()) + ";"; });
-    f.view.released.connect([&](const QModelIndex& index, QMouseEvent*) { log += "release " + std::to_string(index.row()) + ";"; });
+    f.view.pressed.connect(
+        [&](const QModelIndex& index, QMouseEvent*) { log += "press " + std::to_string(index.row()) + ";"; });
+    f.view.released.connect(
+        [&](const QModelIndex& index, QMouseEvent*) { log += "release " + std::to_string(index.row()) + ";"; });
     QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(0, 0));
     QTest::mousePress(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(1, 0), 1000);
     EXPECT_EQ(log, "press 0;");
@@ -761,8 +760,8 @@ TEST(ListViewEditing, ValidatorResultDecidesCommitKeepOrDrop)
         bool stillOpen;
         std::vector<int> cancelled;
     };
-    for (const Case& c : {Case{0, {"new"}, false, {}}, Case{5, {"new"}, false, {}}, Case{2, {}, false, {1}},
-                          Case{1, {}, true, {}}}) {
+    for (const Case& c :
+         {Case{0, {"new"}, false, {}}, Case{5, {"new"}, false, {}}, Case{2, {}, false, {1}}, Case{1, {}, true, {}}}) {
         ValidatedEdit f;
         f.result = c.result;
         QLineEdit* line = f.startEdit("new");
@@ -816,7 +815,8 @@ TEST(ListViewMouse, DraggingFromAGroupCellDragsTheWholeGroup)
     model->setItemGrouper(boost::shared_ptr<ItemGrouper>(new GroupByText));
     model->setColumns({boost::shared_ptr<ColumnDelegate>(new GroupColumnDelegate), textColumn("NAME", 100)});
     boost::shared_ptr<ListModel> list(new ListModel);
-    for (const auto& [name, group] : std::vector<std::pair<std::string, std::string>>{{"a1", "a"}, {"b1", "b"}, {"a2", "a"}, {"b2", "b"}})
+    for (const auto& [name, group] :
+         std::vector<std::pair<std::string, std::string>>{{"a1", "a"}, {"b1", "b"}, {"a2", "a"}, {"b2", "b"}})
         list->appendItem(item(name, group));
     model->setSource(list);
     DragRecordingView view;

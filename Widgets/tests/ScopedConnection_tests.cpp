@@ -64,15 +64,9 @@ struct Receiver
 };
 
 int g_freeCalls = 0;
-void freeFunction(int v)
-{
-    g_freeCalls += v;
-}
+void freeFunction(int v) { g_freeCalls += v; }
 
-int childCount(const QObject& object)
-{
-    return static_cast<int>(object.children().size());
-}
+int childCount(const QObject& object) { return static_cast<int>(object.children().size()); }
 
 TEST(SignalForwarding, ConnectReportsCodesAndKeepsOnlyWorkingForwarders)
 {
@@ -113,8 +107,8 @@ TEST(SignalForwarding, UncheckedConnectSkipsTheArgumentCheckButStillNeedsTheSign
     button.click();
     EXPECT_TRUE(seen);
 
-    sigfwd::connection missing =
-        sigfwd::connect(&button, SIGNAL(noSuchSignal()), [] {}, Qt::AutoConnection, false);
+    sigfwd::connection missing = sigfwd::connect(
+        &button, SIGNAL(noSuchSignal()), [] {}, Qt::AutoConnection, false);
     EXPECT_EQ(missing.code, -2);
 }
 
@@ -171,26 +165,26 @@ TEST(SignalForwarding, AcceptsEveryKindOfFunctionObject)
     std::vector<int> fromBoost;
     g_freeCalls = 0;
 
-    EXPECT_EQ(sigfwd::connect(&box, SIGNAL(valueChanged(int)), boost::bind(&Receiver::onValue, &receiver, _1)).code,
-              0);
+    EXPECT_EQ(sigfwd::connect(&box, SIGNAL(valueChanged(int)), boost::bind(&Receiver::onValue, &receiver, _1)).code, 0);
     EXPECT_EQ(sigfwd::connect(&box, SIGNAL(valueChanged(int)), boost::bind(&Receiver::onPair, &receiver, 7, _1)).code,
               0);
     EXPECT_EQ(sigfwd::connect(&box, SIGNAL(valueChanged(int)), boost::bind(&Receiver::onFixed, &receiver)).code, 0);
     EXPECT_EQ(
         sigfwd::connect(&box, SIGNAL(valueChanged(int)), boost::bind(&Receiver::onValueConst, &receiver, _1)).code, 0);
     EXPECT_EQ(sigfwd::connect(&box, SIGNAL(valueChanged(int)), &freeFunction).code, 0);
-    EXPECT_EQ(sigfwd::connect(&box, SIGNAL(valueChanged(int)),
-                              std::function<void(int)>([&](int v) { fromStd.push_back(v); }))
-                  .code,
+    EXPECT_EQ(sigfwd::connect(&box, SIGNAL(valueChanged(int)), std::function<void(int)>([&](int v) {
+                  fromStd.push_back(v);
+              })).code,
               0);
-    EXPECT_EQ(sigfwd::connect(&box, SIGNAL(valueChanged(int)),
-                              boost::function<void(int)>([&](int v) { fromBoost.push_back(v); }))
-                  .code,
+    EXPECT_EQ(sigfwd::connect(&box, SIGNAL(valueChanged(int)), boost::function<void(int)>([&](int v) {
+                  fromBoost.push_back(v);
+              })).code,
               0);
     // A generic function object takes its call signature explicitly.
     std::vector<int> fromGeneric;
-    EXPECT_EQ(sigfwd::connect(&box, SIGNAL(valueChanged(int)), [&](auto v) { fromGeneric.push_back(v); },
-                              sigfwd::functor_traits_from_call_sig<void(int)>())
+    EXPECT_EQ(sigfwd::connect(
+                  &box, SIGNAL(valueChanged(int)), [&](auto v) { fromGeneric.push_back(v); },
+                  sigfwd::functor_traits_from_call_sig<void(int)>())
                   .code,
               0);
 
@@ -390,7 +384,9 @@ TEST(ScopedConnectionTest, BoostSignalGoneFirstIsHarmless)
     boost::signals2::signal<void()> signal;
     boost::signals2::connection c = signal.connect([&] { ++calls; });
     c.disconnect();
-    { ScopedConnection held(c); }
+    {
+        ScopedConnection held(c);
+    }
     signal();
     EXPECT_EQ(calls, 1);
 }

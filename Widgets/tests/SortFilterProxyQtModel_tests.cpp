@@ -21,7 +21,10 @@ public:
     std::map<std::string, QPixmap> pixmaps;
 
 protected:
-    GroupId groupIdOf(const ItemModel* item) override { return GroupId(static_cast<const NamedItem*>(item)->group, ""); }
+    GroupId groupIdOf(const ItemModel* item) override
+    {
+        return GroupId(static_cast<const NamedItem*>(item)->group, "");
+    }
     QPixmap pixmapForGroup(const std::string& key) override
     {
         auto it = pixmaps.find(key);
@@ -44,11 +47,8 @@ boost::shared_ptr<ColumnDelegate> nameColumn()
 struct GroupedList
 {
     GroupedList()
-        : model(1)
-        , proxy(&view, [this] { return collapsible; })
-        , list(new ListModel)
-        , grouper(new GroupByText)
-        , tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal)
+        : model(1), proxy(&view, [this] { return collapsible; }), list(new ListModel), grouper(new GroupByText),
+          tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal)
     {
         model.setItemGrouper(grouper);
         model.setColumns({group, name});

@@ -17,11 +17,7 @@ namespace {
 class LocaleScope
 {
 public:
-    explicit LocaleScope(const QLocale& locale)
-        : previous_(QLocale())
-    {
-        QLocale::setDefault(locale);
-    }
+    explicit LocaleScope(const QLocale& locale) : previous_(QLocale()) { QLocale::setDefault(locale); }
     ~LocaleScope() { QLocale::setDefault(previous_); }
 
 private:
@@ -31,8 +27,7 @@ private:
 class ApplicationFontScope
 {
 public:
-    explicit ApplicationFontScope(int pointSize)
-        : previous_(QApplication::font())
+    explicit ApplicationFontScope(int pointSize) : previous_(QApplication::font())
     {
         QFont font = previous_;
         font.setPointSize(pointSize);
@@ -153,10 +148,12 @@ TEST(Formatting, FormatDoubleRoundsTruncatesAndDropsNegativeZero)
         const char* expected;
     };
     const Case cases[] = {
+        // clang-format off
         {-0.004, 2, 0, "0.00"},  {1.239, 2, 1, "1.23"},   {-1.231, 2, 1, "-1.24"}, {1.235, 2, 0, "1.24"},
         {-0.05, 2, 0, "-0.05"},  {-0.0, 0, 0, "0"},       {-0.4, 0, 0, "0"},       {-0.001, 3, 1, "-0.001"},
         {-0.0001, 3, 0, "0.000"}, {-0.0001, 3, 1, "-0.001"}, {12.5, 0, 1, "12"},   {-12.5, 0, 1, "-13"},
         {-10.0, 1, 0, "-10.0"},  {2.0, 2, 7, "2.00"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(formatDouble(c.value, c.decimals, c.mode), QString::fromLatin1(c.expected))

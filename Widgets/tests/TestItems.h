@@ -17,10 +17,8 @@ class NamedItem : public ItemModel
 {
 public:
     explicit NamedItem(std::string name, std::string group = std::string())
-        : name(std::move(name))
-        , group(std::move(group))
-    {
-    }
+        : name(std::move(name)), group(std::move(group))
+    {}
 
     void watchChanges(boost::function<void(const ItemModel*)> notify,
                       boost::signals2::scoped_connection* connection) override
@@ -44,10 +42,7 @@ inline ItemModelPtr item(const std::string& name, const std::string& group = std
     return ItemModelPtr(new NamedItem(name, group));
 }
 
-inline std::string nameOf(const ItemModelPtr& item)
-{
-    return static_cast<const NamedItem*>(item.get())->name;
-}
+inline std::string nameOf(const ItemModelPtr& item) { return static_cast<const NamedItem*>(item.get())->name; }
 
 // Writes every notification of a list as "<signal>(first,count)".
 class ListRecorder

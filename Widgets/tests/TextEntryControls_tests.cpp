@@ -12,9 +12,7 @@ namespace {
 // A shown, active window with the line edit and a second focusable field.
 struct LineEditWindow
 {
-    LineEditWindow()
-        : edit(new RevertingLineEdit(&window))
-        , other(new QLineEdit(&window))
+    LineEditWindow() : edit(new RevertingLineEdit(&window)), other(new QLineEdit(&window))
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(edit);

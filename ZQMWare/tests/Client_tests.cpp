@@ -11,8 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 const ZQ_TString kLoopback("127.0.0.1");
 
 // A port on which nothing listens.
@@ -28,8 +27,7 @@ uint16_t ClosedPort()
 // Answers every request of one connection through `answer` until it closes.
 void Serve(ZQ_TSocket& connection, const std::function<Bytes(const ZQ_TDict&)>& answer)
 {
-    for (;;)
-    {
+    for (;;) {
         bool ok = false;
         Bytes body = ReceiveFrame(connection, &ok);
         if (!ok)
@@ -54,8 +52,7 @@ TEST(ClientWire, GreetingIdentificationAndCallAreByteExact)
         },
         1);
     ZQM_TClient client(kLoopback, peer.Port());
-    ZQ_TAny result = client.Invoke("Add", ZQ_TAny(int32_t(1)), ZQ_TAny(uint16_t(2)),
-                                   ZQ_TAny("three"));
+    ZQ_TAny result = client.Invoke("Add", ZQ_TAny(int32_t(1)), ZQ_TAny(uint16_t(2)), ZQ_TAny("three"));
     EXPECT_EQ(result.ToInt32(), 7);
     peer.Join();
 
@@ -91,13 +88,10 @@ TEST(ClientConnect, OtherMajorVersionIsAConflictWithoutRetry)
     TestPeer peer([](ZQ_TSocket& c, int) { SendAll(c, Frame(GreetingBody(2, 0, "X"))); }, 3);
     ZQM_TClient client;
     client.SetRetryDelay(10);
-    try
-    {
+    try {
         client.Connect(kLoopback, peer.Port());
         FAIL() << "no conflict raised";
-    }
-    catch (const ZQM_EVersionConflict& e)
-    {
+    } catch (const ZQM_EVersionConflict& e) {
         EXPECT_STREQ(e.GetMessage().ToUTF8(), "Version Conflict");
         const auto* versions = zq_cast<ZQ_TDict>(e.GetData().GetObject());
         ASSERT_NE(versions, nullptr);
@@ -119,16 +113,14 @@ TEST(ClientConnect, AttemptsAndPausesAreCounted)
         int32_t attempts;
         int minimumMs;
     } cases[] = {{1, 0}, {2, 150}, {3, 300}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.attempts);
         ZQM_TClient client;
         client.SetConnectAttempts(c.attempts).SetRetryDelay(150);
         auto start = std::chrono::steady_clock::now();
         EXPECT_THROW(client.Connect(kLoopback, port), ZQ_ESocketException);
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now() - start)
-                      .count();
+        auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         EXPECT_GE(ms, c.minimumMs);
         EXPECT_LT(ms, c.minimumMs + 2000);
     }
@@ -138,8 +130,7 @@ TEST(ClientConnect, GreetingTimeOutRestoresThePreviousTimeOut)
 {
     TestPeer peer(
         [](ZQ_TSocket& c, int i) {
-            if (i == 0)
-            {
+            if (i == 0) {
                 ReceiveFrame(c); // never greets; waits for the client to give up
                 return;
             }
@@ -150,9 +141,7 @@ TEST(ClientConnect, GreetingTimeOutRestoresThePreviousTimeOut)
     client.SetConnectAttempts(2).SetRetryDelay(10);
     auto start = std::chrono::steady_clock::now();
     client.Connect(kLoopback, peer.Port());
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::steady_clock::now() - start)
-                  .count();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(ms, 4500);
     EXPECT_EQ(client.GetSocket().GetReadTimeOut(), 0);
 }
@@ -165,21 +154,16 @@ TEST(ClientCall, ErrorReplyIsRaisedAsTheServersClass)
             Serve(c, [](const ZQ_TDict& request) {
                 if (MethodOf(request) == "Conflict")
                     return PackReply(false, ZQ_TAny(ZQM_EVersionConflict(ZQ_TString("v"), ZQ_TAny())));
-                return PackReply(false,
-                                 ZQ_TAny(ZQ_ESocketException(ZQ_TString("Exiting, try again!"),
-                                                             ZQ_TAny("S"))));
+                return PackReply(false, ZQ_TAny(ZQ_ESocketException(ZQ_TString("Exiting, try again!"), ZQ_TAny("S"))));
             });
         },
         1);
     ZQM_TClient client(kLoopback, peer.Port());
     EXPECT_THROW(client.Invoke("Conflict"), ZQM_EVersionConflict);
-    try
-    {
+    try {
         client.Invoke("Other");
         FAIL();
-    }
-    catch (const ZQ_ESocketException& e)
-    {
+    } catch (const ZQ_ESocketException& e) {
         EXPECT_STREQ(e.GetMessage().ToUTF8(), "Exiting, try again!");
         EXPECT_STREQ(e.GetData().ToUTF8(), "S");
     }
@@ -270,8 +254,7 @@ TEST(ClientCall, LateReplyNeverAnswersTheNextCall)
     TestPeer peer(
         [](ZQ_TSocket& c, int i) {
             Handshake(c, "S");
-            if (i == 0)
-            {
+            if (i == 0) {
                 ReceiveFrame(c);
                 usleep(400 * 1000);
                 SendAll(c, Frame(PackReply(true, ZQ_TAny("late"))));
@@ -291,15 +274,13 @@ TEST(ClientCall, LateReplyNeverAnswersTheNextCall)
 
 TEST(ClientCall, HostileReplyLengthsFailCleanly)
 {
-    for (uint32_t length : {0xFFFFFFFFu, ZQM_TClient::kMaxReplyFrame + 1})
-    {
+    for (uint32_t length : {0xFFFFFFFFu, ZQM_TClient::kMaxReplyFrame + 1}) {
         SCOPED_TRACE(length);
         TestPeer peer(
             [length](ZQ_TSocket& c, int) {
                 Handshake(c, "S");
                 ReceiveFrame(c);
-                SendAll(c, {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8),
-                            uint8_t(length), 0x09});
+                SendAll(c, {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length), 0x09});
                 ReceiveFrame(c);
             },
             1);
@@ -335,8 +316,7 @@ TEST(ClientLocate, ParsesLocatorUrls)
                  {"tcp://h:/x", "h", 0},
                  {"tcp://h:99999/x", "h", 0},
                  {"tcp://10.0.0.1:8105", "10.0.0.1", 8105}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         ZQ_TString host;
         uint16_t port = 1;
@@ -348,8 +328,7 @@ TEST(ClientLocate, ParsesLocatorUrls)
 
 TEST(ClientLocate, FindsAServiceByNameWithEitherLocatorMethod)
 {
-    for (bool oldLocator : {false, true})
-    {
+    for (bool oldLocator : {false, true}) {
         SCOPED_TRACE(oldLocator);
         TestPeer service(
             [](ZQ_TSocket& c, int) {
@@ -364,8 +343,7 @@ TEST(ClientLocate, FindsAServiceByNameWithEitherLocatorMethod)
                 Handshake(c, "ZQMD");
                 Serve(c, [&](const ZQ_TDict& r) {
                     methods.push_back(MethodOf(r).ToUTF8());
-                    if (MethodOf(r) == "LocateEx")
-                    {
+                    if (MethodOf(r) == "LocateEx") {
                         EXPECT_STREQ(r["P1"].ToUTF8(), "Svc");
                         EXPECT_EQ(r["P2"].ToUInt16(), 3);
                         EXPECT_EQ(r["P3"].GetCode(), ZQ_TAny(uint8_t(0)).GetCode());

@@ -10,8 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace
-{
+namespace {
 Bytes Section(const char* name)
 {
     uint32_t n = uint32_t(std::strlen(name));
@@ -29,12 +28,9 @@ template <class E>
 std::string RaisedMessage()
 {
     errno = 0;
-    try
-    {
+    try {
         zq_raise<E>("ZQMWare/tests/Exceptions_tests", __LINE__);
-    }
-    catch (const E& e)
-    {
+    } catch (const E& e) {
         return e.GetMessage().ToUTF8();
     }
     return {};
@@ -53,13 +49,10 @@ TEST(MiddlewareExceptions, FindClassAnswersOwnNameAndBaseChain)
 
 TEST(MiddlewareExceptions, RecordsExistAfterModuleInitialisation)
 {
-    for (const char* name : {"ZQM_EException", "ZQM_EVersionConflict", "ZQM_ETryAgain",
-                             "ZQM_ENoSuchServerMethod", "ZQM_EServerStartFailed",
-                             "ZQM_EShutdownInProgress", "ZQM_EAsyncHandlingNotPossible",
-                             "ZQM_EConnectionDropped", "ZQM_ENoServerImplementation",
-                             "ZQM_ENotAnAsyncRequest", "ZQM_TClient", "ZQ_ESocketException",
-                             "ZQ_ECouldNotBindSocket", "ZQ_EOutOfMemory"})
-    {
+    for (const char* name : {"ZQM_EException", "ZQM_EVersionConflict", "ZQM_ETryAgain", "ZQM_ENoSuchServerMethod",
+                             "ZQM_EServerStartFailed", "ZQM_EShutdownInProgress", "ZQM_EAsyncHandlingNotPossible",
+                             "ZQM_EConnectionDropped", "ZQM_ENoServerImplementation", "ZQM_ENotAnAsyncRequest",
+                             "ZQM_TClient", "ZQ_ESocketException", "ZQ_ECouldNotBindSocket", "ZQ_EOutOfMemory"}) {
         SCOPED_TRACE(name);
         ZQ_TClassInfo* record = ZQ_TClassInfo::Find(name);
         ASSERT_NE(record, nullptr);
@@ -99,8 +92,7 @@ TEST(MiddlewareExceptions, PackedFormsNestOneSectionPerBase)
         {std::make_unique<ZQM_ENotAnAsyncRequest>(), Section("ZQM_EException")},
         {std::make_unique<ZQM_EVersionConflict>(), Section("ZQM_EException")},
     };
-    for (auto& c : cases)
-    {
+    for (auto& c : cases) {
         SCOPED_TRACE(c.exception->GetClassName());
         Bytes packed = PackObject(*c.exception);
         const char* name = c.exception->GetClassName();
@@ -109,8 +101,7 @@ TEST(MiddlewareExceptions, PackedFormsNestOneSectionPerBase)
         head.insert(head.end(), name, name + n);
         head.insert(head.end(), c.sections.begin(), c.sections.end());
         bool twoLevels = c.sections != Section("ZQ_EException");
-        if (twoLevels)
-        {
+        if (twoLevels) {
             Bytes inner = Section("ZQ_EException");
             head.insert(head.end(), inner.begin(), inner.end());
         }

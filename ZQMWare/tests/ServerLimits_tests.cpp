@@ -18,8 +18,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
@@ -36,8 +35,7 @@ long AddressSpaceKiB()
 long ThreadCount()
 {
     long n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-    {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
         (void)entry;
         ++n;
     }
@@ -46,7 +44,8 @@ long ThreadCount()
 
 void Echo(ZQM_TServer& s)
 {
-    s.RegisterMethod("Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
+    s.RegisterMethod(
+        "Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
 }
 
 // True when the peer has closed the connection within the time.
@@ -55,17 +54,11 @@ bool ClosedWithin(ZQ_TSocket& socket, milliseconds limit)
     auto end = Clock::now() + limit;
     socket.SetReadTimeOut(50);
     uint8_t buffer[65536];
-    while (Clock::now() < end)
-    {
-        try
-        {
+    while (Clock::now() < end) {
+        try {
             socket.Read(buffer, 1, sizeof buffer);
-        }
-        catch (const ZQ_ESocketTimeOutException&)
-        {
-        }
-        catch (const ZQ_EException&)
-        {
+        } catch (const ZQ_ESocketTimeOutException&) {
+        } catch (const ZQ_EException&) {
             return true;
         }
     }
@@ -76,9 +69,8 @@ bool ClosedWithin(ZQ_TSocket& socket, milliseconds limit)
 TEST(ServerLimits, HundredsOfAsyncCallsKeepSucceedingWithBoundedThreads)
 {
     RunningServer server([](ZQM_TServer& s) {
-        s.RegisterMethod("Twice", [](const ZQ_TDict& r, ZQ_TAny& reply) {
-            reply = r["P1"].ToInt32() * 2;
-        }, true);
+        s.RegisterMethod(
+            "Twice", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"].ToInt32() * 2; }, true);
     });
     ZQM_TClient client(kLoopback, server.Port());
     EXPECT_EQ(client.Invoke("Twice", ZQ_TAny(int32_t(0))).ToInt32(), 0);
@@ -89,8 +81,7 @@ TEST(ServerLimits, HundredsOfAsyncCallsKeepSucceedingWithBoundedThreads)
     // address space shows a leak long before thread creation fails.
     const int32_t calls = 600;
     long mostThreads = 0;
-    for (int32_t i = 1; i <= calls; ++i)
-    {
+    for (int32_t i = 1; i <= calls; ++i) {
         ASSERT_EQ(client.Invoke("Twice", ZQ_TAny(i)).ToInt32(), 2 * i) << "call " << i;
         if (i % 100 == 0)
             mostThreads = std::max<long>(mostThreads, server->CountDispatchThreads());
@@ -117,14 +108,10 @@ TEST(ServerLimits, TricklingClientIsDroppedWhileOthersAreServed)
     // One byte every 150 ms: each read would finish well within any
     // per-read time-out, the whole frame never within the deadline.
     std::thread trickle([&] {
-        for (size_t i = 0; i < frame.size() && !stop; ++i)
-        {
-            try
-            {
+        for (size_t i = 0; i < frame.size() && !stop; ++i) {
+            try {
                 SendAll(trickler, Bytes{frame[i]});
-            }
-            catch (const ZQ_EException&)
-            {
+            } catch (const ZQ_EException&) {
                 dropped = true;
                 return;
             }
@@ -146,15 +133,17 @@ TEST(ServerLimits, TricklingClientIsDroppedWhileOthersAreServed)
 // Replies written by the processing loop and by an asynchronous handler.
 TEST(ServerLimits, ClientThatNeverReadsRepliesIsDropped)
 {
-    for (bool async : {false, true})
-    {
+    for (bool async : {false, true}) {
         std::atomic<int> started{0};
         RunningServer server([&](ZQM_TServer& s) {
             Echo(s);
-            s.RegisterMethod("Big", [&](const ZQ_TDict&, ZQ_TAny& reply) {
-                ++started;
-                reply = ZQ_TAny(std::string(1 << 20, 'x').c_str());
-            }, async);
+            s.RegisterMethod(
+                "Big",
+                [&](const ZQ_TDict&, ZQ_TAny& reply) {
+                    ++started;
+                    reply = ZQ_TAny(std::string(1 << 20, 'x').c_str());
+                },
+                async);
             s.SetFrameDeadline(400);
         });
         ZQ_TSocket silent = RawConnect(server.Port());
@@ -165,14 +154,10 @@ TEST(ServerLimits, ClientThatNeverReadsRepliesIsDropped)
         // Far more reply bytes than the loopback buffers hold, one request
         // after the other's reply was written (or given up).
         silent.SetWriteTimeOut(200);
-        for (int i = 0; i < 40; ++i)
-        {
-            try
-            {
+        for (int i = 0; i < 40; ++i) {
+            try {
                 SendAll(silent, frame);
-            }
-            catch (const ZQ_EException&)
-            {
+            } catch (const ZQ_EException&) {
                 break;
             }
             for (int wait = 0; wait < 200 && started <= i; ++wait)
@@ -197,11 +182,14 @@ TEST(ServerLimits, IdleConnectionsAreDroppedAndClientsReconnect)
     std::atomic<bool> release{false};
     RunningServer server([&](ZQM_TServer& s) {
         Echo(s);
-        s.RegisterMethod("Slow", [&](const ZQ_TDict&, ZQ_TAny& reply) {
-            while (!release)
-                std::this_thread::sleep_for(milliseconds(5));
-            reply = true;
-        }, true);
+        s.RegisterMethod(
+            "Slow",
+            [&](const ZQ_TDict&, ZQ_TAny& reply) {
+                while (!release)
+                    std::this_thread::sleep_for(milliseconds(5));
+                reply = true;
+            },
+            true);
         s.SetIdleConnectionLimit(300);
     });
     EXPECT_EQ(server->GetIdleConnectionLimit(), 300u);
@@ -226,8 +214,7 @@ TEST(ServerLimits, At502ConnectionsFurtherOnesAreRefusedAndLoggedOnce)
     RunningServer server(Echo);
     std::vector<ZQ_TSocket> open;
     open.reserve(ZQM_TServer::kMaxConnections);
-    for (uint32_t i = 0; i < ZQM_TServer::kMaxConnections; ++i)
-    {
+    for (uint32_t i = 0; i < ZQM_TServer::kMaxConnections; ++i) {
         open.push_back(RawConnect(server.Port()));
         bool ok = false;
         ReceiveFrame(open.back(), &ok);
@@ -235,8 +222,7 @@ TEST(ServerLimits, At502ConnectionsFurtherOnesAreRefusedAndLoggedOnce)
     }
     EXPECT_EQ(server->GetNumberConnections(), 502u);
     testing::internal::CaptureStdout();
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         ZQ_TSocket refused = RawConnect(server.Port());
         bool ok = true;
         ReceiveFrame(refused, &ok);

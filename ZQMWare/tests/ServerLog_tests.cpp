@@ -17,8 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -42,8 +41,7 @@ bool StartsWithTimeStamp(const std::string& text)
     const char* pattern = "99 Aaa 99:99:99.999 - ";
     if (text.size() < std::strlen(pattern))
         return false;
-    for (size_t i = 0; pattern[i]; ++i)
-    {
+    for (size_t i = 0; pattern[i]; ++i) {
         char p = pattern[i];
         unsigned char c = static_cast<unsigned char>(text[i]);
         bool ok = p == '9'   ? std::isdigit(c) != 0
@@ -73,8 +71,7 @@ TEST(ServerLog, LineIsNameInstanceTimeAndText)
         const char* prefix;
     };
     const Case cases[] = {{0, "ZQMD "}, {1, "ZQMD "}, {2, "ZQMD#2 "}, {3, "ZQMD#3 "}, {10, "ZQMD#10 "}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ZQM_TServer server;
         server.SetListenAddress(ZQ_TSocket::kLoopback);
         server.Launch(ZQ_TString(), c.instance, FreePort(), true);
@@ -99,17 +96,17 @@ TEST(ServerLog, MessagesAppearFromTheirLevelOn)
         int32_t messageLevel;
         bool written;
     };
+    // clang-format off
     const Case cases[] = {{0, 0, true},  {0, 1, false}, {-1, 0, false}, {4, 5, false},
                           {5, 5, true},  {9, 10, false}, {10, 10, true}, {11, 10, true}};
-    for (const Case& c : cases)
-    {
+    // clang-format on
+    for (const Case& c : cases) {
         ZQM_TServer server;
         testing::internal::CaptureStdout();
         server.SetDebugLevel(c.debugLevel);
         std::string change = testing::internal::GetCapturedStdout();
         // A change is logged whatever the level; setting the same level is not.
-        EXPECT_EQ(Count(change, "Changed debug level to " + std::to_string(c.debugLevel)),
-                  c.debugLevel != 0 ? 1 : 0);
+        EXPECT_EQ(Count(change, "Changed debug level to " + std::to_string(c.debugLevel)), c.debugLevel != 0 ? 1 : 0);
         EXPECT_EQ(server.IsDebugLevel(c.messageLevel), c.written);
         testing::internal::CaptureStdout();
         server.LogIf(c.messageLevel, "plain");
@@ -128,8 +125,7 @@ TEST(ServerLog, DebugLevelComesFromTheEnvironmentWhenNotNegative)
         int32_t level;
     };
     const Case cases[] = {{"-3", 0}, {"0", 0}, {"4", 4}, {"10", 10}, {"", 0}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ::setenv("ZQM_TSERVER_DEBUG", c.value, 1);
         ZQM_TServer server;
         EXPECT_EQ(server.GetDebugLevel(), c.level) << c.value;
@@ -142,8 +138,7 @@ TEST(ServerLog, ConnectionMessagesFollowTheLevelTable)
     ZQM_TServer server;
     server.SetListenAddress(ZQ_TSocket::kLoopback);
     server.Launch(ZQ_TString(), 0, FreePort(), true);
-    for (int32_t level : {9, 10})
-    {
+    for (int32_t level : {9, 10}) {
         server.SetDebugLevel(level);
         testing::internal::CaptureStdout();
         {
@@ -167,16 +162,11 @@ TEST(ServerLog, ValuesAreWrittenInTheirHumanReadableForm)
         const char* text;
     };
     const Case cases[] = {
-        {ZQ_TAny(int32_t(42)), "42"},
-        {ZQ_TAny(uint8_t(7)), "7UB"},
-        {ZQ_TAny(int64_t(-5)), "-5X"},
-        {ZQ_TAny(true), "TRUE"},
-        {ZQ_TAny("a\"b"), "\"a\\\"b\""},
-        {ZQ_TAny(static_cast<void*>(&target)), "!#*@$"},
+        {ZQ_TAny(int32_t(42)), "42"}, {ZQ_TAny(uint8_t(7)), "7UB"},    {ZQ_TAny(int64_t(-5)), "-5X"},
+        {ZQ_TAny(true), "TRUE"},      {ZQ_TAny("a\"b"), "\"a\\\"b\""}, {ZQ_TAny(static_cast<void*>(&target)), "!#*@$"},
     };
     ZQM_TServer server;
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         testing::internal::CaptureStdout();
         server.LogValue(0, "Value: ", c.value);
         std::vector<std::string> lines = Lines(testing::internal::GetCapturedStdout());

@@ -18,8 +18,7 @@
 #include <sys/socket.h>
 #include <thread>
 
-namespace
-{
+namespace {
 int32_t g_eleven = 11;
 
 // Sends an asynchronous request on a raw connection and closes it once the
@@ -40,8 +39,8 @@ void LeaveWhileAnswerIsOutstanding(ZQM_TServer& server, uint16_t port, const cha
 TEST(ServerWire, GreetingAndRepliesAreByteExact)
 {
     RunningServer server([](ZQM_TServer& s) {
-        s.RegisterMethod("Seven", [](const ZQ_TDict&, ZQ_TAny& reply) { reply = int32_t(7); },
-                         false);
+        s.RegisterMethod(
+            "Seven", [](const ZQ_TDict&, ZQ_TAny& reply) { reply = int32_t(7); }, false);
     });
     ZQ_TSocket socket = RawConnect(server.Port());
     EXPECT_EQ(ReceiveFrame(socket), GreetingBody(1, 0, "ZQMD"));
@@ -61,18 +60,18 @@ TEST(ServerWire, GreetingAndRepliesAreByteExact)
 TEST(ServerWire, MalformedFramesCloseOnlyThatClient)
 {
     RunningServer server([](ZQM_TServer& s) {
-        s.RegisterMethod("Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
+        s.RegisterMethod(
+            "Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
     });
     ZQM_TClient good(kLoopback, server.Port());
     const Bytes hostile[] = {
         Bytes{'C', 'o', 'n', 'n', 'e', 'c', 't', 'i', 'o', 'n', ' ', 'T', 'e', 's', 't'},
-        Bytes{0x01, 0x40, 0x00, 0x01},          // 20 MiB + 1
-        Frame({0x45, 0xFF, 0x13, 0x00}),        // a dictionary that does not unpack
-        Frame({0x0D, 0xFF, 0xFF, 0xFF, 0xFF}),  // a class name longer than the frame
+        Bytes{0x01, 0x40, 0x00, 0x01},         // 20 MiB + 1
+        Frame({0x45, 0xFF, 0x13, 0x00}),       // a dictionary that does not unpack
+        Frame({0x0D, 0xFF, 0xFF, 0xFF, 0xFF}), // a class name longer than the frame
         Frame({}),
     };
-    for (const Bytes& bytes : hostile)
-    {
+    for (const Bytes& bytes : hostile) {
         ZQ_TSocket raw = RawConnect(server.Port());
         ReceiveFrame(raw);
         SendAll(raw, bytes);
@@ -86,9 +85,12 @@ TEST(ServerWire, MalformedFramesCloseOnlyThatClient)
 TEST(ServerWire, LargestRequestFrameIsRead)
 {
     RunningServer server([](ZQM_TServer& s) {
-        s.RegisterMethod("Size", [](const ZQ_TDict& r, ZQ_TAny& reply) {
-            reply = uint32_t(zq_cast<ZQ_TString>(r["P1"].GetObject())->Length());
-        }, false);
+        s.RegisterMethod(
+            "Size",
+            [](const ZQ_TDict& r, ZQ_TAny& reply) {
+                reply = uint32_t(zq_cast<ZQ_TString>(r["P1"].GetObject())->Length());
+            },
+            false);
     });
     ZQM_TClient client(kLoopback, server.Port());
     // A string of n units packs to 11 + 2n bytes inside the dictionary.
@@ -140,19 +142,19 @@ TEST(ServerDispatch, AsyncMethodsAnswerLaterWhileOthersAreServed)
 {
     std::atomic<bool> release{false};
     RunningServer server([&](ZQM_TServer& s) {
-        s.RegisterMethod("Slow",
-                         [&](const ZQ_TDict&, ZQ_TAny& reply) {
-                             while (!release)
-                                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                             reply = ZQ_TAny("done");
-                         },
-                         true);
-        s.RegisterMethod("Fast", [](const ZQ_TDict&, ZQ_TAny& reply) { reply = true; }, false);
-        s.RegisterMethod("Fails",
-                         [](const ZQ_TDict&, ZQ_TAny&) {
-                             zq_raise<ZQM_EConnectionDropped>("test", 1, ZQ_TString("mine"));
-                         },
-                         true);
+        s.RegisterMethod(
+            "Slow",
+            [&](const ZQ_TDict&, ZQ_TAny& reply) {
+                while (!release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                reply = ZQ_TAny("done");
+            },
+            true);
+        s.RegisterMethod(
+            "Fast", [](const ZQ_TDict&, ZQ_TAny& reply) { reply = true; }, false);
+        s.RegisterMethod(
+            "Fails", [](const ZQ_TDict&, ZQ_TAny&) { zq_raise<ZQM_EConnectionDropped>("test", 1, ZQ_TString("mine")); },
+            true);
     });
     ZQM_TClient slow(kLoopback, server.Port());
     std::thread caller([&] { EXPECT_STREQ(slow.Invoke("Slow").ToUTF8(), "done"); });
@@ -218,20 +220,20 @@ TEST(ServerLoop, RunReturnsWhenIdleOrShutDown)
 TEST(ServerLoop, RequestsDuringShutdownAreRefused)
 {
     RunningServer server([](ZQM_TServer& s) {
-        s.RegisterMethod("Stop", [&s](const ZQ_TDict&, ZQ_TAny& reply) {
-            s.Shutdown();
-            reply = true;
-        }, false);
+        s.RegisterMethod(
+            "Stop",
+            [&s](const ZQ_TDict&, ZQ_TAny& reply) {
+                s.Shutdown();
+                reply = true;
+            },
+            false);
     });
     ZQM_TClient client(kLoopback, server.Port());
     EXPECT_TRUE(client.Invoke("Stop").ToBool());
-    try
-    {
+    try {
         client.Invoke("Stop");
         FAIL();
-    }
-    catch (const ZQ_ESocketException& e)
-    {
+    } catch (const ZQ_ESocketException& e) {
         EXPECT_STREQ(e.GetMessage().ToUTF8(), "Exiting, try again!");
         EXPECT_STREQ(e.GetData().ToUTF8(), "ZQMD");
     }
@@ -241,12 +243,9 @@ TEST(ServerLaunch, PicksTheFirstFreePortOfTheRange)
 {
     ZQ_TSocket first;
     bool taken = true;
-    try
-    {
+    try {
         first.Bind(ZQM_TServer::kFirstPort, false);
-    }
-    catch (const ZQ_EException&)
-    {
+    } catch (const ZQ_EException&) {
         taken = false; // someone else holds it; the next free one is then used
     }
     ZQM_TServer server;
@@ -261,10 +260,9 @@ TEST(ServerDispatch, SetDebugLevelTakesOnlyAnInt32)
     ZQM_TClient client(kLoopback, server.Port());
     EXPECT_TRUE(client.Invoke("SetDebugLevel", ZQ_TAny(int32_t(3))).ToBool());
     EXPECT_EQ(server->GetDebugLevel(), 3);
-    const ZQ_TAny refused[] = {ZQ_TAny("high"), ZQ_TAny(int16_t(4)), ZQ_TAny(uint32_t(4)),
-                               ZQ_TAny(int64_t(4)), ZQ_TAny(4.0), ZQ_TAny(true)};
-    for (const ZQ_TAny& level : refused)
-    {
+    const ZQ_TAny refused[] = {ZQ_TAny("high"),     ZQ_TAny(int16_t(4)), ZQ_TAny(uint32_t(4)),
+                               ZQ_TAny(int64_t(4)), ZQ_TAny(4.0),        ZQ_TAny(true)};
+    for (const ZQ_TAny& level : refused) {
         EXPECT_THROW(client.Invoke("SetDebugLevel", level), ZQ_EIllegalCast) << level;
         EXPECT_EQ(server->GetDebugLevel(), 3);
     }
@@ -277,13 +275,16 @@ TEST(ServerDispatch, RequestCarriesTheClientUrlAsUrlObject)
     ZQ_TURL seen;
     std::atomic<bool> wasUrl{false};
     RunningServer server([&](ZQM_TServer& s) {
-        s.RegisterMethod("Who", [&](const ZQ_TDict& r, ZQ_TAny& reply) {
-            const auto* url = zq_cast<ZQ_TURL>(r["ZQM_CLIENT_URL"].GetObject());
-            wasUrl = url != nullptr;
-            if (url)
-                seen = *url;
-            reply = true;
-        }, false);
+        s.RegisterMethod(
+            "Who",
+            [&](const ZQ_TDict& r, ZQ_TAny& reply) {
+                const auto* url = zq_cast<ZQ_TURL>(r["ZQM_CLIENT_URL"].GetObject());
+                wasUrl = url != nullptr;
+                if (url)
+                    seen = *url;
+                reply = true;
+            },
+            false);
     });
     ZQM_TClient client(kLoopback, server.Port());
     EXPECT_TRUE(client.Invoke("SetClientIdentification", ZQ_TAny("tester")).ToBool());
@@ -292,8 +293,7 @@ TEST(ServerDispatch, RequestCarriesTheClientUrlAsUrlObject)
     EXPECT_STREQ(seen.GetScheme().ToUTF8(), "tcp");
     EXPECT_STREQ(seen.GetHost().ToUTF8(), "127.0.0.1");
     EXPECT_EQ(seen.GetPort(), client.GetSocket().GetLocalPort());
-    EXPECT_NE(std::string(seen.GetPath().ToUTF8()).find("tester"), std::string::npos)
-        << seen.GetPath().ToUTF8();
+    EXPECT_NE(std::string(seen.GetPath().ToUTF8()).find("tester"), std::string::npos) << seen.GetPath().ToUTF8();
 
     ZQM_TConnectionInfo unconnected;
     EXPECT_TRUE(unconnected.GetURL().GetHost().IsEmpty());
@@ -303,9 +303,9 @@ TEST(ServerDispatch, RequestCarriesTheClientUrlAsUrlObject)
 TEST(ServerDispatch, ClientSocketOfARequestIsThatClientsConnection)
 {
     RunningServer server([](ZQM_TServer& s) {
-        s.RegisterMethod("MyPort", [](const ZQ_TDict& r, ZQ_TAny& reply) {
-            reply = ZQM_TServer::GetClientSocket(r)->GetRemotePort();
-        }, false);
+        s.RegisterMethod(
+            "MyPort",
+            [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = ZQM_TServer::GetClientSocket(r)->GetRemotePort(); }, false);
     });
     ZQM_TClient first(kLoopback, server.Port());
     ZQM_TClient second(kLoopback, server.Port());
@@ -342,13 +342,10 @@ TEST(ServerDispatch, DispatchThreadAnswersLaterOrReportsTheLeftClient)
     EXPECT_THROW(server->StartDispatchThread(ZQ_TDict(), nullptr, nullptr), ZQ_EIllegalCast);
     ZQM_TClient client(kLoopback, server.Port());
     EXPECT_STREQ(client.Invoke("Any").ToUTF8(), "answered");
-    try
-    {
+    try {
         client.Invoke("Fail");
         ADD_FAILURE() << "no exception";
-    }
-    catch (const ZQ_EIllegalCast& e)
-    {
+    } catch (const ZQ_EIllegalCast& e) {
         EXPECT_STREQ(e.GetMessage().ToUTF8(), "later");
     }
 
@@ -360,8 +357,7 @@ TEST(ServerDispatch, DispatchThreadAnswersLaterOrReportsTheLeftClient)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Could not return result; Client no longer connected"), std::string::npos)
-        << out;
+    EXPECT_NE(out.find("Could not return result; Client no longer connected"), std::string::npos) << out;
     EXPECT_EQ(server->CountBusyConnections(), 0u);
 }
 
@@ -378,8 +374,7 @@ TEST(ServerDispatch, GetClientsGivesDottedAddressesOrLookedUpNames)
     peer.sin_addr.s_addr = htonl(ZQ_TSocket::kLoopback);
     char name[NI_MAXHOST] = {};
     std::string looked;
-    if (getnameinfo(reinterpret_cast<sockaddr*>(&peer), sizeof peer, name, sizeof name, nullptr, 0,
-                    NI_NAMEREQD) == 0)
+    if (getnameinfo(reinterpret_cast<sockaddr*>(&peer), sizeof peer, name, sizeof name, nullptr, 0, NI_NAMEREQD) == 0)
         looked = std::string(name).substr(0, 199);
 
     struct Case
@@ -393,11 +388,9 @@ TEST(ServerDispatch, GetClientsGivesDottedAddressesOrLookedUpNames)
         {ZQ_TAny(int32_t(1)), "tcp://127.0.0.1:" + port + "/lister"},
         {ZQ_TAny(true), "tcp://" + looked + ":" + port + "/lister"},
     };
-    for (const Case& c : cases)
-    {
-        ZQ_TAny reply = c.argument.GetCode() == ZQ_TAny::Illegal_
-                            ? client.Invoke("GetClients")
-                            : client.Invoke("GetClients", c.argument);
+    for (const Case& c : cases) {
+        ZQ_TAny reply = c.argument.GetCode() == ZQ_TAny::Illegal_ ? client.Invoke("GetClients")
+                                                                  : client.Invoke("GetClients", c.argument);
         const auto* list = zq_cast<ZQ_TList>(reply.GetObject());
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->Size(), 1u);

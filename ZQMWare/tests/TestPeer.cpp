@@ -9,20 +9,15 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 class MiddlewareEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override { ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_ZQMWare__()); }
 };
-const auto* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new MiddlewareEnvironment);
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new MiddlewareEnvironment);
 
-Bytes ToBytes(const ZQ_TMemoryStream& stream)
-{
-    return Bytes(stream.GetData(), stream.GetData() + stream.GetSize());
-}
+Bytes ToBytes(const ZQ_TMemoryStream& stream) { return Bytes(stream.GetData(), stream.GetData() + stream.GetSize()); }
 } // namespace
 
 Bytes Frame(const Bytes& body)
@@ -37,11 +32,10 @@ Bytes StringObject(const char* ascii)
 {
     uint32_t units = uint32_t(std::strlen(ascii));
     uint32_t bytes = units * 2;
-    Bytes out = {0x41, 0x07, uint8_t(units >> 24), uint8_t(units >> 16), uint8_t(units >> 8),
-                 uint8_t(units), 0x0F, uint8_t(bytes >> 24), uint8_t(bytes >> 16),
-                 uint8_t(bytes >> 8), uint8_t(bytes)};
-    for (const char* p = ascii; *p; ++p)
-    {
+    Bytes out = {0x41,           0x07, uint8_t(units >> 24), uint8_t(units >> 16), uint8_t(units >> 8),
+                 uint8_t(units), 0x0F, uint8_t(bytes >> 24), uint8_t(bytes >> 16), uint8_t(bytes >> 8),
+                 uint8_t(bytes)};
+    for (const char* p = ascii; *p; ++p) {
         out.push_back(0);
         out.push_back(uint8_t(*p));
     }
@@ -50,8 +44,7 @@ Bytes StringObject(const char* ascii)
 
 Bytes GreetingBody(uint16_t major, uint16_t minor, const char* name)
 {
-    Bytes out = {0x06, uint8_t(major >> 8), uint8_t(major), 0x06, uint8_t(minor >> 8),
-                 uint8_t(minor)};
+    Bytes out = {0x06, uint8_t(major >> 8), uint8_t(major), 0x06, uint8_t(minor >> 8), uint8_t(minor)};
     Bytes text = StringObject(name);
     out.insert(out.end(), text.begin(), text.end());
     return out;
@@ -84,12 +77,10 @@ Bytes ReceiveFrame(ZQ_TSocket& socket, bool* ok)
 {
     if (ok)
         *ok = false;
-    try
-    {
+    try {
         uint8_t header[4];
         socket.Read(header, 4);
-        uint32_t n = (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16) |
-                     (uint32_t(header[2]) << 8) | header[3];
+        uint32_t n = (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16) | (uint32_t(header[2]) << 8) | header[3];
         if (n > (1u << 24))
             return {};
         Bytes body(n);
@@ -98,9 +89,7 @@ Bytes ReceiveFrame(ZQ_TSocket& socket, bool* ok)
         if (ok)
             *ok = true;
         return body;
-    }
-    catch (const ZQ_EException&)
-    {
+    } catch (const ZQ_EException&) {
         return {};
     }
 }
@@ -128,19 +117,15 @@ TestPeer::TestPeer(std::function<void(ZQ_TSocket&, int)> script, int connections
     m_listen.Listen(5);
     m_port = m_listen.GetLocalPort();
     m_thread = std::thread([this, script, connections] {
-        for (int i = 0; i < connections; ++i)
-        {
+        for (int i = 0; i < connections; ++i) {
             ZQ_TSocketSet set(m_listen);
             if (!set.Select(10000))
                 return;
             ZQ_TSocket connection = m_listen.Accept();
             ++m_accepted;
-            try
-            {
+            try {
                 script(connection, i);
-            }
-            catch (const ZQ_EException&)
-            {
+            } catch (const ZQ_EException&) {
             }
             connection.Close();
         }

@@ -36,14 +36,10 @@ public:
         m_server->Launch(ZQ_TString(), 0, FreePort(), true);
         m_server->SetIdleTimeout(100);
         m_thread = std::thread([this] {
-            while (!m_stop)
-            {
-                try
-                {
+            while (!m_stop) {
+                try {
                     m_server->ProcessEvents(50);
-                }
-                catch (const ZQ_EException&)
-                {
+                } catch (const ZQ_EException&) {
                 }
             }
         });

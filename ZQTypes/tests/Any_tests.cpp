@@ -143,13 +143,11 @@ TEST(Any, CastsThroughToWhatItHolds)
     ZQ_TAny ref(static_cast<ZQ_IInterface*>(&referenced));
     EXPECT_EQ(ref.Cast("ZQ_TString"), static_cast<void*>(&referenced));
     EXPECT_EQ(*static_cast<void**>(ref.CastValue("ZQ_TString *")), static_cast<void*>(&referenced));
-    EXPECT_EQ(*static_cast<void**>(ref.CastValue("const ZQ_TString*")),
-              static_cast<void*>(&referenced));
+    EXPECT_EQ(*static_cast<void**>(ref.CastValue("const ZQ_TString*")), static_cast<void*>(&referenced));
     EXPECT_THROW(ref.CastValue(" *"), ZQ_EIllegalCastFromAny);
 
     ZQ_TAny cref(static_cast<const ZQ_IInterface*>(&referenced));
-    EXPECT_EQ(*static_cast<void**>(cref.CastValue("const ZQ_TString*")),
-              static_cast<void*>(&referenced));
+    EXPECT_EQ(*static_cast<void**>(cref.CastValue("const ZQ_TString*")), static_cast<void*>(&referenced));
     struct Case
     {
         const char* name;
@@ -222,7 +220,7 @@ TEST(Any, CopiesOwnedObjectsAndAssignsSafely)
     outer.Adopt(new ZQ_TAny("inner"));
     ZQ_TAny* inner = zq_cast<ZQ_TAny>(outer.GetObject());
     ASSERT_NE(inner, nullptr);
-    outer = *inner;  // the source dies with the old content
+    outer = *inner; // the source dies with the old content
     EXPECT_STREQ(outer.ToUTF8(), "inner");
     ZQ_TAny holder;
     holder.Adopt(new ZQ_TAny("deep"));
@@ -280,7 +278,7 @@ TEST(Any, RefusesToPackPointersAndUnpacksThemAsNull)
     TestPacking out;
     ZQ_TAny pointer(static_cast<void*>(&target));
     EXPECT_THROW(pointer.Pack(out), ZQ_EAnyContainsUnpackableType);
-    EXPECT_EQ(out.Bytes(), Hex("05 0E"));  // the code byte is already written
+    EXPECT_EQ(out.Bytes(), Hex("05 0E")); // the code byte is already written
     ZQ_TAny back = Unpacked(Hex("40 05 0F"));
     EXPECT_EQ(back.GetCode(), 15);
     EXPECT_EQ(back.ToConstPointer(), nullptr);
@@ -295,7 +293,7 @@ TEST(Any, FailedUnpackLeavesTheIllegalValue)
     EXPECT_EQ(value.GetCode(), 0);
     EXPECT_STREQ(value.GetClassName(), "ILLEGAL");
     std::ostringstream out;
-    out << value;  // and stays usable
+    out << value; // and stays usable
     EXPECT_EQ(out.str(), "[ZQ_TANY::ILLEGAL]");
 }
 

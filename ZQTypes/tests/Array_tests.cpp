@@ -76,7 +76,7 @@ TEST(Array, GrowsInStepsOfEight)
         EXPECT_EQ(b.StorageEnd(), s.end) << s.index;
         EXPECT_EQ(b.StorageBase(), 0);
     }
-    ZQ_TArray c(8);  // storage exactly for 0 to 7
+    ZQ_TArray c(8); // storage exactly for 0 to 7
     c.SetLowFixed(false).SetHighFixed(false);
     EXPECT_EQ(c.StorageEnd(), 8);
     c.SetHigh(8, false);
@@ -165,7 +165,7 @@ TEST(Array, WritesAndReadsTheHumanReadableForm)
     ZQ_TArray a;
     a.At(2) = int32_t(5);
     a.At(4) = int32_t(6);
-    a.SetLow(1, false);  // the element at low is unset but still written
+    a.SetLow(1, false); // the element at low is unset but still written
     ZQ_TMemoryStream memory;
     ZQ_THumanReadableStream writer(&memory);
     writer << a;
@@ -182,8 +182,8 @@ TEST(Array, WritesAndReadsTheHumanReadableForm)
     EXPECT_FALSE(b.IsLowFixed());
     EXPECT_EQ(b.At(4).ToInt32(), 6);
 
-    for (const char* bad : {"ZQ_TArray { [1 = 5 }", "ZQ_TArray { 1] = 5 }",
-                            "ZQ_TArray { [0] = 1\n[2000000000] = 2 }"}) {
+    for (const char* bad :
+         {"ZQ_TArray { [1 = 5 }", "ZQ_TArray { 1] = 5 }", "ZQ_TArray { [0] = 1\n[2000000000] = 2 }"}) {
         ZQ_TMemoryStream m;
         m.Write(bad, uint32_t(std::strlen(bad)));
         m.Seek(0);

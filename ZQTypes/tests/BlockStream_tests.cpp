@@ -34,13 +34,13 @@ TEST(BlockStream, AFreshStreamHasNothingToRead)
     EXPECT_EQ(s.GetSize(), 0u);
     EXPECT_THROW(s.Read(), ZQ_EStreamEndReached);
     uint8_t b[2];
-    EXPECT_THROW(s.Read(b, 0, 2), ZQ_EStreamEndReached);  // no block at all
+    EXPECT_THROW(s.Read(b, 0, 2), ZQ_EStreamEndReached); // no block at all
     EXPECT_THROW(s.Read(b, 0), ZQ_EStreamEndReached);
     EXPECT_FALSE(s.Skip(0));
     EXPECT_TRUE(s.IsReadable() && s.IsWritable() && s.IsMarkable() && s.IsSeekable());
     EXPECT_TRUE(s.Close() && s.Flush());
     EXPECT_TRUE(s.OwnsDataBlock());
-    EXPECT_EQ(s.GetDataBlock()->GetSize(), 0u);  // made on request
+    EXPECT_EQ(s.GetDataBlock()->GetSize(), 0u); // made on request
 }
 
 TEST(BlockStream, WritesThenReadsBack)
@@ -59,7 +59,7 @@ TEST(BlockStream, WritesThenReadsBack)
     EXPECT_EQ(std::string(some, 4), "ello");
     s.Seek(4);
     EXPECT_THROW(s.Read(some, 2, 10), ZQ_EStreamEndReached);
-    EXPECT_EQ(s.Tell(), 4u);  // a failed read moves nothing
+    EXPECT_EQ(s.Tell(), 4u); // a failed read moves nothing
     EXPECT_TRUE(s.Skip(1));
     EXPECT_FALSE(s.Skip(1));
     s.Seek(0);
@@ -82,7 +82,7 @@ TEST(BlockStream, WritingPastTheEndExtendsWithZeros)
     EXPECT_EQ(bytes.substr(10, 90), std::string(90, '\0'));
     EXPECT_EQ(bytes[100], 7);
 
-    ZQ_TBlockStream none;  // a seek without a block, then a write
+    ZQ_TBlockStream none; // a seek without a block, then a write
     none.Seek(3);
     none.Write("ab", 2);
     EXPECT_EQ(Bytes(none), std::string("\0\0\0ab", 5));
@@ -100,7 +100,7 @@ TEST(BlockStream, SetSizeAndClear)
     s.SetSize(3);
     EXPECT_EQ(s.GetSize(), 3u);
     EXPECT_EQ(s.Tell(), 3u);
-    EXPECT_THROW(s.Reset(0), ZQ_EIllegalStreamMark);  // marks dropped
+    EXPECT_THROW(s.Reset(0), ZQ_EIllegalStreamMark); // marks dropped
     s.SetSize(20);
     EXPECT_EQ(s.GetSize(), 20u);
     EXPECT_EQ(Bytes(s), std::string("012") + std::string(17, '\0'));
@@ -114,7 +114,7 @@ TEST(BlockStream, SetSizeAndClear)
     EXPECT_EQ(s.GetDataBlock()->GetCapacity(), capacity);
     ZQ_TBlockStream none;
     none.Seek(9);
-    none.SetSize(4);  // no block: only the position moves
+    none.SetSize(4); // no block: only the position moves
     EXPECT_EQ(none.Tell(), 4u);
     EXPECT_EQ(none.GetSize(), 0u);
 }
@@ -129,14 +129,14 @@ TEST(BlockStream, MarksAreRemovablePositions)
     s.Seek(9);
     s.Reset(1);
     EXPECT_EQ(s.Tell(), 4u);
-    s.Mark(257, 0);  // index 1 again
+    s.Mark(257, 0); // index 1 again
     s.Seek(6);
     s.Reset(1);
     EXPECT_EQ(s.Tell(), 4u);
     s.Unmark(1);
     s.Reset(1);
     EXPECT_EQ(s.Tell(), 0u);
-    s.Reset(200);  // never set
+    s.Reset(200); // never set
     EXPECT_EQ(s.Tell(), 0u);
 }
 

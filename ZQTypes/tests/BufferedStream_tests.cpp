@@ -89,7 +89,7 @@ TEST(BufferedStream, RangeReadsNeverPassTheMaximum)
     Fill(memory, bytes);
     ZQ_TBufferedStream s(&memory, 256, 256);
     uint8_t head[252];
-    s.Read(head, sizeof head);  // 4 bytes left in the read buffer
+    s.Read(head, sizeof head); // 4 bytes left in the read buffer
     EXPECT_EQ(s.Available(), 4u + 44u);
     uint8_t ten[10] = {};
     EXPECT_EQ(s.Read(ten, 10, 10), 10u);
@@ -142,7 +142,7 @@ TEST(BufferedStream, SkipsWithinAndBeyondTheBuffer)
     Fill(memory, bytes);
     ZQ_TBufferedStream s(&memory);
     uint8_t first[3996];
-    s.Read(first, sizeof first);  // 100 bytes left in the read buffer
+    s.Read(first, sizeof first); // 100 bytes left in the read buffer
     const uint32_t before = s.Tell();
     EXPECT_EQ(before, 3996u);
     EXPECT_TRUE(s.Skip(50));
@@ -159,18 +159,18 @@ TEST(BufferedStream, TellsSeeksAndReturnsToMarks)
     ZQ_TMemoryStream memory;
     ZQ_TBufferedStream s(&memory);
     s.Write("abc", 3);
-    EXPECT_EQ(s.Tell(), 3u);  // written, nothing read
+    EXPECT_EQ(s.Tell(), 3u); // written, nothing read
     EXPECT_EQ(memory.GetSize(), 0u);
-    EXPECT_EQ(s.Seek(0), 3u);  // flushes first
+    EXPECT_EQ(s.Seek(0), 3u); // flushes first
     EXPECT_EQ(memory.GetSize(), 3u);
     EXPECT_EQ(s.Read(), 'a');
-    s.Mark(300, 0);  // entry 44
+    s.Mark(300, 0); // entry 44
     EXPECT_EQ(s.Read(), 'b');
     s.Reset(44);
     EXPECT_EQ(s.Tell(), 1u);
     EXPECT_EQ(s.Read(), 'b');
     s.Unmark(44);
-    s.Reset(44);  // a removed mark holds 0
+    s.Reset(44); // a removed mark holds 0
     EXPECT_EQ(s.Read(), 'a');
 
     // Bound to a stream already moved on: positions count from there.
@@ -184,7 +184,7 @@ TEST(BufferedStream, TellsSeeksAndReturnsToMarks)
 
     ZQ_TBufferedStream fresh(&memory);
     EXPECT_THROW(fresh.Reset(0), ZQ_EIllegalStreamMark);
-    fresh.Unmark(3);  // no table yet: no error
+    fresh.Unmark(3); // no table yet: no error
 }
 
 TEST(BufferedStream, BindFlushesTheOldStreamAndStartsAtTheNewOne)
@@ -215,7 +215,7 @@ TEST(BufferedStream, CopiesCarryBuffersMarksAndPositions)
     EXPECT_EQ(copy.GetReadBufferSize(), 300u);
     EXPECT_EQ(copy.GetWriteBufferSize(), 400u);
     EXPECT_EQ(copy.Tell(), 2u);
-    EXPECT_EQ(copy.Read(), bytes[2]);  // from its own copy of the buffer
+    EXPECT_EQ(copy.Read(), bytes[2]); // from its own copy of the buffer
     EXPECT_EQ(s.Read(), bytes[2]);
     copy.Reset(1);
     EXPECT_EQ(copy.Read(), bytes[1]);
@@ -231,11 +231,13 @@ TEST(BufferedStream, UnboundAndUnseekableStreamsRaise)
     EXPECT_FALSE(s.IsReadable() || s.IsWritable() || s.IsMarkable() || s.IsSeekable());
     uint8_t b[4];
     const std::function<void()> calls[] = {
+        // clang-format off
         [&] { s.Close(); },        [&] { s.Flush(); },       [&] { s.Available(); },
         [&] { s.Read(); },         [&] { s.Read(b, 4); },    [&] { s.Read(b, 1, 4); },
         [&] { s.Skip(1); },        [&] { s.Write(uint8_t(1)); }, [&] { s.Write(b, 4); },
         [&] { s.Mark(0, 0); },     [&] { s.Unmark(0); },     [&] { s.Reset(0); },
         [&] { s.Tell(); },         [&] { s.Seek(0); },
+        // clang-format on
     };
     for (const auto& call : calls)
         EXPECT_THROW(call(), ZQ_EStreamIsNotBound);

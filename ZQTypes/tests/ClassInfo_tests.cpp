@@ -41,14 +41,18 @@ TEST(ClassInfo, HasSixteenPrimitiveRecordsFromLoad)
         bool isInterface;
         uint32_t size;
     } cases[] = {
+        // clang-format off
         {"ZQ_TBool", false, 1},   {"ZQ_TCPointer", false, sizeof(void*)},
         {"ZQ_TChar", false, 1},   {"ZQ_TDouble", false, 8},
         {"ZQ_TFloat", false, 4},  {"ILLEGAL", true, 0},
         {"ZQ_TInt16", false, 2},  {"ZQ_TInt32", false, 4},
         {"ZQ_TInt64", false, 8},  {"ZQ_TInt8", false, 1},
         {"NULL", true, 0},        {"ZQ_TPointer", false, sizeof(void*)},
-        {"ZQ_TUInt16", false, 2}, {"ZQ_TUInt32", false, 4},
-        {"ZQ_TUInt64", false, 8}, {"ZQ_TUInt8", false, 1},
+        // clang-format on
+        {"ZQ_TUInt16", false, 2},
+        {"ZQ_TUInt32", false, 4},
+        {"ZQ_TUInt64", false, 8},
+        {"ZQ_TUInt8", false, 1},
     };
     for (const Case& c : cases) {
         ZQ_TClassInfo* r = ZQ_TClassInfo::Find(c.name);
@@ -68,21 +72,13 @@ bool FailingInitializer()
     ++g_failingInitializerCalls;
     return g_failingInitializerResult;
 }
-bool SucceedingInitializer()
-{
-    return true;
-}
-ZQ_TObject* MakeObject()
-{
-    return new ZQ_TString("made");
-}
+bool SucceedingInitializer() { return true; }
+ZQ_TObject* MakeObject() { return new ZQ_TString("made"); }
 
 TEST(ClassInfo, RegisterKeepsTheFirstRecordOfAName)
 {
-    ZQ_TClassInfo* first = ZQ_TClassInfo::Register(false, "TestRegisterTwice", 12, nullptr,
-                                                   &MakeObject, nullptr);
-    ZQ_TClassInfo* second = ZQ_TClassInfo::Register(true, "TestRegisterTwice", 99,
-                                                    ZQ_TObject::ClassInfo(), nullptr,
+    ZQ_TClassInfo* first = ZQ_TClassInfo::Register(false, "TestRegisterTwice", 12, nullptr, &MakeObject, nullptr);
+    ZQ_TClassInfo* second = ZQ_TClassInfo::Register(true, "TestRegisterTwice", 99, ZQ_TObject::ClassInfo(), nullptr,
                                                     &SucceedingInitializer);
     EXPECT_EQ(first, second);
     EXPECT_EQ(second->GetInstanceSize(), 12u);
@@ -113,7 +109,7 @@ TEST(ClassInfo, AnswersIsAImplementsAndImplementsOrIs)
     EXPECT_TRUE(s->IsA("ZQ_TObject"));
     EXPECT_FALSE(s->IsA("ZQ_IHashable"));
     EXPECT_TRUE(s->Implements("ZQ_IHashable"));
-    EXPECT_TRUE(s->Implements("ZQ_IPackable"));  // through ZQ_IHashable
+    EXPECT_TRUE(s->Implements("ZQ_IPackable")); // through ZQ_IHashable
     EXPECT_TRUE(s->Implements("ZQ_IInterface"));
     EXPECT_FALSE(s->Implements("ZQ_TString"));
     EXPECT_TRUE(s->ImplementsOrIs("ZQ_TString"));
@@ -149,8 +145,7 @@ TEST(ClassInfo, CompletesTheInterfaceListOnce)
 
 TEST(ClassInfo, CompletesARecordOnceUnderConcurrentFirstUse)
 {
-    ZQ_TClassInfo* r = ZQ_TClassInfo::Register(false, "TestConcurrentComplete", 1, nullptr,
-                                               nullptr, nullptr);
+    ZQ_TClassInfo* r = ZQ_TClassInfo::Register(false, "TestConcurrentComplete", 1, nullptr, nullptr, nullptr);
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
         threads.emplace_back([r] { r->Complete({ZQ_IPackable::ClassInfo()}); });
@@ -161,10 +156,9 @@ TEST(ClassInfo, CompletesARecordOnceUnderConcurrentFirstUse)
 
 TEST(ClassInfo, ValidateFailsWhileABaseInitializerFailsAndRetries)
 {
-    ZQ_TClassInfo* base = ZQ_TClassInfo::Register(false, "TestFailingBase", 1, nullptr, nullptr,
-                                                  &FailingInitializer);
-    ZQ_TClassInfo* derived = ZQ_TClassInfo::Register(false, "TestFailingDerived", 1, base,
-                                                     nullptr, &SucceedingInitializer);
+    ZQ_TClassInfo* base = ZQ_TClassInfo::Register(false, "TestFailingBase", 1, nullptr, nullptr, &FailingInitializer);
+    ZQ_TClassInfo* derived =
+        ZQ_TClassInfo::Register(false, "TestFailingDerived", 1, base, nullptr, &SucceedingInitializer);
     g_failingInitializerResult = false;
     g_failingInitializerCalls = 0;
     EXPECT_FALSE(derived->Validate());
@@ -177,7 +171,7 @@ TEST(ClassInfo, ValidateFailsWhileABaseInitializerFailsAndRetries)
     EXPECT_TRUE(base->IsValidated());
     EXPECT_EQ(g_failingInitializerCalls, 2);
     EXPECT_TRUE(derived->Validate());
-    EXPECT_EQ(g_failingInitializerCalls, 2);  // a successful initializer runs once
+    EXPECT_EQ(g_failingInitializerCalls, 2); // a successful initializer runs once
 }
 
 TEST(ObjectModel, CastsByNameToEveryPartOfTheObject)

@@ -47,7 +47,7 @@ TEST(DataBlock, AtGrowsCapacityAndSize)
     b.At(1023) = 2;
     EXPECT_EQ(b.GetCapacity(), 1024u);
     b.At(5) = 3;
-    EXPECT_EQ(b.GetSize(), 1024u);  // an index inside leaves the size
+    EXPECT_EQ(b.GetSize(), 1024u); // an index inside leaves the size
 }
 
 TEST(DataBlock, AtBeyondFourGigabytesRaisesInsteadOfWrapping)
@@ -81,7 +81,7 @@ TEST(DataBlock, WriteAppendSetAndTruncate)
         b.Append('z');
         EXPECT_EQ(std::memcmp(b.GetData() + 1024, "xyz", 3), 0);
         b.Write(1, "Q", 1);
-        EXPECT_EQ(b.GetSize(), 1027u);  // writing inside keeps the size
+        EXPECT_EQ(b.GetSize(), 1027u); // writing inside keeps the size
         b.Truncate(3);
         EXPECT_EQ(b.GetSize(), 3u);
         EXPECT_EQ(b.GetCapacity(), 2048u);

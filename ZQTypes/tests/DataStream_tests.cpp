@@ -65,8 +65,7 @@ TEST(DataStream, WritesTypedValuesWithTagAndBigEndianPayload)
         {[](ZQ_IPacking& p) { p.BeginClass("AB"); }, "0E 00000002 4142"},
         {[](ZQ_IPacking& p) { p.EndClass("AB"); }, "FF"},
         {[](ZQ_IPacking& p) { p.Pack(ZQ_TString("ab")); }, "41 07 00000002 0F 00000004 0061 0062"},
-        {[](ZQ_IPacking& p) { p.Pack(TestPoint(1, 2)); },
-         "0D 00000009 54657374506F696E74 03 00000001 03 00000002 FF"},
+        {[](ZQ_IPacking& p) { p.Pack(TestPoint(1, 2)); }, "0D 00000009 54657374506F696E74 03 00000001 03 00000002 FF"},
     };
     for (const Case& c : cases) {
         Wire w;
@@ -82,9 +81,18 @@ TEST(DataStream, ReadsTypedValuesBack)
     w.data.Pack(uint8_t(250)).Pack(uint16_t(65000)).Pack(uint32_t(4000000000u));
     w.data.Pack(~uint64_t(0)).Pack(false).Pack('q').Pack(3.25f).Pack(-1e300);
     w.memory.Seek(0);
-    int8_t i8; int16_t i16; int32_t i32; int64_t i64;
-    uint8_t u8; uint16_t u16; uint32_t u32; uint64_t u64;
-    bool b = true; char c; float f; double d;
+    int8_t i8;
+    int16_t i16;
+    int32_t i32;
+    int64_t i64;
+    uint8_t u8;
+    uint16_t u16;
+    uint32_t u32;
+    uint64_t u64;
+    bool b = true;
+    char c;
+    float f;
+    double d;
     w.data.Unpack(i8).Unpack(i16).Unpack(i32).Unpack(i64).Unpack(u8).Unpack(u16).Unpack(u32);
     w.data.Unpack(u64).Unpack(b).Unpack(c).Unpack(f).Unpack(d);
     EXPECT_EQ(i8, -5);
@@ -109,7 +117,7 @@ TEST(DataStream, EncodesFloatsAndDoublesByItsOwnRules)
     EXPECT_EQ(DS::FloatBits(-std::nanf("")), 0x7FC00000u);
     EXPECT_EQ(DS::FloatBits(-0.0f), 0u);
     EXPECT_EQ(DS::FloatBits(-INFINITY), 0xFF800000u);
-    EXPECT_EQ(DS::FloatBits(-1e-39f), 0x80000000u);  // below 2^-127: the sign alone
+    EXPECT_EQ(DS::FloatBits(-1e-39f), 0x80000000u); // below 2^-127: the sign alone
     EXPECT_EQ(DS::FloatBits(1e-39f), 0u);
     EXPECT_EQ(DS::FloatFromBits(0x80000000u), -std::ldexp(1.0f, -127));
     EXPECT_TRUE(std::isnan(DS::FloatFromBits(0x7F800001u)));
@@ -157,7 +165,7 @@ TEST(DataStream, PeeksPushesBackAndCountsAvailableBytes)
     Wire w(Hex("01 02 03"));
     EXPECT_EQ(w.data.PeekTag(), 1);
     EXPECT_EQ(w.data.Available(), 3u);
-    EXPECT_EQ(w.data.Tell(), 1u);  // the pushed-back byte is not counted
+    EXPECT_EQ(w.data.Tell(), 1u); // the pushed-back byte is not counted
     EXPECT_EQ(w.data.Read(), 1);
     w.data.Unread(Hex("0A 0B").data(), 2);
     w.data.Unread(uint8_t(9));
@@ -213,13 +221,12 @@ TEST(DataStream, ReadsADerivedObjectIntoItsBaseFromTheClassSection)
 TEST(DataStream, KeepsObjectsOfUnregisteredClassesByteForByte)
 {
     // An unknown class holding a point and, nested, another unknown class.
-    const std::vector<uint8_t> bytes =
-        Hex("0D 00000005 4F75746572"              // "Outer"
-            "03 00000001"
-            "0E 00000005 496E6E6572"              // section "Inner", unknown too
-            "0F 00000003 010203 FF"
-            "41 07 00000001 0F 00000002 0041"     // a string by index
-            "FF");
+    const std::vector<uint8_t> bytes = Hex("0D 00000005 4F75746572" // "Outer"
+                                           "03 00000001"
+                                           "0E 00000005 496E6E6572" // section "Inner", unknown too
+                                           "0F 00000003 010203 FF"
+                                           "41 07 00000001 0F 00000002 0041" // a string by index
+                                           "FF");
     Wire w(bytes);
     std::unique_ptr<ZQ_IPackable> held(w.data.UnpackObject());
     auto* unknown = zq_cast<ZQ_TUnknown>(held.get());
@@ -262,10 +269,9 @@ TEST(DataStream, KeepsAnUnregisteredObjectInsideAnotherOnce)
 TEST(DataStream, WithoutKeepingReturnsTheFirstRegisteredSection)
 {
     TestPoint::ClassInfo();
-    const std::vector<uint8_t> bytes =
-        Hex("0D 00000007 556E6B6E6F776E"  // "Unknown"
-            "0E 00000009 54657374506F696E74 03 00000005 03 00000006 FF"
-            "03 00000009 FF");
+    const std::vector<uint8_t> bytes = Hex("0D 00000007 556E6B6E6F776E" // "Unknown"
+                                           "0E 00000009 54657374506F696E74 03 00000005 03 00000006 FF"
+                                           "03 00000009 FF");
     Wire w(bytes);
     std::unique_ptr<ZQ_IPackable> found(w.data.UnpackObject(false));
     ASSERT_NE(found, nullptr);
@@ -279,7 +285,7 @@ TEST(DataStream, CreatesOnlyRegisteredPackableClassesNamedByInput)
 {
     TestNotPackable::ClassInfo();
     TestNotPackable::constructed = 0;
-    Wire w(Hex("0D 0000000F 546573744E6F745061636B61626C65 FF"));  // "TestNotPackable"
+    Wire w(Hex("0D 0000000F 546573744E6F745061636B61626C65 FF")); // "TestNotPackable"
     EXPECT_THROW(w.data.UnpackObject(), ZQ_EIllegalCast);
     EXPECT_EQ(TestNotPackable::constructed, 0);
     // The memory stream has a factory but is no packable value.
@@ -310,7 +316,7 @@ TEST(DataStream, BoundsTheNestingOfInput)
 {
     std::vector<uint8_t> bytes;
     for (int i = 0; i < 5000; ++i) {
-        const std::vector<uint8_t> head = Hex("0E 00000001 58");  // section "X"
+        const std::vector<uint8_t> head = Hex("0E 00000001 58"); // section "X"
         bytes.insert(bytes.end(), head.begin(), head.end());
     }
     bytes.insert(bytes.end(), 5000, 0xFF);
@@ -332,7 +338,7 @@ TEST(DataStream, ReadsAndChecksClassSections)
     w.data.UnpackBeginClass("AB");
     w.data.UnpackEndClass("AB");
     EXPECT_THROW(w.data.UnpackBeginClass("AB"), ZQ_EWrongPackedType);
-    EXPECT_THROW(w.data.UnpackBeginClass("AB"), ZQ_EWrongPackedType);  // length differs
+    EXPECT_THROW(w.data.UnpackBeginClass("AB"), ZQ_EWrongPackedType); // length differs
     Wire end(Hex("00"));
     EXPECT_THROW(end.data.UnpackEndClass("X"), ZQ_EWrongPackedType);
 }

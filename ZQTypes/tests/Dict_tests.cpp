@@ -56,7 +56,7 @@ TEST(Dict, LooksUpByAnyFormOfTheKey)
     EXPECT_TRUE(d.Contains(L"M"));
     d.Set("N", ZQ_TAny(int32_t(2)));
     EXPECT_TRUE(d.Contains(ZQ_TString("N")));
-    EXPECT_TRUE(d.Contains(ZQ_TAny("N")));  // a tagged value holding the text
+    EXPECT_TRUE(d.Contains(ZQ_TAny("N"))); // a tagged value holding the text
     const ZQ_TDict& c = d;
     EXPECT_EQ(c["absent"].GetCode(), 0);
     EXPECT_EQ(d.Size(), 2u);
@@ -69,8 +69,7 @@ TEST(Dict, LooksUpByAnyFormOfTheKey)
     d.Remove("zz").Remove("absent");
     EXPECT_EQ(d.Size(), 2u);
     EXPECT_TRUE(d.ContainsValue(ZQ_TAny(int32_t(2))));
-    EXPECT_EQ(static_cast<const ZQ_TString&>(*zq_cast<ZQ_TString>(&d.KeyOf(ZQ_TAny(int32_t(2))))),
-              "N");
+    EXPECT_EQ(static_cast<const ZQ_TString&>(*zq_cast<ZQ_TString>(&d.KeyOf(ZQ_TAny(int32_t(2))))), "N");
     try {
         d.KeyOf(ZQ_TAny(int32_t(99)));
         ADD_FAILURE();
@@ -113,8 +112,7 @@ TEST(Dict, PacksCountThenKeysAndValues)
     one.Set("M", ZQ_TAny(int32_t(1)));
     TestPacking out;
     out.Pack(one);
-    EXPECT_EQ(out.Bytes(),
-              Hex("45 07 00000001 41 07 00000001 0F 00000002 004D 40 05 04 03 00000001"));
+    EXPECT_EQ(out.Bytes(), Hex("45 07 00000001 41 07 00000001 0F 00000002 004D 40 05 04 03 00000001"));
 
     ZQ_TMemoryStream memory;
     ZQ_TDataStream data(&memory);

@@ -7,7 +7,4 @@ extern "C" __attribute__((visibility("default"))) bool __ZQ_INITIALIZATION_FUNCT
     return std::getenv("ZQ_TEST_MODULE_FAIL") == nullptr;
 }
 
-extern "C" __attribute__((visibility("default"))) int zq_test_module_answer()
-{
-    return 42;
-}
+extern "C" __attribute__((visibility("default"))) int zq_test_module_answer() { return 42; }

@@ -52,8 +52,7 @@ TEST(DynamicObject, RefusesAFailingOrMissingInitialiser)
     unsetenv("ZQ_TEST_MODULE_FAIL");
     EXPECT_FALSE(object.IsLoaded());
     EXPECT_EQ(std::string(object.GetPath().ToUTF8()), "ZQTestModule");
-    EXPECT_THROW(ZQ_TDynamicObject(ZQ_TString(kFile.c_str()), ZQ_TString("Other")),
-                 ZQ_ECouldNotLoadDynamicObject);
+    EXPECT_THROW(ZQ_TDynamicObject(ZQ_TString(kFile.c_str()), ZQ_TString("Other")), ZQ_ECouldNotLoadDynamicObject);
     // Without a module name no initialiser is asked for.
     ZQ_TDynamicObject plain(ZQ_TString(kFile.c_str()), ZQ_TString());
     EXPECT_EQ(Answer(plain), 42);
@@ -68,8 +67,7 @@ TEST(DynamicObject, ReportsMissingLibrariesAndSymbols)
         EXPECT_EQ(e.GetLine(), 174);
         EXPECT_EQ(std::string(e.GetData().ToUTF8()), "/no/such/libx.so");
     }
-    EXPECT_THROW(ZQ_TDynamicObject().Load(ZQ_TString("zqNoSuchModule")),
-                 ZQ_ECouldNotLoadDynamicObject);
+    EXPECT_THROW(ZQ_TDynamicObject().Load(ZQ_TString("zqNoSuchModule")), ZQ_ECouldNotLoadDynamicObject);
     ZQ_TDynamicObject empty;
     EXPECT_THROW(empty.GetSymbol(ZQ_TString("x")), ZQ_EDynamicObjectIsNotLoaded);
     ZQ_TDynamicObject object(kBare, ZQ_TString());

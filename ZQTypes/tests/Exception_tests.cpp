@@ -33,7 +33,7 @@ TEST(Exception, FindClassWithANameRegistersWithoutCompleting)
     ASSERT_NE(family, nullptr);
     EXPECT_EQ(sub->GetBase(), family);
     EXPECT_EQ(family->GetBase(), ZQ_EException::ClassInfo());
-    EXPECT_TRUE(family->IsComplete());  // asked for as the subclass's base
+    EXPECT_TRUE(family->IsComplete()); // asked for as the subclass's base
     EXPECT_FALSE(sub->IsComplete());
     EXPECT_EQ(e.FindClass(nullptr), static_cast<void*>(sub));
     EXPECT_TRUE(sub->IsComplete());
@@ -48,11 +48,10 @@ TEST(Exception, AnswersNamesThroughItsBaseChain)
     EXPECT_TRUE(e.IsA("ZQ_EStreamException"));
     EXPECT_TRUE(e.IsA("ZQ_EException"));
     EXPECT_TRUE(e.IsA("ZQ_TObject"));
-    EXPECT_FALSE(e.Implements("ZQ_IThrowable"));  // only ZQ_EException lists it
+    EXPECT_FALSE(e.Implements("ZQ_IThrowable")); // only ZQ_EException lists it
     EXPECT_EQ(e.Cast("ZQ_IThrowable"), static_cast<void*>(static_cast<ZQ_IThrowable*>(&e)));
     EXPECT_EQ(e.Cast("ZQ_IPrintable"), static_cast<void*>(static_cast<ZQ_IPrintable*>(&e)));
-    EXPECT_EQ(e.Cast("ZQ_EStreamException"),
-              static_cast<void*>(static_cast<ZQ_EStreamException*>(&e)));
+    EXPECT_EQ(e.Cast("ZQ_EStreamException"), static_cast<void*>(static_cast<ZQ_EStreamException*>(&e)));
     EXPECT_EQ(e.Cast("zq_estreamexception"), nullptr);
     ZQ_EStreamException family;
     EXPECT_EQ(family.Cast("ZQ_EStreamIsNotReadable"), nullptr);
@@ -94,15 +93,14 @@ TEST(Exception, CompletesAnEmptyMessageAtTheRaisePoint)
     errno = ENOMEM;
     ZQ_EOutOfMemory withError;
     withError.SetRaisePoint(25, "file");
-    EXPECT_EQ(withError.GetMessage(),
-              ZQ_TString("ZQ_EOutOfMemory: ") + std::strerror(ENOMEM));
+    EXPECT_EQ(withError.GetMessage(), ZQ_TString("ZQ_EOutOfMemory: ") + std::strerror(ENOMEM));
     EXPECT_EQ(errno, 0);
 
     errno = ENOENT;
     ZQ_EStreamIOError kept(ZQ_TString("given"));
     kept.SetRaisePoint(3, "f");
     EXPECT_EQ(kept.GetMessage(), "given");
-    EXPECT_EQ(errno, ENOENT);  // a given message leaves the error pending
+    EXPECT_EQ(errno, ENOENT); // a given message leaves the error pending
     errno = 0;
 }
 
@@ -146,18 +144,18 @@ TEST(Exception, PacksOneSectionPerBaseLevel)
     ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
     ZQ_EStreamIsNotReadable e(ZQ_TString("m"), ZQ_TAny(int32_t(7)));
     e.SetRaisePoint(5, "f");
-    const std::vector<uint8_t> expected = Hex(
-        "0D 00000017 5A515F4553747265616D49734E6F745265616461626C65"  // ZQ_EStreamIsNotReadable
-        "0E 00000013 5A515F4553747265616D457863657074696F6E"          // section ZQ_EStreamException
-        "0E 0000000D 5A515F45457863657074696F6E"                      // section ZQ_EException
-        "47 07 00000001"                                              // the trace: one entry
-        "40 05 12 0D 0000000E 5A515F54537461636B456E747279"           // ZQ_TStackEntry by name
-        "41 07 00000000 0F 00000000"                                  //   function ""
-        "41 07 00000001 0F 00000002 0066"                             //   file "f"
-        "07 00000005 FF"                                              //   line 5
-        "41 07 00000001 0F 00000002 006D"                             // message "m"
-        "40 05 04 03 00000007"                                        // data int32 7
-        "FF FF FF");
+    const std::vector<uint8_t> expected =
+        Hex("0D 00000017 5A515F4553747265616D49734E6F745265616461626C65" // ZQ_EStreamIsNotReadable
+            "0E 00000013 5A515F4553747265616D457863657074696F6E"         // section ZQ_EStreamException
+            "0E 0000000D 5A515F45457863657074696F6E"                     // section ZQ_EException
+            "47 07 00000001"                                             // the trace: one entry
+            "40 05 12 0D 0000000E 5A515F54537461636B456E747279"          // ZQ_TStackEntry by name
+            "41 07 00000000 0F 00000000"                                 //   function ""
+            "41 07 00000001 0F 00000002 0066"                            //   file "f"
+            "07 00000005 FF"                                             //   line 5
+            "41 07 00000001 0F 00000002 006D"                            // message "m"
+            "40 05 04 03 00000007"                                       // data int32 7
+            "FF FF FF");
     EXPECT_EQ(PackedObject(e), expected);
     std::unique_ptr<ZQ_IPackable> back = Unpacked(expected);
     EXPECT_STREQ(back->GetClassName(), "ZQ_EStreamIsNotReadable");
@@ -174,7 +172,8 @@ TEST(Exception, PacksOneSectionPerBaseLevel)
     deep.Pack(out);
     const std::vector<uint8_t> bytes = out.Bytes();
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 31),
-              Hex("0E 0000001A 5A515F45436F756C644E6F74526561644672" "6F6D536F636B6574"));
+              Hex("0E 0000001A 5A515F45436F756C644E6F74526561644672"
+                  "6F6D536F636B6574"));
 }
 
 TEST(Exception, SiblingsShareTheirSectionsButCousinsDoNot)
@@ -226,7 +225,7 @@ TEST(Exception, RegistersTheWholeFamily)
         EXPECT_STREQ(made->GetClassName(), names[i]);
         EXPECT_EQ(r->GetInterfaceCount(), 0u);
     }
-    EXPECT_EQ(count, 113);  // the family, the two socket classes and out of memory
+    EXPECT_EQ(count, 113); // the family, the two socket classes and out of memory
 }
 
 TEST(Exception, EmptiedTraceGivesNoRaisePoint)
@@ -267,8 +266,7 @@ TEST(Exception, WalksTheStackOnlyWhenAsked)
             // The first entry is the raise point, here in this test.
             EXPECT_EQ(e.GetLine(), line);
             const std::string file = e.GetFile().ToUTF8();
-            EXPECT_TRUE(file == "given" || file.find("Exception_tests.cpp") != std::string::npos)
-                << file;
+            EXPECT_TRUE(file == "given" || file.find("Exception_tests.cpp") != std::string::npos) << file;
             for (ZQ_TConstIterator i(&trace); !i.IsDone(); i.Next())
                 EXPECT_NE(zq_cast<ZQ_TStackEntry>(&i.Current()), nullptr);
             std::ostringstream printed;

@@ -69,7 +69,7 @@ TEST(FileInfo, ReadsTheStatusOfANameOrAFileURL)
     const ZQ_TString urlText = byName.GetURL().GetText();
     ZQ_TFileInfo byURL(urlText, true);
     EXPECT_EQ(byURL.GetURL(), byName.GetURL());
-    EXPECT_TRUE(byURL.GetOwner().UserName().IsEmpty());  // skipped
+    EXPECT_TRUE(byURL.GetOwner().UserName().IsEmpty()); // skipped
     ZQ_TFileInfo folder(Z(dir.Path()), true);
     EXPECT_EQ(folder.IsFile(), 0);
 
@@ -97,7 +97,7 @@ TEST(FileInfo, ReportsMissingFilesWithTheirText)
         EXPECT_EQ(*zq_cast<ZQ_TString>(e.GetData().GetObject()), Z(missing));
         EXPECT_EQ(e.GetFile(), ZQ_TString("ZQTypes/Private/Source/zq_tfileinfo"));
     }
-    EXPECT_EQ(info.GetLocalFileName(), Z(missing));  // the URL has changed already
+    EXPECT_EQ(info.GetLocalFileName(), Z(missing)); // the URL has changed already
     try {
         info.SetFromURL(ZQ_TURL::LocalToURL(Z(missing)), true);
         ADD_FAILURE();
@@ -128,8 +128,8 @@ TEST(FileInfo, SeesLinksAndHiddenEntriesThemselves)
     ASSERT_EQ(::symlink((dir / "target").c_str(), (dir / "link").c_str()), 0);
     dir.Write(".hidden", "h");
     ZQ_TFileInfo link(ZQ_TURL::LocalToURL(Z(dir / "link")), true);
-    EXPECT_EQ(link.IsFile(), 1);  // the link, not the folder behind it
-    EXPECT_EQ(ZQ_TFileInfo(Z(dir / "link"), true).IsFile(), 0);  // the status follows it
+    EXPECT_EQ(link.IsFile(), 1);                                // the link, not the folder behind it
+    EXPECT_EQ(ZQ_TFileInfo(Z(dir / "link"), true).IsFile(), 0); // the status follows it
     ZQ_TFileInfo hidden(ZQ_TURL::LocalToURL(Z(dir / ".hidden")), true);
     EXPECT_EQ(hidden.GetAttributes(), ZQ_TString("hidden"));
     EXPECT_TRUE(link.GetAttributes().IsEmpty());
@@ -205,7 +205,7 @@ TEST(FileInfo, RemovesTreesWithoutFollowingLinks)
     ASSERT_EQ(::symlink(outside.c_str(), (tree + "/a/escape").c_str()), 0);
 
     ZQ_TFileInfo notRecursive(Z(tree), true);
-    EXPECT_FALSE(notRecursive.Remove(false));  // not empty
+    EXPECT_FALSE(notRecursive.Remove(false)); // not empty
     EXPECT_TRUE(std::filesystem::exists(tree));
 
     ZQ_TFileInfo info(Z(tree), true);
@@ -224,7 +224,7 @@ TEST(FileInfo, RemovesTreesWithoutFollowingLinks)
 
     ZQ_TFileInfo file(Z(outside + "/keep.txt"), true);
     EXPECT_TRUE(file.Remove(false));
-    EXPECT_FALSE(file.Remove(false));  // already gone
+    EXPECT_FALSE(file.Remove(false)); // already gone
     ZQ_TFileInfo empty(Z(outside), true);
     EXPECT_TRUE(empty.Remove(false));
 }
@@ -271,7 +271,7 @@ TEST(FileInfo, ChangeStampFollowsSizeAndModification)
     info.SetSize(1234567);
     info.SetModificationTime(ZQ_TTime(int64_t(1000)));
     EXPECT_EQ(info.GetChangeStamp(), 234567u + 1000u);
-    info.SetSize(4294967296.0 + 7);  // taken modulo 2^32 first
+    info.SetSize(4294967296.0 + 7); // taken modulo 2^32 first
     EXPECT_EQ(info.GetChangeStamp(), 7u + 1000u);
     info.SetModificationTime(ZQ_TTime(int64_t(1999999990)));
     info.SetSize(20);

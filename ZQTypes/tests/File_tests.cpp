@@ -40,10 +40,10 @@ TEST(File, OpensByModeAndRefusesTheRest)
         ADD_FAILURE() << "opened a missing file";
     } catch (const ZQ_ECouldNotOpenFile& e) {
         EXPECT_EQ(*zq_cast<ZQ_TString>(e.GetData().GetObject()), Z(missing));
-        EXPECT_FALSE(e.GetMessage().IsEmpty());  // the system's error text
+        EXPECT_FALSE(e.GetMessage().IsEmpty()); // the system's error text
     }
     {
-        ZQ_TFile created(Z(missing), ZQ_TFile::ModeReadWrite);  // update fails, create works
+        ZQ_TFile created(Z(missing), ZQ_TFile::ModeReadWrite); // update fails, create works
         EXPECT_TRUE(created.IsBound());
         EXPECT_TRUE(created.IsReadable() && created.IsWritable());
     }
@@ -52,7 +52,7 @@ TEST(File, OpensByModeAndRefusesTheRest)
         ZQ_TFile f;
         EXPECT_THROW(f.Open(Z(missing), mode), ZQ_ECouldNotOpenFile) << int(mode);
         EXPECT_FALSE(f.IsBound());
-        EXPECT_EQ(f.GetFileName(), Z(missing));  // kept after the failure
+        EXPECT_EQ(f.GetFileName(), Z(missing)); // kept after the failure
         EXPECT_EQ(f.GetMode(), mode);
     }
     struct Case
@@ -60,15 +60,17 @@ TEST(File, OpensByModeAndRefusesTheRest)
         uint8_t mode;
         bool readable, writable;
     } cases[] = {
+        // clang-format off
         {ZQ_TFile::ModeRead, true, false},       {ZQ_TFile::ModeWrite, false, true},
         {ZQ_TFile::ModeReadWrite, true, true},   {ZQ_TFile::ModeAppend, true, true},
+        // clang-format on
         {ZQ_TFile::ModeRead | ZQ_TFile::ModeText | 0x40, true, false},
     };
     for (const Case& c : cases) {
         ZQ_TFile f(Z(missing), c.mode);
         EXPECT_EQ(f.IsReadable(), c.readable) << int(c.mode);
         EXPECT_EQ(f.IsWritable(), c.writable) << int(c.mode);
-        EXPECT_EQ(f.GetMode(), c.mode);  // all 8 bits kept
+        EXPECT_EQ(f.GetMode(), c.mode); // all 8 bits kept
         EXPECT_TRUE(f.IsMarkable() && f.IsSeekable());
     }
 }
@@ -95,15 +97,15 @@ TEST(File, WritesReadsAndReportsTheEnd)
     uint8_t buffer[100];
     EXPECT_EQ(in.Read(buffer, 0, 0), 0u);
     EXPECT_EQ(in.Read(buffer, 10, 100), 51u);
-    EXPECT_EQ(in.Read(buffer, 0, 0), 0u);  // also at the end
+    EXPECT_EQ(in.Read(buffer, 0, 0), 0u); // also at the end
     EXPECT_EQ(MessageOf([&] { in.Read(buffer, 0, 10); }), "End of file");
     EXPECT_EQ(MessageOf([&] { in.Read(); }), "End of file");
     in.Seek(1);
     EXPECT_THROW(in.Read(buffer, 60, 100), ZQ_EStreamEndReached);
-    EXPECT_EQ(in.Tell(), 51u);  // the 50 bytes were consumed
+    EXPECT_EQ(in.Tell(), 51u); // the 50 bytes were consumed
     in.Seek(100);
     EXPECT_EQ(in.Available(), 0u);
-    EXPECT_EQ(in.Seek(10), 100u);  // the previous position
+    EXPECT_EQ(in.Seek(10), 100u); // the previous position
     EXPECT_EQ(in.Available(), 41u);
     EXPECT_TRUE(in.Skip(40));
     EXPECT_EQ(in.Read(), '!');
@@ -121,10 +123,10 @@ TEST(File, AppendsAndSwitchesBetweenReadingAndWriting)
         f.Read(back, 8);
         EXPECT_EQ(std::string(back, 8), "one\ntwo\n");
     }
-    ZQ_TFile rw(Z(path), ZQ_TFile::ModeReadWrite);  // existing: opened for update, not emptied
+    ZQ_TFile rw(Z(path), ZQ_TFile::ModeReadWrite); // existing: opened for update, not emptied
     EXPECT_EQ(rw.GetSize(), 8u);
     EXPECT_EQ(rw.Read(), 'o');
-    rw.Write("N", 1);  // directly after a read
+    rw.Write("N", 1); // directly after a read
     EXPECT_EQ(rw.Read(), 'e');
     rw.Seek(4);
     EXPECT_TRUE(rw.Truncate());
@@ -141,10 +143,10 @@ TEST(File, MarksArePositionsFromTheStart)
     EXPECT_EQ(MessageOf([&] { f.Unmark(3); }), "Illegal mark");
     EXPECT_THROW(f.Reset(3), ZQ_EIllegalStreamMark);
     f.Seek(6);
-    f.Mark(300, 0);  // mark 44
+    f.Mark(300, 0); // mark 44
     f.Mark(0, 0);
     f.Unmark(3);
-    f.Reset(3);  // never set: the start
+    f.Reset(3); // never set: the start
     EXPECT_EQ(f.Tell(), 0u);
     f.Reset(44);
     EXPECT_EQ(f.Read(), '6');
@@ -177,11 +179,12 @@ TEST(File, UnboundStreamsRaiseNotBound)
     EXPECT_TRUE(f.Close());
     uint8_t b[2];
     const std::function<void()> calls[] = {
-        [&] { f.Available(); }, [&] { f.Read(b, 1, 2); }, [&] { f.Read(b, 2); },
-        [&] { f.Read(); },      [&] { f.Skip(1); },        [&] { f.Write(b, 2); },
-        [&] { f.Write(uint8_t(1)); }, [&] { f.Mark(0, 0); }, [&] { f.Unmark(0); },
+        [&] { f.Available(); }, [&] { f.Read(b, 1, 2); }, [&] { f.Read(b, 2); }, [&] { f.Read(); }, [&] { f.Skip(1); },
+        [&] { f.Write(b, 2); }, [&] { f.Write(uint8_t(1)); }, [&] { f.Mark(0, 0); }, [&] { f.Unmark(0); },
+        // clang-format off
         [&] { f.Reset(0); },    [&] { f.Tell(); },         [&] { f.Seek(0); },
         [&] { f.GetSize(); },   [&] { f.Truncate(); },
+        // clang-format on
     };
     for (const auto& call : calls)
         EXPECT_THROW(call(), ZQ_EStreamIsNotBound);
@@ -238,12 +241,12 @@ TEST(File, RemovesRenamesAndCopies)
     ASSERT_EQ(::stat(b.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     dir.Write("b.txt", "older");
-    EXPECT_FALSE(ZQ_TFile::Copy(Z(a), Z(b), true));  // exists: left alone
+    EXPECT_FALSE(ZQ_TFile::Copy(Z(a), Z(b), true)); // exists: left alone
     EXPECT_EQ(TempFolder::Read(b), "older");
     EXPECT_TRUE(ZQ_TFile::Copy(Z(a), Z(b), false));
     EXPECT_EQ(TempFolder::Read(b), "content");
     EXPECT_FALSE(ZQ_TFile::Copy(Z(dir / "none"), Z(b), false));
-    EXPECT_FALSE(ZQ_TFile::Copy(Z(dir.Path()), Z(dir / "c"), false));  // a folder
+    EXPECT_FALSE(ZQ_TFile::Copy(Z(dir.Path()), Z(dir / "c"), false)); // a folder
     EXPECT_FALSE(ZQ_TFile::Copy(ZQ_TURL::LocalToURL(Z(a)), ZQ_TURL(ZQ_TString("file://elsewhere.invalid/x")), false));
     // Nothing half-written or temporary stays behind.
     size_t entries = 0;

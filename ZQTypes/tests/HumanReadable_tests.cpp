@@ -23,10 +23,7 @@ namespace {
 struct Writer
 {
     Writer() : stream(&memory) {}
-    std::string Text() const
-    {
-        return std::string(reinterpret_cast<const char*>(memory.GetData()), memory.GetSize());
-    }
+    std::string Text() const { return std::string(reinterpret_cast<const char*>(memory.GetData()), memory.GetSize()); }
     ZQ_TMemoryStream memory;
     ZQ_THumanReadableStream stream;
 };
@@ -143,7 +140,7 @@ TEST(HumanReadable, ReadsTypedScalars)
         EXPECT_EQ(r.stream.Read(), 'a');
     }
     EXPECT_EQ(SyntaxLine([] { ReadAs<bool>("truth"); }), 0);
-    EXPECT_EQ(SyntaxLine([] { ReadAs<int32_t>("\n\n5Q"); }), -1);  // Q is no token character
+    EXPECT_EQ(SyntaxLine([] { ReadAs<int32_t>("\n\n5Q"); }), -1); // Q is no token character
     EXPECT_EQ(SyntaxLine([] { ReadAs<int32_t>("\n5BU"); }), 1);
     EXPECT_EQ(SyntaxLine([] { ReadAs<char>("'\\q'"); }), 0);
     EXPECT_EQ(SyntaxLine([] { ReadAs<char>("x"); }), 0);
@@ -158,6 +155,7 @@ TEST(HumanReadable, ReadsAnyValueByItsFirstCharacter)
         const char* text;
         ZQ_TAny value;
     } cases[] = {
+        // clang-format off
         {"42", ZQ_TAny(int32_t(42))},      {"010", ZQ_TAny(int32_t(10))},
         {"-5b", ZQ_TAny(int8_t(-5))},      {"300S", ZQ_TAny(int16_t(300))},
         {"7x", ZQ_TAny(int64_t(7))},       {"4000000000U", ZQ_TAny(uint32_t(4000000000u))},
@@ -167,17 +165,39 @@ TEST(HumanReadable, ReadsAnyValueByItsFirstCharacter)
         {"1.5", ZQ_TAny(1.5)},             {"'c'", ZQ_TAny('c')},
         {"true", ZQ_TAny(true)},           {"TRUE", ZQ_TAny(true)},
         {"ILLEGAL", ZQ_TAny()},            {"null", ZQ_TAny::Null()},
+        // clang-format on
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadAny(c.text), c.value) << c.text;
-    EXPECT_GE(SyntaxLine([] { Reader r("1E5"); delete r.stream.ReadObject(); }), 0);
-    EXPECT_GE(SyntaxLine([] { Reader r("0x10"); delete r.stream.ReadObject(); }), 0);
-    EXPECT_GE(SyntaxLine([] { Reader r("NoSuchClass { }"); delete r.stream.ReadObject(); }), 0);
-    EXPECT_THROW({ Reader r(""); delete r.stream.ReadObject(); }, ZQ_EStreamEndReached);
+    EXPECT_GE(SyntaxLine([] {
+                  Reader r("1E5");
+                  delete r.stream.ReadObject();
+              }),
+              0);
+    EXPECT_GE(SyntaxLine([] {
+                  Reader r("0x10");
+                  delete r.stream.ReadObject();
+              }),
+              0);
+    EXPECT_GE(SyntaxLine([] {
+                  Reader r("NoSuchClass { }");
+                  delete r.stream.ReadObject();
+              }),
+              0);
+    EXPECT_THROW(
+        {
+            Reader r("");
+            delete r.stream.ReadObject();
+        },
+        ZQ_EStreamEndReached);
     TestNotPackable::ClassInfo();
     TestNotPackable::constructed = 0;
-    EXPECT_THROW({ Reader r("TestNotPackable { }"); delete r.stream.ReadObject(); },
-                 ZQ_EIllegalCast);
+    EXPECT_THROW(
+        {
+            Reader r("TestNotPackable { }");
+            delete r.stream.ReadObject();
+        },
+        ZQ_EIllegalCast);
     EXPECT_EQ(TestNotPackable::constructed, 0);
 }
 
@@ -192,7 +212,12 @@ TEST(HumanReadable, WritesAndReadsStrings)
     Reader escapes("  \"\\101\\u0042\\q\\/\"");
     escapes.stream >> back;
     EXPECT_EQ(back, "ABq/");
-    EXPECT_EQ(SyntaxLine([] { Reader x("abc"); ZQ_TString s; x.stream >> s; }), 0);
+    EXPECT_EQ(SyntaxLine([] {
+                  Reader x("abc");
+                  ZQ_TString s;
+                  x.stream >> s;
+              }),
+              0);
 }
 
 TEST(HumanReadable, WritesContainersOverSeveralLinesAndReadsThemBack)
@@ -209,9 +234,7 @@ TEST(HumanReadable, WritesContainersOverSeveralLinesAndReadsThemBack)
     const std::string text = w.Text();
     EXPECT_NE(text.find("ZQ_TDict {\n"), std::string::npos) << text;
     EXPECT_NE(text.find("  [ \"name\" ] = 5"), std::string::npos) << text;
-    EXPECT_NE(text.find("[ \"list\" ] = ZQ_TList {\n        1\n        \"two\"\n      }"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("[ \"list\" ] = ZQ_TList {\n        1\n        \"two\"\n      }"), std::string::npos) << text;
     EXPECT_EQ(text.back(), '}');
     Reader r(text);
     ZQ_TDict back;
@@ -224,8 +247,18 @@ TEST(HumanReadable, WritesContainersOverSeveralLinesAndReadsThemBack)
     Reader e("ZQ_TList {  }");
     e.stream >> empty;
     EXPECT_TRUE(empty.IsEmpty());
-    EXPECT_GE(SyntaxLine([] { Reader x("ZQ_TDict { 5 }"); ZQ_TDict t; x.stream >> t; }), 0);
-    EXPECT_GE(SyntaxLine([] { Reader x("ZQ_TList { 5 }"); ZQ_TDict t; x.stream >> t; }), 0);
+    EXPECT_GE(SyntaxLine([] {
+                  Reader x("ZQ_TDict { 5 }");
+                  ZQ_TDict t;
+                  x.stream >> t;
+              }),
+              0);
+    EXPECT_GE(SyntaxLine([] {
+                  Reader x("ZQ_TList { 5 }");
+                  ZQ_TDict t;
+                  x.stream >> t;
+              }),
+              0);
 }
 
 // The dictionary and the tree share one reader: the same text gives the same
@@ -288,7 +321,11 @@ TEST(HumanReadable, WritesObjectsThatOnlyPackAsHexadecimalBlocks)
         c = char(std::toupper(static_cast<unsigned char>(c)));
     loose.replace(0, 12, "zq_ipackable");
     EXPECT_TRUE(ReadAny(loose).Equals(TestPoint(1, 2)));
-    EXPECT_GE(SyntaxLine([] { Reader r("ZQ_IPackable { 0 d }"); delete r.stream.ReadObject(); }), 0);
+    EXPECT_GE(SyntaxLine([] {
+                  Reader r("ZQ_IPackable { 0 d }");
+                  delete r.stream.ReadObject();
+              }),
+              0);
     int target = 0;
     EXPECT_THROW(Written(static_cast<const ZQ_IHumanReadable&>(ZQ_TAny(static_cast<void*>(&target)))),
                  ZQ_EAnyContainsUnpackableType);
@@ -296,7 +333,7 @@ TEST(HumanReadable, WritesObjectsThatOnlyPackAsHexadecimalBlocks)
 
 TEST(HumanReadable, WritesLongBlocks64BytesALine)
 {
-    ZQ_TString text(std::string(61, 'x').c_str());  // packs into 130 bytes by name
+    ZQ_TString text(std::string(61, 'x').c_str()); // packs into 130 bytes by name
     Writer w;
     w.stream.WritePackable(text);
     const std::string out = w.Text();

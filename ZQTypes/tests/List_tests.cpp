@@ -53,8 +53,8 @@ TEST(List, InsertsAtBothEndsAndBesideNodes)
     list.Prepend(ZQ_TAny(int32_t(1)));
     list.InsertAfter(two, ZQ_TAny(int32_t(4)));
     list.InsertBefore(list.LastNode(), ZQ_TAny(int32_t(3)));
-    list.InsertBefore(nullptr, ZQ_TAny(int32_t(5)));   // appends
-    list.InsertAfter(nullptr, ZQ_TAny(int32_t(0)));    // prepends
+    list.InsertBefore(nullptr, ZQ_TAny(int32_t(5))); // appends
+    list.InsertAfter(nullptr, ZQ_TAny(int32_t(0)));  // prepends
     list += ZQ_TAny(int32_t(6));
     EXPECT_EQ(Values(list), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(list.Size(), 7u);
@@ -123,7 +123,7 @@ TEST(List, MovesNodesWithinTheList)
     EXPECT_EQ(Values(list), (std::vector<int32_t>{1, 2, 3}));
     list.MoveBefore(list.NodeAt(1), list.NodeAt(1));
     EXPECT_EQ(Values(list), (std::vector<int32_t>{1, 2, 3}));
-    list.MoveBefore(nullptr, list.FirstNode());  // to the end
+    list.MoveBefore(nullptr, list.FirstNode()); // to the end
     EXPECT_EQ(Values(list), (std::vector<int32_t>{2, 3, 1}));
     EXPECT_EQ(list.LastNode()->next, nullptr);
     EXPECT_EQ(list.FirstNode()->previous, nullptr);
@@ -213,10 +213,10 @@ TEST(List, IteratesRemovesAndStopsAtBothEnds)
 
     ZQ_TIterator copy(i);
     copy.Next();
-    EXPECT_EQ(copy.Current().ToInt32(), 2);  // continues from the source's place
+    EXPECT_EQ(copy.Current().ToInt32(), 2); // continues from the source's place
     ZQ_TIterator assigned;
     assigned = copy;
-    EXPECT_EQ(assigned.Current().ToInt32(), 1);  // starts again
+    EXPECT_EQ(assigned.Current().ToInt32(), 1); // starts again
 
     for (ZQ_TIterator r(&list); !r.IsDone(); r.Next()) {
         r.RemoveCurrent();

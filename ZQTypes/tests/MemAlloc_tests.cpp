@@ -20,7 +20,7 @@ TEST(MemAlloc, ZeroSizesGiveNoBlock)
     EXPECT_EQ(zq_calloc(5, 0), nullptr);
     void* block = zq_malloc(10);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(zq_realloc(block, 0), nullptr);  // frees the block
+    EXPECT_EQ(zq_realloc(block, 0), nullptr); // frees the block
     EXPECT_EQ(zq_free(nullptr), nullptr);
 }
 
@@ -62,12 +62,12 @@ TEST(MemAlloc, NewHandlerRaisesOutOfMemoryAtItsRaisePoint)
 
 TEST(MemAlloc, PoolReusesFreedBlocksOfTheSameClass)
 {
-    void* c2 = zq_poolalloc(300);  // class 2 (129..512)
+    void* c2 = zq_poolalloc(300); // class 2 (129..512)
     zq_poolfree(c2);
     void* again = zq_poolalloc(129);
     EXPECT_EQ(again, c2);
     zq_poolfree(again);
-    void* c1 = zq_poolalloc(130 - 100);  // class 0
+    void* c1 = zq_poolalloc(130 - 100); // class 0
     EXPECT_NE(c1, c2);
     zq_poolfree(c1);
 }
@@ -79,8 +79,7 @@ TEST(MemAlloc, PoolReallocStaysInPlaceWhileTheClassFits)
         unsigned first;
         unsigned grown;
         bool inPlace;
-    } cases[] = {{32, 32, true}, {33, 128, true}, {33, 129, false}, {4096, 4000, true},
-                 {100, 4097, false}};
+    } cases[] = {{32, 32, true}, {33, 128, true}, {33, 129, false}, {4096, 4000, true}, {100, 4097, false}};
     for (const Case& c : cases) {
         auto* p = static_cast<unsigned char*>(zq_poolalloc(c.first));
         std::memset(p, 0x5A, c.first);
@@ -91,7 +90,7 @@ TEST(MemAlloc, PoolReallocStaysInPlaceWhileTheClassFits)
         const unsigned kept = c.first < c.grown ? c.first : c.grown;
         for (unsigned i = 0; i < kept; ++i)
             ASSERT_EQ(q[i], 0x5A);
-        std::memset(q, 0, c.grown);  // the whole new length is usable
+        std::memset(q, 0, c.grown); // the whole new length is usable
         zq_poolfree(q);
     }
 }
@@ -125,7 +124,7 @@ TEST(MemAlloc, TempTextStaysIntactFor2047FurtherUses)
         zq_tempbuf(8);
     EXPECT_STREQ(text, "kept");
     EXPECT_EQ(destroyed, 0);
-    zq_tempbuf(8);  // the 2048th use after the object takes its slot
+    zq_tempbuf(8); // the 2048th use after the object takes its slot
     EXPECT_EQ(destroyed, 1);
     EXPECT_STREQ(text, "kept");
 }

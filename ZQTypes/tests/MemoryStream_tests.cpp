@@ -22,8 +22,7 @@ public:
 
 ZQ_TClassInfo* BareStream::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "BareStream", sizeof(BareStream),
-                                  ZQ_TObject::ClassInfo(), nullptr, nullptr,
+    return ZQ_TClassInfo::Declare(false, "BareStream", sizeof(BareStream), ZQ_TObject::ClassInfo(), nullptr, nullptr,
                                   {ZQ_IStream::ClassInfo()});
 }
 
@@ -119,7 +118,7 @@ TEST(MemoryStream, ReadsExactlyAtLeastAndSingleBytes)
     s.Read(b, 2);
     EXPECT_EQ(std::string(b, 2), "bc");
     EXPECT_THROW(s.Read(b, 4), ZQ_EStreamEndReached);
-    EXPECT_EQ(s.Tell(), 3u);  // a failed read leaves the position
+    EXPECT_EQ(s.Tell(), 3u); // a failed read leaves the position
     EXPECT_EQ(s.Read(b, 1, 8), 3u);
     EXPECT_EQ(std::string(b, 3), "def");
     EXPECT_THROW(s.Read(b, 1, 8), ZQ_EStreamEndReached);
@@ -152,7 +151,7 @@ TEST(MemoryStream, SeekingPastTheEndLeavesAZeroGap)
     ZQ_TMemoryStream s;
     s.Write("stale data here", 15);
     s.Seek(0);
-    s.Write("x", 1);  // the data now ends after one byte
+    s.Write("x", 1); // the data now ends after one byte
     s.Seek(20);
     EXPECT_EQ(s.Available(), 0u);
     EXPECT_THROW(s.Read(), ZQ_EStreamEndReached);
@@ -189,7 +188,7 @@ TEST(MemoryStream, WorksOverAnAttachedBuffer)
     char b[3];
     s.Read(b, 3);
     EXPECT_EQ(std::string(b, 3), "abc");
-    s.Write("12345", 5);  // fills the buffer exactly
+    s.Write("12345", 5); // fills the buffer exactly
     EXPECT_EQ(std::string(buffer, 8), std::string("abc12345"));
     EXPECT_THROW(s.Write(uint8_t('!')), ZQ_EStreamEndReached);
     EXPECT_EQ(s.GetSize(), 8u);
@@ -198,7 +197,7 @@ TEST(MemoryStream, WorksOverAnAttachedBuffer)
     s.Write(uint8_t('!'));
     EXPECT_TRUE(s.IsOwned());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.GetData()), 9), "abc12345!");
-    EXPECT_EQ(std::string(buffer, 8), std::string("abc12345"));  // left to its owner
+    EXPECT_EQ(std::string(buffer, 8), std::string("abc12345")); // left to its owner
 }
 
 std::vector<unsigned char>* g_grown = nullptr;
@@ -207,10 +206,7 @@ void* GrowVector(ZQ_TMemoryStream*, uint32_t* capacity)
     g_grown->resize(*capacity);
     return g_grown->data();
 }
-void* RefuseToGrow(ZQ_TMemoryStream*, uint32_t*)
-{
-    return nullptr;
-}
+void* RefuseToGrow(ZQ_TMemoryStream*, uint32_t*) { return nullptr; }
 
 TEST(MemoryStream, GrowsAnAttachedBufferThroughItsReallocator)
 {

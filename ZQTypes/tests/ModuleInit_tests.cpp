@@ -46,9 +46,8 @@ TEST(ModuleInit, SecondCallDoesNothingAndSucceeds)
 {
     ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
     // A later replacement of index 65 survives a second call: nothing reruns.
-    ZQ_TClassInfo* other = ZQ_TClassInfo::Register(false, "TestIndex65", 1, nullptr, nullptr,
-                                                   nullptr);
-    zq_SetPackedClass(65 + 256, other);  // the index is taken modulo 256
+    ZQ_TClassInfo* other = ZQ_TClassInfo::Register(false, "TestIndex65", 1, nullptr, nullptr, nullptr);
+    zq_SetPackedClass(65 + 256, other); // the index is taken modulo 256
     EXPECT_EQ(zq_GetPackedClass(65), other);
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
     EXPECT_EQ(zq_GetPackedClass(65), other);

@@ -51,7 +51,7 @@ TEST(Package, PacksItsBytesAsOneBlock)
     TestPacking in(out.Bytes());
     back.Unpack(static_cast<ZQ_IUnpacking&>(in));
     EXPECT_TRUE(back.Equals(p));
-    EXPECT_EQ(back.GetInt32(), 7);  // readable from the start
+    EXPECT_EQ(back.GetInt32(), 7); // readable from the start
     std::unique_ptr<ZQ_IPackable> clone(p.Clone());
     EXPECT_TRUE(clone->Equals(p));
     ZQ_TPackage copied;
@@ -86,10 +86,10 @@ TEST(TextStream, DecodesUtf8AndKeepsLoneBytes)
     ZQ_TMemoryStream m = MemoryOf("\xC3\xA9\xE9x\xE2\x82\xAC\xF0\x9F\x98\x80");
     ZQ_TTextStream t(&m);
     EXPECT_EQ(t.ReadChar(), 233);
-    EXPECT_EQ(t.ReadChar(), 233);  // the lone byte E9
+    EXPECT_EQ(t.ReadChar(), 233); // the lone byte E9
     EXPECT_EQ(t.ReadChar(), 'x');
     EXPECT_EQ(t.ReadChar(), 8364);
-    EXPECT_EQ(t.ReadChar(), 0xF0);  // four-byte forms come out byte by byte
+    EXPECT_EQ(t.ReadChar(), 0xF0); // four-byte forms come out byte by byte
     EXPECT_EQ(t.ReadChar(), 0x9F);
     t.UnreadChar(233);
     EXPECT_EQ(t.Read(), 0xC3);
@@ -157,7 +157,7 @@ TEST(TextStream, CountsLinesBothWays)
     t.Read(b, 5);
     t.UnreadByte('x');
     EXPECT_EQ(t.Tell(), 5u);
-    t.Write(uint8_t('!'));  // a write drops the look-ahead
+    t.Write(uint8_t('!')); // a write drops the look-ahead
     EXPECT_EQ(t.Available(), 0u);
     EXPECT_THROW(t.Read(), ZQ_EStreamEndReached);
     ZQ_TMemoryStream empty;

@@ -42,8 +42,8 @@ TEST(Process, BuildsCommandLinesThatSplitBack)
     EXPECT_STREQ(ZQ_TProcess::BuildCommandLine(ZQ_TString("p"), &quoted).ToUTF8(), "p x\\\"y");
     EXPECT_STREQ(ZQ_TProcess::BuildCommandLine(ZQ_TString("p"), nullptr).ToUTF8(), "p");
 
-    const std::vector<std::string> tricky = {"a b", "", "tab\there", "trail\\", "trail space\\", "q\"uote",
-                                             "back\\\"q", "\\\\server\\share", "plain"};
+    const std::vector<std::string> tricky = {"a b",     "",          "tab\there",         "trail\\", "trail space\\",
+                                             "q\"uote", "back\\\"q", "\\\\server\\share", "plain"};
     ZQ_TList list = Args(tricky);
     const ZQ_TString line = ZQ_TProcess::BuildCommandLine(ZQ_TString("prog"), &list);
     std::vector<std::string> expected = {"prog"};
@@ -54,7 +54,11 @@ TEST(Process, BuildsCommandLinesThatSplitBack)
 TEST(Process, SplitsLikeTheOtherPlatformsRunTime)
 {
     using V = std::vector<std::string>;
-    struct Case { const char* line; V args; } cases[] = {
+    struct Case
+    {
+        const char* line;
+        V args;
+    } cases[] = {
         {"p \"a b c\" d e", {"p", "a b c", "d", "e"}},
         {"p \"ab\\\"c\" \"\\\\\" d", {"p", "ab\"c", "\\", "d"}},
         {"p a\\\\\\b d\"e f\"g h", {"p", "a\\\\\\b", "de fg", "h"}},
@@ -71,7 +75,11 @@ TEST(Process, SplitsLikeTheOtherPlatformsRunTime)
 
 TEST(Process, ProgramNames)
 {
-    struct Case { const char* path; const char* name; } cases[] = {
+    struct Case
+    {
+        const char* path;
+        const char* name;
+    } cases[] = {
         {"C:\\dir\\Tool.EXE", "Tool"}, {"tool.txt", "tool.txt"}, {".exe", ".exe"},
         {"a/b\\c.bat", "c"},           {"/usr/bin/x.com", "x"},  {"plain", "plain"},
     };
@@ -111,7 +119,7 @@ TEST(Process, HandsArgumentsOverUnchanged)
 
 TEST(Process, ChildrenGetOnlyTheStandardDescriptors)
 {
-    const int fd = open("/dev/null", O_RDONLY);  // inheritable on purpose
+    const int fd = open("/dev/null", O_RDONLY); // inheritable on purpose
     ASSERT_GE(fd, 3);
     const std::string script = "test -e /proc/self/fd/" + std::to_string(fd) + " && exit 1; exit 0";
     ZQ_TList args = Args({"-c", script});
@@ -150,11 +158,13 @@ TEST(Process, StartOnABoundObjectRaisesAndLeavesTheFirst)
 TEST(Process, UnboundAndFailedLaunches)
 {
     ZQ_TProcess p;
-    struct Case { int line; void (*call)(ZQ_TProcess&); } cases[] = {
-        {158, [](ZQ_TProcess& x) { x.Wait(); }},
-        {165, [](ZQ_TProcess& x) { x.Kill(); }},
-        {172, [](ZQ_TProcess& x) { x.IsRunning(); }},
-        {178, [](ZQ_TProcess& x) { x.GetExitCode(); }},
+    struct Case
+    {
+        int line;
+        void (*call)(ZQ_TProcess&);
+    } cases[] = {
+        {158, [](ZQ_TProcess& x) { x.Wait(); }},         {165, [](ZQ_TProcess& x) { x.Kill(); }},
+        {172, [](ZQ_TProcess& x) { x.IsRunning(); }},    {178, [](ZQ_TProcess& x) { x.GetExitCode(); }},
         {184, [](ZQ_TProcess& x) { x.GetProcessId(); }},
     };
     for (const Case& c : cases) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-using Entry = std::pair<int32_t, std::string>;  // priority, value
+using Entry = std::pair<int32_t, std::string>; // priority, value
 
 ZQ_TAny V(const char* text) { return ZQ_TAny(text); }
 
@@ -63,11 +63,11 @@ TEST(Queue, AppendGoesBehindEqualPrioritiesAndPrependAheadOfThem)
     EXPECT_EQ(Entries(q), (std::vector<Entry>{{9, "c"}, {5, "a"}, {5, "b"}}));
     q.Prepend(V("d"), 5);
     EXPECT_EQ(Entries(q), (std::vector<Entry>{{9, "c"}, {5, "d"}, {5, "a"}, {5, "b"}}));
-    q.Prepend(V("low"), -3);   // runs off the end: the new tail
-    q.Append(V("top"), 100);   // runs off the front: the new head
+    q.Prepend(V("low"), -3); // runs off the end: the new tail
+    q.Append(V("top"), 100); // runs off the front: the new head
     q.Add(V("mid"), 7);
-    EXPECT_EQ(Entries(q), (std::vector<Entry>{{100, "top"}, {9, "c"}, {7, "mid"}, {5, "d"},
-                                              {5, "a"}, {5, "b"}, {-3, "low"}}));
+    EXPECT_EQ(Entries(q),
+              (std::vector<Entry>{{100, "top"}, {9, "c"}, {7, "mid"}, {5, "d"}, {5, "a"}, {5, "b"}, {-3, "low"}}));
     EXPECT_EQ(q.Size(), 7u);
     EXPECT_EQ(q.FirstNode()->previous, nullptr);
     EXPECT_EQ(q.LastNode()->next, nullptr);
@@ -85,8 +85,7 @@ TEST(Queue, UnprioritisedEndsTakeTheNeighbouringPriority)
     EXPECT_EQ(q.Append(V("tail"))->priority, 2);
     EXPECT_EQ(q.Prepend(V("head"))->priority, 8);
     q += V("more");
-    EXPECT_EQ(Entries(q), (std::vector<Entry>{{8, "head"}, {8, "hi"}, {2, "lo"}, {2, "tail"},
-                                              {2, "more"}}));
+    EXPECT_EQ(Entries(q), (std::vector<Entry>{{8, "head"}, {8, "hi"}, {2, "lo"}, {2, "tail"}, {2, "more"}}));
 }
 
 TEST(Queue, InsertsBesideANodeWithItsPriority)
@@ -96,10 +95,10 @@ TEST(Queue, InsertsBesideANodeWithItsPriority)
     q.Append(V("b"), 1);
     EXPECT_EQ(q.InsertBefore(a, V("before"))->priority, 4);
     EXPECT_EQ(q.InsertAfter(a, V("after"))->priority, 4);
-    q.InsertBefore(nullptr, V("end"));    // appends with the tail's priority
-    q.InsertAfter(nullptr, V("start"));   // prepends with the head's priority
-    EXPECT_EQ(Entries(q), (std::vector<Entry>{{4, "start"}, {4, "before"}, {4, "a"}, {4, "after"},
-                                              {1, "b"}, {1, "end"}}));
+    q.InsertBefore(nullptr, V("end"));  // appends with the tail's priority
+    q.InsertAfter(nullptr, V("start")); // prepends with the head's priority
+    EXPECT_EQ(Entries(q),
+              (std::vector<Entry>{{4, "start"}, {4, "before"}, {4, "a"}, {4, "after"}, {1, "b"}, {1, "end"}}));
     // A node of another queue is refused and both queues stay intact.
     ZQ_TQueue other;
     ZQ_TQueueNode* foreign = other.Append(V("f"), 3);
@@ -115,7 +114,7 @@ TEST(Queue, SetPriorityMovesTheNodeBehindItsNewEquals)
     ZQ_TQueueNode* a = q.Append(V("a"), 5);
     q.Append(V("b"), 5);
     q.Append(V("c"), 5);
-    q.SetPriority(a, 5);  // the same priority: behind the others of that priority
+    q.SetPriority(a, 5); // the same priority: behind the others of that priority
     EXPECT_EQ(Walked(q), (std::vector<std::string>{"b", "c", "a"}));
     a->SetPriority(6);
     EXPECT_EQ(Entries(q), (std::vector<Entry>{{6, "a"}, {5, "b"}, {5, "c"}}));
@@ -145,6 +144,7 @@ TEST(Queue, RaisesWithItsRaisePointsAndStaysUnchanged)
         int line;
     };
     const Case bounds[] = {
+        // clang-format off
         {[&] { q.NodeAt(1); }, 180},        {[&] { c.NodeAt(1); }, 189},
         {[&] { c.GetPriority(1u); }, 214},  {[&] { q.At(1); }, 231},
         {[&] { c.At(1); }, 240},            {[&] { q[1]; }, 231},
@@ -153,14 +153,15 @@ TEST(Queue, RaisesWithItsRaisePointsAndStaysUnchanged)
         {[&] { ce.LastNode(); }, 267},      {[&] { empty.First(); }, 273},
         {[&] { ce.First(); }, 279},         {[&] { empty.Last(); }, 285},
         {[&] { ce.Last(); }, 291},          {[&] { q.RemoveAt(1); }, 180},
-        {[&] { empty.RemoveFirst(); }, 249}, {[&] { empty.RemoveLast(); }, 261},
+        // clang-format on
+        {[&] { empty.RemoveFirst(); }, 249},
+        {[&] { empty.RemoveLast(); }, 261},
     };
     for (const Case& k : bounds)
         EXPECT_EQ(RaisedLine<ZQ_EOutOfBoundsOfQueue>(k.call), k.line);
     const Case missing[] = {
-        {[&] { q.FindNode(V("x")); }, 200},  {[&] { c.FindNode(V("x")); }, 208},
-        {[&] { c.GetPriority(V("x")); }, 225}, {[&] { q.Remove(V("x")); }, 200},
-        {[&] { q -= V("x"); }, 200},          {[&] { q.RemoveNode(nullptr); }, 435},
+        {[&] { q.FindNode(V("x")); }, 200}, {[&] { c.FindNode(V("x")); }, 208}, {[&] { c.GetPriority(V("x")); }, 225},
+        {[&] { q.Remove(V("x")); }, 200},   {[&] { q -= V("x"); }, 200},        {[&] { q.RemoveNode(nullptr); }, 435},
     };
     for (const Case& k : missing)
         EXPECT_EQ(RaisedLine<ZQ_EElementNotInQueue>(k.call), k.line);
@@ -201,7 +202,7 @@ TEST(Queue, CopiesAssignsAndComparesWithPriorities)
     ZQ_TQueue copy(a);
     EXPECT_TRUE(copy.Equals(a));
     EXPECT_FALSE(copy.Equals(ZQ_TString("x")));
-    copy.SetPriority(V("y"), 2);  // same values, another priority
+    copy.SetPriority(V("y"), 2); // same values, another priority
     EXPECT_NE(copy, a);
     std::unique_ptr<ZQ_IPackable> clone(a.Clone());
     EXPECT_TRUE(clone->Equals(a));
@@ -309,7 +310,7 @@ TEST(Queue, CursorWalksRemovesAndRaises)
     i.First();
     EXPECT_EQ(zq_cast<ZQ_TAny>(&i.CurrentKey())->ToPointer(), q.FirstNode());
     i.Next();
-    i.RemoveCurrent();  // removes "b", steps back to "a"
+    i.RemoveCurrent(); // removes "b", steps back to "a"
     EXPECT_STREQ(i.Current().ToUTF8(), "a");
     EXPECT_EQ(Walked(q), (std::vector<std::string>{"a", "c"}));
 
@@ -318,10 +319,8 @@ TEST(Queue, CursorWalksRemovesAndRaises)
         std::function<void()> call;
         int line;
     } unbound[] = {
-        {[] { ZQ_TQueueIterationInfo().First(); }, 48},
-        {[] { ZQ_TQueueIterationInfo().Next(); }, 56},
-        {[] { ZQ_TQueueIterationInfo().Previous(); }, 65},
-        {[] { ZQ_TQueueIterationInfo().Last(); }, 74},
+        {[] { ZQ_TQueueIterationInfo().First(); }, 48},         {[] { ZQ_TQueueIterationInfo().Next(); }, 56},
+        {[] { ZQ_TQueueIterationInfo().Previous(); }, 65},      {[] { ZQ_TQueueIterationInfo().Last(); }, 74},
         {[] { ZQ_TQueueIterationInfo().RemoveCurrent(); }, 96},
     };
     for (const Case& c : unbound)

@@ -151,7 +151,7 @@ TEST(Socket, BufferedWritesWaitForFlush)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(c.server->HasData());
     EXPECT_EQ(c.server->Available(), 0u);
-    EXPECT_TRUE(c.client.SetBuffered(false));  // flushes
+    EXPECT_TRUE(c.client.SetBuffered(false)); // flushes
     EXPECT_EQ(c.client.GetBufferedLength(), 0u);
     std::vector<uint8_t> got(1800);
     c.server->Read(got.data(), 1800);
@@ -188,13 +188,13 @@ TEST(Socket, IsClosedSeesPendingConnectionsAndClosedPeers)
     listener.Bind(0, true, ZQ_TSocket::kLoopback).Listen(2);
     EXPECT_FALSE(listener.IsClosed());
     ZQ_TSocket client;
-    ASSERT_TRUE(client.Connect(ZQ_TString(""), listener.GetLocalPort()));  // "localhost"
-    EXPECT_FALSE(listener.IsClosed());  // readable and bound: a pending connection
+    ASSERT_TRUE(client.Connect(ZQ_TString(""), listener.GetLocalPort())); // "localhost"
+    EXPECT_FALSE(listener.IsClosed());                                    // readable and bound: a pending connection
     ZQ_TSocket server = listener.Accept();
     EXPECT_FALSE(server.IsClosed());
     client.Write(uint8_t(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(server.IsClosed());  // data waits
+    EXPECT_FALSE(server.IsClosed()); // data waits
     server.Read();
     client.Reset();
     for (int i = 0; i < 500 && !server.IsClosed(); ++i)
@@ -245,9 +245,9 @@ TEST(Socket, SetsFindReadableMembers)
     Connection b;
     ZQ_TSocketSet set(*a.server);
     set += *b.server;
-    set += *a.server;  // a second time: no change
+    set += *a.server; // a second time: no change
     EXPECT_EQ(set.Size(), 2u);
-    set -= a.client;  // not a member: no change
+    set -= a.client; // not a member: no change
     EXPECT_EQ(set.Size(), 2u);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(set.Select(0));

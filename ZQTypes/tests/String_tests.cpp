@@ -12,18 +12,14 @@
 
 namespace {
 
-std::vector<uint16_t> UnitsOf(const ZQ_TString& s)
-{
-    return std::vector<uint16_t>(s.Units(), s.Units() + s.Length());
-}
+std::vector<uint16_t> UnitsOf(const ZQ_TString& s) { return std::vector<uint16_t>(s.Units(), s.Units() + s.Length()); }
 
 TEST(String, SizesItsBufferByTheCapacityRule)
 {
     struct Case
     {
         unsigned length, capacity;
-    } cases[] = {{0, 16},      {15, 16},     {16, 32},     {2047, 2048},
-                 {2048, 2064}, {2049, 2112}, {2112, 2176}};
+    } cases[] = {{0, 16}, {15, 16}, {16, 32}, {2047, 2048}, {2048, 2064}, {2049, 2112}, {2112, 2176}};
     for (const Case& c : cases) {
         ZQ_TString reserved(c.length);
         EXPECT_EQ(reserved.Capacity(), c.capacity) << c.length;
@@ -41,13 +37,13 @@ TEST(String, GrowsByAppendingInSteps)
     ZQ_TString s("0123456789abcdef");
     ASSERT_EQ(s.Capacity(), 32u);
     const char16_t* before = s.Units();
-    s += 'g';  // 17 units fit in 32
+    s += 'g'; // 17 units fit in 32
     EXPECT_EQ(s.Units(), before);
     EXPECT_EQ(s.Capacity(), 32u);
     while (s.Length() < 31)
         s += 'x';
     EXPECT_EQ(s.Capacity(), 32u);
-    s += 'y';  // the 32nd unit needs room for the terminator
+    s += 'y'; // the 32nd unit needs room for the terminator
     EXPECT_EQ(s.Capacity(), 48u);
     EXPECT_EQ(s.Length(), 32u);
     // Shortening never shrinks.
@@ -68,20 +64,18 @@ TEST(String, DecodesUtf8)
         {nullptr, 5, {}},
         {"\xC3\xA9", ZQ_TString::All, {0xE9}},
         {"\xE2\x82\xAC", ZQ_TString::All, {0x20AC}},
-        {"\xC0\x80x", 3, {0, 'x'}},  // overlong forms are accepted
+        {"\xC0\x80x", 3, {0, 'x'}}, // overlong forms are accepted
         {"\xC1\xBF", ZQ_TString::All, {0x7F}},
         {"\xED\xA0\x80", ZQ_TString::All, {0xD800}},
         {"ab\0cd", 5, {'a', 'b'}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UnitsOf(ZQ_TString(c.bytes, c.count)), c.units)
-            << (c.bytes ? c.bytes : "(null)");
+        EXPECT_EQ(UnitsOf(ZQ_TString(c.bytes, c.count)), c.units) << (c.bytes ? c.bytes : "(null)");
 }
 
 TEST(String, RejectsInvalidUtf8WithItsRaisePoint)
 {
-    const char* invalid[] = {"\xF0\x9F\x98\x80", "\x80", "\xBF", "\xC3", "\xC3(", "\xE2\x82",
-                             "\xE2(\xAC", "\xFF"};
+    const char* invalid[] = {"\xF0\x9F\x98\x80", "\x80", "\xBF", "\xC3", "\xC3(", "\xE2\x82", "\xE2(\xAC", "\xFF"};
     for (const char* bytes : invalid) {
         try {
             ZQ_TString s(bytes);
@@ -145,13 +139,12 @@ TEST(String, ComparesUnitsAsUnsignedNumbers)
         bool ignoreCase;
         int result;
     } cases[] = {
-        {"abc", "abd", false, -1}, {"ab", "abc", false, -1}, {"ABC", "abc", false, -1},
-        {"ABC", "abc", true, 0},   {"abc", "abc", false, 0}, {"b", "abc", false, 1},
+        {"abc", "abd", false, -1},   {"ab", "abc", false, -1},          {"ABC", "abc", false, -1},
+        {"ABC", "abc", true, 0},     {"abc", "abc", false, 0},          {"b", "abc", false, 1},
         {"\xC3\xA9", "z", false, 1}, {"\xC3\xA9", "\xC3\x89", true, 0}, {"", "", false, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ZQ_TString(c.a).Compare(ZQ_TString(c.b), c.ignoreCase), c.result)
-            << c.a << " vs " << c.b;
+        EXPECT_EQ(ZQ_TString(c.a).Compare(ZQ_TString(c.b), c.ignoreCase), c.result) << c.a << " vs " << c.b;
 
     const ZQ_TString abc("abc");
     EXPECT_TRUE(abc == "abc");
@@ -180,7 +173,7 @@ TEST(String, GivesCharactersByIndexFromEitherEnd)
     s[0] = 'j';
     s[-1] = 'y';
     EXPECT_EQ(s, "jelly");
-    s[9] = 'x';  // lands in a scratch unit
+    s[9] = 'x'; // lands in a scratch unit
     EXPECT_EQ(s[9].Unit(), 0);
     EXPECT_EQ(s, "jelly");
 }
@@ -191,8 +184,7 @@ TEST(String, TakesSubstringsWithClampedBounds)
     {
         int start, count;
         const char* result;
-    } cases[] = {{-2, -1, "lo"}, {10, 1, ""}, {-10, 2, "he"}, {1, 3, "ell"},
-                 {1, 99, "ello"}, {0, 0, ""}, {5, -1, ""}};
+    } cases[] = {{-2, -1, "lo"}, {10, 1, ""}, {-10, 2, "he"}, {1, 3, "ell"}, {1, 99, "ello"}, {0, 0, ""}, {5, -1, ""}};
     const ZQ_TString s("hello");
     for (const Case& c : cases)
         EXPECT_EQ(s.SubString(c.start, c.count), c.result) << c.start << "," << c.count;
@@ -233,8 +225,8 @@ TEST(String, ReplacesUnitsSubstringsRangesAndSets)
     EXPECT_EQ(hello.Replace("l", "LL"), "heLLLLo");
     EXPECT_EQ(hello.Replace("l", "LL", 1), "heLLlo");
     EXPECT_EQ(hello.Replace("ll", ""), "heo");
-    EXPECT_EQ(ZQ_TString("aaa").Replace("aa", "b"), "ba");  // no overlaps
-    EXPECT_EQ(ZQ_TString("ab").Replace("a", "aa"), "aab");  // replacements are not searched
+    EXPECT_EQ(ZQ_TString("aaa").Replace("aa", "b"), "ba"); // no overlaps
+    EXPECT_EQ(ZQ_TString("ab").Replace("a", "aa"), "aab"); // replacements are not searched
     EXPECT_EQ(hello.Replace("", "x"), "hello");
     EXPECT_EQ(ZQ_TString("aabbcc").Translate("abc", "x"), "xx");
     EXPECT_EQ(ZQ_TString("aabbcc").Translate("abc", "xyz", 3), "xxybcc");
@@ -244,7 +236,7 @@ TEST(String, ReplacesUnitsSubstringsRangesAndSets)
     EXPECT_EQ(hello.ReplaceRange(-1, -1, "p"), "hellp");
     EXPECT_EQ(hello.ReplaceRange(2, 0, ""), "hello");
     EXPECT_EQ(ZQ_TString().ReplaceRange(3, 3, "new"), "new");
-    EXPECT_EQ(hello, "hello");  // the receiver never changes
+    EXPECT_EQ(hello, "hello"); // the receiver never changes
 }
 
 TEST(String, AppendsAndAssignsEveryKindOfText)
@@ -256,10 +248,13 @@ TEST(String, AppendsAndAssignsEveryKindOfText)
     s += "c";
     s += L"d";
     s += ZQ_TString("e");
-    EXPECT_EQ(s, "ab\xC3\xA9" "cde");
+    EXPECT_EQ(s, "ab\xC3\xA9"
+                 "cde");
     EXPECT_EQ(ZQ_TString("x") + 'y' + L"z" + ZQ_TString("!"), "xyz!");
-    s += s;  // appending to itself doubles the text
-    EXPECT_EQ(s, "ab\xC3\xA9" "cdeab\xC3\xA9" "cde");
+    s += s; // appending to itself doubles the text
+    EXPECT_EQ(s, "ab\xC3\xA9"
+                 "cdeab\xC3\xA9"
+                 "cde");
     ZQ_TString big(std::string(40, 'q').c_str());
     big += big;
     EXPECT_EQ(big.Length(), 80u);
@@ -278,9 +273,12 @@ TEST(String, AppendsAndAssignsEveryKindOfText)
 
 TEST(String, ChangesCaseThroughTheTables)
 {
-    const ZQ_TString s("Stra\xC3\x9F" "e \xC3\x89T\xC3\x89");
-    EXPECT_EQ(s.ToUpper(), "STRA\xC3\x9F" "E \xC3\x89T\xC3\x89");
-    EXPECT_EQ(s.ToLower(), "stra\xC3\x9F" "e \xC3\xA9t\xC3\xA9");
+    const ZQ_TString s("Stra\xC3\x9F"
+                       "e \xC3\x89T\xC3\x89");
+    EXPECT_EQ(s.ToUpper(), "STRA\xC3\x9F"
+                           "E \xC3\x89T\xC3\x89");
+    EXPECT_EQ(s.ToLower(), "stra\xC3\x9F"
+                           "e \xC3\xA9t\xC3\xA9");
     ZQ_TString t("MiXeD");
     t.MakeLower();
     EXPECT_EQ(t, "mixed");
@@ -311,10 +309,10 @@ TEST(String, HashesUnitsWithAShift)
     EXPECT_EQ(ZQ_TString("a").Hash(5), 97u);
     // ((97 * 65521) << 1) + 98
     EXPECT_EQ(ZQ_TString("ab").Hash(1), uint32_t((97u * 65521u) << 1) + 98u);
-    EXPECT_EQ(ZQ_TString("ab").Hash(33), ZQ_TString("ab").Hash(1));  // shift modulo 32
+    EXPECT_EQ(ZQ_TString("ab").Hash(33), ZQ_TString("ab").Hash(1)); // shift modulo 32
     ZQ_TString z("a");
     z += ZQ_TUnicodeChar(0);
-    EXPECT_EQ(z.Hash(0), 97u * 65521u);  // zero units count
+    EXPECT_EQ(z.Hash(0), 97u * 65521u); // zero units count
 }
 
 TEST(String, ReadsLinesFromStandardStreams)
@@ -370,7 +368,7 @@ TEST(String, ReadsFromCFiles)
     EXPECT_EQ(s, "one");
     EXPECT_TRUE(s.ReadUntil(f, ";"));
     EXPECT_EQ(s, "tw\xC3\xA9");
-    EXPECT_TRUE(s.ReadUntil(f, ";"));  // stops at the zero byte
+    EXPECT_TRUE(s.ReadUntil(f, ";")); // stops at the zero byte
     EXPECT_TRUE(s.IsEmpty());
     EXPECT_FALSE(s.ReadUntil(f, ";"));
     EXPECT_EQ(s, "end");

@@ -55,8 +55,20 @@ TEST(Mutex, TryLockGivesUpAfterItsTimeAndSerialisesCounters)
     m.Unlock();
 
     long counter = 0;
-    std::thread a([&] { for (int i = 0; i < 10000; ++i) { m.Lock(); ++counter; m.Unlock(); } });
-    std::thread b([&] { for (int i = 0; i < 10000; ++i) { m.Lock(); ++counter; m.Unlock(); } });
+    std::thread a([&] {
+        for (int i = 0; i < 10000; ++i) {
+            m.Lock();
+            ++counter;
+            m.Unlock();
+        }
+    });
+    std::thread b([&] {
+        for (int i = 0; i < 10000; ++i) {
+            m.Lock();
+            ++counter;
+            m.Unlock();
+        }
+    });
     a.join();
     b.join();
     EXPECT_EQ(counter, 20000);
@@ -107,7 +119,7 @@ TEST(Event, SignalWithoutWaiterIsLost)
     e.Signal();
     e.Lock();
     EXPECT_FALSE(e.TimedWait(10));
-    EXPECT_EQ(e.GetLockDepth(), 1u);  // the level is held again after the time-out
+    EXPECT_EQ(e.GetLockDepth(), 1u); // the level is held again after the time-out
     e.Unlock();
 }
 
@@ -118,7 +130,10 @@ TEST(Event, UnlockAllAndRelockRestoreTheDepth)
     EXPECT_EQ(e.UnlockAll(), 3u);
     EXPECT_EQ(e.GetLockDepth(), 0u);
     // Unlocked: another thread can take it.
-    std::thread t([&] { e.Lock(); e.Unlock(); });
+    std::thread t([&] {
+        e.Lock();
+        e.Unlock();
+    });
     t.join();
     e.Relock(3);
     EXPECT_EQ(e.GetLockDepth(), 3u);

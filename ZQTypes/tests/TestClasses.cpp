@@ -12,12 +12,12 @@ namespace {
 ZQ_TObject* MakePoint() { return new TestPoint(); }
 ZQ_TObject* MakePoint3() { return new TestPoint3(); }
 ZQ_TObject* MakeNotPackable() { return new TestNotPackable(); }
-}
+} // namespace
 
 ZQ_TClassInfo* TestPoint::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "TestPoint", sizeof(TestPoint), ZQ_TObject::ClassInfo(),
-                                  &MakePoint, nullptr, {ZQ_IPackable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "TestPoint", sizeof(TestPoint), ZQ_TObject::ClassInfo(), &MakePoint, nullptr,
+                                  {ZQ_IPackable::ClassInfo()});
 }
 
 void* TestPoint::FindClass(const char* name)
@@ -31,15 +31,9 @@ void* TestPoint::FindClass(const char* name)
     return ZQ_IPackable::FindClass(name);
 }
 
-void TestPoint::Pack(ZQ_IPacking& packing) const
-{
-    packing.Pack(x).Pack(y);
-}
+void TestPoint::Pack(ZQ_IPacking& packing) const { packing.Pack(x).Pack(y); }
 
-void TestPoint::Unpack(ZQ_IUnpacking& unpacking)
-{
-    unpacking.Unpack(x).Unpack(y);
-}
+void TestPoint::Unpack(ZQ_IUnpacking& unpacking) { unpacking.Unpack(x).Unpack(y); }
 
 bool TestPoint::Equals(const ZQ_IPackable& other) const
 {
@@ -49,8 +43,8 @@ bool TestPoint::Equals(const ZQ_IPackable& other) const
 
 ZQ_TClassInfo* TestPoint3::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "TestPoint3", sizeof(TestPoint3), TestPoint::ClassInfo(),
-                                  &MakePoint3, nullptr, {});
+    return ZQ_TClassInfo::Declare(false, "TestPoint3", sizeof(TestPoint3), TestPoint::ClassInfo(), &MakePoint3, nullptr,
+                                  {});
 }
 
 void* TestPoint3::FindClass(const char* name)
@@ -80,8 +74,8 @@ void TestPoint3::Unpack(ZQ_IUnpacking& unpacking)
 
 ZQ_TClassInfo* TestNotPackable::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "TestNotPackable", sizeof(TestNotPackable),
-                                  ZQ_TObject::ClassInfo(), &MakeNotPackable, nullptr, {});
+    return ZQ_TClassInfo::Declare(false, "TestNotPackable", sizeof(TestNotPackable), ZQ_TObject::ClassInfo(),
+                                  &MakeNotPackable, nullptr, {});
 }
 
 void* TestNotPackable::FindClass(const char* name)

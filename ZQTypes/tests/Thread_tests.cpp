@@ -58,13 +58,13 @@ TEST(Thread, RunsAFunctionARunnableOrItsOwnRun)
     d.Start().Join();
     EXPECT_EQ(d.GetResult(), 40);
 
-    ZQ_TThread plain;  // no derived Run: finishes at once with 0
+    ZQ_TThread plain; // no derived Run: finishes at once with 0
     plain.Start().Join();
     EXPECT_TRUE(plain.IsFinished());
     EXPECT_EQ(plain.GetResult(), 0);
 
     ZQ_TThread never;
-    never.Join();  // never started: returns at once
+    never.Join(); // never started: returns at once
     EXPECT_FALSE(never.IsRunning());
     EXPECT_FALSE(never.IsFinished());
 }
@@ -116,12 +116,12 @@ TEST(Thread, JoinWaitsForTheEndAndKillAbandonsARunningThread)
         k.Kill();
         EXPECT_TRUE(k.IsTerminated());
         EXPECT_FALSE(k.IsRunning());
-        EXPECT_NO_THROW(k.Join());  // nothing left to wait for
+        EXPECT_NO_THROW(k.Join()); // nothing left to wait for
     }
     gate2.Release();
     for (int i = 0; i < 5000 && gate2.GetCount() != 0; ++i)
         ZQ_TThread::Sleep(1);
-    EXPECT_EQ(gate2.GetCount(), 0);  // the abandoned thread went on to its end
+    EXPECT_EQ(gate2.GetCount(), 0); // the abandoned thread went on to its end
 }
 
 TEST(Thread, JoinOnItselfRaisesInsteadOfHanging)
@@ -238,15 +238,19 @@ TEST(Thread, AutoDeleteObjectDeletesItself)
     t->SetAutoDelete(true);
     EXPECT_TRUE(t->IsAutoDelete());
     t->Start();
-    EXPECT_TRUE(finished.TryWait(5000));  // released by the destructor
+    EXPECT_TRUE(finished.TryWait(5000)); // released by the destructor
     ZQ_TThread::Sleep(10);
 }
 
 TEST(Thread, PriorityMapsToSevenLevels)
 {
-    struct Case { int32_t set; int8_t get; } cases[] = {
-        {-33, -33}, {32, 0}, {200, -33}, {-100, -100}, {-67, -66}, {-66, -66}, {-65, -33},
-        {0, 0},     {33, 33}, {65, 33},  {66, 66},     {99, 66},   {100, 100}, {127, 100}, {-128, -100},
+    struct Case
+    {
+        int32_t set;
+        int8_t get;
+    } cases[] = {
+        {-33, -33}, {32, 0},  {200, -33}, {-100, -100}, {-67, -66}, {-66, -66}, {-65, -33},   {0, 0},
+        {33, 33},   {65, 33}, {66, 66},   {99, 66},     {100, 100}, {127, 100}, {-128, -100},
     };
     ZQ_TThread t;
     for (const Case& c : cases)

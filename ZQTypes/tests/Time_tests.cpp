@@ -123,7 +123,7 @@ TEST_F(TimeInZone, LocalAndUTCFields)
     EXPECT_EQ(t.Second(), 7);
     EXPECT_EQ(t.Microseconds(), 250u);
     EXPECT_EQ(t.WeekDay(), 4);
-    EXPECT_EQ(ZQ_TTime(2024, 1, 7, 12, 0, 0, 0).WeekDay(), 1);  // a Sunday
+    EXPECT_EQ(ZQ_TTime(2024, 1, 7, 12, 0, 0, 0).WeekDay(), 1); // a Sunday
     EXPECT_EQ(Text(t.ToBodyText()), "3/1/2024 09:05:07.000250");
     EXPECT_EQ(Text(t.Format(ZQ_TString("%Y-%m-%d %H:%M"))), "2024-01-03 09:05");
     EXPECT_EQ(Text(t.FormatUTC(ZQ_TString("%H:%M:%S"))), "08:05:07");
@@ -164,13 +164,17 @@ TEST_F(TimeInZone, SettersNormaliseAsTheCLibraryDoes)
     ZQ_TTime u(ZQ_TTime::UTC, 2024, 6, 1, 10, 0, 0, 0);
     u.SetHourUTC(23).SetDayUTC(2).SetMonthUTC(7).SetYearUTC(2025).SetMinuteUTC(1).SetSecondUTC(2);
     EXPECT_TRUE(u == ZQ_TTime(ZQ_TTime::UTC, 2025, 7, 2, 23, 1, 2, 0));
-    EXPECT_EQ(u.Hour(), 1);  // CEST, next day
+    EXPECT_EQ(u.Hour(), 1); // CEST, next day
     EXPECT_EQ(u.Day(), 3);
 }
 
 TEST_F(TimeInZone, RejectsTimesOutsideTheRange)
 {
-    struct Case { int line; void (*make)(); } cases[] = {
+    struct Case
+    {
+        int line;
+        void (*make)();
+    } cases[] = {
         {175, [] { ZQ_TTime(1969, 12, 31, 0, 0, 0, 0); }},
         {149, [] { ZQ_TTime(ZQ_TTime::UTC, 1969, 12, 31, 23, 59, 59, 0); }},
         {149, [] { ZQ_TTime(ZQ_TTime::UTC, 2106, 2, 7, 6, 28, 16, 0); }},
@@ -189,15 +193,18 @@ TEST_F(TimeInZone, RejectsTimesOutsideTheRange)
     ZQ_TTime t(2024, 1, 3, 9, 5, 7, 0);
     const ZQ_TTime kept(t);
     EXPECT_THROW(t.SetYear(1960), ZQ_EIllegalTime);
-    EXPECT_TRUE(t == kept);  // a failing setter leaves the time as it was
+    EXPECT_TRUE(t == kept); // a failing setter leaves the time as it was
     EXPECT_THROW(t.SetYearUTC(2200), ZQ_EIllegalTime);
     EXPECT_TRUE(t == kept);
 }
 
 TEST(Interval, NormalisesOnEveryChange)
 {
-    struct Case { int32_t s, u, es, eu; } cases[] = {
-        {0, 2500000, 2, 500000}, {3, -200000, 2, 800000}, {-3, 200000, -2, -800000},
+    struct Case
+    {
+        int32_t s, u, es, eu;
+    } cases[] = {
+        {0, 2500000, 2, 500000},    {3, -200000, 2, 800000},  {-3, 200000, -2, -800000},
         {0, -1500000, -1, -500000}, {-1, 1500000, 0, 500000}, {0, -1, 0, -1},
     };
     for (const Case& c : cases) {
@@ -207,7 +214,7 @@ TEST(Interval, NormalisesOnEveryChange)
     }
     EXPECT_TRUE(ZQ_TInterval(1, 0).SetMicroseconds(1500000) == ZQ_TInterval(2, 500000));
     ZQ_TInterval s(0, -300000);
-    s.SetSeconds(5);  // seconds stored as passed, the fraction flipped
+    s.SetSeconds(5); // seconds stored as passed, the fraction flipped
     EXPECT_EQ(s.Seconds(), 5);
     EXPECT_EQ(s.Microseconds(), 700000);
     EXPECT_TRUE(ZQ_TInterval(1, 600000) + ZQ_TInterval(0, 600000) == ZQ_TInterval(2, 200000));
@@ -219,7 +226,11 @@ TEST(Interval, NormalisesOnEveryChange)
 
 TEST(Interval, Text)
 {
-    struct Case { int32_t s, u; const char* text; } cases[] = {
+    struct Case
+    {
+        int32_t s, u;
+        const char* text;
+    } cases[] = {
         {65, 500000, "1\":05.500000'"},
         {0, 0, "0\":00.000000'"},
         {-65, -500000, "-1\":05.500000'"},
@@ -285,7 +296,11 @@ TEST_F(TimeInZone, HumanReadableFormRoundTrips)
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(*read == t);
 
-    struct Case { const char* text; ZQ_TTime expected; } cases[] = {
+    struct Case
+    {
+        const char* text;
+        ZQ_TTime expected;
+    } cases[] = {
         {"ZQ_TTime { 3/1/2024 09:05 }", ZQ_TTime(2024, 1, 3, 9, 5, 0, 0)},
         {"ZQ_TTime {  3/1/2024\n 09:05:07 }", ZQ_TTime(2024, 1, 3, 9, 5, 7, 0)},
         {"ZQ_TTime { 3/1/2024 09:05:07.9999996 }", ZQ_TTime(2024, 1, 3, 9, 5, 8, 0)},
@@ -301,9 +316,10 @@ TEST_F(TimeInZone, HumanReadableFormRoundTrips)
 
 TEST_F(TimeInZone, HumanReadableSyntaxErrors)
 {
-    for (const char* bad : {"ZQ_TTime { 32/1/2024 09:05 }", "ZQ_TTime { 3/13/2024 09:05 }", "ZQ_TTime { 3/0/2024 09:05 }",
-                            "ZQ_TTime { 3-1-2024 09:05 }", "ZQ_TTime { 3/1/2024 24:05 }", "ZQ_TTime { 3/1/2024 09:60 }",
-                            "ZQ_TTime { 3/1/2024 0905 }", "ZQ_TTime { 3/1/2024 09:05:99 }", "ZQ_TTime { /1/2024 }"}) {
+    for (const char* bad :
+         {"ZQ_TTime { 32/1/2024 09:05 }", "ZQ_TTime { 3/13/2024 09:05 }", "ZQ_TTime { 3/0/2024 09:05 }",
+          "ZQ_TTime { 3-1-2024 09:05 }", "ZQ_TTime { 3/1/2024 24:05 }", "ZQ_TTime { 3/1/2024 09:60 }",
+          "ZQ_TTime { 3/1/2024 0905 }", "ZQ_TTime { 3/1/2024 09:05:99 }", "ZQ_TTime { /1/2024 }"}) {
         EXPECT_THROW(std::unique_ptr<ZQ_IHumanReadable>(ObjectOf(bad)), ZQ_EHRSyntaxError) << bad;
     }
     EXPECT_THROW(std::unique_ptr<ZQ_IHumanReadable>(ObjectOf("ZQ_TTime { 1/1/1969 10:00 }")), ZQ_EIllegalTime);

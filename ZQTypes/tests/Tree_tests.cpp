@@ -53,10 +53,10 @@ TEST(Tree, TextKeysOfBothWidthsReachTheSameEntry)
     EXPECT_TRUE(t.ContainsValue(I(2)));
     EXPECT_FALSE(t.ContainsValue(I(3)));
     EXPECT_EQ(*zq_cast<ZQ_TString>(&t.KeyOf(I(2))), ZQ_TString("wide"));
-    t.Set("key", I(5));  // replaces
+    t.Set("key", I(5)); // replaces
     EXPECT_EQ(t.Size(), 2);
     EXPECT_EQ(t.Get("key").ToInt32(), 5);
-    t.Remove(L"wide").Remove("missing");  // no match is no error
+    t.Remove(L"wide").Remove("missing"); // no match is no error
     EXPECT_EQ(Keys(t), (std::set<std::string>{"key"}));
     EXPECT_NE(t.Find("key"), nullptr);
     EXPECT_EQ(t.Find("wide"), nullptr);
@@ -117,12 +117,8 @@ TEST(Tree, RaisingFormsNameTheirRaisePoints)
     for (const Case& k : missingKey)
         EXPECT_EQ(RaisedLine<ZQ_ENoMatchingTreeKey>(k.call), k.line);
     const Case notASubtree[] = {
-        {[&] { c.Subtree("leaf"); }, 517},
-        {[&] { c.GetPath("leaf/x"); }, 517},
-        {[&] { c.SubtreePath("leaf"); }, 517},
-        {[&] { t.Subtree("leaf"); }, 352},
-        {[&] { t.GetPath("leaf/x"); }, 352},
-        {[&] { t.RemovePath("leaf/x"); }, 352},
+        {[&] { c.Subtree("leaf"); }, 517}, {[&] { c.GetPath("leaf/x"); }, 517}, {[&] { c.SubtreePath("leaf"); }, 517},
+        {[&] { t.Subtree("leaf"); }, 352}, {[&] { t.GetPath("leaf/x"); }, 352}, {[&] { t.RemovePath("leaf/x"); }, 352},
     };
     for (const Case& k : notASubtree)
         EXPECT_EQ(RaisedLine<ZQ_EEntryIsNotASubtree>(k.call), k.line);
@@ -185,7 +181,7 @@ TEST(Tree, CopiesDeeplyAndComparesRecursively)
     ZQ_TTree copy(t, 16);
     EXPECT_EQ(copy.BucketCount(), 16u);
     EXPECT_EQ(copy, t);
-    copy.GetPath("a/b") = I(2);  // the copy's subtree is its own
+    copy.GetPath("a/b") = I(2); // the copy's subtree is its own
     EXPECT_EQ(static_cast<const ZQ_TTree&>(t).GetPath("a/b").ToInt32(), 1);
     EXPECT_NE(copy, t);
     copy.GetPath("a/b") = I(1);
@@ -239,7 +235,7 @@ TEST(Tree, MergeJoinsSubtreesAndReplacesLeaves)
     into.Set("keep", I(5));
     ZQ_TTree from;
     from.GetPath("s/y") = I(2);
-    from.GetPath("a/inner") = I(3);  // a subtree over a leaf: replaces it
+    from.GetPath("a/inner") = I(3); // a subtree over a leaf: replaces it
     from.Set("keep", I(6));
     into.Merge(from);
     const ZQ_TTree& c = into;
@@ -357,8 +353,8 @@ TEST(Tree, WritesAndReadsTheHumanReadableForm)
     std::unique_ptr<ZQ_IHumanReadable> hollowBack(ObjectOf(one));
     EXPECT_EQ(*zq_cast<ZQ_TTree>(hollowBack.get()), hollow);
 
-    for (const char* bad : {"ZQ_TTree { 5 }", "ZQ_TTree { [ \"a\" 1 }", "ZQ_TTree { [ \"a\" ] 1 }",
-                            "ZQ_TTree { [ ZQ_TList {  } ] = 1 }"})
+    for (const char* bad :
+         {"ZQ_TTree { 5 }", "ZQ_TTree { [ \"a\" 1 }", "ZQ_TTree { [ \"a\" ] 1 }", "ZQ_TTree { [ ZQ_TList {  } ] = 1 }"})
         EXPECT_THROW(std::unique_ptr<ZQ_IHumanReadable>(ObjectOf(bad)), ZQ_EHRSyntaxError) << bad;
     // Deep text nesting is refused.
     std::string deep;
@@ -394,10 +390,8 @@ TEST(Tree, CursorWalksOneLevelAndRemoves)
         std::function<void()> call;
         int line;
     } unbound[] = {
-        {[] { ZQ_TTreeIterationInfo().First(); }, 61},
-        {[] { ZQ_TTreeIterationInfo().Next(); }, 76},
-        {[] { ZQ_TTreeIterationInfo().Previous(); }, 102},
-        {[] { ZQ_TTreeIterationInfo().Last(); }, 136},
+        {[] { ZQ_TTreeIterationInfo().First(); }, 61},          {[] { ZQ_TTreeIterationInfo().Next(); }, 76},
+        {[] { ZQ_TTreeIterationInfo().Previous(); }, 102},      {[] { ZQ_TTreeIterationInfo().Last(); }, 136},
         {[] { ZQ_TTreeIterationInfo().RemoveCurrent(); }, 168},
     };
     for (const Case& c : unbound)

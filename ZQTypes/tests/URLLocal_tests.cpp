@@ -14,15 +14,9 @@
 
 namespace {
 
-std::string S(const ZQ_TString& s)
-{
-    return s.ToUTF8();
-}
+std::string S(const ZQ_TString& s) { return s.ToUTF8(); }
 
-ZQ_TURL U(const std::string& text)
-{
-    return ZQ_TURL(ZQ_TString(text.c_str()));
-}
+ZQ_TURL U(const std::string& text) { return ZQ_TURL(ZQ_TString(text.c_str())); }
 
 template <class F>
 std::string Raised(F f)
@@ -35,14 +29,13 @@ std::string Raised(F f)
     return "";
 }
 
-const char kMountInfo[] =
-    "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-    "40 22 0:50 / /mnt/share rw,relatime shared:2 - cifs //Srv2/Share rw,vers=3.0\n"
-    "41 22 0:51 / /mnt/deep\\040dir rw,relatime shared:3 - cifs //srv2/Share/Deep rw\n"
-    "42 22 0:52 / /mnt/nfs rw,relatime shared:4 - nfs4 nas:/export/data rw\n"
-    "43 22 0:53 / /mnt/root rw,relatime shared:5 - nfs nas2:/ rw\n"
-    "44 22 0:54 / /proc rw - proc proc rw\n"
-    "garbage line\n";
+const char kMountInfo[] = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                          "40 22 0:50 / /mnt/share rw,relatime shared:2 - cifs //Srv2/Share rw,vers=3.0\n"
+                          "41 22 0:51 / /mnt/deep\\040dir rw,relatime shared:3 - cifs //srv2/Share/Deep rw\n"
+                          "42 22 0:52 / /mnt/nfs rw,relatime shared:4 - nfs4 nas:/export/data rw\n"
+                          "43 22 0:53 / /mnt/root rw,relatime shared:5 - nfs nas2:/ rw\n"
+                          "44 22 0:54 / /proc rw - proc proc rw\n"
+                          "garbage line\n";
 
 TEST(URLLocal, RefusesWhatIsNotALocalFile)
 {
@@ -90,14 +83,12 @@ TEST(URLLocal, PeerPathsCannotClimbOutOfTheirFolder)
         return url;
     };
     EXPECT_EQ(S(unpacked("a/../../etc/passwd").GetPath()), "a/../../etc/passwd");
-    EXPECT_EQ(Raised([&] { unpacked("a/../../etc/passwd").GetLocalFileName(); }),
-              "ZQ_EURLTopReached");
+    EXPECT_EQ(Raised([&] { unpacked("a/../../etc/passwd").GetLocalFileName(); }), "ZQ_EURLTopReached");
     EXPECT_EQ(Raised([&] { unpacked("../x").GetLocalFileName(); }), "ZQ_EURLTopReached");
     EXPECT_EQ(S(unpacked("tmp//./a/../b").GetLocalFileName()), "/tmp/b");
     EXPECT_EQ(Raised([&] { unpacked("C:/Windows").GetLocalFileName(); }), "ZQ_ENotALocalURL");
     // A child name given by a peer cannot leave the URL's folder either.
-    EXPECT_EQ(Raised([] { U("file://localhost/srv").GetChild(ZQ_TString("../../etc")); }),
-              "ZQ_EURLTopReached");
+    EXPECT_EQ(Raised([] { U("file://localhost/srv").GetChild(ZQ_TString("../../etc")); }), "ZQ_EURLTopReached");
 }
 
 TEST(URLLocal, ReadsNetworkMounts)
@@ -129,8 +120,7 @@ TEST(URLLocal, ReadsNetworkMounts)
         {"nas2", "any/f", "/mnt/root/any/f"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(zq_urllocal::LocalNameOnMounts(c.host, c.path, mounts), c.local)
-            << c.host << " " << c.path;
+        EXPECT_EQ(zq_urllocal::LocalNameOnMounts(c.host, c.path, mounts), c.local) << c.host << " " << c.path;
 
     std::string host, path;
     EXPECT_TRUE(zq_urllocal::RemoteNameOfLocal("/mnt/share/x/y", mounts, host, path));

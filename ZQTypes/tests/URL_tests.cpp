@@ -18,15 +18,9 @@
 
 namespace {
 
-std::string S(const ZQ_TString& s)
-{
-    return s.ToUTF8();
-}
+std::string S(const ZQ_TString& s) { return s.ToUTF8(); }
 
-ZQ_TURL U(const char* text)
-{
-    return ZQ_TURL(ZQ_TString(text));
-}
+ZQ_TURL U(const char* text) { return ZQ_TURL(ZQ_TString(text)); }
 
 // Which exception class a call raises ("" for none).
 template <class F>
@@ -79,16 +73,11 @@ TEST(URL, RejectsMalformedTexts)
         const char* text;
         const char* raised;
     } cases[] = {
-        {"svc://h", "ZQ_EIllegalURLEncoding"},
-        {"svc://h:80", "ZQ_EIllegalURLName"},
-        {"svc:/h/", "ZQ_EIllegalURLName"},
-        {"h/x", "ZQ_EIllegalURLName"},
-        {"file://pc1/C:/x", "ZQ_EIllegalURLName"},
-        {"file://pc1/a/../../b", "ZQ_EURLTopReached"},
-        {"svc://h/x?a=b/c", "ZQ_EIllegalURLName"},
-        {"file://pc1/C$/Temp/x", "ZQ_EIllegalURLEncoding"},
-        {"svc://h/a b", "ZQ_EIllegalURLEncoding"},
-        {"svc://h/%FF", "ZQ_EIllegalUTF8Character"},
+        {"svc://h", "ZQ_EIllegalURLEncoding"},     {"svc://h:80", "ZQ_EIllegalURLName"},
+        {"svc:/h/", "ZQ_EIllegalURLName"},         {"h/x", "ZQ_EIllegalURLName"},
+        {"file://pc1/C:/x", "ZQ_EIllegalURLName"}, {"file://pc1/a/../../b", "ZQ_EURLTopReached"},
+        {"svc://h/x?a=b/c", "ZQ_EIllegalURLName"}, {"file://pc1/C$/Temp/x", "ZQ_EIllegalURLEncoding"},
+        {"svc://h/a b", "ZQ_EIllegalURLEncoding"}, {"svc://h/%FF", "ZQ_EIllegalUTF8Character"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Raised([&] { U(c.text); }), c.raised) << c.text;
@@ -104,18 +93,17 @@ TEST(URL, DecodesAndEncodesPercentEscapes)
     {
         const char* in;
         const char* out;
+        // clang-format off
     } decoded[] = {{"100%", "100%"}, {"%41%62", "Ab"},     {"%zz", "%zz"},
                    {"a+b", "a b"},   {"%C3%A9", "\xC3\xA9"}, {"a?b", "a?b"}, {"%4", "%4"}};
+    // clang-format on
     for (const auto& c : decoded)
         EXPECT_EQ(S(ZQ_TURL::DecodeURLText(ZQ_TString(c.in))), c.out) << c.in;
     for (const char* bad : {"a:b", "a&b", "a=b", "a#b", "a b", "\xC3\xA9"})
-        EXPECT_EQ(Raised([&] { ZQ_TURL::DecodeURLText(ZQ_TString(bad)); }),
-                  "ZQ_EIllegalURLEncoding")
-            << bad;
+        EXPECT_EQ(Raised([&] { ZQ_TURL::DecodeURLText(ZQ_TString(bad)); }), "ZQ_EIllegalURLEncoding") << bad;
     EXPECT_EQ(S(ZQ_TURL::EncodeURLText(ZQ_TString("a b/c:d"), true)), "a%20b/c%3Ad");
     EXPECT_EQ(S(ZQ_TURL::EncodeURLText(ZQ_TString("a b/c:d"), false)), "a%20b%2Fc%3Ad");
-    EXPECT_EQ(S(ZQ_TURL::EncodeURLText(ZQ_TString("\xC3\xA9+%&=?"), true)),
-              "%C3%A9%2B%25%26%3D%3F");
+    EXPECT_EQ(S(ZQ_TURL::EncodeURLText(ZQ_TString("\xC3\xA9+%&=?"), true)), "%C3%A9%2B%25%26%3D%3F");
 }
 
 TEST(URL, NormalisesPaths)
@@ -123,8 +111,7 @@ TEST(URL, NormalisesPaths)
     EXPECT_EQ(S(ZQ_TURL::NormaliseURLPath(ZQ_TString("a/./b//c/../d"))), "a/b/d");
     EXPECT_EQ(S(ZQ_TURL::NormaliseURLPath(ZQ_TString("/a/"))), "a");
     EXPECT_EQ(S(ZQ_TURL::NormaliseURLPath(ZQ_TString("a/.."))), "");
-    EXPECT_EQ(Raised([] { ZQ_TURL::NormaliseURLPath(ZQ_TString("a/../..")); }),
-              "ZQ_EURLTopReached");
+    EXPECT_EQ(Raised([] { ZQ_TURL::NormaliseURLPath(ZQ_TString("a/../..")); }), "ZQ_EURLTopReached");
 }
 
 TEST(URL, ReadsAndWritesParameters)
@@ -225,8 +212,10 @@ TEST(URL, GivesRelativePaths)
         const char* to;
         const char* result;
     } cases[] = {
+        // clang-format off
         {"a/b", "a/b", "."},          {"a/b", "a/b/c/d", "c/d"}, {"a/b/c", "a/b/d", "../d"},
         {"a/b/c", "a/b", "../"},      {"a/b", "a/c/d", "../c/d"}, {"x/y", "a/b", "/a/b"},
+        // clang-format on
         {"a/b", "a/b/", "."},
     };
     for (const auto& c : cases) {
@@ -239,11 +228,9 @@ TEST(URL, GivesRelativePaths)
             to.SetPath(ZQ_TString(c.to));
         EXPECT_EQ(S(from.GetRelativePath(to)), c.result) << c.from << " -> " << c.to;
     }
-    EXPECT_EQ(Raised([] { U("file://h/abc").GetRelativePath(U("file://h/abd")); }),
-              "ZQ_EURLIsNoRelative");
+    EXPECT_EQ(Raised([] { U("file://h/abc").GetRelativePath(U("file://h/abd")); }), "ZQ_EURLIsNoRelative");
     EXPECT_EQ(S(U("file://h/a/b").GetRelativePath(U("FILE://H/a/c/d"))), "../c/d");
-    EXPECT_EQ(Raised([] { U("file://h/a").GetRelativePath(U("file://h:1/a")); }),
-              "ZQ_EURLIsNoRelative");
+    EXPECT_EQ(Raised([] { U("file://h/a").GetRelativePath(U("file://h:1/a")); }), "ZQ_EURLIsNoRelative");
 }
 
 TEST(URL, ComparesAndContains)
@@ -334,10 +321,8 @@ TEST(URL, ReadsTheHumanReadableBody)
         const char* text;
         bool ok;
     } cases[] = {
-        {"ZQ_TURL { \"svc://h/x\" }", true},
-        {"ZQ_TURL {   \"svc://h/x\"   }", true},
-        {"ZQ_TURL { local \"/tmp/x\" }", true},
-        {"ZQ_TURL { Local \"/tmp/x\" }", true},
+        {"ZQ_TURL { \"svc://h/x\" }", true},    {"ZQ_TURL {   \"svc://h/x\"   }", true},
+        {"ZQ_TURL { local \"/tmp/x\" }", true}, {"ZQ_TURL { Local \"/tmp/x\" }", true},
         {"ZQ_TURL { FILE \"/tmp/x\" }", false},
     };
     for (const auto& c : cases) {

@@ -29,8 +29,8 @@ ZQ_TObject* MakeLate() { return new TestLateClass(); }
 
 ZQ_TClassInfo* TestLateClass::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "TestLateClass", sizeof(TestLateClass),
-                                  ZQ_TString::ClassInfo(), &MakeLate, nullptr, {});
+    return ZQ_TClassInfo::Declare(false, "TestLateClass", sizeof(TestLateClass), ZQ_TString::ClassInfo(), &MakeLate,
+                                  nullptr, {});
 }
 
 void* TestLateClass::FindClass(const char* name)
@@ -74,7 +74,7 @@ TEST(Unknown, ResolvesOnceItsClassIsRegistered)
 TEST(Unknown, ResolvesToARegisteredBaseSection)
 {
     ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_zqtypes__());
-    const auto bytes = Hex("0D 00000004 4E6F6E65"  // "None"
+    const auto bytes = Hex("0D 00000004 4E6F6E65" // "None"
                            "0E 0000000A 5A515F54537472696E67 07 00000001 0F 00000002 0042 FF"
                            "FF");
     std::unique_ptr<ZQ_IPackable> held = Read(bytes);

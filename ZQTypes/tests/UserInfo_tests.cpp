@@ -52,7 +52,12 @@ TEST(UserInfo, PrintsNameAndDomain)
 
 TEST(UserInfo, TextFormSplitsAtTheFirstAt)
 {
-    struct Case { const char* text; const char* user; const char* domain; } cases[] = {
+    struct Case
+    {
+        const char* text;
+        const char* user;
+        const char* domain;
+    } cases[] = {
         {"anna@office", "anna", "office"},
         {"a@b@c", "a", "b@c"},
         {"anna", "anna", ""},

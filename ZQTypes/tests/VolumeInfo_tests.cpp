@@ -45,10 +45,7 @@ ZQ_TVolumeInfo Loaded()
     return v;
 }
 
-TEST(VolumeInfo, StartsWithoutAVolume)
-{
-    ExpectDefault(ZQ_TVolumeInfo());
-}
+TEST(VolumeInfo, StartsWithoutAVolume) { ExpectDefault(ZQ_TVolumeInfo()); }
 
 TEST(VolumeInfo, DescribesTheVolumeOfAFolder)
 {
@@ -61,7 +58,7 @@ TEST(VolumeInfo, DescribesTheVolumeOfAFolder)
     EXPECT_EQ(v.GetTotalSize(), double(vfs.f_blocks) * double(vfs.f_frsize));
     char serial[16];
     std::snprintf(serial, sizeof serial, "%08x", unsigned(vfs.f_fsid & 0xFFFFFFFFu));
-    EXPECT_EQ(v.GetSerialNumber(), ZQ_TString(serial));  // leading zeros kept
+    EXPECT_EQ(v.GetSerialNumber(), ZQ_TString(serial)); // leading zeros kept
     EXPECT_EQ(v.GetSerialNumber().Length(), 8u);
     EXPECT_FALSE(v.GetFileSystemName().IsEmpty());
 
@@ -95,10 +92,10 @@ TEST(VolumeInfo, KnowsTheKindsOfFileSystems)
         bool removable;
         int32_t kind;
     } cases[] = {
-        {"ext4", false, ZQ_TVolumeInfo::Fixed},   {"tmpfs", false, ZQ_TVolumeInfo::Fixed},
+        {"ext4", false, ZQ_TVolumeInfo::Fixed},    {"tmpfs", false, ZQ_TVolumeInfo::Fixed},
         {"ext4", true, ZQ_TVolumeInfo::Removable}, {"iso9660", false, ZQ_TVolumeInfo::Removable},
-        {"nfs", false, ZQ_TVolumeInfo::Network},  {"nfs4", false, ZQ_TVolumeInfo::Network},
-        {"cifs", false, ZQ_TVolumeInfo::Network}, {"smb3", true, ZQ_TVolumeInfo::Network},
+        {"nfs", false, ZQ_TVolumeInfo::Network},   {"nfs4", false, ZQ_TVolumeInfo::Network},
+        {"cifs", false, ZQ_TVolumeInfo::Network},  {"smb3", true, ZQ_TVolumeInfo::Network},
         {"", false, ZQ_TVolumeInfo::Unknown},
     };
     for (const Case& c : cases)
@@ -142,7 +139,8 @@ TEST(VolumeInfo, WritesAndReadsTheHumanReadableForm)
 
     // An ejected volume has three lines; reading it keeps the strings.
     const std::string ejected = "ZQ_TVolumeInfo {\n  REMOVABLE\n  EJECTED\n  0.000000/0.000000\n}";
-    EXPECT_EQ(TextOf(ZQ_TVolumeInfo(ZQ_TString("Q:"))), "ZQ_TVolumeInfo {\n  UNKNOWN\n  EJECTED\n  0.000000/0.000000\n  \n}");
+    EXPECT_EQ(TextOf(ZQ_TVolumeInfo(ZQ_TString("Q:"))),
+              "ZQ_TVolumeInfo {\n  UNKNOWN\n  EJECTED\n  0.000000/0.000000\n  \n}");
     ZQ_TVolumeInfo kept = Loaded();
     ZQ_TMemoryStream memory;
     memory.Write(ejected.data(), uint32_t(ejected.size()));

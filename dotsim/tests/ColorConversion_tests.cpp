@@ -19,12 +19,10 @@
 namespace {
 
 std::vector<std::string> gLines;
-void onLine(void*, const char* line)
-{
-    gLines.emplace_back(line);
-}
+void onLine(void*, const char* line) { gLines.emplace_back(line); }
 
-struct Separations {
+struct Separations
+{
     std::vector<InkSpec> inks;
     explicit Separations(std::initializer_list<const char*> names)
     {
@@ -43,7 +41,8 @@ struct Separations {
     int n() const { return int(inks.size()); }
 };
 
-struct Lines {
+struct Lines
+{
     std::vector<unsigned char> block;
     std::vector<ScanLine> lines;
     size_t stride;
@@ -55,7 +54,8 @@ struct Lines {
     unsigned char at(int line, size_t x) const { return block[size_t(line) * stride + x]; }
 };
 
-class ColorConversionTest : public ::testing::Test {
+class ColorConversionTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -155,9 +155,9 @@ TEST_F(ColorConversionTest, ByteConversionMatchesLittleCmsWithinOne)
         inks[i] = TIDB_GetInk("process", seps.inks[size_t(i)].name);
     TProc* src = TCMS_ProcNew(inks, 4, -1, nullptr, nullptr, 0, 0);
     TProc* dst = TCMS_ProcDBNew("cmykog");
-    cmsHTRANSFORM t = cmsCreateTransform(TCMS_ProcGetProfile(src), TYPE_CMYK_8, TCMS_ProcGetProfile(dst),
-                                         CHANNELS_SH(6) | BYTES_SH(1) | COLORSPACE_SH(PT_MCH6),
-                                         INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsHTRANSFORM t =
+        cmsCreateTransform(TCMS_ProcGetProfile(src), TYPE_CMYK_8, TCMS_ProcGetProfile(dst),
+                           CHANNELS_SH(6) | BYTES_SH(1) | COLORSPACE_SH(PT_MCH6), INTENT_RELATIVE_COLORIMETRIC, 0);
     ASSERT_NE(t, nullptr);
     std::vector<unsigned char> px(4 * width), ref(6 * width);
     for (size_t x = 0; x < width; ++x)

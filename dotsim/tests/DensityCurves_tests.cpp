@@ -46,10 +46,17 @@ TEST(DensityCurves, GammaZeroGivesTheLinearCurve)
 
 TEST(DensityCurves, EveryModelGivesACurveThatStartsAtZeroAndNeverFalls)
 {
-    struct Case { int gamma; int gamType; const char* dot; int dgc; };
-    const Case cases[] = {{400, 0, "c", 0},  {400, 0, "c", 1},  {-900, 0, "e", 0},  {1600, 2, "c", 0},
-                          {1600, 2, "h", 0}, {1600, 2, "s", 1}, {-1600, 2, "d", 0}, {8000000 + 40000 * 150 + 200 * 120 + 80, 2, "e", 0},
-                          {6400, 2, "k", 0}, {25000, 0, "c", 0}};
+    struct Case
+    {
+        int gamma;
+        int gamType;
+        const char* dot;
+        int dgc;
+    };
+    const Case cases[] = {
+        {400, 0, "c", 0},  {400, 0, "c", 1},  {-900, 0, "e", 0},  {1600, 2, "c", 0},
+        {1600, 2, "h", 0}, {1600, 2, "s", 1}, {-1600, 2, "d", 0}, {8000000 + 40000 * 150 + 200 * 120 + 80, 2, "e", 0},
+        {6400, 2, "k", 0}, {25000, 0, "c", 0}};
     for (const Case& c : cases) {
         auto in = block(c.gamma, c.gamType, c.dot);
         in.dgcMode = c.dgc;
@@ -108,8 +115,12 @@ TEST(DensityCurves, CalibrationFitRecoversTheCoefficientsOfItsMeasurements)
 {
     // Measurements the "k" reference cell gives for known coefficients.
     const double truth[4] = {0.8, 1.1, 0.3, -0.2};
-    struct Row { int index; double periv, perih, inang, outang, area; };
-    const Row rows[] = {{10, 6, 12, 1, 5, 17}, {20, 12, 16, 6, 10, 34}, {30, 18, 20, 14, 18, 50},
+    struct Row
+    {
+        int index;
+        double periv, perih, inang, outang, area;
+    };
+    const Row rows[] = {{10, 6, 12, 1, 5, 17},    {20, 12, 16, 6, 10, 34},   {30, 18, 20, 14, 18, 50},
                         {50, 20, 26, 20, 20, 84}, {70, 18, 18, 17, 13, 118}, {90, 6, 12, 5, 1, 152}};
     std::string text = "dot=k|algo=1";
     for (const Row& r : rows) {
@@ -147,7 +158,8 @@ TEST(DensityCurves, IllegalCalibrationStringsEndTheSelection)
 
 namespace {
 
-class MeasuredCurve : public ::testing::Test {
+class MeasuredCurve : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -225,19 +237,20 @@ TEST_F(MeasuredCurve, UnreadableResourcesFail)
 
 TEST(NaturalModel, GeometryOfTheDotShapes)
 {
-    struct Case {
+    struct Case
+    {
         const char* dot;
         double a, b;
         int g;
         double peri, touchings, lowlaser, fillin;
     } cases[] = {
-        {"e", 10, 169, 0, 14.272992929222, 0, 1 - 10.0 / 60, 0},        // small dot, lowlaser below R
-        {"e", 10, 169, 1, 14.272992929222, 1, 0, 0.5},                  // reversed: touchings and fillin
-        {"e", 80, 169, 0, 32.891912918636, 0.535691724574, 0, 0},       // between I and U
-        {"c", 150, 169, 0, 26.202437532522, 1.002564102564, 0, 0.05},   // joined round dot near solid
+        {"e", 10, 169, 0, 14.272992929222, 0, 1 - 10.0 / 60, 0},      // small dot, lowlaser below R
+        {"e", 10, 169, 1, 14.272992929222, 1, 0, 0.5},                // reversed: touchings and fillin
+        {"e", 80, 169, 0, 32.891912918636, 0.535691724574, 0, 0},     // between I and U
+        {"c", 150, 169, 0, 26.202437532522, 1.002564102564, 0, 0.05}, // joined round dot near solid
         {"h", 30, 169, 0, 26.290682760248, 0, 0.5, 0},
-        {"h", 30, 676, 0, 26.290682760248, 0, 1.481327459744, 0},       // lowlaser scaled by r^0.33
-        {"e", 0, 169, 0, 0, 0, 0, 0},                                   // no dot at all
+        {"h", 30, 676, 0, 26.290682760248, 0, 1.481327459744, 0}, // lowlaser scaled by r^0.33
+        {"e", 0, 169, 0, 0, 0, 0, 0},                             // no dot at all
     };
     for (const Case& c : cases) {
         double n[4];
@@ -259,14 +272,20 @@ TEST(NaturalModel, FitRecoversTheCoefficientsOfItsMeasurements)
     // The "k" cell: peri = periv + perih; touchings, lowlaser and fillin by
     // the "k" rules at the reference area.
     const double truth[4] = {0.4, 2.0, -3.0, 5.0};
-    struct Row { int index; double peri, touchings, lowlaser, fillin, area; };
+    struct Row
+    {
+        int index;
+        double peri, touchings, lowlaser, fillin, area;
+    };
+    // clang-format off
     const Row rows[] = {{10, 18, 0, 1 - 17.0 / 60, 0, 17},   {20, 28, 0, 1 - 34.0 / 60, 0, 34},
                         {30, 38, 0, 1 - 50.0 / 60, 0, 50},   {50, 46, 0.6, 0, 0, 84}, // touchings rise from 75 to 90
                         {70, 36, 1, 0, 0, 118},              {90, 18, 1, 0, 1 - 17.0 / 20, 152}};
+    // clang-format on
     std::string text = "dot=k";
     for (const Row& r : rows) {
-        const double area = r.area + truth[0] * r.peri + truth[1] * r.touchings + truth[2] * r.lowlaser
-                            + truth[3] * r.fillin;
+        const double area =
+            r.area + truth[0] * r.peri + truth[1] * r.touchings + truth[2] * r.lowlaser + truth[3] * r.fillin;
         char token[64];
         std::snprintf(token, sizeof token, "|%d = %.12f", r.index, area / 169 * 100);
         text += token;
@@ -289,8 +308,9 @@ TEST(NaturalModel, TooFewMeasurementsDisableTheFitAndBadStringsFail)
     double s[4] = {1, 1, 1, 1};
     ::testing::internal::CaptureStdout();
     ASSERT_EQ(dotsim::fitNaturalCalibration("dot=k|50=60", "k", 0, 0, 0, 0, s), 0);
-    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Not enough measurements for VantrelCal, VantrelCal is disabled"),
-              std::string::npos);
+    EXPECT_NE(
+        ::testing::internal::GetCapturedStdout().find("Not enough measurements for VantrelCal, VantrelCal is disabled"),
+        std::string::npos);
     EXPECT_EQ(s[0], 0);
     EXPECT_EQ(s[3], 0);
     ::testing::internal::CaptureStdout();
@@ -341,12 +361,15 @@ std::string levelFile(const std::vector<std::array<int32_t, 5>>& records, int32_
         for (size_t w = 0; w < 5; ++w)
             put(256 + k * 20 + w * 4, records[k][w]);
     bytes.resize(bytes.size() - cut);
-    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-levels-" + std::to_string(count) + "-" + std::to_string(cut) + ".csb";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-levels-" + std::to_string(count)
+                             + "-" + std::to_string(cut) + ".csb";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }
 
-const std::vector<std::array<int32_t, 5>> kLevels = {{2, 1, 1, 3, 3}, {6, 2, 2, 5, 5}, {10, 2, 2, 5, 5}, {16, 0, 0, 0, 0}};
+const std::vector<std::array<int32_t, 5>> kLevels = {
+    {2, 1, 1, 3, 3}, {6, 2, 2, 5, 5}, {10, 2, 2, 5, 5}, {16, 0, 0, 0, 0}};
 
 } // namespace
 
@@ -354,11 +377,12 @@ TEST(LevelData, ClassicModelTakesAreaAndGeometryFromTheRecords)
 {
     dotsim::DensityInputs in = block(0, 3, "e", 200, 169);
     in.screenFile = levelFile(kLevels, 4);
-    struct Case {
+    struct Case
+    {
         int gamma;
         std::vector<double> curve;
     } cases[] = {
-        {0, {0, 31.875, 95.625, 159.375, 255}},     // no coefficients: the records' areas
+        {0, {0, 31.875, 95.625, 159.375, 255}},    // no coefficients: the records' areas
         {1600, {0, 63.75, 159.375, 223.125, 255}}, // Sv = Sh = 1, Si = -So
     };
     for (const Case& c : cases) {
@@ -389,15 +413,16 @@ TEST(LevelData, NaturalModelOfLevelDataDotsUsesTheRecords)
 
 TEST(LevelData, BadOrMissingLevelDataFails)
 {
-    struct Case {
+    struct Case
+    {
         std::string path;
         const char* text;
     } cases[] = {
         {::testing::TempDir() + std::to_string(::getpid()) + "-no-such-levels.csb", "Screen data file"},
-        {levelFile(kLevels, 4, 10), "unreadable"},     // records cut short
-        {levelFile(kLevels, 0), "unreadable"},         // no records
-        {levelFile(kLevels, 1 << 30), "unreadable"},   // absurd count
-        {levelFile({}, 4, 100), "unreadable"},         // head cut short
+        {levelFile(kLevels, 4, 10), "unreadable"},   // records cut short
+        {levelFile(kLevels, 0), "unreadable"},       // no records
+        {levelFile(kLevels, 1 << 30), "unreadable"}, // absurd count
+        {levelFile({}, 4, 100), "unreadable"},       // head cut short
     };
     for (const Case& c : cases) {
         dotsim::LevelData data;

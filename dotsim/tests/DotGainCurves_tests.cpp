@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DgcCurves : public ::testing::Test {
+class DgcCurves : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -56,14 +57,15 @@ protected:
 TEST_F(DgcCurves, ChainsPressGlobalAndPlateCurvesInThatOrder)
 {
     // L = 4: inputs 0, 25, 50, 75, 100 percent; results in levels.
-    struct Case {
+    struct Case
+    {
         bool press, global, plate;
         double at1, at4;
     } cases[] = {
         // plate after global at 100 %: 120 lies beyond the plate curve, which stays at 50
-        {false, false, false, 1, 4},  {true, false, false, 0.5, 2}, {false, true, false, 1.8, 4.8},
-        {true, true, false, 1.3, 2.8}, {false, false, true, 0.5, 2}, {true, false, true, 0.25, 1},
-        {false, true, true, 0.9, 2}, {true, true, true, 0.65, 1.4},
+        {false, false, false, 1, 4},   {true, false, false, 0.5, 2},  {false, true, false, 1.8, 4.8},
+        {true, true, false, 1.3, 2.8}, {false, false, true, 0.5, 2},  {true, false, true, 0.25, 1},
+        {false, true, true, 0.9, 2},   {true, true, true, 0.65, 1.4},
     };
     for (const Case& c : cases) {
         Set set = makeSet(c.global ? "global" : nullptr, 4);
@@ -129,7 +131,8 @@ TEST_F(DgcCurves, GlobalTableIsScaledToTheLevelsExceptAtOneHundred)
 TEST_F(DgcCurves, CompensationNamesOfAScreen)
 {
     Set set = makeSet(nullptr, 255);
-    struct Case {
+    struct Case
+    {
         const char* file;
         const char* colour;
         double ruling;

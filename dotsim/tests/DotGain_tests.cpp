@@ -25,8 +25,10 @@ long onPixels(const screen_descr& d, int level)
     long on = 0;
     for (int c = 0; c < d.NCHAINS; ++c)
         for (int p = 0; p < d.RCHAINLEN; ++p)
-            on += (d.bitTable[size_t(c) * size_t(d.CHAINBITMAPLEN) + size_t(p / 32) * size_t(d.NUMINTENS) + size_t(level)]
-                   >> (p % 32)) & 1u;
+            on +=
+                (d.bitTable[size_t(c) * size_t(d.CHAINBITMAPLEN) + size_t(p / 32) * size_t(d.NUMINTENS) + size_t(level)]
+                 >> (p % 32))
+                & 1u;
     return on;
 }
 

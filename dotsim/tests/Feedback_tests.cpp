@@ -15,25 +15,20 @@
 
 namespace {
 
-struct Recorder {
+struct Recorder
+{
     std::vector<std::string> lines;
     std::vector<int> progress;
     std::vector<std::string> captions;
 };
 
-void onLine(void* user, const char* line)
-{
-    static_cast<Recorder*>(user)->lines.emplace_back(line);
-}
+void onLine(void* user, const char* line) { static_cast<Recorder*>(user)->lines.emplace_back(line); }
 int onProgress(void* user, int percent)
 {
     static_cast<Recorder*>(user)->progress.push_back(percent);
     return 1;
 }
-void onCaption(void* user, const char* caption)
-{
-    static_cast<Recorder*>(user)->captions.emplace_back(caption);
-}
+void onCaption(void* user, const char* caption) { static_cast<Recorder*>(user)->captions.emplace_back(caption); }
 
 std::vector<std::string> gMessages;
 int onMessage(int code, int, const char* key, const char* format, ...)
@@ -52,12 +47,10 @@ int onModuleMessage(int level, int key, const char* module, const char* info, co
     return 7;
 }
 
-char* text(const char* t)
-{
-    return const_cast<char*>(t);
-}
+char* text(const char* t) { return const_cast<char*>(t); }
 
-class FeedbackTest : public ::testing::Test {
+class FeedbackTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -79,9 +72,16 @@ TEST_F(FeedbackTest, KindTwoSendsTaggedLinesProgressAndCaptions)
     Recorder r;
     FeedbackContext ctx{2, onProgress, onLine, onCaption, nullptr, nullptr, &r};
     TESSALINFEEDBACK_Init(&ctx);
-    struct Case { int type; const char* line; };
-    const Case cases[] = {{0, "TS_KERNEL_INFO a"}, {1, "TS_KERNEL_WAR  a"}, {2, "TS_KERNEL_ERR  a"},
-                          {3, "TS_KERNEL_STAT a"}, {4, "TS_KERNEL_FEEDBACK a"}};
+    struct Case
+    {
+        int type;
+        const char* line;
+    };
+    const Case cases[] = {{0, "TS_KERNEL_INFO a"},
+                          {1, "TS_KERNEL_WAR  a"},
+                          {2, "TS_KERNEL_ERR  a"},
+                          {3, "TS_KERNEL_STAT a"},
+                          {4, "TS_KERNEL_FEEDBACK a"}};
     for (const Case& c : cases) {
         r.lines.clear();
         TESSALINFEEDBACK_Logging(text("a"), c.type, 0);
@@ -147,8 +147,7 @@ TEST_F(FeedbackTest, KindFourRunsScriptStatements)
     TESSALINFEEDBACK_Logging(text(""), 5, 0);
     TESSALINFEEDBACK_Update_ProgressValue(12);
     const std::vector<std::string> expected = {"Appl:ProofFeedBack(\"TS_KERNEL_STAT hello\")",
-                                               "Appl:ProofFeedBack(\"TS_KERNEL_NEWPAGE \")",
-                                               "Appl:UpdateProgress(12)"};
+                                               "Appl:ProofFeedBack(\"TS_KERNEL_NEWPAGE \")", "Appl:UpdateProgress(12)"};
     EXPECT_EQ(plugkit::executedStatements(), expected);
     EXPECT_EQ(r.lines.size(), 2u);
     EXPECT_TRUE(r.progress.empty());
@@ -171,8 +170,7 @@ TEST_F(FeedbackTest, ErrorMessageNeedsRoomForItsTerminator)
     EXPECT_STREQ(buf, "abcd");
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(TESSALINFEEDBACK_Get_Error_Message(buf, 4), -1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Error : not enough memory allocated for the error string\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Error : not enough memory allocated for the error string\n");
     EXPECT_EQ(TESSALINFEEDBACK_CancelClicked(), 0);
 }
 
@@ -189,10 +187,9 @@ TEST_F(FeedbackTest, ModuleMessagesGoToTheHostOrStandardOutput)
     dotsim::printModuleInfo(39, 0, "lumaset", "hidden");
     dotsim::printModuleInfo(1, 0, "SCRSEL", "shown %d", 1);
     dotsim::printExposeError(6, "mismatch");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Qrn Error : key 6 message oops pmod (none) info (none)\n"
-              "Info: pmod SCRSEL  shown 1 \n"
-              "Expose error 6 mismatch \n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Qrn Error : key 6 message oops pmod (none) info (none)\n"
+                                                        "Info: pmod SCRSEL  shown 1 \n"
+                                                        "Expose error 6 mismatch \n");
 }
 
 TEST_F(FeedbackTest, InitialisesTheModuleOnceAfterSuccess)
@@ -203,7 +200,8 @@ TEST_F(FeedbackTest, InitialisesTheModuleOnceAfterSuccess)
 
 TEST_F(FeedbackTest, ExtensionsStopAtTheFirstNameThatDoesNotResolve)
 {
-    struct Count {
+    struct Count
+    {
         std::vector<std::string> asked;
     } count;
     dotsim::ExtensionResolver resolver{[](void* self, const char* name, char*, int) {

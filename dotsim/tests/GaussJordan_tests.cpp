@@ -7,7 +7,8 @@
 
 namespace {
 
-struct System {
+struct System
+{
     std::vector<std::vector<double>> a, b;
     std::vector<double*> ar, br;
     System(std::vector<std::vector<double>> matrix, std::vector<double> rhs) : a(std::move(matrix))

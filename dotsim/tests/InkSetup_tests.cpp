@@ -22,10 +22,7 @@
 
 namespace {
 std::vector<std::string> gLines;
-void onLine(void*, const char* line)
-{
-    gLines.emplace_back(line);
-}
+void onLine(void*, const char* line) { gLines.emplace_back(line); }
 } // namespace
 
 TEST(InkSetup, ShortNamesOfDesignerAndProcessInks)
@@ -45,9 +42,18 @@ TEST(InkSetup, ShortNamesOfDesignerAndProcessInks)
 
 TEST(InkSetup, DefaultProfilesAndPreviewNames)
 {
-    struct Case { int code; int grey; const char* name; };
-    const Case cases[] = {{1, 0, "crom_offs_k"}, {1, 1, "crom_offs_k"}, {3, 1, "gray_cmy.icc"},
-                          {3, 0, "hp20ps_best_hp_premium_photo"}, {4, 1, "crom_offs_k"}, {4, 0, "crom_offs"},
+    struct Case
+    {
+        int code;
+        int grey;
+        const char* name;
+    };
+    const Case cases[] = {{1, 0, "crom_offs_k"},
+                          {1, 1, "crom_offs_k"},
+                          {3, 1, "gray_cmy.icc"},
+                          {3, 0, "hp20ps_best_hp_premium_photo"},
+                          {4, 1, "crom_offs_k"},
+                          {4, 0, "crom_offs"},
                           {2, 0, ""}};
     for (const Case& c : cases)
         EXPECT_STREQ(dotsim::defaultProfileName(c.code, c.grey), c.name) << c.code;
@@ -128,7 +134,8 @@ TEST(InkSetup, UnknownIntentWarnsAndTakesRelative)
     EXPECT_NE(link, nullptr);
     ASSERT_GE(gLines.size(), 2u);
     EXPECT_EQ(gLines[0], "TS_KERNEL_WAR  Error in \"Get_Process_Link\": invalid rendering intent \n\n");
-    EXPECT_EQ(gLines[1], "TS_KERNEL_WAR  Program will progress with default rendering intent (TCMS_ICC_RELA_MATCH)\n\n");
+    EXPECT_EQ(gLines[1],
+              "TS_KERNEL_WAR  Program will progress with default rendering intent (TCMS_ICC_RELA_MATCH)\n\n");
     cc.processLink = link;
     cc.mode = 4;
     dotsim::releaseConversion(cc);
@@ -170,7 +177,8 @@ TEST(InkSetup, InkLimitationClipsTheOutputAndMustMatchTheInkSet)
     std::vector<InkSpec> inks(2);
     dotsim::setInkSpecNames(inks[0], "process", "cyan");
     dotsim::setInkSpecNames(inks[1], "process", "magenta");
-    struct Case {
+    struct Case
+    {
         const char* limit;
         int rc;
         const char* line;

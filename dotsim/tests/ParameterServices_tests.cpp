@@ -11,10 +11,7 @@
 
 namespace {
 std::vector<std::string> gLines;
-void onLine(void*, const char* line)
-{
-    gLines.emplace_back(line);
-}
+void onLine(void*, const char* line) { gLines.emplace_back(line); }
 } // namespace
 
 TEST(ParameterServices, LooksNamesUpInLowerCaseAfterTheKeywords)

@@ -26,7 +26,13 @@ bool bitOf(const screen_descr& d, int chain, int level, int pixel)
 
 TEST(ScreenDownload, SizesTheLongChains)
 {
-    struct Case { int cl; int repeat; int rchain; int longChain; };
+    struct Case
+    {
+        int cl;
+        int repeat;
+        int rchain;
+        int longChain;
+    };
     const Case cases[] = {{45, 8, 360, 13}, {320, 1, 320, 11}, {8, 40, 320, 11}};
     for (const Case& c : cases) {
         std::vector<unsigned char> chains(size_t(c.cl), 1);

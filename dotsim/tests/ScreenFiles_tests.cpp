@@ -13,10 +13,7 @@
 
 namespace {
 
-std::string temp(const char* name)
-{
-    return screentest::tempPath(name);
-}
+std::string temp(const char* name) { return screentest::tempPath(name); }
 
 } // namespace
 
@@ -31,12 +28,31 @@ TEST(ScreenFiles, ReadsIsbHeaderIntoTheScreenHeader)
     EXPECT_EQ(b.isb, 1);
     EXPECT_EQ(b.asymmetric, 0); // name ends in C
     EXPECT_EQ(b.rotated, 0);
-    struct Case { const char* field; int32_t got; int32_t want; };
-    const Case cases[] = {{"A", h.A, 0}, {"B", h.B, 8}, {"N", h.N, 1}, {"NC", h.NC, 8}, {"CL", h.CL, 8},
-                          {"MAXLEVEL", h.MAXLEVEL, 200}, {"GAMPIX", h.GAMPIX, 64}, {"NOMLIN", h.NOMLIN, 1250},
-                          {"VSH", h.VSH, 3}, {"HSH", h.HSH, 5}, {"RVSH", h.RVSH, 5}, {"V9SH", h.V9SH, 5},
-                          {"H9SH", h.H9SH, 5}, {"RV9SH", h.RV9SH, 3}, {"VHD", h.VHD, 4}, {"HHD", h.HHD, 4},
-                          {"RVHD", h.RVHD, -4}, {"REVSTEP", h.REVSTEP, 8}, {"ZMODSC", h.ZMODSC, 1},
+    struct Case
+    {
+        const char* field;
+        int32_t got;
+        int32_t want;
+    };
+    const Case cases[] = {{"A", h.A, 0},
+                          {"B", h.B, 8},
+                          {"N", h.N, 1},
+                          {"NC", h.NC, 8},
+                          {"CL", h.CL, 8},
+                          {"MAXLEVEL", h.MAXLEVEL, 200},
+                          {"GAMPIX", h.GAMPIX, 64},
+                          {"NOMLIN", h.NOMLIN, 1250},
+                          {"VSH", h.VSH, 3},
+                          {"HSH", h.HSH, 5},
+                          {"RVSH", h.RVSH, 5},
+                          {"V9SH", h.V9SH, 5},
+                          {"H9SH", h.H9SH, 5},
+                          {"RV9SH", h.RV9SH, 3},
+                          {"VHD", h.VHD, 4},
+                          {"HHD", h.HHD, 4},
+                          {"RVHD", h.RVHD, -4},
+                          {"REVSTEP", h.REVSTEP, 8},
+                          {"ZMODSC", h.ZMODSC, 1},
                           {"SCRDATLEN", h.SCRDATLEN, 64}};
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.want) << c.field;
@@ -130,7 +146,11 @@ TEST(ScreenFiles, IsbWithTooManyLevelsIsRefused)
 TEST(ScreenResources, ChoosesTheAngleRow)
 {
     const std::vector<int> angles = {15, 45, 75};
-    struct Case { double angle; int row; };
+    struct Case
+    {
+        double angle;
+        int row;
+    };
     const Case cases[] = {{100, 0}, {84, 2}, {30, 0}, {31, 1}, {45, 1}, {61, 2}, {-80, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(dotsim::angleRow(angles, 90, c.angle, false), c.row) << c.angle;
@@ -141,7 +161,11 @@ TEST(ScreenResources, ChoosesTheAngleRow)
 TEST(ScreenResources, ChoosesTheRuling)
 {
     const std::vector<double> rulings = {100, 120, 150};
-    struct Case { double requested; int index; };
+    struct Case
+    {
+        double requested;
+        int index;
+    };
     const Case cases[] = {{110, 0}, {111, 1}, {400, 2}, {50, 0}, {135, 1}, {136, 2}};
     for (const Case& c : cases)
         EXPECT_EQ(dotsim::rulingIndex(rulings, c.requested), c.index) << c.requested;

@@ -54,17 +54,17 @@ inline std::vector<unsigned char> isbBytes(const std::vector<unsigned char>& til
 {
     std::vector<unsigned char> b(80, 0);
     put32(b, 0, 0x0707);
-    put32(b, 4, n);        // CLUSSIZ
+    put32(b, 4, n); // CLUSSIZ
     put32(b, 20, maxLevel);
-    put32(b, 24, n * n);   // MAXPIX
-    put32(b, 32, 0);       // HELIO
-    put32(b, 36, n);       // NROWS
-    put32(b, 40, n);       // NCOLS
-    put32(b, 44, 1);       // NCELL
+    put32(b, 24, n * n); // MAXPIX
+    put32(b, 32, 0);     // HELIO
+    put32(b, 36, n);     // NROWS
+    put32(b, 40, n);     // NCOLS
+    put32(b, 44, 1);     // NCELL
     put32(b, 48, vsh);
     put32(b, 52, hsh);
-    put32(b, 56, n);       // GCD: chains
-    put32(b, 60, 0);       // CHAINST
+    put32(b, 56, n); // GCD: chains
+    put32(b, 60, 0); // CHAINST
     b.resize(80 + tile.size());
     std::copy(tile.begin(), tile.end(), b.begin() + 80);
     return b;

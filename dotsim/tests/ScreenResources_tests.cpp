@@ -27,7 +27,8 @@ dotsim::ResourceLookup lookupOf(const Sections& s)
 
 const Sections kClassic = {
     {"angles", {{"modulo", "90"}, {"ang", "15 30 45 75"}}},
-    {"lin_15", {{"num", "3"}, {"1", "100 c15a.csb 0 1 0"}, {"2", "120 c15b.csb 1 0 1 4 8"}, {"3", "150 c15c.csb 0 0 0"}}},
+    {"lin_15",
+     {{"num", "3"}, {"1", "100 c15a.csb 0 1 0"}, {"2", "120 c15b.csb 1 0 1 4 8"}, {"3", "150 c15c.csb 0 0 0"}}},
     {"lin_30", {{"idem", "15"}}},
     {"lin_45", {{"num", "2"}, {"1", "100 c45a.csb 0 0 0"}, {"2", "175 c45b.csb 0 0 0"}}},
     {"lin_75", {{"idem", "15"}}},
@@ -37,9 +38,17 @@ const Sections kClassic = {
 
 TEST(ScreenResources, FormsResourceNames)
 {
-    struct Case { int group; const char* dot; const char* suffix; const char* name; };
-    const Case cases[] = {{1, "c", "_sis", "scr2400c_sis"}, {3, "c", "_sis", "scr2400c3_sis"},
-                          {1, "ys", "_sis", "scr2400ys_def"}, {1, "e", "", "scr2400e"}};
+    struct Case
+    {
+        int group;
+        const char* dot;
+        const char* suffix;
+        const char* name;
+    };
+    const Case cases[] = {{1, "c", "_sis", "scr2400c_sis"},
+                          {3, "c", "_sis", "scr2400c3_sis"},
+                          {1, "ys", "_sis", "scr2400ys_def"},
+                          {1, "e", "", "scr2400e"}};
     for (const Case& c : cases)
         EXPECT_EQ(dotsim::resourceName(2400, c.dot, c.group, c.suffix), c.name);
 }
@@ -92,7 +101,12 @@ TEST(ScreenResources, RestrictedRequestsDropThirtyDegreeAnglesAndCoarseRulingsSc
 
 TEST(ScreenResources, RefusesDamagedDatabases)
 {
-    struct Case { const char* what; Sections sections; const char* message; };
+    struct Case
+    {
+        const char* what;
+        Sections sections;
+        const char* message;
+    };
     Sections unsorted = kClassic;
     unsorted["angles"]["ang"] = "45 15";
     Sections noNum = kClassic;

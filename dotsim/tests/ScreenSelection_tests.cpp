@@ -15,13 +15,15 @@ namespace {
 
 using Sections = std::map<std::string, std::map<std::string, std::string>>;
 
-class ScreenSelectionTest : public ::testing::Test {
+class ScreenSelectionTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         folder_ = screentest::tempPath("screens");
         ::mkdir(folder_.c_str(), 0750);
-        ASSERT_TRUE(screentest::writeFile(folder_ + "/c45C.isb", screentest::isbBytes(screentest::dotTile(16, 200), 16, 200)));
+        ASSERT_TRUE(
+            screentest::writeFile(folder_ + "/c45C.isb", screentest::isbBytes(screentest::dotTile(16, 200), 16, 200)));
         ASSERT_TRUE(screentest::writeFile(folder_ + "/scr2400c.res", {'x'}));
         sections_ = {{"angles", {{"modulo", "90"}, {"ang", "15 45 75"}}},
                      {"lin_15", {{"idem", "45"}}},
@@ -162,8 +164,8 @@ TEST_F(ScreenSelectionTest, MissingResourcesAndDgcFolderFail)
 TEST_F(ScreenSelectionTest, CompensationFilesShapeTheIntensityMap)
 {
     const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/press.scrdgc",
-                                      bytes("#RDB 1\n[rule1]\ncolor = cyan\ndot = c\nct = half\n")));
+    ASSERT_TRUE(
+        screentest::writeFile(folder_ + "/press.scrdgc", bytes("#RDB 1\n[rule1]\ncolor = cyan\ndot = c\nct = half\n")));
     ASSERT_TRUE(screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:50\n")));
     scrsel_instance* inst = scrsel_init();
     ::testing::internal::CaptureStdout();
@@ -190,7 +192,8 @@ TEST_F(ScreenSelectionTest, CompensationFilesShapeTheIntensityMap)
               std::string::npos);
     // A global file applies to every screen.
     ASSERT_EQ(scrsel_params(inst, 255, 0, "half", 0, 0, 1), 0);
-    screen_descr* global = scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 75, 0, 0, 0, "", "", "", "cyan", "process");
+    screen_descr* global =
+        scrsel_get_classic_screen(inst, "C", 1, 2400, 150, 75, 0, 0, 0, "", "", "", "cyan", "process");
     ASSERT_NE(global, nullptr);
     EXPECT_NEAR(scrsel_descr_intensity_map_ct(inst, global)[254], 127, 1);
     EXPECT_EQ(scrsel_delete(inst), 0);
@@ -199,8 +202,7 @@ TEST_F(ScreenSelectionTest, CompensationFilesShapeTheIntensityMap)
 TEST_F(ScreenSelectionTest, AccessorsOfDescriptorAndBlock)
 {
     const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/lw.scrdgc",
-                                      bytes("#RDB 1\n[rule1]\nct = half\nlw = whole\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/lw.scrdgc", bytes("#RDB 1\n[rule1]\nct = half\nlw = whole\n")));
     ASSERT_TRUE(screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:50\n")));
     ASSERT_TRUE(screentest::writeFile(folder_ + "/whole.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:100\n")));
     scrsel_instance* inst = scrsel_init();

@@ -18,7 +18,8 @@ namespace {
 
 // A loaded square screen (A = 0): line y uses chain (y + VSHIFT) mod n from
 // column HSHIFT, so the plain tile compare is an exact oracle.
-struct LoadedScreen {
+struct LoadedScreen
+{
     std::vector<unsigned char> tile;
     screen_block block;
     screen_descr d;
@@ -46,10 +47,7 @@ struct LoadedScreen {
     }
 };
 
-bool bit(const std::vector<uint32_t>& words, int x)
-{
-    return (words[size_t(x >> 5)] >> (x & 31)) & 1u;
-}
+bool bit(const std::vector<uint32_t>& words, int x) { return (words[size_t(x >> 5)] >> (x & 31)) & 1u; }
 
 } // namespace
 
@@ -197,10 +195,7 @@ TEST(SoftScreen, RendersWordsLeastSignificantBitFirst)
 namespace {
 
 // Parameters of a 100 x 100 pixel page whose width shrinks to half at the bottom.
-int distortionInt(const char*, int*)
-{
-    return 0;
-}
+int distortionInt(const char*, int*) { return 0; }
 
 int distortionReal(const char* name, double* value)
 {
@@ -235,7 +230,8 @@ TEST(SoftScreen, HorizontalDistortionScalesImageSpansTowardsTheBottom)
     span.descr = &s.d;
     span.source.data = data.data();
     span.source.count = 100;
-    struct Case {
+    struct Case
+    {
         int y;
         int lastOn; // the last device pixel of the span that is on
     } cases[] = {

@@ -37,7 +37,8 @@ using CreateChartFn = int (*)(IdMeasureInstrument, const char*, const char*, dou
 
 // The host library, loaded on its own so nothing of the test process stands
 // in for any of its parts.
-class HostLibrary {
+class HostLibrary
+{
 public:
     HostLibrary()
     {
@@ -68,7 +69,8 @@ const HostLibrary& host()
 
 // Channel values are whole multiples of 20 % (and Lab values whole numbers), so
 // the bytes a page carries follow from the reference without rounding doubt.
-struct Reference {
+struct Reference
+{
     std::vector<std::string> fields;
     std::vector<std::vector<double>> rows;
 };
@@ -167,7 +169,8 @@ std::vector<uint8_t> expectedPixel(int mode, const std::vector<double>& row)
 
 // ---------------------------------------------------------------- page files
 
-struct Raster {
+struct Raster
+{
     uint32_t width = 0;
     uint32_t height = 0;
     uint16_t samples = 0;
@@ -234,7 +237,8 @@ bool pdfIsValid(const std::string& path)
 
 // Where each reference colour lies on a raster page: the box of its pixels
 // and how much of that box it fills.
-struct Found {
+struct Found
+{
     uint32_t x0 = UINT32_MAX, y0 = UINT32_MAX, x1 = 0, y1 = 0;
     std::size_t count = 0;
     double cx() const { return (x0 + x1) / 2.0; }
@@ -293,53 +297,41 @@ bool walksTheGrid(const std::vector<std::pair<double, double>>& centres, std::st
 
 // ---------------------------------------------------------------- the table
 
-enum class Output { Tiff, Pdf };
+enum class Output {
+    Tiff,
+    Pdf
+};
 
-struct InstrumentCase {
+struct InstrumentCase
+{
     int id;
     Output output;
     const char* extraFile; // description file beside the chart, or null
     bool tag270;
-    double width;  // smallest standard page the instrument takes, mm
+    double width; // smallest standard page the instrument takes, mm
     double height;
 };
 
 // Standard pages, width x height in millimetres (L: landscape).
-constexpr double kA6[] = {105, 148}, kA6L[] = {148, 105}, kA5[] = {148, 210}, kA5L[] = {210, 148},
-                 kA4[] = {210, 297};
+constexpr double kA6[] = {105, 148}, kA6L[] = {148, 105}, kA5[] = {148, 210}, kA5L[] = {210, 148}, kA4[] = {210, 297};
 
 // Ids without a layout of their own get the warm-up page.
 const InstrumentCase kInstruments[] = {
-    {2, Output::Pdf, nullptr, false, kA6[0], kA6[1]},
-    {19, Output::Pdf, nullptr, false, kA6[0], kA6[1]},
-    {5, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
-    {11, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
-    {13, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
-    {15, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
-    {14, Output::Pdf, ".csv", false, kA6[0], kA6[1]},
-    {16, Output::Pdf, nullptr, false, kA6L[0], kA6L[1]},
-    {17, Output::Pdf, ".dcf", false, kA5L[0], kA5L[1]},
-    {20, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
-    {21, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
-    {22, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
-    {23, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
-    {25, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
-    {26, Output::Tiff, ".dcf", false, kA6[0], kA6[1]},
-    {27, Output::Tiff, ".dcf", false, kA6[0], kA6[1]},
-    {37, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
-    {28, Output::Tiff, ".dcf", false, kA6[0], kA6[1]},
-    {31, Output::Tiff, ".dcf", false, kA6[0], kA6[1]},
-    {32, Output::Tiff, ".dcf", false, kA6[0], kA6[1]},
-    {33, Output::Tiff, ".dcf", false, kA6[0], kA6[1]},
-    {34, Output::Tiff, ".dcf", false, kA6L[0], kA6L[1]},
-    {35, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
-    {36, Output::Tiff, nullptr, false, kA5[0], kA5[1]},
-    {40, Output::Tiff, nullptr, true, kA5[0], kA5[1]},
-    {41, Output::Tiff, nullptr, true, kA5[0], kA5[1]},
-    {45, Output::Tiff, nullptr, true, kA5[0], kA5[1]},
-    {46, Output::Tiff, nullptr, true, kA4[0], kA4[1]},
-    {47, Output::Tiff, nullptr, true, kA5[0], kA5[1]},
-    {3, Output::Pdf, nullptr, false, kA6[0], kA6[1]},
+    {2, Output::Pdf, nullptr, false, kA6[0], kA6[1]},   {19, Output::Pdf, nullptr, false, kA6[0], kA6[1]},
+    {5, Output::Tiff, nullptr, false, kA6[0], kA6[1]},  {11, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
+    {13, Output::Tiff, nullptr, false, kA6[0], kA6[1]}, {15, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
+    {14, Output::Pdf, ".csv", false, kA6[0], kA6[1]},   {16, Output::Pdf, nullptr, false, kA6L[0], kA6L[1]},
+    {17, Output::Pdf, ".dcf", false, kA5L[0], kA5L[1]}, {20, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
+    {21, Output::Tiff, nullptr, false, kA6[0], kA6[1]}, {22, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
+    {23, Output::Tiff, nullptr, false, kA6[0], kA6[1]}, {25, Output::Tiff, nullptr, false, kA6[0], kA6[1]},
+    {26, Output::Tiff, ".dcf", false, kA6[0], kA6[1]},  {27, Output::Tiff, ".dcf", false, kA6[0], kA6[1]},
+    {37, Output::Tiff, nullptr, false, kA6[0], kA6[1]}, {28, Output::Tiff, ".dcf", false, kA6[0], kA6[1]},
+    {31, Output::Tiff, ".dcf", false, kA6[0], kA6[1]},  {32, Output::Tiff, ".dcf", false, kA6[0], kA6[1]},
+    {33, Output::Tiff, ".dcf", false, kA6[0], kA6[1]},  {34, Output::Tiff, ".dcf", false, kA6L[0], kA6L[1]},
+    {35, Output::Tiff, nullptr, false, kA6[0], kA6[1]}, {36, Output::Tiff, nullptr, false, kA5[0], kA5[1]},
+    {40, Output::Tiff, nullptr, true, kA5[0], kA5[1]},  {41, Output::Tiff, nullptr, true, kA5[0], kA5[1]},
+    {45, Output::Tiff, nullptr, true, kA5[0], kA5[1]},  {46, Output::Tiff, nullptr, true, kA4[0], kA4[1]},
+    {47, Output::Tiff, nullptr, true, kA5[0], kA5[1]},  {3, Output::Pdf, nullptr, false, kA6[0], kA6[1]},
     {29, Output::Pdf, nullptr, false, kA6[0], kA6[1]},
 };
 
@@ -347,9 +339,12 @@ int channelCount(int mode)
 {
     switch (mode) {
     case 0: return 4;
-    case 1: case 6: case 7: return 6;
+    case 1:
+    case 6:
+    case 7: return 6;
     case 2: return 7;
-    case 3: case 4: return 3;
+    case 3:
+    case 4: return 3;
     case 5: return 5;
     default: return spotChannels(mode);
     }
@@ -364,7 +359,8 @@ std::vector<int> modesFor(int id)
     return {0, 3, 5, 104};
 }
 
-class ChartEndToEnd : public ::testing::Test {
+class ChartEndToEnd : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -394,8 +390,8 @@ void checkChart(const fs::path& dir, const InstrumentCase& c, int mode)
     const std::string refPath = writeReference(dir / ("ref-" + std::to_string(mode) + ".txt"), ref);
     const fs::path out = dir / ("chart-" + std::to_string(c.id) + "-" + std::to_string(mode) + ".tif");
     int rows = -1, cols = -1;
-    const int result = host().createChart()(IdMeasureInstrument(c.id), out.c_str(), refPath.c_str(), c.width,
-                                            c.height, 0, &rows, &cols, nullptr, ColorMode(mode));
+    const int result = host().createChart()(IdMeasureInstrument(c.id), out.c_str(), refPath.c_str(), c.width, c.height,
+                                            0, &rows, &cols, nullptr, ColorMode(mode));
     ASSERT_EQ(result, 1);
     ASSERT_TRUE(fs::exists(out));
     EXPECT_GT(rows, 0);
@@ -464,7 +460,8 @@ TEST_F(ChartEndToEnd, EveryInstrumentAndColourModeMakesItsChart)
 // the DTP20 chart runs over several pages whose row numbers pass 63.
 TEST_F(ChartEndToEnd, LargeReferencesMakeTheirChartsOnStandardPages)
 {
-    const struct {
+    const struct
+    {
         int id;
         int patches;
         double width, height;
@@ -496,7 +493,8 @@ TEST_F(ChartEndToEnd, FailuresGiveZeroAndLeaveNoFile)
     const std::string refPath = writeReference(dir_ / "ref.txt", ref);
     const std::string missing = (dir_ / "missing.txt").string();
     const fs::path out = dir_ / "chart.tif";
-    const struct {
+    const struct
+    {
         int id;
         const char* ref;
         double width, height;

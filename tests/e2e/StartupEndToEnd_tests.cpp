@@ -131,7 +131,8 @@ TEST_F(StartupEndToEnd, RunsStartUpDispatchesAndWritesTheFileBack)
     // report folder the start-up prepares.
     const QString log = logFolder + "/Chromaplan.log";
     ASSERT_TRUE(QFileInfo::exists(log));
-    EXPECT_EQ(QFileInfo(log).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+    EXPECT_EQ(QFileInfo(log).permissions()
+                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
     const QString logText = readAll(log);
     EXPECT_EQ(logText.count("ChromacoreAssistant starts with "), 5);
@@ -173,7 +174,8 @@ TEST_F(StartupEndToEnd, AnInstrumentNamedInTheFileBecomesThePreferredOne)
     const QString store = home.path() + "/config/Vantrel/Chromaplan.ini";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(settingsFile, settingsText(5).replace("PreferredSpectro=dummy", QString("PreferredSpectro=") + c.name));
+        writeFile(settingsFile,
+                  settingsText(5).replace("PreferredSpectro=dummy", QString("PreferredSpectro=") + c.name));
         const ProgramRun r = run({settingsFile});
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QString log = readAll(logFolder + "/Chromaplan.log");

@@ -11,7 +11,8 @@ using namespace ttctest;
 
 namespace {
 
-class AttributeRows : public ConfigTest {
+class AttributeRows : public ConfigTest
+{
 protected:
     void SetUp() override
     {
@@ -81,6 +82,5 @@ TEST_F(AttributeRows, MissingListFileOrTopic)
 TEST_F(AttributeRows, DigitalPressShowsItsPlainRows)
 {
     state().list->configs[0].outputType = "Digital Press";
-    EXPECT_EQ(TTESSALIN_Get_Number_Of_UI_List_Attributes("Tiff"),
-              state().list->configs[0].Get_Number_Of_Attributes());
+    EXPECT_EQ(TTESSALIN_Get_Number_Of_UI_List_Attributes("Tiff"), state().list->configs[0].Get_Number_Of_Attributes());
 }

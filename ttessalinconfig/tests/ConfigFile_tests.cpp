@@ -16,7 +16,8 @@ namespace {
 
 const char* const kSideFiles[] = {"VEXAConfig.cfg", "VEXAConfigDrvset.drs", "VEXAConfigPPDSet.drs"};
 
-class ConfigFile : public ConfigTest {
+class ConfigFile : public ConfigTest
+{
 protected:
     void SetUp() override
     {
@@ -179,7 +180,8 @@ TEST_F(ConfigFile, ADamagedLineFileGivesTheConfigurationsBeforeTheDamage)
 
 TEST_F(ConfigFile, ReadsAFileWhoseCountDisagreesAsLineText)
 {
-    spit(dir / "VEXAConfig.cfg", "#RDB 1\n[_internal_]\nNumber of configs = 3\n[A]\nConfigName = A\n[B]\nConfigName = B\n");
+    spit(dir / "VEXAConfig.cfg",
+         "#RDB 1\n[_internal_]\nNumber of configs = 3\n[A]\nConfigName = A\n[B]\nConfigName = B\n");
     testing::internal::CaptureStdout();
     TConfig_Array list(0, nullptr, true);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -189,8 +191,9 @@ TEST_F(ConfigFile, ReadsAFileWhoseCountDisagreesAsLineText)
 
 TEST_F(ConfigFile, NeverOverwritesANewerVersion)
 {
-    spit(dir / "VEXAConfig.cfg", "#RDB 1\n[_internal_]\nNumber of configs = 1\nVersion Number = 7.5\n[A]\nConfigName = A\n"
-                                 "OutputType = RTL file\n");
+    spit(dir / "VEXAConfig.cfg",
+         "#RDB 1\n[_internal_]\nNumber of configs = 1\nVersion Number = 7.5\n[A]\nConfigName = A\n"
+         "OutputType = RTL file\n");
     const std::string before = slurp(dir / "VEXAConfig.cfg");
     ASSERT_EQ(TTESSALIN_Config_Init_NoConnect(), 0);
     ASSERT_EQ(TTESSALIN_Create_Config("B"), 0);
@@ -198,9 +201,10 @@ TEST_F(ConfigFile, NeverOverwritesANewerVersion)
     EXPECT_EQ(TTESSALIN_Write_Configs_To_File(), -10);
     TTESSALIN_Config_End();
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("The version number of the configfile is higher \nthan the version of the software to write the "
-                       "configfile\nIn order to not corrupt the configfile, the software will not write the configfile."),
-              std::string::npos);
+    EXPECT_NE(
+        out.find("The version number of the configfile is higher \nthan the version of the software to write the "
+                 "configfile\nIn order to not corrupt the configfile, the software will not write the configfile."),
+        std::string::npos);
     EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), before);
     EXPECT_FALSE(fs::exists(dir / "VEXAConfig.cfg_bakup"));
 }
@@ -323,8 +327,9 @@ TEST_F(ConfigFile, AnotherMachinesPasswordIsAnErrorAndKeptAsStored)
     testing::internal::CaptureStdout();
     TConfig_Array back(0, nullptr, true);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Error : the stored FTP Password of configuration Remote cannot be decrypted on this computer\n"),
-              std::string::npos);
+    EXPECT_NE(
+        out.find("Error : the stored FTP Password of configuration Remote cannot be decrypted on this computer\n"),
+        std::string::npos);
     ASSERT_EQ(back.count, 1);
     EXPECT_FALSE(back.configs[0].ftpPassword.value);
     EXPECT_TRUE(back.configs[0].ftpPassword.unreadable);

@@ -5,7 +5,8 @@
 using namespace ttc;
 using namespace ttctest;
 
-class ConfigList : public ConfigTest {};
+class ConfigList : public ConfigTest
+{};
 
 TEST_F(ConfigList, GrowsByFactorOnePointEightKeepingOrder)
 {
@@ -39,8 +40,9 @@ TEST_F(ConfigList, RemovesByIndex)
     testing::internal::CaptureStdout();
     EXPECT_EQ(list.Remove_Config(-1), -1);
     EXPECT_EQ(list.Remove_Config(3), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Error Remove_Config : invalid value for the index -1Error Remove_Config : invalid value for the index 3");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "Error Remove_Config : invalid value for the index -1Error Remove_Config : invalid value for the index 3");
     EXPECT_EQ(list.count, 3);
     EXPECT_EQ(list.Remove_Config(0), 0);
     EXPECT_EQ(list.count, 2);
@@ -105,9 +107,16 @@ TEST_F(ConfigList, GeneratesTheEightPressConfigurations)
     TConfig_Array list(2, nullptr, true);
     ASSERT_EQ(list.error, kListOk);
     ASSERT_EQ(list.count, 8);
-    struct Expected { const char* name; std::vector<const char*> inks; } expected[] = {
-        {"HPIndigo_CMYK", {}}, {"HPIndigo_CMYKO", {"IndiChr Orange"}}, {"HPIndigo_CMYKV", {"IndiChr Violet"}},
-        {"HPIndigo_CMYKG", {"IndiChr Green"}}, {"HPIndigo_CMYKOV", {"IndiChr Orange", "IndiChr Violet"}},
+    struct Expected
+    {
+        const char* name;
+        std::vector<const char*> inks;
+    } expected[] = {
+        {"HPIndigo_CMYK", {}},
+        {"HPIndigo_CMYKO", {"IndiChr Orange"}},
+        {"HPIndigo_CMYKV", {"IndiChr Violet"}},
+        {"HPIndigo_CMYKG", {"IndiChr Green"}},
+        {"HPIndigo_CMYKOV", {"IndiChr Orange", "IndiChr Violet"}},
         {"HPIndigo_CMYKOG", {"IndiChr Orange", "IndiChr Green"}},
         {"HPIndigo_CMYKVG", {"IndiChr Green", "IndiChr Violet"}},
         {"HPIndigo_CMYKOVG", {"IndiChr Orange", "IndiChr Green", "IndiChr Violet"}},

@@ -10,7 +10,8 @@
 using namespace ttc;
 using namespace ttctest;
 
-class ConfigRecord : public ConfigTest {};
+class ConfigRecord : public ConfigTest
+{};
 
 TEST_F(ConfigRecord, NewRecordHoldsItsDefaults)
 {
@@ -28,10 +29,19 @@ TEST_F(ConfigRecord, NewRecordHoldsItsDefaults)
 
 TEST_F(ConfigRecord, AppliesFileKeys)
 {
-    struct Case { const char* key; const char* value; int TConfig::*field; int expected; } ints[] = {
-        {"Output to", "ftp", &TConfig::outputTo, 2}, {"output TO", "Printer", &TConfig::outputTo, 0},
-        {"Output to", "DEVICE", &TConfig::outputTo, 1}, {"PortID", "515abc", &TConfig::portId, 515},
-        {"CMS ID", "x", &TConfig::cmsId, 0}, {"Split Pages", "0", &TConfig::splitPages, 0},
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        int TConfig::*field;
+        int expected;
+    } ints[] = {
+        {"Output to", "ftp", &TConfig::outputTo, 2},
+        {"output TO", "Printer", &TConfig::outputTo, 0},
+        {"Output to", "DEVICE", &TConfig::outputTo, 1},
+        {"PortID", "515abc", &TConfig::portId, 515},
+        {"CMS ID", "x", &TConfig::cmsId, 0},
+        {"Split Pages", "0", &TConfig::splitPages, 0},
     };
     for (const auto& c : ints) {
         TConfig record;
@@ -53,7 +63,11 @@ TEST_F(ConfigRecord, AppliesFileKeys)
 
 TEST_F(ConfigRecord, ShortensProoferNamesOfThisComputer)
 {
-    struct Case { const char* value; const char* stored; } cases[] = {
+    struct Case
+    {
+        const char* value;
+        const char* stored;
+    } cases[] = {
         {"\\\\testhost\\P1", "P1"},
         {"\\\\OTHER\\P1", "\\\\OTHER\\P1"},
         {"\\\\TESTHOST", "\\\\TESTHOST"},
@@ -129,12 +143,17 @@ TEST_F(ConfigRecord, CopiesAreDeepAndSelfAssignmentKeepsTheRecord)
 
 TEST_F(ConfigRecord, ExtensionFollowsTheOutputType)
 {
-    struct Case { const char* type; int preview; const char* extension; } cases[] = {
-        {"RTL file", 0, "rtl"}, {"tiff (screened)", 0, "tif"}, {"Tiff (Unscreened)", 0, "tif"},
-        {"HP Indigo", 0, "tif"}, {"PS (Screened)", 0, "ps"}, {"PS (Unscreened)", 0, "ps"},
+    struct Case
+    {
+        const char* type;
+        int preview;
+        const char* extension;
+    } cases[] = {
+        {"RTL file", 0, "rtl"},          {"tiff (screened)", 0, "tif"},   {"Tiff (Unscreened)", 0, "tif"},
+        {"HP Indigo", 0, "tif"},         {"PS (Screened)", 0, "ps"},      {"PS (Unscreened)", 0, "ps"},
         {"LUMISTRAND output", 1, "tif"}, {"LUMISTRAND output", 0, "rtl"}, {"PCL file", 0, "pcl"},
-        {"Windows Printer", 0, "prn"}, {"PDF (Screened)", 0, "pdf"}, {"PDF (Unscreened)", 0, "pdf"},
-        {"E Printer", 0, "rpf"}, {"Digital Press", 0, ""},
+        {"Windows Printer", 0, "prn"},   {"PDF (Screened)", 0, "pdf"},    {"PDF (Unscreened)", 0, "pdf"},
+        {"E Printer", 0, "rpf"},         {"Digital Press", 0, ""},
     };
     for (const auto& c : cases) {
         TConfig r;
@@ -152,9 +171,13 @@ TEST_F(ConfigRecord, ExtensionFollowsTheOutputType)
 
 TEST_F(ConfigRecord, ValidityDependsOnTheListFlavour)
 {
-    struct Case { const char* type; bool f_1, f0, f1, f2; } cases[] = {
-        {"RTL file", true, true, false, false}, {"E Printer", true, true, false, false},
-        {"HP Indigo", true, false, true, false}, {"Digital Press", false, false, false, false},
+    struct Case
+    {
+        const char* type;
+        bool f_1, f0, f1, f2;
+    } cases[] = {
+        {"RTL file", true, true, false, false},         {"E Printer", true, true, false, false},
+        {"HP Indigo", true, false, true, false},        {"Digital Press", false, false, false, false},
         {"pdf (unscreened)", true, true, false, false}, {"PCL file", false, false, false, false},
     };
     for (const auto& c : cases) {
@@ -188,7 +211,8 @@ namespace {
 std::vector<std::pair<std::string, std::string>> rowsOf(const TConfig& c, int max = 64)
 {
     const int n = c.Get_Number_Of_Attributes();
-    std::vector<std::vector<char>> buffers(static_cast<std::size_t>(2 * n), std::vector<char>(static_cast<std::size_t>(max), '\0'));
+    std::vector<std::vector<char>> buffers(static_cast<std::size_t>(2 * n),
+                                           std::vector<char>(static_cast<std::size_t>(max), '\0'));
     std::vector<char*> rows;
     for (auto& b : buffers)
         rows.push_back(b.data());
@@ -214,9 +238,9 @@ TEST_F(ConfigRecord, NewConfigurationShowsTenRows)
     TConfig c;
     c.Set_Config_Name("New");
     const auto rows = rowsOf(c);
-    EXPECT_EQ(labels(rows), (std::vector<std::string>{"ConfigName", "OutputType", "Resolution", "Output to", "Outdir",
-                                                      "Proofertype", "Paper Format", "PaperWidth", "PaperHeight",
-                                                      "Proofer Profile"}));
+    EXPECT_EQ(labels(rows),
+              (std::vector<std::string>{"ConfigName", "OutputType", "Resolution", "Output to", "Outdir", "Proofertype",
+                                        "Paper Format", "PaperWidth", "PaperHeight", "Proofer Profile"}));
     EXPECT_EQ(rows[2].second, "600");
     EXPECT_EQ(rows[3].second, "File");
     EXPECT_EQ(rows[7].second, "0 mm");

@@ -7,7 +7,8 @@ using namespace ttctest;
 
 namespace {
 
-class DeviceCheck : public ConfigTest {
+class DeviceCheck : public ConfigTest
+{
 protected:
     void SetUp() override
     {
@@ -32,10 +33,15 @@ protected:
 
 TEST_F(DeviceCheck, ChecksPrintersOfPrinterTypes)
 {
-    struct Case { const char* type; const char* printer; int result; } cases[] = {
-        {"Windows Printer", "Not Specified", 0}, {"Windows Printer", "shared", 0},
-        {"Windows Printer", "Unshared", -4}, {"Windows Printer", "Absent", -14}, {"RTL file", "Absent", -14},
-        {"PDF (Screened)", "Absent", 0}, {"LUMISTRAND output", "Absent", 0}, {"E Printer", "Absent", 0},
+    struct Case
+    {
+        const char* type;
+        const char* printer;
+        int result;
+    } cases[] = {
+        {"Windows Printer", "Not Specified", 0}, {"Windows Printer", "shared", 0}, {"Windows Printer", "Unshared", -4},
+        {"Windows Printer", "Absent", -14},      {"RTL file", "Absent", -14},      {"PDF (Screened)", "Absent", 0},
+        {"LUMISTRAND output", "Absent", 0},      {"E Printer", "Absent", 0},
     };
     config().outputPath = scratch.string();
     for (const auto& c : cases) {

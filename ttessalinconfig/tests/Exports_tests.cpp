@@ -15,10 +15,10 @@ TEST(Exports, SharedLibraryExportsTheCInterfaceOnly)
     const std::string path = std::string(ZQ_BIN_DIR) + "/libttessalinconfig.so";
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << ::dlerror();
-    for (const char* name : {"TTESSALIN_Config_Init", "TTESSALIN_Config_End", "TTESSALIN_Get_Config_Error",
-                             "TTESSALIN_Merge_Configurations", "TTESSALIN_Get_List_Of_UI_Attributes",
-                             "TTESSALIN_Config_Check_Output_Device", "TTESSALIN_CONFIG_RTL_TYPE",
-                             "TTESSALIN_CONFIG_ERROR_NO_PRINTER"})
+    for (const char* name :
+         {"TTESSALIN_Config_Init", "TTESSALIN_Config_End", "TTESSALIN_Get_Config_Error",
+          "TTESSALIN_Merge_Configurations", "TTESSALIN_Get_List_Of_UI_Attributes",
+          "TTESSALIN_Config_Check_Output_Device", "TTESSALIN_CONFIG_RTL_TYPE", "TTESSALIN_CONFIG_ERROR_NO_PRINTER"})
         EXPECT_NE(::dlsym(handle, name), nullptr) << name;
     auto errorText = reinterpret_cast<char* (*)(int)>(::dlsym(handle, "TTESSALIN_Get_Config_Error"));
     ASSERT_NE(errorText, nullptr);

@@ -14,7 +14,8 @@ using namespace ttctest;
 
 namespace {
 
-class LibraryFrame : public ConfigTest {
+class LibraryFrame : public ConfigTest
+{
 protected:
     void configFile(const std::string& body) { spit(dir / "VEXAConfig.cfg", body); }
 };
@@ -140,12 +141,22 @@ TEST_F(LibraryFrame, LookupTakesTheFirstNameWithoutRegardToCase)
 
 TEST_F(LibraryFrame, GivesErrorTextsByCode)
 {
-    struct Case { int code; const char* text; } cases[] = {
-        {0, "No Errors"}, {-1, "Configuration file not found"}, {-2, "Configuration file is corrupt"},
-        {-3, "An Unknown error number!!!"}, {-4, "No Shared Printer available for the configuration"},
-        {-5, "No Output directory exist for the configuration"}, {-6, "No PPD available for the configuration"},
-        {-7, "Configurations are not initialized"}, {-8, "An unknown exception is occured"},
-        {-9, "Specified configuration not found"}, {-10, "An error occured"},
+    struct Case
+    {
+        int code;
+        const char* text;
+    } cases[] = {
+        {0, "No Errors"},
+        {-1, "Configuration file not found"},
+        {-2, "Configuration file is corrupt"},
+        {-3, "An Unknown error number!!!"},
+        {-4, "No Shared Printer available for the configuration"},
+        {-5, "No Output directory exist for the configuration"},
+        {-6, "No PPD available for the configuration"},
+        {-7, "Configurations are not initialized"},
+        {-8, "An unknown exception is occured"},
+        {-9, "Specified configuration not found"},
+        {-10, "An error occured"},
         {-11, "An error occured while allocating memory"},
         {-12, "An error occured while dealing with driver settings"},
         {-13, "An error occured while dealing with Lumistrand options"},
@@ -153,7 +164,8 @@ TEST_F(LibraryFrame, GivesErrorTextsByCode)
         {-15, "Printer specified in the configuration is not installed"},
         {-16, "No Connection to the Proofer server could be established"},
         {-17, "No output device is connected to the workflow on the Proof server"},
-        {-18, "An incompatible flavour error occured"}, {-19, "An Unknown error number!!!"},
+        {-18, "An incompatible flavour error occured"},
+        {-19, "An Unknown error number!!!"},
         {1, "An Unknown error number!!!"},
     };
     for (const auto& c : cases)
@@ -166,9 +178,14 @@ TEST_F(LibraryFrame, GivesErrorTextsByCode)
 
 TEST_F(LibraryFrame, CopiesTypeStringsByIndex)
 {
-    struct Case { int index; const char* text; } cases[] = {
-        {0, "RTL file"}, {1, "RTL file"}, {2, "Tiff (Screened)"}, {3, "Tiff (Unscreened)"}, {4, "PS (Screened)"},
-        {5, "PS (Unscreened)"}, {6, "LUMISTRAND output"}, {7, "Windows Printer"}, {8, "HP Indigo"}, {9, "RTL file"},
+    struct Case
+    {
+        int index;
+        const char* text;
+    } cases[] = {
+        {0, "RTL file"},      {1, "RTL file"},        {2, "Tiff (Screened)"},   {3, "Tiff (Unscreened)"},
+        {4, "PS (Screened)"}, {5, "PS (Unscreened)"}, {6, "LUMISTRAND output"}, {7, "Windows Printer"},
+        {8, "HP Indigo"},     {9, "RTL file"},
     };
     for (const auto& c : cases) {
         char buffer[32];

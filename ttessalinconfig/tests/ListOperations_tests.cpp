@@ -11,7 +11,8 @@ using namespace ttctest;
 
 namespace {
 
-class ListOperations : public ConfigTest {
+class ListOperations : public ConfigTest
+{
 protected:
     std::vector<std::string> names()
     {
@@ -217,10 +218,16 @@ TEST_F(ListOperations, PressesOfTheFrontEndAreConfigurations)
     }
     ASSERT_EQ(TTESSALIN_Get_List_Of_UI_Attributes("Press One", rows.data(), 64), 10);
     const char* expected[][2] = {
-        {"Configuration:", "Press One"}, {"Station:", "ST1"}, {"Hotfolder:", "\\\\dfe\\hot"},
-        {"Manufacturer:", "Maker"}, {"Model:", "M1"}, {"Resolutions:", "599x599 "},
-        {"Maximum printable width:", "330.2"}, {"Maximum printable height:", "482.6"},
-        {"Ink Limitation Set:", "Limit 300"}, {"Press Profile:", "Press.icc"},
+        {"Configuration:", "Press One"},
+        {"Station:", "ST1"},
+        {"Hotfolder:", "\\\\dfe\\hot"},
+        {"Manufacturer:", "Maker"},
+        {"Model:", "M1"},
+        {"Resolutions:", "599x599 "},
+        {"Maximum printable width:", "330.2"},
+        {"Maximum printable height:", "482.6"},
+        {"Ink Limitation Set:", "Limit 300"},
+        {"Press Profile:", "Press.icc"},
     };
     for (int i = 0; i < 10; ++i) {
         EXPECT_STREQ(rows[static_cast<std::size_t>(2 * i)], expected[i][0]);

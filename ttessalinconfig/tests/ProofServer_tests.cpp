@@ -18,7 +18,8 @@ namespace {
 constexpr const char* kUser = "ttc-test";
 constexpr const char* kDigest = "00112233445566778899aabbccddeeff";
 
-class ProofServerConfigs : public ConfigTest {
+class ProofServerConfigs : public ConfigTest
+{
 protected:
     void SetUp() override
     {

@@ -25,7 +25,11 @@ TEST(ColourList, DoublesItsCapacityAndDefaultsToProcess)
 
 TEST(ColourList, WritesColorInfoValues)
 {
-    struct Case { const char* dgc; const char* expected; } cases[] = {
+    struct Case
+    {
+        const char* dgc;
+        const char* expected;
+    } cases[] = {
         {"Std", "Cyan,Process,175,Round,15,Std.scrdgc"},
         {"Std.dgc", "Cyan,Process,175,Round,15,Std.dgc"},
         {nullptr, "Cyan,Process,175,Round,15,<None>"},
@@ -65,7 +69,13 @@ TEST(ColourList, ReadsOlderColourKeys)
 
 TEST(PaperRecord, ConvertsUnitsOnRequest)
 {
-    struct Case { double value; int stored; int wanted; double expected; } cases[] = {
+    struct Case
+    {
+        double value;
+        int stored;
+        int wanted;
+        double expected;
+    } cases[] = {
         {10, 2, 0, 254}, {250, 0, 1, 25}, {25, 1, 0, 250}, {254, 0, 2, 10}, {7, 1, -1, 7}, {7, 1, 3, -1},
     };
     for (const auto& c : cases) {
@@ -86,10 +96,20 @@ TEST(PaperRecord, ConvertsUnitsOnRequest)
 TEST(PaperRecord, ReadsKeysAndWritesJobWithoutFormat)
 {
     PaperRecord p;
-    struct Case { const char* key; const char* value; int result; } cases[] = {
-        {"Device Width", "210.5", 0}, {"device height", "297", 0}, {"Device Dimension Units", "CM", 0},
-        {"Paper Feed", "Roll Fed", 0}, {"Paper Selection Mode", "Paper Custom Size", 0},
-        {"Paper Tray Selection", "Tray 2", 0}, {"Paper Format", "", -1}, {"Other", "x", 1},
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        int result;
+    } cases[] = {
+        {"Device Width", "210.5", 0},
+        {"device height", "297", 0},
+        {"Device Dimension Units", "CM", 0},
+        {"Paper Feed", "Roll Fed", 0},
+        {"Paper Selection Mode", "Paper Custom Size", 0},
+        {"Paper Tray Selection", "Tray 2", 0},
+        {"Paper Format", "", -1},
+        {"Other", "x", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(p.Apply_Key(c.key, c.value), c.result) << c.key;
@@ -104,9 +124,12 @@ TEST(PaperRecord, ReadsKeysAndWritesJobWithoutFormat)
     RDB* db = rdb_open();
     rdb_add_topic(db, nullptr, "T", nullptr);
     EXPECT_TRUE(p.Write(db, "T"));
-    const char* expected[][2] = {{"Paper Tray Selection", "Tray 2"}, {"Paper Feed", "Roll Fed"},
-                                 {"Paper Selection Mode", "Paper Custom Size"}, {"Paper Format", "Job"},
-                                 {"Device Width", "210.5"}, {"Device Height", "297"}};
+    const char* expected[][2] = {{"Paper Tray Selection", "Tray 2"},
+                                 {"Paper Feed", "Roll Fed"},
+                                 {"Paper Selection Mode", "Paper Custom Size"},
+                                 {"Paper Format", "Job"},
+                                 {"Device Width", "210.5"},
+                                 {"Device Height", "297"}};
     ASSERT_EQ(rdb_get_nr_items(db, "T"), 6); // no unit item for an unknown unit
     for (int i = 0; i < 6; ++i) {
         EXPECT_STREQ(rdb_posat_item(db, "T", i), expected[i][0]);

@@ -11,7 +11,8 @@
 using namespace ttc;
 using namespace ttctest;
 
-class SideDatabases : public ConfigTest {};
+class SideDatabases : public ConfigTest
+{};
 
 TEST_F(SideDatabases, SavingTwiceKeepsOneTopicWithTheSecondPairs)
 {

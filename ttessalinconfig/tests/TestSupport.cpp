@@ -24,10 +24,7 @@ void spit(const fs::path& path, const std::string& text)
     out << text;
 }
 
-fs::path dataDir()
-{
-    return ZQ_TEST_DATA_DIR;
-}
+fs::path dataDir() { return ZQ_TEST_DATA_DIR; }
 
 void ConfigTest::SetUp()
 {
@@ -60,18 +57,15 @@ void ConfigTest::TearDown()
     s.initCount = 0;
     s.list.reset();
     s.serverName.reset();
-    for (const char* n : {"COMPUTERNAME", "ZQ_TESSALIN_TMP", "ZQ_DATA_TESSALIN", "ZQ_TESSALIN_CONFIGURATION",
-                          "ZQ_Tessalin_Config_File", "ZQ_VEXARIPINDIGO_CONFIGURATION", "ZQ_DATA_DGC", "ZQ_SERVER",
-                          "ZQ_DFE_PROOFNODE"})
+    for (const char* n :
+         {"COMPUTERNAME", "ZQ_TESSALIN_TMP", "ZQ_DATA_TESSALIN", "ZQ_TESSALIN_CONFIGURATION", "ZQ_Tessalin_Config_File",
+          "ZQ_VEXARIPINDIGO_CONFIGURATION", "ZQ_DATA_DGC", "ZQ_SERVER", "ZQ_DFE_PROOFNODE"})
         deflognam(n, nullptr);
     ::unsetenv("ZQ_PLATFORM_ROOT");
     ::unsetenv("ZQ_PRINTER_REGISTRY");
     fs::remove_all(dir.parent_path());
 }
 
-void ConfigTest::printers(const std::string& ini)
-{
-    spit(dir.parent_path() / "printers.ini", ini);
-}
+void ConfigTest::printers(const std::string& ini) { spit(dir.parent_path() / "printers.ini", ini); }
 
 } // namespace ttctest

@@ -18,7 +18,8 @@ std::string slurp(const fs::path& path);
 void spit(const fs::path& path, const std::string& text);
 fs::path dataDir();
 
-class ConfigTest : public ::testing::Test {
+class ConfigTest : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -66,7 +66,8 @@ std::string withoutRestoreName(const std::string& dump)
     return out;
 }
 
-class BuildRoad : public ::testing::TestWithParam<vyntest::Api& (*)()> {};
+class BuildRoad : public ::testing::TestWithParam<vyntest::Api& (*)()>
+{};
 
 TEST_P(BuildRoad, DeviceWorkflowInksQualityAndBackup)
 {
@@ -81,13 +82,11 @@ TEST_P(BuildRoad, DeviceWorkflowInksQualityAndBackup)
     int device = -1;
     ASSERT_EQ(VYN_FN(api, VynConnect_makeOutputDevice)("Base", "Inkworks Pro 24", &device, s.c_str()), 1);
     EXPECT_EQ(VYN_FN(api, VynConnect_setOptions_OutputDevice_Quality)(device, "Photo Black", "Proofing Semimatte",
-                                                                       "/q/PK_Semimatte.qlf", nullptr, s.c_str()),
+                                                                      "/q/PK_Semimatte.qlf", nullptr, s.c_str()),
               1);
-    EXPECT_EQ(VYN_FN(api, VynConnect_setOptions_OutputDevice_Media)(device, 297, 420, "Roll", "A3", nullptr,
-                                                                     s.c_str()),
+    EXPECT_EQ(VYN_FN(api, VynConnect_setOptions_OutputDevice_Media)(device, 297, 420, "Roll", "A3", nullptr, s.c_str()),
               1);
-    EXPECT_EQ(VYN_FN(api, VynConnect_setOptions_OutputDevice_Connection)(device, 2, "10.0.0.9", nullptr, s.c_str()),
-              1);
+    EXPECT_EQ(VYN_FN(api, VynConnect_setOptions_OutputDevice_Connection)(device, 2, "10.0.0.9", nullptr, s.c_str()), 1);
     char quality[512] = "";
     ASSERT_EQ(VYN_FN(api, VynConnect_getQualitySetting_onOutputDevice)("IWP24_8", quality, s.c_str()), 1);
     EXPECT_STREQ(quality, "IWP24_8");

@@ -13,7 +13,8 @@
 
 using vyntest::Api;
 
-class Slots : public ::testing::TestWithParam<Api& (*)()> {
+class Slots : public ::testing::TestWithParam<Api& (*)()>
+{
 protected:
     Api& api() { return GetParam()(); }
     vyntest::Server server;

@@ -14,7 +14,8 @@ using proofsim::WireValue;
 constexpr int kPrn = 7;
 
 // A log file as a caller opens it; text() gives what was written so far.
-struct Log {
+struct Log
+{
     Log() : file(std::tmpfile()) {}
     ~Log() { std::fclose(file); }
     std::string text() const
@@ -29,7 +30,8 @@ struct Log {
     FILE* file;
 };
 
-class Creation : public ::testing::Test {
+class Creation : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -65,7 +67,8 @@ protected:
 
 TEST_F(Creation, NewDeviceIsNumberedAfterTheHighestOfItsModel)
 {
-    struct Case {
+    struct Case
+    {
         const char* model;
         const char* name;
         int prnId;
@@ -126,7 +129,8 @@ TEST_F(Creation, QualityReportAndSettings)
 TEST_F(Creation, QualityOutcomes)
 {
     int printer = makeDevice("Inkworks Pro 24");
-    struct Case {
+    struct Case
+    {
         const char* ink;
         const char* media;
         const char* qlf;
@@ -170,7 +174,8 @@ TEST_F(Creation, MediaSourceFormatAndMargins)
 {
     int printer = makeDevice("Inkworks Pro 24");
     Log log;
-    ASSERT_EQ(VynConnect_setOptions_OutputDevice_Media(printer, 297, 400, "sheet feeder", "a3", log.file, s.c_str()), 1);
+    ASSERT_EQ(VynConnect_setOptions_OutputDevice_Media(printer, 297, 400, "sheet feeder", "a3", log.file, s.c_str()),
+              1);
     EXPECT_EQ(log.text(), "\t\tSet media source to 'sheet feeder' for this output device\n"
                           "\t\tSet media format to 'A3' for this output device\n"
                           "\t\tWARNING: Height of the media format (420.000000) was set, but was different from device "
@@ -203,7 +208,8 @@ TEST_F(Creation, MediaSourceFormatAndMargins)
 TEST_F(Creation, ConnectionPortTypes)
 {
     int printer = makeDevice("Lumora Desk 13");
-    struct Case {
+    struct Case
+    {
         int type;
         const char* name;
         int result;

@@ -37,7 +37,8 @@ std::atomic<int64_t> g_now{0};
 int64_t fakeNow() { return g_now.load(); }
 constexpr int64_t kSecond = 10000000;
 
-struct TraceWatch {
+struct TraceWatch
+{
     TraceWatch()
     {
         std::lock_guard<std::mutex> lock(g_linesMutex);
@@ -174,7 +175,9 @@ TEST(DllInterface, AliveAnswerIsCachedAndADeadServerIsGivenUpAtTheFourthCheck)
 
 TEST(DllInterface, ReplacesCharactersTheCodePageCannotHold)
 {
-    EXPECT_EQ(UTF8ToLocalEncoding("a\xe2\x82\xac" "b"), "a?b"); // the euro sign is not Latin-1
+    EXPECT_EQ(UTF8ToLocalEncoding("a\xe2\x82\xac"
+                                  "b"),
+              "a?b"); // the euro sign is not Latin-1
     EXPECT_EQ(LocalEncodingToUTF8("\xe9t\xe9"), "\xc3\xa9t\xc3\xa9");
     EXPECT_EQ(UTF8ToLocalEncoding(""), "");
 }

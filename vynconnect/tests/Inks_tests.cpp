@@ -13,7 +13,8 @@ namespace {
 using proofsim::WireValue;
 constexpr int kPrn = 7;
 
-class Inks : public ::testing::Test {
+class Inks : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -28,20 +29,26 @@ protected:
     {
         server.sim->write(kPrn, printer, key, -1, WireValue::ofString(value));
     }
-    void setInt(int printer, const char* key, int value) { server.sim->write(kPrn, printer, key, -1, WireValue::ofInt(value)); }
+    void setInt(int printer, const char* key, int value)
+    {
+        server.sim->write(kPrn, printer, key, -1, WireValue::ofInt(value));
+    }
     vyntest::Server server;
     std::string s;
 };
 
 TEST_F(Inks, InkSetFollowsTheOutputColourMode)
 {
-    struct Case {
+    struct Case
+    {
         const char* mode;
         int count;
         int space;
     } cases[] = {
+        // clang-format off
         {"CMYK", 4, 0},      {"CMYKOG", 6, 10},           {"CMYKOGV", 7, 15}, {"CMYKRGB", 7, 15},
         {"cmykog", 4, 0},    {"Extended CMYKOG 8c", 6, 10}, {"", 4, 0},       {"RGB", 4, 0},
+        // clang-format on
     };
     for (const auto& c : cases) {
         setText(12, "Output/Prn/Printer/OutputColorModeName", c.mode);
@@ -88,14 +95,15 @@ TEST_F(Inks, NamesAndGroupsOfEachInkSet)
 
 TEST_F(Inks, WithoutAModeTheQualitySettingOfTheLinearisationDecides)
 {
-    struct Case {
+    struct Case
+    {
         const char* path;
         int count;
     } cases[] = {
-        {"/qlf/Inkworks/semimatte.qlf", 4},    // position 0: CMYK
-        {"$(PAPER)/Shared/glossy_og.qlf", 6},  // position 1: CMYKOG
-        {"$(PAPER)/Inkworks/Matte_7.qlf", 7},  // position 2: CMYKOGV
-        {"/qlf/unknown.qlf", 4},               // no setting uses it
+        {"/qlf/Inkworks/semimatte.qlf", 4},   // position 0: CMYK
+        {"$(PAPER)/Shared/glossy_og.qlf", 6}, // position 1: CMYKOG
+        {"$(PAPER)/Inkworks/Matte_7.qlf", 7}, // position 2: CMYKOGV
+        {"/qlf/unknown.qlf", 4},              // no setting uses it
     };
     for (const auto& c : cases) {
         setText(11, "Output/Prn/Linearization/TvrPath", c.path);
@@ -122,11 +130,15 @@ TEST_F(Inks, WhitePrintingModeInBothBuilds)
     ASSERT_EQ(deskApi.VynConnect_init(s.c_str(), 0), 1);
     ASSERT_EQ(hostApi.VynConnect_init(s.c_str(), 0), 1);
 
-    struct Case {
+    struct Case
+    {
         int stored;
         VynConnect::WhitePrintingMode desktop;
-    } cases[] = {{0, VynConnect::WhiteMode0}, {1, VynConnect::WhiteMode1}, {2, VynConnect::WhiteMode2},
-                 {5, VynConnect::WhiteModeOther}, {-1, VynConnect::WhiteModeOther}};
+    } cases[] = {{0, VynConnect::WhiteMode0},
+                 {1, VynConnect::WhiteMode1},
+                 {2, VynConnect::WhiteMode2},
+                 {5, VynConnect::WhiteModeOther},
+                 {-1, VynConnect::WhiteModeOther}};
     for (const auto& c : cases) {
         setInt(11, "Output/Prn/Specific/White/Mode", c.stored);
         VynConnect::WhitePrintingMode mode = VynConnect::WhiteMode0;
@@ -162,11 +174,13 @@ TEST_F(Inks, WhitePrintingModeInBothBuilds)
 
 TEST_F(Inks, WhiteAndClearInkInUse)
 {
-    struct Key {
+    struct Key
+    {
         const char* key;
         int value; // -1: not set
     };
-    struct Case {
+    struct Case
+    {
         bool white;
         int requested;
         std::vector<Key> keys;
@@ -206,7 +220,8 @@ TEST_F(Inks, WhiteAndClearInkInUse)
 
 TEST_F(Inks, InkSupportFollowsTheModelName)
 {
-    struct Case {
+    struct Case
+    {
         const char* model;
         bool white;
         bool clear;

@@ -5,7 +5,8 @@
 
 namespace {
 
-class JobOptions : public ::testing::Test {
+class JobOptions : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -48,7 +49,8 @@ protected:
 
 TEST_F(JobOptions, MirrorFlagsBecomeOneValue)
 {
-    struct Case {
+    struct Case
+    {
         int first, second, stored;
     } cases[] = {{1, 1, 3}, {0, 1, 1}, {1, 0, 2}, {0, 0, 0}, {2, 0, 0}, {1, -1, 0}};
     for (const auto& c : cases) {
@@ -71,15 +73,18 @@ TEST_F(JobOptions, ResetKeepsOnlyTheFirstMirrorFlag)
 
 TEST_F(JobOptions, ResetWritesEveryDefaultInOrderWithItsKind)
 {
-    struct Case {
+    struct Case
+    {
         const char* key;
         int kind; // 2 integer, 3 double
         double value;
     } cases[] = {
+        // clang-format off
         {"Output/ActivateCopyCount", 2, 1},   {"Output/CopyCount", 2, 1},      {"Process/PrintSeparations", 2, 0},
         {"Edit/Invert", 2, 0},                {"Edit/Mirror", 2, 0},           {"Edit/RotationMode", 2, 0},
         {"Edit/ScaleMode", 2, 0},             {"Edit/ScaleFactorX", 3, 100.0}, {"Edit/ScaleFactorY", 3, 100.0},
         {"Edit/ScaleWidth", 3, 0.0},          {"Edit/ScaleHeight", 3, 0.0},
+        // clang-format on
     };
     // Values other than the defaults first, so every write shows.
     ASSERT_EQ(VynConnect_setJobNbrCopies(job, 4, s.c_str()), 1);
@@ -168,7 +173,8 @@ TEST_F(JobOptions, TolerancesNeedExactlyFifteenValues)
 
 TEST_F(JobOptions, DeltaEFormulaNamesItsFormat)
 {
-    struct Case {
+    struct Case
+    {
         int formula;
         const char* format;
     } cases[] = {{1, "CIELAB"}, {2, "CMC"}, {3, "CIE94"}, {4, "CIE2000"}, {7, "CIELAB"}};

@@ -15,7 +15,8 @@ using proofsim::WireValue;
 constexpr int kPrn = 7;
 constexpr int kQuality = 11;
 
-class Linearisation : public ::testing::Test {
+class Linearisation : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -42,7 +43,8 @@ protected:
 
 TEST(LinearisationFileNames, SameFileNameComparesLastPartWithoutCase)
 {
-    struct Case {
+    struct Case
+    {
         const char* a;
         const char* b;
         bool same;
@@ -93,7 +95,8 @@ TEST_F(Linearisation, FindsPaperLinearisationsByModelAndFileName)
     EXPECT_EQ(VynConnect_QlfExists("", s.c_str()), 0);
     EXPECT_EQ(VynConnect_QlfExists("matte.qlf", "127.0.0.1:1"), 0);
 
-    struct Case {
+    struct Case
+    {
         const char* model;
         const char* file;
         int match;
@@ -121,7 +124,8 @@ TEST_F(Linearisation, FindsPaperLinearisationsByModelAndFileName)
 
 TEST_F(Linearisation, QualitySettingsOfAModel)
 {
-    struct Case {
+    struct Case
+    {
         const char* model;
         const char* setting;
         const char* file;

@@ -19,7 +19,8 @@ const std::string k141 = "5A7C1E20-3B94-4F6D-8E21-14010C0FFEE1";
 const std::string k120 = "5A7C1E20-3B94-4F6D-8E21-12000C0FFEE1";
 const std::string k70 = "5A7C1E20-3B94-4F6D-8E21-07000C0FFEE1";
 
-class LocalService : public ::testing::Test {
+class LocalService : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -47,9 +48,9 @@ protected:
         auto m = platform::ServiceManager::open();
         ASSERT_TRUE(m);
         serverRoot = vyntest::tempDir("service-root");
-        ASSERT_TRUE(m->define("Vantrel Proof Server",
-                              {std::string(ZQ_BIN_DIR) + "/proofsimd",
-                               {"--root", serverRoot.string(), "--port", "0", "--no-persist"}}));
+        ASSERT_TRUE(
+            m->define("Vantrel Proof Server", {std::string(ZQ_BIN_DIR) + "/proofsimd",
+                                               {"--root", serverRoot.string(), "--port", "0", "--no-persist"}}));
     }
     fs::path serverRoot;
 };

@@ -13,7 +13,8 @@ namespace {
 
 constexpr int32_t kPrn = 7;
 
-class Devices : public ::testing::Test {
+class Devices : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -27,7 +28,8 @@ protected:
 };
 
 // Rows of `size` bytes in one block, as the callers pass them.
-struct Rows {
+struct Rows
+{
     Rows(int n, int size) : size(size), block(static_cast<size_t>(n * size), '#'), base(block.data()) {}
     std::string at(int i) const { return std::string(block.data() + i * size); }
     int size;
@@ -118,17 +120,27 @@ TEST_F(Devices, MediaSetAndAttributes)
     EXPECT_EQ(VynConnect_getOutputDeviceNbrAttributes(s.c_str()), 7);
     EXPECT_EQ(VynConnect_getOutputDeviceNbrAttributes("127.0.0.1:1"), 0);
     ASSERT_EQ(VynConnect_setVantrelProfile_onOutputDevice("Wide Left", "Semi matte/v2.icc", s.c_str()), 1);
-    struct Case {
+    struct Case
+    {
         const char* device;
         std::vector<std::pair<std::string, std::string>> rows;
     } cases[] = {
         {"Wide Left",
-         {{"Manufacturer", "Inkworks"}, {"Model", "Inkworks Pro 44"}, {"Proofer Resolution", "1440 x 720"},
-          {"Linearization File", "/qlf/Inkworks/semimatte.qlf"}, {"Paper Width", "297"}, {"Paper Height", "420"},
+         {{"Manufacturer", "Inkworks"},
+          {"Model", "Inkworks Pro 44"},
+          {"Proofer Resolution", "1440 x 720"},
+          {"Linearization File", "/qlf/Inkworks/semimatte.qlf"},
+          {"Paper Width", "297"},
+          {"Paper Height", "420"},
           {"Profile", "Semi matte/v2.icc"}}},
         {"Desk Right",
-         {{"Manufacturer", "Lumora"}, {"Model", "Lumora Desk 13"}, {"Proofer Resolution", "600 x 600"},
-          {"Linearization File", ""}, {"Paper Width", ""}, {"Paper Height", ""}, {"Profile", ""}}},
+         {{"Manufacturer", "Lumora"},
+          {"Model", "Lumora Desk 13"},
+          {"Proofer Resolution", "600 x 600"},
+          {"Linearization File", ""},
+          {"Paper Width", ""},
+          {"Paper Height", ""},
+          {"Profile", ""}}},
     };
     for (const auto& c : cases) {
         Rows names(7, 128), values(7, 128);
@@ -156,14 +168,15 @@ TEST_F(Devices, MakersIdentity)
     EXPECT_EQ(VynConnect_getVantrelID("Proofer Left", s.c_str()), 77);
     EXPECT_EQ(VynConnect_setVantrelID("No Such", 77, s.c_str()), 0);
 
-    struct Case {
+    struct Case
+    {
         int id;
         int length;
         const char* expected;
     } cases[] = {{5002, 64, "Desk Right"},
                  {5003, 64, "Inkworks Pro 44 Linearization device"}, // every printer, internal ones too
                  {77, 64, "Proofer Left"},
-                 {5001, 9, "unchanged"},                             // too long for the buffer
+                 {5001, 9, "unchanged"}, // too long for the buffer
                  {123, 64, "unchanged"}};
     for (const auto& c : cases) {
         char out[64] = "unchanged";
@@ -209,7 +222,8 @@ TEST_F(Devices, InlineMeasurementValues)
     EXPECT_EQ(VynConnect_getDryingTime_onOutputDevice("Desk Right", s.c_str()), 0);
     EXPECT_EQ(VynConnect_getDryingTime_onOutputDevice("No Such", s.c_str()), -1);
 
-    struct Case {
+    struct Case
+    {
         const char* current;
         const char* expected;
     } cases[] = {{"A3", "A3 SpectroProofer"}, {"A2", "A2"}, {"A4", "A4"}};
@@ -226,7 +240,8 @@ TEST_F(Devices, InlineMeasurementValues)
     EXPECT_EQ(VynConnect_getMediaSizeNameForInlineMeasurement_onOutputDevice("Desk Right", name, s.c_str()), 0);
 }
 
-class DevicesBothBuilds : public ::testing::TestWithParam<vyntest::Api& (*)()> {};
+class DevicesBothBuilds : public ::testing::TestWithParam<vyntest::Api& (*)()>
+{};
 
 TEST_P(DevicesBothBuilds, ListsAndReadsAttributes)
 {

@@ -14,7 +14,8 @@ namespace {
 constexpr int32_t kInfo = 5;
 constexpr int32_t kPrn = 7;
 
-struct Rows {
+struct Rows
+{
     Rows(int n, int size) : size(size), block(static_cast<size_t>(n * size), '#'), base(block.data()) {}
     std::string at(int i) const { return std::string(block.data() + i * size); }
     std::vector<std::string> first(int n) const
@@ -31,7 +32,8 @@ struct Rows {
 
 using Names = std::vector<std::string>;
 
-class Options : public ::testing::Test {
+class Options : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -65,19 +67,28 @@ TEST_F(Options, ListsOfTheModel)
 {
     using Count = int (*)(const char*, const char*);
     using List = int (*)(const char*, char**, int, const char*);
-    struct Case {
+    struct Case
+    {
         const char* what;
         Count count;
         List list;
         Names expected;
     } cases[] = {
-        {"resolutions", VynConnect_getVynOption_NbrPRNResolutions, VynConnect_getVynOption_AllPRNResolutions,
+        {"resolutions",
+         VynConnect_getVynOption_NbrPRNResolutions,
+         VynConnect_getVynOption_AllPRNResolutions,
          {"720 x 720", "1440 x 720", "2880 x 1440"}},
-        {"halftones", VynConnect_getVynOption_NbrHalftoneModes, VynConnect_getVynOption_AllHalftoneModes,
+        {"halftones",
+         VynConnect_getVynOption_NbrHalftoneModes,
+         VynConnect_getVynOption_AllHalftoneModes,
          {"Error diffusion", "Super fine"}},
-        {"inks", VynConnect_getVynOption_NbrInkTypes, VynConnect_getVynOption_AllInkTypes,
+        {"inks",
+         VynConnect_getVynOption_NbrInkTypes,
+         VynConnect_getVynOption_AllInkTypes,
          {"Photo Black", "Matte Black", "Reserved"}},
-        {"media types", VynConnect_getVynOption_NbrMediaTypes, VynConnect_getVynOption_AllMediaTypes,
+        {"media types",
+         VynConnect_getVynOption_NbrMediaTypes,
+         VynConnect_getVynOption_AllMediaTypes,
          {"Proofing Semimatte", "Photo Glossy"}},
         {"trays", VynConnect_getNbrPaperTrays, VynConnect_getALlPaperTrays, {"Roll", "Tray 1", "Tray 2"}},
     };
@@ -113,7 +124,8 @@ TEST_F(Options, HalftoneDefault)
 TEST_F(Options, SelectingInkAndMediaTypes)
 {
     using Set = int (*)(const char*, const char*, const char*);
-    struct Case {
+    struct Case
+    {
         Set set;
         const char* name;
         int result;
@@ -177,14 +189,16 @@ TEST_F(Options, Trays)
 
 TEST_F(Options, MediaSets)
 {
-    struct Count {
+    struct Count
+    {
         int borderless;
         int expected;
     } counts[] = {{-1, 4}, {0, 3}, {1, 1}, {2, 0}};
     for (const auto& c : counts)
         EXPECT_EQ(VynConnect_getNbrMediasets(wf, c.borderless, s.c_str()), c.expected) << c.borderless;
 
-    struct List {
+    struct List
+    {
         int borderless;
         int useTray;
         Names expected;
@@ -205,7 +219,8 @@ TEST_F(Options, MediaSets)
     Rows rows(8, 512);
     EXPECT_EQ(VynConnect_getAllMediasets(desk, -1, 0, &rows.base, rows.size, s.c_str()), 0);
 
-    struct Size {
+    struct Size
+    {
         const char* name;
         int borderless;
         int useTray;

@@ -19,7 +19,8 @@ using vyntest::Api;
 
 namespace {
 
-struct Feedback {
+struct Feedback
+{
     std::mutex m;
     std::condition_variable cv;
     std::vector<int> statuses;
@@ -80,7 +81,8 @@ bool waitForStatus(std::initializer_list<int> finals)
 
 } // namespace
 
-class Jobs : public ::testing::TestWithParam<Api& (*)()> {
+class Jobs : public ::testing::TestWithParam<Api& (*)()>
+{
 protected:
     Api& api() { return GetParam()(); }
     vyntest::Server server;
@@ -210,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(BothBuilds, Jobs, ::testing::Values(&vyntest::desktopBu
 
 TEST(JobStatusText, EveryKnownCodeHasItsTextByteForByte)
 {
-    struct Case {
+    struct Case
+    {
         int code;
         const char* text;
     } cases[] = {
@@ -325,8 +328,8 @@ TEST(JobDispatch, ResultCodesOfTheDispatcherReachTheTrace)
     EXPECT_TRUE(waitForTrace("Ending callback (status 0)"));
     {
         std::lock_guard<std::mutex> lock(g_fb.m);
-        EXPECT_TRUE(g_fb.statuses.empty() || std::find(g_fb.statuses.begin(), g_fb.statuses.end(), 300) ==
-                                                 g_fb.statuses.end());
+        EXPECT_TRUE(g_fb.statuses.empty()
+                    || std::find(g_fb.statuses.begin(), g_fb.statuses.end(), 300) == g_fb.statuses.end());
         ASSERT_FALSE(g_fb.outputPercent.empty());
         EXPECT_EQ(g_fb.outputPercent.back(), 7);
     }

@@ -18,7 +18,8 @@ namespace {
 using proofsim::WireValue;
 constexpr int kWf = 2;
 
-struct Rows {
+struct Rows
+{
     Rows(int n, int size) : size(size), block(static_cast<size_t>(n * size), '#'), base(block.data()) {}
     std::string at(int i) const { return std::string(block.data() + i * size); }
     int size;
@@ -45,7 +46,8 @@ std::string without(const std::string& dump, const std::string& key)
     return out;
 }
 
-class Folders : public ::testing::Test {
+class Folders : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -92,7 +94,8 @@ TEST_F(Folders, ControlStripOfAWorkflow)
     ASSERT_GT(wf, 0);
     server.sim->write(kWf, wf, "Footer/ControlstripMode", -1, WireValue::ofInt(2));
     server.sim->write(kWf, wf, "Footer/ControlstripCMM", -1, WireValue::ofInt(1));
-    struct Case {
+    struct Case
+    {
         const char* file;
         int capacity;
         const char* expected;

@@ -77,9 +77,9 @@ Api::Api(const std::string& lib) : library(lib)
     void* h = dlopen((std::string(ZQ_BIN_DIR) + "/" + lib).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!h)
         throw std::runtime_error(dlerror());
-#define VYN_API_LOOKUP(f)                                                                                             \
-    f = reinterpret_cast<decltype(f)>(dlsym(h, #f));                                                                  \
-    if (!f)                                                                                                           \
+#define VYN_API_LOOKUP(f)                                                                                              \
+    f = reinterpret_cast<decltype(f)>(dlsym(h, #f));                                                                   \
+    if (!f)                                                                                                            \
         throw std::runtime_error(lib + " does not export " #f);
     VYN_API_FUNCTIONS(VYN_API_LOOKUP)
 #undef VYN_API_LOOKUP

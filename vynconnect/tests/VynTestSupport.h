@@ -18,7 +18,8 @@ std::filesystem::path tempDir(const std::string& tag);
 // Login setting in the environment, a fresh platform root, no local check.
 void prepareEnvironment();
 
-struct Server {
+struct Server
+{
     explicit Server(bool manualJobs = false);
     ~Server();
     std::filesystem::path root;
@@ -28,20 +29,46 @@ struct Server {
     std::string printFile(const std::string& base = "chart.tif") const;
 };
 
-#define VYN_API_FUNCTIONS(X)                                                                                          \
-    X(VynConnect_init) X(VynConnect_end) X(VynConnect_initWithCheck) X(VynConnect_connectionIsValid)                  \
-    X(VynConnect_reset) X(VynConnect_checkConnection) X(VynConnect_getNbrOfConnections)                               \
-    X(VynConnect_getVantrelVersion) X(VynConnect_IsLocalProofServerInstalled) X(VynConnect_StartLocalProofService)    \
-    X(VynConnect_StopLocalProofService) X(VynConnect_getWorkflowID) X(VynConnect_getOutputDeviceID) X(test)           \
-    X(VynConnect_createJob) X(VynConnect_proofJobWithExtendedFeedback) X(VynConnect_getJobState)                      \
-    X(VynConnect_getJobCanceled) X(VynConnect_getJobError) X(VynConnect_cancelJob) X(VynConnect_deleteJob)            \
-    X(VynConnect_setJobToBoVerified) X(VynConnect_setJobControlStrip) X(VynConnect_setJobToleranceValues)             \
-    X(VynConnect_getJobMeasuredValues) X(VynConnect_getJobMeasuredValuesLAB) X(VynConnect_setJobNbrCopies)            \
-    X(VynConnect_getResolution) X(VynConnect_resetFeedback) X(VynConnect_getNbrOutputDevices)                    \
-    X(VynConnect_getOutputDeviceAttributes) X(VynConnect_getVynOption_NbrInkTypes) X(VynConnect_setMediaset)
+// clang-format off
+#define VYN_API_FUNCTIONS(X) \
+    X(VynConnect_init) \
+    X(VynConnect_end) \
+    X(VynConnect_initWithCheck) \
+    X(VynConnect_connectionIsValid) \
+    X(VynConnect_reset) \
+    X(VynConnect_checkConnection) \
+    X(VynConnect_getNbrOfConnections) \
+    X(VynConnect_getVantrelVersion) \
+    X(VynConnect_IsLocalProofServerInstalled) \
+    X(VynConnect_StartLocalProofService) \
+    X(VynConnect_StopLocalProofService) \
+    X(VynConnect_getWorkflowID) \
+    X(VynConnect_getOutputDeviceID) \
+    X(test) \
+    X(VynConnect_createJob) \
+    X(VynConnect_proofJobWithExtendedFeedback) \
+    X(VynConnect_getJobState) \
+    X(VynConnect_getJobCanceled) \
+    X(VynConnect_getJobError) \
+    X(VynConnect_cancelJob) \
+    X(VynConnect_deleteJob) \
+    X(VynConnect_setJobToBoVerified) \
+    X(VynConnect_setJobControlStrip) \
+    X(VynConnect_setJobToleranceValues) \
+    X(VynConnect_getJobMeasuredValues) \
+    X(VynConnect_getJobMeasuredValuesLAB) \
+    X(VynConnect_setJobNbrCopies) \
+    X(VynConnect_getResolution) \
+    X(VynConnect_resetFeedback) \
+    X(VynConnect_getNbrOutputDevices) \
+    X(VynConnect_getOutputDeviceAttributes) \
+    X(VynConnect_getVynOption_NbrInkTypes) \
+    X(VynConnect_setMediaset)
+// clang-format on
 
 // The exports of one build, looked up by name in its own library.
-struct Api {
+struct Api
+{
     explicit Api(const std::string& library);
     std::string library;
 #define VYN_API_MEMBER(f) decltype(&::f) f = nullptr;

@@ -10,7 +10,8 @@
 
 namespace {
 
-struct Rows {
+struct Rows
+{
     Rows(int n, int size) : size(size), block(static_cast<size_t>(n * size), '#'), base(block.data()) {}
     std::string at(int i) const { return std::string(block.data() + i * size); }
     int size;
@@ -18,7 +19,8 @@ struct Rows {
     char* base;
 };
 
-class Catalogue : public ::testing::Test {
+class Catalogue : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -61,18 +63,16 @@ TEST_F(Catalogue, UserAndAllWorkflows)
 
 TEST_F(Catalogue, TypeAndState)
 {
-    struct Case {
+    struct Case
+    {
         const char* workflow;
         int typeResult, type;
         int stateResult, state;
     } cases[] = {
-        {"Plain Sheet", 1, 0, 1, 0},
-        {"Gloss-VantrelInternal", 1, 1, 1, 0},
+        {"Plain Sheet", 1, 0, 1, 0},    {"Gloss-VantrelInternal", 1, 1, 1, 0},
         {"Managed Gloss", 1, 2, 1, 1}, // colour management before the missing printer; input and output stopped
-        {"Verified Matte", 1, 4, 1, 2},
-        {"No Verify Key", 0, 0, 1, 0},
-        {"Orphan Print", 1, 3, 0, 0},
-        {"Desk Plain", 1, 2, 0, 0},
+        {"Verified Matte", 1, 4, 1, 2}, {"No Verify Key", 0, 0, 1, 0},
+        {"Orphan Print", 1, 3, 0, 0},   {"Desk Plain", 1, 2, 0, 0},
         {"No Such", 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -91,7 +91,8 @@ TEST_F(Catalogue, TypeAndState)
     ASSERT_EQ(VynConnect_checkCMS("Managed Gloss", &active, s.c_str()), 1);
     EXPECT_EQ(active, 1);
     EXPECT_EQ(VynConnect_checkCMS("Desk Plain", &active, s.c_str()), 0);
-    struct Printer {
+    struct Printer
+    {
         const char* workflow;
         int usable;
     } printers[] = {{"Plain Sheet", 1}, {"Managed Gloss", 0}, {"Orphan Print", 0}};
@@ -107,6 +108,7 @@ TEST_F(Catalogue, AttributeTable)
     EXPECT_EQ(VynConnect_getNbrAttributesUI(s.c_str()), 14);
     ASSERT_EQ(VynConnect_setSpeedFactor("Wide Semimatte", 7, s.c_str()), 1);
     server.sim->write(7, 11, "Output/Prn/Config/Refinement", -1, proofsim::WireValue::ofString("Semimatte fine"));
+    // clang-format off
     const char* plain[] = {"Configuration", "OutputType",  "Output To",  "Manufacturer", "ProoferType",
                            "Resolution",    "ProoferResolution", "HalftoneMode", "LinearizationFile",
                            "PaperTray",     "Paper Format", "PaperWidth", "PaperHeight",  "Refinement"};
@@ -117,6 +119,7 @@ TEST_F(Catalogue, AttributeTable)
                             "Inkworks Pro 44", "1440",           "1440 x 720", "Error diffusion",
                             "/qlf/Inkworks/semimatte.qlf", "Roll", "A3",      "297",
                             "420",            "Semimatte fine"};
+    // clang-format on
     for (bool withUi : {false, true}) {
         Rows n(14, 64), v(14, 64);
         auto get = withUi ? VynConnect_getAttributesUI : VynConnect_getAttributes;

@@ -6,7 +6,8 @@
 
 namespace {
 
-class Layout : public ::testing::Test {
+class Layout : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -58,7 +59,8 @@ TEST_F(Layout, ResolutionTextSetsTheModelsDefault)
 
 TEST_F(Layout, MarginsAreStoredSplitByAlignment)
 {
-    struct Case {
+    struct Case
+    {
         int alignment;
         double storedH, storedV;
         int mode;
@@ -84,7 +86,8 @@ TEST_F(Layout, MarginsAreStoredSplitByAlignment)
 TEST_F(Layout, RotationMirrorAndScalingEncodings)
 {
     char text[26];
-    struct Case {
+    struct Case
+    {
         int mode;
         const char* text;
     } rotations[] = {{0, "0"}, {1, "90"}, {2, "180"}, {3, "270"}, {16, "minimal media consumption"}, {5, "0"}};

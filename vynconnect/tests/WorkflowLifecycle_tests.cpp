@@ -14,7 +14,8 @@ using proofsim::WireValue;
 constexpr int kWf = 2;
 constexpr int kPrn = 7;
 
-class Lifecycle : public ::testing::Test {
+class Lifecycle : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -55,12 +56,17 @@ TEST_F(Lifecycle, DeviceWorkflowTakesTheFirstFreeInternalName)
     int made = VynConnect_getWorkflowID(name, s.c_str());
     ASSERT_GT(made, 0);
 
-    struct Key {
+    struct Key
+    {
         const char* key;
         int value;
-    } keys[] = {{"Workflow/UseInRIPSeparations", 2}, {"CMM/Active", 0}, {"Workflow/Verify/Active", 0},
+    } keys[] = {{"Workflow/UseInRIPSeparations", 2},
+                {"CMM/Active", 0},
+                {"Workflow/Verify/Active", 0},
+                // clang-format off
                 {"Edit/RotationMode", 16},         {"Workflow/ConnectedPrinter/ID", 11},
                 {"Workflow/ConnectedUser/ID", 1},  {"Workflow/InputState", 1},
+                // clang-format on
                 {"Workflow/OutputState", 1}};
     for (const auto& k : keys)
         EXPECT_EQ(intKey(kWf, made, k.key), k.value) << k.key;

@@ -29,7 +29,8 @@ TEST(ComPanelWire, RoundTripsEveryValueKind)
     WireValue blob;
     blob.kind = 7;
     blob.s = std::string("\0\1\2", 3);
-    for (const WireValue& v : {WireValue::ofInt(-9999), WireValue::ofDouble(NAN), WireValue::ofString("not set"), blob}) {
+    for (const WireValue& v :
+         {WireValue::ofInt(-9999), WireValue::ofDouble(NAN), WireValue::ofString("not set"), blob}) {
         WireWriter w;
         writeValue(w, v);
         WireReader r(w.data());
@@ -40,20 +41,22 @@ TEST(ComPanelWire, RoundTripsEveryValueKind)
 TEST(ComPanelWire, RejectsTruncatedAndOversizedInput)
 {
     const std::vector<std::vector<uint8_t>> bad = {
-        {},                         // nothing
-        {1, 2},                     // short integer
-        {5, 0, 0, 0, 'a'},          // string longer than the frame
-        {0xff, 0xff, 0xff, 0xff},   // absurd string length
-        {12, 0, 0, 0},              // unknown value kind
+        {},                       // nothing
+        {1, 2},                   // short integer
+        {5, 0, 0, 0, 'a'},        // string longer than the frame
+        {0xff, 0xff, 0xff, 0xff}, // absurd string length
+        {12, 0, 0, 0},            // unknown value kind
     };
     for (const auto& b : bad) {
         WireReader r(b);
-        EXPECT_THROW({
-            if (b.size() == 4 && b[0] == 12)
-                readValue(r);
-            else
-                r.str();
-        }, WireError);
+        EXPECT_THROW(
+            {
+                if (b.size() == 4 && b[0] == 12)
+                    readValue(r);
+                else
+                    r.str();
+            },
+            WireError);
     }
     std::vector<uint8_t> count = {200, 0, 0, 0, 1, 2, 3, 4};
     WireReader r(count);

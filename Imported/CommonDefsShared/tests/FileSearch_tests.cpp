@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileSearch : public ::testing::Test {
+class FileSearch : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

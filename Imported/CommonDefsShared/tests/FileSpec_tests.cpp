@@ -7,7 +7,12 @@
 
 TEST(FileSpec, SplitsEitherSeparator)
 {
-    struct Case { const char* spec; const char* fields; const char* expected; } cases[] = {
+    struct Case
+    {
+        const char* spec;
+        const char* fields;
+        const char* expected;
+    } cases[] = {
         {"/cfg/VEXAConfig.cfg", "nod dev dir", "/cfg"},
         {"C:\\cfg\\x.ppd", "dir", "C:\\cfg"},
         {"/x.cfg", "dir", "/"},

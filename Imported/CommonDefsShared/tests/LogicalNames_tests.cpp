@@ -31,9 +31,13 @@ TEST(LogicalNames, CutsLongValuesToTheCapacity)
 
 TEST(LogicalNames, ConvertsNumbersLikeTheHost)
 {
-    struct Case { const char* text; int i; double d; };
-    const Case cases[] = {{"42", 42, 42.0}, {"  -7x", -7, -7.0}, {"", 0, 0.0},
-                          {"1.5", 1, 1.5}, {"abc", 0, 0.0}};
+    struct Case
+    {
+        const char* text;
+        int i;
+        double d;
+    };
+    const Case cases[] = {{"42", 42, 42.0}, {"  -7x", -7, -7.0}, {"", 0, 0.0}, {"1.5", 1, 1.5}, {"abc", 0, 0.0}};
     for (const Case& c : cases) {
         EXPECT_EQ(convai(c.text), c.i) << c.text;
         EXPECT_DOUBLE_EQ(convad(c.text), c.d) << c.text;

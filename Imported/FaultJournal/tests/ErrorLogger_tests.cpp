@@ -58,8 +58,7 @@ TEST_F(FaultJournalTest, LinesFromManyThreadsNeverInterleave)
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
             for (int i = 0; i < 200; ++i)
-                FaultJournal::ErrorLogger::instance().errorStream()
-                    << "thread " << t << " line " << i << '\n';
+                FaultJournal::ErrorLogger::instance().errorStream() << "thread " << t << " line " << i << '\n';
         });
     }
     for (auto& th : threads)

@@ -41,7 +41,8 @@ TEST(ChartLog, AppendsLinesToAPrivateFileUntilClosed)
     TCMS_ChartCloseLogFile();
     EXPECT_FALSE(TCMS_ChartLogIsOpen());
     EXPECT_EQ(readAll(path), "first\nsecond\n");
-    struct stat st{};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u);
     ::unlink(path.c_str());

@@ -90,13 +90,12 @@ TEST(MeasureChartGeometry, CountsThePatchesThatFitThePage)
     for (const GridCase& c : cases) {
         SCOPED_TRACE(c.what);
         int rows = -1, columns = -1;
-        const int status = c.optimum
-                               ? TCMS_MeasureChartGetOptimumNrRowsAndColumns(c.meter, c.pageW, c.pageH, c.patchW,
-                                                                             c.patchH, c.withGaps, c.reservedRows,
-                                                                             c.margin, rows, columns)
-                               : TCMS_MeasureChartGetMaximumNrRowsAndColumns(c.meter, c.pageW, c.pageH, c.patchW,
-                                                                             c.patchH, c.withGaps, c.reservedRows,
-                                                                             c.margin, rows, columns);
+        const int status =
+            c.optimum
+                ? TCMS_MeasureChartGetOptimumNrRowsAndColumns(c.meter, c.pageW, c.pageH, c.patchW, c.patchH, c.withGaps,
+                                                              c.reservedRows, c.margin, rows, columns)
+                : TCMS_MeasureChartGetMaximumNrRowsAndColumns(c.meter, c.pageW, c.pageH, c.patchW, c.patchH, c.withGaps,
+                                                              c.reservedRows, c.margin, rows, columns);
         EXPECT_EQ(status, TCMS_CHART_OK) << TCMS_MeasureChartGetLastErrorText();
         EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(columns, c.columns);
@@ -143,8 +142,7 @@ TEST(MeasureChartGeometry, PagesPerSheetTriesTheSheetBothWaysRound)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(TCMS_MeasureChartGetOptimumPagesPerSheet(c.meter, c.sheetW, c.sheetH, c.patchW, c.patchH, 1, 0,
-                                                           -1.0),
+        EXPECT_EQ(TCMS_MeasureChartGetOptimumPagesPerSheet(c.meter, c.sheetW, c.sheetH, c.patchW, c.patchH, 1, 0, -1.0),
                   c.pages);
         EXPECT_EQ(TCMS_MeasureChartGetLastError(), TCMS_CHART_OK) << TCMS_MeasureChartGetLastErrorText();
     }
@@ -190,10 +188,10 @@ TEST(MeasureChartGeometry, BadRequestsFailClearlyAndZeroTheirOutputs)
         for (bool optimum : {false, true}) {
             int rows = 99, columns = 99;
             const int status =
-                optimum ? TCMS_MeasureChartGetOptimumNrRowsAndColumns(c.meter, c.pageW, c.pageH, c.patchW, c.patchH,
-                                                                      1, c.reservedRows, c.margin, rows, columns)
-                        : TCMS_MeasureChartGetMaximumNrRowsAndColumns(c.meter, c.pageW, c.pageH, c.patchW, c.patchH,
-                                                                      1, c.reservedRows, c.margin, rows, columns);
+                optimum ? TCMS_MeasureChartGetOptimumNrRowsAndColumns(c.meter, c.pageW, c.pageH, c.patchW, c.patchH, 1,
+                                                                      c.reservedRows, c.margin, rows, columns)
+                        : TCMS_MeasureChartGetMaximumNrRowsAndColumns(c.meter, c.pageW, c.pageH, c.patchW, c.patchH, 1,
+                                                                      c.reservedRows, c.margin, rows, columns);
             EXPECT_EQ(status, c.status);
             EXPECT_EQ(rows, 0);
             EXPECT_EQ(columns, 0);
@@ -206,8 +204,8 @@ TEST(MeasureChartGeometry, BadRequestsFailClearlyAndZeroTheirOutputs)
                       0u)
                 << text;
         }
-        EXPECT_EQ(TCMS_MeasureChartGetOptimumPagesPerSheet(c.meter, c.pageW, c.pageH, c.patchW, c.patchH,
-                                                           1, c.reservedRows, c.margin),
+        EXPECT_EQ(TCMS_MeasureChartGetOptimumPagesPerSheet(c.meter, c.pageW, c.pageH, c.patchW, c.patchH, 1,
+                                                           c.reservedRows, c.margin),
                   0);
         EXPECT_EQ(TCMS_MeasureChartGetLastError(), c.status);
     }

@@ -14,12 +14,13 @@ namespace huecore {
 // Installs the planar 8-bit formatters in Little CMS (once per process).
 void registerPlanarFormatters();
 
-class LineConverter {
+class LineConverter
+{
 public:
     // identity: channels pass unchanged (source and destination of equal count).
     static std::unique_ptr<LineConverter> create(std::shared_ptr<ProcessData> source,
-                                                 std::shared_ptr<ProcessData> destination,
-                                                 int lcmsIntent, bool identity, std::string* error);
+                                                 std::shared_ptr<ProcessData> destination, int lcmsIntent,
+                                                 bool identity, std::string* error);
     ~LineConverter();
 
     int inputs() const { return n_; }

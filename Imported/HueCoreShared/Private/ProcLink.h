@@ -8,7 +8,8 @@
 #include <functional>
 #include <memory>
 
-struct TProcLink {
+struct TProcLink
+{
     std::unique_ptr<huecore::LineConverter> converter;
     // Set for a link from the Lab process: converts interleaved encoded Lab
     // (three bytes per pixel) to the device's inverted bytes.

@@ -14,12 +14,13 @@ struct TCMSLibrary;
 
 namespace huecore {
 
-struct ProcessData {
+struct ProcessData
+{
     std::string name;
     int channels = 0;
-    std::vector<double> filters; // ink model: 3 XYZ factors per ink; empty for file profiles
+    std::vector<double> filters;                  // ink model: 3 XYZ factors per ink; empty for file profiles
     std::vector<std::string> inkNames, inkGroups; // empty for file profiles
-    void* profile = nullptr;     // cmsHPROFILE, null beyond the ICC ink limit
+    void* profile = nullptr;                      // cmsHPROFILE, null beyond the ICC ink limit
     // Profiles of a colour-settings database: the folder they live in (empty
     // for generated and built-in processes) and what their sidecar says.
     std::string databaseFolder;
@@ -41,6 +42,7 @@ std::shared_ptr<ProcessData> newInkProcess(const TInk* const* inks, int count, s
 
 } // namespace huecore
 
-struct TProc {
+struct TProc
+{
     std::shared_ptr<huecore::ProcessData> data;
 };

@@ -58,8 +58,9 @@ TEST(ColourStrategies, PlanarLinesMatchLittleCmsOnInterleavedPixels)
     TColTransf* s = TCMS_ColTransfDBNewCopy("preview");
     ASSERT_NE(s, nullptr);
     const int w = 257;
-    ASSERT_EQ(TCMS_ColTransfInitConvertExt(s, inks.data(), nullptr, 4, 1, 0, 255, 1, 0, 255, 0, w, 0,
-                                           "", "", "", nullptr, nullptr), 0);
+    ASSERT_EQ(TCMS_ColTransfInitConvertExt(s, inks.data(), nullptr, 4, 1, 0, 255, 1, 0, 255, 0, w, 0, "", "", "",
+                                           nullptr, nullptr),
+              0);
     std::mt19937 rng(7);
     // Separate buffers (scratch path) and one block (direct path).
     std::vector<std::vector<unsigned char>> sep(4, std::vector<unsigned char>(w));
@@ -68,7 +69,7 @@ TEST(ColourStrategies, PlanarLinesMatchLittleCmsOnInterleavedPixels)
     for (int c = 0; c < 4; ++c)
         for (int x = 0; x < w; ++x)
             block[size_t(c * w + x)] = sep[size_t(c)][size_t(x)] = (unsigned char)(rng() & 0xFF);
-    unsigned char* in1[4], *out1[4], *in2[4], *out2[4];
+    unsigned char *in1[4], *out1[4], *in2[4], *out2[4];
     for (int c = 0; c < 4; ++c) {
         in1[c] = sep[size_t(c)].data();
         out1[c] = outSep[size_t(c)].data();
@@ -82,8 +83,8 @@ TEST(ColourStrategies, PlanarLinesMatchLittleCmsOnInterleavedPixels)
     TProc* dst = TCMS_ProcDBNew("crom_offs");
     ASSERT_NE(src, nullptr);
     ASSERT_NE(dst, nullptr);
-    cmsHTRANSFORM t = cmsCreateTransform(TCMS_ProcGetProfile(src), TYPE_CMYK_8, TCMS_ProcGetProfile(dst),
-                                         TYPE_CMYK_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsHTRANSFORM t = cmsCreateTransform(TCMS_ProcGetProfile(src), TYPE_CMYK_8, TCMS_ProcGetProfile(dst), TYPE_CMYK_8,
+                                         INTENT_RELATIVE_COLORIMETRIC, 0);
     ASSERT_NE(t, nullptr);
     std::vector<unsigned char> pix(4 * w), ref(4 * w);
     for (int x = 0; x < w; ++x)
@@ -108,14 +109,15 @@ TEST(ColourStrategies, ConvertsMoreInksThanAProfileTakesThroughTheInkModel)
     for (int i = 0; i < 17; ++i)
         inks.push_back(TIDB_GetInk("process", i % 2 ? "cyan" : "yellow"));
     TColTransf* s = TCMS_ColTransfDBNewCopy("preview");
-    ASSERT_EQ(TCMS_ColTransfInitConvertExt(s, inks.data(), nullptr, 17, 17, 0, 255, 4, 0, 255, 1, 2, 0,
-                                           "", "", "", nullptr, nullptr), 0);
+    ASSERT_EQ(TCMS_ColTransfInitConvertExt(s, inks.data(), nullptr, 17, 17, 0, 255, 4, 0, 255, 1, 2, 0, "", "", "",
+                                           nullptr, nullptr),
+              0);
     std::vector<unsigned char> in(34, 0), out(8, 0);
     for (int c = 0; c < 17; ++c)
         in[size_t(17 + c)] = 255;
     ASSERT_EQ(TCMS_ColTransfConvertAligned(s, in.data(), out.data(), 0), 0);
-    EXPECT_LT(out[0] + out[1] + out[2] + out[3], 20);   // paper
-    EXPECT_GT(out[4] + out[5] + out[6] + out[7], 200);  // heavy ink
+    EXPECT_LT(out[0] + out[1] + out[2] + out[3], 20);  // paper
+    EXPECT_GT(out[4] + out[5] + out[6] + out[7], 200); // heavy ink
     TCMS_ColTransfKill(s);
     kill(inks);
 }
@@ -125,8 +127,9 @@ TEST(ColourStrategies, RefusesAnInputProcessOfAnotherChannelCount)
     auto inks = processInks({"cyan", "magenta"});
     TColTransf* s = TCMS_ColtransfNewSrcDst("Qrnu", "crom_offs", "crom_offs", 1, 0, 3, 1, 0);
     ASSERT_NE(s, nullptr);
-    EXPECT_NE(TCMS_ColTransfInitConvertExt(s, inks.data(), nullptr, 2, 1, 0, 255, 1, 0, 255, 0, 8, 0,
-                                           "", "", "", nullptr, nullptr), 0);
+    EXPECT_NE(TCMS_ColTransfInitConvertExt(s, inks.data(), nullptr, 2, 1, 0, 255, 1, 0, 255, 0, 8, 0, "", "", "",
+                                           nullptr, nullptr),
+              0);
     EXPECT_STRNE(TCMS_ColTransfGetError(s), "");
     TCMS_ColTransfKill(s);
     kill(inks);

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // One built folder per run; each test works on its own copy.
-class ColourSettings : public ::testing::Test {
+class ColourSettings : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -55,13 +56,16 @@ fs::path ColourSettings::built_;
 
 TEST(SettingsNames, EncodesNamesIntoFileNamesAndBack)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         const char* file;
     } cases[] = {
+        // clang-format off
         {"Offset CMYK", "Offset CMYK"}, {"a/b", "a%2Fb"},       {"../x", "%2E.%2Fx"},
         {"50%", "50%25"},               {"back\\slash", "back%5Cslash"}, {"Grün", "Gr%C3%BCn"},
         {"tab\tname", "tab%09name"},    {"x.icc", "x.icc"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         EXPECT_EQ(huecore::encodeName(c.name), c.file) << c.name;
@@ -102,8 +106,8 @@ TEST(Library, InitFailsForAMissingFolderWithAReason)
 
 TEST_F(ColourSettings, TakesEitherSeparatorAndGivesTheCurveRootWithASlash)
 {
-    auto lib = TCMS_Init((dir_.string() + "/cms\\").c_str(), (dir_.string() + "\\dgc\\").c_str(), nullptr, false,
-                         false);
+    auto lib =
+        TCMS_Init((dir_.string() + "/cms\\").c_str(), (dir_.string() + "\\dgc\\").c_str(), nullptr, false, false);
     ASSERT_TRUE(lib);
     EXPECT_EQ(lib->cmsFolder, dir_.string() + "/cms");
     EXPECT_EQ(std::string(TCMS_GetCurveRoot(lib)), dir_.string() + "/dgc/");
@@ -111,7 +115,8 @@ TEST_F(ColourSettings, TakesEitherSeparatorAndGivesTheCurveRootWithASlash)
 
 TEST_F(ColourSettings, OpensProfilesWithoutRegardToCaseAndAnswersFromTheSidecar)
 {
-    const struct {
+    const struct
+    {
         const char* asked;
         const char* stored;
         const char* type;
@@ -161,12 +166,13 @@ TEST_F(ColourSettings, SavesACopyButRefusesANameTakenInAnotherCase)
 
 TEST_F(ColourSettings, RemovesOnlyUnreferencedWritableProfiles)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         int rc;
         bool fileLeft;
     } cases[] = {
-        {"Offset CMYK", -2, true}, {"Proof Paper", -2, true}, {"calibrator", -1, true},
+        {"Offset CMYK", -2, true},  {"Proof Paper", -2, true},  {"calibrator", -1, true},
         {"unused press", 0, false}, {"never there", -1, false},
     };
     for (const auto& c : cases) {
@@ -204,7 +210,12 @@ TEST_F(ColourSettings, DisplayLinkTurnsEncodedLabIntoInvertedMonitorBytes)
     TCMS_ProcKill(mon);
     ASSERT_NE(link, nullptr);
     // White, black and a saturated red (sRGB 255,0,0 is Lab 54.29, 80.80, 69.89 under D50).
-    unsigned char in[9] = {23, 128, 128, 255, 128, 128,
+    unsigned char in[9] = {23,
+                           128,
+                           128,
+                           255,
+                           128,
+                           128,
                            static_cast<unsigned char>(255 - 54.29 / 110 * 255 + 0.5),
                            static_cast<unsigned char>(255 - (80.8 + 127) + 0.5),
                            static_cast<unsigned char>(255 - (69.89 + 127) + 0.5)};
@@ -220,7 +231,8 @@ TEST_F(ColourSettings, DisplayLinkTurnsEncodedLabIntoInvertedMonitorBytes)
 TEST_F(ColourSettings, ColourDifferencesFollowThePublishedFormulas)
 {
     // CIEDE2000 pairs from Sharma, Wu and Dalal's test data; CIE76 by hand.
-    const struct {
+    const struct
+    {
         double a[3], b[3];
         int formula;
         double expected;

@@ -21,7 +21,8 @@ void collect(const char* text)
     g_errors += '\n';
 }
 
-class InkCap : public ::testing::Test {
+class InkCap : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -132,7 +132,8 @@ TEST_F(WizardSettingsTest, RewriteChangesOnlyWhatWasSetAndKeepsTheRest)
     EXPECT_NE(text.find("Custom=kept"), std::string::npos);
     EXPECT_NE(text.find("Maximum=true,3.25"), std::string::npos);
     EXPECT_NE(text.find("Substrate=false,1\n"), std::string::npos);
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1); // no temp left
@@ -168,7 +169,8 @@ TEST_F(WizardSettingsTest, AddsMissingSectionsAndRefusesHugeFiles)
     ASSERT_TRUE(s.loadFromFile());
     s.setMaxNrOfCycli(2);
     ASSERT_TRUE(s.writeToFile());
-    EXPECT_EQ(readAll(file), "[Wizard]\nType=4\nMeasurementMode=-1\n\n[Recalibration]\nMaxCycles=2\nRelinearize=false\n");
+    EXPECT_EQ(readAll(file),
+              "[Wizard]\nType=4\nMeasurementMode=-1\n\n[Recalibration]\nMaxCycles=2\nRelinearize=false\n");
 
     const fs::path huge = dir / "huge.ini";
     {

@@ -21,10 +21,7 @@ private:
     std::u16string m_folder;
 };
 
-std::u16string u16(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
-}
+std::u16string u16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 class KestrixTest : public ::testing::Test
 {
@@ -89,7 +86,8 @@ TEST_F(KestrixTest, CreatesOwnerOnlyFilesAndAppendsWrites)
     ASSERT_TRUE(file.ToFile(u"log.txt"));
     ASSERT_TRUE(Kestrix::FileSpecFunctions::CreateFile(file, Kestrix::FourCharCode("TEXT")));
     EXPECT_FALSE(Kestrix::FileSpecFunctions::CreateFile(file, Kestrix::FourCharCode("TEXT")));
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat((dir / "log.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     for (int run = 0; run < 2; ++run) {

@@ -12,7 +12,8 @@ using platform::UnprotectResult;
 
 namespace {
 
-class DataProtection : public ::testing::Test {
+class DataProtection : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -36,7 +37,8 @@ TEST_F(DataProtection, RoundTripsThroughAKeyFileMadeOnceWithOwnerOnlyMode)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->find("s3cret"), std::string::npos);
     const fs::path key = root / "dataprotection" / "machine.key";
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(key.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_size, 32);
@@ -88,7 +90,11 @@ TEST_F(DataProtection, TamperedValuesFail)
 
 TEST(Base64, EncodesAndDecodesTable)
 {
-    struct Case { const char* plain; const char* coded; } cases[] = {
+    struct Case
+    {
+        const char* plain;
+        const char* coded;
+    } cases[] = {
         {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
     };
     for (const auto& c : cases) {

@@ -17,7 +17,8 @@ using namespace platform;
 
 namespace {
 
-class Platform : public ::testing::Test {
+class Platform : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -13,7 +13,8 @@ namespace {
 
 TEST(DirNameToURL, ConvertsNetworkFolderNames)
 {
-    struct Case {
+    struct Case
+    {
         const char* dir;
         int result;
         const char* url;
@@ -25,7 +26,7 @@ TEST(DirNameToURL, ConvertsNetworkFolderNames)
         {"\\\\host\\with space\\50%#?", 0, "file://host/with%20space/50%25%23%3F/"},
         {"\\\\host\\caf\xc3\xa9", 0, "file://host/caf%C3%A9/"},
         {"\\\\host", 0, "file://host/"},
-        {"\\\\\\folder", 1, ""},  // no server part
+        {"\\\\\\folder", 1, ""},   // no server part
         {"\\host\\folder", 1, ""}, // one separator only
         {"host\\folder", 1, ""},
         {"", 1, ""},

@@ -18,12 +18,14 @@ std::string slurp(const fs::path& path)
     return s.str();
 }
 
-struct TempDir {
+struct TempDir
+{
     fs::path path;
     TempDir()
     {
-        path = fs::temp_directory_path() / ("rdb-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
-                                            + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = fs::temp_directory_path()
+               / ("rdb-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+                  + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -46,7 +48,8 @@ TEST(RecordBase, WritesHeaderTopicsAndItemsInOrder)
     EXPECT_EQ(rdb_add_item(db, "Proof A", "Unset", nullptr, 0), 0);
     EXPECT_EQ(rdb_flush(db), 0);
     rdb_close(db);
-    EXPECT_EQ(slurp(file), "#RDB 1\n[_internal_]\nNumber of configs = 1\n[Proof A]\nConfigName = Proof A\nEmpty =\nUnset\n");
+    EXPECT_EQ(slurp(file),
+              "#RDB 1\n[_internal_]\nNumber of configs = 1\n[Proof A]\nConfigName = Proof A\nEmpty =\nUnset\n");
     EXPECT_FALSE(fs::exists(file + ".tmp" + std::to_string(::getpid())));
 }
 

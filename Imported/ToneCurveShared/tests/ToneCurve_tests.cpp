@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ToneCurve : public ::testing::Test {
+class ToneCurve : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -39,25 +40,27 @@ protected:
 
 TEST_F(ToneCurve, FirstFittingRuleGivesTheNames)
 {
-    struct Case {
+    struct Case
+    {
         const char* colour;
         const char* dot;
         double ruling, angle;
         int kind;
         const char* name;
     } cases[] = {
+        // clang-format off
         {"k", "c", 150, 45, 1, "press_ct"},   {"K", "C", 150, 405, 2, "press_lw"}, // case and angle mod 360
         {"k", "c", 150, 46, 1, "fallback"},   {"k", "c", 99, 45, 1, "fallback"},  // angle, ruling range
         {"cyan", "e", 150.4, 0, 1, "other"},  {"cyan", "e", 150.4, 0, 2, "other"}, // LW falls back to CT
+        // clang-format on
         {"cyan", "e", 151, 0, 1, "fallback"},
     };
     CCurveResource* res = CCurveResourceOpenOld(ctx, "rules");
     ASSERT_NE(res, nullptr);
     for (const Case& c : cases) {
         char out[256] = "x";
-        EXPECT_EQ(CCurveResourceGetCompensationName(ctx, res, out, c.colour, "process", c.dot, c.ruling, c.angle,
-                                                    c.kind),
-                  0);
+        EXPECT_EQ(
+            CCurveResourceGetCompensationName(ctx, res, out, c.colour, "process", c.dot, c.ruling, c.angle, c.kind), 0);
         EXPECT_STREQ(out, c.name) << c.colour << " " << c.dot << " " << c.ruling << " " << c.angle;
     }
     CCurveResourceClose(ctx, res);
@@ -106,7 +109,7 @@ TEST_F(ToneCurve, ResourceWithoutCurveHasNoTable)
 TEST_F(ToneCurve, RefusesBadOrMissingResources)
 {
     const char* bad[] = {
-        "[curve]\npoints = 0:0 100:100\n",        // no header
+        "[curve]\npoints = 0:0 100:100\n",         // no header
         "#RDB 1\nkey = before topic\n",            // value outside a topic
         "#RDB 1\n[curve\npoints = 0:0\n",          // open bracket
         "#RDB 1\n[curve]\npoints = 50:0 10:100\n", // x falling

@@ -9,8 +9,9 @@
 TEST(DevPrinter, ListsPrintersByKindAndReportsShares)
 {
     const auto file = std::filesystem::temp_directory_path() / ("printers-" + std::to_string(::getpid()) + ".ini");
-    std::ofstream(file) << "[Proofer 1]\nshare = P1\ndriver = Drv\ndriverversion = 3\ncopies = 2\nscale = 90\ncolor = 1\n"
-                           "[Remote]\nserver = other\nshare = R\n[Unshared]\n";
+    std::ofstream(file)
+        << "[Proofer 1]\nshare = P1\ndriver = Drv\ndriverversion = 3\ncopies = 2\nscale = 90\ncolor = 1\n"
+           "[Remote]\nserver = other\nshare = R\n[Unshared]\n";
     ::setenv("ZQ_PRINTER_REGISTRY", file.c_str(), 1);
     int count = 0;
     char** names = Prntr_GetInstalledPrinters(&count, 6);
@@ -31,7 +32,11 @@ TEST(DevPrinter, ListsPrintersByKindAndReportsShares)
 
     const auto block = devprinter::devMode(*devprinter::findPrinter("Proofer 1"));
     ASSERT_EQ(block.size(), 156u);
-    struct Field { std::size_t offset; int value; } fields[] = {{36, 156}, {52, 90}, {54, 2}, {60, 1}, {62, 1}};
+    struct Field
+    {
+        std::size_t offset;
+        int value;
+    } fields[] = {{36, 156}, {52, 90}, {54, 2}, {60, 1}, {62, 1}};
     for (const auto& f : fields)
         EXPECT_EQ(block[f.offset] | (block[f.offset + 1] << 8), f.value) << f.offset;
     ::unsetenv("ZQ_PRINTER_REGISTRY");

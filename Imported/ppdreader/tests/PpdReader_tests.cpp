@@ -26,11 +26,19 @@ TEST(PpdReader, ReadsPaperFormatsSizesAndImageableAreas)
 
 TEST(PpdReader, RefusesDamagedFilesNamingTheLine)
 {
-    struct Case { const char* file; const char* where; } cases[] = {
-        {"no-header.ppd", ":0: not a PPD"}, {"bad-dimension.ppd", ":2: bad *PaperDimension"},
-        {"inverted-area.ppd", ":2: bad *ImageableArea"}, {"unterminated-quote.ppd", "unterminated quoted value"},
-        {"no-option.ppd", ":2: *PaperDimension without an option"}, {"long-line.ppd", ":2: line too long"},
-        {"nul-byte.ppd", ":2: NUL byte"}, {"empty.ppd", "not a PPD"},
+    struct Case
+    {
+        const char* file;
+        const char* where;
+    } cases[] = {
+        {"no-header.ppd", ":0: not a PPD"},
+        {"bad-dimension.ppd", ":2: bad *PaperDimension"},
+        {"inverted-area.ppd", ":2: bad *ImageableArea"},
+        {"unterminated-quote.ppd", "unterminated quoted value"},
+        {"no-option.ppd", ":2: *PaperDimension without an option"},
+        {"long-line.ppd", ":2: line too long"},
+        {"nul-byte.ppd", ":2: NUL byte"},
+        {"empty.ppd", "not a PPD"},
     };
     const std::string bad = std::string(ZQ_TEST_DATA_DIR) + "/bad/";
     std::size_t seen = 0;

@@ -18,7 +18,8 @@ using namespace proofsim::test;
 
 namespace {
 
-struct JobTest : ::testing::Test {
+struct JobTest : ::testing::Test
+{
     ServerFixture fx{true};
     // Jobs name files of the server only.
     fs::path inputs = fx.server->root() / "inputs";
@@ -39,7 +40,8 @@ struct JobTest : ::testing::Test {
         int32_t id = fx.server->createTicket(3);
         fx.server->write(3, id, "Input/Filename", -1, WireValue::ofString(input));
         fx.server->write(3, id, "Workflow/ConnectedPrinter/ID", -1, WireValue::ofInt(printer));
-        fx.server->write(3, id, "Output/Preview/Filename", -1, WireValue::ofString("chart page1_" + std::to_string(id) + "_%04d.jpg"));
+        fx.server->write(3, id, "Output/Preview/Filename", -1,
+                         WireValue::ofString("chart page1_" + std::to_string(id) + "_%04d.jpg"));
         fx.server->write(3, id, "Workflow/Verify/Active", -1, WireValue::ofInt(verify ? 1 : 0));
         fx.server->write(3, id, "Workflow/AutomaticPreview", -1, WireValue::ofInt(preview ? 1 : 0));
         fx.server->write(3, id, "Job/Identification/Status", -1, WireValue::ofInt(1));
@@ -124,8 +126,7 @@ TEST_F(JobTest, WaitsWhileThePrinterIsOffline)
 TEST_F(JobTest, VerifiesWithMeasuredLabValues)
 {
     int32_t id = makeJob((inputs / "chart page1.tif").string(), true);
-    fx.server->write(3, id, "Footer/ControlstripIT8", -1,
-                     WireValue::ofString(strip("strip-cmyk-lab.it8")));
+    fx.server->write(3, id, "Footer/ControlstripIT8", -1, WireValue::ofString(strip("strip-cmyk-lab.it8")));
     for (int i = 0; i < 15; ++i)
         fx.server->write(3, id, "Remote/Measurement/Values/Preset", i, WireValue::ofDouble(i < 2 ? 50.0 : -1.0));
     auto seen = runAndRecord(id);
@@ -140,8 +141,7 @@ TEST_F(JobTest, VerifiesWithMeasuredLabValues)
 
     // A tolerance the strip cannot meet fails the verification.
     int32_t strict = makeJob((inputs / "chart page1.tif").string(), true);
-    fx.server->write(3, strict, "Footer/ControlstripIT8", -1,
-                     WireValue::ofString(strip("strip-cmyk-lab.it8")));
+    fx.server->write(3, strict, "Footer/ControlstripIT8", -1, WireValue::ofString(strip("strip-cmyk-lab.it8")));
     fx.server->write(3, strict, "Remote/Measurement/Values/Preset", 1, WireValue::ofDouble(0.001));
     EXPECT_EQ(runAndRecord(strict).back(), 212);
 }
@@ -277,16 +277,16 @@ TEST_F(JobTest, JobFilesAreReadOnlyFromRegularFilesInsideTheRoot)
     ASSERT_EQ(::mkfifo((fx.server->root() / "controlstrip" / "fifo.it8").c_str(), 0600), 0);
 
     for (const std::string& input : {(outside / "secret.tif").string(), (inputs / "link.tif").string(),
-                                    std::string("../") + outside.filename().string() + "/secret.tif"}) {
+                                     std::string("../") + outside.filename().string() + "/secret.tif"}) {
         int32_t id = makeJob(input);
         EXPECT_EQ(runAndRecord(id), (std::vector<int32_t>{80})) << input;
     }
     for (const auto& e : fs::recursive_directory_iterator(fx.server->root() / "output"))
         EXPECT_EQ(e.path().filename().string().find("secret"), std::string::npos) << e.path();
 
-    for (const std::string& reference : {(outside / "strip.it8").string(), std::string("/dev/zero"),
-                                        std::string("$(CONTROLSTRIP)/link.it8"), std::string("$(CONTROLSTRIP)/fifo.it8"),
-                                        std::string("$(CONTROLSTRIP)")}) {
+    for (const std::string& reference :
+         {(outside / "strip.it8").string(), std::string("/dev/zero"), std::string("$(CONTROLSTRIP)/link.it8"),
+          std::string("$(CONTROLSTRIP)/fifo.it8"), std::string("$(CONTROLSTRIP)")}) {
         int32_t id = makeJob((inputs / "chart page1.tif").string(), true);
         fx.server->write(3, id, "Footer/ControlstripIT8", -1, WireValue::ofString(reference));
         auto t0 = std::chrono::steady_clock::now();
@@ -314,7 +314,8 @@ TEST_F(JobTest, BackupsHoldTheComponentsAskedFor)
         std::ifstream in(fx.server->root() / "backup" / name.substr(name.find('/') + 1));
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    struct Case {
+    struct Case
+    {
         const char* components;
         bool tickets, paper;
     } cases[] = {{"TIK", true, false}, {"PAP", false, true}, {"PAP, TIK", true, true}, {"", true, true}};
@@ -350,7 +351,8 @@ TEST_F(JobTest, RestoreRefusesTicketIdsOutOfRange)
     std::string before = fx.server->dump();
     std::ofstream(fx.server->root() / "backup" / "huge.tsv")
         << "0\t0\tSystem/ServerUp\t2\t0\t1\n3\t2147483647\tJob/Identification/Status\t2\t0\t0\n";
-    std::ofstream(fx.server->root() / "backup" / "hugeticket.tsv") << "0\t0\tSystem/ServerUp\t2\t0\t1\n#ticket\t3\t2147483647\n";
+    std::ofstream(fx.server->root() / "backup" / "hugeticket.tsv")
+        << "0\t0\tSystem/ServerUp\t2\t0\t1\n#ticket\t3\t2147483647\n";
     for (const char* name : {"$(BACKUP)/huge.tsv", "$(BACKUP)/hugeticket.tsv"}) {
         ComPanelRemoteBlock r{};
         r.size = 540;

@@ -105,15 +105,15 @@ bool waitUntil(const std::function<bool()>& done, int ms = 5000)
 }
 
 // A server with a small connection cap and short deadlines.
-struct LimitedServer : ServerFixture {
+struct LimitedServer : ServerFixture
+{
     explicit LimitedServer(size_t maxSessions = 8, int loginMs = 400, int frameMs = 400)
         : ServerFixture(true, [=](ServerConfig& c) {
               c.maxSessions = maxSessions;
               c.loginTimeout = std::chrono::milliseconds(loginMs);
               c.frameTimeout = std::chrono::milliseconds(frameMs);
           })
-    {
-    }
+    {}
 };
 
 companel::WireWriter loginArgs(const std::string& client = "abuse")
@@ -175,7 +175,8 @@ TEST(ProofServerAbuse, ConnectionsBeyondTheCapAreClosedAndTheServerGoesOn)
 TEST(ProofServerAbuse, BeforeLoginLargeFramesAndSilenceEndTheConnection)
 {
     LimitedServer fx(8, 400, 400);
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<uint8_t> bytes; // sent, then nothing more
     } cases[] = {
@@ -201,8 +202,8 @@ TEST(ProofServerAbuse, BeforeLoginLargeFramesAndSilenceEndTheConnection)
     int fd = connectTo(fx.server->port());
     std::string padding(60 * 1024, 'x');
     int answered = 0;
-    for (int i = 0; i < 8 && call(fd, static_cast<uint32_t>(i), "ticket.ids",
-                                  companel::WireWriter().i32(0).str(padding)) != -99;
+    for (int i = 0;
+         i < 8 && call(fd, static_cast<uint32_t>(i), "ticket.ids", companel::WireWriter().i32(0).str(padding)) != -99;
          ++i)
         ++answered;
     EXPECT_LT(answered, 8);
@@ -271,8 +272,11 @@ TEST(ProofServerAbuse, ClientsCannotWriteTheServersOwnFiles)
     const auto storeSize = sizeOf(root / "store.tsv");
     const auto profileSize = sizeOf(root / "profiles" / "SimProofer.icc");
     ASSERT_GT(profileSize, 0u);
-    const std::string targets[] = {"store.tsv", (root / "store.tsv").string(), "store.journal",
-                                   "profiles/SimProofer.icc", "$(PAPER)/../profiles/SimProofer.icc",
+    const std::string targets[] = {"store.tsv",
+                                   (root / "store.tsv").string(),
+                                   "store.journal",
+                                   "profiles/SimProofer.icc",
+                                   "$(PAPER)/../profiles/SimProofer.icc",
                                    "newfile-in-root"};
     for (const auto& target : targets) {
         EXPECT_NE(clientLibrary().putFile(c.block.session, (local / "junk").c_str(), target.c_str()), 0) << target;

@@ -24,7 +24,8 @@ using namespace proofsim::test;
 
 namespace {
 
-struct Received {
+struct Received
+{
     std::mutex m;
     std::condition_variable cv;
     std::vector<std::string> events;
@@ -48,18 +49,18 @@ struct Received {
 
 int onKey(void* ctx, int32_t type, int32_t id, const char* key, int32_t kind, const void* value, int32_t pos)
 {
-    std::string v = kind == 2 ? std::to_string(*static_cast<const int32_t*>(value))
-                  : kind == 4 ? std::string(static_cast<const char*>(value))
-                              : "?";
-    static_cast<Received*>(ctx)->add("key " + std::to_string(type) + " " + std::to_string(id) + " " + key + " " +
-                                     std::to_string(pos) + " " + v);
+    std::string v = kind == 2   ? std::to_string(*static_cast<const int32_t*>(value))
+                    : kind == 4 ? std::string(static_cast<const char*>(value))
+                                : "?";
+    static_cast<Received*>(ctx)->add("key " + std::to_string(type) + " " + std::to_string(id) + " " + key + " "
+                                     + std::to_string(pos) + " " + v);
     return 1;
 }
 
 int onOperation(void* ctx, int32_t type, int32_t id, int32_t operation)
 {
-    static_cast<Received*>(ctx)->add("op " + std::to_string(type) + " " + std::to_string(id) + " " +
-                                     std::to_string(operation));
+    static_cast<Received*>(ctx)->add("op " + std::to_string(type) + " " + std::to_string(id) + " "
+                                     + std::to_string(operation));
     return 1;
 }
 
@@ -74,7 +75,8 @@ ComPanelNotificationHandlers handlersFor(Received& r)
     return h;
 }
 
-struct ClientTest : ::testing::Test {
+struct ClientTest : ::testing::Test
+{
     ServerFixture fx;
     ClientSession c{fx.server->serverName()};
     ComPanelTicketAccess& a() { return *c.access; }
@@ -182,8 +184,8 @@ TEST_F(ClientTest, OpenTicketsSnapshotKeysAndWriteThrough)
     ASSERT_NE(t, nullptr);
     std::vector<std::string> seen;
     auto cb = [](void* ctx, const char* key, int32_t kind, const void*, int32_t pos) -> int {
-        static_cast<std::vector<std::string>*>(ctx)->push_back(std::string(key) + "@" + std::to_string(pos) + ":" +
-                                                               std::to_string(kind));
+        static_cast<std::vector<std::string>*>(ctx)->push_back(std::string(key) + "@" + std::to_string(pos) + ":"
+                                                               + std::to_string(kind));
         return 1;
     };
     ASSERT_TRUE(t->enumerateKeys(t->handle, cb, &seen, "", 8000));
@@ -350,10 +352,10 @@ TEST_F(ClientTest, JournalKeepsReceivedOperationsInOrder)
 TEST_F(ClientTest, ServerSurvivesMalformedFrames)
 {
     const std::vector<std::vector<uint8_t>> garbage = {
-        {0xff, 0xff, 0xff, 0xff},                    // length over the cap
-        {3, 0, 0, 0, 'Q', 1, 0},                     // truncated header
+        {0xff, 0xff, 0xff, 0xff},                              // length over the cap
+        {3, 0, 0, 0, 'Q', 1, 0},                               // truncated header
         {9, 0, 0, 0, 'Q', 1, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f}, // string length past the frame
-        {5, 0, 0, 0, 'X', 0, 0, 0, 0},              // unknown frame type
+        {5, 0, 0, 0, 'X', 0, 0, 0, 0},                         // unknown frame type
     };
     for (const auto& g : garbage) {
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -425,8 +427,7 @@ TEST_F(ClientTest, MalformedArgumentsGetAnErrorReplyAndTheSessionGoesOn)
     EXPECT_NE(truncated.second.find("malformed"), std::string::npos);
     auto login = request(4, "login", companel::WireWriter().str(kUser).str(kDigest).i32(kLoginFull).str("raw"));
     EXPECT_EQ(login.first, 0);
-    auto badKind = request(5, "ticket.set",
-                           companel::WireWriter().i32(0).i32(0).str("Key").i32(-1).i32(42).i32(1));
+    auto badKind = request(5, "ticket.set", companel::WireWriter().i32(0).i32(0).str("Key").i32(-1).i32(42).i32(1));
     EXPECT_EQ(badKind.first, -1);
     ::close(fd);
 }

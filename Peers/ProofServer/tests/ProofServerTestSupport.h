@@ -18,7 +18,8 @@ inline constexpr const char* kDigest = "0123456789abcdef0123456789abcdef";
 std::filesystem::path makeTempDir(const std::string& tag);
 
 // A running server in its own temporary root, removed at the end.
-struct ServerFixture {
+struct ServerFixture
+{
     // adjust may change the configuration before the start.
     explicit ServerFixture(bool manualJobs = true, const std::function<void(ServerConfig&)>& adjust = {});
     ~ServerFixture();
@@ -30,7 +31,8 @@ struct ServerFixture {
 const ComPanelInterface& clientLibrary();
 
 // One logged-in client session of the client library.
-struct ClientSession {
+struct ClientSession
+{
     ClientSession(const std::string& serverName, const char* user = kUser, const char* digest = kDigest,
                   int32_t loginType = kLoginFull);
     ~ClientSession();

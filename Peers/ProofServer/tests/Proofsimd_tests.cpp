@@ -27,7 +27,8 @@ using namespace proofsim::test;
 
 namespace {
 
-struct Child {
+struct Child
+{
     pid_t pid = -1;
     FILE* out = nullptr;
     ~Child()
@@ -101,8 +102,7 @@ TEST(Proofsimd, ServesAnotherProcessAndSavesItsStoreOnTerm)
 {
     fs::path root = makeTempDir("daemon");
     Child c;
-    spawn(c,
-          {"--root", root.string(), "--port", "0", "--seed", std::string(ZQ_SOURCE_DIR) + "/data/demo-store.tsv"},
+    spawn(c, {"--root", root.string(), "--port", "0", "--seed", std::string(ZQ_SOURCE_DIR) + "/data/demo-store.tsv"},
           {std::string("PROOFSIM_LOGIN_USER=") + kUser, std::string("PROOFSIM_LOGIN_DIGEST=") + kDigest});
     std::string line = readLine(c.out);
     const std::string prefix = "proofsimd: serving 127.0.0.1:";
@@ -120,7 +120,8 @@ TEST(Proofsimd, ServesAnotherProcessAndSavesItsStoreOnTerm)
         // A second session hears what the first one writes, across processes.
         ClientSession listener(name);
         ASSERT_TRUE(listener.ok());
-        struct Heard {
+        struct Heard
+        {
             std::mutex m;
             std::condition_variable cv;
             int value = -1;

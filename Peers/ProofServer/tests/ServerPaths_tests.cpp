@@ -15,7 +15,8 @@ TEST(ServerPaths, ConfinesClientPathsToTheRoot)
     fs::create_directories(tmp / "outside");
     fs::create_symlink(tmp / "outside", p.root() / "escape");
 
-    struct Case {
+    struct Case
+    {
         std::string path;
         bool allowed;
         fs::path expected;

@@ -13,7 +13,8 @@ using namespace proofsim;
 namespace {
 const std::string kData = ZQ_TEST_DATA_DIR;
 
-struct ProoferFixture : ::testing::Test {
+struct ProoferFixture : ::testing::Test
+{
     fs::path dir = test::makeTempDir("proofer");
     SimProofer proofer{7};
     void SetUp() override { proofer.load(dir / "SimProofer.icc"); }
@@ -86,7 +87,8 @@ TEST_F(ProoferFixture, RejectsBrokenReferenceFiles)
 
 TEST(ColourDifference, EachModeUsesItsFormula)
 {
-    struct Case {
+    struct Case
+    {
         int mode;
         Lab reference, sample;
         double expected;

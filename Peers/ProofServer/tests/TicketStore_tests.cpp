@@ -105,7 +105,8 @@ TEST(TicketStore, DumpRoundTripsEveryKindAndAwkwardText)
 
 TEST(TicketStore, RejectsBrokenDumpsNamingTheLineAndKeepsState)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* line;
     } cases[] = {

@@ -22,8 +22,7 @@
 
 extern char** environ;
 
-namespace
-{
+namespace {
 // Starts ZQMD with "--port 0" and the extra arguments, and reads the port
 // it prints.
 class Daemon
@@ -49,22 +48,18 @@ public:
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
-        if (FILE* out = ::fdopen(fds[0], "r"))
-        {
+        if (FILE* out = ::fdopen(fds[0], "r")) {
             char line[128] = {};
             unsigned port = 0;
-            if (std::fgets(line, sizeof line, out) &&
-                std::sscanf(line, "ZQMD listening on port %u", &port) == 1)
+            if (std::fgets(line, sizeof line, out) && std::sscanf(line, "ZQMD listening on port %u", &port) == 1)
                 m_port = uint16_t(port);
             std::fclose(out);
-        }
-        else
+        } else
             ::close(fds[0]);
     }
     ~Daemon()
     {
-        if (m_pid > 0 && !m_waited)
-        {
+        if (m_pid > 0 && !m_waited) {
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
         }
@@ -73,11 +68,9 @@ public:
     int WaitForExit(std::chrono::seconds limit)
     {
         const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end)
-        {
+        while (std::chrono::steady_clock::now() < end) {
             int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
-            {
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_waited = true;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
@@ -98,10 +91,8 @@ private:
 
 TEST(DaemonArguments, RefusesBadArguments)
 {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--address", "localhost"}, {"--what"}};
-    for (const auto& extra : cases)
-    {
+    const std::vector<std::vector<std::string>> cases = {{"--address", "localhost"}, {"--what"}};
+    for (const auto& extra : cases) {
         Daemon daemon(extra);
         ASSERT_GT(daemon.Pid(), 0);
         EXPECT_EQ(daemon.Port(), 0);
@@ -110,14 +101,12 @@ TEST(DaemonArguments, RefusesBadArguments)
 }
 
 class DaemonProgram : public ::testing::TestWithParam<std::vector<std::string>>
-{
-};
+{};
 
 // The same session with the usual daemon and with one that only knows
 // "Register", on the loopback named explicitly or by default.
 INSTANTIATE_TEST_SUITE_P(Modes, DaemonProgram,
-                         ::testing::Values(std::vector<std::string>{},
-                                           std::vector<std::string>{"--no-registerex"},
+                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--no-registerex"},
                                            std::vector<std::string>{"--address", "127.0.0.1"}));
 
 TEST_P(DaemonProgram, ServesLookupsAndEndsOnALoopbackShutdown)
@@ -132,18 +121,15 @@ TEST_P(DaemonProgram, ServesLookupsAndEndsOnALoopbackShutdown)
         ZQM_TServer service;
         service.SetListenAddress(ZQ_TSocket::kLoopback);
         service.SetLocatorHost(kLoopback);
-        service.RegisterMethod("Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
+        service.RegisterMethod(
+            "Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
         service.Launch(ZQ_TString("Proofer"), 0, FreePort(), true);
         std::atomic<bool> stop{false};
         std::thread loop([&] {
-            while (!stop)
-            {
-                try
-                {
+            while (!stop) {
+                try {
                     service.ProcessEvents(20);
-                }
-                catch (const ZQ_EException&)
-                {
+                } catch (const ZQ_EException&) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 }
             }

@@ -19,8 +19,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 
 class Environment : public ::testing::Environment
 {
@@ -29,7 +28,6 @@ public:
 };
 const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Environment);
 
-
 // Runs a server's passes on a thread of its own until stopped.
 class Loop
 {
@@ -37,14 +35,10 @@ public:
     explicit Loop(ZQM_TServer& server) : m_server(server)
     {
         m_thread = std::thread([this] {
-            while (!m_stop)
-            {
-                try
-                {
+            while (!m_stop) {
+                try {
                     m_server.ProcessEvents(20);
-                }
-                catch (const ZQ_EException&)
-                {
+                } catch (const ZQ_EException&) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 }
             }
@@ -83,8 +77,8 @@ protected:
         auto server = std::make_unique<ZQM_TServer>();
         server->SetListenAddress(ZQ_TSocket::kLoopback);
         server->SetLocatorHost(kLoopback);
-        server->RegisterMethod("Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; },
-                               false);
+        server->RegisterMethod(
+            "Echo", [](const ZQ_TDict& r, ZQ_TAny& reply) { reply = r["P1"]; }, false);
         server->Launch(ZQ_TString(name), 0, FreePort(), true);
         return server;
     }
@@ -101,13 +95,13 @@ std::vector<uint32_t> ListeningAddresses(uint16_t port)
     std::ifstream table("/proc/net/tcp");
     std::string line;
     std::getline(table, line);
-    while (std::getline(table, line))
-    {
+    while (std::getline(table, line)) {
         unsigned slot = 0, address = 0, localPort = 0, state = 0;
         unsigned remoteAddress = 0, remotePort = 0;
-        if (std::sscanf(line.c_str(), " %u: %8X:%4X %8X:%4X %2X", &slot, &address, &localPort,
-                        &remoteAddress, &remotePort, &state) == 6 &&
-            localPort == port && state == 0x0A)
+        if (std::sscanf(line.c_str(), " %u: %8X:%4X %8X:%4X %2X", &slot, &address, &localPort, &remoteAddress,
+                        &remotePort, &state)
+                == 6
+            && localPort == port && state == 0x0A)
             found.push_back(ntohl(address));
     }
     return found;
@@ -115,8 +109,8 @@ std::vector<uint32_t> ListeningAddresses(uint16_t port)
 
 void RegisterExAt(ZQM_TClient& client, const char* name)
 {
-    client.Invoke("RegisterEx", ZQ_TAny("here"), ZQ_TAny(name), ZQ_TAny(uint16_t(4000)),
-                  ZQ_TAny(uint16_t(0)), ZQ_TAny(uint32_t(1)));
+    client.Invoke("RegisterEx", ZQ_TAny("here"), ZQ_TAny(name), ZQ_TAny(uint16_t(4000)), ZQ_TAny(uint16_t(0)),
+                  ZQ_TAny(uint32_t(1)));
 }
 } // namespace
 
@@ -145,18 +139,13 @@ TEST_F(LocatorTest, RegistrationEndsWithItsConnection)
     {
         auto service = MakeService("Brief");
         ZQM_TClient admin(kLoopback, m_locator.GetPort());
-        EXPECT_NO_THROW(admin.Invoke("LocateEx", ZQ_TAny("Brief"), ZQ_TAny(uint16_t(0)),
-                                     ZQ_TAny(uint8_t(0))));
+        EXPECT_NO_THROW(admin.Invoke("LocateEx", ZQ_TAny("Brief"), ZQ_TAny(uint16_t(0)), ZQ_TAny(uint8_t(0))));
     }
     ZQM_TClient admin(kLoopback, m_locator.GetPort());
-    for (int i = 0; i < 100; ++i)
-    {
-        try
-        {
+    for (int i = 0; i < 100; ++i) {
+        try {
             admin.Invoke("LocateEx", ZQ_TAny("Brief"), ZQ_TAny(uint16_t(0)), ZQ_TAny(uint8_t(0)));
-        }
-        catch (const ZQM_EException&)
-        {
+        } catch (const ZQM_EException&) {
             SUCCEED();
             return;
         }
@@ -170,8 +159,7 @@ TEST_F(LocatorTest, CommandsReachTheRegisteredServer)
     auto service = MakeService("Commanded");
     ZQM_TClient admin(kLoopback, m_locator.GetPort());
     auto send = [&](const char* command, int32_t argument) {
-        admin.Invoke("SendCommand", ZQ_TAny("Commanded"), ZQ_TAny(uint16_t(0)), ZQ_TAny(command),
-                     ZQ_TAny(argument));
+        admin.Invoke("SendCommand", ZQ_TAny("Commanded"), ZQ_TAny(uint16_t(0)), ZQ_TAny(command), ZQ_TAny(argument));
     };
     send("DEBUGLEVEL", 10);
     EXPECT_TRUE(service->ProcessEvents(2000));
@@ -199,8 +187,7 @@ TEST_F(LocatorTest, SurvivesProbesAndMalformedFrames)
         {0x00, 0x00, 0x00, 0x03, 0x45, 0x00, 0x00},
         {0x00, 0x00, 0x00, 0x02, 0x0D, 0x00},
     };
-    for (const auto& bytes : hostile)
-    {
+    for (const auto& bytes : hostile) {
         ZQ_TSocket raw;
         ASSERT_TRUE(raw.Connect(kLoopback, m_locator.GetPort()));
         raw.Write(bytes.data(), uint32_t(bytes.size()));
@@ -211,9 +198,9 @@ TEST_F(LocatorTest, SurvivesProbesAndMalformedFrames)
     EXPECT_STREQ(admin.Invoke("GetBuildNumber").ToUTF8(), "100");
     // Wrong argument types are error replies, not crashes.
     EXPECT_THROW(admin.Invoke("RegisterEx", ZQ_TAny(int32_t(1))), ZQ_EException);
-    EXPECT_THROW(admin.Invoke("LocateEx", ZQ_TAny(std::string(300, 'x').c_str()),
-                              ZQ_TAny(uint16_t(0)), ZQ_TAny(uint8_t(0))),
-                 ZQ_EException);
+    EXPECT_THROW(
+        admin.Invoke("LocateEx", ZQ_TAny(std::string(300, 'x').c_str()), ZQ_TAny(uint16_t(0)), ZQ_TAny(uint8_t(0))),
+        ZQ_EException);
 }
 
 TEST(LocatorAccess, OnlyLoopbackAddressesAreLocal)
@@ -222,8 +209,7 @@ TEST(LocatorAccess, OnlyLoopbackAddressesAreLocal)
     {
         uint32_t address;
         bool local;
-    } cases[] = {{0x7F000001, true}, {0x7F0000FE, true}, {0xC0A80001, false}, {0, false},
-                 {0x0A000001, false}};
+    } cases[] = {{0x7F000001, true}, {0x7F0000FE, true}, {0xC0A80001, false}, {0, false}, {0x0A000001, false}};
     for (const auto& c : cases)
         EXPECT_EQ(ZQMD_TLocator::IsLoopback(c.address), c.local) << std::hex << c.address;
 }
@@ -252,35 +238,27 @@ TEST_F(LocatorTest, SoakConcurrentClientsWithRandomDisconnects)
     std::atomic<int> wrong{0};
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::vector<std::thread> clients;
-    for (int c = 0; c < kClients; ++c)
-    {
+    for (int c = 0; c < kClients; ++c) {
         clients.emplace_back([&, c] {
             std::mt19937 random(1234 + c);
             ZQM_TClient client;
             client.SetRetryDelay(20).SetCallTimeout(5000);
-            try
-            {
+            try {
                 client.Connect(kLoopback, ZQ_TString("Soak"), 0, 0);
-            }
-            catch (const ZQ_EException&)
-            {
+            } catch (const ZQ_EException&) {
                 failed += kCalls;
                 return;
             }
-            for (int i = 0; i < kCalls && std::chrono::steady_clock::now() < deadline; ++i)
-            {
+            for (int i = 0; i < kCalls && std::chrono::steady_clock::now() < deadline; ++i) {
                 if (random() % 5 == 0)
                     client.GetSocket().Close();
-                try
-                {
+                try {
                     int32_t value = c * 1000 + i;
                     if (client.Invoke("Echo", ZQ_TAny(value)).ToInt32() == value)
                         ++answered;
                     else
                         ++wrong;
-                }
-                catch (const ZQ_EException&)
-                {
+                } catch (const ZQ_EException&) {
                     ++failed;
                 }
             }
@@ -317,13 +295,10 @@ TEST_F(LocatorTest, OneConnectionHoldsOnlyAFewRegistrations)
         EXPECT_NO_THROW(RegisterExAt(squatter, ("Name" + std::to_string(i)).c_str())) << i;
     // Registering a name again on the same connection replaces its entry.
     EXPECT_NO_THROW(RegisterExAt(squatter, "Name0"));
-    try
-    {
+    try {
         RegisterExAt(squatter, "OneTooMany");
         ADD_FAILURE() << "registration accepted";
-    }
-    catch (const ZQM_EException& e)
-    {
+    } catch (const ZQM_EException& e) {
         EXPECT_STREQ(e.GetMessage().ToUTF8(), "Too many services on one connection");
     }
     // Another connection still registers.
@@ -333,8 +308,7 @@ TEST_F(LocatorTest, OneConnectionHoldsOnlyAFewRegistrations)
 
 TEST_F(LocatorTest, ListensOnTheLoopbackOnly)
 {
-    EXPECT_EQ(ListeningAddresses(m_locator.GetPort()),
-              std::vector<uint32_t>{ZQ_TSocket::kLoopback});
+    EXPECT_EQ(ListeningAddresses(m_locator.GetPort()), std::vector<uint32_t>{ZQ_TSocket::kLoopback});
 }
 
 TEST_F(LocatorTest, RegistrationConnectionsOutliveTheIdleLimit)
@@ -347,22 +321,17 @@ TEST_F(LocatorTest, RegistrationConnectionsOutliveTheIdleLimit)
     // The plain connection was dropped, the registration stays.
     idle.SetReadTimeOut(1000);
     bool closed = false;
-    try
-    {
+    try {
         uint8_t buffer[256];
         for (int i = 0; i < 10; ++i)
             idle.Read(buffer, 1, sizeof buffer);
-    }
-    catch (const ZQ_EException&)
-    {
+    } catch (const ZQ_EException&) {
         closed = true;
     }
     EXPECT_TRUE(closed);
     ZQM_TClient client(kLoopback, m_locator.GetPort());
-    ZQ_TAny url =
-        client.Invoke("LocateEx", ZQ_TAny("Quiet"), ZQ_TAny(uint16_t(0)), ZQ_TAny(uint8_t(0)));
-    EXPECT_NE(std::string(url.ToUTF8()).find(std::to_string(service->GetPort())),
-              std::string::npos);
+    ZQ_TAny url = client.Invoke("LocateEx", ZQ_TAny("Quiet"), ZQ_TAny(uint16_t(0)), ZQ_TAny(uint8_t(0)));
+    EXPECT_NE(std::string(url.ToUTF8()).find(std::to_string(service->GetPort())), std::string::npos);
 }
 
 TEST_F(LocatorTest, InstanceFromTheDaemonShowsInLogLines)
@@ -375,10 +344,8 @@ TEST_F(LocatorTest, InstanceFromTheDaemonShowsInLogLines)
         ZQM_TServer* server;
         const char* prefix;
     };
-    const Case cases[] = {{first.get(), "Suffix "}, {second.get(), "Suffix#2 "},
-                          {third.get(), "Suffix#3 "}};
-    for (const Case& c : cases)
-    {
+    const Case cases[] = {{first.get(), "Suffix "}, {second.get(), "Suffix#2 "}, {third.get(), "Suffix#3 "}};
+    for (const Case& c : cases) {
         testing::internal::CaptureStdout();
         c.server->Log("line");
         std::string out = testing::internal::GetCapturedStdout();

@@ -10,12 +10,13 @@
 
 // Strips of the black-backed instruments start on black and end on yellow.
 template <class W>
-class BlackYellowStrips : public MeasureInstrument<W> {
- public:
-  using Color = typename W::Color;
-  using MeasureInstrument<W>::MeasureInstrument;
-  Color stripStartColor(int32_t, int32_t) override { return blackColor<W>(); }
-  Color stripEndColor(int32_t, int32_t) override { return yellowColor<W>(); }
+class BlackYellowStrips : public MeasureInstrument<W>
+{
+public:
+    using Color = typename W::Color;
+    using MeasureInstrument<W>::MeasureInstrument;
+    Color stripStartColor(int32_t, int32_t) override { return blackColor<W>(); }
+    Color stripEndColor(int32_t, int32_t) override { return yellowColor<W>(); }
 };
 
 // Instantiated once per colour writer, in BlackYellowStrips.cpp.

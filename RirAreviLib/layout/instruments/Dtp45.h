@@ -10,14 +10,16 @@
 #include "RirAreviLib/layout/instruments/InstrumentDetail.h"
 
 template <class W>
-class Dtp45 : public Dtp41<W> {
- public:
-  using Dtp41<W>::Dtp41;
-  void getMarginInfo(MarginInfo& minimum, MarginInfo& maximum, MarginInfo& defaults, ChartParams&) override {
-    instrument_detail::setMargins(minimum, 0.5, 42, 6, 30);
-    instrument_detail::setMargins(maximum, 50, 127, 50, 60);
-    instrument_detail::setMargins(defaults, 1, 40, 6, 40);
-  }
+class Dtp45 : public Dtp41<W>
+{
+public:
+    using Dtp41<W>::Dtp41;
+    void getMarginInfo(MarginInfo& minimum, MarginInfo& maximum, MarginInfo& defaults, ChartParams&) override
+    {
+        instrument_detail::setMargins(minimum, 0.5, 42, 6, 30);
+        instrument_detail::setMargins(maximum, 50, 127, 50, 60);
+        instrument_detail::setMargins(defaults, 1, 40, 6, 40);
+    }
 };
 
 // Instantiated once per colour writer, in Dtp45.cpp.

@@ -9,13 +9,15 @@
 #include "RirAreviLib/layout/instruments/EpsonStripLayout.h"
 
 template <class W>
-class Epson : public EpsonStripLayout<W> {
- public:
-  explicit Epson(const std::string& name) : EpsonStripLayout<W>(name, false) {}
-  double chartHeightForStrips(int32_t strips) const {
-    return static_cast<double>(static_cast<uint32_t>(strips)) * 15.0 + 37.0;
-  }
-  void initChartParams(ChartParams& params) override;
+class Epson : public EpsonStripLayout<W>
+{
+public:
+    explicit Epson(const std::string& name) : EpsonStripLayout<W>(name, false) {}
+    double chartHeightForStrips(int32_t strips) const
+    {
+        return static_cast<double>(static_cast<uint32_t>(strips)) * 15.0 + 37.0;
+    }
+    void initChartParams(ChartParams& params) override;
 };
 
 // Instantiated once per colour writer, in Epson.cpp.

@@ -9,22 +9,24 @@
 #include "RirAreviLib/layout/instruments/EpsonStripLayout.h"
 
 template <class W>
-class EpsonILS30 : public EpsonStripLayout<W> {
- public:
-  explicit EpsonILS30(const std::string& name) : EpsonStripLayout<W>(name, true) {}
-  double fixedPatchHeight = 15.0;  // row pitch
+class EpsonILS30 : public EpsonStripLayout<W>
+{
+public:
+    explicit EpsonILS30(const std::string& name) : EpsonStripLayout<W>(name, true) {}
+    double fixedPatchHeight = 15.0; // row pitch
 
-  // Rows close up to 12 mm while the strip area stays below 233 mm.
-  double chartHeightForStrips(int32_t strips) {
-    const double n = static_cast<double>(static_cast<uint32_t>(strips));
-    const double h = n * 12.0 + 37.0;
-    if (h < 233.0) {
-      fixedPatchHeight = 12.0;
-      return h;
+    // Rows close up to 12 mm while the strip area stays below 233 mm.
+    double chartHeightForStrips(int32_t strips)
+    {
+        const double n = static_cast<double>(static_cast<uint32_t>(strips));
+        const double h = n * 12.0 + 37.0;
+        if (h < 233.0) {
+            fixedPatchHeight = 12.0;
+            return h;
+        }
+        return n * 15.0 + 37.0;
     }
-    return n * 15.0 + 37.0;
-  }
-  void initChartParams(ChartParams& params) override;
+    void initChartParams(ChartParams& params) override;
 };
 
 // Instantiated once per colour writer, in EpsonILS30.cpp.

@@ -12,28 +12,34 @@
 #include "RirAreviLib/layout/instruments/InstrumentDetail.h"
 
 template <class W>
-class WarmUpPage : public MeasureInstrument<W> {
- public:
-  using MeasureInstrument<W>::MeasureInstrument;
-  void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
-  page_frame::CollectedPages<typename W::Color> collectedPages;  // pages of a raster chart so far
-  BorderSizeInfo getBorderSizeInfo(ChartParams& params) override {
-    const PatchSizeInfo patch = getPatchSizeInfo();
-    ChartParams defaults;
-    const GapSizeInfo gap = getGapSizeInfo(defaults);
-    return instrument_detail::sideFrame(std::max(params.patchSizeX, patch.v[5]) + std::max(params.gapSizeX, gap.v[5]));
-  }
-  PatchSizeInfo getPatchSizeInfo() override { return makeSizes<PatchSizeInfo>(10, 10, 10, 10, 10, 10, 10, 10); }
-  GapSizeInfo getGapSizeInfo(ChartParams&) override { return {}; }
-  void getMarginInfo(MarginInfo& minimum, MarginInfo& maximum, MarginInfo& defaults, ChartParams&) override {
-    minimum = maximum = defaults = MarginInfo{};
-  }
-  PageSizeInfo getPageSizeInfo(ChartParams& params) override {
-    const double h = params.pageHeight, w = params.pageWidth;
-    if (instrument_detail::portraitLayoutVariant(params)) return makePageRange(h, w, w, h);
-    return makePageRange(h, w, h, w);
-  }
-  void initChartParams(ChartParams& params) override;
+class WarmUpPage : public MeasureInstrument<W>
+{
+public:
+    using MeasureInstrument<W>::MeasureInstrument;
+    void writePage(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex) override;
+    page_frame::CollectedPages<typename W::Color> collectedPages; // pages of a raster chart so far
+    BorderSizeInfo getBorderSizeInfo(ChartParams& params) override
+    {
+        const PatchSizeInfo patch = getPatchSizeInfo();
+        ChartParams defaults;
+        const GapSizeInfo gap = getGapSizeInfo(defaults);
+        return instrument_detail::sideFrame(std::max(params.patchSizeX, patch.v[5])
+                                            + std::max(params.gapSizeX, gap.v[5]));
+    }
+    PatchSizeInfo getPatchSizeInfo() override { return makeSizes<PatchSizeInfo>(10, 10, 10, 10, 10, 10, 10, 10); }
+    GapSizeInfo getGapSizeInfo(ChartParams&) override { return {}; }
+    void getMarginInfo(MarginInfo& minimum, MarginInfo& maximum, MarginInfo& defaults, ChartParams&) override
+    {
+        minimum = maximum = defaults = MarginInfo{};
+    }
+    PageSizeInfo getPageSizeInfo(ChartParams& params) override
+    {
+        const double h = params.pageHeight, w = params.pageWidth;
+        if (instrument_detail::portraitLayoutVariant(params))
+            return makePageRange(h, w, w, h);
+        return makePageRange(h, w, h, w);
+    }
+    void initChartParams(ChartParams& params) override;
 };
 
 // Instantiated once per colour writer, in WarmUpPage.cpp.

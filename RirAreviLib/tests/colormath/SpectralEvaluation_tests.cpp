@@ -10,182 +10,199 @@ using namespace RirAreviLib::spectral;
 
 namespace {
 
-SpectRecord flat(double value, int start = 380, int step = 10, int count = 36) {
-  SpectRecord s{};
-  for (double& v : s.values) v = value;
-  s.start = start;
-  s.step = step;
-  s.count = count;
-  return s;
+SpectRecord flat(double value, int start = 380, int step = 10, int count = 36)
+{
+    SpectRecord s{};
+    for (double& v : s.values)
+        v = value;
+    s.start = start;
+    s.step = step;
+    s.count = count;
+    return s;
 }
 
-TEST(SpectralEvaluation, PerfectWhiteUnderD50GivesTheD50White) {
-  ColorTriplex xyz{};
-  ASSERT_EQ(xyzFromSpectrum(flat(1.0), &xyz, 5, 3), 0);
-  EXPECT_NEAR(xyz.Y, 100.0, 1e-9);
-  // The observers are the CIE 10-nm tables interpolated at 1 nm: the peaked
-  // z-bar integrates about 0.15 % low against the 1-nm tables.
-  EXPECT_NEAR(xyz.X, 96.42, 0.05);
-  EXPECT_NEAR(xyz.Z, 82.51, 0.15);
-  const ColorTriplex exported = GetXYZfromSPECTRAL(flat(1.0));
-  EXPECT_EQ(exported.X, xyz.X);
-  EXPECT_EQ(exported.Z, xyz.Z);
-}
-
-TEST(SpectralEvaluation, WhitesOfTheOtherIlluminantsAndObservers) {
-  const struct {
-    unsigned illuminant, observer;
-    double X, Z, tolerance;
-  } cases[] = {
-      {6, 3, 95.04, 108.88, 0.15},  // D65, 2 degrees
-      {6, 4, 94.81, 107.32, 0.15},  // D65, 10 degrees
-      {0, 4, 96.72, 81.43, 0.15},   // D50, 10 degrees
-      {3, 0, 109.85, 35.58, 0.15},  // A
-      {4, 0, 98.07, 118.23, 0.15},  // C
-      {7, 0, 100.0, 100.0, 0.2},    // equal energy
-  };
-  for (const auto& c : cases) {
+TEST(SpectralEvaluation, PerfectWhiteUnderD50GivesTheD50White)
+{
     ColorTriplex xyz{};
-    ASSERT_EQ(xyzFromSpectrum(flat(1.0), &xyz, c.illuminant, c.observer), 0);
+    ASSERT_EQ(xyzFromSpectrum(flat(1.0), &xyz, 5, 3), 0);
     EXPECT_NEAR(xyz.Y, 100.0, 1e-9);
-    EXPECT_NEAR(xyz.X, c.X, c.tolerance) << c.illuminant << "/" << c.observer;
-    EXPECT_NEAR(xyz.Z, c.Z, c.tolerance) << c.illuminant << "/" << c.observer;
-  }
-  for (unsigned illuminant : {8u, 9u, 10u, 11u}) {
-    for (unsigned observer : {5u, 6u, 7u}) {
-      ColorTriplex xyz{};
-      EXPECT_EQ(xyzFromSpectrum(flat(1.0), &xyz, illuminant, observer), 0);
-      EXPECT_NEAR(xyz.Y, 100.0, 1e-6) << illuminant << "/" << observer;
+    // The observers are the CIE 10-nm tables interpolated at 1 nm: the peaked
+    // z-bar integrates about 0.15 % low against the 1-nm tables.
+    EXPECT_NEAR(xyz.X, 96.42, 0.05);
+    EXPECT_NEAR(xyz.Z, 82.51, 0.15);
+    const ColorTriplex exported = GetXYZfromSPECTRAL(flat(1.0));
+    EXPECT_EQ(exported.X, xyz.X);
+    EXPECT_EQ(exported.Z, xyz.Z);
+}
+
+TEST(SpectralEvaluation, WhitesOfTheOtherIlluminantsAndObservers)
+{
+    const struct
+    {
+        unsigned illuminant, observer;
+        double X, Z, tolerance;
+    } cases[] = {
+        {6, 3, 95.04, 108.88, 0.15}, // D65, 2 degrees
+        {6, 4, 94.81, 107.32, 0.15}, // D65, 10 degrees
+        {0, 4, 96.72, 81.43, 0.15},  // D50, 10 degrees
+        {3, 0, 109.85, 35.58, 0.15}, // A
+        {4, 0, 98.07, 118.23, 0.15}, // C
+        {7, 0, 100.0, 100.0, 0.2},   // equal energy
+    };
+    for (const auto& c : cases) {
+        ColorTriplex xyz{};
+        ASSERT_EQ(xyzFromSpectrum(flat(1.0), &xyz, c.illuminant, c.observer), 0);
+        EXPECT_NEAR(xyz.Y, 100.0, 1e-9);
+        EXPECT_NEAR(xyz.X, c.X, c.tolerance) << c.illuminant << "/" << c.observer;
+        EXPECT_NEAR(xyz.Z, c.Z, c.tolerance) << c.illuminant << "/" << c.observer;
     }
-  }
+    for (unsigned illuminant : {8u, 9u, 10u, 11u}) {
+        for (unsigned observer : {5u, 6u, 7u}) {
+            ColorTriplex xyz{};
+            EXPECT_EQ(xyzFromSpectrum(flat(1.0), &xyz, illuminant, observer), 0);
+            EXPECT_NEAR(xyz.Y, 100.0, 1e-6) << illuminant << "/" << observer;
+        }
+    }
 }
 
-TEST(SpectralEvaluation, EqualEnergyIlluminantOneIsAbsolute) {
-  double sumY = 0;
-  const ObserverTables& cie = *observerTables(0);
-  for (double l = 360; l <= 830; l += 1) sumY += lookup(cie.y, l);
-  ColorTriplex xyz{};
-  ASSERT_EQ(xyzFromSpectrum(flat(1.0), &xyz, 1, 0), 0);
-  EXPECT_NEAR(xyz.Y, 0.683 * sumY * 100.0, 1e-6);
+TEST(SpectralEvaluation, EqualEnergyIlluminantOneIsAbsolute)
+{
+    double sumY = 0;
+    const ObserverTables& cie = *observerTables(0);
+    for (double l = 360; l <= 830; l += 1)
+        sumY += lookup(cie.y, l);
+    ColorTriplex xyz{};
+    ASSERT_EQ(xyzFromSpectrum(flat(1.0), &xyz, 1, 0), 0);
+    EXPECT_NEAR(xyz.Y, 0.683 * sumY * 100.0, 1e-6);
 }
 
-TEST(SpectralEvaluation, UnknownTablesAndBadSamplingFail) {
-  const struct {
-    SpectRecord s;
-    unsigned illuminant, observer;
-  } cases[] = {
-      {flat(1.0), 2, 0},
-      {flat(1.0), 12, 0},
-      {flat(1.0), 0, 1},
-      {flat(1.0), 0, 2},
-      {flat(1.0), 0, 8},
-      {flat(1.0, 380, 10, 37), 0, 0},
-      {flat(1.0, 380, 10, 1), 0, 0},
-      {flat(1.0, 380, 0, 36), 0, 0},
-      {flat(1.0, 380, -10, 36), 0, 0},
-      {flat(1.0, 380, 10, -5), 0, 0},
-  };
-  for (const auto& c : cases) {
-    ColorTriplex xyz{1, 1, 1};
-    EXPECT_EQ(xyzFromSpectrum(c.s, &xyz, c.illuminant, c.observer), -1);
-    EXPECT_EQ(xyz.X + xyz.Y + xyz.Z, 0.0);
-    EXPECT_EQ(GetXYZfromSPECTRAL_Ex(c.s, &xyz, c.illuminant, c.observer), -1);
-  }
-  EXPECT_EQ(GetXYZfromSPECTRAL(flat(1.0, 380, 0, 36)).Y, 0.0);
-  EXPECT_EQ(GetXYZfromSPECTRAL_Ex(flat(1.0), nullptr, 0, 0), -1);
+TEST(SpectralEvaluation, UnknownTablesAndBadSamplingFail)
+{
+    const struct
+    {
+        SpectRecord s;
+        unsigned illuminant, observer;
+    } cases[] = {
+        {flat(1.0), 2, 0},
+        {flat(1.0), 12, 0},
+        {flat(1.0), 0, 1},
+        {flat(1.0), 0, 2},
+        {flat(1.0), 0, 8},
+        {flat(1.0, 380, 10, 37), 0, 0},
+        {flat(1.0, 380, 10, 1), 0, 0},
+        {flat(1.0, 380, 0, 36), 0, 0},
+        {flat(1.0, 380, -10, 36), 0, 0},
+        {flat(1.0, 380, 10, -5), 0, 0},
+    };
+    for (const auto& c : cases) {
+        ColorTriplex xyz{1, 1, 1};
+        EXPECT_EQ(xyzFromSpectrum(c.s, &xyz, c.illuminant, c.observer), -1);
+        EXPECT_EQ(xyz.X + xyz.Y + xyz.Z, 0.0);
+        EXPECT_EQ(GetXYZfromSPECTRAL_Ex(c.s, &xyz, c.illuminant, c.observer), -1);
+    }
+    EXPECT_EQ(GetXYZfromSPECTRAL(flat(1.0, 380, 0, 36)).Y, 0.0);
+    EXPECT_EQ(GetXYZfromSPECTRAL_Ex(flat(1.0), nullptr, 0, 0), -1);
 }
 
-TEST(SpectralEvaluation, SpectraStartingLateRepeatTheirFirstValue) {
-  // The 1931 table starts at 360 nm: a spectrum from 400 nm contributes its
-  // 400 nm value below.
-  SpectRecord late = flat(0.5, 400, 10, 36);
-  late.values[0] = 0.5;
-  ColorTriplex a{}, b{};
-  ASSERT_EQ(xyzFromSpectrum(late, &a, 5, 3), 0);
-  ASSERT_EQ(xyzFromSpectrum(flat(0.5), &b, 5, 3), 0);
-  EXPECT_NEAR(a.Y, 50.0, 1e-9);
-  EXPECT_NEAR(a.X, b.X, 1e-9);
+TEST(SpectralEvaluation, SpectraStartingLateRepeatTheirFirstValue)
+{
+    // The 1931 table starts at 360 nm: a spectrum from 400 nm contributes its
+    // 400 nm value below.
+    SpectRecord late = flat(0.5, 400, 10, 36);
+    late.values[0] = 0.5;
+    ColorTriplex a{}, b{};
+    ASSERT_EQ(xyzFromSpectrum(late, &a, 5, 3), 0);
+    ASSERT_EQ(xyzFromSpectrum(flat(0.5), &b, 5, 3), 0);
+    EXPECT_NEAR(a.Y, 50.0, 1e-9);
+    EXPECT_NEAR(a.X, b.X, 1e-9);
 }
 
-TEST(SpectralEvaluation, FiveNanometreSpectraInterpolateLinearly) {
-  SpectralTable ramp5{3, 400.0, 410.0, 1.0, nullptr};
-  const double five[3] = {0.0, 10.0, 0.0};
-  ramp5.values = five;
-  EXPECT_NEAR(lookup(ramp5, 402.5), 5.0, 1e-12);
-  // At 10 nm the cubic through the neighbours is used.
-  const double ten[4] = {0.0, 1.0, 8.0, 27.0};
-  const SpectralTable cubic{4, 0.0, 30.0, 1.0, ten};
-  EXPECT_NEAR(lookup(cubic, 15.0), 3.375, 1e-12);  // (1.5)^3
-  EXPECT_NEAR(lookup(cubic, -5.0), 0.0, 1e-12);    // clamped to the range
-  const double dip[4] = {1.0, 0.0, 0.0, 1.0};
-  const SpectralTable negative{4, 0.0, 30.0, 1.0, dip};
-  EXPECT_EQ(lookup(negative, 15.0), 0.0);  // negative overshoot becomes 0
+TEST(SpectralEvaluation, FiveNanometreSpectraInterpolateLinearly)
+{
+    SpectralTable ramp5{3, 400.0, 410.0, 1.0, nullptr};
+    const double five[3] = {0.0, 10.0, 0.0};
+    ramp5.values = five;
+    EXPECT_NEAR(lookup(ramp5, 402.5), 5.0, 1e-12);
+    // At 10 nm the cubic through the neighbours is used.
+    const double ten[4] = {0.0, 1.0, 8.0, 27.0};
+    const SpectralTable cubic{4, 0.0, 30.0, 1.0, ten};
+    EXPECT_NEAR(lookup(cubic, 15.0), 3.375, 1e-12); // (1.5)^3
+    EXPECT_NEAR(lookup(cubic, -5.0), 0.0, 1e-12);   // clamped to the range
+    const double dip[4] = {1.0, 0.0, 0.0, 1.0};
+    const SpectralTable negative{4, 0.0, 30.0, 1.0, dip};
+    EXPECT_EQ(lookup(negative, 15.0), 0.0); // negative overshoot becomes 0
 }
 
-TEST(SpectralEvaluation, TenPerCentReflectanceHasDensityOne) {
-  for (long type = 0; type <= 6; ++type) {
-    const ColorQuadruple d = densityFromSpectrum(type, flat(0.1));
-    EXPECT_NEAR(d.C, 1.0, 1e-12) << type;
-    EXPECT_NEAR(d.M, 1.0, 1e-12) << type;
-    EXPECT_NEAR(d.Y, 1.0, 1e-12) << type;
-    EXPECT_NEAR(d.K, 1.0, 1e-12) << type;
-  }
-  const ColorQuadruple unknown = GetDesityfromSPECTRAL(9, flat(0.1));
-  EXPECT_EQ(unknown.C, 0.0);
-  EXPECT_NEAR(unknown.K, 1.0, 1e-12);
+TEST(SpectralEvaluation, TenPerCentReflectanceHasDensityOne)
+{
+    for (long type = 0; type <= 6; ++type) {
+        const ColorQuadruple d = densityFromSpectrum(type, flat(0.1));
+        EXPECT_NEAR(d.C, 1.0, 1e-12) << type;
+        EXPECT_NEAR(d.M, 1.0, 1e-12) << type;
+        EXPECT_NEAR(d.Y, 1.0, 1e-12) << type;
+        EXPECT_NEAR(d.K, 1.0, 1e-12) << type;
+    }
+    const ColorQuadruple unknown = GetDesityfromSPECTRAL(9, flat(0.1));
+    EXPECT_EQ(unknown.C, 0.0);
+    EXPECT_NEAR(unknown.K, 1.0, 1e-12);
 }
 
-TEST(SpectralEvaluation, WronglySampledSpectraHaveNoDensity) {
-  for (const SpectRecord& s : {flat(0.5, 380, 5, 36), flat(0.5, 390, 10, 36), flat(0.5, 380, 10, 35)}) {
-    const ColorQuadruple d = densityFromSpectrum(0, s);
-    EXPECT_EQ(d.C, -1.0);
-    EXPECT_EQ(d.M + d.Y + d.K, 0.0);
-  }
+TEST(SpectralEvaluation, WronglySampledSpectraHaveNoDensity)
+{
+    for (const SpectRecord& s : {flat(0.5, 380, 5, 36), flat(0.5, 390, 10, 36), flat(0.5, 380, 10, 35)}) {
+        const ColorQuadruple d = densityFromSpectrum(0, s);
+        EXPECT_EQ(d.C, -1.0);
+        EXPECT_EQ(d.M + d.Y + d.K, 0.0);
+    }
 }
 
-TEST(SpectralEvaluation, FiltersWeighOnlyTheirPassBand) {
-  // A cyan-like ink: dark in the red, white elsewhere. Status A red (type 0)
-  // sees 600..730 nm only; light outside the band must not dilute it.
-  SpectRecord cyan = flat(1.0);
-  for (int i = 0; i < 36; ++i) {
-    if (380 + 10 * i >= 590) cyan.values[i] = 0.01;
-  }
-  const ColorQuadruple d = densityFromSpectrum(0, cyan);
-  EXPECT_NEAR(d.C, 2.0, 1e-9);
-  EXPECT_NEAR(d.Y, 0.0, 1e-9);
-  // Types 2 and 3 differ only in the blue filter.
-  const ColorQuadruple t = densityFromSpectrum(2, cyan), e = densityFromSpectrum(3, cyan);
-  EXPECT_EQ(t.C, e.C);
-  EXPECT_EQ(t.M, e.M);
-  const DensityFilters& status = *densityFilters(2);
-  EXPECT_NEAR(status.filter[0][22], 5.0, 1e-12);    // red, 600 nm
-  EXPECT_NEAR(status.filter[1][22], 2.845, 1e-12);  // green, 600 nm
-  EXPECT_NEAR(densityFilters(0)->filter[0][22], 2.568, 1e-12);
-  EXPECT_NEAR(densityFilters(3)->filter[2][6], 5.0, 1e-12);  // blue, 440 nm
-  EXPECT_EQ(densityFilters(7), nullptr);
+TEST(SpectralEvaluation, FiltersWeighOnlyTheirPassBand)
+{
+    // A cyan-like ink: dark in the red, white elsewhere. Status A red (type 0)
+    // sees 600..730 nm only; light outside the band must not dilute it.
+    SpectRecord cyan = flat(1.0);
+    for (int i = 0; i < 36; ++i) {
+        if (380 + 10 * i >= 590)
+            cyan.values[i] = 0.01;
+    }
+    const ColorQuadruple d = densityFromSpectrum(0, cyan);
+    EXPECT_NEAR(d.C, 2.0, 1e-9);
+    EXPECT_NEAR(d.Y, 0.0, 1e-9);
+    // Types 2 and 3 differ only in the blue filter.
+    const ColorQuadruple t = densityFromSpectrum(2, cyan), e = densityFromSpectrum(3, cyan);
+    EXPECT_EQ(t.C, e.C);
+    EXPECT_EQ(t.M, e.M);
+    const DensityFilters& status = *densityFilters(2);
+    EXPECT_NEAR(status.filter[0][22], 5.0, 1e-12);   // red, 600 nm
+    EXPECT_NEAR(status.filter[1][22], 2.845, 1e-12); // green, 600 nm
+    EXPECT_NEAR(densityFilters(0)->filter[0][22], 2.568, 1e-12);
+    EXPECT_NEAR(densityFilters(3)->filter[2][6], 5.0, 1e-12); // blue, 440 nm
+    EXPECT_EQ(densityFilters(7), nullptr);
 }
 
-TEST(SpectralEvaluation, VisualDensityUsesThePhotopicCurve) {
-  const double* v = visualWeights();
-  EXPECT_NEAR(v[0], 0.000039, 1e-12);
-  EXPECT_NEAR(v[18], 0.995, 1e-12);  // 560 nm
-  SpectRecord s = flat(0.0);
-  EXPECT_EQ(densityFromSpectrum(0, s).K, 0.0);  // no light: reported as 0
-  s.values[18] = std::nan("");
-  EXPECT_EQ(densityFromSpectrum(0, s).K, 0.0);
+TEST(SpectralEvaluation, VisualDensityUsesThePhotopicCurve)
+{
+    const double* v = visualWeights();
+    EXPECT_NEAR(v[0], 0.000039, 1e-12);
+    EXPECT_NEAR(v[18], 0.995, 1e-12); // 560 nm
+    SpectRecord s = flat(0.0);
+    EXPECT_EQ(densityFromSpectrum(0, s).K, 0.0); // no light: reported as 0
+    s.values[18] = std::nan("");
+    EXPECT_EQ(densityFromSpectrum(0, s).K, 0.0);
 }
 
-TEST(SpectralEvaluation, CharacteristicValuesOfTheStandInTables) {
-  const SpectralTable& lamp1 = *illuminantTable(8);
-  EXPECT_NEAR(lookup(lamp1, 435) * lamp1.divisor, 40.76, 1e-9);
-  EXPECT_NEAR(lookup(lamp1, 405) * lamp1.divisor, 18.91, 1e-9);
-  const SpectralTable& lamp3 = *illuminantTable(10);
-  EXPECT_NEAR(lookup(lamp3, 545) * lamp3.divisor, 73.69, 1e-9);
-  EXPECT_NEAR(lookup(*illuminantTable(11), 415), 1.596359, 1e-9);
-  const ObserverTables& o6 = *observerTables(6);
-  EXPECT_NEAR(lookup(o6.z, 450), 1.4717, 1e-9);
-  EXPECT_EQ(illuminantTable(2), nullptr);
-  EXPECT_EQ(observerTables(1), nullptr);
+TEST(SpectralEvaluation, CharacteristicValuesOfTheStandInTables)
+{
+    const SpectralTable& lamp1 = *illuminantTable(8);
+    EXPECT_NEAR(lookup(lamp1, 435) * lamp1.divisor, 40.76, 1e-9);
+    EXPECT_NEAR(lookup(lamp1, 405) * lamp1.divisor, 18.91, 1e-9);
+    const SpectralTable& lamp3 = *illuminantTable(10);
+    EXPECT_NEAR(lookup(lamp3, 545) * lamp3.divisor, 73.69, 1e-9);
+    EXPECT_NEAR(lookup(*illuminantTable(11), 415), 1.596359, 1e-9);
+    const ObserverTables& o6 = *observerTables(6);
+    EXPECT_NEAR(lookup(o6.z, 450), 1.4717, 1e-9);
+    EXPECT_EQ(illuminantTable(2), nullptr);
+    EXPECT_EQ(observerTables(1), nullptr);
 }
 
-}  // namespace
+} // namespace

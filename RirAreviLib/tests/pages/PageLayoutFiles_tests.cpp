@@ -21,101 +21,110 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct PageLayoutFiles : testing::Test {
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("rirarevi_pagefiles_" + std::to_string(::getpid()) + "_" +
-                                       testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+struct PageLayoutFiles : testing::Test
+{
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path()
+              / ("rirarevi_pagefiles_" + std::to_string(::getpid()) + "_"
+                 + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
 };
 
-std::string commandOutput(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return out;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
-  return out;
+std::string commandOutput(const std::string& command)
+{
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe)
+        return out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe.get()))
+        out += buffer;
+    return out;
 }
 
-TEST_F(PageLayoutFiles, HpZRasterPageCarriesItsDescription) {
-  ChartParams p;
-  p.instrumentId = 40;
-  p.outputMode = 1;
-  p.chartName = (dir / "hpz_0.tif").string();
-  p.marginTop = 5;
-  p.marginLeft = 5;
-  p.patchSizeX = 6;
-  p.patchSizeY = 6;
-  p.gapSizeX = 1;
-  p.gapSizeY = 1;
-  p.patchCount = 100;
-  p.pages = {{30, 340, 40, 3}};
-  std::vector<CMYKColor> colours = indexedColours(100);
-  HpZ<WriteCMYK>("").writePage(p, colours, 0);
+TEST_F(PageLayoutFiles, HpZRasterPageCarriesItsDescription)
+{
+    ChartParams p;
+    p.instrumentId = 40;
+    p.outputMode = 1;
+    p.chartName = (dir / "hpz_0.tif").string();
+    p.marginTop = 5;
+    p.marginLeft = 5;
+    p.patchSizeX = 6;
+    p.patchSizeY = 6;
+    p.gapSizeX = 1;
+    p.gapSizeY = 1;
+    p.patchCount = 100;
+    p.pages = {{30, 340, 40, 3}};
+    std::vector<CMYKColor> colours = indexedColours(100);
+    HpZ<WriteCMYK>("").writePage(p, colours, 0);
 
-  std::unique_ptr<TIFF, void (*)(TIFF*)> file(TIFFOpen(p.chartName.c_str(), "r"), TIFFClose);
-  ASSERT_TRUE(file);
-  uint32_t width = 0, height = 0;
-  uint16_t samples = 0;
-  char* description = nullptr;
-  TIFFGetField(file.get(), TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(file.get(), TIFFTAG_IMAGELENGTH, &height);
-  TIFFGetField(file.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
-  ASSERT_EQ(TIFFGetField(file.get(), TIFFTAG_IMAGEDESCRIPTION, &description), 1);
-  EXPECT_EQ(width, 3400u);
-  EXPECT_EQ(height, 300u);
-  EXPECT_EQ(samples, 4);
-  EXPECT_STREQ(description, "ECH 0 0 40 120");
-  // The centre of patch 41 (row 1, column 1).
-  std::vector<uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize(file.get())));
-  ASSERT_EQ(TIFFReadScanline(file.get(), row.data(), 50 + 70 + 30), 1);
-  EXPECT_EQ(indexOf(row.data() + (50 + 201 + 70 + 30) * 4), 41);
+    std::unique_ptr<TIFF, void (*)(TIFF*)> file(TIFFOpen(p.chartName.c_str(), "r"), TIFFClose);
+    ASSERT_TRUE(file);
+    uint32_t width = 0, height = 0;
+    uint16_t samples = 0;
+    char* description = nullptr;
+    TIFFGetField(file.get(), TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(file.get(), TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetField(file.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+    ASSERT_EQ(TIFFGetField(file.get(), TIFFTAG_IMAGEDESCRIPTION, &description), 1);
+    EXPECT_EQ(width, 3400u);
+    EXPECT_EQ(height, 300u);
+    EXPECT_EQ(samples, 4);
+    EXPECT_STREQ(description, "ECH 0 0 40 120");
+    // The centre of patch 41 (row 1, column 1).
+    std::vector<uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize(file.get())));
+    ASSERT_EQ(TIFFReadScanline(file.get(), row.data(), 50 + 70 + 30), 1);
+    EXPECT_EQ(indexOf(row.data() + (50 + 201 + 70 + 30) * 4), 41);
 }
 
-TEST_F(PageLayoutFiles, WarmUpRasterChartIsOnePdfOfAllPages) {
-  ChartParams p;
-  p.instrumentId = 29;
-  p.outputMode = 1;
-  p.patchSizeX = 10;
-  p.patchSizeY = 10;
-  p.pages = {{100, 200, 3, 2}, {100, 200, 3, 2}, {50, 200, 3, 1}};
-  WarmUpPage<WriteCMYK> layout("");
-  for (int page = 0; page < 3; ++page) {
-    p.chartName = (dir / ("warm_" + std::to_string(page) + ".tif")).string();
-    std::vector<CMYKColor> colours = indexedColours(page == 2 ? 3 : 6);
-    layout.writePage(p, colours, page);
-  }
-  const fs::path first = dir / "warm_0.tif";
-  ASSERT_TRUE(fs::exists(first));
-  EXPECT_FALSE(fs::exists(dir / "warm_1.tif"));
-  EXPECT_FALSE(fs::exists(dir / "warm_2.tif"));
-  std::ifstream in(first, std::ios::binary);
-  std::string magic(5, '\0');
-  in.read(magic.data(), 5);
-  EXPECT_EQ(magic, "%PDF-");
-  EXPECT_EQ(std::system(("qpdf --check '" + first.string() + "' >/dev/null 2>&1").c_str()), 0);
-  EXPECT_EQ(commandOutput("qpdf --show-npages '" + first.string() + "'"), "3\n");
+TEST_F(PageLayoutFiles, WarmUpRasterChartIsOnePdfOfAllPages)
+{
+    ChartParams p;
+    p.instrumentId = 29;
+    p.outputMode = 1;
+    p.patchSizeX = 10;
+    p.patchSizeY = 10;
+    p.pages = {{100, 200, 3, 2}, {100, 200, 3, 2}, {50, 200, 3, 1}};
+    WarmUpPage<WriteCMYK> layout("");
+    for (int page = 0; page < 3; ++page) {
+        p.chartName = (dir / ("warm_" + std::to_string(page) + ".tif")).string();
+        std::vector<CMYKColor> colours = indexedColours(page == 2 ? 3 : 6);
+        layout.writePage(p, colours, page);
+    }
+    const fs::path first = dir / "warm_0.tif";
+    ASSERT_TRUE(fs::exists(first));
+    EXPECT_FALSE(fs::exists(dir / "warm_1.tif"));
+    EXPECT_FALSE(fs::exists(dir / "warm_2.tif"));
+    std::ifstream in(first, std::ios::binary);
+    std::string magic(5, '\0');
+    in.read(magic.data(), 5);
+    EXPECT_EQ(magic, "%PDF-");
+    EXPECT_EQ(std::system(("qpdf --check '" + first.string() + "' >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(commandOutput("qpdf --show-npages '" + first.string() + "'"), "3\n");
 }
 
-TEST_F(PageLayoutFiles, ICColorVectorChartHasAPagePerLayout) {
-  ChartParams p;
-  p.instrumentId = 14;
-  p.outputMode = 0;
-  p.chartName = (dir / "icc.pdf").string();
-  p.marginTop = 10;
-  p.marginLeft = 5;
-  p.patchSizeX = 7;
-  p.patchSizeY = 8;
-  p.pages = {{60, 80, 10, 4}, {60, 80, 10, 4}};
-  std::vector<CMYKColor> colours = indexedColours(75);
-  ICColor<WriteCMYK>("").writePage(p, colours, -1);
-  EXPECT_EQ(std::system(("qpdf --check '" + p.chartName + "' >/dev/null 2>&1").c_str()), 0);
-  EXPECT_EQ(commandOutput("qpdf --show-npages '" + p.chartName + "'"), "2\n");
-  EXPECT_TRUE(fs::exists(dir / "icc.jpg"));
+TEST_F(PageLayoutFiles, ICColorVectorChartHasAPagePerLayout)
+{
+    ChartParams p;
+    p.instrumentId = 14;
+    p.outputMode = 0;
+    p.chartName = (dir / "icc.pdf").string();
+    p.marginTop = 10;
+    p.marginLeft = 5;
+    p.patchSizeX = 7;
+    p.patchSizeY = 8;
+    p.pages = {{60, 80, 10, 4}, {60, 80, 10, 4}};
+    std::vector<CMYKColor> colours = indexedColours(75);
+    ICColor<WriteCMYK>("").writePage(p, colours, -1);
+    EXPECT_EQ(std::system(("qpdf --check '" + p.chartName + "' >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(commandOutput("qpdf --show-npages '" + p.chartName + "'"), "2\n");
+    EXPECT_TRUE(fs::exists(dir / "icc.jpg"));
 }
 
-}  // namespace
+} // namespace

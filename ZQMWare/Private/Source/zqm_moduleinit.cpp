@@ -7,8 +7,7 @@
 
 #include <mutex>
 
-namespace
-{
+namespace {
 std::mutex g_initMutex;
 bool g_initialized = false;
 

@@ -18,8 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 const char* const kFile = "ZQMWare/Private/Source/zqm_tclient";
 
 ZQ_TObject* CreateClient() { return new ZQM_TClient(); }
@@ -37,12 +36,9 @@ public:
     }
     ~TimeOutGuard()
     {
-        try
-        {
+        try {
             m_socket.SetReadTimeOut(m_previous);
-        }
-        catch (...)
-        {
+        } catch (...) {
         }
     }
 
@@ -69,8 +65,8 @@ uint32_t BigEndian32(const unsigned char* p)
 
 ZQ_TClassInfo* ZQM_TClient::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQM_TClient", sizeof(ZQM_TClient), ZQ_TObject::ClassInfo(),
-                                  &CreateClient, nullptr, {});
+    return ZQ_TClassInfo::Declare(false, "ZQM_TClient", sizeof(ZQM_TClient), ZQ_TObject::ClassInfo(), &CreateClient,
+                                  nullptr, {});
 }
 
 void* ZQM_TClient::FindClass(const char* name)
@@ -97,8 +93,7 @@ uint16_t ZQM_TClient::GetLocatorPort()
     if (port >= 0)
         return uint16_t(port);
     const char* text = std::getenv("ZQ_ZQMD_PORT");
-    if (text && *text)
-    {
+    if (text && *text) {
         char* end = nullptr;
         long value = std::strtol(text, &end, 10);
         if (end && *end == 0 && value > 0 && value < 65536)
@@ -135,8 +130,7 @@ void ZQM_TClient::ParseLocatorUrl(const ZQ_TString& url, ZQ_TString& host, uint1
     if (colon == std::string::npos)
         return;
     uint32_t value = 0;
-    for (size_t i = colon + 1; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i)
-    {
+    for (size_t i = colon + 1; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i) {
         value = value * 10 + uint32_t(rest[i] - '0');
         if (value > 65535)
             return; // not a port: leave 0, the attempt then fails
@@ -146,29 +140,21 @@ void ZQM_TClient::ParseLocatorUrl(const ZQ_TString& url, ZQ_TString& host, uint1
 
 ZQM_TClient::ZQM_TClient() : m_frameStream(&m_frameBuffer) {}
 
-ZQM_TClient::ZQM_TClient(const ZQ_TString& host, uint16_t port) : ZQM_TClient()
-{
-    Connect(host, port);
-}
+ZQM_TClient::ZQM_TClient(const ZQ_TString& host, uint16_t port) : ZQM_TClient() { Connect(host, port); }
 
-ZQM_TClient::ZQM_TClient(const ZQ_TString& host, uint16_t port, int32_t connectAttempts)
-    : ZQM_TClient()
+ZQM_TClient::ZQM_TClient(const ZQ_TString& host, uint16_t port, int32_t connectAttempts) : ZQM_TClient()
 {
     m_connectAttempts = connectAttempts;
     Connect(host, port);
 }
 
-ZQM_TClient::ZQM_TClient(const ZQ_TString& host, const ZQ_TString& serviceName, uint16_t instance,
-                         int32_t locateFlag)
+ZQM_TClient::ZQM_TClient(const ZQ_TString& host, const ZQ_TString& serviceName, uint16_t instance, int32_t locateFlag)
     : ZQM_TClient()
 {
     Connect(host, serviceName, instance, locateFlag);
 }
 
-ZQM_TClient::~ZQM_TClient()
-{
-    m_socket.Close();
-}
+ZQM_TClient::~ZQM_TClient() { m_socket.Close(); }
 
 ZQM_TClient& ZQM_TClient::SetCallTimeout(int32_t milliseconds)
 {
@@ -204,8 +190,7 @@ ZQM_TClient& ZQM_TClient::SetCallRetries(int32_t retries)
 ZQM_TClient& ZQM_TClient::Connect(const ZQ_TString& host, uint16_t port)
 {
     if (DebugLevel() >= 5)
-        std::fprintf(stderr, "Connecting client %p to %s:%d.\n", static_cast<void*>(this),
-                     host.ToUTF8(), int(port));
+        std::fprintf(stderr, "Connecting client %p to %s:%d.\n", static_cast<void*>(this), host.ToUTF8(), int(port));
     m_host = host;
     m_connectedHost = host;
     m_serviceName = ZQ_TString();
@@ -215,12 +200,12 @@ ZQM_TClient& ZQM_TClient::Connect(const ZQ_TString& host, uint16_t port)
     return Reconnect();
 }
 
-ZQM_TClient& ZQM_TClient::Connect(const ZQ_TString& host, const ZQ_TString& serviceName,
-                                  uint16_t instance, int32_t locateFlag)
+ZQM_TClient& ZQM_TClient::Connect(const ZQ_TString& host, const ZQ_TString& serviceName, uint16_t instance,
+                                  int32_t locateFlag)
 {
     if (DebugLevel() >= 5)
-        std::fprintf(stderr, "Connecting client %p to %s:%s:%d.\n", static_cast<void*>(this),
-                     host.ToUTF8(), ZQ_TString(serviceName).ToUTF8(), int(instance));
+        std::fprintf(stderr, "Connecting client %p to %s:%s:%d.\n", static_cast<void*>(this), host.ToUTF8(),
+                     ZQ_TString(serviceName).ToUTF8(), int(instance));
     m_host = host;
     m_connectedHost = host;
     m_serviceName = serviceName;
@@ -239,8 +224,7 @@ void ZQM_TClient::ReadFrame(uint32_t limit)
     uint32_t length = BigEndian32(header);
     if (DebugLevel() >= 8)
         std::cerr << "Received reply size: " << length << std::endl;
-    if (length > limit)
-    {
+    if (length > limit) {
         m_socket.Close();
         zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Frame too long"), ZQ_TAny(length));
     }
@@ -254,8 +238,7 @@ void ZQM_TClient::ReadFrame(uint32_t limit)
     m_frameBuffer.Seek(0);
 }
 
-namespace
-{
+namespace {
 
 // Whether the connection can no longer carry a request: the server closed it
 // while it was idle, it failed, or bytes nobody asked for wait in it.
@@ -296,29 +279,22 @@ void ZQM_TClient::WriteRequestFrame(const ZQ_TDict& request)
 void ZQM_TClient::Locate()
 {
     ZQM_TClient locator(m_host, GetLocatorPort(), 1);
-    try
-    {
+    try {
         locator.Invoke("SetClientIdentification", ZQ_TAny(ClientIdentification()));
-    }
-    catch (const ZQ_EException&)
-    {
+    } catch (const ZQ_EException&) {
     }
     ZQ_TAny name(m_serviceName);
     ZQ_TAny instance(m_instance);
     ZQ_TAny flag(uint8_t(m_locateFlag & 0xFF));
-    try
-    {
+    try {
         ZQ_TAny reply = locator.Invoke("LocateEx", name, instance, flag);
         const ZQ_IPackable* object = reply.GetObject();
-        const auto* url = object ? static_cast<const ZQ_TString*>(
-                                       object->CheckedCast("ZQ_TString", kFile, __LINE__))
-                                 : nullptr;
+        const auto* url =
+            object ? static_cast<const ZQ_TString*>(object->CheckedCast("ZQ_TString", kFile, __LINE__)) : nullptr;
         if (!url)
             zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Locator reply is not a text"));
         ParseLocatorUrl(*url, m_connectedHost, m_port);
-    }
-    catch (const ZQM_ENoSuchServerMethod&)
-    {
+    } catch (const ZQM_ENoSuchServerMethod&) {
         ZQ_TAny reply = locator.Invoke("Locate", name, instance, flag);
         m_port = reply.ToUInt16();
         m_connectedHost = m_host;
@@ -327,8 +303,7 @@ void ZQM_TClient::Locate()
 
 void ZQM_TClient::AttemptConnection()
 {
-    for (int32_t repeats = 0;; ++repeats)
-    {
+    for (int32_t repeats = 0;; ++repeats) {
         m_socket.Reset();
         m_outOfStep = false;
         if (m_serviceName.IsEmpty())
@@ -348,8 +323,7 @@ void ZQM_TClient::AttemptConnection()
             m_frameStream.Unpack(minor);
             m_frameStream.Unpack(static_cast<ZQ_IPackable&>(serverName));
         }
-        if (major != kMajorVersion)
-        {
+        if (major != kMajorVersion) {
             char server[32];
             char client[32];
             std::snprintf(server, sizeof server, "%d.%d", int(major), int(minor));
@@ -358,18 +332,13 @@ void ZQM_TClient::AttemptConnection()
             versions.Set("Server Version", ZQ_TAny(server));
             versions.Set("Client Version", ZQ_TAny(client));
             m_socket.Close();
-            zq_raise<ZQM_EVersionConflict>(kFile, __LINE__, ZQ_TString("Version Conflict"),
-                                           ZQ_TAny(versions));
+            zq_raise<ZQM_EVersionConflict>(kFile, __LINE__, ZQ_TString("Version Conflict"), ZQ_TAny(versions));
         }
-        if (!m_serviceName.IsEmpty() && !(m_serviceName == serverName) &&
-            repeats < kMaxUncountedRepeats)
+        if (!m_serviceName.IsEmpty() && !(m_serviceName == serverName) && repeats < kMaxUncountedRepeats)
             continue;
-        try
-        {
+        try {
             Invoke("SetClientIdentification", ZQ_TAny(ClientIdentification()));
-        }
-        catch (const ZQ_EException&)
-        {
+        } catch (const ZQ_EException&) {
         }
         return;
     }
@@ -378,36 +347,24 @@ void ZQM_TClient::AttemptConnection()
 ZQM_TClient& ZQM_TClient::Reconnect()
 {
     if (DebugLevel() >= 5)
-        std::fprintf(stderr, "Reconnecting client %p to %s:%d.\n", static_cast<void*>(this),
-                     m_host.ToUTF8(), int(m_port));
+        std::fprintf(stderr, "Reconnecting client %p to %s:%d.\n", static_cast<void*>(this), m_host.ToUTF8(),
+                     int(m_port));
     int32_t attempts = 0;
     int32_t uncounted = 0;
-    for (;;)
-    {
-        try
-        {
+    for (;;) {
+        try {
             AttemptConnection();
             return *this;
-        }
-        catch (const ZQM_ETryAgain&)
-        {
+        } catch (const ZQM_ETryAgain&) {
             if (++uncounted > kMaxUncountedRepeats)
                 throw;
-        }
-        catch (const ZQM_EServerStartFailed&)
-        {
+        } catch (const ZQM_EServerStartFailed&) {
             throw;
-        }
-        catch (const ZQM_EShutdownInProgress&)
-        {
+        } catch (const ZQM_EShutdownInProgress&) {
             throw;
-        }
-        catch (const ZQM_EVersionConflict&)
-        {
+        } catch (const ZQM_EVersionConflict&) {
             throw;
-        }
-        catch (const ZQ_EException&)
-        {
+        } catch (const ZQ_EException&) {
             m_socket.Close();
             if (++attempts >= m_connectAttempts)
                 throw;
@@ -419,8 +376,7 @@ ZQM_TClient& ZQM_TClient::Reconnect()
 bool ZQM_TClient::WaitForClose(int32_t milliseconds)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;)
-    {
+    for (;;) {
         if (m_socket.GetDescriptor() < 0 || m_socket.IsClosed())
             return true;
         if (milliseconds == 0 || (milliseconds > 0 && std::chrono::steady_clock::now() >= deadline))
@@ -431,13 +387,11 @@ bool ZQM_TClient::WaitForClose(int32_t milliseconds)
 
 ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny& reply)
 {
-    if (DebugLevel() >= 5)
-    {
+    if (DebugLevel() >= 5) {
         std::cerr << "Making RPC call with inputs:\n";
         if (const ZQ_TAny* method = request.Find("M"))
             std::cerr << *method;
-        for (int i = 1; i < 100; ++i)
-        {
+        for (int i = 1; i < 100; ++i) {
             std::string key = "P" + std::to_string(i);
             if (!request.Contains(key.c_str()))
                 break;
@@ -456,13 +410,11 @@ ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny
         TimeOutGuard timeOut(m_socket, timeout);
         int32_t attempt = 0;
         int32_t uncounted = 0;
-        for (;;)
-        {
+        for (;;) {
             // Once the whole request is out the server may act on it, so a
             // failure after that is never answered by sending it again.
             bool sent = false;
-            try
-            {
+            try {
                 if (DebugLevel() >= 9)
                     std::cerr << "Attempt: " << attempt << std::endl;
                 WriteRequestFrame(request);
@@ -473,30 +425,20 @@ ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny
                 m_frameStream.Unpack(success);
                 m_frameStream.Unpack(static_cast<ZQ_IPackable&>(reply));
                 break;
-            }
-            catch (const ZQM_ETryAgain&)
-            {
+            } catch (const ZQM_ETryAgain&) {
                 if (++uncounted > kMaxUncountedRepeats)
                     throw;
                 Reconnect();
                 m_socket.SetReadTimeOut(timeout);
-            }
-            catch (const ZQ_ESocketTimeOutException&)
-            {
+            } catch (const ZQ_ESocketTimeOutException&) {
                 // Not sent again: the server may still be working on it.
                 throw;
-            }
-            catch (const ZQ_EOutOfMemory&)
-            {
+            } catch (const ZQ_EOutOfMemory&) {
                 throw;
-            }
-            catch (const ZQ_EException& e)
-            {
-                bool connection = zq_cast<ZQ_ESocketException>(&e) ||
-                                  zq_cast<ZQ_EStreamException>(&e) ||
-                                  zq_cast<ZQ_EPackingException>(&e);
-                if (!connection || sent || attempt >= m_callRetries)
-                {
+            } catch (const ZQ_EException& e) {
+                bool connection = zq_cast<ZQ_ESocketException>(&e) || zq_cast<ZQ_EStreamException>(&e)
+                                  || zq_cast<ZQ_EPackingException>(&e);
+                if (!connection || sent || attempt >= m_callRetries) {
                     // Whatever is left in this connection belongs to no
                     // later call: the next one starts on a new connection.
                     if (connection)
@@ -516,16 +458,12 @@ ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny
     ZQ_IPackable* object = reply.GetObject();
     if (!object)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Error reply without exception"));
-    auto* exception =
-        static_cast<ZQ_EException*>(object->CheckedCast("ZQ_EException", kFile, __LINE__));
+    auto* exception = static_cast<ZQ_EException*>(object->CheckedCast("ZQ_EException", kFile, __LINE__));
     exception->Raise();
     return *this; // not reached: Raise throws
 }
 
-ZQM_TClient& ZQM_TClient::Call(const ZQ_TDict& request, ZQ_TAny& reply)
-{
-    return Call(m_callTimeout, request, reply);
-}
+ZQM_TClient& ZQM_TClient::Call(const ZQ_TDict& request, ZQ_TAny& reply) { return Call(m_callTimeout, request, reply); }
 
 ZQ_TAny ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request)
 {
@@ -534,18 +472,14 @@ ZQ_TAny ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request)
     return reply;
 }
 
-ZQ_TAny ZQM_TClient::Call(const ZQ_TDict& request)
-{
-    return Call(m_callTimeout, request);
-}
+ZQ_TAny ZQM_TClient::Call(const ZQ_TDict& request) { return Call(m_callTimeout, request); }
 
-ZQ_TAny ZQM_TClient::InvokeWith(int32_t timeout, bool useDefault, const ZQ_TString& method,
-                                const ZQ_TAny* const* args, int count)
+ZQ_TAny ZQM_TClient::InvokeWith(int32_t timeout, bool useDefault, const ZQ_TString& method, const ZQ_TAny* const* args,
+                                int count)
 {
     ZQ_TDict request;
     request.Set("M", ZQ_TAny(method));
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         std::string key = "P" + std::to_string(i + 1);
         request.Set(key.c_str(), *args[i]);
     }
@@ -554,22 +488,21 @@ ZQ_TAny ZQM_TClient::InvokeWith(int32_t timeout, bool useDefault, const ZQ_TStri
     return reply;
 }
 
-ZQ_TAny ZQM_TClient::Invoke(const ZQ_TString& method, const ZQ_TAny& p1, const ZQ_TAny& p2,
-                            const ZQ_TAny& p3, const ZQ_TAny& p4, const ZQ_TAny& p5)
+ZQ_TAny ZQM_TClient::Invoke(const ZQ_TString& method, const ZQ_TAny& p1, const ZQ_TAny& p2, const ZQ_TAny& p3,
+                            const ZQ_TAny& p4, const ZQ_TAny& p5)
 {
     const ZQ_TAny* args[] = {&p1, &p2, &p3, &p4, &p5};
     return InvokeWith(0, true, method, args, 5);
 }
 
-ZQ_TAny ZQM_TClient::Invoke(const ZQ_TString& method, const ZQ_TAny& p1, const ZQ_TAny& p2,
-                            const ZQ_TAny& p3, const ZQ_TAny& p4)
+ZQ_TAny ZQM_TClient::Invoke(const ZQ_TString& method, const ZQ_TAny& p1, const ZQ_TAny& p2, const ZQ_TAny& p3,
+                            const ZQ_TAny& p4)
 {
     const ZQ_TAny* args[] = {&p1, &p2, &p3, &p4};
     return InvokeWith(0, true, method, args, 4);
 }
 
-ZQ_TAny ZQM_TClient::Invoke(const ZQ_TString& method, const ZQ_TAny& p1, const ZQ_TAny& p2,
-                            const ZQ_TAny& p3)
+ZQ_TAny ZQM_TClient::Invoke(const ZQ_TString& method, const ZQ_TAny& p1, const ZQ_TAny& p2, const ZQ_TAny& p3)
 {
     const ZQ_TAny* args[] = {&p1, &p2, &p3};
     return InvokeWith(0, true, method, args, 3);
@@ -598,7 +531,4 @@ ZQ_TAny ZQM_TClient::Invoke(int32_t timeout, const ZQ_TString& method)
     return InvokeWith(timeout, false, method, nullptr, 0);
 }
 
-ZQ_TAny ZQM_TClient::Invoke(const ZQ_TString& method)
-{
-    return InvokeWith(0, true, method, nullptr, 0);
-}
+ZQ_TAny ZQM_TClient::Invoke(const ZQ_TString& method) { return InvokeWith(0, true, method, nullptr, 0); }

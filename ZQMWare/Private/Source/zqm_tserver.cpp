@@ -20,15 +20,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 const char* const kFile = "ZQMWare/Private/Source/zqm_tserver";
 using Clock = std::chrono::steady_clock;
 
 int32_t MillisecondsLeft(Clock::time_point deadline)
 {
-    auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0)
         zq_raise<ZQ_ESocketTimeOutException>(kFile, __LINE__);
     return int32_t(std::min<int64_t>(left, INT32_MAX));
@@ -37,8 +35,7 @@ int32_t MillisecondsLeft(Clock::time_point deadline)
 // Reads exactly n bytes before the deadline, however the peer splits them.
 void ReadBefore(ZQ_TSocket& socket, uint8_t* data, uint32_t n, Clock::time_point deadline)
 {
-    for (uint32_t done = 0; done < n;)
-    {
+    for (uint32_t done = 0; done < n;) {
         socket.SetReadTimeOut(MillisecondsLeft(deadline));
         done += socket.Read(data + done, 1, n - done);
     }
@@ -48,8 +45,7 @@ void ReadBefore(ZQ_TSocket& socket, uint8_t* data, uint32_t n, Clock::time_point
 void WriteBefore(ZQ_TSocket& socket, const uint8_t* data, uint32_t n, Clock::time_point deadline)
 {
     socket.Flush();
-    for (uint32_t done = 0; done < n;)
-    {
+    for (uint32_t done = 0; done < n;) {
         socket.SetWriteTimeOut(MillisecondsLeft(deadline));
         done += socket.Send(data + done, n - done);
     }
@@ -72,12 +68,9 @@ const ZQ_TString* StringIn(const ZQ_TAny* value)
 {
     if (!value)
         return nullptr;
-    try
-    {
+    try {
         return zq_cast<ZQ_TString>(value->GetObject());
-    }
-    catch (const ZQ_EException&)
-    {
+    } catch (const ZQ_EException&) {
         return nullptr;
     }
 }
@@ -85,8 +78,8 @@ const ZQ_TString* StringIn(const ZQ_TAny* value)
 ZQ_TString Dotted(uint32_t address)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF,
-                  (address >> 8) & 0xFF, address & 0xFF);
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF, (address >> 8) & 0xFF,
+                  address & 0xFF);
     return ZQ_TString(text);
 }
 
@@ -96,8 +89,7 @@ ZQ_TString ReverseLookUp(uint32_t address)
     peer.sin_family = AF_INET;
     peer.sin_addr.s_addr = htonl(address);
     char name[NI_MAXHOST] = {};
-    if (getnameinfo(reinterpret_cast<sockaddr*>(&peer), sizeof peer, name, sizeof name, nullptr, 0,
-                    NI_NAMEREQD) != 0)
+    if (getnameinfo(reinterpret_cast<sockaddr*>(&peer), sizeof peer, name, sizeof name, nullptr, 0, NI_NAMEREQD) != 0)
         return ZQ_TString();
     name[199] = 0;
     return ZQ_TString(name);
@@ -109,14 +101,11 @@ ZQ_TURL ZQM_TConnectionInfo::GetURL(bool resolve) const
     if (!socket)
         return ZQ_TURL();
     uint32_t address = socket->GetRemoteAddress();
-    ZQ_TURL url(ZQ_TString("tcp"), resolve ? ReverseLookUp(address) : Dotted(address),
-                ZQ_TString(), ZQ_TString(), socket->GetRemotePort());
-    try
-    {
+    ZQ_TURL url(ZQ_TString("tcp"), resolve ? ReverseLookUp(address) : Dotted(address), ZQ_TString(), ZQ_TString(),
+                socket->GetRemotePort());
+    try {
         url.SetPath(clientIdentification);
-    }
-    catch (const ZQ_EException&)
-    {
+    } catch (const ZQ_EException&) {
         // An identification that is no path ("..") leaves the path empty.
     }
     return url;
@@ -128,16 +117,15 @@ ZQ_TString ZQM_TConnectionInfo::GetURLText(bool resolve) const
         return ZQ_TString();
     uint32_t address = socket->GetRemoteAddress();
     ZQ_TString host = resolve ? ReverseLookUp(address) : Dotted(address);
-    std::string text = std::string("tcp://") + host.ToUTF8() + ":" +
-                       std::to_string(socket->GetRemotePort()) + "/" +
-                       clientIdentification.ToUTF8();
+    std::string text = std::string("tcp://") + host.ToUTF8() + ":" + std::to_string(socket->GetRemotePort()) + "/"
+                       + clientIdentification.ToUTF8();
     return ZQ_TString(text.c_str());
 }
 
 ZQ_TClassInfo* ZQM_TServer::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQM_TServer", sizeof(ZQM_TServer), ZQ_TObject::ClassInfo(),
-                                  &CreateServer, nullptr, {});
+    return ZQ_TClassInfo::Declare(false, "ZQM_TServer", sizeof(ZQM_TServer), ZQ_TObject::ClassInfo(), &CreateServer,
+                                  nullptr, {});
 }
 
 void* ZQM_TServer::FindClass(const char* name)
@@ -156,8 +144,7 @@ ZQM_TServer::ZQM_TServer(uint16_t port, bool reuseAddress) : ZQM_TServer()
     Launch(ZQ_TString(), 0, port, reuseAddress);
 }
 
-ZQM_TServer::ZQM_TServer(const ZQ_TString& serviceName, uint16_t instance, uint16_t port,
-                         bool reuseAddress)
+ZQM_TServer::ZQM_TServer(const ZQ_TString& serviceName, uint16_t instance, uint16_t port, bool reuseAddress)
     : ZQM_TServer()
 {
     Launch(serviceName, instance, port, reuseAddress);
@@ -165,8 +152,7 @@ ZQM_TServer::ZQM_TServer(const ZQ_TString& serviceName, uint16_t instance, uint1
 
 void ZQM_TServer::Initialize()
 {
-    if (const char* text = std::getenv("ZQM_TSERVER_DEBUG"))
-    {
+    if (const char* text = std::getenv("ZQM_TSERVER_DEBUG")) {
         int level = std::atoi(text);
         if (level >= m_debugLevel)
             m_debugLevel = level;
@@ -175,29 +161,26 @@ void ZQM_TServer::Initialize()
     m_locatorHost = locator && *locator ? ZQ_TString(locator) : ZQ_TSocket::GetLocalHostName();
     m_wake = new ZQ_TSocketPair();
     m_socketSet += *m_wake->Get(0);
-    RegisterMethod("SetDebugLevel",
-                   [this](const ZQ_TDict& request, ZQ_TAny& reply) {
-                       const ZQ_TAny* level = request.Find("P1");
-                       if (!level || level->GetCode() != ZQ_TAny::Int32)
-                           zq_raise<ZQ_EIllegalCast>(kFile, __LINE__,
-                                                     ZQ_TString("Debug level is not an int32"));
-                       SetDebugLevel(level->ToInt32());
-                       reply = true;
-                   },
-                   false);
-    RegisterMethod("GetServerVersion",
-                   [this](const ZQ_TDict&, ZQ_TAny& reply) { reply = ZQ_TAny(m_serverVersion); },
-                   false);
-    RegisterMethod("GetBuildNumber",
-                   [this](const ZQ_TDict&, ZQ_TAny& reply) { reply = ZQ_TAny(m_buildNumber); },
-                   false);
+    RegisterMethod(
+        "SetDebugLevel",
+        [this](const ZQ_TDict& request, ZQ_TAny& reply) {
+            const ZQ_TAny* level = request.Find("P1");
+            if (!level || level->GetCode() != ZQ_TAny::Int32)
+                zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Debug level is not an int32"));
+            SetDebugLevel(level->ToInt32());
+            reply = true;
+        },
+        false);
+    RegisterMethod(
+        "GetServerVersion", [this](const ZQ_TDict&, ZQ_TAny& reply) { reply = ZQ_TAny(m_serverVersion); }, false);
+    RegisterMethod(
+        "GetBuildNumber", [this](const ZQ_TDict&, ZQ_TAny& reply) { reply = ZQ_TAny(m_buildNumber); }, false);
 }
 
 ZQM_TServer::~ZQM_TServer()
 {
     // Dispatch threads answer through this server: let them finish first.
-    for (;;)
-    {
+    for (;;) {
         std::thread* thread = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_threadsMutex);
@@ -226,16 +209,13 @@ void ZQM_TServer::StartThread(std::function<void()> body)
     std::lock_guard<std::mutex> lock(m_threadsMutex);
     m_threads.emplace_back();
     auto entry = std::prev(m_threads.end());
-    try
-    {
+    try {
         entry->thread = std::thread([this, entry, body = std::move(body)] {
             body();
             std::lock_guard<std::mutex> done(m_threadsMutex);
             entry->finished = true;
         });
-    }
-    catch (...)
-    {
+    } catch (...) {
         m_threads.erase(entry);
         throw;
     }
@@ -246,8 +226,7 @@ void ZQM_TServer::JoinFinishedThreads()
     std::list<DispatchThread> finished;
     {
         std::lock_guard<std::mutex> lock(m_threadsMutex);
-        for (auto it = m_threads.begin(); it != m_threads.end();)
-        {
+        for (auto it = m_threads.begin(); it != m_threads.end();) {
             auto next = std::next(it);
             if (it->finished)
                 finished.splice(finished.end(), m_threads, it);
@@ -267,28 +246,21 @@ uint32_t ZQM_TServer::CountDispatchThreads()
 
 uint16_t ZQM_TServer::GetPort() const
 {
-    try
-    {
+    try {
         return m_listenSocket.GetLocalPort();
-    }
-    catch (const ZQ_EException&)
-    {
+    } catch (const ZQ_EException&) {
         return 0;
     }
 }
 
-ZQ_TString ZQM_TServer::GetServiceName() const
-{
-    return m_serviceName.IsEmpty() ? ZQ_TString("ZQMD") : m_serviceName;
-}
+ZQ_TString ZQM_TServer::GetServiceName() const { return m_serviceName.IsEmpty() ? ZQ_TString("ZQMD") : m_serviceName; }
 
 void ZQM_TServer::Log(const char* text)
 {
     auto now = std::chrono::system_clock::now();
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    unsigned millis = unsigned(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000);
+    unsigned millis =
+        unsigned(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     std::tm local{};
     localtime_r(&seconds, &local);
     char stamp[64];
@@ -313,15 +285,12 @@ void ZQM_TServer::LogValue(int32_t level, const char* text, const ZQ_TAny& value
     if (m_debugLevel < level)
         return;
     Log(text);
-    try
-    {
+    try {
         ZQ_TCxxStream out(std::cout);
         ZQ_THumanReadableStream readable(&out);
         readable << static_cast<const ZQ_IHumanReadable&>(value) << zq_endl;
         out.Flush();
-    }
-    catch (...)
-    {
+    } catch (...) {
         std::cout.clear();
         std::cout << "!#*@$" << std::endl;
     }
@@ -335,34 +304,25 @@ void ZQM_TServer::SetDebugLevel(int32_t level)
     Log(("Changed debug level to " + std::to_string(level)).c_str());
 }
 
-void ZQM_TServer::Launch(const ZQ_TString& serviceName, uint16_t instance, uint16_t port,
-                         bool reuseAddress)
+void ZQM_TServer::Launch(const ZQ_TString& serviceName, uint16_t instance, uint16_t port, bool reuseAddress)
 {
     m_stopAccepting = false;
     m_serviceName = serviceName;
     m_instance = instance;
-    if (port != 0)
-    {
+    if (port != 0) {
         m_listenSocket.Reset();
         m_listenSocket.Bind(port, reuseAddress, m_listenAddress);
-    }
-    else
-    {
+    } else {
         bool bound = false;
-        for (uint32_t p = kFirstPort; p <= kLastPort && !bound; ++p)
-        {
-            try
-            {
+        for (uint32_t p = kFirstPort; p <= kLastPort && !bound; ++p) {
+            try {
                 m_listenSocket.Reset();
                 m_listenSocket.Bind(uint16_t(p), false, m_listenAddress);
                 bound = true;
-            }
-            catch (const ZQ_EException&)
-            {
+            } catch (const ZQ_EException&) {
             }
         }
-        if (!bound)
-        {
+        if (!bound) {
             Log("Failed to launch: could not bind to socket");
             zq_raise<ZQ_ECouldNotBindSocket>(kFile, __LINE__, ZQ_TString(), ZQ_TAny(serviceName));
         }
@@ -377,19 +337,13 @@ void ZQM_TServer::Launch(const ZQ_TString& serviceName, uint16_t instance, uint1
 void ZQM_TServer::RegisterWithLocator()
 {
     LogIf(5, "Connecting to ZQMD");
-    try
-    {
-        try
-        {
+    try {
+        try {
             m_locatorClient.Connect(m_locatorHost, ZQM_TClient::GetLocatorPort());
-        }
-        catch (const ZQ_EException&)
-        {
+        } catch (const ZQ_EException&) {
             m_locatorClient.Reconnect();
         }
-    }
-    catch (const ZQ_EException&)
-    {
+    } catch (const ZQ_EException&) {
         Log("Failed to launch: could not connect ZQMD");
         throw;
     }
@@ -397,22 +351,16 @@ void ZQM_TServer::RegisterWithLocator()
     m_locatorConnected = true;
     LogIf(5, "Registering with ZQMD");
     uint32_t pid = uint32_t(::getpid());
-    try
-    {
+    try {
         ZQ_TAny reply =
-            m_locatorClient.Invoke("RegisterEx", ZQ_TAny(ZQ_TSocket::GetLocalHostName()),
-                                   ZQ_TAny(m_serviceName), ZQ_TAny(GetPort()),
-                                   ZQ_TAny(m_instance), ZQ_TAny(pid));
+            m_locatorClient.Invoke("RegisterEx", ZQ_TAny(ZQ_TSocket::GetLocalHostName()), ZQ_TAny(m_serviceName),
+                                   ZQ_TAny(GetPort()), ZQ_TAny(m_instance), ZQ_TAny(pid));
         m_instance = reply.ToUInt16();
-    }
-    catch (const ZQM_ENoSuchServerMethod&)
-    {
-        ZQ_TAny reply = m_locatorClient.Invoke("Register", ZQ_TAny(m_serviceName),
-                                               ZQ_TAny(GetPort()), ZQ_TAny(m_instance), ZQ_TAny(pid));
+    } catch (const ZQM_ENoSuchServerMethod&) {
+        ZQ_TAny reply = m_locatorClient.Invoke("Register", ZQ_TAny(m_serviceName), ZQ_TAny(GetPort()),
+                                               ZQ_TAny(m_instance), ZQ_TAny(pid));
         m_instance = reply.ToUInt16();
-    }
-    catch (const ZQ_EException&)
-    {
+    } catch (const ZQ_EException&) {
         Log("Failed to launch: could not register with ZQMD");
         throw;
     }
@@ -425,18 +373,14 @@ void ZQM_TServer::ReconnectLocator()
     m_locatorClient.Reconnect();
     m_socketSet += m_locatorClient.GetSocket();
     uint32_t pid = uint32_t(::getpid());
-    try
-    {
+    try {
         ZQ_TAny reply =
-            m_locatorClient.Invoke("RegisterEx", ZQ_TAny(ZQ_TSocket::GetLocalHostName()),
-                                   ZQ_TAny(m_serviceName), ZQ_TAny(GetPort()),
-                                   ZQ_TAny(m_instance), ZQ_TAny(pid));
+            m_locatorClient.Invoke("RegisterEx", ZQ_TAny(ZQ_TSocket::GetLocalHostName()), ZQ_TAny(m_serviceName),
+                                   ZQ_TAny(GetPort()), ZQ_TAny(m_instance), ZQ_TAny(pid));
         m_instance = reply.ToUInt16();
-    }
-    catch (const ZQM_ENoSuchServerMethod&)
-    {
-        ZQ_TAny reply = m_locatorClient.Invoke("Register", ZQ_TAny(m_serviceName),
-                                               ZQ_TAny(GetPort()), ZQ_TAny(m_instance), ZQ_TAny(pid));
+    } catch (const ZQM_ENoSuchServerMethod&) {
+        ZQ_TAny reply = m_locatorClient.Invoke("Register", ZQ_TAny(m_serviceName), ZQ_TAny(GetPort()),
+                                               ZQ_TAny(m_instance), ZQ_TAny(pid));
         m_instance = reply.ToUInt16();
     }
 }
@@ -446,36 +390,28 @@ void ZQM_TServer::LocatorStep()
     if (m_serviceName.IsEmpty() || m_stopRequested || !m_locatorConnected)
         return;
     ZQ_TSocket& socket = m_locatorClient.GetSocket();
-    if (m_socketSet.IsReadable(socket))
-    {
+    if (m_socketSet.IsReadable(socket)) {
         ZQ_TString command;
         bool ok = false;
         {
             int32_t previous = socket.SetReadTimeOut(m_frameDeadline);
-            try
-            {
+            try {
                 ZQ_TDataStream stream(&socket);
                 stream.Unpack(static_cast<ZQ_IPackable&>(command));
                 ok = true;
                 if (command == "SHUTDOWN")
                     Shutdown();
-                else if (command == "DEBUGLEVEL")
-                {
+                else if (command == "DEBUGLEVEL") {
                     int32_t level = 0;
                     stream.Unpack(level);
                     SetDebugLevel(level);
-                }
-                else if (command == "THREADDUMP")
-                    std::cerr << GetServiceName().ToUTF8() << ":ThreadDump not available."
-                              << std::endl;
-                else
-                {
+                } else if (command == "THREADDUMP")
+                    std::cerr << GetServiceName().ToUTF8() << ":ThreadDump not available." << std::endl;
+                else {
                     LogValue(1, "Unrecognized command from ZQMD: ", ZQ_TAny(command));
                     ok = false;
                 }
-            }
-            catch (const ZQ_EException&)
-            {
+            } catch (const ZQ_EException&) {
                 ok = false;
             }
             if (socket.GetDescriptor() >= 0)
@@ -483,24 +419,20 @@ void ZQM_TServer::LocatorStep()
         }
         if (!ok && !m_stopRequested)
             ReconnectLocator();
-    }
-    else if (m_socketSet.HasError(socket))
+    } else if (m_socketSet.HasError(socket))
         ReconnectLocator();
 }
 
 void ZQM_TServer::Run()
 {
     m_stopRequested = false;
-    for (;;)
-    {
+    for (;;) {
         bool active = ProcessEvents(int32_t(m_idleTimeout));
-        if (!active && IsIdle())
-        {
+        if (!active && IsIdle()) {
             m_stopRequested = false;
             return;
         }
-        if (m_stopRequested)
-        {
+        if (m_stopRequested) {
             m_stopRequested = false;
             return;
         }
@@ -510,14 +442,12 @@ void ZQM_TServer::Run()
 void ZQM_TServer::ApplyPendingStops()
 {
     Lock lock(m_mutex);
-    if (m_disconnectPending.exchange(false) && m_locatorConnected)
-    {
+    if (m_disconnectPending.exchange(false) && m_locatorConnected) {
         m_socketSet -= m_locatorClient.GetSocket();
         m_locatorClient.GetSocket().Close();
         m_locatorConnected = false;
     }
-    if (m_stopPending.exchange(false) && m_listenSocket.GetDescriptor() >= 0)
-    {
+    if (m_stopPending.exchange(false) && m_listenSocket.GetDescriptor() >= 0) {
         m_socketSet -= m_listenSocket;
         m_listenSocket.Close();
     }
@@ -536,8 +466,8 @@ int32_t ZQM_TServer::WaitLimit(int32_t timeout)
     if (first == Clock::time_point::max())
         return timeout;
     auto due = first + std::chrono::milliseconds(m_idleConnectionLimit);
-    int64_t left = std::max<int64_t>(
-        0, std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count() + 1);
+    int64_t left =
+        std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count() + 1);
     if (timeout >= 0 && timeout <= left)
         return timeout;
     return int32_t(std::min<int64_t>(left, INT32_MAX));
@@ -551,9 +481,9 @@ void ZQM_TServer::DropStaleConnections()
         // Dispatch threads change busy, broken and lastActivity.
         Lock lock(m_mutex);
         for (ZQM_TConnectionInfo* c : m_connections)
-            if (c->broken ||
-                (!c->busy && !c->keptOpen &&
-                 now - c->lastActivity >= std::chrono::milliseconds(m_idleConnectionLimit)))
+            if (c->broken
+                || (!c->busy && !c->keptOpen
+                    && now - c->lastActivity >= std::chrono::milliseconds(m_idleConnectionLimit)))
                 stale.push_back(c);
     }
     for (ZQM_TConnectionInfo* c : stale)
@@ -568,34 +498,27 @@ bool ZQM_TServer::ProcessEvents(int32_t timeout)
     DropStaleConnections();
     m_socketSet.ClearResults();
     int32_t wait = WaitLimit(timeout);
-    if (!m_socketSet.Select(wait))
-    {
+    if (!m_socketSet.Select(wait)) {
         if (wait == timeout)
             return before != m_connections.size();
         DropStaleConnections();
         return before != m_connections.size();
     }
     ZQ_TSocket& wake = *m_wake->Get(0);
-    if (m_socketSet.IsReadable(wake))
-    {
+    if (m_socketSet.IsReadable(wake)) {
         uint8_t drain[64];
         wake.SetMode(ZQ_TSocket::NonBlocking);
-        try
-        {
+        try {
             wake.Receive(drain, sizeof drain);
-        }
-        catch (const ZQ_EException&)
-        {
+        } catch (const ZQ_EException&) {
         }
         ApplyPendingStops();
         DropStaleConnections();
     }
-    if (m_listenSocket.GetDescriptor() >= 0 && !m_stopAccepting)
-    {
+    if (m_listenSocket.GetDescriptor() >= 0 && !m_stopAccepting) {
         if (m_socketSet.IsReadable(m_listenSocket))
             Accept();
-        else if (m_socketSet.HasError(m_listenSocket))
-        {
+        else if (m_socketSet.HasError(m_listenSocket)) {
             LogIf(1, "Problem with the server socket, resetting");
             uint16_t port = GetPort();
             m_socketSet -= m_listenSocket;
@@ -608,8 +531,7 @@ bool ZQM_TServer::ProcessEvents(int32_t timeout)
     LocatorStep();
     m_passConnections = GetNumberConnections();
     std::list<ZQM_TConnectionInfo*> walk = m_connections;
-    for (ZQM_TConnectionInfo* connection : walk)
-    {
+    for (ZQM_TConnectionInfo* connection : walk) {
         if (!m_live.count(connection) || !connection->socket)
             continue;
         if (m_socketSet.IsReadable(*connection->socket))
@@ -635,8 +557,7 @@ void ZQM_TServer::WriteFrame(ZQ_TSocket& socket)
     data[1] = uint8_t(length >> 16);
     data[2] = uint8_t(length >> 8);
     data[3] = uint8_t(length);
-    WriteBefore(socket, data, m_frameBuffer.GetSize(),
-                Clock::now() + std::chrono::milliseconds(m_frameDeadline));
+    WriteBefore(socket, data, m_frameBuffer.GetSize(), Clock::now() + std::chrono::milliseconds(m_frameDeadline));
 }
 
 void ZQM_TServer::Accept()
@@ -644,31 +565,24 @@ void ZQM_TServer::Accept()
     LogIf(10, "New connection");
     ZQM_TConnectionInfo* record = new ZQM_TConnectionInfo();
     bool listed = false;
-    try
-    {
+    try {
         record->socket = new ZQ_TSocket(m_listenSocket.Accept());
-        if (m_connections.size() + 1 > kMaxConnections)
-        {
+        if (m_connections.size() + 1 > kMaxConnections) {
             // Logged once until a place frees: a flood of refused
             // connections must not flood the log as well.
             bool first = !m_refusing;
             m_refusing = true;
-            if (!first)
-            {
+            if (!first) {
                 delete record;
                 return;
             }
             Log("MAXIMUM NUMBER OF SOCKETS REACHED...");
-            try
-            {
+            try {
                 for (ZQM_TConnectionInfo* c : m_connections)
                     Log(c->GetURLText().ToUTF8());
+            } catch (const ZQ_EException&) {
             }
-            catch (const ZQ_EException&)
-            {
-            }
-            zq_raise<ZQ_ESocketException>(kFile, __LINE__,
-                                          ZQ_TString("Maximum number of connections reached"));
+            zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Maximum number of connections reached"));
         }
         m_refusing = false;
         m_socketSet += *record->socket;
@@ -685,11 +599,8 @@ void ZQM_TServer::Accept()
             WriteFrame(*record->socket);
         }
         OnConnectionOpened(record->socket);
-    }
-    catch (const ZQ_EException& e)
-    {
-        if (listed)
-        {
+    } catch (const ZQ_EException& e) {
+        if (listed) {
             Lock lock(m_mutex);
             m_socketSet -= *record->socket;
             m_connections.remove(record);
@@ -705,19 +616,17 @@ void ZQM_TServer::Accept()
 
 void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
 {
-    try
-    {
+    try {
         ZQ_TSocket& socket = *connection->socket;
         // The whole frame has one deadline, so a client cannot hold the
         // loop by sending a byte now and then.
         auto deadline = Clock::now() + std::chrono::milliseconds(m_frameDeadline);
         uint8_t header[4];
         ReadBefore(socket, header, 4, deadline);
-        uint32_t length = (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16) |
-                          (uint32_t(header[2]) << 8) | header[3];
+        uint32_t length =
+            (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16) | (uint32_t(header[2]) << 8) | header[3];
         if (length > kMaxRequestFrame)
-            zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Request frame too long"),
-                                      ZQ_TAny(length));
+            zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Request frame too long"), ZQ_TAny(length));
         // Read outside the server mutex, which a dispatch thread may hold
         // while it writes: waiting for it must not eat the frame's deadline.
         m_requestBuffer.SetSize(length);
@@ -729,24 +638,18 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
         ZQ_TDict request;
         requestStream.Unpack(static_cast<ZQ_IPackable&>(request));
         request.Set("ZQM_ASYNC", ZQ_TAny(static_cast<void*>(connection)));
-        request.Set("ZQM_CLIENT_URL",
-                    ZQ_TAny(static_cast<const ZQ_IPackable&>(connection->GetURL())));
+        request.Set("ZQM_CLIENT_URL", ZQ_TAny(static_cast<const ZQ_IPackable&>(connection->GetURL())));
         ZQ_TAny reply;
-        try
-        {
+        try {
             Dispatch(request, reply, *connection);
-        }
-        catch (const ZQ_EException& e)
-        {
+        } catch (const ZQ_EException& e) {
             if (!connection->busy)
                 SendReply(connection->socket, false, ZQ_TAny(static_cast<const ZQ_IPackable&>(e)));
             return;
         }
         if (!connection->busy)
             SendReply(connection->socket, true, reply);
-    }
-    catch (...)
-    {
+    } catch (...) {
         Drop(connection, false);
     }
 }
@@ -760,8 +663,7 @@ void ZQM_TServer::Drop(ZQM_TConnectionInfo* connection, bool errorPath)
     m_connections.remove(connection);
     delete connection->socket;
     connection->socket = nullptr;
-    if (!connection->busy)
-    {
+    if (!connection->busy) {
         m_live.erase(connection);
         delete connection;
     }
@@ -779,16 +681,13 @@ uint32_t ZQM_TServer::CountBusyConnections()
 
 void ZQM_TServer::Shutdown()
 {
-    try
-    {
+    try {
         LogIf(5, "Asked to shut down, dropping connection with ZQMD");
         Lock lock(m_mutex);
         m_stopRequested = true;
         DisconnectFromZQMD();
         StopAccepting();
-    }
-    catch (...)
-    {
+    } catch (...) {
     }
 }
 
@@ -812,13 +711,10 @@ void ZQM_TServer::StopAccepting()
 
 void ZQM_TServer::Wake()
 {
-    try
-    {
+    try {
         uint8_t byte = 1;
         m_wake->Get(1)->Send(&byte, 1);
-    }
-    catch (const ZQ_EException&)
-    {
+    } catch (const ZQ_EException&) {
     }
 }
 
@@ -839,45 +735,34 @@ void ZQM_TServer::SetDefaultHandler(DefaultHandler handler, void* context)
 void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnectionInfo& connection)
 {
     if (m_stopRequested)
-        zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Exiting, try again!"),
-                                      ZQ_TAny(GetServiceName()));
+        zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Exiting, try again!"), ZQ_TAny(GetServiceName()));
     const ZQ_TString* method = StringIn(request.Find("M"));
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
-    if (*method == "GetNumberConnections")
-    {
+    if (*method == "GetNumberConnections") {
         reply = m_passConnections;
         return;
     }
-    if (*method == "SetClientIdentification")
-    {
+    if (*method == "SetClientIdentification") {
         const ZQ_TString* id = StringIn(request.Find("P1"));
         if (id)
             connection.clientIdentification = *id;
         reply = id != nullptr;
         return;
     }
-    if (*method == "GetClients")
-    {
+    if (*method == "GetClients") {
         bool resolve = false;
-        if (const ZQ_TAny* p1 = request.Find("P1"))
-        {
-            try
-            {
+        if (const ZQ_TAny* p1 = request.Find("P1")) {
+            try {
                 resolve = p1->ToBool();
-            }
-            catch (const ZQ_EException&)
-            {
+            } catch (const ZQ_EException&) {
             }
         }
         ZQ_TList list;
-        try
-        {
+        try {
             for (ZQM_TConnectionInfo* c : m_connections)
                 list.Append(ZQ_TAny(c->GetURLText(resolve)));
-        }
-        catch (const ZQ_EException&)
-        {
+        } catch (const ZQ_EException&) {
         }
         reply = ZQ_TAny(static_cast<const ZQ_IPackable&>(list));
         return;
@@ -891,51 +776,35 @@ void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
     if (!method)
         zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Request without method name"));
     auto found = m_methods.find(*method);
-    if (found != m_methods.end())
-    {
+    if (found != m_methods.end()) {
         MethodEntry& entry = found->second;
-        if (!entry.async)
-        {
+        if (!entry.async) {
             entry.handler(request, reply);
             return;
         }
         BeginAsyncRequest(request);
         ZQ_TDict copy(request);
         Handler* handler = &entry.handler;
-        try
-        {
+        try {
             StartThread([this, handler, copy] {
                 ZQ_TAny result;
-                try
-                {
-                    try
-                    {
+                try {
+                    try {
                         (*handler)(copy, result);
-                    }
-                    catch (const ZQ_EException& e)
-                    {
+                    } catch (const ZQ_EException& e) {
                         ReplyAsyncException(copy, e);
                         return;
                     }
                     SendAsyncReply(copy, true, result);
-                }
-                catch (const ZQM_EConnectionDropped&)
-                {
+                } catch (const ZQM_EConnectionDropped&) {
                     Log("Could not respond to async request: client no longer connected");
-                }
-                catch (const ZQ_EException& e)
-                {
-                    std::cerr << "The dispatch thread was terminated due to following exception:\n"
-                              << e << std::endl;
-                }
-                catch (...)
-                {
+                } catch (const ZQ_EException& e) {
+                    std::cerr << "The dispatch thread was terminated due to following exception:\n" << e << std::endl;
+                } catch (...) {
                     Log("The dispatch thread terminated due to an unknown exception.");
                 }
             });
-        }
-        catch (const std::system_error& e)
-        {
+        } catch (const std::system_error& e) {
             std::cerr << "Exception in ZQM_TServer::Process: " << e.what() << std::endl;
             {
                 Lock lock(m_mutex);
@@ -945,8 +814,7 @@ void ZQM_TServer::Process(const ZQ_TDict& request, ZQ_TAny& reply)
         }
         return;
     }
-    if (m_defaultHandler)
-    {
+    if (m_defaultHandler) {
         m_defaultHandler(*this, request, reply, m_defaultHandlerContext);
         return;
     }
@@ -979,54 +847,37 @@ void ZQM_TServer::BeginAsyncRequest(const ZQ_TDict& request)
     connection->busy = true;
 }
 
-void ZQM_TServer::StartDispatchThread(const ZQ_TDict& request, DefaultHandler function,
-                                      void* context)
+void ZQM_TServer::StartDispatchThread(const ZQ_TDict& request, DefaultHandler function, void* context)
 {
     BeginAsyncRequest(request);
     ZQ_TDict copy(request);
-    try
-    {
+    try {
         StartThread([this, copy, function, context] {
             ZQ_TAny result;
-            try
-            {
-                try
-                {
+            try {
+                try {
                     function(*this, copy, result, context);
-                }
-                catch (const ZQ_EException& e)
-                {
+                } catch (const ZQ_EException& e) {
                     ReplyAsyncException(copy, e);
                     return;
                 }
                 SendAsyncReply(copy, true, result);
-            }
-            catch (const ZQM_EConnectionDropped&)
-            {
+            } catch (const ZQM_EConnectionDropped&) {
                 Log("Could not return result; Client no longer connected");
-            }
-            catch (const ZQ_EException& e)
-            {
+            } catch (const ZQ_EException& e) {
                 std::cerr << "Dispatch thread terminated due to exception:\n" << e << std::endl;
-            }
-            catch (...)
-            {
+            } catch (...) {
                 std::cerr << "Dispatch thread terminated due to unknown exception." << std::endl;
             }
         });
-    }
-    catch (const std::system_error&)
-    {
+    } catch (const std::system_error&) {
         Lock lock(m_mutex);
         ConnectionOf(request)->busy = false;
         throw;
     }
 }
 
-void ZQM_TServer::ReplyAsync(const ZQ_TDict& request, const ZQ_TAny& value)
-{
-    SendAsyncReply(request, true, value);
-}
+void ZQM_TServer::ReplyAsync(const ZQ_TDict& request, const ZQ_TAny& value) { SendAsyncReply(request, true, value); }
 
 void ZQM_TServer::ReplyAsyncException(const ZQ_TDict& request, const ZQ_EException& exception)
 {
@@ -1042,18 +893,14 @@ void ZQM_TServer::SendAsyncReply(const ZQ_TDict& request, bool success, const ZQ
         zq_raise<ZQM_EConnectionDropped>(kFile, __LINE__);
     if (!connection->busy)
         zq_raise<ZQM_ENotAnAsyncRequest>(kFile, __LINE__);
-    if (!connection->socket)
-    {
+    if (!connection->socket) {
         m_live.erase(connection);
         delete connection;
         zq_raise<ZQM_EConnectionDropped>(kFile, __LINE__);
     }
-    try
-    {
+    try {
         SendReply(connection->socket, success, value);
-    }
-    catch (...)
-    {
+    } catch (...) {
         connection->busy = false;
         // The processing loop drops it: only that thread may.
         connection->broken = true;
@@ -1078,12 +925,9 @@ void ZQM_TServer::SendReply(ZQ_TSocket* socket, bool success, const ZQ_TAny& val
     BeginFrame();
     m_frameStream.Pack(success);
     m_frameStream.Pack(static_cast<const ZQ_IPackable&>(value));
-    try
-    {
+    try {
         WriteFrame(*socket);
-    }
-    catch (...)
-    {
+    } catch (...) {
         // Part of the frame may be out: the connection can carry no further
         // reply, and the processing loop drops it once it sees it shut.
         ::shutdown(socket->GetDescriptor(), SHUT_RDWR);

@@ -17,10 +17,7 @@ namespace {
 
 const char* const kSource = "ZQTypes/Private/Source/zq_eexception";
 
-ZQ_TObject* CreateException()
-{
-    return new ZQ_EException();
-}
+ZQ_TObject* CreateException() { return new ZQ_EException(); }
 
 bool StackTraceRequested()
 {
@@ -39,10 +36,9 @@ const ZQ_TStackEntry& FirstEntry(const ZQ_TList& stack, int line)
 
 ZQ_TClassInfo* ZQ_EException::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(
-        false, "ZQ_EException", sizeof(ZQ_EException), ZQ_TObject::ClassInfo(), &CreateException,
-        nullptr,
-        {ZQ_IThrowable::ClassInfo(), ZQ_IPackable::ClassInfo(), ZQ_IPrintable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_EException", sizeof(ZQ_EException), ZQ_TObject::ClassInfo(),
+                                  &CreateException, nullptr,
+                                  {ZQ_IThrowable::ClassInfo(), ZQ_IPackable::ClassInfo(), ZQ_IPrintable::ClassInfo()});
 }
 
 void* ZQ_EException::FindClass(const char* name)
@@ -60,15 +56,9 @@ void* ZQ_EException::FindClass(const char* name)
     return ZQ_IPrintable::FindClass(name);
 }
 
-ZQ_EException::ZQ_EException()
-{
-    m_stack.Append(ZQ_TAny(ZQ_TStackEntry()));
-}
+ZQ_EException::ZQ_EException() { m_stack.Append(ZQ_TAny(ZQ_TStackEntry())); }
 
-ZQ_EException::ZQ_EException(const ZQ_TString& message) : ZQ_EException()
-{
-    m_message = message;
-}
+ZQ_EException::ZQ_EException(const ZQ_TString& message) : ZQ_EException() { m_message = message; }
 
 ZQ_EException::ZQ_EException(const ZQ_TString& message, const ZQ_TAny& data) : ZQ_EException()
 {
@@ -77,10 +67,9 @@ ZQ_EException::ZQ_EException(const ZQ_TString& message, const ZQ_TAny& data) : Z
 }
 
 ZQ_EException::ZQ_EException(const ZQ_EException& other)
-    : ZQ_IInterface(other), ZQ_IThrowable(other), ZQ_IPackable(other), ZQ_IPrintable(other),
-      ZQ_TObject(other), m_stack(other.m_stack), m_message(other.m_message), m_data(other.m_data)
-{
-}
+    : ZQ_IInterface(other), ZQ_IThrowable(other), ZQ_IPackable(other), ZQ_IPrintable(other), ZQ_TObject(other),
+      m_stack(other.m_stack), m_message(other.m_message), m_data(other.m_data)
+{}
 
 ZQ_EException& ZQ_EException::operator=(const ZQ_EException& other)
 {
@@ -92,10 +81,7 @@ ZQ_EException& ZQ_EException::operator=(const ZQ_EException& other)
 
 ZQ_EException::~ZQ_EException() = default;
 
-int32_t ZQ_EException::GetLine() const
-{
-    return m_stack.IsEmpty() ? 0 : FirstEntry(m_stack, 172).GetLine();
-}
+int32_t ZQ_EException::GetLine() const { return m_stack.IsEmpty() ? 0 : FirstEntry(m_stack, 172).GetLine(); }
 
 const ZQ_TString& ZQ_EException::GetFile() const
 {
@@ -131,16 +117,12 @@ ZQ_EException& ZQ_EException::SetRaisePoint(int line, const char* file)
     return *this;
 }
 
-void ZQ_EException::Raise() const
-{
-    throw ZQ_EException(*this);
-}
+void ZQ_EException::Raise() const { throw ZQ_EException(*this); }
 
 std::ostream& ZQ_EException::Print(std::ostream& stream) const
 {
     stream << "Exception of class " << GetClassName() << "\n";
-    stream << IndentText() << "raised at line " << uint32_t(GetLine()) << " of file \""
-           << GetFile().ToUTF8() << "\"\n";
+    stream << IndentText() << "raised at line " << uint32_t(GetLine()) << " of file \"" << GetFile().ToUTF8() << "\"\n";
     stream << IndentText() << "Additional message:" << std::endl;
     Indent();
     stream << IndentText() << m_message.ToUTF8() << std::endl;
@@ -167,15 +149,9 @@ std::ostream& ZQ_EException::Print(std::ostream& stream) const
     return stream;
 }
 
-void ZQ_EException::Pack(ZQ_IPacking& packing) const
-{
-    packing.Pack(m_stack).Pack(m_message).Pack(m_data);
-}
+void ZQ_EException::Pack(ZQ_IPacking& packing) const { packing.Pack(m_stack).Pack(m_message).Pack(m_data); }
 
-void ZQ_EException::Unpack(ZQ_IUnpacking& unpacking)
-{
-    unpacking.Unpack(m_stack).Unpack(m_message).Unpack(m_data);
-}
+void ZQ_EException::Unpack(ZQ_IUnpacking& unpacking) { unpacking.Unpack(m_stack).Unpack(m_message).Unpack(m_data); }
 
 bool ZQ_EException::Equals(const ZQ_IPackable& other) const
 {

@@ -16,10 +16,7 @@ ZQ_TClassInfo* ZQ_IInterface::ClassInfo()
     return ZQ_TClassInfo::Declare(true, "ZQ_IInterface", 0, nullptr, nullptr, nullptr, {});
 }
 
-void* ZQ_IInterface::Self()
-{
-    return dynamic_cast<void*>(this);
-}
+void* ZQ_IInterface::Self() { return dynamic_cast<void*>(this); }
 
 void* ZQ_IInterface::FindClass(const char* name)
 {
@@ -30,63 +27,32 @@ void* ZQ_IInterface::FindClass(const char* name)
     return nullptr;
 }
 
-ZQ_TClassInfo* ZQ_IInterface::GetClassInfo()
-{
-    return static_cast<ZQ_TClassInfo*>(FindClass(nullptr));
-}
+ZQ_TClassInfo* ZQ_IInterface::GetClassInfo() { return static_cast<ZQ_TClassInfo*>(FindClass(nullptr)); }
 
-const char* ZQ_IInterface::GetClassName()
-{
-    return GetClassInfo()->GetName();
-}
+const char* ZQ_IInterface::GetClassName() { return GetClassInfo()->GetName(); }
 
-bool ZQ_IInterface::IsA(const char* name)
-{
-    return GetClassInfo()->IsA(name);
-}
+bool ZQ_IInterface::IsA(const char* name) { return GetClassInfo()->IsA(name); }
 
-bool ZQ_IInterface::Implements(const char* name)
-{
-    return GetClassInfo()->Implements(name);
-}
+bool ZQ_IInterface::Implements(const char* name) { return GetClassInfo()->Implements(name); }
 
-void* ZQ_IInterface::Cast(const char* name)
-{
-    return name ? FindClass(name) : nullptr;
-}
+void* ZQ_IInterface::Cast(const char* name) { return name ? FindClass(name) : nullptr; }
 
-const void* ZQ_IInterface::Cast(const char* name) const
-{
-    return const_cast<ZQ_IInterface*>(this)->Cast(name);
-}
+const void* ZQ_IInterface::Cast(const char* name) const { return const_cast<ZQ_IInterface*>(this)->Cast(name); }
 
-ZQ_TClassInfo* ZQ_IInterface::GetClassInfo() const
-{
-    return const_cast<ZQ_IInterface*>(this)->GetClassInfo();
-}
+ZQ_TClassInfo* ZQ_IInterface::GetClassInfo() const { return const_cast<ZQ_IInterface*>(this)->GetClassInfo(); }
 
-const char* ZQ_IInterface::GetClassName() const
-{
-    return const_cast<ZQ_IInterface*>(this)->GetClassName();
-}
+const char* ZQ_IInterface::GetClassName() const { return const_cast<ZQ_IInterface*>(this)->GetClassName(); }
 
-bool ZQ_IInterface::IsA(const char* name) const
-{
-    return const_cast<ZQ_IInterface*>(this)->IsA(name);
-}
+bool ZQ_IInterface::IsA(const char* name) const { return const_cast<ZQ_IInterface*>(this)->IsA(name); }
 
-bool ZQ_IInterface::Implements(const char* name) const
-{
-    return const_cast<ZQ_IInterface*>(this)->Implements(name);
-}
+bool ZQ_IInterface::Implements(const char* name) const { return const_cast<ZQ_IInterface*>(this)->Implements(name); }
 
 void* ZQ_IInterface::CheckedCast(const char* name, const char* file, int line)
 {
     if (void* p = Cast(name))
         return p;
-    zq_raise<ZQ_EIllegalCast>(file, line,
-                              ZQ_TString::Format("Illegal cast from \"%s\" to \"%s\"",
-                                                 GetClassName(), name ? name : "(null)"));
+    zq_raise<ZQ_EIllegalCast>(
+        file, line, ZQ_TString::Format("Illegal cast from \"%s\" to \"%s\"", GetClassName(), name ? name : "(null)"));
 }
 
 const void* ZQ_IInterface::CheckedCast(const char* name, const char* file, int line) const
@@ -94,10 +60,7 @@ const void* ZQ_IInterface::CheckedCast(const char* name, const char* file, int l
     return const_cast<ZQ_IInterface*>(this)->CheckedCast(name, file, line);
 }
 
-void* ZQ_IInterface::CheckedCast(const char* name)
-{
-    return CheckedCast(name, kSource, 19);
-}
+void* ZQ_IInterface::CheckedCast(const char* name) { return CheckedCast(name, kSource, 19); }
 
 const void* ZQ_IInterface::CheckedCast(const char* name) const
 {

@@ -7,9 +7,9 @@
 
 namespace {
 thread_local uint32_t t_level = 0;
-const char kBlanks[] = "                                        ";  // 40
+const char kBlanks[] = "                                        "; // 40
 static_assert(sizeof kBlanks == 41);
-}
+} // namespace
 
 uint32_t ZQ_IPrintable::GetIndentation() { return t_level; }
 void ZQ_IPrintable::SetIndentation(uint32_t level) { t_level = level; }

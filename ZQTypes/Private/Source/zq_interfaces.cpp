@@ -17,19 +17,18 @@
 
 // An interface answers its own name with its own part and passes any other
 // name to its base interface.
-#define ZQ_DEFINE_INTERFACE(I, BASE)                                                  \
-    ZQ_TClassInfo* I::ClassInfo()                                                     \
-    {                                                                                 \
-        return ZQ_TClassInfo::Declare(true, #I, 0, nullptr, nullptr, nullptr,        \
-                                      {BASE::ClassInfo()});                           \
-    }                                                                                 \
-    void* I::FindClass(const char* name)                                              \
-    {                                                                                 \
-        if (!name)                                                                    \
-            return ClassInfo();                                                       \
-        if (std::strcmp(name, #I) == 0)                                               \
-            return static_cast<I*>(this);                                             \
-        return BASE::FindClass(name);                                                 \
+#define ZQ_DEFINE_INTERFACE(I, BASE)                                                                                   \
+    ZQ_TClassInfo* I::ClassInfo()                                                                                      \
+    {                                                                                                                  \
+        return ZQ_TClassInfo::Declare(true, #I, 0, nullptr, nullptr, nullptr, {BASE::ClassInfo()});                    \
+    }                                                                                                                  \
+    void* I::FindClass(const char* name)                                                                               \
+    {                                                                                                                  \
+        if (!name)                                                                                                     \
+            return ClassInfo();                                                                                        \
+        if (std::strcmp(name, #I) == 0)                                                                                \
+            return static_cast<I*>(this);                                                                              \
+        return BASE::FindClass(name);                                                                                  \
     }
 
 ZQ_DEFINE_INTERFACE(ZQ_IThrowable, ZQ_IInterface)
@@ -43,15 +42,9 @@ ZQ_DEFINE_INTERFACE(ZQ_IPacking, ZQ_IInterface)
 ZQ_DEFINE_INTERFACE(ZQ_IUnpacking, ZQ_IInterface)
 ZQ_DEFINE_INTERFACE(ZQ_IStream, ZQ_IInterface)
 
-ZQ_IPacking& ZQ_IPackable::PackInto(ZQ_IPacking& packing) const
-{
-    return packing.Pack(*this);
-}
+ZQ_IPacking& ZQ_IPackable::PackInto(ZQ_IPacking& packing) const { return packing.Pack(*this); }
 
-ZQ_TClassInfo* ZQ_IPackable::GetPackingClassInfo() const
-{
-    return GetClassInfo();
-}
+ZQ_TClassInfo* ZQ_IPackable::GetPackingClassInfo() const { return GetClassInfo(); }
 
 const char* ZQ_IPackable::GetPackingClassName() const
 {
@@ -65,15 +58,9 @@ ZQ_IUnpacking& ZQ_IUnpacking::UnpackBytes(void* buffer, uint32_t length)
     return *this;
 }
 
-ZQ_IPackable* ZQ_IUnpacking::UnpackObject()
-{
-    return UnpackObject(true);
-}
+ZQ_IPackable* ZQ_IUnpacking::UnpackObject() { return UnpackObject(true); }
 
-std::ostream& operator<<(std::ostream& stream, const ZQ_IPrintable& object)
-{
-    return object.Print(stream);
-}
+std::ostream& operator<<(std::ostream& stream, const ZQ_IPrintable& object) { return object.Print(stream); }
 
 ZQ_DEFINE_INTERFACE(ZQ_IIteratable, ZQ_IInterface)
 ZQ_DEFINE_INTERFACE(ZQ_IIterationInfo, ZQ_IInterface)

@@ -10,15 +10,14 @@
 
 #include <memory>
 
-void zq_WriteKeyedEntry(ZQ_THumanReadableStream& stream, const ZQ_IHashable& key,
-                        const ZQ_TAny& value, bool first)
+void zq_WriteKeyedEntry(ZQ_THumanReadableStream& stream, const ZQ_IHashable& key, const ZQ_TAny& value, bool first)
 {
     if (!first)
         stream << zq_newline;
     stream.WriteText("[ ");
     stream.Indent();
-    const auto* readable = static_cast<const ZQ_IHumanReadable*>(
-        static_cast<const ZQ_IInterface&>(key).Cast("ZQ_IHumanReadable"));
+    const auto* readable =
+        static_cast<const ZQ_IHumanReadable*>(static_cast<const ZQ_IInterface&>(key).Cast("ZQ_IHumanReadable"));
     // A key without a text form of its own is written as its packed bytes.
     if (readable)
         stream << *readable;

@@ -9,8 +9,7 @@ class ZQ_TAny;
 class ZQ_THumanReadableStream;
 
 // Writes one entry; every entry after the first starts on a new line.
-void zq_WriteKeyedEntry(ZQ_THumanReadableStream& stream, const ZQ_IHashable& key,
-                        const ZQ_TAny& value, bool first);
+void zq_WriteKeyedEntry(ZQ_THumanReadableStream& stream, const ZQ_IHashable& key, const ZQ_TAny& value, bool first);
 
 // Reads the "] =" between an entry's key or index and its value.
 void zq_ReadEntryAssignment(ZQ_THumanReadableStream& stream);

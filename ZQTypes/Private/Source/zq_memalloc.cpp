@@ -35,7 +35,7 @@ struct Pool
 
 Pool& ThePool()
 {
-    static Pool* pool = new Pool;  // free blocks are kept for the life of the process
+    static Pool* pool = new Pool; // free blocks are kept for the life of the process
     return *pool;
 }
 
@@ -47,10 +47,7 @@ uint32_t ClassFor(unsigned length)
     return kOwnSize;
 }
 
-PoolHeader* HeaderOf(void* block)
-{
-    return static_cast<PoolHeader*>(block) - 1;
-}
+PoolHeader* HeaderOf(void* block) { return static_cast<PoolHeader*>(block) - 1; }
 
 unsigned HeaderedSize(unsigned length)
 {
@@ -101,10 +98,7 @@ Ring& TheRing()
     return ring;
 }
 
-void NewHandler()
-{
-    zq_raise<ZQ_EOutOfMemory>(kSource, 218);
-}
+void NewHandler() { zq_raise<ZQ_EOutOfMemory>(kSource, 218); }
 
 } // namespace
 
@@ -252,12 +246,6 @@ ZQ_IInterface* zq_tempkeep(ZQ_IInterface* object)
     return object;
 }
 
-std::new_handler zq_install_new_handler()
-{
-    return std::set_new_handler(&NewHandler);
-}
+std::new_handler zq_install_new_handler() { return std::set_new_handler(&NewHandler); }
 
-std::new_handler zq_remove_new_handler()
-{
-    return std::set_new_handler(nullptr);
-}
+std::new_handler zq_remove_new_handler() { return std::set_new_handler(nullptr); }

@@ -51,7 +51,10 @@ struct Entry
     ZQ_TClassInfo* (*getter)();
 };
 
-#define ZQ_ENTRY(C) {#C, &C::ClassInfo}
+#define ZQ_ENTRY(C)                                                                                                    \
+    {                                                                                                                  \
+#C, &C::ClassInfo                                                                                              \
+    }
 
 // The two roots first, then every class in the order later modules and peers
 // rely on; a class missing here is still registered lazily on first use.

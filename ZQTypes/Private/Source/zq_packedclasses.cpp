@@ -13,10 +13,7 @@ ZQ_TClassInfo* zq_SetPackedClass(uint32_t index, ZQ_TClassInfo* record)
     return record;
 }
 
-ZQ_TClassInfo* zq_GetPackedClass(uint8_t index)
-{
-    return g_table[index].load(std::memory_order_acquire);
-}
+ZQ_TClassInfo* zq_GetPackedClass(uint8_t index) { return g_table[index].load(std::memory_order_acquire); }
 
 int zq_GetPackedIndex(const ZQ_TClassInfo* record)
 {

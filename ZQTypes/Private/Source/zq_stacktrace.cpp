@@ -22,9 +22,9 @@ namespace {
 // The raise machinery itself is not part of the trace.
 bool IsRaiseMachinery(const std::string& name)
 {
-    return name.find("zq_stacktrace::Walk") != std::string::npos ||
-           name.find("ZQ_EException::SetRaisePoint") != std::string::npos ||
-           name.find("zq_raise<") != std::string::npos;
+    return name.find("zq_stacktrace::Walk") != std::string::npos
+           || name.find("ZQ_EException::SetRaisePoint") != std::string::npos
+           || name.find("zq_raise<") != std::string::npos;
 }
 
 std::mutex g_walkLock;
@@ -65,9 +65,8 @@ void Walk(ZQ_TList& trace, const char* file, int line)
         // A frame's address is where the call returns to, which may already
         // lie on the next line (always so after a call that never returns):
         // the source position is looked up one byte earlier, inside the call.
-        const boost::stacktrace::frame call(
-            reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(
-                reinterpret_cast<uintptr_t>(frame.address()) - 1));
+        const boost::stacktrace::frame call(reinterpret_cast<boost::stacktrace::frame::native_frame_ptr_t>(
+            reinterpret_cast<uintptr_t>(frame.address()) - 1));
         const std::string source = call.source_file();
         const unsigned sourceLine = call.source_line();
         if (!source.empty() && sourceLine != 0)

@@ -20,10 +20,7 @@ namespace {
 
 const char* const kSource = "ZQTypes/Private/Source/zq_tany";
 
-ZQ_TObject* CreateAny()
-{
-    return new ZQ_TAny();
-}
+ZQ_TObject* CreateAny() { return new ZQ_TAny(); }
 
 bool InitializeAny()
 {
@@ -31,16 +28,18 @@ bool InitializeAny()
     return true;
 }
 
-[[noreturn]] void IllegalCast(int line)
-{
-    zq_raise<ZQ_EIllegalCastFromAny>(kSource, line);
-}
+[[noreturn]] void IllegalCast(int line) { zq_raise<ZQ_EIllegalCastFromAny>(kSource, line); }
 
 // The type records of codes 0 to 15.
 const char* const kTypeNames[16] = {
+    // clang-format off
     "ILLEGAL",   "NULL",       "ZQ_TInt8",   "ZQ_TInt16",  "ZQ_TInt32",  "ZQ_TInt64",
     "ZQ_TUInt8", "ZQ_TUInt16", "ZQ_TUInt32", "ZQ_TUInt64", "ZQ_TBool",   "ZQ_TChar",
-    "ZQ_TFloat", "ZQ_TDouble", "ZQ_TPointer", "ZQ_TCPointer",
+    // clang-format on
+    "ZQ_TFloat",
+    "ZQ_TDouble",
+    "ZQ_TPointer",
+    "ZQ_TCPointer",
 };
 
 ZQ_TClassInfo* TypeRecord(int32_t code)
@@ -58,16 +57,12 @@ ZQ_TClassInfo* TypeRecord(int32_t code)
 uint32_t FloatKey(double v)
 {
     const double product = v * 65521.0;
-    if (!std::isfinite(product) || product >= 9223372036854775808.0 ||
-        product < -9223372036854775808.0)
+    if (!std::isfinite(product) || product >= 9223372036854775808.0 || product < -9223372036854775808.0)
         return 0;
     return uint32_t(uint64_t(int64_t(product)));
 }
 
-uint32_t Low32(const void* p)
-{
-    return uint32_t(reinterpret_cast<uintptr_t>(p));
-}
+uint32_t Low32(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
 
 // The name with trailing blanks removed; whether it names a pointer type.
 std::string Trimmed(const char* name)
@@ -82,10 +77,9 @@ std::string Trimmed(const char* name)
 
 ZQ_TClassInfo* ZQ_TAny::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TAny", sizeof(ZQ_TAny), ZQ_TObject::ClassInfo(),
-                                  &CreateAny, &InitializeAny,
-                                  {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo(),
-                                   ZQ_IHumanReadable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(
+        false, "ZQ_TAny", sizeof(ZQ_TAny), ZQ_TObject::ClassInfo(), &CreateAny, &InitializeAny,
+        {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TAny::FindClass(const char* name)
@@ -123,11 +117,11 @@ const ZQ_TAny& ZQ_TAny::Illegal()
 
 ZQ_TAny::ZQ_TAny() : m_cell(new Cell) {}
 
-#define ZQ_TANY_CONSTRUCTOR(TYPE, CODE, FIELD) \
-    ZQ_TAny::ZQ_TAny(TYPE v) : m_cell(new Cell) \
-    {                                          \
-        m_cell->code = CODE;                   \
-        m_cell->value.FIELD = v;               \
+#define ZQ_TANY_CONSTRUCTOR(TYPE, CODE, FIELD)                                                                         \
+    ZQ_TAny::ZQ_TAny(TYPE v) : m_cell(new Cell)                                                                        \
+    {                                                                                                                  \
+        m_cell->code = CODE;                                                                                           \
+        m_cell->value.FIELD = v;                                                                                       \
     }
 
 ZQ_TANY_CONSTRUCTOR(int8_t, Int8, i8)
@@ -149,24 +143,15 @@ ZQ_TANY_CONSTRUCTOR(const ZQ_IInterface*, ConstInterface, cref)
 
 #undef ZQ_TANY_CONSTRUCTOR
 
-ZQ_TAny::ZQ_TAny(const char* utf8) : ZQ_TAny()
-{
-    Adopt(new ZQ_TString(utf8));
-}
+ZQ_TAny::ZQ_TAny(const char* utf8) : ZQ_TAny() { Adopt(new ZQ_TString(utf8)); }
 
-ZQ_TAny::ZQ_TAny(const wchar_t* wide) : ZQ_TAny()
-{
-    Adopt(new ZQ_TString(wide));
-}
+ZQ_TAny::ZQ_TAny(const wchar_t* wide) : ZQ_TAny() { Adopt(new ZQ_TString(wide)); }
 
-ZQ_TAny::ZQ_TAny(const ZQ_IPackable& object) : ZQ_TAny()
-{
-    Adopt(object.Clone());
-}
+ZQ_TAny::ZQ_TAny(const ZQ_IPackable& object) : ZQ_TAny() { Adopt(object.Clone()); }
 
 ZQ_TAny::ZQ_TAny(const ZQ_TAny& other)
-    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IPrintable(other),
-      ZQ_IHumanReadable(other), ZQ_TObject(other), m_cell(new Cell)
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IPrintable(other), ZQ_IHumanReadable(other),
+      ZQ_TObject(other), m_cell(new Cell)
 {
     try {
         *m_cell = *other.m_cell;
@@ -205,28 +190,19 @@ ZQ_TAny& ZQ_TAny::operator=(const ZQ_TAny& other)
     return *this;
 }
 
-ZQ_TAny& ZQ_TAny::operator=(const ZQ_IPackable& object)
-{
-    return Adopt(object.Clone());
-}
+ZQ_TAny& ZQ_TAny::operator=(const ZQ_IPackable& object) { return Adopt(object.Clone()); }
 
-ZQ_TAny& ZQ_TAny::operator=(const wchar_t* wide)
-{
-    return Adopt(new ZQ_TString(wide));
-}
+ZQ_TAny& ZQ_TAny::operator=(const wchar_t* wide) { return Adopt(new ZQ_TString(wide)); }
 
-ZQ_TAny& ZQ_TAny::operator=(const char* utf8)
-{
-    return Adopt(new ZQ_TString(utf8));
-}
+ZQ_TAny& ZQ_TAny::operator=(const char* utf8) { return Adopt(new ZQ_TString(utf8)); }
 
-#define ZQ_TANY_ASSIGN(TYPE, CODE, FIELD)   \
-    ZQ_TAny& ZQ_TAny::operator=(TYPE v)     \
-    {                                       \
-        Release();                          \
-        m_cell->code = CODE;                \
-        m_cell->value.FIELD = v;            \
-        return *this;                       \
+#define ZQ_TANY_ASSIGN(TYPE, CODE, FIELD)                                                                              \
+    ZQ_TAny& ZQ_TAny::operator=(TYPE v)                                                                                \
+    {                                                                                                                  \
+        Release();                                                                                                     \
+        m_cell->code = CODE;                                                                                           \
+        m_cell->value.FIELD = v;                                                                                       \
+        return *this;                                                                                                  \
     }
 
 ZQ_TANY_ASSIGN(const ZQ_IInterface*, ConstInterface, cref)
@@ -251,7 +227,7 @@ ZQ_TANY_ASSIGN(int8_t, Int8, i8)
 ZQ_TAny& ZQ_TAny::Adopt(ZQ_IPackable* object)
 {
     if (m_cell->code == Object && m_cell->value.owned == object)
-        return *this;  // already ours: deleting it first would lose it
+        return *this; // already ours: deleting it first would lose it
     Release();
     m_cell->code = Object;
     m_cell->value.owned = object;
@@ -424,16 +400,14 @@ const char* ZQ_TAny::ToUTF8() const
 {
     if (m_cell->code != Object || !m_cell->value.owned)
         IllegalCast(799);
-    return static_cast<ZQ_TString*>(m_cell->value.owned->CheckedCast("ZQ_TString", kSource, 800))
-        ->ToUTF8();
+    return static_cast<ZQ_TString*>(m_cell->value.owned->CheckedCast("ZQ_TString", kSource, 800))->ToUTF8();
 }
 
 const wchar_t* ZQ_TAny::ToWide() const
 {
     if (m_cell->code != Object || !m_cell->value.owned)
         IllegalCast(806);
-    return static_cast<ZQ_TString*>(m_cell->value.owned->CheckedCast("ZQ_TString", kSource, 807))
-        ->ToWide();
+    return static_cast<ZQ_TString*>(m_cell->value.owned->CheckedCast("ZQ_TString", kSource, 807))->ToWide();
 }
 
 ZQ_IPackable* ZQ_TAny::GetObject()
@@ -540,10 +514,16 @@ bool ZQ_TAny::operator==(const ZQ_TAny& other) const
     switch (code) {
     case Illegal_:
     case Null_: return true;
-    case Int8: case UInt8: case Bool: case Char: return a.u8 == b.u8;
-    case Int16: case UInt16: return a.u16 == b.u16;
-    case Int32: case UInt32: return a.u32 == b.u32;
-    case Int64: case UInt64: return a.u64 == b.u64;
+    case Int8:
+    case UInt8:
+    case Bool:
+    case Char: return a.u8 == b.u8;
+    case Int16:
+    case UInt16: return a.u16 == b.u16;
+    case Int32:
+    case UInt32: return a.u32 == b.u32;
+    case Int64:
+    case UInt64: return a.u64 == b.u64;
     case Float: return a.f == b.f;
     case Double: return a.d == b.d;
     case Object:
@@ -558,8 +538,7 @@ bool ZQ_TAny::Equals(const ZQ_IPackable& other) const
 {
     if (m_cell->code == Object && m_cell->value.owned)
         return m_cell->value.owned->Equals(other);
-    const auto* any = static_cast<const ZQ_TAny*>(
-        const_cast<ZQ_IPackable&>(other).FindClass("ZQ_TAny"));
+    const auto* any = static_cast<const ZQ_TAny*>(const_cast<ZQ_IPackable&>(other).FindClass("ZQ_TAny"));
     return any && *this == *any;
 }
 
@@ -614,8 +593,10 @@ void ZQ_TAny::Pack(ZQ_IPacking& packing) const
     case Char: packing.Pack(v.c); break;
     case Float: packing.Pack(v.f); break;
     case Double: packing.Pack(v.d); break;
-    case Pointer: case ConstPointer: case Interface: case ConstInterface:
-        zq_raise<ZQ_EAnyContainsUnpackableType>(kSource, 907);
+    case Pointer:
+    case ConstPointer:
+    case Interface:
+    case ConstInterface: zq_raise<ZQ_EAnyContainsUnpackableType>(kSource, 907);
     case Object:
         if (!v.owned)
             zq_raise<ZQ_EAnyContainsUnpackableType>(kSource, 907);
@@ -647,9 +628,10 @@ void ZQ_TAny::Unpack(ZQ_IUnpacking& unpacking)
         case Char: unpacking.Unpack(v.c); break;
         case Float: unpacking.Unpack(v.f); break;
         case Double: unpacking.Unpack(v.d); break;
-        case Pointer: case ConstPointer: case Interface: case ConstInterface:
-            v.p = nullptr;
-            break;
+        case Pointer:
+        case ConstPointer:
+        case Interface:
+        case ConstInterface: v.p = nullptr; break;
         case Object: v.owned = unpacking.UnpackObject(true); break;
         default: break;
         }
@@ -662,10 +644,7 @@ void ZQ_TAny::Unpack(ZQ_IUnpacking& unpacking)
     }
 }
 
-ZQ_IPackable* ZQ_TAny::Clone() const
-{
-    return new ZQ_TAny(*this);
-}
+ZQ_IPackable* ZQ_TAny::Clone() const { return new ZQ_TAny(*this); }
 
 // ---------------------------------------------------------------- printed form
 
@@ -683,12 +662,8 @@ std::ostream& ZQ_TAny::Print(std::ostream& stream) const
     case Int32: return stream << v.i32;
     case UInt16: return stream << v.u16;
     case UInt32: return stream << v.u32;
-    case Int64:
-        std::snprintf(buffer, sizeof buffer, "%" PRId64, v.i64);
-        return stream << buffer;
-    case UInt64:
-        std::snprintf(buffer, sizeof buffer, "%" PRIu64, v.u64);
-        return stream << buffer;
+    case Int64: std::snprintf(buffer, sizeof buffer, "%" PRId64, v.i64); return stream << buffer;
+    case UInt64: std::snprintf(buffer, sizeof buffer, "%" PRIu64, v.u64); return stream << buffer;
     case Bool: return stream << (v.b ? "TRUE" : "FALSE");
     case Float: return stream << v.f;
     case Double: return stream << v.d;
@@ -743,8 +718,7 @@ void ZQ_TAny::WriteBody(ZQ_THumanReadableStream& stream) const
             break;
         }
         [[fallthrough]];
-    default:
-        zq_raise<ZQ_EAnyContainsUnpackableType>(kSource, 1095);
+    default: zq_raise<ZQ_EAnyContainsUnpackableType>(kSource, 1095);
     }
 }
 

@@ -16,25 +16,13 @@ namespace {
 
 const char kSource[] = "ZQTypes/Private/Source/zq_tarray";
 
-int64_t Floor8(int64_t x)
-{
-    return x >= 0 ? x / 8 * 8 : -((-x + 7) / 8 * 8);
-}
+int64_t Floor8(int64_t x) { return x >= 0 ? x / 8 * 8 : -((-x + 7) / 8 * 8); }
 
-int64_t Ceil8(int64_t x)
-{
-    return -Floor8(-x);
-}
+int64_t Ceil8(int64_t x) { return -Floor8(-x); }
 
-ZQ_TObject* CreateArray()
-{
-    return new ZQ_TArray();
-}
+ZQ_TObject* CreateArray() { return new ZQ_TArray(); }
 
-ZQ_TObject* CreateArrayInfo()
-{
-    return new ZQ_TArrayIterationInfo();
-}
+ZQ_TObject* CreateArrayInfo() { return new ZQ_TArrayIterationInfo(); }
 
 bool InitializeArray()
 {
@@ -46,10 +34,10 @@ bool InitializeArray()
 
 ZQ_TClassInfo* ZQ_TArray::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TArray", sizeof(ZQ_TArray), ZQ_TObject::ClassInfo(),
-                                  &CreateArray, &InitializeArray,
-                                  {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(),
-                                   ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TArray", sizeof(ZQ_TArray), ZQ_TObject::ClassInfo(), &CreateArray,
+                                  &InitializeArray,
+                                  {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(), ZQ_IPrintable::ClassInfo(),
+                                   ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TArray::FindClass(const char* name)
@@ -90,15 +78,9 @@ ZQ_TArray::ZQ_TArray(int32_t first, int32_t last)
     m_lowFixed = m_highFixed = true;
 }
 
-ZQ_TArray::ZQ_TArray(const ZQ_TArray& other) : ZQ_TObject(other)
-{
-    *this = other;
-}
+ZQ_TArray::ZQ_TArray(const ZQ_TArray& other) : ZQ_TObject(other) { *this = other; }
 
-ZQ_TArray::~ZQ_TArray()
-{
-    Release();
-}
+ZQ_TArray::~ZQ_TArray() { Release(); }
 
 void ZQ_TArray::Release()
 {
@@ -405,9 +387,8 @@ bool ZQ_TArray::ReadBody(ZQ_THumanReadableStream& stream)
 
 ZQ_TClassInfo* ZQ_TArrayIterationInfo::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TArrayIterationInfo",
-                                  sizeof(ZQ_TArrayIterationInfo), ZQ_TObject::ClassInfo(),
-                                  &CreateArrayInfo, nullptr, {ZQ_IIterationInfo::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TArrayIterationInfo", sizeof(ZQ_TArrayIterationInfo),
+                                  ZQ_TObject::ClassInfo(), &CreateArrayInfo, nullptr, {ZQ_IIterationInfo::ClassInfo()});
 }
 
 void* ZQ_TArrayIterationInfo::FindClass(const char* name)

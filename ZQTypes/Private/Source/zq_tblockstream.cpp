@@ -19,9 +19,8 @@ ZQ_TObject* CreateBlockStream() { return new ZQ_TBlockStream(); }
 
 ZQ_TClassInfo* ZQ_TBlockStream::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TBlockStream", sizeof(ZQ_TBlockStream),
-                                  ZQ_TObject::ClassInfo(), &CreateBlockStream, nullptr,
-                                  {ZQ_IStream::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TBlockStream", sizeof(ZQ_TBlockStream), ZQ_TObject::ClassInfo(),
+                                  &CreateBlockStream, nullptr, {ZQ_IStream::ClassInfo()});
 }
 
 void* ZQ_TBlockStream::FindClass(const char* name)
@@ -39,15 +38,9 @@ ZQ_TBlockStream::ZQ_TBlockStream() = default;
 
 ZQ_TBlockStream::ZQ_TBlockStream(ZQ_TDataBlock* block) : m_owns(false), m_block(block) {}
 
-ZQ_TBlockStream::ZQ_TBlockStream(const ZQ_TDataBlock& block)
-    : m_owns(true), m_block(new ZQ_TDataBlock(block))
-{
-}
+ZQ_TBlockStream::ZQ_TBlockStream(const ZQ_TDataBlock& block) : m_owns(true), m_block(new ZQ_TDataBlock(block)) {}
 
-ZQ_TBlockStream::~ZQ_TBlockStream()
-{
-    ReleaseBlock();
-}
+ZQ_TBlockStream::~ZQ_TBlockStream() { ReleaseBlock(); }
 
 void ZQ_TBlockStream::DropMarks()
 {
@@ -66,7 +59,7 @@ void ZQ_TBlockStream::ReleaseBlock()
 
 ZQ_TBlockStream& ZQ_TBlockStream::SetDataBlock(const ZQ_TDataBlock& block)
 {
-    auto copy = std::make_unique<ZQ_TDataBlock>(block);  // before the release: block may be ours
+    auto copy = std::make_unique<ZQ_TDataBlock>(block); // before the release: block may be ours
     ReleaseBlock();
     m_block = copy.release();
     m_owns = true;
@@ -134,20 +127,11 @@ ZQ_TDataBlock& ZQ_TBlockStream::EnsureBlock(uint32_t size)
     return *m_block;
 }
 
-ZQ_TDataBlock* ZQ_TBlockStream::GetDataBlock()
-{
-    return &EnsureBlock(0);
-}
+ZQ_TDataBlock* ZQ_TBlockStream::GetDataBlock() { return &EnsureBlock(0); }
 
-ZQ_TDataBlock* ZQ_TBlockStream::GetDataBlock() const
-{
-    return const_cast<ZQ_TBlockStream*>(this)->GetDataBlock();
-}
+ZQ_TDataBlock* ZQ_TBlockStream::GetDataBlock() const { return const_cast<ZQ_TBlockStream*>(this)->GetDataBlock(); }
 
-uint32_t ZQ_TBlockStream::GetSize() const
-{
-    return m_block ? m_block->GetSize() : 0;
-}
+uint32_t ZQ_TBlockStream::GetSize() const { return m_block ? m_block->GetSize() : 0; }
 
 ZQ_TBlockStream& ZQ_TBlockStream::Clear()
 {

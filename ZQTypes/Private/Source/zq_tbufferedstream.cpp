@@ -29,9 +29,8 @@ uint8_t* CopyOf(const uint8_t* block, uint32_t size)
 
 ZQ_TClassInfo* ZQ_TBufferedStream::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TBufferedStream", sizeof(ZQ_TBufferedStream),
-                                  ZQ_TObject::ClassInfo(), &CreateBufferedStream, nullptr,
-                                  {ZQ_IStream::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TBufferedStream", sizeof(ZQ_TBufferedStream), ZQ_TObject::ClassInfo(),
+                                  &CreateBufferedStream, nullptr, {ZQ_IStream::ClassInfo()});
 }
 
 void* ZQ_TBufferedStream::FindClass(const char* name)
@@ -49,8 +48,7 @@ ZQ_TBufferedStream::ZQ_TBufferedStream() = default;
 
 ZQ_TBufferedStream::ZQ_TBufferedStream(uint32_t readSize, uint32_t writeSize)
     : m_readSize(Sized(readSize)), m_writeSize(Sized(writeSize))
-{
-}
+{}
 
 ZQ_TBufferedStream::ZQ_TBufferedStream(ZQ_IStream* stream, uint32_t readSize, uint32_t writeSize)
     : m_readSize(Sized(readSize)), m_writeSize(Sized(writeSize))
@@ -189,10 +187,7 @@ bool ZQ_TBufferedStream::IsWritable() { return m_stream && m_stream->IsWritable(
 bool ZQ_TBufferedStream::IsMarkable() { return m_stream && m_stream->IsSeekable(); }
 bool ZQ_TBufferedStream::IsSeekable() { return m_stream && m_stream->IsSeekable(); }
 
-uint32_t ZQ_TBufferedStream::Available()
-{
-    return Bound().Available() + (m_readFill - m_readPosition);
-}
+uint32_t ZQ_TBufferedStream::Available() { return Bound().Available() + (m_readFill - m_readPosition); }
 
 uint8_t ZQ_TBufferedStream::Read()
 {

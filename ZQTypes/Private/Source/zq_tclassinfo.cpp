@@ -61,10 +61,7 @@ bool InsertLocked(Registry& reg, ZQ_TClassInfo* record)
     return true;
 }
 
-[[noreturn]] void RaiseOutOfMemory()
-{
-    zq_raise<ZQ_EOutOfMemory>("ZQTypes/Private/Source/zq_memalloc", 47);
-}
+[[noreturn]] void RaiseOutOfMemory() { zq_raise<ZQ_EOutOfMemory>("ZQTypes/Private/Source/zq_memalloc", 47); }
 
 Registry& TheRegistry();
 
@@ -81,26 +78,29 @@ struct ZQ_TClassInfoAccess
             uint32_t size;
         };
         static const Primitive primitives[] = {
+            // clang-format off
             {"ZQ_TBool", false, 1},   {"ZQ_TCPointer", false, sizeof(void*)},
             {"ZQ_TChar", false, 1},   {"ZQ_TDouble", false, 8},
             {"ZQ_TFloat", false, 4},  {"ILLEGAL", true, 0},
             {"ZQ_TInt16", false, 2},  {"ZQ_TInt32", false, 4},
             {"ZQ_TInt64", false, 8},  {"ZQ_TInt8", false, 1},
             {"NULL", true, 0},        {"ZQ_TPointer", false, sizeof(void*)},
-            {"ZQ_TUInt16", false, 2}, {"ZQ_TUInt32", false, 4},
-            {"ZQ_TUInt64", false, 8}, {"ZQ_TUInt8", false, 1},
+            // clang-format on
+            {"ZQ_TUInt16", false, 2},
+            {"ZQ_TUInt32", false, 4},
+            {"ZQ_TUInt64", false, 8},
+            {"ZQ_TUInt8", false, 1},
         };
         auto* reg = new Registry;
         for (const Primitive& p : primitives)
-            if (!InsertLocked(*reg, new ZQ_TClassInfo(ZQ_TClassInfo::NoInsert{}, p.isInterface,
-                                                      p.name, p.size, nullptr, nullptr, nullptr)))
-                std::abort();  // no memory at program load
+            if (!InsertLocked(*reg, new ZQ_TClassInfo(ZQ_TClassInfo::NoInsert{}, p.isInterface, p.name, p.size, nullptr,
+                                                      nullptr, nullptr)))
+                std::abort(); // no memory at program load
         return reg;
     }
     static void Delete(ZQ_TClassInfo* record) { delete record; }
-    static ZQ_TClassInfo* New(bool isInterface, const char* name, uint32_t size,
-                              ZQ_TClassInfo* base, ZQ_TClassInfo::Factory f,
-                              ZQ_TClassInfo::Initializer init)
+    static ZQ_TClassInfo* New(bool isInterface, const char* name, uint32_t size, ZQ_TClassInfo* base,
+                              ZQ_TClassInfo::Factory f, ZQ_TClassInfo::Initializer init)
     {
         return new ZQ_TClassInfo(ZQ_TClassInfo::NoInsert{}, isInterface, name, size, base, f, init);
     }
@@ -120,16 +120,14 @@ Registry& TheRegistry()
 
 } // namespace
 
-ZQ_TClassInfo::ZQ_TClassInfo(NoInsert, bool isInterface_, const char* name_,
-                             uint32_t instanceSize_, ZQ_TClassInfo* base_, Factory factory_,
-                             Initializer initializer_)
-    : isInterface(isInterface_), name(name_), instanceSize(instanceSize_), factory(factory_),
-      initializer(initializer_), base(base_)
-{
-}
-
-ZQ_TClassInfo::ZQ_TClassInfo(bool isInterface_, const char* name_, uint32_t instanceSize_,
+ZQ_TClassInfo::ZQ_TClassInfo(NoInsert, bool isInterface_, const char* name_, uint32_t instanceSize_,
                              ZQ_TClassInfo* base_, Factory factory_, Initializer initializer_)
+    : isInterface(isInterface_), name(name_), instanceSize(instanceSize_), factory(factory_), initializer(initializer_),
+      base(base_)
+{}
+
+ZQ_TClassInfo::ZQ_TClassInfo(bool isInterface_, const char* name_, uint32_t instanceSize_, ZQ_TClassInfo* base_,
+                             Factory factory_, Initializer initializer_)
     : ZQ_TClassInfo(NoInsert{}, isInterface_, name_, instanceSize_, base_, factory_, initializer_)
 {
     Registry& reg = TheRegistry();
@@ -159,9 +157,8 @@ ZQ_TClassInfo* ZQ_TClassInfo::Find(const char* name)
     return FindLocked(reg, name);
 }
 
-ZQ_TClassInfo* ZQ_TClassInfo::Register(bool isInterface, const char* name, uint32_t instanceSize,
-                                       ZQ_TClassInfo* base, Factory factory,
-                                       Initializer initializer)
+ZQ_TClassInfo* ZQ_TClassInfo::Register(bool isInterface, const char* name, uint32_t instanceSize, ZQ_TClassInfo* base,
+                                       Factory factory, Initializer initializer)
 {
     Registry& reg = TheRegistry();
     {
@@ -172,8 +169,7 @@ ZQ_TClassInfo* ZQ_TClassInfo::Register(bool isInterface, const char* name, uint3
     std::unique_lock guard(reg.lock);
     if (ZQ_TClassInfo* r = FindLocked(reg, name))
         return r;
-    ZQ_TClassInfo* r = ZQ_TClassInfoAccess::New(isInterface, name, instanceSize, base, factory,
-                                                initializer);
+    ZQ_TClassInfo* r = ZQ_TClassInfoAccess::New(isInterface, name, instanceSize, base, factory, initializer);
     try {
         InsertLocked(reg, r);
     } catch (...) {
@@ -183,9 +179,8 @@ ZQ_TClassInfo* ZQ_TClassInfo::Register(bool isInterface, const char* name, uint3
     return r;
 }
 
-ZQ_TClassInfo* ZQ_TClassInfo::Declare(bool isInterface, const char* name, uint32_t instanceSize,
-                                      ZQ_TClassInfo* base, Factory factory,
-                                      Initializer initializer,
+ZQ_TClassInfo* ZQ_TClassInfo::Declare(bool isInterface, const char* name, uint32_t instanceSize, ZQ_TClassInfo* base,
+                                      Factory factory, Initializer initializer,
                                       std::initializer_list<ZQ_TClassInfo*> interfaces)
 {
     ZQ_TClassInfo* r = Register(isInterface, name, instanceSize, base, factory, initializer);
@@ -276,10 +271,7 @@ bool ZQ_TClassInfo::ImplementsOrIs(const char* name_) const
     return WalkInterfaces(this, name_);
 }
 
-ZQ_TObject* ZQ_TClassInfo::CreateInstance() const
-{
-    return factory ? factory() : nullptr;
-}
+ZQ_TObject* ZQ_TClassInfo::CreateInstance() const { return factory ? factory() : nullptr; }
 
 bool ZQ_TClassInfo::Validate()
 {
@@ -296,7 +288,4 @@ bool ZQ_TClassInfo::Validate()
     return ok;
 }
 
-bool ZQ_TClassInfo::IsRegistryInitialized()
-{
-    return g_registryInitialized.load(std::memory_order_acquire);
-}
+bool ZQ_TClassInfo::IsRegistryInitialized() { return g_registryInitialized.load(std::memory_order_acquire); }

@@ -10,23 +10,16 @@ namespace {
 
 const char kSource[] = "ZQTypes/Private/Source/zq_tcxxstream";
 
-ZQ_TObject* CreateCxxStream()
-{
-    return new ZQ_TCxxStream();
-}
+ZQ_TObject* CreateCxxStream() { return new ZQ_TCxxStream(); }
 
-bool Good(const std::ios& s)
-{
-    return (s.rdstate() & (std::ios::eofbit | std::ios::failbit | std::ios::badbit)) == 0;
-}
+bool Good(const std::ios& s) { return (s.rdstate() & (std::ios::eofbit | std::ios::failbit | std::ios::badbit)) == 0; }
 
 } // namespace
 
 ZQ_TClassInfo* ZQ_TCxxStream::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TCxxStream", sizeof(ZQ_TCxxStream),
-                                  ZQ_TObject::ClassInfo(), &CreateCxxStream, nullptr,
-                                  {ZQ_IStream::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TCxxStream", sizeof(ZQ_TCxxStream), ZQ_TObject::ClassInfo(),
+                                  &CreateCxxStream, nullptr, {ZQ_IStream::ClassInfo()});
 }
 
 void* ZQ_TCxxStream::FindClass(const char* name)
@@ -108,10 +101,7 @@ std::ostream& ZQ_TCxxStream::Output()
     return *m_out;
 }
 
-bool ZQ_TCxxStream::Close()
-{
-    return Flush();
-}
+bool ZQ_TCxxStream::Close() { return Flush(); }
 
 bool ZQ_TCxxStream::Flush()
 {

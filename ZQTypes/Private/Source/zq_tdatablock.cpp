@@ -13,22 +13,16 @@
 
 namespace {
 
-ZQ_TObject* CreateDataBlock()
-{
-    return new ZQ_TDataBlock();
-}
+ZQ_TObject* CreateDataBlock() { return new ZQ_TDataBlock(); }
 
-uint64_t RoundUp(uint64_t n)
-{
-    return (n + ZQ_TDataBlock::Granule - 1) & ~uint64_t(ZQ_TDataBlock::Granule - 1);
-}
+uint64_t RoundUp(uint64_t n) { return (n + ZQ_TDataBlock::Granule - 1) & ~uint64_t(ZQ_TDataBlock::Granule - 1); }
 
 } // namespace
 
 ZQ_TClassInfo* ZQ_TDataBlock::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TDataBlock", sizeof(ZQ_TDataBlock),
-                                  ZQ_TObject::ClassInfo(), &CreateDataBlock, nullptr,
+    return ZQ_TClassInfo::Declare(false, "ZQ_TDataBlock", sizeof(ZQ_TDataBlock), ZQ_TObject::ClassInfo(),
+                                  &CreateDataBlock, nullptr,
                                   {ZQ_IPackable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
 }
 
@@ -98,10 +92,7 @@ bool ZQ_TDataBlock::operator==(const ZQ_TDataBlock& other) const
     return m_size == other.m_size && (m_size == 0 || std::memcmp(m_data, other.m_data, m_size) == 0);
 }
 
-bool ZQ_TDataBlock::operator!=(const ZQ_TDataBlock& other) const
-{
-    return !(*this == other);
-}
+bool ZQ_TDataBlock::operator!=(const ZQ_TDataBlock& other) const { return !(*this == other); }
 
 unsigned char* ZQ_TDataBlock::Release()
 {
@@ -134,10 +125,7 @@ ZQ_TDataBlock& ZQ_TDataBlock::Write(unsigned offset, const void* source, unsigne
     return *this;
 }
 
-ZQ_TDataBlock& ZQ_TDataBlock::Append(const void* source, unsigned length)
-{
-    return Write(m_size, source, length);
-}
+ZQ_TDataBlock& ZQ_TDataBlock::Append(const void* source, unsigned length) { return Write(m_size, source, length); }
 
 ZQ_TDataBlock& ZQ_TDataBlock::Append(char byte)
 {

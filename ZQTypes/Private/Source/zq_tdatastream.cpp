@@ -18,8 +18,7 @@ namespace {
 
 const char* const kSource = "ZQTypes/Private/Source/zq_tdatastream";
 
-enum Tag : uint8_t
-{
+enum Tag : uint8_t {
     kNoObject = 0,
     kInt8 = 1,
     kInt16 = 2,
@@ -39,15 +38,9 @@ enum Tag : uint8_t
     kEnd = 0xFF,
 };
 
-ZQ_TObject* CreateDataStream()
-{
-    return new ZQ_TDataStream();
-}
+ZQ_TObject* CreateDataStream() { return new ZQ_TDataStream(); }
 
-[[noreturn]] void WrongType(int line)
-{
-    zq_raise<ZQ_EWrongPackedType>(kSource, line);
-}
+[[noreturn]] void WrongType(int line) { zq_raise<ZQ_EWrongPackedType>(kSource, line); }
 
 // Bounds the nesting of objects and sections read by this thread.
 thread_local int t_depth = 0;
@@ -66,7 +59,6 @@ struct DepthGuard
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
-
 int PackedIndexFromTop(const ZQ_TClassInfo* record)
 {
     for (int i = 255; i >= 0; --i)
@@ -79,10 +71,9 @@ int PackedIndexFromTop(const ZQ_TClassInfo* record)
 
 ZQ_TClassInfo* ZQ_TDataStream::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(
-        false, "ZQ_TDataStream", sizeof(ZQ_TDataStream), ZQ_TObject::ClassInfo(),
-        &CreateDataStream, nullptr,
-        {ZQ_IStream::ClassInfo(), ZQ_IPacking::ClassInfo(), ZQ_IUnpacking::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TDataStream", sizeof(ZQ_TDataStream), ZQ_TObject::ClassInfo(),
+                                  &CreateDataStream, nullptr,
+                                  {ZQ_IStream::ClassInfo(), ZQ_IPacking::ClassInfo(), ZQ_IUnpacking::ClassInfo()});
 }
 
 void* ZQ_TDataStream::FindClass(const char* name)
@@ -102,10 +93,7 @@ void* ZQ_TDataStream::FindClass(const char* name)
 
 ZQ_TDataStream::ZQ_TDataStream() = default;
 
-ZQ_TDataStream::ZQ_TDataStream(ZQ_IStream* stream)
-{
-    SetStream(stream);
-}
+ZQ_TDataStream::ZQ_TDataStream(ZQ_IStream* stream) { SetStream(stream); }
 
 ZQ_TDataStream::~ZQ_TDataStream() = default;
 
@@ -450,16 +438,56 @@ ZQ_IUnpacking& ZQ_TDataStream::Unpack(float& value)
     return *this;
 }
 
-ZQ_IUnpacking& ZQ_TDataStream::Unpack(char& value) { value = char(ReadTagged(kChar, 1)); return *this; }
-ZQ_IUnpacking& ZQ_TDataStream::Unpack(bool& value) { value = ReadTagged(kBool, 1) != 0; return *this; }
-ZQ_IUnpacking& ZQ_TDataStream::Unpack(uint64_t& value) { value = ReadTagged(kUInt64, 8); return *this; }
-ZQ_IUnpacking& ZQ_TDataStream::Unpack(uint32_t& value) { value = uint32_t(ReadTagged(kUInt32, 4)); return *this; }
-ZQ_IUnpacking& ZQ_TDataStream::Unpack(uint16_t& value) { value = uint16_t(ReadTagged(kUInt16, 2)); return *this; }
-ZQ_IUnpacking& ZQ_TDataStream::Unpack(uint8_t& value) { value = uint8_t(ReadTagged(kUInt8, 1)); return *this; }
-ZQ_IUnpacking& ZQ_TDataStream::Unpack(int64_t& value) { value = int64_t(ReadTagged(kInt64, 8)); return *this; }
-ZQ_IUnpacking& ZQ_TDataStream::Unpack(int32_t& value) { value = int32_t(uint32_t(ReadTagged(kInt32, 4))); return *this; }
-ZQ_IUnpacking& ZQ_TDataStream::Unpack(int16_t& value) { value = int16_t(uint16_t(ReadTagged(kInt16, 2))); return *this; }
-ZQ_IUnpacking& ZQ_TDataStream::Unpack(int8_t& value) { value = int8_t(uint8_t(ReadTagged(kInt8, 1))); return *this; }
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(char& value)
+{
+    value = char(ReadTagged(kChar, 1));
+    return *this;
+}
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(bool& value)
+{
+    value = ReadTagged(kBool, 1) != 0;
+    return *this;
+}
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(uint64_t& value)
+{
+    value = ReadTagged(kUInt64, 8);
+    return *this;
+}
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(uint32_t& value)
+{
+    value = uint32_t(ReadTagged(kUInt32, 4));
+    return *this;
+}
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(uint16_t& value)
+{
+    value = uint16_t(ReadTagged(kUInt16, 2));
+    return *this;
+}
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(uint8_t& value)
+{
+    value = uint8_t(ReadTagged(kUInt8, 1));
+    return *this;
+}
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(int64_t& value)
+{
+    value = int64_t(ReadTagged(kInt64, 8));
+    return *this;
+}
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(int32_t& value)
+{
+    value = int32_t(uint32_t(ReadTagged(kInt32, 4)));
+    return *this;
+}
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(int16_t& value)
+{
+    value = int16_t(uint16_t(ReadTagged(kInt16, 2)));
+    return *this;
+}
+ZQ_IUnpacking& ZQ_TDataStream::Unpack(int8_t& value)
+{
+    value = int8_t(uint8_t(ReadTagged(kInt8, 1)));
+    return *this;
+}
 
 uint32_t ZQ_TDataStream::UnpackBytes(void* buffer, uint32_t minimum, uint32_t maximum)
 {
@@ -467,8 +495,7 @@ uint32_t ZQ_TDataStream::UnpackBytes(void* buffer, uint32_t minimum, uint32_t ma
     Read(head, 5);
     if (head[0] != kBytes)
         WrongType(__LINE__);
-    const uint32_t n = (uint32_t(head[1]) << 24) | (uint32_t(head[2]) << 16) |
-                       (uint32_t(head[3]) << 8) | head[4];
+    const uint32_t n = (uint32_t(head[1]) << 24) | (uint32_t(head[2]) << 16) | (uint32_t(head[3]) << 8) | head[4];
     if (n < minimum || n > maximum)
         zq_raise<ZQ_EWrongPacketSize>(kSource, __LINE__);
     Read(buffer, n);
@@ -486,8 +513,7 @@ ZQ_IUnpacking& ZQ_TDataStream::UnpackBeginClass(const char* className)
     uint8_t head[5];
     Read(head, 5);
     const uint32_t expected = uint32_t(std::strlen(className));
-    const uint32_t n = (uint32_t(head[1]) << 24) | (uint32_t(head[2]) << 16) |
-                       (uint32_t(head[3]) << 8) | head[4];
+    const uint32_t n = (uint32_t(head[1]) << 24) | (uint32_t(head[2]) << 16) | (uint32_t(head[3]) << 8) | head[4];
     if (head[0] != kClassSection)
         WrongType(746);
     if (n != expected)
@@ -520,10 +546,18 @@ ZQ_IUnpacking& ZQ_TDataStream::SkipValue()
     const uint8_t t = Read();
     uint32_t skip = 0;
     switch (t) {
-    case kInt8: case kUInt8: case kBool: case kChar: skip = 1; break;
-    case kInt16: case kUInt16: skip = 2; break;
-    case kInt32: case kUInt32: case kFloat: skip = 4; break;
-    case kInt64: case kUInt64: case kDouble: skip = 8; break;
+    case kInt8:
+    case kUInt8:
+    case kBool:
+    case kChar: skip = 1; break;
+    case kInt16:
+    case kUInt16: skip = 2; break;
+    case kInt32:
+    case kUInt32:
+    case kFloat: skip = 4; break;
+    case kInt64:
+    case kUInt64:
+    case kDouble: skip = 8; break;
     case kObjectByName:
     case kClassSection: {
         const uint32_t n = ReadLength();
@@ -534,9 +568,7 @@ ZQ_IUnpacking& ZQ_TDataStream::SkipValue()
         Read();
         return *this;
     }
-    case kBytes:
-        skip = ReadLength();
-        break;
+    case kBytes: skip = ReadLength(); break;
     default:
         if (ZQ_TClassInfo* record = zq_GetPackedClass(t)) {
             std::unique_ptr<ZQ_IPackable> object(CreatePackable(record));
@@ -606,9 +638,9 @@ bool ZQ_TDataStream::UnpackNamedInto(ZQ_IPackable& object)
 ZQ_IPackable* ZQ_TDataStream::CreatePackable(ZQ_TClassInfo* record)
 {
     if (!zq_IsPackableClass(record))
-        zq_raise<ZQ_EIllegalCast>(kSource, __LINE__,
-                                  ZQ_TString::Format("Illegal cast from \"%s\" to \"%s\"",
-                                                     record->GetName(), "ZQ_IPackable"));
+        zq_raise<ZQ_EIllegalCast>(
+            kSource, __LINE__,
+            ZQ_TString::Format("Illegal cast from \"%s\" to \"%s\"", record->GetName(), "ZQ_IPackable"));
     ZQ_TObject* object = record->CreateInstance();
     if (!object)
         WrongType(__LINE__);
@@ -669,8 +701,8 @@ ZQ_IPackable* ZQ_TDataStream::UnpackUnregistered(uint8_t tag, uint32_t length, c
     uint32_t savedCount = m_recordCount;
     ZQ_TDataBlock& block = holder->GetBlock();
     try {
-        const uint8_t head[5] = {tag, uint8_t(length >> 24), uint8_t(length >> 16),
-                                 uint8_t(length >> 8), uint8_t(length)};
+        const uint8_t head[5] = {tag, uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8),
+                                 uint8_t(length)};
         block.Append(head, 5);
         block.Append(name, length);
         m_recorder = &block;

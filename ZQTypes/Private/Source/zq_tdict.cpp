@@ -27,19 +27,16 @@ bool InitializeDict()
     return true;
 }
 
-ZQ_TDict::Entry** NewBuckets(uint32_t count)
-{
-    return new ZQ_TDict::Entry*[count]();
-}
+ZQ_TDict::Entry** NewBuckets(uint32_t count) { return new ZQ_TDict::Entry*[count](); }
 
 } // namespace
 
 ZQ_TClassInfo* ZQ_TDict::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TDict", sizeof(ZQ_TDict), ZQ_TObject::ClassInfo(),
-                                  &CreateDict, &InitializeDict,
-                                  {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(),
-                                   ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TDict", sizeof(ZQ_TDict), ZQ_TObject::ClassInfo(), &CreateDict,
+                                  &InitializeDict,
+                                  {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(), ZQ_IPrintable::ClassInfo(),
+                                   ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TDict::FindClass(const char* name)
@@ -61,14 +58,10 @@ void* ZQ_TDict::FindClass(const char* name)
 
 ZQ_TDict::ZQ_TDict() : ZQ_TDict(8u) {}
 
-ZQ_TDict::ZQ_TDict(uint32_t buckets)
-    : m_bucketCount(buckets ? buckets : 8), m_buckets(NewBuckets(m_bucketCount))
-{
-}
+ZQ_TDict::ZQ_TDict(uint32_t buckets) : m_bucketCount(buckets ? buckets : 8), m_buckets(NewBuckets(m_bucketCount)) {}
 
 ZQ_TDict::ZQ_TDict(const ZQ_TDict& other, uint32_t buckets)
-    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IIteratable(other), ZQ_IPrintable(other),
-      ZQ_IHumanReadable(other),
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IIteratable(other), ZQ_IPrintable(other), ZQ_IHumanReadable(other),
       ZQ_TObject(other), m_bucketCount(buckets ? buckets : 8), m_buckets(NewBuckets(m_bucketCount))
 {
     try {
@@ -109,16 +102,13 @@ void ZQ_TDict::DeleteEntries()
     m_count = 0;
 }
 
-void ZQ_TDict::Clear()
-{
-    DeleteEntries();
-}
+void ZQ_TDict::Clear() { DeleteEntries(); }
 
 ZQ_TDict& ZQ_TDict::operator=(const ZQ_TDict& other)
 {
     if (this == &other)
         return *this;
-    ZQ_TDict copy(other, other.m_bucketCount);  // other may live inside one of our values
+    ZQ_TDict copy(other, other.m_bucketCount); // other may live inside one of our values
     DeleteEntries();
     delete[] m_buckets;
     m_buckets = copy.m_buckets;
@@ -271,10 +261,7 @@ bool ZQ_TDict::IsSubsetOf(const ZQ_TDict& other) const
     return all;
 }
 
-bool ZQ_TDict::operator==(const ZQ_TDict& other) const
-{
-    return m_count == other.m_count && IsSubsetOf(other);
-}
+bool ZQ_TDict::operator==(const ZQ_TDict& other) const { return m_count == other.m_count && IsSubsetOf(other); }
 
 ZQ_TDict& ZQ_TDict::Merge(const ZQ_TDict& other)
 {
@@ -324,8 +311,8 @@ std::ostream& ZQ_TDict::Print(std::ostream& stream) const
     Walk([&](const Entry* e) {
         stream << IndentText() << "[";
         Indent();
-        if (const auto* p = static_cast<const ZQ_IPrintable*>(
-                static_cast<const ZQ_IInterface*>(e->key)->Cast("ZQ_IPrintable")))
+        if (const auto* p =
+                static_cast<const ZQ_IPrintable*>(static_cast<const ZQ_IInterface*>(e->key)->Cast("ZQ_IPrintable")))
             p->Print(stream);
         else
             stream << "<NON-PRINTABLE>";
@@ -353,8 +340,7 @@ bool ZQ_TDict::ReadBody(ZQ_THumanReadableStream& stream)
 {
     Clear();
     zq_ReadKeyedEntries(
-        stream, [this](const ZQ_IHashable& key, ZQ_TAny& value) { Set(key, value); },
-        [this] { Clear(); });
+        stream, [this](const ZQ_IHashable& key, ZQ_TAny& value) { Set(key, value); }, [this] { Clear(); });
     return true;
 }
 
@@ -363,8 +349,7 @@ bool ZQ_TDict::ReadBody(ZQ_THumanReadableStream& stream)
 ZQ_TClassInfo* ZQ_TDictIterationInfo::ClassInfo()
 {
     return ZQ_TClassInfo::Declare(false, "ZQ_TDictIterationInfo", sizeof(ZQ_TDictIterationInfo),
-                                  ZQ_TObject::ClassInfo(), &CreateDictInfo, nullptr,
-                                  {ZQ_IIterationInfo::ClassInfo()});
+                                  ZQ_TObject::ClassInfo(), &CreateDictInfo, nullptr, {ZQ_IIterationInfo::ClassInfo()});
 }
 
 void* ZQ_TDictIterationInfo::FindClass(const char* name)
@@ -378,10 +363,7 @@ void* ZQ_TDictIterationInfo::FindClass(const char* name)
     return ZQ_IIterationInfo::FindClass(name);
 }
 
-ZQ_TDictIterationInfo::ZQ_TDictIterationInfo(ZQ_TDict* dict) : m_dict(dict)
-{
-    First();
-}
+ZQ_TDictIterationInfo::ZQ_TDictIterationInfo(ZQ_TDict* dict) : m_dict(dict) { First(); }
 
 ZQ_IIterationInfo* ZQ_TDictIterationInfo::Clone() const
 {

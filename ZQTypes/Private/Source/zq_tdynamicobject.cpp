@@ -16,10 +16,7 @@ namespace {
 
 const char kSource[] = "ZQTypes/Private/Source/zq_tdynamicobject";
 
-ZQ_TObject* CreateDynamicObject()
-{
-    return new ZQ_TDynamicObject();
-}
+ZQ_TObject* CreateDynamicObject() { return new ZQ_TDynamicObject(); }
 
 // The folder of the object file that holds this code (an executable or a
 // shared library).
@@ -60,8 +57,8 @@ std::string ModuleOf(const std::string& path)
 
 ZQ_TClassInfo* ZQ_TDynamicObject::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TDynamicObject", sizeof(ZQ_TDynamicObject),
-                                  ZQ_TObject::ClassInfo(), &CreateDynamicObject, nullptr, {});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TDynamicObject", sizeof(ZQ_TDynamicObject), ZQ_TObject::ClassInfo(),
+                                  &CreateDynamicObject, nullptr, {});
 }
 
 void* ZQ_TDynamicObject::FindClass(const char* name)
@@ -82,25 +79,22 @@ ZQ_TString ZQ_TDynamicObject::ResolveName(const ZQ_TString& name)
     const std::string folder = OwnFolder();
     if (!folder.empty() && access((folder + "/" + file).c_str(), R_OK) == 0)
         return ZQ_TString((folder + "/" + file).c_str());
-    return ZQ_TString(file.c_str());  // the normal search path decides
+    return ZQ_TString(file.c_str()); // the normal search path decides
 }
 
 ZQ_TDynamicObject::ZQ_TDynamicObject() = default;
 
-ZQ_TDynamicObject::ZQ_TDynamicObject(const ZQ_TString& path, const ZQ_TString& module)
-    : m_path(path)
+ZQ_TDynamicObject::ZQ_TDynamicObject(const ZQ_TString& path, const ZQ_TString& module) : m_path(path)
 {
     LoadPath(module, 174);
 }
 
-ZQ_TDynamicObject::ZQ_TDynamicObject(const ZQ_TURL& url, const ZQ_TString& module)
-    : m_path(url.GetLocalFileName())
+ZQ_TDynamicObject::ZQ_TDynamicObject(const ZQ_TURL& url, const ZQ_TString& module) : m_path(url.GetLocalFileName())
 {
     LoadPath(module, 174);
 }
 
-ZQ_TDynamicObject::ZQ_TDynamicObject(const ZQ_TDynamicObject& other)
-    : ZQ_TObject(other), m_path(other.m_path)
+ZQ_TDynamicObject::ZQ_TDynamicObject(const ZQ_TDynamicObject& other) : ZQ_TObject(other), m_path(other.m_path)
 {
     if (other.m_handle)
         LoadPath(ZQ_TString(), 204);
@@ -110,7 +104,7 @@ ZQ_TDynamicObject::~ZQ_TDynamicObject()
 {
     m_path.Truncate(0);
     if (m_handle)
-        dlclose(m_handle);  // a refusal cannot be reported from here
+        dlclose(m_handle); // a refusal cannot be reported from here
 }
 
 ZQ_TDynamicObject& ZQ_TDynamicObject::Assign(const ZQ_TDynamicObject& other)
@@ -139,14 +133,11 @@ void ZQ_TDynamicObject::LoadPath(const ZQ_TString& module, int failLine)
     if (!handle)
         zq_raise<ZQ_ECouldNotLoadDynamicObject>(kSource, failLine, ZQ_TString(), ZQ_TAny(m_path));
     if (!module.IsEmpty()) {
-        const std::string symbol =
-            std::string("__ZQ_INITIALIZATION_FUNCTION_") + module.ToUTF8() + "__";
+        const std::string symbol = std::string("__ZQ_INITIALIZATION_FUNCTION_") + module.ToUTF8() + "__";
         auto init = reinterpret_cast<bool (*)()>(dlsym(handle, symbol.c_str()));
         if (!init || !init()) {
             dlclose(handle);
-            zq_raise<ZQ_ECouldNotLoadDynamicObject>(kSource, 185,
-                                                    ZQ_TString("Initialization Failed"),
-                                                    ZQ_TAny(m_path));
+            zq_raise<ZQ_ECouldNotLoadDynamicObject>(kSource, 185, ZQ_TString("Initialization Failed"), ZQ_TAny(m_path));
         }
     }
     m_handle = handle;

@@ -12,7 +12,7 @@
 namespace {
 const char kFile[] = "ZQTypes/Private/Source/zq_tevent";
 ZQ_TObject* CreateEvent() { return new ZQ_TEvent(); }
-}
+} // namespace
 
 struct ZQ_TEvent::State
 {
@@ -22,8 +22,8 @@ struct ZQ_TEvent::State
 
 ZQ_TClassInfo* ZQ_TEvent::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TEvent", sizeof(ZQ_TEvent), ZQ_TObject::ClassInfo(),
-                                  &CreateEvent, nullptr, {});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TEvent", sizeof(ZQ_TEvent), ZQ_TObject::ClassInfo(), &CreateEvent, nullptr,
+                                  {});
 }
 
 void* ZQ_TEvent::FindClass(const char* name)
@@ -52,8 +52,8 @@ ZQ_TEvent& ZQ_TEvent::Wait()
 bool ZQ_TEvent::TimedWait(uint32_t milliseconds)
 {
     try {
-        return m_state->condition.wait_for(m_state->lock, boost::chrono::milliseconds(milliseconds)) ==
-               boost::cv_status::no_timeout;
+        return m_state->condition.wait_for(m_state->lock, boost::chrono::milliseconds(milliseconds))
+               == boost::cv_status::no_timeout;
     } catch (...) {
         zq_raise<ZQ_ECouldNotWaitOnEvent>(kFile, 48);
     }

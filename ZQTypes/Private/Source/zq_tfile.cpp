@@ -20,15 +20,9 @@ const char* const kSource = "ZQTypes/Private/Source/zq_tfile";
 
 ZQ_TObject* CreateFile() { return new ZQ_TFile(); }
 
-std::string Utf8(const ZQ_TString& text)
-{
-    return std::string(text.ToUTF8());
-}
+std::string Utf8(const ZQ_TString& text) { return std::string(text.ToUTF8()); }
 
-ZQ_TAny NameData(const ZQ_TString& name)
-{
-    return ZQ_TAny(static_cast<const ZQ_IPackable&>(name));
-}
+ZQ_TAny NameData(const ZQ_TString& name) { return ZQ_TAny(static_cast<const ZQ_IPackable&>(name)); }
 
 // The handle is never handed to child processes ("e").
 const char* ModeString(uint8_t mode, bool create)
@@ -71,8 +65,8 @@ bool CopyContents(int in, int out)
 
 ZQ_TClassInfo* ZQ_TFile::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TFile", sizeof(ZQ_TFile), ZQ_TObject::ClassInfo(),
-                                  &CreateFile, nullptr, {ZQ_IStream::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TFile", sizeof(ZQ_TFile), ZQ_TObject::ClassInfo(), &CreateFile, nullptr,
+                                  {ZQ_IStream::ClassInfo()});
 }
 
 void* ZQ_TFile::FindClass(const char* name)
@@ -90,20 +84,16 @@ ZQ_TFile::ZQ_TFile() = default;
 
 ZQ_TFile::ZQ_TFile(std::FILE* handle, uint8_t mode) : m_handle(handle), m_mode(mode), m_ownsHandle(false) {}
 
-ZQ_TFile::ZQ_TFile(const ZQ_TString& fileName, uint8_t mode) : m_fileName(fileName)
-{
-    OpenHandle(mode);
-}
+ZQ_TFile::ZQ_TFile(const ZQ_TString& fileName, uint8_t mode) : m_fileName(fileName) { OpenHandle(mode); }
 
-ZQ_TFile::ZQ_TFile(const ZQ_TURL& locator, uint8_t mode)
-    : m_url(locator), m_fileName(locator.GetLocalFileName())
+ZQ_TFile::ZQ_TFile(const ZQ_TURL& locator, uint8_t mode) : m_url(locator), m_fileName(locator.GetLocalFileName())
 {
     OpenHandle(mode);
 }
 
 ZQ_TFile::ZQ_TFile(const ZQ_TFile& other)
-    : ZQ_IInterface(other), ZQ_IStream(other), ZQ_TObject(other), m_mode(other.m_mode),
-      m_url(other.m_url), m_fileName(other.m_fileName)
+    : ZQ_IInterface(other), ZQ_IStream(other), ZQ_TObject(other), m_mode(other.m_mode), m_url(other.m_url),
+      m_fileName(other.m_fileName)
 {
     if (other.m_handle)
         OpenHandle(other.m_mode);
@@ -263,10 +253,7 @@ bool ZQ_TFile::Close()
     return ok;
 }
 
-bool ZQ_TFile::Flush()
-{
-    return !m_handle || std::fflush(m_handle) == 0;
-}
+bool ZQ_TFile::Flush() { return !m_handle || std::fflush(m_handle) == 0; }
 
 bool ZQ_TFile::IsReadable() { return m_handle && (m_mode & (1 | 4)); }
 bool ZQ_TFile::IsWritable() { return m_handle && (m_mode & (2 | 4)); }
@@ -420,10 +407,7 @@ void ZQ_TFile::Remove(const ZQ_TString& fileName)
         zq_raise<ZQ_ECouldNotRemoveFile>(kSource, __LINE__, ZQ_TString(), NameData(fileName));
 }
 
-void ZQ_TFile::Remove(const ZQ_TURL& locator)
-{
-    Remove(locator.GetLocalFileName());
-}
+void ZQ_TFile::Remove(const ZQ_TURL& locator) { Remove(locator.GetLocalFileName()); }
 
 void ZQ_TFile::Rename(const ZQ_TString& from, const ZQ_TString& to)
 {
@@ -474,6 +458,6 @@ bool ZQ_TFile::Copy(const ZQ_TURL& from, const ZQ_TURL& to, bool failIfExists)
     try {
         return Copy(from.GetLocalFileName(), to.GetLocalFileName(), failIfExists);
     } catch (const ZQ_EException&) {
-        return false;  // a locator with no local file name
+        return false; // a locator with no local file name
     }
 }

@@ -41,10 +41,7 @@ bool InitializeFileInfo()
     return true;
 }
 
-std::string Utf8(const ZQ_TString& text)
-{
-    return std::string(text.ToUTF8());
-}
+std::string Utf8(const ZQ_TString& text) { return std::string(text.ToUTF8()); }
 
 ZQ_TString LastSegment(const std::string& path)
 {
@@ -71,9 +68,8 @@ ZQ_TTime TimeOf(const timespec& t)
         const time_t seconds = t.tv_sec;
         if (!gmtime_r(&seconds, &utc))
             return ZQ_TTime();
-        return ZQ_TTime(ZQ_TTime::UTC, uint16_t(utc.tm_year + 1900), uint8_t(utc.tm_mon + 1),
-                        uint8_t(utc.tm_mday), uint8_t(utc.tm_hour), uint8_t(utc.tm_min),
-                        uint8_t(utc.tm_sec), micro);
+        return ZQ_TTime(ZQ_TTime::UTC, uint16_t(utc.tm_year + 1900), uint8_t(utc.tm_mon + 1), uint8_t(utc.tm_mday),
+                        uint8_t(utc.tm_hour), uint8_t(utc.tm_min), uint8_t(utc.tm_sec), micro);
     }
     ZQ_TTime time{int64_t(t.tv_sec)};
     time.SetMicroseconds(micro);
@@ -97,10 +93,7 @@ void SetTimes(const struct stat& st, ZQ_TTime& access, ZQ_TTime& modification, Z
     }
 }
 
-ZQ_TAny URLData(const ZQ_TURL& url)
-{
-    return ZQ_TAny(static_cast<const ZQ_IPackable&>(url));
-}
+ZQ_TAny URLData(const ZQ_TURL& url) { return ZQ_TAny(static_cast<const ZQ_IPackable&>(url)); }
 
 // Removes the entry name of the directory parent without following a
 // symbolic link anywhere; true when it and everything below it are gone.
@@ -133,7 +126,6 @@ bool RemoveEntry(int parent, const char* name, bool recursive, int depth)
     return unlinkat(parent, name, AT_REMOVEDIR) == 0 && all;
 }
 
-
 // The entries of a directory with their status (not following links), in
 // the order the system gives them; false when it cannot be read.
 struct Listed
@@ -164,9 +156,8 @@ bool ListDirectory(const std::string& path, std::vector<Listed>& out)
 
 ZQ_TClassInfo* ZQ_TFileInfo::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TFileInfo", sizeof(ZQ_TFileInfo), ZQ_TObject::ClassInfo(),
-                                  &CreateFileInfo, &InitializeFileInfo,
-                                  {ZQ_IPackable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TFileInfo", sizeof(ZQ_TFileInfo), ZQ_TObject::ClassInfo(), &CreateFileInfo,
+                                  &InitializeFileInfo, {ZQ_IPackable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TFileInfo::FindClass(const char* name)
@@ -184,15 +175,9 @@ void* ZQ_TFileInfo::FindClass(const char* name)
 
 ZQ_TFileInfo::ZQ_TFileInfo() = default;
 
-ZQ_TFileInfo::ZQ_TFileInfo(const ZQ_TURL& url, bool skipOwner)
-{
-    SetFromURL(url, skipOwner);
-}
+ZQ_TFileInfo::ZQ_TFileInfo(const ZQ_TURL& url, bool skipOwner) { SetFromURL(url, skipOwner); }
 
-ZQ_TFileInfo::ZQ_TFileInfo(const ZQ_TString& path, bool skipOwner)
-{
-    SetFromPath(path, skipOwner);
-}
+ZQ_TFileInfo::ZQ_TFileInfo(const ZQ_TString& path, bool skipOwner) { SetFromPath(path, skipOwner); }
 
 ZQ_TFileInfo::ZQ_TFileInfo(const ZQ_TString& directory, const ZQ_TString& name, bool skipOwner)
 {
@@ -203,12 +188,11 @@ ZQ_TFileInfo::ZQ_TFileInfo(const ZQ_TString& directory, const ZQ_TString& name, 
 }
 
 ZQ_TFileInfo::ZQ_TFileInfo(const ZQ_TFileInfo& other)
-    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHumanReadable(other), ZQ_TObject(other),
-      m_isFile(other.m_isFile), m_url(other.m_url), m_owner(other.m_owner), m_size(other.m_size),
-      m_accessTime(other.m_accessTime), m_modificationTime(other.m_modificationTime),
-      m_creationTime(other.m_creationTime), m_attributes(other.m_attributes)
-{
-}
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHumanReadable(other), ZQ_TObject(other), m_isFile(other.m_isFile),
+      m_url(other.m_url), m_owner(other.m_owner), m_size(other.m_size), m_accessTime(other.m_accessTime),
+      m_modificationTime(other.m_modificationTime), m_creationTime(other.m_creationTime),
+      m_attributes(other.m_attributes)
+{}
 
 ZQ_TFileInfo::~ZQ_TFileInfo() = default;
 
@@ -232,7 +216,7 @@ ZQ_TFileInfo& ZQ_TFileInfo::operator=(const ZQ_TURL& url) { return SetFromURL(ur
 
 ZQ_TFileInfo& ZQ_TFileInfo::SetFromPath(const ZQ_TString& path, bool skipOwner)
 {
-    const ZQ_TString text(path);  // path may be one of our own fields
+    const ZQ_TString text(path); // path may be one of our own fields
     if (text.SubString(0, 5) == "file:")
         m_url = ZQ_TURL(text);
     else
@@ -267,10 +251,9 @@ ZQ_TFileInfo& ZQ_TFileInfo::SetFromURL(const ZQ_TURL& url, bool skipOwner)
 
 bool ZQ_TFileInfo::operator==(const ZQ_TFileInfo& other) const
 {
-    return m_isFile == other.m_isFile && m_url == other.m_url && m_owner == other.m_owner &&
-           m_size == other.m_size && m_accessTime == other.m_accessTime &&
-           m_modificationTime == other.m_modificationTime && m_creationTime == other.m_creationTime &&
-           m_attributes == other.m_attributes;
+    return m_isFile == other.m_isFile && m_url == other.m_url && m_owner == other.m_owner && m_size == other.m_size
+           && m_accessTime == other.m_accessTime && m_modificationTime == other.m_modificationTime
+           && m_creationTime == other.m_creationTime && m_attributes == other.m_attributes;
 }
 
 uint32_t ZQ_TFileInfo::GetChangeStamp() const
@@ -278,7 +261,7 @@ uint32_t ZQ_TFileInfo::GetChangeStamp() const
     // The size is taken modulo 2^32 first (as an unsigned 32-bit number).
     const double clamped = m_size < 0 ? 0 : m_size >= 18446744073709551615.0 ? 0 : m_size;
     const uint32_t s = uint32_t(uint64_t(clamped)) % 1000000u;
-    const uint32_t t = m_modificationTime.GetSeconds();  // whole seconds since second 0
+    const uint32_t t = m_modificationTime.GetSeconds(); // whole seconds since second 0
     return (s + t) % 999999999u;
 }
 
@@ -328,14 +311,46 @@ ZQ_TList ZQ_TFileInfo::ListInfos(bool skipOwner) const
     return out;
 }
 
-ZQ_TFileInfo& ZQ_TFileInfo::SetIsFile(int32_t isFile) { m_isFile = isFile; return *this; }
-ZQ_TFileInfo& ZQ_TFileInfo::SetURL(const ZQ_TURL& url) { m_url = ZQ_TURL(url); return *this; }
-ZQ_TFileInfo& ZQ_TFileInfo::SetOwner(const ZQ_TUserInfo& owner) { m_owner = owner; return *this; }
-ZQ_TFileInfo& ZQ_TFileInfo::SetSize(double size) { m_size = size; return *this; }
-ZQ_TFileInfo& ZQ_TFileInfo::SetAccessTime(const ZQ_TTime& time) { m_accessTime = time; return *this; }
-ZQ_TFileInfo& ZQ_TFileInfo::SetModificationTime(const ZQ_TTime& time) { m_modificationTime = time; return *this; }
-ZQ_TFileInfo& ZQ_TFileInfo::SetCreationTime(const ZQ_TTime& time) { m_creationTime = time; return *this; }
-ZQ_TFileInfo& ZQ_TFileInfo::SetAttributes(const ZQ_TString& attributes) { m_attributes = ZQ_TString(attributes); return *this; }
+ZQ_TFileInfo& ZQ_TFileInfo::SetIsFile(int32_t isFile)
+{
+    m_isFile = isFile;
+    return *this;
+}
+ZQ_TFileInfo& ZQ_TFileInfo::SetURL(const ZQ_TURL& url)
+{
+    m_url = ZQ_TURL(url);
+    return *this;
+}
+ZQ_TFileInfo& ZQ_TFileInfo::SetOwner(const ZQ_TUserInfo& owner)
+{
+    m_owner = owner;
+    return *this;
+}
+ZQ_TFileInfo& ZQ_TFileInfo::SetSize(double size)
+{
+    m_size = size;
+    return *this;
+}
+ZQ_TFileInfo& ZQ_TFileInfo::SetAccessTime(const ZQ_TTime& time)
+{
+    m_accessTime = time;
+    return *this;
+}
+ZQ_TFileInfo& ZQ_TFileInfo::SetModificationTime(const ZQ_TTime& time)
+{
+    m_modificationTime = time;
+    return *this;
+}
+ZQ_TFileInfo& ZQ_TFileInfo::SetCreationTime(const ZQ_TTime& time)
+{
+    m_creationTime = time;
+    return *this;
+}
+ZQ_TFileInfo& ZQ_TFileInfo::SetAttributes(const ZQ_TString& attributes)
+{
+    m_attributes = ZQ_TString(attributes);
+    return *this;
+}
 
 bool ZQ_TFileInfo::Remove(bool recursive)
 {
@@ -343,7 +358,7 @@ bool ZQ_TFileInfo::Remove(bool recursive)
     try {
         local = Utf8(m_url.GetLocalFileName());
     } catch (const ZQ_EException&) {
-        return false;  // no local file to remove
+        return false; // no local file to remove
     }
     if (local.empty() || local == "/")
         return false;
@@ -376,10 +391,7 @@ bool ZQ_TFileInfo::MakeDirectory(const ZQ_TURL& url)
     }
 }
 
-bool ZQ_TFileInfo::MakeDirectory(const ZQ_TString& path)
-{
-    return ::mkdir(Utf8(path).c_str(), 0777) == 0;
-}
+bool ZQ_TFileInfo::MakeDirectory(const ZQ_TString& path) { return ::mkdir(Utf8(path).c_str(), 0777) == 0; }
 
 ZQ_TString ZQ_TFileInfo::GetFullPath(const ZQ_TString& path)
 {
@@ -394,10 +406,7 @@ ZQ_TURL ZQ_TFileInfo::GetAbsoluteURL(const ZQ_TURL& url)
     return ZQ_TURL::LocalToURL(GetFullPath(url.GetLocalFileName()));
 }
 
-bool ZQ_TFileInfo::UsesUTCTimestamps()
-{
-    return g_utcTimestamps;
-}
+bool ZQ_TFileInfo::UsesUTCTimestamps() { return g_utcTimestamps; }
 
 bool ZQ_TFileInfo::Equals(const ZQ_IPackable& other) const
 {

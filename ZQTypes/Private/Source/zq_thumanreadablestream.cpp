@@ -92,9 +92,9 @@ bool IsIntegerSuffix(const char* rest)
 
 ZQ_TClassInfo* ZQ_THumanReadableStream::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_THumanReadableStream",
-                                  sizeof(ZQ_THumanReadableStream), ZQ_TObject::ClassInfo(),
-                                  &CreateHumanReadableStream, nullptr, {ZQ_IStream::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_THumanReadableStream", sizeof(ZQ_THumanReadableStream),
+                                  ZQ_TObject::ClassInfo(), &CreateHumanReadableStream, nullptr,
+                                  {ZQ_IStream::ClassInfo()});
 }
 
 void* ZQ_THumanReadableStream::FindClass(const char* name)
@@ -119,18 +119,61 @@ ZQ_THumanReadableStream& ZQ_THumanReadableStream::Bind(ZQ_IStream* stream)
     return *this;
 }
 
-ZQ_THumanReadableStream& ZQ_THumanReadableStream::UnreadChar(uint16_t c) { m_text.UnreadChar(c); return *this; }
-ZQ_THumanReadableStream& ZQ_THumanReadableStream::UnreadBytes(const char* p, uint32_t n) { m_text.UnreadBytes(p, n); return *this; }
-ZQ_THumanReadableStream& ZQ_THumanReadableStream::UnreadByte(char c) { m_text.UnreadByte(c); return *this; }
-ZQ_THumanReadableStream& ZQ_THumanReadableStream::WriteText(const char* text) { m_text.WriteText(text); return *this; }
+ZQ_THumanReadableStream& ZQ_THumanReadableStream::UnreadChar(uint16_t c)
+{
+    m_text.UnreadChar(c);
+    return *this;
+}
+ZQ_THumanReadableStream& ZQ_THumanReadableStream::UnreadBytes(const char* p, uint32_t n)
+{
+    m_text.UnreadBytes(p, n);
+    return *this;
+}
+ZQ_THumanReadableStream& ZQ_THumanReadableStream::UnreadByte(char c)
+{
+    m_text.UnreadByte(c);
+    return *this;
+}
+ZQ_THumanReadableStream& ZQ_THumanReadableStream::WriteText(const char* text)
+{
+    m_text.WriteText(text);
+    return *this;
+}
 
-uint32_t ZQ_THumanReadableStream::Read(void* buffer, uint32_t minimum, uint32_t maximum) { return m_text.Read(buffer, minimum, maximum); }
-ZQ_IStream& ZQ_THumanReadableStream::Read(void* buffer, uint32_t length) { m_text.Read(buffer, length); return *this; }
-ZQ_IStream& ZQ_THumanReadableStream::Write(const void* data, uint32_t length) { m_text.Write(data, length); return *this; }
-ZQ_IStream& ZQ_THumanReadableStream::Write(uint8_t value) { m_text.Write(value); return *this; }
-ZQ_IStream& ZQ_THumanReadableStream::Mark(uint32_t index, uint32_t limit) { m_text.Mark(index, limit); return *this; }
-ZQ_IStream& ZQ_THumanReadableStream::Unmark(uint32_t index) { m_text.Unmark(index); return *this; }
-ZQ_IStream& ZQ_THumanReadableStream::Reset(uint32_t index) { m_text.Reset(index); return *this; }
+uint32_t ZQ_THumanReadableStream::Read(void* buffer, uint32_t minimum, uint32_t maximum)
+{
+    return m_text.Read(buffer, minimum, maximum);
+}
+ZQ_IStream& ZQ_THumanReadableStream::Read(void* buffer, uint32_t length)
+{
+    m_text.Read(buffer, length);
+    return *this;
+}
+ZQ_IStream& ZQ_THumanReadableStream::Write(const void* data, uint32_t length)
+{
+    m_text.Write(data, length);
+    return *this;
+}
+ZQ_IStream& ZQ_THumanReadableStream::Write(uint8_t value)
+{
+    m_text.Write(value);
+    return *this;
+}
+ZQ_IStream& ZQ_THumanReadableStream::Mark(uint32_t index, uint32_t limit)
+{
+    m_text.Mark(index, limit);
+    return *this;
+}
+ZQ_IStream& ZQ_THumanReadableStream::Unmark(uint32_t index)
+{
+    m_text.Unmark(index);
+    return *this;
+}
+ZQ_IStream& ZQ_THumanReadableStream::Reset(uint32_t index)
+{
+    m_text.Reset(index);
+    return *this;
+}
 
 ZQ_THumanReadableStream& ZQ_THumanReadableStream::Indent()
 {
@@ -219,17 +262,14 @@ ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator<<(char value)
     return WriteText(text);
 }
 
-ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator<<(bool value)
-{
-    return WriteText(value ? "TRUE" : "FALSE");
-}
+ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator<<(bool value) { return WriteText(value ? "TRUE" : "FALSE"); }
 
-#define ZQ_HR_WRITE(TYPE, FORMAT, CAST)                                              \
-    ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator<<(TYPE value)         \
-    {                                                                                \
-        char text[32];                                                               \
-        std::snprintf(text, sizeof text, FORMAT, CAST(value));                       \
-        return WriteText(text);                                                      \
+#define ZQ_HR_WRITE(TYPE, FORMAT, CAST)                                                                                \
+    ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator<<(TYPE value)                                           \
+    {                                                                                                                  \
+        char text[32];                                                                                                 \
+        std::snprintf(text, sizeof text, FORMAT, CAST(value));                                                         \
+        return WriteText(text);                                                                                        \
     }
 
 ZQ_HR_WRITE(uint64_t, "%" PRIu64 "UX", uint64_t)
@@ -268,10 +308,7 @@ ZQ_THumanReadableStream& ZQ_THumanReadableStream::WritePackable(const ZQ_IPackab
 
 // ---------------------------------------------------------------- typed readers
 
-ZQ_TString ZQ_THumanReadableStream::Token(const char* set)
-{
-    return m_text.ReadWhileNoCase(ZQ_TString(set));
-}
+ZQ_TString ZQ_THumanReadableStream::Token(const char* set) { return m_text.ReadWhileNoCase(ZQ_TString(set)); }
 
 ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator>>(ZQ_IHumanReadable& object)
 {
@@ -280,21 +317,21 @@ ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator>>(ZQ_IHumanReadable& 
     return *this;
 }
 
-#define ZQ_HR_READ_SMALL(TYPE, SET, CONVERT)                                         \
-    ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator>>(TYPE& value)        \
-    {                                                                                \
-        const ZQ_TString token = Token(SET);                                         \
-        const char* text = token.ToUTF8();                                           \
-        char* end = nullptr;                                                         \
-        const auto number = CONVERT(text, &end, 0);                                  \
-        if (end == text) {                                                           \
-            value = 0;                                                               \
-            return *this;                                                            \
-        }                                                                            \
-        if (!IsIntegerSuffix(end))                                                   \
-            RaiseSyntaxError();                                                      \
-        value = static_cast<TYPE>(number);                                           \
-        return *this;                                                                \
+#define ZQ_HR_READ_SMALL(TYPE, SET, CONVERT)                                                                           \
+    ZQ_THumanReadableStream& ZQ_THumanReadableStream::operator>>(TYPE& value)                                          \
+    {                                                                                                                  \
+        const ZQ_TString token = Token(SET);                                                                           \
+        const char* text = token.ToUTF8();                                                                             \
+        char* end = nullptr;                                                                                           \
+        const auto number = CONVERT(text, &end, 0);                                                                    \
+        if (end == text) {                                                                                             \
+            value = 0;                                                                                                 \
+            return *this;                                                                                              \
+        }                                                                                                              \
+        if (!IsIntegerSuffix(end))                                                                                     \
+            RaiseSyntaxError();                                                                                        \
+        value = static_cast<TYPE>(number);                                                                             \
+        return *this;                                                                                                  \
     }
 
 ZQ_HR_READ_SMALL(int8_t, "+-0123456789ubslx", std::strtol)
@@ -518,9 +555,9 @@ ZQ_IHumanReadable* ZQ_THumanReadableStream::ReadWord()
         RaiseSyntaxError();
     // Only packable classes are made from text; nothing else is constructed.
     if (!zq_IsPackableClass(record))
-        zq_raise<ZQ_EIllegalCast>(kSource, __LINE__,
-                                  ZQ_TString::Format("Illegal cast from \"%s\" to \"%s\"",
-                                                     record->GetName(), "ZQ_IPackable"));
+        zq_raise<ZQ_EIllegalCast>(
+            kSource, __LINE__,
+            ZQ_TString::Format("Illegal cast from \"%s\" to \"%s\"", record->GetName(), "ZQ_IPackable"));
     std::unique_ptr<ZQ_TObject> object(record->CreateInstance());
     if (!object)
         RaiseSyntaxError();

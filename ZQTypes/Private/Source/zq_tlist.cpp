@@ -24,24 +24,18 @@ bool InitializeList()
     return true;
 }
 
-[[noreturn]] void OutOfBounds(int line)
-{
-    zq_raise<ZQ_EOutOfBoundsOfList>(kSource, line);
-}
+[[noreturn]] void OutOfBounds(int line) { zq_raise<ZQ_EOutOfBoundsOfList>(kSource, line); }
 
-[[noreturn]] void NotInList(int line)
-{
-    zq_raise<ZQ_EElementNotInList>(kSource, line);
-}
+[[noreturn]] void NotInList(int line) { zq_raise<ZQ_EElementNotInList>(kSource, line); }
 
 } // namespace
 
 ZQ_TClassInfo* ZQ_TList::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TList", sizeof(ZQ_TList), ZQ_TObject::ClassInfo(),
-                                  &CreateList, &InitializeList,
-                                  {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(),
-                                   ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TList", sizeof(ZQ_TList), ZQ_TObject::ClassInfo(), &CreateList,
+                                  &InitializeList,
+                                  {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(), ZQ_IPrintable::ClassInfo(),
+                                   ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TList::FindClass(const char* name)
@@ -64,8 +58,7 @@ void* ZQ_TList::FindClass(const char* name)
 ZQ_TList::ZQ_TList() = default;
 
 ZQ_TList::ZQ_TList(const ZQ_TList& other)
-    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IIteratable(other), ZQ_IPrintable(other),
-      ZQ_IHumanReadable(other),
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IIteratable(other), ZQ_IPrintable(other), ZQ_IHumanReadable(other),
       ZQ_TObject(other)
 {
     try {
@@ -77,10 +70,7 @@ ZQ_TList::ZQ_TList(const ZQ_TList& other)
     }
 }
 
-ZQ_TList::~ZQ_TList()
-{
-    Clear();
-}
+ZQ_TList::~ZQ_TList() { Clear(); }
 
 ZQ_TList& ZQ_TList::Clear()
 {
@@ -98,7 +88,7 @@ ZQ_TList& ZQ_TList::Clear()
 ZQ_TList& ZQ_TList::operator=(const ZQ_TList& other)
 {
     if (this != &other) {
-        ZQ_TList copy(other);  // the source may live inside one of our values
+        ZQ_TList copy(other); // the source may live inside one of our values
         Clear();
         m_head = copy.m_head;
         m_tail = copy.m_tail;
@@ -111,10 +101,7 @@ ZQ_TList& ZQ_TList::operator=(const ZQ_TList& other)
     return *this;
 }
 
-bool ZQ_TList::Contains(const ZQ_TAny& value) const
-{
-    return FindNode(value) != nullptr;
-}
+bool ZQ_TList::Contains(const ZQ_TAny& value) const { return FindNode(value) != nullptr; }
 
 ZQ_TListNode* ZQ_TList::NodeAt(uint32_t index)
 {
@@ -357,10 +344,7 @@ ZQ_TList& ZQ_TList::operator+=(const ZQ_TAny& value)
     return *this;
 }
 
-ZQ_TList& ZQ_TList::Remove(const ZQ_TAny& value)
-{
-    return RemoveNode(FindNode(value));
-}
+ZQ_TList& ZQ_TList::Remove(const ZQ_TAny& value) { return RemoveNode(FindNode(value)); }
 
 ZQ_TList& ZQ_TList::RemoveNode(ZQ_TListNode* node)
 {
@@ -470,8 +454,7 @@ bool ZQ_TList::ReadBody(ZQ_THumanReadableStream& stream)
 ZQ_TClassInfo* ZQ_TListIterationInfo::ClassInfo()
 {
     return ZQ_TClassInfo::Declare(false, "ZQ_TListIterationInfo", sizeof(ZQ_TListIterationInfo),
-                                  ZQ_TObject::ClassInfo(), &CreateListInfo, nullptr,
-                                  {ZQ_IIterationInfo::ClassInfo()});
+                                  ZQ_TObject::ClassInfo(), &CreateListInfo, nullptr, {ZQ_IIterationInfo::ClassInfo()});
 }
 
 void* ZQ_TListIterationInfo::FindClass(const char* name)

@@ -12,18 +12,14 @@ namespace {
 
 const char* const kSource = "ZQTypes/Private/Source/zq_tmemorystream";
 
-ZQ_TObject* CreateMemoryStream()
-{
-    return new ZQ_TMemoryStream();
-}
+ZQ_TObject* CreateMemoryStream() { return new ZQ_TMemoryStream(); }
 
 } // namespace
 
 ZQ_TClassInfo* ZQ_TMemoryStream::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TMemoryStream", sizeof(ZQ_TMemoryStream),
-                                  ZQ_TObject::ClassInfo(), &CreateMemoryStream, nullptr,
-                                  {ZQ_IStream::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TMemoryStream", sizeof(ZQ_TMemoryStream), ZQ_TObject::ClassInfo(),
+                                  &CreateMemoryStream, nullptr, {ZQ_IStream::ClassInfo()});
 }
 
 void* ZQ_TMemoryStream::FindClass(const char* name)
@@ -51,21 +47,14 @@ ZQ_TMemoryStream::ZQ_TMemoryStream(const ZQ_TMemoryStream& other, ShareAttached)
     Assign(other);
 }
 
-ZQ_TMemoryStream::ZQ_TMemoryStream(void* buffer, uint32_t capacity, uint32_t size,
-                                   Reallocator reallocator)
+ZQ_TMemoryStream::ZQ_TMemoryStream(void* buffer, uint32_t capacity, uint32_t size, Reallocator reallocator)
 {
     Attach(buffer, capacity, size, reallocator);
 }
 
-ZQ_TMemoryStream::~ZQ_TMemoryStream()
-{
-    ReleaseAll();
-}
+ZQ_TMemoryStream::~ZQ_TMemoryStream() { ReleaseAll(); }
 
-ZQ_TMemoryStream& ZQ_TMemoryStream::operator=(const ZQ_TMemoryStream& other)
-{
-    return CopyFrom(other);
-}
+ZQ_TMemoryStream& ZQ_TMemoryStream::operator=(const ZQ_TMemoryStream& other) { return CopyFrom(other); }
 
 void ZQ_TMemoryStream::ReleaseAll()
 {
@@ -109,9 +98,8 @@ ZQ_TMemoryStream& ZQ_TMemoryStream::Assign(const ZQ_TMemoryStream& other)
     if (other.m_owned) {
         CopyFrom(other);
     } else {
-        uint32_t* marks = other.m_marks
-                              ? static_cast<uint32_t*>(zq_memdup(other.m_marks, 256 * sizeof(uint32_t)))
-                              : nullptr;
+        uint32_t* marks =
+            other.m_marks ? static_cast<uint32_t*>(zq_memdup(other.m_marks, 256 * sizeof(uint32_t))) : nullptr;
         ReleaseAll();
         m_position = other.m_position;
         m_size = other.m_size;
@@ -125,8 +113,7 @@ ZQ_TMemoryStream& ZQ_TMemoryStream::Assign(const ZQ_TMemoryStream& other)
     return *this;
 }
 
-ZQ_TMemoryStream& ZQ_TMemoryStream::Attach(void* buffer, uint32_t capacity, uint32_t size,
-                                           Reallocator reallocator)
+ZQ_TMemoryStream& ZQ_TMemoryStream::Attach(void* buffer, uint32_t capacity, uint32_t size, Reallocator reallocator)
 {
     ReleaseAll();
     m_buffer = static_cast<unsigned char*>(buffer);
@@ -237,10 +224,7 @@ void ZQ_TMemoryStream::ReserveTo(uint64_t needed)
     m_size = static_cast<uint32_t>(needed);
 }
 
-uint32_t ZQ_TMemoryStream::Available()
-{
-    return m_position >= m_size ? 0 : m_size - m_position;
-}
+uint32_t ZQ_TMemoryStream::Available() { return m_position >= m_size ? 0 : m_size - m_position; }
 
 uint32_t ZQ_TMemoryStream::Read(void* buffer, uint32_t minimum, uint32_t maximum)
 {

@@ -12,12 +12,12 @@ struct ZQ_TMutex::State
 
 namespace {
 ZQ_TObject* CreateMutex() { return new ZQ_TMutex(); }
-}
+} // namespace
 
 ZQ_TClassInfo* ZQ_TMutex::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TMutex", sizeof(ZQ_TMutex), ZQ_TObject::ClassInfo(),
-                                  &CreateMutex, nullptr, {});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TMutex", sizeof(ZQ_TMutex), ZQ_TObject::ClassInfo(), &CreateMutex, nullptr,
+                                  {});
 }
 
 void* ZQ_TMutex::FindClass(const char* name)

@@ -11,8 +11,7 @@ const char* const kSource = "ZQTypes/Private/Source/zq_tobject";
 
 ZQ_TClassInfo* ZQ_TObject::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TObject", sizeof(ZQ_TObject), nullptr, nullptr,
-                                  nullptr, {});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TObject", sizeof(ZQ_TObject), nullptr, nullptr, nullptr, {});
 }
 
 void* ZQ_TObject::FindClass(const char* name)
@@ -24,12 +23,6 @@ void* ZQ_TObject::FindClass(const char* name)
     return nullptr;
 }
 
-void* ZQ_TObject::CheckedCast(const char* name)
-{
-    return ZQ_IInterface::CheckedCast(name, kSource, 40);
-}
+void* ZQ_TObject::CheckedCast(const char* name) { return ZQ_IInterface::CheckedCast(name, kSource, 40); }
 
-const void* ZQ_TObject::CheckedCast(const char* name) const
-{
-    return ZQ_IInterface::CheckedCast(name, kSource, 52);
-}
+const void* ZQ_TObject::CheckedCast(const char* name) const { return ZQ_IInterface::CheckedCast(name, kSource, 52); }

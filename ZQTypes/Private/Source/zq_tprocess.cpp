@@ -46,8 +46,8 @@ int PidfdKill(int pidfd, int signal) { return int(syscall(SYS_pidfd_send_signal,
 struct ZQ_TProcess::Record
 {
     pid_t pid = 0;
-    int pidfd = -1;      // for attached processes
-    bool child = false;  // ours to reap
+    int pidfd = -1;     // for attached processes
+    bool child = false; // ours to reap
     bool self = false;
     bool ended = false;
     bool killed = false;
@@ -66,10 +66,7 @@ void FreeRecord(ZQ_TProcess::Record* r)
     zq_free(r);
 }
 
-ZQ_TProcess::Record* NewRecord()
-{
-    return new (zq_malloc(sizeof(ZQ_TProcess::Record))) ZQ_TProcess::Record();
-}
+ZQ_TProcess::Record* NewRecord() { return new (zq_malloc(sizeof(ZQ_TProcess::Record))) ZQ_TProcess::Record(); }
 
 void Ended(ZQ_TProcess::Record& r, int status)
 {
@@ -96,7 +93,7 @@ bool Poll(ZQ_TProcess::Record& r, bool wait)
         if (got == r.pid)
             Ended(r, status);
         else if (got < 0 && errno == ECHILD)
-            r.ended = true;  // reaped elsewhere
+            r.ended = true; // reaped elsewhere
         return r.ended;
     }
     if (r.pidfd >= 0) {
@@ -125,8 +122,8 @@ bool Poll(ZQ_TProcess::Record& r, bool wait)
 
 ZQ_TClassInfo* ZQ_TProcess::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TProcess", sizeof(ZQ_TProcess), ZQ_TObject::ClassInfo(),
-                                  &CreateProcess, nullptr, {});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TProcess", sizeof(ZQ_TProcess), ZQ_TObject::ClassInfo(), &CreateProcess,
+                                  nullptr, {});
 }
 
 void* ZQ_TProcess::FindClass(const char* name)
@@ -284,7 +281,8 @@ ZQ_TString ZQ_TProcess::BuildCommandLine(const ZQ_TString& program, const ZQ_TLi
     std::string line = program.ToUTF8();
     if (arguments) {
         for (const ZQ_TListNode* n = arguments->IsEmpty() ? nullptr : arguments->FirstNode(); n; n = n->next) {
-            const std::string a = static_cast<const ZQ_TString*>(n->value.CheckedCast("ZQ_TString", kFile, 81))->ToUTF8();
+            const std::string a =
+                static_cast<const ZQ_TString*>(n->value.CheckedCast("ZQ_TString", kFile, 81))->ToUTF8();
             const bool quote = a.empty() || a.find_first_of(" \t\n\v") != std::string::npos;
             std::string out;
             size_t backslashes = 0;
@@ -349,7 +347,7 @@ std::vector<std::string> ZQ_TProcess::SplitCommandLine(const char* commandLine)
                     arg += '"';
                     ++p;
                 } else if (quoted && p[1] == '"') {
-                    arg += '"';  // "" within quotes is a literal quote
+                    arg += '"'; // "" within quotes is a literal quote
                     p += 2;
                 } else {
                     quoted = !quoted;

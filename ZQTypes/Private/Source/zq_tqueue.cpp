@@ -17,15 +17,9 @@ const char* const kSource = "ZQTypes/Private/Source/zq_tqueue";
 ZQ_TObject* CreateQueue() { return new ZQ_TQueue(); }
 ZQ_TObject* CreateQueueInfo() { return new ZQ_TQueueIterationInfo(); }
 
-[[noreturn]] void OutOfBounds(int line)
-{
-    zq_raise<ZQ_EOutOfBoundsOfQueue>(kSource, line);
-}
+[[noreturn]] void OutOfBounds(int line) { zq_raise<ZQ_EOutOfBoundsOfQueue>(kSource, line); }
 
-[[noreturn]] void NotInQueue(int line)
-{
-    zq_raise<ZQ_EElementNotInQueue>(kSource, line);
-}
+[[noreturn]] void NotInQueue(int line) { zq_raise<ZQ_EElementNotInQueue>(kSource, line); }
 
 } // namespace
 
@@ -39,10 +33,9 @@ ZQ_TQueueNode* ZQ_TQueueNode::SetPriority(int32_t p)
 
 ZQ_TClassInfo* ZQ_TQueue::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TQueue", sizeof(ZQ_TQueue), ZQ_TObject::ClassInfo(),
-                                  &CreateQueue, nullptr,
-                                  {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(),
-                                   ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TQueue", sizeof(ZQ_TQueue), ZQ_TObject::ClassInfo(), &CreateQueue, nullptr,
+                                  {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(), ZQ_IPrintable::ClassInfo(),
+                                   ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TQueue::FindClass(const char* name)
@@ -65,8 +58,7 @@ void* ZQ_TQueue::FindClass(const char* name)
 ZQ_TQueue::ZQ_TQueue() = default;
 
 ZQ_TQueue::ZQ_TQueue(const ZQ_TQueue& other)
-    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IIteratable(other), ZQ_IPrintable(other),
-      ZQ_IHumanReadable(other),
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IIteratable(other), ZQ_IPrintable(other), ZQ_IHumanReadable(other),
       ZQ_TObject(other)
 {
     try {
@@ -78,10 +70,7 @@ ZQ_TQueue::ZQ_TQueue(const ZQ_TQueue& other)
     }
 }
 
-ZQ_TQueue::~ZQ_TQueue()
-{
-    Clear();
-}
+ZQ_TQueue::~ZQ_TQueue() { Clear(); }
 
 ZQ_TQueue& ZQ_TQueue::Clear()
 {
@@ -99,7 +88,7 @@ ZQ_TQueue& ZQ_TQueue::Clear()
 ZQ_TQueue& ZQ_TQueue::operator=(const ZQ_TQueue& other)
 {
     if (this != &other) {
-        ZQ_TQueue copy(other);  // the source may live inside one of our values
+        ZQ_TQueue copy(other); // the source may live inside one of our values
         Clear();
         m_head = copy.m_head;
         m_tail = copy.m_tail;
@@ -312,7 +301,7 @@ void ZQ_TQueue::LinkByPriority(ZQ_TQueueNode* node)
     ZQ_TQueueNode* at = m_tail;
     while (at && at->priority < node->priority)
         at = at->previous;
-    LinkAfter(at, node);  // null: the new head
+    LinkAfter(at, node); // null: the new head
 }
 
 ZQ_TQueueNode* ZQ_TQueue::Prepend(const ZQ_TAny& value, int32_t priority)
@@ -321,7 +310,7 @@ ZQ_TQueueNode* ZQ_TQueue::Prepend(const ZQ_TAny& value, int32_t priority)
     ZQ_TQueueNode* at = m_head;
     while (at && at->priority > priority)
         at = at->next;
-    LinkBefore(at, node);  // null: the new tail
+    LinkBefore(at, node); // null: the new tail
     ++m_count;
     return node;
 }
@@ -381,10 +370,7 @@ ZQ_TQueue& ZQ_TQueue::operator+=(const ZQ_TAny& value)
     return *this;
 }
 
-ZQ_TQueue& ZQ_TQueue::Remove(const ZQ_TAny& value)
-{
-    return RemoveNode(FindNode(value));
-}
+ZQ_TQueue& ZQ_TQueue::Remove(const ZQ_TAny& value) { return RemoveNode(FindNode(value)); }
 
 ZQ_TQueue& ZQ_TQueue::RemoveNode(ZQ_TQueueNode* node)
 {
@@ -521,8 +507,7 @@ bool ZQ_TQueue::ReadBody(ZQ_THumanReadableStream& stream)
 ZQ_TClassInfo* ZQ_TQueueIterationInfo::ClassInfo()
 {
     return ZQ_TClassInfo::Declare(false, "ZQ_TQueueIterationInfo", sizeof(ZQ_TQueueIterationInfo),
-                                  ZQ_TObject::ClassInfo(), &CreateQueueInfo, nullptr,
-                                  {ZQ_IIterationInfo::ClassInfo()});
+                                  ZQ_TObject::ClassInfo(), &CreateQueueInfo, nullptr, {ZQ_IIterationInfo::ClassInfo()});
 }
 
 void* ZQ_TQueueIterationInfo::FindClass(const char* name)

@@ -12,7 +12,7 @@
 namespace {
 const char kFile[] = "ZQTypes/Private/Source/zq_tsemaphore";
 ZQ_TObject* CreateSemaphore() { return new ZQ_TSemaphore(); }
-}
+} // namespace
 
 struct ZQ_TSemaphore::State
 {

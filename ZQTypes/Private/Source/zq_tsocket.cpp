@@ -34,10 +34,7 @@ bool InitializeSocket() { return ZQ_TSocket::StartNetworking(); }
 
 bool Valid(const ZQ_TSocketHandle* h) { return h && h->descriptor >= 0; }
 
-void SetInt(int fd, int level, int option, int value)
-{
-    setsockopt(fd, level, option, &value, sizeof(value));
-}
+void SetInt(int fd, int level, int option, int value) { setsockopt(fd, level, option, &value, sizeof(value)); }
 
 void AbortiveClose(int fd)
 {
@@ -46,10 +43,7 @@ void AbortiveClose(int fd)
     close(fd);
 }
 
-int32_t& Stored(ZQ_TSocketHandle* h, int option)
-{
-    return option == SO_RCVTIMEO ? h->readTimeOut : h->writeTimeOut;
-}
+int32_t& Stored(ZQ_TSocketHandle* h, int option) { return option == SO_RCVTIMEO ? h->readTimeOut : h->writeTimeOut; }
 
 int32_t GetTimeOut(const ZQ_TSocketHandle* h, int option)
 {

@@ -44,8 +44,7 @@ ZQ_TSocketSet::ZQ_TSocketSet(const ZQ_TSocket& socket) { Add(socket.GetDescripto
 
 ZQ_TSocketSet::ZQ_TSocketSet(const ZQ_TSocketSet& other)
     : ZQ_IInterface(other), ZQ_TObject(other), m_members(other.m_members)
-{
-}
+{}
 
 void ZQ_TSocketSet::Add(int d)
 {
@@ -60,10 +59,30 @@ void ZQ_TSocketSet::RemoveDescriptor(int d)
         m_members.erase(it);
 }
 
-ZQ_TSocketSet ZQ_TSocketSet::operator+(const ZQ_TSocketSet& o) const { ZQ_TSocketSet s(*this); s += o; return s; }
-ZQ_TSocketSet ZQ_TSocketSet::operator+(const ZQ_TSocket& o) const { ZQ_TSocketSet s(*this); s += o; return s; }
-ZQ_TSocketSet ZQ_TSocketSet::operator-(const ZQ_TSocketSet& o) const { ZQ_TSocketSet s(*this); s -= o; return s; }
-ZQ_TSocketSet ZQ_TSocketSet::operator-(const ZQ_TSocket& o) const { ZQ_TSocketSet s(*this); s -= o; return s; }
+ZQ_TSocketSet ZQ_TSocketSet::operator+(const ZQ_TSocketSet& o) const
+{
+    ZQ_TSocketSet s(*this);
+    s += o;
+    return s;
+}
+ZQ_TSocketSet ZQ_TSocketSet::operator+(const ZQ_TSocket& o) const
+{
+    ZQ_TSocketSet s(*this);
+    s += o;
+    return s;
+}
+ZQ_TSocketSet ZQ_TSocketSet::operator-(const ZQ_TSocketSet& o) const
+{
+    ZQ_TSocketSet s(*this);
+    s -= o;
+    return s;
+}
+ZQ_TSocketSet ZQ_TSocketSet::operator-(const ZQ_TSocket& o) const
+{
+    ZQ_TSocketSet s(*this);
+    s -= o;
+    return s;
+}
 
 ZQ_TSocketSet& ZQ_TSocketSet::operator=(const ZQ_TSocketSet& other)
 {
@@ -142,10 +161,7 @@ bool ZQ_TSocketSet::Select(int32_t milliseconds)
     return rc > 0;
 }
 
-bool ZQ_TSocketSet::IsReadable(const ZQ_TSocket& socket) const
-{
-    return Has(m_readable, socket.GetDescriptor());
-}
+bool ZQ_TSocketSet::IsReadable(const ZQ_TSocket& socket) const { return Has(m_readable, socket.GetDescriptor()); }
 
 bool ZQ_TSocketSet::HasError(const ZQ_TSocket& socket) const { return Has(m_errors, socket.GetDescriptor()); }
 
@@ -153,8 +169,8 @@ bool ZQ_TSocketSet::HasError(const ZQ_TSocket& socket) const { return Has(m_erro
 
 ZQ_TClassInfo* ZQ_TSocketPair::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TSocketPair", sizeof(ZQ_TSocketPair), ZQ_TObject::ClassInfo(),
-                                  &CreatePair, nullptr, {});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TSocketPair", sizeof(ZQ_TSocketPair), ZQ_TObject::ClassInfo(), &CreatePair,
+                                  nullptr, {});
 }
 
 void* ZQ_TSocketPair::FindClass(const char* name)
@@ -181,8 +197,8 @@ ZQ_TSocketPair::ZQ_TSocketPair()
             zq_raise<ZQ_ECouldNotCreateSocket>(kFile, __LINE__);
         auto* accepted = new ZQ_TSocket(listener.Accept());
         // Only the connection from our own connecting end is taken.
-        if (accepted->GetRemoteAddress() != ZQ_TSocket::kLoopback ||
-            accepted->GetRemotePort() != connector->GetLocalPort()) {
+        if (accepted->GetRemoteAddress() != ZQ_TSocket::kLoopback
+            || accepted->GetRemotePort() != connector->GetLocalPort()) {
             delete accepted;
             zq_raise<ZQ_ENoConnectionForAccept>(kFile, __LINE__);
         }

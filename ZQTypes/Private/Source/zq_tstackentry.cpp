@@ -9,13 +9,12 @@
 
 namespace {
 ZQ_TObject* CreateStackEntry() { return new ZQ_TStackEntry(); }
-}
+} // namespace
 
 ZQ_TClassInfo* ZQ_TStackEntry::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TStackEntry", sizeof(ZQ_TStackEntry),
-                                  ZQ_TObject::ClassInfo(), &CreateStackEntry, nullptr,
-                                  {ZQ_IPackable::ClassInfo(), ZQ_IPrintable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TStackEntry", sizeof(ZQ_TStackEntry), ZQ_TObject::ClassInfo(),
+                                  &CreateStackEntry, nullptr, {ZQ_IPackable::ClassInfo(), ZQ_IPrintable::ClassInfo()});
 }
 
 void* ZQ_TStackEntry::FindClass(const char* name)
@@ -32,20 +31,17 @@ void* ZQ_TStackEntry::FindClass(const char* name)
 }
 
 ZQ_TStackEntry::ZQ_TStackEntry(const ZQ_TStackEntry& other)
-    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IPrintable(other), ZQ_TObject(other),
-      m_function(other.m_function), m_file(other.m_file), m_line(other.m_line)
-{
-}
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IPrintable(other), ZQ_TObject(other), m_function(other.m_function),
+      m_file(other.m_file), m_line(other.m_line)
+{}
 
 ZQ_TStackEntry::ZQ_TStackEntry(const char* function, const char* file, int32_t line)
     : m_function(function), m_file(file), m_line(line)
-{
-}
+{}
 
 ZQ_TStackEntry::ZQ_TStackEntry(const ZQ_TString& function, const ZQ_TString& file, int32_t line)
     : m_function(function), m_file(file), m_line(line)
-{
-}
+{}
 
 ZQ_TStackEntry& ZQ_TStackEntry::operator=(const ZQ_TStackEntry& other)
 {
@@ -60,10 +56,7 @@ bool ZQ_TStackEntry::operator==(const ZQ_TStackEntry& other) const
     return m_line == other.m_line && m_function == other.m_function && m_file == other.m_file;
 }
 
-void ZQ_TStackEntry::Pack(ZQ_IPacking& packing) const
-{
-    packing.Pack(m_function).Pack(m_file).Pack(uint32_t(m_line));
-}
+void ZQ_TStackEntry::Pack(ZQ_IPacking& packing) const { packing.Pack(m_function).Pack(m_file).Pack(uint32_t(m_line)); }
 
 void ZQ_TStackEntry::Unpack(ZQ_IUnpacking& unpacking)
 {

@@ -26,34 +26,19 @@ unsigned CapacityFor(unsigned n)
     return (n + 64) & ~63u;
 }
 
-char16_t* Allocate(unsigned units)
-{
-    return static_cast<char16_t*>(zq_malloc(units * 2));
-}
+char16_t* Allocate(unsigned units) { return static_cast<char16_t*>(zq_malloc(units * 2)); }
 
-char16_t* Resize(char16_t* block, unsigned units)
-{
-    return static_cast<char16_t*>(zq_realloc(block, units * 2));
-}
+char16_t* Resize(char16_t* block, unsigned units) { return static_cast<char16_t*>(zq_realloc(block, units * 2)); }
 
-void Free(char16_t* block)
-{
-    zq_free(block);
-}
+void Free(char16_t* block) { zq_free(block); }
 
-unsigned WideLength(const wchar_t* text)
-{
-    return text ? static_cast<unsigned>(std::wcslen(text)) : 0;
-}
+unsigned WideLength(const wchar_t* text) { return text ? static_cast<unsigned>(std::wcslen(text)) : 0; }
 
 } // namespace zq_tstring
 
 namespace {
 
-ZQ_TObject* CreateString()
-{
-    return new ZQ_TString();
-}
+ZQ_TObject* CreateString() { return new ZQ_TString(); }
 
 bool InitializeString()
 {
@@ -61,17 +46,11 @@ bool InitializeString()
     return true;
 }
 
-[[noreturn]] void RaiseIllegalUTF8()
-{
-    zq_raise<ZQ_EIllegalUTF8Character>(kSource, 365);
-}
+[[noreturn]] void RaiseIllegalUTF8() { zq_raise<ZQ_EIllegalUTF8Character>(kSource, 365); }
 
 // Decoded UTF-8 in a temporary string; invalid text raises before anything
 // of the caller changes.
-ZQ_TString FromUTF8(const char* text)
-{
-    return ZQ_TString(text);
-}
+ZQ_TString FromUTF8(const char* text) { return ZQ_TString(text); }
 
 // A negative start counts from the end and is then raised to 0.
 int ClampedStart(int start, int length)
@@ -81,20 +60,16 @@ int ClampedStart(int start, int length)
     return start < 0 ? 0 : start;
 }
 
-int Sign(int v)
-{
-    return v < 0 ? -1 : (v > 0 ? 1 : 0);
-}
+int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 } // namespace
 
 ZQ_TClassInfo* ZQ_TString::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(
-        false, "ZQ_TString", sizeof(ZQ_TString), ZQ_TObject::ClassInfo(), &CreateString,
-        &InitializeString,
-        {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IScanable::ClassInfo(),
-         ZQ_IHumanReadable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TString", sizeof(ZQ_TString), ZQ_TObject::ClassInfo(), &CreateString,
+                                  &InitializeString,
+                                  {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IScanable::ClassInfo(),
+                                   ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TString::FindClass(const char* name)
@@ -156,8 +131,7 @@ ZQ_TString::ZQ_TString(const char* text, unsigned count)
 
 ZQ_TString::ZQ_TString(const unsigned char* text, unsigned count)
     : ZQ_TString(reinterpret_cast<const char*>(text), count)
-{
-}
+{}
 
 ZQ_TString::ZQ_TString(const wchar_t* text, unsigned count)
 {
@@ -177,7 +151,7 @@ ZQ_TString::ZQ_TString(const wchar_t* text, unsigned count)
             m_buffer[k++] = static_cast<char16_t>(0xD800 | (c >> 10));
             m_buffer[k++] = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
         } else if (c > 0xFFFF) {
-            m_buffer[k++] = 0xFFFD;  // not a Unicode character: replacement pair slot
+            m_buffer[k++] = 0xFFFD; // not a Unicode character: replacement pair slot
             m_buffer[k++] = 0xFFFD;
         } else {
             m_buffer[k++] = static_cast<char16_t>(c);
@@ -203,23 +177,20 @@ ZQ_TString::ZQ_TString(const char16_t* units, unsigned count)
 
 ZQ_TString::ZQ_TString(const ZQ_TUnicodeChar* units, unsigned count)
     : ZQ_TString(reinterpret_cast<const char16_t*>(units), count)
-{
-}
+{}
 
 ZQ_TString::ZQ_TString(const ZQ_TString& other)
-    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IPrintable(other),
-      ZQ_IScanable(other), ZQ_IHumanReadable(other), ZQ_TObject(other),
-      m_length(other.m_length),
-      m_capacity(CapacityFor(other.m_length)), m_buffer(Allocate(m_capacity))
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IPrintable(other), ZQ_IScanable(other),
+      ZQ_IHumanReadable(other), ZQ_TObject(other), m_length(other.m_length), m_capacity(CapacityFor(other.m_length)),
+      m_buffer(Allocate(m_capacity))
 {
     std::memcpy(m_buffer, other.m_buffer, (m_length + 1) * 2);
 }
 
 ZQ_TString::ZQ_TString(ZQ_TString&& other) noexcept
-    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IPrintable(other),
-      ZQ_IScanable(other), ZQ_IHumanReadable(other), ZQ_TObject(other),
-      m_length(other.m_length),
-      m_capacity(other.m_capacity), m_buffer(other.m_buffer)
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IPrintable(other), ZQ_IScanable(other),
+      ZQ_IHumanReadable(other), ZQ_TObject(other), m_length(other.m_length), m_capacity(other.m_capacity),
+      m_buffer(other.m_buffer)
 {
     // The moved-from string stays a valid empty string without a buffer of
     // its own until it is assigned again.
@@ -308,10 +279,7 @@ ZQ_TString ZQ_TString::operator+(const ZQ_TUnicodeChar& c) const
 }
 
 ZQ_TString ZQ_TString::operator+(const wchar_t* text) const { return *this + ZQ_TString(text); }
-ZQ_TString ZQ_TString::operator+(const unsigned char* text) const
-{
-    return *this + ZQ_TString(text);
-}
+ZQ_TString ZQ_TString::operator+(const unsigned char* text) const { return *this + ZQ_TString(text); }
 ZQ_TString ZQ_TString::operator+(const char* text) const { return *this + FromUTF8(text); }
 
 ZQ_TString ZQ_TString::operator+(const ZQ_TString& other) const
@@ -368,10 +336,7 @@ ZQ_TString& ZQ_TString::operator+=(const ZQ_TUnicodeChar& c)
 }
 
 ZQ_TString& ZQ_TString::operator+=(const wchar_t* text) { return *this += ZQ_TString(text); }
-ZQ_TString& ZQ_TString::operator+=(const unsigned char* text)
-{
-    return *this += ZQ_TString(text);
-}
+ZQ_TString& ZQ_TString::operator+=(const unsigned char* text) { return *this += ZQ_TString(text); }
 ZQ_TString& ZQ_TString::operator+=(const char* text) { return *this += FromUTF8(text); }
 
 ZQ_TString& ZQ_TString::operator+=(const ZQ_TString& other)
@@ -382,26 +347,26 @@ ZQ_TString& ZQ_TString::operator+=(const ZQ_TString& other)
 
 // ---------------------------------------------------------------- comparisons
 
-#define ZQ_TSTRING_COMPARISONS(OP, TEST)                                                    \
-    bool ZQ_TString::operator OP(const wchar_t* text) const                                 \
-    {                                                                                       \
-        const int c = Compare(ZQ_TString(text));                                            \
-        return TEST;                                                                        \
-    }                                                                                       \
-    bool ZQ_TString::operator OP(const unsigned char* text) const                           \
-    {                                                                                       \
-        const int c = Compare(ZQ_TString(text));                                            \
-        return TEST;                                                                        \
-    }                                                                                       \
-    bool ZQ_TString::operator OP(const char* text) const                                    \
-    {                                                                                       \
-        const int c = Compare(FromUTF8(text));                                              \
-        return TEST;                                                                        \
-    }                                                                                       \
-    bool ZQ_TString::operator OP(const ZQ_TString& other) const                             \
-    {                                                                                       \
-        const int c = Compare(other);                                                       \
-        return TEST;                                                                        \
+#define ZQ_TSTRING_COMPARISONS(OP, TEST)                                                                               \
+    bool ZQ_TString::operator OP(const wchar_t* text) const                                                            \
+    {                                                                                                                  \
+        const int c = Compare(ZQ_TString(text));                                                                       \
+        return TEST;                                                                                                   \
+    }                                                                                                                  \
+    bool ZQ_TString::operator OP(const unsigned char* text) const                                                      \
+    {                                                                                                                  \
+        const int c = Compare(ZQ_TString(text));                                                                       \
+        return TEST;                                                                                                   \
+    }                                                                                                                  \
+    bool ZQ_TString::operator OP(const char* text) const                                                               \
+    {                                                                                                                  \
+        const int c = Compare(FromUTF8(text));                                                                         \
+        return TEST;                                                                                                   \
+    }                                                                                                                  \
+    bool ZQ_TString::operator OP(const ZQ_TString& other) const                                                        \
+    {                                                                                                                  \
+        const int c = Compare(other);                                                                                  \
+        return TEST;                                                                                                   \
     }
 
 ZQ_TSTRING_COMPARISONS(==, c == 0)
@@ -420,10 +385,7 @@ int ZQ_TString::Compare(const ZQ_TString& other, bool ignoreCase) const
 
 // ---------------------------------------------------------------- conversions
 
-const char* ZQ_TString::ToUTF8() const
-{
-    return const_cast<ZQ_TString*>(this)->ToUTF8();
-}
+const char* ZQ_TString::ToUTF8() const { return const_cast<ZQ_TString*>(this)->ToUTF8(); }
 
 const char* ZQ_TString::ToUTF8()
 {
@@ -445,10 +407,8 @@ const wchar_t* ZQ_TString::ToWide() const
     unsigned k = 0;
     for (unsigned i = 0; i < m_length; ++i) {
         const uint32_t u = m_buffer[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < m_length && m_buffer[i + 1] >= 0xDC00 &&
-            m_buffer[i + 1] < 0xE000) {
-            out[k++] = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) +
-                                            (m_buffer[i + 1] - 0xDC00u));
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < m_length && m_buffer[i + 1] >= 0xDC00 && m_buffer[i + 1] < 0xE000) {
+            out[k++] = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (m_buffer[i + 1] - 0xDC00u));
             ++i;
         } else {
             out[k++] = static_cast<wchar_t>(u);
@@ -505,15 +465,9 @@ ZQ_TString ZQ_TString::SubString(int start, int count) const
 
 // ---------------------------------------------------------------- searching
 
-int ZQ_TString::Find(wchar_t c, int start, bool reverse) const
-{
-    return Find(ZQ_TUnicodeChar(c), start, reverse);
-}
+int ZQ_TString::Find(wchar_t c, int start, bool reverse) const { return Find(ZQ_TUnicodeChar(c), start, reverse); }
 
-int ZQ_TString::Find(char c, int start, bool reverse) const
-{
-    return Find(ZQ_TUnicodeChar(c), start, reverse);
-}
+int ZQ_TString::Find(char c, int start, bool reverse) const { return Find(ZQ_TUnicodeChar(c), start, reverse); }
 
 int ZQ_TString::Find(const ZQ_TUnicodeChar& c, int start, bool reverse) const
 {
@@ -539,15 +493,9 @@ int ZQ_TString::Find(const ZQ_TUnicodeChar& c, int start, bool reverse) const
     return -1;
 }
 
-int ZQ_TString::Find(const unsigned char* needle, int start) const
-{
-    return Find(ZQ_TString(needle), start);
-}
+int ZQ_TString::Find(const unsigned char* needle, int start) const { return Find(ZQ_TString(needle), start); }
 
-int ZQ_TString::Find(const char* needle, int start) const
-{
-    return Find(FromUTF8(needle), start);
-}
+int ZQ_TString::Find(const char* needle, int start) const { return Find(FromUTF8(needle), start); }
 
 int ZQ_TString::Find(const ZQ_TString& needle, int start) const
 {
@@ -597,16 +545,14 @@ int ZQ_TString::FindAnyOf(const ZQ_TString& set, int start, bool reverse) const
 
 // Replacing one unit is translating with one-unit sets; a zero "to" gives an
 // empty set, which drops the unit.
-ZQ_TString ZQ_TString::Replace(ZQ_TUnicodeChar from, ZQ_TUnicodeChar to, int maxCount,
-                               int start) const
+ZQ_TString ZQ_TString::Replace(ZQ_TUnicodeChar from, ZQ_TUnicodeChar to, int maxCount, int start) const
 {
     if (from.Unit() == 0)
         return *this;
     return Translate(ZQ_TString(from), to.Unit() ? ZQ_TString(to) : ZQ_TString(), maxCount, start);
 }
 
-ZQ_TString ZQ_TString::Translate(const ZQ_TString& from, const ZQ_TString& to, int maxCount,
-                                 int start) const
+ZQ_TString ZQ_TString::Translate(const ZQ_TString& from, const ZQ_TString& to, int maxCount, int start) const
 {
     if (IsEmpty() || from.IsEmpty())
         return *this;
@@ -635,20 +581,17 @@ ZQ_TString ZQ_TString::Translate(const ZQ_TString& from, const ZQ_TString& to, i
     return result;
 }
 
-ZQ_TString ZQ_TString::Replace(const unsigned char* from, const unsigned char* to,
-                               unsigned maxCount, int start) const
+ZQ_TString ZQ_TString::Replace(const unsigned char* from, const unsigned char* to, unsigned maxCount, int start) const
 {
     return Replace(ZQ_TString(from), ZQ_TString(to), maxCount, start);
 }
 
-ZQ_TString ZQ_TString::Replace(const char* from, const char* to, unsigned maxCount,
-                               int start) const
+ZQ_TString ZQ_TString::Replace(const char* from, const char* to, unsigned maxCount, int start) const
 {
     return Replace(FromUTF8(from), FromUTF8(to), maxCount, start);
 }
 
-ZQ_TString ZQ_TString::Replace(const ZQ_TString& from, const ZQ_TString& to, unsigned maxCount,
-                               int start) const
+ZQ_TString ZQ_TString::Replace(const ZQ_TString& from, const ZQ_TString& to, unsigned maxCount, int start) const
 {
     const int length = static_cast<int>(m_length);
     start = ClampedStart(start, length);

@@ -58,8 +58,7 @@ void ZQ_TString::Pack(ZQ_IPacking& packing) const
 {
     packing.Pack(static_cast<uint32_t>(m_length));
     const unsigned bytes = m_length * 2;
-    std::unique_ptr<unsigned char, void* (*)(void*)> block(
-        static_cast<unsigned char*>(zq_malloc(bytes)), &zq_free);
+    std::unique_ptr<unsigned char, void* (*)(void*)> block(static_cast<unsigned char*>(zq_malloc(bytes)), &zq_free);
     for (unsigned i = 0; i < m_length; ++i) {
         block.get()[2 * i] = static_cast<unsigned char>(m_buffer[i] >> 8);
         block.get()[2 * i + 1] = static_cast<unsigned char>(m_buffer[i] & 0xFF);
@@ -99,10 +98,7 @@ void ZQ_TString::Unpack(ZQ_IUnpacking& unpacking)
     }
 }
 
-ZQ_IPackable* ZQ_TString::Clone() const
-{
-    return new ZQ_TString(*this);
-}
+ZQ_IPackable* ZQ_TString::Clone() const { return new ZQ_TString(*this); }
 
 bool ZQ_TString::Equals(const ZQ_IPackable& other) const
 {
@@ -110,10 +106,7 @@ bool ZQ_TString::Equals(const ZQ_IPackable& other) const
     return s && *this == *s;
 }
 
-std::ostream& ZQ_TString::Print(std::ostream& stream) const
-{
-    return stream << ToUTF8();
-}
+std::ostream& ZQ_TString::Print(std::ostream& stream) const { return stream << ToUTF8(); }
 
 std::istream& ZQ_TString::Scan(std::istream& stream)
 {
@@ -152,10 +145,7 @@ unsigned AppendComplete(ZQ_TString& target, const char* chunk, unsigned length)
     return consumed;
 }
 
-bool IsDelimiter(const ZQ_TString& delimiters, char byte)
-{
-    return delimiters.Find(byte, 0, false) != -1;
-}
+bool IsDelimiter(const ZQ_TString& delimiters, char byte) { return delimiters.Find(byte, 0, false) != -1; }
 
 } // namespace
 

@@ -14,19 +14,14 @@ struct Continuation
 class Matcher
 {
 public:
-    Matcher(const char16_t* pattern, int patternLength, const char16_t* subject,
-            int subjectLength, bool ignoreCase)
+    Matcher(const char16_t* pattern, int patternLength, const char16_t* subject, int subjectLength, bool ignoreCase)
         : p(pattern), pn(patternLength), s(subject), sn(subjectLength), fold(ignoreCase)
-    {
-    }
+    {}
 
     bool Run() { return Match(0, pn, 0, nullptr); }
 
 private:
-    bool Same(char16_t a, char16_t b) const
-    {
-        return fold ? zq_toupper(a) == zq_toupper(b) : a == b;
-    }
+    bool Same(char16_t a, char16_t b) const { return fold ? zq_toupper(a) == zq_toupper(b) : a == b; }
 
     // Index of the "]" closing the set that opens at i, or -1.
     int SetEnd(int i, int end) const
@@ -142,8 +137,7 @@ private:
                 return false;
             }
             case u')':
-            case u'|':
-                return false;  // outside any group
+            case u'|': return false; // outside any group
             default:
                 if (si >= sn || !Same(c, s[si]))
                     return false;
@@ -168,7 +162,6 @@ private:
 
 bool ZQ_TString::Match(const ZQ_TString& pattern, bool ignoreCase) const
 {
-    Matcher m(pattern.m_buffer, static_cast<int>(pattern.m_length), m_buffer,
-              static_cast<int>(m_length), ignoreCase);
+    Matcher m(pattern.m_buffer, static_cast<int>(pattern.m_length), m_buffer, static_cast<int>(m_length), ignoreCase);
     return m.Run();
 }

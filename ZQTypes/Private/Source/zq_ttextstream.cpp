@@ -16,9 +16,8 @@ ZQ_TObject* CreateTextStream() { return new ZQ_TTextStream(); }
 
 ZQ_TClassInfo* ZQ_TTextStream::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TTextStream", sizeof(ZQ_TTextStream),
-                                  ZQ_TObject::ClassInfo(), &CreateTextStream, nullptr,
-                                  {ZQ_IStream::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TTextStream", sizeof(ZQ_TTextStream), ZQ_TObject::ClassInfo(),
+                                  &CreateTextStream, nullptr, {ZQ_IStream::ClassInfo()});
 }
 
 void* ZQ_TTextStream::FindClass(const char* name)
@@ -32,10 +31,7 @@ void* ZQ_TTextStream::FindClass(const char* name)
     return ZQ_IStream::FindClass(name);
 }
 
-ZQ_TTextStream::ZQ_TTextStream(ZQ_IStream* stream)
-{
-    Bind(stream);
-}
+ZQ_TTextStream::ZQ_TTextStream(ZQ_IStream* stream) { Bind(stream); }
 
 ZQ_TTextStream& ZQ_TTextStream::Bind(ZQ_IStream* stream)
 {
@@ -190,10 +186,7 @@ ZQ_TString ZQ_TTextStream::ReadUntil(uint32_t max, const ZQ_TString& delimiters)
     return ReadToken(max, delimiters, Mode::Until);
 }
 
-ZQ_TString ZQ_TTextStream::ReadWhile(uint32_t max, const ZQ_TString& set)
-{
-    return ReadToken(max, set, Mode::While);
-}
+ZQ_TString ZQ_TTextStream::ReadWhile(uint32_t max, const ZQ_TString& set) { return ReadToken(max, set, Mode::While); }
 
 ZQ_TString ZQ_TTextStream::ReadWhileNoCase(uint32_t max, const ZQ_TString& set)
 {

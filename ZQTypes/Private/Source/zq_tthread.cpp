@@ -26,7 +26,13 @@ namespace {
 
 const char kFile[] = "ZQTypes/Private/Source/zq_tthread";
 
-enum State : int32_t { Created = 0, Starting = 1, Running = 2, Finished = 3, Terminated = 4 };
+enum State : int32_t {
+    Created = 0,
+    Starting = 1,
+    Running = 2,
+    Finished = 3,
+    Terminated = 4
+};
 
 struct Control
 {
@@ -56,12 +62,18 @@ pid_t OsThreadId() { return pid_t(syscall(SYS_gettid)); }
 
 int8_t LevelOf(int8_t p)
 {
-    if (p <= -100) return -100;
-    if (p <= -66) return -66;
-    if (p <= -33) return -33;
-    if (p < 33) return 0;
-    if (p < 66) return 33;
-    if (p < 100) return 66;
+    if (p <= -100)
+        return -100;
+    if (p <= -66)
+        return -66;
+    if (p <= -33)
+        return -33;
+    if (p < 33)
+        return 0;
+    if (p < 66)
+        return 33;
+    if (p < 100)
+        return 66;
     return 100;
 }
 
@@ -359,8 +371,8 @@ ZQ_TThread& ZQ_TThread::Start()
     m_run->control = control;
     m_run->threadId = NewThreadId();
     control->autoDelete = m_run->autoDelete.load();
-    auto* launch = new Launch{control, m_run, m_run->function, m_run->runnable, m_run->argument, m_run->owner,
-                              m_run->priority};
+    auto* launch =
+        new Launch{control, m_run, m_run->function, m_run->runnable, m_run->argument, m_run->owner, m_run->priority};
     std::lock_guard guard(control->lock);
     if (pthread_create(&control->handle, nullptr, &ThreadEntry, launch) != 0) {
         delete launch;
@@ -410,7 +422,8 @@ ZQ_TThread& ZQ_TThread::JoinChildren()
         ZQ_TThread* running = nullptr;
         {
             TreeGuard guard;
-            for (ZQ_TListNode* node = m_children.IsEmpty() ? nullptr : m_children.FirstNode(); node && !running; node = node->next) {
+            for (ZQ_TListNode* node = m_children.IsEmpty() ? nullptr : m_children.FirstNode(); node && !running;
+                 node = node->next) {
                 auto* child = *static_cast<ZQ_TThread**>(node->value.CheckedCast("ZQ_TThread *", kFile, 266));
                 if (child->IsRunning())
                     running = child;
@@ -513,17 +526,13 @@ ZQ_TThread* ZQ_TThread::CurrentThread()
     return adopted;
 }
 
-void ZQ_TThread::Sleep(uint32_t milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void ZQ_TThread::Sleep(uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 ZQ_TUserInfo ZQ_TThread::CurrentUser() { return ZQ_TUserInfo::CurrentUser(); }
 
 ZQ_TUserInfo ZQ_TThread::ImpersonateUser(const ZQ_TUserInfo&, const ZQ_TString&)
 {
-    zq_raise<ZQ_EThreadNotPrivileged>(kFile, 835,
-                                      ZQ_TString("running a thread as another user is not supported here"));
+    zq_raise<ZQ_EThreadNotPrivileged>(kFile, 835, ZQ_TString("running a thread as another user is not supported here"));
 }
 
 ZQ_TUserInfo ZQ_TThread::RevertUser() { return ZQ_TUserInfo(); }

@@ -90,8 +90,9 @@ void Carry(int64_t& seconds, int64_t& micro)
 
 ZQ_TClassInfo* ZQ_TTime::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TTime", sizeof(ZQ_TTime), ZQ_TObject::ClassInfo(), &CreateTime,
-                                  &InitializeTime, {ZQ_IPackable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(
+        false, "ZQ_TTime", sizeof(ZQ_TTime), ZQ_TObject::ClassInfo(), &CreateTime, &InitializeTime,
+        {ZQ_IPackable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TTime::FindClass(const char* name)
@@ -121,8 +122,7 @@ ZQ_TTime::ZQ_TTime()
 ZQ_TTime::ZQ_TTime(const ZQ_TTime& other)
     : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IPrintable(other), ZQ_IHumanReadable(other), ZQ_TObject(other),
       m_seconds(other.m_seconds), m_microseconds(other.m_microseconds)
-{
-}
+{}
 
 ZQ_TTime::ZQ_TTime(const std::tm& local) : m_seconds(Checked(FromLocal(local), 102)) {}
 
@@ -130,13 +130,11 @@ ZQ_TTime::ZQ_TTime(const int64_t& value) : m_seconds(Checked(value, 111)) {}
 
 ZQ_TTime::ZQ_TTime(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t second,
                    uint32_t microseconds)
-    : m_seconds(Checked(FromLocal(Fields(year, month, day, hour, minute, second)), 175)),
-      m_microseconds(microseconds)
-{
-}
+    : m_seconds(Checked(FromLocal(Fields(year, month, day, hour, minute, second)), 175)), m_microseconds(microseconds)
+{}
 
-ZQ_TTime::ZQ_TTime(int zone, uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute,
-                   uint8_t second, uint32_t microseconds)
+ZQ_TTime::ZQ_TTime(int zone, uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t second,
+                   uint32_t microseconds)
     : m_microseconds(microseconds)
 {
     std::tm fields = Fields(year, month, day, hour, minute, second);
@@ -243,10 +241,7 @@ std::tm ZQ_TTime::UTCFields() const
 
 ZQ_TString ZQ_TTime::ToString() const { return Formatted("%x %X", LocalFields()); }
 ZQ_TString ZQ_TTime::Format(const ZQ_TString& pattern) const { return Formatted(pattern.ToUTF8(), LocalFields()); }
-ZQ_TString ZQ_TTime::FormatUTC(const ZQ_TString& pattern) const
-{
-    return Formatted(pattern.ToUTF8(), UTCFields());
-}
+ZQ_TString ZQ_TTime::FormatUTC(const ZQ_TString& pattern) const { return Formatted(pattern.ToUTF8(), UTCFields()); }
 
 uint8_t ZQ_TTime::Day() const { return uint8_t(LocalFields().tm_mday); }
 uint8_t ZQ_TTime::Month() const { return uint8_t(LocalFields().tm_mon + 1); }
@@ -265,10 +260,7 @@ uint8_t ZQ_TTime::WeekDayUTC() const { return uint8_t(UTCFields().tm_wday + 1); 
 
 // The daylight-saving flag of the old fields is kept, as the fields came
 // from the same conversion.
-void ZQ_TTime::SetLocal(std::tm fields, int line)
-{
-    m_seconds = Checked(FromLocal(fields), line);
-}
+void ZQ_TTime::SetLocal(std::tm fields, int line) { m_seconds = Checked(FromLocal(fields), line); }
 
 void ZQ_TTime::SetUTC(std::tm fields, int line)
 {
@@ -276,20 +268,100 @@ void ZQ_TTime::SetUTC(std::tm fields, int line)
     m_seconds = Checked(int64_t(timegm(&fields)), line);
 }
 
-ZQ_TTime& ZQ_TTime::SetDay(uint8_t v) { std::tm f = LocalFields(); f.tm_mday = v; SetLocal(f, 365); return *this; }
-ZQ_TTime& ZQ_TTime::SetMonth(uint8_t v) { std::tm f = LocalFields(); f.tm_mon = int(v) - 1; SetLocal(f, 379); return *this; }
-ZQ_TTime& ZQ_TTime::SetYear(uint16_t v) { std::tm f = LocalFields(); f.tm_year = int(v) - 1900; SetLocal(f, 393); return *this; }
-ZQ_TTime& ZQ_TTime::SetHour(uint8_t v) { std::tm f = LocalFields(); f.tm_hour = v; SetLocal(f, 407); return *this; }
-ZQ_TTime& ZQ_TTime::SetMinute(uint8_t v) { std::tm f = LocalFields(); f.tm_min = v; SetLocal(f, 420); return *this; }
-ZQ_TTime& ZQ_TTime::SetSecond(uint8_t v) { std::tm f = LocalFields(); f.tm_sec = v; SetLocal(f, 433); return *this; }
-ZQ_TTime& ZQ_TTime::SetMicroseconds(uint32_t v) { m_microseconds = v; return *this; }
-ZQ_TTime& ZQ_TTime::SetDayUTC(uint8_t v) { std::tm f = UTCFields(); f.tm_mday = v; SetUTC(f, 499); return *this; }
-ZQ_TTime& ZQ_TTime::SetMonthUTC(uint8_t v) { std::tm f = UTCFields(); f.tm_mon = int(v) - 1; SetUTC(f, 512); return *this; }
-ZQ_TTime& ZQ_TTime::SetYearUTC(uint16_t v) { std::tm f = UTCFields(); f.tm_year = int(v) - 1900; SetUTC(f, 525); return *this; }
-ZQ_TTime& ZQ_TTime::SetHourUTC(uint8_t v) { std::tm f = UTCFields(); f.tm_hour = v; SetUTC(f, 538); return *this; }
-ZQ_TTime& ZQ_TTime::SetMinuteUTC(uint8_t v) { std::tm f = UTCFields(); f.tm_min = v; SetUTC(f, 551); return *this; }
-ZQ_TTime& ZQ_TTime::SetSecondUTC(uint8_t v) { std::tm f = UTCFields(); f.tm_sec = v; SetUTC(f, 564); return *this; }
-ZQ_TTime& ZQ_TTime::SetMicrosecondsUTC(uint32_t v) { m_microseconds = v; return *this; }
+ZQ_TTime& ZQ_TTime::SetDay(uint8_t v)
+{
+    std::tm f = LocalFields();
+    f.tm_mday = v;
+    SetLocal(f, 365);
+    return *this;
+}
+ZQ_TTime& ZQ_TTime::SetMonth(uint8_t v)
+{
+    std::tm f = LocalFields();
+    f.tm_mon = int(v) - 1;
+    SetLocal(f, 379);
+    return *this;
+}
+ZQ_TTime& ZQ_TTime::SetYear(uint16_t v)
+{
+    std::tm f = LocalFields();
+    f.tm_year = int(v) - 1900;
+    SetLocal(f, 393);
+    return *this;
+}
+ZQ_TTime& ZQ_TTime::SetHour(uint8_t v)
+{
+    std::tm f = LocalFields();
+    f.tm_hour = v;
+    SetLocal(f, 407);
+    return *this;
+}
+ZQ_TTime& ZQ_TTime::SetMinute(uint8_t v)
+{
+    std::tm f = LocalFields();
+    f.tm_min = v;
+    SetLocal(f, 420);
+    return *this;
+}
+ZQ_TTime& ZQ_TTime::SetSecond(uint8_t v)
+{
+    std::tm f = LocalFields();
+    f.tm_sec = v;
+    SetLocal(f, 433);
+    return *this;
+}
+ZQ_TTime& ZQ_TTime::SetMicroseconds(uint32_t v)
+{
+    m_microseconds = v;
+    return *this;
+}
+ZQ_TTime& ZQ_TTime::SetDayUTC(uint8_t v)
+{
+    std::tm f = UTCFields();
+    f.tm_mday = v;
+    SetUTC(f, 499);
+    return *this;
+}
+ZQ_TTime& ZQ_TTime::SetMonthUTC(uint8_t v)
+{
+    std::tm f = UTCFields();
+    f.tm_mon = int(v) - 1;
+    SetUTC(f, 512);
+    return *this;
+}
+ZQ_TTime& ZQ_TTime::SetYearUTC(uint16_t v)
+{
+    std::tm f = UTCFields();
+    f.tm_year = int(v) - 1900;
+    SetUTC(f, 525);
+    return *this;
+}
+ZQ_TTime& ZQ_TTime::SetHourUTC(uint8_t v)
+{
+    std::tm f = UTCFields();
+    f.tm_hour = v;
+    SetUTC(f, 538);
+    return *this;
+}
+ZQ_TTime& ZQ_TTime::SetMinuteUTC(uint8_t v)
+{
+    std::tm f = UTCFields();
+    f.tm_min = v;
+    SetUTC(f, 551);
+    return *this;
+}
+ZQ_TTime& ZQ_TTime::SetSecondUTC(uint8_t v)
+{
+    std::tm f = UTCFields();
+    f.tm_sec = v;
+    SetUTC(f, 564);
+    return *this;
+}
+ZQ_TTime& ZQ_TTime::SetMicrosecondsUTC(uint32_t v)
+{
+    m_microseconds = v;
+    return *this;
+}
 
 long ZQ_TTime::TimeZone()
 {
@@ -304,15 +376,9 @@ ZQ_TString ZQ_TTime::ToBodyText() const
                               f.tm_min, f.tm_sec, int(m_microseconds));
 }
 
-void ZQ_TTime::Pack(ZQ_IPacking& packing) const
-{
-    packing.Pack(m_seconds).Pack(m_microseconds);
-}
+void ZQ_TTime::Pack(ZQ_IPacking& packing) const { packing.Pack(m_seconds).Pack(m_microseconds); }
 
-void ZQ_TTime::Unpack(ZQ_IUnpacking& unpacking)
-{
-    unpacking.Unpack(m_seconds).Unpack(m_microseconds);
-}
+void ZQ_TTime::Unpack(ZQ_IUnpacking& unpacking) { unpacking.Unpack(m_seconds).Unpack(m_microseconds); }
 
 bool ZQ_TTime::Equals(const ZQ_IPackable& other) const
 {
@@ -322,10 +388,7 @@ bool ZQ_TTime::Equals(const ZQ_IPackable& other) const
 
 std::ostream& ZQ_TTime::Print(std::ostream& stream) const { return ToString().Print(stream); }
 
-void ZQ_TTime::WriteBody(ZQ_THumanReadableStream& stream) const
-{
-    stream.WriteText(ToBodyText().ToUTF8());
-}
+void ZQ_TTime::WriteBody(ZQ_THumanReadableStream& stream) const { stream.WriteText(ToBodyText().ToUTF8()); }
 
 namespace {
 
@@ -381,8 +444,8 @@ bool ZQ_TTime::ReadBody(ZQ_THumanReadableStream& stream)
         micro -= 1000000;
         ++second;
     }
-    *this = ZQ_TTime(uint16_t(year), uint8_t(month), uint8_t(day), uint8_t(hour), uint8_t(minute), uint8_t(second),
-                     micro);
+    *this =
+        ZQ_TTime(uint16_t(year), uint8_t(month), uint8_t(day), uint8_t(hour), uint8_t(minute), uint8_t(second), micro);
     return false;
 }
 
@@ -390,8 +453,9 @@ bool ZQ_TTime::ReadBody(ZQ_THumanReadableStream& stream)
 
 ZQ_TClassInfo* ZQ_TInterval::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TInterval", sizeof(ZQ_TInterval), ZQ_TObject::ClassInfo(),
-                                  &CreateInterval, nullptr, {ZQ_IPackable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(
+        false, "ZQ_TInterval", sizeof(ZQ_TInterval), ZQ_TObject::ClassInfo(), &CreateInterval, nullptr,
+        {ZQ_IPackable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TInterval::FindClass(const char* name)
@@ -412,8 +476,7 @@ void* ZQ_TInterval::FindClass(const char* name)
 ZQ_TInterval::ZQ_TInterval(const ZQ_TInterval& other)
     : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IPrintable(other), ZQ_IHumanReadable(other), ZQ_TObject(other),
       m_seconds(other.m_seconds), m_microseconds(other.m_microseconds)
-{
-}
+{}
 
 ZQ_TInterval::ZQ_TInterval(const ZQ_TTime& first, const ZQ_TTime& second) : ZQ_TInterval(first - second) {}
 
@@ -541,15 +604,9 @@ ZQ_TInterval ZQ_TInterval::FromDouble(double value)
     return ZQ_TInterval(int32_t(seconds), int32_t(std::floor((value - seconds) * 1000000.0)));
 }
 
-void ZQ_TInterval::Pack(ZQ_IPacking& packing) const
-{
-    packing.Pack(m_seconds).Pack(m_microseconds);
-}
+void ZQ_TInterval::Pack(ZQ_IPacking& packing) const { packing.Pack(m_seconds).Pack(m_microseconds); }
 
-void ZQ_TInterval::Unpack(ZQ_IUnpacking& unpacking)
-{
-    unpacking.Unpack(m_seconds).Unpack(m_microseconds);
-}
+void ZQ_TInterval::Unpack(ZQ_IUnpacking& unpacking) { unpacking.Unpack(m_seconds).Unpack(m_microseconds); }
 
 bool ZQ_TInterval::Equals(const ZQ_IPackable& other) const
 {
@@ -559,10 +616,7 @@ bool ZQ_TInterval::Equals(const ZQ_IPackable& other) const
 
 std::ostream& ZQ_TInterval::Print(std::ostream& stream) const { return ToString().Print(stream); }
 
-void ZQ_TInterval::WriteBody(ZQ_THumanReadableStream& stream) const
-{
-    stream << ToDouble();
-}
+void ZQ_TInterval::WriteBody(ZQ_THumanReadableStream& stream) const { stream << ToDouble(); }
 
 bool ZQ_TInterval::ReadBody(ZQ_THumanReadableStream& stream)
 {

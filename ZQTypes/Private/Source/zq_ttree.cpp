@@ -29,10 +29,7 @@ bool InitializeTree()
     return true;
 }
 
-ZQ_TTree::Entry** NewBuckets(uint32_t count)
-{
-    return new ZQ_TTree::Entry*[count]();
-}
+ZQ_TTree::Entry** NewBuckets(uint32_t count) { return new ZQ_TTree::Entry*[count](); }
 
 // The subtree a value holds, or null for a leaf.
 const ZQ_TTree* TreeOf(const ZQ_TAny& value)
@@ -83,10 +80,10 @@ struct InputDepth
 
 ZQ_TClassInfo* ZQ_TTree::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TTree", sizeof(ZQ_TTree), ZQ_TObject::ClassInfo(),
-                                  &CreateTree, &InitializeTree,
-                                  {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(),
-                                   ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TTree", sizeof(ZQ_TTree), ZQ_TObject::ClassInfo(), &CreateTree,
+                                  &InitializeTree,
+                                  {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(), ZQ_IPrintable::ClassInfo(),
+                                   ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TTree::FindClass(const char* name)
@@ -110,14 +107,11 @@ ZQ_TTree::ZQ_TTree() : ZQ_TTree(8u) {}
 
 ZQ_TTree::ZQ_TTree(uint32_t bucketCount)
     : m_bucketCount(bucketCount ? bucketCount : 8), m_buckets(NewBuckets(m_bucketCount))
-{
-}
+{}
 
 ZQ_TTree::ZQ_TTree(const ZQ_TTree& other, uint32_t bucketCount)
-    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IIteratable(other), ZQ_IPrintable(other),
-      ZQ_IHumanReadable(other),
-      ZQ_TObject(other), m_bucketCount(bucketCount ? bucketCount : 8),
-      m_buckets(NewBuckets(m_bucketCount))
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IIteratable(other), ZQ_IPrintable(other), ZQ_IHumanReadable(other),
+      ZQ_TObject(other), m_bucketCount(bucketCount ? bucketCount : 8), m_buckets(NewBuckets(m_bucketCount))
 {
     try {
         other.Walk([this](const Entry* e) { Create(*e->key) = e->value; });
@@ -156,16 +150,13 @@ void ZQ_TTree::DeleteEntries()
     }
 }
 
-void ZQ_TTree::Clear()
-{
-    DeleteEntries();
-}
+void ZQ_TTree::Clear() { DeleteEntries(); }
 
 ZQ_TTree& ZQ_TTree::operator=(const ZQ_TTree& other)
 {
     if (this == &other)
         return *this;
-    ZQ_TTree copy(other, other.m_bucketCount);  // other may live inside one of our subtrees
+    ZQ_TTree copy(other, other.m_bucketCount); // other may live inside one of our subtrees
     DeleteEntries();
     delete[] m_buckets;
     m_buckets = copy.m_buckets;
@@ -536,7 +527,7 @@ void ZQ_TTree::Unpack(ZQ_IUnpacking& unpacking)
             auto* hashable = static_cast<ZQ_IHashable*>(key->CheckedCast("ZQ_IHashable", kSource, 673));
             value = ZQ_TAny();
             unpacking.Unpack(value);
-            Create(*hashable).Swap(value);  // no deep copy of a subtree
+            Create(*hashable).Swap(value); // no deep copy of a subtree
         }
     } catch (...) {
         Clear();
@@ -556,8 +547,8 @@ std::ostream& ZQ_TTree::Print(std::ostream& stream) const
     Walk([&](const Entry* e) {
         stream << IndentText() << "[";
         Indent();
-        if (const auto* p = static_cast<const ZQ_IPrintable*>(
-                static_cast<const ZQ_IInterface*>(e->key)->Cast("ZQ_IPrintable")))
+        if (const auto* p =
+                static_cast<const ZQ_IPrintable*>(static_cast<const ZQ_IInterface*>(e->key)->Cast("ZQ_IPrintable")))
             p->Print(stream);
         else
             stream << "<NON-PRINTABLE>";
@@ -588,8 +579,7 @@ bool ZQ_TTree::ReadBody(ZQ_THumanReadableStream& stream)
     if (depth.exceeded)
         stream.RaiseSyntaxError();
     zq_ReadKeyedEntries(
-        stream, [this](const ZQ_IHashable& key, ZQ_TAny& value) { Create(key).Swap(value); },
-        [this] { Clear(); });
+        stream, [this](const ZQ_IHashable& key, ZQ_TAny& value) { Create(key).Swap(value); }, [this] { Clear(); });
     return true;
 }
 
@@ -598,8 +588,7 @@ bool ZQ_TTree::ReadBody(ZQ_THumanReadableStream& stream)
 ZQ_TClassInfo* ZQ_TTreeIterationInfo::ClassInfo()
 {
     return ZQ_TClassInfo::Declare(false, "ZQ_TTreeIterationInfo", sizeof(ZQ_TTreeIterationInfo),
-                                  ZQ_TObject::ClassInfo(), &CreateTreeInfo, nullptr,
-                                  {ZQ_IIterationInfo::ClassInfo()});
+                                  ZQ_TObject::ClassInfo(), &CreateTreeInfo, nullptr, {ZQ_IIterationInfo::ClassInfo()});
 }
 
 void* ZQ_TTreeIterationInfo::FindClass(const char* name)
@@ -613,10 +602,7 @@ void* ZQ_TTreeIterationInfo::FindClass(const char* name)
     return ZQ_IIterationInfo::FindClass(name);
 }
 
-ZQ_TTreeIterationInfo::ZQ_TTreeIterationInfo(ZQ_TTree* tree) : m_tree(tree)
-{
-    First();
-}
+ZQ_TTreeIterationInfo::ZQ_TTreeIterationInfo(ZQ_TTree* tree) : m_tree(tree) { First(); }
 
 ZQ_IIterationInfo* ZQ_TTreeIterationInfo::Clone() const
 {

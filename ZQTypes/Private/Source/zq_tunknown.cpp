@@ -13,10 +13,7 @@ namespace {
 
 const char* const kSource = "ZQTypes/Private/Source/zq_tunknown";
 
-ZQ_TObject* CreateUnknown()
-{
-    return new ZQ_TUnknown();
-}
+ZQ_TObject* CreateUnknown() { return new ZQ_TUnknown(); }
 
 char* CopyName(const char* name)
 {
@@ -27,9 +24,8 @@ char* CopyName(const char* name)
 
 ZQ_TClassInfo* ZQ_TUnknown::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TUnknown", sizeof(ZQ_TUnknown),
-                                  ZQ_TObject::ClassInfo(), &CreateUnknown, nullptr,
-                                  {ZQ_IHashable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TUnknown", sizeof(ZQ_TUnknown), ZQ_TObject::ClassInfo(), &CreateUnknown,
+                                  nullptr, {ZQ_IHashable::ClassInfo()});
 }
 
 void* ZQ_TUnknown::FindClass(const char* name)
@@ -46,8 +42,8 @@ void* ZQ_TUnknown::FindClass(const char* name)
 ZQ_TUnknown::ZQ_TUnknown() = default;
 
 ZQ_TUnknown::ZQ_TUnknown(const ZQ_TUnknown& other)
-    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_TObject(other),
-      m_block(other.m_block), m_bodyStart(other.m_bodyStart), m_bodyLength(other.m_bodyLength)
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_TObject(other), m_block(other.m_block),
+      m_bodyStart(other.m_bodyStart), m_bodyLength(other.m_bodyLength)
 {
     m_className = CopyName(other.m_className);
 }
@@ -68,11 +64,9 @@ ZQ_TUnknown::~ZQ_TUnknown()
 
 bool ZQ_TUnknown::Equals(const ZQ_TUnknown& other) const
 {
-    const bool names = (!m_className && !other.m_className) ||
-                       (m_className && other.m_className &&
-                        std::strcmp(m_className, other.m_className) == 0);
-    return names && m_bodyStart == other.m_bodyStart && m_bodyLength == other.m_bodyLength &&
-           m_block == other.m_block;
+    const bool names = (!m_className && !other.m_className)
+                       || (m_className && other.m_className && std::strcmp(m_className, other.m_className) == 0);
+    return names && m_bodyStart == other.m_bodyStart && m_bodyLength == other.m_bodyLength && m_block == other.m_block;
 }
 
 bool ZQ_TUnknown::Resolve()
@@ -96,15 +90,9 @@ ZQ_TClassInfo* ZQ_TUnknown::GetClassInfo()
     return ZQ_TClassInfo::Find("ILLEGAL");
 }
 
-const char* ZQ_TUnknown::GetClassName()
-{
-    return GetClassInfo()->GetName();
-}
+const char* ZQ_TUnknown::GetClassName() { return GetClassInfo()->GetName(); }
 
-bool ZQ_TUnknown::IsA(const char* name)
-{
-    return GetClassInfo()->IsA(name);
-}
+bool ZQ_TUnknown::IsA(const char* name) { return GetClassInfo()->IsA(name); }
 
 void* ZQ_TUnknown::Cast(const char* name)
 {
@@ -126,15 +114,9 @@ void ZQ_TUnknown::Pack(ZQ_IPacking& packing) const
     packing.WriteBytes(m_block.GetData() + m_bodyStart, length);
 }
 
-void ZQ_TUnknown::Unpack(ZQ_IUnpacking&)
-{
-    zq_raise<ZQ_EIllegalCast>(kSource, __LINE__);
-}
+void ZQ_TUnknown::Unpack(ZQ_IUnpacking&) { zq_raise<ZQ_EIllegalCast>(kSource, __LINE__); }
 
-ZQ_IPackable* ZQ_TUnknown::Clone() const
-{
-    return new ZQ_TUnknown(*this);
-}
+ZQ_IPackable* ZQ_TUnknown::Clone() const { return new ZQ_TUnknown(*this); }
 
 bool ZQ_TUnknown::Equals(const ZQ_IPackable& other) const
 {

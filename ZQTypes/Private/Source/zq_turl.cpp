@@ -23,10 +23,7 @@ const char kSource[] = "ZQTypes/Private/Source/zq_turl";
 
 const char kPathSet[] = "*-./0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
 
-bool InPathSet(unsigned c)
-{
-    return c != 0 && c < 128 && std::strchr(kPathSet, int(c)) != nullptr;
-}
+bool InPathSet(unsigned c) { return c != 0 && c < 128 && std::strchr(kPathSet, int(c)) != nullptr; }
 
 int HexDigit(unsigned c)
 {
@@ -39,10 +36,7 @@ int HexDigit(unsigned c)
     return -1;
 }
 
-ZQ_TObject* CreateURL()
-{
-    return new ZQ_TURL();
-}
+ZQ_TObject* CreateURL() { return new ZQ_TURL(); }
 
 bool InitializeURL()
 {
@@ -71,10 +65,10 @@ bool SamePath(const ZQ_TString& a, const ZQ_TString& b)
 
 ZQ_TClassInfo* ZQ_TURL::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(
-        false, "ZQ_TURL", sizeof(ZQ_TURL), ZQ_TObject::ClassInfo(), &CreateURL, &InitializeURL,
-        {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IScanable::ClassInfo(),
-         ZQ_IHumanReadable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(false, "ZQ_TURL", sizeof(ZQ_TURL), ZQ_TObject::ClassInfo(), &CreateURL,
+                                  &InitializeURL,
+                                  {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IScanable::ClassInfo(),
+                                   ZQ_IHumanReadable::ClassInfo()});
 }
 
 void* ZQ_TURL::FindClass(const char* name)
@@ -137,8 +131,7 @@ ZQ_TString ZQ_TURL::DecodeURLText(const ZQ_TString& text)
         }
     }
     // A decoded zero byte would cut the text short; keep it as a unit.
-    return ZQ_TString(reinterpret_cast<const unsigned char*>(bytes.data()),
-                      unsigned(bytes.size()));
+    return ZQ_TString(reinterpret_cast<const unsigned char*>(bytes.data()), unsigned(bytes.size()));
 }
 
 ZQ_TString ZQ_TURL::NormaliseURLPath(const ZQ_TString& path)
@@ -172,22 +165,12 @@ ZQ_TString ZQ_TURL::NormaliseURLPath(const ZQ_TString& path)
 
 ZQ_TURL::ZQ_TURL() = default;
 
-ZQ_TURL::ZQ_TURL(const ZQ_TString& text)
-{
-    SetText(text);
-}
+ZQ_TURL::ZQ_TURL(const ZQ_TString& text) { SetText(text); }
 
 ZQ_TURL::ZQ_TURL(const ZQ_TURL& other)
-    : ZQ_TObject(other),
-      m_scheme(other.m_scheme),
-      m_user(other.m_user),
-      m_password(other.m_password),
-      m_host(other.m_host),
-      m_port(other.m_port),
-      m_path(other.m_path),
-      m_parameters(other.m_parameters)
-{
-}
+    : ZQ_TObject(other), m_scheme(other.m_scheme), m_user(other.m_user), m_password(other.m_password),
+      m_host(other.m_host), m_port(other.m_port), m_path(other.m_path), m_parameters(other.m_parameters)
+{}
 
 ZQ_TURL::ZQ_TURL(const ZQ_TURL& base, const ZQ_TString& relative) : ZQ_TURL(base)
 {
@@ -211,9 +194,8 @@ ZQ_TURL::ZQ_TURL(const ZQ_TURL& base, const ZQ_TString& relative) : ZQ_TURL(base
     }
 }
 
-ZQ_TURL::ZQ_TURL(const ZQ_TString& scheme, const ZQ_TString& host, const ZQ_TString& path,
-                 const ZQ_TString& parameters, unsigned port, const ZQ_TString& user,
-                 const ZQ_TString& password)
+ZQ_TURL::ZQ_TURL(const ZQ_TString& scheme, const ZQ_TString& host, const ZQ_TString& path, const ZQ_TString& parameters,
+                 unsigned port, const ZQ_TString& user, const ZQ_TString& password)
 {
     SetParameterText(parameters);
     m_scheme = scheme;
@@ -266,10 +248,7 @@ ZQ_TString ZQ_TURL::TextForm(bool withPassword) const
     return text;
 }
 
-ZQ_TString ZQ_TURL::GetText() const
-{
-    return TextForm(true);
-}
+ZQ_TString ZQ_TURL::GetText() const { return TextForm(true); }
 
 ZQ_TURL& ZQ_TURL::SetText(const ZQ_TString& text)
 {
@@ -433,14 +412,12 @@ ZQ_TURL& ZQ_TURL::SetParameters(const ZQ_TDict& parameters)
 {
     ZQ_TString text;
     for (ZQ_TConstIterator it(&parameters); !it.IsDone(); it.Next()) {
-        const ZQ_TString* key = static_cast<const ZQ_TString*>(
-            it.CurrentKey().CheckedCast("ZQ_TString", kSource, 445));
+        const ZQ_TString* key = static_cast<const ZQ_TString*>(it.CurrentKey().CheckedCast("ZQ_TString", kSource, 445));
         if (!text.IsEmpty())
             text += '&';
         text += EncodeURLText(*key, false);
         // Only a held string gives a value; numbers and bare names stay names.
-        const ZQ_TString* value =
-            static_cast<const ZQ_TString*>(it.Current().Cast("ZQ_TString"));
+        const ZQ_TString* value = static_cast<const ZQ_TString*>(it.Current().Cast("ZQ_TString"));
         if (value) {
             text += '=';
             text += EncodeURLText(*value, false);
@@ -478,8 +455,8 @@ ZQ_TURL ZQ_TURL::GetChild(const ZQ_TString& name) const
 
 ZQ_TString ZQ_TURL::GetRelativePath(const ZQ_TURL& target) const
 {
-    if (m_scheme.ToLower() != target.m_scheme.ToLower() ||
-        m_host.ToLower() != target.m_host.ToLower() || m_port != target.m_port)
+    if (m_scheme.ToLower() != target.m_scheme.ToLower() || m_host.ToLower() != target.m_host.ToLower()
+        || m_port != target.m_port)
         zq_raise<ZQ_EURLIsNoRelative>(kSource, 490);
     const ZQ_TString& a = m_path;
     const ZQ_TString& b = target.m_path;
@@ -519,8 +496,8 @@ ZQ_TString ZQ_TURL::GetRelativePath(const ZQ_TURL& target) const
 
 bool ZQ_TURL::Contains(const ZQ_TURL& other) const
 {
-    if (m_scheme.ToLower() != other.m_scheme.ToLower() ||
-        m_host.ToLower() != other.m_host.ToLower() || m_port != other.m_port)
+    if (m_scheme.ToLower() != other.m_scheme.ToLower() || m_host.ToLower() != other.m_host.ToLower()
+        || m_port != other.m_port)
         return false;
     const unsigned n = m_path.Length();
     const ZQ_TString& o = other.m_path;
@@ -529,7 +506,7 @@ bool ZQ_TURL::Contains(const ZQ_TURL& other) const
     if (n != 0 && o.Length() > n && o.Units()[n] != '/')
         return false;
     if (n == 0)
-        return true;  // the root holds every path
+        return true; // the root holds every path
     return SamePath(m_path, o.SubString(0, int(n)));
 }
 
@@ -608,10 +585,9 @@ ZQ_TURL& ZQ_TURL::SetExtension(const ZQ_TString& extension)
 
 bool ZQ_TURL::operator==(const ZQ_TURL& other) const
 {
-    return m_scheme.ToLower() == other.m_scheme.ToLower() &&
-           m_host.ToLower() == other.m_host.ToLower() && m_user == other.m_user &&
-           m_password == other.m_password && m_port == other.m_port &&
-           m_parameters == other.m_parameters && SamePath(m_path, other.m_path);
+    return m_scheme.ToLower() == other.m_scheme.ToLower() && m_host.ToLower() == other.m_host.ToLower()
+           && m_user == other.m_user && m_password == other.m_password && m_port == other.m_port
+           && m_parameters == other.m_parameters && SamePath(m_path, other.m_path);
 }
 
 bool ZQ_TURL::Equals(const ZQ_IPackable& other) const
@@ -625,11 +601,10 @@ uint32_t ZQ_TURL::Hash(uint32_t shift) const
     // The first segment compares without case, so it hashes in lower case:
     // equal URLs must hash alike.
     const int first = m_path.Find('/');
-    const ZQ_TString path = first < 0 ? m_path.ToLower()
-                                      : m_path.SubString(0, first).ToLower() + m_path.SubString(first);
-    return m_password.Hash(shift) + m_user.Hash(shift) + path.Hash(shift) +
-           m_parameters.Hash(shift) + m_host.ToLower().Hash(shift) +
-           m_scheme.ToLower().Hash(shift) + m_port;
+    const ZQ_TString path =
+        first < 0 ? m_path.ToLower() : m_path.SubString(0, first).ToLower() + m_path.SubString(first);
+    return m_password.Hash(shift) + m_user.Hash(shift) + path.Hash(shift) + m_parameters.Hash(shift)
+           + m_host.ToLower().Hash(shift) + m_scheme.ToLower().Hash(shift) + m_port;
 }
 
 // ---------------------------------------------------------------- streams
@@ -671,10 +646,7 @@ void ZQ_TURL::Unpack(ZQ_IUnpacking& unpacking)
     unpacking.Unpack(m_parameters);
 }
 
-std::ostream& ZQ_TURL::Print(std::ostream& stream) const
-{
-    return TextForm(false).Print(stream);
-}
+std::ostream& ZQ_TURL::Print(std::ostream& stream) const { return TextForm(false).Print(stream); }
 
 std::istream& ZQ_TURL::Scan(std::istream& stream)
 {
@@ -682,10 +654,7 @@ std::istream& ZQ_TURL::Scan(std::istream& stream)
     return stream;
 }
 
-void ZQ_TURL::WriteBody(ZQ_THumanReadableStream& stream) const
-{
-    stream << TextForm(false);
-}
+void ZQ_TURL::WriteBody(ZQ_THumanReadableStream& stream) const { stream << TextForm(false); }
 
 bool ZQ_TURL::ReadBody(ZQ_THumanReadableStream& stream)
 {

@@ -40,8 +40,7 @@ std::string Unescape(const std::string& s)
 {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 3 < s.size() &&
-            std::isdigit(static_cast<unsigned char>(s[i + 1]))) {
+        if (s[i] == '\\' && i + 3 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1]))) {
             out += char(std::strtol(s.substr(i + 1, 3).c_str(), nullptr, 8));
             i += 3;
         } else {
@@ -117,8 +116,7 @@ std::string LabelOfDevice(const std::string& device)
 
 bool IsDriveName(const ZQ_TString& path)
 {
-    return path.Length() >= 2 && path.CharAt(1) == ':' &&
-           (path.Length() == 2 || path.CharAt(2) == '/');
+    return path.Length() >= 2 && path.CharAt(1) == ':' && (path.Length() == 2 || path.CharAt(2) == '/');
 }
 
 void CheckRemovableMedium(const std::string& localName, const ZQ_TURL& url)
@@ -178,20 +176,16 @@ std::vector<NetworkMount> ParseMountInfo(const std::string& text)
     return mounts;
 }
 
-std::vector<NetworkMount> NetworkMounts()
-{
-    return ParseMountInfo(ReadFile("/proc/self/mountinfo"));
-}
+std::vector<NetworkMount> NetworkMounts() { return ParseMountInfo(ReadFile("/proc/self/mountinfo")); }
 
-std::string LocalNameOnMounts(const std::string& host, const std::string& path,
-                              const std::vector<NetworkMount>& mounts)
+std::string LocalNameOnMounts(const std::string& host, const std::string& path, const std::vector<NetworkMount>& mounts)
 {
     const std::string h = Lower(host);
     const NetworkMount* best = nullptr;
     for (const NetworkMount& m : mounts)
-        if (m.host == h && SegmentPrefix(path, m.remotePath, true) &&
-            (!best || m.remotePath.size() > best->remotePath.size()))
-            best = &m;  // the deepest export wins
+        if (m.host == h && SegmentPrefix(path, m.remotePath, true)
+            && (!best || m.remotePath.size() > best->remotePath.size()))
+            best = &m; // the deepest export wins
     if (!best)
         return std::string();
     std::string rest = path.substr(best->remotePath.size());
@@ -206,15 +200,15 @@ std::string LocalNameOnMounts(const std::string& host, const std::string& path,
     return result;
 }
 
-bool RemoteNameOfLocal(const std::string& absolute, const std::vector<NetworkMount>& mounts,
-                       std::string& host, std::string& path)
+bool RemoteNameOfLocal(const std::string& absolute, const std::vector<NetworkMount>& mounts, std::string& host,
+                       std::string& path)
 {
     const NetworkMount* best = nullptr;
     const std::string relative = Trimmed(absolute);
     for (const NetworkMount& m : mounts)
-        if (SegmentPrefix(relative, Trimmed(m.mountPoint), false) &&
-            (!best || m.mountPoint.size() > best->mountPoint.size()))
-            best = &m;  // the deepest mount point holds the file
+        if (SegmentPrefix(relative, Trimmed(m.mountPoint), false)
+            && (!best || m.mountPoint.size() > best->mountPoint.size()))
+            best = &m; // the deepest mount point holds the file
     if (!best)
         return false;
     std::string rest = relative.substr(Trimmed(best->mountPoint).size());
@@ -266,8 +260,10 @@ Medium MediumOf(const std::string& localName)
 {
     Medium medium;
     std::string name = localName;
-    struct statvfs vfs{};
-    struct stat st{};
+    struct statvfs vfs
+    {};
+    struct stat st
+    {};
     // A file that does not exist yet lives on its nearest existing parent.
     while (statvfs(name.c_str(), &vfs) != 0 || stat(name.c_str(), &st) != 0) {
         const size_t slash = name.find_last_of('/');
@@ -278,11 +274,11 @@ Medium MediumOf(const std::string& localName)
     char serial[16];
     std::snprintf(serial, sizeof serial, "%08x", unsigned(vfs.f_fsid & 0xFFFFFFFFu));
     medium.serial = serial;
-    const std::string sys = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" +
-                            std::to_string(minor(st.st_dev));
+    const std::string sys =
+        "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
     std::string flag = ReadFile(sys + "/removable");
     if (flag.empty())
-        flag = ReadFile(sys + "/../removable");  // a partition: ask its disk
+        flag = ReadFile(sys + "/../removable"); // a partition: ask its disk
     medium.removable = !flag.empty() && flag[0] == '1';
     if (medium.removable) {
         std::string devName;
@@ -315,15 +311,14 @@ ZQ_TString ZQ_TURL::GetLocalFileName() const
     const std::string host = zq_urllocal::LocalHostName();
     const ZQ_TString lowerHost = m_host.ToLower();
     const std::string shortHost = host.substr(0, host.find('.'));
-    if (lowerHost.IsEmpty() || lowerHost == "localhost" ||
-        lowerHost == ZQ_TString(host.c_str()).ToLower() ||
-        lowerHost == ZQ_TString(shortHost.c_str()).ToLower()) {
+    if (lowerHost.IsEmpty() || lowerHost == "localhost" || lowerHost == ZQ_TString(host.c_str()).ToLower()
+        || lowerHost == ZQ_TString(shortHost.c_str()).ToLower()) {
         const std::string local = std::string("/") + path.ToUTF8();
         CheckRemovableMedium(local, *this);
         return ZQ_TString(local.c_str());
     }
-    const std::string onMount = zq_urllocal::LocalNameOnMounts(
-        lowerHost.ToUTF8(), path.ToUTF8(), zq_urllocal::NetworkMounts());
+    const std::string onMount =
+        zq_urllocal::LocalNameOnMounts(lowerHost.ToUTF8(), path.ToUTF8(), zq_urllocal::NetworkMounts());
     if (onMount.empty())
         zq_raise<ZQ_ENotALocalURL>(kSource, 1351);
     return ZQ_TString(onMount.c_str());
@@ -343,8 +338,7 @@ ZQ_TURL ZQ_TURL::LocalToURL(const ZQ_TString& fileName)
     std::string host, path;
     if (zq_urllocal::RemoteNameOfLocal(absolute, zq_urllocal::NetworkMounts(), host, path))
         return ZQ_TURL(file, ZQ_TString(host.c_str()), ZQ_TString(path.c_str()), ZQ_TString());
-    return ZQ_TURL(file, ZQ_TString(zq_urllocal::LocalHostName().c_str()),
-                   ZQ_TString(absolute.c_str()), ZQ_TString());
+    return ZQ_TURL(file, ZQ_TString(zq_urllocal::LocalHostName().c_str()), ZQ_TString(absolute.c_str()), ZQ_TString());
 }
 
 ZQ_TURL& ZQ_TURL::AddVolumeParameters()
@@ -355,7 +349,7 @@ ZQ_TURL& ZQ_TURL::AddVolumeParameters()
     try {
         local = ZQ_TURL(*this).SetParameterText(ZQ_TString()).GetLocalFileName().ToUTF8();
     } catch (const ZQ_EURLException&) {
-        return *this;  // not a file of this machine: no medium to record
+        return *this; // not a file of this machine: no medium to record
     }
     const zq_urllocal::Medium medium = zq_urllocal::MediumOf(local);
     if (!medium.removable)

@@ -12,9 +12,9 @@ namespace zq_urllocal {
 // A mounted network file system: "//host/share" (SMB) or "host:/export" (NFS).
 struct NetworkMount
 {
-    std::string host;        // lower case
-    std::string remotePath;  // share or export path, no leading or trailing "/"
-    std::string mountPoint;  // absolute, no trailing "/" (except the root)
+    std::string host;       // lower case
+    std::string remotePath; // share or export path, no leading or trailing "/"
+    std::string mountPoint; // absolute, no trailing "/" (except the root)
 };
 
 // The network mounts of a mountinfo text (/proc/self/mountinfo format).
@@ -28,8 +28,8 @@ std::string LocalNameOnMounts(const std::string& host, const std::string& path,
                               const std::vector<NetworkMount>& mounts);
 // Host and path (normalised, no leading "/") of an absolute local name that
 // lies on a network mount; false when none holds it.
-bool RemoteNameOfLocal(const std::string& absolute, const std::vector<NetworkMount>& mounts,
-                       std::string& host, std::string& path);
+bool RemoteNameOfLocal(const std::string& absolute, const std::vector<NetworkMount>& mounts, std::string& host,
+                       std::string& path);
 
 // An absolute, lexically normalised form of a local name ("/.." stays "/";
 // symbolic links are not followed).
@@ -41,7 +41,7 @@ std::string LocalHostName();
 struct Medium
 {
     bool removable = false;
-    std::string serial;  // eight lower-case hexadecimal digits
+    std::string serial; // eight lower-case hexadecimal digits
     std::string label;
 };
 Medium MediumOf(const std::string& localName);

@@ -61,9 +61,9 @@ bool ReadByName(const std::string& user, std::string& gecos)
 
 ZQ_TClassInfo* ZQ_TUserInfo::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TUserInfo", sizeof(ZQ_TUserInfo), ZQ_TObject::ClassInfo(),
-                                  &CreateUserInfo, &InitializeUserInfo,
-                                  {ZQ_IHashable::ClassInfo(), ZQ_IHumanReadable::ClassInfo(), ZQ_IPrintable::ClassInfo()});
+    return ZQ_TClassInfo::Declare(
+        false, "ZQ_TUserInfo", sizeof(ZQ_TUserInfo), ZQ_TObject::ClassInfo(), &CreateUserInfo, &InitializeUserInfo,
+        {ZQ_IHashable::ClassInfo(), ZQ_IHumanReadable::ClassInfo(), ZQ_IPrintable::ClassInfo()});
 }
 
 void* ZQ_TUserInfo::FindClass(const char* name)
@@ -84,10 +84,10 @@ void* ZQ_TUserInfo::FindClass(const char* name)
 ZQ_TUserInfo::ZQ_TUserInfo(const ZQ_TString& user, const ZQ_TString& domain) : m_user(user), m_domain(domain) {}
 
 ZQ_TUserInfo::ZQ_TUserInfo(const ZQ_TUserInfo& other)
-    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IHumanReadable(other), ZQ_IPrintable(other), ZQ_TObject(other),
-      m_user(other.m_user), m_domain(other.m_domain), m_fullName(other.m_fullName), m_comment(other.m_comment)
-{
-}
+    : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHashable(other), ZQ_IHumanReadable(other), ZQ_IPrintable(other),
+      ZQ_TObject(other), m_user(other.m_user), m_domain(other.m_domain), m_fullName(other.m_fullName),
+      m_comment(other.m_comment)
+{}
 
 ZQ_TString ZQ_TUserInfo::LocalDomain()
 {
@@ -101,9 +101,8 @@ ZQ_TUserInfo ZQ_TUserInfo::CurrentUser()
 {
     std::string name, gecos;
     const uid_t uid = geteuid();
-    if (!ReadEntry([&](passwd* e, char* b, size_t n, passwd** r) { return getpwuid_r(uid, e, b, n, r); }, name,
-                   gecos) ||
-        name.empty())
+    if (!ReadEntry([&](passwd* e, char* b, size_t n, passwd** r) { return getpwuid_r(uid, e, b, n, r); }, name, gecos)
+        || name.empty())
         return ZQ_TUserInfo();
     return ZQ_TUserInfo(ZQ_TString(name.c_str()), LocalDomain());
 }
@@ -205,10 +204,7 @@ std::ostream& ZQ_TUserInfo::Print(std::ostream& stream) const
     return stream;
 }
 
-void ZQ_TUserInfo::WriteBody(ZQ_THumanReadableStream& stream) const
-{
-    stream << ToText();
-}
+void ZQ_TUserInfo::WriteBody(ZQ_THumanReadableStream& stream) const { stream << ToText(); }
 
 bool ZQ_TUserInfo::ReadBody(ZQ_THumanReadableStream& stream)
 {

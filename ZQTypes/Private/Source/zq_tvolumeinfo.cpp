@@ -70,7 +70,7 @@ bool MountOf(dev_t device, Mount& mount)
             continue;
         mount.type = f[dash + 1];
         mount.source = Unescaped(f[dash + 2]);
-        found = true;  // the last of several mounts of one device is the visible one
+        found = true; // the last of several mounts of one device is the visible one
     }
     return found;
 }
@@ -91,7 +91,7 @@ std::string LabelOf(const std::string& device)
         char linked[PATH_MAX];
         if (e->d_name[0] == '.' || !realpath(link.c_str(), linked) || resolved != linked)
             continue;
-        const std::string n = e->d_name;  // udev writes special bytes as \xHH
+        const std::string n = e->d_name; // udev writes special bytes as \xHH
         for (size_t i = 0; i < n.size(); ++i) {
             if (n[i] == '\\' && i + 3 < n.size() && n[i + 1] == 'x') {
                 label += char(std::strtol(n.substr(i + 2, 2).c_str(), nullptr, 16));
@@ -130,15 +130,9 @@ void* ZQ_TVolumeInfo::FindClass(const char* name)
 
 ZQ_TVolumeInfo::ZQ_TVolumeInfo() = default;
 
-ZQ_TVolumeInfo::ZQ_TVolumeInfo(const ZQ_TURL& url)
-{
-    SetFromURL(url);
-}
+ZQ_TVolumeInfo::ZQ_TVolumeInfo(const ZQ_TURL& url) { SetFromURL(url); }
 
-ZQ_TVolumeInfo::ZQ_TVolumeInfo(const ZQ_TString& path)
-{
-    SetFromPath(path);
-}
+ZQ_TVolumeInfo::ZQ_TVolumeInfo(const ZQ_TString& path) { SetFromPath(path); }
 
 ZQ_TVolumeInfo::ZQ_TVolumeInfo(const ZQ_TVolumeInfo& other)
     : ZQ_IInterface(other), ZQ_IPackable(other), ZQ_IHumanReadable(other), ZQ_TObject(other)
@@ -174,8 +168,10 @@ void ZQ_TVolumeInfo::Reset()
 
 int32_t ZQ_TVolumeInfo::TypeOfFileSystem(const char* fileSystemType, bool removableDevice)
 {
+    // clang-format off
     static const char* const kNetwork[] = {"nfs",  "nfs4",  "cifs",       "smb3",       "smbfs", "ncpfs",
                                            "afs",  "ceph",  "glusterfs",  "9p",         "sshfs", "fuse.sshfs",
+                                           // clang-format on
                                            "davfs", "fuse.davfs2", "fuse.glusterfs", "lustre"};
     if (!fileSystemType || !*fileSystemType)
         return Unknown;
@@ -229,9 +225,9 @@ ZQ_TVolumeInfo& ZQ_TVolumeInfo::SetFromURL(const ZQ_TURL& url)
 
 bool ZQ_TVolumeInfo::operator==(const ZQ_TVolumeInfo& other) const
 {
-    return m_type == other.m_type && m_ejected == other.m_ejected && m_totalSize == other.m_totalSize &&
-           m_name == other.m_name && m_serialNumber == other.m_serialNumber &&
-           m_fileSystemName == other.m_fileSystemName;
+    return m_type == other.m_type && m_ejected == other.m_ejected && m_totalSize == other.m_totalSize
+           && m_name == other.m_name && m_serialNumber == other.m_serialNumber
+           && m_fileSystemName == other.m_fileSystemName;
 }
 
 bool ZQ_TVolumeInfo::Equals(const ZQ_IPackable& other) const

@@ -78,8 +78,7 @@ void Decode(const char* text, uint32_t count, char16_t* out)
             out[i] = static_cast<char16_t>(((b0 & 0x1F) << 6) | (p[1] & 0x3F));
             p += 2;
         } else {
-            out[i] = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) |
-                                           (p[2] & 0x3F));
+            out[i] = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
             p += 3;
         }
     }

@@ -22,10 +22,7 @@ uint32_t CountStrict(const char* text, uint32_t length, uint32_t& consumed);
 void Decode(const char* text, uint32_t count, char16_t* out);
 
 // Bytes of the UTF-8 form of one unit (1 to 3).
-inline unsigned EncodedLength(uint16_t unit)
-{
-    return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
-}
+inline unsigned EncodedLength(uint16_t unit) { return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3; }
 // Writes the UTF-8 form of one unit; gives the number of bytes.
 unsigned Encode(uint16_t unit, char* out);
 
