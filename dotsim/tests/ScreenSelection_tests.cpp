@@ -164,9 +164,10 @@ TEST_F(ScreenSelectionTest, MissingResourcesAndDgcFolderFail)
 TEST_F(ScreenSelectionTest, CompensationFilesShapeTheIntensityMap)
 {
     const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/press.scrdgc",
+                                      bytes("#RDB 1\n[_internal_]\n[rule1]\ncolor = cyan\ndot = c\nct = half\n")));
     ASSERT_TRUE(
-        screentest::writeFile(folder_ + "/press.scrdgc", bytes("#RDB 1\n[rule1]\ncolor = cyan\ndot = c\nct = half\n")));
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:50\n")));
+        screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 100:50\n")));
     scrsel_instance* inst = scrsel_init();
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(scrsel_params(inst, 255, 0, "missing", 0, 0, 1), -1);
@@ -202,9 +203,12 @@ TEST_F(ScreenSelectionTest, CompensationFilesShapeTheIntensityMap)
 TEST_F(ScreenSelectionTest, AccessorsOfDescriptorAndBlock)
 {
     const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/lw.scrdgc", bytes("#RDB 1\n[rule1]\nct = half\nlw = whole\n")));
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:50\n")));
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/whole.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:100\n")));
+    ASSERT_TRUE(
+        screentest::writeFile(folder_ + "/lw.scrdgc", bytes("#RDB 1\n[_internal_]\n[rule1]\nct = half\nlw = whole\n")));
+    ASSERT_TRUE(
+        screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 100:50\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/whole.scrdgc",
+                                      bytes("#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 100:100\n")));
     scrsel_instance* inst = scrsel_init();
     ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 1), 0);
     screen_descr* plain = classic(inst, 45);
@@ -245,10 +249,14 @@ TEST_F(ScreenSelectionTest, AccessorsOfDescriptorAndBlock)
 TEST_F(ScreenSelectionTest, LineWorkWithItsOwnCompensationTakesTheNormalLoad)
 {
     const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/split.scrdgc", bytes("#RDB 1\n[rule1]\nct = half\nlw = whole\n")));
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/same.scrdgc", bytes("#RDB 1\n[rule1]\nct = half\nlw = HALF\n")));
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:50\n")));
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/whole.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:100\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/split.scrdgc",
+                                      bytes("#RDB 1\n[_internal_]\n[rule1]\nct = half\nlw = whole\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/same.scrdgc",
+                                      bytes("#RDB 1\n[_internal_]\n[rule1]\nct = half\nlw = HALF\n")));
+    ASSERT_TRUE(
+        screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 100:50\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/whole.scrdgc",
+                                      bytes("#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 100:100\n")));
     scrsel_instance* inst = scrsel_init();
     ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 0), 0); // accurate load asked for
     screen_descr* same =
