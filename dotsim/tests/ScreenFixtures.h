@@ -5,12 +5,14 @@
 #include "dotsim/ScreenDescr.h"
 
 #include "Imported/HalftoneLibShared/ScreenLibrary.h"
+#include "Imported/RecordBaseShared/RecordBase.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,25 @@ inline bool writeFile(const std::string& path, const std::vector<unsigned char>&
         return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
+}
+
+inline std::vector<unsigned char> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// A screen-resource database: topics in the given order, each with its
+// items in order.
+using ResourceTopics = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
+inline bool writeResource(const std::string& path, const ResourceTopics& topics)
+{
+    rdb::Document doc;
+    doc.topics.push_back(rdb::Topic{rdb::kHeaderTopic, {}});
+    for (const auto& [name, items] : topics) {
+        rdb::Topic t{name, {}};
+        for (const auto& [key, value] : items)
+            t.items.push_back(rdb::Item{key, value});
+        doc.topics.push_back(std::move(t));
+    }
+    const std::string text = rdb::serialize(doc);
+    return writeFile(path, std::vector<unsigned char>(text.begin(), text.end()));
 }
 
 // CSB thresholds of the same tile.

@@ -13,8 +13,6 @@
 
 namespace {
 
-using Sections = std::map<std::string, std::map<std::string, std::string>>;
-
 class ScreenSelectionTest : public ::testing::Test
 {
 protected:
@@ -24,23 +22,11 @@ protected:
         ::mkdir(folder_.c_str(), 0750);
         ASSERT_TRUE(
             screentest::writeFile(folder_ + "/c45C.isb", screentest::isbBytes(screentest::dotTile(16, 200), 16, 200)));
-        ASSERT_TRUE(screentest::writeFile(folder_ + "/scr2400c.res", {'x'}));
-        sections_ = {{"angles", {{"modulo", "90"}, {"ang", "15 45 75"}}},
-                     {"lin_15", {{"idem", "45"}}},
-                     {"lin_45", {{"num", "1"}, {"1", "150 c45C.isb 0 0 0"}}},
-                     {"lin_75", {{"idem", "45"}}}};
-        dotsim::setResourceFileReader([this](const std::string& path, dotsim::ResourceLookup& lookup) {
-            if (path != folder_ + "/scr2400c.res")
-                return false;
-            lookup = [this](const std::string& t, const std::string& k, std::string& v) {
-                auto ti = sections_.find(t);
-                if (ti == sections_.end() || !ti->second.count(k))
-                    return false;
-                v = ti->second.at(k);
-                return true;
-            };
-            return true;
-        });
+        ASSERT_TRUE(screentest::writeResource(folder_ + "/scr2400c.res",
+                                              {{"angles", {{"modulo", "90"}, {"ang", "15 45 75"}}},
+                                               {"lin_15", {{"idem", "45"}}},
+                                               {"lin_45", {{"num", "1"}, {"1", "150 c45C.isb 0 0 0"}}},
+                                               {"lin_75", {{"idem", "45"}}}}));
         deflognam("ZQ_DATA_SCREENS", folder_.c_str());
         deflognam("ZQ_DATA_DGC", folder_.c_str());
     }
@@ -48,7 +34,6 @@ protected:
     {
         deflognam("ZQ_DATA_SCREENS", nullptr);
         deflognam("ZQ_DATA_DGC", nullptr);
-        dotsim::setResourceFileReader(nullptr);
         EXPECT_EQ(dotsim::liveInstances(), 0);
     }
     screen_descr* classic(scrsel_instance* inst, double angle)
@@ -56,7 +41,6 @@ protected:
         return scrsel_get_classic_screen(inst, "C", 1, 2400, 150, angle, 0, 0, 0, "", "", "", "cyan", "process");
     }
     std::string folder_;
-    Sections sections_;
 };
 
 } // namespace
