@@ -865,23 +865,22 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
     if (inst->debug > 0)
         SCREEN_TRACE("SCRSEL", "ZQ screen: ppi %g, lin %g, ang %g, dot %s, jrot %d", R, ruling, angle, dot ? dot : "",
                      jrot);
-    ScreenRequest r;
-    r.type = 1;
-    r.technology = inst->seamlessPixels > 0 ? 3 : inst->quellan > 0 ? 1 : 0;
-    r.dot = dot;
-    r.group = group;
-    r.resolution = R;
-    r.ruling = ruling;
-    r.angle = angle;
-    r.jrot = jrot;
-    r.vreg = vreg;
-    r.hreg = hreg;
-    r.suffix = suffix;
-    r.pressFile = pressFile;
-    r.plateFile = plateFile;
-    r.colourName = colourName;
-    r.groupName = groupName;
-    return scrsel_beamselect_add(inst, r);
+    const int technology = inst->seamlessPixels > 0 ? 3 : inst->quellan > 0 ? 1 : 0;
+    return scrsel_beamselect_add(inst, {.type = 1,
+                                        .technology = technology,
+                                        .dot = dot,
+                                        .group = group,
+                                        .resolution = R,
+                                        .ruling = ruling,
+                                        .angle = angle,
+                                        .jrot = jrot,
+                                        .vreg = vreg,
+                                        .hreg = hreg,
+                                        .suffix = suffix,
+                                        .pressFile = pressFile,
+                                        .plateFile = plateFile,
+                                        .colourName = colourName,
+                                        .groupName = groupName});
 }
 
 screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, int group, double R, double ruling,
@@ -916,22 +915,20 @@ screen_descr* scrsel_get_sampled_screen(scrsel_instance* inst, double R, double 
     }
     SCREEN_TRACE("SCRSEL", "Sampled screen: ppi %g, lin %g, ang %g, accuracy %d, xCount %d, yCount %d", R, ruling,
                  angle, accuracy, xCount, yCount);
-    ScreenRequest r;
-    r.type = 2;
-    r.technology = 0;
-    r.dot = "DEF";
-    r.resolution = R;
-    r.ruling = limitRuling(ruling, R);
-    r.angle = angle;
-    r.accuracy = accuracy;
-    r.xCount = xCount;
-    r.yCount = yCount;
-    r.matrix = matrix;
-    r.pressFile = pressFile;
-    r.plateFile = plateFile;
-    r.colourName = colourName;
-    r.groupName = groupName;
-    return scrsel_beamselect_add(inst, r);
+    return scrsel_beamselect_add(inst, {.type = 2,
+                                        .technology = 0,
+                                        .dot = "DEF",
+                                        .resolution = R,
+                                        .ruling = limitRuling(ruling, R),
+                                        .angle = angle,
+                                        .pressFile = pressFile,
+                                        .plateFile = plateFile,
+                                        .colourName = colourName,
+                                        .groupName = groupName,
+                                        .accuracy = accuracy,
+                                        .xCount = xCount,
+                                        .yCount = yCount,
+                                        .matrix = matrix});
 }
 
 screen_descr* scrsel_get_sampled_screen(scrsel_instance* inst, double R, double ruling, double angle, int accuracy,
@@ -950,20 +947,18 @@ screen_descr* scrsel_get_threshold_screen(scrsel_instance* inst, int xStep, int 
         return nullptr;
     }
     SCREEN_TRACE("SCRSEL", "Threshold screen: xCount %d, yCount %d xStep %d, yStep %d", xCount, yCount, xStep, yStep);
-    ScreenRequest r;
-    r.type = 4;
-    r.technology = 0;
-    r.dot = "99";
-    r.xStep = xStep;
-    r.yStep = yStep;
-    r.xCount = xCount;
-    r.yCount = yCount;
-    r.matrix = matrix;
-    r.pressFile = pressFile;
-    r.plateFile = plateFile;
-    r.colourName = colourName;
-    r.groupName = groupName;
-    return scrsel_beamselect_add(inst, r);
+    return scrsel_beamselect_add(inst, {.type = 4,
+                                        .technology = 0,
+                                        .dot = "99",
+                                        .pressFile = pressFile,
+                                        .plateFile = plateFile,
+                                        .colourName = colourName,
+                                        .groupName = groupName,
+                                        .xCount = xCount,
+                                        .yCount = yCount,
+                                        .xStep = xStep,
+                                        .yStep = yStep,
+                                        .matrix = matrix});
 }
 
 screen_descr* scrsel_get_threshold_screen(scrsel_instance* inst, int xStep, int yStep, int xCount, int yCount,
@@ -989,24 +984,23 @@ screen_descr* scrsel_zqdot_vortel(scrsel_instance* inst, const char* dot, int bp
         SCREEN_TRACE("SCRSEL", "Software error: scrsel_zqdot_vortel does not support bps values different from 1");
         return nullptr;
     }
-    ScreenRequest r;
-    r.type = 8;
-    r.technology = inst->seamlessPixels > 0 ? 3 : inst->quellan <= 0 ? 2 : 4;
-    r.dot = dot;
-    r.group = 1;
-    r.resolution = R;
-    r.ruling = limitRuling(ruling, R);
-    r.angle = angle;
-    r.jrot = jrot;
-    r.vreg = vreg;
-    r.hreg = hreg;
-    r.suffix = suffix;
-    r.pressFile = pressFile;
-    r.plateFile = plateFile;
-    r.colourName = colourName;
-    r.groupName = groupName;
-    r.accuracy = accuracy;
-    return scrsel_beamselect_add(inst, r);
+    const int technology = inst->seamlessPixels > 0 ? 3 : inst->quellan <= 0 ? 2 : 4;
+    return scrsel_beamselect_add(inst, {.type = 8,
+                                        .technology = technology,
+                                        .dot = dot,
+                                        .group = 1,
+                                        .resolution = R,
+                                        .ruling = limitRuling(ruling, R),
+                                        .angle = angle,
+                                        .jrot = jrot,
+                                        .vreg = vreg,
+                                        .hreg = hreg,
+                                        .suffix = suffix,
+                                        .pressFile = pressFile,
+                                        .plateFile = plateFile,
+                                        .colourName = colourName,
+                                        .groupName = groupName,
+                                        .accuracy = accuracy});
 }
 
 screen_descr* scrsel_zqdot_vortel(scrsel_instance* inst, const char* dot, int bps, double R, double ruling,

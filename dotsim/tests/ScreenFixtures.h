@@ -3,6 +3,9 @@
 #pragma once
 
 #include "dotsim/ScreenDescr.h"
+#include "dotsim/ScreenSelection.h"
+
+#include "Imported/CommonDefsShared/LogicalNames.h"
 
 #include "Imported/HalftoneLibShared/ScreenLibrary.h"
 #include "Imported/RecordBaseShared/RecordBase.h"
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace screentest {
@@ -131,5 +135,29 @@ inline screen_descr thresholdDescr(const std::vector<unsigned char>& chains, int
     d.SCRDATLEN = int(chains.size());
     return d;
 }
+
+// A screen folder of the process, also the compensation folder, with the
+// ISB screen c45C.isb; the selection must have no live instance at the end.
+class ScreenFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder_ = tempPath(folderName_);
+        ::mkdir(folder_.c_str(), 0750);
+        ASSERT_TRUE(writeFile(folder_ + "/c45C.isb", isbBytes(dotTile(16, 200), 16, 200)));
+        deflognam("ZQ_DATA_SCREENS", folder_.c_str());
+        deflognam("ZQ_DATA_DGC", folder_.c_str());
+    }
+    void TearDown() override
+    {
+        deflognam("ZQ_DATA_SCREENS", nullptr);
+        deflognam("ZQ_DATA_DGC", nullptr);
+        EXPECT_EQ(dotsim::liveInstances(), 0);
+    }
+    explicit ScreenFolderTest(const char* folderName) : folderName_(folderName) {}
+    std::string folderName_;
+    std::string folder_;
+};
 
 } // namespace screentest

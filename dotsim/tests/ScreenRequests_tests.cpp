@@ -31,27 +31,17 @@ std::vector<uint16_t> roundSpot(int n)
     return m;
 }
 
-class ScreenRequests : public ::testing::Test
+class ScreenRequests : public screentest::ScreenFolderTest
 {
 protected:
+    ScreenRequests() : ScreenFolderTest("requests") {}
     void SetUp() override
     {
-        folder_ = screentest::tempPath("requests");
-        ::mkdir(folder_.c_str(), 0750);
-        ASSERT_TRUE(
-            screentest::writeFile(folder_ + "/c45C.isb", screentest::isbBytes(screentest::dotTile(16, 200), 16, 200)));
+        ScreenFolderTest::SetUp();
         // The same tile as a CSB file, which the technologies can treat.
         const std::vector<unsigned char> tile = screentest::dotTile(16, 200);
         ASSERT_EQ(write_csb_file((folder_ + "/c45.csb").c_str(), screentest::csbHeader(16, 200), tile.data()), 0);
         ASSERT_TRUE(resource("scr2400c.res", "150 c45C.isb 0 0 0", "150 c45.csb 0 0 0"));
-        deflognam("ZQ_DATA_SCREENS", folder_.c_str());
-        deflognam("ZQ_DATA_DGC", folder_.c_str());
-    }
-    void TearDown() override
-    {
-        deflognam("ZQ_DATA_SCREENS", nullptr);
-        deflognam("ZQ_DATA_DGC", nullptr);
-        EXPECT_EQ(dotsim::liveInstances(), 0);
     }
     // Rows 15 and 45 with one ruling each.
     bool resource(const std::string& file, const std::string& at15, const std::string& at45)
@@ -70,7 +60,6 @@ protected:
     }
     static std::string captured() { return ::testing::internal::GetCapturedStdout(); }
     static bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
-    std::string folder_;
 };
 
 } // namespace

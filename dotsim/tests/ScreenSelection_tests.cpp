@@ -13,34 +13,23 @@
 
 namespace {
 
-class ScreenSelectionTest : public ::testing::Test
+class ScreenSelectionTest : public screentest::ScreenFolderTest
 {
 protected:
+    ScreenSelectionTest() : ScreenFolderTest("screens") {}
     void SetUp() override
     {
-        folder_ = screentest::tempPath("screens");
-        ::mkdir(folder_.c_str(), 0750);
-        ASSERT_TRUE(
-            screentest::writeFile(folder_ + "/c45C.isb", screentest::isbBytes(screentest::dotTile(16, 200), 16, 200)));
+        ScreenFolderTest::SetUp();
         ASSERT_TRUE(screentest::writeResource(folder_ + "/scr2400c.res",
                                               {{"angles", {{"modulo", "90"}, {"ang", "15 45 75"}}},
                                                {"lin_15", {{"idem", "45"}}},
                                                {"lin_45", {{"num", "1"}, {"1", "150 c45C.isb 0 0 0"}}},
                                                {"lin_75", {{"idem", "45"}}}}));
-        deflognam("ZQ_DATA_SCREENS", folder_.c_str());
-        deflognam("ZQ_DATA_DGC", folder_.c_str());
-    }
-    void TearDown() override
-    {
-        deflognam("ZQ_DATA_SCREENS", nullptr);
-        deflognam("ZQ_DATA_DGC", nullptr);
-        EXPECT_EQ(dotsim::liveInstances(), 0);
     }
     screen_descr* classic(scrsel_instance* inst, double angle)
     {
         return scrsel_get_classic_screen(inst, "C", 1, 2400, 150, angle, 0, 0, 0, "", "", "", "cyan", "process");
     }
-    std::string folder_;
 };
 
 } // namespace
