@@ -853,6 +853,34 @@ screen_descr* scrsel_beamselect_add(scrsel_instance* inst, const ScreenRequest& 
     return chosen;
 }
 
+namespace {
+
+// A request placed on the page: classic and dot-shape screens.
+ScreenRequest placedRequest(int type, int technology, const char* dot, int group, double R, double ruling, double angle,
+                            int jrot, int vreg, int hreg, const char* suffix, const char* pressFile,
+                            const char* plateFile, const char* colourName, const char* groupName)
+{
+    ScreenRequest r;
+    r.type = type;
+    r.technology = technology;
+    r.dot = dot;
+    r.group = group;
+    r.resolution = R;
+    r.ruling = ruling;
+    r.angle = angle;
+    r.jrot = jrot;
+    r.vreg = vreg;
+    r.hreg = hreg;
+    r.suffix = suffix;
+    r.pressFile = pressFile;
+    r.plateFile = plateFile;
+    r.colourName = colourName;
+    r.groupName = groupName;
+    return r;
+}
+
+} // namespace
+
 screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, int group, double R, double ruling,
                                         double angle, int jrot, int vreg, int hreg, const char* suffix,
                                         const char* pressFile, const char* plateFile, const char* colourName,
@@ -866,21 +894,8 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
         SCREEN_TRACE("SCRSEL", "ZQ screen: ppi %g, lin %g, ang %g, dot %s, jrot %d", R, ruling, angle, dot ? dot : "",
                      jrot);
     const int technology = inst->seamlessPixels > 0 ? 3 : inst->quellan > 0 ? 1 : 0;
-    return scrsel_beamselect_add(inst, {.type = 1,
-                                        .technology = technology,
-                                        .dot = dot,
-                                        .group = group,
-                                        .resolution = R,
-                                        .ruling = ruling,
-                                        .angle = angle,
-                                        .jrot = jrot,
-                                        .vreg = vreg,
-                                        .hreg = hreg,
-                                        .suffix = suffix,
-                                        .pressFile = pressFile,
-                                        .plateFile = plateFile,
-                                        .colourName = colourName,
-                                        .groupName = groupName});
+    return scrsel_beamselect_add(inst, placedRequest(1, technology, dot, group, R, ruling, angle, jrot, vreg, hreg,
+                                                     suffix, pressFile, plateFile, colourName, groupName));
 }
 
 screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, int group, double R, double ruling,
@@ -985,22 +1000,10 @@ screen_descr* scrsel_zqdot_vortel(scrsel_instance* inst, const char* dot, int bp
         return nullptr;
     }
     const int technology = inst->seamlessPixels > 0 ? 3 : inst->quellan <= 0 ? 2 : 4;
-    return scrsel_beamselect_add(inst, {.type = 8,
-                                        .technology = technology,
-                                        .dot = dot,
-                                        .group = 1,
-                                        .resolution = R,
-                                        .ruling = limitRuling(ruling, R),
-                                        .angle = angle,
-                                        .jrot = jrot,
-                                        .vreg = vreg,
-                                        .hreg = hreg,
-                                        .suffix = suffix,
-                                        .pressFile = pressFile,
-                                        .plateFile = plateFile,
-                                        .colourName = colourName,
-                                        .groupName = groupName,
-                                        .accuracy = accuracy});
+    ScreenRequest r = placedRequest(8, technology, dot, 1, R, limitRuling(ruling, R), angle, jrot, vreg, hreg, suffix,
+                                    pressFile, plateFile, colourName, groupName);
+    r.accuracy = accuracy;
+    return scrsel_beamselect_add(inst, r);
 }
 
 screen_descr* scrsel_zqdot_vortel(scrsel_instance* inst, const char* dot, int bps, double R, double ruling,
