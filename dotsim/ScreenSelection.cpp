@@ -353,12 +353,29 @@ int scrsel_set_dgc_logging(scrsel_instance* inst, int flag)
     return 0;
 }
 
+namespace {
+
+// The curve library's messages in the module log.
+void curveMessage(void*, int type, const char* message)
+{
+    if (type == 0)
+        SCREEN_TRACE("SCRSEL", "Lumaset Ccurve library info : %s \n", message);
+    else if (type == 1)
+        SCREEN_TRACE("SCRSEL", "Lumaset Ccurve library warning message : %s \n", message);
+    else
+        SCREEN_TRACE("SCRSEL", "Lumaset Ccurve library returned error with type %d message : %s \n", type, message);
+}
+
+} // namespace
+
 int scrsel_set_debug(scrsel_instance* inst, int level)
 {
     if (!inst)
         return -1;
     inst->debug = level;
     dgcSetDebug(inst->dgc, level);
+    CCurveSetLogLevel(inst->curves, std::min(level, 3));
+    CCurveSetLogFunction(inst->curves, curveMessage, nullptr);
     return 0;
 }
 

@@ -18,6 +18,15 @@
 struct CCurveContext
 {
     std::string root;
+    int logLevel = 0;
+    CCurveLogFunction log = nullptr;
+    void* logUser = nullptr;
+
+    void message(int type, const std::string& text) const
+    {
+        if (log && logLevel > 0 && type >= 3 - logLevel)
+            log(logUser, type, text.c_str());
+    }
 };
 
 namespace {
@@ -209,14 +218,30 @@ CCurveContext* CCurveInitByRootDir(const char* rootDir)
 
 void CCurveExit(CCurveContext* context) { delete context; }
 
+void CCurveSetLogLevel(CCurveContext* context, int level)
+{
+    if (context)
+        context->logLevel = level;
+}
+
+void CCurveSetLogFunction(CCurveContext* context, CCurveLogFunction function, void* user)
+{
+    if (!context)
+        return;
+    context->log = function;
+    context->logUser = user;
+}
+
 CCurveResource* CCurveResourceOpenOld(CCurveContext* context, const char* name)
 {
     if (!context || !name || !*name)
         return nullptr;
     std::string path = name;
     if (path[0] != '/') {
-        if (climbsOut(path))
+        if (climbsOut(path)) {
+            context->message(2, std::string("resource name leaves the root folder: ") + name);
             return nullptr;
+        }
         path = context->root + "/" + path;
     }
     const size_t slash = path.rfind('/');
@@ -225,8 +250,10 @@ CCurveResource* CCurveResourceOpenOld(CCurveContext* context, const char* name)
     auto* res = new CCurveResource;
     if (!readResource(path, *res)) {
         delete res;
+        context->message(2, "cannot read resource " + path);
         return nullptr;
     }
+    context->message(0, "resource " + path + " read");
     return res;
 }
 

@@ -244,3 +244,16 @@ TEST_F(ScreenSelectionTest, LineWorkWithItsOwnCompensationTakesTheNormalLoad)
     EXPECT_EQ(split->accurate, 0);
     EXPECT_EQ(scrsel_delete(inst), 0);
 }
+
+TEST_F(ScreenSelectionTest, DebugLevelRoutesCurveLibraryMessagesToTheLog)
+{
+    scrsel_instance* inst = scrsel_init();
+    ASSERT_EQ(scrsel_set_debug(inst, 1), 0);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(scrsel_params(inst, 255, 0, "missing", 0, 0, 1), -1);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Lumaset Ccurve library returned error with type 2 message : cannot read resource "),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -143,6 +145,41 @@ TEST_F(ToneCurve, RelativeNamesStayBelowTheRoot)
     CCurveResourceClose(ctx, res);
     EXPECT_EQ(CCurveResourceOpenOld(ctx, "sub/../sub/inner"), nullptr);
     EXPECT_EQ(CCurveResourceOpenOld(ctx, "../x"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+struct Logged
+{
+    std::vector<std::pair<int, std::string>> lines;
+    static void log(void* user, int type, const char* message)
+    {
+        static_cast<Logged*>(user)->lines.emplace_back(type, message);
+    }
+};
+
+TEST_F(ToneCurve, MessagesPassByTheirLevel)
+{
+    struct Case
+    {
+        int level;
+        size_t lines; // after one good and one failed open
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}};
+    for (const Case& c : cases) {
+        Logged logged;
+        CCurveSetLogFunction(ctx, Logged::log, &logged);
+        CCurveSetLogLevel(ctx, c.level);
+        CCurveResourceClose(ctx, CCurveResourceOpenOld(ctx, "rules"));
+        EXPECT_EQ(CCurveResourceOpenOld(ctx, "missing"), nullptr);
+        ASSERT_EQ(logged.lines.size(), c.lines) << c.level;
+        if (c.lines > 0) {
+            EXPECT_EQ(logged.lines.back().first, 2);
+            EXPECT_NE(logged.lines.back().second.find("cannot read resource"), std::string::npos);
+        }
+    }
+    CCurveSetLogFunction(ctx, nullptr, nullptr);
 }
 
 } // namespace
