@@ -1,4 +1,5 @@
-// Scan-line conversion of 125 lines of 4,960 pixels (4->4, 6->6, 7->4 inks):
+// Scan-line conversion of 125 lines of 4,960 pixels (4->4, 6->6, 7->4 inks,
+// image-like and flat separations):
 // the renderer's byte conversion (planar lines handed to Little CMS) against
 // cmsDoTransform on the same pixels pre-interleaved, same profiles and intent.
 
@@ -38,14 +39,19 @@ const Case kCases[] = {
     {"7to4", {"cyan", "magenta", "yellow", "black", "orange", "green", "violet"}, "preview", "crom_offs"},
 };
 
-// Smooth separations with some noise, as scanned artwork looks.
-std::vector<unsigned char> planes(int n, unsigned seed)
+// Smooth separations with some noise, as scanned artwork looks; or flat
+// areas of 64 pixels, as tints and line work look.
+std::vector<unsigned char> planes(int n, unsigned seed, bool flat = false)
 {
     std::mt19937 rng(seed);
     std::vector<unsigned char> v(size_t(n) * kWidth * kLines);
     for (int y = 0; y < kLines; ++y)
         for (int c = 0; c < n; ++c)
             for (int x = 0; x < kWidth; ++x) {
+                if (flat) {
+                    v[(size_t(y) * n + c) * kWidth + x] = (unsigned char)((x / 64 * 37 + y / 16 * 11 + c * 50) & 0xFF);
+                    continue;
+                }
                 int base = (x * (c + 1) / 40 + y * 3 + c * 50) & 0xFF;
                 v[(size_t(y) * n + c) * kWidth + x] = (unsigned char)std::min(255, base + int(rng() % 9));
             }
@@ -58,7 +64,7 @@ struct Job
     std::vector<InkSpec> seps;
     std::vector<unsigned char> in, out;
     int n = 0, m = 0;
-    explicit Job(const Case& c)
+    explicit Job(const Case& c, bool flat)
     {
         n = int(c.inks.size());
         for (const char* ink : c.inks) {
@@ -71,7 +77,7 @@ struct Job
         if (dotsim::setupStrategy(cc, seps.data(), n, kWidth, 0, 0, 0, nullptr) != 0)
             std::abort();
         m = cc.m;
-        in = planes(n, 1);
+        in = planes(n, 1, flat);
         out.resize(size_t(m) * kWidth * kLines);
     }
     ~Job()
@@ -83,9 +89,9 @@ struct Job
     }
 };
 
-void BM_ScanLineConvert(benchmark::State& state, const Case& c, bool adjacent)
+void BM_ScanLineConvert(benchmark::State& state, const Case& c, bool adjacent, bool flat)
 {
-    Job job(c);
+    Job job(c, flat);
     // Adjacent: the lines of one output line lie in one block (the page line
     // buffers); scattered: every line is its own allocation.
     std::vector<std::vector<unsigned char>> scatteredIn, scatteredOut;
@@ -112,7 +118,7 @@ void BM_ScanLineConvert(benchmark::State& state, const Case& c, bool adjacent)
     state.SetItemsProcessed(state.iterations() * kWidth * kLines);
 }
 
-void BM_RawLcms(benchmark::State& state, const Case& c)
+void BM_RawLcms(benchmark::State& state, const Case& c, bool flat)
 {
     std::vector<TInk*> inks;
     for (const char* ink : c.inks)
@@ -125,7 +131,7 @@ void BM_RawLcms(benchmark::State& state, const Case& c)
         cmsCreateTransform(sp, cmsFormatterForColorspaceOfProfile(sp, 1, FALSE), dp,
                            cmsFormatterForColorspaceOfProfile(dp, 1, FALSE), INTENT_RELATIVE_COLORIMETRIC, 0);
     const int m = TCMS_ProcGetChannels(dst);
-    std::vector<unsigned char> planar = planes(n, 1), chunky(planar.size()), out(size_t(m) * kWidth * kLines);
+    std::vector<unsigned char> planar = planes(n, 1, flat), chunky(planar.size()), out(size_t(m) * kWidth * kLines);
     for (int y = 0; y < kLines; ++y)
         for (int x = 0; x < kWidth; ++x)
             for (int ch = 0; ch < n; ++ch)
@@ -149,21 +155,23 @@ int main(int argc, char** argv)
 {
     TESSALINFEEDBACK_Init(nullptr);
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (const Case& c : kCases) {
-        std::string ours = std::string("BM_ScanLineConvert/") + c.name;
-        std::string scattered = std::string("BM_ScanLineConvertScattered/") + c.name;
-        std::string raw = std::string("BM_RawLcms/") + c.name;
-        benchmark::RegisterBenchmark(ours.c_str(), [&c](benchmark::State& s) {
-            BM_ScanLineConvert(s, c, true);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(scattered.c_str(), [&c](benchmark::State& s) {
-            BM_ScanLineConvert(s, c, false);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(raw.c_str(), [&c](benchmark::State& s) {
-            BM_RawLcms(s, c);
-        })->Unit(benchmark::kMillisecond);
-        pairs.emplace_back(ours, raw);
-        pairs.emplace_back(scattered, raw);
-    }
+    for (const Case& c : kCases)
+        for (bool flat : {false, true}) {
+            const std::string suffix = std::string(c.name) + (flat ? "flat" : "");
+            std::string ours = "BM_ScanLineConvert/" + suffix;
+            std::string scattered = "BM_ScanLineConvertScattered/" + suffix;
+            std::string raw = "BM_RawLcms/" + suffix;
+            benchmark::RegisterBenchmark(ours.c_str(), [&c, flat](benchmark::State& s) {
+                BM_ScanLineConvert(s, c, true, flat);
+            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(scattered.c_str(), [&c, flat](benchmark::State& s) {
+                BM_ScanLineConvert(s, c, false, flat);
+            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(raw.c_str(), [&c, flat](benchmark::State& s) {
+                BM_RawLcms(s, c, flat);
+            })->Unit(benchmark::kMillisecond);
+            pairs.emplace_back(ours, raw);
+            pairs.emplace_back(scattered, raw);
+        }
     return runWithRatios(argc, argv, pairs);
 }

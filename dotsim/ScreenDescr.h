@@ -3,6 +3,8 @@
 // with its compensation maps and, once loaded, its bit tables).
 #pragma once
 
+#include "dotsim/ScreenResources.h"
+
 #include "Imported/HalftoneLibShared/ScreenHeader.h"
 
 #include <cstddef>
@@ -11,6 +13,29 @@
 #include <vector>
 
 struct screen_descr;
+
+// Screen technology of a selection: travels unchanged from the instance into
+// descriptors and blocks and on to the screen library.
+struct technology_params
+{
+    double swingleRuling = 0.0;
+    double swingleAngle = 0.0;
+    int swingleShape = 18;
+    int minDotHighlight = 0;
+    int minDotShadow = 0;
+    int rumboProgressiveHighlight = 0;
+    int rumboProgressiveShadow = 0;
+    int gap = 0;
+    double rumboDistHighlight = 0.0;
+    double rumboDistShadow = 0.0;
+    int rumboScaffoldHighlight = 0;
+    int rumboScaffoldShadow = 0;
+    int technology = 0; // 0 classic, 1 QuellanXM, 2 Vortel, 3 Seamless, 4 VortelXM
+    unsigned char rest[4824 - 68] = {};
+};
+static_assert(sizeof(technology_params) == 4824);
+static_assert(offsetof(technology_params, rumboDistHighlight) == 40);
+static_assert(offsetof(technology_params, technology) == 64);
 
 struct screen_block
 {
@@ -30,6 +55,13 @@ struct screen_block
     char key[64] = {};
     std::string entryFile; // the screen file of the lineature entry
     screen_descr* first = nullptr;
+    // Generated screens (types 2, 4, 8): the request values they were made
+    // for, a copy of their lineature entry and of the matrix (the caller's
+    // matrix may be gone by the next request that compares with it).
+    int xCount = 0, yCount = 0, accuracy = 0, xStep = 0, yStep = 0;
+    dotsim::lineature_entry entry;
+    std::vector<uint16_t> matrix;
+    technology_params technology;
 };
 
 struct screen_descr
@@ -52,6 +84,7 @@ struct screen_descr
     std::vector<int> flipCT, flipLW;
     std::vector<double> flipRealCT, flipRealLW;
     std::string pressCT, pressLW, plateCT, plateLW; // compensation names, empty for none
+    std::string pressAsked, plateAsked;             // compensation files requested
     char dotName[64] = {};
     // Loaded bit tables.
     int NUMLONGCHAIN = 0, NUMINTENS = 0, NUMCHAINS = 0, CHAINBITMAPLEN = 0;
@@ -62,6 +95,9 @@ struct screen_descr
     int accurate = 0;
     int REFCOUNT = 0;
     int levels = 255;
+    int gammaValue = 0, dgcMode = 0;
+    std::string dgcFile;
+    technology_params technology;
 };
 
 namespace dotsim {

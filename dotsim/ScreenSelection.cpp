@@ -8,15 +8,21 @@
 #include "dotsim/ScreenDownload.h"
 #include "dotsim/ScreenFiles.h"
 #include "dotsim/ScreenMessages.h"
+#include "dotsim/ScreenTechnology.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/HalftoneInfoShared/ScreenInfo.h"
+#include "Imported/HalftoneLibShared/ScreenLibrary.h"
+#include "Imported/RecordBaseShared/RecordBase.h"
 #include "Imported/ToneCurveShared/ToneCurve.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -25,6 +31,9 @@ struct scrsel_instance
     int levels = -1;
     int debug = -1;
     int logNames = 1;
+    // Possible beam counts of the selected screens, newest node first; none
+    // once the list has been closed.
+    std::optional<std::vector<std::vector<int>>> beams = std::vector<std::vector<int>>{};
     std::vector<screen_descr*> descriptors;
     std::vector<int> counts;
     int gammaValue = 0;
@@ -33,8 +42,11 @@ struct scrsel_instance
     std::string dgcFile;
     bool hasDgcFile = false;
     int dgcMode = 0;
-    int yellowMode = 0, yellowSteps = 0, maxSupercell = 512;
+    // Options.
+    int angleConvention = 0, seamlessPixels = 0, fillMethod = 1, centreScheme = 2, sampleSize = 512;
+    int vortelLoadMode = 2, maxSupercell = 512, quellan = 0, yellowMode = 0, yellowSteps = 0;
     std::string calibration;
+    technology_params technology;
 };
 
 namespace dotsim {
@@ -51,7 +63,7 @@ struct Module
     size_t cacheLimit = 0, cacheSize = 0;
     int loadModeRequest = 1;
     int dither = 0;
-    ResourceFileReader reader;
+    SCRINFO* info = nullptr; // screen information of the screen folder
 };
 
 Module& module()
@@ -108,11 +120,19 @@ screen_resource* findResource(const std::string& name, const std::string& dot, b
             continue;
         if (debug > 0)
             SCREEN_TRACE("SCRSEL", "RES_GET: %s", tried.c_str());
-        ResourceLookup lookup;
-        if (!m.reader || !m.reader(tried, lookup)) {
-            SCRSEL_ERROR("Screen resource file '%s' not found", tried.c_str());
+        // The database is read whole; its values are looked up by topic and key.
+        std::unique_ptr<RDB, void (*)(RDB*)> db(rdb_open_push(tried.c_str(), nullptr), rdb_close);
+        if (!db) {
+            SCRSEL_ERROR("Screen database error: Open %s gave %d", tried.c_str(), 1);
             return nullptr;
         }
+        const ResourceLookup lookup = [&db](const std::string& topic, const std::string& key, std::string& value) {
+            char buffer[rdb::kMaxText + 1];
+            if (rdb_search_string(db.get(), topic.c_str(), key.c_str(), buffer, sizeof buffer) != 0)
+                return false;
+            value = buffer;
+            return true;
+        };
         if (readScreenResource(res, lookup, restricted, f.scaled, f.base, R, debug) != 0) {
             res.rows.clear();
             return nullptr;
@@ -121,6 +141,16 @@ screen_resource* findResource(const std::string& name, const std::string& dot, b
     }
     SCRSEL_ERROR("Dotshape '%s' not installed ? Screen resource file '%s' not found", dot.c_str(), tried.c_str());
     return nullptr;
+}
+
+// A failed first initialisation leaves no screen information open.
+void closeScreenInfoWhenIdle()
+{
+    Module& m = module();
+    if (m.instances.empty() && m.info) {
+        scrinfo_close(m.info);
+        m.info = nullptr;
+    }
 }
 
 int blockIndex(const screen_block* b)
@@ -166,8 +196,6 @@ void dropForeign(scrsel_instance* inst)
 
 } // namespace
 
-void setResourceFileReader(ResourceFileReader reader) { module().reader = std::move(reader); }
-
 int liveInstances() { return int(module().instances.size()); }
 
 int blockCount() { return int(module().blocks.size()); }
@@ -193,6 +221,12 @@ scrsel_instance* scrsel_init()
         return nullptr;
     }
     if (m.instances.empty()) {
+        if (!m.info)
+            m.info = scrinfo_open("%ZQ_DATA_SCREENS%");
+        if (!m.info) {
+            SCRSEL_ERROR("Could not initialize screeninfo library");
+            return nullptr;
+        }
         char d[80];
         m.dither = lognam("ARCWISE_DITHER", d, sizeof d) > 0 ? std::atoi(d) : 0;
     }
@@ -201,6 +235,7 @@ scrsel_instance* scrsel_init()
     if (!inst->curves) {
         delete inst;
         SCRSEL_ERROR("Cannot open Lumaset library");
+        closeScreenInfoWhenIdle();
         return nullptr;
     }
     inst->descriptors.reserve(256);
@@ -236,6 +271,44 @@ int scrsel_params(scrsel_instance* inst, int levels, int gammaValue, const char*
     return 0;
 }
 
+namespace {
+
+// The options: key, and where an integer or a real value goes.
+struct Option
+{
+    const char* key;
+    int scrsel_instance::*intField;
+    int technology_params::*intParam;
+    double technology_params::*realParam;
+};
+
+// clang-format off
+const Option kOptions[] = {
+    {"scrsel_angleconvention", &scrsel_instance::angleConvention, nullptr, nullptr},
+    {"scrsel_seamless_pixels", &scrsel_instance::seamlessPixels, nullptr, nullptr},
+    {"scrsel_fill_method", &scrsel_instance::fillMethod, nullptr, nullptr},
+    {"scrsel_centerscheme", &scrsel_instance::centreScheme, nullptr, nullptr},
+    {"scrsel_samplesize", &scrsel_instance::sampleSize, nullptr, nullptr},
+    {"scrsel_vortel_accurateload", &scrsel_instance::vortelLoadMode, nullptr, nullptr},
+    {"scrsel_swinglelpi", nullptr, nullptr, &technology_params::swingleRuling},
+    {"scrsel_swingleangle", nullptr, nullptr, &technology_params::swingleAngle},
+    {"scrsel_swingleshape", nullptr, &technology_params::swingleShape, nullptr},
+    {"scrsel_mindot_highlight", nullptr, &technology_params::minDotHighlight, nullptr},
+    {"scrsel_mindot_shadow", nullptr, &technology_params::minDotShadow, nullptr},
+    {"scrsel_rumbo_progressive_highlight", nullptr, &technology_params::rumboProgressiveHighlight, nullptr},
+    {"scrsel_rumbo_progressive_shadow", nullptr, &technology_params::rumboProgressiveShadow, nullptr},
+    {"scrsel_rumbo_dist_highlight", nullptr, nullptr, &technology_params::rumboDistHighlight},
+    {"scrsel_rumbo_dist_shadow", nullptr, nullptr, &technology_params::rumboDistShadow},
+    {"scrsel_rumbo_scafpixels_highlight", nullptr, &technology_params::rumboScaffoldHighlight, nullptr},
+    {"scrsel_rumbo_scafpixels_shadow", nullptr, &technology_params::rumboScaffoldShadow, nullptr},
+    {"scrsel_quellan", &scrsel_instance::quellan, nullptr, nullptr},
+    {"scrsel_ymoire", &scrsel_instance::yellowMode, nullptr, nullptr},
+    {"scrsel_ymsteps", &scrsel_instance::yellowSteps, nullptr, nullptr},
+};
+// clang-format on
+
+} // namespace
+
 int scrsel_set_option(scrsel_instance* inst, const char* key, const char* value)
 {
     if (!inst || !key)
@@ -243,24 +316,57 @@ int scrsel_set_option(scrsel_instance* inst, const char* key, const char* value)
     // The key is compared on a copy: the caller's text stays as it is.
     const std::string k = lower(key);
     const int iv = value ? std::atoi(value) : 0;
-    if (k == "scrsel_ymoire")
-        inst->yellowMode = iv;
-    else if (k == "scrsel_ymsteps")
-        inst->yellowSteps = iv;
-    else if (k == "scrsel_gamma_calibinfo")
+    if (k == "scrsel_gamma_calibinfo") {
         inst->calibration = value ? value : "";
-    else if (k == "scrsel_maxsupercell") {
+        return 1;
+    }
+    if (k == "scrsel_maxsupercell") {
         if (iv < 3 || iv > 65535) {
             inst->maxSupercell = 512;
             SCREEN_TRACE("SCRSEL", "scrsel_maxsupercell did not change maxsupercell since value was out of range");
         } else {
             inst->maxSupercell = iv;
         }
-    } else {
-        return 0;
+        return 1;
     }
-    return 1;
+    for (const Option& o : kOptions) {
+        if (k != o.key)
+            continue;
+        if (o.intField)
+            inst->*o.intField = iv;
+        else if (o.intParam)
+            inst->technology.*o.intParam = iv;
+        else
+            inst->technology.*o.realParam = value ? std::atof(value) : 0.0;
+        return 1;
+    }
+    return 0;
 }
+
+int scrsel_set_dgc_logging(scrsel_instance* inst, int flag)
+{
+    if (!inst) {
+        SCRSEL_ERROR("Invalid handle");
+        return -1;
+    }
+    inst->logNames = flag;
+    return 0;
+}
+
+namespace {
+
+// The curve library's messages in the module log.
+void curveMessage(void*, int type, const char* message)
+{
+    if (type == 0)
+        SCREEN_TRACE("SCRSEL", "Lumaset Ccurve library info : %s \n", message);
+    else if (type == 1)
+        SCREEN_TRACE("SCRSEL", "Lumaset Ccurve library warning message : %s \n", message);
+    else
+        SCREEN_TRACE("SCRSEL", "Lumaset Ccurve library returned error with type %d message : %s \n", type, message);
+}
+
+} // namespace
 
 int scrsel_set_debug(scrsel_instance* inst, int level)
 {
@@ -268,8 +374,529 @@ int scrsel_set_debug(scrsel_instance* inst, int level)
         return -1;
     inst->debug = level;
     dgcSetDebug(inst->dgc, level);
+    CCurveSetLogLevel(inst->curves, std::min(level, 3));
+    CCurveSetLogFunction(inst->curves, curveMessage, nullptr);
     return 0;
 }
+
+namespace {
+
+std::string text(const char* t) { return t ? t : ""; }
+
+// The load mode of a block from a requested mode: an accurate load bakes
+// one compensation into the bit tables, so line work with compensation of
+// its own needs the normal load.
+int blockLoadMode(int requested, const screen_descr& d)
+{
+    if (requested <= 1)
+        return requested;
+    return lineWorkDiffers(d.pressCT, d.pressLW, d.plateCT, d.plateLW) ? 0 : requested;
+}
+
+// Compensation names of the press and the plate file; false when a lookup fails.
+bool compensationNames(scrsel_instance* inst, screen_descr& d, const char* dot, double ruling, double angle, int group,
+                       const char* colourName, const char* groupName)
+{
+    char pressCT[256], pressLW[256], plateCT[256], plateLW[256];
+    const char* press = d.pressAsked.c_str();
+    const char* plate = d.plateAsked.c_str();
+    if (getscrdgcnam(*inst->dgc, inst->logNames != 0, press, pressCT, pressLW, dot, ruling, angle, group, colourName,
+                     groupName, false)
+            != 0
+        || getscrdgcnam(*inst->dgc, inst->logNames != 0, plate, plateCT, plateLW, dot, ruling, angle, group, colourName,
+                        groupName, true)
+               != 0)
+        return false;
+    d.pressCT = pressCT;
+    d.pressLW = pressLW;
+    d.plateCT = plateCT;
+    d.plateLW = plateLW;
+    return true;
+}
+
+// The names rule of the block search: a block whose first descriptor has
+// the same compensation names shares only its own load mode; with other
+// names only normal loads can be shared.
+bool loadModeFits(const screen_block& b, const screen_descr& d, int loadMode)
+{
+    const screen_descr* f = b.first;
+    const bool sameNames =
+        !f
+        || (f->pressCT == d.pressCT && f->pressLW == d.pressLW && f->plateCT == d.plateCT && f->plateLW == d.plateLW);
+    return sameNames ? b.loadMode == loadMode : (loadMode <= 1 && b.loadMode <= 1);
+}
+
+bool sameMatrix(const std::vector<uint16_t>& kept, const uint16_t* matrix, size_t count)
+{
+    return matrix && kept.size() == count && std::equal(kept.begin(), kept.end(), matrix);
+}
+
+// The first block of the request's type that can carry it, or null.
+screen_block* findBlock(const ScreenRequest& r, const screen_descr& d, const std::string& file, int rotation,
+                        const std::string& key, size_t matrixValues, int loadMode)
+{
+    for (const auto& bp : module().blocks) {
+        const screen_block& b = *bp;
+        if (b.type != r.type)
+            continue;
+        bool fits = false;
+        switch (r.type) {
+        case 1:
+            fits = (!b.asymmetric || b.rotated == rotation) && b.entryFile == file
+                   && compareTechnology(b.technology, d.technology) == 0 && loadModeFits(b, d, loadMode);
+            break;
+        case 2:
+            fits = b.ruling == int(r.ruling) && b.angle == int(d.angle) && b.xCount == r.xCount && b.yCount == r.yCount
+                   && b.accuracy == r.accuracy && compareTechnology(b.technology, d.technology) == 0
+                   && sameMatrix(b.matrix, r.matrix, matrixValues);
+            break;
+        case 4:
+            fits = b.xCount == r.xCount && b.yCount == r.yCount && b.xStep == r.xStep && b.yStep == r.yStep
+                   && sameMatrix(b.matrix, r.matrix, matrixValues);
+            break;
+        case 8:
+            fits = b.ruling == int(d.screenRuling) && b.angle == int(d.angle) && b.accuracy == r.accuracy
+                   && compareTechnology(b.technology, d.technology) == 0 && key == b.key
+                   && loadModeFits(b, d, loadMode);
+            break;
+        default: SCRSEL_ERROR("Unsupported screen type"); break;
+        }
+        if (fits)
+            return bp.get();
+    }
+    return nullptr;
+}
+
+// First two bytes of a screen file: the ISB identification or not.
+bool isIsbFile(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    unsigned char id[2] = {};
+    const bool isb = std::fread(id, 1, 2, f) == 2 && uint16_t(id[0] | id[1] << 8) == kIsbIdentification;
+    std::fclose(f);
+    return isb;
+}
+
+// A generated screen into a new block's header and data (rotated when the
+// screen is asymmetric and the placement asks for it). 0, or -1 logged.
+int takeGeneratedScreen(screen_block& b, const ScreenHeader& header, unsigned char* data, int rotation)
+{
+    if (header.version != 1 && header.version != 19) {
+        std::free(data);
+        SCRSEL_ERROR("Screen file %s: illegal version", b.SCRFN);
+        return -1;
+    }
+    b.header = header;
+    b.chainData = data;
+    b.SCRDATLEN = header.SCRDATLEN;
+    b.asymmetric = header.flags & 1;
+    b.rotated = b.asymmetric ? rotation : 0;
+    if (b.rotated) {
+        unsigned char* out = nullptr;
+        const int length = SsbRotate(nullptr, &b.header, b.chainData, &out);
+        if (length >= 1) {
+            std::free(b.chainData);
+            b.chainData = out;
+            b.SCRDATLEN = length;
+            b.header.SCRDATLEN = length;
+        }
+    }
+    return 0;
+}
+
+void traceDescriptor(const screen_descr& d)
+{
+    SCREEN_TRACE("SCRSEL", "SCREEN_DESCR : A=%d B=%d N=%d M=%d NCHAINS=%d CHAINLEN=%d", d.A, d.B, d.N, d.M, d.NCHAINS,
+                 d.CHAINLEN);
+    SCREEN_TRACE("SCRSEL", "MAXLEV=%d GAMPIX=%d GAMTYPE=%d NOMLIN10K=%g", d.MAXLEV, d.GAMPIX, d.GAMTYPE, d.NOMLIN10K);
+    SCREEN_TRACE("SCRSEL", "LIN=%g SCRLIN=%g ANG=%g TABANG=%g DOT=%s", d.requestedRuling, d.screenRuling, d.angle,
+                 d.tableAngle, d.dotName);
+    SCREEN_TRACE("SCRSEL", "VSHIFT=%d HSHIFT=%d CHAINSTEP=%d REVSTEP=%d ZMODSCALE=%d REVFLAG=%d", d.VSHIFT, d.HSHIFT,
+                 d.CHAINSTEP, d.REVSTEP, d.ZMODSCALE, d.REVFLAG);
+    SCREEN_TRACE("SCRSEL", "SCREENDATNUM=%d SCRDATLEN=%d BYTESPERPIXEL=%d TECHNOLOGY=%d", d.SCREENDATNUM, d.SCRDATLEN,
+                 d.bytesPerPixel, d.technology.technology);
+    SCREEN_TRACE("SCRSEL", "PRESS COMPENSATION ASKED=%s", d.pressAsked.c_str());
+    SCREEN_TRACE("SCRSEL", "PLATE COMPENSATION ASKED=%s", d.plateAsked.c_str());
+    SCREEN_TRACE("SCRSEL", "PRESS DGC FOR CT IN DESCRIPTOR=%s", d.pressCT.c_str());
+    SCREEN_TRACE("SCRSEL", "PRESS DGC FOR LW IN DESCRIPTOR=%s", d.pressLW.c_str());
+    SCREEN_TRACE("SCRSEL", "PLATE DGC FOR CT IN DESCRIPTOR=%s", d.plateCT.c_str());
+    SCREEN_TRACE("SCRSEL", "PLATE DGC FOR LW IN DESCRIPTOR=%s", d.plateLW.c_str());
+}
+
+int descriptorIndex(const screen_descr* d)
+{
+    const Module& m = module();
+    for (size_t i = 0; i < m.descriptors.size(); ++i)
+        if (m.descriptors[i].get() == d)
+            return int(i);
+    return -1;
+}
+
+// The density curve, the compensation tables and the maps of a new descriptor.
+int buildMaps(scrsel_instance* inst, screen_descr& d, const screen_block& block, double resolution, int loadMode)
+{
+    DensityInputs in;
+    in.gamPix = d.GAMPIX;
+    in.gamType = d.GAMTYPE;
+    in.gammaValue = inst->gammaValue;
+    in.hasBlock = true;
+    in.maxLevel = d.MAXLEV;
+    in.dot = block.key;
+    in.isb = block.isb;
+    in.ruling = d.screenRuling;
+    in.angle = d.angle;
+    in.resolution = resolution;
+    in.calibration = inst->calibration;
+    in.levels = d.levels;
+    in.dgcMode = inst->dgcMode;
+    in.debug = inst->debug;
+    in.methodOverride = inst->dgc->methodOverride;
+    in.curves = inst->curves;
+    if (block.type == 1)
+        in.screenFile = screenFilePath(block.entryFile);
+    std::vector<double> ct, lw;
+    if (densityCurve(in, d.densities) != 0
+        || compensationTables(inst->dgc, ct, lw, d.pressCT, d.pressLW, d.plateCT, d.plateLW) != 0
+        || descriptorMaps(d, d.levels, loadMode, false, module().dither, ct, lw, inst->debug) != 0)
+        return -1;
+    return 0;
+}
+
+} // namespace
+
+screen_descr* scrsel_beamselect_add(scrsel_instance* inst, const ScreenRequest& request)
+{
+    if (!inst || !inst->dgc) {
+        SCRSEL_ERROR("Invalid handle");
+        return nullptr;
+    }
+    Module& m = module();
+    ScreenRequest r = request;
+    const int debug = inst->debug;
+    const int loadMode = m.loadModeRequest > 0 ? 0 : 2;
+    if (!r.dot) {
+        SCRSEL_ERROR("No dotshape defined");
+        return nullptr;
+    }
+    const std::string dotName = lower(r.dot);
+    const bool yellow = (r.type == 1 || r.type == 8) && r.group == 1 && r.groupName
+                        && strcasecmp(r.groupName, "process") == 0 && r.colourName
+                        && strcasecmp(r.colourName, "yellow") == 0 && inst->yellowMode != 0
+                        && (inst->yellowSteps != 0 || inst->yellowMode == 2);
+    std::string resourceDot = dotName;
+    if (yellow && inst->yellowMode == 2) {
+        r.type = 1;
+        resourceDot = "ys";
+    }
+    double angle = r.angle;
+    while (angle >= 360)
+        angle -= 360;
+    while (angle < 0)
+        angle += 360;
+
+    auto d = std::make_unique<screen_descr>();
+    std::snprintf(d->dotName, sizeof d->dotName, "%s", dotName.c_str());
+    d->angle = angle;
+    d->requestedRuling = r.ruling;
+    d->technology = inst->technology;
+    d->technology.technology = r.technology;
+    if (r.technology == 0) {
+        d->technology.minDotHighlight = 1;
+        d->technology.minDotShadow = 1;
+    }
+    d->pressAsked = text(r.pressFile);
+    d->plateAsked = text(r.plateFile);
+
+    // The lineature entry, found in the resources or made for a generated screen.
+    lineature_entry entry;
+    screen_block* block = nullptr;
+    ScreenHeader generated;
+    unsigned char* generatedData = nullptr;
+    int entryLoadMode = 0;
+    const size_t matrixValues = r.type == 2   ? size_t(std::max(0, r.xCount)) * size_t(std::max(0, r.yCount))
+                                : r.type == 4 ? size_t(std::max(0, r.xCount)) * size_t(std::max(0, r.yCount))
+                                                    + size_t(std::max(0, r.xStep)) * size_t(std::max(0, r.yStep))
+                                              : 0;
+    if (r.type == 1) {
+        const std::string sfx = text(r.suffix);
+        int restriction = dotName.empty() ? -1 : 1;
+        if (strcasecmp(sfx.c_str(), "_sis") == 0 || strcasecmp(sfx.c_str(), "_inkjet") == 0)
+            restriction = 1;
+        const std::string name = resourceName(r.resolution, resourceDot, r.group, sfx);
+        screen_resource* res = findResource(name, dotName, restriction < 1, r.resolution, debug);
+        if (!res)
+            return nullptr;
+        int row = 0, tableAngle = 0;
+        const int index = chooseLineature(*res, angle, r.ruling, inst->yellowSteps, yellow, &row, &tableAngle, debug);
+        if (index < 0) {
+            SCRSEL_ERROR("No fitting screen found");
+            return nullptr;
+        }
+        entry = res->rows[size_t(row)].rulings[size_t(index)];
+        d->tableAngle = tableAngle;
+        d->screenRuling = entry.ruling;
+        if (r.technology != 0 && isIsbFile(screenFilePath(entry.file))) {
+            SCREEN_TRACE("SCRSEL",
+                         "%s does not work for this dotshape, falling back on the Brenmoor Classic Screens (dot = %s, "
+                         "angle = %.10g)",
+                         technologyName(r.technology), dotName.c_str(), angle);
+            d->technology.minDotHighlight = 1;
+            d->technology.minDotShadow = 1;
+            d->technology.technology = 0;
+        }
+        if (!compensationNames(inst, *d, dotName.c_str(), r.ruling, angle, r.group, r.colourName, r.groupName))
+            return nullptr;
+        entryLoadMode = blockLoadMode(loadMode, *d);
+    } else if (r.type == 2 || r.type == 4) {
+        const bool sampled = r.type == 2;
+        d->tableAngle = angle;
+        d->screenRuling = r.ruling;
+        block = findBlock(r, *d, "", 0, dotName, matrixValues, 0);
+        if (!block) {
+            GeneratedScreenFlags flags;
+            const int levels = inst->levels > 0 ? inst->levels : 255;
+            const int rc =
+                sampled ? ScrGenSampled2(nullptr, r.resolution, r.ruling, angle, r.accuracy, r.xCount, r.yCount,
+                                         r.matrix, levels, inst->maxSupercell, debug, inst->centreScheme,
+                                         inst->fillMethod, inst->seamlessPixels, &generated, &generatedData, &flags)
+                        : ScrGenThreshold(nullptr, r.xStep, r.yStep, r.xCount, r.yCount, r.matrix, levels, debug,
+                                          &generated, &generatedData);
+            if (rc != 0) {
+                if (sampled)
+                    SCRSEL_ERROR("Sampled screen error %d", rc);
+                else
+                    SCRSEL_ERROR("Threshold matrix error %d", rc);
+                return nullptr;
+            }
+            entry.REV = flags.reversal;
+            entry.SHIFT = flags.shift;
+            entry.SWAPCHAINDIR = flags.swap;
+            SCREEN_TRACE("SCRSEL", "%s screens: a=%d, b=%d, m=%d, n=%d", sampled ? "Sampled" : "Threshold", generated.A,
+                         generated.B, generated.M, generated.N);
+            entry.ruling = double(generated.NOMLIN) * r.resolution / 10000.0;
+        } else {
+            entry = block->entry;
+            SCREEN_TRACE("SCRSEL", "%s screens: reused existing screen block", sampled ? "Sampled" : "Threshold");
+        }
+        const bool ok =
+            sampled ? compensationNames(inst, *d, dotName.c_str(), entry.ruling, angle, 0, r.colourName, r.groupName)
+                    : compensationNames(inst, *d, dotName.c_str(), entry.ruling, 0, 0, r.colourName, r.groupName);
+        if (!ok) {
+            std::free(generatedData);
+            return nullptr;
+        }
+        entryLoadMode = 0;
+    } else if (r.type == 8) {
+        if (!compensationNames(inst, *d, dotName.c_str(), r.ruling, angle, r.group, r.colourName, r.groupName))
+            return nullptr;
+        entryLoadMode = blockLoadMode(inst->vortelLoadMode, *d);
+        d->tableAngle = angle;
+        d->screenRuling = r.ruling;
+        if (yellow && inst->yellowMode != 0) {
+            static const double kFactors[] = {0.85, 0.93, 1.0, 1.07, 1.15}; // steps -2..2
+            if (inst->yellowSteps >= -2 && inst->yellowSteps <= 2)
+                d->screenRuling *= kFactors[inst->yellowSteps + 2];
+        }
+        block = findBlock(r, *d, "", 0, resourceDot, 0, entryLoadMode);
+        if (!block) {
+            GeneratedScreenFlags flags;
+            inst->fillMethod = 4;
+            const int rc =
+                ScrGenSampled_ZQDot2(nullptr, r.resolution, d->screenRuling, angle, r.accuracy, dotName.c_str(), -1,
+                                     inst->maxSupercell, debug, inst->centreScheme, 4, inst->angleConvention,
+                                     inst->seamlessPixels, &generated, &generatedData, &flags);
+            if (rc != 0) {
+                SCRSEL_ERROR("Sampled screen error %d", rc);
+                return nullptr;
+            }
+            entry.REV = flags.reversal;
+            entry.SHIFT = flags.shift;
+            entry.SWAPCHAINDIR = flags.swap;
+            entry.ruling = d->screenRuling;
+            SCREEN_TRACE("SCRSEL", "Vortel bgdot screens: a=%d, b=%d, m=%d, n=%d", generated.A, generated.B,
+                         generated.M, generated.N);
+        } else {
+            entry = block->entry;
+            SCREEN_TRACE("SCRSEL", "Vortel screens: reused existing screen block");
+        }
+    } else {
+        SCRSEL_ERROR("Unsupported screen type");
+        return nullptr;
+    }
+    // From here on a generated screen's data belongs to the block made of it.
+    std::unique_ptr<unsigned char, void (*)(void*)> pendingData(generatedData, std::free);
+
+    // Beams of a multi-beam imager that the screen can be written with.
+    if (!inst->beams) {
+        DOTSIM_SCREEN_ERROR(kScrselModule, "BEAMSEL", 11, "Module not initialized");
+        return nullptr;
+    }
+    if (!entry.beams.empty()) {
+        inst->beams->insert(inst->beams->begin(), entry.beams);
+        if (debug > 2)
+            SCREEN_TRACE("BEAMSEL", "scrsel_beamselect_add: %d possible beams", int(entry.beams.size()));
+    } else if (debug > 2) {
+        SCREEN_TRACE("BEAMSEL", "scrsel_beamselect_add: no possible beams");
+    }
+
+    // Reversal and rotation.
+    const int J = r.jrot & 1;
+    const int rev = entry.REV ? 1 : 0;
+    const int rot = entry.REV ? J : ((entry.SWAPCHAINDIR ? 1 : 0) ^ J);
+    if (debug > 2) {
+        SCREEN_TRACE("SCRSEL", "REV=%d SWAPCHAIN=%d JROT=%d", entry.REV, entry.SWAPCHAINDIR, r.jrot);
+        SCREEN_TRACE("SCRSEL", "--> REV=%d ROT=%d", rev, rot);
+    }
+
+    // The block: found, or made from the screen file or the generated screen.
+    const std::string key = r.type == 1 || r.type == 8 ? resourceDot : dotName;
+    if (r.type == 1)
+        block = findBlock(r, *d, entry.file, rot, key, 0, entryLoadMode);
+    bool newBlock = false;
+    if (!block) {
+        if (int(m.blocks.size()) >= kMaxBlocks) {
+            SCRSEL_ERROR("Too many screens to load");
+            return nullptr;
+        }
+        auto b = std::make_unique<screen_block>();
+        b->type = r.type;
+        b->loadMode = r.type == 8 || r.type == 1 ? entryLoadMode : 0;
+        b->ruling = int(r.type == 1 ? entry.ruling : r.type == 8 ? d->screenRuling : r.ruling);
+        b->angle = int(angle);
+        b->xCount = r.xCount;
+        b->yCount = r.yCount;
+        b->xStep = r.xStep;
+        b->yStep = r.yStep;
+        b->accuracy = r.accuracy;
+        b->entryFile = entry.file;
+        std::snprintf(b->key, sizeof b->key, "%s", key.c_str());
+        if (r.type == 1) {
+            const std::string path = screenFilePath(entry.file);
+            if (readScreenFile(*b, path.c_str(), rot, debug) != 0)
+                return nullptr;
+        } else {
+            b->entry = entry;
+            b->entry.file.clear();
+            if (r.matrix)
+                b->matrix.assign(r.matrix, r.matrix + matrixValues);
+            if (takeGeneratedScreen(*b, generated, pendingData.release(), rot) != 0)
+                return nullptr;
+        }
+        if ((key == "m" || key == "mf" || key == "ys") && r.resolution > 0)
+            b->header.NOMLIN = int32_t(entry.ruling * 10000.0 / r.resolution);
+        b->technology = d->technology;
+        if (applyTechnology(*b, r.resolution, debug) != 0) {
+            releaseScreenBlock(*b);
+            return nullptr;
+        }
+        block = b.get();
+        m.blocks.push_back(std::move(b));
+        newBlock = true;
+    } else {
+        if (r.type == 1) {
+            SCREEN_TRACE("SCRSEL", "ZQ screens: reused existing screen block");
+            if (!block->chainData && !(block->first && block->first->bitTable)) {
+                const std::string path = screenFilePath(entry.file);
+                if (readScreenFile(*block, path.c_str(), rot, debug) != 0
+                    || applyTechnology(*block, r.resolution, debug) != 0)
+                    return nullptr;
+            }
+        }
+    }
+    ++block->refCount;
+
+    // The descriptor from the block, placed.
+    describeFromBlock(*d, *block, rev, rot);
+    if (entry.SHIFT) {
+        d->VSHIFT += rev ? block->header.RVHD : block->header.VHD;
+        d->HSHIFT += rev ? block->header.RHHD : block->header.HHD;
+    }
+    d->VSHIFT -= r.vreg;
+    d->HSHIFT -= r.hreg;
+    d->SCREENDATNUM = blockIndex(block);
+    d->levels = inst->levels > 0 ? inst->levels : 255;
+    d->gammaValue = inst->gammaValue;
+    d->dgcFile = inst->dgcFile;
+    d->dgcMode = inst->dgcMode;
+    d->REFCOUNT = 1;
+    if (debug > 2)
+        traceDescriptor(*d);
+
+    // Shared with an equal descriptor of the same block, or new.
+    screen_descr* chosen = nullptr;
+    if (!newBlock)
+        for (const auto& o : m.descriptors)
+            if (o->SCREENDATNUM == d->SCREENDATNUM && o->VSHIFT == d->VSHIFT && o->HSHIFT == d->HSHIFT
+                && o->REVFLAG == d->REVFLAG && std::fabs(o->angle - d->angle) <= 0.00001
+                && std::fabs(o->tableAngle - d->tableAngle) <= 0.00001
+                && std::fabs(o->requestedRuling - d->requestedRuling) <= 0.00001
+                && std::fabs(o->screenRuling - d->screenRuling) <= 0.00001 && strcasecmp(o->dotName, d->dotName) == 0
+                && o->pressAsked == d->pressAsked && o->plateAsked == d->plateAsked && o->pressCT == d->pressCT
+                && o->pressLW == d->pressLW && o->plateCT == d->plateCT && o->plateLW == d->plateLW) {
+                chosen = o.get();
+                break;
+            }
+    if (chosen) {
+        ++chosen->REFCOUNT;
+        if (debug > 2)
+            SCREEN_TRACE("SCRSEL", "SAME SCREEN_DESCR AS %d", descriptorIndex(chosen));
+    } else {
+        if (buildMaps(inst, *d, *block, r.resolution, block->loadMode) != 0) {
+            --block->refCount;
+            return nullptr;
+        }
+        chosen = d.get();
+        m.descriptors.push_back(std::move(d));
+        if (debug > 2) {
+            if (newBlock)
+                SCREEN_TRACE("SCRSEL", "NEW SCREEN_DESCR %d NEW BLOCK %d", descriptorIndex(chosen),
+                             chosen->SCREENDATNUM);
+            else
+                SCREEN_TRACE("SCRSEL", "NEW SCREEN_DESCR %d OLD BLOCK %d", descriptorIndex(chosen),
+                             chosen->SCREENDATNUM);
+        }
+        if (!block->first)
+            block->first = chosen;
+    }
+    auto it = std::find(inst->descriptors.begin(), inst->descriptors.end(), chosen);
+    if (it == inst->descriptors.end()) {
+        inst->descriptors.push_back(chosen);
+        inst->counts.push_back(1);
+    } else {
+        ++inst->counts[size_t(it - inst->descriptors.begin())];
+    }
+    return chosen;
+}
+
+namespace {
+
+// A request placed on the page: classic and dot-shape screens.
+ScreenRequest placedRequest(int type, int technology, const char* dot, int group, double R, double ruling, double angle,
+                            int jrot, int vreg, int hreg, const char* suffix, const char* pressFile,
+                            const char* plateFile, const char* colourName, const char* groupName)
+{
+    ScreenRequest r;
+    r.type = type;
+    r.technology = technology;
+    r.dot = dot;
+    r.group = group;
+    r.resolution = R;
+    r.ruling = ruling;
+    r.angle = angle;
+    r.jrot = jrot;
+    r.vreg = vreg;
+    r.hreg = hreg;
+    r.suffix = suffix;
+    r.pressFile = pressFile;
+    r.plateFile = plateFile;
+    r.colourName = colourName;
+    r.groupName = groupName;
+    return r;
+}
+
+} // namespace
 
 screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, int group, double R, double ruling,
                                         double angle, int jrot, int vreg, int hreg, const char* suffix,
@@ -280,171 +907,158 @@ screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, 
         SCRSEL_ERROR("Invalid handle");
         return nullptr;
     }
-    Module& m = module();
-    const int debug = inst->debug;
-    if (debug > 0)
+    if (inst->debug > 0)
         SCREEN_TRACE("SCRSEL", "ZQ screen: ppi %g, lin %g, ang %g, dot %s, jrot %d", R, ruling, angle, dot ? dot : "",
                      jrot);
-    if (!dot) {
-        SCRSEL_ERROR("No dotshape defined");
-        return nullptr;
+    const int technology = inst->seamlessPixels > 0 ? 3 : inst->quellan > 0 ? 1 : 0;
+    return scrsel_beamselect_add(inst, placedRequest(1, technology, dot, group, R, ruling, angle, jrot, vreg, hreg,
+                                                     suffix, pressFile, plateFile, colourName, groupName));
+}
+
+screen_descr* scrsel_get_classic_screen(scrsel_instance* inst, const char* dot, int group, double R, double ruling,
+                                        double angle, int jrot, int vreg, int hreg, const char* suffix,
+                                        const char* pressFile)
+{
+    return scrsel_get_classic_screen(inst, dot, group, R, ruling, angle, jrot, vreg, hreg, suffix, pressFile, nullptr,
+                                     "", "");
+}
+
+namespace {
+
+// Sampled and dot-shape screens need four pixels a line at least.
+double limitRuling(double ruling, double resolution)
+{
+    if (ruling > resolution / 4) {
+        SCREEN_TRACE("SCRSEL", "Lin %4.2f at %g ppi --> changed to lin %4.2f", ruling, resolution, resolution / 4);
+        return resolution / 4;
     }
-    const std::string dotName = lower(dot);
-    const bool yellow = group == 1 && groupName && strcasecmp(groupName, "process") == 0 && colourName
-                        && strcasecmp(colourName, "yellow") == 0 && inst->yellowMode != 0
-                        && (inst->yellowSteps != 0 || inst->yellowMode == 2);
-    const std::string resourceDot = yellow && inst->yellowMode == 2 ? "ys" : dotName;
-    while (angle >= 360)
-        angle -= 360;
-    while (angle < 0)
-        angle += 360;
-    if (!inst->dgc) {
+    return ruling;
+}
+
+} // namespace
+
+screen_descr* scrsel_get_sampled_screen(scrsel_instance* inst, double R, double ruling, double angle, int accuracy,
+                                        int xCount, int yCount, const uint16_t* matrix, const char* pressFile,
+                                        const char* plateFile, const char* colourName, const char* groupName)
+{
+    if (!inst) {
         SCRSEL_ERROR("Invalid handle");
         return nullptr;
     }
-    // Compensation names of the press and the plate file.
-    char pressCT[256], pressLW[256], plateCT[256], plateLW[256];
-    if (getscrdgcnam(*inst->dgc, inst->logNames != 0, pressFile, pressCT, pressLW, dotName.c_str(), ruling, angle,
-                     group, colourName, groupName, false)
-            != 0
-        || getscrdgcnam(*inst->dgc, inst->logNames != 0, plateFile, plateCT, plateLW, dotName.c_str(), ruling, angle,
-                        group, colourName, groupName, true)
-               != 0)
-        return nullptr;
-    // Resource and lineature entry.
-    const std::string sfx = suffix ? suffix : "";
-    int restriction = dotName.empty() ? -1 : 1;
-    if (strcasecmp(sfx.c_str(), "_sis") == 0 || strcasecmp(sfx.c_str(), "_inkjet") == 0)
-        restriction = 1;
-    const std::string name = resourceName(R, resourceDot, group, sfx);
-    screen_resource* res = findResource(name, dotName, restriction < 1, R, debug);
-    if (!res)
-        return nullptr;
-    int row = 0, tableAngle = 0;
-    const int index = chooseLineature(*res, angle, ruling, inst->yellowSteps, yellow, &row, &tableAngle, debug);
-    if (index < 0) {
-        SCRSEL_ERROR("No fitting screen found");
+    SCREEN_TRACE("SCRSEL", "Sampled screen: ppi %g, lin %g, ang %g, accuracy %d, xCount %d, yCount %d", R, ruling,
+                 angle, accuracy, xCount, yCount);
+    return scrsel_beamselect_add(inst, {.type = 2,
+                                        .technology = 0,
+                                        .dot = "DEF",
+                                        .resolution = R,
+                                        .ruling = limitRuling(ruling, R),
+                                        .angle = angle,
+                                        .pressFile = pressFile,
+                                        .plateFile = plateFile,
+                                        .colourName = colourName,
+                                        .groupName = groupName,
+                                        .accuracy = accuracy,
+                                        .xCount = xCount,
+                                        .yCount = yCount,
+                                        .matrix = matrix});
+}
+
+screen_descr* scrsel_get_sampled_screen(scrsel_instance* inst, double R, double ruling, double angle, int accuracy,
+                                        int xCount, int yCount, const uint16_t* matrix, const char* pressFile)
+{
+    return scrsel_get_sampled_screen(inst, R, ruling, angle, accuracy, xCount, yCount, matrix, pressFile, nullptr, "",
+                                     "");
+}
+
+screen_descr* scrsel_get_threshold_screen(scrsel_instance* inst, int xStep, int yStep, int xCount, int yCount,
+                                          const uint16_t* matrix, const char* pressFile, const char* plateFile,
+                                          const char* colourName, const char* groupName)
+{
+    if (!inst) {
+        SCRSEL_ERROR("Invalid handle");
         return nullptr;
     }
-    const lineature_entry& entry = res->rows[size_t(row)].rulings[size_t(index)];
-    // An accurate load bakes one compensation into the bit tables: line work
-    // with compensation of its own needs the normal load.
-    int loadMode = m.loadModeRequest > 0 ? 0 : 2;
-    if (loadMode > 1 && lineWorkDiffers(pressCT, pressLW, plateCT, plateLW))
-        loadMode = 0;
-    // Reversal and rotation.
-    const int J = jrot & 1;
-    const int rev = entry.REV ? 1 : 0;
-    const int rot = entry.REV ? J : (entry.SWAPCHAINDIR ^ J);
-    // Block: shared by file, rotation and load mode.
-    screen_block* block = nullptr;
-    for (const auto& b : m.blocks)
-        if (b->type == 1 && (!b->asymmetric || b->rotated == rot) && entry.file == b->entryFile
-            && b->loadMode == loadMode)
-            block = b.get();
-    bool newBlock = false;
-    if (!block) {
-        if (int(m.blocks.size()) >= kMaxBlocks) {
-            SCRSEL_ERROR("Too many screens to load");
-            return nullptr;
-        }
-        auto b = std::make_unique<screen_block>();
-        const std::string path = screenFilePath(entry.file);
-        if (readScreenFile(*b, path.c_str(), rot, debug) != 0)
-            return nullptr;
-        b->type = 1;
-        b->loadMode = loadMode;
-        b->ruling = int(entry.ruling);
-        b->angle = int(angle);
-        b->entryFile = entry.file;
-        std::snprintf(b->key, sizeof b->key, "%s", resourceDot.c_str());
-        block = b.get();
-        m.blocks.push_back(std::move(b));
-        newBlock = true;
-    } else if (debug > 0) {
-        SCREEN_TRACE("SCRSEL", "ZQ screens: reused existing screen block");
+    SCREEN_TRACE("SCRSEL", "Threshold screen: xCount %d, yCount %d xStep %d, yStep %d", xCount, yCount, xStep, yStep);
+    return scrsel_beamselect_add(inst, {.type = 4,
+                                        .technology = 0,
+                                        .dot = "99",
+                                        .pressFile = pressFile,
+                                        .plateFile = plateFile,
+                                        .colourName = colourName,
+                                        .groupName = groupName,
+                                        .xCount = xCount,
+                                        .yCount = yCount,
+                                        .xStep = xStep,
+                                        .yStep = yStep,
+                                        .matrix = matrix});
+}
+
+screen_descr* scrsel_get_threshold_screen(scrsel_instance* inst, int xStep, int yStep, int xCount, int yCount,
+                                          const uint16_t* matrix, const char* pressFile)
+{
+    return scrsel_get_threshold_screen(inst, xStep, yStep, xCount, yCount, matrix, pressFile, nullptr, "", "");
+}
+
+screen_descr* scrsel_zqdot_vortel(scrsel_instance* inst, const char* dot, int bps, double R, double ruling,
+                                  double angle, int jrot, int vreg, int hreg, const char* suffix, const char* pressFile,
+                                  const char* plateFile, const char* colourName, const char* groupName, int accuracy)
+{
+    if (!inst) {
+        SCRSEL_ERROR("Invalid handle");
+        return nullptr;
     }
-    ++block->refCount;
-    auto d = std::make_unique<screen_descr>();
-    describeFromBlock(*d, *block, rev, rot);
-    if (entry.SHIFT) {
-        d->VSHIFT += rev ? block->header.RVHD : block->header.VHD;
-        d->HSHIFT += rev ? block->header.RHHD : block->header.HHD;
+    if (inst->debug > 0)
+        SCREEN_TRACE("SCRSEL",
+                     "Vortel screen with ZQ dot shape: ppi %g, lin %g, ang %g, accuracy %d, dot %s, jrot %d, vreg %d, "
+                     "hreg %d bps %d scrdgc %s",
+                     R, ruling, angle, accuracy, dot ? dot : "", jrot, vreg, hreg, bps, pressFile ? pressFile : "");
+    if (bps != 1) {
+        SCREEN_TRACE("SCRSEL", "Software error: scrsel_zqdot_vortel does not support bps values different from 1");
+        return nullptr;
     }
-    d->VSHIFT -= vreg;
-    d->HSHIFT -= hreg;
-    d->angle = angle;
-    d->tableAngle = tableAngle;
-    d->requestedRuling = ruling;
-    d->screenRuling = entry.ruling;
-    std::snprintf(d->dotName, sizeof d->dotName, "%s", dotName.c_str());
-    d->pressCT = pressCT;
-    d->pressLW = pressLW;
-    d->plateCT = plateCT;
-    d->plateLW = plateLW;
-    d->SCREENDATNUM = blockIndex(block);
-    d->levels = inst->levels > 0 ? inst->levels : 255;
-    d->REFCOUNT = 1;
-    screen_descr* chosen = nullptr;
-    if (!newBlock) {
-        for (const auto& o : m.descriptors)
-            if (o->SCREENDATNUM == d->SCREENDATNUM && o->VSHIFT == d->VSHIFT && o->HSHIFT == d->HSHIFT
-                && o->REVFLAG == d->REVFLAG && std::fabs(o->angle - d->angle) <= 0.00001
-                && std::fabs(o->tableAngle - d->tableAngle) <= 0.00001
-                && std::fabs(o->requestedRuling - d->requestedRuling) <= 0.00001
-                && std::fabs(o->screenRuling - d->screenRuling) <= 0.00001 && strcasecmp(o->dotName, d->dotName) == 0
-                && o->pressCT == d->pressCT && o->pressLW == d->pressLW && o->plateCT == d->plateCT
-                && o->plateLW == d->plateLW) {
-                chosen = o.get();
+    const int technology = inst->seamlessPixels > 0 ? 3 : inst->quellan <= 0 ? 2 : 4;
+    ScreenRequest r = placedRequest(8, technology, dot, 1, R, limitRuling(ruling, R), angle, jrot, vreg, hreg, suffix,
+                                    pressFile, plateFile, colourName, groupName);
+    r.accuracy = accuracy;
+    return scrsel_beamselect_add(inst, r);
+}
+
+screen_descr* scrsel_zqdot_vortel(scrsel_instance* inst, const char* dot, int bps, double R, double ruling,
+                                  double angle, int jrot, int vreg, int hreg, const char* suffix, const char* pressFile,
+                                  const char* plateFile, int accuracy)
+{
+    return scrsel_zqdot_vortel(inst, dot, bps, R, ruling, angle, jrot, vreg, hreg, suffix, pressFile, plateFile, "", "",
+                               accuracy);
+}
+
+int scrsel_beamselect_getbeams(scrsel_instance* inst)
+{
+    if (!inst) {
+        SCRSEL_ERROR("Invalid handle");
+        return -1;
+    }
+    if (!inst->beams) {
+        DOTSIM_SCREEN_ERROR(kScrselModule, "BEAMSEL", 11, "Module not initialized");
+        return -1;
+    }
+    int result = 0;
+    std::vector<std::vector<int>>& nodes = *inst->beams;
+    if (!nodes.empty()) {
+        std::vector<int> candidates = nodes.front();
+        for (size_t i = 1; i < nodes.size(); ++i)
+            for (int& c : candidates)
+                if (std::find(nodes[i].begin(), nodes[i].end(), c) == nodes[i].end())
+                    c = -1;
+        for (int c : candidates)
+            if (c > 0) {
+                result = c;
                 break;
             }
     }
-    if (chosen) {
-        ++chosen->REFCOUNT;
-        if (debug > 2)
-            for (size_t i = 0; i < m.descriptors.size(); ++i)
-                if (m.descriptors[i].get() == chosen)
-                    SCREEN_TRACE("SCRSEL", "SAME SCREEN_DESCR AS %d", int(i));
-    } else {
-        // The density curve, the compensation tables and the maps.
-        DensityInputs in;
-        in.gamPix = d->GAMPIX;
-        in.gamType = d->GAMTYPE;
-        in.gammaValue = inst->gammaValue;
-        in.hasBlock = true;
-        in.maxLevel = d->MAXLEV;
-        in.dot = resourceDot;
-        in.isb = block->isb;
-        in.ruling = d->screenRuling;
-        in.angle = d->angle;
-        in.resolution = R;
-        in.calibration = inst->calibration;
-        in.levels = d->levels;
-        in.dgcMode = inst->dgcMode;
-        in.debug = debug;
-        in.methodOverride = inst->dgc->methodOverride;
-        in.curves = inst->curves;
-        in.screenFile = screenFilePath(block->entryFile);
-        std::vector<double> ct, lw;
-        if (densityCurve(in, d->densities) != 0
-            || compensationTables(inst->dgc, ct, lw, d->pressCT, d->pressLW, d->plateCT, d->plateLW) != 0
-            || descriptorMaps(*d, d->levels, loadMode, false, m.dither, ct, lw, debug) != 0) {
-            --block->refCount;
-            return nullptr;
-        }
-        chosen = d.get();
-        if (!block->first)
-            block->first = chosen;
-        m.descriptors.push_back(std::move(d));
-    }
-    auto it = std::find(inst->descriptors.begin(), inst->descriptors.end(), chosen);
-    if (it == inst->descriptors.end()) {
-        inst->descriptors.push_back(chosen);
-        inst->counts.push_back(1);
-    } else {
-        ++inst->counts[size_t(it - inst->descriptors.begin())];
-    }
-    return chosen;
+    nodes.clear();
+    if (inst->debug > 2)
+        SCREEN_TRACE("BEAMSEL", "scrsel_beamselect_getbeams: %d beams", result);
+    return result;
 }
 
 int scrsel_unselect(scrsel_instance* inst, screen_descr* d)
@@ -578,6 +1192,15 @@ int scrsel_delete(scrsel_instance* inst)
         return -1;
     }
     Module& m = module();
+    if (!inst->beams) {
+        // This one text has no blank before its location.
+        reportModuleMessage(2, 11, &kScrselModule, "BEAMSEL", "Module not initialized(File %s line %d dd %s)",
+                            kScrselModule.name, __LINE__, __DATE__);
+        return -1;
+    }
+    if (inst->debug > 2)
+        SCREEN_TRACE("BEAMSEL", "scrsel_beamselect_delete: closing beamselect library");
+    inst->beams.reset();
     m.cacheLimit = 0;
     for (size_t j = 0; j < inst->descriptors.size(); ++j)
         while (inst->counts[j] > 0)
@@ -602,6 +1225,12 @@ int scrsel_delete(scrsel_instance* inst)
         m.resources.clear();
         m.cacheSize = 0;
         m.createdSinceEmpty = 0;
+        if (scrinfo_close(m.info) != 0) {
+            m.info = nullptr;
+            SCRSEL_ERROR("Could not close screeninfo library");
+            return -1;
+        }
+        m.info = nullptr;
     }
     return 0;
 }
@@ -676,3 +1305,117 @@ const uint32_t* scrsel_descr_bitmap(scrsel_instance* inst, screen_descr* d)
 }
 
 int scrsel_descr_maxlevel(scrsel_instance* inst, screen_descr* d) { return inst && d ? d->MAXLEV : -1; }
+
+int scrsel_descr_gamma_tables_ct(scrsel_instance* inst, screen_descr* d, int* count, const int** ints,
+                                 const double** reals)
+{
+    if (!inst || !d || d->gammaTableCT.empty())
+        return -1;
+    if (count)
+        *count = d->levels + 1;
+    if (ints)
+        *ints = d->intensityMapCT.empty() ? nullptr : d->intensityMapCT.data();
+    if (reals)
+        *reals = d->gammaTableCT.data();
+    return 0;
+}
+
+int scrsel_descr_gamma_tables_lw(scrsel_instance* inst, screen_descr* d, int* count, const int** ints,
+                                 const double** reals)
+{
+    if (!inst || !d)
+        return -1;
+    if (d->gammaTableLW.empty())
+        return scrsel_descr_gamma_tables_ct(inst, d, count, ints, reals);
+    if (count)
+        *count = d->levels + 1;
+    if (ints)
+        *ints = scrsel_descr_intensity_map_lw(inst, d);
+    if (reals)
+        *reals = d->gammaTableLW.data();
+    return 0;
+}
+
+int scrsel_descr_info(scrsel_instance* inst, screen_descr* d, ScreenDescrInfo* info, bool wantDisplayName)
+{
+    const screen_block* b = inst && d && info && inModule(d) ? blockOf(d) : nullptr;
+    if (!b)
+        return -1;
+    info->dot = d->dotName;
+    info->key = b->key;
+    info->requestedRuling = d->requestedRuling;
+    info->screenRuling = d->screenRuling;
+    info->angle = d->angle;
+    info->tableAngle = d->tableAngle;
+    info->loadCount = b->loadCount;
+    info->type = b->type;
+    info->displayName = nullptr;
+    if (wantDisplayName) {
+        const char* shown = scrinfo_dotname(module().info, b->key);
+        info->displayName = strdup(shown ? shown : b->key);
+        if (!info->displayName) {
+            reportModuleMessage(2, 6, &kScrselModule, "SCRSEL", "(File %s line %d dd %s)", kScrselModule.name, __LINE__,
+                                __DATE__);
+            return -1;
+        }
+    }
+    info->dgcFile = inst->hasDgcFile ? inst->dgcFile.c_str() : nullptr;
+    info->pressAsked = d->pressAsked.c_str();
+    info->plateAsked = d->plateAsked.c_str();
+    info->pressCT = d->pressCT.c_str();
+    info->pressLW = d->pressLW.c_str();
+    info->plateCT = d->plateCT.c_str();
+    info->plateLW = d->plateLW.c_str();
+    return 0;
+}
+
+namespace {
+
+void traceBlock(const screen_block& b, int index)
+{
+    SCREEN_TRACE("SCRSEL", "SCREEN_BLOCK %d AT 0x%08" PRIXPTR, index, uintptr_t(&b));
+    SCREEN_TRACE("SCRSEL", "SCRFN=%s", b.SCRFN);
+    SCREEN_TRACE("SCRSEL", "ISBFORMAT=%d ISBASYM=%d ROTATED=%d", b.isb, b.asymmetric, b.rotated);
+    SCREEN_TRACE("SCRSEL", "PCHAINDATA=0x%08" PRIXPTR, uintptr_t(b.chainData));
+    SCREEN_TRACE("SCRSEL", " CSBHEADER DATA: FLAGS=%d", b.header.flags);
+    SCREEN_TRACE("SCRSEL", "VSH=%d HSH=%d RVSH=%d RHSH=%d", b.header.VSH, b.header.HSH, b.header.RVSH, b.header.RHSH);
+    SCREEN_TRACE("SCRSEL", "V9SH=%d H9SH=%d RV9SH=%d RH9SH=%d", b.header.V9SH, b.header.H9SH, b.header.RV9SH,
+                 b.header.RH9SH);
+    SCREEN_TRACE("SCRSEL", "VHD=%d HHD=%d RVHD=%d RHHD=%d", b.header.VHD, b.header.HHD, b.header.RVHD, b.header.RHHD);
+    SCREEN_TRACE("SCRSEL", "CHAINSTEP=%d REVSTEP=%d", b.header.CHAINSTEP, b.header.REVSTEP);
+    SCREEN_TRACE("SCRSEL", "REFCOUNT=%d", b.refCount);
+}
+
+} // namespace
+
+int scrsel_dump(scrsel_instance* inst)
+{
+    if (!inst) {
+        SCRSEL_ERROR("Invalid handle");
+        return -1;
+    }
+    const Module& m = module();
+    SCREEN_TRACE("SCRSEL", "-------------------------");
+    for (size_t i = 0; i < m.descriptors.size(); ++i) {
+        const screen_descr& d = *m.descriptors[i];
+        SCREEN_TRACE("SCRSEL", "SCREEN_DESCR %d AT 0x%08" PRIXPTR, int(i), uintptr_t(&d));
+        traceDescriptor(d);
+        SCREEN_TRACE("SCRSEL", "PNEXT=0x%08" PRIXPTR " PCHAINDATA=0x%08" PRIXPTR " INTENSMAP=%s %s",
+                     uintptr_t(i + 1 < m.descriptors.size() ? m.descriptors[i + 1].get() : nullptr),
+                     uintptr_t(d.chainData), d.intensityMapCT.empty() ? "NO" : "CT",
+                     d.intensityMapLW.empty() ? "NO" : "LW");
+        SCREEN_TRACE("SCRSEL", "NUMLONGCHAIN=%d NUMINTENS=%d NUMCHAINS=%d CHAINBITMAPLEN=%d", d.NUMLONGCHAIN,
+                     d.NUMINTENS, d.NUMCHAINS, d.CHAINBITMAPLEN);
+        SCREEN_TRACE("SCRSEL", "BITMAPLEN=%zu PBITMAP=0x%08" PRIXPTR " RCHAINLEN=%d", d.BITMAPLEN,
+                     uintptr_t(d.bitTable), d.RCHAINLEN);
+        SCREEN_TRACE("SCRSEL", "REFCOUNT=%d", d.REFCOUNT);
+        if (const screen_block* b = blockOf(&d))
+            traceBlock(*b, d.SCREENDATNUM);
+    }
+    SCREEN_TRACE("SCRSEL", "-------------------------");
+    SCREEN_TRACE("SCRSEL", "  List of blocks");
+    for (size_t i = 0; i < m.blocks.size(); ++i)
+        traceBlock(*m.blocks[i], int(i));
+    SCREEN_TRACE("SCRSEL", "-------------------------");
+    return 0;
+}

@@ -35,6 +35,36 @@ int SsbSwingle(void* zone, const ScreenHeader* header, const unsigned char* data
 int SsbRumbo(void* zone, const ScreenHeader* header, const unsigned char* data, unsigned char** out,
              const void* technology, int debug);
 
+// Placement flags of a generated screen: its chains are walked in reverse
+// (reversal), take the half-dot shift (shift) or swap their direction (swap).
+struct GeneratedScreenFlags
+{
+    int reversal = 0, shift = 0, swap = 0;
+};
+
+// Error codes of the generators (0 is success).
+constexpr int kScrGenBadArgument = 1;
+constexpr int kScrGenNoMemory = 2;
+constexpr int kScrGenSupercellTooLarge = 3;
+constexpr int kScrGenUnknownDot = 4;
+
+// A screen from a spot function sampled on xCount x yCount points over one
+// cell (matrix row-major, larger values darken later) at the given
+// resolution (dpi), ruling (lpi) and angle (degrees): the rational-tangent
+// supercell nearest to the request, no larger than maxSupercell pixels a
+// side, as a square tile of one chain per row with one-byte thresholds
+// 1..levels. Accuracy, centre scheme, fill method and seamless pixels are
+// taken and not used by this library. 0, or an error code.
+int ScrGenSampled2(void* zone, double resolution, double ruling, double angle, int accuracy, int xCount, int yCount,
+                   const uint16_t* matrix, int levels, int maxSupercell, int debug, int centreScheme, int fillMethod,
+                   int seamlessPixels, ScreenHeader* header, unsigned char** data, GeneratedScreenFlags* flags);
+// The same for a dot shape named by the system's dot names (first letter
+// "e" ellipse, "l" line, "s" square, any other round); levels -1 takes 255.
+// A non-zero angle convention measures the angle clockwise.
+int ScrGenSampled_ZQDot2(void* zone, double resolution, double ruling, double angle, int accuracy, const char* dot,
+                         int levels, int maxSupercell, int debug, int centreScheme, int fillMethod, int angleConvention,
+                         int seamlessPixels, ScreenHeader* header, unsigned char** data, GeneratedScreenFlags* flags);
+
 // A threshold screen from a threshold matrix of xCount x yCount values
 // (1..levels) tiled with steps (xStep, yStep): header and one-byte chain
 // data (malloc'ed). 0, or a non-zero error code.

@@ -1,6 +1,6 @@
 // Line conversion on Little CMS: planar lines go to cmsDoTransformLineStride
 // directly when the caller's lines sit at one fixed distance, else through a
-// planar scratch copy; more inks than an ICC profile takes run through the
+// planar scratch copy; lines with many repeated pixels as their runs; more inks than an ICC profile takes run through the
 // ink model pixel by pixel, then Lab to the output profile.
 #include "Imported/HueCoreShared/Private/LineConverter.h"
 
@@ -65,8 +65,9 @@ std::unique_ptr<LineConverter> LineConverter::create(std::shared_ptr<ProcessData
         return nullptr;
     }
     if (source->profile) {
-        c->planar_ = cmsCreateTransform(source->profile, format(source->profile, true), destination->profile,
-                                        format(destination->profile, true), cmsUInt32Number(lcmsIntent), 0);
+        c->planar_ =
+            cmsCreateTransform(source->profile, format(source->profile, true), destination->profile,
+                               format(destination->profile, true), cmsUInt32Number(lcmsIntent), cmsFLAGS_NOCACHE);
         c->interleaved_ = cmsCreateTransform(source->profile, format(source->profile, false), destination->profile,
                                              format(destination->profile, false), cmsUInt32Number(lcmsIntent), 0);
     } else if (!source->filters.empty()) {
@@ -102,6 +103,15 @@ bool LineConverter::convertLines(unsigned char* const* in, unsigned char* const*
         for (int c = 0; c < n_; ++c)
             if (in[c] != out[c])
                 std::memmove(out[c], in[c], pixels);
+        return true;
+    }
+    // Flat areas convert each colour once; elsewhere the transform runs
+    // without Little CMS's per-pixel cache, whose full-width comparison
+    // costs more than it saves on image data.
+    if (planar_ && runs_.collect(in, n_, pixels)) {
+        const cmsUInt32Number runs = cmsUInt32Number(runs_.count());
+        cmsDoTransformLineStride(planar_, runs_.pixels(), runs_.output(m_), runs, 1, 0, 0, runs, runs);
+        runs_.expand(out, m_);
         return true;
     }
     size_t outStride = planeStride(out, m_, pixels);

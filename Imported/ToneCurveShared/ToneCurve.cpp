@@ -1,11 +1,15 @@
-// Curve library: compensation resources read from record-database text.
+// Curve library: compensation resources, record databases of screen rules
+// and curves read through the record-database library.
 #include "Imported/ToneCurveShared/ToneCurve.h"
+
+#include "Imported/RecordBaseShared/RecordBase.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <strings.h>
 #include <utility>
@@ -14,6 +18,15 @@
 struct CCurveContext
 {
     std::string root;
+    int logLevel = 0;
+    CCurveLogFunction log = nullptr;
+    void* logUser = nullptr;
+
+    void message(int type, const std::string& text) const
+    {
+        if (log && logLevel > 0 && type >= 3 - logLevel)
+            log(logUser, type, text.c_str());
+    }
 };
 
 namespace {
@@ -34,9 +47,6 @@ struct CCurveResource
 };
 
 namespace {
-
-constexpr size_t kMaxLine = 4096;
-constexpr size_t kMaxValue = 255;
 
 std::string trim(const std::string& s)
 {
@@ -112,82 +122,62 @@ bool parsePoints(const std::string& text, std::vector<std::pair<double, double>>
     return !out.empty();
 }
 
+// The resource's topics through the record-database reader: "rule..."
+// topics in file order, the "curve" topic; a value may end in a " #" comment.
 bool readResource(const std::string& path, CCurveResource& res)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    std::string line;
-    bool first = true;
-    enum class Topic {
-        None,
-        Internal,
-        Rule,
-        Curve,
-        Other
-    } topic = Topic::None;
-    while (std::getline(in, line)) {
-        if (line.size() > kMaxLine)
+    std::string text;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, size_t(in.gcount()));
+        if (text.size() > rdb::kMaxFileBytes)
             return false;
-        if (first) {
-            if (trim(line) != "#RDB 1")
+    }
+    const std::optional<rdb::Document> doc = rdb::parse(text.data(), text.size());
+    if (!doc)
+        return false;
+    for (const rdb::Topic& topic : doc->topics) {
+        const bool rule = strncasecmp(topic.name.c_str(), "rule", 4) == 0;
+        const bool curve = strcasecmp(topic.name.c_str(), "curve") == 0;
+        if (rule)
+            res.rules.emplace_back();
+        for (const rdb::Item& item : topic.items) {
+            if (!item.value)
                 return false;
-            first = false;
-            continue;
-        }
-        const std::string t = trim(line);
-        if (t.empty() || t[0] == '#')
-            continue;
-        if (t[0] == '[') {
-            if (t.back() != ']')
-                return false;
-            const std::string name = t.substr(1, t.size() - 2);
-            if (name == "_internal_")
-                topic = Topic::Internal;
-            else if (strncasecmp(name.c_str(), "rule", 4) == 0) {
-                topic = Topic::Rule;
-                res.rules.emplace_back();
-            } else if (strcasecmp(name.c_str(), "curve") == 0)
-                topic = Topic::Curve;
-            else
-                topic = Topic::Other;
-            continue;
-        }
-        const size_t eq = t.find('=');
-        if (eq == std::string::npos || topic == Topic::None)
-            return false;
-        const std::string key = trim(t.substr(0, eq));
-        std::string value = trim(t.substr(eq + 1));
-        const size_t hash = value.find(" #");
-        if (hash != std::string::npos)
-            value = trim(value.substr(0, hash));
-        if (key.size() > kMaxValue || value.size() > kMaxValue)
-            return false;
-        if (topic == Topic::Rule) {
-            Rule& r = res.rules.back();
-            if (key == "color")
-                r.colour = value;
-            else if (key == "colorgroup")
-                r.group = value;
-            else if (key == "dot")
-                r.dot = value;
-            else if (key == "ruling")
-                r.ruling = value;
-            else if (key == "angle")
-                r.angle = value;
-            else if (key == "ct")
-                r.ct = value;
-            else if (key == "lw") {
-                r.lw = value;
-                r.hasLw = true;
+            const std::string key = trim(item.key);
+            std::string value = trim(*item.value);
+            const size_t hash = value.find(" #");
+            if (hash != std::string::npos)
+                value = trim(value.substr(0, hash));
+            if (rule) {
+                Rule& r = res.rules.back();
+                if (key == "color")
+                    r.colour = value;
+                else if (key == "colorgroup")
+                    r.group = value;
+                else if (key == "dot")
+                    r.dot = value;
+                else if (key == "ruling")
+                    r.ruling = value;
+                else if (key == "angle")
+                    r.angle = value;
+                else if (key == "ct")
+                    r.ct = value;
+                else if (key == "lw") {
+                    r.lw = value;
+                    r.hasLw = true;
+                }
+            } else if (curve && key == "points") {
+                res.curve.clear();
+                if (!parsePoints(value, res.curve))
+                    return false;
             }
-        } else if (topic == Topic::Curve && key == "points") {
-            res.curve.clear();
-            if (!parsePoints(value, res.curve))
-                return false;
         }
     }
-    return !first;
+    return true;
 }
 
 double curveAt(const std::vector<std::pair<double, double>>& c, double x)
@@ -228,14 +218,30 @@ CCurveContext* CCurveInitByRootDir(const char* rootDir)
 
 void CCurveExit(CCurveContext* context) { delete context; }
 
+void CCurveSetLogLevel(CCurveContext* context, int level)
+{
+    if (context)
+        context->logLevel = level;
+}
+
+void CCurveSetLogFunction(CCurveContext* context, CCurveLogFunction function, void* user)
+{
+    if (!context)
+        return;
+    context->log = function;
+    context->logUser = user;
+}
+
 CCurveResource* CCurveResourceOpenOld(CCurveContext* context, const char* name)
 {
     if (!context || !name || !*name)
         return nullptr;
     std::string path = name;
     if (path[0] != '/') {
-        if (climbsOut(path))
+        if (climbsOut(path)) {
+            context->message(2, std::string("resource name leaves the root folder: ") + name);
             return nullptr;
+        }
         path = context->root + "/" + path;
     }
     const size_t slash = path.rfind('/');
@@ -244,8 +250,10 @@ CCurveResource* CCurveResourceOpenOld(CCurveContext* context, const char* name)
     auto* res = new CCurveResource;
     if (!readResource(path, *res)) {
         delete res;
+        context->message(2, "cannot read resource " + path);
         return nullptr;
     }
+    context->message(0, "resource " + path + " read");
     return res;
 }
 

@@ -16,9 +16,17 @@ constexpr int kCCurveNameTooLong = 8103;
 CCurveContext* CCurveInitByRootDir(const char* rootDir);
 void CCurveExit(CCurveContext* context);
 
+// Messages of the library: type 0 information, 1 warning, 2 error. Level 0
+// sends none, 1 errors, 2 warnings too, 3 everything. Without a function
+// nothing is sent.
+using CCurveLogFunction = void (*)(void* user, int type, const char* message);
+void CCurveSetLogLevel(CCurveContext* context, int level);
+void CCurveSetLogFunction(CCurveContext* context, CCurveLogFunction function, void* user);
+
 // Opens and reads a resource: an absolute path, or a name below the root.
 // A name without an extension takes ".scrdgc". Null when the file cannot
-// be read, is not a resource file, or a relative name climbs out of the root.
+// be read, is not a resource file, or a relative name climbs out of the root
+// (each reported as an error message).
 CCurveResource* CCurveResourceOpenOld(CCurveContext* context, const char* name);
 void CCurveResourceClose(CCurveContext* context, CCurveResource* resource);
 

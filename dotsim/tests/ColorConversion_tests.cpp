@@ -144,11 +144,6 @@ TEST_F(ColorConversionTest, ByteConversionMatchesLittleCmsWithinOne)
     a_.strategyName = strdup("preview_cmykog");
     ASSERT_EQ(dotsim::setupStrategy(a_, seps.inks.data(), 4, int(width), 0, 0, 0, nullptr), 0);
     ASSERT_EQ(a_.m, 6);
-    Lines in(4, width), out(6, width);
-    std::mt19937 rng(3);
-    for (auto& b : in.block)
-        b = (unsigned char)(rng() & 0xFF);
-    ASSERT_EQ(dotsim::convertByteLine(a_, in.lines.data(), out.lines.data(), width), 0);
 
     TInk* inks[4];
     for (int i = 0; i < 4; ++i)
@@ -159,14 +154,38 @@ TEST_F(ColorConversionTest, ByteConversionMatchesLittleCmsWithinOne)
         cmsCreateTransform(TCMS_ProcGetProfile(src), TYPE_CMYK_8, TCMS_ProcGetProfile(dst),
                            CHANNELS_SH(6) | BYTES_SH(1) | COLORSPACE_SH(PT_MCH6), INTENT_RELATIVE_COLORIMETRIC, 0);
     ASSERT_NE(t, nullptr);
-    std::vector<unsigned char> px(4 * width), ref(6 * width);
-    for (size_t x = 0; x < width; ++x)
-        for (int c = 0; c < 4; ++c)
-            px[4 * x + size_t(c)] = in.at(c, x);
-    cmsDoTransform(t, px.data(), ref.data(), cmsUInt32Number(width));
-    for (size_t x = 0; x < width; ++x)
-        for (int c = 0; c < 6; ++c)
-            ASSERT_NEAR(out.at(c, x), ref[6 * x + size_t(c)], 1) << x << "/" << c;
+    // Image-like pixels, and flat runs (converted once per run) of 1 to 40
+    // pixels, some of them differing from their neighbour in one ink only.
+    for (const bool runs : {false, true}) {
+        Lines in(4, width), out(6, width);
+        std::mt19937 rng(3);
+        if (!runs) {
+            for (auto& b : in.block)
+                b = (unsigned char)(rng() & 0xFF);
+        } else {
+            size_t x = 0;
+            while (x < width) {
+                const size_t end = std::min(width, x + 1 + rng() % 40);
+                const int only = int(rng() % 5); // 4: every ink changes
+                for (int c = 0; c < 4; ++c) {
+                    const unsigned char v =
+                        (only == 4 || only == c || x == 0) ? (unsigned char)(rng() & 0xFF) : in.at(c, x - 1);
+                    for (size_t p = x; p < end; ++p)
+                        in.block[size_t(c) * in.stride + p] = v;
+                }
+                x = end;
+            }
+        }
+        ASSERT_EQ(dotsim::convertByteLine(a_, in.lines.data(), out.lines.data(), width), 0);
+        std::vector<unsigned char> px(4 * width), ref(6 * width);
+        for (size_t x = 0; x < width; ++x)
+            for (int c = 0; c < 4; ++c)
+                px[4 * x + size_t(c)] = in.at(c, x);
+        cmsDoTransform(t, px.data(), ref.data(), cmsUInt32Number(width));
+        for (size_t x = 0; x < width; ++x)
+            for (int c = 0; c < 6; ++c)
+                ASSERT_NEAR(out.at(c, x), ref[6 * x + size_t(c)], 1) << runs << " " << x << "/" << c;
+    }
     cmsDeleteTransform(t);
     TCMS_ProcKill(src);
     TCMS_ProcKill(dst);

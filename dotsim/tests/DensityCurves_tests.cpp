@@ -188,7 +188,10 @@ protected:
         CCurveExit(curves);
         std::filesystem::remove_all(dir);
     }
-    void write(const std::string& name, const std::string& body) { std::ofstream(dir / name) << "#RDB 1\n" << body; }
+    void write(const std::string& name, const std::string& body)
+    {
+        std::ofstream(dir / name) << "#RDB 1\n[_internal_]\n" << body;
+    }
     std::filesystem::path dir;
     CCurveContext* curves = nullptr;
     dotsim::DensityInputs in;

@@ -43,7 +43,7 @@ protected:
     }
     void write(const std::string& name, const std::string& body)
     {
-        std::ofstream(dir / (name + ".scrdgc")) << "#RDB 1\n" << body;
+        std::ofstream(dir / (name + ".scrdgc")) << "#RDB 1\n[_internal_]\n" << body;
     }
     using Set = std::unique_ptr<dgc_set, void (*)(dgc_set*)>;
     Set makeSet(const char* global, int levels) const

@@ -3,17 +3,23 @@
 #pragma once
 
 #include "dotsim/ScreenDescr.h"
+#include "dotsim/ScreenSelection.h"
+
+#include "Imported/CommonDefsShared/LogicalNames.h"
 
 #include "Imported/HalftoneLibShared/ScreenLibrary.h"
+#include "Imported/RecordBaseShared/RecordBase.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace screentest {
@@ -79,6 +85,25 @@ inline bool writeFile(const std::string& path, const std::vector<unsigned char>&
     return std::fclose(f) == 0 && ok;
 }
 
+inline std::vector<unsigned char> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// A screen-resource database: topics in the given order, each with its
+// items in order.
+using ResourceTopics = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
+inline bool writeResource(const std::string& path, const ResourceTopics& topics)
+{
+    rdb::Document doc;
+    doc.topics.push_back(rdb::Topic{rdb::kHeaderTopic, {}});
+    for (const auto& [name, items] : topics) {
+        rdb::Topic t{name, {}};
+        for (const auto& [key, value] : items)
+            t.items.push_back(rdb::Item{key, value});
+        doc.topics.push_back(std::move(t));
+    }
+    const std::string text = rdb::serialize(doc);
+    return writeFile(path, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
 // CSB thresholds of the same tile.
 inline ScreenHeader csbHeader(int n, int maxLevel)
 {
@@ -110,5 +135,29 @@ inline screen_descr thresholdDescr(const std::vector<unsigned char>& chains, int
     d.SCRDATLEN = int(chains.size());
     return d;
 }
+
+// A screen folder of the process, also the compensation folder, with the
+// ISB screen c45C.isb; the selection must have no live instance at the end.
+class ScreenFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder_ = tempPath(folderName_);
+        ::mkdir(folder_.c_str(), 0750);
+        ASSERT_TRUE(writeFile(folder_ + "/c45C.isb", isbBytes(dotTile(16, 200), 16, 200)));
+        deflognam("ZQ_DATA_SCREENS", folder_.c_str());
+        deflognam("ZQ_DATA_DGC", folder_.c_str());
+    }
+    void TearDown() override
+    {
+        deflognam("ZQ_DATA_SCREENS", nullptr);
+        deflognam("ZQ_DATA_DGC", nullptr);
+        EXPECT_EQ(dotsim::liveInstances(), 0);
+    }
+    explicit ScreenFolderTest(const char* folderName) : folderName_(folderName) {}
+    std::string folderName_;
+    std::string folder_;
+};
 
 } // namespace screentest

@@ -13,50 +13,23 @@
 
 namespace {
 
-using Sections = std::map<std::string, std::map<std::string, std::string>>;
-
-class ScreenSelectionTest : public ::testing::Test
+class ScreenSelectionTest : public screentest::ScreenFolderTest
 {
 protected:
+    ScreenSelectionTest() : ScreenFolderTest("screens") {}
     void SetUp() override
     {
-        folder_ = screentest::tempPath("screens");
-        ::mkdir(folder_.c_str(), 0750);
-        ASSERT_TRUE(
-            screentest::writeFile(folder_ + "/c45C.isb", screentest::isbBytes(screentest::dotTile(16, 200), 16, 200)));
-        ASSERT_TRUE(screentest::writeFile(folder_ + "/scr2400c.res", {'x'}));
-        sections_ = {{"angles", {{"modulo", "90"}, {"ang", "15 45 75"}}},
-                     {"lin_15", {{"idem", "45"}}},
-                     {"lin_45", {{"num", "1"}, {"1", "150 c45C.isb 0 0 0"}}},
-                     {"lin_75", {{"idem", "45"}}}};
-        dotsim::setResourceFileReader([this](const std::string& path, dotsim::ResourceLookup& lookup) {
-            if (path != folder_ + "/scr2400c.res")
-                return false;
-            lookup = [this](const std::string& t, const std::string& k, std::string& v) {
-                auto ti = sections_.find(t);
-                if (ti == sections_.end() || !ti->second.count(k))
-                    return false;
-                v = ti->second.at(k);
-                return true;
-            };
-            return true;
-        });
-        deflognam("ZQ_DATA_SCREENS", folder_.c_str());
-        deflognam("ZQ_DATA_DGC", folder_.c_str());
-    }
-    void TearDown() override
-    {
-        deflognam("ZQ_DATA_SCREENS", nullptr);
-        deflognam("ZQ_DATA_DGC", nullptr);
-        dotsim::setResourceFileReader(nullptr);
-        EXPECT_EQ(dotsim::liveInstances(), 0);
+        ScreenFolderTest::SetUp();
+        ASSERT_TRUE(screentest::writeResource(folder_ + "/scr2400c.res",
+                                              {{"angles", {{"modulo", "90"}, {"ang", "15 45 75"}}},
+                                               {"lin_15", {{"idem", "45"}}},
+                                               {"lin_45", {{"num", "1"}, {"1", "150 c45C.isb 0 0 0"}}},
+                                               {"lin_75", {{"idem", "45"}}}}));
     }
     screen_descr* classic(scrsel_instance* inst, double angle)
     {
         return scrsel_get_classic_screen(inst, "C", 1, 2400, 150, angle, 0, 0, 0, "", "", "", "cyan", "process");
     }
-    std::string folder_;
-    Sections sections_;
 };
 
 } // namespace
@@ -164,9 +137,10 @@ TEST_F(ScreenSelectionTest, MissingResourcesAndDgcFolderFail)
 TEST_F(ScreenSelectionTest, CompensationFilesShapeTheIntensityMap)
 {
     const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/press.scrdgc",
+                                      bytes("#RDB 1\n[_internal_]\n[rule1]\ncolor = cyan\ndot = c\nct = half\n")));
     ASSERT_TRUE(
-        screentest::writeFile(folder_ + "/press.scrdgc", bytes("#RDB 1\n[rule1]\ncolor = cyan\ndot = c\nct = half\n")));
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:50\n")));
+        screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 100:50\n")));
     scrsel_instance* inst = scrsel_init();
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(scrsel_params(inst, 255, 0, "missing", 0, 0, 1), -1);
@@ -202,9 +176,12 @@ TEST_F(ScreenSelectionTest, CompensationFilesShapeTheIntensityMap)
 TEST_F(ScreenSelectionTest, AccessorsOfDescriptorAndBlock)
 {
     const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/lw.scrdgc", bytes("#RDB 1\n[rule1]\nct = half\nlw = whole\n")));
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:50\n")));
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/whole.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:100\n")));
+    ASSERT_TRUE(
+        screentest::writeFile(folder_ + "/lw.scrdgc", bytes("#RDB 1\n[_internal_]\n[rule1]\nct = half\nlw = whole\n")));
+    ASSERT_TRUE(
+        screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 100:50\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/whole.scrdgc",
+                                      bytes("#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 100:100\n")));
     scrsel_instance* inst = scrsel_init();
     ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 1), 0);
     screen_descr* plain = classic(inst, 45);
@@ -245,10 +222,14 @@ TEST_F(ScreenSelectionTest, AccessorsOfDescriptorAndBlock)
 TEST_F(ScreenSelectionTest, LineWorkWithItsOwnCompensationTakesTheNormalLoad)
 {
     const auto bytes = [](const std::string& s) { return std::vector<unsigned char>(s.begin(), s.end()); };
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/split.scrdgc", bytes("#RDB 1\n[rule1]\nct = half\nlw = whole\n")));
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/same.scrdgc", bytes("#RDB 1\n[rule1]\nct = half\nlw = HALF\n")));
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:50\n")));
-    ASSERT_TRUE(screentest::writeFile(folder_ + "/whole.scrdgc", bytes("#RDB 1\n[curve]\npoints = 0:0 100:100\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/split.scrdgc",
+                                      bytes("#RDB 1\n[_internal_]\n[rule1]\nct = half\nlw = whole\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/same.scrdgc",
+                                      bytes("#RDB 1\n[_internal_]\n[rule1]\nct = half\nlw = HALF\n")));
+    ASSERT_TRUE(
+        screentest::writeFile(folder_ + "/half.scrdgc", bytes("#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 100:50\n")));
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/whole.scrdgc",
+                                      bytes("#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 100:100\n")));
     scrsel_instance* inst = scrsel_init();
     ASSERT_EQ(scrsel_params(inst, 255, 0, nullptr, 0, 0, 0), 0); // accurate load asked for
     screen_descr* same =
@@ -261,5 +242,18 @@ TEST_F(ScreenSelectionTest, LineWorkWithItsOwnCompensationTakesTheNormalLoad)
     ASSERT_EQ(scrsel_load(inst), 0);
     EXPECT_EQ(same->accurate, 1);
     EXPECT_EQ(split->accurate, 0);
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}
+
+TEST_F(ScreenSelectionTest, DebugLevelRoutesCurveLibraryMessagesToTheLog)
+{
+    scrsel_instance* inst = scrsel_init();
+    ASSERT_EQ(scrsel_set_debug(inst, 1), 0);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(scrsel_params(inst, 255, 0, "missing", 0, 0, 1), -1);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Lumaset Ccurve library returned error with type 2 message : cannot read resource "),
+              std::string::npos)
+        << out;
     EXPECT_EQ(scrsel_delete(inst), 0);
 }

@@ -2,6 +2,7 @@
 // for up to 15 inks, the ink model per pixel beyond.
 #pragma once
 
+#include "Imported/HueCoreShared/Private/PlanarRuns.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 
 #include <cstddef>
@@ -36,13 +37,14 @@ private:
     std::shared_ptr<ProcessData> source_, destination_;
     int n_ = 0, m_ = 0;
     bool identity_ = false;
-    void* planar_ = nullptr;      // cmsHTRANSFORM, ink bytes (planar) -> output (planar)
+    void* planar_ = nullptr;      // cmsHTRANSFORM, ink bytes (planar) -> output (planar), uncached
     void* interleaved_ = nullptr; // cmsHTRANSFORM, chunky -> chunky
     void* labPlanar_ = nullptr;   // Lab doubles -> output (planar), ink-model path
     void* labChunky_ = nullptr;   // Lab doubles -> output (chunky), ink-model path
     int intent_ = 1;
     std::vector<unsigned char> scratchIn_, scratchOut_;
     std::vector<double> lab_;
+    PlanarRuns runs_;
 };
 
 } // namespace huecore

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -26,7 +28,7 @@ protected:
                               "ct = press_ct\nlw = press_lw\n"
                               "[rule2]\ncolor = *\ndot = E\nruling = 150\nct = other\n"
                               "[rule3]\nct = fallback\n");
-        write("curve.scrdgc", "#RDB 1\n[curve]\npoints = 0:0 50:60 100:100  # press\n");
+        write("curve.scrdgc", "#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 50:60 100:100  # press\n");
     }
     void TearDown() override
     {
@@ -68,7 +70,7 @@ TEST_F(ToneCurve, FirstFittingRuleGivesTheNames)
 
 TEST_F(ToneCurve, NoFittingRuleGivesAnEmptyName)
 {
-    write("one.scrdgc", "#RDB 1\n[rule1]\ndot = c\nct = a\n");
+    write("one.scrdgc", "#RDB 1\n[_internal_]\n[rule1]\ndot = c\nct = a\n");
     CCurveResource* res = CCurveResourceOpenOld(ctx, "one.scrdgc");
     ASSERT_NE(res, nullptr);
     char out[256] = "x";
@@ -109,15 +111,17 @@ TEST_F(ToneCurve, ResourceWithoutCurveHasNoTable)
 TEST_F(ToneCurve, RefusesBadOrMissingResources)
 {
     const char* bad[] = {
-        "[curve]\npoints = 0:0 100:100\n",         // no header
-        "#RDB 1\nkey = before topic\n",            // value outside a topic
-        "#RDB 1\n[curve\npoints = 0:0\n",          // open bracket
-        "#RDB 1\n[curve]\npoints = 50:0 10:100\n", // x falling
-        "#RDB 1\n[curve]\npoints = 0:0 150:100\n", // x beyond 100
-        "#RDB 1\n[curve]\npoints = 0:x\n",         // not a number
-        "#RDB 1\n[curve]\npoints =\n",             // no points
-        "#RDB 1\n[rule1]\nct\n",                   // no "="
-        "",                                        // empty file
+        "[curve]\npoints = 0:0 100:100\n",                       // no header
+        "#RDB 1\nkey = before topic\n",                          // value outside a topic
+        "#RDB 1\n[curve\npoints = 0:0\n",                        // open bracket
+        "#RDB 1\n[_internal_]\n[curve]\npoints = 50:0 10:100\n", // x falling
+        "#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 150:100\n", // x beyond 100
+        "#RDB 1\n[_internal_]\n[curve]\npoints = 0:x\n",         // not a number
+        "#RDB 1\n[_internal_]\n[curve]\npoints =\n",             // no points
+        "#RDB 1\n[_internal_]\n[rule1]\nct\n",                   // no "="
+        "#RDB 1\n[curve]\npoints = 0:0 100:100\n",               // no header topic
+        "#RDB 1\n[_internal_]\n[rule1]\nct=a\n",                 // no blanks around "="
+        "",                                                      // empty file
     };
     int i = 0;
     for (const char* text : bad) {
@@ -125,7 +129,7 @@ TEST_F(ToneCurve, RefusesBadOrMissingResources)
         write(name, text);
         EXPECT_EQ(CCurveResourceOpenOld(ctx, name.c_str()), nullptr) << text;
     }
-    write("long.scrdgc", "#RDB 1\n[rule1]\nct = " + std::string(300, 'a') + "\n");
+    write("long.scrdgc", "#RDB 1\n[_internal_]\n[rule1]\nct = " + std::string(300, 'a') + "\n");
     EXPECT_EQ(CCurveResourceOpenOld(ctx, "long"), nullptr);
     EXPECT_EQ(CCurveResourceOpenOld(ctx, "missing"), nullptr);
     EXPECT_EQ(CCurveResourceOpenOld(nullptr, "rules"), nullptr);
@@ -135,12 +139,47 @@ TEST_F(ToneCurve, RefusesBadOrMissingResources)
 TEST_F(ToneCurve, RelativeNamesStayBelowTheRoot)
 {
     fs::create_directories(dir / "sub");
-    write("sub/inner.scrdgc", "#RDB 1\n[curve]\npoints = 0:0 100:100\n");
+    write("sub/inner.scrdgc", "#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 100:100\n");
     CCurveResource* res = CCurveResourceOpenOld(ctx, "sub/inner");
     EXPECT_NE(res, nullptr);
     CCurveResourceClose(ctx, res);
     EXPECT_EQ(CCurveResourceOpenOld(ctx, "sub/../sub/inner"), nullptr);
     EXPECT_EQ(CCurveResourceOpenOld(ctx, "../x"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+struct Logged
+{
+    std::vector<std::pair<int, std::string>> lines;
+    static void log(void* user, int type, const char* message)
+    {
+        static_cast<Logged*>(user)->lines.emplace_back(type, message);
+    }
+};
+
+TEST_F(ToneCurve, MessagesPassByTheirLevel)
+{
+    struct Case
+    {
+        int level;
+        size_t lines; // after one good and one failed open
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}};
+    for (const Case& c : cases) {
+        Logged logged;
+        CCurveSetLogFunction(ctx, Logged::log, &logged);
+        CCurveSetLogLevel(ctx, c.level);
+        CCurveResourceClose(ctx, CCurveResourceOpenOld(ctx, "rules"));
+        EXPECT_EQ(CCurveResourceOpenOld(ctx, "missing"), nullptr);
+        ASSERT_EQ(logged.lines.size(), c.lines) << c.level;
+        if (c.lines > 0) {
+            EXPECT_EQ(logged.lines.back().first, 2);
+            EXPECT_NE(logged.lines.back().second.find("cannot read resource"), std::string::npos);
+        }
+    }
+    CCurveSetLogFunction(ctx, nullptr, nullptr);
 }
 
 } // namespace
