@@ -1,0 +1,259 @@
+// The accessor exports: one table of every export's answer for each kind of
+// configuration (local, workflow of the simulated proof server, no server
+// name held, missing workflow, press of the press fixture, missing press,
+// a name that is not local under flavour 1), and setters that round-trip
+// through the configuration file.
+#include "ttessalinconfig/ConfigLibrary.h"
+#include "ttessalinconfig/tests/TestSupport.h"
+
+#include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Peers/ProofServer/ProofServer.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+using namespace ttc;
+using namespace ttctest;
+
+namespace {
+
+constexpr const char* kUser = "ttc-test";
+constexpr const char* kDigest = "00112233445566778899aabbccddeeff";
+
+// The local configuration every scenario's file holds.
+const char* const kConfigFile = "#RDB 1\n[_internal_]\nNumber of configs = 1\n[Local]\nConfigName = Local\n"
+                                "OutputType = Tiff (Screened)\nOutput to = FILE\nFileName = /out/local\n"
+                                "Compression = ZIP\nEncoding = Binary\nAntiAlising = 1\nCMS ID = 7\n"
+                                "Ink Limit = Limit 280\nPortID = 9101\nMonochrome Output = 1\nSplit Pages = 0\n"
+                                "Split Separations = 1\nTiff Preview = 1\nResolution = 1200\n"
+                                "ProoferType = HP 5000\nRefinement = Fine\nOutputColorSpace = 5\n";
+
+enum Scenario {
+    kLocal,
+    kWorkflow,
+    kNoServerName,
+    kNoWorkflow,
+    kPress,
+    kNoPress,
+    kFlavour1,
+    kUnplugged, // a workflow without a usable device
+    kScenarios
+};
+
+const char* const kScenarioNames[kScenarios] = {"local", "workflow", "no server name", "no workflow",
+                                                "press", "no press", "flavour 1",      "unplugged"};
+
+struct Cell
+{
+    int code;
+    const char* value; // the outputs as the row renders them; "?" an untouched output
+};
+
+using Call = std::function<int(const char* name, std::string& value)>;
+
+struct Row
+{
+    const char* name;
+    Call call;
+    Cell cells[kScenarios];
+};
+
+// Renders a text output given a buffer filled with "?".
+Call text(int (*f)(const char*, char*))
+{
+    return [f](const char* name, std::string& value) {
+        char buffer[TTESSALIN_TEXT_SIZE];
+        std::memset(buffer, 0, sizeof buffer);
+        buffer[0] = '?';
+        const int r = f(name, buffer);
+        value = buffer;
+        return r;
+    };
+}
+
+template <class T>
+Call number(int (*f)(const char*, T*), T untouched = T(-99))
+{
+    return [f, untouched](const char* name, std::string& value) {
+        T v = untouched;
+        const int r = f(name, &v);
+        std::ostringstream s;
+        if (v == untouched)
+            s << "?";
+        else
+            s << +v;
+        value = s.str();
+        return r;
+    };
+}
+
+Call allocatedText(int (*f)(const char*, char**))
+{
+    return [f](const char* name, std::string& value) {
+        char sentinel = 0;
+        char* out = &sentinel;
+        const int r = f(name, &out);
+        value = out == &sentinel ? "?" : out ? out : "<none>";
+        if (out != &sentinel)
+            std::free(out);
+        return r;
+    };
+}
+
+// clang-format off
+const std::vector<Row>& matrix()
+{
+    static const std::vector<Row> rows = {
+        // export                      call                                                     local            workflow              no server name     no workflow   press                   no press        flavour 1     unplugged
+        {"OutputTo",            text(TTESSALIN_Config_Get_OutputTo),                {{0, "FILE"},   {0, "DEVICE"},        {0, "DEVICE"},     {-9, "?"},    {0, "DEVICE"},          {-9, "?"},      {-9, "?"},    {0, "DEVICE"}}},
+        {"OutputType",          text(TTESSALIN_Config_Get_OutputType),              {{0, "Tiff (Screened)"}, {0, "E Printer"}, {0, "E Printer"}, {-9, "?"}, {0, ""},             {-9, ""},       {-9, "?"},    {0, "E Printer"}}},
+        {"Extension",           text(TTESSALIN_Config_Get_Outputfile_Extention),    {{0, "tif"},    {0, "rpf"},           {0, "rpf"},        {-9, "?"},    {0, "pdf"},             {-9, "?"},      {-9, "?"},    {0, "rpf"}}},
+        {"OutputFilePath",      text(TTESSALIN_Config_Get_OutputFilePath),          {{0, "/out/local"}, {0, ""},          {-9, "?"},         {-9, "?"},    {-10, "?"},             {-9, "?"},      {-9, "?"},    {0, ""}}},
+        {"PortID",              number(TTESSALIN_Config_Get_PortID),                {{0, "9101"},   {0, "0"},             {-9, "?"},         {-9, "?"},    {0, "0"},               {-9, "0"},      {-9, "?"},    {0, "0"}}},
+        {"Monochrome",          number(TTESSALIN_Config_Get_Monochrome),            {{0, "1"},      {0, "0"},             {0, "0"},          {-9, "0"},    {0, "0"},               {-9, "0"},      {-9, "0"},    {0, "0"}}},
+        {"SplitPage",           number(TTESSALIN_Config_Get_SplitPage),             {{0, "0"},      {0, "1"},             {0, "1"},          {-9, "1"},    {0, "1"},               {-9, "1"},      {-9, "1"},    {0, "1"}}},
+        {"Dimlight",            number(TTESSALIN_Config_Get_Dimlight),              {{0, "1"},      {0, "0"},             {0, "0"},          {-9, "0"},    {0, "0"},               {-9, "0"},      {-9, "0"},    {0, "0"}}},
+        {"TiffPreview",         number(TTESSALIN_Config_Get_Tiff_Preview),          {{0, "1"},      {0, "0"},             {-9, "?"},         {-9, "?"},    {0, "0"},               {-9, "0"},      {-9, "?"},    {0, "0"}}},
+        {"NumberOfInks",        number(TTESSALIN_Config_Get_NumberOfInks),          {{0, "0"},      {0, "4"},             {-16, "0"},        {-9, "0"},    {0, "4"},               {-9, "0"},      {-9, "0"},    {-17, "0"}}},
+        {"OutputSpace",         number(TTESSALIN_Config_Get_OutputSpace),           {{0, "5"},      {0, "0"},             {-16, "0"},        {-9, "?"},    {0, "0"},               {-9, "?"},      {-9, "?"},    {0, "0"}}},
+        {"Antialias",           number(TTESSALIN_Config_Get_Antialias),             {{0, "1"},      {0, "0"},             {0, "0"},          {-9, "?"},    {0, "0"},               {-9, "0"},      {-9, "?"},    {0, "0"}}},
+        {"AntialiasDegree",     number(TTESSALIN_Config_Get_Antialias_Degree),      {{0, "1"},      {0, "1"},             {-9, "?"},         {-9, "?"},    {0, "0"},               {-9, "0"},      {-9, "?"},    {0, "1"}}},
+        {"CenterPage",          number<char>(TTESSALIN_Config_Get_Center_Page, char(99)), {{0, "0"}, {0, "0"},            {0, "0"},          {-9, "?"},    {0, "0"},               {-9, "0"},      {-9, "?"},    {0, "0"}}},
+        {"CmsID",               number(TTESSALIN_Config_Get_CmsID),                 {{0, "7"},      {0, "-1"},            {-9, "?"},         {-9, "?"},    {0, "3"},               {-9, "?"},      {-9, "?"},    {0, "-1"}}},
+        {"Compression",         text(TTESSALIN_Config_Get_Compression),             {{0, "ZIP"},    {0, "LZW"},           {0, "LZW"},        {-9, "?"},    {0, ""},                {-9, ""},       {-9, "?"},    {0, "LZW"}}},
+        {"Encoding",            text(TTESSALIN_Config_Get_Encoding),                {{0, "Binary"}, {0, ""},              {-9, "?"},         {-9, "?"},    {0, ""},                {-9, ""},       {-9, "?"},    {0, ""}}},
+        {"InkLimit",            text(TTESSALIN_Config_Get_InkLimit),                {{0, "Limit 280"}, {0, ""},           {-9, "?"},         {-9, "?"},    {0, "Limit 300"},       {-9, "?"},      {-9, "?"},    {0, ""}}},
+        {"DriverName",          allocatedText(TTESSALIN_Config_Get_DriverName),     {{-12, "?"},    {0, "<none>"},        {-9, "?"},         {-9, "?"},    {0, "<none>"},          {-9, "<none>"}, {-9, "?"},    {0, "<none>"}}},
+        {"DriverVersion",       number(TTESSALIN_Config_Get_Driver_Version),        {{0, "0"},      {0, "0"},             {-9, "?"},         {-9, "?"},    {0, "0"},               {-9, "0"},      {-9, "?"},    {0, "0"}}},
+        {"VynMediaType",        text(TTESSALIN_Config_Get_VynMediaType),            {{0, ""},       {0, ""},              {-9, "?"},         {-9, "?"},    {0, ""},                {-9, ""},       {-9, "?"},    {0, ""}}},
+        {"VynPRNResolution",    text(TTESSALIN_Config_Get_VynPRNResolution),        {{0, ""},       {0, "1440 x 720"},    {-9, "?"},         {-9, "?"},    {0, ""},                {-9, ""},       {-9, "?"},    {-17, "?"}}},
+        {"VynRipAndPrint",      number(TTESSALIN_Config_Get_VynRipAndPrint),        {{0, "0"},      {0, "0"},             {-9, "?"},         {-9, "?"},    {0, "0"},               {-9, "0"},      {-9, "?"},    {0, "0"}}},
+        {"VynProoferType",      text(TTESSALIN_Config_Get_VynProoferType),          {{0, ""},       {0, "PDF"},           {-16, ""},         {-9, ""},     {0, ""},                {-9, ""},       {-9, ""},     {0, "TIFF"}}},
+        {"VynRotationMode",     text(TTESSALIN_Config_Get_VynRotationMode),         {{0, "minimal media consumption"}, {0, "minimal media consumption"}, {-16, ""}, {-9, "?"},  {0, "0"},               {-9, "0"},      {-9, "?"},    {-17, "?"}}},
+        {"FTPServerName",       text(TTESSALIN_Config_Get_FTP_ServerName),          {{0, ""},       {0, ""},              {-9, "?"},         {-9, "?"},    {0, ""},                {-9, ""},       {-9, "?"},    {0, ""}}},
+        {"IndigoM1",            number(TTESSALIN_Config_Get_HPINDIGO_M1Option),     {{0, "0"},      {0, "0"},             {-9, "?"},         {-9, "?"},    {0, "0"},               {-9, "0"},      {-9, "?"},    {0, "0"}}},
+        {"DimensionWidth",      number(TTESSALIN_Config_Get_Device_Dimensions_Width, -99.0), {{0, "0"}, {0, "0"},         {-9, "?"},         {-9, "?"},    {0, "330.2"},           {-9, "?"},      {-9, "?"},    {0, "0"}}},
+        {"DimensionUnit",       number(TTESSALIN_Config_Get_Device_Dimensions_Unit), {{0, "0"},     {0, "0"},             {-9, "?"},         {-9, "?"},    {0, "0"},               {-9, "?"},      {-9, "?"},    {0, "0"}}},
+        {"Resolution",          number(TTESSALIN_Config_Get_Resolution, -99.0),     {{0, "1200"},   {0, "1440"},          {-16, "0"},        {-9, "?"},    {0, "720"},             {-9, "?"},      {-9, "?"},    {-17, "?"}}},
+        {"SupportsDoubleStrike", number(TTESSALIN_Config_Get_SupportsDoubleStrike), {{0, "0"},      {0, "0"},             {0, "0"},          {0, "0"},     {0, "1"},               {-9, "0"},      {0, "1"},     {0, "0"}}},
+        {"SupportsWhite",       number(TTESSALIN_Config_Get_SupportsWhite),         {{0, "0"},      {0, "1"},             {0, "0"},          {-9, "0"},    {0, "1"},               {-9, "0"},      {0, "1"},     {0, "0"}}},
+        {"PDFVersion",          text(TTESSALIN_Config_Get_PDFVersion),              {{0, ""},       {0, ""},              {-9, "?"},         {-9, "?"},    {0, ""},                {-9, ""},       {-9, "?"},    {0, ""}}},
+        {"PPDFileSpec",         text(TTESSALIN_Config_Get_PPDFileSpec),             {{-10, "?"},    {0, ""},              {-9, "?"},         {-9, "?"},    {0, ""},                {-9, ""},       {-9, "?"},    {0, ""}}},
+        {"NrPPDSettingsKeys",   number(TTESSALIN_Config_Get_Nr_PPDSettingsKeys),    {{0, "0"},      {0, "0"},             {-9, "?"},         {-9, "?"},    {0, "0"},               {-9, "0"},      {-9, "?"},    {0, "0"}}},
+        {"PaperSupply",         number(TTESSALIN_Config_Get_Paper_Supply),          {{0, "1"},      {0, "0"},             {-16, "0"},        {-9, "?"},    {0, "0"},               {-9, "0"},      {-9, "?"},    {-17, "?"}}},
+        {"Papertray",           allocatedText(TTESSALIN_Config_Get_Papertray),      {{0, "<none>"}, {0, "<none>"},        {-9, "?"},         {-9, "?"},    {0, "<none>"},          {-9, "<none>"}, {-9, "?"},    {-17, "<none>"}}},
+        {"ProoferName",         text(TTESSALIN_Config_Get_ProoferName),             {{0, "Not Specified"}, {0, "Sim Proofer 24"}, {0, ""}, {-9, ""},     {0, "HP Indigo 7800"},  {-9, ""},       {-9, ""},     {-17, ""}}},
+        {"ProoferProfile",      text(TTESSALIN_Config_Get_ProoferProfile),          {{0, ""},       {0, "None"},          {-16, ""},         {-9, "?"},    {0, "Press1.icc"},      {-9, "?"},      {-9, "?"},    {-17, "?"}}},
+        {"RTLProoferType",      text(TTESSALIN_Config_Get_RTLProoferType),          {{0, "HP 5000"}, {0, ""},             {0, ""},           {-9, ""},     {0, ""},                {-9, ""},       {-9, ""},     {0, ""}}},
+        {"Refinement",          text(TTESSALIN_Config_Get_Refinement),              {{0, "Fine"},   {0, ""},              {-9, "?"},         {-9, "?"},    {0, "Press1 Refined"},  {-9, "?"},      {-9, "?"},    {-17, "?"}}},
+        {"RefinementState",     number(TTESSALIN_Config_Get_Refinement_State),      {{0, "1"},      {0, "1"},             {-9, "?"},         {-9, "?"},    {0, "?"},               {0, "?"},       {0, "?"},     {-17, "?"}}},
+        {"ScreeningAngle",      [](const char* n, std::string& v) { return number<double>([](const char* c, double* a) { return TTESSALIN_Config_Get_Screening_Angle(c, 0, a); }, -99.0)(n, v); },
+                                                                                    {{0, "-1"},     {0, "0"},             {0, "0"},          {-9, "0"},    {0, "0"},               {-9, "0"},      {-9, "0"},    {0, "0"}}},
+        {"ScreeningDotShape",   text([](const char* c, char* t) { return TTESSALIN_Config_Get_Screening_DotShape(c, 0, t); }),
+                                                                                    {{0, ""},       {0, ""},              {0, ""},           {-9, ""},     {-18, ""},              {-9, ""},       {-9, ""},     {0, ""}}},
+        // setters: -18 for presses, nothing for workflows
+        {"SetCompression",      [](const char* n, std::string& v) { v = "-"; return TTESSALIN_Config_Set_Compression(n, "RLE"); },
+                                                                                    {{0, "-"},      {0, "-"},             {-9, "-"},         {-9, "-"},    {-18, "-"},             {-9, "-"},      {-9, "-"},    {0, "-"}}},
+        {"SetInkLimit",         [](const char* n, std::string& v) { v = "-"; return TTESSALIN_Config_Set_InkLimit(n, "L"); },
+                                                                                    {{0, "-"},      {-18, "-"},           {-9, "-"},         {-9, "-"},    {-18, "-"},             {-9, "-"},      {-9, "-"},    {-18, "-"}}},
+        {"SetOutputFilePath",   [](const char* n, std::string& v) { v = "-"; return TTESSALIN_Config_Set_OutputFilePath(n, "/p"); },
+                                                                                    {{0, "-"},      {-9, "-"},            {-9, "-"},         {-9, "-"},    {-18, "-"},             {-18, "-"},     {-9, "-"},    {-9, "-"}}},
+        {"SetResolution",       [](const char* n, std::string& v) { v = "-"; return TTESSALIN_Config_Set_Resolution(n, 1440.0); },
+                                                                                    {{0, "-"},      {0, "-"},             {-9, "-"},         {-9, "-"},    {-18, "-"},             {-18, "-"},     {-9, "-"},    {-17, "-"}}},
+        {"SetVynMediaType",     [](const char* n, std::string& v) { v = "-"; return TTESSALIN_Config_Set_VynMediaType(n, "Glossy"); },
+                                                                                    {{0, "-"},      {-8, "-"},            {-9, "-"},         {-9, "-"},    {-18, "-"},             {-9, "-"},      {-9, "-"},    {-17, "-"}}},
+        {"SetPaperSupply",      [](const char* n, std::string& v) { v = "-"; return TTESSALIN_Config_Set_Paper_Supply(n, 0); },
+                                                                                    {{0, "-"},      {-8, "-"},            {-9, "-"},         {-9, "-"},    {-18, "-"},             {-9, "-"},      {-9, "-"},    {-8, "-"}}},
+    };
+    return rows;
+}
+// clang-format on
+
+class Accessors : public ConfigTest
+{
+protected:
+    void SetUp() override
+    {
+        ConfigTest::SetUp();
+        ::setenv("KRN_LOGIN_USER", kUser, 1);
+        ::setenv("KRN_LOGIN_DIGEST", kDigest, 1);
+        proofsim::ServerConfig c;
+        c.root = scratch / "server";
+        fs::create_directories(c.root);
+        c.loginUser = kUser;
+        c.loginDigest = kDigest;
+        c.persist = false;
+        server = std::make_unique<proofsim::ProofServer>(c);
+        server->start();
+        server->seedFile(dataDir() / "accessor-store.tsv");
+        deflognam("ZQ_TESSALIN_CONFIGURATION", ("\\\\" + server->serverName() + "\\configs").c_str());
+        deflognam("ZQ_Tessalin_Config_File", (dir / "VEXAConfig.cfg").c_str());
+        spit(dir / "VEXAConfig.cfg", kConfigFile);
+    }
+    void TearDown() override
+    {
+        while (state().initCount > 0)
+            TTESSALIN_Config_End();
+        server->stop();
+        server.reset();
+        ::unsetenv("KRN_LOGIN_USER");
+        ::unsetenv("KRN_LOGIN_DIGEST");
+        ConfigTest::TearDown();
+    }
+
+    // Initialises the library for a scenario and gives the name to ask for.
+    const char* enter(Scenario s)
+    {
+        switch (s) {
+        case kNoServerName: EXPECT_EQ(TTESSALIN_Config_Init_NoConnect(), 0); return "Proof Semimatte";
+        case kPress:
+        case kNoPress:
+            EXPECT_EQ(TTESSALIN_Config_Init_Flavour_Path(3, (dataDir() / "presses.ini").c_str()), 0);
+            return s == kPress ? "press 1 (offset)" : "Nowhere";
+        case kFlavour1:
+            spit(scratch / "VEXAConfig.cfg", kConfigFile);
+            EXPECT_EQ(TTESSALIN_Config_Init_Flavour_Path(1, scratch.c_str()), 0);
+            return "Proof Semimatte";
+        default: EXPECT_EQ(TTESSALIN_Config_Init(), 0);
+        }
+        switch (s) {
+        case kLocal: return "LOCAL";
+        case kWorkflow: return "proof semimatte";
+        case kUnplugged: return "Unplugged";
+        default: return "Nowhere";
+        }
+    }
+    void leave()
+    {
+        // Nothing is written: the scenarios share one file.
+        if (state().list)
+            state().list->listChanged = 0, state().list->configs.front().changed = 0;
+        while (state().initCount > 0)
+            TTESSALIN_Config_End();
+        state().list.reset();
+    }
+
+    std::unique_ptr<proofsim::ProofServer> server;
+};
+
+} // namespace
+
+TEST_F(Accessors, AnswerForEveryKindOfConfigurationAsTheTableSays)
+{
+    for (int s = 0; s < kScenarios; ++s) {
+        for (const Row& row : matrix()) {
+            const char* name = enter(static_cast<Scenario>(s));
+            std::string value;
+            testing::internal::CaptureStdout();
+            const int code = row.call(name, value);
+            testing::internal::GetCapturedStdout();
+            const Cell& want = row.cells[s];
+            EXPECT_EQ(code, want.code) << row.name << " / " << kScenarioNames[s];
+            EXPECT_EQ(value, want.value) << row.name << " / " << kScenarioNames[s];
+            leave();
+        }
+    }
+}
