@@ -176,8 +176,8 @@ int TTESSALIN_Config_Get_All_Resolutions(int* count, char* list)
         if (!s.list)
             return kNotInitialised;
         Resolutions found;
-        for (const TConfig& c : s.list->configs)
-            found.add(c.resolution);
+        for (int i = 0; i < s.list->count; ++i)
+            found.add(s.list->configs[static_cast<std::size_t>(i)].resolution);
         const int flavour = s.list->flavour;
         if ((flavour == -1 || flavour == 0) && s.serverName) {
             const char* server = s.serverName->c_str();

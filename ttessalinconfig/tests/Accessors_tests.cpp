@@ -257,3 +257,118 @@ TEST_F(Accessors, AnswerForEveryKindOfConfigurationAsTheTableSays)
         }
     }
 }
+
+TEST_F(Accessors, WorkflowsAnswerFromTheProofServer)
+{
+    ASSERT_EQ(TTESSALIN_Config_Init(), 0);
+    double m[6] = {-1, -1, -1, -1, -1, -1};
+    ASSERT_EQ(TTESSALIN_Config_Get_VynMediaMargins("Proof Semimatte", &m[0], &m[1], &m[2], &m[3], &m[4], &m[5]), 0);
+    EXPECT_DOUBLE_EQ(m[2], 3.0);
+    EXPECT_DOUBLE_EQ(m[3], 4.0);
+    EXPECT_DOUBLE_EQ(m[4], 5.0);
+    EXPECT_DOUBLE_EQ(m[5], 6.0);
+    EXPECT_EQ(TTESSALIN_Config_Get_VynMediaMargins("Unplugged", &m[0], &m[1], &m[2], &m[3], &m[4], &m[5]), -17);
+    // Margins never come from a local configuration.
+    EXPECT_EQ(TTESSALIN_Config_Get_VynMediaMargins("Local", &m[0], &m[1], &m[2], &m[3], &m[4], &m[5]), -9);
+    EXPECT_DOUBLE_EQ(m[2], 0.0);
+
+    int count = -1;
+    char** names = nullptr;
+    char** books = nullptr;
+    ASSERT_EQ(TTESSALIN_Config_Get_NameAndGroupOfInks("Proof Semimatte", &count, &names, &books), 0);
+    ASSERT_EQ(count, 4);
+    EXPECT_STREQ(names[0], "Cyan");
+    EXPECT_STREQ(names[3], "Black");
+    for (int i = 0; i < count; ++i) {
+        std::free(names[i]);
+        std::free(books[i]);
+    }
+    std::free(names);
+    std::free(books);
+    EXPECT_EQ(TTESSALIN_Config_Get_NameAndGroupOfInks("Unplugged", &count, &names, &books), -17);
+
+    ASSERT_EQ(TTESSALIN_Config_Set_Output_Settings("Proof Semimatte", "x", "FILE", "/o", "P", "T", 720.0, "LZW", 1, 0),
+              0);
+    EXPECT_EQ(TTESSALIN_Config_Set_Output_Settings("Unplugged", "x", "FILE", "/o", "P", "T", 720.0, "LZW", 1, 0), -17);
+
+    int all = 0;
+    char list[TTESSALIN_RESOLUTIONS_SIZE] = {};
+    ASSERT_EQ(TTESSALIN_Config_Get_All_Resolutions(&all, list), 0);
+    // Workflows count only with equal resolutions: not 1440 x 720, but 720 x 720.
+    EXPECT_EQ(all, 2);
+    EXPECT_STREQ(list, "1200|720");
+
+    char path[TTESSALIN_TEXT_SIZE] = {};
+    ASSERT_EQ(TTESSALIN_Config_Get_Path("Proof Semimatte", path), 0);
+    EXPECT_EQ(std::string(path), "\\\\" + server->serverName() + "\\ProofFolder");
+
+    char manufacturer[TTESSALIN_TEXT_SIZE], model[TTESSALIN_TEXT_SIZE], halftone[TTESSALIN_TEXT_SIZE],
+        ink[TTESSALIN_TEXT_SIZE] = "?", media[TTESSALIN_TEXT_SIZE] = "?", qlf[TTESSALIN_TEXT_SIZE];
+    ASSERT_EQ(
+        TTESSALIN_Config_Get_VynSpecificOptions("Proof Semimatte", manufacturer, model, halftone, ink, media, qlf), 0);
+    EXPECT_STREQ(model, "Sim Proofer 24");
+    EXPECT_STREQ(ink, "");
+    EXPECT_STREQ(media, "");
+
+    // Setters that touch nothing on the server answer 0 and change nothing here.
+    EXPECT_EQ(TTESSALIN_Config_Set_VynRipAndPrint("Proof Semimatte", 1), 0);
+    EXPECT_EQ(TTESSALIN_Config_Set_OutputSpace("Proof Semimatte", 3), 0);
+    EXPECT_EQ(TTESSALIN_Config_Set_RTLProoferType("Proof Semimatte", "MUTOH"), 0);
+    EXPECT_FALSE(state().list->Is_Changed());
+}
+
+TEST_F(Accessors, PressesAnswerFromThePressFile)
+{
+    ASSERT_EQ(TTESSALIN_Config_Init_Flavour_Path(3, (dataDir() / "presses.ini").c_str()), 0);
+    int count = -1;
+    char** names = nullptr;
+    char** books = nullptr;
+    ASSERT_EQ(TTESSALIN_Config_Get_NameAndGroupOfInks("Press 1 (Offset)", &count, &names, &books), 0);
+    ASSERT_EQ(count, 4);
+    EXPECT_STREQ(names[1], "Magenta");
+    EXPECT_STREQ(books[1], "Process");
+    for (int i = 0; i < count; ++i) {
+        std::free(names[i]);
+        std::free(books[i]);
+    }
+    std::free(names);
+    std::free(books);
+    // A press without an ink set.
+    EXPECT_EQ(TTESSALIN_Config_Get_NameAndGroupOfInks("Press 2 (Bare)", &count, &names, &books), -10);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(names, nullptr);
+    int inks = -1;
+    EXPECT_EQ(TTESSALIN_Config_Get_NumberOfInks("Press 2 (Bare)", &inks), -10);
+
+    int standard = -1, unit = -1;
+    char* format = nullptr;
+    double width = 0, height = 0;
+    ASSERT_EQ(TTESSALIN_Config_Get_Device_Dimensions("Press 1 (Offset)", &standard, &format, &width, &height, &unit),
+              0);
+    EXPECT_EQ(std::string(format), "User Defined");
+    std::free(format);
+    EXPECT_DOUBLE_EQ(width, 330.2);
+    EXPECT_DOUBLE_EQ(height, 482.6);
+    int custom = -1;
+    ASSERT_EQ(TTESSALIN_Config_Get_Paper_Size("Press 1 (Offset)", &custom, &format, &height, &width, &unit), 0);
+    EXPECT_EQ(custom, 0);
+    std::free(format);
+    EXPECT_DOUBLE_EQ(height, 482.6);
+
+    // A press without resolutions has none; the list holds the other's.
+    double resolution = -1;
+    EXPECT_EQ(TTESSALIN_Config_Get_Resolution("Press 2 (Bare)", &resolution), -10);
+    EXPECT_DOUBLE_EQ(resolution, -1);
+    int all = 0;
+    char list[TTESSALIN_RESOLUTIONS_SIZE] = {};
+    ASSERT_EQ(TTESSALIN_Config_Get_All_Resolutions(&all, list), 0);
+    EXPECT_EQ(all, 1);
+    EXPECT_STREQ(list, "720");
+
+    for (auto setter : {+[] { return TTESSALIN_Config_Set_Monochrome("Press 1 (Offset)", 1); },
+                        +[] { return TTESSALIN_Config_Set_Duplex("Press 1 (Offset)", 1, 1); },
+                        +[] { return TTESSALIN_Config_Set_PDFVersion("Press 1 (Offset)", "1.4"); },
+                        +[] { return TTESSALIN_Config_Set_Papertray("Press 1 (Offset)", "T"); },
+                        +[] { return TTESSALIN_Config_Add_Color("Press 1 (Offset)", "Cyan", nullptr); }})
+        EXPECT_EQ(setter(), -18);
+}
