@@ -101,6 +101,45 @@ char* allocatedCopy(const std::string& text)
     return copy;
 }
 
+int getRecordText(const char* config, char* out, const Rule& rule, const TextField& text)
+{
+    Answers a;
+    a.local = [&](TConfig& c, int) -> int {
+        putText(out, text.gate && !text.gate(c) ? Text() : c.*text.field);
+        return kOk;
+    };
+    a.serverDefault = [&] { putText(out, std::string(text.serverText)); };
+    a.server = text.server;
+    a.pressDefault = [&] { putText(out, std::string()); };
+    a.press = text.press;
+    return withConfig(config, rule, a);
+}
+
+int setRecordInt(const char* config, int value, int TConfig::*field, const char* message)
+{
+    Answers a;
+    a.local = [&](TConfig& c, int) -> int {
+        c.*field = value;
+        c.changed = 1;
+        return kOk;
+    };
+    a.press = refusePress;
+    return withConfig(config, Rule{message}, a);
+}
+
+int setRecordText(const char* config, const char* value, int (TConfig::*setter)(const char*), const char* message,
+                  std::function<int(const char*, const char*)> server)
+{
+    Answers a;
+    a.local = [&](TConfig& c, int) -> int {
+        (c.*setter)(value);
+        return kOk;
+    };
+    a.server = std::move(server);
+    a.press = refusePress;
+    return withConfig(config, Rule{message}, a);
+}
+
 int storeCopy(int index, const TConfig& copy) { return state().list->Set_Config(index, copy) == 0 ? kOk : kError; }
 
 std::string outputTemporaryFolder()

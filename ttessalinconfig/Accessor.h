@@ -88,6 +88,27 @@ struct ServerText
 // A malloc'ed copy for char** outputs; throws std::bad_alloc when none.
 char* allocatedCopy(const std::string& text);
 
+// A text field of the record (none reads as empty), given for a local
+// configuration when gate passes; workflows answer serverText unless server
+// asks; presses answer the empty text unless press asks.
+struct TextField
+{
+    Text TConfig::*field;
+    bool (*gate)(const TConfig&) = nullptr;
+    const char* serverText = "";
+    std::function<int(const char* name, const char* server)> server = nullptr;
+    std::function<int(const Found& press)> press = nullptr;
+};
+int getRecordText(const char* config, char* out, const Rule& rule, const TextField& text);
+
+// Setters of one record field: local configurations only, presses refused;
+// workflows do nothing unless server answers for them. The int setter marks
+// the configuration changed; the text setter leaves that to the record's
+// setter (which complains about a missing text).
+int setRecordInt(const char* config, int value, int TConfig::*field, const char* message);
+int setRecordText(const char* config, const char* value, int (TConfig::*setter)(const char*), const char* message,
+                  std::function<int(const char* name, const char* server)> server = nullptr);
+
 // Stores a changed copy of a local record back at its index.
 int storeCopy(int index, const TConfig& copy);
 

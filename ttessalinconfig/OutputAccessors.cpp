@@ -52,18 +52,6 @@ int getFlag(const char* config, int* value, int TConfig::*field, const char* mes
     return withConfig(config, rule, a);
 }
 
-int setFlag(const char* config, int value, int TConfig::*field, const char* message)
-{
-    Answers a;
-    a.local = [&](TConfig& c, int) -> int {
-        c.*field = value;
-        c.changed = 1;
-        return kOk;
-    };
-    a.press = refusePress;
-    return withConfig(config, Rule{message}, a);
-}
-
 } // namespace
 
 extern "C" {
@@ -227,8 +215,8 @@ int TTESSALIN_Config_Get_Monochrome(const char* config, int* value)
 
 int TTESSALIN_Config_Set_Monochrome(const char* config, int value)
 {
-    return setFlag(config, value, &TConfig::monochrome,
-                   "Exception occurred while setting monochrome option for configuration %s \n");
+    return setRecordInt(config, value, &TConfig::monochrome,
+                        "Exception occurred while setting monochrome option for configuration %s \n");
 }
 
 int TTESSALIN_Config_Get_SplitPage(const char* config, int* value)
@@ -239,8 +227,8 @@ int TTESSALIN_Config_Get_SplitPage(const char* config, int* value)
 
 int TTESSALIN_Config_Set_SplitPage(const char* config, int value)
 {
-    return setFlag(config, value, &TConfig::splitPages,
-                   "Exception occurred while setting splitpage option for configuration %s \n");
+    return setRecordInt(config, value, &TConfig::splitPages,
+                        "Exception occurred while setting splitpage option for configuration %s \n");
 }
 
 int TTESSALIN_Config_Get_Dimlight(const char* config, int* value)
@@ -251,8 +239,8 @@ int TTESSALIN_Config_Get_Dimlight(const char* config, int* value)
 
 int TTESSALIN_Config_Set_Dimlight(const char* config, int value)
 {
-    return setFlag(config, value, &TConfig::splitSeparations,
-                   "Exception occurred while setting Dimlight option for configuration %s \n");
+    return setRecordInt(config, value, &TConfig::splitSeparations,
+                        "Exception occurred while setting Dimlight option for configuration %s \n");
 }
 
 int TTESSALIN_Config_Get_Tiff_Preview(const char* config, int* value)
@@ -263,8 +251,8 @@ int TTESSALIN_Config_Get_Tiff_Preview(const char* config, int* value)
 
 int TTESSALIN_Config_Set_Tiff_Preview(const char* config, int value)
 {
-    return setFlag(config, value, &TConfig::tiffPreview,
-                   "Exception occurred while Setting the tiff preview value %s.\n");
+    return setRecordInt(config, value, &TConfig::tiffPreview,
+                        "Exception occurred while Setting the tiff preview value %s.\n");
 }
 
 } // extern "C"

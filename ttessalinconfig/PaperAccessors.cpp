@@ -14,38 +14,6 @@ using namespace ttc;
 
 namespace {
 
-// A text of the record; missing texts read as empty.
-int getRecordText(const char* config, char* out, Text TConfig::*field, const char* message, const Rule& base,
-                  std::function<int(const char*, const char*)> server, std::function<int(const Found&)> press,
-                  std::size_t capacity = kTextSize)
-{
-    Answers a;
-    a.local = [&](TConfig& c, int) -> int {
-        putText(out, c.*field, capacity);
-        return kOk;
-    };
-    a.serverDefault = [&] { putText(out, std::string(), capacity); };
-    a.pressDefault = a.serverDefault;
-    a.server = std::move(server);
-    a.press = std::move(press);
-    Rule rule = base;
-    rule.message = message;
-    return withConfig(config, rule, a);
-}
-
-int setRecordText(const char* config, const char* value, int (TConfig::*setter)(const char*), const char* message,
-                  std::function<int(const char*, const char*)> server)
-{
-    Answers a;
-    a.local = [&](TConfig& c, int) -> int {
-        (c.*setter)(value);
-        return kOk;
-    };
-    a.server = std::move(server);
-    a.press = refusePress;
-    return withConfig(config, Rule{message}, a);
-}
-
 // A proof-server call that answers through its result: above 0 (or not 0).
 std::function<int(const char*, const char*)> serverCall(bool checkDevice,
                                                         std::function<int(const char*, const char*)> call)
@@ -220,21 +188,22 @@ int TTESSALIN_Config_Set_ProoferName(const char* config, const char* proofer)
 
 int TTESSALIN_Config_Get_ProoferProfile(const char* config, char* profile)
 {
-    return getRecordText(config, profile, &TConfig::prooferProfile,
-                         "Exception occurred while getting the Proofer Profile for configuration %s.\n",
-                         Rule{"", NoServer::Refuse},
-                         serverCall(true,
-                                    [profile](const char* name, const char* server) -> int {
-                                        ServerText answer;
-                                        if (VynConnect_getVantrelProfile(name, answer.text, server) <= 0)
-                                            return kNotFound;
-                                        putText(profile, answer.value());
-                                        return kOk;
-                                    }),
-                         [profile](const Found& press) -> int {
-                             putText(profile, CMSDFE_GetProfile(state().pressHandle, press.pressId, press.cmsId));
-                             return kOk;
-                         });
+    return getRecordText(
+        config, profile,
+        Rule{"Exception occurred while getting the Proofer Profile for configuration %s.\n", NoServer::Refuse},
+        {&TConfig::prooferProfile, nullptr, "",
+         serverCall(true,
+                    [profile](const char* name, const char* server) -> int {
+                        ServerText answer;
+                        if (VynConnect_getVantrelProfile(name, answer.text, server) <= 0)
+                            return kNotFound;
+                        putText(profile, answer.value());
+                        return kOk;
+                    }),
+         [profile](const Found& press) -> int {
+             putText(profile, CMSDFE_GetProfile(state().pressHandle, press.pressId, press.cmsId));
+             return kOk;
+         }});
 }
 
 int TTESSALIN_Config_Set_ProoferProfile(const char* config, const char* profile)
@@ -266,20 +235,21 @@ int TTESSALIN_Config_Set_RTLProoferType(const char* config, const char* type)
 
 int TTESSALIN_Config_Get_Refinement(const char* config, char* refinement)
 {
-    return getRecordText(config, refinement, &TConfig::refinement,
-                         "Exception occurred while getting the refinement for %s.\n", Rule{""},
-                         serverCall(true,
-                                    [refinement](const char* name, const char* server) -> int {
-                                        ServerText answer;
-                                        if (VynConnect_getRefinement(name, answer.text, server) == 0)
-                                            return kException;
-                                        putText(refinement, answer.value());
-                                        return kOk;
-                                    }),
-                         [refinement](const Found& press) -> int {
-                             putText(refinement, CMSDFE_GetRefinement(state().pressHandle, press.pressId, press.cmsId));
-                             return kOk;
-                         });
+    return getRecordText(config, refinement, Rule{"Exception occurred while getting the refinement for %s.\n"},
+                         {&TConfig::refinement, nullptr, "",
+                          serverCall(true,
+                                     [refinement](const char* name, const char* server) -> int {
+                                         ServerText answer;
+                                         if (VynConnect_getRefinement(name, answer.text, server) == 0)
+                                             return kException;
+                                         putText(refinement, answer.value());
+                                         return kOk;
+                                     }),
+                          [refinement](const Found& press) -> int {
+                              putText(refinement,
+                                      CMSDFE_GetRefinement(state().pressHandle, press.pressId, press.cmsId));
+                              return kOk;
+                          }});
 }
 
 int TTESSALIN_Config_Set_Refinement(const char* config, const char* refinement)

@@ -21,35 +21,6 @@ constexpr std::size_t kDmCopies = 54;
 constexpr std::size_t kDmColor = 60;
 constexpr std::size_t kDmDuplex = 62;
 
-// A text getter of 21.140's kind: the record's field, the server's and the
-// press's fixed answers.
-int getRecordText(const char* config, char* text, Text TConfig::*field, const char* message, NoServer noServer,
-                  const char* serverAnswer)
-{
-    Answers a;
-    a.local = [&](TConfig& c, int) -> int {
-        putText(text, c.*field);
-        return kOk;
-    };
-    a.serverDefault = [&] { putText(text, std::string(serverAnswer)); };
-    a.pressDefault = [&] { putText(text, std::string()); };
-    return withConfig(config, Rule{message, noServer, PressRule::DefaultFirst}, a);
-}
-
-int setRecordText(const char* config, const char* text, int (TConfig::*setter)(const char*), const char* message,
-                  bool refuseWorkflows)
-{
-    Answers a;
-    a.local = [&](TConfig& c, int) -> int {
-        (c.*setter)(text);
-        return kOk;
-    };
-    if (refuseWorkflows)
-        a.server = [](const char*, const char*) -> int { return kFlavour; };
-    a.press = refusePress;
-    return withConfig(config, Rule{message}, a);
-}
-
 using Block = std::unique_ptr<void, decltype(&std::free)>;
 
 // A DEVMODE field of a Windows-printer configuration's stored settings.
@@ -162,30 +133,27 @@ int TTESSALIN_Config_Get_CmsID(const char* config, int* cmsId)
 
 int TTESSALIN_Config_Get_Compression(const char* config, char* text)
 {
-    return getRecordText(config, text, &TConfig::compression,
-                         "Exception occurred while getting the compression for configuration %s \n", NoServer::Answer,
-                         "LZW");
+    return getRecordText(config, text,
+                         Rule{"Exception occurred while getting the compression for configuration %s \n",
+                              NoServer::Answer, PressRule::DefaultFirst},
+                         {&TConfig::compression, nullptr, "LZW"});
 }
 
 int TTESSALIN_Config_Get_Encoding(const char* config, char* text)
 {
-    return getRecordText(config, text, &TConfig::encoding,
-                         "Exception occurred while getting the encoding for configuration %s \n", NoServer::Ask, "");
+    return getRecordText(config, text,
+                         Rule{"Exception occurred while getting the encoding for configuration %s \n", NoServer::Ask,
+                              PressRule::DefaultFirst},
+                         {&TConfig::encoding});
 }
 
 int TTESSALIN_Config_Get_InkLimit(const char* config, char* text)
 {
-    Answers a;
-    a.local = [&](TConfig& c, int) -> int {
-        putText(text, c.inkLimit);
-        return kOk;
-    };
-    a.serverDefault = [&] { putText(text, std::string()); };
-    a.press = [&](const Found& press) -> int {
-        putText(text, CMSDFE_GetInkLimit(state().pressHandle, press.pressId, press.cmsId));
-        return kOk;
-    };
-    return withConfig(config, Rule{"Exception occurred while getting the ink limitation for %s.\n"}, a);
+    return getRecordText(config, text, Rule{"Exception occurred while getting the ink limitation for %s.\n"},
+                         {&TConfig::inkLimit, nullptr, "", nullptr, [&](const Found& press) -> int {
+                              putText(text, CMSDFE_GetInkLimit(state().pressHandle, press.pressId, press.cmsId));
+                              return kOk;
+                          }});
 }
 
 int TTESSALIN_Config_Set_Center_Page(const char* config, char centre)
@@ -216,19 +184,20 @@ int TTESSALIN_Config_Set_CmsID(const char* config, int cmsId)
 int TTESSALIN_Config_Set_Compression(const char* config, const char* text)
 {
     return setRecordText(config, text, &TConfig::Set_Compression,
-                         "Exception occurred while setting the compression for configuration %s \n", false);
+                         "Exception occurred while setting the compression for configuration %s \n");
 }
 
 int TTESSALIN_Config_Set_Encoding(const char* config, const char* text)
 {
     return setRecordText(config, text, &TConfig::Set_Encoding,
-                         "Exception occurred while setting the encoding for configuration %s \n", false);
+                         "Exception occurred while setting the encoding for configuration %s \n");
 }
 
 int TTESSALIN_Config_Set_InkLimit(const char* config, const char* text)
 {
     return setRecordText(config, text, &TConfig::Set_InkLimit,
-                         "Exception occurred while Setting the ink limitation for %s.\n", true);
+                         "Exception occurred while Setting the ink limitation for %s.\n",
+                         [](const char*, const char*) -> int { return kFlavour; });
 }
 
 int TTESSALIN_Config_Get_DriverName(const char* config, char** driver)

@@ -18,46 +18,6 @@ bool isIndigo(const TConfig& c) { return c.outputType && *c.outputType == type::
 
 Text gated(const TConfig& c, const Text& field, bool (*gate)(const TConfig&)) { return gate(c) ? field : Text(); }
 
-// A text getter whose workflows and presses answer an empty text.
-int getGatedText(const char* config, char* out, Text TConfig::*field, bool (*gate)(const TConfig&), const char* message)
-{
-    Answers a;
-    a.local = [&](TConfig& c, int) -> int {
-        putText(out, gate ? gated(c, c.*field, gate) : c.*field);
-        return kOk;
-    };
-    a.serverDefault = [&] { putText(out, std::string()); };
-    a.pressDefault = a.serverDefault;
-    return withConfig(config, Rule{message, NoServer::Ask, PressRule::DefaultFirst}, a);
-}
-
-// A text setter of the record; workflows do nothing unless serverCall says.
-int setText(const char* config, const char* value, int (TConfig::*setter)(const char*), const char* message,
-            std::function<int(const char*, const char*)> serverCall = nullptr)
-{
-    Answers a;
-    a.local = [&](TConfig& c, int) -> int {
-        (c.*setter)(value);
-        return kOk;
-    };
-    if (serverCall)
-        a.server = [&](const char* name, const char* server) -> int { return serverCall(name, server); };
-    a.press = refusePress;
-    return withConfig(config, Rule{message}, a);
-}
-
-int setInt(const char* config, int value, int TConfig::*field, const char* message)
-{
-    Answers a;
-    a.local = [&](TConfig& c, int) -> int {
-        c.*field = value;
-        c.changed = 1;
-        return kOk;
-    };
-    a.press = refusePress;
-    return withConfig(config, Rule{message}, a);
-}
-
 int getInt(const char* config, int* out, int TConfig::*field, bool (*gate)(const TConfig&), const char* message)
 {
     Answers a;
@@ -80,14 +40,18 @@ extern "C" {
 
 int TTESSALIN_Config_Get_VynLINTicket(const char* config, char* ticket)
 {
-    return getGatedText(config, ticket, &TConfig::linTicket, keepsServerOptions,
-                        "Exception occurred while getting the Vyn LINTicket name from the configuration %s \n");
+    return getRecordText(config, ticket,
+                         Rule{"Exception occurred while getting the Vyn LINTicket name from the configuration %s \n",
+                              NoServer::Ask, PressRule::DefaultFirst},
+                         {&TConfig::linTicket, keepsServerOptions});
 }
 
 int TTESSALIN_Config_Get_VynMediaType(const char* config, char* mediaType)
 {
-    return getGatedText(config, mediaType, &TConfig::mediaType, keepsServerOptions,
-                        "Exception occurred while getting the Vyn MediaType name from the configuration %s \n");
+    return getRecordText(config, mediaType,
+                         Rule{"Exception occurred while getting the Vyn MediaType name from the configuration %s \n",
+                              NoServer::Ask, PressRule::DefaultFirst},
+                         {&TConfig::mediaType, keepsServerOptions});
 }
 
 int TTESSALIN_Config_Get_VynPRNResolution(const char* config, char* resolution)
@@ -267,46 +231,46 @@ int TTESSALIN_Config_Get_VynSpecificOptions(const char* config, char* manufactur
 
 int TTESSALIN_Config_Set_VynLINTicket(const char* config, const char* ticket)
 {
-    return setText(config, ticket, &TConfig::Set_LINTicket,
-                   "Exception occurred while setting Vyn LINTicket name for configuration %s.\n");
+    return setRecordText(config, ticket, &TConfig::Set_LINTicket,
+                         "Exception occurred while setting Vyn LINTicket name for configuration %s.\n");
 }
 
 int TTESSALIN_Config_Set_VynMediaType(const char* config, const char* mediaType)
 {
-    return setText(config, mediaType, &TConfig::Set_MediaType,
-                   "Exception occurred while setting Vyn MediaType name for configuration %s.\n",
-                   [&](const char* name, const char* server) -> int {
-                       if (workflowWithoutDevice(name, server) != kOk)
-                           return kNoDevice;
-                       return VynConnect_setVynOption_MediaType(name, mediaType, server) != 0 ? kOk : kException;
-                   });
+    return setRecordText(config, mediaType, &TConfig::Set_MediaType,
+                         "Exception occurred while setting Vyn MediaType name for configuration %s.\n",
+                         [&](const char* name, const char* server) -> int {
+                             if (workflowWithoutDevice(name, server) != kOk)
+                                 return kNoDevice;
+                             return VynConnect_setVynOption_MediaType(name, mediaType, server) != 0 ? kOk : kException;
+                         });
 }
 
 int TTESSALIN_Config_Set_VynPRNResolution(const char* config, const char* resolution)
 {
-    return setText(config, resolution, &TConfig::Set_PRNResolution,
-                   "Exception occurred while setting Vyn PRNResolution for configuration %s.\n",
-                   [&](const char* name, const char* server) -> int {
-                       if (workflowWithoutDevice(name, server) != kOk)
-                           return kNoDevice;
-                       VynConnect_setVynOption_PRNResolution(name, resolution, server);
-                       return kOk;
-                   });
+    return setRecordText(config, resolution, &TConfig::Set_PRNResolution,
+                         "Exception occurred while setting Vyn PRNResolution for configuration %s.\n",
+                         [&](const char* name, const char* server) -> int {
+                             if (workflowWithoutDevice(name, server) != kOk)
+                                 return kNoDevice;
+                             VynConnect_setVynOption_PRNResolution(name, resolution, server);
+                             return kOk;
+                         });
 }
 
 int TTESSALIN_Config_Set_VynPaperTray(const char* config, const char* tray)
 {
-    return setText(config, tray, &TConfig::Set_PaperTray,
-                   "Exception occurred while setting PaperTray options for configuration %s.\n",
-                   [&](const char* name, const char* server) -> int {
-                       return VynConnect_setPaperTray(name, tray, server) != 0 ? kOk : kException;
-                   });
+    return setRecordText(config, tray, &TConfig::Set_PaperTray,
+                         "Exception occurred while setting PaperTray options for configuration %s.\n",
+                         [&](const char* name, const char* server) -> int {
+                             return VynConnect_setPaperTray(name, tray, server) != 0 ? kOk : kException;
+                         });
 }
 
 int TTESSALIN_Config_Set_VynRipAndPrint(const char* config, int ripAndPrint)
 {
-    return setInt(config, ripAndPrint, &TConfig::ripAndPrint,
-                  "Exception occurred while Setting the RipAndPrint in: %s.\n");
+    return setRecordInt(config, ripAndPrint, &TConfig::ripAndPrint,
+                        "Exception occurred while Setting the RipAndPrint in: %s.\n");
 }
 
 int TTESSALIN_Config_Set_VynSpecificOptions(const char* config, const char* manufacturer, const char* model,
@@ -338,20 +302,26 @@ int TTESSALIN_Config_Set_VynSpecificOptions(const char* config, const char* manu
 
 int TTESSALIN_Config_Get_FTP_ServerName(const char* config, char* server)
 {
-    return getGatedText(config, server, &TConfig::ftpServer, nullptr,
-                        "Exception occurred while getting the FTP Server Name for configuration %s \n");
+    return getRecordText(config, server,
+                         Rule{"Exception occurred while getting the FTP Server Name for configuration %s \n",
+                              NoServer::Ask, PressRule::DefaultFirst},
+                         {&TConfig::ftpServer, nullptr});
 }
 
 int TTESSALIN_Config_Get_FTP_Path(const char* config, char* folder)
 {
-    return getGatedText(config, folder, &TConfig::ftpPath, nullptr,
-                        "Exception occurred while getting the FTP Path for configuration %s \n");
+    return getRecordText(config, folder,
+                         Rule{"Exception occurred while getting the FTP Path for configuration %s \n", NoServer::Ask,
+                              PressRule::DefaultFirst},
+                         {&TConfig::ftpPath, nullptr});
 }
 
 int TTESSALIN_Config_Get_FTP_Login(const char* config, char* user)
 {
-    return getGatedText(config, user, &TConfig::ftpLogin, nullptr,
-                        "Exception occurred while getting FTP login for configuration %s \n");
+    return getRecordText(config, user,
+                         Rule{"Exception occurred while getting FTP login for configuration %s \n", NoServer::Ask,
+                              PressRule::DefaultFirst},
+                         {&TConfig::ftpLogin, nullptr});
 }
 
 int TTESSALIN_Config_Get_FTP_Password(const char* config, char* password)
@@ -391,26 +361,34 @@ int TTESSALIN_Config_Set_FTP_Settings(const char* config, const char* server, co
 
 int TTESSALIN_Config_Get_HPINDIGO_RipTiffPath(const char* config, char* folder)
 {
-    return getGatedText(config, folder, &TConfig::ripTiffPath, isIndigo,
-                        "Exception occurred while getting the Rip Tiff Path for configuration %s \n");
+    return getRecordText(config, folder,
+                         Rule{"Exception occurred while getting the Rip Tiff Path for configuration %s \n",
+                              NoServer::Ask, PressRule::DefaultFirst},
+                         {&TConfig::ripTiffPath, isIndigo});
 }
 
 int TTESSALIN_Config_Get_HPINDIGO_PressTiffPath(const char* config, char* folder)
 {
-    return getGatedText(config, folder, &TConfig::pressTiffPath, isIndigo,
-                        "Exception occurred while getting the Press Tiff Path for configuration %s \n");
+    return getRecordText(config, folder,
+                         Rule{"Exception occurred while getting the Press Tiff Path for configuration %s \n",
+                              NoServer::Ask, PressRule::DefaultFirst},
+                         {&TConfig::pressTiffPath, isIndigo});
 }
 
 int TTESSALIN_Config_Get_HPINDIGO_Screen(const char* config, char* screen)
 {
-    return getGatedText(config, screen, &TConfig::indigoScreen, isIndigo,
-                        "Exception occurred while getting the Indigo Screen for configuration %s \n");
+    return getRecordText(config, screen,
+                         Rule{"Exception occurred while getting the Indigo Screen for configuration %s \n",
+                              NoServer::Ask, PressRule::DefaultFirst},
+                         {&TConfig::indigoScreen, isIndigo});
 }
 
 int TTESSALIN_Config_Get_HPINDIGO_JobLUT(const char* config, char* jobLut)
 {
-    return getGatedText(config, jobLut, &TConfig::indigoJobLut, isIndigo,
-                        "Exception occurred while getting the Indigo Job LUT for configuration %s \n");
+    return getRecordText(config, jobLut,
+                         Rule{"Exception occurred while getting the Indigo Job LUT for configuration %s \n",
+                              NoServer::Ask, PressRule::DefaultFirst},
+                         {&TConfig::indigoJobLut, isIndigo});
 }
 
 int TTESSALIN_Config_Get_HPINDIGO_M1Option(const char* config, int* m1)
@@ -421,32 +399,32 @@ int TTESSALIN_Config_Get_HPINDIGO_M1Option(const char* config, int* m1)
 
 int TTESSALIN_Config_Set_HPINDIGO_RipTiffPath(const char* config, const char* folder)
 {
-    return setText(config, folder, &TConfig::Set_Indigo_RipTiffPath,
-                   "Exception occurred while setting the Rip Tiff Path for configuration %s.\n");
+    return setRecordText(config, folder, &TConfig::Set_Indigo_RipTiffPath,
+                         "Exception occurred while setting the Rip Tiff Path for configuration %s.\n");
 }
 
 int TTESSALIN_Config_Set_HPINDIGO_PressTiffPath(const char* config, const char* folder)
 {
-    return setText(config, folder, &TConfig::Set_Indigo_PressTiffPath,
-                   "Exception occurred while setting the Press Tiff Path for configuration %s.\n");
+    return setRecordText(config, folder, &TConfig::Set_Indigo_PressTiffPath,
+                         "Exception occurred while setting the Press Tiff Path for configuration %s.\n");
 }
 
 int TTESSALIN_Config_Set_HPINDIGO_Screen(const char* config, const char* screen)
 {
-    return setText(config, screen, &TConfig::Set_Indigo_Screen,
-                   "Exception occurred while setting the Indigo Screen for configuration %s.\n");
+    return setRecordText(config, screen, &TConfig::Set_Indigo_Screen,
+                         "Exception occurred while setting the Indigo Screen for configuration %s.\n");
 }
 
 int TTESSALIN_Config_Set_HPINDIGO_JobLUT(const char* config, const char* jobLut)
 {
-    return setText(config, jobLut, &TConfig::Set_Indigo_JobLut,
-                   "Exception occurred while setting the Job Lut for configuration %s.\n");
+    return setRecordText(config, jobLut, &TConfig::Set_Indigo_JobLut,
+                         "Exception occurred while setting the Job Lut for configuration %s.\n");
 }
 
 int TTESSALIN_Config_Set_HPINDIGO_M1Option(const char* config, int m1)
 {
-    return setInt(config, m1, &TConfig::indigoM1,
-                  "Exception occurred while Setting the Indigo M1 option value in: %s.\n");
+    return setRecordInt(config, m1, &TConfig::indigoM1,
+                        "Exception occurred while Setting the Indigo M1 option value in: %s.\n");
 }
 
 } // extern "C"

@@ -20,9 +20,6 @@ using namespace ttctest;
 
 namespace {
 
-constexpr const char* kUser = "ttc-test";
-constexpr const char* kDigest = "00112233445566778899aabbccddeeff";
-
 // The local configuration every scenario's file holds.
 const char* const kConfigFile = "#RDB 1\n[_internal_]\nNumber of configs = 1\n[Local]\nConfigName = Local\n"
                                 "OutputType = Tiff (Screened)\nOutput to = FILE\nFileName = /out/local\n"
@@ -172,36 +169,14 @@ const std::vector<Row>& matrix()
 }
 // clang-format on
 
-class Accessors : public ConfigTest
+class Accessors : public ProofServerTest
 {
 protected:
     void SetUp() override
     {
-        ConfigTest::SetUp();
-        ::setenv("KRN_LOGIN_USER", kUser, 1);
-        ::setenv("KRN_LOGIN_DIGEST", kDigest, 1);
-        proofsim::ServerConfig c;
-        c.root = scratch / "server";
-        fs::create_directories(c.root);
-        c.loginUser = kUser;
-        c.loginDigest = kDigest;
-        c.persist = false;
-        server = std::make_unique<proofsim::ProofServer>(c);
-        server->start();
-        server->seedFile(dataDir() / "accessor-store.tsv");
-        deflognam("ZQ_TESSALIN_CONFIGURATION", ("\\\\" + server->serverName() + "\\configs").c_str());
-        deflognam("ZQ_Tessalin_Config_File", (dir / "VEXAConfig.cfg").c_str());
+        ProofServerTest::SetUp();
+        startServer(dataDir() / "accessor-store.tsv");
         spit(dir / "VEXAConfig.cfg", kConfigFile);
-    }
-    void TearDown() override
-    {
-        while (state().initCount > 0)
-            TTESSALIN_Config_End();
-        server->stop();
-        server.reset();
-        ::unsetenv("KRN_LOGIN_USER");
-        ::unsetenv("KRN_LOGIN_DIGEST");
-        ConfigTest::TearDown();
     }
 
     // Initialises the library for a scenario and gives the name to ask for.
@@ -235,8 +210,6 @@ protected:
             TTESSALIN_Config_End();
         state().list.reset();
     }
-
-    std::unique_ptr<proofsim::ProofServer> server;
 };
 
 } // namespace
@@ -279,12 +252,7 @@ TEST_F(Accessors, WorkflowsAnswerFromTheProofServer)
     ASSERT_EQ(count, 4);
     EXPECT_STREQ(names[0], "Cyan");
     EXPECT_STREQ(names[3], "Black");
-    for (int i = 0; i < count; ++i) {
-        std::free(names[i]);
-        std::free(books[i]);
-    }
-    std::free(names);
-    std::free(books);
+    freeInks(count, names, books);
     EXPECT_EQ(TTESSALIN_Config_Get_NameAndGroupOfInks("Unplugged", &count, &names, &books), -17);
 
     ASSERT_EQ(TTESSALIN_Config_Set_Output_Settings("Proof Semimatte", "x", "FILE", "/o", "P", "T", 720.0, "LZW", 1, 0),
@@ -327,12 +295,7 @@ TEST_F(Accessors, PressesAnswerFromThePressFile)
     ASSERT_EQ(count, 4);
     EXPECT_STREQ(names[1], "Magenta");
     EXPECT_STREQ(books[1], "Process");
-    for (int i = 0; i < count; ++i) {
-        std::free(names[i]);
-        std::free(books[i]);
-    }
-    std::free(names);
-    std::free(books);
+    freeInks(count, names, books);
     // A press without an ink set.
     EXPECT_EQ(TTESSALIN_Config_Get_NameAndGroupOfInks("Press 2 (Bare)", &count, &names, &books), -10);
     EXPECT_EQ(count, 0);

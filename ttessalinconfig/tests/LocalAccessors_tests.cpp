@@ -472,8 +472,7 @@ TEST_F(LocalAccessors, InksOfALocalConfigurationInColourOrder)
     char** books = nullptr;
     ASSERT_EQ(TTESSALIN_Config_Get_NameAndGroupOfInks("Proof1", &count, &names, &books), 0);
     EXPECT_EQ(count, 0);
-    std::free(names);
-    std::free(books);
+    freeInks(count, names, books);
     const char* inks[][2] = {{"Cyan", "Process"},  {"Magenta", "Process"}, {"Yellow", "Process"},
                              {"Black", "Process"}, {"Warm Red", "Spots"},  {"Reflex Blue", "Spots"}};
     for (const auto& ink : inks)
@@ -483,11 +482,8 @@ TEST_F(LocalAccessors, InksOfALocalConfigurationInColourOrder)
     for (int i = 0; i < count; ++i) {
         EXPECT_STREQ(names[i], inks[i][0]);
         EXPECT_STREQ(books[i], inks[i][1]);
-        std::free(names[i]);
-        std::free(books[i]);
     }
-    std::free(names);
-    std::free(books);
+    freeInks(count, names, books);
 }
 
 TEST_F(LocalAccessors, PathOfTheOutputAndOfConfigurationsElsewhere)
