@@ -100,6 +100,38 @@ Call allocatedText(int (*f)(const char*, char**))
     };
 }
 
+Call setter(int (*f)(const char*))
+{
+    return [f](const char* name, std::string& value) {
+        value = "-";
+        return f(name);
+    };
+}
+
+int duplexOf(const char* name, std::string& value)
+{
+    char duplex = 99;
+    int mode = -99;
+    const int r = TTESSALIN_Config_Get_Duplex(name, &duplex, &mode);
+    value = duplex == 99 ? "?" : std::to_string(duplex) + "," + std::to_string(mode);
+    return r;
+}
+
+// The four media margins, or "0" when all six are zero.
+int marginsOf(const char* name, std::string& value)
+{
+    double m[6] = {-1, -1, -1, -1, -1, -1};
+    const int r = TTESSALIN_Config_Get_VynMediaMargins(name, &m[0], &m[1], &m[2], &m[3], &m[4], &m[5]);
+    bool zero = true;
+    for (double v : m)
+        zero = zero && v == 0.0;
+    value = zero       ? "0"
+            : m[0] < 0 ? "?"
+                       : std::to_string(int(m[2])) + "," + std::to_string(int(m[3])) + "," + std::to_string(int(m[4]))
+                             + "," + std::to_string(int(m[5]));
+    return r;
+}
+
 // clang-format off
 const std::vector<Row>& matrix()
 {
@@ -151,18 +183,45 @@ const std::vector<Row>& matrix()
                                                                                     {{0, "-1"},     {0, "0"},             {0, "0"},          {-9, "0"},    {0, "0"},               {-9, "0"},      {-9, "0"},    {0, "0"}}},
         {"ScreeningDotShape",   text([](const char* c, char* t) { return TTESSALIN_Config_Get_Screening_DotShape(c, 0, t); }),
                                                                                     {{0, ""},       {0, ""},              {0, ""},           {-9, ""},     {-18, ""},              {-9, ""},       {-9, ""},     {0, ""}}},
+        {"Duplex",              duplexOf,                                            {{0, "0,0"},    {0, "0,0"},           {0, "0,0"},        {-9, "?"},    {0, "0,0"},             {-9, "0,0"},    {-9, "?"},    {0, "0,0"}}},
+        {"DriverNameLength",    number(TTESSALIN_Config_Get_DriverName_Length),      {{-12, "0"},    {0, "0"},             {-9, "?"},         {-9, "?"},    {0, "0"},               {-9, "0"},      {-9, "?"},    {0, "0"}}},
+        {"VynLINTicket",        text(TTESSALIN_Config_Get_VynLINTicket),             {{0, ""},       {0, ""},              {-9, "?"},         {-9, "?"},    {0, ""},                {-9, ""},       {-9, "?"},    {0, ""}}},
+        {"FTPPassword",         text(TTESSALIN_Config_Get_FTP_Password),             {{0, ""},       {0, ""},              {-9, "?"},         {-9, "?"},    {0, ""},                {-9, ""},       {-9, "?"},    {0, ""}}},
+        {"IndigoScreen",        text(TTESSALIN_Config_Get_HPINDIGO_Screen),          {{0, ""},       {0, ""},              {-9, "?"},         {-9, "?"},    {0, ""},                {-9, ""},       {-9, "?"},    {0, ""}}},
+        {"ScreeningLPI",        [](const char* n, std::string& v) { return number<double>([](const char* c, double* a) { return TTESSALIN_Config_Get_Screening_LinesPerInch(c, 0, a); }, -99.0)(n, v); },
+                                                                                     {{0, "-1"},     {0, "300"},           {0, "300"},        {-9, "300"},  {0, "300"},             {-9, "300"},    {-9, "300"},  {0, "300"}}},
+        {"MediaMargins",        marginsOf,                                           {{-9, "0"},     {0, "3,4,5,6"},       {-16, "0"},        {-9, "0"},    {0, "0"},               {-9, "0"},      {-9, "0"},    {-17, "0"}}},
         // setters: -18 for presses, nothing for workflows
-        {"SetCompression",      [](const char* n, std::string& v) { v = "-"; return TTESSALIN_Config_Set_Compression(n, "RLE"); },
+        {"SetCompression",      setter([](const char* n) { return TTESSALIN_Config_Set_Compression(n, "RLE"); }),
                                                                                     {{0, "-"},      {0, "-"},             {-9, "-"},         {-9, "-"},    {-18, "-"},             {-9, "-"},      {-9, "-"},    {0, "-"}}},
-        {"SetInkLimit",         [](const char* n, std::string& v) { v = "-"; return TTESSALIN_Config_Set_InkLimit(n, "L"); },
+        {"SetInkLimit",         setter([](const char* n) { return TTESSALIN_Config_Set_InkLimit(n, "L"); }),
                                                                                     {{0, "-"},      {-18, "-"},           {-9, "-"},         {-9, "-"},    {-18, "-"},             {-9, "-"},      {-9, "-"},    {-18, "-"}}},
-        {"SetOutputFilePath",   [](const char* n, std::string& v) { v = "-"; return TTESSALIN_Config_Set_OutputFilePath(n, "/p"); },
+        {"SetOutputFilePath",   setter([](const char* n) { return TTESSALIN_Config_Set_OutputFilePath(n, "/p"); }),
                                                                                     {{0, "-"},      {-9, "-"},            {-9, "-"},         {-9, "-"},    {-18, "-"},             {-18, "-"},     {-9, "-"},    {-9, "-"}}},
-        {"SetResolution",       [](const char* n, std::string& v) { v = "-"; return TTESSALIN_Config_Set_Resolution(n, 1440.0); },
+        {"SetResolution",       setter([](const char* n) { return TTESSALIN_Config_Set_Resolution(n, 1440.0); }),
                                                                                     {{0, "-"},      {0, "-"},             {-9, "-"},         {-9, "-"},    {-18, "-"},             {-18, "-"},     {-9, "-"},    {-17, "-"}}},
-        {"SetVynMediaType",     [](const char* n, std::string& v) { v = "-"; return TTESSALIN_Config_Set_VynMediaType(n, "Glossy"); },
+        {"SetVynMediaType",     setter([](const char* n) { return TTESSALIN_Config_Set_VynMediaType(n, "Glossy"); }),
                                                                                     {{0, "-"},      {-8, "-"},            {-9, "-"},         {-9, "-"},    {-18, "-"},             {-9, "-"},      {-9, "-"},    {-17, "-"}}},
-        {"SetPaperSupply",      [](const char* n, std::string& v) { v = "-"; return TTESSALIN_Config_Set_Paper_Supply(n, 0); },
+        {"SetMonochrome",       setter([](const char* n) { return TTESSALIN_Config_Set_Monochrome(n, 1); }),         {{0, "-"}, {0, "-"},  {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"SetCenterPage",       setter([](const char* n) { return TTESSALIN_Config_Set_Center_Page(n, 1); }),        {{0, "-"}, {0, "-"},  {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"SetCmsID",            setter([](const char* n) { return TTESSALIN_Config_Set_CmsID(n, 4); }),              {{0, "-"}, {0, "-"},  {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"SetDuplex",           setter([](const char* n) { return TTESSALIN_Config_Set_Duplex(n, 1, 1); }),          {{0, "-"}, {0, "-"},  {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"SetDriverName",       setter([](const char* n) { return TTESSALIN_Config_Set_DriverName(n, "Drv"); }),     {{0, "-"}, {0, "-"},  {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"SetFTPSettings",      setter([](const char* n) { return TTESSALIN_Config_Set_FTP_Settings(n, "s", "p", "u", "pw"); }), {{0, "-"}, {0, "-"}, {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"SetIndigoScreen",     setter([](const char* n) { return TTESSALIN_Config_Set_HPINDIGO_Screen(n, "S"); }),  {{0, "-"}, {0, "-"},  {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"SetDeviceDimensions", setter([](const char* n) { return TTESSALIN_Config_Set_Device_Dimensions(n, 0, "A4", 1, 1, 0, 0); }), {{0, "-"}, {0, "-"}, {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"SetPDFVersion",       setter([](const char* n) { return TTESSALIN_Config_Set_PDFVersion(n, "1.7"); }),     {{0, "-"}, {0, "-"},  {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"SetPPDFileSpec",      setter([](const char* n) { return TTESSALIN_Config_Set_PPDFileSpec(n, "/x.ppd"); }), {{0, "-"}, {0, "-"},  {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"SetScreeningDGC",     setter([](const char* n) { return TTESSALIN_Config_Set_Screening_DGC(n, 0, "G"); }), {{-10, "-"}, {0, "-"}, {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"SetOutputSpace",      setter([](const char* n) { return TTESSALIN_Config_Set_OutputSpace(n, 1); }),        {{0, "-"}, {0, "-"},  {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"AddColor",            setter([](const char* n) { return TTESSALIN_Config_Add_Color(n, "Cyan", nullptr); }), {{0, "-"}, {0, "-"}, {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"SetProoferName",      setter([](const char* n) { return TTESSALIN_Config_Set_ProoferName(n, "P"); }),      {{0, "-"}, {0, "-"},  {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {-17, "-"}}},
+        {"SetRTLProoferType",   setter([](const char* n) { return TTESSALIN_Config_Set_RTLProoferType(n, "MUTOH"); }), {{0, "-"}, {0, "-"}, {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"SetVynPRNResolution", setter([](const char* n) { return TTESSALIN_Config_Set_VynPRNResolution(n, "720 x 720"); }), {{0, "-"}, {0, "-"}, {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {-17, "-"}}},
+        {"SetVynSpecific",      setter([](const char* n) { return TTESSALIN_Config_Set_VynSpecificOptions(n, "M", "P", "H", "I", "Me", "Q"); }), {{0, "-"}, {0, "-"}, {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {-17, "-"}}},
+        {"SetOutputSettings",   setter([](const char* n) { return TTESSALIN_Config_Set_Output_Settings(n, "RTL file", "FILE", "/o", "P", "T", 600.0, "LZW", 0, 0); }), {{0, "-"}, {0, "-"}, {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {-17, "-"}}},
+        {"SetLINTicket",        setter([](const char* n) { return TTESSALIN_Config_Set_VynLINTicket(n, "L"); }),     {{0, "-"}, {0, "-"},  {-9, "-"}, {-9, "-"}, {-18, "-"}, {-9, "-"}, {-9, "-"}, {0, "-"}}},
+        {"SetPaperSupply",      setter([](const char* n) { return TTESSALIN_Config_Set_Paper_Supply(n, 0); }),
                                                                                     {{0, "-"},      {-8, "-"},            {-9, "-"},         {-9, "-"},    {-18, "-"},             {-9, "-"},      {-9, "-"},    {-8, "-"}}},
     };
     return rows;
