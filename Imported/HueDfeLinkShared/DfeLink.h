@@ -29,6 +29,8 @@ struct CMSDFE_PressInfo
     std::vector<std::pair<double, double>> resolutions;
     double maxPrintableWidth = 0.0;
     double maxPrintableHeight = 0.0;
+    bool printsWhite = false;
+    bool doubleStrike = false;
 };
 
 // Opens the presses of a press file (path; an empty path takes the logical
@@ -41,6 +43,8 @@ struct CMSDFE_PressInfo
 //   resolutions = 23.622x23.622 47.244x47.244
 //   maxwidth = 330.2, maxheight = 482.6
 //   inklimit = Limit 300, profile = Press.icc, inkset = Book:Cyan;Book:Magenta
+//   white = 1, doublestrike = 0, refinement = R1, inksetnumber = 0
+// (one key a line; the keys of PressInks.h are read there).
 // Null when the file cannot be read.
 CMSDFE_Link* CMSDFE_Init(const char* path);
 // The presses of a link opened on a press file, or null.

@@ -1,25 +1,11 @@
 // The presses of a front end, read from a press file.
 #include "Imported/HueDfeLinkShared/DfeLink.h"
+#include "Imported/HueDfeLinkShared/PressList.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <strings.h>
-
-struct CMSDFE_Press
-{
-    std::string fullName;
-    int id = -1;
-    int cms = -1;
-    CMSDFE_PressInfo info;
-    std::string inkLimit, profile;
-};
-
-// The press-file link lives beside the colour-library link of DfeLink.cpp.
-struct CMSDFE_PressList
-{
-    std::vector<CMSDFE_Press> presses;
-};
 
 namespace {
 
@@ -31,7 +17,9 @@ std::string trim(const std::string& s)
     return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
-const CMSDFE_Press* pressById(CMSDFE_Link* link, int id, int cms)
+} // namespace
+
+const CMSDFE_Press* CMSDFE_PressById(CMSDFE_Link* link, int id, int cms)
 {
     const CMSDFE_PressList* list = CMSDFE_Presses(link);
     if (!list)
@@ -41,8 +29,6 @@ const CMSDFE_Press* pressById(CMSDFE_Link* link, int id, int cms)
             return &p;
     return nullptr;
 }
-
-} // namespace
 
 CMSDFE_PressList* CMSDFE_ReadPressFile(const char* path)
 {
@@ -89,6 +75,10 @@ CMSDFE_PressList* CMSDFE_ReadPressFile(const char* path)
             p.inkLimit = value;
         else if (key == "profile")
             p.profile = value;
+        else if (key == "white")
+            p.info.printsWhite = std::atoi(value.c_str()) != 0;
+        else if (key == "doublestrike")
+            p.info.doubleStrike = std::atoi(value.c_str()) != 0;
         else if (key == "resolutions") {
             std::istringstream pairs(value);
             std::string pair;
@@ -98,7 +88,8 @@ CMSDFE_PressList* CMSDFE_ReadPressFile(const char* path)
                     p.info.resolutions.emplace_back(std::strtod(pair.substr(0, x).c_str(), nullptr),
                                                     std::strtod(pair.substr(x + 1).c_str(), nullptr));
             }
-        }
+        } else
+            p.other.emplace_back(key, value);
     }
     return list;
 }
@@ -132,7 +123,7 @@ int CMSDFE_GetPressIdAndCMSID(CMSDFE_Link* link, const char* fullName, int* pres
 
 int CMSDFE_GetPressInfo(CMSDFE_Link* link, int pressId, CMSDFE_PressInfo* info)
 {
-    const CMSDFE_Press* p = pressById(link, pressId, -1);
+    const CMSDFE_Press* p = CMSDFE_PressById(link, pressId, -1);
     if (!p || !info)
         return -1;
     *info = p->info;
@@ -141,18 +132,18 @@ int CMSDFE_GetPressInfo(CMSDFE_Link* link, int pressId, CMSDFE_PressInfo* info)
 
 std::string CMSDFE_GetFullPressName(CMSDFE_Link* link, int pressId, int cmsId)
 {
-    const CMSDFE_Press* p = pressById(link, pressId, cmsId);
+    const CMSDFE_Press* p = CMSDFE_PressById(link, pressId, cmsId);
     return p ? p->fullName : std::string();
 }
 
 std::string CMSDFE_GetInkLimit(CMSDFE_Link* link, int pressId, int cmsId)
 {
-    const CMSDFE_Press* p = pressById(link, pressId, cmsId);
+    const CMSDFE_Press* p = CMSDFE_PressById(link, pressId, cmsId);
     return p ? p->inkLimit : std::string();
 }
 
 std::string CMSDFE_GetProfile(CMSDFE_Link* link, int pressId, int cmsId)
 {
-    const CMSDFE_Press* p = pressById(link, pressId, cmsId);
+    const CMSDFE_Press* p = CMSDFE_PressById(link, pressId, cmsId);
     return p ? p->profile : std::string();
 }

@@ -15,42 +15,16 @@ using namespace ttctest;
 
 namespace {
 
-constexpr const char* kUser = "ttc-test";
-constexpr const char* kDigest = "00112233445566778899aabbccddeeff";
-
-class ProofServerConfigs : public ConfigTest
+class ProofServerConfigs : public ProofServerTest
 {
 protected:
     void SetUp() override
     {
-        ConfigTest::SetUp();
-        ::setenv("KRN_LOGIN_USER", kUser, 1);
-        ::setenv("KRN_LOGIN_DIGEST", kDigest, 1);
-        proofsim::ServerConfig c;
-        c.root = scratch / "server";
-        fs::create_directories(c.root);
-        c.loginUser = kUser;
-        c.loginDigest = kDigest;
-        c.persist = false;
-        server = std::make_unique<proofsim::ProofServer>(c);
-        server->start();
-        server->seedFile(dataDir() / "server-store.tsv");
-        // The proof-server host comes from the configuration folder's name.
-        deflognam("ZQ_TESSALIN_CONFIGURATION", ("\\\\" + server->serverName() + "\\configs").c_str());
-        deflognam("ZQ_Tessalin_Config_File", (dir / "VEXAConfig.cfg").c_str());
+        ProofServerTest::SetUp();
+        startServer(dataDir() / "server-store.tsv");
         spit(dir / "VEXAConfig.cfg", "#RDB 1\n[_internal_]\nNumber of configs = 1\n[Local]\nConfigName = Local\n"
                                      "OutputType = RTL file\n");
     }
-    void TearDown() override
-    {
-        TTESSALIN_Config_End();
-        server->stop();
-        server.reset();
-        ::unsetenv("KRN_LOGIN_USER");
-        ::unsetenv("KRN_LOGIN_DIGEST");
-        ConfigTest::TearDown();
-    }
-    std::unique_ptr<proofsim::ProofServer> server;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ttessalinconfig/tests/TestSupport.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Peers/ProofServer/ProofServer.h"
 #include "ttessalinconfig/ConfigLibrary.h"
 
 #include <cstdlib>
@@ -64,6 +65,53 @@ void ConfigTest::TearDown()
     ::unsetenv("ZQ_PLATFORM_ROOT");
     ::unsetenv("ZQ_PRINTER_REGISTRY");
     fs::remove_all(dir.parent_path());
+}
+
+namespace {
+
+constexpr const char* kUser = "ttc-test";
+constexpr const char* kDigest = "00112233445566778899aabbccddeeff";
+
+} // namespace
+
+void ProofServerTest::startServer(const fs::path& store)
+{
+    ::setenv("KRN_LOGIN_USER", kUser, 1);
+    ::setenv("KRN_LOGIN_DIGEST", kDigest, 1);
+    proofsim::ServerConfig c;
+    c.root = scratch / "server";
+    fs::create_directories(c.root);
+    c.loginUser = kUser;
+    c.loginDigest = kDigest;
+    c.persist = false;
+    server = std::make_unique<proofsim::ProofServer>(c);
+    server->start();
+    server->seedFile(store);
+    // The proof-server host comes from the configuration folder's name.
+    deflognam("ZQ_TESSALIN_CONFIGURATION", ("\\\\" + server->serverName() + "\\configs").c_str());
+    deflognam("ZQ_Tessalin_Config_File", (dir / "VEXAConfig.cfg").c_str());
+}
+
+void ProofServerTest::TearDown()
+{
+    while (ttc::state().initCount > 0)
+        TTESSALIN_Config_End();
+    if (server)
+        server->stop();
+    server.reset();
+    ::unsetenv("KRN_LOGIN_USER");
+    ::unsetenv("KRN_LOGIN_DIGEST");
+    ConfigTest::TearDown();
+}
+
+void freeInks(int count, char** names, char** books)
+{
+    for (int i = 0; i < count; ++i) {
+        std::free(names ? names[i] : nullptr);
+        std::free(books ? books[i] : nullptr);
+    }
+    std::free(names);
+    std::free(books);
 }
 
 void ConfigTest::printers(const std::string& ini) { spit(dir.parent_path() / "printers.ini", ini); }

@@ -8,7 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+namespace proofsim {
+class ProofServer;
+}
 
 namespace ttctest {
 
@@ -29,5 +34,19 @@ protected:
     fs::path dir;     // configuration folder
     fs::path scratch; // other files of the test
 };
+
+// A simulated proof server on 127.0.0.1 that takes the tests' login,
+// seeded from a store file; the logical names point the library at it.
+class ProofServerTest : public ConfigTest
+{
+protected:
+    void startServer(const fs::path& store);
+    void TearDown() override;
+
+    std::unique_ptr<proofsim::ProofServer> server;
+};
+
+// Frees the two text arrays of an ink list.
+void freeInks(int count, char** names, char** books);
 
 } // namespace ttctest
