@@ -1,0 +1,19 @@
+# Dialogs, the wizard base and the small controls of the toolkit.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+list(APPEND WIDGETS_SOURCES
+  LineFrame.cpp MessageDialog.cpp WizardSteps.cpp WizardHistory.cpp
+)
+list(APPEND WIDGETS_TEST_SOURCES
+  tests/Dialogs_tests.cpp tests/Wizard_tests.cpp
+)
+list(APPEND WIDGETS_TEST_LIBS Qt6::Test)
+set(WIDGETS_DIALOG_PICTURES
+  LedBlue.png LedGray.png LedGrayDisabled.png LedGreen.png WarningIcon.png MiniDropDown.png
+  PlusMinus_PlusIcon.png PlusMinus_MinusIcon.png GroupBackgroundIcon.png)
+foreach(piece NW N NE W SW S SE E)
+  list(APPEND WIDGETS_DIALOG_PICTURES HeavySelectionRectangle_${piece}.png HeavySelectionRectangle_${piece}_Grey.png)
+endforeach()
+list(TRANSFORM WIDGETS_DIALOG_PICTURES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/Resources/)
+cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
+  qt_add_resources Widgets widgets_dialog_pictures PREFIX "/" BASE ${CMAKE_CURRENT_SOURCE_DIR}/Resources
+  FILES ${WIDGETS_DIALOG_PICTURES})
