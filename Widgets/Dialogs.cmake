@@ -2,9 +2,10 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 list(APPEND WIDGETS_SOURCES
   LineFrame.cpp MessageDialog.cpp WizardSteps.cpp WizardHistory.cpp
+  LayoutHelpers.cpp PopupMenu.cpp DeltaEFormulaComboBox.cpp CAndRTolerancesWidgets.cpp
 )
 list(APPEND WIDGETS_TEST_SOURCES
-  tests/Dialogs_tests.cpp tests/Wizard_tests.cpp
+  tests/Dialogs_tests.cpp tests/Wizard_tests.cpp tests/Tolerances_tests.cpp
 )
 list(APPEND WIDGETS_TEST_LIBS Qt6::Test)
 set(WIDGETS_DIALOG_PICTURES
@@ -17,3 +18,7 @@ list(TRANSFORM WIDGETS_DIALOG_PICTURES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/Resou
 cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
   qt_add_resources Widgets widgets_dialog_pictures PREFIX "/" BASE ${CMAKE_CURRENT_SOURCE_DIR}/Resources
   FILES ${WIDGETS_DIALOG_PICTURES})
+# The tolerance record lives with the preferences that store it; failures
+# go to the error log.
+cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
+  target_link_libraries Widgets PUBLIC Preferences FaultJournal)
