@@ -1,11 +1,12 @@
 # Dialogs, the wizard base and the small controls of the toolkit.
 find_package(Qt6 REQUIRED COMPONENTS Test)
+find_package(Boost REQUIRED COMPONENTS thread chrono)
 list(APPEND WIDGETS_SOURCES
   LineFrame.cpp MessageDialog.cpp WizardSteps.cpp WizardHistory.cpp
-  LayoutHelpers.cpp PopupMenu.cpp DeltaEFormulaComboBox.cpp CAndRTolerancesWidgets.cpp
+  LayoutHelpers.cpp PopupMenu.cpp DeltaEFormulaComboBox.cpp CAndRTolerancesWidgets.cpp LockFile.cpp
 )
 list(APPEND WIDGETS_TEST_SOURCES
-  tests/Dialogs_tests.cpp tests/Wizard_tests.cpp tests/Tolerances_tests.cpp
+  tests/Dialogs_tests.cpp tests/Wizard_tests.cpp tests/Tolerances_tests.cpp tests/LockFile_tests.cpp
 )
 list(APPEND WIDGETS_TEST_LIBS Qt6::Test)
 set(WIDGETS_DIALOG_PICTURES
@@ -21,4 +22,13 @@ cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
 # The tolerance record lives with the preferences that store it; failures
 # go to the error log.
 cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
-  target_link_libraries Widgets PUBLIC Preferences FaultJournal)
+  target_link_libraries Widgets PUBLIC Preferences FaultJournal Boost::thread Boost::chrono)
+# The second process of the lock-file tests, beside the test program.
+if(ZQ_BUILD_TESTS)
+  add_executable(Widgets_lockholder tests/LockHolder.cpp)
+  target_include_directories(Widgets_lockholder PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(Widgets_lockholder PRIVATE ${ZQ_WARNINGS})
+  target_link_libraries(Widgets_lockholder PRIVATE Widgets)
+  cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
+    add_dependencies Widgets_tests Widgets_lockholder)
+endif()
