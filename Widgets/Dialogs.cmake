@@ -4,9 +4,12 @@ find_package(Boost REQUIRED COMPONENTS thread chrono)
 list(APPEND WIDGETS_SOURCES
   LineFrame.cpp MessageDialog.cpp WizardSteps.cpp WizardHistory.cpp
   LayoutHelpers.cpp PopupMenu.cpp DeltaEFormulaComboBox.cpp CAndRTolerancesWidgets.cpp LockFile.cpp
+  ItemPainting.cpp Labels.cpp PseudoSegmentedButton.cpp SegmentedButton.cpp ColorValueWidget.cpp
+  WarningWidget.cpp DropDownLink.cpp ToolBarWidgetAction.cpp
 )
 list(APPEND WIDGETS_TEST_SOURCES
   tests/Dialogs_tests.cpp tests/Wizard_tests.cpp tests/Tolerances_tests.cpp tests/LockFile_tests.cpp
+  tests/Controls_tests.cpp tests/SmallWidgets_tests.cpp
 )
 list(APPEND WIDGETS_TEST_LIBS Qt6::Test)
 set(WIDGETS_DIALOG_PICTURES
@@ -20,9 +23,10 @@ cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
   qt_add_resources Widgets widgets_dialog_pictures PREFIX "/" BASE ${CMAKE_CURRENT_SOURCE_DIR}/Resources
   FILES ${WIDGETS_DIALOG_PICTURES})
 # The tolerance record lives with the preferences that store it; failures
-# go to the error log.
+# go to the error log; links escape their texts with the program's text
+# helpers; the segmented button is the imported widget library's.
 cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
-  target_link_libraries Widgets PUBLIC Preferences FaultJournal Boost::thread Boost::chrono)
+  target_link_libraries Widgets PUBLIC Preferences FaultJournal AppServices UiExtrasShared Boost::thread Boost::chrono)
 # The second process of the lock-file tests, beside the test program.
 if(ZQ_BUILD_TESTS)
   add_executable(Widgets_lockholder tests/LockHolder.cpp)
