@@ -17,6 +17,7 @@
 #include "View/ColorObjectStore.h"
 #include "View/MainWindow.h"
 #include "View/ViewHelpers.h"
+#include "Widgets/MessageDialog.h"
 #include "Widgets/ScopedConnection.h"
 
 #include <QAction>
@@ -64,8 +65,8 @@ void defaultPresenter(Application::AlertIcon alertIcon, const QString& title, co
         std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(), message.toUtf8().constData());
         return;
     }
-    QMessageBox box(icon, title, message, QMessageBox::NoButton, nullptr,
-                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    MessageDialog box(nullptr, icon, title, message, QMessageBox::NoButton, QMessageBox::NoButton,
+                      Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.exec();
 }
 

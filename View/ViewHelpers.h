@@ -4,7 +4,7 @@
 // window to the front and the local paths of dropped files.
 #pragma once
 
-#include "View/WidgetHolder.h"
+#include "Widgets/WidgetHolder.h"
 
 #include <QColor>
 #include <QPixmap>

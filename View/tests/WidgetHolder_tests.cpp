@@ -1,4 +1,4 @@
-#include "View/WidgetHolder.h"
+#include "Widgets/WidgetHolder.h"
 
 #include <QLabel>
 #include <QPointer>

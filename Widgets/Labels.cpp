@@ -1,0 +1,83 @@
+// Eliding label, tool label and hyperlink.
+#include "Widgets/Labels.h"
+
+#include "Widgets/LayoutHelpers.h"
+
+#include "AppServices/TextUtilities.h"
+
+#include <QPainter>
+#include <QTextOption>
+
+ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent) {}
+
+ElidingLabel::ElidingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+ElidingLabel::~ElidingLabel() = default;
+
+void ElidingLabel::setElideMode(Qt::TextElideMode mode)
+{
+    m_elideMode = mode;
+    update();
+}
+
+void ElidingLabel::setElideFlags(int flags)
+{
+    m_elideFlags = flags;
+    update();
+}
+
+void ElidingLabel::paintEvent(QPaintEvent* event)
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QRect contents = contentsRect();
+    if (metrics.horizontalAdvance(text()) > contents.width()) {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::Text));
+        const QString elided = metrics.elidedText(text(), m_elideMode, contents.width(), m_elideFlags);
+        painter.drawText(QRectF(contents), elided, QTextOption());
+        setToolTip(text());
+    } else {
+        QLabel::paintEvent(event);
+        setToolTip(QString());
+    }
+}
+
+ToolLabel::ToolLabel(QWidget* parent, Qt::WindowFlags flags) : QLabel(parent, flags) {}
+
+ToolLabel::ToolLabel(const QString& text, QWidget* parent, Qt::WindowFlags flags) : QLabel(text, parent, flags) {}
+
+ToolLabel::~ToolLabel() = default;
+
+QString linkHtml(const QString& text, const QString& target)
+{
+    const std::string escapedTarget = xmlEscape(target.toUtf8().toStdString(), false);
+    const std::string escapedText = xmlEscape(text.toUtf8().toStdString(), true);
+    return QStringLiteral("<a href=\"") + QString::fromUtf8(escapedTarget.c_str()) + QStringLiteral("\">")
+           + QString::fromUtf8(escapedText.c_str()) + QStringLiteral("</a>");
+}
+
+HyperLink::HyperLink(QWidget* parent, const QString& text, const QString& target)
+    : QLabel(parent), m_plainText(text), m_linkHtml(linkHtml(text, target))
+{
+    setTextFormat(Qt::RichText);
+    setText(m_linkHtml);
+    newEventSignaller(this, QEvent::EnabledChange, [this] { onEnabledChanged(); });
+}
+
+HyperLink::~HyperLink() = default;
+
+void HyperLink::onEnabledChanged()
+{
+    if (isEnabled()) {
+        setTextFormat(Qt::RichText);
+        setText(m_linkHtml);
+        return;
+    }
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    setFont(underlined);
+    // Shown as it is: the text is not markup.
+    setTextFormat(Qt::PlainText);
+    setText(m_plainText);
+}

@@ -1,0 +1,170 @@
+// The base of every wizard of the program and of its pages: a side panel of
+// steps, custom buttons, history jumps that reset the pages visited from the
+// target on, forced next pages, default and remembered sizes, and an
+// invisible resume that replays a saved history page by page.
+#pragma once
+
+#include "Widgets/WidgetHolder.h"
+#include "Widgets/WizardSteps.h"
+
+#include <QSize>
+#include <QWizard>
+#include <QWizardPage>
+
+#include <boost/shared_ptr.hpp>
+
+#include <map>
+#include <vector>
+
+class QTimer;
+class LineFrame;
+class ScopedConnection;
+class WizardHistoryWidget;
+class WizardResumeDialog;
+
+class WizardWithHistory : public QWizard
+{
+public:
+    explicit WizardWithHistory(QWidget* parent = nullptr);
+    ~WizardWithHistory() override;
+
+    // Builds the side panel once; with addPages every page of the steps is
+    // added to the wizard under its id.
+    void setSteps(WizardStepGroups* groups, bool addPages);
+    void refreshSteps();
+    WizardHistoryWidget* stepsPanel() const { return m_stepsPanel; }
+    WidgetHolder<QWidget>* sidePanelHolder() const { return m_sidePanelHolder; }
+    void setSidePanelWidget(QWidget* widget);
+    void setStepsVisible(bool visible);
+    bool stepsVisible() const { return m_stepsVisible; }
+
+    // Index 0, 1 or 2 for QWizard's CustomButton1 to CustomButton3; a caller
+    // that sets index 0 takes it over from the steps toggle.
+    void setCustomButtonText(int index, const QString& text);
+    void setCustomButtonVisible(int index, bool visible);
+    static int customButtonId(int index);
+    void setBackButtonVisible(bool visible);
+
+    bool backButtonInTitleBar() const { return m_backButtonInTitleBar; }
+    bool isResuming() const { return m_resuming; }
+    bool justResumed() const { return m_justResumed; }
+    bool wasResumed() const { return m_wasResumed; }
+    WizardResumeDialog* resumeDialog() const { return m_resumeDialog; }
+
+    // While blocked a cancel (Escape, close box) does nothing.
+    void setCancelBlocked(bool blocked) { m_cancelBlocked = blocked; }
+    bool cancelBlocked() const { return m_cancelBlocked; }
+
+    // Fit mode 1 enlarges the size to 95 % of the primary screen's height.
+    void setDefaultSize(const QSize& size, int fitMode);
+    QSize defaultSize() const { return m_defaultSize; }
+    // The rule of setDefaultSize on a given available screen area.
+    static QSize fittedDefaultSize(const QSize& requested, const QSize& available, int fitMode);
+    void setMinimumFrameSize(const QSize& size);
+    void fitToContentSize(const QSize& clientSize);
+
+    // The next call of nextId answers id, once.
+    void setForcedNextId(int id) { m_forcedNextId = id; }
+
+    // Runs the wizard modally while its history is replayed: pages that say
+    // so are passed with Next until one stops the replay.
+    int execResuming(int steps, const QString& title, const QString& text);
+
+    // Removes the page and inserts the same object again, so that the wizard
+    // forgets its visit and initialisation.
+    void reinsertPage(int id);
+    // Removes every page visited before the page id (all visited pages when
+    // id was not visited).
+    void forgetPagesBefore(int id);
+
+    void reject() override;
+    void done(int result) override;
+    bool validateCurrentPage() override;
+    int nextId() const override;
+    void cleanupPage(int id) override;
+
+    // What a cancel does; subclasses may ask the user first.
+    virtual void cancelWizard();
+    // Whether a history jump leaves this page untouched.
+    virtual bool keepPageOnHistoryJump(int id);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct CustomButton
+    {
+        bool visible = false;
+        QString text;
+    };
+
+    void toggleSteps();
+    void rebuildButtonLayout();
+    void onCurrentIdChanged(int id);
+    void onPageSettled(int id);
+    void endResume(bool success, class WizardWithHistoryPage* page);
+    void resetPagesFrom(int id);
+    void reinsert(int id, QWizardPage* page);
+    void applyGeometry(bool centre);
+    QSize frameExtras() const;
+    void resizeUntracked(const QSize& size);
+
+    mutable int m_forcedNextId = -1;
+    WizardHistoryWidget* m_stepsPanel = nullptr;
+    WidgetHolder<QWidget>* m_sidePanelHolder = nullptr;
+    QTimer* m_settleTimer = nullptr;
+    boost::shared_ptr<ScopedConnection> m_settleConnection;
+    bool m_wasResumed = false;
+    bool m_resuming = false;
+    WizardResumeDialog* m_resumeDialog = nullptr;
+    bool m_backButtonInTitleBar = false;
+    bool m_reinsertingPages = false;
+    bool m_backButtonVisible = true;
+    bool m_stepsVisible = true;
+    bool m_stepsToggleOnCustomButton1 = true;
+    std::map<int, CustomButton> m_customButtons;
+    bool m_cancelBlocked = false;
+    bool m_justResumed = false;
+    QSize m_defaultSize{-1, -1};
+    QSize m_userSize{-1, -1};
+    QSize m_minimumFrameSize{-1, -1};
+    bool m_trackUserResize = false;
+    bool m_centreOnNextSettle = true;
+    bool m_suppressCleanupHooks = false;
+    std::vector<boost::shared_ptr<ScopedConnection>> m_connections;
+};
+
+class WizardWithHistoryPage : public QWizardPage
+{
+public:
+    explicit WizardWithHistoryPage(QWidget* parent = nullptr);
+    ~WizardWithHistoryPage() override;
+
+    // A negative id restores QWizardPage's own next page.
+    void setNextId(int id) { m_forcedNextId = id < 0 ? -1 : id; }
+    int nextId() const override;
+    QString errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(const QString& message) { m_errorMessage = message; }
+    bool isResuming() const;
+
+    // Copies the page's choices into the wizard's unfinished-task record.
+    virtual void storeInRecord();
+    // While resuming, Next is pressed on this page.
+    virtual bool autoAdvanceOnResume();
+    // Resuming goes on although Next left the wizard on this page.
+    virtual bool continueResumeOnSamePage();
+    virtual void onResumed();
+    virtual void onEntered();
+    // Once the page change has settled.
+    virtual void onShown();
+    virtual void onCleanedUp();
+
+private:
+    QString m_errorMessage;
+    int m_forcedNextId = -1;
+};
+
+// The plain name of a wizard button for instruction texts.
+QString wizardButtonName(QWizard* wizard, QWizard::WizardButton which);
