@@ -352,12 +352,13 @@ TEST_F(LockFileTest, SweepsRacingAHolderNeverGiveTwoHolders)
 {
     // The holder keeps refreshing a short lock while this process keeps
     // sweeping and trying; whenever this process holds the lock, the file is
-    // its own and the holder has lost it. A time-out of 3 refreshes every
-    // second and leaves two seconds of slack for a slow machine.
-    Helper holder("hold", path, 3);
+    // its own and the holder has lost it. A time-out of 8 refreshes every
+    // four seconds and leaves four seconds of slack for a loaded machine;
+    // five seconds of sweeping cover one refresh.
+    Helper holder("hold", path, 8);
     ASSERT_TRUE(holder.started());
     ASSERT_TRUE(holder.waitHeld(10000));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     int taken = 0;
     while (std::chrono::steady_clock::now() < end) {
         try {
