@@ -4,6 +4,7 @@
 
 #include "Widgets/ListQtModel.h"
 #include "Widgets/Style.h"
+#include "Widgets/TreeQtModel.h"
 
 ColumnDelegate::ColumnDelegate() = default;
 
@@ -136,11 +137,19 @@ void ColumnDelegate::notifyModels()
     for (ListQtModel* model : models)
         if (listModels.count(model))
             model->onColumnChanged(this);
+    const std::set<TreeQtModel*> trees = treeModels;
+    for (TreeQtModel* model : trees)
+        if (treeModels.count(model))
+            model->onColumnChanged(this);
 }
 
 void ColumnDelegate::attachListModel(ListQtModel* model) { listModels.insert(model); }
 
 void ColumnDelegate::detachListModel(ListQtModel* model) { listModels.erase(model); }
+
+void ColumnDelegate::attachTreeModel(TreeQtModel* model) { treeModels.insert(model); }
+
+void ColumnDelegate::detachTreeModel(TreeQtModel* model) { treeModels.erase(model); }
 
 void ColumnDelegate::setWidth(int width)
 {

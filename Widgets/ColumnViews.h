@@ -1,0 +1,49 @@
+// What the list, tree and icon views do alike with their column
+// descriptions: hand out and take back the columns' item delegates, decorate
+// the header sections, and fit the view's width to its columns.
+#pragma once
+
+#include "Widgets/ColumnDelegate.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include <boost/shared_ptr.hpp>
+
+#include <vector>
+
+class QAbstractItemView;
+
+namespace columnviews {
+
+using Columns = std::vector<boost::shared_ptr<ColumnDelegate>>;
+
+// Removes the views' item delegates of the old columns; a delegate serving
+// several columns is deleted once.
+void dropColumnDelegates(QAbstractItemView* view, const Columns& oldColumns);
+// Header pixmaps (where no check box or drop-down is shown) and tool tips of
+// the columns, when the header is the toolkit's own.
+void decorateHeader(QHeaderView* header, const Columns& columns);
+
+// The width that shows every column: contents-sized columns are sized first
+// and measured, the others take their described width.
+template <class View>
+int widthForColumns(View& view, const Columns& columns)
+{
+    int width = 0;
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
+        if (column.resizeMode() == QHeaderView::ResizeToContents) {
+            view.resizeColumnToContents(i);
+            width += view.columnWidth(i);
+        } else {
+            width += column.width();
+        }
+    }
+    width += 2 * view.frameWidth();
+    if (view.verticalScrollBar()->isVisible())
+        width += view.verticalScrollBar()->width();
+    return width;
+}
+
+} // namespace columnviews
