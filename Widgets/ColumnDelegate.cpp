@@ -2,6 +2,7 @@
 // that keeps the groups of a grouped list together.
 #include "Widgets/ColumnDelegate.h"
 
+#include "Widgets/GroupItemDelegate.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/Style.h"
 #include "Widgets/TreeQtModel.h"
@@ -94,6 +95,9 @@ GroupColumnDelegate::GroupColumnDelegate()
     indent.fill(Qt::transparent);
     setHeaderPixmap(indent, 4, false);
 }
+
+// The view is the parent, so the delegate goes with the view.
+QAbstractItemDelegate* GroupColumnDelegate::createItemDelegate(QWidget* view) { return new GroupItemDelegate(view); }
 
 bool GroupColumnDelegate::isGroupColumn() const { return true; }
 

@@ -150,6 +150,8 @@ class GroupColumnDelegate : public ColumnDelegate
 public:
     GroupColumnDelegate();
 
+    // A GroupItemDelegate, a child of the view.
+    QAbstractItemDelegate* createItemDelegate(QWidget* view) override;
     bool isGroupColumn() const override;
     int lessThan(const QModelIndex& left, const QModelIndex& right, int groupOrder, int sortOrder) const override;
     QVariant defaultData(const QModelIndex& index, int role) const override;
