@@ -4,7 +4,7 @@ list(APPEND WIDGETS_SOURCES
   ItemLists.cpp ItemGrouper.cpp ColumnDelegate.cpp ItemQtModelBase.cpp ListQtModel.cpp SortFilterProxyQtModel.cpp
   ExtendedHeaderView.cpp RevertingLineEdit.cpp ItemLabelTextEdit.cpp ItemDelegates.cpp BorderLines.cpp ListView.cpp
   ColumnViews.cpp TreeQtModel.cpp TreeView.cpp RangeValueModel.cpp ToggleControls.cpp SearchModel.cpp
-  GroupItemDelegate.cpp PixmapButton.cpp RowButtons.cpp CompleterForLineEdit.cpp
+  GroupItemDelegate.cpp PixmapButton.cpp RowButtons.cpp CompleterForLineEdit.cpp ScaleControls.cpp
 )
 list(APPEND WIDGETS_TEST_SOURCES
   tests/ItemLists_tests.cpp tests/ColumnDelegate_tests.cpp tests/ListQtModel_tests.cpp
@@ -12,7 +12,7 @@ list(APPEND WIDGETS_TEST_SOURCES
   tests/TextEntryControls_tests.cpp tests/ItemDelegates_tests.cpp tests/ListView_tests.cpp
   tests/TreeQtModel_tests.cpp tests/SearchControls_tests.cpp
   tests/GroupRowsAndButtons_tests.cpp tests/RowButtons_tests.cpp
-  tests/CompleterForLineEdit_tests.cpp
+  tests/CompleterForLineEdit_tests.cpp tests/ScaleControls_tests.cpp
 )
 list(APPEND WIDGETS_TEST_LIBS Qt6::Test)
 # The pictures the views draw (":/HeaderDropDown.png", ...), added once the
@@ -22,4 +22,6 @@ cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
   FILES ${CMAKE_CURRENT_SOURCE_DIR}/Resources/HeaderDropDown.png
         ${CMAKE_CURRENT_SOURCE_DIR}/Resources/HeaderDropDownMouseOver.png
         ${CMAKE_CURRENT_SOURCE_DIR}/Resources/DisclosureTriangleOpenIcon.png
-        ${CMAKE_CURRENT_SOURCE_DIR}/Resources/DisclosureTriangleClosedIcon.png)
+        ${CMAKE_CURRENT_SOURCE_DIR}/Resources/DisclosureTriangleClosedIcon.png
+        ${CMAKE_CURRENT_SOURCE_DIR}/Resources/ScaleSmallerIcon.png
+        ${CMAKE_CURRENT_SOURCE_DIR}/Resources/ScaleBiggerIcon.png)
