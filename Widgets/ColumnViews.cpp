@@ -38,4 +38,17 @@ void decorateHeader(QHeaderView* header, const Columns& columns)
     }
 }
 
+void applyWidthMode(QWidget* view, int width, int mode, int* preferred)
+{
+    switch (mode) {
+    case 0:
+        *preferred = width;
+        view->updateGeometry();
+        break;
+    case 1: view->setMinimumWidth(width); break;
+    case 2: view->setFixedWidth(width); break;
+    default: break;
+    }
+}
+
 } // namespace columnviews

@@ -25,6 +25,10 @@ void dropColumnDelegates(QAbstractItemView* view, const Columns& oldColumns);
 // the columns, when the header is the toolkit's own.
 void decorateHeader(QHeaderView* header, const Columns& columns);
 
+// Mode 0 makes the width the size hint's (kept in *preferred), 1 the
+// minimum, 2 the fixed width; other modes do nothing.
+void applyWidthMode(QWidget* view, int width, int mode, int* preferred);
+
 // The width that shows every column: contents-sized columns are sized first
 // and measured, the others take their described width.
 template <class View>

@@ -347,18 +347,7 @@ void ListView::fitWidthAndHeight(int mode)
 
 void ListView::fitHeightToRows(int rows, int mode) { applyHeight(heightForRows(rows), mode); }
 
-void ListView::applyWidth(int width, int mode)
-{
-    switch (mode) {
-    case 0:
-        fittedWidth = width;
-        updateGeometry();
-        break;
-    case 1: setMinimumWidth(width); break;
-    case 2: setFixedWidth(width); break;
-    default: break;
-    }
-}
+void ListView::applyWidth(int width, int mode) { columnviews::applyWidthMode(this, width, mode, &fittedWidth); }
 
 void ListView::applyHeight(int height, int mode)
 {

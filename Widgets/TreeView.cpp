@@ -133,18 +133,7 @@ void TreeView::fitWidthToColumns(int mode)
     applyWidth(columnviews::widthForColumns(*this, model_->columns()), mode);
 }
 
-void TreeView::applyWidth(int width, int mode)
-{
-    switch (mode) {
-    case 0:
-        preferredWidth = width;
-        updateGeometry();
-        break;
-    case 1: setMinimumWidth(width); break;
-    case 2: setFixedWidth(width); break;
-    default: break;
-    }
-}
+void TreeView::applyWidth(int width, int mode) { columnviews::applyWidthMode(this, width, mode, &preferredWidth); }
 
 QSize TreeView::sizeHint() const
 {

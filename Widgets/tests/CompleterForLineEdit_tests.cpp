@@ -16,17 +16,6 @@ using namespace testitems;
 
 namespace {
 
-boost::shared_ptr<ColumnDelegate> nameColumn()
-{
-    boost::shared_ptr<ColumnDelegate> column(new ColumnDelegate);
-    column->setDataGetter([](const QModelIndex& index, int role) -> QVariant {
-        if (role != Qt::DisplayRole)
-            return QVariant();
-        return QString::fromStdString(nameOf(index.data(ItemModelRole).value<ItemModelPtr>()));
-    });
-    return column;
-}
-
 class NameText : public MatchAgainstTextItem
 {
 public:
@@ -41,7 +30,7 @@ struct Fixture
     {
         for (const char* name : {"Blue", "Green", "Red"})
             list->appendItem(item(name));
-        model->setColumns({nameColumn()});
+        model->setColumns({displayNameColumn()});
         model->setSource(list);
         view = new ListView;
         view->setModel(model);

@@ -13,17 +13,6 @@ using namespace testitems;
 
 namespace {
 
-boost::shared_ptr<ColumnDelegate> nameColumn()
-{
-    boost::shared_ptr<ColumnDelegate> column(new ColumnDelegate);
-    column->setDataGetter([](const QModelIndex& index, int role) -> QVariant {
-        if (role != Qt::DisplayRole)
-            return QVariant();
-        return QString::fromStdString(nameOf(index.data(ItemModelRole).value<ItemModelPtr>()));
-    });
-    return column;
-}
-
 // Offers "Open <name>" on every row.
 class OpenButtons : public ButtonManager
 {
@@ -46,8 +35,8 @@ struct Fixture
     {
         for (const char* name : {"Cyan", "Magenta", "Yellow"})
             list->appendItem(item(name));
-        buttons = nameColumn();
-        model->setColumns({nameColumn(), buttons});
+        buttons = displayNameColumn();
+        model->setColumns({displayNameColumn(), buttons});
         model->setSource(list);
         view.resize(400, 200);
         view.setModel(model);
@@ -153,7 +142,7 @@ TEST(ButtonManager, PlacesNothingForAForeignColumnAndHiddenButtonsByDefault)
 {
     Fixture f;
     {
-        OpenButtons foreign(&f.view, nameColumn(), 0);
+        OpenButtons foreign(&f.view, displayNameColumn(), 0);
         EXPECT_EQ(foreign.buttonColumnIndex(), -1);
         f.select({1});
         EXPECT_EQ(f.rowsWithButtons(), 0);
