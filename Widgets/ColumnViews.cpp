@@ -2,9 +2,11 @@
 #include "Widgets/ColumnViews.h"
 
 #include "Widgets/ExtendedHeaderView.h"
+#include "Widgets/ScopedConnection.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 
 namespace columnviews {
 
@@ -36,6 +38,19 @@ void decorateHeader(QHeaderView* header, const Columns& columns)
                                        column.isHeaderPixmapRightAligned());
         extended->setSectionToolTip(i, column.toolTip());
     }
+}
+
+boost::shared_ptr<ScopedConnection> installSelectionModel(QAbstractItemView* view, SelectionSignal& forwardTo)
+{
+    QItemSelectionModel* oldSelection = view->selectionModel();
+    view->setSelectionModel(new QItemSelectionModel(view->model(), view->model()));
+    if (oldSelection && oldSelection != view->selectionModel())
+        oldSelection->deleteLater();
+    return makeScopedQtConnection(
+        sigfwd::connect(view->selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
+                        [&forwardTo](const QItemSelection& selected, const QItemSelection& deselected) {
+                            forwardTo(selected, deselected);
+                        }));
 }
 
 void applyWidthMode(QWidget* view, int width, int mode, int* preferred)

@@ -6,13 +6,16 @@
 #include "Widgets/ColumnDelegate.h"
 
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QScrollBar>
 
 #include <boost/shared_ptr.hpp>
+#include <boost/signals2/signal.hpp>
 
 #include <vector>
 
 class QAbstractItemView;
+class ScopedConnection;
 
 namespace columnviews {
 
@@ -24,6 +27,12 @@ void dropColumnDelegates(QAbstractItemView* view, const Columns& oldColumns);
 // Header pixmaps (where no check box or drop-down is shown) and tool tips of
 // the columns, when the header is the toolkit's own.
 void decorateHeader(QHeaderView* header, const Columns& columns);
+
+using SelectionSignal = boost::signals2::signal<void(const QItemSelection&, const QItemSelection&)>;
+
+// Gives the view a fresh selection model over its model (a child of that
+// model) and forwards the selection changes; the connection ends the forwarding.
+boost::shared_ptr<ScopedConnection> installSelectionModel(QAbstractItemView* view, SelectionSignal& forwardTo);
 
 // Mode 0 makes the width the size hint's (kept in *preferred), 1 the
 // minimum, 2 the fixed width; other modes do nothing.

@@ -80,14 +80,7 @@ void ListView::setModel(const boost::shared_ptr<ListQtModel>& model)
     proxy_->setSourceModel(static_cast<QAbstractTableModel*>(model.get()));
     QTableView::setModel(proxy_);
 
-    QItemSelectionModel* oldSelection = selectionModel();
-    setSelectionModel(new QItemSelectionModel(proxy_, proxy_));
-    if (oldSelection && oldSelection != selectionModel())
-        oldSelection->deleteLater();
-    sigfwd::connect(selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
-                    [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                        selectionChangedSignal(selected, deselected);
-                    });
+    modelConnections.push_back(columnviews::installSelectionModel(this, selectionChangedSignal));
 
     modelConnections.push_back(makeScopedConnection(
         model->columnsAboutToChange.connect([this](const Columns& columns) { onColumnsAboutToChange(columns); })));

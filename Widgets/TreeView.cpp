@@ -66,15 +66,7 @@ void TreeView::setModel(const boost::shared_ptr<TreeQtModel>& model)
     proxy_->setColumnSortingEnabled(true);
     delete oldProxy;
 
-    QItemSelectionModel* oldSelection = selectionModel();
-    setSelectionModel(new QItemSelectionModel(proxy_, proxy_));
-    if (oldSelection && oldSelection != selectionModel())
-        oldSelection->deleteLater();
-    modelConnections.push_back(makeScopedQtConnection(
-        sigfwd::connect(selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
-                        [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                            selectionChangedSignal(selected, deselected);
-                        })));
+    modelConnections.push_back(columnviews::installSelectionModel(this, selectionChangedSignal));
     modelConnections.push_back(makeScopedConnection(
         model->columnsAboutToChange.connect([this](const Columns& columns) { onColumnsAboutToChange(columns); })));
     modelConnections.push_back(
