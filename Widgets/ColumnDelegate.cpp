@@ -2,8 +2,10 @@
 // that keeps the groups of a grouped list together.
 #include "Widgets/ColumnDelegate.h"
 
+#include "Widgets/GroupItemDelegate.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/Style.h"
+#include "Widgets/TreeQtModel.h"
 
 ColumnDelegate::ColumnDelegate() = default;
 
@@ -94,6 +96,9 @@ GroupColumnDelegate::GroupColumnDelegate()
     setHeaderPixmap(indent, 4, false);
 }
 
+// The view is the parent, so the delegate goes with the view.
+QAbstractItemDelegate* GroupColumnDelegate::createItemDelegate(QWidget* view) { return new GroupItemDelegate(view); }
+
 bool GroupColumnDelegate::isGroupColumn() const { return true; }
 
 int GroupColumnDelegate::lessThan(const QModelIndex& left, const QModelIndex& right, int, int) const
@@ -136,11 +141,19 @@ void ColumnDelegate::notifyModels()
     for (ListQtModel* model : models)
         if (listModels.count(model))
             model->onColumnChanged(this);
+    const std::set<TreeQtModel*> trees = treeModels;
+    for (TreeQtModel* model : trees)
+        if (treeModels.count(model))
+            model->onColumnChanged(this);
 }
 
 void ColumnDelegate::attachListModel(ListQtModel* model) { listModels.insert(model); }
 
 void ColumnDelegate::detachListModel(ListQtModel* model) { listModels.erase(model); }
+
+void ColumnDelegate::attachTreeModel(TreeQtModel* model) { treeModels.insert(model); }
+
+void ColumnDelegate::detachTreeModel(TreeQtModel* model) { treeModels.erase(model); }
 
 void ColumnDelegate::setWidth(int width)
 {

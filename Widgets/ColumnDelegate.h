@@ -19,6 +19,7 @@
 #include <vector>
 
 class ListQtModel;
+class TreeQtModel;
 class QAbstractItemDelegate;
 class QAbstractItemModel;
 class QWidget;
@@ -68,6 +69,8 @@ public:
     void notifyModels();
     void attachListModel(ListQtModel* model);
     void detachListModel(ListQtModel* model);
+    void attachTreeModel(TreeQtModel* model);
+    void detachTreeModel(TreeQtModel* model);
 
     void setWidth(int width);
     int width() const { return width_; }
@@ -131,6 +134,7 @@ private:
     std::vector<HotSpotInfo> clickAreas_;
     QBrush backgroundBrush_;
     std::set<ListQtModel*> listModels;
+    std::set<TreeQtModel*> treeModels;
     int editTriggers_ = 2;
     DataSetter dataSetter_;
     EditValidator editValidator_;
@@ -146,6 +150,8 @@ class GroupColumnDelegate : public ColumnDelegate
 public:
     GroupColumnDelegate();
 
+    // A GroupItemDelegate, a child of the view.
+    QAbstractItemDelegate* createItemDelegate(QWidget* view) override;
     bool isGroupColumn() const override;
     int lessThan(const QModelIndex& left, const QModelIndex& right, int groupOrder, int sortOrder) const override;
     QVariant defaultData(const QModelIndex& index, int role) const override;

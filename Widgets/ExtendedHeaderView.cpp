@@ -4,6 +4,7 @@
 
 #include "Widgets/ListQtModel.h"
 #include "Widgets/Style.h"
+#include "Widgets/TreeQtModel.h"
 
 #include <QAbstractProxyModel>
 #include <QCursor>
@@ -214,6 +215,8 @@ void ExtendedHeaderView::setHeaderTextSuppressed(bool on) const
         m = proxy->sourceModel();
     if (auto* list = dynamic_cast<ListQtModel*>(m))
         list->setHeaderTextSuppressed(on);
+    else if (auto* tree = dynamic_cast<TreeQtModel*>(m))
+        tree->setHeaderTextSuppressed(on);
 }
 
 void ExtendedHeaderView::paintSection(QPainter* painter, const QRect& rect, int section) const

@@ -3,6 +3,8 @@
 // parts itself on top of the standard painting.
 #pragma once
 
+class QVariant;
+
 class ItemQtModelBase
 {
 public:
@@ -13,6 +15,10 @@ public:
     bool suppressText() const { return suppressText_; }
     void setSuppressDecoration(bool on) { suppressDecoration_ = on; }
     bool suppressDecoration() const { return suppressDecoration_; }
+
+    // A decoration pixmap as an icon that shows the same picture when the
+    // row is selected, so that selected rows show it untinted.
+    static QVariant untintedIcon(const QVariant& decoration);
 
 private:
     bool suppressText_ = false;

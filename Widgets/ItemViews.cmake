@@ -3,11 +3,16 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 list(APPEND WIDGETS_SOURCES
   ItemLists.cpp ItemGrouper.cpp ColumnDelegate.cpp ItemQtModelBase.cpp ListQtModel.cpp SortFilterProxyQtModel.cpp
   ExtendedHeaderView.cpp RevertingLineEdit.cpp ItemLabelTextEdit.cpp ItemDelegates.cpp BorderLines.cpp ListView.cpp
+  ColumnViews.cpp TreeQtModel.cpp TreeView.cpp RangeValueModel.cpp ToggleControls.cpp SearchModel.cpp
+  GroupItemDelegate.cpp PixmapButton.cpp RowButtons.cpp CompleterForLineEdit.cpp ScaleControls.cpp
 )
 list(APPEND WIDGETS_TEST_SOURCES
   tests/ItemLists_tests.cpp tests/ColumnDelegate_tests.cpp tests/ListQtModel_tests.cpp
   tests/SortFilterProxyQtModel_tests.cpp tests/ExtendedHeaderView_tests.cpp
   tests/TextEntryControls_tests.cpp tests/ItemDelegates_tests.cpp tests/ListView_tests.cpp
+  tests/TreeQtModel_tests.cpp tests/SearchControls_tests.cpp
+  tests/GroupRowsAndButtons_tests.cpp tests/RowButtons_tests.cpp
+  tests/CompleterForLineEdit_tests.cpp tests/ScaleControls_tests.cpp
 )
 list(APPEND WIDGETS_TEST_LIBS Qt6::Test)
 # The pictures the views draw (":/HeaderDropDown.png", ...), added once the
@@ -15,4 +20,8 @@ list(APPEND WIDGETS_TEST_LIBS Qt6::Test)
 cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
   qt_add_resources Widgets widgets_pictures PREFIX "/" BASE ${CMAKE_CURRENT_SOURCE_DIR}/Resources
   FILES ${CMAKE_CURRENT_SOURCE_DIR}/Resources/HeaderDropDown.png
-        ${CMAKE_CURRENT_SOURCE_DIR}/Resources/HeaderDropDownMouseOver.png)
+        ${CMAKE_CURRENT_SOURCE_DIR}/Resources/HeaderDropDownMouseOver.png
+        ${CMAKE_CURRENT_SOURCE_DIR}/Resources/DisclosureTriangleOpenIcon.png
+        ${CMAKE_CURRENT_SOURCE_DIR}/Resources/DisclosureTriangleClosedIcon.png
+        ${CMAKE_CURRENT_SOURCE_DIR}/Resources/ScaleSmallerIcon.png
+        ${CMAKE_CURRENT_SOURCE_DIR}/Resources/ScaleBiggerIcon.png)

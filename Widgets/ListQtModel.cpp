@@ -313,14 +313,7 @@ QVariant ListQtModel::data(const QModelIndex& index, int role) const
     }
     if (!value.isValid())
         value = column->data(index, role);
-    if (role == Qt::DecorationRole && value.canConvert<QPixmap>()) {
-        const QPixmap pixmap = value.value<QPixmap>();
-        // Selected rows show the picture untinted.
-        QIcon icon(pixmap);
-        icon.addPixmap(pixmap, QIcon::Selected, QIcon::Off);
-        return icon;
-    }
-    return value;
+    return role == Qt::DecorationRole ? untintedIcon(value) : value;
 }
 
 QVariant ListQtModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,5 +1,6 @@
 #include "Widgets/ListView.h"
 
+#include "Widgets/ColumnViews.h"
 #include "Widgets/ExtendedHeaderView.h"
 #include "Widgets/ItemDelegates.h"
 #include "Widgets/ScopedConnection.h"
@@ -79,14 +80,7 @@ void ListView::setModel(const boost::shared_ptr<ListQtModel>& model)
     proxy_->setSourceModel(static_cast<QAbstractTableModel*>(model.get()));
     QTableView::setModel(proxy_);
 
-    QItemSelectionModel* oldSelection = selectionModel();
-    setSelectionModel(new QItemSelectionModel(proxy_, proxy_));
-    if (oldSelection && oldSelection != selectionModel())
-        oldSelection->deleteLater();
-    sigfwd::connect(selectionModel(), SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)),
-                    [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                        selectionChangedSignal(selected, deselected);
-                    });
+    modelConnections.push_back(columnviews::installSelectionModel(this, selectionChangedSignal));
 
     modelConnections.push_back(makeScopedConnection(
         model->columnsAboutToChange.connect([this](const Columns& columns) { onColumnsAboutToChange(columns); })));
@@ -220,16 +214,7 @@ void ListView::setUpColumns(const Columns& columns)
             column->widthChanged.connect([this, sender](int width) { onColumnWidthChanged(sender, width); })));
     }
 
-    if (auto* header = dynamic_cast<ExtendedHeaderView*>(horizontalHeader())) {
-        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-            const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
-            const int decoration = header->sectionDecoration(i);
-            if (decoration == 0 || decoration == 3)
-                header->setSectionPixmap(i, column.headerPixmap(), column.headerPixmapMargin(),
-                                         column.isHeaderPixmapRightAligned());
-            header->setSectionToolTip(i, column.toolTip());
-        }
-    }
+    columnviews::decorateHeader(horizontalHeader(), columns);
 
     columnFillDelegates.clear();
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
@@ -247,18 +232,7 @@ void ListView::onColumnsAboutToChange(const Columns& oldColumns)
 {
     hadGroupColumn = std::any_of(oldColumns.begin(), oldColumns.end(),
                                  [](const boost::shared_ptr<ColumnDelegate>& c) { return c->isGroupColumn(); });
-    for (int i = 0; i < static_cast<int>(oldColumns.size()); ++i) {
-        QAbstractItemDelegate* delegate = itemDelegateForColumn(i);
-        if (!delegate)
-            continue;
-        setItemDelegateForColumn(i, nullptr);
-        // One delegate may serve several columns; delete it once it serves none.
-        bool stillUsed = false;
-        for (int j = i + 1; j < static_cast<int>(oldColumns.size()); ++j)
-            stillUsed = stillUsed || itemDelegateForColumn(j) == delegate;
-        if (!stillUsed)
-            delete delegate;
-    }
+    columnviews::dropColumnDelegates(this, oldColumns);
 }
 
 void ListView::onColumnWidthChanged(const ColumnDelegate* column, int width)
@@ -342,20 +316,7 @@ void ListView::fitWidthToColumns(int mode)
 {
     if (!model_)
         return;
-    int width = 0;
-    const Columns& columns = model_->columns();
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-        const ColumnDelegate& column = *columns[static_cast<std::size_t>(i)];
-        if (column.resizeMode() == QHeaderView::ResizeToContents) {
-            resizeColumnToContents(i);
-            width += columnWidth(i);
-        } else {
-            width += column.width();
-        }
-    }
-    width += 2 * frameWidth();
-    if (verticalScrollBar()->isVisible())
-        width += verticalScrollBar()->width();
+    const int width = columnviews::widthForColumns(*this, model_->columns());
     applyWidth(width, mode);
 }
 
@@ -379,18 +340,7 @@ void ListView::fitWidthAndHeight(int mode)
 
 void ListView::fitHeightToRows(int rows, int mode) { applyHeight(heightForRows(rows), mode); }
 
-void ListView::applyWidth(int width, int mode)
-{
-    switch (mode) {
-    case 0:
-        fittedWidth = width;
-        updateGeometry();
-        break;
-    case 1: setMinimumWidth(width); break;
-    case 2: setFixedWidth(width); break;
-    default: break;
-    }
-}
+void ListView::applyWidth(int width, int mode) { columnviews::applyWidthMode(this, width, mode, &fittedWidth); }
 
 void ListView::applyHeight(int height, int mode)
 {

@@ -32,17 +32,6 @@ protected:
     }
 };
 
-boost::shared_ptr<ColumnDelegate> nameColumn()
-{
-    boost::shared_ptr<ColumnDelegate> column(new ColumnDelegate);
-    column->setDataGetter([](const QModelIndex& index, int role) -> QVariant {
-        if (role != Qt::DisplayRole)
-            return QVariant();
-        return QString::fromStdString(nameOf(index.data(ItemModelRole).value<ItemModelPtr>()));
-    });
-    return column;
-}
-
 // A grouped list shown through the proxy in a table view.
 struct GroupedList
 {
@@ -85,7 +74,7 @@ struct GroupedList
     QTableView view;
     bool collapsible = true;
     boost::shared_ptr<ColumnDelegate> group{new GroupColumnDelegate};
-    boost::shared_ptr<ColumnDelegate> name = nameColumn();
+    boost::shared_ptr<ColumnDelegate> name = displayNameColumn();
     ListQtModel model;
     SortFilterProxyQtModel proxy;
     boost::shared_ptr<ListModel> list;
@@ -248,7 +237,7 @@ TEST(SortFilterProxyQtModel, UserCheckChangeAsksTheConfirmerCodeChangeDoesNot)
 TEST(SortFilterProxyQtModel, ColumnSortingOffKeepsSourceOrder)
 {
     ListQtModel model;
-    model.setColumns({nameColumn()});
+    model.setColumns({displayNameColumn()});
     auto list = boost::shared_ptr<ListModel>(new ListModel);
     for (const char* n : {"c", "a", "b"})
         list->appendItem(item(n));

@@ -44,6 +44,18 @@ inline ItemModelPtr item(const std::string& name, const std::string& group = std
 
 inline std::string nameOf(const ItemModelPtr& item) { return static_cast<const NamedItem*>(item.get())->name; }
 
+// A column showing the item's name.
+inline boost::shared_ptr<ColumnDelegate> displayNameColumn()
+{
+    boost::shared_ptr<ColumnDelegate> column(new ColumnDelegate);
+    column->setDataGetter([](const QModelIndex& index, int role) -> QVariant {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        return QString::fromStdString(nameOf(index.data(ItemModelRole).value<ItemModelPtr>()));
+    });
+    return column;
+}
+
 // Writes every notification of a list as "<signal>(first,count)".
 class ListRecorder
 {
