@@ -184,8 +184,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs)
+        for (const auto& r : runs) {
             times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+            const auto pages = r.counters.find("pages");
+            if (pages != r.counters.end())
+                pages_[r.benchmark_name()] = pages->second.value;
+        }
     }
     void Finalize() override
     {
@@ -195,13 +199,22 @@ public:
         for (const auto& [ours, ref] : pairs)
             for (const char* n : {"/100", "/1000", "/5000"}) {
                 const auto a = times_.find(std::string(ours) + n), b = times_.find(std::string(ref) + n);
-                if (a != times_.end() && b != times_.end() && b->second > 0)
-                    std::printf("ratio %s%s / %s%s = %.2f\n", ours, n, ref, n, a->second / b->second);
+                if (a == times_.end() || b == times_.end() || b->second <= 0)
+                    continue;
+                // The reference writes one page: a chart of several pages is
+                // compared page for page.
+                const auto pages = pages_.find(a->first);
+                const double perPage = pages != pages_.end() && pages->second > 1 ? pages->second : 1.0;
+                std::printf("ratio %s%s / %s%s = %.2f", ours, n, ref, n, a->second / b->second);
+                if (perPage > 1.0)
+                    std::printf(" (%.0f pages: %.2f per page)", perPage, a->second / b->second / perPage);
+                std::printf("\n");
             }
     }
 
 private:
     std::map<std::string, double> times_;
+    std::map<std::string, double> pages_;
 };
 } // namespace
 

@@ -117,5 +117,5 @@ int main(int argc, char** argv)
 {
     if (!__ZQ_INITIALIZATION_FUNCTION_ZQMWare__())
         return 1;
-    return runWithRatios(argc, argv, {{"BM_RemoteCall", "BM_RawPingPong"}});
+    return runWithRatios(argc, argv, {{"BM_RemoteCall/real_time", "BM_RawPingPong/real_time"}});
 }

@@ -31,6 +31,7 @@ bool ByteStream::open(const char* path)
         return false;
     }
     file_ = file;
+    fileSize_ = std::uint64_t(info.st_size);
     if (!buffer_)
         buffer_ = std::make_unique<char[]>(kBlock);
     pos_ = size_ = 0;
@@ -45,6 +46,7 @@ void ByteStream::close() noexcept
     file_ = nullptr;
     pos_ = size_ = 0;
     end_ = false;
+    fileSize_ = 0;
 }
 
 int ByteStream::refill()

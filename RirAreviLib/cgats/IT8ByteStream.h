@@ -32,6 +32,8 @@ public:
     }
 
     bool atEnd() const noexcept { return end_; }
+    // Size of the open file in bytes, as it was when opened.
+    std::uint64_t fileSize() const noexcept { return fileSize_; }
 
     // The unread bytes of the current block (refilled when empty); empty at
     // the end of the file. consume() marks bytes of it as read.
@@ -53,6 +55,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t size_ = 0;
     bool end_ = false;
+    std::uint64_t fileSize_ = 0;
 };
 
 } // namespace RirAreviLib::it8

@@ -164,7 +164,18 @@ private:
     void readCMYKBased(const char* path, std::vector<Value>& list, const char* numberedPrefix, Build build);
     void readSpotColors(const char* path, std::vector<RirAreviLib::ref::SpotValue>& list);
 
+    // Room for a row of `bytes` in the row blocks.
+    char* rowMemory(std::size_t bytes);
+
     std::unique_ptr<RirAreviLib::it8::ByteStream> stream;
+    // Memory of the rows in `sets`, in blocks filled one after another.
+    struct FreeRowBlock
+    {
+        void operator()(char* block) const noexcept;
+    };
+    std::vector<std::unique_ptr<char[], FreeRowBlock>> rowBlocks;
+    std::size_t rowBlockSize = 0;
+    std::size_t rowBlockFree = 0;
 };
 
 template <>

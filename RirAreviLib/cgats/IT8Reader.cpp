@@ -9,7 +9,15 @@
 #include "RirAreviLib/cgats/IT8Numbers.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
+
+#include <sys/mman.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using RirAreviLib::it8::parseInteger;
 using RirAreviLib::it8::parseNumber;
@@ -59,6 +67,31 @@ struct SpecialBytes
 
 const SpecialBytes kSpecial;
 
+// Length of the leading run of bytes that are not special.
+std::size_t ordinaryRun(const char* block, std::size_t count)
+{
+    std::size_t run = 0;
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"'), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    const __m128i nul = _mm_setzero_si128(), comma = _mm_set1_epi8(',');
+    // Adding 0x80 - 'a' moves exactly 'a'..'z' to the 26 lowest signed bytes.
+    const __m128i lowerShift = _mm_set1_epi8(char(0x80 - 'a')), lowerLimit = _mm_set1_epi8(char(0x80 + 26));
+    for (; run + 16 <= count; run += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + run));
+        const __m128i marks = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, lf)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, nul))),
+            _mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmplt_epi8(_mm_add_epi8(v, lowerShift), lowerLimit)));
+        const int mask = _mm_movemask_epi8(marks);
+        if (mask != 0)
+            return run + std::size_t(__builtin_ctz(unsigned(mask)));
+    }
+#endif
+    while (run < count && !kSpecial.table[static_cast<unsigned char>(block[run])])
+        ++run;
+    return run;
+}
+
 } // namespace
 
 void IT8Data::readLineInto(std::string& line)
@@ -70,9 +103,7 @@ void IT8Data::readLineInto(std::string& line)
         const char* block = stream->available(count);
         if (count == 0)
             return;
-        std::size_t run = 0;
-        while (run < count && !kSpecial.table[static_cast<unsigned char>(block[run])])
-            ++run;
+        const std::size_t run = ordinaryRun(block, count);
         if (run > 0) {
             line.append(block, run);
             stream->consume(run);
@@ -104,16 +135,42 @@ std::vector<std::string> IT8Data::splitLine(std::string_view line)
 void IT8Data::splitInto(std::string_view line, std::vector<std::string_view>& tokens)
 {
     tokens.clear();
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && isBlank(line[i]))
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && !isBlank(line[i]))
-            ++i;
-        if (i > start)
-            tokens.emplace_back(line.substr(start, i - start));
+    const char* text = line.data();
+    const std::size_t n = line.size();
+    std::size_t i = 0, start = 0;
+    bool inToken = false;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: token starts and ends are where the mask of
+    // blanks changes.
+    const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const unsigned blank =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab))));
+        const unsigned word = ~blank & 0xFFFFu;
+        const unsigned previous = ((word << 1) | (inToken ? 1u : 0u)) & 0xFFFFu;
+        unsigned changes = (word & ~previous) | (~word & previous & 0xFFFFu);
+        while (changes != 0) {
+            const std::size_t at = i + std::size_t(__builtin_ctz(changes));
+            if (inToken)
+                tokens.emplace_back(text + start, at - start);
+            else
+                start = at;
+            inToken = !inToken;
+            changes &= changes - 1;
+        }
     }
+#endif
+    for (; i < n; ++i) {
+        const bool blank = isBlank(text[i]);
+        if (inToken && blank)
+            tokens.emplace_back(text + start, i - start);
+        else if (!inToken && !blank)
+            start = i;
+        inToken = !blank;
+    }
+    if (inToken)
+        tokens.emplace_back(text + start, n - start);
 }
 
 namespace {
@@ -228,6 +285,8 @@ void IT8Data::resetForRead()
     apertureSize = randomizedPatches = printerId = -1;
     fieldNames.clear();
     sets.clear();
+    rowBlocks.clear();
+    rowBlockSize = rowBlockFree = 0;
     deviceNCmyk.clear();
     processColorNames.clear();
     fieldColumn.clear();
@@ -532,7 +591,9 @@ void IT8Data::readDataBlock()
         throw std::length_error("data block without a valid NUMBER_OF_SETS");
     const std::size_t width = fieldColumn.size();
     // Rows are appended as they arrive: the declared count alone never
-    // decides how much memory is taken.
+    // decides how much memory is taken. A row takes at least two bytes of the
+    // file per cell, which bounds what may be reserved up front.
+    sets.reserve(std::min<std::uint64_t>(std::uint64_t(numberOfSets), stream->fileSize() / (2 * width)));
     std::string line;
     std::vector<std::string_view> tokens;
     for (int i = 0;; ++i) {
@@ -551,6 +612,42 @@ void IT8Data::readDataBlock()
             throw eTooFewSets;
         if (tokens.size() != width)
             throw eWrongNumberOfDataInRow;
-        sets.emplace_back(tokens);
+        const std::size_t bytes = IT8Row::bytesFor(tokens);
+        char* memory = rowMemory(bytes);
+        IT8Row::layOut(memory, tokens);
+        sets.emplace_back(memory);
     }
+}
+
+void IT8Data::FreeRowBlock::operator()(char* block) const noexcept { std::free(block); }
+
+char* IT8Data::rowMemory(std::size_t bytes)
+{
+    // Blocks grow with the data actually read, never with a declared count.
+    // Past the first, they are whole huge pages and advised as such: a large
+    // file is mostly fresh memory, and taking it a 4 KiB page at a time costs
+    // more than reading the file.
+    constexpr std::size_t kFirstBlock = std::size_t(1) << 16;
+    constexpr std::size_t kHugePage = std::size_t(2) << 20, kLargeBlock = 2 * kHugePage;
+    if (bytes > rowBlockFree) {
+        std::size_t size;
+        char* block;
+        if (rowBlocks.empty() && bytes <= kFirstBlock) {
+            size = kFirstBlock;
+            block = static_cast<char*>(std::malloc(size));
+        } else {
+            size = (std::max(bytes, kLargeBlock) + kHugePage - 1) / kHugePage * kHugePage;
+            block = static_cast<char*>(std::aligned_alloc(kHugePage, size));
+            if (block != nullptr)
+                ::madvise(block, size, MADV_HUGEPAGE);
+        }
+        if (block == nullptr)
+            throw std::bad_alloc();
+        rowBlocks.emplace_back(block);
+        rowBlockSize = size;
+        rowBlockFree = size;
+    }
+    char* memory = rowBlocks.back().get() + (rowBlockSize - rowBlockFree);
+    rowBlockFree -= bytes;
+    return memory;
 }

@@ -94,6 +94,123 @@ double pow7(double x)
 
 } // namespace
 
+namespace {
+
+// Cosine and sine of the fixed offsets in the hue weighting T (30, 6 and 63
+// degrees) for one value of pi: with them the four cosines of T come from the
+// cosine and sine of the mean hue through the angle-sum identities.
+struct HueOffsets
+{
+    double cos30, sin30, cos6, sin6, cos63, sin63;
+};
+
+HueOffsets hueOffsets(double toRad)
+{
+    return {std::cos(30.0 * toRad), std::sin(30.0 * toRad), std::cos(6.0 * toRad),
+            std::sin(6.0 * toRad),  std::cos(63.0 * toRad), std::sin(63.0 * toRad)};
+}
+
+const HueOffsets kExportHueOffsets = hueOffsets(kExportPi / 180.0);
+const HueOffsets kHueOffsets = hueOffsets(kPi / 180.0);
+
+// The hue terms of CIEDE2000: the mean hue in degrees with its cosine and
+// sine, and the sine of half the hue difference.
+struct HueTerms
+{
+    double mean, cosMean, sinMean, sinHalfDifference;
+};
+
+// From the two hue angles, the textbook route; it also settles the cases
+// the vector route cannot (a zero chroma, hues almost opposite).
+HueTerms hueTermsFromAngles(double a1, double b1, double a2, double b2, double toDeg, double toRad)
+{
+    double h1 = std::atan2(b1, a1) * toDeg;
+    if (h1 < 0.0)
+        h1 += 360.0;
+    double h2 = std::atan2(b2, a2) * toDeg;
+    if (h2 < 0.0)
+        h2 += 360.0;
+    double dh = h2 - h1;
+    if (dh < -180.0)
+        dh += 360.0;
+    else if (dh > 180.0)
+        dh -= 360.0;
+    double mean;
+    if (std::fabs(h1 - h2) <= 180.0)
+        mean = (h1 + h2) / 2.0;
+    else if (h1 + h2 < 360.0)
+        mean = (h1 + h2 + 360.0) / 2.0;
+    else
+        mean = (h1 + h2 - 360.0) / 2.0;
+    return {mean, std::cos(mean * toRad), std::sin(mean * toRad), std::sin(dh / 2.0 * toRad)};
+}
+
+// Cosine and sine of a small angle x (a few ulps of pi) by their series.
+void smallRotation(double x, double& c, double& s)
+{
+    if (std::fabs(x) < 1e-3) {
+        c = 1.0 - x * x / 2.0;
+        s = x - x * x * x / 6.0;
+    } else {
+        c = std::cos(x);
+        s = std::sin(x);
+    }
+}
+
+// From the unit hue vectors: the mean hue of the shorter arc points along
+// their sum, and the sine of half the difference is their cross product over
+// the length of that sum. One arc tangent instead of two and no sine.
+//
+// The angle route counts hues in degrees of 180 / pi and wraps them by 360
+// and 180; with a pi other than the true one each wrap moves the angle by a
+// few ulps of pi. The wraps are counted here from the signs of the vectors
+// and the same small turns applied, so both routes agree to rounding.
+bool hueTermsFromVectors(double a1, double b1, double c1, double a2, double b2, double c2, double pi, double toDeg,
+                         HueTerms& out)
+{
+    if (!(c1 > 0.0 && c2 > 0.0 && std::isfinite(c1) && std::isfinite(c2)))
+        return false;
+    const double x1 = a1 / c1, y1 = b1 / c1, x2 = a2 / c2, y2 = b2 / c2;
+    const double sx = x1 + x2, sy = y1 + y2;
+    const double length = std::sqrt(sx * sx + sy * sy);
+    // Hues (nearly) opposite: the direction of the sum is lost in rounding.
+    if (!(length >= 1e-4))
+        return false;
+    const double sinHalf = (x1 * y2 - y1 * x2) / length;
+    const double cosHalf = length / 2.0;
+    const double bisector = std::atan2(sy, sx);
+    const double cosMean = sx / length, sinMean = sy / length;
+
+    // Which hue the arc tangent puts below zero (those the angle route
+    // lifts by 360), and whether the shorter arc crosses hue 0 or hue 180.
+    const bool below1 = std::signbit(b1) && !(b1 == 0.0 && a1 > 0.0);
+    const bool below2 = std::signbit(b2) && !(b2 == 0.0 && a2 > 0.0);
+    const bool crossesZero = below1 != below2 && sx > 0.0;
+    const bool crossesHalf = below1 != below2 && sx < 0.0;
+    const bool meanBelow = bisector < 0.0;
+    const int halfTurns = int(below1) + int(below2) + (crossesZero ? (meanBelow ? 1 : -1) : 0);
+    const int differenceTurns = crossesHalf ? (below1 ? -1 : 1) : 0;
+
+    const double piDeg = kPi * toDeg;
+    out.mean = bisector * toDeg + (meanBelow ? 2.0 * piDeg : 0.0) + halfTurns * (180.0 - piDeg);
+    const double drift = pi - kPi;
+    if (drift == 0.0 || (halfTurns == 0 && differenceTurns == 0)) {
+        out.cosMean = cosMean;
+        out.sinMean = sinMean;
+        out.sinHalfDifference = sinHalf;
+        return true;
+    }
+    double c, s;
+    smallRotation(halfTurns * drift, c, s);
+    out.cosMean = cosMean * c - sinMean * s;
+    out.sinMean = sinMean * c + cosMean * s;
+    smallRotation(differenceTurns * drift, c, s);
+    out.sinHalfDifference = sinHalf * c + cosHalf * s;
+    return true;
+}
+
+} // namespace
+
 double deltaE2000(const LabRecord& r, const LabRecord& s, double pi)
 {
     const double toRad = pi / 180.0;
@@ -108,39 +225,31 @@ double deltaE2000(const LabRecord& r, const LabRecord& s, double pi)
     const double a1 = r.a * (1.0 + g), a2 = s.a * (1.0 + g);
     const double c1p = std::sqrt(a1 * a1 + r.b * r.b);
     const double c2p = std::sqrt(a2 * a2 + s.b * s.b);
-    double h1p = std::atan2(r.b, a1) * toDeg;
-    if (h1p < 0.0)
-        h1p += 360.0;
-    double h2p = std::atan2(s.b, a2) * toDeg;
-    if (h2p < 0.0)
-        h2p += 360.0;
+
+    HueTerms hue;
+    if (!hueTermsFromVectors(a1, r.b, c1p, a2, s.b, c2p, pi, toDeg, hue))
+        hue = hueTermsFromAngles(a1, r.b, a2, s.b, toDeg, toRad);
 
     const double dLp = s.L - r.L;
     const double dCp = c2p - c1p;
-    double dhp = h2p - h1p;
-    if (dhp < -180.0)
-        dhp += 360.0;
-    else if (dhp > 180.0)
-        dhp -= 360.0;
-    const double dHp = 2.0 * std::sqrt(c1p * c2p) * std::sin(dhp / 2.0 * toRad);
+    const double dHp = 2.0 * std::sqrt(c1p * c2p) * hue.sinHalfDifference;
 
     const double lMean = (r.L + s.L) / 2.0;
     const double cpMean = (c1p + c2p) / 2.0;
-    double hpMean;
-    if (std::fabs(h1p - h2p) <= 180.0)
-        hpMean = (h1p + h2p) / 2.0;
-    else if (h1p + h2p < 360.0)
-        hpMean = (h1p + h2p + 360.0) / 2.0;
-    else
-        hpMean = (h1p + h2p - 360.0) / 2.0;
 
-    const double t = 1.0 - 0.17 * std::cos((hpMean - 30.0) * toRad) + 0.24 * std::cos(2.0 * hpMean * toRad)
-                     + 0.32 * std::cos((3.0 * hpMean + 6.0) * toRad) - 0.20 * std::cos((4.0 * hpMean - 63.0) * toRad);
+    const HueOffsets off = pi == kExportPi ? kExportHueOffsets : pi == kPi ? kHueOffsets : hueOffsets(toRad);
+    const double cos1 = hue.cosMean, sin1 = hue.sinMean;
+    const double cos2 = cos1 * cos1 - sin1 * sin1, sin2 = 2.0 * sin1 * cos1;
+    const double cos3 = cos2 * cos1 - sin2 * sin1, sin3 = sin2 * cos1 + cos2 * sin1;
+    const double cos4 = cos2 * cos2 - sin2 * sin2, sin4 = 2.0 * sin2 * cos2;
+    const double t = 1.0 - 0.17 * (cos1 * off.cos30 + sin1 * off.sin30) + 0.24 * cos2
+                     + 0.32 * (cos3 * off.cos6 - sin3 * off.sin6) - 0.20 * (cos4 * off.cos63 + sin4 * off.sin63);
     const double l50 = (lMean - 50.0) * (lMean - 50.0);
     const double sl = 1.0 + 0.015 * l50 / std::sqrt(20.0 + l50);
     const double sc = 1.0 + 0.045 * cpMean;
     const double sh = 1.0 + 0.015 * cpMean * t;
-    const double dTheta = 30.0 * std::exp(-((hpMean - 275.0) / 25.0) * ((hpMean - 275.0) / 25.0));
+    const double hueFromBlue = (hue.mean - 275.0) / 25.0;
+    const double dTheta = 30.0 * std::exp(-hueFromBlue * hueFromBlue);
     const double cpMean7 = pow7(cpMean);
     const double rt = -2.0 * std::sqrt(cpMean7 / (cpMean7 + pow25_7)) * std::sin(2.0 * dTheta * toRad);
 

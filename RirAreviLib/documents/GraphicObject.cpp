@@ -167,6 +167,16 @@ void Polygone<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32
     inside = false;
     done = true;
     const uint32_t px = u(pos.x), py = u(pos.y);
+    // Outside the bounds no corner and no crossing can answer: below the
+    // shape it is done, above it or right of it the run is left alone.
+    if (!vertices_.empty()) {
+        if (py > this->y1_)
+            return;
+        if (py < this->y0_ || px > this->x1_) {
+            done = false;
+            return;
+        }
+    }
     for (const auto& v : vertices_) {
         if (u(v.x) == px && u(v.y) == py) {
             inside = true;
@@ -187,8 +197,9 @@ void Polygone<W>::spanAt(const ChartPoint& pos, bool& inside, bool& done, uint32
     }
     std::size_t count = 0;
     for (std::size_t i = 1; i <= n; ++i) {
+        const ChartPoint& next = i == n ? vertices_[0] : vertices_[i];
         const uint32_t xa = u(vertices_[i - 1].x), ya = u(vertices_[i - 1].y);
-        const uint32_t xb = u(vertices_[i % n].x), yb = u(vertices_[i % n].y);
+        const uint32_t xb = u(next.x), yb = u(next.y);
         if (py > std::max(ya, yb))
             continue;
         done = false;

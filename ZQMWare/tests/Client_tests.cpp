@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <sys/socket.h>
@@ -269,6 +270,51 @@ TEST(ClientCall, LateReplyNeverAnswersTheNextCall)
     usleep(500 * 1000);
     EXPECT_STREQ(client.Invoke("Next").ToUTF8(), "Next");
     EXPECT_EQ(peer.Accepted(), 2);
+    client.GetSocket().Close();
+}
+
+TEST(ClientCall, BytesPastTheReplyNeverAnswerTheNextCall)
+{
+    // The first connection answers with its reply and, in the same write, a
+    // frame nobody asked for: the next call goes out on a new connection.
+    TestPeer peer(
+        [](ZQ_TSocket& c, int i) {
+            Handshake(c, "S");
+            if (i == 0) {
+                ReceiveFrame(c);
+                Bytes both = Frame(PackReply(true, ZQ_TAny("first")));
+                const Bytes extra = Frame(PackReply(true, ZQ_TAny("extra")));
+                both.insert(both.end(), extra.begin(), extra.end());
+                SendAll(c, both);
+                ReceiveFrame(c);
+                return;
+            }
+            Serve(c, [](const ZQ_TDict& r) { return PackReply(true, ZQ_TAny(MethodOf(r))); });
+        },
+        2);
+    ZQM_TClient client(kLoopback, peer.Port());
+    EXPECT_STREQ(client.Invoke("A").ToUTF8(), "first");
+    EXPECT_STREQ(client.Invoke("B").ToUTF8(), "B");
+    EXPECT_EQ(peer.Accepted(), 2);
+    client.GetSocket().Close();
+}
+
+TEST(ClientCall, ReplyInPiecesIsReadWhole)
+{
+    TestPeer peer(
+        [](ZQ_TSocket& c, int) {
+            Handshake(c, "S");
+            ReceiveFrame(c);
+            const Bytes reply = Frame(PackReply(true, ZQ_TAny("in pieces")));
+            for (std::size_t at = 0; at < reply.size(); at += 3) {
+                SendAll(c, Bytes(reply.begin() + long(at), reply.begin() + long(std::min(reply.size(), at + 3))));
+                usleep(2000);
+            }
+            ReceiveFrame(c);
+        },
+        1);
+    ZQM_TClient client(kLoopback, peer.Port());
+    EXPECT_STREQ(client.Invoke("A").ToUTF8(), "in pieces");
     client.GetSocket().Close();
 }
 

@@ -7,8 +7,10 @@
 #include <array>
 #include <clocale>
 #include <map>
+#include <random>
 #include <string>
 #include <stdexcept>
+#include <vector>
 
 using chartdata_test::TempFolder;
 using chartdata_test::withLineEnds;
@@ -442,6 +444,71 @@ TEST(IT8Reader, SplitsAndTrimsAsTheFileFormatExpects)
     EXPECT_EQ(IT8Data::trimRight(" x \r\n"), " x");
     EXPECT_EQ(IT8Data::parseSpotKeyword("KEYWORD x"), (std::pair<std::string, std::string>{}));
     EXPECT_EQ(IT8Data::parseSpotId("SPOT_ID \"3 Name\""), (std::pair<std::string, std::string>{"SPOT_3", "Name"}));
+}
+
+TEST(IT8Reader, SplitsLongLinesAtEveryBlankWhereverTokensFall)
+{
+    // Tokens of every length across sixteen-byte boundaries, blanks and tabs
+    // in runs, checked against splitting one character at a time.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 200; ++round) {
+        std::string line;
+        const int length = std::uniform_int_distribution<int>(0, 90)(rng);
+        for (int i = 0; i < length; ++i) {
+            const int pick = std::uniform_int_distribution<int>(0, 9)(rng);
+            line.push_back(pick == 0 ? '\t' : pick <= 3 ? ' ' : char('A' + pick));
+        }
+        std::vector<std::string> expected;
+        std::string token;
+        for (char c : line) {
+            if (c == ' ' || c == '\t') {
+                if (!token.empty())
+                    expected.push_back(token);
+                token.clear();
+            } else {
+                token.push_back(c);
+            }
+        }
+        if (!token.empty())
+            expected.push_back(token);
+        EXPECT_EQ(IT8Data::splitLine(line), expected) << "[" << line << "]";
+    }
+}
+
+TEST(IT8Reader, ReadsWideRowsAndFilesBeyondOneRowBlock)
+{
+    // Commas, lower case and quotes far into long lines; a first row larger
+    // than the first block of row memory; enough rows to need several blocks.
+    std::string file = "NUMBER_OF_SETS 3001\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    for (int c = 1; c < 40; ++c)
+        file += " F" + std::to_string(c);
+    file += "\nEND_DATA_FORMAT\nBEGIN_DATA\n1";
+    const std::string longCell(70000, 'x');
+    file += " " + longCell;
+    for (int c = 2; c < 40; ++c)
+        file += " 0,5";
+    file += "\n";
+    for (int r = 2; r <= 3001; ++r) {
+        file += std::to_string(r);
+        for (int c = 1; c < 40; ++c)
+            file += c == 37 ? " \"a,b\"" : c == 38 ? " abc" : " " + std::to_string(r) + "," + std::to_string(c);
+        file += "\n";
+    }
+    file += "END_DATA\n";
+    TempFolder folder;
+    const std::string path = folder.write("wide.it8", file);
+    IT8Data record;
+    ASSERT_EQ(record.readFile(path.c_str()), 0);
+    ASSERT_EQ(record.sets.size(), 3001u);
+    EXPECT_EQ(std::string(record.getCell(0, 1)), std::string(70000, 'X'));
+    EXPECT_STREQ(record.getCell(0, 39), "0.5");
+    for (int r : {2, 500, 1777, 3001}) {
+        EXPECT_STREQ(record.getCell(r - 1, 0), std::to_string(r).c_str());
+        EXPECT_EQ(std::string(record.getCell(r - 1, 36)), std::to_string(r) + ".36");
+        EXPECT_STREQ(record.getCell(r - 1, 37), "\"a.b\"");
+        EXPECT_STREQ(record.getCell(r - 1, 38), "ABC");
+        EXPECT_EQ(std::string(record.getCell(r - 1, 39)), std::to_string(r) + ".39");
+    }
 }
 
 } // namespace

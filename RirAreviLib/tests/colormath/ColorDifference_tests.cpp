@@ -159,6 +159,35 @@ TEST(ColorDifference, GetDeltaESelectsByIndex)
     EXPECT_NE(deltaE2000(r, s, kPi), deltaE2000(r, s, kExportPi));
 }
 
+TEST(ColorDifference, CIEDE2000KeepsEachFamilysDigitsWhereHuesWrap)
+{
+    // Pairs whose hues straddle 0 or 180 degrees, lie opposite, have no
+    // chroma or sit where the blue rotation term peaks. The single-precision
+    // pi of the exported family moves each wrap by a few ulps of pi, which
+    // shows in the sixth digit; both families keep their own values.
+    struct Case
+    {
+        LabRecord r, s;
+        double exportFamily, internalFamily;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{50, 40, -2},   {55, 38, 3},      5.71222720299054, 5.71222719784107},
+        {{50, 40, 2},    {55, 38, -3},     5.70035076913709, 5.70035088345847},
+        {{60, -30, 1},   {62, -35, -2},    3.34248401043429, 3.34248803244508},
+        {{60, -30, -1},  {62, -35, 2},     3.33777114304783, 3.33777514202613},
+        {{40, 5, -60},   {45, -4, -58},    6.80445548107531, 6.80445663743735},
+        {{70, 0, 0},     {72, 20, -10},   18.3457109135603, 18.3457109135603},
+        {{30, 20, 20},   {35, -20, -20},  37.5178927925242, 37.5178918020036},
+        {{50, 2, -0.5},  {50, 60, 0.25},  24.7007031549923, 24.7007031599248},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        EXPECT_NEAR(deltaE2000(c.r, c.s, kExportPi), c.exportFamily, 1e-12) << c.r.a << " " << c.r.b;
+        EXPECT_NEAR(deltaE2000(c.r, c.s, kPi), c.internalFamily, 1e-12) << c.r.a << " " << c.r.b;
+    }
+}
+
 TEST(ColorDifference, CIEDE2000TakesTheShortMeanHue)
 {
     // h'1 = 350 and h'2 = 20: the mean hue is 5, so T is evaluated there.

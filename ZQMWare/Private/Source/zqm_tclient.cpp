@@ -4,6 +4,7 @@
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_tthread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -20,6 +21,8 @@
 
 namespace {
 const char* const kFile = "ZQMWare/Private/Source/zqm_tclient";
+// Bytes the first read of a reply may take: the header and a small body.
+constexpr uint32_t kFrameReadAhead = 1024;
 
 ZQ_TObject* CreateClient() { return new ZQM_TClient(); }
 
@@ -219,9 +222,11 @@ void ZQM_TClient::ReadFrame(uint32_t limit)
 {
     // Until the whole frame is in, the connection is out of step.
     m_outOfStep = true;
-    unsigned char header[4];
-    m_socket.Read(header, 4);
-    uint32_t length = BigEndian32(header);
+    // A small reply arrives whole: the first read takes the header and as
+    // much of the body as is there.
+    unsigned char first[kFrameReadAhead];
+    const uint32_t got = m_socket.Read(first, 4, sizeof first);
+    uint32_t length = BigEndian32(first);
     if (DebugLevel() >= 8)
         std::cerr << "Received reply size: " << length << std::endl;
     if (length > limit) {
@@ -229,11 +234,16 @@ void ZQM_TClient::ReadFrame(uint32_t limit)
         zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Frame too long"), ZQ_TAny(length));
     }
     m_frameBuffer.SetSize(length);
-    if (length > 0)
-        m_socket.Read(m_frameBuffer.GetData(), length);
+    const uint32_t early = std::min(got - 4, length);
+    if (early > 0)
+        std::memcpy(m_frameBuffer.GetData(), first + 4, early);
+    if (length > early)
+        m_socket.Read(m_frameBuffer.GetData() + early, length - early);
     if (DebugLevel() >= 8)
         std::cerr << "Received buffer of size: " << length << std::endl;
-    m_outOfStep = false;
+    // Bytes past the frame answer nothing asked: the next call starts on a
+    // new connection, as it would on finding them waiting in the socket.
+    m_outOfStep = got - 4 > length;
     m_frameStream.SetStream(&m_frameBuffer);
     m_frameBuffer.Seek(0);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,20 +34,45 @@ int32_t MillisecondsLeft(Clock::time_point deadline)
 }
 
 // Reads exactly n bytes before the deadline, however the peer splits them.
+// Bytes already waiting are taken without arming the time-out; only a read
+// that has to wait sets it, to what is left of the deadline.
 void ReadBefore(ZQ_TSocket& socket, uint8_t* data, uint32_t n, Clock::time_point deadline)
 {
     for (uint32_t done = 0; done < n;) {
-        socket.SetReadTimeOut(MillisecondsLeft(deadline));
+        const int32_t left = MillisecondsLeft(deadline);
+        ssize_t r;
+        do
+            r = recv(socket.GetDescriptor(), data + done, n - done, MSG_DONTWAIT);
+        while (r < 0 && errno == EINTR);
+        if (r > 0) {
+            done += uint32_t(r);
+            continue;
+        }
+        // Nothing there yet, or the connection failed: the blocking read
+        // waits, or reports the failure as it always has.
+        socket.SetReadTimeOut(left);
         done += socket.Read(data + done, 1, n - done);
     }
 }
 
 // Writes n bytes before the deadline; a peer that does not read is given up.
+// What the system takes at once goes without arming the time-out.
 void WriteBefore(ZQ_TSocket& socket, const uint8_t* data, uint32_t n, Clock::time_point deadline)
 {
     socket.Flush();
     for (uint32_t done = 0; done < n;) {
-        socket.SetWriteTimeOut(MillisecondsLeft(deadline));
+        const int32_t left = MillisecondsLeft(deadline);
+        ssize_t r = -1;
+        if (!socket.IsBuffered()) {
+            do
+                r = send(socket.GetDescriptor(), data + done, n - done, MSG_DONTWAIT | MSG_NOSIGNAL);
+            while (r < 0 && errno == EINTR);
+        }
+        if (r > 0) {
+            done += uint32_t(r);
+            continue;
+        }
+        socket.SetWriteTimeOut(left);
         done += socket.Send(data + done, n - done);
     }
 }

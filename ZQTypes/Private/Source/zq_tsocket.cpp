@@ -56,7 +56,9 @@ int32_t SetTimeOut(ZQ_TSocketHandle* h, int option, int32_t milliseconds)
 {
     const int32_t previous = GetTimeOut(h, option);
     const int32_t stored = milliseconds < 0 ? 0 : milliseconds == 0 ? 1 : milliseconds;
-    if (Valid(h)) {
+    // Every descriptor starts without time-outs and only this sets them, so
+    // the stored value is the system's: setting it again is a wasted call.
+    if (Valid(h) && Stored(h, option) != stored) {
         timeval tv{stored / 1000, (stored % 1000) * 1000};
         if (setsockopt(h->descriptor, SOL_SOCKET, option, &tv, sizeof(tv)) == 0)
             Stored(h, option) = stored;
