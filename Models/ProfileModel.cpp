@@ -1,7 +1,11 @@
 #include "Models/ProfileModel.h"
 
 #include "Models/ColorLibraryContext.h"
+#include "Models/InkSetNames.h"
 #include "Models/ModelTexts.h"
+
+#include "AppServices/LocalDateTime.h"
+#include "AppServices/TextUtilities.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
@@ -78,22 +82,8 @@ std::string uniqueProfileName(const std::string& baseName, bool profileExtension
                               const std::vector<std::string>& takenNames)
 {
     static const std::vector<std::string> kExtensions = {".icc", ".icm"};
-    std::string base = baseName, extension;
-    if (profileExtensions)
-        for (const auto& ext : kExtensions)
-            if (base.size() >= ext.size() && strcmp_ci(base.c_str() + base.size() - ext.size(), ext.c_str()) == 0) {
-                extension = base.substr(base.size() - ext.size());
-                base.resize(base.size() - ext.size());
-                break;
-            }
-    for (int n = 1;; ++n) {
-        const std::string candidate = n == 1 ? base + extension : base + "_(" + std::to_string(n) + ")" + extension;
-        bool taken = false;
-        for (const auto& t : takenNames)
-            taken = taken || strcmp_ci(t.c_str(), candidate.c_str()) == 0;
-        if (!taken && isProfileNameFree(candidate))
-            return candidate;
-    }
+    static const std::vector<std::string> kNone;
+    return makeUniqueName(baseName, profileExtensions ? kExtensions : kNone, takenNames, isProfileNameFree);
 }
 
 ProfileModelPtr missingProfileModel(const std::string& name)
@@ -234,6 +224,14 @@ std::vector<std::string> ProfileModel::inkAbbreviations() const
     return result;
 }
 
+std::string ProfileModel::inkSetDisplayName() const
+{
+    const int set = inkSetNumber();
+    if (set == 1 && (isMonitorProfile() || isScannerProfile()))
+        return modelText("RGB");
+    return inkSetName(set, 1);
+}
+
 bool ProfileModel::isRgbDeviceProfile() const
 {
     return inkSetNumber() == 1 && (isMonitorProfile() || isScannerProfile());
@@ -271,6 +269,23 @@ std::string ProfileModel::chartName() const { return m_handle ? textOrEmpty(TCMS
 std::string ProfileModel::substrate() const { return m_handle ? textOrEmpty(TCMS_ProcGetSubstrate(m_handle)) : ""; }
 std::string ProfileModel::screening() const { return m_handle ? textOrEmpty(TCMS_ProcGetScreening(m_handle)) : ""; }
 std::string ProfileModel::inkType() const { return m_handle ? textOrEmpty(TCMS_ProcGetInkType(m_handle)) : ""; }
+LocalDateTime ProfileModel::creationDate() const
+{
+    LocalDateTime result;
+    if (!m_handle)
+        return result;
+    if (TCMS_ProcIsICCProc(m_handle) != 0) {
+        char texts[6][256];
+        unsigned when[6] = {};
+        if (TCMS_ProcICCGetHeaderData(m_handle, texts, when) == 0)
+            result = LocalDateTime(int(when[0]), int(when[1]), int(when[2]), int(when[3]), int(when[4]), int(when[5]));
+        return result;
+    }
+    if (const char* text = TCMS_ProcGetDate(m_handle))
+        result = parseProfileDate(text);
+    return result;
+}
+
 std::string ProfileModel::substrateDisplayName() const { return modelTextOrDefault(substrate()); }
 std::string ProfileModel::screeningDisplayName() const { return modelTextOrDefault(screening()); }
 std::string ProfileModel::inkTypeDisplayName() const { return modelTextOrDefault(inkType()); }

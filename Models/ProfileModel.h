@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+struct LocalDateTime;
 struct TProc;
 
 class ProfileModel;
@@ -43,6 +44,7 @@ public:
     int inkSetNumber() const;
     int standardizedInkSetNumber() const;
     std::vector<std::string> inkAbbreviations() const;
+    std::string inkSetDisplayName() const;
     bool isRgbDeviceProfile() const;
     bool isMonitorProfile() const;
     bool isScannerProfile() const;
@@ -56,6 +58,7 @@ public:
     bool versionNumber() const;
     void setStandardized();
     std::string chartName() const;
+    LocalDateTime creationDate() const;
     std::string substrate() const;
     std::string screening() const;
     std::string inkType() const;
