@@ -1,14 +1,20 @@
 #include "Models/ProfileModel.h"
 
 #include "Models/ColorLibraryContext.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/InkModel.h"
 #include "Models/InkSetNames.h"
 #include "Models/ModelTexts.h"
+#include "Models/ProfilesModel.h"
 
 #include "AppServices/LocalDateTime.h"
+#include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
@@ -196,6 +202,61 @@ int ProfileModel::numInks() const
     return n < 0 ? 0 : n;
 }
 
+std::vector<InkModelPtr> ProfileModel::inks() const
+{
+    const int n = numInks();
+    std::vector<InkModelPtr> result(size_t(n), unknownInkModel());
+    if (!m_handle)
+        return result;
+    const char* const* books = TCMS_ProcGetGpN(m_handle);
+    const char* const* names = TCMS_ProcGetInkN(m_handle);
+    if (!books || !names) {
+        errorLog() << "Could not get inks for profile: " << profileName() << '\n';
+        return result;
+    }
+    for (int i = 0; i < n; ++i)
+        result[size_t(i)] = findOrCreateInkModel(books[i] ? books[i] : "", names[i] ? names[i] : "", true);
+    return result;
+}
+
+std::vector<InkModelPtr> inksForImport(const ProfileModelPtr& profile)
+{
+    std::vector<InkModelPtr> inks;
+    if (!profile)
+        return inks;
+    inks = profile->inks();
+    const size_t n = inks.size();
+    const auto library = colorLibrary();
+    size_t replaced = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const InkModelPtr& ink = inks[i];
+        if (ink->isMissing() || ink->isRgbProcessInkModel() || ink->tinkHandle())
+            continue;
+        std::vector<double> values(n, 1.0);
+        values[i] = 0.0;
+        const std::string channelName = localizeReplace1("CHANNEL %1", {"%1", std::to_string(i)}, std::string());
+        const char* storedName = nullptr;
+        if (TInk* tink = TIDB_GetColorInk(library, profile->profileName().c_str(), values.data(), 0.0,
+                                          channelName.c_str(), &storedName)) {
+            inks[i] = inkModelFromHandle(tink, channelName);
+            ++replaced;
+        }
+    }
+    if (replaced != n)
+        return inks;
+    std::vector<TInk*> handles;
+    for (const auto& ink : inks)
+        handles.push_back(ink->tinkHandle());
+    const int set = TIDB_GetInkSetNumber(library, int(n), handles.data(), true);
+    if (set == -1)
+        return inks;
+    const std::vector<TCMS::InkInfo> infos = TIDB_GetInksInInkSet(set);
+    if (infos.size() == n)
+        for (size_t i = 0; i < n; ++i)
+            inks[i] = findOrCreateInkModel(infos[i].bookName, infos[i].inkName, false);
+    return inks;
+}
+
 int ProfileModel::inkSetNumber() const
 {
     if (!m_handle)
@@ -332,7 +393,6 @@ void ProfileModel::adoptRenamed(const std::string& name)
 
 void ProfileModel::remove(bool skipCollectionRefresh)
 {
-    (void)skipCollectionRefresh;
     const std::string name = profileName();
     closeHandle();
     const int rc = TCMSDB_ProcRem(colorLibrary(), name.c_str());
@@ -343,6 +403,9 @@ void ProfileModel::remove(bool skipCollectionRefresh)
         error_set(reason.c_str());
         throwRemovalError(rc);
     }
+    if (!skipCollectionRefresh)
+        if (const auto& root = colorObjectDatabaseModel())
+            root->profiles()->refreshProfile(name);
 }
 
 void ProfileModel::rename(const std::string& newName)

@@ -11,7 +11,9 @@
 struct LocalDateTime;
 struct TProc;
 
+class InkModel;
 class ProfileModel;
+using InkModelPtr = boost::shared_ptr<InkModel>;
 using ProfileModelPtr = boost::shared_ptr<ProfileModel>;
 
 class ProfileModel : public ColorObjectModel
@@ -41,6 +43,7 @@ public:
     void releaseHandle() override;
 
     int numInks() const;
+    std::vector<InkModelPtr> inks() const;
     int inkSetNumber() const;
     int standardizedInkSetNumber() const;
     std::vector<std::string> inkAbbreviations() const;
@@ -107,3 +110,7 @@ std::string forbiddenNameCharacters(bool fileSystemNames);
 // that is neither among takenNames nor a profile, without regard to case.
 std::string uniqueProfileName(const std::string& baseName, bool profileExtensions,
                               const std::vector<std::string>& takenNames);
+// The inks of an imported profile: channels without an ink of the ink
+// database become colour inks named after their channel, or, when all of
+// them are and they make a known ink set, that set's inks.
+std::vector<InkModelPtr> inksForImport(const ProfileModelPtr& profile);

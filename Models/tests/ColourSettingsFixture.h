@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Models/ColorLibraryContext.h"
+#include "Models/ColorObjectDatabaseModel.h"
 
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
@@ -63,6 +64,7 @@ protected:
     }
     void TearDown() override
     {
+        releaseColorObjectDatabaseModel();
         FaultJournal::ErrorLogger::install(nullptr);
         ColorLibraryContext::destroyInstance();
         m_library.reset();
