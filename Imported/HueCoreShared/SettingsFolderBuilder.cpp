@@ -145,3 +145,37 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
 }
 
 } // namespace huecore
+
+namespace huecore {
+
+bool buildDemoColourSettings(const std::string& cmsFolder, const std::string& dgcFolder, std::string* error)
+{
+    if (!buildColourSettings(cmsFolder, dgcFolder, error))
+        return false;
+    const fs::path root(cmsFolder);
+    std::error_code ec;
+    fs::copy_file(root / "profiles" / (encodeName("sRGB") + ".icc"), root / "profiles" / "demo-monitor.icc",
+                  fs::copy_options::overwrite_existing, ec);
+    const struct
+    {
+        const char* path;
+        const char* text;
+    } files[] = {
+        {"profiles/demo-monitor.ini", "format=icc\ntype=mon\ninks=rgb/red;rgb/green;rgb/blue\n"},
+        {"inkbooks/designer.ini", "type=1\nguiname=Designer Colours\npages=1\nrows=2\ncolumns=2\n"
+                                  "ink=0 0 0|Signal Red|lab|SR|48 68 45\n"
+                                  "ink=0 1 0|Ocean|lab|OC|45 -10 -42\n"
+                                  "ink=0 0 1|Lime|single|LI|80 -40 70\n"},
+        {"strategies/Demo strategy.ini", "type=1\nsource=Offset CMYK\ndestination=Proof Paper\n"
+                                         "inks=designer/Signal Red;designer/Ocean\n"},
+    };
+    for (const auto& f : files)
+        if (ec || !writeFileAtomically((root / f.path).string(), f.text)) {
+            if (error)
+                *error = std::string("could not write ") + f.path;
+            return false;
+        }
+    return true;
+}
+
+} // namespace huecore
