@@ -1,6 +1,7 @@
 #include "Models/ColorObjectDatabaseModel.h"
 
 #include "Models/ColorLibraryContext.h"
+#include "Models/DeviceLinkModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkBooksModel.h"
 #include "Models/KeywordsDatabase.h"
@@ -57,14 +58,14 @@ void releaseColorObjectDatabaseModel()
 
 ColorObjectDatabaseModel::ColorObjectDatabaseModel()
     : ColorObjectGroupModel(modelText("COLOR OBJECT DATABASE")), m_inkBooks(new InkBooksModel),
-      m_profiles(new ProfilesModel)
+      m_profiles(new ProfilesModel), m_deviceLinks(new DeviceLinksModel)
 {}
 
 ColorObjectDatabaseModel::~ColorObjectDatabaseModel() = default;
 
 void ColorObjectDatabaseModel::fillChildren(Progress*)
 {
-    ColorObjectModelList collections = {m_inkBooks, m_profiles};
+    ColorObjectModelList collections = {m_inkBooks, m_profiles, m_deviceLinks};
     setChildren(collections);
 }
 
@@ -91,6 +92,8 @@ std::pair<ColorObjectModelPtr, int> ColorObjectDatabaseModel::findColorObject(co
     }
     if (kind == "VantrelProfile" || kind == "ICCProfile")
         return m_profiles->findChild(key);
+    if (kind == "DeviceLink")
+        return m_deviceLinks->findChild(key);
     return none;
 }
 

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+class DeviceLinksModel;
 class InkBooksModel;
 class ProfilesModel;
 class ColorObjectDatabaseModel;
@@ -19,6 +20,7 @@ public:
 
     const boost::shared_ptr<InkBooksModel>& inkBooks() const { return m_inkBooks; }
     const boost::shared_ptr<ProfilesModel>& profiles() const { return m_profiles; }
+    const boost::shared_ptr<DeviceLinksModel>& deviceLinks() const { return m_deviceLinks; }
 
     void fillChildren(Progress* progress) override;
     // The model of the key and its index in its collection, or (null, 0).
@@ -30,6 +32,7 @@ public:
 private:
     boost::shared_ptr<InkBooksModel> m_inkBooks;
     boost::shared_ptr<ProfilesModel> m_profiles;
+    boost::shared_ptr<DeviceLinksModel> m_deviceLinks;
 };
 
 // Creates the root once the colour-management library is started (and the

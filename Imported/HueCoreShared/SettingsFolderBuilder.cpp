@@ -81,7 +81,8 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
     };
     std::error_code ec;
     fs::path root(cmsFolder);
-    for (const char* sub : {"profiles", "strategies", "links/zq2400", "links/coltrfrmpl", "inkbooks"})
+    for (const char* sub : {"profiles", "strategies", "links/zq2400", "links/coltrfrmpl", "links/qrnu",
+                            "links/octavane", "links/gcr", "links/scan", "links/GCR", "inkbooks"})
         fs::create_directories(root / sub, ec);
     fs::create_directories(dgcFolder, ec);
     if (ec)
@@ -137,6 +138,15 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
         {"strategies/Offset Simulation.ini", "type=3\nsource=Offset CMYK\ndestination=Proof Paper\nproof=calibrator\n"},
         {"links/zq2400/Offset on Proof.ini", "source=Offset CMYK\ndestination=Proof Paper\n"},
         {"links/coltrfrmpl/Offset Preview.ini", "source=Offset CMYK\ndestination=calibrator\n"},
+        // One name in two products; products outside any group; a product
+        // in capitals that the program does not list; a link whose profile
+        // is gone.
+        {"links/qrnu/Press to Proof.ini", "source=Offset CMYK\ndestination=Proof Paper\n"},
+        {"links/octavane/Press to Proof.ini", "source=Octavane Press\ndestination=Proof Paper\n"},
+        {"links/gcr/Heavy Black.ini", "source=Offset CMYK\ndestination=Offset CMYK\n"},
+        {"links/scan/Scanner In.ini", "source=calibrator\ndestination=Offset CMYK\n"},
+        {"links/GCR/Shouting.ini", "source=Offset CMYK\ndestination=Offset CMYK\n"},
+        {"links/scan/Broken.ini", "source=No Such Profile\ndestination=Offset CMYK\n"},
     };
     for (const auto& f : files)
         if (!writeFileAtomically((root / f.path).string(), f.text))

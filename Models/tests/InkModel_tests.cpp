@@ -1,6 +1,7 @@
 #include "ColourSettingsFixture.h"
 
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/DeviceLinkModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkBooksModel.h"
 #include "Models/InkModel.h"
@@ -58,9 +59,10 @@ TEST_F(InkModelTest, RootNeedsTheLibraryAndIsMadeOnce)
     EXPECT_TRUE(createColorObjectDatabaseModel(true));
     EXPECT_EQ(colorObjectDatabaseModel(), root);
     EXPECT_EQ(root->name(), "COLOR OBJECT DATABASE");
-    EXPECT_EQ(root->numChildren(), 2);
+    EXPECT_EQ(root->numChildren(), 3);
     EXPECT_EQ(root->child(0), root->inkBooks());
     EXPECT_EQ(root->child(1), root->profiles());
+    EXPECT_EQ(root->child(2), root->deviceLinks());
 
     releaseColorObjectDatabaseModel();
     ColorLibraryContext::destroyInstance();
