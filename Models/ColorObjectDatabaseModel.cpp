@@ -7,6 +7,7 @@
 #include "Models/KeywordsDatabase.h"
 #include "Models/ModelTexts.h"
 #include "Models/ProfilesModel.h"
+#include "Models/StrategyModel.h"
 
 #include "AppServices/LogStreams.h"
 
@@ -58,14 +59,14 @@ void releaseColorObjectDatabaseModel()
 
 ColorObjectDatabaseModel::ColorObjectDatabaseModel()
     : ColorObjectGroupModel(modelText("COLOR OBJECT DATABASE")), m_inkBooks(new InkBooksModel),
-      m_profiles(new ProfilesModel), m_deviceLinks(new DeviceLinksModel)
+      m_profiles(new ProfilesModel), m_deviceLinks(new DeviceLinksModel), m_strategies(new StrategiesModel)
 {}
 
 ColorObjectDatabaseModel::~ColorObjectDatabaseModel() = default;
 
 void ColorObjectDatabaseModel::fillChildren(Progress*)
 {
-    ColorObjectModelList collections = {m_inkBooks, m_profiles, m_deviceLinks};
+    ColorObjectModelList collections = {m_inkBooks, m_profiles, m_deviceLinks, m_strategies};
     setChildren(collections);
 }
 
@@ -94,6 +95,8 @@ std::pair<ColorObjectModelPtr, int> ColorObjectDatabaseModel::findColorObject(co
         return m_profiles->findChild(key);
     if (kind == "DeviceLink")
         return m_deviceLinks->findChild(key);
+    if (kind == "ColorStrategy")
+        return m_strategies->findChild(key);
     return none;
 }
 

@@ -9,6 +9,7 @@
 class DeviceLinksModel;
 class InkBooksModel;
 class ProfilesModel;
+class StrategiesModel;
 class ColorObjectDatabaseModel;
 using ColorObjectDatabaseModelPtr = boost::shared_ptr<ColorObjectDatabaseModel>;
 
@@ -21,6 +22,7 @@ public:
     const boost::shared_ptr<InkBooksModel>& inkBooks() const { return m_inkBooks; }
     const boost::shared_ptr<ProfilesModel>& profiles() const { return m_profiles; }
     const boost::shared_ptr<DeviceLinksModel>& deviceLinks() const { return m_deviceLinks; }
+    const boost::shared_ptr<StrategiesModel>& strategies() const { return m_strategies; }
 
     void fillChildren(Progress* progress) override;
     // The model of the key and its index in its collection, or (null, 0).
@@ -33,6 +35,7 @@ private:
     boost::shared_ptr<InkBooksModel> m_inkBooks;
     boost::shared_ptr<ProfilesModel> m_profiles;
     boost::shared_ptr<DeviceLinksModel> m_deviceLinks;
+    boost::shared_ptr<StrategiesModel> m_strategies;
 };
 
 // Creates the root once the colour-management library is started (and the

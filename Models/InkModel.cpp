@@ -4,6 +4,7 @@
 #include "Models/InkBookModel.h"
 #include "Models/ModelTexts.h"
 #include "Models/ProfilesModel.h"
+#include "Models/StrategyModel.h"
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextUtilities.h"
@@ -309,7 +310,8 @@ ColorObjectModelList InkModel::referencingObjects() const
         return result;
     for (const auto& name : references.profiles)
         result.push_back(findProfileOrPlaceholder(name));
-    // Strategies join once their collection exists in the model tree.
+    for (const auto& name : references.strategies)
+        result.push_back(findStrategyOrPlaceholder(name));
     return result;
 }
 

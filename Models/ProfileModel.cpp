@@ -2,10 +2,12 @@
 
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/DeviceLinkModel.h"
 #include "Models/InkModel.h"
 #include "Models/InkSetNames.h"
 #include "Models/ModelTexts.h"
 #include "Models/ProfilesModel.h"
+#include "Models/StrategyModel.h"
 
 #include "AppServices/LocalDateTime.h"
 #include "AppServices/TextLookup.h"
@@ -154,6 +156,22 @@ bool ProfileModel::isProfile() const { return true; }
 bool ProfileModel::isVantrelProfile() const { return key().classPath().firstElement() == kVantrelKind; }
 bool ProfileModel::isICCProfile() const { return key().classPath().firstElement() == kIccKind; }
 void ProfileModel::releaseHandle() { closeHandle(); }
+
+ColorObjectModelList ProfileModel::referencingObjects() const
+{
+    ColorObjectModelList result;
+    TCMS::ProcReferences references;
+    if (TCMSDB_ProcIsReferenced(colorLibrary(), profileName().c_str(), &references) == 0)
+        return result;
+    for (const auto& name : references.strategies)
+        result.push_back(findStrategyOrPlaceholder(name));
+    for (size_t i = 0; i < references.links.size() && i < references.linkProducts.size(); ++i) {
+        DeviceLinkModelPtr link = findDeviceLinkOrPlaceholder(references.links[i], references.linkProducts[i]);
+        if (link->product() != "coltrfrmpl")
+            result.push_back(link);
+    }
+    return result;
+}
 
 bool ProfileModel::doIsWriteProtected() const
 {

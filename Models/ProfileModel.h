@@ -41,6 +41,8 @@ public:
     bool isVantrelProfile() const override;
     bool isICCProfile() const override;
     void releaseHandle() override;
+    // Strategies and device links using the profile.
+    ColorObjectModelList referencingObjects() const override;
 
     int numInks() const;
     std::vector<InkModelPtr> inks() const;

@@ -6,6 +6,7 @@
 #include "Models/InkBooksModel.h"
 #include "Models/InkModel.h"
 #include "Models/ProfilesModel.h"
+#include "Models/StrategyModel.h"
 
 #include "AppServices/Progress.h"
 
@@ -59,7 +60,7 @@ TEST_F(InkModelTest, RootNeedsTheLibraryAndIsMadeOnce)
     EXPECT_TRUE(createColorObjectDatabaseModel(true));
     EXPECT_EQ(colorObjectDatabaseModel(), root);
     EXPECT_EQ(root->name(), "COLOR OBJECT DATABASE");
-    EXPECT_EQ(root->numChildren(), 3);
+    EXPECT_EQ(root->numChildren(), 4);
     EXPECT_EQ(root->child(0), root->inkBooks());
     EXPECT_EQ(root->child(1), root->profiles());
     EXPECT_EQ(root->child(2), root->deviceLinks());
@@ -273,7 +274,9 @@ TEST_F(InkModelTest, ReferencesComeFromProfilesThatNameTheInk)
     EXPECT_EQ(refs[0], findProfile("octavane press"));
     EXPECT_FALSE(findInk("Spot", "Leaf")->isReferenced());
     EXPECT_TRUE(findInk("Spot", "Leaf")->referencingObjects().empty());
-    EXPECT_TRUE(findInk("Spot", "Sky Blue")->isReferenced()); // by a strategy
+    auto sky = findInk("Spot", "Sky Blue")->referencingObjects();
+    ASSERT_EQ(sky.size(), 1u);
+    EXPECT_EQ(sky[0], findStrategyByName("Spot to Proof"));
 }
 
 TEST_F(InkModelTest, ProfileInksComeFromTheBooks)
