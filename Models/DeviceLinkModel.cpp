@@ -2,6 +2,7 @@
 
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/HeldGroup.h"
 #include "Models/ModelTexts.h"
 
 #include "AppServices/LogStreams.h"
@@ -163,6 +164,11 @@ DeviceLinkModelPtr DeviceLinksModel::refreshDeviceLink(const std::string& name, 
         }
     }
     return DeviceLinkModelPtr();
+}
+
+ColorObjectWithChildrenModelPtr DeviceLinksModel::sharedCollection()
+{
+    return boost::static_pointer_cast<ColorObjectWithChildrenModel>(shared_from_this());
 }
 
 boost::shared_ptr<ProofingDeviceLinksGroup> DeviceLinksModel::proofingDeviceLinks()

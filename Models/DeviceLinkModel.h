@@ -75,6 +75,8 @@ protected:
     std::string doIconPath() const override;
 
 private:
+    ColorObjectWithChildrenModelPtr sharedCollection();
+
     // Weak: each group holds this collection as its source.
     boost::weak_ptr<ProofingDeviceLinksGroup> m_proofing;
     boost::weak_ptr<OctavaneDeviceLinksGroup> m_octavane;

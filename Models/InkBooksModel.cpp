@@ -4,6 +4,7 @@
 #include "AppServices/Progress.h"
 
 #include "Models/ColorLibraryContext.h"
+#include "Models/HeldGroup.h"
 #include "Models/ModelTexts.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -103,10 +104,7 @@ InkBookModelPtr InkBooksModel::refreshInkBook(const std::string& name)
 
 boost::shared_ptr<AllInksModel> InkBooksModel::allInks()
 {
-    boost::shared_ptr<AllInksModel> all = m_allInks.lock();
-    if (!all) {
-        all.reset(new AllInksModel(boost::static_pointer_cast<ColorObjectWithChildrenModel>(shared_from_this())));
-        m_allInks = all;
-    }
-    return all;
+    return heldGroup(m_allInks, [this] {
+        return new AllInksModel(boost::static_pointer_cast<ColorObjectWithChildrenModel>(shared_from_this()));
+    });
 }

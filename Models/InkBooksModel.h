@@ -34,8 +34,7 @@ protected:
     std::string doIconPath() const override;
 
 private:
-    // Weak: the model holds this collection as its source, so a strong
-    // pointer here would keep both alive for ever.
+    // Weak, as every group a collection hands out (HeldGroup.h).
     boost::weak_ptr<AllInksModel> m_allInks;
 };
 

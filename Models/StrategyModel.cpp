@@ -2,6 +2,7 @@
 
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/HeldGroup.h"
 #include "Models/ModelTexts.h"
 #include "Models/ProfilesModel.h"
 
@@ -433,13 +434,10 @@ namespace {
 template <class Group>
 boost::shared_ptr<Group> typeGroup(boost::weak_ptr<Group>& held, StrategiesModel& strategies, const char* title)
 {
-    boost::shared_ptr<Group> group = held.lock();
-    if (!group) {
-        group.reset(new Group(boost::static_pointer_cast<ColorObjectWithChildrenModel>(strategies.shared_from_this()),
-                              modelText(title)));
-        held = group;
-    }
-    return group;
+    return heldGroup(held, [&] {
+        return new Group(boost::static_pointer_cast<ColorObjectWithChildrenModel>(strategies.shared_from_this()),
+                         modelText(title));
+    });
 }
 
 } // namespace

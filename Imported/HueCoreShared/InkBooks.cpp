@@ -159,14 +159,7 @@ std::vector<std::string> TIDB_GetBookNames(const TCMSLibraryPtr& library)
 
 const char* TIDB_ListAllBooks(const TCMSLibraryPtr& library, int* cursor)
 {
-    if (!cursor || *cursor < 0)
-        return nullptr;
-    const std::vector<std::string> names = TIDB_GetBookNames(library);
-    if (size_t(*cursor) >= names.size())
-        return nullptr;
-    thread_local std::string current;
-    current = names[size_t((*cursor)++)];
-    return current.c_str();
+    return nameAtCursor(TIDB_GetBookNames(library), cursor);
 }
 
 int TIDB_BookExists(const TCMSLibraryPtr& library, const char* book)

@@ -28,10 +28,12 @@ std::vector<std::string> storedProfiles(const TCMSLibraryPtr& library)
 
 const char* TCMSDB_ProcScanAll(const TCMSLibraryPtr& library, int* cursor, const char*, int, const char*)
 {
-    if (!validLibrary(library) || !cursor || *cursor < 0)
-        return nullptr;
-    const std::vector<std::string> names = storedProfiles(library);
-    if (size_t(*cursor) >= names.size())
+    return validLibrary(library) ? nameAtCursor(storedProfiles(library), cursor) : nullptr;
+}
+
+const char* huecore::nameAtCursor(const std::vector<std::string>& names, int* cursor)
+{
+    if (!cursor || *cursor < 0 || size_t(*cursor) >= names.size())
         return nullptr;
     thread_local std::string current;
     current = names[size_t((*cursor)++)];

@@ -26,4 +26,8 @@ bool truthy(const Sidecar& s, const char* key, bool otherwise);
 std::vector<std::string> entriesNaming(const std::filesystem::path& folder, const std::string& name,
                                        std::initializer_list<const char*> keys);
 
+// The name at *cursor (advancing it), or null past the end; the text lives
+// until the next call on the same thread. For the library's cursor walks.
+const char* nameAtCursor(const std::vector<std::string>& names, int* cursor);
+
 } // namespace huecore
