@@ -358,3 +358,18 @@ TEST_F(InkModelTest, ProfilesCollectionFindsAndRefreshes)
                   .first,
               nullptr);
 }
+
+TEST_F(InkModelTest, DrawsInksThroughTheDisplayLink)
+{
+    InkModelPtr red = findInk("Spot", "Deep Red");
+    EXPECT_EQ(red->rgb(), (std::array<double, 3>{0, 0, 0})); // no link yet
+    ColorLibraryContext::instance().setLabToRgbLink(displayLink(m_library, "sRGB"));
+    const auto rgb = red->rgb();
+    EXPECT_GT(rgb[0], 0.6);
+    EXPECT_LT(rgb[1], 0.3);
+    EXPECT_LT(rgb[2], 0.3);
+    const auto grey = findInk("Spot", "Graded Grey")->rgb(); // L 50, neutral
+    EXPECT_NEAR(grey[0], grey[1], 0.02);
+    EXPECT_NEAR(grey[1], grey[2], 0.02);
+    EXPECT_NEAR(grey[0], 0.47, 0.03);
+}
