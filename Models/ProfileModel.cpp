@@ -1,10 +1,22 @@
 #include "Models/ProfileModel.h"
 
 #include "Models/ColorLibraryContext.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/DeviceLinkModel.h"
+#include "Models/InkModel.h"
+#include "Models/InkSetNames.h"
 #include "Models/ModelTexts.h"
+#include "Models/ProfilesModel.h"
+#include "Models/StrategyModel.h"
+
+#include "AppServices/LocalDateTime.h"
+#include "AppServices/TextLookup.h"
+#include "AppServices/TextUtilities.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
@@ -78,22 +90,8 @@ std::string uniqueProfileName(const std::string& baseName, bool profileExtension
                               const std::vector<std::string>& takenNames)
 {
     static const std::vector<std::string> kExtensions = {".icc", ".icm"};
-    std::string base = baseName, extension;
-    if (profileExtensions)
-        for (const auto& ext : kExtensions)
-            if (base.size() >= ext.size() && strcmp_ci(base.c_str() + base.size() - ext.size(), ext.c_str()) == 0) {
-                extension = base.substr(base.size() - ext.size());
-                base.resize(base.size() - ext.size());
-                break;
-            }
-    for (int n = 1;; ++n) {
-        const std::string candidate = n == 1 ? base + extension : base + "_(" + std::to_string(n) + ")" + extension;
-        bool taken = false;
-        for (const auto& t : takenNames)
-            taken = taken || strcmp_ci(t.c_str(), candidate.c_str()) == 0;
-        if (!taken && isProfileNameFree(candidate))
-            return candidate;
-    }
+    static const std::vector<std::string> kNone;
+    return makeUniqueName(baseName, profileExtensions ? kExtensions : kNone, takenNames, isProfileNameFree);
 }
 
 ProfileModelPtr missingProfileModel(const std::string& name)
@@ -159,6 +157,22 @@ bool ProfileModel::isVantrelProfile() const { return key().classPath().firstElem
 bool ProfileModel::isICCProfile() const { return key().classPath().firstElement() == kIccKind; }
 void ProfileModel::releaseHandle() { closeHandle(); }
 
+ColorObjectModelList ProfileModel::referencingObjects() const
+{
+    ColorObjectModelList result;
+    TCMS::ProcReferences references;
+    if (TCMSDB_ProcIsReferenced(colorLibrary(), profileName().c_str(), &references) == 0)
+        return result;
+    for (const auto& name : references.strategies)
+        result.push_back(findStrategyOrPlaceholder(name));
+    for (size_t i = 0; i < references.links.size() && i < references.linkProducts.size(); ++i) {
+        DeviceLinkModelPtr link = findDeviceLinkOrPlaceholder(references.links[i], references.linkProducts[i]);
+        if (link->product() != "coltrfrmpl")
+            result.push_back(link);
+    }
+    return result;
+}
+
 bool ProfileModel::doIsWriteProtected() const
 {
     return !m_handle || TCMSDB_ProcGetIsWriteProtected(colorLibrary(), profileName().c_str()) != 0;
@@ -206,6 +220,61 @@ int ProfileModel::numInks() const
     return n < 0 ? 0 : n;
 }
 
+std::vector<InkModelPtr> ProfileModel::inks() const
+{
+    const int n = numInks();
+    std::vector<InkModelPtr> result(size_t(n), unknownInkModel());
+    if (!m_handle)
+        return result;
+    const char* const* books = TCMS_ProcGetGpN(m_handle);
+    const char* const* names = TCMS_ProcGetInkN(m_handle);
+    if (!books || !names) {
+        errorLog() << "Could not get inks for profile: " << profileName() << '\n';
+        return result;
+    }
+    for (int i = 0; i < n; ++i)
+        result[size_t(i)] = findOrCreateInkModel(books[i] ? books[i] : "", names[i] ? names[i] : "", true);
+    return result;
+}
+
+std::vector<InkModelPtr> inksForImport(const ProfileModelPtr& profile)
+{
+    std::vector<InkModelPtr> inks;
+    if (!profile)
+        return inks;
+    inks = profile->inks();
+    const size_t n = inks.size();
+    const auto library = colorLibrary();
+    size_t replaced = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const InkModelPtr& ink = inks[i];
+        if (ink->isMissing() || ink->isRgbProcessInkModel() || ink->tinkHandle())
+            continue;
+        std::vector<double> values(n, 1.0);
+        values[i] = 0.0;
+        const std::string channelName = localizeReplace1("CHANNEL %1", {"%1", std::to_string(i)}, std::string());
+        const char* storedName = nullptr;
+        if (TInk* tink = TIDB_GetColorInk(library, profile->profileName().c_str(), values.data(), 0.0,
+                                          channelName.c_str(), &storedName)) {
+            inks[i] = inkModelFromHandle(tink, channelName);
+            ++replaced;
+        }
+    }
+    if (replaced != n)
+        return inks;
+    std::vector<TInk*> handles;
+    for (const auto& ink : inks)
+        handles.push_back(ink->tinkHandle());
+    const int set = TIDB_GetInkSetNumber(library, int(n), handles.data(), true);
+    if (set == -1)
+        return inks;
+    const std::vector<TCMS::InkInfo> infos = TIDB_GetInksInInkSet(set);
+    if (infos.size() == n)
+        for (size_t i = 0; i < n; ++i)
+            inks[i] = findOrCreateInkModel(infos[i].bookName, infos[i].inkName, false);
+    return inks;
+}
+
 int ProfileModel::inkSetNumber() const
 {
     if (!m_handle)
@@ -232,6 +301,14 @@ std::vector<std::string> ProfileModel::inkAbbreviations() const
         for (int i = 0; i < n; ++i)
             result[size_t(i)] = std::string(1, letters[size_t(i)]);
     return result;
+}
+
+std::string ProfileModel::inkSetDisplayName() const
+{
+    const int set = inkSetNumber();
+    if (set == 1 && (isMonitorProfile() || isScannerProfile()))
+        return modelText("RGB");
+    return inkSetName(set, 1);
 }
 
 bool ProfileModel::isRgbDeviceProfile() const
@@ -271,6 +348,23 @@ std::string ProfileModel::chartName() const { return m_handle ? textOrEmpty(TCMS
 std::string ProfileModel::substrate() const { return m_handle ? textOrEmpty(TCMS_ProcGetSubstrate(m_handle)) : ""; }
 std::string ProfileModel::screening() const { return m_handle ? textOrEmpty(TCMS_ProcGetScreening(m_handle)) : ""; }
 std::string ProfileModel::inkType() const { return m_handle ? textOrEmpty(TCMS_ProcGetInkType(m_handle)) : ""; }
+LocalDateTime ProfileModel::creationDate() const
+{
+    LocalDateTime result;
+    if (!m_handle)
+        return result;
+    if (TCMS_ProcIsICCProc(m_handle) != 0) {
+        char texts[6][256];
+        unsigned when[6] = {};
+        if (TCMS_ProcICCGetHeaderData(m_handle, texts, when) == 0)
+            result = LocalDateTime(int(when[0]), int(when[1]), int(when[2]), int(when[3]), int(when[4]), int(when[5]));
+        return result;
+    }
+    if (const char* text = TCMS_ProcGetDate(m_handle))
+        result = parseProfileDate(text);
+    return result;
+}
+
 std::string ProfileModel::substrateDisplayName() const { return modelTextOrDefault(substrate()); }
 std::string ProfileModel::screeningDisplayName() const { return modelTextOrDefault(screening()); }
 std::string ProfileModel::inkTypeDisplayName() const { return modelTextOrDefault(inkType()); }
@@ -317,7 +411,6 @@ void ProfileModel::adoptRenamed(const std::string& name)
 
 void ProfileModel::remove(bool skipCollectionRefresh)
 {
-    (void)skipCollectionRefresh;
     const std::string name = profileName();
     closeHandle();
     const int rc = TCMSDB_ProcRem(colorLibrary(), name.c_str());
@@ -328,6 +421,9 @@ void ProfileModel::remove(bool skipCollectionRefresh)
         error_set(reason.c_str());
         throwRemovalError(rc);
     }
+    if (!skipCollectionRefresh)
+        if (const auto& root = colorObjectDatabaseModel())
+            root->profiles()->refreshProfile(name);
 }
 
 void ProfileModel::rename(const std::string& newName)

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+struct LocalDateTime;
 struct TProc;
 
+class InkModel;
 class ProfileModel;
+using InkModelPtr = boost::shared_ptr<InkModel>;
 using ProfileModelPtr = boost::shared_ptr<ProfileModel>;
 
 class ProfileModel : public ColorObjectModel
@@ -38,11 +41,15 @@ public:
     bool isVantrelProfile() const override;
     bool isICCProfile() const override;
     void releaseHandle() override;
+    // Strategies and device links using the profile.
+    ColorObjectModelList referencingObjects() const override;
 
     int numInks() const;
+    std::vector<InkModelPtr> inks() const;
     int inkSetNumber() const;
     int standardizedInkSetNumber() const;
     std::vector<std::string> inkAbbreviations() const;
+    std::string inkSetDisplayName() const;
     bool isRgbDeviceProfile() const;
     bool isMonitorProfile() const;
     bool isScannerProfile() const;
@@ -56,6 +63,7 @@ public:
     bool versionNumber() const;
     void setStandardized();
     std::string chartName() const;
+    LocalDateTime creationDate() const;
     std::string substrate() const;
     std::string screening() const;
     std::string inkType() const;
@@ -104,3 +112,7 @@ std::string forbiddenNameCharacters(bool fileSystemNames);
 // that is neither among takenNames nor a profile, without regard to case.
 std::string uniqueProfileName(const std::string& baseName, bool profileExtensions,
                               const std::vector<std::string>& takenNames);
+// The inks of an imported profile: channels without an ink of the ink
+// database become colour inks named after their channel, or, when all of
+// them are and they make a known ink set, that set's inks.
+std::vector<InkModelPtr> inksForImport(const ProfileModelPtr& profile);

@@ -4,6 +4,7 @@
 
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/Private/ColTransf.h"
 #include "Imported/HueCoreShared/Private/LineConverter.h"
 #include "Imported/HueCoreShared/Private/ProcLink.h"
 
@@ -18,22 +19,6 @@
 
 using huecore::LineConverter;
 using huecore::ProcessData;
-
-struct TColTransf
-{
-    std::string name;
-    std::string source;      // empty: a process of the separations' inks
-    std::string destination; // empty with identity
-    bool identity = false;
-    int renderingIntent = TCMS_ICC_RELA_MATCH;
-    std::string error;
-    std::shared_ptr<ProcessData> outputSpace;
-    std::unique_ptr<LineConverter> converter;
-    bool interleaved = false;
-    size_t pixels = 0;
-    void* limitation = nullptr;
-    TCMS_InkLimitFunction limit = nullptr;
-};
 
 namespace {
 

@@ -2,11 +2,18 @@
 // inks and inks made from simulation values, each known by its solid's Lab.
 #pragma once
 
+#include <string>
+
 struct TInk
 {
     char group[128];
     char name[128];
     double lab[3]; // solid on paper, D50
+    // What the ink database knows beyond the solid (InkBooks.h): how the
+    // ink is defined and its short name; 0 and empty for library inks.
+    int definition = 0;
+    char shortName[16] = {};
+    std::string database; // colour-settings folder of a book ink, else empty
 };
 
 // An ink of the library by group and name (compared without regard to

@@ -140,3 +140,13 @@ const char* TIDB_GetInkAbbreviationsInInkSet(int inkSet)
             return set.letters;
     return "";
 }
+
+std::vector<TCMS::InkInfo> TIDB_GetInksInInkSet(int inkSet)
+{
+    std::vector<TCMS::InkInfo> inks;
+    for (const InkSet& s : kInkSets)
+        if (s.number == inkSet)
+            for (int i : s.inks)
+                inks.push_back({kProcessInks[i], "process"});
+    return inks;
+}

@@ -2,6 +2,7 @@
 // number, the inks a profile prints with, and the ink letters of a set.
 #pragma once
 
+#include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/Library.h"
 
 struct TProc;
@@ -21,3 +22,6 @@ int TIDB_GetInkSetNumber(const TCMSLibraryPtr& library, int count, const char* c
 int TIDB_StandardizeInkSetNumber(int inkSet);
 // One letter per ink of the set ("CMYK" for 0), empty for an unknown set.
 const char* TIDB_GetInkAbbreviationsInInkSet(int inkSet);
+// The inks of a set as book and ink names ("process" and the ink), in the
+// set's order; empty for an unknown set.
+std::vector<TCMS::InkInfo> TIDB_GetInksInInkSet(int inkSet);

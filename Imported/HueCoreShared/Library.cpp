@@ -7,6 +7,7 @@
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/Private/ProcLink.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
+#include "Imported/HueCoreShared/Private/SettingsFiles.h"
 
 #include <lcms2.h>
 
@@ -106,9 +107,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes)
     return ok;
 }
 
-namespace {
-
-using Sidecar = std::map<std::string, std::string>;
+// Shared with the other database files of the library (SettingsFiles.h).
 
 Sidecar readSidecar(const fs::path& path)
 {
@@ -188,7 +187,6 @@ std::vector<std::string> entriesNaming(const fs::path& folder, const std::string
     return out;
 }
 
-} // namespace
 } // namespace huecore
 
 using namespace huecore;

@@ -11,4 +11,9 @@ namespace huecore {
 // a reason in error when a file cannot be written.
 bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFolder, std::string* error);
 
+// The same folder with what the demo's settings name besides: the monitor
+// profile "demo-monitor", the ink book "designer" and the strategy
+// "Demo strategy".
+bool buildDemoColourSettings(const std::string& cmsFolder, const std::string& dgcFolder, std::string* error);
+
 } // namespace huecore

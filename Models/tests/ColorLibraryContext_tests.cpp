@@ -12,19 +12,6 @@ using namespace ModelsTest;
 
 namespace {
 
-// The monitor link as the colour-settings control builds it.
-TProcLink* displayLink(const TCMSLibraryPtr& library, const char* monitor)
-{
-    TProc* lab = TCMS_ProcLabNew(library, 5000.0);
-    TProc* mon = TCMS_ProcDBNew(library, monitor);
-    TCMS::ProcLinkPar parameters;
-    parameters.quality = 5;
-    TProcLink* link = lab && mon ? TCMS_ProcLinkNew(library, "dic", lab, mon, parameters) : nullptr;
-    TCMS_ProcKill(lab);
-    TCMS_ProcKill(mon);
-    return link;
-}
-
 class ColorLibraryContextTest : public ColourSettingsTest
 {};
 

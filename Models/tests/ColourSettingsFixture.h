@@ -3,8 +3,11 @@
 #pragma once
 
 #include "Models/ColorLibraryContext.h"
+#include "Models/ColorObjectDatabaseModel.h"
 
 #include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/HueCoreShared/ColourStrategies.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,19 @@
 #include <unistd.h>
 
 namespace ModelsTest {
+
+// The monitor link as the colour-settings control builds it.
+inline TProcLink* displayLink(const TCMSLibraryPtr& library, const char* monitor)
+{
+    TProc* lab = TCMS_ProcLabNew(library, 5000.0);
+    TProc* mon = TCMS_ProcDBNew(library, monitor);
+    TCMS::ProcLinkPar parameters;
+    parameters.quality = 5;
+    TProcLink* link = lab && mon ? TCMS_ProcLinkNew(library, "dic", lab, mon, parameters) : nullptr;
+    TCMS_ProcKill(lab);
+    TCMS_ProcKill(mon);
+    return link;
+}
 
 // Keeps every error line while installed.
 class ErrorRecorder : public FaultJournal::ErrorLogger
@@ -63,6 +79,7 @@ protected:
     }
     void TearDown() override
     {
+        releaseColorObjectDatabaseModel();
         FaultJournal::ErrorLogger::install(nullptr);
         ColorLibraryContext::destroyInstance();
         m_library.reset();

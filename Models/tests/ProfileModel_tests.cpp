@@ -1,7 +1,10 @@
 #include "ColourSettingsFixture.h"
 #include "ModelTestSupport.h"
 
+#include "Models/InkSetNames.h"
 #include "Models/ProfileModel.h"
+
+#include "AppServices/LocalDateTime.h"
 
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 
@@ -132,6 +135,38 @@ TEST_F(ProfileModelTest, KnowsTheInkSetAndItsLetters)
     EXPECT_TRUE(none.inkAbbreviations().empty());
 }
 
+TEST_F(ProfileModelTest, NamesTheInkSetForDisplay)
+{
+    const struct
+    {
+        const char* name;
+        const char* display;
+    } cases[] = {
+        {"sRGB", "RGB"},
+        {"Offset CMYK", "CMYK"},
+        {"Proof Paper", "CMYK + ORANGE + GREEN"},
+        {"Octavane Press", "<UNKNOWN>"},
+        {"gone", "<UNKNOWN>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(open(c.name)->inkSetDisplayName(), c.display) << c.name;
+    EXPECT_EQ(inkSetName(7, 0), "CMYKOG");
+    EXPECT_EQ(inkSetName(0, 2), "<UNKNOWN>");
+}
+
+TEST_F(ProfileModelTest, ReadsTheCreationDateByKind)
+{
+    // The library's own format keeps a date text; ICC profiles their header.
+    EXPECT_EQ(open("Proof Paper")->creationDate(), LocalDateTime(2013, 3, 5, 9, 7, 5));
+    const LocalDateTime icc = open("Offset CMYK")->creationDate();
+    EXPECT_GE(icc.year, 2000);
+    EXPECT_GE(icc.month, 1);
+    EXPECT_LE(icc.month, 12);
+    EXPECT_GE(icc.day, 1);
+    EXPECT_EQ(open("Octavane Press")->creationDate(), LocalDateTime());
+    EXPECT_EQ(open("gone")->creationDate(), LocalDateTime());
+}
+
 TEST_F(ProfileModelTest, AModelWithoutAProfileAnswersNeutralValues)
 {
     ProfileModelPtr m(new ProfileModel(createProfileModel("gone")));
@@ -182,6 +217,7 @@ TEST_F(ProfileModelTest, NamesHelpers)
         {"Offset CMYK.icc", true, {}, "Offset CMYK.icc"},
         {"sRGB.ICC", true, {"srgb.icc"}, "sRGB_(2).ICC"},
         {"sRGB.icc", false, {"sRGB.icc"}, "sRGB.icc_(2)"},
+        {"New_(4)", false, {"New"}, "New_(2)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(uniqueProfileName(c.base, c.extensions, c.taken), c.expected) << c.base;

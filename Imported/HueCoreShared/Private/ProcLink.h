@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 
 struct TProcLink
 {
@@ -15,4 +16,6 @@ struct TProcLink
     // (three bytes per pixel) to the device's inverted bytes.
     std::function<bool(const unsigned char* in, unsigned char* out, size_t pixels)> encodedLab;
     int encodedLabOutputs = 0;
+    // A device link of the colour-settings database: its product and name.
+    std::string product, name;
 };

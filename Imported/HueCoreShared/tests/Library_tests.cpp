@@ -190,9 +190,19 @@ TEST_F(ColourSettings, ListsTheStrategiesAndLinksThatUseAProfile)
     ASSERT_NE(TCMSDB_ProcIsReferenced(lib_, "offset cmyk", &refs), 0);
     std::sort(refs.strategies.begin(), refs.strategies.end());
     EXPECT_EQ(refs.strategies, (std::vector<std::string>{"Offset Simulation", "Offset to Proof"}));
-    ASSERT_EQ(refs.links.size(), 2u);
+    ASSERT_EQ(refs.links.size(), refs.linkProducts.size());
+    std::vector<std::pair<std::string, std::string>> links;
     for (size_t i = 0; i < refs.links.size(); ++i)
-        EXPECT_EQ(refs.linkProducts[i], refs.links[i] == "Offset on Proof" ? "zq2400" : "coltrfrmpl");
+        links.emplace_back(refs.links[i], refs.linkProducts[i]);
+    std::sort(links.begin(), links.end());
+    // clang-format off
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Broken", "scan"},         {"Heavy Black", "gcr"},     {"Offset Preview", "coltrfrmpl"},
+        {"Offset on Proof", "zq2400"}, {"Press to Proof", "qrnu"}, {"Scanner In", "scan"},
+        {"Shouting", "GCR"},
+    };
+    // clang-format on
+    EXPECT_EQ(links, expected);
     TCMS::ProcReferences none;
     EXPECT_EQ(TCMSDB_ProcIsReferenced(lib_, "Unused Press", &none), 0);
     EXPECT_TRUE(none.strategies.empty() && none.links.empty());

@@ -1,0 +1,104 @@
+// The ink books of a colour-settings database: inkbooks/<name>.ini holds
+// the book's type and page layout and one line per ink with its position,
+// definition and colour. Inks opened from a book, and colour inks made from
+// a profile's channels, are TInk handles (InkModel.h) released with
+// TInk_Kill. Every change is written to the book's file at once, through a
+// temporary file.
+#pragma once
+
+#include "Imported/HueCoreShared/Library.h"
+
+#include <string>
+#include <vector>
+
+struct TInk;
+
+namespace TCMS {
+
+// Book types as TIDB_GetTypeOfBook answers them.
+enum InkBookType {
+    NoInkBook = 0,
+    MakerInkBook = 1,
+    LiveInkBook = 2
+};
+
+// Who uses an ink: colour strategies, then profiles.
+struct InkReferences
+{
+    std::vector<std::string> strategies;
+    std::vector<std::string> profiles;
+};
+
+struct InkInfo
+{
+    std::string inkName;
+    std::string bookName;
+};
+
+} // namespace TCMS
+
+// How an ink is defined, as the ink tests below answer it.
+enum TInkDefinition {
+    TInkLab = 0,
+    TInkRgb = 1,
+    TInkSingleMeasurement = 2,
+    TInkSolidAndSubstrate = 3,
+    TInkLive = 4,
+    TInkProfiled = 5
+};
+
+// The names of the books of the database, stored order.
+std::vector<std::string> TIDB_GetBookNames(const TCMSLibraryPtr& library);
+// The next book name after *cursor (start at 0), or null at the end; the
+// text lives until the next call on the same thread.
+const char* TIDB_ListAllBooks(const TCMSLibraryPtr& library, int* cursor);
+int TIDB_BookExists(const TCMSLibraryPtr& library, const char* book);
+int TIDB_GetTypeOfBook(const TCMSLibraryPtr& library, const char* book);
+int TIDB_BookIsWriteProtected(const TCMSLibraryPtr& library, const char* book);
+int TIDB_GetNrOfPagesInBook(const TCMSLibraryPtr& library, const char* book);
+int TIDB_GetNrOfRowsInBook(const TCMSLibraryPtr& library, const char* book);
+int TIDB_GetNrOfColumnsInBook(const TCMSLibraryPtr& library, const char* book);
+// The name of the ink at a position; empty for a free position.
+std::string TIDB_GetInkNameAtPos(const TCMSLibraryPtr& library, const char* book, int page, int row, int column);
+// An ink of a book by its name (both without regard to case), or null.
+TInk* TIDB_GetInk(const TCMSLibraryPtr& library, const char* book, const char* ink);
+// 0 and the position of the ink (page, column, row: the book's entries run
+// down each column first), non-zero when there is none.
+int TIDB_GetPositionOfInk(const TCMSLibraryPtr& library, const char* book, int* page, int* column, int* row,
+                          const char* ink);
+// The names the views show, into a buffer of 1024 bytes; 0 on success.
+int TIDB_ZQNameToGUINameOfInk(const TCMSLibraryPtr& library, const char* book, const char* ink, char* buffer);
+int TIDB_ZQNameToGUINameOfBook(const TCMSLibraryPtr& library, const char* book, char* buffer);
+// Changes of a book; 0 on success. Write-protected books refuse them.
+int TIDB_ChangeInkName(const TCMSLibraryPtr& library, const char* book, const char* oldName, const char* newName);
+int TIDB_RemoveInkFromBookAtPos(const TCMSLibraryPtr& library, const char* book, int page, int row, int column);
+// Writes the book's file again; 0 on success.
+int TIDB_FlushBook(const TCMSLibraryPtr& library, const char* book, int argument);
+
+// A colour ink of no book: the colour that the named profile prints for
+// values (library sense: 1.0 no ink, 0.0 full), named name. *storedName
+// receives the ink's name (valid while the handle lives). Null when the
+// profile cannot be opened.
+TInk* TIDB_GetColorInk(const TCMSLibraryPtr& library, const char* profileName, const double* values, double reserved,
+                       const char* name, const char** storedName);
+// The set of process inks whose solids these inks are (each within a
+// small colour difference of one process ink), or -1.
+int TIDB_GetInkSetNumber(const TCMSLibraryPtr& library, int count, TInk* const* inks, bool standardize);
+
+// 0 and the book and ink names of the handle (valid while it lives).
+int TInk_GetName(const TInk* ink, const char** book, const char** name);
+// 0 and the short name, non-zero when the ink has none.
+int TInk_GetShortName(const TInk* ink, const char** text);
+// Non-zero when a strategy or profile of the ink's database names the ink;
+// fills references when given.
+int TInk_IsReferenced(const TInk* ink, TCMS::InkReferences* references);
+int TInk_IsLabInk(const TInk* ink);
+int TInk_IsRGBInk(const TInk* ink);
+int TInk_IsSingleMeasurementInk(const TInk* ink);
+int TInk_IsSolidAndSubstrateInk(const TInk* ink);
+int TInk_IsPantoneLiveInk(const TInk* ink);
+int TInk_IsProfiledInk(const TInk* ink);
+// Values of an ink; kind "lab" gives its solid's L, a, b (D50). 0 on
+// success.
+int TInk_GetValue(const TInk* ink, const char* kind, double* out, int* count, int intent, const void* illuminant,
+                  int gamutMapping, int resolution, int cmykPolicy, double reserved, const char* text, int flags);

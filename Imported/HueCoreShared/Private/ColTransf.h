@@ -1,0 +1,31 @@
+// The state of one colour strategy, private to the library.
+#pragma once
+
+#include "Imported/HueCoreShared/ColourStrategies.h"
+#include "Imported/HueCoreShared/Private/LineConverter.h"
+#include "Imported/HueCoreShared/Private/ProcessData.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+struct TColTransf
+{
+    std::string name;
+    std::string source;      // empty: a process of the separations' inks
+    std::string destination; // empty with identity
+    bool identity = false;
+    int renderingIntent = TCMS_ICC_RELA_MATCH;
+    std::string error;
+    std::shared_ptr<huecore::ProcessData> outputSpace;
+    std::unique_ptr<huecore::LineConverter> converter;
+    bool interleaved = false;
+    size_t pixels = 0;
+    void* limitation = nullptr;
+    TCMS_InkLimitFunction limit = nullptr;
+    // A strategy of a colour-settings database: its folder, type and the
+    // rest of its file, written back by a save.
+    std::string databaseFolder;
+    int type = 0;
+    std::map<std::string, std::string> settings;
+};

@@ -1,0 +1,33 @@
+// Reading and finding the text files of a colour-settings database, shared
+// by the library's profile, strategy, link and ink-book files.
+#pragma once
+
+#include "Imported/HueCoreShared/Library.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace huecore {
+
+using Sidecar = std::map<std::string, std::string>;
+
+Sidecar readSidecar(const std::filesystem::path& path);
+std::string sidecarText(const Sidecar& s);
+// False, with the reason in error_get(), for an empty handle.
+bool validLibrary(const TCMSLibraryPtr& library);
+// The stored name of a database entry with extension ext in folder, found
+// without regard to case; empty when there is none.
+std::string findEntry(const std::filesystem::path& folder, const std::string& name, const char* ext);
+std::filesystem::path profilesFolder(const std::string& cmsFolder);
+bool truthy(const Sidecar& s, const char* key, bool otherwise);
+std::vector<std::string> entriesNaming(const std::filesystem::path& folder, const std::string& name,
+                                       std::initializer_list<const char*> keys);
+
+// The name at *cursor (advancing it), or null past the end; the text lives
+// until the next call on the same thread. For the library's cursor walks.
+const char* nameAtCursor(const std::vector<std::string>& names, int* cursor);
+
+} // namespace huecore

@@ -1,0 +1,53 @@
+#include "Imported/HueCoreShared/ProfileScan.h"
+
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/Private/ProcessData.h"
+#include "Imported/HueCoreShared/Private/SettingsFiles.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace huecore;
+
+namespace {
+
+std::vector<std::string> storedProfiles(const TCMSLibraryPtr& library)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(profilesFolder(library->cmsFolder), ec))
+        if (e.path().extension() == ".icc")
+            names.push_back(decodeName(e.path().stem().string()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+const char* TCMSDB_ProcScanAll(const TCMSLibraryPtr& library, int* cursor, const char*, int, const char*)
+{
+    return validLibrary(library) ? nameAtCursor(storedProfiles(library), cursor) : nullptr;
+}
+
+const char* huecore::nameAtCursor(const std::vector<std::string>& names, int* cursor)
+{
+    if (!cursor || *cursor < 0 || size_t(*cursor) >= names.size())
+        return nullptr;
+    thread_local std::string current;
+    current = names[size_t((*cursor)++)];
+    return current.c_str();
+}
+
+int TCMSDB_ProcPresent(const TCMSLibraryPtr& library, const char* name)
+{
+    if (!validLibrary(library) || !name)
+        return 0;
+    return findEntry(profilesFolder(library->cmsFolder), name, ".icc").empty() ? 0 : 1;
+}
+
+int TCMS_ProcIsDatabaseProc(const TProc* proc)
+{
+    return proc && proc->data && !proc->data->databaseFolder.empty() ? 1 : 0;
+}

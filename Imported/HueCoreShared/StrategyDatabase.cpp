@@ -1,0 +1,158 @@
+#include "Imported/HueCoreShared/StrategyDatabase.h"
+
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/Private/ColTransf.h"
+#include "Imported/HueCoreShared/Private/SettingsFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace fs = std::filesystem;
+using namespace huecore;
+
+namespace {
+
+fs::path strategiesFolder(const std::string& cmsFolder) { return fs::path(cmsFolder) / "strategies"; }
+
+int typeOf(const Sidecar& s)
+{
+    auto it = s.find("type");
+    return it == s.end() ? 0 : std::atoi(it->second.c_str());
+}
+
+} // namespace
+
+TColTransf* TCMS_ColTransfDBNew(const TCMSLibraryPtr& library, const char* name)
+{
+    if (!validLibrary(library) || !name)
+        return nullptr;
+    const fs::path folder = strategiesFolder(library->cmsFolder);
+    const std::string stored = findEntry(folder, name, ".ini");
+    if (stored.empty()) {
+        error_set((std::string("strategy not found: ") + name).c_str());
+        return nullptr;
+    }
+    auto* s = new TColTransf;
+    s->name = stored;
+    s->databaseFolder = library->cmsFolder;
+    s->settings = readSidecar(folder / (encodeName(stored) + ".ini"));
+    s->type = typeOf(s->settings);
+    s->source = s->settings["source"];
+    s->destination = s->settings["destination"];
+    return s;
+}
+
+int TCMSDB_ColTransfListAll(const TCMSLibraryPtr& library, std::vector<std::string>* names, int type)
+{
+    if (!validLibrary(library) || !names)
+        return 1;
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(strategiesFolder(library->cmsFolder), ec))
+        if (e.path().extension() == ".ini" && typeOf(readSidecar(e.path())) == type)
+            found.push_back(decodeName(e.path().stem().string()));
+    std::sort(found.begin(), found.end());
+    names->insert(names->end(), found.begin(), found.end());
+    return 0;
+}
+
+int TCMSDB_ColTransfGetType(const TCMSLibraryPtr& library, const char* name)
+{
+    if (!validLibrary(library) || !name)
+        return 0;
+    const fs::path folder = strategiesFolder(library->cmsFolder);
+    const std::string stored = findEntry(folder, name, ".ini");
+    return stored.empty() ? 0 : typeOf(readSidecar(folder / (encodeName(stored) + ".ini")));
+}
+
+int TCMSDB_ColTransfGetIsWriteProtected(const TCMSLibraryPtr& library, const char* name)
+{
+    if (!validLibrary(library) || !name)
+        return 1;
+    const fs::path folder = strategiesFolder(library->cmsFolder);
+    const std::string stored = findEntry(folder, name, ".ini");
+    return stored.empty() || truthy(readSidecar(folder / (encodeName(stored) + ".ini")), "protected", false) ? 1 : 0;
+}
+
+int TCMSDB_ColTransfRemove(const TCMSLibraryPtr& library, const char* name)
+{
+    if (!validLibrary(library) || !name)
+        return 1;
+    const fs::path folder = strategiesFolder(library->cmsFolder);
+    const std::string stored = findEntry(folder, name, ".ini");
+    if (stored.empty()) {
+        error_set((std::string("strategy not found: ") + name).c_str());
+        return 1;
+    }
+    if (TCMSDB_ColTransfGetIsWriteProtected(library, stored.c_str())) {
+        error_set(("strategy is write protected: " + stored).c_str());
+        return 1;
+    }
+    std::error_code ec;
+    if (!fs::remove(folder / (encodeName(stored) + ".ini"), ec) || ec) {
+        error_set(("could not remove strategy: " + stored + ": " + ec.message()).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int TCMS_ColTransfSave(TColTransf* strategy, const char* name, int (*progress)(void*, int, int))
+{
+    if (!strategy || strategy->databaseFolder.empty() || !name || !*name) {
+        error_set("no strategy of a colour-settings database, or no name");
+        return 1;
+    }
+    const fs::path folder = strategiesFolder(strategy->databaseFolder);
+    const std::string existing = findEntry(folder, name, ".ini");
+    if (!existing.empty() && strcmp_ci(existing.c_str(), strategy->name.c_str()) != 0) {
+        error_set((std::string("a strategy of that name exists: ") + name).c_str());
+        return 1;
+    }
+    const std::string file = encodeName(name);
+    if (file.empty()) {
+        error_set((std::string("not a usable strategy name: ") + name).c_str());
+        return 1;
+    }
+    if (progress && progress(nullptr, 1, 0) != 0) {
+        error_set("cancelled");
+        return 1;
+    }
+    Sidecar s = strategy->settings;
+    s["type"] = std::to_string(strategy->type);
+    s["source"] = strategy->source;
+    s["destination"] = strategy->destination;
+    if (!existing.empty() && existing != name)
+        fs::remove(folder / (encodeName(existing) + ".ini"));
+    if (!writeFileAtomically((folder / (file + ".ini")).string(), sidecarText(s))) {
+        error_set((std::string("could not write strategy: ") + name + ": " + std::strerror(errno)).c_str());
+        return 1;
+    }
+    if (progress)
+        progress(nullptr, 1, 1);
+    return 0;
+}
+
+int TCMS_ColTransfGetSrcDstProfileNames(const TColTransf* strategy, const char** source, const char** destination, bool)
+{
+    if (!strategy) {
+        error_set("no strategy");
+        return 1;
+    }
+    if (source)
+        *source = strategy->source.c_str();
+    if (destination)
+        *destination = strategy->destination.c_str();
+    return 0;
+}
+
+void TCMS_ColTransfSetSrcDstProfiles(TColTransf* strategy, const char* source, const char* destination, int,
+                                     int (*progress)(void*, int, int), void*, TCMS::ColTransfProfileUpdateSettings)
+{
+    if (!strategy)
+        return;
+    strategy->source = source ? source : "";
+    strategy->destination = destination ? destination : "";
+    if (progress)
+        progress(nullptr, 1, 1);
+}

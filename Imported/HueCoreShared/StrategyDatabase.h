@@ -1,0 +1,44 @@
+// Colour strategies of a colour-settings database: strategies/<name>.ini
+// holds the type (1 proofing, 2 extended gamut, 3 digital printing), the
+// source and destination profiles, the inks it names and its protection.
+// Handles are TColTransf (ColourStrategies.h), closed with
+// TCMS_ColTransfKill.
+#pragma once
+
+#include "Imported/HueCoreShared/Library.h"
+
+#include <string>
+#include <vector>
+
+struct TColTransf;
+
+namespace TCMS {
+struct ColTransfProfileUpdateSettings
+{
+    int mode = 0;
+    bool keep = false;
+};
+} // namespace TCMS
+
+// Opens a strategy by name (without regard to case); null when there is
+// none.
+TColTransf* TCMS_ColTransfDBNew(const TCMSLibraryPtr& library, const char* name);
+// Appends the names of the strategies of a type, in stored order; 0.
+int TCMSDB_ColTransfListAll(const TCMSLibraryPtr& library, std::vector<std::string>* names, int type);
+// The type of the named strategy, 0 when there is none.
+int TCMSDB_ColTransfGetType(const TCMSLibraryPtr& library, const char* name);
+int TCMSDB_ColTransfGetIsWriteProtected(const TCMSLibraryPtr& library, const char* name);
+// 0 when removed; non-zero for an unknown or write-protected strategy.
+int TCMSDB_ColTransfRemove(const TCMSLibraryPtr& library, const char* name);
+// Writes the opened strategy under name (the same strategy again, or a
+// copy under a free name); 0 on success.
+int TCMS_ColTransfSave(TColTransf* strategy, const char* name, int (*progress)(void* context, int total, int done));
+// The profile names of an opened strategy (valid while the handle is);
+// 0 on success.
+int TCMS_ColTransfGetSrcDstProfileNames(const TColTransf* strategy, const char** source, const char** destination,
+                                        bool reserved);
+// Changes the profiles of the opened strategy (kept until it is saved),
+// reporting progress through the callback.
+void TCMS_ColTransfSetSrcDstProfiles(TColTransf* strategy, const char* source, const char* destination, int mode,
+                                     int (*progress)(void* context, int total, int done), void* context,
+                                     TCMS::ColTransfProfileUpdateSettings settings);

@@ -1,0 +1,117 @@
+#include "Models/ColorObjectDatabaseModel.h"
+
+#include "Models/ColorLibraryContext.h"
+#include "Models/DeviceLinkModel.h"
+#include "Models/InkBookModel.h"
+#include "Models/InkBooksModel.h"
+#include "Models/KeywordsDatabase.h"
+#include "Models/ModelTexts.h"
+#include "Models/ProfilesModel.h"
+#include "Models/StrategyModel.h"
+
+#include "AppServices/LogStreams.h"
+
+#include "Keywords/ObjectDatabase.h"
+
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+
+ColorObjectDatabaseModelPtr& holder()
+{
+    static ColorObjectDatabaseModelPtr root;
+    return root;
+}
+
+std::mutex& holderLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
+bool createColorObjectDatabaseModel(bool createWithoutKeywords)
+{
+    std::lock_guard<std::mutex> guard(holderLock());
+    if (holder())
+        return true;
+    if (!colorLibrary())
+        return false;
+    if (KeywordsDatabase::isInitialized() || createWithoutKeywords)
+        holder().reset(new ColorObjectDatabaseModel);
+    return holder() != nullptr;
+}
+
+const ColorObjectDatabaseModelPtr& colorObjectDatabaseModel() { return holder(); }
+
+void releaseColorObjectDatabaseModel()
+{
+    ColorObjectDatabaseModelPtr last;
+    {
+        std::lock_guard<std::mutex> guard(holderLock());
+        last.swap(holder());
+    }
+    // The tree is destroyed here, outside the lock: its models may ask for
+    // the root while they go.
+}
+
+ColorObjectDatabaseModel::ColorObjectDatabaseModel()
+    : ColorObjectGroupModel(modelText("COLOR OBJECT DATABASE")), m_inkBooks(new InkBooksModel),
+      m_profiles(new ProfilesModel), m_deviceLinks(new DeviceLinksModel), m_strategies(new StrategiesModel)
+{}
+
+ColorObjectDatabaseModel::~ColorObjectDatabaseModel() = default;
+
+void ColorObjectDatabaseModel::fillChildren(Progress*)
+{
+    ColorObjectModelList collections = {m_inkBooks, m_profiles, m_deviceLinks, m_strategies};
+    setChildren(collections);
+}
+
+std::pair<ColorObjectModelPtr, int> ColorObjectDatabaseModel::findColorObject(const Keywords::ObjectKey& key)
+{
+    const std::pair<ColorObjectModelPtr, int> none(ColorObjectModelPtr(), 0);
+    if (key.classPath().size() == 0)
+        return none;
+    const std::string kind = key.classPath().firstElement();
+    if (kind == "InkBook")
+        return m_inkBooks->findChild(key);
+    if (kind == "Ink") {
+        if (key.objectPath().size() < 2)
+            return none;
+        InkBookModelPtr book = m_inkBooks->findInkBook(key.objectPath().firstElement());
+        if (!book)
+            return none;
+        // A book's children are its positions; the ink stands in one of them.
+        const int n = book->numEntries();
+        for (int i = 0; i < n; ++i)
+            if (InkModelPtr ink = book->entryAt(i)->ink(); ink && ink->key() == key)
+                return {ink, i};
+        return none;
+    }
+    if (kind == "VantrelProfile" || kind == "ICCProfile")
+        return m_profiles->findChild(key);
+    if (kind == "DeviceLink")
+        return m_deviceLinks->findChild(key);
+    if (kind == "ColorStrategy")
+        return m_strategies->findChild(key);
+    return none;
+}
+
+void ColorObjectDatabaseModel::findColorObjects(const Keywords::SearchCriteria& criteria, ColorObjectModelList& out)
+{
+    ColorObjectModelList found;
+    try {
+        Keywords::ObjectDatabase* database = KeywordsDatabase::instance().database();
+        if (!database)
+            throw std::runtime_error("keyword database not open");
+        for (auto cursor = database->searchObjects(criteria); !cursor->isAtEnd(); cursor->next())
+            if (ColorObjectModelPtr model = findColorObject(cursor->key()).first)
+                found.push_back(model);
+    } catch (const std::exception& e) {
+        logErrorStream() << "Error getting color objects: " << e.what() << '\n';
+    }
+    out.swap(found);
+}

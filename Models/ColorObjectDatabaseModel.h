@@ -1,0 +1,45 @@
+// The root of the model tree: one per process, owning one collection per
+// kind of colour object, and finding the model of any object key.
+#pragma once
+
+#include "Models/ColorObjectGroupModel.h"
+
+#include <utility>
+
+class DeviceLinksModel;
+class InkBooksModel;
+class ProfilesModel;
+class StrategiesModel;
+class ColorObjectDatabaseModel;
+using ColorObjectDatabaseModelPtr = boost::shared_ptr<ColorObjectDatabaseModel>;
+
+class ColorObjectDatabaseModel : public ColorObjectGroupModel
+{
+public:
+    ColorObjectDatabaseModel();
+    ~ColorObjectDatabaseModel() override;
+
+    const boost::shared_ptr<InkBooksModel>& inkBooks() const { return m_inkBooks; }
+    const boost::shared_ptr<ProfilesModel>& profiles() const { return m_profiles; }
+    const boost::shared_ptr<DeviceLinksModel>& deviceLinks() const { return m_deviceLinks; }
+    const boost::shared_ptr<StrategiesModel>& strategies() const { return m_strategies; }
+
+    void fillChildren(Progress* progress) override;
+    // The model of the key and its index in its collection, or (null, 0).
+    std::pair<ColorObjectModelPtr, int> findColorObject(const Keywords::ObjectKey& key);
+    // The models of the keyword-database objects the criteria select; a
+    // failing or closed database gives the models found so far.
+    void findColorObjects(const Keywords::SearchCriteria& criteria, ColorObjectModelList& out);
+
+private:
+    boost::shared_ptr<InkBooksModel> m_inkBooks;
+    boost::shared_ptr<ProfilesModel> m_profiles;
+    boost::shared_ptr<DeviceLinksModel> m_deviceLinks;
+    boost::shared_ptr<StrategiesModel> m_strategies;
+};
+
+// Creates the root once the colour-management library is started (and the
+// keyword database open, unless createWithoutKeywords); true when it exists.
+bool createColorObjectDatabaseModel(bool createWithoutKeywords);
+const ColorObjectDatabaseModelPtr& colorObjectDatabaseModel();
+void releaseColorObjectDatabaseModel();

@@ -1,0 +1,8 @@
+// Names of the library's ink sets as the views show them.
+#pragma once
+
+#include <string>
+
+// Style 1: the localized name of the ink set; style 0: the localized
+// letters of its inks joined. "<UNKNOWN>" for an unknown set or style.
+std::string inkSetName(int inkSet, int style);

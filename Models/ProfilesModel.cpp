@@ -1,0 +1,113 @@
+#include "Models/ProfilesModel.h"
+
+#include "Models/ColorLibraryContext.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/ModelTexts.h"
+
+#include "AppServices/LogStreams.h"
+
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/ProfileScan.h"
+
+#include <cstring>
+
+ProfileModelPtr findProfile(const std::string& name)
+{
+    const auto& root = colorObjectDatabaseModel();
+    return root ? root->profiles()->findProfile(name) : ProfileModelPtr();
+}
+
+ProfileModelPtr findProfileOrPlaceholder(const std::string& name)
+{
+    if (ProfileModelPtr found = findProfile(name))
+        return found;
+    logErrorStream() << "Could not find profile: " << name << '\n';
+    return missingProfileModel(name);
+}
+
+ProfilesModel::ProfilesModel() : ColorObjectGroupModel(modelText("PROFILES")) {}
+
+std::string ProfilesModel::doIconPath() const { return ":/SmallProfilesIcon.png"; }
+
+bool ProfilesModel::isListedProfile(const TProc* handle)
+{
+    if (!handle || TCMS_ProcIsDatabaseProc(handle) != 1)
+        return false;
+    const char* type = TCMS_ProcGetType(handle);
+    return type
+           && (std::strcmp(type, "print") == 0 || std::strcmp(type, "mon") == 0 || std::strcmp(type, "scanrf") == 0);
+}
+
+void ProfilesModel::fillChildren(Progress*)
+{
+    const auto library = colorLibrary();
+    auto present = childrenByKey();
+    ColorObjectModelList profiles;
+    int cursor = 0;
+    while (const char* scanned = TCMSDB_ProcScanAll(library, &cursor, nullptr, 0, nullptr)) {
+        const std::string name = scanned;
+        TProc* h = TCMS_ProcDBNew(library, name.c_str());
+        if (!h)
+            continue;
+        const bool listed = isListedProfile(h);
+        TCMS_ProcKill(h);
+        if (!listed)
+            continue;
+        const Keywords::ObjectKey key = createProfileModel(name);
+        auto it = present.find(key);
+        profiles.push_back(it != present.end() ? it->second : ColorObjectModelPtr(new ProfileModel(key)));
+    }
+    setChildren(profiles);
+}
+
+void ProfilesModel::synchronizeKeywordDatabase()
+{
+    Keywords::SearchCriteria criteria;
+    criteria.addClassPath(Keywords::ObjectKeyPath{Keywords::escapeLikePattern("VantrelProfile"), "%"});
+    criteria.addClassPath(Keywords::ObjectKeyPath{Keywords::escapeLikePattern("ICCProfile"), "%"});
+    removeStaleDatabaseObjects(children(), criteria);
+}
+
+int ProfilesModel::numProfiles() { return numChildren(); }
+
+ProfileModelPtr ProfilesModel::profile(int index) { return boost::static_pointer_cast<ProfileModel>(child(index)); }
+
+ProfileModelPtr ProfilesModel::findProfile(const std::string& name)
+{
+    const int n = numProfiles();
+    for (int i = 0; i < n; ++i) {
+        ProfileModelPtr p = profile(i);
+        if (strcmp_ci(p->profileName().c_str(), name.c_str()) == 0)
+            return p;
+    }
+    if (TCMSDB_ProcPresent(colorLibrary(), name.c_str()))
+        logErrorStream() << "Failed to find profile which exists: " << name << '\n';
+    return ProfileModelPtr();
+}
+
+ProfileModelPtr ProfilesModel::refreshProfile(const std::string& name)
+{
+    TProc* h = TCMS_ProcDBNew(colorLibrary(), name.c_str());
+    const bool listed = isListedProfile(h);
+    if (h && listed) {
+        ProfileModelPtr model = findProfile(name);
+        if (model) {
+            model->setHandle(nullptr);
+        } else {
+            model.reset(new ProfileModel(createProfileModel(name)));
+            addChild(model);
+        }
+        TCMS_ProcKill(h);
+        return model;
+    }
+    if (h)
+        TCMS_ProcKill(h);
+    const int n = numProfiles();
+    for (int i = 0; i < n; ++i)
+        if (profile(i)->profileName() == name) {
+            removeChild(i);
+            break;
+        }
+    return ProfileModelPtr();
+}

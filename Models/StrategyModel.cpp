@@ -1,0 +1,458 @@
+#include "Models/StrategyModel.h"
+
+#include "Models/ColorLibraryContext.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/HeldGroup.h"
+#include "Models/ModelTexts.h"
+#include "Models/ProfilesModel.h"
+
+#include "AppServices/LogStreams.h"
+#include "AppServices/Progress.h"
+#include "AppServices/TextUtilities.h"
+
+#include "Keywords/Exception.h"
+
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/ColourStrategies.h"
+#include "Imported/HueCoreShared/StrategyDatabase.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+
+// The progress of the strategy operation running on this thread; the
+// library calls back on the thread that called it, so operations on
+// different threads never see each other's progress.
+thread_local Progress* activeStrategyProgress = nullptr;
+
+class ActiveProgress
+{
+public:
+    explicit ActiveProgress(Progress* p) : m_previous(activeStrategyProgress) { activeStrategyProgress = p; }
+    ~ActiveProgress() { activeStrategyProgress = m_previous; }
+
+private:
+    Progress* m_previous;
+};
+
+const char* classElement(int type)
+{
+    switch (type) {
+    case 1: return "Proof";
+    case 2: return "Octavane";
+    case 3: return "Digital";
+    case -1: return "Unknkown";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+int strategyProgressCallback(void* context, int total, int done)
+{
+    Progress* progress = context ? static_cast<Progress*>(context) : activeStrategyProgress;
+    if (!progress)
+        return 0;
+    if (total > 0)
+        progress->setValue(double(done) / double(total) * 100.0);
+    return progress->isCancelled() ? 1 : 0;
+}
+
+Keywords::ObjectKey makeStrategyKey(const std::string& name, int type)
+{
+    const char* element = classElement(type);
+    if (!element) {
+        logErrorStream() << "Unrecognised strategy type = " << type << '\n';
+        return Keywords::ObjectKey();
+    }
+    return Keywords::ObjectKey(Keywords::ObjectKeyPath{"ColorStrategy", element}, Keywords::ObjectKeyPath{name});
+}
+
+StrategyModelPtr findStrategyByName(const std::string& name)
+{
+    const auto& root = colorObjectDatabaseModel();
+    return root ? root->strategies()->findStrategy(name) : StrategyModelPtr();
+}
+
+StrategyModelPtr findStrategyOrPlaceholder(const std::string& name)
+{
+    if (StrategyModelPtr found = findStrategyByName(name))
+        return found;
+    logErrorStream() << "Could not find strategy: " << name << '\n';
+    // Models are made on several threads; the cache is shared by all.
+    static std::mutex lock;
+    static std::map<std::string, boost::weak_ptr<StrategyModel>> placeholders;
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto it = placeholders.find(name); it != placeholders.end()) {
+        if (StrategyModelPtr alive = it->second.lock())
+            return alive;
+        placeholders.erase(it);
+    }
+    StrategyModelPtr model(new StrategyModel(makeStrategyKey(name, -1), -1));
+    model->setFlags(ColorObjectModel::WriteProtected | ColorObjectModel::Missing);
+    placeholders[name] = model;
+    return model;
+}
+
+std::vector<StrategyModelPtr> strategiesWithDestinationProfile(StrategiesModel& strategies,
+                                                               const ProfileModelPtr& profile)
+{
+    std::vector<StrategyModelPtr> result;
+    const int n = strategies.numStrategies();
+    for (int i = 0; i < n; ++i) {
+        StrategyModelPtr s = strategies.strategy(i);
+        if (s->destinationProfileOrNull() == profile)
+            result.push_back(s);
+    }
+    return result;
+}
+
+bool isStrategyNameFree(const std::string& name) { return !findStrategyByName(name); }
+
+std::string uniqueStrategyName(const std::string& baseName, const std::vector<std::string>& takenNames)
+{
+    return makeUniqueName(baseName, {}, takenNames, isStrategyNameFree);
+}
+
+StrategyModel::StrategyModel(const Keywords::ObjectKey& key, int type) : ColorObjectModel(key), m_type(type)
+{
+    if (type == 1)
+        setFlag(ProofingStrategy, true);
+    m_handle = TCMS_ColTransfDBNew(colorLibrary(), key.name().c_str());
+    if (!m_handle)
+        logErrorStream() << "Failed to open strategy: " << key.name() << '\n';
+}
+
+StrategyModel::~StrategyModel() { releaseHandle(); }
+
+void StrategyModel::releaseHandle()
+{
+    if (m_handle)
+        TCMS_ColTransfKill(m_handle);
+    m_handle = nullptr;
+}
+
+bool StrategyModel::isStrategy() const { return true; }
+bool StrategyModel::isProofingStrategy() const { return m_type == 1; }
+bool StrategyModel::isOctavaneStrategy() const { return m_type == 2; }
+bool StrategyModel::isDigitalStrategy() const { return m_type == 3; }
+bool StrategyModel::doIsComplete() const { return true; }
+std::string StrategyModel::doIconPath() const { return ":/SmallStrategyIcon.png"; }
+bool StrategyModel::doIsRecentlyUsable() const { return true; }
+
+bool StrategyModel::doIsWriteProtected() const
+{
+    return testFlag(WriteProtected) || TCMSDB_ColTransfGetIsWriteProtected(colorLibrary(), strategyName().c_str()) != 0;
+}
+
+std::string StrategyModel::doTypeName() const
+{
+    if (isProofingStrategy())
+        return modelText("CLASSIC COLOR STRATEGY");
+    if (isOctavaneStrategy())
+        return modelText("OCTAVANE COLOR STRATEGY");
+    if (isDigitalStrategy())
+        return modelText("DIGITAL PRINTING COLOR STRATEGY");
+    if (m_type == -1)
+        return modelText("UNKNOWN COLOR STRATEGY");
+    return modelText("COLOR STRATEGY");
+}
+
+void StrategyModel::setHandle(TColTransf* handle)
+{
+    releaseHandle();
+    if (!handle) {
+        m_handle = TCMS_ColTransfDBNew(colorLibrary(), strategyName().c_str());
+        return;
+    }
+    const char* name = TCMS_ColTransfGetName(handle);
+    if (!name || !*name) {
+        TCMS_ColTransfKill(handle); // not taken, so not leaked either
+        return;
+    }
+    const Keywords::ObjectKey newKey = makeStrategyKey(name, TCMSDB_ColTransfGetType(colorLibrary(), name));
+    m_handle = handle;
+    setKey(newKey);
+}
+
+std::string StrategyModel::errorText() const
+{
+    std::string text = lastErrorText();
+    if (text.empty() && m_handle)
+        text = TCMS_ColTransfGetError(m_handle);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+int StrategyModel::save(Progress* progress)
+{
+    if (!m_handle)
+        return 0;
+    const std::string name = TCMS_ColTransfGetName(m_handle);
+    ActiveProgress active(progress);
+    if (TCMS_ColTransfSave(m_handle, name.c_str(), strategyProgressCallback) != 0)
+        throw Exceptions::Exception(errorText());
+    return 0;
+}
+
+void StrategyModel::rename(const std::string& newName)
+{
+    const std::string oldName = strategyName();
+    const auto library = colorLibrary();
+    if (TCMS_ColTransfSave(m_handle, newName.c_str(), nullptr) != 0) {
+        logErrorStream() << "TCMS_ColTransfSave() failed: oldName = " << oldName << ", newName = " << newName << '\n';
+        throw std::runtime_error(errorText());
+    }
+    // A save under a name that differs only in case has replaced the file.
+    const bool caseOnly = strcmp_ci(oldName.c_str(), newName.c_str()) == 0;
+    releaseHandle();
+    if (!caseOnly && TCMSDB_ColTransfRemove(library, oldName.c_str()) != 0) {
+        const std::string reason = errorText();
+        if (TCMSDB_ColTransfRemove(library, newName.c_str()) != 0)
+            logErrorStream() << "TCMSDB_ColTransfRemove() failed for strategy: " << newName << '\n';
+        throw std::runtime_error(reason);
+    }
+    TColTransf* renamed = TCMS_ColTransfDBNew(library, newName.c_str());
+    const char* stored = renamed ? TCMS_ColTransfGetName(renamed) : nullptr;
+    if (!stored) {
+        setHandle(nullptr);
+        return;
+    }
+    // The record moves inside the database's own transaction, so keywords
+    // this model never cached move along too.
+    renameInDatabase(makeStrategyKey(stored, TCMSDB_ColTransfGetType(library, stored)));
+    m_handle = renamed;
+}
+
+void StrategyModel::remove(bool refreshCollection)
+{
+    const std::string name = strategyName();
+    releaseHandle();
+    const int r = TCMSDB_ColTransfRemove(colorLibrary(), name.c_str());
+    const std::string reason = r != 0 ? errorText() : std::string();
+    if (r != 0)
+        logErrorStream() << "TCMSDB_ColTransfRemove() failed for strategy: " << name << '\n';
+    if (refreshCollection)
+        if (const auto& root = colorObjectDatabaseModel())
+            root->strategies()->refreshStrategy(name);
+    if (r != 0) {
+        m_handle = TCMS_ColTransfDBNew(colorLibrary(), name.c_str());
+        throw std::runtime_error(reason);
+    }
+}
+
+ProfileModelPtr StrategyModel::profileByRole(bool source) const
+{
+    if (!m_handle)
+        return ProfileModelPtr();
+    const char* sourceName = nullptr;
+    const char* destinationName = nullptr;
+    if (TCMS_ColTransfGetSrcDstProfileNames(m_handle, &sourceName, &destinationName, false) != 0)
+        throw Exceptions::Exception(errorText());
+    const char* name = source ? sourceName : destinationName;
+    if (!name || !*name)
+        return ProfileModelPtr();
+    ProfileModelPtr profile = findProfile(name);
+    if (!profile)
+        throw Exceptions::Exception(
+            std::string(source ? "Could not find source profile: " : "Could not find destination profile: ") + name);
+    return profile;
+}
+
+ProfileModelPtr StrategyModel::sourceProfile() const { return profileByRole(true); }
+ProfileModelPtr StrategyModel::destinationProfile() const { return profileByRole(false); }
+
+ProfileModelPtr StrategyModel::sourceProfileOrNull() const
+{
+    try {
+        return sourceProfile();
+    } catch (const std::exception&) {
+        return ProfileModelPtr();
+    }
+}
+
+ProfileModelPtr StrategyModel::destinationProfileOrNull() const
+{
+    try {
+        return destinationProfile();
+    } catch (const std::exception&) {
+        return ProfileModelPtr();
+    }
+}
+
+ProfileModelPtr StrategyModel::effectiveProfile() const
+{
+    if (!m_handle)
+        return ProfileModelPtr();
+    const char* source = nullptr;
+    const char* destination = nullptr;
+    if (TCMS_ColTransfGetSrcDstProfileNames(m_handle, &source, &destination, false) != 0) {
+        logErrorStream() << "Could not get names of src and dst profiles for strategy: " << strategyName() << '\n';
+        return ProfileModelPtr();
+    }
+    const bool useDestination = destination && *destination;
+    const char* name = useDestination ? destination : source;
+    if (!name || !*name)
+        return ProfileModelPtr();
+    ProfileModelPtr profile = findProfile(name);
+    if (!profile)
+        logErrorStream() << (useDestination ? "Could not find destination profile: "
+                                            : "Could not find source profile: ")
+                         << name << '\n';
+    return profile;
+}
+
+bool StrategyModel::setSourceProfile(const ProfileModelPtr& profile, Progress* progress)
+{
+    const char* source = nullptr;
+    const char* destination = nullptr;
+    if (!m_handle || TCMS_ColTransfGetSrcDstProfileNames(m_handle, &source, &destination, false) != 0)
+        return false;
+    const std::string keptDestination = destination ? destination : "";
+    const std::string name = profile ? profile->profileName() : std::string();
+    ActiveProgress active(progress);
+    TCMS_ColTransfSetSrcDstProfiles(m_handle, name.c_str(), keptDestination.c_str(), 0, strategyProgressCallback,
+                                    progress, {0, false});
+    return true;
+}
+
+bool StrategyModel::setDestinationProfile(const ProfileModelPtr& profile, bool flag, Progress* progress)
+{
+    const char* source = nullptr;
+    const char* destination = nullptr;
+    if (!m_handle || TCMS_ColTransfGetSrcDstProfileNames(m_handle, &source, &destination, false) != 0)
+        return false;
+    const std::string keptSource = source ? source : "";
+    const std::string name = profile ? profile->profileName() : std::string();
+    ActiveProgress active(progress);
+    TCMS_ColTransfSetSrcDstProfiles(m_handle, keptSource.c_str(), name.c_str(), flag ? 0 : 2, strategyProgressCallback,
+                                    progress, {1, false});
+    return true;
+}
+
+template <int Type>
+StrategiesOfTypeGroup<Type>::StrategiesOfTypeGroup(const ColorObjectWithChildrenModelPtr& strategies,
+                                                   const std::string& title)
+    : ColorObjectFilteredGroupModel(strategies, title)
+{}
+
+template <int Type>
+bool StrategiesOfTypeGroup<Type>::accepts(const ColorObjectModelPtr& model) const
+{
+    if (!model)
+        return false;
+    return Type == 1   ? model->isProofingStrategy()
+           : Type == 2 ? model->isOctavaneStrategy()
+                       : model->isDigitalStrategy();
+}
+
+template class StrategiesOfTypeGroup<1>;
+template class StrategiesOfTypeGroup<2>;
+template class StrategiesOfTypeGroup<3>;
+
+StrategiesModel::StrategiesModel() : ColorObjectGroupModel(modelText("COLOR STRATEGIES")) {}
+StrategiesModel::~StrategiesModel() = default;
+
+std::string StrategiesModel::doIconPath() const { return ":/SmallStrategiesIcon.png"; }
+
+void StrategiesModel::fillChildren(Progress*)
+{
+    const auto library = colorLibrary();
+    auto present = childrenByKey();
+    ColorObjectModelList strategies;
+    for (int type = 1; type <= 3; ++type) {
+        std::vector<std::string> names;
+        TCMSDB_ColTransfListAll(library, &names, type);
+        for (const std::string& name : names) {
+            if (name.empty()
+                || (type == 1 && (strcmp_ci(name.c_str(), "linear") == 0 || strcmp_ci(name.c_str(), "preview") == 0)))
+                continue;
+            const Keywords::ObjectKey key = makeStrategyKey(name, type);
+            auto it = present.find(key);
+            strategies.push_back(it != present.end() ? it->second : ColorObjectModelPtr(new StrategyModel(key, type)));
+        }
+    }
+    setChildren(strategies);
+}
+
+void StrategiesModel::synchronizeKeywordDatabase()
+{
+    Keywords::SearchCriteria criteria;
+    criteria.addClassPath(Keywords::ObjectKeyPath{Keywords::escapeLikePattern("ColorStrategy"), "%"});
+    removeStaleDatabaseObjects(children(), criteria);
+}
+
+int StrategiesModel::numStrategies() { return numChildren(); }
+
+StrategyModelPtr StrategiesModel::strategy(int index)
+{
+    return boost::static_pointer_cast<StrategyModel>(child(index));
+}
+
+StrategyModelPtr StrategiesModel::findStrategy(const std::string& name)
+{
+    const int n = numStrategies();
+    for (int i = 0; i < n; ++i) {
+        StrategyModelPtr s = strategy(i);
+        if (strcmp_ci(s->strategyName().c_str(), name.c_str()) == 0)
+            return s;
+    }
+    if (TColTransf* h = TCMS_ColTransfDBNew(colorLibrary(), name.c_str())) {
+        TCMS_ColTransfKill(h);
+        logErrorStream() << "Failed to find strategy which exists: " << name << '\n';
+    }
+    return StrategyModelPtr();
+}
+
+StrategyModelPtr StrategiesModel::refreshStrategy(const std::string& name)
+{
+    const auto library = colorLibrary();
+    if (TColTransf* h = TCMS_ColTransfDBNew(library, name.c_str())) {
+        TCMS_ColTransfKill(h);
+        StrategyModelPtr model = findStrategy(name);
+        if (!model) {
+            const int type = TCMSDB_ColTransfGetType(library, name.c_str());
+            model.reset(new StrategyModel(makeStrategyKey(name, type), type));
+            addChild(model);
+        }
+        return model;
+    }
+    const int n = numStrategies();
+    for (int i = 0; i < n; ++i)
+        if (strategy(i)->strategyName() == name) {
+            removeChild(i);
+            break;
+        }
+    return StrategyModelPtr();
+}
+
+namespace {
+
+template <class Group>
+boost::shared_ptr<Group> typeGroup(boost::weak_ptr<Group>& held, StrategiesModel& strategies, const char* title)
+{
+    return heldGroup(held, [&] {
+        return new Group(boost::static_pointer_cast<ColorObjectWithChildrenModel>(strategies.shared_from_this()),
+                         modelText(title));
+    });
+}
+
+} // namespace
+
+boost::shared_ptr<ProofingStrategiesGroup> StrategiesModel::proofingStrategies()
+{
+    return typeGroup(m_proofing, *this, "CLASSIC COLOR STRATEGIES");
+}
+
+boost::shared_ptr<OctavaneStrategiesGroup> StrategiesModel::octavaneStrategies()
+{
+    return typeGroup(m_octavane, *this, "OCTAVANE COLOR STRATEGIES");
+}
+
+boost::shared_ptr<DigitalStrategiesGroup> StrategiesModel::digitalStrategies()
+{
+    return typeGroup(m_digital, *this, "DIGITAL PRINTING STRATEGIES");
+}

@@ -1,0 +1,120 @@
+// The model of one colour strategy of the colour-management database: its
+// type, its source, destination and effective profiles, saving, renaming
+// and removal; the strategies collection with one group per type.
+#pragma once
+
+#include "Models/ColorObjectGroupModel.h"
+#include "Models/ProfileModel.h"
+
+#include <boost/weak_ptr.hpp>
+
+#include <string>
+#include <vector>
+
+class Progress;
+struct TColTransf;
+class StrategyModel;
+using StrategyModelPtr = boost::shared_ptr<StrategyModel>;
+
+class StrategyModel : public ColorObjectModel
+{
+public:
+    // Opens the strategy of the key's name; a strategy that does not open
+    // leaves the model without a handle.
+    StrategyModel(const Keywords::ObjectKey& key, int type);
+    ~StrategyModel() override;
+
+    TColTransf* handle() const { return m_handle; }
+    int strategyType() const { return m_type; }
+    std::string strategyName() const { return key().name(); }
+    void setHandle(TColTransf* handle);
+    std::string errorText() const;
+
+    // Each throws with the library's reason; 0 from save means saved.
+    int save(Progress* progress);
+    void rename(const std::string& newName);
+    void remove(bool refreshCollection);
+
+    ProfileModelPtr sourceProfile() const;
+    ProfileModelPtr destinationProfile() const;
+    ProfileModelPtr sourceProfileOrNull() const;
+    ProfileModelPtr destinationProfileOrNull() const;
+    // The destination profile, else the source profile; null when neither.
+    ProfileModelPtr effectiveProfile() const;
+    bool setSourceProfile(const ProfileModelPtr& profile, Progress* progress);
+    bool setDestinationProfile(const ProfileModelPtr& profile, bool flag, Progress* progress);
+
+    bool isStrategy() const override;
+    bool isProofingStrategy() const override;
+    bool isOctavaneStrategy() const override;
+    bool isDigitalStrategy() const override;
+    void releaseHandle() override;
+
+protected:
+    bool doIsWriteProtected() const override;
+    bool doIsComplete() const override;
+    std::string doIconPath() const override;
+    std::string doTypeName() const override;
+    bool doIsRecentlyUsable() const override;
+
+private:
+    ProfileModelPtr profileByRole(bool source) const;
+
+    TColTransf* m_handle = nullptr;
+    const int m_type;
+};
+
+template <int Type>
+class StrategiesOfTypeGroup : public ColorObjectFilteredGroupModel
+{
+public:
+    StrategiesOfTypeGroup(const ColorObjectWithChildrenModelPtr& strategies, const std::string& title);
+    bool accepts(const ColorObjectModelPtr& model) const override;
+};
+using ProofingStrategiesGroup = StrategiesOfTypeGroup<1>;
+using OctavaneStrategiesGroup = StrategiesOfTypeGroup<2>;
+using DigitalStrategiesGroup = StrategiesOfTypeGroup<3>;
+extern template class StrategiesOfTypeGroup<1>;
+extern template class StrategiesOfTypeGroup<2>;
+extern template class StrategiesOfTypeGroup<3>;
+
+class StrategiesModel : public ColorObjectGroupModel
+{
+public:
+    StrategiesModel();
+    ~StrategiesModel() override;
+
+    int numStrategies();
+    StrategyModelPtr strategy(int index);
+    // Compared without regard to case; null when none.
+    StrategyModelPtr findStrategy(const std::string& name);
+    StrategyModelPtr refreshStrategy(const std::string& name);
+    boost::shared_ptr<ProofingStrategiesGroup> proofingStrategies();
+    boost::shared_ptr<OctavaneStrategiesGroup> octavaneStrategies();
+    boost::shared_ptr<DigitalStrategiesGroup> digitalStrategies();
+
+    void fillChildren(Progress* progress) override;
+    void synchronizeKeywordDatabase() override;
+
+protected:
+    std::string doIconPath() const override;
+
+private:
+    // Weak: each group holds this collection as its source.
+    boost::weak_ptr<ProofingStrategiesGroup> m_proofing;
+    boost::weak_ptr<OctavaneStrategiesGroup> m_octavane;
+    boost::weak_ptr<DigitalStrategiesGroup> m_digital;
+};
+
+Keywords::ObjectKey makeStrategyKey(const std::string& name, int type);
+StrategyModelPtr findStrategyByName(const std::string& name);
+// Never null: the shared placeholder (write protected, missing) of a
+// strategy the tree does not have.
+StrategyModelPtr findStrategyOrPlaceholder(const std::string& name);
+std::vector<StrategyModelPtr> strategiesWithDestinationProfile(StrategiesModel& strategies,
+                                                               const ProfileModelPtr& profile);
+std::string uniqueStrategyName(const std::string& baseName, const std::vector<std::string>& takenNames);
+bool isStrategyNameFree(const std::string& name);
+// The library's progress callback: reports into the progress of the
+// strategy operation that runs (context); 1 asks the library to stop.
+int strategyProgressCallback(void* context, int total, int done);

@@ -1,0 +1,43 @@
+#include "ColourSettingsFixture.h"
+
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/InkBooksModel.h"
+#include "Models/ProfilesModel.h"
+
+#include "AppServices/Progress.h"
+
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace ModelsTest;
+
+TEST(DemoSettings, RootLoadsTheDemoFolderWithItsCollections)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("models-demo-" + std::to_string(::getpid()));
+    std::string error;
+    ASSERT_TRUE(huecore::buildDemoColourSettings((dir / "cms").string(), (dir / "dgc").string(), &error)) << error;
+    auto library = TCMS_Init((dir / "cms").c_str(), (dir / "dgc").c_str(), nullptr, false, false);
+    ASSERT_TRUE(library);
+    ColorLibraryContext::instance().setLibrary(library);
+    {
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        auto root = colorObjectDatabaseModel();
+        Progress deep;
+        root->loadChildren(true, nullptr, &deep);
+        EXPECT_EQ(deep.value(), 100.0);
+        EXPECT_EQ(root->numChildren(), 4);
+        auto monitor = root->profiles()->findProfile("demo-monitor");
+        ASSERT_TRUE(monitor);
+        EXPECT_TRUE(monitor->isMonitorProfile());
+        auto designer = root->inkBooks()->findInkBook("designer");
+        ASSERT_TRUE(designer);
+        EXPECT_EQ(designer->findInk("ocean")->inkName(), "Ocean");
+        EXPECT_TRUE(designer->findInk("Signal Red")->isReferenced());
+        releaseColorObjectDatabaseModel();
+    }
+    ColorLibraryContext::destroyInstance();
+    std::filesystem::remove_all(dir);
+}
