@@ -69,37 +69,6 @@ double distance2(const double a[3], const double b[3])
     return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
 }
 
-// Solves the n x n system in place by elimination with partial pivoting.
-bool solveSmall(std::vector<double>& a, std::vector<double>& b, int n)
-{
-    for (int c = 0; c < n; ++c) {
-        int p = c;
-        for (int r = c + 1; r < n; ++r)
-            if (std::fabs(a[size_t(r * n + c)]) > std::fabs(a[size_t(p * n + c)]))
-                p = r;
-        if (std::fabs(a[size_t(p * n + c)]) < 1e-12)
-            return false;
-        if (p != c) {
-            for (int k = 0; k < n; ++k)
-                std::swap(a[size_t(p * n + k)], a[size_t(c * n + k)]);
-            std::swap(b[size_t(p)], b[size_t(c)]);
-        }
-        for (int r = c + 1; r < n; ++r) {
-            double f = a[size_t(r * n + c)] / a[size_t(c * n + c)];
-            for (int k = c; k < n; ++k)
-                a[size_t(r * n + k)] -= f * a[size_t(c * n + k)];
-            b[size_t(r)] -= f * b[size_t(c)];
-        }
-    }
-    for (int r = n - 1; r >= 0; --r) {
-        double s = b[size_t(r)];
-        for (int k = r + 1; k < n; ++k)
-            s -= a[size_t(r * n + k)] * b[size_t(k)];
-        b[size_t(r)] = s / a[size_t(r * n + r)];
-    }
-    return true;
-}
-
 } // namespace
 
 double DeviceToLab::invert(const double target[3], const double* start, double* coverage) const
@@ -137,7 +106,7 @@ double DeviceToLab::invert(const double target[3], const double* start, double* 
                 s += jac[size_t(j) * un + size_t(r)] * (target[j] - now[j]);
             g[size_t(r)] = s - pull * (c[size_t(r)] - start[r]);
         }
-        if (!solveSmall(a, g, n))
+        if (!solveLinear(a, g, n))
             break;
         for (int k = 0; k < n; ++k)
             trial[size_t(k)] = std::clamp(c[size_t(k)] + g[size_t(k)], 0.0, 1.0);
