@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <strings.h>
 
 namespace vyn {
@@ -27,6 +29,48 @@ struct JobFeedbackCallbacks
     std::atomic<JobStatusCallbackExt> statusExt{nullptr};
 };
 JobFeedbackCallbacks g_feedback;
+
+// The extended set as given for one job on one connection. A job started
+// with its own set keeps it, so that another caller in the same process
+// starting its own job cannot take the first job's notifications away.
+struct JobCallbackSet
+{
+    JobProgressCallbackExt progress = nullptr;
+    JobProgressCallbackExt printProgress = nullptr;
+    JobStatusCallbackExt status = nullptr;
+};
+constexpr size_t kMaxJobCallbackSets = 4096;
+std::mutex g_jobSetsMutex;
+std::map<std::pair<int, int>, JobCallbackSet>& jobSets()
+{
+    static std::map<std::pair<int, int>, JobCallbackSet> sets;
+    return sets;
+}
+
+void keepJobSet(int slot, int jobId, const JobCallbackSet& set)
+{
+    std::lock_guard<std::mutex> lock(g_jobSetsMutex);
+    auto& sets = jobSets();
+    if (sets.size() >= kMaxJobCallbackSets && !sets.count({slot, jobId}))
+        sets.erase(sets.begin());
+    sets[{slot, jobId}] = set;
+}
+
+void dropJobSet(int slot, int jobId)
+{
+    std::lock_guard<std::mutex> lock(g_jobSetsMutex);
+    jobSets().erase({slot, jobId});
+}
+
+bool findJobSet(int slot, int jobId, JobCallbackSet& set)
+{
+    std::lock_guard<std::mutex> lock(g_jobSetsMutex);
+    auto it = jobSets().find({slot, jobId});
+    if (it == jobSets().end())
+        return false;
+    set = it->second;
+    return true;
+}
 
 template <class T>
 void setIfNull(std::atomic<T>& member, T value)
@@ -91,18 +135,21 @@ int dispatchJobNotification(int32_t type, int32_t id, const char* key, int32_t k
         dll->TraceCallback(true, 0, type, id, key, kind, intValue);
     int result = 0;
     int jobId = type == KRN_TICKET_JOB ? id : 0;
+    JobCallbackSet own;
+    const bool hasOwn = findJobSet(slot, jobId, own);
     if (kind != 2 || !intValue || !key) {
         result = -4444;
     } else if (strcasecmp(key, "Output/Progress/Percent") == 0 || strcasecmp(key, "Print/Progress/Percent") == 0) {
-        auto& member =
-            strcasecmp(key, "Output/Progress/Percent") == 0 ? g_feedback.progressExt : g_feedback.printProgressExt;
-        if (JobProgressCallbackExt cb = member.load())
+        const bool output = strcasecmp(key, "Output/Progress/Percent") == 0;
+        auto& member = output ? g_feedback.progressExt : g_feedback.printProgressExt;
+        JobProgressCallbackExt cb = hasOwn ? (output ? own.progress : own.printProgress) : member.load();
+        if (cb)
             cb(jobId, nullptr, *intValue, name);
         else
             result = -2222;
     } else if (strcasecmp(key, "Job/Identification/Status") == 0) {
         char text[512];
-        JobStatusCallbackExt cb = g_feedback.statusExt.load();
+        JobStatusCallbackExt cb = hasOwn ? own.status : g_feedback.statusExt.load();
         if (!cb)
             result = -2222;
         else if (!jobStatusText(*intValue, text, sizeof text))
@@ -177,6 +224,7 @@ int VynConnect_proofJobWithExtendedFeedback(int jobId, JobProgressCallbackExt pr
         g_feedback.progressExt.store(progress);
         g_feedback.printProgressExt.store(printProgress);
         g_feedback.statusExt.store(status);
+        keepJobSet(u.index, jobId, {progress, printProgress, status});
         u.dll->RegisterStatusCallback(jobId, kSlotEntries[u.index]);
         return 1;
     });
@@ -192,6 +240,7 @@ int VynConnect_resetFeedback(int jobId, JobProgressCallbackExt progress, JobProg
         g_feedback.progressExt.store(progress);
         g_feedback.printProgressExt.store(printProgress);
         g_feedback.statusExt.store(status);
+        keepJobSet(u.index, jobId, {progress, printProgress, status});
         u.dll->RegisterStatusCallback(jobId, kSlotEntries[u.index]);
         return 1;
     });
@@ -205,6 +254,7 @@ int VynConnect_resetCallBacks(int jobId, const char* server)
         SlotUse u = useSlot(server, 1, false);
         if (!u)
             return 0;
+        dropJobSet(u.index, jobId);
         return u.dll->RegisterStatusCallback(jobId, nullptr) == 0 ? 1 : 0;
     });
 }
@@ -300,6 +350,8 @@ int VynConnect_deleteJob(int jobId, const char* server)
 {
     return guarded("VynConnect_deleteJob", 0, [&] {
         SlotUse u = jobId < 0 ? SlotUse{} : useSlot(server, 0, false);
+        if (u)
+            dropJobSet(u.index, jobId);
         return u && u.dll->DeleteJob(jobId) == 0 ? 1 : 0;
     });
 }

@@ -2,6 +2,7 @@
 #include "Imported/CommonBitsShared/CommonBits.h"
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -63,4 +64,28 @@ int strcmp_ci(const char* a, const char* b)
         if (d != 0 || *pa == 0)
             return d;
     }
+}
+
+const char* strstr_ci(const char* text, const char* needle)
+{
+    if (!text || !needle)
+        return nullptr;
+    for (const char* start = text;; ++start) {
+        const char* t = start;
+        const char* n = needle;
+        while (*n && *t && lowerAscii(static_cast<unsigned char>(*t)) == lowerAscii(static_cast<unsigned char>(*n)))
+            ++t, ++n;
+        if (!*n)
+            return start;
+        if (!*start)
+            return nullptr;
+    }
+}
+
+void error_mess_fl(const char* text, const char* file, int line)
+{
+    char buffer[1024];
+    std::snprintf(buffer, sizeof buffer, "%s (File %s line %d)", text ? text : "", file ? file : "", line);
+    std::fprintf(stderr, "%s\n", buffer);
+    error_set(buffer);
 }

@@ -21,3 +21,9 @@ char* normstr_wc(char* text);
 
 // Compares two texts without regard to ASCII letter case, like strcmp.
 int strcmp_ci(const char* a, const char* b);
+// Finds needle in text without regard to ASCII letter case; the position of
+// the first match, or null (also for null arguments).
+const char* strstr_ci(const char* text, const char* needle);
+// Reports an error with the source file and line it comes from: the text
+// " (File <file> line <line>)" appended goes to error_set and the error stream.
+void error_mess_fl(const char* text, const char* file, int line);

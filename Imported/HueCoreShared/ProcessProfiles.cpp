@@ -317,6 +317,8 @@ std::shared_ptr<ProcessData> findProcess(const char* name)
 
 std::shared_ptr<ProcessData> processOf(const TProc* proc) { return proc ? proc->data : nullptr; }
 
+bool solveLinear(std::vector<double>& a, std::vector<double>& b, int n) { return solve(a, b, n); }
+
 std::shared_ptr<ProcessData> newInkProcess(const TInk* const* inks, int count, std::string* name)
 {
     if (!inks || count <= 0)

@@ -97,7 +97,8 @@ bool loadLoginSetting(const std::string& prefix, std::string& user, std::string&
 
 // ------------------------------------------------------------ Impl
 
-ProofServer::Impl::Impl(ServerConfig c) : config(std::move(c)), paths(config.root), proofer(config.seed)
+ProofServer::Impl::Impl(ServerConfig c)
+    : config(std::move(c)), paths(config.root), proofer(config.seed, config.toneDrift)
 {
     // Both numeric kinds are written to these keys; they read back either way.
     store.declareKind("Output/Input/RipResolutionX", 3);

@@ -295,7 +295,7 @@ bool toDouble(const std::string& s, double& v)
 
 } // namespace
 
-SimProofer::SimProofer(uint32_t seed) : seed_(seed) {}
+SimProofer::SimProofer(uint32_t seed, double toneDrift) : seed_(seed), toneDrift_(toneDrift) {}
 
 SimProofer::~SimProofer()
 {
@@ -337,6 +337,22 @@ Lab SimProofer::deviceToLab(const std::array<double, 4>& cmyk) const
         lab = modelLab(unit);
     }
     return Lab{lab.L, lab.a, lab.b};
+}
+
+std::array<double, 4> SimProofer::drifted(const std::array<double, 4>& cmyk, int32_t printerId) const
+{
+    if (toneDrift_ <= 0.0)
+        return cmyk;
+    auto p = static_cast<uint32_t>(printerId);
+    std::array<double, 4> out{};
+    for (size_t i = 0; i < 4; ++i) {
+        auto ink = static_cast<uint32_t>(i);
+        double gamma = 1.0 + toneDrift_ * hashUnit(seed_, p, 20 + ink, 7);
+        double gain = 1.0 + 0.3 * toneDrift_ * hashUnit(seed_, p, 30 + ink, 7);
+        double v = std::clamp(cmyk[i], 0.0, 100.0) / 100.0;
+        out[i] = std::clamp(100.0 * gain * std::pow(v, gamma), 0.0, 100.0);
+    }
+    return out;
 }
 
 Lab SimProofer::printerOffset(int32_t printerId) const
@@ -405,13 +421,15 @@ SimProofer::Measurement SimProofer::measureFrom(const std::string& text, const s
                 for (size_t i = 0; i < 4; ++i)
                     if (!toDouble(row[static_cast<size_t>(cols[i])], v[i]))
                         throw std::runtime_error("'" + referenceFile + "' has a bad device value");
-                printed = deviceToLab(v);
+                printed = deviceToLab(drifted(v, printerId));
+                if (!lab)
+                    given = deviceToLab(v);
             } else {
                 printed = given;
             }
             // The strip is judged against its given Lab values when it has
             // them, else against what the undrifted proofer would print.
-            m.reference.push_back(lab ? given : printed);
+            m.reference.push_back(given);
             m.measured.push_back(printed);
         }
     } else {
@@ -421,9 +439,8 @@ SimProofer::Measurement SimProofer::measureFrom(const std::string& text, const s
             double t = n == 1 ? 0.0 : 100.0 * i / (n - 1);
             std::array<double, 4> v{};
             v[static_cast<size_t>(i % 4)] = t;
-            Lab ref = deviceToLab(v);
-            m.reference.push_back(ref);
-            m.measured.push_back(ref);
+            m.reference.push_back(deviceToLab(v));
+            m.measured.push_back(deviceToLab(drifted(v, printerId)));
         }
     }
     Lab off = printerOffset(printerId);

@@ -39,7 +39,10 @@ bool parseCgats(const std::string& text, const std::string& name, CgatsTable& ou
 class SimProofer
 {
 public:
-    explicit SimProofer(uint32_t seed);
+    // toneDrift: strength of the seeded per-ink tone drift (0 none); each
+    // ink's coverage goes through its own power curve and gain before the
+    // profile, as a proofer whose inks or heads have aged.
+    explicit SimProofer(uint32_t seed, double toneDrift = 0.0);
     ~SimProofer();
     SimProofer(const SimProofer&) = delete;
     SimProofer& operator=(const SimProofer&) = delete;
@@ -49,6 +52,8 @@ public:
 
     // Device values in percent (C, M, Y, K) to Lab, without drift.
     Lab deviceToLab(const std::array<double, 4>& cmyk) const;
+    // Device values in percent as the drifted printer lays them down.
+    std::array<double, 4> drifted(const std::array<double, 4>& cmyk, int32_t printerId) const;
     // Fixed offset of one printer and the per-patch noise of one job.
     Lab printerOffset(int32_t printerId) const;
     Lab noise(int32_t printerId, int32_t jobId, int patch) const;
@@ -70,6 +75,7 @@ private:
     Measurement measureFrom(const std::string& text, const std::string& referenceFile, int numPatches,
                             int32_t printerId, int32_t jobId) const;
     uint32_t seed_;
+    double toneDrift_;
     void* transform_ = nullptr; // cmsHTRANSFORM
 };
 

@@ -462,3 +462,51 @@ TEST(JobDispatch, EqualJobIdsOnTwoServersStayApart)
     VynConnect_end(a.c_str());
     VynConnect_end(b.c_str());
 }
+
+namespace {
+std::mutex g_ownMutex;
+std::vector<int> g_ownA, g_ownB; // job ids seen by each set
+void ownStatusA(int job, void*, char*, char*)
+{
+    std::lock_guard<std::mutex> lock(g_ownMutex);
+    g_ownA.push_back(job);
+}
+void ownStatusB(int job, void*, char*, char*)
+{
+    std::lock_guard<std::mutex> lock(g_ownMutex);
+    g_ownB.push_back(job);
+}
+} // namespace
+
+// A job started with its own callbacks keeps them when another job of the
+// same process is started with other callbacks afterwards.
+TEST(JobDispatch, AJobKeepsItsOwnCallbacksWhenAnotherJobStarts)
+{
+    vyntest::Server server(true);
+    const std::string s = server.name();
+    ASSERT_EQ(VynConnect_init(s.c_str(), 1), 1);
+    int first = VynConnect_createJob("Proof Semimatte", server.printFile().c_str(), s.c_str());
+    int second = VynConnect_createJob("Proof Semimatte", server.printFile("b.tif").c_str(), s.c_str());
+    ASSERT_GE(first, 1);
+    ASSERT_GE(second, 1);
+    ASSERT_EQ(VynConnect_proofJobWithExtendedFeedback(first, nullptr, nullptr, ownStatusA, s.c_str()), 1);
+    ASSERT_EQ(VynConnect_proofJobWithExtendedFeedback(second, nullptr, nullptr, ownStatusB, s.c_str()), 1);
+    ASSERT_TRUE(server.sim->runJobToEnd(first, 1000));
+    for (int i = 0; i < 300; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(g_ownMutex);
+            if (!g_ownA.empty())
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::lock_guard<std::mutex> lock(g_ownMutex);
+    EXPECT_FALSE(g_ownA.empty());
+    for (int job : g_ownA)
+        EXPECT_EQ(job, first);
+    for (int job : g_ownB)
+        EXPECT_NE(job, first) << "the second job's callbacks took the first job's notification";
+    VynConnect_deleteJob(first, s.c_str());
+    VynConnect_deleteJob(second, s.c_str());
+    VynConnect_end(s.c_str());
+}

@@ -38,6 +38,9 @@ std::shared_ptr<ProcessData> findProcess(const char* name);
 bool profileFlag(const boost::shared_ptr<TCMSLibrary>& library, const char* name, const char* key, bool unset,
                  bool missing);
 std::shared_ptr<ProcessData> processOf(const TProc* proc);
+// Solves the n x n system a x = b in place (partial pivoting); false when
+// singular.
+bool solveLinear(std::vector<double>& a, std::vector<double>& b, int n);
 std::shared_ptr<ProcessData> newInkProcess(const TInk* const* inks, int count, std::string* name);
 
 } // namespace huecore

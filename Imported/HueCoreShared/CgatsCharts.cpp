@@ -1,0 +1,305 @@
+// CGATS charts: the in-memory chart, its copies, subsets and merges, and the
+// CGATS text form read and written through Little CMS's IT8 parser.
+#include "Imported/HueCoreShared/CgatsCharts.h"
+
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/Library.h"
+
+#include <lcms2.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+struct TCGATS
+{
+    int channels = 0;
+    int inkSet = -1;
+    std::vector<double> device; // patches x channels fractions
+    std::vector<double> lab;    // empty or 3 per patch
+    std::vector<double> xyz;    // empty or 3 per patch
+    TCGATSLayout layout;
+    int patches() const { return channels > 0 ? int(device.size() / size_t(channels)) : 0; }
+};
+
+namespace {
+
+constexpr int kMaxChannels = 15;
+constexpr off_t kMaxFileBytes = 16 << 20;
+
+void fail(const std::string& text) { error_set(text.c_str()); }
+
+// The CGATS names of the device fields of a chart of n channels.
+std::vector<std::string> deviceFields(int n)
+{
+    std::vector<std::string> f;
+    if (n == 4) {
+        f = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+    } else if (n == 3) {
+        f = {"CMY_C", "CMY_M", "CMY_Y"};
+    } else {
+        for (int i = 1; i <= n; ++i)
+            f.push_back(std::to_string(n) + "CLR_" + std::to_string(i));
+    }
+    return f;
+}
+
+struct It8Closer
+{
+    void operator()(void* h) const { cmsIT8Free(h); }
+};
+using It8Ptr = std::unique_ptr<void, It8Closer>;
+
+} // namespace
+
+TCGATS* TCMS_CGATSNew(const double* deviceValues, int range, int patches, int channels, const double* lab,
+                      const double* xyz, int inkSet)
+{
+    if (!deviceValues || patches <= 0 || patches > kMaxCgatsPatches || channels <= 0 || channels > kMaxChannels
+        || (range != 1 && range != 100)) {
+        fail("TCMS_CGATSNew: bad chart size or range");
+        return nullptr;
+    }
+    auto chart = std::make_unique<TCGATS>();
+    chart->channels = channels;
+    chart->inkSet = inkSet;
+    size_t n = size_t(patches) * size_t(channels);
+    chart->device.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        chart->device[i] = range == 100 ? 1.0 - deviceValues[i] / 100.0 : deviceValues[i];
+    if (lab)
+        chart->lab.assign(lab, lab + size_t(patches) * 3);
+    if (xyz)
+        chart->xyz.assign(xyz, xyz + size_t(patches) * 3);
+    return chart.release();
+}
+
+TCGATS* TCMS_CGATSCopy(const TCGATS* chart) { return chart ? new TCGATS(*chart) : nullptr; }
+
+TCGATS* TCMS_CGATSMap(const TCGATS* chart, const int* indices, int count)
+{
+    if (!chart || count < 0 || (count > 0 && !indices)) {
+        fail("TCMS_CGATSMap: no chart");
+        return nullptr;
+    }
+    auto out = std::make_unique<TCGATS>();
+    out->channels = chart->channels;
+    out->inkSet = chart->inkSet;
+    out->layout = chart->layout;
+    const int n = chart->patches();
+    const size_t c = size_t(chart->channels);
+    for (int k = 0; k < count; ++k) {
+        int i = indices[k];
+        if (i < 0 || i >= n) {
+            fail("TCMS_CGATSMap: patch index out of range");
+            return nullptr;
+        }
+        auto at = chart->device.begin() + std::ptrdiff_t(size_t(i) * c);
+        out->device.insert(out->device.end(), at, at + std::ptrdiff_t(c));
+        if (!chart->lab.empty())
+            out->lab.insert(out->lab.end(), chart->lab.begin() + i * 3, chart->lab.begin() + i * 3 + 3);
+        if (!chart->xyz.empty())
+            out->xyz.insert(out->xyz.end(), chart->xyz.begin() + i * 3, chart->xyz.begin() + i * 3 + 3);
+    }
+    return out.release();
+}
+
+TCGATS* TCMS_CGATSMerge(const TCGATS* first, const TCGATS* second)
+{
+    if (!first || !second || first->channels != second->channels) {
+        fail("TCMS_CGATSMerge: charts of different channel counts");
+        return nullptr;
+    }
+    if (first->patches() + second->patches() > kMaxCgatsPatches) {
+        fail("TCMS_CGATSMerge: too many patches");
+        return nullptr;
+    }
+    auto out = std::make_unique<TCGATS>(*first);
+    out->device.insert(out->device.end(), second->device.begin(), second->device.end());
+    if (!first->lab.empty() && !second->lab.empty())
+        out->lab.insert(out->lab.end(), second->lab.begin(), second->lab.end());
+    else
+        out->lab.clear();
+    if (!first->xyz.empty() && !second->xyz.empty())
+        out->xyz.insert(out->xyz.end(), second->xyz.begin(), second->xyz.end());
+    else
+        out->xyz.clear();
+    return out.release();
+}
+
+void TCMS_CGATSKill(TCGATS* chart) { delete chart; }
+
+int TCMS_CGATSGetNrSamples(const TCGATS* chart) { return chart ? chart->patches() : 0; }
+int TCMS_CGATSGetNrChannels(const TCGATS* chart) { return chart ? chart->channels : 0; }
+int TCMS_CGATSGetInkSetNumber(const TCGATS* chart) { return chart ? chart->inkSet : -1; }
+
+int TCMS_CGATSGetSampleList(const TCGATS* chart, std::vector<double>& values)
+{
+    if (!chart) {
+        fail("TCMS_CGATSGetSampleList: no chart");
+        return -1;
+    }
+    values = chart->device;
+    return 0;
+}
+
+int TCMS_CGATSGetLabList(const TCGATS* chart, std::vector<double>& lab)
+{
+    if (!chart || chart->lab.empty()) {
+        fail("TCMS_CGATSGetLabList: the chart holds no Lab values");
+        return -1;
+    }
+    lab = chart->lab;
+    return 0;
+}
+
+int TCMS_CGATSGetXYZList(const TCGATS* chart, std::vector<double>& xyz)
+{
+    if (!chart || chart->xyz.empty()) {
+        fail("TCMS_CGATSGetXYZList: the chart holds no XYZ values");
+        return -1;
+    }
+    xyz = chart->xyz;
+    return 0;
+}
+
+TCGATSLayout TCMS_CGATSGetLayout(const TCGATS* chart) { return chart ? chart->layout : TCGATSLayout{}; }
+
+void TCMS_CGATSSetLayout(TCGATS* chart, const TCGATSLayout& layout, int inkSet)
+{
+    if (!chart)
+        return;
+    chart->layout = layout;
+    chart->inkSet = inkSet;
+}
+
+int TCMS_CGATSSave(const TCGATS* chart, const char* path)
+{
+    if (!chart || !path || !*path) {
+        fail("TCMS_CGATSSave: no chart or no path");
+        return -1;
+    }
+    It8Ptr it8(cmsIT8Alloc(nullptr));
+    if (!it8) {
+        fail("TCMS_CGATSSave: out of memory");
+        return -1;
+    }
+    void* h = it8.get();
+    const int n = chart->patches();
+    const int c = chart->channels;
+    std::vector<std::string> fields{"SAMPLE_ID"};
+    for (auto& f : deviceFields(c))
+        fields.push_back(f);
+    if (!chart->lab.empty())
+        fields.insert(fields.end(), {"LAB_L", "LAB_A", "LAB_B"});
+    if (!chart->xyz.empty())
+        fields.insert(fields.end(), {"XYZ_X", "XYZ_Y", "XYZ_Z"});
+    cmsIT8SetSheetType(h, "CGATS.17");
+    cmsIT8SetPropertyStr(h, "ORIGINATOR", "\"HueCoreShared\"");
+    cmsIT8SetPropertyDbl(h, "INK_SET", chart->inkSet);
+    cmsIT8SetPropertyDbl(h, "LAYOUT_ROWS", chart->layout.rows);
+    cmsIT8SetPropertyDbl(h, "LAYOUT_COLUMNS", chart->layout.columns);
+    cmsIT8SetPropertyDbl(h, "INSTRUMENT", chart->layout.instrument);
+    cmsIT8SetPropertyDbl(h, "NUMBER_OF_FIELDS", double(fields.size()));
+    cmsIT8SetPropertyDbl(h, "NUMBER_OF_SETS", n);
+    cmsIT8DefineDblFormat(h, "%.4f");
+    for (size_t i = 0; i < fields.size(); ++i)
+        cmsIT8SetDataFormat(h, int(i), fields[i].c_str());
+    for (int p = 0; p < n; ++p) {
+        cmsIT8SetDataRowCol(h, p, 0, std::to_string(p + 1).c_str());
+        int col = 1;
+        for (int k = 0; k < c; ++k)
+            cmsIT8SetDataRowColDbl(h, p, col++, (1.0 - chart->device[size_t(p * c + k)]) * 100.0);
+        for (const auto* list : {&chart->lab, &chart->xyz})
+            if (!list->empty())
+                for (int k = 0; k < 3; ++k)
+                    cmsIT8SetDataRowColDbl(h, p, col++, (*list)[size_t(p * 3 + k)]);
+    }
+    cmsUInt32Number size = 0;
+    if (!cmsIT8SaveToMem(h, nullptr, &size) || size == 0) {
+        fail("TCMS_CGATSSave: the chart cannot be written");
+        return -1;
+    }
+    std::string text(size, '\0');
+    if (!cmsIT8SaveToMem(h, text.data(), &size)) {
+        fail("TCMS_CGATSSave: the chart cannot be written");
+        return -1;
+    }
+    text.resize(std::strlen(text.c_str()));
+    if (!huecore::writeFileAtomically(path, text)) {
+        fail(std::string("TCMS_CGATSSave: cannot write '") + path + "'");
+        return -1;
+    }
+    return 0;
+}
+
+TCGATS* TCMS_CGATSLoad(const char* path)
+{
+    struct stat st
+    {};
+    if (!path || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
+        fail(std::string("TCMS_CGATSLoad: '") + (path ? path : "") + "' is no readable chart file");
+        return nullptr;
+    }
+    It8Ptr it8(cmsIT8LoadFromFile(nullptr, path));
+    if (!it8) {
+        fail(std::string("TCMS_CGATSLoad: '") + path + "' is no CGATS file");
+        return nullptr;
+    }
+    void* h = it8.get();
+    const int n = cmsIT8GetPropertyDbl(h, "NUMBER_OF_SETS") > 0 ? int(cmsIT8GetPropertyDbl(h, "NUMBER_OF_SETS")) : 0;
+    if (n <= 0 || n > kMaxCgatsPatches) {
+        fail(std::string("TCMS_CGATSLoad: '") + path + "' has no patches or too many");
+        return nullptr;
+    }
+    // The first device field family the file has, by its channel count.
+    int channels = 0;
+    std::vector<std::string> names;
+    for (int c : {4, 3, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) {
+        auto f = deviceFields(c);
+        bool all = true;
+        for (auto& name : f)
+            all = all && cmsIT8FindDataFormat(h, name.c_str()) >= 0;
+        if (all) {
+            channels = c;
+            names = f;
+            break;
+        }
+    }
+    if (channels == 0) {
+        fail(std::string("TCMS_CGATSLoad: '") + path + "' has no device fields");
+        return nullptr;
+    }
+    auto chart = std::make_unique<TCGATS>();
+    chart->channels = channels;
+    chart->inkSet = cmsIT8GetProperty(h, "INK_SET") ? int(cmsIT8GetPropertyDbl(h, "INK_SET")) : -1;
+    chart->layout.rows = int(cmsIT8GetPropertyDbl(h, "LAYOUT_ROWS"));
+    chart->layout.columns = int(cmsIT8GetPropertyDbl(h, "LAYOUT_COLUMNS"));
+    chart->layout.instrument = cmsIT8GetProperty(h, "INSTRUMENT") ? int(cmsIT8GetPropertyDbl(h, "INSTRUMENT")) : -1;
+    bool hasLab = cmsIT8FindDataFormat(h, "LAB_L") >= 0 && cmsIT8FindDataFormat(h, "LAB_A") >= 0
+                  && cmsIT8FindDataFormat(h, "LAB_B") >= 0;
+    bool hasXyz = cmsIT8FindDataFormat(h, "XYZ_X") >= 0 && cmsIT8FindDataFormat(h, "XYZ_Y") >= 0
+                  && cmsIT8FindDataFormat(h, "XYZ_Z") >= 0;
+    for (int p = 0; p < n; ++p) {
+        for (auto& name : names) {
+            double v = cmsIT8GetDataRowColDbl(h, p, cmsIT8FindDataFormat(h, name.c_str()));
+            if (!std::isfinite(v) || v < 0.0 || v > 100.0) {
+                fail(std::string("TCMS_CGATSLoad: '") + path + "' patch " + std::to_string(p + 1)
+                     + " has a device value outside 0 to 100");
+                return nullptr;
+            }
+            chart->device.push_back(1.0 - v / 100.0);
+        }
+        if (hasLab)
+            for (const char* f : {"LAB_L", "LAB_A", "LAB_B"})
+                chart->lab.push_back(cmsIT8GetDataRowColDbl(h, p, cmsIT8FindDataFormat(h, f)));
+        if (hasXyz)
+            for (const char* f : {"XYZ_X", "XYZ_Y", "XYZ_Z"})
+                chart->xyz.push_back(cmsIT8GetDataRowColDbl(h, p, cmsIT8FindDataFormat(h, f)));
+    }
+    return chart.release();
+}

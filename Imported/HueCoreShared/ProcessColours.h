@@ -1,0 +1,28 @@
+// Colours of a process: device values (the sample-list form, a fraction per
+// channel with 1 meaning no ink) to Lab and XYZ through the process's
+// profile or ink model, and back by a damped least-squares search; the
+// library's illuminants.
+#pragma once
+
+struct TProc;
+
+// Default illuminant of the library (D50).
+int TCMS_IllumGetDefault();
+// XYZ of an illuminant's white (Y = 1); D50 for any number the library
+// does not know.
+void TCMS_IllumGetXYZ(int illuminant, double xyz[3]);
+
+// count patches of TCMS_ProcGetChannels values each. whiteXYZ (may be null
+// for D50) is the white the Lab values refer to. 0, or -1.
+int TCMS_ProcToLAB(const TProc* proc, const double* device, int count, double* lab, const double* whiteXYZ);
+int TCMS_ProcToXYZ(const TProc* proc, const double* device, int count, double* xyz);
+// Grid points per channel of the profile's device-to-Lab table (or of its
+// Lab-to-device table when b2a is set); 0 when it has none.
+int TCMS_ProcGetGridPoints(const TProc* proc, bool b2a);
+// "inkproc" for a process made from inks, "icc" for a profile file, empty
+// without a process.
+const char* TCMS_ProcGetSubType(const TProc* proc);
+
+// The device values whose colour comes closest to each Lab (or XYZ) value.
+int TCMS_ProcFromLAB(const TProc* proc, const double* lab, int count, double* device, const double* whiteXYZ);
+int TCMS_ProcFromXYZ(const TProc* proc, const double* xyz, int count, double* device);

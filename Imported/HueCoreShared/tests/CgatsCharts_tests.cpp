@@ -1,0 +1,134 @@
+// CGATS charts: device values in both ranges, subsets, merges, and the CGATS
+// text form written and read back, with broken files refused.
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/CgatsCharts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ChartPtr = std::unique_ptr<TCGATS, void (*)(TCGATS*)>;
+
+ChartPtr chart(TCGATS* c) { return ChartPtr(c, TCMS_CGATSKill); }
+
+fs::path tempFile(const std::string& name)
+{
+    return fs::temp_directory_path() / ("huecore-" + std::to_string(::getpid()) + "-" + name);
+}
+
+TEST(CgatsCharts, TakesInkPercentagesOrSampleFractions)
+{
+    const double percent[] = {0, 50, 100, 25};
+    auto a = chart(TCMS_CGATSNew(percent, 100, 1, 4, nullptr, nullptr, 0));
+    auto b = chart(TCMS_CGATSNew(percent, 1, 1, 4, nullptr, nullptr, 0));
+    ASSERT_TRUE(a && b);
+    std::vector<double> v;
+    ASSERT_EQ(TCMS_CGATSGetSampleList(a.get(), v), 0);
+    EXPECT_EQ(v, (std::vector<double>{1.0, 0.5, 0.0, 0.75}));
+    ASSERT_EQ(TCMS_CGATSGetSampleList(b.get(), v), 0);
+    EXPECT_EQ(v, (std::vector<double>{0, 50, 100, 25}));
+    std::vector<double> lab;
+    EXPECT_EQ(TCMS_CGATSGetLabList(a.get(), lab), -1) << "no Lab given";
+    EXPECT_EQ(TCMS_CGATSNew(percent, 7, 1, 4, nullptr, nullptr, 0), nullptr) << "unknown range";
+    EXPECT_EQ(TCMS_CGATSNew(percent, 1, 0, 4, nullptr, nullptr, 0), nullptr);
+    EXPECT_EQ(TCMS_CGATSNew(percent, 1, 1, 16, nullptr, nullptr, 0), nullptr);
+}
+
+TEST(CgatsCharts, MapsAndMergesPatchesWithTheirColours)
+{
+    const double device[] = {1, 1, 0.5, 0.5, 0, 0};
+    const double lab[] = {95, 0, 0, 50, 10, 10, 20, 0, 0};
+    auto c = chart(TCMS_CGATSNew(device, 1, 3, 2, lab, nullptr, 9));
+    const int order[] = {2, 0};
+    auto m = chart(TCMS_CGATSMap(c.get(), order, 2));
+    ASSERT_TRUE(m);
+    std::vector<double> v, l;
+    TCMS_CGATSGetSampleList(m.get(), v);
+    TCMS_CGATSGetLabList(m.get(), l);
+    EXPECT_EQ(v, (std::vector<double>{0, 0, 1, 1}));
+    EXPECT_EQ(l, (std::vector<double>{20, 0, 0, 95, 0, 0}));
+    EXPECT_EQ(TCMS_CGATSGetInkSetNumber(m.get()), 9);
+    const int bad[] = {3};
+    EXPECT_EQ(TCMS_CGATSMap(c.get(), bad, 1), nullptr);
+
+    auto noLab = chart(TCMS_CGATSNew(device, 1, 1, 2, nullptr, nullptr, 9));
+    auto merged = chart(TCMS_CGATSMerge(c.get(), noLab.get()));
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(TCMS_CGATSGetNrSamples(merged.get()), 4);
+    EXPECT_EQ(TCMS_CGATSGetLabList(merged.get(), l), -1) << "one side has no Lab";
+    auto threeChannels = chart(TCMS_CGATSNew(device, 1, 2, 3, nullptr, nullptr, 1));
+    EXPECT_EQ(TCMS_CGATSMerge(c.get(), threeChannels.get()), nullptr);
+}
+
+TEST(CgatsCharts, WritesAndReadsBackDeviceLabXyzAndLayout)
+{
+    const double device[] = {1, 1, 1, 1, 0, 0.5, 1, 0.25};
+    const double lab[] = {95.5, -0.25, 1.5, 40.125, 20, -30};
+    const double xyz[] = {0.9, 0.95, 0.8, 0.1, 0.12, 0.2};
+    auto c = chart(TCMS_CGATSNew(device, 1, 2, 4, lab, xyz, 0));
+    TCGATSLayout layout;
+    layout.rows = 1;
+    layout.columns = 30;
+    layout.instrument = 45;
+    TCMS_CGATSSetLayout(c.get(), layout, 4);
+    const fs::path file = tempFile("chart.it8");
+    ASSERT_EQ(TCMS_CGATSSave(c.get(), file.c_str()), 0);
+    auto back = chart(TCMS_CGATSLoad(file.c_str()));
+    ASSERT_TRUE(back) << error_get();
+    std::vector<double> v, l, x;
+    TCMS_CGATSGetSampleList(back.get(), v);
+    TCMS_CGATSGetLabList(back.get(), l);
+    TCMS_CGATSGetXYZList(back.get(), x);
+    ASSERT_EQ(v.size(), 8u);
+    for (size_t i = 0; i < v.size(); ++i)
+        EXPECT_NEAR(v[i], device[i], 1e-6) << i;
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_NEAR(l[i], lab[i], 1e-4) << i;
+        EXPECT_NEAR(x[i], xyz[i], 1e-4) << i;
+    }
+    EXPECT_EQ(TCMS_CGATSGetInkSetNumber(back.get()), 4);
+    EXPECT_EQ(TCMS_CGATSGetLayout(back.get()).columns, 30);
+    EXPECT_EQ(TCMS_CGATSGetLayout(back.get()).instrument, 45);
+    // The device columns are the ink percentages the proof server reads.
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("CMYK_C"), std::string::npos);
+    EXPECT_NE(text.find("LAB_L"), std::string::npos);
+    fs::remove(file);
+}
+
+TEST(CgatsCharts, RefusesBrokenFilesWithAReason)
+{
+    struct BadCase
+    {
+        const char* name;
+        const char* text;
+    };
+    // clang-format off
+    const BadCase cases[] = {
+        {"empty", ""},
+        {"no device fields", "CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L\nEND_DATA_FORMAT\n"
+                             "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 50\nEND_DATA\n"},
+        {"value out of range", "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMY_C CMY_M CMY_Y\n"
+                               "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1 0 250 0\nEND_DATA\n"},
+    };
+    // clang-format on
+    for (const auto& k : cases) {
+        const fs::path file = tempFile("bad.it8");
+        std::ofstream(file) << k.text;
+        error_clear();
+        EXPECT_EQ(TCMS_CGATSLoad(file.c_str()), nullptr) << k.name;
+        EXPECT_NE(error_get(), nullptr) << k.name;
+        fs::remove(file);
+    }
+    EXPECT_EQ(TCMS_CGATSLoad("/nonexistent/chart.it8"), nullptr);
+    EXPECT_EQ(TCMS_CGATSLoad(fs::temp_directory_path().c_str()), nullptr) << "a folder";
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+// The kernel library's Lab space: XYZ to Lab under one white, and the
+// squared colour differences by formula number.
+#pragma once
+
+class TLabSpace
+{
+public:
+    // white: XYZ of the white (Y = 1).
+    explicit TLabSpace(const double white[3]);
+    void XYZToLab(const double xyz[3], double lab[3]) const;
+    void LabToXYZ(const double lab[3], double xyz[3]) const;
+
+    // Squared difference of two Lab values by formula 0 CIE76, 1 CIE94,
+    // 2 CIEDE2000, 3 CMC 1:1, 4 CMC 2:1 (any other: CIE76).
+    static double CalcSquareDeltaEConvertedStatic(const double* lab1, const double* lab2, int formula);
+
+private:
+    double white_[3];
+};

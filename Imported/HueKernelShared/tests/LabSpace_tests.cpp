@@ -1,0 +1,70 @@
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueKernelShared/LabSpace.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+struct FormulaCase
+{
+    int formula;
+    double expected; // difference (not squared) of the pair below
+};
+
+TEST(LabSpace, GivesSquaredDifferencesByFormulaNumber)
+{
+    const double a[3] = {50.0, 10.0, -10.0}, b[3] = {52.0, 12.0, -7.0};
+    // CIE76 by hand; the other formulas differ from it and vanish for equal
+    // colours.
+    const double cie76 = std::sqrt(4.0 + 4.0 + 9.0);
+    EXPECT_NEAR(TLabSpace::CalcSquareDeltaEConvertedStatic(a, b, 0), cie76 * cie76, 1e-9);
+    EXPECT_NEAR(TLabSpace::CalcSquareDeltaEConvertedStatic(a, b, 99), cie76 * cie76, 1e-9);
+    for (int f : {1, 2, 3, 4}) {
+        double d = TLabSpace::CalcSquareDeltaEConvertedStatic(a, b, f);
+        EXPECT_GT(d, 0.0) << f;
+        EXPECT_NE(d, cie76 * cie76) << f;
+        EXPECT_EQ(TLabSpace::CalcSquareDeltaEConvertedStatic(a, a, f), 0.0) << f;
+    }
+    // CIE94 and CIEDE2000 weigh chroma differences down.
+    for (int f : {1, 2})
+        EXPECT_LT(TLabSpace::CalcSquareDeltaEConvertedStatic(a, b, f), cie76 * cie76) << f;
+    // CMC 2:1 weighs lightness half as much as 1:1.
+    EXPECT_LT(TLabSpace::CalcSquareDeltaEConvertedStatic(a, b, 4), TLabSpace::CalcSquareDeltaEConvertedStatic(a, b, 3));
+}
+
+TEST(LabSpace, TurnsWhiteIntoLightness100)
+{
+    const double white[3] = {0.9642, 1.0, 0.8249};
+    TLabSpace space(white);
+    double lab[3];
+    space.XYZToLab(white, lab);
+    EXPECT_NEAR(lab[0], 100.0, 1e-6);
+    EXPECT_NEAR(lab[1], 0.0, 1e-6);
+    EXPECT_NEAR(lab[2], 0.0, 1e-6);
+    double back[3];
+    space.LabToXYZ(lab, back);
+    EXPECT_NEAR(back[1], 1.0, 1e-9);
+}
+
+TEST(Cgats, ReadsInkSetAndPatchCount)
+{
+    auto file = std::filesystem::temp_directory_path() / ("kernel-cgats-" + std::to_string(::getpid()) + ".it8");
+    std::ofstream(file) << "CGATS.17\nINK_SET 7\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C\n"
+                           "END_DATA_FORMAT\nNUMBER_OF_SETS 3\nBEGIN_DATA\n1 0\n2 50\n3 100\nEND_DATA\n";
+    TCgats good(file.c_str());
+    EXPECT_TRUE(good.IsValid());
+    EXPECT_EQ(good.GetInkSetNumber(), 7);
+    EXPECT_EQ(good.GetNrPatches(), 3);
+    std::filesystem::remove(file);
+    TCgats missing(file.c_str());
+    EXPECT_FALSE(missing.IsValid());
+    EXPECT_EQ(missing.GetInkSetNumber(), -1);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The host build of the inline measurement against the simulated proof
+// server: identification, the measured Lab values, status texts, cancel,
+// the bounded wait and the released connection.
+#include "InlineTestSupport.h"
+
+#include "vynconnect/VynConnect.h"
+#include "vyninlinemeasurement/VynInlineMeasurement.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <future>
+#include <thread>
+
+namespace {
+
+using inlinetest::Server;
+
+char* c(const std::string& s) { return const_cast<char*>(s.c_str()); }
+
+void freeLab(double** lab, int n)
+{
+    if (!lab)
+        return;
+    for (int i = 0; i < n; ++i)
+        delete[] lab[i];
+    delete[] lab;
+}
+
+const std::vector<std::array<double, 4>> kPatches = {
+    {0, 0, 0, 0}, {100, 0, 0, 0}, {0, 100, 0, 0}, {0, 0, 100, 0}, {0, 0, 0, 100}, {40, 30, 30, 0},
+};
+
+struct IdentificationCase
+{
+    const char* device;
+    int expected;
+};
+
+TEST(InlineIdentification, TellsTheSpectroProoferApartByItsExactName)
+{
+    // clang-format off
+    const IdentificationCase cases[] = {
+        {"SpectroProofer", -1},
+        {"spectroproofer", 45},
+        {"SpectroProofer ", 45},
+        {"", 45},
+        {"HP Z Inline", 45},
+    };
+    // clang-format on
+    for (const auto& k : cases)
+        EXPECT_EQ(GetInlineDeviceIdentification(c(k.device)), k.expected) << k.device;
+    EXPECT_EQ(GetInlineDeviceIdentification(nullptr), 45);
+}
+
+std::atomic<int> gOutput{0}, gPrint{0};
+void onOutput(int, void*, int, char*) { ++gOutput; }
+void onPrint(int, void*, int, char*) { ++gPrint; }
+
+TEST(InlineMeasurement, ReturnsTheMeasuredLabOfEveryStripPatch)
+{
+    Server server;
+    const std::string it8 = server.writeFile("strips/six.it8", inlinetest::cmykStrip(kPatches));
+    const std::string job = server.writeFile("jobs/chart.pdf", "%PDF-1.4\n");
+    double** lab = nullptr;
+    int jobId = -1;
+    gOutput = gPrint = 0;
+    ASSERT_EQ(inlineMeasurementWithFeedback(c(server.name()), c("Inline Epson"), c(it8), c(job), &jobId, &lab, onOutput,
+                                            onPrint),
+              1);
+    ASSERT_NE(lab, nullptr);
+    EXPECT_GE(jobId, 1);
+    // Paper is light, each solid far from it; the black solid darkest of all.
+    EXPECT_GT(lab[0][0], 85.0);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_GT(std::hypot(lab[i][0] - lab[0][0], std::hypot(lab[i][1] - lab[0][1], lab[i][2] - lab[0][2])), 30.0)
+            << i;
+    EXPECT_LT(lab[4][0], 30.0);
+    EXPECT_GT(gOutput.load(), 0);
+    EXPECT_GT(gPrint.load(), 0);
+    EXPECT_STREQ(getLastInlineMeasurementStatus(jobId), "job verification successed  (set by verifier)");
+    // The finished job is deleted on the server and the connection released.
+    EXPECT_FALSE(server.sim->ticketExists(3, jobId));
+    EXPECT_EQ(VynConnect_connectionIsValid(server.name().c_str()), false);
+    freeLab(lab, int(kPatches.size()));
+}
+
+TEST(InlineMeasurement, UnknownWorkflowFailsAndReleasesItsConnection)
+{
+    Server server;
+    const std::string it8 = server.writeFile("strips/six.it8", inlinetest::cmykStrip(kPatches));
+    const std::string job = server.writeFile("jobs/chart.pdf", "%PDF-1.4\n");
+    double** lab = reinterpret_cast<double**>(0x1);
+    int jobId = -7;
+    EXPECT_EQ(inlineMeasurementWithFeedback(c(server.name()), c("No Such Workflow"), c(it8), c(job), &jobId, &lab,
+                                            nullptr, nullptr),
+              0);
+    EXPECT_EQ(lab, nullptr);
+    EXPECT_EQ(jobId, -7);
+    EXPECT_EQ(VynConnect_connectionIsValid(server.name().c_str()), false);
+}
+
+TEST(InlineMeasurement, RefusesAStripPathLongerThanItsBuffer)
+{
+    Server server;
+    const std::string it8 = server.writeFile("strips/six.it8", inlinetest::cmykStrip(kPatches));
+    std::string longInput = (server.root / std::string(600, 'x')).string() + ".pdf";
+    double** lab = nullptr;
+    EXPECT_EQ(inlineMeasurement(c(server.name()), c("Inline Epson"), c(it8), c(longInput), &lab), 0);
+    EXPECT_TRUE(server.sim->ticketIds(3).empty()) << "no job was made";
+}
+
+TEST(InlineMeasurement, AbortedJobEndsWithItsErrorText)
+{
+    Server server;
+    const std::string it8 = server.writeFile("strips/six.it8", inlinetest::cmykStrip(kPatches));
+    // An input file that the server cannot read aborts the job (80).
+    const std::string missing = (server.root / "jobs/missing.pdf").string();
+    double** lab = nullptr;
+    int jobId = -1;
+    EXPECT_EQ(inlineMeasurementWithFeedback(c(server.name()), c("Inline Epson"), c(it8), c(missing), &jobId, &lab,
+                                            nullptr, nullptr),
+              0);
+    EXPECT_EQ(lab, nullptr);
+    ASSERT_GE(jobId, 1);
+    EXPECT_NE(std::strstr(getLastInlineMeasurementStatus(jobId), "cannot be read"), nullptr)
+        << getLastInlineMeasurementStatus(jobId);
+    EXPECT_EQ(VynConnect_connectionIsValid(server.name().c_str()), false);
+}
+
+TEST(InlineMeasurement, GivesUpAfterItsDeadlineInsteadOfPollingForever)
+{
+    Server server(true); // jobs advance only when stepped: this one never does
+    setenv("VYNIM_INLINE_TIMEOUT", "1", 1);
+    const std::string it8 = server.writeFile("strips/six.it8", inlinetest::cmykStrip(kPatches));
+    const std::string job = server.writeFile("jobs/chart.pdf", "%PDF-1.4\n");
+    double** lab = nullptr;
+    int jobId = -1;
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(inlineMeasurementWithFeedback(c(server.name()), c("Inline Epson"), c(it8), c(job), &jobId, &lab, nullptr,
+                                            nullptr),
+              0);
+    unsetenv("VYNIM_INLINE_TIMEOUT");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_STREQ(getLastInlineMeasurementStatus(jobId), "no measurement from the proof server within 1 seconds");
+    EXPECT_EQ(VynConnect_connectionIsValid(server.name().c_str()), false);
+}
+
+TEST(InlineMeasurement, CancelEndsARunningMeasurementAndDeletesTheJob)
+{
+    Server server(true);
+    const std::string it8 = server.writeFile("strips/six.it8", inlinetest::cmykStrip(kPatches));
+    const std::string job = server.writeFile("jobs/chart.pdf", "%PDF-1.4\n");
+    std::atomic<int> jobId{-1};
+    int slot = -1;
+    auto run = std::async(std::launch::async, [&] {
+        double** lab = nullptr;
+        int r = inlineMeasurementWithFeedback(c(server.name()), c("Inline Epson"), c(it8), c(job), &slot, &lab, nullptr,
+                                              nullptr);
+        return r;
+    });
+    for (int i = 0; i < 500 && server.sim->ticketIds(3).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(server.sim->ticketIds(3).size(), 1u);
+    jobId = server.sim->ticketIds(3)[0];
+    // The session exists once the job is started; wait for that.
+    for (int i = 0; i < 500 && std::strlen(getLastInlineMeasurementStatus(jobId)) == 0
+                    && !inlineMeasurementCancel(c(server.name()), jobId, true);
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(run.get(), 0);
+    EXPECT_STREQ(getLastInlineMeasurementStatus(jobId), "job is aborted");
+    EXPECT_FALSE(server.sim->ticketExists(3, jobId));
+}
+
+TEST(InlineMeasurement, CancelOfAJobWithoutSessionAsksNothing)
+{
+    Server server;
+    server.sim->clearJournal();
+    EXPECT_EQ(inlineMeasurementCancel(c(server.name()), 4242, true), 0);
+    EXPECT_EQ(inlineMeasurementCancel(c(server.name()), 4242, false), 0);
+    EXPECT_TRUE(server.sim->journal().empty());
+    EXPECT_STREQ(getLastInlineMeasurementStatus(4243), "");
+}
+
+} // namespace
