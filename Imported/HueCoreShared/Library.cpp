@@ -421,7 +421,7 @@ TProcLink* TCMS_ProcLinkNew(const TCMSLibraryPtr& library, const char* name, TPr
             error_set((std::string("could not make link ") + (name ? name : "")).c_str());
             return nullptr;
         }
-        return new TProcLink{std::move(c), {}, 0};
+        return new TProcLink{std::move(c), {}, 0, {}, {}};
     }
     cmsHTRANSFORM t =
         cmsCreateTransform(in->profile, TYPE_Lab_DBL, out->profile,
