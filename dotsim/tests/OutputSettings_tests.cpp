@@ -190,13 +190,11 @@ TEST_F(OutputSettings, OutputTypesChooseModuleFormAndKind)
 
 TEST_F(OutputSettings, PaperSizeBecomesInches)
 {
-    configure("Tiff (Unscreened)", "");
+    configure("Tiff (Unscreened)", "Paper Selection Mode = Paper Custom Size\n");
     ASSERT_EQ(fill("Proof", "p"), 0);
     EXPECT_EQ(job.paperUnit, 2);
-    if (job.paperWidth > 0) {
-        EXPECT_NEAR(job.paperWidth, 210 / 25.4, 1e-4);
-        EXPECT_NEAR(job.paperHeight, 297 / 25.4, 1e-4);
-    }
+    EXPECT_NEAR(job.paperWidth, 210 / 25.4, 1e-4);
+    EXPECT_NEAR(job.paperHeight, 297 / 25.4, 1e-4);
 }
 
 TEST_F(OutputSettings, NameWithFolderKeepsItsFolder)
@@ -230,4 +228,21 @@ TEST_F(OutputSettings, FtpOutputReplacesBlanksInTheFileNameOnlyAndReadsTheServer
     EXPECT_STREQ(job.ftpServer, "ftp.example");
     EXPECT_STREQ(job.ftpPath, "/incoming");
     EXPECT_STREQ(job.ftpLogin, "proofer");
+}
+
+TEST_F(OutputSettings, PdfOutputTakesVersionAndPasswordsAndReleaseWipesThem)
+{
+    configure("PDF (Screened)", "Encoding = Binary\nPDF Version = PDF 1.3 - Acrobat 4.0\nPDF Open Rqd = 1\n"
+                                "PDF Open Password = secret\nPDF Printing Allowed = 1\n");
+    ASSERT_EQ(fill("Proof", "p"), 0);
+    EXPECT_STREQ(job.encoding, "Binary");
+    EXPECT_STREQ(job.pdfVersion, "PDF 1.3 - Acrobat 4.0");
+    EXPECT_EQ(job.pdfOpenPasswordRequired, 1);
+    EXPECT_STREQ(job.pdfOpenPassword, "secret");
+    EXPECT_EQ(job.pdfPermissionPasswordRequired, 0);
+    EXPECT_EQ(job.pdfPrintPermission, 1);
+    dotsim::releaseOutputJob(&job);
+    EXPECT_STREQ(job.pdfOpenPassword, "");
+    EXPECT_EQ(job.outputFile, nullptr);
+    EXPECT_EQ(job.screenInfo, nullptr);
 }
