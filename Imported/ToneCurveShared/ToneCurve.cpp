@@ -2,12 +2,14 @@
 // and curves read through the record-database library.
 #include "Imported/ToneCurveShared/ToneCurve.h"
 
+#include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/RecordBaseShared/RecordBase.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -216,7 +218,25 @@ CCurveContext* CCurveInitByRootDir(const char* rootDir)
     return new CCurveContext{rootDir};
 }
 
+CCurveContext* CCurveInit()
+{
+    std::string root;
+    if (!lognam("ZQ_DATA_DGC", root))
+        return nullptr;
+    return CCurveInitByRootDir(root.c_str());
+}
+
 void CCurveExit(CCurveContext* context) { delete context; }
+
+int CCurveGetRootDir(CCurveContext* context, char* buffer, int capacity)
+{
+    if (!context || !buffer || capacity < 1)
+        return kCCurveBadArgument;
+    if (context->root.size() >= static_cast<std::size_t>(capacity))
+        return kCCurveNameTooLong;
+    std::memcpy(buffer, context->root.c_str(), context->root.size() + 1);
+    return 0;
+}
 
 void CCurveSetLogLevel(CCurveContext* context, int level)
 {

@@ -14,7 +14,14 @@ constexpr int kCCurveNameTooLong = 8103;
 
 // Context over a root folder (copied); null for a null or empty root.
 CCurveContext* CCurveInitByRootDir(const char* rootDir);
+// Context over the root folder the logical name ZQ_DATA_DGC gives; null
+// when it is not set.
+CCurveContext* CCurveInit();
 void CCurveExit(CCurveContext* context);
+// The root folder into buffer (capacity bytes, terminated). 0, or
+// kCCurveBadArgument without a context or buffer, kCCurveNameTooLong when
+// it does not fit.
+int CCurveGetRootDir(CCurveContext* context, char* buffer, int capacity);
 
 // Messages of the library: type 0 information, 1 warning, 2 error. Level 0
 // sends none, 1 errors, 2 warnings too, 3 everything. Without a function

@@ -1,8 +1,11 @@
 // Compensation resources of the curve library: rules, curves, bad files.
 #include "Imported/ToneCurveShared/ToneCurve.h"
 
+#include "Imported/CommonDefsShared/LogicalNames.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -183,3 +186,21 @@ TEST_F(ToneCurve, MessagesPassByTheirLevel)
 }
 
 } // namespace
+
+TEST(ToneCurveRoot, InitTakesTheRootFromTheLogicalName)
+{
+    deflognam("ZQ_DATA_DGC", "/data/dgc");
+    CCurveContext* context = CCurveInit();
+    ASSERT_NE(context, nullptr);
+    char root[256] = "";
+    EXPECT_EQ(CCurveGetRootDir(context, root, sizeof root), 0);
+    EXPECT_STREQ(root, "/data/dgc");
+    EXPECT_EQ(CCurveGetRootDir(context, root, 9), kCCurveNameTooLong);
+    EXPECT_EQ(CCurveGetRootDir(nullptr, root, sizeof root), kCCurveBadArgument);
+    CCurveExit(context);
+
+    deflognam("ZQ_DATA_DGC", nullptr);
+    if (!std::getenv("ZQ_DATA_DGC")) {
+        EXPECT_EQ(CCurveInit(), nullptr);
+    }
+}
