@@ -21,6 +21,12 @@ endif()
 
 set(ZQ_WARNINGS -Wall -Wextra)
 
+# Extra flags for the test executables' own units, after the build type's:
+# the ci preset optimises them less (-Og) than the libraries they test, as
+# they are mostly straight-line assertion code that runs once, while the
+# sanitizers stay on for them as for everything else.
+set(ZQ_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags for the test executables' own units")
+
 # Sanitizer and Qt settings every test process runs with. The leak checker's
 # walk of dynamically loaded thread-local storage misreads the storage of the
 # page libraries this glibc places in static TLS and crashes at exit, so that
@@ -59,6 +65,45 @@ function(zq_library name)
   endif()
 endfunction()
 
+# True in <out> when <target> or a library it links, directly or through
+# others, is one of Qt's.
+function(_zq_links_qt target out)
+  set(pending ${target})
+  set(seen)
+  set(found FALSE)
+  while(pending AND NOT found)
+    list(POP_FRONT pending item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(item MATCHES "^Qt6?::" OR item MATCHES "libQt6")
+      set(found TRUE)
+    elseif(TARGET ${item} AND NOT item IN_LIST seen)
+      list(APPEND seen ${item})
+      get_target_property(type ${item} TYPE)
+      set(props INTERFACE_LINK_LIBRARIES)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND props LINK_LIBRARIES)
+      endif()
+      foreach(prop IN LISTS props)
+        get_target_property(libs ${item} ${prop})
+        if(libs)
+          list(APPEND pending ${libs})
+        endif()
+      endforeach()
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Qt's libraries bind their own functions' addresses at link time, so an
+# executable that uses Qt keeps position-independent linking: at a fixed
+# address it would see other addresses for Qt's functions than Qt itself does.
+function(_zq_link_at_fixed_address exe)
+  _zq_links_qt(${exe} uses_qt)
+  if(NOT uses_qt)
+    target_link_options(${exe} PRIVATE -no-pie)
+  endif()
+endfunction()
+
 # zq_tests(<Folder> [QT|OWN_MAIN] SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT seconds])
 # Builds <Folder>_tests and registers each GoogleTest case as "<Folder>.<case>".
 # QT: link a main that makes the one QApplication (offscreen) for the executable.
@@ -74,6 +119,17 @@ function(zq_tests folder)
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
   target_compile_options(${exe} PRIVATE ${ZQ_WARNINGS})
   target_link_libraries(${exe} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest)
+  # CTest starts the executable once per case, so its start-up counts as often:
+  # linked at a fixed address, the loader has no million-odd relocations of
+  # the sanitizer-instrumented data to apply at each start. Decided once the
+  # folder has named all the executable's libraries.
+  if(ZQ_SANITIZE)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _zq_link_at_fixed_address [[${exe}]])")
+  endif()
+  if(ZQ_TEST_CXX_FLAGS)
+    separate_arguments(test_flags UNIX_COMMAND "${ZQ_TEST_CXX_FLAGS}")
+    target_compile_options(${exe} PRIVATE ${test_flags})
+  endif()
   if(A_QT)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
     target_sources(${exe} PRIVATE ${ZQ_CMAKE_DIR}/testmain/QtTestMain.cpp)
