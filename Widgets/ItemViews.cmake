@@ -5,6 +5,7 @@ list(APPEND WIDGETS_SOURCES
   ExtendedHeaderView.cpp RevertingLineEdit.cpp ItemLabelTextEdit.cpp ItemDelegates.cpp BorderLines.cpp ListView.cpp
   ColumnViews.cpp TreeQtModel.cpp TreeView.cpp RangeValueModel.cpp ToggleControls.cpp SearchModel.cpp
   GroupItemDelegate.cpp PixmapButton.cpp RowButtons.cpp CompleterForLineEdit.cpp ScaleControls.cpp
+  IconItemDelegate.cpp IconListQtModel.cpp MultipleErrorsDialog.cpp
 )
 list(APPEND WIDGETS_TEST_SOURCES
   tests/ItemLists_tests.cpp tests/ColumnDelegate_tests.cpp tests/ListQtModel_tests.cpp
