@@ -5,6 +5,7 @@ list(APPEND WIDGETS_SOURCES
   ExtendedHeaderView.cpp RevertingLineEdit.cpp ItemLabelTextEdit.cpp ItemDelegates.cpp BorderLines.cpp ListView.cpp
   ColumnViews.cpp TreeQtModel.cpp TreeView.cpp RangeValueModel.cpp ToggleControls.cpp SearchModel.cpp
   GroupItemDelegate.cpp PixmapButton.cpp RowButtons.cpp CompleterForLineEdit.cpp ScaleControls.cpp
+  IconItemDelegate.cpp IconListQtModel.cpp MultipleErrorsDialog.cpp SearchWidget.cpp
 )
 list(APPEND WIDGETS_TEST_SOURCES
   tests/ItemLists_tests.cpp tests/ColumnDelegate_tests.cpp tests/ListQtModel_tests.cpp
@@ -24,4 +25,6 @@ cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
         ${CMAKE_CURRENT_SOURCE_DIR}/Resources/DisclosureTriangleOpenIcon.png
         ${CMAKE_CURRENT_SOURCE_DIR}/Resources/DisclosureTriangleClosedIcon.png
         ${CMAKE_CURRENT_SOURCE_DIR}/Resources/ScaleSmallerIcon.png
-        ${CMAKE_CURRENT_SOURCE_DIR}/Resources/ScaleBiggerIcon.png)
+        ${CMAKE_CURRENT_SOURCE_DIR}/Resources/ScaleBiggerIcon.png
+        ${CMAKE_CURRENT_SOURCE_DIR}/Resources/SmallRemoveIcon_light.png
+        ${CMAKE_CURRENT_SOURCE_DIR}/Resources/SmallRemoveIcon_light_pressed.png)

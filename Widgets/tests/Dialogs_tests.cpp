@@ -1,9 +1,13 @@
 #include "Widgets/LineFrame.h"
+#include "Widgets/ListQtModel.h"
+#include "Widgets/ListView.h"
 #include "Widgets/MessageDialog.h"
+#include "Widgets/MultipleErrorsDialog.h"
 #include "Widgets/Style.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -194,6 +198,105 @@ TEST(MessageDialog, StandardButtonFormSetsTheDefault)
     MessageDialog plain(nullptr, QMessageBox::Critical, QStringLiteral("T"), QStringLiteral("M"), QMessageBox::Ok,
                         QMessageBox::NoButton, Qt::Dialog);
     EXPECT_NE(plain.button(QMessageBox::Ok), nullptr);
+}
+
+// An error row naming a file; kind 1 carries an error icon.
+class FileError : public ErrorItem
+{
+public:
+    FileError(QString file, QString error, int kind) : ErrorItem(kind), file(std::move(file)), error(std::move(error))
+    {}
+    QString itemText() const override { return file; }
+    QString errorText() const override { return error; }
+    QPixmap errorPixmap() const override
+    {
+        if (kind() != 1)
+            return QPixmap();
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::red);
+        return pixmap;
+    }
+    QString file, error;
+};
+
+TEST(MultipleErrorsDialog, ShowsOneRowPerErrorUnderNameAndErrorColumns)
+{
+    TranslatorScope translator;
+    MultipleErrorsDialog dialog;
+    dialog.setMessage("Some files were not imported.");
+    EXPECT_EQ(dialog.messageLabel()->text(), "Some files were not imported.");
+    EXPECT_EQ(dialog.itemColumn()->title(), "t:NAME");
+    EXPECT_EQ(dialog.errorColumn()->title(), "t:ERROR");
+    EXPECT_EQ(dialog.itemColumn()->width(), 200);
+    EXPECT_EQ(dialog.errorColumn()->width(), 300);
+    EXPECT_EQ(dialog.itemColumn()->headerPixmap().size(), QSize(16, 16));
+    EXPECT_EQ(dialog.itemColumn()->headerPixmapMargin(), 7);
+    EXPECT_FALSE(dialog.errorColumn()->isHeaderPixmapRightAligned());
+    EXPECT_EQ(ErrorItemItemColumnDelegate("Object").title(), "Object");
+    EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), 0);
+
+    dialog.addError(ErrorItemPtr(new FileError("a.icc", "unreadable", 1)));
+    dialog.addErrors(
+        {ErrorItemPtr(new FileError("b.icc", "old version", 0)), ErrorItemPtr(new FileError("c.icc", "odd", 2))});
+    const auto model = dialog.view()->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    struct Row
+    {
+        QString file, error;
+        bool errorIcon;
+    };
+    const Row rows[] = {{"a.icc", "unreadable", true}, {"b.icc", "old version", false}, {"c.icc", "odd", false}};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(model->index(r, 0).data().toString(), rows[r].file);
+        EXPECT_EQ(model->index(r, 1).data().toString(), rows[r].error);
+        EXPECT_EQ(!dialog.errorColumn()->defaultData(model->index(r, 1), Qt::DecorationRole).value<QPixmap>().isNull(),
+                  rows[r].errorIcon);
+        EXPECT_TRUE(dialog.itemColumn()->defaultData(model->index(r, 0), Qt::DecorationRole).value<QPixmap>().isNull());
+    }
+}
+
+struct ErrorsButtonCase
+{
+    QDialogButtonBox::ButtonRole role;
+    bool closes;
+    int result;
+};
+
+class MultipleErrorsDialogButtons : public ::testing::TestWithParam<ErrorsButtonCase>
+{};
+
+TEST_P(MultipleErrorsDialogButtons, RecordTheClickedButtonAndCloseByRole)
+{
+    const ErrorsButtonCase c = GetParam();
+    MultipleErrorsDialog dialog;
+    QPushButton* button = dialog.addButton(c.role, "Go");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.clickedButton(), nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(dialog.clickedButton(), button);
+    EXPECT_EQ(dialog.isVisible(), !c.closes);
+    if (c.closes) {
+        EXPECT_EQ(dialog.result(), c.result);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, MultipleErrorsDialogButtons,
+                         ::testing::Values(ErrorsButtonCase{QDialogButtonBox::AcceptRole, true, QDialog::Accepted},
+                                           ErrorsButtonCase{QDialogButtonBox::RejectRole, true, QDialog::Rejected},
+                                           ErrorsButtonCase{QDialogButtonBox::ActionRole, false, 0}));
+
+TEST(MultipleErrorsDialog, EscapeClosesWithoutAClickedButton)
+{
+    MultipleErrorsDialog dialog;
+    dialog.addButton(QDialogButtonBox::AcceptRole, "OK");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.clickedButton(), nullptr);
 }
 
 } // namespace

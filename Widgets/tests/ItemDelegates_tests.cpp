@@ -1,4 +1,6 @@
 #include "Widgets/ColumnDelegate.h"
+#include "Widgets/IconItemDelegate.h"
+#include "Widgets/ItemLabelTextEdit.h"
 #include "Widgets/ItemDelegates.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/RevertingLineEdit.h"
@@ -6,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -240,6 +243,400 @@ TEST(DoubleSpinBoxItemDelegate, CommitsOnEveryValueChangeWhenAsked)
     std::unique_ptr<QWidget> editor(delegate.createEditor(&t.view, QStyleOptionViewItem(), t.model.index(0, 0)));
     static_cast<QDoubleSpinBox*>(editor.get())->setValue(3);
     EXPECT_EQ(commits.count(), 1);
+}
+
+// Icon delegates ------------------------------------------------------------
+
+// Captions come from the display text; paint reports how often it asked.
+class CaptionIconDelegate : public IconItemDelegate
+{
+public:
+    using IconItemDelegate::IconItemDelegate;
+    QString caption(const QModelIndex& index) const override
+    {
+        ++captionCalls;
+        return index.data(Qt::DisplayRole).toString();
+    }
+    mutable int captionCalls = 0;
+};
+
+struct IconGeometryCase
+{
+    bool framed;
+    bool caption;
+    int layoutWidth;
+    int columns;
+    int itemWidth;
+    int margin, shadow;
+    int left, top, right, bottom;
+    QSize sizeHint;
+};
+
+TEST(IconItemDelegate, DerivesMarginsAndSizesFromLayoutAndFrame)
+{
+    // clang-format off
+    const IconGeometryCase cases[] = {
+        // framed caption  layout cols item  m   s   L   T   R   B   size
+        {true,  true,  500, 4,  125, 12, 8,  24, 14, 24, 34, QSize(125, 125)},
+        {false, true,  -1,  -1, -1,  0,  0,  0,  0,  0,  20, QSize(20, 40)},
+        {false, false, -1,  -1, -1,  0,  0,  0,  0,  0,  0,  QSize(20, 20)},
+        {true,  false, -1,  -1, -1,  2,  2,  14, 14, 14, 14, QSize(48, 48)},
+        {true,  true,  -1,  -1, -1,  2,  2,  14, 12, 14, 32, QSize(48, 64)},
+        {true,  true,  500, 0,  -1,  2,  2,  14, 12, 14, 32, QSize(48, 64)},
+        {false, false, 300, 3,  100, 0,  0,  0,  0,  0,  0,  QSize(100, 100)},
+    };
+    // clang-format on
+    QListView view;
+    QStandardItemModel model(1, 1);
+    for (const auto& c : cases) {
+        IconItemDelegate delegate(&view);
+        delegate.setFramed(c.framed);
+        delegate.setCaptionVisible(c.caption);
+        delegate.setLayoutWidth(c.layoutWidth, c.columns);
+        SCOPED_TRACE(testing::Message() << c.framed << c.caption << c.layoutWidth << "/" << c.columns);
+        EXPECT_EQ(delegate.itemWidth(), c.itemWidth);
+        const auto g = delegate.geometry(QRect(0, 0, 200, 200), model.index(0, 0));
+        EXPECT_EQ(g.margin, c.margin);
+        EXPECT_EQ(g.shadow, c.shadow);
+        EXPECT_EQ(g.left, c.left);
+        EXPECT_EQ(g.top, c.top);
+        EXPECT_EQ(g.right, c.right);
+        EXPECT_EQ(g.bottom, c.bottom);
+        EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0)), c.sizeHint);
+        EXPECT_EQ(g.captionArea.isNull(), !c.caption);
+    }
+}
+
+TEST(IconItemDelegate, StartsFramedWithCaptionAndWhiteFrame)
+{
+    QListView view;
+    IconItemDelegate delegate(&view);
+    EXPECT_TRUE(delegate.framed());
+    EXPECT_TRUE(delegate.captionVisible());
+    EXPECT_EQ(delegate.layoutWidth(), -1);
+    EXPECT_EQ(delegate.layoutColumns(), -1);
+    EXPECT_EQ(delegate.iconSize(QModelIndex(), -1), QSize(20, 20));
+    EXPECT_EQ(delegate.iconSize(QModelIndex(), 64), QSize(64, 64));
+    EXPECT_EQ(delegate.frameColor(QModelIndex()), QColor(Qt::white));
+    EXPECT_TRUE(delegate.caption(QModelIndex()).isEmpty());
+    EXPECT_FALSE(delegate.editingIndex().isValid());
+}
+
+TEST(IconItemDelegate, UnframedIconRectReachesTenPixelsAroundTheItem)
+{
+    QListView view;
+    QStandardItemModel model(1, 1);
+    IconItemDelegate delegate(&view);
+    delegate.setFramed(false);
+    const QRect item(0, 0, 100, 100);
+    EXPECT_EQ(delegate.iconRect(item, model.index(0, 0)), QRect(QPoint(-10, -10), QPoint(109, 89)));
+    // No caption text: nothing to hit below the icon.
+    EXPECT_TRUE(delegate.captionRect(item, model.index(0, 0)).isNull());
+}
+
+TEST(IconItemDelegate, HitsIconAndCaptionButNotTheGapBetweenItems)
+{
+    QListView view;
+    QStandardItemModel model(2, 1);
+    model.setItem(0, 0, new QStandardItem("Name"));
+    model.setItem(1, 0, new QStandardItem(""));
+    CaptionIconDelegate delegate(&view);
+    delegate.setLayoutWidth(500, 4);
+    const QRect item(0, 0, 125, 125);
+    const QModelIndex named = model.index(0, 0);
+    const QRect icon = delegate.iconRect(item, named);
+    EXPECT_EQ(icon, QRect(QPoint(14, 4), QPoint(110, 100)));
+    const QRect caption = delegate.captionRect(item, named);
+    ASSERT_FALSE(caption.isNull());
+    EXPECT_TRUE(delegate.geometry(item, named).captionArea.contains(caption));
+
+    struct Probe
+    {
+        QPoint point;
+        bool hit;
+        bool captionHit;
+    };
+    const Probe probes[] = {
+        {icon.center(), true, false},
+        {caption.center(), true, true},
+        {QPoint(2, 60), false, false},   // left of the icon, inside the item
+        {QPoint(200, 60), false, false}, // outside the item
+    };
+    for (const auto& p : probes) {
+        SCOPED_TRACE(testing::Message() << p.point.x() << "," << p.point.y());
+        EXPECT_EQ(delegate.hitTest(item, p.point, named), p.hit);
+        EXPECT_EQ(delegate.hitTestCaption(item, p.point, named), p.captionHit);
+    }
+    EXPECT_FALSE(delegate.hitTest(item, icon.center(), QModelIndex()));
+    // An empty caption is never hit.
+    EXPECT_TRUE(delegate.captionRect(item, model.index(1, 0)).isNull());
+    EXPECT_FALSE(delegate.hitTestCaption(item, caption.center(), model.index(1, 0)));
+}
+
+TEST(IconItemDelegate, EditsCaptionInPlaceAndHidesPaintedCaptionMeanwhile)
+{
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem("Paper"));
+    QListView view;
+    view.setModel(&model);
+    view.resize(400, 300);
+    auto* delegate = new CaptionIconDelegate(&view);
+    view.setItemDelegate(delegate);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QModelIndex index = model.index(0, 0);
+
+    QStyleOptionViewItem option;
+    option.rect = QRect(30, 0, 100, 100);
+    option.widget = &view;
+    QPixmap canvas(200, 200);
+    auto paintOnce = [&] {
+        delegate->captionCalls = 0;
+        QPainter painter(&canvas);
+        delegate->paint(&painter, option, index);
+        return delegate->captionCalls;
+    };
+    EXPECT_EQ(paintOnce(), 1);
+
+    std::unique_ptr<QWidget> editor(delegate->createEditor(view.viewport(), option, index));
+    auto* edit = dynamic_cast<ItemLabelTextEdit*>(editor.get());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(delegate->editingIndex(), index);
+    delegate->setEditorData(editor.get(), index);
+    EXPECT_EQ(edit->text(), "Paper");
+    editor->show();
+    EXPECT_EQ(paintOnce(), 0);
+
+    edit->setText("Matte paper");
+    delegate->setModelData(editor.get(), &model, index);
+    EXPECT_EQ(model.data(index).toString(), "Matte paper");
+    delegate->updateEditorGeometry(editor.get(), option, index);
+    EXPECT_EQ(editor->geometry(), delegate->captionRect(option.rect, index).adjusted(-6, -2, 6, 2));
+
+    editor->hide();
+    EXPECT_FALSE(delegate->editingIndex().isValid());
+    EXPECT_EQ(paintOnce(), 1);
+
+    // Editors of another type are left alone.
+    QLineEdit other;
+    other.setText("x");
+    delegate->setModelData(&other, &model, index);
+    EXPECT_EQ(model.data(index).toString(), "Matte paper");
+}
+
+TEST(IconItemDelegate, CaptionEditorGrowsNoFurtherThanTheNearerViewportEdge)
+{
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem(QString(200, QChar('W'))));
+    QListView view;
+    view.setModel(&model);
+    view.resize(600, 300);
+    IconItemDelegate delegate(&view);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    struct Case
+    {
+        int left;
+        int maxWidth;
+    };
+    // 10 pixels from the edge: 20 wider at most; far from it: 50 wider.
+    const Case cases[] = {{10, 120}, {200, 150}};
+    for (const auto& c : cases) {
+        QStyleOptionViewItem option;
+        option.rect = QRect(c.left, 0, 100, 100);
+        std::unique_ptr<QWidget> editor(delegate.createEditor(view.viewport(), option, model.index(0, 0)));
+        editor->setGeometry(QRect(c.left, 80, 100, 20));
+        delegate.setEditorData(editor.get(), model.index(0, 0));
+        EXPECT_EQ(editor->width(), c.maxWidth) << c.left;
+    }
+}
+
+TEST(IconItemDelegate, RefreshReportsEveryRowOfEachAttachedModelOnce)
+{
+    QListView view;
+    IconItemDelegate delegate(&view);
+    QStandardItemModel model(3, 2);
+    QStandardItemModel empty(0, 1);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy emptyChanged(&empty, &QAbstractItemModel::dataChanged);
+    delegate.attachModel(&model);
+    delegate.attachModel(&model);
+    delegate.attachModel(&empty);
+    delegate.refreshModels();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), model.index(0, 0));
+    EXPECT_EQ(changed[0][1].value<QModelIndex>(), model.index(2, 0));
+    EXPECT_EQ(emptyChanged.count(), 0);
+    delegate.detachModel(&model);
+    delegate.refreshModels();
+    EXPECT_EQ(changed.count(), 1);
+}
+
+// Index widgets -------------------------------------------------------------
+
+class TestIndexWidget : public IconIndexWidget
+{
+public:
+    using IconIndexWidget::IconIndexWidget;
+    void updateFromIndex(const QModelIndex& index, bool selected) override
+    {
+        shownText = index.data().toString();
+        shownSelected = selected;
+        ++updates;
+    }
+    QSize sizeHint() const override
+    {
+        const QSize fixed = fixedWidgetSize();
+        return fixed.isValid() ? fixed : QSize(90, 70);
+    }
+    QString shownText;
+    bool shownSelected = false;
+    int updates = 0;
+};
+
+class TestIndexWidgetDelegate : public IconIndexWidgetDelegate
+{
+public:
+    using IconIndexWidgetDelegate::IconIndexWidgetDelegate;
+    IconIndexWidget* createIndexWidget(QWidget* parentView, IconIndexWidgetDelegate* delegate,
+                                       const QModelIndex& sourceIndex) override
+    {
+        ++created;
+        auto* widget = new TestIndexWidget(parentView, delegate);
+        widget->setIndex(sourceIndex, false);
+        return widget;
+    }
+    QString caption(const QModelIndex& index) const override { return index.data().toString(); }
+    int created = 0;
+};
+
+TEST(IconIndexWidget, TakesItsIndexAndReportsActionsThroughTheDelegate)
+{
+    QStandardItemModel model(2, 1);
+    model.setItem(0, 0, new QStandardItem("Enabled"));
+    auto* disabled = new QStandardItem("Disabled");
+    disabled->setEnabled(false);
+    model.setItem(1, 0, disabled);
+    QListView view;
+    view.setModel(&model);
+    TestIndexWidgetDelegate delegate(&view);
+    std::unique_ptr<IconIndexWidget> widget(delegate.createWidget(view.viewport(), model.index(1, 0)));
+    auto* test = static_cast<TestIndexWidget*>(widget.get());
+    EXPECT_EQ(test->shownText, "Disabled");
+    EXPECT_FALSE(widget->isEnabled());
+    EXPECT_EQ(widget->owner(), &view);
+    EXPECT_EQ(delegate.largestWidgetSize(), QSize(90, 70));
+    EXPECT_EQ(widget->contentsMargins(), QMargins(10, 10, 10, 30));
+
+    widget->setIndex(model.index(0, 0), true);
+    EXPECT_TRUE(widget->isEnabled());
+    EXPECT_TRUE(test->shownSelected);
+    EXPECT_EQ(widget->caption(), "Enabled");
+
+    std::vector<std::pair<QModelIndex, int>> actions;
+    delegate.actionTriggered.connect([&](const QModelIndex& index, int code) { actions.emplace_back(index, code); });
+    widget->triggerAction(7);
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].first, model.index(0, 0));
+    EXPECT_EQ(actions[0].second, 7);
+}
+
+TEST(IconIndexWidget, IconAndCaptionRectsFollowFrameAndCaption)
+{
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem("Label"));
+    QListView view;
+    view.setModel(&model);
+    TestIndexWidgetDelegate delegate(&view);
+    std::unique_ptr<IconIndexWidget> widget(delegate.createWidget(view.viewport(), model.index(0, 0)));
+    const QRect r(0, 0, 100, 100);
+    struct Case
+    {
+        bool framed;
+        bool caption;
+        QRect icon;
+    };
+    const Case cases[] = {
+        {true, true, QRect(QPoint(10, 10), QPoint(89, 69))},
+        {true, false, QRect(QPoint(10, 10), QPoint(89, 89))},
+        {false, true, QRect(QPoint(0, 0), QPoint(99, 79))},
+        {false, false, r},
+    };
+    for (const auto& c : cases) {
+        delegate.setFramed(c.framed);
+        delegate.setCaptionVisible(c.caption);
+        SCOPED_TRACE(testing::Message() << c.framed << c.caption);
+        EXPECT_EQ(widget->iconRect(r), c.icon);
+        const QRect caption = widget->captionRect(r);
+        EXPECT_EQ(caption.isNull(), !c.caption);
+        if (c.caption) {
+            EXPECT_GE(caption.top(), 79);
+            EXPECT_TRUE(widget->hitTestCaption(r, caption.center()));
+        }
+        EXPECT_TRUE(widget->hitTest(r, c.icon.center()));
+        EXPECT_FALSE(widget->hitTest(r, QPoint(150, 50)));
+    }
+}
+
+TEST(IconIndexWidgetDelegate, SizesItemsFromWidgetsFixedSizeAndLayoutWidth)
+{
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem("One"));
+    QListView view;
+    view.setModel(&model);
+    TestIndexWidgetDelegate delegate(&view);
+    const QModelIndex index = model.index(0, 0);
+    // No widget shown: a probe widget is made and dropped.
+    EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), index), QSize(90, 70));
+    EXPECT_EQ(delegate.created, 1);
+    // Without a shown widget there is nothing to hit.
+    EXPECT_TRUE(delegate.iconRect(QRect(0, 0, 100, 100), index).isNull());
+
+    delegate.growLargestWidgetSize(QSize(120, 40));
+    delegate.setIndexWidgetGeometry(QSize(80, 60), true, false);
+    bool growWidth = false;
+    bool growHeight = true;
+    EXPECT_EQ(delegate.indexWidgetGeometry(&growWidth, &growHeight), QSize(80, 60));
+    EXPECT_TRUE(growWidth);
+    EXPECT_FALSE(growHeight);
+    EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), index), QSize(120, 60));
+
+    delegate.setIndexWidgetGeometry(QSize(80, 60), false, false);
+    delegate.setLayoutWidth(320, 2);
+    EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), index), QSize(160, 120));
+
+    TestIndexWidgetDelegate unused(&view);
+    EXPECT_EQ(unused.sizeHint(QStyleOptionViewItem(), QModelIndex()), QSize(100, 100));
+}
+
+TEST(IconIndexWidgetDelegate, OpensOneInPlaceEditorAndClosesIt)
+{
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem("Caption"));
+    QListView view;
+    view.setModel(&model);
+    auto* delegate = new TestIndexWidgetDelegate(&view);
+    view.setItemDelegate(delegate);
+    view.resize(300, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QModelIndex index = model.index(0, 0);
+    view.setIndexWidget(index, delegate->createWidget(view.viewport(), index));
+    delegate->editInWidget(index);
+    QPointer<QWidget> editor = delegate->inPlaceEditor();
+    ASSERT_FALSE(editor.isNull());
+    auto* edit = dynamic_cast<ItemLabelTextEdit*>(editor.data());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "Caption");
+    EXPECT_EQ(delegate->editingIndex(), index);
+    delegate->editInWidget(index);
+    EXPECT_EQ(delegate->inPlaceEditor(), editor.data());
+
+    delegate->closeEditorInWidget();
+    EXPECT_EQ(delegate->inPlaceEditor(), nullptr);
+    EXPECT_FALSE(delegate->editingIndex().isValid());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
 }
 
 } // namespace

@@ -1,8 +1,11 @@
+#include "Widgets/IconItemDelegate.h"
+#include "Widgets/IconListQtModel.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/tests/TestItems.h"
 
 #include <QAbstractItemModelTester>
 #include <QIcon>
+#include <QListView>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <gtest/gtest.h>
@@ -349,6 +352,78 @@ TEST(ListQtModel, RewatchIndexReconnectsTheItem)
     f.model->rewatchIndex(proxy.index(0, 0));
     static_cast<NamedItem*>(list->at(0).get())->rename("y");
     EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(IconListQtModel, OneColumnRowsFollowTheSourceAndReportChangesInColumnZero)
+{
+    IconListQtModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto list = listOf({"a", "b", "c"});
+    model.setSource(list);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(static_cast<QAbstractItemModel&>(model).columnCount(), 1);
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    static_cast<NamedItem*>(list->at(1).get())->rename("B");
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), model.index(1, 0));
+    EXPECT_EQ(changed[0][1].value<QModelIndex>(), model.index(1, 0));
+
+    model.refreshAll();
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[1][0].value<QModelIndex>(), model.index(0, 0));
+    EXPECT_EQ(changed[1][1].value<QModelIndex>(), model.index(2, 0));
+
+    list->removeItems(0, 1);
+    EXPECT_EQ(model.rowCount(), 2);
+    model.setSource(boost::shared_ptr<ListModel>(new ListModel));
+    model.refreshAll();
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST(IconListQtModel, AnswersOnlyBackgroundAndItemRoles)
+{
+    IconListQtModel model;
+    auto list = listOf({"a"});
+    model.setSource(list);
+    const QModelIndex index = model.index(0, 0);
+    EXPECT_EQ(model.data(index, Qt::BackgroundRole).value<QColor>(), QColor(248, 248, 250));
+    EXPECT_EQ(model.data(index, ItemModelRole).value<ItemModelPtr>(), list->at(0));
+    for (int role : {int(Qt::DisplayRole), int(Qt::DecorationRole), int(Qt::EditRole), int(Qt::ToolTipRole)})
+        EXPECT_FALSE(model.data(index, role).isValid()) << role;
+    EXPECT_FALSE(model.data(QModelIndex(), Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(model.flags(index).testFlag(Qt::ItemIsSelectable));
+    EXPECT_TRUE(model.flags(index).testFlag(Qt::ItemIsEnabled));
+    EXPECT_FALSE(model.flags(QModelIndex()).testFlag(Qt::ItemIsSelectable));
+}
+
+TEST(IconListQtModel, EditsGoThroughTheDelegatesDataSetter)
+{
+    IconListQtModel model;
+    auto list = listOf({"a"});
+    model.setSource(list);
+    const QModelIndex index = model.index(0, 0);
+    EXPECT_FALSE(model.setData(index, "x"));
+
+    QListView view;
+    IconItemDelegate delegate(&view);
+    model.setItemDelegate(&delegate);
+    EXPECT_EQ(model.itemDelegate(), &delegate);
+    EXPECT_FALSE(model.setData(index, "x")); // no setter yet
+
+    std::vector<QString> received;
+    delegate.setDataSetter([&](const QModelIndex& at, const QVariant& value) {
+        received.push_back(value.toString());
+        static_cast<NamedItem*>(at.data(ItemModelRole).value<ItemModelPtr>().get())
+            ->rename(value.toString().toStdString());
+        return true;
+    });
+    EXPECT_TRUE(model.setData(index, "renamed"));
+    EXPECT_FALSE(model.setData(index, "ignored", Qt::DisplayRole));
+    EXPECT_FALSE(model.setData(QModelIndex(), "ignored"));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(nameOf(list->at(0)), "renamed");
 }
 
 } // namespace

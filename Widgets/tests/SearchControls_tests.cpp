@@ -2,11 +2,17 @@
 #include "Widgets/SearchModel.h"
 #include "Widgets/ToggleControls.h"
 
+#include "Imported/UiExtrasShared/SearchField.h"
 #include "Widgets/ListQtModel.h"
+#include "Widgets/PixmapButton.h"
+#include "Widgets/SearchWidget.h"
 #include "Widgets/Style.h"
+#include "Widgets/tests/EventLoop.h"
 #include "Widgets/tests/TestItems.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QStringListModel>
 #include <QTest>
@@ -382,4 +388,159 @@ TEST(SearchModel, MenuDeletedWithoutHidingLeavesNoDanglingEntries)
     f.warmAction.trigger();
     f.model.clearItemFilter();
     EXPECT_FALSE(f.model.itemFilter());
+}
+
+// ---- SearchWidget -------------------------------------------------------
+
+namespace {
+
+struct ShownSearchWidget
+{
+    // Inside a window: a top-level widget's layout would set its minimum size.
+    explicit ShownSearchWidget(const QString& fieldName = QString()) : widget(&window, fieldName)
+    {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        widget.searchTextChanged.connect([this](const QString& text) { reported.push_back(text); });
+    }
+    QLabel* label() const { return widget.filterWidget()->label(); }
+
+    QWidget window;
+    SearchWidget widget;
+    std::vector<QString> reported;
+};
+
+} // namespace
+
+TEST(SearchWidget, StartsNarrowWithTranslatedPlaceholderAndNamedField)
+{
+    setTranslator([](const std::string& key) { return "t:" + QString::fromStdString(key); });
+    ShownSearchWidget s("ExplorerSearch");
+    setTranslator(TranslatorFunction());
+    EXPECT_EQ(s.widget.width(), 160);
+    EXPECT_EQ(s.widget.placeholderText(), "t:SEARCH");
+    EXPECT_EQ(s.widget.searchField()->GetImpl()->objectName(), "ExplorerSearch");
+    EXPECT_FALSE(s.widget.isFilterIndicatorShown());
+    EXPECT_FALSE(s.widget.searchField()->HasMenuDropDown());
+    EXPECT_EQ(s.widget.minimumHeight(), 0);
+    EXPECT_EQ(s.widget.filterWidget()->removeButton()->toolTip(), "t:REMOVE FILTER");
+    EXPECT_FALSE(s.widget.filterWidget()->removeButton()->pixmap().isNull());
+}
+
+TEST(SearchWidget, TypingQuicklyReportsTheTextOnceHalfASecondAfterTheLastKey)
+{
+    ShownSearchWidget s;
+    boost::shared_ptr<SearchModel> model(new SearchModel);
+    s.widget.setSearchModel(model);
+    QWidget* field = s.widget.searchField()->GetImpl();
+    QElapsedTimer sinceLastKey;
+    for (const char* key : {"a", "b", "c"}) {
+        QTest::keyClicks(field, key);
+        sinceLastKey.start();
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(s.reported.empty());
+    ASSERT_TRUE(waitUntil([&] { return !s.reported.empty(); }, 3000));
+    EXPECT_GE(sinceLastKey.elapsed(), 450);
+    processEventsFor(600);
+    EXPECT_EQ(s.reported, (std::vector<QString>{"abc"}));
+    EXPECT_EQ(model->text(), "abc");
+}
+
+TEST(SearchWidget, ClearSearchReportsTheEmptyTextOnlyWhenThereWasText)
+{
+    struct Case
+    {
+        QString before;
+        std::size_t reports;
+    };
+    const Case cases[] = {{"", 0}, {"blue", 1}};
+    for (const auto& c : cases) {
+        ShownSearchWidget s;
+        s.widget.setSearchText(c.before);
+        s.widget.clearSearch();
+        EXPECT_EQ(s.widget.searchText(), "");
+        ASSERT_EQ(s.reported.size(), c.reports) << c.before.toStdString();
+        if (c.reports) {
+            EXPECT_EQ(s.reported[0], "");
+        }
+    }
+}
+
+TEST(SearchWidget, ReservesTheFilterRowOnlyForMenusOrWhenAsked)
+{
+    struct Case
+    {
+        bool withEntries;
+        bool reserved;
+        bool arrow;
+        int minimumHeight;
+    };
+    const Case cases[] = {{false, false, false, 0}, {false, true, false, 40}, {true, false, true, 40}};
+    for (const auto& c : cases) {
+        SearchFixture f;
+        boost::shared_ptr<SearchModel> model(new SearchModel);
+        if (c.withEntries)
+            model->addFilterSection(f.section);
+        ShownSearchWidget s;
+        s.widget.setFilterRowReserved(c.reserved);
+        s.widget.setSearchModel(model);
+        SCOPED_TRACE(testing::Message() << c.withEntries << c.reserved);
+        EXPECT_EQ(s.widget.searchField()->HasMenuDropDown(), c.arrow);
+        EXPECT_EQ(s.widget.minimumHeight(), c.minimumHeight);
+        s.widget.setSearchModel(boost::shared_ptr<SearchModel>());
+        EXPECT_EQ(s.widget.minimumHeight(), c.reserved ? 40 : 0);
+    }
+}
+
+TEST(SearchWidget, FilterIndicatorNamesTheChoiceAndItsRemovalReachesTheModel)
+{
+    struct Case
+    {
+        QString sectionLabel;
+        QString shown;
+    };
+    const Case cases[] = {{"", "warm"}, {"Group", "Group: warm"}};
+    for (const auto& c : cases) {
+        SearchFixture f;
+        f.section->setLabel(c.sectionLabel);
+        boost::shared_ptr<SearchModel> model(&f.model, [](SearchModel*) {});
+        ShownSearchWidget s;
+        s.widget.setSearchModel(model);
+        f.warmAction.trigger();
+        EXPECT_TRUE(s.widget.isFilterIndicatorShown());
+        EXPECT_EQ(s.label()->text(), c.shown);
+
+        QTest::mouseClick(s.widget.filterWidget()->removeButton(), Qt::LeftButton);
+        EXPECT_FALSE(s.widget.isFilterIndicatorShown());
+        EXPECT_EQ(s.label()->text(), "");
+        EXPECT_FALSE(f.model.itemFilter());
+        s.widget.setSearchModel(boost::shared_ptr<SearchModel>());
+    }
+}
+
+TEST(SearchWidget, SecondBarOfAFilteredModelShowsTheIndicatorInBoth)
+{
+    SearchFixture f;
+    boost::shared_ptr<SearchModel> model(&f.model, [](SearchModel*) {});
+    ShownSearchWidget first;
+    first.widget.setSearchModel(model);
+    f.coldAction.trigger();
+    f.model.setText("sea");
+    ShownSearchWidget second;
+    second.widget.setSearchModel(model);
+    EXPECT_TRUE(first.widget.isFilterIndicatorShown());
+    EXPECT_TRUE(second.widget.isFilterIndicatorShown());
+    EXPECT_EQ(second.label()->text(), "cold");
+    EXPECT_EQ(second.widget.searchText(), "sea");
+
+    // A replaced model no longer reaches the bar, and the bar no longer it.
+    second.widget.setSearchModel(boost::shared_ptr<SearchModel>(new SearchModel));
+    EXPECT_FALSE(second.widget.isFilterIndicatorShown());
+    f.warmAction.trigger();
+    EXPECT_EQ(first.label()->text(), "warm");
+    EXPECT_FALSE(second.widget.isFilterIndicatorShown());
+    EXPECT_EQ(second.label()->text(), "");
+    first.widget.setSearchModel(boost::shared_ptr<SearchModel>());
+    second.widget.setSearchModel(boost::shared_ptr<SearchModel>());
 }
