@@ -9,6 +9,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,9 @@
 
 namespace {
 
-FeedbackContext* gContext = nullptr;
+// Feedback arrives from proof and notification threads while a script
+// thread may set a new context.
+std::atomic<FeedbackContext*> gContext{nullptr};
 int gDebugLevel = 0;
 char gErrorText[512] = "";
 char gLastError[dotsim::kLastErrorSize] = "";
@@ -57,7 +60,7 @@ void TESSALINFEEDBACK_Init(void* feedback)
 {
     char value[80];
     gDebugLevel = lognam("ZQ_TESSALIN_DEBUG", value, sizeof value) > 0 ? std::atoi(value) : 0;
-    gContext = static_cast<FeedbackContext*>(feedback);
+    gContext.store(static_cast<FeedbackContext*>(feedback));
 }
 
 int TESSALINFEEDBACK_Logging(char* text, int type, int level)
@@ -65,37 +68,38 @@ int TESSALINFEEDBACK_Logging(char* text, int type, int level)
     if (level > gDebugLevel)
         return 0;
     const char* t = text ? text : "";
-    if (!gContext) {
+    FeedbackContext* context = gContext.load();
+    if (!context) {
         if (type != FEEDBACK_NEWPAGE)
             std::printf("%s%s %s", "TS_KERNEL_", tagOf(type), t);
         return 0;
     }
-    switch (gContext->kind) {
+    switch (context->kind) {
     case 1:
-        if (!gContext->messageFunction)
+        if (!context->messageFunction)
             break;
         switch (type) {
-        case FEEDBACK_INFO: gContext->messageFunction(0, 0, "PROOF", "%s\n", t); break;
-        case FEEDBACK_WARNING: gContext->messageFunction(1, 0, "PROOF", "%s\n", t); break;
-        case FEEDBACK_STATUS: gContext->messageFunction(21, 0, "PROOF", "%s\n", t); break;
-        case FEEDBACK_ERROR: gContext->messageFunction(39, 0, "error", "%s\n", t); break;
+        case FEEDBACK_INFO: context->messageFunction(0, 0, "PROOF", "%s\n", t); break;
+        case FEEDBACK_WARNING: context->messageFunction(1, 0, "PROOF", "%s\n", t); break;
+        case FEEDBACK_STATUS: context->messageFunction(21, 0, "PROOF", "%s\n", t); break;
+        case FEEDBACK_ERROR: context->messageFunction(39, 0, "error", "%s\n", t); break;
         case FEEDBACK_FEEDBACK:
             if (fileExists(t))
-                gContext->messageFunction(39, 0, "outname", "outname\x01%s", t);
+                context->messageFunction(39, 0, "outname", "outname\x01%s", t);
             break;
         default: break;
         }
         break;
     case 2:
-        if (type != FEEDBACK_NEWPAGE && gContext->lineFunction)
-            gContext->lineFunction(gContext->userData, kernelLine(t, type).c_str());
+        if (type != FEEDBACK_NEWPAGE && context->lineFunction)
+            context->lineFunction(context->userData, kernelLine(t, type).c_str());
         break;
     case 4: {
         std::string line = kernelLine(t, type);
-        if (gContext->lineFunction)
-            gContext->lineFunction(gContext->userData, line.c_str());
-        std::string statement = "Appl:ProofFeedBack(\"" + line + "\")";
-        plugkit_execute(statement.c_str(), nullptr);
+        if (context->lineFunction)
+            context->lineFunction(context->userData, line.c_str());
+        std::string statement = "Appl:ProofFeedBack(" + dotsim::scriptLiteral(line.c_str()) + ")";
+        plugkit_exec(statement.c_str(), 0);
         break;
     }
     default: break;
@@ -105,22 +109,24 @@ int TESSALINFEEDBACK_Logging(char* text, int type, int level)
 
 int TESSALINFEEDBACK_Update_ProgressValue(int percent)
 {
-    if (!gContext)
+    FeedbackContext* context = gContext.load();
+    if (!context)
         return 0;
-    if (gContext->kind == 2 && gContext->progressFunction) {
-        gContext->progressFunction(gContext->userData, percent);
-    } else if (gContext->kind == 4) {
+    if (context->kind == 2 && context->progressFunction) {
+        context->progressFunction(context->userData, percent);
+    } else if (context->kind == 4) {
         char statement[64];
         std::snprintf(statement, sizeof statement, "Appl:UpdateProgress(%d)", percent);
-        plugkit_execute(statement, nullptr);
+        plugkit_exec(statement, 0);
     }
     return 0;
 }
 
 int TESSALINFEEDBACK_Set_ProgressCaption(char* caption)
 {
-    if (gContext && gContext->kind == 2 && gContext->captionFunction)
-        gContext->captionFunction(gContext->userData, caption ? caption : "");
+    FeedbackContext* context = gContext.load();
+    if (context && context->kind == 2 && context->captionFunction)
+        context->captionFunction(context->userData, caption ? caption : "");
     return 0;
 }
 
@@ -161,6 +167,32 @@ namespace dotsim {
 
 int debugLevel() { return gDebugLevel; }
 
+std::string scriptLiteral(const char* text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const char* p = text ? text : ""; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        switch (c) {
+        case '"': out += '\''; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                out += "\\x";
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
 void logf(int type, int level, const char* format, ...)
 {
     char text[4096];
@@ -187,8 +219,9 @@ int reportModuleMessage(int level, int key, const ModuleTag* module, const char*
     std::vsnprintf(text, sizeof text, format ? format : "", args);
     va_end(args);
     const char* name = module && module->name ? module->name : "(none)";
-    if (gContext && gContext->kind == 1 && gContext->moduleMessageFunction)
-        return gContext->moduleMessageFunction(level, key, name, info, text);
+    FeedbackContext* context = gContext.load();
+    if (context && context->kind == 1 && context->moduleMessageFunction)
+        return context->moduleMessageFunction(level, key, name, info, text);
     std::printf("Qrn Error : key %d message %s pmod %s info %s\n", key, text, name, info ? info : "(none)");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "dotsim/Export.h"
 
 #include <cstdint>
+#include <string>
 
 // The host's record of callbacks; the renderer keeps the pointer and never
 // frees it.
@@ -51,6 +52,11 @@ struct ModuleTag
 {
     const char* name;
 };
+
+// A text as one string literal of the host's script language, quotes
+// included: a double quote becomes an apostrophe, a backslash is doubled and
+// control characters are escaped, so that no text can end the statement.
+DOTSIM_EXPORT std::string scriptLiteral(const char* text);
 
 // The debug level read by the last TESSALINFEEDBACK_Init.
 int debugLevel();

@@ -1,10 +1,15 @@
-// Script statements of the host, recorded in order.
+// Statements of the host, recorded in order with the thread that ran them,
+// and checked against the script language's call syntax.
 #include "Imported/plugkit/Plugkit.h"
+#include "Imported/plugkit/ScriptStatement.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
 std::mutex gLock;
+std::condition_variable gChanged;
 std::vector<std::string>& statements()
 {
     static std::vector<std::string> s;
@@ -12,13 +17,17 @@ std::vector<std::string>& statements()
 }
 } // namespace
 
-int plugkit_execute(const char* statement, void*)
+int plugkit_exec(const char* statement, int)
 {
     if (!statement)
         return -1;
-    std::lock_guard<std::mutex> g(gLock);
-    statements().emplace_back(statement);
-    return 0;
+    bool wellFormed = plugkit::parseStatement(statement).has_value();
+    {
+        std::lock_guard<std::mutex> g(gLock);
+        statements().emplace_back(statement);
+    }
+    gChanged.notify_all();
+    return wellFormed ? 0 : -1;
 }
 
 namespace plugkit {
@@ -27,9 +36,21 @@ std::vector<std::string> executedStatements()
     std::lock_guard<std::mutex> g(gLock);
     return statements();
 }
+
 void clearExecutedStatements()
 {
     std::lock_guard<std::mutex> g(gLock);
     statements().clear();
+}
+
+bool waitForStatement(const std::string& part, int milliseconds)
+{
+    std::unique_lock<std::mutex> g(gLock);
+    return gChanged.wait_for(g, std::chrono::milliseconds(milliseconds), [&] {
+        for (const std::string& s : statements())
+            if (s.find(part) != std::string::npos)
+                return true;
+        return false;
+    });
 }
 } // namespace plugkit
