@@ -380,6 +380,7 @@ void swapProgressB(int, void*, int, char*) { ++g_swapB; }
 // library's thread: every notification reaches one of the two sets.
 TEST(JobDispatch, CallbacksCanBeExchangedWhileAJobReports)
 {
+    g_swapA = g_swapB = 0;
     vyntest::Server server(true);
     const std::string s = server.name();
     ASSERT_EQ(VynConnect_init(s.c_str(), 1), 1);
@@ -482,6 +483,11 @@ void ownStatusB(int job, void*, char*, char*)
 // same process is started with other callbacks afterwards.
 TEST(JobDispatch, AJobKeepsItsOwnCallbacksWhenAnotherJobStarts)
 {
+    {
+        std::lock_guard<std::mutex> lock(g_ownMutex);
+        g_ownA.clear();
+        g_ownB.clear();
+    }
     vyntest::Server server(true);
     const std::string s = server.name();
     ASSERT_EQ(VynConnect_init(s.c_str(), 1), 1);
@@ -500,12 +506,16 @@ TEST(JobDispatch, AJobKeepsItsOwnCallbacksWhenAnotherJobStarts)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::lock_guard<std::mutex> lock(g_ownMutex);
-    EXPECT_FALSE(g_ownA.empty());
-    for (int job : g_ownA)
-        EXPECT_EQ(job, first);
-    for (int job : g_ownB)
-        EXPECT_NE(job, first) << "the second job's callbacks took the first job's notification";
+    {
+        // Released before the clean-up: a late callback waits for this lock
+        // while ending the connection waits for the callback.
+        std::lock_guard<std::mutex> lock(g_ownMutex);
+        EXPECT_FALSE(g_ownA.empty());
+        for (int job : g_ownA)
+            EXPECT_EQ(job, first);
+        for (int job : g_ownB)
+            EXPECT_NE(job, first) << "the second job's callbacks took the first job's notification";
+    }
     VynConnect_deleteJob(first, s.c_str());
     VynConnect_deleteJob(second, s.c_str());
     VynConnect_end(s.c_str());

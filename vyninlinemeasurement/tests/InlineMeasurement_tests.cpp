@@ -62,15 +62,22 @@ void onPrint(int, void*, int, char*) { ++gPrint; }
 
 TEST(InlineMeasurement, ReturnsTheMeasuredLabOfEveryStripPatch)
 {
-    Server server;
+    // The job is started before its callbacks are registered, so it is held
+    // until the server has their request: progress sent earlier is lost.
+    Server server(true);
     const std::string it8 = server.writeFile("strips/six.it8", inlinetest::cmykStrip(kPatches));
     const std::string job = server.writeFile("jobs/chart.pdf", "%PDF-1.4\n");
     double** lab = nullptr;
     int jobId = -1;
     gOutput = gPrint = 0;
-    ASSERT_EQ(inlineMeasurementWithFeedback(c(server.name()), c("Inline Epson"), c(it8), c(job), &jobId, &lab, onOutput,
-                                            onPrint),
-              1);
+    auto run = std::async(std::launch::async, [&] {
+        return inlineMeasurementWithFeedback(c(server.name()), c("Inline Epson"), c(it8), c(job), &jobId, &lab,
+                                             onOutput, onPrint);
+    });
+    const int32_t started = inlinetest::waitForNotifications(*server.sim);
+    ASSERT_GE(started, 1);
+    ASSERT_TRUE(server.sim->runJobToEnd(started, 1000));
+    ASSERT_EQ(run.get(), 1);
     ASSERT_NE(lab, nullptr);
     EXPECT_GE(jobId, 1);
     // Paper is light, each solid far from it; the black solid darkest of all.
@@ -143,7 +150,7 @@ TEST(InlineMeasurement, GivesUpAfterItsDeadlineInsteadOfPollingForever)
     EXPECT_EQ(inlineMeasurementWithFeedback(c(server.name()), c("Inline Epson"), c(it8), c(job), &jobId, &lab, nullptr,
                                             nullptr),
               0);
-    unsetenv("VYNIM_INLINE_TIMEOUT");
+    setenv("VYNIM_INLINE_TIMEOUT", inlinetest::kMeasurementTimeout, 1);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_STREQ(getLastInlineMeasurementStatus(jobId), "no measurement from the proof server within 1 seconds");
     EXPECT_EQ(VynConnect_connectionIsValid(server.name().c_str()), false);
@@ -166,11 +173,11 @@ TEST(InlineMeasurement, CancelEndsARunningMeasurementAndDeletesTheJob)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(server.sim->ticketIds(3).size(), 1u);
     jobId = server.sim->ticketIds(3)[0];
-    // The session exists once the job is started; wait for that.
-    for (int i = 0; i < 500 && std::strlen(getLastInlineMeasurementStatus(jobId)) == 0
-                    && !inlineMeasurementCancel(c(server.name()), jobId, true);
-         ++i)
+    // The session exists once the job is started: cancel refuses until then.
+    bool cancelled = false;
+    for (int i = 0; i < 500 && !(cancelled = inlineMeasurementCancel(c(server.name()), jobId, true)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(cancelled);
     EXPECT_EQ(run.get(), 0);
     EXPECT_STREQ(getLastInlineMeasurementStatus(jobId), "job is aborted");
     EXPECT_FALSE(server.sim->ticketExists(3, jobId));

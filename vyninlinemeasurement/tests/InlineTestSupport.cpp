@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,7 @@ void prepareEnvironment()
         unsetenv("VYNCONNECT_KRN_LIBRARY");
         unsetenv("ZQ_TESSALIN_PROOFHUB");
         setenv("CHECK_LOCAL_PROOF_SERVER", "0", 1);
+        setenv("VYNIM_INLINE_TIMEOUT", kMeasurementTimeout, 1);
         setenv("ZQ_PLATFORM_ROOT", tempDir("platform").c_str(), 1);
         return true;
     }();
@@ -72,6 +74,22 @@ std::string Server::writeFile(const std::string& relative, const std::string& co
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << content;
     return p.string();
+}
+
+int32_t waitForNotifications(const proofsim::ProofServer& sim)
+{
+    // The server notes the request and enables it under one lock, so a noted
+    // request is an enabled one; the pause covers the client's side.
+    const std::string prefix = "notify.enable 3 ";
+    for (int k = 0; k < 2000; ++k) {
+        for (const std::string& line : sim.journal())
+            if (line.rfind(prefix, 0) == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return std::atoi(line.c_str() + prefix.size());
+            }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
 }
 
 std::string cmykStrip(const std::vector<std::array<double, 4>>& patches, int inkSet)

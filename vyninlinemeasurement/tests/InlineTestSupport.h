@@ -16,7 +16,12 @@ namespace inlinetest {
 
 std::filesystem::path tempDir(const std::string& tag);
 
-// Login setting, a fresh platform root, no local proof-server check.
+// A measurement gives up after this many seconds rather than an hour when a
+// test fails to drive its job.
+inline constexpr const char* kMeasurementTimeout = "60";
+
+// Login setting, a fresh platform root, no local proof-server check, the
+// time-out above.
 void prepareEnvironment();
 
 struct Server
@@ -34,6 +39,10 @@ struct Server
     // Writes a file below the root and returns its path.
     std::string writeFile(const std::string& relative, const std::string& content) const;
 };
+
+// Waits until the server has turned on the notifications of a job and
+// returns the job's id; -1 after about ten seconds.
+int32_t waitForNotifications(const proofsim::ProofServer& sim);
 
 // A CGATS strip of CMYK patches (percent), each row "c m y k".
 std::string cmykStrip(const std::vector<std::array<double, 4>>& patches, int inkSet = 0);
