@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -184,6 +185,11 @@ int VynConnect_getNbrWorkflows(const char* server)
 
 int VynConnect_getWorkflowNames(char** rows, int size, const char* server)
 {
+    return VynConnect_getWorkflowNamesBounded(rows, size, std::numeric_limits<int>::max(), server);
+}
+
+int VynConnect_getWorkflowNamesBounded(char** rows, int size, int maxRows, const char* server)
+{
     return guarded("VynConnect_getWorkflowNames", 0, [&] {
         SlotUse slot = useSlot(server, 0, true);
         if (!slot || !slot.connected || !rows || !*rows || size <= 0)
@@ -191,8 +197,8 @@ int VynConnect_getWorkflowNames(char** rows, int size, const char* server)
         int n = 0;
         for (int32_t id : workflowIds(*slot.dll)) {
             char name[512];
-            if (readName(*slot.dll, id, name) && !isInternalWorkflow(name) && connectedToFirstUser(name, server)
-                && fits(name, size))
+            if (n < maxRows && readName(*slot.dll, id, name) && !isInternalWorkflow(name)
+                && connectedToFirstUser(name, server) && fits(name, size))
                 std::memcpy(rowAt(rows, size, n++), name, std::strlen(name) + 1);
         }
         return n;
@@ -211,6 +217,11 @@ int VynConnect_getAllNbrWorkflows(const char* server)
 
 int VynConnect_getAllWorkflowNames(char** rows, int size, const char* server)
 {
+    return VynConnect_getAllWorkflowNamesBounded(rows, size, std::numeric_limits<int>::max(), server);
+}
+
+int VynConnect_getAllWorkflowNamesBounded(char** rows, int size, int maxRows, const char* server)
+{
     return guarded("VynConnect_getAllWorkflowNames", 0, [&] {
         SlotUse slot = useSlot(server, 0, true);
         if (!slot || !slot.connected || !rows || !*rows || size <= 0)
@@ -218,7 +229,7 @@ int VynConnect_getAllWorkflowNames(char** rows, int size, const char* server)
         int n = 0;
         for (int32_t id : workflowIds(*slot.dll)) {
             char name[512];
-            if (readName(*slot.dll, id, name) && fits(name, size))
+            if (n < maxRows && readName(*slot.dll, id, name) && fits(name, size))
                 std::memcpy(rowAt(rows, size, n++), name, std::strlen(name) + 1);
         }
         return n;

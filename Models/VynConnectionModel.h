@@ -1,0 +1,97 @@
+// The program's view of one proof server: its output devices with their
+// cached settings, its workflows, and the device-manager records the
+// program keeps for those devices. Proofer models ask it about "their"
+// device by name. Built and refreshed on the connection control's worker
+// thread; read on the GUI thread afterwards. It emits nothing and touches
+// no widget.
+#pragma once
+
+#include "Models/VynDeviceSettings.h"
+
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Progress;
+struct TDM_LinearizationInfo;
+struct TDM_Registry;
+
+class VynConnectionModel;
+using VynConnectionModelPtr = boost::shared_ptr<VynConnectionModel>;
+
+class VynConnectionModel : public boost::enable_shared_from_this<VynConnectionModel>, boost::noncopyable
+{
+public:
+    // Connects (light login); throws std::runtime_error when that fails.
+    static VynConnectionModelPtr create(const std::string& serverName, bool refreshNow, Progress* progress);
+    // The process-wide model; replacing it may happen on any thread.
+    static VynConnectionModelPtr instance();
+    static void setInstance(const VynConnectionModelPtr& model);
+
+    ~VynConnectionModel();
+
+    bool connectionIsValid() const;
+    bool refresh(Progress* progress);
+    std::string serverName() const { return m_serverName; }
+    std::string serverNameOrComputerName() const;
+    bool isLocalServer() const;
+    // The program's folder in the proof-folder share of the server machine,
+    // reached below the mount root in ZQ_PROOF_SHARES; empty when that is
+    // not configured, the server name is not a plain host name, or the
+    // folders cannot be made.
+    std::string proofFolder() const;
+    static bool isLocalProofServiceStopPending();
+    std::vector<std::string> outputDeviceNames() const;
+    std::set<std::string> workflowNames(bool all) const;
+
+    // Per output device, from the cache of the last refresh.
+    int vantrelId(const std::string& name) const;
+    bool hasDryer(const std::string& name) const;
+    int whitePrintingMode(const std::string& name) const;
+    bool supportsWhitePrinting(const std::string& name) const;
+    std::string outputProfileName(const std::string& name) const;
+    std::string refinementName(const std::string& name) const;
+    std::string qlfFileName(const std::string& name) const;
+    bool hasProfileAndQlf(const std::string& name) const;
+    int inkSet(const std::string& name) const;
+    std::string mediaSetName(const std::string& name, std::string* inlineMediaSizeName = nullptr) const;
+    std::pair<double, double> mediaSize(const std::string& name) const;
+    bool hasInlineMeasurement(const std::string& name) const;
+    // Asks the server now.
+    bool isOffline(const std::string& name) const;
+    int inlineDeviceIdentification(const std::string& name) const;
+    // A new record the caller frees with TDM_LinearizationInfoKill; null
+    // when the device is not cached.
+    TDM_LinearizationInfo* linearizationInfo(const std::string& name) const;
+
+    bool setRefinement(const std::string& name, const std::string& refinement);
+    bool setOutputProfile(const std::string& name, const std::string& profile);
+    bool setVantrelId(const std::string& name, int id);
+
+    // Device manager.
+    bool createLocalStation();
+    bool stationExists() const;
+    int stationId();
+    bool registerDevice(const std::string& name);
+    bool devicePresent(const std::string& name);
+    bool isLocked(const std::string& name);
+    bool lock(const std::string& name);
+    bool unlock(const std::string& name);
+    void checkForDuplicateDevices();
+    void cleanUpTemporaryWorkflows();
+
+    const boost::shared_ptr<VynDeviceSettingsInterface>& settings() const { return m_settings; }
+
+private:
+    explicit VynConnectionModel(const std::string& serverName);
+    VynDeviceSettingsPtr cached(const std::string& name) const;
+    static TDM_Registry* registry();
+
+    std::string m_serverName;
+    boost::shared_ptr<VynDeviceSettingsInterface> m_settings;
+};
