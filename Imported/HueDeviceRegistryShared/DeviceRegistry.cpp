@@ -4,6 +4,7 @@
 // that other processes see them at once.
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 
+#include "Imported/CallJournal/CallJournal.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 
 #include <atomic>
@@ -40,35 +41,18 @@ std::atomic<int> g_open{0};
 
 constexpr size_t kMaxLine = 64 * 1024;
 constexpr size_t kMaxEntries = 1000000;
-constexpr size_t kMaxJournal = 10000;
 
-struct TestControl
+standin::CallJournal& journal()
 {
-    std::mutex lock;
-    std::vector<std::string> journal;
-    std::map<std::string, int> failAt;
-};
-
-TestControl& control()
-{
-    static TestControl c;
-    return c;
+    static standin::CallJournal j;
+    return j;
 }
 
 // Records the call; true when the test asked it to fail.
 bool enter(const std::string& function, const std::string& arguments)
 {
-    TestControl& c = control();
-    std::lock_guard<std::mutex> guard(c.lock);
-    if (c.journal.size() >= kMaxJournal)
-        c.journal.erase(c.journal.begin(), c.journal.begin() + kMaxJournal / 2);
-    c.journal.push_back(arguments.empty() ? function : function + " " + arguments);
-    auto it = c.failAt.find(function);
-    if (it == c.failAt.end())
+    if (!journal().enter(function, arguments))
         return false;
-    if (--it->second > 0)
-        return false;
-    c.failAt.erase(it);
     error_set(("TDM_" + function + ": injected failure").c_str());
     return true;
 }
@@ -463,25 +447,6 @@ int TDM_Save(TDM_Registry* registry, int ioMode)
     return guard.held() && writeLines(storeFile(*registry), lines) ? 0 : -1;
 }
 
-std::vector<std::string> TDM_CallJournal()
-{
-    std::lock_guard<std::mutex> guard(control().lock);
-    return control().journal;
-}
-
-void TDM_ClearCallJournal()
-{
-    std::lock_guard<std::mutex> guard(control().lock);
-    control().journal.clear();
-}
-
-void TDM_FailCall(const char* function, int n)
-{
-    std::lock_guard<std::mutex> guard(control().lock);
-    if (!function)
-        return;
-    if (n <= 0)
-        control().failAt.erase(function);
-    else
-        control().failAt[function] = n;
-}
+std::vector<std::string> TDM_CallJournal() { return journal().lines(); }
+void TDM_ClearCallJournal() { journal().clear(); }
+void TDM_FailCall(const char* function, int n) { journal().failCall(function, n); }

@@ -2,6 +2,7 @@
 // name and removed through the colour library's handle.
 #include "Imported/HueInkCapShared/InkLimitSets.h"
 
+#include "Imported/CallJournal/CallJournal.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueInkCapShared/Private/InkLimitRecord.h"
@@ -18,30 +19,16 @@ namespace {
 
 constexpr const char* kIllegal = "$% ./\\*[]@?:|#<>\";";
 
-struct Control
+standin::CallJournal& journal()
 {
-    std::mutex lock;
-    std::vector<std::string> journal;
-    std::map<std::string, int> failAt;
-};
-
-Control& control()
-{
-    static Control c;
-    return c;
+    static standin::CallJournal j;
+    return j;
 }
 
 bool enter(const char* function, const char* name)
 {
-    Control& c = control();
-    std::lock_guard<std::mutex> guard(c.lock);
-    if (c.journal.size() >= 10000)
-        c.journal.erase(c.journal.begin(), c.journal.begin() + 5000);
-    c.journal.push_back(std::string(function) + " " + (name ? name : ""));
-    auto it = c.failAt.find(function);
-    if (it == c.failAt.end() || --it->second > 0)
+    if (!journal().enter(function, name ? name : ""))
         return false;
-    c.failAt.erase(it);
     error_set((std::string(function) + ": injected failure").c_str());
     return true;
 }
@@ -164,25 +151,6 @@ int TCMSIL_InkLimitRemove(const TCMSLibraryPtr& library, const char* name)
     return 0;
 }
 
-std::vector<std::string> TCMSIL_CallJournal()
-{
-    std::lock_guard<std::mutex> guard(control().lock);
-    return control().journal;
-}
-
-void TCMSIL_ClearCallJournal()
-{
-    std::lock_guard<std::mutex> guard(control().lock);
-    control().journal.clear();
-}
-
-void TCMSIL_FailCall(const char* function, int n)
-{
-    std::lock_guard<std::mutex> guard(control().lock);
-    if (!function)
-        return;
-    if (n <= 0)
-        control().failAt.erase(function);
-    else
-        control().failAt[function] = n;
-}
+std::vector<std::string> TCMSIL_CallJournal() { return journal().lines(); }
+void TCMSIL_ClearCallJournal() { journal().clear(); }
+void TCMSIL_FailCall(const char* function, int n) { journal().failCall(function, n); }

@@ -2,6 +2,7 @@
 // file of its chart, read anew at every call.
 #include "Imported/HueMeasureShared/Layouts.h"
 
+#include "Imported/CallJournal/CallJournal.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
 
 #include <algorithm>
@@ -20,31 +21,13 @@ constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 std::mutex g_lock;
 std::string g_folder;
 
-struct Control
+standin::CallJournal& journal()
 {
-    std::vector<std::string> journal;
-    std::map<std::string, int> failAt;
-};
-
-Control& control()
-{
-    static Control c;
-    return c;
+    static standin::CallJournal j;
+    return j;
 }
 
-bool enter(const char* function, const char* name)
-{
-    std::lock_guard<std::mutex> guard(g_lock);
-    Control& c = control();
-    if (c.journal.size() >= 10000)
-        c.journal.erase(c.journal.begin(), c.journal.begin() + 5000);
-    c.journal.push_back(std::string(function) + " " + (name ? name : ""));
-    auto it = c.failAt.find(function);
-    if (it == c.failAt.end() || --it->second > 0)
-        return false;
-    c.failAt.erase(it);
-    return true;
-}
+bool enter(const char* function, const char* name) { return journal().enter(function, name ? name : ""); }
 
 bool validName(const char* name)
 {
@@ -380,25 +363,6 @@ int TCMS_LayoutRename(const char* oldName, const char* newName)
     return 0;
 }
 
-std::vector<std::string> TCMS_LayoutCallJournal()
-{
-    std::lock_guard<std::mutex> guard(g_lock);
-    return control().journal;
-}
-
-void TCMS_LayoutClearCallJournal()
-{
-    std::lock_guard<std::mutex> guard(g_lock);
-    control().journal.clear();
-}
-
-void TCMS_LayoutFailCall(const char* function, int n)
-{
-    std::lock_guard<std::mutex> guard(g_lock);
-    if (!function)
-        return;
-    if (n <= 0)
-        control().failAt.erase(function);
-    else
-        control().failAt[function] = n;
-}
+std::vector<std::string> TCMS_LayoutCallJournal() { return journal().lines(); }
+void TCMS_LayoutClearCallJournal() { journal().clear(); }
+void TCMS_LayoutFailCall(const char* function, int n) { journal().failCall(function, n); }

@@ -2,6 +2,7 @@
 // and curves read through the record-database library.
 #include "Imported/ToneCurveShared/ToneCurve.h"
 
+#include "Imported/CallJournal/CallJournal.h"
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/RecordBaseShared/RecordBase.h"
 
@@ -330,33 +331,14 @@ int CCurveResourceGetCompensationTableAdvanced(CCurveContext* context, CCurveRes
 
 namespace {
 
-struct DgcControl
+standin::CallJournal& dgcJournal()
 {
-    std::mutex lock;
-    std::vector<std::string> journal;
-    std::map<std::string, int> failAt;
-};
-
-DgcControl& dgcControl()
-{
-    static DgcControl c;
-    return c;
+    static standin::CallJournal j;
+    return j;
 }
 
 // Records the call; true when a test asked it to fail.
-bool dgcEnter(const char* function, const std::string& argument)
-{
-    DgcControl& c = dgcControl();
-    std::lock_guard<std::mutex> guard(c.lock);
-    if (c.journal.size() >= 10000)
-        c.journal.erase(c.journal.begin(), c.journal.begin() + 5000);
-    c.journal.push_back(std::string(function) + (argument.empty() ? "" : " " + argument));
-    auto it = c.failAt.find(function);
-    if (it == c.failAt.end() || --it->second > 0)
-        return false;
-    c.failAt.erase(it);
-    return true;
-}
+bool dgcEnter(const char* function, const std::string& argument) { return dgcJournal().enter(function, argument); }
 
 } // namespace
 
@@ -417,25 +399,6 @@ int CCurveResourceGetCompensationValue(CCurveContext* context, CCurveResource* r
     return 0;
 }
 
-std::vector<std::string> CCurveCallJournal()
-{
-    std::lock_guard<std::mutex> guard(dgcControl().lock);
-    return dgcControl().journal;
-}
-
-void CCurveClearCallJournal()
-{
-    std::lock_guard<std::mutex> guard(dgcControl().lock);
-    dgcControl().journal.clear();
-}
-
-void CCurveFailCall(const char* function, int n)
-{
-    std::lock_guard<std::mutex> guard(dgcControl().lock);
-    if (!function)
-        return;
-    if (n <= 0)
-        dgcControl().failAt.erase(function);
-    else
-        dgcControl().failAt[function] = n;
-}
+std::vector<std::string> CCurveCallJournal() { return dgcJournal().lines(); }
+void CCurveClearCallJournal() { dgcJournal().clear(); }
+void CCurveFailCall(const char* function, int n) { dgcJournal().failCall(function, n); }
