@@ -18,6 +18,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -432,6 +434,22 @@ TEST_F(VynConnectionModelTest, EmptyServerNameTakesTheComputerName)
     unsetenv("ZQ_TESSALIN_PROOFHUB");
     if (saved)
         setenv("COMPUTERNAME", keep.c_str(), 1);
+}
+
+TEST_F(VynConnectionModelTest, RegistryStoreThatCannotBeReadIsNotOpened)
+{
+    const fs::path store = m_dir / "cms" / "devicemanager" / "registry_0.tsv";
+    // clang-format off
+    const char* const broken[] = {"S\tnot a number\tname\n", "X\t1\t2\n", "H\t0\t1\ttoo few\n"};
+    // clang-format on
+    for (const char* text : broken) {
+        std::ofstream(store, std::ios::trunc) << text;
+        EXPECT_EQ(TDM_Init(m_library, 0), nullptr) << text;
+    }
+    // The broken file is left as it was.
+    std::ifstream in(store);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "H\t0\t1\ttoo few\n");
 }
 
 TEST_F(VynConnectionModelTest, NoStopPendingWithoutAnInstalledLocalProofServer)
