@@ -2,6 +2,7 @@
 #include "Models/SectionLists.h"
 
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/DigitalPressModel.h"
 #include "Models/InkBooksModel.h"
 #include "Models/ModelTexts.h"
 #include "Models/ProfilesModel.h"
@@ -198,6 +199,21 @@ void ColorObjectGroupGroupBuilder::addInks(const ColorObjectFilter& filter)
 {
     m_model->setTitle(modelText("INKS"));
     appendSectionFromSource(root().inkBooks(), filter);
+}
+
+void ColorObjectGroupGroupBuilder::addDigitalPressConfigurations(const boost::shared_ptr<DigitalPressModel>& press,
+                                                                 const ColorObjectFilter& filter,
+                                                                 const std::string& allTitle)
+{
+    m_model->setTitle(modelText("DIGITAL PRESS CONFIGURATIONS"));
+    if (!press) {
+        appendSectionFromSource(root().digitalPresses(), filter);
+        return;
+    }
+    ColorObjectWithChildrenModelPtr source = press;
+    if (!filter.empty())
+        source = makeFilteredGroup(source, filter, std::string());
+    addSection(makeAllGroup(source, allTitle.empty() ? press->name() : allTitle));
 }
 
 ColorObjectGroupGroupModelPtr makeStrategiesSectionList(const ColorObjectFilter& filter, const std::string& allTitle)

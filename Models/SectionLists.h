@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class DigitalPressModel;
+
 // A list whose children are groups; each appended section's children are
 // mirrored into it and follow the section's insertions and removals.
 class ColorObjectGroupGroupModel : public ColorObjectGroupModel
@@ -69,6 +71,10 @@ public:
     void addStrategies(const ColorObjectFilter& filter, const std::string& allTitle);
     void addInks(const ColorObjectFilter& filter);
     void addInkBooks(const ColorObjectFilter& filter, const std::string& allTitle);
+    // With a press: one group of its configurations; without: one group per
+    // press of the digital-presses collection.
+    void addDigitalPressConfigurations(const boost::shared_ptr<DigitalPressModel>& press,
+                                       const ColorObjectFilter& filter, const std::string& allTitle);
 
     void setRecentlyUsedGroup(const ColorObjectWithChildrenModelPtr& group);
     void appendSectionFromSource(ColorObjectWithChildrenModelPtr source, const ColorObjectFilter& filter);

@@ -1,0 +1,86 @@
+// The model of one configuration of a digital press: substrate, screening,
+// ink type and ink set as the front end keeps them under a CMS id, the
+// assigned profile and ink limitation with their device history, the
+// printing preferences, and the hand-off of charts to the press's hot
+// folder with their job tickets.
+#pragma once
+
+#include "Models/DigitalPressPreferencesModel.h"
+#include "Models/ProfileModel.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class DigitalPressModel;
+
+class DigitalPressCalibrationModel : public ColorObjectModel
+{
+public:
+    // Two values the inline-measurement code supplies for a hand-off.
+    struct InlineSettings
+    {
+        int first = 0;
+        int second = 0;
+    };
+
+    DigitalPressCalibrationModel(DigitalPressModel* press, const std::string& pressId, int cmsId);
+    ~DigitalPressCalibrationModel() override;
+
+    boost::shared_ptr<DigitalPressModel> press() const;
+    const std::string& pressId() const { return m_pressId; }
+    int cmsId() const { return m_cmsId; }
+    bool isCurrent() const;
+
+    int inkSet() const;
+    std::string substrate() const;
+    std::string screening() const;
+    std::string inkType() const;
+    std::string substrateDisplayName() const;
+    std::string screeningDisplayName() const;
+    std::string inkTypeDisplayName() const;
+    std::string inkSetName() const;
+    std::string configurationText() const;
+    std::pair<double, double> printDimensions(bool* lowered = nullptr) const;
+    bool isMagentaOneAvailable() const;
+
+    ProfileModelPtr profile() const;
+    // Raise Exceptions::Exception when a step fails; nothing is undone.
+    void setProfile(const ProfileModelPtr& profile);
+    // The assigned ink limitation's name, empty when none.
+    std::string inkLimitationName() const;
+    void setInkLimitationName(const std::string& name);
+    std::string profileDisplayName() const;
+
+    int profileStatus() const;
+    std::string profileStatusText() const;
+    Keywords::DateTime lastHistoryDate() const;
+    Keywords::DateTime lastCalibrationDate() const;
+    Keywords::DateTime lastRecalibrationDate() const;
+    Keywords::DateTime lastCheckDate() const;
+
+    const DigitalPressPreferencesModel& printingPreferences() const { return m_preferences; }
+    int setPrintingPreferences(bool mirror, bool magentaOne, bool whiteUnderprint, int rotation);
+
+    bool isDigitalPressCalibration() const override;
+
+protected:
+    std::string doName() const override;
+    std::string doTypeName() const override;
+
+private:
+    enum class Assigned {
+        Profile,
+        InkLimitation
+    };
+    void assign(Assigned what, const std::string& name);
+
+    DigitalPressModel* const m_press;
+    const std::string m_pressId;
+    const int m_cmsId;
+    DigitalPressPreferencesModel m_preferences;
+};
+
+Keywords::ObjectKey makeDigitalPressCalibrationKey(const std::string& pressId, int cmsId);
+// The substrate (or "<DEFAULT>"), a comma, and the ink set's name.
+std::string configurationText(const std::string& substrate, int inkSet);
