@@ -122,7 +122,7 @@ profile = No Such Profile
 
 [configuration OTHER-2 5]
 inkset = 0
-substrate = Plain
+substrate = Coated
 profile = Offset CMYK
 )";
 
