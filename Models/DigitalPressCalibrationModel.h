@@ -62,6 +62,22 @@ public:
     const DigitalPressPreferencesModel& printingPreferences() const { return m_preferences; }
     int setPrintingPreferences(bool mirror, bool magentaOne, bool whiteUnderprint, int rotation);
 
+    // Hand-off to the hot folder; false when some target was already there.
+    bool copyChartToHotfolder(const std::vector<std::string>& pageFiles, const std::string& jobName, bool addTimeStamp,
+                              const boost::shared_ptr<DigitalPressPreferencesModel>& preferences, double chartSize,
+                              const InlineSettings* inlineSettings, bool unused, bool nameAfterJob);
+    bool moveChartToHotfolder(const std::vector<std::string>& pageFiles, const std::string& jobName, bool addTimeStamp,
+                              const boost::shared_ptr<DigitalPressPreferencesModel>& preferences,
+                              const std::vector<double>& chartSizes, const InlineSettings* inlineSettings, bool unused,
+                              bool nameAfterJob);
+    // 0 sent, 1 a file of the target name is already there, 2 failed.
+    int sendChartFile(const std::string& source, const std::string& hotFolder, const std::string& targetName, bool copy,
+                      const boost::shared_ptr<DigitalPressPreferencesModel>& preferences, const std::string& jobName,
+                      double chartSize, const InlineSettings* inlineSettings);
+    bool writeJobTicket(const std::string& baseName, const std::string& targetPath, const std::string& jobName,
+                        double chartSize, const DigitalPressPreferencesModel& preferences,
+                        const InlineSettings* inlineSettings, const std::string& hotFolder);
+
     bool isDigitalPressCalibration() const override;
 
 protected:
@@ -74,6 +90,10 @@ private:
         InkLimitation
     };
     void assign(Assigned what, const std::string& name);
+    bool handOff(const std::vector<std::string>& pageFiles, const std::string& jobName, bool addTimeStamp,
+                 const boost::shared_ptr<DigitalPressPreferencesModel>& preferences,
+                 const std::vector<double>& chartSizes, const InlineSettings* inlineSettings, bool nameAfterJob,
+                 bool copy);
 
     DigitalPressModel* const m_press;
     const std::string m_pressId;
