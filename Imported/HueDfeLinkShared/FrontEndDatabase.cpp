@@ -15,14 +15,6 @@
 
 namespace {
 
-std::string trim(const std::string& s)
-{
-    const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
-
 bool flag(const std::string& v) { return std::atoi(v.c_str()) != 0; }
 
 void readPressKey(CMSDFE_FrontEndPress& p, const std::string& key, const std::string& value)
@@ -57,7 +49,7 @@ void readPressKey(CMSDFE_FrontEndPress& p, const std::string& key, const std::st
         double first = 0.0, second = 0.0;
         std::string substrate;
         if (in >> first >> second && std::getline(in, substrate))
-            i.substrateLimits[trim(substrate)] = {first, second};
+            i.substrateLimits[CMSDFE_Trim(substrate)] = {first, second};
     } else if (key == "inkstations") {
         std::string list;
         while (std::getline(in, list, '|')) {
@@ -114,7 +106,7 @@ CMSDFE_FrontEnd* CMSDFE_ReadFrontEnd(const std::string& file)
     CMSDFE_FrontEndPress* press = nullptr;
     CMSDFE_FrontEndConfiguration* configuration = nullptr;
     for (std::string line; std::getline(in, line);) {
-        line = trim(line);
+        line = CMSDFE_Trim(line);
         if (line.empty() || line[0] == '#' || line[0] == ';')
             continue;
         if (line.front() == '[' && line.back() == ']') {
@@ -124,14 +116,14 @@ CMSDFE_FrontEnd* CMSDFE_ReadFrontEnd(const std::string& file)
             if (section.rfind("press ", 0) == 0) {
                 frontEnd->presses.emplace_back();
                 press = &frontEnd->presses.back();
-                press->id = trim(section.substr(6));
+                press->id = CMSDFE_Trim(section.substr(6));
             } else if (section.rfind("configuration ", 0) == 0) {
-                const std::string rest = trim(section.substr(14));
+                const std::string rest = CMSDFE_Trim(section.substr(14));
                 const auto blank = rest.find_last_of(' ');
                 if (blank != std::string::npos) {
                     frontEnd->configurations.emplace_back();
                     configuration = &frontEnd->configurations.back();
-                    configuration->pressId = trim(rest.substr(0, blank));
+                    configuration->pressId = CMSDFE_Trim(rest.substr(0, blank));
                     configuration->cmsId = std::atoi(rest.c_str() + blank + 1);
                 }
             }
@@ -140,7 +132,7 @@ CMSDFE_FrontEnd* CMSDFE_ReadFrontEnd(const std::string& file)
         const auto eq = line.find('=');
         if (eq == std::string::npos)
             continue;
-        const std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
+        const std::string key = CMSDFE_Trim(line.substr(0, eq)), value = CMSDFE_Trim(line.substr(eq + 1));
         if (press)
             readPressKey(*press, key, value);
         else if (configuration)

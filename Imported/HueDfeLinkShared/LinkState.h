@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class TCMSLibrary;
 struct CMSDFE_PressList;
@@ -11,6 +12,8 @@ struct CMSDFE_FrontEnd;
 CMSDFE_PressList* CMSDFE_ReadPressFile(const char* path);
 void CMSDFE_FreePressFile(CMSDFE_PressList* list);
 void CMSDFE_FreeFrontEnd(CMSDFE_FrontEnd* frontEnd);
+// The text without blanks, tabs and carriage returns around it.
+std::string CMSDFE_Trim(const std::string& text);
 
 struct CMSDFE_Link
 {
