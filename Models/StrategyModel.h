@@ -5,6 +5,7 @@
 
 #include "Models/ColorObjectGroupModel.h"
 #include "Models/ProfileModel.h"
+#include "Models/StrategyExceptionTypes.h"
 
 #include <boost/weak_ptr.hpp>
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 class Progress;
+class InkModel;
+using InkModelPtr = boost::shared_ptr<InkModel>;
 struct TColTransf;
 class StrategyModel;
 using StrategyModelPtr = boost::shared_ptr<StrategyModel>;
@@ -43,6 +46,32 @@ public:
     ProfileModelPtr effectiveProfile() const;
     bool setSourceProfile(const ProfileModelPtr& profile, Progress* progress);
     bool setDestinationProfile(const ProfileModelPtr& profile, bool flag, Progress* progress);
+
+    // Exceptions: ink values are fractions (1.0 = 100 %), stored by the
+    // library in percent.
+    int numExceptions() const;
+    int exceptionInkIndex(const InkModelPtr& ink) const;
+    InkModelPtr exceptionInk(int index) const;
+    std::vector<InkModelPtr> exceptionInks() const;
+    ExceptionType exceptionOption(int index) const;
+    std::vector<std::string> exceptionOptionNames(int index) const;
+    int exceptionOptionIndex(int index) const;
+    std::string exceptionOptionName(int index) const;
+    // The stored values of an exception (option 5's are computed by spot
+    // conversion, which this model does not offer yet: false).
+    bool exceptionValues(int index, double* values, Progress* parent) const;
+    ExceptionMeasuredLab exceptionMeasuredLab(int index) const;
+    bool setException(const InkModelPtr& ink, const double* values, ExceptionType type, const double* measuredLab);
+    int addException(const InkModelPtr& ink);
+    bool removeException(int index);
+    bool setExceptionOptionIndex(int index, int position, Progress* progress);
+    bool setExceptionOptionByName(int index, const std::string& option, Progress* progress);
+    // The Lab of output-ink values: an exception's measured Lab when they
+    // are its own values, else through the effective profile (layered for
+    // values above 1.0).
+    bool exceptionLab(const std::vector<double>& values, double* lab, const InkModelPtr& ink) const;
+    // The number of output inks an exception holds values for.
+    int exceptionValueCount() const;
 
     bool isStrategy() const override;
     bool isProofingStrategy() const override;
