@@ -76,6 +76,27 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         return closed;
     }
+    // Threads of the plug-in's jobs (proof, watch, posting), by their names.
+    static int jobThreadCount()
+    {
+        int n = 0;
+        for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            if (std::getline(comm, name) && name.rfind("bltin-", 0) == 0)
+                ++n;
+        }
+        return n;
+    }
+    static bool waitForNoJobThread()
+    {
+        for (int k = 0; k < 500; ++k) {
+            if (jobThreadCount() == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
     void setStatus(long job, int status)
     {
         server.sim->write(3, int32_t(job), "Job/Identification/Status", -1, proofsim::WireValue::ofInt(status));
@@ -206,4 +227,24 @@ TEST_F(ProofJobs, RefusalsBeforeTheProofThreadAnswerWithTheirReason)
                           {str(s), str("Proof Semimatte"), str(std::string(300, 'p')), num(4), num(0), num(1), num(1)}),
               str("Server name or file path longer than 255 characters."));
     EXPECT_TRUE(server.sim->ticketIds(3).empty());
+}
+
+TEST_F(ProofJobs, LostConnectionTimesOutKeepsTicketAndLeavesNoThreadBehind)
+{
+    std::string file = server.printFile("timed-out.tif");
+    long job = startProof(file, {num(1), num(1)});
+    ASSERT_GT(job, 0);
+    EXPECT_GT(jobThreadCount(), 0) << "the proof thread and its watch run";
+    // The server goes away without a word for the job, and the host gives
+    // the connection up: the watch finds it invalid after its quiet ticks.
+    server.sim->stop();
+    host().call("VynConnect_end", {str(name())});
+    ASSERT_TRUE(plugkit::waitForStatement("Time-out while waiting for feedback", kWait));
+    ASSERT_TRUE(waitForClose(job));
+    EXPECT_TRUE(waitForNoJobThread()) << "no thread of the job outlives it";
+    auto errors = callsOf("VexaOut_Dialog:LogError");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].args.at(0), "Time-out while waiting for feedback from the Tressel Proof Server.\n");
+    EXPECT_TRUE(server.sim->ticketExists(3, int32_t(job))) << "a timed-out job keeps its ticket";
+    EXPECT_FALSE(fs::exists(file)) << "the input file goes with any final state";
 }
