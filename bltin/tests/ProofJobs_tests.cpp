@@ -248,3 +248,31 @@ TEST_F(ProofJobs, LostConnectionTimesOutKeepsTicketAndLeavesNoThreadBehind)
     EXPECT_TRUE(server.sim->ticketExists(3, int32_t(job))) << "a timed-out job keeps its ticket";
     EXPECT_FALSE(fs::exists(file)) << "the input file goes with any final state";
 }
+
+TEST_F(ProofJobs, SecondProofOfAWatchedJobIdIsRefusedUntilTheFirstIsClosed)
+{
+    long job = startProof(server.printFile());
+    ASSERT_GT(job, 0);
+    // The job's ticket goes on the server, which then hands its id out again
+    // while the first proof still watches it.
+    ASSERT_EQ(vyntest::hostBuild().VynConnect_deleteJob(int(job), name().c_str()), 1);
+    server.sim->forceNextId(3, int32_t(job));
+    Value second = host().call("VynConnect_makeProof",
+                               {str(name()), str("Proof Semimatte"), str(server.printFile("b.tif")), num(4), num(0)});
+    EXPECT_EQ(second, str("Could not obtain job handle for job " + std::to_string(job) + ": handle still in use."));
+    EXPECT_TRUE(server.sim->ticketExists(3, int32_t(job))) << "the job made for the refused proof stays";
+    EXPECT_TRUE(callsOf("VexaOut_Dialog:LogCancel").empty()) << "a refusal posts nothing";
+
+    EXPECT_EQ(host().call("VynConnect_cancelProof", {str(name()), num(job)}), Value::nil());
+    ASSERT_TRUE(plugkit::waitForStatement("VexaOut_Dialog:LogCancel()", kWait));
+    ASSERT_TRUE(waitForClose(job));
+    ASSERT_TRUE(waitForNoJobThread());
+    // Once the record is free, the same id is watched again.
+    plugkit::clearExecutedStatements();
+    server.sim->forceNextId(3, int32_t(job));
+    EXPECT_EQ(startProof(server.printFile("c.tif")), job);
+    EXPECT_EQ(host().call("VynConnect_cancelProof", {str(name()), num(job)}), Value::nil());
+    ASSERT_TRUE(plugkit::waitForStatement("VexaOut_Dialog:LogCancel()", kWait));
+    ASSERT_TRUE(waitForClose(job));
+    EXPECT_TRUE(waitForNoJobThread());
+}
