@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -275,4 +277,38 @@ TEST_F(ProofJobs, SecondProofOfAWatchedJobIdIsRefusedUntilTheFirstIsClosed)
     ASSERT_TRUE(plugkit::waitForStatement("VexaOut_Dialog:LogCancel()", kWait));
     ASSERT_TRUE(waitForClose(job));
     EXPECT_TRUE(waitForNoJobThread());
+}
+
+// At exit, after the plug-in's own clean-up (registered before the plug-in
+// is loaded, so it runs after it): the job watched at exit must have had its
+// record freed by its proof thread, or the process ends with code 4.
+std::atomic<long> gJobWatchedAtExit{0};
+const bool kExitCheckRegistered = [] {
+    std::atexit([] {
+        long job = gJobWatchedAtExit.load();
+        if (job <= 0)
+            return;
+        const std::string freed = "MDBG - Deleted handle for Job " + std::to_string(job) + " on ";
+        for (const std::string& s : plugkit::executedStatements())
+            if (s.find(freed) != std::string::npos)
+                return;
+        std::_Exit(4);
+    });
+    return true;
+}();
+
+TEST_F(ProofJobs, ProcessExitJoinsTheProofThreadOfAJobStillWatched)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The process ends while the proof thread waits on its job: the plug-in
+    // ends and joins it on the way out, before anything it uses is gone.
+    EXPECT_EXIT(
+        {
+            long job = startProof(server.printFile());
+            if (job <= 0 || jobThreadCount() == 0)
+                std::_Exit(3);
+            gJobWatchedAtExit = job;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
