@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <strings.h>
 #include <string>
@@ -133,12 +134,19 @@ int VynConnect_getNbrOutputDevices(const char* server)
 
 int VynConnect_getOutputDeviceNames(char** rows, int size, const char* server)
 {
+    return VynConnect_getOutputDeviceNamesBounded(rows, size, INT_MAX, server);
+}
+
+int VynConnect_getOutputDeviceNamesBounded(char** rows, int size, int maxRows, const char* server)
+{
     return guarded("VynConnect_getOutputDeviceNames", 0, [&] {
         SlotUse slot = useSlot(server, 0, true);
         if (!slot || !slot.connected || !rows || !*rows || size <= 0)
             return 0;
         int n = 0;
         for (int32_t id : printerIds(*slot.dll)) {
+            if (n >= maxRows)
+                break;
             char name[512] = "";
             if (slot.dll->GetStringParameter(kPrn, id, kNameKey, name, sizeof name, 0) != 0 || !isUserDevice(name))
                 continue;

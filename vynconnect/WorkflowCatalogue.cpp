@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -184,12 +185,19 @@ int VynConnect_getNbrWorkflows(const char* server)
 
 int VynConnect_getWorkflowNames(char** rows, int size, const char* server)
 {
+    return VynConnect_getWorkflowNamesBounded(rows, size, INT_MAX, server);
+}
+
+int VynConnect_getWorkflowNamesBounded(char** rows, int size, int maxRows, const char* server)
+{
     return guarded("VynConnect_getWorkflowNames", 0, [&] {
         SlotUse slot = useSlot(server, 0, true);
         if (!slot || !slot.connected || !rows || !*rows || size <= 0)
             return 0;
         int n = 0;
         for (int32_t id : workflowIds(*slot.dll)) {
+            if (n >= maxRows)
+                break;
             char name[512];
             if (readName(*slot.dll, id, name) && !isInternalWorkflow(name) && connectedToFirstUser(name, server)
                 && fits(name, size))
@@ -211,12 +219,19 @@ int VynConnect_getAllNbrWorkflows(const char* server)
 
 int VynConnect_getAllWorkflowNames(char** rows, int size, const char* server)
 {
+    return VynConnect_getAllWorkflowNamesBounded(rows, size, INT_MAX, server);
+}
+
+int VynConnect_getAllWorkflowNamesBounded(char** rows, int size, int maxRows, const char* server)
+{
     return guarded("VynConnect_getAllWorkflowNames", 0, [&] {
         SlotUse slot = useSlot(server, 0, true);
         if (!slot || !slot.connected || !rows || !*rows || size <= 0)
             return 0;
         int n = 0;
         for (int32_t id : workflowIds(*slot.dll)) {
+            if (n >= maxRows)
+                break;
             char name[512];
             if (readName(*slot.dll, id, name) && fits(name, size))
                 std::memcpy(rowAt(rows, size, n++), name, std::strlen(name) + 1);
@@ -236,7 +251,7 @@ int VynConnect_isQvxConfiguration(const char* name, const char* server)
             return -1;
         std::vector<char> block(static_cast<size_t>(n) * 256, '\0');
         char* base = block.data();
-        int rows = VynConnect_getAllWorkflowNames(&base, 256, server);
+        int rows = VynConnect_getAllWorkflowNamesBounded(&base, 256, n, server);
         if (rows <= 0)
             return -1;
         for (int i = 0; i < rows && i < n; ++i)
