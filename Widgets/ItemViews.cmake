@@ -6,7 +6,7 @@ list(APPEND WIDGETS_SOURCES
   ColumnViews.cpp TreeQtModel.cpp TreeView.cpp RangeValueModel.cpp ToggleControls.cpp SearchModel.cpp
   GroupItemDelegate.cpp PixmapButton.cpp RowButtons.cpp CompleterForLineEdit.cpp ScaleControls.cpp
   IconItemDelegate.cpp IconListQtModel.cpp MultipleErrorsDialog.cpp SearchWidget.cpp IconListView.cpp
-  IconListWidgetView.cpp
+  IconListWidgetView.cpp SourceListView.cpp
 )
 list(APPEND WIDGETS_TEST_SOURCES
   tests/ItemLists_tests.cpp tests/ColumnDelegate_tests.cpp tests/ListQtModel_tests.cpp
@@ -15,6 +15,7 @@ list(APPEND WIDGETS_TEST_SOURCES
   tests/TreeQtModel_tests.cpp tests/SearchControls_tests.cpp
   tests/GroupRowsAndButtons_tests.cpp tests/RowButtons_tests.cpp
   tests/CompleterForLineEdit_tests.cpp tests/ScaleControls_tests.cpp tests/IconListViews_tests.cpp
+  tests/SourceListView_tests.cpp
 )
 list(APPEND WIDGETS_TEST_LIBS Qt6::Test)
 # The pictures the views draw (":/HeaderDropDown.png", ...), added once the
