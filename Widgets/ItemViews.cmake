@@ -1,7 +1,7 @@
 # Item lists, column descriptions and the Qt models, proxies and views over them.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 list(APPEND WIDGETS_SOURCES
-  ItemLists.cpp ItemGrouper.cpp ColumnDelegate.cpp ItemQtModelBase.cpp ListQtModel.cpp SortFilterProxyQtModel.cpp
+  ItemLists.cpp ItemGrouper.cpp ColumnDelegate.cpp ColumnQtModel.cpp ItemQtModelBase.cpp ListQtModel.cpp SortFilterProxyQtModel.cpp
   ExtendedHeaderView.cpp RevertingLineEdit.cpp ItemLabelTextEdit.cpp ItemDelegates.cpp BorderLines.cpp ListView.cpp
   ColumnViews.cpp TreeQtModel.cpp TreeView.cpp RangeValueModel.cpp ToggleControls.cpp SearchModel.cpp
   GroupItemDelegate.cpp PixmapButton.cpp RowButtons.cpp CompleterForLineEdit.cpp ScaleControls.cpp
