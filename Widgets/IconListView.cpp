@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTimer>
 
 #include <boost/signals2/connection.hpp>
 
@@ -440,14 +439,8 @@ void IconListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
     reopenRequested = false;
     if (reopen) {
         if (!reopenScheduled) {
-            // The editor loses the focus while it closes; give it back once
-            // the closing events are through.
-            auto* timer = new QTimer(this);
-            timer->setSingleShot(true);
-            QPointer<QWidget> guarded(editor);
-            sigfwd::connect(timer, SIGNAL(timeout()), [this, timer, guarded] { reopenEditor(timer, guarded.data()); });
             reopenScheduled = true;
-            timer->start(0);
+            columnviews::scheduleEditorReopen(this, editor, [this](QWidget* kept) { reopenEditor(kept); });
         }
         return;
     }
@@ -463,9 +456,8 @@ void IconListView::baseCloseEditor(QWidget* editor, QAbstractItemDelegate::EndEd
     QAbstractItemView::closeEditor(editor, hint);
 }
 
-void IconListView::reopenEditor(QTimer* timer, QWidget* editor)
+void IconListView::reopenEditor(QWidget* editor)
 {
-    timer->deleteLater();
     reopenScheduled = false;
     if (!editor)
         return;

@@ -20,7 +20,6 @@
 
 class ScopedConnection;
 class QMimeData;
-class QTimer;
 
 class IconListView : public QListView
 {
@@ -112,7 +111,7 @@ private:
     void onFilterChanged();
     void onZoomValueChanged(double value);
     void updateViewportMargins();
-    void reopenEditor(QTimer* timer, QWidget* editor);
+    void reopenEditor(QWidget* editor);
 
     boost::shared_ptr<IconListQtModel> model_;
     boost::shared_ptr<RangeValueModel> zoomModel_;

@@ -3,6 +3,7 @@
 #include "Widgets/ItemLabelTextEdit.h"
 
 #include "EventLoop.h"
+#include "TestIndexWidgets.h"
 #include "TestItems.h"
 
 #include <QApplication>
@@ -379,37 +380,10 @@ TEST(IconListView, ZoomFactorOfColourObjectDelegatesFollowsTheOwningIconView)
 
 namespace {
 
-class CountingIndexWidget : public IconIndexWidget
-{
-public:
-    using IconIndexWidget::IconIndexWidget;
-    void updateFromIndex(const QModelIndex& index, bool selected) override
-    {
-        shownText = index.data().toString();
-        shownSelected = selected;
-        ++updates;
-    }
-    QString shownText;
-    bool shownSelected = false;
-    int updates = 0;
-};
-
-class CountingWidgetDelegate : public IconIndexWidgetDelegate
-{
-public:
-    using IconIndexWidgetDelegate::IconIndexWidgetDelegate;
-    IconIndexWidget* createIndexWidget(QWidget* parentView, IconIndexWidgetDelegate* delegate,
-                                       const QModelIndex&) override
-    {
-        return new CountingIndexWidget(parentView, delegate);
-    }
-    QString caption(const QModelIndex& index) const override { return index.data().toString(); }
-};
-
 // 200 items of 100 x 100 in a 300 x 200 view: widgets reach (3 + 2) x (2 + 2) = 20 rows past the first.
 struct WidgetViewFixture
 {
-    WidgetViewFixture() : model(namesModel(200)), delegate(new CountingWidgetDelegate(&view))
+    WidgetViewFixture() : model(namesModel(200)), delegate(new TestIndexWidgetDelegate(&view))
     {
         delegate->setIndexWidgetGeometry(QSize(100, 100), false, false);
         view.resize(300, 200);
@@ -420,10 +394,7 @@ struct WidgetViewFixture
         processEventsFor(20);
     }
     QModelIndex at(int row) const { return view.proxy()->index(row, 0); }
-    CountingIndexWidget* widgetAt(int row) const
-    {
-        return dynamic_cast<CountingIndexWidget*>(view.indexWidget(at(row)));
-    }
+    TestIndexWidget* widgetAt(int row) const { return dynamic_cast<TestIndexWidget*>(view.indexWidget(at(row))); }
     std::vector<int> visibleRows() const
     {
         std::vector<int> rows;
@@ -435,7 +406,7 @@ struct WidgetViewFixture
 
     boost::shared_ptr<NamesModel> model;
     IconListWidgetView view;
-    boost::shared_ptr<CountingWidgetDelegate> delegate;
+    boost::shared_ptr<TestIndexWidgetDelegate> delegate;
 };
 
 std::vector<int> rowRange(int first, int last)
