@@ -12,7 +12,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 
 namespace {
 
+using outputtest::Journal;
 using outputtest::LineRecorder;
 
 std::string value(const char* name)
@@ -27,58 +27,6 @@ std::string value(const char* name)
     std::string v;
     return lognam(name, v) ? v : "<undefined>";
 }
-
-// The journal of the test module, reached through the library the renderer
-// loads (same file, so the same instance).
-class Journal
-{
-public:
-    Journal()
-    {
-        char exe[4096] = {};
-        const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-        std::string dir = n > 0 ? std::string(exe, size_t(n)) : std::string();
-        dir = dir.substr(0, dir.rfind('/') + 1);
-        handle_ = dlopen((dir + "libqrnout_journal.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        reset_ = reinterpret_cast<Reset>(dlsym(handle_, "JournalModule_reset"));
-        count_ = reinterpret_cast<int (*)()>(dlsym(handle_, "JournalModule_count"));
-        entry_ = reinterpret_cast<const char* (*)(int)>(dlsym(handle_, "JournalModule_entry"));
-    }
-    ~Journal()
-    {
-        if (handle_)
-            dlclose(handle_);
-    }
-    bool ready() const { return reset_ && count_ && entry_; }
-    void reset(const char* failAt = nullptr, const char* throwAt = nullptr, double dpi = 0,
-               const char* version = nullptr) const
-    {
-        reset_(failAt, throwAt, dpi, version);
-    }
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> out;
-        for (int i = 0; i < count_(); ++i)
-            out.emplace_back(entry_(i));
-        return out;
-    }
-    // The calls without their details.
-    std::vector<std::string> calls() const
-    {
-        std::vector<std::string> out;
-        for (const std::string& e : entries())
-            out.push_back(
-                e.substr(0, e.find(' ') == std::string::npos || e.rfind("get_param", 0) == 0 ? e.size() : e.find(' ')));
-        return out;
-    }
-
-private:
-    using Reset = void (*)(const char*, const char*, double, const char*);
-    void* handle_ = nullptr;
-    Reset reset_ = nullptr;
-    int (*count_)() = nullptr;
-    const char* (*entry_)(int) = nullptr;
-};
 
 class OutputModules : public ::testing::Test
 {
@@ -112,7 +60,7 @@ protected:
         return dotsim::startOutputModule(&module, &job, "Proof", &jobSettings, &factory, feedback);
     }
 
-    Journal journal;
+    Journal journal{"libqrnout_journal.so"};
     OutputJob job;
     OutputModule module{};
     CStringKeyDict* jobSettings = nullptr;
