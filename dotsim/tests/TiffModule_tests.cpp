@@ -93,6 +93,36 @@ protected:
     CDictContainerFactory factory{false, 0};
 };
 
+// The tags of the first image of a TIFF file that the module sets.
+struct Tags
+{
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 0, spp = 0, photometric = 0, inkset = 0, inks = 0, compression = 0, planar = 0;
+    std::string inkNames; // each name followed by "|"
+};
+
+Tags tagsOf(TIFF* t)
+{
+    Tags g;
+    char* names = nullptr;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &g.width);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &g.height);
+    TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &g.bits);
+    TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &g.spp);
+    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &g.photometric);
+    TIFFGetField(t, TIFFTAG_INKSET, &g.inkset);
+    TIFFGetField(t, TIFFTAG_NUMBEROFINKS, &g.inks);
+    TIFFGetField(t, TIFFTAG_COMPRESSION, &g.compression);
+    TIFFGetField(t, TIFFTAG_PLANARCONFIG, &g.planar);
+    if (TIFFGetField(t, TIFFTAG_INKNAMES, &names) && names)
+        for (size_t i = 0, at = 0; i < g.spp; ++i) {
+            const std::string name = names + at;
+            g.inkNames += name + "|";
+            at += name.size() + 1;
+        }
+    return g;
+}
+
 unsigned char ramp(int x, int y, int plane) { return (unsigned char)(x * 16 + y * 3 + plane * 40); }
 unsigned char checker(int x, int y, int plane) { return (unsigned char)(((x + y + plane) % 3) == 0); }
 
@@ -103,24 +133,16 @@ TEST_F(TiffModule, FourInksBecomeCmykSeparationsWithTheSamePixels)
     render(8, {"Cyan", "Magenta", "Yellow", "Black"}, 13, 5, ramp);
     TIFF* t = TIFFOpen(file.c_str(), "r");
     ASSERT_NE(t, nullptr);
-    uint32_t w = 0, h = 0;
-    uint16_t bits = 0, spp = 0, photometric = 0, inkset = 0, compression = 0, planar = 0;
-    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
-    TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
-    TIFFGetField(t, TIFFTAG_INKSET, &inkset);
-    TIFFGetField(t, TIFFTAG_COMPRESSION, &compression);
-    TIFFGetField(t, TIFFTAG_PLANARCONFIG, &planar);
+    const Tags g = tagsOf(t);
+    const uint32_t w = g.width, h = g.height;
     EXPECT_EQ(w, 13u);
     EXPECT_EQ(h, 5u);
-    EXPECT_EQ(bits, 8);
-    EXPECT_EQ(spp, 4);
-    EXPECT_EQ(photometric, PHOTOMETRIC_SEPARATED);
-    EXPECT_EQ(inkset, INKSET_CMYK);
-    EXPECT_EQ(compression, COMPRESSION_LZW);
-    EXPECT_EQ(planar, PLANARCONFIG_CONTIG);
+    EXPECT_EQ(g.bits, 8);
+    EXPECT_EQ(g.spp, 4);
+    EXPECT_EQ(g.photometric, PHOTOMETRIC_SEPARATED);
+    EXPECT_EQ(g.inkset, INKSET_CMYK);
+    EXPECT_EQ(g.compression, COMPRESSION_LZW);
+    EXPECT_EQ(g.planar, PLANARCONFIG_CONTIG);
     std::vector<unsigned char> row(size_t(TIFFScanlineSize(t)));
     for (uint32_t y = 0; y < h; ++y) {
         ASSERT_EQ(TIFFReadScanline(t, row.data(), y, 0), 1);
@@ -137,22 +159,13 @@ TEST_F(TiffModule, OneBitInksArePackedFirstPixelHighAndNamed)
     render(1, {"Orange", "Green"}, 11, 3, checker);
     TIFF* t = TIFFOpen(file.c_str(), "r");
     ASSERT_NE(t, nullptr);
-    uint16_t bits = 0, spp = 0, inkset = 0, inks = 0, compression = 0;
-    char* names = nullptr;
-    TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetField(t, TIFFTAG_INKSET, &inkset);
-    TIFFGetField(t, TIFFTAG_NUMBEROFINKS, &inks);
-    TIFFGetField(t, TIFFTAG_INKNAMES, &names);
-    TIFFGetField(t, TIFFTAG_COMPRESSION, &compression);
-    EXPECT_EQ(bits, 1);
-    EXPECT_EQ(spp, 2);
-    EXPECT_EQ(inkset, INKSET_MULTIINK);
-    EXPECT_EQ(inks, 2);
-    ASSERT_NE(names, nullptr);
-    EXPECT_STREQ(names, "Orange");
-    EXPECT_STREQ(names + 7, "Green");
-    EXPECT_EQ(compression, COMPRESSION_NONE);
+    const Tags g = tagsOf(t);
+    EXPECT_EQ(g.bits, 1);
+    EXPECT_EQ(g.spp, 2);
+    EXPECT_EQ(g.inkset, INKSET_MULTIINK);
+    EXPECT_EQ(g.inks, 2);
+    EXPECT_EQ(g.inkNames, "Orange|Green|");
+    EXPECT_EQ(g.compression, COMPRESSION_NONE);
     std::vector<unsigned char> row(size_t(TIFFScanlineSize(t)));
     for (uint32_t y = 0; y < 3; ++y) {
         ASSERT_EQ(TIFFReadScanline(t, row.data(), y, 0), 1);
@@ -170,11 +183,9 @@ TEST_F(TiffModule, OneInkIsGreyWithZeroAsPaper)
     render(8, {"Black"}, 4, 2, ramp);
     TIFF* t = TIFFOpen(file.c_str(), "r");
     ASSERT_NE(t, nullptr);
-    uint16_t photometric = 0, spp = 0;
-    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
-    TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
-    EXPECT_EQ(photometric, PHOTOMETRIC_MINISWHITE);
-    EXPECT_EQ(spp, 1);
+    const Tags g = tagsOf(t);
+    EXPECT_EQ(g.photometric, PHOTOMETRIC_MINISWHITE);
+    EXPECT_EQ(g.spp, 1);
     TIFFClose(t);
 }
 
