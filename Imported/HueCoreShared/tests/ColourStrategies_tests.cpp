@@ -6,6 +6,7 @@
 #include <lcms2.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -140,4 +141,25 @@ TEST(ColourStrategies, KnowsIntentNames)
     EXPECT_EQ(TCMS_MatchName2MatchId("TCMS_ICC_RELA_MATCH"), 3);
     EXPECT_EQ(TCMS_MatchName2MatchId("Perceptual"), 1);
     EXPECT_EQ(TCMS_MatchName2MatchId("bogus"), -1);
+}
+
+TEST(InkModel, ShortNamesLeadBackToTheirInks)
+{
+    struct Case
+    {
+        const char* group;
+        const char* shortName;
+        const char* name;
+    } cases[] = {{"process", "C", "cyan"}, {"Process", "k", "black"}, {"pantone", "RB", "Reflex Blue"},
+                 {"process", "Z", "Z"},    {"pms1000c", "C", "C"},    {nullptr, "K", "K"}};
+    for (const Case& c : cases) {
+        char out[128];
+        EXPECT_EQ(TIDB_Shrt2Cn(c.group, c.shortName, out, sizeof out), int(std::strlen(c.name))) << c.shortName;
+        EXPECT_STREQ(out, c.name) << c.shortName;
+        char back[16];
+        if (std::strcmp(c.name, c.shortName) != 0) {
+            TIDB_Cn2Shrt(c.group, out, back, sizeof back);
+            EXPECT_STRCASEEQ(back, c.shortName);
+        }
+    }
 }
