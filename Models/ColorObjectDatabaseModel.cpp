@@ -2,6 +2,7 @@
 
 #include "Models/ColorLibraryContext.h"
 #include "Models/DeviceLinkModel.h"
+#include "Models/ProoferModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkBooksModel.h"
 #include "Models/KeywordsDatabase.h"
@@ -59,14 +60,15 @@ void releaseColorObjectDatabaseModel()
 
 ColorObjectDatabaseModel::ColorObjectDatabaseModel()
     : ColorObjectGroupModel(modelText("COLOR OBJECT DATABASE")), m_inkBooks(new InkBooksModel),
-      m_profiles(new ProfilesModel), m_deviceLinks(new DeviceLinksModel), m_strategies(new StrategiesModel)
+      m_profiles(new ProfilesModel), m_deviceLinks(new DeviceLinksModel), m_strategies(new StrategiesModel),
+      m_proofers(new ProofersModel)
 {}
 
 ColorObjectDatabaseModel::~ColorObjectDatabaseModel() = default;
 
 void ColorObjectDatabaseModel::fillChildren(Progress*)
 {
-    ColorObjectModelList collections = {m_inkBooks, m_profiles, m_deviceLinks, m_strategies};
+    ColorObjectModelList collections = {m_inkBooks, m_profiles, m_deviceLinks, m_strategies, m_proofers};
     setChildren(collections);
 }
 
@@ -97,6 +99,8 @@ std::pair<ColorObjectModelPtr, int> ColorObjectDatabaseModel::findColorObject(co
         return m_deviceLinks->findChild(key);
     if (kind == "ColorStrategy")
         return m_strategies->findChild(key);
+    if (kind == "Proofer")
+        return m_proofers->findChild(key);
     return none;
 }
 

@@ -1,7 +1,9 @@
 #include "Models/ProoferModel.h"
 
+#include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ModelTexts.h"
 #include "Models/ProfilesModel.h"
+#include "Models/StrategyModel.h"
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/ProcessHandles.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -395,4 +398,106 @@ bool ProoferModel::lastSetupItem(LocalDateTime& date, int& kind, bool& within, c
         return false;
     default: return false;
     }
+}
+
+namespace {
+
+std::mutex& connectionLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+VynConnectionModelPtr& connectionHolder()
+{
+    static VynConnectionModelPtr holder;
+    return holder;
+}
+
+} // namespace
+
+VynConnectionModelPtr connectionModel()
+{
+    std::lock_guard<std::mutex> guard(connectionLock());
+    return connectionHolder();
+}
+
+void setConnectionModel(const VynConnectionModelPtr& connection)
+{
+    std::lock_guard<std::mutex> guard(connectionLock());
+    connectionHolder() = connection;
+}
+
+ProofersModel::ProofersModel() : ColorObjectGroupModel(modelText("PROOFERS")) {}
+
+std::string ProofersModel::doIconPath() const { return ":/SmallProofersIcon.png"; }
+
+int ProofersModel::numProofers() { return numChildren(); }
+
+ProoferModelPtr ProofersModel::proofer(int index) { return boost::static_pointer_cast<ProoferModel>(child(index)); }
+
+ProoferModelPtr ProofersModel::findProofer(const std::string& name)
+{
+    const int n = numProofers();
+    for (int i = 0; i < n; ++i) {
+        ProoferModelPtr p = proofer(i);
+        if (strcmp_ci(p->prooferName().c_str(), name.c_str()) == 0)
+            return p;
+    }
+    return ProoferModelPtr();
+}
+
+ProoferModelPtr ProofersModel::findProofer(int stationId, int deviceId)
+{
+    const int n = numProofers();
+    for (int i = 0; i < n; ++i) {
+        ProoferModelPtr p = proofer(i);
+        if (p->stationId() == stationId && p->deviceId() == deviceId)
+            return p;
+    }
+    return ProoferModelPtr();
+}
+
+void ProofersModel::fillChildren(Progress* progress)
+{
+    auto present = childrenByKey();
+    const VynConnectionModelPtr connection = connectionModel();
+    ColorObjectModelList children;
+    if (connection) {
+        connection->refresh(progress);
+        for (const std::string& name : connection->outputDeviceNames()) {
+            ColorObjectModelPtr created(new ProoferModel(connection, name));
+            auto kept = present.find(created->key());
+            children.push_back(kept != present.end() ? kept->second : created);
+        }
+    }
+    setChildren(children);
+    m_connection = connection;
+}
+
+ProoferModelPtr findProoferByName(const std::string& name)
+{
+    const auto& root = colorObjectDatabaseModel();
+    return root ? root->proofers()->findProofer(name) : ProoferModelPtr();
+}
+
+ProoferModelPtr findProoferByIds(int stationId, int deviceId)
+{
+    const auto& root = colorObjectDatabaseModel();
+    return root ? root->proofers()->findProofer(stationId, deviceId) : ProoferModelPtr();
+}
+
+ProoferModelPtr findProoferForStrategy(const StrategyModel& strategy)
+{
+    const auto& root = colorObjectDatabaseModel();
+    const ProfileModelPtr profile = strategy.effectiveProfile();
+    if (!root || !profile)
+        return ProoferModelPtr();
+    const int n = root->proofers()->numProofers();
+    for (int i = 0; i < n; ++i) {
+        ProoferModelPtr p = root->proofers()->proofer(i);
+        if (p->outputProfile() && p->outputProfile()->isSameObject(profile))
+            return p;
+    }
+    return ProoferModelPtr();
 }

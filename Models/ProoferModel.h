@@ -4,7 +4,7 @@
 // the last set-up and whether it was within tolerance.
 #pragma once
 
-#include "Models/ColorObjectWithChildrenModel.h"
+#include "Models/ColorObjectGroupModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/VynConnectionModel.h"
 
@@ -102,4 +102,31 @@ private:
     ProfileModelPtr m_outputProfile;
 };
 
+// The output devices of the proof server, one proofer each.
+class ProofersModel : public ColorObjectGroupModel
+{
+public:
+    ProofersModel();
+
+    int numProofers();
+    ProoferModelPtr proofer(int index);
+    // Compared without regard to case; null when none.
+    ProoferModelPtr findProofer(const std::string& name);
+    ProoferModelPtr findProofer(int stationId, int deviceId);
+    const VynConnectionModelPtr& connection() const { return m_connection; }
+
+    void fillChildren(Progress* progress) override;
+
+protected:
+    std::string doIconPath() const override;
+
+private:
+    VynConnectionModelPtr m_connection;
+};
+
 Keywords::ObjectKey makeProoferKey(const std::string& serverName, const std::string& deviceName);
+ProoferModelPtr findProoferByName(const std::string& name);
+ProoferModelPtr findProoferByIds(int stationId, int deviceId);
+class StrategyModel;
+// The first proofer whose output profile is the strategy's effective one.
+ProoferModelPtr findProoferForStrategy(const StrategyModel& strategy);

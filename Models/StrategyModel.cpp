@@ -4,6 +4,7 @@
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DeviceLinkModel.h"
 #include "Models/HeldGroup.h"
+#include "Models/InkLookups.h"
 #include "Models/InkModel.h"
 #include "Models/InkSetNames.h"
 #include "Models/ModelTexts.h"
@@ -45,6 +46,17 @@ public:
 private:
     Progress* m_previous;
 };
+
+// The answer of a raising query, or an empty one when it raises.
+template <class Query>
+auto orEmpty(Query query) -> decltype(query())
+{
+    try {
+        return query();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 const char* classElement(int type)
 {
@@ -275,20 +287,12 @@ ProfileModelPtr StrategyModel::destinationProfile() const { return profileByRole
 
 ProfileModelPtr StrategyModel::sourceProfileOrNull() const
 {
-    try {
-        return sourceProfile();
-    } catch (const std::exception&) {
-        return ProfileModelPtr();
-    }
+    return orEmpty([this] { return sourceProfile(); });
 }
 
 ProfileModelPtr StrategyModel::destinationProfileOrNull() const
 {
-    try {
-        return destinationProfile();
-    } catch (const std::exception&) {
-        return ProfileModelPtr();
-    }
+    return orEmpty([this] { return destinationProfile(); });
 }
 
 ProfileModelPtr StrategyModel::effectiveProfile() const
@@ -360,11 +364,7 @@ DeviceLinkModelPtr StrategyModel::deviceLink() const
 
 DeviceLinkModelPtr StrategyModel::deviceLinkOrNull() const
 {
-    try {
-        return deviceLink();
-    } catch (const std::exception&) {
-        return DeviceLinkModelPtr();
-    }
+    return orEmpty([this] { return deviceLink(); });
 }
 
 int StrategyModel::numProfileInks() const
@@ -458,11 +458,7 @@ std::vector<InkModelPtr> StrategyModel::extraOutputInks() const
 
 std::vector<InkModelPtr> StrategyModel::extraOutputInksForCustomValues() const
 {
-    try {
-        return extraOutputInkListForCustomValues(true);
-    } catch (const std::exception&) {
-        return {};
-    }
+    return orEmpty([this] { return extraOutputInkListForCustomValues(true); });
 }
 
 std::vector<InkModelPtr> StrategyModel::allOutputInks(bool skipCheck) const
@@ -640,21 +636,12 @@ int StrategyModel::strategyInkSetNumber() const
     const ProfileModelPtr profile = effectiveProfile();
     if (excluded.empty() && profile)
         return profile->inkSetNumber();
-    std::vector<std::string> books, names;
+    std::vector<InkModelPtr> remaining;
     if (profile)
         for (const InkModelPtr& ink : profile->inks())
-            if (!excluded.count(ink)) {
-                books.push_back(ink->bookName());
-                names.push_back(ink->inkName());
-            }
-    if (books.empty())
-        return -1;
-    std::vector<const char*> bookTexts, nameTexts;
-    for (size_t i = 0; i < books.size(); ++i) {
-        bookTexts.push_back(books[i].c_str());
-        nameTexts.push_back(names[i].c_str());
-    }
-    return TIDB_GetInkSetNumber(colorLibrary(), int(books.size()), bookTexts.data(), nameTexts.data(), true);
+            if (!excluded.count(ink))
+                remaining.push_back(ink);
+    return remaining.empty() ? -1 : inkSetNumberOfInks(remaining, false);
 }
 
 bool StrategyModel::excludesOnlyFourthInk() const

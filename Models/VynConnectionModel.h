@@ -8,12 +8,19 @@
 
 #include <string>
 #include <utility>
+#include <vector>
+
+class Progress;
 
 class VynConnectionModel
 {
 public:
     virtual ~VynConnectionModel() = default;
 
+    // Reads the output devices again (progress 0 to 100); true on success.
+    virtual bool refresh(Progress* progress) = 0;
+    // The output devices of the last refresh, in the server's order.
+    virtual std::vector<std::string> outputDeviceNames() const = 0;
     virtual std::string serverName() const = 0;
     // The server name, else this computer's name.
     virtual std::string hostName() const = 0;
@@ -44,3 +51,8 @@ public:
     virtual bool setOutputProfile(const std::string& device, const std::string& profile) = 0;
 };
 using VynConnectionModelPtr = boost::shared_ptr<VynConnectionModel>;
+
+// The process-wide connection (null when none was set up); a copy of the
+// holder, so a caller keeps the connection it started with.
+VynConnectionModelPtr connectionModel();
+void setConnectionModel(const VynConnectionModelPtr& connection);

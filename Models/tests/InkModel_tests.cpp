@@ -6,6 +6,7 @@
 #include "Models/InkBooksModel.h"
 #include "Models/InkModel.h"
 #include "Models/ProfilesModel.h"
+#include "Models/ProoferModel.h"
 #include "Models/StrategyModel.h"
 
 #include "AppServices/Progress.h"
@@ -60,10 +61,12 @@ TEST_F(InkModelTest, RootNeedsTheLibraryAndIsMadeOnce)
     EXPECT_TRUE(createColorObjectDatabaseModel(true));
     EXPECT_EQ(colorObjectDatabaseModel(), root);
     EXPECT_EQ(root->name(), "COLOR OBJECT DATABASE");
-    EXPECT_EQ(root->numChildren(), 4);
+    EXPECT_EQ(root->numChildren(), 5);
     EXPECT_EQ(root->child(0), root->inkBooks());
     EXPECT_EQ(root->child(1), root->profiles());
     EXPECT_EQ(root->child(2), root->deviceLinks());
+    EXPECT_EQ(root->child(3), root->strategies());
+    EXPECT_EQ(root->child(4), root->proofers());
 
     releaseColorObjectDatabaseModel();
     ColorLibraryContext::destroyInstance();

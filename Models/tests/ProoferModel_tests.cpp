@@ -3,6 +3,7 @@
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProfilesModel.h"
 #include "Models/ProoferModel.h"
+#include "Models/StrategyModel.h"
 
 #include "AppServices/ProcessHandles.h"
 
@@ -29,12 +30,27 @@ public:
     int station = 0, device = 0, inkSet = 7, whiteMode = 3;
     bool ready = true, disabled = false, acceptsChanges = true;
     std::vector<std::string> calls;
+    std::vector<std::string> devices = {"Proofer One"};
+    int refreshes = 0;
+
+    bool refresh(Progress*) override
+    {
+        ++refreshes;
+        return true;
+    }
+    std::vector<std::string> outputDeviceNames() const override { return devices; }
+    int deviceId(const std::string& name) const override
+    {
+        for (size_t i = 0; i < devices.size(); ++i)
+            if (devices[i] == name)
+                return device + int(i);
+        return -1;
+    }
 
     std::string serverName() const override { return server; }
     std::string hostName() const override { return host; }
     std::string proofFolder() const override { return ""; }
     int stationId() override { return station; }
-    int deviceId(const std::string&) const override { return device; }
     bool isReadyForPrinting(const std::string&) const override { return ready; }
     bool hasDryingTime(const std::string&) const override { return true; }
     int whitePrintingMode(const std::string&) const override { return whiteMode; }
@@ -346,4 +362,41 @@ TEST_F(ProoferModelTest, ItemWithoutTolerancesIsJudgedByTheCurrentPreferences)
     EXPECT_TRUE(proofer->isWithinTolerance(0, 0, 0));
     GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(saved);
     EXPECT_FALSE(proofer->isWithinTolerance(0, 0, 7));
+}
+
+TEST_F(ProoferModelTest, ProofersCollectionListsTheServersDevicesAndKeepsTheirModels)
+{
+    const auto& proofers = colorObjectDatabaseModel()->proofers();
+    EXPECT_EQ(proofers->numProofers(), 0); // no connection set up
+    EXPECT_EQ(proofers->connection(), VynConnectionModelPtr());
+
+    connection->devices = {"Proofer One", "Proofer Two", "Proofer Three"};
+    setConnectionModel(connection);
+    proofers->unloadChildren();
+    ASSERT_EQ(proofers->numProofers(), 3);
+    EXPECT_EQ(connection->refreshes, 1);
+    EXPECT_EQ(proofers->connection(), connection);
+    EXPECT_EQ(proofers->iconPath(), ":/SmallProofersIcon.png");
+    const ProoferModelPtr two = proofers->findProofer("PROOFER two");
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->prooferName(), "Proofer Two");
+    EXPECT_EQ(findProoferByIds(0, 2), proofers->proofer(2));
+    EXPECT_EQ(findProoferByIds(1, 2), ProoferModelPtr());
+    EXPECT_EQ(findProoferByName("proofer three"), proofers->proofer(2));
+    EXPECT_EQ(colorObjectDatabaseModel()->findColorObject(makeProoferKey("server", "Proofer Two")).first, two);
+
+    // Every proofer prints on Proof Paper, the destination of Offset to Proof.
+    const StrategyModelPtr strategy = findStrategyByName("Offset to Proof");
+    ASSERT_TRUE(strategy);
+    EXPECT_EQ(findProoferForStrategy(*strategy), proofers->proofer(0));
+
+    connection->devices = {"Proofer Two"};
+    proofers->loadChildren(true, nullptr, nullptr);
+    ASSERT_EQ(proofers->numProofers(), 1);
+    EXPECT_EQ(proofers->proofer(0), two); // the same model object
+    EXPECT_EQ(findProoferByName("Proofer One"), ProoferModelPtr());
+
+    setConnectionModel(VynConnectionModelPtr());
+    proofers->loadChildren(true, nullptr, nullptr);
+    EXPECT_EQ(proofers->numProofers(), 0);
 }
