@@ -3,6 +3,7 @@
 #include "Models/ColorLibraryContext.h"
 #include "Models/DeviceLinkModel.h"
 #include "Models/DigitalPressModel.h"
+#include "Models/ProoferModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkBooksModel.h"
 #include "Models/KeywordsDatabase.h"
@@ -61,14 +62,15 @@ void releaseColorObjectDatabaseModel()
 ColorObjectDatabaseModel::ColorObjectDatabaseModel()
     : ColorObjectGroupModel(modelText("COLOR OBJECT DATABASE")), m_inkBooks(new InkBooksModel),
       m_profiles(new ProfilesModel), m_deviceLinks(new DeviceLinksModel), m_strategies(new StrategiesModel),
-      m_digitalPresses(new DigitalPressesModel)
+      m_proofers(new ProofersModel), m_digitalPresses(new DigitalPressesModel)
 {}
 
 ColorObjectDatabaseModel::~ColorObjectDatabaseModel() = default;
 
 void ColorObjectDatabaseModel::fillChildren(Progress*)
 {
-    ColorObjectModelList collections = {m_inkBooks, m_profiles, m_deviceLinks, m_strategies, m_digitalPresses};
+    ColorObjectModelList collections = {m_inkBooks,   m_profiles, m_deviceLinks,
+                                        m_strategies, m_proofers, m_digitalPresses};
     setChildren(collections);
 }
 
@@ -99,6 +101,8 @@ std::pair<ColorObjectModelPtr, int> ColorObjectDatabaseModel::findColorObject(co
         return m_deviceLinks->findChild(key);
     if (kind == "ColorStrategy")
         return m_strategies->findChild(key);
+    if (kind == "Proofer")
+        return m_proofers->findChild(key);
     if (kind == "DigitalPress")
         return m_digitalPresses->findChild(key);
     if (kind == "DigitalPressCalibration") {

@@ -218,6 +218,22 @@ TCMSLibraryPtr TCMS_Init(const char* cmsFolder, const char* dgcFolder, int* erro
     return lib;
 }
 
+namespace {
+
+int libraryDefault(const TCMSLibraryPtr& library, const char* key)
+{
+    if (!validLibrary(library))
+        return -1;
+    const Sidecar s = readSidecar(fs::path(library->cmsFolder) / "cms.ini");
+    auto it = s.find(key);
+    return it == s.end() ? 0 : std::atoi(it->second.c_str());
+}
+
+} // namespace
+
+int TCMS_GetDefaultIlluminant(const TCMSLibraryPtr& library) { return libraryDefault(library, "illuminant"); }
+int TCMS_GetDefaultObserver(const TCMSLibraryPtr& library) { return libraryDefault(library, "observer"); }
+
 const char* TCMS_GetCurveRoot(const TCMSLibraryPtr& library)
 {
     if (!validLibrary(library))

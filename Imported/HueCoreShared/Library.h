@@ -57,6 +57,11 @@ struct ProcReferences
 TCMSLibraryPtr TCMS_Init(const char* cmsFolder, const char* dgcFolder, int* errorCode, bool firstFlag, bool secondFlag);
 // The curve folder with a trailing '/', or null without a library.
 const char* TCMS_GetCurveRoot(const TCMSLibraryPtr& library);
+// The illuminant and observer measurements are judged under: the keys
+// "illuminant" and "observer" of cms.ini in the colour-settings folder, 0
+// (D50, 2 degrees) when unset; -1 without a library.
+int TCMS_GetDefaultIlluminant(const TCMSLibraryPtr& library);
+int TCMS_GetDefaultObserver(const TCMSLibraryPtr& library);
 
 // The Lab process (D50 when whitePoint is 5000).
 TProc* TCMS_ProcLabNew(const TCMSLibraryPtr& library, double whitePoint);

@@ -7,6 +7,7 @@
 #include "Models/DigitalPressModel.h"
 #include "Models/InkModel.h"
 #include "Models/ProfilesModel.h"
+#include "Models/ProoferModel.h"
 #include "Models/StrategyModel.h"
 
 #include "AppServices/Progress.h"
@@ -65,7 +66,9 @@ TEST_F(InkModelTest, RootNeedsTheLibraryAndIsMadeOnce)
     EXPECT_EQ(root->child(0), root->inkBooks());
     EXPECT_EQ(root->child(1), root->profiles());
     EXPECT_EQ(root->child(2), root->deviceLinks());
-    EXPECT_EQ(root->child(4), root->digitalPresses());
+    EXPECT_EQ(root->child(3), root->strategies());
+    EXPECT_EQ(root->child(4), root->proofers());
+    EXPECT_EQ(root->child(5), root->digitalPresses());
 
     releaseColorObjectDatabaseModel();
     ColorLibraryContext::destroyInstance();
