@@ -156,12 +156,18 @@ int readResumeCondition(const AbstractDictionary& element)
     throw std::runtime_error("Unrecognised ResumeDialogCondition");
 }
 
-void checkNames(const std::vector<std::string>& names)
+// Side-file names stay inside the record folder; "" marks a gap.
+void checkFileNames(const RefineInksRecord& record)
 {
-    for (const auto& name : names) {
-        if (!name.empty())
-            requireSafeFileName(name);
-    }
+    auto check = [](const std::vector<std::string>& names) {
+        for (const auto& name : names) {
+            if (!name.empty())
+                requireSafeFileName(name);
+        }
+    };
+    check(record.TintRefinementFileNames);
+    for (const auto& names : record.IterationCgatsFileNames)
+        check(names);
 }
 
 void writeRecord(AbstractDictionary& object, const RefineInksRecord& record)
@@ -169,9 +175,7 @@ void writeRecord(AbstractDictionary& object, const RefineInksRecord& record)
     writeRecordBase(object, {record.recordNumber(), record.creationDate(), record.type(), record.versionNumber()});
     if (record.type() != IncompleteWorkRecord::RefineInksRecord)
         throw std::runtime_error("Unrecognised RefineInksRecord type");
-    checkNames(record.TintRefinementFileNames);
-    for (const auto& names : record.IterationCgatsFileNames)
-        checkNames(names);
+    checkFileNames(record);
     writeValue(object, "StrategyName", record.StrategyName);
     writeValue(object, "OriginalStrategyName", record.OriginalStrategyName);
     writeEnum(object, "StrategyInkSet", inkSetNames(), record.StrategyInkSet);
@@ -243,9 +247,7 @@ RefineInksRecordPtr readRecord(const AbstractDictionary& object, const ReadConte
     record->OnTargetDeltaE = readValue<double>(object, context, "OnTargetDeltaE");
     record->TintRefinementFileNames = readTextList(object, "TintRefinementFileNames");
     record->IterationCgatsFileNames = readTextListList(object, "IterationCgatsFileNames");
-    checkNames(record->TintRefinementFileNames);
-    for (const auto& names : record->IterationCgatsFileNames)
-        checkNames(names);
+    checkFileNames(*record);
     const auto items = uniqueChild(object, "Inks")->children("Item");
     if (!items.empty())
         checkVersion<boost::shared_ptr<RefineInkRecord>>(context);

@@ -1,5 +1,6 @@
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineInksRecord.h"
+#include "IncompleteWork/tests/TestHelpers.h"
 
 #include "AppServices/Progress.h"
 #include "AppServices/tests/TestSupport.h"
@@ -17,15 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kChart = "CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L\nEND_DATA_FORMAT\n"
-                           "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 50\nEND_DATA\n";
-
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 int count(const std::vector<std::string>& lines, const std::string& prefix)
 {

@@ -1,6 +1,7 @@
 #include "IncompleteWork/LazyLoader.h"
 #include "IncompleteWork/ValueEncodings.h"
 #include "IncompleteWork/tests/MemoryElement.h"
+#include "IncompleteWork/tests/TestHelpers.h"
 
 #include "AppServices/tests/TestSupport.h"
 
@@ -13,23 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-template <class F>
-std::string messageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
-}
 
 TEST(LazyLoader, ReadsOnDemandWithoutKeepingTheValue)
 {

@@ -1,5 +1,6 @@
 #include "IncompleteWork/RefineInksRecord.h"
 #include "IncompleteWork/Serialization.h"
+#include "IncompleteWork/tests/TestHelpers.h"
 
 #include "AppServices/tests/TestSupport.h"
 #include "Imported/HueCoreShared/TintRefinement.h"
@@ -20,12 +21,6 @@
 #include <sstream>
 
 namespace {
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string golden(const char* name) { return slurp(std::string(ZQ_TEST_DATA_DIR) + "/" + name); }
 
@@ -109,17 +104,6 @@ void expectSameRecord(const RefineInksRecord& a, const RefineInksRecord& b)
                         1e-6 * std::max(1.0, std::abs(a.Inks[i]->SpotLabValues[k])));
         EXPECT_EQ(a.Inks[i]->Flags, b.Inks[i]->Flags);
     }
-}
-
-template <class F>
-std::string messageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
 }
 
 TEST(RefineInksRecord, WritesTheGoldenDocumentOfAFullRecord)
@@ -261,11 +245,9 @@ TEST_F(RefineInksRecordFiles, LoadsTheChartsOfAnIteration)
     auto record = fullRecord();
     record->setFolder(folder());
     std::filesystem::create_directories(temp.path / "Iteration0");
-    const char* chart = "CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L\nEND_DATA_FORMAT\n"
-                        "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 50\nEND_DATA\n";
-    std::ofstream(folder() + "/Iteration0/chart0.cgats") << chart;
+    std::ofstream(folder() + "/Iteration0/chart0.cgats") << kChart;
     EXPECT_EQ(messageOf([&] { record->loadIterationCgats(0, nullptr); }), "Could not load cgats file");
-    std::ofstream(folder() + "/Iteration0/chart1.cgats") << chart;
+    std::ofstream(folder() + "/Iteration0/chart1.cgats") << kChart;
     EXPECT_EQ(record->loadIterationCgats(0, nullptr).size(), 2u);
     EXPECT_TRUE(record->loadIterationCgats(1, nullptr).empty());
     EXPECT_TRUE(record->loadIterationCgats(7, nullptr).empty());

@@ -1,4 +1,5 @@
 #include "IncompleteWork/RefineInksRecorder.h"
+#include "IncompleteWork/tests/TestHelpers.h"
 
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/Progress.h"
@@ -22,26 +23,6 @@ namespace {
 ProoferLookup proofer(int station, int cms)
 {
     return {[station] { return station; }, [cms] { return cms; }};
-}
-
-const char* const kChart = "CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L\nEND_DATA_FORMAT\n"
-                           "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 50\nEND_DATA\n";
-
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-template <class F>
-std::string messageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
 }
 
 class RefineInksRecorderTest : public ::testing::Test

@@ -1,6 +1,7 @@
 #include "IncompleteWork/IncompleteWorkRecord.h"
 #include "IncompleteWork/ValueEncodings.h"
 #include "IncompleteWork/tests/MemoryElement.h"
+#include "IncompleteWork/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,6 @@
 using namespace Serialization;
 
 namespace {
-
-template <class F>
-std::string messageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
-}
 
 TEST(ValueEncodings, WritesNumbersInTheClassicShortForm)
 {
