@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -163,3 +166,37 @@ TEST(InkModel, ShortNamesLeadBackToTheirInks)
         }
     }
 }
+namespace {
+
+int recordProgress(void* context, float value)
+{
+    auto* seen = static_cast<std::vector<float>*>(context);
+    seen->push_back(value);
+    return seen->size() >= 2 && value >= 50.0f && seen->front() < 0.0f ? 1 : 0;
+}
+
+TEST(ColourStrategies, ExportsAStrategyFileReportingProgress)
+{
+    TColTransf* strategy = TCMS_ColTransfDBNewCopy("preview");
+    ASSERT_NE(strategy, nullptr);
+    const std::string path = ::testing::TempDir() + "export-test.fp";
+    std::vector<float> seen;
+    EXPECT_EQ(TCMS_ColTransfExport(strategy, path.c_str(), &seen, recordProgress), 0);
+    EXPECT_EQ(seen, (std::vector<float>{0.0f, 50.0f, 100.0f}));
+    std::ifstream in(path);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "[Strategy]");
+
+    // A progress function that answers 1 stops the export: no file.
+    std::vector<float> stop{-1.0f};
+    const std::string stopped = ::testing::TempDir() + "export-stopped.fp";
+    EXPECT_EQ(TCMS_ColTransfExport(strategy, stopped.c_str(), &stop, recordProgress), -2);
+    EXPECT_FALSE(std::ifstream(stopped).good());
+    EXPECT_EQ(TCMS_ColTransfExport(nullptr, path.c_str(), nullptr, nullptr), -1);
+    EXPECT_EQ(TCMS_ColTransfExport(strategy, "/no/such/folder/x.fp", nullptr, nullptr), -1);
+    TCMS_ColTransfKill(strategy);
+    std::remove(path.c_str());
+}
+
+} // namespace
