@@ -10,6 +10,7 @@
 #include "AppServices/TextLookup.h"
 #include "Controller/SpectroControl.h"
 #include "Controller/TranslatedTexts.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
 
 #include <ostream>
 
@@ -36,7 +37,7 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
     logInfoStream() << "Start-up skips the services not built yet: workflow-server control, proof-server "
                        "control, colour-management library, dot-gain curves, measurement libraries, chart "
                        "log, device manager, recently used objects, font list, "
-                       "colour-object models, unfinished-task records"
+                       "colour-object models"
                     << '\n';
     const std::string cmsFolder = m_settings.getCMSLocation();
     const std::string curveFolder = m_settings.getDGCRecources();
@@ -58,6 +59,13 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
     if (!SpectroControl::create())
         return fail("COULD NOT INITIALIZE SPECTRO CONTROL", 4);
     Application::setServiceRelease(Application::Service::SpectroControl, [] { SpectroControl::destroy(); });
+
+    {
+        Progress records(progress);
+        if (!initIncompleteWorkModel(cmsFolder, &records))
+            return fail("COULD NOT INITIALIZE INCOMPLETE WORK", 4);
+    }
+    Application::setServiceRelease(Application::Service::IncompleteWork, [] { resetIncompleteWorkModel(); });
 
     progress->setValue(100);
     return 0;

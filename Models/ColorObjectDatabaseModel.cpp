@@ -2,6 +2,8 @@
 
 #include "Models/ColorLibraryContext.h"
 #include "Models/DeviceLinkModel.h"
+#include "Models/DigitalPressModel.h"
+#include "Models/ProoferModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkBooksModel.h"
 #include "Models/KeywordsDatabase.h"
@@ -59,14 +61,16 @@ void releaseColorObjectDatabaseModel()
 
 ColorObjectDatabaseModel::ColorObjectDatabaseModel()
     : ColorObjectGroupModel(modelText("COLOR OBJECT DATABASE")), m_inkBooks(new InkBooksModel),
-      m_profiles(new ProfilesModel), m_deviceLinks(new DeviceLinksModel), m_strategies(new StrategiesModel)
+      m_profiles(new ProfilesModel), m_deviceLinks(new DeviceLinksModel), m_strategies(new StrategiesModel),
+      m_proofers(new ProofersModel), m_digitalPresses(new DigitalPressesModel)
 {}
 
 ColorObjectDatabaseModel::~ColorObjectDatabaseModel() = default;
 
 void ColorObjectDatabaseModel::fillChildren(Progress*)
 {
-    ColorObjectModelList collections = {m_inkBooks, m_profiles, m_deviceLinks, m_strategies};
+    ColorObjectModelList collections = {m_inkBooks,   m_profiles, m_deviceLinks,
+                                        m_strategies, m_proofers, m_digitalPresses};
     setChildren(collections);
 }
 
@@ -97,6 +101,16 @@ std::pair<ColorObjectModelPtr, int> ColorObjectDatabaseModel::findColorObject(co
         return m_deviceLinks->findChild(key);
     if (kind == "ColorStrategy")
         return m_strategies->findChild(key);
+    if (kind == "Proofer")
+        return m_proofers->findChild(key);
+    if (kind == "DigitalPress")
+        return m_digitalPresses->findChild(key);
+    if (kind == "DigitalPressCalibration") {
+        if (key.objectPath().size() < 2)
+            return none;
+        DigitalPressModelPtr press = m_digitalPresses->findPress(key.objectPath().firstElement());
+        return press ? press->findChild(key) : none;
+    }
     return none;
 }
 

@@ -7,8 +7,10 @@
 #include <utility>
 
 class DeviceLinksModel;
+class DigitalPressesModel;
 class InkBooksModel;
 class ProfilesModel;
+class ProofersModel;
 class StrategiesModel;
 class ColorObjectDatabaseModel;
 using ColorObjectDatabaseModelPtr = boost::shared_ptr<ColorObjectDatabaseModel>;
@@ -23,6 +25,8 @@ public:
     const boost::shared_ptr<ProfilesModel>& profiles() const { return m_profiles; }
     const boost::shared_ptr<DeviceLinksModel>& deviceLinks() const { return m_deviceLinks; }
     const boost::shared_ptr<StrategiesModel>& strategies() const { return m_strategies; }
+    const boost::shared_ptr<ProofersModel>& proofers() const { return m_proofers; }
+    const boost::shared_ptr<DigitalPressesModel>& digitalPresses() const { return m_digitalPresses; }
 
     void fillChildren(Progress* progress) override;
     // The model of the key and its index in its collection, or (null, 0).
@@ -36,6 +40,8 @@ private:
     boost::shared_ptr<ProfilesModel> m_profiles;
     boost::shared_ptr<DeviceLinksModel> m_deviceLinks;
     boost::shared_ptr<StrategiesModel> m_strategies;
+    boost::shared_ptr<ProofersModel> m_proofers;
+    boost::shared_ptr<DigitalPressesModel> m_digitalPresses;
 };
 
 // Creates the root once the colour-management library is started (and the

@@ -99,6 +99,9 @@ public:
     std::string typeName() const { return doTypeName(); }
     std::string description() const { return doDescription(); }
     bool isRecentlyUsable() const { return doIsRecentlyUsable(); }
+    // Notes a use in the recently-used registry when the model is usable so.
+    void markRecentlyUsed() const;
+    bool isRecentlyUsed() const;
     // False, without asking the model, while the keyword database is closed.
     bool isCataloguedInDatabase() const;
 
@@ -152,3 +155,6 @@ private:
     std::uint32_t m_flags = Catalogued;
     boost::shared_ptr<const Keywords::ObjectKey> m_key;
 };
+
+// The recently-used test as a predicate over a model; false for null.
+bool isRecentlyUsedModel(const boost::shared_ptr<const ColorObjectModel>& model);

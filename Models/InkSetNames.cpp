@@ -41,3 +41,19 @@ std::string inkSetName(int inkSet, int style)
     }
     return modelText("<UNKNOWN>");
 }
+
+std::vector<int> inkSetInkCodes(int inkSet)
+{
+    // clang-format off
+    static const struct { int set; std::vector<int> codes; } kCodes[] = {
+        {0, {0, 1, 2, 3}},          {1, {0, 1, 2}},             {2, {0, 1, 2, 3, 4}},
+        {4, {0, 1, 2, 3, 5}},       {5, {0, 1, 2, 3, 6}},       {7, {0, 1, 2, 3, 4, 5}},
+        {8, {0, 1, 2, 3, 4, 6}},    {13, {0, 1, 2, 3, 5, 6}},   {15, {0, 1, 2, 3, 4, 5, 6}},
+    };
+    // clang-format on
+    const int standard = TIDB_StandardizeInkSetNumber(inkSet);
+    for (const auto& c : kCodes)
+        if (c.set == standard)
+            return c.codes;
+    return {};
+}

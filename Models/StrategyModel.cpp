@@ -2,7 +2,11 @@
 
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/DeviceLinkModel.h"
 #include "Models/HeldGroup.h"
+#include "Models/InkLookups.h"
+#include "Models/InkModel.h"
+#include "Models/InkSetNames.h"
 #include "Models/ModelTexts.h"
 #include "Models/ProfilesModel.h"
 
@@ -14,10 +18,15 @@
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
+#include "Imported/HueCoreShared/StrategyInks.h"
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
@@ -37,6 +46,17 @@ public:
 private:
     Progress* m_previous;
 };
+
+// The answer of a raising query, or an empty one when it raises.
+template <class Query>
+auto orEmpty(Query query) -> decltype(query())
+{
+    try {
+        return query();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 const char* classElement(int type)
 {
@@ -267,20 +287,12 @@ ProfileModelPtr StrategyModel::destinationProfile() const { return profileByRole
 
 ProfileModelPtr StrategyModel::sourceProfileOrNull() const
 {
-    try {
-        return sourceProfile();
-    } catch (const std::exception&) {
-        return ProfileModelPtr();
-    }
+    return orEmpty([this] { return sourceProfile(); });
 }
 
 ProfileModelPtr StrategyModel::destinationProfileOrNull() const
 {
-    try {
-        return destinationProfile();
-    } catch (const std::exception&) {
-        return ProfileModelPtr();
-    }
+    return orEmpty([this] { return destinationProfile(); });
 }
 
 ProfileModelPtr StrategyModel::effectiveProfile() const
@@ -331,6 +343,362 @@ bool StrategyModel::setDestinationProfile(const ProfileModelPtr& profile, bool f
     TCMS_ColTransfSetSrcDstProfiles(m_handle, keptSource.c_str(), name.c_str(), flag ? 0 : 2, strategyProgressCallback,
                                     progress, {1, false});
     return true;
+}
+
+DeviceLinkModelPtr StrategyModel::deviceLink() const
+{
+    if (!m_handle)
+        return DeviceLinkModelPtr();
+    const char* linkName = nullptr;
+    const char* product = nullptr;
+    TCMS_ColTransfGetDeviceLinkPolicy(m_handle, &linkName, &product);
+    if (!linkName || !*linkName)
+        return DeviceLinkModelPtr();
+    const auto& root = colorObjectDatabaseModel();
+    DeviceLinkModelPtr link =
+        root ? root->deviceLinks()->refreshDeviceLink(linkName, product ? product : "") : DeviceLinkModelPtr();
+    if (!link)
+        throw Exceptions::Exception(std::string("Could not find device link: ") + linkName);
+    return link;
+}
+
+DeviceLinkModelPtr StrategyModel::deviceLinkOrNull() const
+{
+    return orEmpty([this] { return deviceLink(); });
+}
+
+int StrategyModel::numProfileInks() const
+{
+    const ProfileModelPtr profile = effectiveProfile();
+    return profile ? profile->numInks() : 0;
+}
+
+int StrategyModel::inkSetNumber() const
+{
+    const ProfileModelPtr profile = effectiveProfile();
+    return profile ? profile->inkSetNumber() : 0;
+}
+
+std::vector<InkModelPtr> StrategyModel::profileInks() const
+{
+    const ProfileModelPtr profile = effectiveProfile();
+    std::vector<InkModelPtr> inks(size_t(std::max(0, profile ? profile->numInks() : 0)), unknownInkModel());
+    if (profile) {
+        const std::vector<InkModelPtr> named = profile->inks();
+        for (size_t i = 0; i < inks.size() && i < named.size(); ++i)
+            inks[i] = named[i];
+    }
+    return inks;
+}
+
+std::vector<std::string> StrategyModel::profileInkAbbreviations() const
+{
+    const ProfileModelPtr profile = effectiveProfile();
+    std::vector<std::string> letters(size_t(std::max(0, profile ? profile->numInks() : 0)));
+    if (profile) {
+        const std::vector<std::string> known = profile->inkAbbreviations();
+        for (size_t i = 0; i < letters.size() && i < known.size(); ++i)
+            letters[i] = known[i];
+    }
+    return letters;
+}
+
+int StrategyModel::numExtraOutputInks() const
+{
+    return m_handle ? std::max(0, TCMS_ColTransfGetNumberOfExtraOutputInks(m_handle)) : 0;
+}
+
+InkModelPtr StrategyModel::extraOutputInk(int index) const
+{
+    char book[256] = {}, ink[256] = {};
+    if (TCMS_ColTransfGetExtraOutputInk(m_handle, index, book, ink) != 0)
+        throw Exceptions::Exception(errorText());
+    return findOrCreateInkModel(book, ink, false);
+}
+
+std::vector<InkModelPtr> StrategyModel::extraOutputInkList(bool skipCheck) const
+{
+    std::vector<InkModelPtr> inks;
+    if (!m_handle)
+        return inks;
+    const int n = TCMS_ColTransfGetNumberOfExtraOutputInks(m_handle);
+    for (int i = 0; i < n; ++i)
+        inks.push_back(extraOutputInk(i));
+    if (!skipCheck)
+        checkInksPresent(inks);
+    return inks;
+}
+
+std::vector<InkModelPtr> StrategyModel::extraOutputInkListForCustomValues(bool skipCheck) const
+{
+    std::vector<InkModelPtr> inks;
+    const int n = numExtraOutputInks();
+    if (n <= 0)
+        return inks;
+    std::vector<int> indices(size_t(n), 0);
+    const int filled = std::min(n, TCMS_ColTransfGetExtraOutputInksForCustomValues(m_handle, indices.data()));
+    for (int i = 0; i < filled; ++i)
+        inks.push_back(extraOutputInk(indices[size_t(i)]));
+    if (!skipCheck)
+        checkInksPresent(inks);
+    return inks;
+}
+
+std::vector<InkModelPtr> StrategyModel::extraOutputInks() const
+{
+    std::vector<InkModelPtr> inks(size_t(numExtraOutputInks()), unknownInkModel());
+    try {
+        const std::vector<InkModelPtr> listed = extraOutputInkList(true);
+        for (size_t i = 0; i < inks.size() && i < listed.size(); ++i)
+            inks[i] = listed[i];
+    } catch (const std::exception&) {
+    }
+    return inks;
+}
+
+std::vector<InkModelPtr> StrategyModel::extraOutputInksForCustomValues() const
+{
+    return orEmpty([this] { return extraOutputInkListForCustomValues(true); });
+}
+
+std::vector<InkModelPtr> StrategyModel::allOutputInks(bool skipCheck) const
+{
+    const ProfileModelPtr profile = effectiveProfile();
+    std::vector<InkModelPtr> inks = profile ? profile->inks() : std::vector<InkModelPtr>();
+    const std::vector<InkModelPtr> extra = extraOutputInkListForCustomValues(skipCheck);
+    inks.insert(inks.end(), extra.begin(), extra.end());
+    if (!skipCheck)
+        checkInksPresent(inks);
+    return inks;
+}
+
+int StrategyModel::numOutputInks() const
+{
+    try {
+        return numProfileInks() + int(extraOutputInkListForCustomValues(false).size());
+    } catch (const std::exception& e) {
+        logErrorStream() << "Error getting extra output inks for custom values: " << e.what() << '\n';
+        return numProfileInks();
+    }
+}
+
+std::vector<InkModelPtr> StrategyModel::outputInks() const
+{
+    std::vector<InkModelPtr> inks(size_t(std::max(0, numOutputInks())), unknownInkModel());
+    try {
+        const std::vector<InkModelPtr> all = allOutputInks(true);
+        for (size_t i = 0; i < inks.size() && i < all.size(); ++i)
+            inks[i] = all[i];
+    } catch (const std::exception&) {
+    }
+    return inks;
+}
+
+std::vector<std::string> StrategyModel::outputInkAbbreviations() const
+{
+    std::vector<std::string> letters(size_t(std::max(0, numOutputInks())));
+    const std::vector<std::string> profileLetters = profileInkAbbreviations();
+    size_t i = 0;
+    for (; i < letters.size() && i < profileLetters.size(); ++i)
+        letters[i] = profileLetters[i];
+    const std::vector<InkModelPtr> extra = extraOutputInksForCustomValues();
+    for (size_t k = 0; i < letters.size(); ++i, ++k) {
+        std::string text;
+        if (k < extra.size() && extra[k]) {
+            text = extra[k]->shortName();
+            if (text.empty())
+                text = extra[k]->displayName();
+        }
+        letters[i] = text.empty() ? std::to_string(k + 1) : text;
+    }
+    return letters;
+}
+
+std::vector<InkModelPtr> StrategyModel::transformOutputInks(bool skipCheck) const
+{
+    std::vector<InkModelPtr> inks;
+    const int n = m_handle ? TCMS_ColTransfGetNumberOfOutputInks(m_handle) : 0;
+    if (n <= 0)
+        return inks;
+    inks.assign(size_t(n), unknownInkModel());
+    std::unique_ptr<char[][120]> names(new char[size_t(n)][120]);
+    std::unique_ptr<char[][128]> books(new char[size_t(n)][128]);
+    if (TCMS_ColTransfGetNamesOfOutputInks(m_handle, names.get(), books.get(), n) != n)
+        throw Exceptions::Exception(errorText());
+    for (int i = 0; i < n; ++i)
+        inks[size_t(i)] = findOrCreateInkModel(books[size_t(i)], names[size_t(i)], false);
+    if (!skipCheck)
+        checkInksPresent(inks);
+    return inks;
+}
+
+void StrategyModel::checkInksPresent(const std::vector<InkModelPtr>& inks)
+{
+    for (const auto& ink : inks)
+        if (!ink || !ink->tinkHandle())
+            throw std::runtime_error("Missing ink: " + (ink ? ink->bookName() + " " + ink->inkName() : std::string()));
+}
+
+std::vector<InkModelPtr> StrategyModel::inkModificationInks() const
+{
+    std::vector<InkModelPtr> inks;
+    const int n = m_handle ? TCMS_ColTransfGetNumberOfInkModification(m_handle) : 0;
+    for (int i = 0; i < n; ++i) {
+        const TCMS::InkModification* m = TCMS_ColTransfGetInkModification(m_handle, i);
+        inks.push_back(
+            findOrCreateInkModel(TCMS_InkModificationGetBookName(m), TCMS_InkModificationGetInkName(m), false));
+    }
+    return inks;
+}
+
+std::vector<std::pair<InkModelPtr, InkModelPtr>> StrategyModel::inkMappings() const
+{
+    std::vector<std::pair<InkModelPtr, InkModelPtr>> mappings;
+    const int n = m_handle ? TCMS_ColTransfGetNumberOfInkMapping(m_handle) : 0;
+    const auto library = colorLibrary();
+    // One side of a mapping: the ink book's model of the named ink.
+    auto side = [&](const char* book, const char* ink) {
+        TInk* handle = TIDB_GetInk(library, book, ink);
+        InkModelPtr model = inkModelForHandle(handle);
+        if (handle)
+            TInk_Kill(handle);
+        return model;
+    };
+    for (int i = 0; i < n; ++i) {
+        const char *fromBook = nullptr, *fromInk = nullptr, *toBook = nullptr, *toInk = nullptr;
+        if (TCMS_ColTransfGetInkMapping(m_handle, i, &fromBook, &fromInk, &toBook, &toInk) == 0) {
+            // Both names first: the library keeps them only until its next answer.
+            const std::string names[4] = {fromBook, fromInk, toBook, toInk};
+            InkModelPtr from = side(names[0].c_str(), names[1].c_str());
+            mappings.emplace_back(from, side(names[2].c_str(), names[3].c_str()));
+        } else {
+            logErrorStream() << "Could not get ink mapping\n";
+            mappings.emplace_back(unknownInkModel(), unknownInkModel());
+        }
+    }
+    return mappings;
+}
+
+std::set<InkModelPtr> StrategyModel::inksForMC() const
+{
+    std::set<InkModelPtr> inks;
+    if (!m_handle)
+        return inks;
+    for (const TCMS::InkInfo& info : TCMS_ColTransfGetInksForMC(m_handle))
+        inks.insert(findOrCreateInkModel(info.bookName, info.inkName, false));
+    return inks;
+}
+
+bool StrategyModel::setInksForMC(const std::set<InkModelPtr>& inks, bool recalculate, Progress* progress)
+{
+    if (!m_handle)
+        return false;
+    std::vector<TCMS::InkInfo> infos;
+    for (const auto& ink : inks) {
+        TCMS::InkInfo info;
+        info.Set(ink->bookName(), ink->inkName());
+        infos.push_back(info);
+    }
+    ActiveProgress active(progress);
+    if (TCMS_ColTransfSetInksForMC(m_handle, infos, recalculate ? 2 : 0, 2, strategyProgressCallback, progress) != 0) {
+        logErrorStream() << "TCMS_ColTransfSetInksForMC() failed\n";
+        return false;
+    }
+    return true;
+}
+
+bool StrategyModel::setInkSubset(int inkSet, bool recalculate, Progress* progress)
+{
+    const std::vector<InkModelPtr> inks = profileInks();
+    const std::vector<int> own = inkSetInkCodes(inkSetNumber());
+    const std::vector<int> wanted = inkSetInkCodes(inkSet);
+    std::set<InkModelPtr> excluded;
+    for (size_t i = 0; i < own.size() && i < inks.size(); ++i)
+        if (std::find(wanted.begin(), wanted.end(), own[i]) == wanted.end())
+            excluded.insert(inks[i]);
+    return setInksForMC(excluded, recalculate, progress);
+}
+
+std::string StrategyModel::inkUsageText(const std::set<InkModelPtr>& inks) const
+{
+    const ProfileModelPtr profile = effectiveProfile();
+    std::string text;
+    if (inks.empty() || !profile)
+        return text;
+    for (const InkModelPtr& ink : profileInks())
+        text += inks.count(ink) ? '-' : '+';
+    return text;
+}
+
+int StrategyModel::strategyInkSetNumber() const
+{
+    const std::set<InkModelPtr> excluded = inksForMC();
+    const ProfileModelPtr profile = effectiveProfile();
+    if (excluded.empty() && profile)
+        return profile->inkSetNumber();
+    std::vector<InkModelPtr> remaining;
+    if (profile)
+        for (const InkModelPtr& ink : profile->inks())
+            if (!excluded.count(ink))
+                remaining.push_back(ink);
+    return remaining.empty() ? -1 : inkSetNumberOfInks(remaining, false);
+}
+
+bool StrategyModel::excludesOnlyFourthInk() const
+{
+    const ProfileModelPtr profile = effectiveProfile();
+    if (!profile)
+        return false;
+    const std::vector<InkModelPtr> inks = profile->inks();
+    if (inks.size() < 4)
+        return false;
+    const std::set<InkModelPtr> excluded = inksForMC();
+    return !excluded.count(inks[0]) && !excluded.count(inks[1]) && !excluded.count(inks[2]) && excluded.count(inks[3]);
+}
+
+void StrategyModel::cmykPolicy(int* first, int* second, double* value) const
+{
+    TCMS_ColTransfGetCMYKPolicy(m_handle, first, second, value);
+}
+
+int StrategyModel::secondaryCmykPolicy() const
+{
+    TCMS::CmykPolicy first = 0, second = 0;
+    double value = 0.0;
+    TCMS_ColTransfGetCMYKPolicy(m_handle, &first, &second, &value);
+    return second;
+}
+
+int StrategyModel::inksOrSolidsMatch() const
+{
+    TCMS::ColTransfMatch match = 0;
+    if (m_handle)
+        TCMS_ColTransfGetInksOrSolidsMatch(m_handle, &match);
+    return m_handle ? match : 0;
+}
+
+void StrategyModel::checkDotGainCurves() const
+{
+    if (!m_handle)
+        return;
+    int count = 0;
+    const char* const* names = nullptr;
+    if (TCMS_ColTransfGetMissingDGCs(m_handle, &count, &names) != 0 || count <= 0 || !names)
+        return;
+    std::string joined;
+    for (int i = 0; i < count; ++i)
+        joined += (i ? ", " : "") + std::string(names[i] ? names[i] : "");
+    throw std::runtime_error("Missing DGC curves: " + joined);
+}
+
+void StrategyModel::validate() const
+{
+    sourceProfile();
+    destinationProfile();
+    deviceLink();
+    allOutputInks(false);
+    extraOutputInkListForCustomValues(false);
+    checkDotGainCurves();
 }
 
 template <int Type>
@@ -427,6 +795,39 @@ StrategyModelPtr StrategiesModel::refreshStrategy(const std::string& name)
             break;
         }
     return StrategyModelPtr();
+}
+
+StrategyModelPtr StrategiesModel::createStrategy(const std::string& name, const std::string& profileName,
+                                                 const std::string& firstProfileName,
+                                                 const std::vector<InkModelPtr>& inks)
+{
+    if (!profileName.empty()) {
+        const std::string first = firstProfileName.empty() ? profileName : firstProfileName;
+        // The name texts live until the library has returned.
+        std::vector<std::string> books, names;
+        for (const auto& ink : inks) {
+            books.push_back(ink->bookName());
+            names.push_back(ink->inkName());
+        }
+        std::vector<const char*> bookTexts, nameTexts;
+        for (size_t i = 0; i < books.size(); ++i) {
+            bookTexts.push_back(books[i].c_str());
+            nameTexts.push_back(names[i].c_str());
+        }
+        const bool none = inks.empty();
+        TColTransf* handle =
+            TCMS_ColTransfNew(colorLibrary(), 3, "coltrfrmpl", first.c_str(), profileName.c_str(), 0, 0, 3,
+                              int(inks.size()), none ? nullptr : bookTexts.data(), none ? nullptr : nameTexts.data());
+        const bool saved = handle && TCMS_ColTransfSave(handle, name.c_str(), nullptr) == 0;
+        const std::string reason = saved ? std::string() : lastErrorText();
+        if (handle)
+            TCMS_ColTransfKill(handle);
+        if (!saved) {
+            logErrorStream() << "Error in StrategiesModel::createStrategy() : " << reason << '\n';
+            throw Exceptions::Exception(reason);
+        }
+    }
+    return refreshStrategy(name);
 }
 
 namespace {

@@ -5,14 +5,21 @@
 
 #include "Models/ColorObjectGroupModel.h"
 #include "Models/ProfileModel.h"
+#include "Models/StrategyExceptionTypes.h"
 
 #include <boost/weak_ptr.hpp>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Progress;
+class InkModel;
+using InkModelPtr = boost::shared_ptr<InkModel>;
 struct TColTransf;
+class DeviceLinkModel;
+using DeviceLinkModelPtr = boost::shared_ptr<DeviceLinkModel>;
 class StrategyModel;
 using StrategyModelPtr = boost::shared_ptr<StrategyModel>;
 
@@ -43,6 +50,74 @@ public:
     ProfileModelPtr effectiveProfile() const;
     bool setSourceProfile(const ProfileModelPtr& profile, Progress* progress);
     bool setDestinationProfile(const ProfileModelPtr& profile, bool flag, Progress* progress);
+    // Throws when the strategy names a link the collection does not have.
+    DeviceLinkModelPtr deviceLink() const;
+    DeviceLinkModelPtr deviceLinkOrNull() const;
+
+    // Inks of the effective profile and the extra output inks. The forms
+    // without skipCheck throw for an ink the ink database lacks; the others
+    // fill what they cannot read with the "<unknown>" ink.
+    int numProfileInks() const;
+    int inkSetNumber() const;
+    std::vector<InkModelPtr> profileInks() const;
+    std::vector<std::string> profileInkAbbreviations() const;
+    int numExtraOutputInks() const;
+    std::vector<InkModelPtr> extraOutputInkList(bool skipCheck) const;
+    std::vector<InkModelPtr> extraOutputInkListForCustomValues(bool skipCheck) const;
+    std::vector<InkModelPtr> extraOutputInks() const;
+    std::vector<InkModelPtr> extraOutputInksForCustomValues() const;
+    std::vector<InkModelPtr> allOutputInks(bool skipCheck) const;
+    int numOutputInks() const;
+    std::vector<InkModelPtr> outputInks() const;
+    std::vector<std::string> outputInkAbbreviations() const;
+    std::vector<InkModelPtr> transformOutputInks(bool skipCheck) const;
+    static void checkInksPresent(const std::vector<InkModelPtr>& inks);
+    std::vector<InkModelPtr> inkModificationInks() const;
+    std::vector<std::pair<InkModelPtr, InkModelPtr>> inkMappings() const;
+
+    // The inks the strategy does not separate into.
+    std::set<InkModelPtr> inksForMC() const;
+    bool setInksForMC(const std::set<InkModelPtr>& inks, bool recalculate, Progress* progress);
+    bool setInkSubset(int inkSet, bool recalculate, Progress* progress);
+    // '-' per effective-profile ink in the set, '+' per other ink.
+    std::string inkUsageText(const std::set<InkModelPtr>& inks) const;
+    std::string inkUsageText() const { return inkUsageText(inksForMC()); }
+    int strategyInkSetNumber() const;
+    bool excludesOnlyFourthInk() const;
+
+    void cmykPolicy(int* first, int* second, double* value) const;
+    int secondaryCmykPolicy() const;
+    int inksOrSolidsMatch() const;
+    // Throws std::runtime_error naming the curves the curve folder lacks.
+    void checkDotGainCurves() const;
+    // Throws on the first thing the strategy cannot convert without.
+    void validate() const;
+
+    // Exceptions: ink values are fractions (1.0 = 100 %), stored by the
+    // library in percent.
+    int numExceptions() const;
+    int exceptionInkIndex(const InkModelPtr& ink) const;
+    InkModelPtr exceptionInk(int index) const;
+    std::vector<InkModelPtr> exceptionInks() const;
+    ExceptionType exceptionOption(int index) const;
+    std::vector<std::string> exceptionOptionNames(int index) const;
+    int exceptionOptionIndex(int index) const;
+    std::string exceptionOptionName(int index) const;
+    // The stored values of an exception (option 5's are computed by spot
+    // conversion, which this model does not offer yet: false).
+    bool exceptionValues(int index, double* values, Progress* parent) const;
+    ExceptionMeasuredLab exceptionMeasuredLab(int index) const;
+    bool setException(const InkModelPtr& ink, const double* values, ExceptionType type, const double* measuredLab);
+    int addException(const InkModelPtr& ink);
+    bool removeException(int index);
+    bool setExceptionOptionIndex(int index, int position, Progress* progress);
+    bool setExceptionOptionByName(int index, const std::string& option, Progress* progress);
+    // The Lab of output-ink values: an exception's measured Lab when they
+    // are its own values, else through the effective profile (layered for
+    // values above 1.0).
+    bool exceptionLab(const std::vector<double>& values, double* lab, const InkModelPtr& ink) const;
+    // The number of output inks an exception holds values for.
+    int exceptionValueCount() const;
 
     bool isStrategy() const override;
     bool isProofingStrategy() const override;
@@ -59,6 +134,7 @@ protected:
 
 private:
     ProfileModelPtr profileByRole(bool source) const;
+    InkModelPtr extraOutputInk(int index) const;
 
     TColTransf* m_handle = nullptr;
     const int m_type;
@@ -89,6 +165,11 @@ public:
     // Compared without regard to case; null when none.
     StrategyModelPtr findStrategy(const std::string& name);
     StrategyModelPtr refreshStrategy(const std::string& name);
+    // A digital-printing strategy between the profiles with extra output
+    // inks, saved and added; throws Exceptions::Exception when the library
+    // cannot make or save it. An empty profile name makes nothing.
+    StrategyModelPtr createStrategy(const std::string& name, const std::string& profileName,
+                                    const std::string& firstProfileName, const std::vector<InkModelPtr>& inks);
     boost::shared_ptr<ProofingStrategiesGroup> proofingStrategies();
     boost::shared_ptr<OctavaneStrategiesGroup> octavaneStrategies();
     boost::shared_ptr<DigitalStrategiesGroup> digitalStrategies();

@@ -21,6 +21,7 @@
 #include <ostream>
 #include <strings.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -120,12 +121,19 @@ void VynConnectionModel::setInstance(const VynConnectionModelPtr& model)
     // The old model (and its connection) goes outside the lock.
 }
 
+VynConnectionModelPtr connectionModel() { return VynConnectionModel::instance(); }
+
 VynConnectionModel::VynConnectionModel(const std::string& serverName) : m_serverName(serverName)
 {
     if (m_serverName.empty())
         m_serverName = serverNameOrComputerName();
     m_settings.reset(new VynDeviceSettingsInterface(m_serverName));
 }
+
+VynConnectionModel::VynConnectionModel(const std::string& serverName,
+                                       boost::shared_ptr<VynDeviceSettingsInterface> settings)
+    : m_serverName(serverName), m_settings(std::move(settings))
+{}
 
 VynConnectionModel::~VynConnectionModel() = default;
 
@@ -135,13 +143,15 @@ bool VynConnectionModel::connectionIsValid() const { return VynConnect_connectio
 
 bool VynConnectionModel::refresh(Progress* progress)
 {
-    const bool refreshed = m_settings->refresh(progress);
+    const bool refreshed = m_settings && m_settings->refresh(progress);
     if (refreshed) {
         checkForDuplicateDevices();
         cleanUpTemporaryWorkflows();
     }
     return refreshed;
 }
+
+std::string VynConnectionModel::serverName() const { return m_serverName; }
 
 std::string VynConnectionModel::serverNameOrComputerName() const
 {
@@ -194,7 +204,10 @@ bool VynConnectionModel::isLocalProofServiceStopPending()
     return manager->stopPending(service);
 }
 
-std::vector<std::string> VynConnectionModel::outputDeviceNames() const { return m_settings->outputDeviceNames(); }
+std::vector<std::string> VynConnectionModel::outputDeviceNames() const
+{
+    return m_settings ? m_settings->outputDeviceNames() : std::vector<std::string>();
+}
 
 std::set<std::string> VynConnectionModel::workflowNames(bool all) const
 {
@@ -209,7 +222,7 @@ std::set<std::string> VynConnectionModel::workflowNames(bool all) const
 
 VynDeviceSettingsPtr VynConnectionModel::cached(const std::string& name) const
 {
-    return m_settings->deviceSettings(name);
+    return m_settings ? m_settings->deviceSettings(name) : VynDeviceSettingsPtr();
 }
 
 int VynConnectionModel::vantrelId(const std::string& name) const
@@ -285,7 +298,10 @@ bool VynConnectionModel::hasInlineMeasurement(const std::string& name) const
     return s && s->measurementDevice == kInlineMeasurementDevice;
 }
 
-bool VynConnectionModel::isOffline(const std::string& name) const { return m_settings->outputDeviceState(name) == 3; }
+bool VynConnectionModel::isOffline(const std::string& name) const
+{
+    return !m_settings || m_settings->outputDeviceState(name) == 3;
+}
 
 int VynConnectionModel::inlineDeviceIdentification(const std::string& name) const
 {
@@ -302,18 +318,30 @@ TDM_LinearizationInfo* VynConnectionModel::linearizationInfo(const std::string& 
 
 bool VynConnectionModel::setRefinement(const std::string& name, const std::string& refinement)
 {
-    return connectionIsValid() && m_settings->setRefinement(name, refinement);
+    return m_settings && connectionIsValid() && m_settings->setRefinement(name, refinement);
 }
 
 bool VynConnectionModel::setOutputProfile(const std::string& name, const std::string& profile)
 {
-    return connectionIsValid() && m_settings->setOutputProfile(name, profile);
+    return m_settings && connectionIsValid() && m_settings->setOutputProfile(name, profile);
 }
 
 bool VynConnectionModel::setVantrelId(const std::string& name, int id)
 {
-    return connectionIsValid() && m_settings->setVantrelId(name, id);
+    return m_settings && connectionIsValid() && m_settings->setVantrelId(name, id);
 }
+
+std::string VynConnectionModel::hostName() const { return serverNameOrComputerName(); }
+int VynConnectionModel::deviceId(const std::string& name) const { return vantrelId(name); }
+bool VynConnectionModel::isReadyForPrinting(const std::string& name) const { return hasProfileAndQlf(name); }
+bool VynConnectionModel::hasDryingTime(const std::string& name) const { return hasDryer(name); }
+int VynConnectionModel::inkSetNumber(const std::string& name) const { return inkSet(name); }
+bool VynConnectionModel::isOutputDeviceDisabled(const std::string& name) const { return isOffline(name); }
+bool VynConnectionModel::hasInlineMeasurementDevice(const std::string& name) const
+{
+    return hasInlineMeasurement(name);
+}
+bool VynConnectionModel::isDevicePresent(const std::string& name) { return devicePresent(name); }
 
 bool VynConnectionModel::createLocalStation()
 {
@@ -359,7 +387,7 @@ bool VynConnectionModel::registerDevice(const std::string& name)
     } else {
         logInfoStream() << "Could not find device '" << name << "' in huedeviceregistry with id: " << id << std::endl;
     }
-    if (TDM_AddDevice(registry(), station, id) != 0) {
+    if (TDM_AddDevice(registry(), station, id, name.c_str()) != 0) {
         logErrorStream() << "Failed to add device " << name << " to station " << station << std::endl;
         return false;
     }

@@ -1,7 +1,8 @@
 // The program's view of one proof server: its output devices with their
 // cached settings, its workflows, and the device-manager records the
 // program keeps for those devices. Proofer models ask it about "their"
-// device by name. Built and refreshed on the connection control's worker
+// device by name, through the virtual questions below (a test may answer
+// them itself). Built and refreshed on the connection control's worker
 // thread; read on the GUI thread afterwards. It emits nothing and touches
 // no widget.
 #pragma once
@@ -33,59 +34,79 @@ public:
     static VynConnectionModelPtr instance();
     static void setInstance(const VynConnectionModelPtr& model);
 
-    ~VynConnectionModel();
+    virtual ~VynConnectionModel();
 
     bool connectionIsValid() const;
-    bool refresh(Progress* progress);
-    std::string serverName() const { return m_serverName; }
+    // Reads the output devices again (progress 0 to 100); true on success.
+    virtual bool refresh(Progress* progress);
+    virtual std::string serverName() const;
     std::string serverNameOrComputerName() const;
     bool isLocalServer() const;
     // The program's folder in the proof-folder share of the server machine,
     // reached below the mount root in ZQ_PROOF_SHARES; empty when that is
     // not configured, the server name is not a plain host name, or the
     // folders cannot be made.
-    std::string proofFolder() const;
+    virtual std::string proofFolder() const;
     static bool isLocalProofServiceStopPending();
-    std::vector<std::string> outputDeviceNames() const;
+    // The output devices of the last refresh, in the server's order.
+    virtual std::vector<std::string> outputDeviceNames() const;
     std::set<std::string> workflowNames(bool all) const;
 
     // Per output device, from the cache of the last refresh.
     int vantrelId(const std::string& name) const;
     bool hasDryer(const std::string& name) const;
-    int whitePrintingMode(const std::string& name) const;
+    virtual int whitePrintingMode(const std::string& name) const;
     bool supportsWhitePrinting(const std::string& name) const;
-    std::string outputProfileName(const std::string& name) const;
-    std::string refinementName(const std::string& name) const;
-    std::string qlfFileName(const std::string& name) const;
+    // Empty when the server says "None" or knows no such device.
+    virtual std::string outputProfileName(const std::string& name) const;
+    virtual std::string refinementName(const std::string& name) const;
+    virtual std::string qlfFileName(const std::string& name) const;
     bool hasProfileAndQlf(const std::string& name) const;
     int inkSet(const std::string& name) const;
-    std::string mediaSetName(const std::string& name, std::string* inlineMediaSizeName = nullptr) const;
-    std::pair<double, double> mediaSize(const std::string& name) const;
+    virtual std::string mediaSetName(const std::string& name, std::string* inlineMediaSizeName = nullptr) const;
+    virtual std::pair<double, double> mediaSize(const std::string& name) const;
     bool hasInlineMeasurement(const std::string& name) const;
     // Asks the server now.
     bool isOffline(const std::string& name) const;
-    int inlineDeviceIdentification(const std::string& name) const;
+    // The instrument of the device's inline measurement device.
+    virtual int inlineDeviceIdentification(const std::string& name) const;
     // A new record the caller frees with TDM_LinearizationInfoKill; null
     // when the device is not cached.
     TDM_LinearizationInfo* linearizationInfo(const std::string& name) const;
 
-    bool setRefinement(const std::string& name, const std::string& refinement);
-    bool setOutputProfile(const std::string& name, const std::string& profile);
+    virtual bool setRefinement(const std::string& name, const std::string& refinement);
+    virtual bool setOutputProfile(const std::string& name, const std::string& profile);
     bool setVantrelId(const std::string& name, int id);
 
     // Device manager.
     bool createLocalStation();
     bool stationExists() const;
-    int stationId();
-    bool registerDevice(const std::string& name);
+    // The station of this server (made when missing); 0 when it cannot be.
+    virtual int stationId();
+    virtual bool registerDevice(const std::string& name);
     bool devicePresent(const std::string& name);
-    bool isLocked(const std::string& name);
-    bool lock(const std::string& name);
-    bool unlock(const std::string& name);
+    virtual bool isLocked(const std::string& name);
+    virtual bool lock(const std::string& name);
+    virtual bool unlock(const std::string& name);
     void checkForDuplicateDevices();
     void cleanUpTemporaryWorkflows();
 
+    // The same answers under the names the proofer models ask by.
+    virtual std::string hostName() const;
+    virtual int deviceId(const std::string& name) const;
+    virtual bool isReadyForPrinting(const std::string& name) const;
+    virtual bool hasDryingTime(const std::string& name) const;
+    virtual int inkSetNumber(const std::string& name) const;
+    virtual bool isOutputDeviceDisabled(const std::string& name) const;
+    virtual bool hasInlineMeasurementDevice(const std::string& name) const;
+    virtual bool isDevicePresent(const std::string& name);
+
     const boost::shared_ptr<VynDeviceSettingsInterface>& settings() const { return m_settings; }
+
+protected:
+    // A model on the given connection; one without (null) knows no devices,
+    // for a test's own proof server answering the virtual questions.
+    VynConnectionModel(const std::string& serverName, boost::shared_ptr<VynDeviceSettingsInterface> settings);
 
 private:
     explicit VynConnectionModel(const std::string& serverName);
@@ -95,3 +116,7 @@ private:
     std::string m_serverName;
     boost::shared_ptr<VynDeviceSettingsInterface> m_settings;
 };
+
+// The process-wide connection (VynConnectionModel::instance): null when none
+// was set up; a copy, so a caller keeps the connection it started with.
+VynConnectionModelPtr connectionModel();

@@ -51,8 +51,8 @@ bool ColumnDelegate::isGroupColumn() const { return false; }
 
 int ColumnDelegate::lessThan(const QModelIndex& left, const QModelIndex& right, int groupOrder, int sortOrder) const
 {
-    const auto* model = dynamic_cast<const ListQtModel*>(left.model());
-    if (!listModels.empty() && model && model->isGrouped()) {
+    auto* model = const_cast<ListQtModel*>(dynamic_cast<const ListQtModel*>(left.model()));
+    if (model && models.count(model) && model->isGrouped()) {
         const auto* groupColumn = dynamic_cast<const GroupColumnDelegate*>(model->groupColumn().get());
         int cmp = 0;
         if (groupColumn)
@@ -137,23 +137,15 @@ QVariant ColumnDelegate::data(const QModelIndex& index, int role) const
 void ColumnDelegate::notifyModels()
 {
     // A model may detach itself while it repaints: walk a copy.
-    const std::set<ListQtModel*> models = listModels;
-    for (ListQtModel* model : models)
-        if (listModels.count(model))
-            model->onColumnChanged(this);
-    const std::set<TreeQtModel*> trees = treeModels;
-    for (TreeQtModel* model : trees)
-        if (treeModels.count(model))
+    const std::set<ColumnObserver*> observers = models;
+    for (ColumnObserver* model : observers)
+        if (models.count(model))
             model->onColumnChanged(this);
 }
 
-void ColumnDelegate::attachListModel(ListQtModel* model) { listModels.insert(model); }
+void ColumnDelegate::attachModel(ColumnObserver* model) { models.insert(model); }
 
-void ColumnDelegate::detachListModel(ListQtModel* model) { listModels.erase(model); }
-
-void ColumnDelegate::attachTreeModel(TreeQtModel* model) { treeModels.insert(model); }
-
-void ColumnDelegate::detachTreeModel(TreeQtModel* model) { treeModels.erase(model); }
+void ColumnDelegate::detachModel(ColumnObserver* model) { models.erase(model); }
 
 void ColumnDelegate::setWidth(int width)
 {

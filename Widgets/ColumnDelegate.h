@@ -18,11 +18,20 @@
 #include <string>
 #include <vector>
 
-class ListQtModel;
-class TreeQtModel;
+class ColumnDelegate;
 class QAbstractItemDelegate;
 class QAbstractItemModel;
 class QWidget;
+
+// A model that shows column descriptions, told when one of them changes.
+class ColumnObserver
+{
+public:
+    virtual void onColumnChanged(ColumnDelegate* column) = 0;
+
+protected:
+    ~ColumnObserver() = default;
+};
 
 // One clickable area of a cell; a null rect is the whole cell. Kind 0 shows
 // the pointing-hand cursor over the area.
@@ -67,10 +76,8 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const;
     void notifyModels();
-    void attachListModel(ListQtModel* model);
-    void detachListModel(ListQtModel* model);
-    void attachTreeModel(TreeQtModel* model);
-    void detachTreeModel(TreeQtModel* model);
+    void attachModel(ColumnObserver* model);
+    void detachModel(ColumnObserver* model);
 
     void setWidth(int width);
     int width() const { return width_; }
@@ -133,8 +140,7 @@ private:
     QColor foregroundColor_;
     std::vector<HotSpotInfo> clickAreas_;
     QBrush backgroundBrush_;
-    std::set<ListQtModel*> listModels;
-    std::set<TreeQtModel*> treeModels;
+    std::set<ColumnObserver*> models;
     int editTriggers_ = 2;
     DataSetter dataSetter_;
     EditValidator editValidator_;

@@ -7,6 +7,8 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QPointer>
+#include <QTimer>
 
 namespace columnviews {
 
@@ -51,6 +53,19 @@ boost::shared_ptr<ScopedConnection> installSelectionModel(QAbstractItemView* vie
                         [&forwardTo](const QItemSelection& selected, const QItemSelection& deselected) {
                             forwardTo(selected, deselected);
                         }));
+}
+
+void scheduleEditorReopen(QAbstractItemView* view, QWidget* editor, const boost::function<void(QWidget*)>& reopen)
+{
+    // A child of the view: it cannot fire once the view is gone.
+    auto* timer = new QTimer(view);
+    timer->setSingleShot(true);
+    QPointer<QWidget> guarded(editor);
+    sigfwd::connect(timer, SIGNAL(timeout()), [timer, guarded, reopen] {
+        timer->deleteLater();
+        reopen(guarded.data());
+    });
+    timer->start(0);
 }
 
 void applyWidthMode(QWidget* view, int width, int mode, int* preferred)

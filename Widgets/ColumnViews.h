@@ -9,6 +9,7 @@
 #include <QItemSelection>
 #include <QScrollBar>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/signal.hpp>
 
@@ -33,6 +34,11 @@ using SelectionSignal = boost::signals2::signal<void(const QItemSelection&, cons
 // Gives the view a fresh selection model over its model (a child of that
 // model) and forwards the selection changes; the connection ends the forwarding.
 boost::shared_ptr<ScopedConnection> installSelectionModel(QAbstractItemView* view, SelectionSignal& forwardTo);
+
+// An editor kept open for a correction loses the focus while Qt closes it:
+// reopen runs once the closing events are through, with the editor, or null
+// when it went meanwhile.
+void scheduleEditorReopen(QAbstractItemView* view, QWidget* editor, const boost::function<void(QWidget*)>& reopen);
 
 // Mode 0 makes the width the size hint's (kept in *preferred), 1 the
 // minimum, 2 the fixed width; other modes do nothing.

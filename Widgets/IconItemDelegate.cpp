@@ -1,5 +1,6 @@
 #include "Widgets/IconItemDelegate.h"
 
+#include "Widgets/IconListWidgetView.h"
 #include "Widgets/ItemLabelTextEdit.h"
 #include "Widgets/LayoutHelpers.h"
 #include "Widgets/Style.h"
@@ -245,6 +246,13 @@ void IconItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionV
     editor->setGeometry(r.adjusted(-6, -2, 6, 2));
 }
 
+double ColorObjectIconItemDelegate::zoomFactor() const
+{
+    if (const auto* view = dynamic_cast<const IconListView*>(owner()); view && view->zoomModel())
+        return view->zoomModel()->value();
+    return 1.0;
+}
+
 // ---------------------------------------------------------------------------
 
 IconIndexWidgetDelegate::IconIndexWidgetDelegate(QAbstractItemView* owner) : IconItemDelegate(owner) {}
@@ -320,8 +328,11 @@ QSize IconIndexWidgetDelegate::sizeHint(const QStyleOptionViewItem&, const QMode
         if (growHeight_)
             size.setHeight(std::max(size.height(), largestWidgetSize_.height()));
     }
-    const double width = size.width();
-    const double height = size.height();
+    double zoom = 1.0;
+    if (const auto* view = dynamic_cast<const IconListWidgetView*>(owner()); view && view->zoomModel())
+        zoom = view->zoomModel()->value();
+    const double width = size.width() * zoom;
+    const double height = size.height() * zoom;
     const int fixedItemWidth = itemWidth();
     if (fixedItemWidth > 0 && width > 0)
         return QSize(fixedItemWidth, static_cast<int>(height * fixedItemWidth / width));

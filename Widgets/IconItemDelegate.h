@@ -96,6 +96,17 @@ private:
     std::vector<QPointer<QAbstractItemModel>> models;
 };
 
+// The base of the colour-object icon delegates, which size their icons by
+// the zoom of the view they draw for.
+class ColorObjectIconItemDelegate : public IconItemDelegate
+{
+public:
+    using IconItemDelegate::IconItemDelegate;
+
+    // The owner's zoom value when it is an icon view with a zoom model, else 1.
+    double zoomFactor() const;
+};
+
 class IconIndexWidget;
 
 class IconIndexWidgetDelegate : public IconItemDelegate

@@ -3,30 +3,7 @@
 #include "Widgets/IconItemDelegate.h"
 #include "Widgets/Style.h"
 
-IconListQtModel::IconListQtModel(QObject* parent) : QAbstractListModel(parent)
-{
-    registerItemModelPtrMetaType();
-    aboutToInsert.connect([this](int first, int count) {
-        if (count > 0)
-            beginInsertRows(QModelIndex(), first, first + count - 1);
-    });
-    inserted.connect([this](int, int count) {
-        if (count > 0)
-            endInsertRows();
-    });
-    aboutToRemove.connect([this](int first, int count) {
-        if (count > 0)
-            beginRemoveRows(QModelIndex(), first, first + count - 1);
-    });
-    removed.connect([this](int, int count) {
-        if (count > 0)
-            endRemoveRows();
-    });
-    changed.connect([this](int first, int count) {
-        if (count > 0)
-            Q_EMIT dataChanged(index(first, 0), index(first + count - 1, 0));
-    });
-}
+IconListQtModel::IconListQtModel(QObject* parent) : ListRowsQtModel(parent) {}
 
 IconListQtModel::~IconListQtModel() = default;
 
@@ -38,8 +15,6 @@ void IconListQtModel::refreshAll()
     if (rows > 0)
         Q_EMIT dataChanged(index(0, 0), index(rows - 1, 0));
 }
-
-int IconListQtModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : holderCount(); }
 
 QVariant IconListQtModel::data(const QModelIndex& index, int role) const
 {

@@ -9,7 +9,7 @@
 
 class IconItemDelegate;
 
-class IconListQtModel : public ListQtModelBase, public QAbstractListModel
+class IconListQtModel : public ListRowsQtModel<QAbstractListModel>
 {
 public:
     explicit IconListQtModel(QObject* parent = nullptr);
@@ -24,7 +24,6 @@ public:
     // Every row reports a change, e.g. after the view's zoom changed.
     void refreshAll();
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

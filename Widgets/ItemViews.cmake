@@ -1,11 +1,12 @@
 # Item lists, column descriptions and the Qt models, proxies and views over them.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 list(APPEND WIDGETS_SOURCES
-  ItemLists.cpp ItemGrouper.cpp ColumnDelegate.cpp ItemQtModelBase.cpp ListQtModel.cpp SortFilterProxyQtModel.cpp
+  ItemLists.cpp ItemGrouper.cpp ColumnDelegate.cpp ColumnQtModel.cpp ItemQtModelBase.cpp ListQtModel.cpp SortFilterProxyQtModel.cpp
   ExtendedHeaderView.cpp RevertingLineEdit.cpp ItemLabelTextEdit.cpp ItemDelegates.cpp BorderLines.cpp ListView.cpp
   ColumnViews.cpp TreeQtModel.cpp TreeView.cpp RangeValueModel.cpp ToggleControls.cpp SearchModel.cpp
   GroupItemDelegate.cpp PixmapButton.cpp RowButtons.cpp CompleterForLineEdit.cpp ScaleControls.cpp
-  IconItemDelegate.cpp IconListQtModel.cpp MultipleErrorsDialog.cpp SearchWidget.cpp
+  IconItemDelegate.cpp IconListQtModel.cpp MultipleErrorsDialog.cpp SearchWidget.cpp IconListView.cpp
+  IconListWidgetView.cpp SourceListView.cpp
 )
 list(APPEND WIDGETS_TEST_SOURCES
   tests/ItemLists_tests.cpp tests/ColumnDelegate_tests.cpp tests/ListQtModel_tests.cpp
@@ -13,7 +14,8 @@ list(APPEND WIDGETS_TEST_SOURCES
   tests/TextEntryControls_tests.cpp tests/ItemDelegates_tests.cpp tests/ListView_tests.cpp
   tests/TreeQtModel_tests.cpp tests/SearchControls_tests.cpp
   tests/GroupRowsAndButtons_tests.cpp tests/RowButtons_tests.cpp
-  tests/CompleterForLineEdit_tests.cpp tests/ScaleControls_tests.cpp
+  tests/CompleterForLineEdit_tests.cpp tests/ScaleControls_tests.cpp tests/IconListViews_tests.cpp
+  tests/SourceListView_tests.cpp
 )
 list(APPEND WIDGETS_TEST_LIBS Qt6::Test)
 # The pictures the views draw (":/HeaderDropDown.png", ...), added once the

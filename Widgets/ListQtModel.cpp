@@ -168,47 +168,52 @@ void ListQtModelBase::onItemChanged(const ItemModel* item)
     }
 }
 
-ListQtModel::ListQtModel(int mode, QObject* parent) : QAbstractTableModel(parent), grouped(mode == 1)
+template <class QtModel>
+ListRowsQtModel<QtModel>::ListRowsQtModel(QObject* parent) : QtModel(parent)
 {
     registerItemModelPtrMetaType();
     aboutToInsert.connect([this](int first, int count) {
         if (count > 0)
-            beginInsertRows(QModelIndex(), first, first + count - 1);
+            this->beginInsertRows(QModelIndex(), first, first + count - 1);
     });
     inserted.connect([this](int, int count) {
         if (count > 0)
-            endInsertRows();
+            this->endInsertRows();
     });
     aboutToRemove.connect([this](int first, int count) {
         if (count > 0)
-            beginRemoveRows(QModelIndex(), first, first + count - 1);
+            this->beginRemoveRows(QModelIndex(), first, first + count - 1);
     });
     removed.connect([this](int, int count) {
         if (count > 0)
-            endRemoveRows();
+            this->endRemoveRows();
     });
     changed.connect([this](int first, int count) {
-        if (count > 0 && !columns_.empty())
-            Q_EMIT dataChanged(index(first, 0), index(first + count - 1, columnCount() - 1));
+        // Through the base: a list model keeps its column count private.
+        const int columns = static_cast<const QAbstractItemModel*>(this)->columnCount();
+        if (count > 0 && columns > 0)
+            Q_EMIT this->dataChanged(this->index(first, 0), this->index(first + count - 1, columns - 1));
     });
 }
 
-ListQtModel::~ListQtModel()
+template <class QtModel>
+ListRowsQtModel<QtModel>::~ListRowsQtModel() = default;
+
+template <class QtModel>
+int ListRowsQtModel<QtModel>::rowCount(const QModelIndex& parent) const
 {
-    for (const auto& column : columns_)
-        column->detachListModel(this);
+    return parent.isValid() ? 0 : holderCount();
 }
 
-void ListQtModel::setColumns(const Columns& newColumns)
+template class ListRowsQtModel<QAbstractTableModel>;
+template class ListRowsQtModel<QAbstractListModel>;
+
+ListQtModel::ListQtModel(int mode, QObject* parent) : ColumnQtModel(parent), grouped(mode == 1) {}
+
+ListQtModel::~ListQtModel() = default;
+
+void ListQtModel::columnsReplacing(const Columns& newColumns)
 {
-    columnsAboutToChange(columns_);
-    for (const auto& column : columns_)
-        column->detachListModel(this);
-    if (!columns_.empty()) {
-        beginRemoveColumns(QModelIndex(), 0, columnCount() - 1);
-        columns_.clear();
-        endRemoveColumns();
-    }
     groupColumn_.reset();
     for (const auto& column : newColumns) {
         if (column->isGroupColumn()) {
@@ -216,14 +221,6 @@ void ListQtModel::setColumns(const Columns& newColumns)
             break;
         }
     }
-    if (!newColumns.empty()) {
-        beginInsertColumns(QModelIndex(), 0, static_cast<int>(newColumns.size()) - 1);
-        columns_ = newColumns;
-        endInsertColumns();
-    }
-    for (const auto& column : columns_)
-        column->attachListModel(this);
-    columnsChanged(columns_);
 }
 
 void ListQtModel::setItemGrouper(const boost::shared_ptr<ItemGrouper>& grouper)
@@ -234,31 +231,9 @@ void ListQtModel::setItemGrouper(const boost::shared_ptr<ItemGrouper>& grouper)
     grouperChanged(grouper);
 }
 
-void ListQtModel::onColumnChanged(ColumnDelegate* column)
-{
-    if (holderCount() == 0)
-        return;
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (columns_[i].get() == column) {
-            const int c = static_cast<int>(i);
-            Q_EMIT dataChanged(index(0, c), index(rowCount() - 1, c));
-            return;
-        }
-    }
-}
-
-int ListQtModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : holderCount(); }
-
 int ListQtModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
-}
-
-ColumnDelegate* ListQtModel::columnAt(int column) const
-{
-    if (column < 0 || column >= static_cast<int>(columns_.size()))
-        return nullptr;
-    return columns_[static_cast<std::size_t>(column)].get();
+    return parent.isValid() ? 0 : static_cast<int>(columns().size());
 }
 
 const GroupedListItemHolder* ListQtModel::groupedHolder(int row) const
@@ -318,7 +293,7 @@ QVariant ListQtModel::data(const QModelIndex& index, int role) const
 
 QVariant ListQtModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::DisplayRole && headerTextSuppressed)
+    if (role == Qt::DisplayRole && isHeaderTextSuppressed())
         return QString("");
     if (orientation == Qt::Horizontal) {
         if (ColumnDelegate* column = columnAt(section)) {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "Widgets/ColumnDelegate.h"
+#include "Widgets/ColumnQtModel.h"
 #include "Widgets/ItemGrouper.h"
 #include "Widgets/ItemLists.h"
 #include "Widgets/ItemQtModelBase.h"
 
+#include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QItemSelection>
 #include <QMetaType>
@@ -106,30 +108,38 @@ private:
     boost::signals2::scoped_connection changedConnection;
 };
 
-class ListQtModel : public ListQtModelBase, public QAbstractTableModel
+// A Qt model whose rows are the row holders of a list: the list's change
+// notifications become Qt's.
+template <class QtModel>
+class ListRowsQtModel : public ListQtModelBase, public QtModel
 {
 public:
-    using Columns = std::vector<boost::shared_ptr<ColumnDelegate>>;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
 
-    boost::signals2::signal<void(const Columns&)> columnsAboutToChange;
-    boost::signals2::signal<void(const Columns&)> columnsChanged;
+protected:
+    explicit ListRowsQtModel(QObject* parent);
+    ~ListRowsQtModel() override;
+};
+
+extern template class ListRowsQtModel<QAbstractTableModel>;
+extern template class ListRowsQtModel<QAbstractListModel>;
+extern template class ColumnQtModel<ListRowsQtModel<QAbstractTableModel>>;
+
+class ListQtModel : public ColumnQtModel<ListRowsQtModel<QAbstractTableModel>>
+{
+public:
     boost::signals2::signal<void(const boost::shared_ptr<ItemGrouper>&)> grouperChanged;
 
     // Mode 1 is grouped; anything else flat.
     explicit ListQtModel(int mode = 0, QObject* parent = nullptr);
     ~ListQtModel() override;
 
-    void setColumns(const Columns& columns);
-    const Columns& columns() const { return columns_; }
     boost::shared_ptr<ColumnDelegate> groupColumn() const { return groupColumn_; }
     // Only a grouped model takes a grouper; it groups the rows added later.
     void setItemGrouper(const boost::shared_ptr<ItemGrouper>& grouper);
     boost::shared_ptr<ItemGrouper> grouper() const { return grouper_; }
     bool isGrouped() const { return grouped; }
-    void setHeaderTextSuppressed(bool on) { headerTextSuppressed = on; }
-    void onColumnChanged(ColumnDelegate* column);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -139,15 +149,13 @@ public:
 protected:
     boost::shared_ptr<ItemHolder> createItemHolder() override;
     void onHolderAdded(ItemHolder& holder) override;
+    void columnsReplacing(const Columns& columns) override;
 
 private:
     const GroupedListItemHolder* groupedHolder(int row) const;
-    ColumnDelegate* columnAt(int column) const;
 
-    Columns columns_;
     boost::shared_ptr<ColumnDelegate> groupColumn_;
     bool grouped;
     boost::shared_ptr<ItemGrouper> grouper_;
-    bool headerTextSuppressed = false;
     std::map<std::string, boost::shared_ptr<GroupId>> groupIds;
 };

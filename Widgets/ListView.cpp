@@ -10,7 +10,6 @@
 #include <QDrag>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -684,14 +683,8 @@ void ListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     const bool keep = keepEditing;
     keepEditing = false;
     if (keep && !reopenPending) {
-        // The editor loses the focus while it closes; give it back once the
-        // closing events are through.
-        auto* timer = new QTimer(this);
-        timer->setSingleShot(true);
-        QPointer<QWidget> guarded(editor);
-        sigfwd::connect(timer, SIGNAL(timeout()), [this, timer, guarded] { reopenEditor(timer, guarded.data()); });
         reopenPending = true;
-        timer->start(0);
+        columnviews::scheduleEditorReopen(this, editor, [this](QWidget* kept) { reopenEditor(kept); });
     }
     if (reopenPending || validating || keep)
         return;
@@ -702,9 +695,8 @@ void ListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     }
 }
 
-void ListView::reopenEditor(QTimer* timer, QWidget* editor)
+void ListView::reopenEditor(QWidget* editor)
 {
-    timer->deleteLater();
     reopenPending = false;
     if (!editor)
         return;

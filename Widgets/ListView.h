@@ -135,7 +135,7 @@ private:
     void handleRelease(QMouseEvent* event);
     void flushDelayedMouseEvents();
     ColumnDelegate* columnOf(const QModelIndex& index) const;
-    void reopenEditor(QTimer* timer, QWidget* editor);
+    void reopenEditor(QWidget* editor);
     void onClicked(const QModelIndex& index);
     // The key of the group whose title row the index is on, or false.
     bool groupTitleKey(const QModelIndex& index, std::string* key, bool* collapsible) const;

@@ -146,8 +146,6 @@ TreeQtModel::~TreeQtModel()
     // Nodes that others still hold must not report to a model that is gone.
     for (const auto& node : root->children)
         node->detachFromModel(false);
-    for (const auto& column : columns_)
-        column->detachTreeModel(this);
 }
 
 TreeNode* TreeQtModel::nodeFromIndex(const QModelIndex& index) const
@@ -155,39 +153,6 @@ TreeNode* TreeQtModel::nodeFromIndex(const QModelIndex& index) const
     if (!index.isValid())
         return root.get();
     return static_cast<TreeNode*>(index.internalPointer());
-}
-
-void TreeQtModel::setColumns(const Columns& newColumns)
-{
-    columnsAboutToChange(columns_);
-    for (const auto& column : columns_)
-        column->detachTreeModel(this);
-    if (!columns_.empty()) {
-        beginRemoveColumns(QModelIndex(), 0, static_cast<int>(columns_.size()) - 1);
-        columns_.clear();
-        endRemoveColumns();
-    }
-    if (!newColumns.empty()) {
-        beginInsertColumns(QModelIndex(), 0, static_cast<int>(newColumns.size()) - 1);
-        columns_ = newColumns;
-        endInsertColumns();
-    }
-    for (const auto& column : columns_)
-        column->attachTreeModel(this);
-    columnsChanged(columns_);
-}
-
-void TreeQtModel::onColumnChanged(ColumnDelegate* column)
-{
-    if (root->childCount() == 0)
-        return;
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (columns_[i].get() == column) {
-            const int c = static_cast<int>(i);
-            Q_EMIT dataChanged(index(0, c), index(rowCount() - 1, c));
-            return;
-        }
-    }
 }
 
 QModelIndex TreeQtModel::index(int row, int column, const QModelIndex& parent) const
@@ -221,7 +186,7 @@ int TreeQtModel::rowCount(const QModelIndex& parent) const
     return node ? node->childCount() : 0;
 }
 
-int TreeQtModel::columnCount(const QModelIndex&) const { return static_cast<int>(columns_.size()); }
+int TreeQtModel::columnCount(const QModelIndex&) const { return static_cast<int>(columns().size()); }
 
 QVariant TreeQtModel::data(const QModelIndex& index, int role) const
 {
@@ -233,16 +198,16 @@ QVariant TreeQtModel::data(const QModelIndex& index, int role) const
         return QVariant();
     if (role == ItemModelRole)
         return QVariant::fromValue(nodeFromIndex(index)->item());
-    const QVariant value = columns_[static_cast<std::size_t>(index.column())]->data(index, role);
+    const QVariant value = columnAt(index.column())->data(index, role);
     return role == Qt::DecorationRole ? untintedIcon(value) : value;
 }
 
 QVariant TreeQtModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::DisplayRole && headerTextSuppressed)
+    if (role == Qt::DisplayRole && isHeaderTextSuppressed())
         return QString("");
     if (orientation == Qt::Horizontal && section >= 0 && section < columnCount())
-        return columns_[static_cast<std::size_t>(section)]->headerData(role);
+        return columnAt(section)->headerData(role);
     return QVariant();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Widgets/ColumnDelegate.h"
+#include "Widgets/ColumnQtModel.h"
 #include "Widgets/ItemLists.h"
 #include "Widgets/ItemQtModelBase.h"
 #include "Widgets/SortFilterProxyQtModel.h"
@@ -65,25 +66,18 @@ private:
     boost::signals2::scoped_connection itemConnection;
 };
 
-class TreeQtModel : public ItemQtModelBase, public QAbstractItemModel
+extern template class ColumnQtModel<QAbstractItemModel>;
+
+class TreeQtModel : public ItemQtModelBase, public ColumnQtModel<QAbstractItemModel>
 {
 public:
-    using Columns = std::vector<boost::shared_ptr<ColumnDelegate>>;
-
-    boost::signals2::signal<void(const Columns&)> columnsAboutToChange;
-    boost::signals2::signal<void(const Columns&)> columnsChanged;
-
     TreeQtModel();
     ~TreeQtModel() override;
 
     boost::shared_ptr<TreeNode> rootNode() const { return root; }
     TreeNode* nodeFromIndex(const QModelIndex& index) const;
 
-    Columns columns() const { return columns_; }
-    void setColumns(const Columns& columns);
     void setColumn(const boost::shared_ptr<ColumnDelegate>& column) { setColumns(Columns{column}); }
-    void setHeaderTextSuppressed(bool on) { headerTextSuppressed = on; }
-    void onColumnChanged(ColumnDelegate* column);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& index) const override;
@@ -96,8 +90,6 @@ private:
     friend class TreeNode;
 
     boost::shared_ptr<TreeNode> root;
-    Columns columns_;
-    bool headerTextSuppressed = false;
 };
 
 class TreeFilterDelegate : public FilterDelegate

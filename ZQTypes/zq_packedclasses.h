@@ -15,3 +15,5 @@ ZQ_TClassInfo* zq_SetPackedClass(uint32_t index, ZQ_TClassInfo* record);
 ZQ_TClassInfo* zq_GetPackedClass(uint8_t index);
 // The index of the record, or -1 when it has none.
 int zq_GetPackedIndex(const ZQ_TClassInfo* record);
+// The highest index holding the record, or -1: the one a stream packs.
+int zq_GetPackedIndexFromTop(const ZQ_TClassInfo* record);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "Imported/RasterPages/DbgInterface.h"
@@ -184,11 +185,19 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the benchmark; otherwise its
+        // single run does.
         for (const auto& r : runs) {
-            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-            const auto pages = r.counters.find("pages");
-            if (pages != r.counters.end())
-                pages_[r.benchmark_name()] = pages->second.value;
+            const std::string name = r.run_name.str();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                times_[name] = r.GetAdjustedRealTime();
+                medians_.insert(name);
+            } else if (r.run_type == Run::RT_Iteration && medians_.count(name) == 0) {
+                times_[name] = r.GetAdjustedRealTime();
+                const auto pages = r.counters.find("pages");
+                if (pages != r.counters.end())
+                    pages_[name] = pages->second.value;
+            }
         }
     }
     void Finalize() override
@@ -215,6 +224,7 @@ public:
 private:
     std::map<std::string, double> times_;
     std::map<std::string, double> pages_;
+    std::set<std::string> medians_;
 };
 } // namespace
 

@@ -34,16 +34,19 @@ struct NameRows
     std::vector<char*> rows;
 };
 
-pk_value nameList(int n, int (*fill)(char**))
+// Count first, then fill at most that many rows: a list that grew in
+// between cannot write past them.
+pk_value nameList(int n, int (*fill)(char**, int))
 {
     if (n < 0)
         return intResult(-1);
     NameRows rows(n);
-    if (n > 0 && fill(rows.rows.data()) != 0)
+    int filled = n > 0 ? fill(rows.rows.data(), n) : 0;
+    if (filled < 0)
         return intResult(-1);
     std::vector<std::string> names;
-    for (char* row : rows.rows)
-        names.emplace_back(row);
+    for (int k = 0; k < filled && k < n; ++k)
+        names.emplace_back(rows.rows[size_t(k)]);
     return stringArray(names);
 }
 
@@ -107,11 +110,12 @@ pk_value setChangedFlag(int, pk_value* top)
 }
 pk_value getNames(int, pk_value*)
 {
-    return nameList(TTESSALIN_Config_Get_Number_Of_Configs(), TTESSALIN_Config_Get_Names);
+    return nameList(TTESSALIN_Config_Get_Number_Of_Configs(), TTESSALIN_Config_Get_Names_Bounded);
 }
 pk_value getNamesOfConfigFile(int, pk_value*)
 {
-    return nameList(TTESSALIN_Config_Get_Number_Of_Configs_Of_ConfigFile(), TTESSALIN_Config_Get_Names_Of_ConfigFile);
+    return nameList(TTESSALIN_Config_Get_Number_Of_Configs_Of_ConfigFile(),
+                    TTESSALIN_Config_Get_Names_Of_ConfigFile_Bounded);
 }
 pk_value getResolution(int, pk_value* top)
 {
@@ -282,13 +286,13 @@ pk_value getListOfAttributes(int, pk_value* top)
         std::fflush(stdout);
         return nil_obj();
     }
-    // Name and value rows alternate; the library writes at most its own
-    // count of pairs, each cut to the row size it is given.
+    // Name and value rows alternate; the library writes at most the pairs
+    // counted, each cut to the row size it is given.
     std::vector<char> storage(size_t(n) * 2 * kAttributeRow, '\0');
     std::vector<char*> rows(size_t(n) * 2);
     for (size_t k = 0; k < rows.size(); ++k)
         rows[k] = storage.data() + k * kAttributeRow;
-    int m = TTESSALIN_Get_List_Of_UI_Attributes(config, rows.data(), kAttributeRow);
+    int m = TTESSALIN_Get_List_Of_UI_Attributes_Bounded(config, rows.data(), kAttributeRow, n);
     if (m < 0) {
         std::printf("Error while getting list of configuration attributes \n");
         std::fflush(stdout);

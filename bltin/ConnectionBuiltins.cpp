@@ -28,12 +28,14 @@ struct RowBlock
     std::string row(int k) const { return std::string(data.data() + size_t(k) * kRowSize); }
 };
 
-pk_value listOf(int n, const std::function<int(char**)>& fill)
+// Count first, then fill: the fill is told how many rows there are, so a
+// list that grew in between cannot write past them.
+pk_value listOf(int n, const std::function<int(char**, int)>& fill)
 {
     if (n <= 0)
         return arr_obj(0, nil_obj());
     RowBlock rows(n);
-    int filled = fill(&rows.first);
+    int filled = fill(&rows.first, n);
     std::vector<std::string> names;
     for (int k = 0; k < filled && k < n; ++k)
         names.push_back(rows.row(k));
@@ -84,13 +86,13 @@ pk_value getWorkflowNames(int argc, pk_value* top)
 {
     const char* server = optionalServer(argc, top);
     return listOf(VynConnect_getNbrWorkflows(server),
-                  [&](char** rows) { return VynConnect_getWorkflowNames(rows, kRowSize, server); });
+                  [&](char** rows, int n) { return VynConnect_getWorkflowNamesBounded(rows, kRowSize, n, server); });
 }
 pk_value getAllWorkflowNames(int argc, pk_value* top)
 {
     const char* server = optionalServer(argc, top);
     return listOf(VynConnect_getAllNbrWorkflows(server),
-                  [&](char** rows) { return VynConnect_getAllWorkflowNames(rows, kRowSize, server); });
+                  [&](char** rows, int n) { return VynConnect_getAllWorkflowNamesBounded(rows, kRowSize, n, server); });
 }
 pk_value getWorkflowID(int, pk_value* top) { return intResult(VynConnect_getWorkflowID(s(top, 2), s(top, 1))); }
 pk_value getNbrAttributes(int argc, pk_value* top)
@@ -190,8 +192,9 @@ pk_value makeQualitySetting(int, pk_value* top)
 pk_value getOutputDeviceNames(int, pk_value* top)
 {
     const char* server = s(top, 1);
-    return listOf(VynConnect_getNbrOutputDevices(server),
-                  [&](char** rows) { return VynConnect_getOutputDeviceNames(rows, kRowSize, server); });
+    return listOf(VynConnect_getNbrOutputDevices(server), [&](char** rows, int n) {
+        return VynConnect_getOutputDeviceNamesBounded(rows, kRowSize, n, server);
+    });
 }
 pk_value getOutputDevice(int, pk_value* top)
 {

@@ -1,12 +1,16 @@
 // Proof jobs of host scripts: the table of watched jobs, the proof thread,
 // the time-out watch, the connection's job callbacks and the posting of the
 // outcome. One table lock guards every record; it is never held across a
-// wait for time or a call into the connection library.
+// wait for time or a call into the connection library. No thread of a job
+// outlives the plug-in: the proof thread joins its watch and its posting
+// thread, and the proof threads are joined when the plug-in is unloaded.
 #include "bltin/ProofJobs.h"
 
 #include "bltin/ScriptArgs.h"
 #include "dotsim/Feedback.h"
 #include "vynconnect/VynConnect.h"
+
+#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -56,8 +62,46 @@ struct JobHandle
 };
 
 std::mutex gTableLock;
-JobHandle gHandles[kHandles];
+// Never destroyed: a notification of the connection library may still look
+// a job up while the process exits.
+JobHandle* const gHandles = new JobHandle[kHandles];
 bool gTableReady = false;
+// Set when the plug-in goes: waiting threads give up their jobs and end.
+std::atomic<bool> gStopping{false};
+
+// The proof threads, joined once they are done or when the plug-in goes.
+struct ProofThread
+{
+    std::thread thread;
+    std::atomic<bool> done{false};
+};
+std::mutex gThreadsLock;
+std::list<ProofThread>& proofThreads()
+{
+    static auto* threads = new std::list<ProofThread>;
+    return *threads;
+}
+
+void joinDoneProofThreads()
+{
+    std::list<ProofThread> finished;
+    {
+        std::lock_guard<std::mutex> g(gThreadsLock);
+        auto& all = proofThreads();
+        for (auto it = all.begin(); it != all.end();) {
+            auto next = std::next(it);
+            if (it->done.load())
+                finished.splice(finished.end(), all, it);
+            it = next;
+        }
+    }
+    for (ProofThread& t : finished)
+        if (t.thread.joinable())
+            t.thread.join();
+}
+
+// Names a thread of a job, so that one left behind can be told apart.
+void nameThread(const char* name) { pthread_setname_np(pthread_self(), name); }
 
 // One second of the waits, shortened by tests through ZQ_BLTIN_TICK_MS.
 std::chrono::milliseconds tick()
@@ -96,9 +140,9 @@ int findJobHandle(int jobId, const std::string& server)
 {
     std::lock_guard<std::mutex> g(gTableLock);
     if (!gTableReady) {
-        for (JobHandle& h : gHandles) {
-            resetRecord(h);
-            h.useCount = -1;
+        for (int i = 0; i < kHandles; ++i) {
+            resetRecord(gHandles[i]);
+            gHandles[i].useCount = -1;
         }
         gTableReady = true;
         return -1;
@@ -203,7 +247,8 @@ struct Hold
 
 std::string cut(const char* text) { return std::string(text ? text : "").substr(0, kFieldSize - 1); }
 
-void postProofOutcome(int applicationId, int code, const std::string& message)
+// Returns the posting thread, which the proof thread joins before it ends.
+std::thread postProofOutcome(int applicationId, int code, const std::string& message)
 {
     struct Outcome
     {
@@ -212,12 +257,19 @@ void postProofOutcome(int applicationId, int code, const std::string& message)
         std::string message;
     };
     Outcome block{applicationId, code, cut(message.c_str())};
-    std::thread([block] {
+    return std::thread([block] {
+        nameThread("bltin-post");
         if (block.applicationId != kApplicationId)
             return;
         std::string statement = outcomeStatement(block.code, block.message.c_str());
         plugkit_exec(statement.c_str(), 0);
-    }).detach();
+    });
+}
+
+void joinThread(std::thread& t)
+{
+    if (t.joinable())
+        t.join();
 }
 
 void progressCallback(int jobId, void*, int percent, char* server)
@@ -319,20 +371,20 @@ void logCallback(int jobId, void* statusValue, char* statusText, char* server)
 void timeOutWatch(int jobId, std::string server)
 {
     try {
+        nameThread("bltin-watch");
         Hold h(jobId, server);
         if (!h)
             return;
         int quiet = 0;
         for (;;) {
-            {
-                std::lock_guard<std::mutex> g(gTableLock);
-                if (h->state >= Finished)
-                    break;
-            }
-            std::this_thread::sleep_for(tick());
             bool check = false;
             {
-                std::lock_guard<std::mutex> g(gTableLock);
+                // A wait of one tick that a final state ends early, so that
+                // the proof thread can join the watch without delay.
+                std::unique_lock<std::mutex> g(gTableLock);
+                auto over = [&] { return h->state >= Finished || gStopping.load(); };
+                if (h->event.wait_until(g, std::chrono::steady_clock::now() + tick(), over))
+                    break;
                 if (h->activity) {
                     h->activity = false;
                     quiet = 0;
@@ -344,6 +396,8 @@ void timeOutWatch(int jobId, std::string server)
             }
             if (!check)
                 continue;
+            if (gStopping.load())
+                break;
             dotsim::logf(FEEDBACK_INFO, 1, "MDBG - Job %d on %s: Validating connection.\n", jobId, server.c_str());
             if (VynConnect_connectionIsValid(server.c_str())) {
                 quiet = 0;
@@ -365,6 +419,7 @@ void timeOutWatch(int jobId, std::string server)
 void proofThread(int index)
 {
     try {
+        nameThread("bltin-proof");
         JobHandle& h = gHandles[index];
         std::string server, inputFile;
         int jobId, applicationId;
@@ -379,24 +434,36 @@ void proofThread(int index)
         }
         const char* s = server.c_str();
         char text[1024];
+        std::thread watch, poster;
+        // Ends the watch (woken by the final state) and the posting thread.
+        auto joinHelpers = [&] {
+            {
+                std::lock_guard<std::mutex> g(gTableLock);
+                h.event.notify_all();
+            }
+            joinThread(watch);
+            joinThread(poster);
+        };
         try {
-            std::thread(timeOutWatch, jobId, server).detach();
+            watch = std::thread(timeOutWatch, jobId, server);
         } catch (...) {
             std::snprintf(text, sizeof text, "Job %d on %s: Could not launch time out thread.\n", jobId, s);
             dotsim::logf(FEEDBACK_INFO, 0, "%s", text);
-            postProofOutcome(applicationId, Failed, text);
+            poster = postProofOutcome(applicationId, Failed, text);
+            joinHelpers();
             deleteHandle(index);
             return;
         }
         if (VynConnect_proofJobWithExtendedFeedback(jobId, progressCallback, progressCallback, logCallback, s) == 0) {
             std::snprintf(text, sizeof text, "Job %d on %s: error submitting job.\n", jobId, s);
             dotsim::logf(FEEDBACK_INFO, 0, "%s", text);
-            postProofOutcome(applicationId, Failed, text);
             {
                 // The watch ends with the job's final state.
                 std::lock_guard<std::mutex> g(gTableLock);
                 h.state = Failed;
             }
+            poster = postProofOutcome(applicationId, Failed, text);
+            joinHelpers();
             deleteHandle(index);
             return;
         }
@@ -409,7 +476,9 @@ void proofThread(int index)
             if (h.state < Finished || !first) {
                 if (h.state >= Finished)
                     break;
-                h.event.wait(g, [&] { return h.signalled; });
+                h.event.wait(g, [&] { return h.signalled || gStopping.load(); });
+                if (gStopping.load() && !h.signalled)
+                    break;
             }
             if (h.state == Processed) {
                 g.unlock();
@@ -435,7 +504,7 @@ void proofThread(int index)
             std::string message = h.message;
             g.unlock();
             if (!posted) {
-                postProofOutcome(applicationId, state, message);
+                poster = postProofOutcome(applicationId, state, message);
                 posted = true;
             }
             if (state == Cancelled) {
@@ -446,10 +515,18 @@ void proofThread(int index)
         }
         state = h.state;
         g.unlock();
+        if (state < Finished) {
+            // The plug-in goes while the job still runs: the job stays on the
+            // server as it is, and nothing more reaches the host.
+            joinHelpers();
+            deleteHandle(index);
+            return;
+        }
         if (!posted) {
             dotsim::logf(FEEDBACK_INFO, 0, "Job %d on %s: finished without receiving event.\n", jobId, s);
-            postProofOutcome(applicationId, Finished, "");
+            poster = postProofOutcome(applicationId, Finished, "");
         }
+        joinHelpers();
         if (!(state == TimedOut || (state == Failed && nesting)))
             VynConnect_deleteJobTicket(jobId, s);
         if (!inputFile.empty())
@@ -461,6 +538,48 @@ void proofThread(int index)
         std::printf("Exception: ThreadFunctionVyn() - handleIndex %d\n", index);
     }
 }
+
+// Runs a job's proof thread; false when it could not be started.
+bool startProofThread(int index)
+{
+    joinDoneProofThreads();
+    std::lock_guard<std::mutex> g(gThreadsLock);
+    auto& all = proofThreads();
+    ProofThread& t = all.emplace_back();
+    try {
+        t.thread = std::thread([index, &t] {
+            proofThread(index);
+            t.done.store(true);
+        });
+    } catch (...) {
+        all.pop_back();
+        return false;
+    }
+    return true;
+}
+
+// Joins every proof thread when the plug-in is unloaded or the process
+// exits, after telling the waiting ones to give up their jobs.
+struct ProofThreadsJoiner
+{
+    ~ProofThreadsJoiner()
+    {
+        gStopping.store(true);
+        {
+            std::lock_guard<std::mutex> g(gTableLock);
+            for (int i = 0; i < kHandles; ++i)
+                gHandles[i].event.notify_all();
+        }
+        std::list<ProofThread> all;
+        {
+            std::lock_guard<std::mutex> g(gThreadsLock);
+            all.splice(all.end(), proofThreads());
+        }
+        for (ProofThread& t : all)
+            joinThread(t.thread);
+    }
+};
+const ProofThreadsJoiner gJoiner;
 
 FeedbackContext* feedbackContext()
 {
@@ -540,9 +659,7 @@ pk_value makeProofImpl(int argc, pk_value* top)
         if (deleteFile)
             h.inputFile = file;
     }
-    try {
-        std::thread(proofThread, index).detach();
-    } catch (...) {
+    if (!startProofThread(index)) {
         const char* text = "Could not initiate proof on Tressel Proof Server.";
         dotsim::logf(FEEDBACK_INFO, 0, "%s", text);
         releaseJobHandle(index);

@@ -151,12 +151,17 @@ function(zq_tests folder)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  # The environment reaches each case through env(1) in front of the
+  # executable: this CMake's test discovery flattens its PROPERTIES into one
+  # list, so a list-valued ENVIRONMENT would keep its first entry only.
+  find_program(ZQ_ENV_PROGRAM env REQUIRED)
+  set_property(TARGET ${exe} PROPERTY CROSSCOMPILING_EMULATOR
+    ${ZQ_ENV_PROGRAM} ${ZQ_TEST_ENVIRONMENT} ${paths} ${A_ENVIRONMENT})
   include(GoogleTest)
   gtest_discover_tests(${exe}
     TEST_PREFIX "${folder}."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES
-      ENVIRONMENT "${ZQ_TEST_ENVIRONMENT};${paths};${A_ENVIRONMENT}"
       TIMEOUT ${A_TIMEOUT})
 endfunction()

@@ -158,7 +158,16 @@ int32_t wordAt(const unsigned char* p)
 // pixels without it. 0 or an error code.
 int levelSource(const DensityInputs& in, int M, LevelData& data, int& count, double& N)
 {
-    if (in.gamType == 3) {
+    if (in.gamType == 3 && in.generated) {
+        // A generated screen's records cover its levels 1..MAXLEVEL.
+        if (in.generated->records.empty() || int(in.generated->records.size()) != M || !(in.generated->pixels > 0)) {
+            DGCGAM_ERROR("Screen data of a generated screen (%d levels) missing", M);
+            return kDensityNoLevelData;
+        }
+        data = *in.generated;
+        count = int(data.records.size());
+        N = data.pixels;
+    } else if (in.gamType == 3) {
         if (int rc = readLevelData(in.screenFile, data); rc != 0)
             return rc;
         count = int(data.records.size());

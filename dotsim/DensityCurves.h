@@ -27,12 +27,13 @@ struct DensityInputs
     int dgcMode = 0;         // g: dot loss instead of gain
     int debug = 0;
     int methodOverride = 0;
-    CCurveContext* curves = nullptr; // curve library of the measurement-based curve
-    std::string screenFile;          // the block's screen file (per-level data of GAMTYPE 3)
+    CCurveContext* curves = nullptr;             // curve library of the measurement-based curve
+    std::string screenFile;                      // the block's screen file (per-level data of GAMTYPE 3)
+    const struct LevelData* generated = nullptr; // per-level data of a generated screen, instead of the file
 };
 
-// Per-level data of a screen file: per level the area and four geometry
-// values, over a cell of `pixels` pixels.
+// Per-level data of a screen: per level the area and four geometry values,
+// over a cell of `pixels` pixels.
 struct LevelData
 {
     double pixels = 0;

@@ -3,6 +3,7 @@
 // with its compensation maps and, once loaded, its bit tables).
 #pragma once
 
+#include "dotsim/DensityCurves.h"
 #include "dotsim/ScreenResources.h"
 
 #include "Imported/HalftoneLibShared/ScreenHeader.h"
@@ -62,6 +63,8 @@ struct screen_block
     dotsim::lineature_entry entry;
     std::vector<uint16_t> matrix;
     technology_params technology;
+    // The generator's per-level data (GAMTYPE 3), freed with the block.
+    dotsim::LevelData generatedLevels;
 };
 
 struct screen_descr

@@ -238,6 +238,7 @@ scrsel_instance* scrsel_init()
         closeScreenInfoWhenIdle();
         return nullptr;
     }
+    CCurveSetTandemaSupport(inst->curves, 1);
     inst->descriptors.reserve(256);
     m.instances.push_back(inst);
     ++m.createdSinceEmpty;
@@ -491,6 +492,20 @@ int takeGeneratedScreen(screen_block& b, const ScreenHeader& header, unsigned ch
     b.header = header;
     b.chainData = data;
     b.SCRDATLEN = header.SCRDATLEN;
+    if (header.GAMTYPE == 3) {
+        int32_t* records = nullptr;
+        if (const int rc = ScrGenLevelData(&header, data, &records); rc != 0) {
+            std::free(b.chainData);
+            b.chainData = nullptr;
+            SCRSEL_ERROR("Screen data of a generated screen: error %d", rc);
+            return -1;
+        }
+        b.generatedLevels.pixels = double(header.NC) * double(header.CL);
+        b.generatedLevels.records.resize(size_t(header.MAXLEVEL));
+        for (size_t k = 0; k < b.generatedLevels.records.size(); ++k)
+            std::copy(records + k * 5, records + k * 5 + 5, b.generatedLevels.records[k].begin());
+        std::free(records);
+    }
     b.asymmetric = header.flags & 1;
     b.rotated = b.asymmetric ? rotation : 0;
     if (b.rotated) {
@@ -556,6 +571,8 @@ int buildMaps(scrsel_instance* inst, screen_descr& d, const screen_block& block,
     in.curves = inst->curves;
     if (block.type == 1)
         in.screenFile = screenFilePath(block.entryFile);
+    else if (!block.generatedLevels.records.empty())
+        in.generated = &block.generatedLevels;
     std::vector<double> ct, lw;
     if (densityCurve(in, d.densities) != 0
         || compensationTables(inst->dgc, ct, lw, d.pressCT, d.pressLW, d.plateCT, d.plateLW) != 0

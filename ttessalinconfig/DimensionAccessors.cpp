@@ -185,7 +185,7 @@ int TTESSALIN_Config_Get_All_Resolutions(int* count, char* list)
             if (n > 0) {
                 std::vector<char> fields(static_cast<std::size_t>(n) * 256, '\0');
                 char* base = fields.data();
-                const int rows = std::min(VynConnect_getWorkflowNames(&base, 256, server), n);
+                const int rows = std::min(VynConnect_getWorkflowNamesBounded(&base, 256, n, server), n);
                 for (int i = 0; i < rows; ++i) {
                     char* name = base + static_cast<std::size_t>(i) * 256;
                     name[255] = '\0';

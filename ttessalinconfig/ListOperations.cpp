@@ -8,6 +8,8 @@
 #include "vynconnect/VynConnect.h"
 
 #include <algorithm>
+#include <climits>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,7 +22,6 @@ int end();
 namespace {
 
 constexpr int kNameBuffer = 256;
-constexpr int kSpareRows = 64;
 
 bool serverFlavour(const TConfig_Array& list) { return list.flavour == -1 || list.flavour == 0; }
 
@@ -39,13 +40,11 @@ std::vector<std::string> workflowNames(const TConfig_Array& list)
     std::vector<std::string> names;
     if (n < 1)
         return names;
-    // The connection library fills one block of rows of 256 bytes and is
-    // not told how many rows it holds; the spare rows cover workflows added
-    // on the server since they were counted.
-    const int capacity = n + kSpareRows;
-    std::vector<char> block(static_cast<std::size_t>(capacity) * kNameBuffer, '\0');
+    // Workflows added on the server since they were counted do not fit the
+    // block: the connection library is told how many rows it holds.
+    std::vector<char> block(static_cast<std::size_t>(n) * kNameBuffer, '\0');
     char* rows = block.data();
-    const int got = VynConnect_getWorkflowNames(&rows, kNameBuffer, serverNameOrNull());
+    const int got = VynConnect_getWorkflowNamesBounded(&rows, kNameBuffer, n, serverNameOrNull());
     for (int i = 0; i < std::min(got, n); ++i) {
         char* row = rows + static_cast<std::size_t>(i) * kNameBuffer;
         row[kNameBuffer - 1] = '\0';
@@ -91,21 +90,33 @@ int TTESSALIN_Config_Get_Number_Of_Configs(void)
 
 int TTESSALIN_Config_Get_Names(char** names)
 {
+    const int r = TTESSALIN_Config_Get_Names_Bounded(names, INT_MAX);
+    return r < 0 ? r : 0;
+}
+
+int TTESSALIN_Config_Get_Names_Bounded(char** names, int maxNames)
+{
     return guarded("Exception occurred while getting the list of configuration names \n%s", "", [&] {
         LibraryState& s = state();
         if (!s.list)
             return static_cast<int>(kNotInitialised);
         int position = 0;
-        for (; position < s.list->count; ++position) {
-            const auto& c = s.list->configs[static_cast<std::size_t>(position)];
-            if (c.configName)
-                copyName(names[position], *c.configName);
+        auto add = [&](const std::string& name) {
+            if (position < maxNames)
+                copyName(names[position++], name);
+        };
+        for (int i = 0; i < s.list->count; ++i) {
+            const auto& c = s.list->configs[static_cast<std::size_t>(i)];
+            if (!c.configName)
+                ++position; // its row stays as the caller left it
+            else
+                add(*c.configName);
         }
         for (const auto& w : workflowNames(*s.list))
-            copyName(names[position++], w);
+            add(w);
         for (const auto& p : pressNames(*s.list))
-            copyName(names[position++], p);
-        return 0;
+            add(p);
+        return std::min(position, maxNames);
     });
 }
 
@@ -117,16 +128,23 @@ int TTESSALIN_Config_Get_Number_Of_Configs_Of_ConfigFile(void)
 
 int TTESSALIN_Config_Get_Names_Of_ConfigFile(char** names)
 {
+    const int r = TTESSALIN_Config_Get_Names_Of_ConfigFile_Bounded(names, INT_MAX);
+    return r < 0 ? r : 0;
+}
+
+int TTESSALIN_Config_Get_Names_Of_ConfigFile_Bounded(char** names, int maxNames)
+{
     return guarded("Exception occurred while getting the list of configuration names \n%s", "", [&] {
         LibraryState& s = state();
         if (!s.list)
             return static_cast<int>(kNotInitialised);
-        for (int i = 0; i < s.list->count; ++i) {
+        const int n = std::min(s.list->count, maxNames);
+        for (int i = 0; i < n; ++i) {
             const auto& c = s.list->configs[static_cast<std::size_t>(i)];
             if (c.configName)
                 copyName(names[i], *c.configName);
         }
-        return 0;
+        return std::max(n, 0);
     });
 }
 

@@ -72,6 +72,10 @@ TTESSALIN_EXPORT int TTESSALIN_Config_Get_Number_Of_Configs(void);
 TTESSALIN_EXPORT int TTESSALIN_Config_Get_Names(char** names);
 TTESSALIN_EXPORT int TTESSALIN_Config_Get_Number_Of_Configs_Of_ConfigFile(void);
 TTESSALIN_EXPORT int TTESSALIN_Config_Get_Names_Of_ConfigFile(char** names);
+// As the two list calls above, writing at most maxNames rows (of 256
+// characters) and answering how many rows they hold, or a negative code.
+TTESSALIN_EXPORT int TTESSALIN_Config_Get_Names_Bounded(char** names, int maxNames);
+TTESSALIN_EXPORT int TTESSALIN_Config_Get_Names_Of_ConfigFile_Bounded(char** names, int maxNames);
 TTESSALIN_EXPORT int TTESSALIN_Config_Get_Number_Of_Configs_Of_Type(const char* outputType);
 TTESSALIN_EXPORT int TTESSALIN_Config_Get_Names_Of_Type(const char* outputType, char** names);
 TTESSALIN_EXPORT int TTESSALIN_Config_Get_List_Of_ProoferProfilec(char*** profiles);
@@ -95,6 +99,9 @@ TTESSALIN_EXPORT int TTESSALIN_Get_Number_Of_Attributes(const char* config);
 TTESSALIN_EXPORT int TTESSALIN_Get_List_Of_Attributes(const char* config, char** rows, int rowSize);
 TTESSALIN_EXPORT int TTESSALIN_Get_Number_Of_UI_List_Attributes(const char* config);
 TTESSALIN_EXPORT int TTESSALIN_Get_List_Of_UI_Attributes(const char* config, char** rows, int rowSize);
+// As above, writing at most maxPairs name and value rows.
+TTESSALIN_EXPORT int TTESSALIN_Get_List_Of_UI_Attributes_Bounded(const char* config, char** rows, int rowSize,
+                                                                 int maxPairs);
 
 // ---- output-device check
 TTESSALIN_EXPORT int TTESSALIN_Config_Check_Output_Device(const char* config);

@@ -9,6 +9,8 @@
 #include "Imported/HueDfeLinkShared/DfeLink.h"
 #include "vynconnect/VynConnect.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -43,6 +45,9 @@ Rows localRows(const TConfig& c)
 }
 
 // Rows the proof server gives for a workflow (UI rows when ui is set).
+// Pairs the caller's rows hold, for the bounded list call.
+thread_local int tRowLimit = INT_MAX;
+
 int serverRows(const char* name, char** out, int rowSize, bool ui)
 {
     const char* server = serverNameOrNull();
@@ -60,7 +65,7 @@ int serverRows(const char* name, char** out, int rowSize, bool ui)
     }
     const int got = ui ? VynConnect_getAttributesUI(name, namePtrs.data(), valuePtrs.data(), rowSize, server)
                        : VynConnect_getAttributes(name, namePtrs.data(), valuePtrs.data(), rowSize, server);
-    const int n = std::min(got, count);
+    const int n = std::min({got, count, tRowLimit});
     for (int i = 0; i < n; ++i) {
         namePtrs[static_cast<std::size_t>(i)][rowSize - 1] = '\0';
         valuePtrs[static_cast<std::size_t>(i)][rowSize - 1] = '\0';
@@ -103,6 +108,8 @@ UiTopic readUiTopic(const std::string& outputType)
 
 void writeRow(char** out, int i, int rowSize, const std::string& name, const std::string& value)
 {
+    if (i >= tRowLimit)
+        return;
     copyBounded(out[2 * i], static_cast<std::size_t>(rowSize), name);
     copyBounded(out[2 * i + 1], static_cast<std::size_t>(rowSize), value);
 }
@@ -232,6 +239,19 @@ int TTESSALIN_Get_List_Of_UI_Attributes(const char* config, char** rows, int row
                 return serverRows(config, rows, rowSize, true);
             return pressRows(f, rows, rowSize);
         });
+}
+
+int TTESSALIN_Get_List_Of_UI_Attributes_Bounded(const char* config, char** rows, int rowSize, int maxPairs)
+{
+    if (maxPairs < 0)
+        return static_cast<int>(kError);
+    struct Limit
+    {
+        explicit Limit(int n) { tRowLimit = n; }
+        ~Limit() { tRowLimit = INT_MAX; }
+    } limit(maxPairs);
+    const int r = TTESSALIN_Get_List_Of_UI_Attributes(config, rows, rowSize);
+    return r < 0 ? r : std::min(r, maxPairs);
 }
 
 } // extern "C"

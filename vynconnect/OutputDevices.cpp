@@ -9,8 +9,8 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <climits>
 #include <cstring>
-#include <limits>
 #include <strings.h>
 #include <string>
 #include <vector>
@@ -134,7 +134,7 @@ int VynConnect_getNbrOutputDevices(const char* server)
 
 int VynConnect_getOutputDeviceNames(char** rows, int size, const char* server)
 {
-    return VynConnect_getOutputDeviceNamesBounded(rows, size, std::numeric_limits<int>::max(), server);
+    return VynConnect_getOutputDeviceNamesBounded(rows, size, INT_MAX, server);
 }
 
 int VynConnect_getOutputDeviceNamesBounded(char** rows, int size, int maxRows, const char* server)

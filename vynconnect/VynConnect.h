@@ -153,7 +153,6 @@ VYN_EXPORT int VynConnect_setAntiAlias(const char* workflow, int value, const ch
 // ---- output devices and their identity
 VYN_EXPORT int VynConnect_getNbrOutputDevices(const char* server);
 VYN_EXPORT int VynConnect_getOutputDeviceNames(char** rows, int size, const char* server);
-// At most maxRows rows (see VynConnect_getWorkflowNamesBounded).
 VYN_EXPORT int VynConnect_getOutputDeviceNamesBounded(char** rows, int size, int maxRows, const char* server);
 VYN_EXPORT int VynConnect_getOutputDeviceState(const char* device, int* state, const char* server);
 VYN_EXPORT int VynConnect_getSpectroProoferType_OnOutputDevice(const char* device, int* type, const char* server);
@@ -254,8 +253,8 @@ VYN_EXPORT int VynConnect_getNbrWorkflows(const char* server);
 VYN_EXPORT int VynConnect_getWorkflowNames(char** rows, int size, const char* server);
 VYN_EXPORT int VynConnect_getAllNbrWorkflows(const char* server);
 VYN_EXPORT int VynConnect_getAllWorkflowNames(char** rows, int size, const char* server);
-// As the two above, writing at most maxRows rows: for a block sized from an
-// earlier count while the server's list may have grown since.
+// As the two above, writing at most maxRows rows: a caller that counted
+// first is safe when workflows are added in between.
 VYN_EXPORT int VynConnect_getWorkflowNamesBounded(char** rows, int size, int maxRows, const char* server);
 VYN_EXPORT int VynConnect_getAllWorkflowNamesBounded(char** rows, int size, int maxRows, const char* server);
 VYN_EXPORT int VynConnect_isQvxConfiguration(const char* name, const char* server);

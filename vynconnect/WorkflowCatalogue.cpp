@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <climits>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -185,7 +185,7 @@ int VynConnect_getNbrWorkflows(const char* server)
 
 int VynConnect_getWorkflowNames(char** rows, int size, const char* server)
 {
-    return VynConnect_getWorkflowNamesBounded(rows, size, std::numeric_limits<int>::max(), server);
+    return VynConnect_getWorkflowNamesBounded(rows, size, INT_MAX, server);
 }
 
 int VynConnect_getWorkflowNamesBounded(char** rows, int size, int maxRows, const char* server)
@@ -196,9 +196,11 @@ int VynConnect_getWorkflowNamesBounded(char** rows, int size, int maxRows, const
             return 0;
         int n = 0;
         for (int32_t id : workflowIds(*slot.dll)) {
+            if (n >= maxRows)
+                break;
             char name[512];
-            if (n < maxRows && readName(*slot.dll, id, name) && !isInternalWorkflow(name)
-                && connectedToFirstUser(name, server) && fits(name, size))
+            if (readName(*slot.dll, id, name) && !isInternalWorkflow(name) && connectedToFirstUser(name, server)
+                && fits(name, size))
                 std::memcpy(rowAt(rows, size, n++), name, std::strlen(name) + 1);
         }
         return n;
@@ -217,7 +219,7 @@ int VynConnect_getAllNbrWorkflows(const char* server)
 
 int VynConnect_getAllWorkflowNames(char** rows, int size, const char* server)
 {
-    return VynConnect_getAllWorkflowNamesBounded(rows, size, std::numeric_limits<int>::max(), server);
+    return VynConnect_getAllWorkflowNamesBounded(rows, size, INT_MAX, server);
 }
 
 int VynConnect_getAllWorkflowNamesBounded(char** rows, int size, int maxRows, const char* server)
@@ -228,8 +230,10 @@ int VynConnect_getAllWorkflowNamesBounded(char** rows, int size, int maxRows, co
             return 0;
         int n = 0;
         for (int32_t id : workflowIds(*slot.dll)) {
+            if (n >= maxRows)
+                break;
             char name[512];
-            if (n < maxRows && readName(*slot.dll, id, name) && fits(name, size))
+            if (readName(*slot.dll, id, name) && fits(name, size))
                 std::memcpy(rowAt(rows, size, n++), name, std::strlen(name) + 1);
         }
         return n;
@@ -247,7 +251,7 @@ int VynConnect_isQvxConfiguration(const char* name, const char* server)
             return -1;
         std::vector<char> block(static_cast<size_t>(n) * 256, '\0');
         char* base = block.data();
-        int rows = VynConnect_getAllWorkflowNames(&base, 256, server);
+        int rows = VynConnect_getAllWorkflowNamesBounded(&base, 256, n, server);
         if (rows <= 0)
             return -1;
         for (int i = 0; i < rows && i < n; ++i)

@@ -250,6 +250,11 @@ int measure(char* server, char* workflow, char* it8, char* input, int* jobIdOut,
     }
     session->outputProgress.store(nullptr);
     session->printProgress.store(nullptr);
+    // A cancel that ended the wait may still be asking the server on this
+    // connection: let it finish before any path below ends the connection.
+    {
+        std::lock_guard<std::mutex> cancelDone(session->cancelMutex);
+    }
     if (!gaveUp.empty()) {
         if (session->advance(Aborted, gaveUp.c_str()))
             VynConnect_cancelJob(job, server);
@@ -277,6 +282,7 @@ int cancel(char* server, int jobId, bool erase)
     auto session = findSession(server, jobId);
     if (!session)
         return 0;
+    std::lock_guard<std::mutex> requesting(session->cancelMutex);
     session->set(Cancelled, "job is aborted");
     if (erase)
         VynConnect_deleteJob(jobId, server);

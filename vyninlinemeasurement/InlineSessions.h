@@ -34,6 +34,9 @@ struct InlineJobSession
     // here. Writes are serialised; readers get the latest complete text.
     char text[1024] = "";
     std::mutex textMutex;
+    // Held by a cancel from its state change until its request to the server
+    // is done; the measurement takes it before it lets go of the connection.
+    std::mutex cancelMutex;
 
     void set(int newState, const char* newText);
     // Moves a running session (state above 0) only; false when it had ended.

@@ -3,6 +3,7 @@
 #include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
 #include "Controller/SpectroControl.h"
 #include "Controller/TranslatedTexts.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Preferences/SpectroPreferences.h"
@@ -108,8 +109,11 @@ TEST_F(AssistantInitialisationTest, StartsTheInstrumentControlUntilTheServicesSh
     // The control brought the meter in line: a simulated table instrument.
     EXPECT_EQ(Measure::Meter::instance()->getDummy(), Measure::Meter::Table);
 
+    // The unfinished-task records are read at start and dropped at shutdown.
+    EXPECT_NE(incompleteWorkModel(), nullptr);
     Application::shutdownServices();
     EXPECT_EQ(SpectroControl::instance(), nullptr);
+    EXPECT_EQ(incompleteWorkModel(), nullptr);
     ASSERT_FALSE(log.errors.empty());
     EXPECT_EQ(log.errors.back(), "SpectroControl::instance(), not initialized\n");
 }

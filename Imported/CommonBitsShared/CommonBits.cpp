@@ -66,6 +66,18 @@ int strcmp_ci(const char* a, const char* b)
     }
 }
 
+int strncmp_ci(const char* a, const char* b, unsigned long n)
+{
+    const auto* pa = reinterpret_cast<const unsigned char*>(a ? a : "");
+    const auto* pb = reinterpret_cast<const unsigned char*>(b ? b : "");
+    for (; n > 0; --n, ++pa, ++pb) {
+        const int d = lowerAscii(*pa) - lowerAscii(*pb);
+        if (d != 0 || *pa == 0)
+            return d;
+    }
+    return 0;
+}
+
 const char* strstr_ci(const char* text, const char* needle)
 {
     if (!text || !needle)

@@ -21,6 +21,8 @@ char* normstr_wc(char* text);
 
 // Compares two texts without regard to ASCII letter case, like strcmp.
 int strcmp_ci(const char* a, const char* b);
+// The same over at most n characters, like strncmp.
+int strncmp_ci(const char* a, const char* b, unsigned long n);
 // Finds needle in text without regard to ASCII letter case; the position of
 // the first match, or null (also for null arguments).
 const char* strstr_ci(const char* text, const char* needle);

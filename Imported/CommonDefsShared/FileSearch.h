@@ -2,15 +2,17 @@
 // names of the matching files one by one.
 #pragma once
 
+#include "Imported/CommonDefsShared/Export.h"
+
 struct FSEARCH;
 
 // Starts a search for a specification "folder/pattern" (either separator;
 // "*" and "?" in the pattern, compared without regard to case). Null when
 // the specification is null or its folder cannot be read.
-FSEARCH* fsinit(const char* spec);
+COMMONDEFS_API FSEARCH* fsinit(const char* spec);
 // The next matching regular file, in name order, as the specification's
 // folder part (exactly as given) followed by the file name; null at the
 // end. The text stays valid until the next call on the same search.
-const char* fsearch(FSEARCH* search);
+COMMONDEFS_API const char* fsearch(FSEARCH* search);
 // Ends a search (null is allowed).
-void fsfree(FSEARCH* search);
+COMMONDEFS_API void fsfree(FSEARCH* search);

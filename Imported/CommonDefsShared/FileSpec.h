@@ -3,6 +3,8 @@
 // older settings split the same way.
 #pragma once
 
+#include "Imported/CommonDefsShared/Export.h"
+
 #include <string>
 
 // The parts of spec named in fields (blank-separated words "nod", "dev",
@@ -10,10 +12,10 @@
 // "dir" is the folder without its last separator ("" for a bare name);
 // "nam" the file name without its extension; "typ" the extension with its
 // dot. Returns the text.
-std::string fparse(const char* spec, const char* fields);
+COMMONDEFS_API std::string fparse(const char* spec, const char* fields);
 // True when spec names an existing file or folder.
-bool ffspec(const char* spec);
+COMMONDEFS_API bool ffspec(const char* spec);
 // Deletes a file; 0 on success or when it does not exist, else -1.
-int fdelete(const char* spec);
+COMMONDEFS_API int fdelete(const char* spec);
 // The file name of a path: the part after its last "/" or "\".
-std::string fileNamePart(const std::string& path);
+COMMONDEFS_API std::string fileNamePart(const std::string& path);

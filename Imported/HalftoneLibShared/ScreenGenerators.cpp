@@ -89,7 +89,11 @@ int ScrGenSampled2(void*, double resolution, double ruling, double angle, int, i
                    const uint16_t* matrix, int levels, int maxSupercell, int, int, int, int, ScreenHeader* header,
                    unsigned char** data, GeneratedScreenFlags* flags)
 {
-    return sampledTile(resolution, ruling, angle, xCount, yCount, matrix, levels, maxSupercell, header, data, flags);
+    const int rc =
+        sampledTile(resolution, ruling, angle, xCount, yCount, matrix, levels, maxSupercell, header, data, flags);
+    if (rc == 0)
+        header->GAMTYPE = 3; // per-level data from ScrGenLevelData
+    return rc;
 }
 
 int ScrGenSampled_ZQDot2(void*, double resolution, double ruling, double angle, int, const char* dot, int levels,
@@ -113,4 +117,107 @@ int ScrGenSampled_ZQDot2(void*, double resolution, double ruling, double angle, 
         matrix[i] = uint16_t(std::lround(values[i] / (top > 0 ? top : 1) * 65535.0));
     return sampledTile(resolution, ruling, angleConvention ? -angle : angle, kSamples, kSamples, matrix.data(),
                        levels < 0 ? 255 : levels, maxSupercell, header, data, flags);
+}
+
+namespace {
+
+// The dot of one level of a threshold tile that repeats in both directions,
+// counted as pixels turn on: edges between horizontal and vertical
+// neighbours, corners from every 2 x 2 window (one pixel on: an outer
+// corner, three: an inner one, two across a diagonal: two outer ones).
+class DotGeometry
+{
+public:
+    DotGeometry(size_t width, size_t height) : w_(width), h_(height), on_(width * height, 0) {}
+
+    void turnOn(size_t p)
+    {
+        const size_t x = p % w_, y = p / w_;
+        const size_t left = y * w_ + (x + w_ - 1) % w_, up = ((y + h_ - 1) % h_) * w_ + x;
+        const size_t upLeft = ((y + h_ - 1) % h_) * w_ + (x + w_ - 1) % w_;
+        // Pairs and windows named by their first pixel; with a tile one pixel
+        // wide or high two names can be the same pair or window.
+        size_t hPairs[2] = {left, p}, vPairs[2] = {up, p}, windows[4] = {upLeft, up, left, p};
+        const size_t nh = distinct(hPairs, 2), nv = distinct(vPairs, 2), nw = distinct(windows, 4);
+        change(hPairs, nh, vPairs, nv, windows, nw, -1);
+        on_[p] = 1;
+        ++area_;
+        change(hPairs, nh, vPairs, nv, windows, nw, +1);
+    }
+    void record(int32_t* out) const
+    {
+        out[0] = int32_t(area_);
+        out[1] = int32_t(vertical_);
+        out[2] = int32_t(horizontal_);
+        out[3] = int32_t(inner_);
+        out[4] = int32_t(outer_);
+    }
+
+private:
+    static size_t distinct(size_t* v, size_t n)
+    {
+        size_t k = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (std::find(v, v + k, v[i]) == v + k)
+                v[k++] = v[i];
+        return k;
+    }
+    size_t right(size_t p) const { return (p / w_) * w_ + (p % w_ + 1) % w_; }
+    size_t down(size_t p) const { return ((p / w_ + 1) % h_) * w_ + p % w_; }
+    void change(const size_t* hPairs, size_t nh, const size_t* vPairs, size_t nv, const size_t* windows, size_t nw,
+                long sign)
+    {
+        for (size_t i = 0; i < nh; ++i)
+            vertical_ += sign * (on_[hPairs[i]] != on_[right(hPairs[i])]);
+        for (size_t i = 0; i < nv; ++i)
+            horizontal_ += sign * (on_[vPairs[i]] != on_[down(vPairs[i])]);
+        for (size_t i = 0; i < nw; ++i) {
+            const size_t a = windows[i], b = right(a), c = down(a), d = down(b);
+            const int count = on_[a] + on_[b] + on_[c] + on_[d];
+            const bool diagonal = count == 2 && on_[a] == on_[d];
+            outer_ += sign * (count == 1 ? 1 : diagonal ? 2 : 0);
+            inner_ += sign * (count == 3 ? 1 : 0);
+        }
+    }
+    size_t w_, h_;
+    std::vector<unsigned char> on_;
+    long area_ = 0, vertical_ = 0, horizontal_ = 0, inner_ = 0, outer_ = 0;
+};
+
+} // namespace
+
+int ScrGenLevelData(const ScreenHeader* header, const unsigned char* data, int32_t** records)
+{
+    if (!header || !data || !records || header->NC <= 0 || header->CL <= 0 || header->MAXLEVEL < 1
+        || header->MAXLEVEL > 255 || (header->flags & 6) != 0 || header->ZMODSC != 1)
+        return kScrGenBadArgument;
+    const size_t width = size_t(header->CL), height = size_t(header->NC), n = width * height;
+    if (n > (size_t(1) << 26) || header->SCRDATLEN < 0 || size_t(header->SCRDATLEN) != n)
+        return kScrGenBadArgument;
+    const int levels = header->MAXLEVEL;
+    // Pixels by threshold (counting sort); a threshold of 0 is on from the
+    // first level, one above MAXLEVEL never.
+    std::vector<size_t> start(257, 0);
+    for (size_t i = 0; i < n; ++i)
+        ++start[size_t(data[i]) + 1];
+    for (size_t v = 1; v < start.size(); ++v)
+        start[v] += start[v - 1];
+    std::vector<uint32_t> byThreshold(n);
+    std::vector<size_t> fill(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+        byThreshold[fill[data[i]]++] = uint32_t(i);
+    auto* out = static_cast<int32_t*>(std::malloc(size_t(levels) * 5 * sizeof(int32_t)));
+    if (!out)
+        return kScrGenNoMemory;
+    DotGeometry dot(width, height);
+    for (size_t i = start[0]; i < start[2]; ++i)
+        dot.turnOn(byThreshold[i]);
+    for (int k = 1; k <= levels; ++k) {
+        if (k > 1)
+            for (size_t i = start[size_t(k)]; i < start[size_t(k) + 1]; ++i)
+                dot.turnOn(byThreshold[i]);
+        dot.record(out + size_t(k - 1) * 5);
+    }
+    *records = out;
+    return 0;
 }

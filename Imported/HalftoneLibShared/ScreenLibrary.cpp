@@ -315,6 +315,7 @@ int ScrGenThreshold(void*, int xStep, int yStep, int xCount, int yCount, const u
     header->CL = xCount;
     header->MAXLEVEL = levels;
     header->GAMPIX = int32_t(n);
+    header->GAMTYPE = 3; // per-level data from ScrGenLevelData
     header->NOMLIN = 0;
     header->CHAINSTEP = 0;
     header->REVSTEP = 0;

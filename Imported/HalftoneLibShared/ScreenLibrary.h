@@ -53,20 +53,28 @@ constexpr int kScrGenUnknownDot = 4;
 // resolution (dpi), ruling (lpi) and angle (degrees): the rational-tangent
 // supercell nearest to the request, no larger than maxSupercell pixels a
 // side, as a square tile of one chain per row with one-byte thresholds
-// 1..levels. Accuracy, centre scheme, fill method and seamless pixels are
+// 1..levels, GAMTYPE 3 (per-level data by ScrGenLevelData). Accuracy, centre scheme, fill method and seamless pixels are
 // taken and not used by this library. 0, or an error code.
 int ScrGenSampled2(void* zone, double resolution, double ruling, double angle, int accuracy, int xCount, int yCount,
                    const uint16_t* matrix, int levels, int maxSupercell, int debug, int centreScheme, int fillMethod,
                    int seamlessPixels, ScreenHeader* header, unsigned char** data, GeneratedScreenFlags* flags);
-// The same for a dot shape named by the system's dot names (first letter
+// The same, without per-level data (GAMTYPE 0), for a dot shape named by the system's dot names (first letter
 // "e" ellipse, "l" line, "s" square, any other round); levels -1 takes 255.
 // A non-zero angle convention measures the angle clockwise.
 int ScrGenSampled_ZQDot2(void* zone, double resolution, double ruling, double angle, int accuracy, const char* dot,
                          int levels, int maxSupercell, int debug, int centreScheme, int fillMethod, int angleConvention,
                          int seamlessPixels, ScreenHeader* header, unsigned char** data, GeneratedScreenFlags* flags);
 
+// Per-level data of a generated screen (its extra data): for each level
+// 1..MAXLEVEL five words, the area of the dot (pixels whose threshold is at
+// most the level), its vertical and horizontal edges, and its inner and
+// outer corners, counted over the tile as it repeats. One-byte threshold
+// chains of NC x CL pixels only. *records gets MAXLEVEL * 5 malloc'ed words;
+// 0, or an error code.
+int ScrGenLevelData(const ScreenHeader* header, const unsigned char* data, int32_t** records);
+
 // A threshold screen from a threshold matrix of xCount x yCount values
-// (1..levels) tiled with steps (xStep, yStep): header and one-byte chain
-// data (malloc'ed). 0, or a non-zero error code.
+// (1..levels) tiled with steps (xStep, yStep): header (GAMTYPE 3) and
+// one-byte chain data (malloc'ed). 0, or a non-zero error code.
 int ScrGenThreshold(void* zone, int xStep, int yStep, int xCount, int yCount, const uint16_t* matrix, int levels,
                     int debug, ScreenHeader* header, unsigned char** data);

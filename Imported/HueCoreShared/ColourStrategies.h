@@ -39,6 +39,11 @@ TColTransf* TCMS_ColtransfNewSrcDst(const char* name, const char* source, const 
 // (to "cmykog") and "linear" (inks unchanged). Null when unknown.
 TColTransf* TCMS_ColTransfDBNewCopy(const char* name);
 void TCMS_ColTransfKill(TColTransf* strategy);
+// Exports the strategy as a stand-alone strategy file. The progress
+// function gets the context and a percentage; an answer of 1 stops the
+// export, which then leaves no file. 0 on success, -1 on failure, -2 when
+// stopped.
+int TCMS_ColTransfExport(const TColTransf* strategy, const char* path, void* context, int (*progress)(void*, float));
 const char* TCMS_ColTransfGetName(const TColTransf* strategy);
 // The library's last error (or message) for the strategy; empty when none.
 const char* TCMS_ColTransfGetError(const TColTransf* strategy);

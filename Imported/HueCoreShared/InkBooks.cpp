@@ -3,7 +3,7 @@
 //   protected=1       refuses changes
 //   guiname=...       name the views show (the stored name otherwise)
 //   pages=1 rows=4 columns=2
-//   ink=<page> <row> <column>|<name>|<definition>|<short name>|<L a b>
+//   ink=<page> <row> <column>|<name>|<definition>|<short name>|<L a b>[|<shown name>]
 // Definitions: lab, rgb, single, solidsubstrate, live, profiled.
 #include "Imported/HueCoreShared/InkBooks.h"
 
@@ -13,6 +13,7 @@
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueKernelShared/Measurement.h"
 
 #include <lcms2.h>
 
@@ -33,7 +34,7 @@ const char* const kDefinitions[] = {"lab", "rgb", "single", "solidsubstrate", "l
 struct BookInk
 {
     int page = 0, row = 0, column = 0;
-    std::string name, definition, shortName;
+    std::string name, definition, shortName, shownName;
     double lab[3] = {0, 0, 0};
 };
 
@@ -59,8 +60,10 @@ bool parseInk(const std::string& text, BookInk& ink)
     std::string f;
     while (std::getline(in, f, '|'))
         fields.push_back(f);
-    if (fields.size() != 5)
+    if (fields.size() != 5 && fields.size() != 6)
         return false;
+    if (fields.size() == 6)
+        ink.shownName = fields[5];
     std::istringstream position(fields[0]), lab(fields[4]);
     if (!(position >> ink.page >> ink.row >> ink.column) || !(lab >> ink.lab[0] >> ink.lab[1] >> ink.lab[2]))
         return false;
@@ -105,7 +108,8 @@ bool saveBook(const Book& book)
     out << sidecarText(book.settings);
     for (const BookInk& i : book.inks)
         out << "ink=" << i.page << ' ' << i.row << ' ' << i.column << '|' << i.name << '|' << i.definition << '|'
-            << i.shortName << '|' << i.lab[0] << ' ' << i.lab[1] << ' ' << i.lab[2] << '\n';
+            << i.shortName << '|' << i.lab[0] << ' ' << i.lab[1] << ' ' << i.lab[2]
+            << (i.shownName.empty() ? "" : "|" + i.shownName) << '\n';
     if (!writeFileAtomically(book.file.string(), out.str())) {
         error_set(("could not write ink book: " + book.stored + ": " + std::strerror(errno)).c_str());
         return false;
@@ -248,7 +252,7 @@ int TIDB_ZQNameToGUINameOfInk(const TCMSLibraryPtr& library, const char* book, c
     const BookInk* found = b.stored.empty() ? nullptr : findInk(b, ink);
     if (!found || !buffer)
         return 1;
-    copyText(buffer, 1024, found->name);
+    copyText(buffer, 1024, found->shownName.empty() ? found->name : found->shownName);
     return 0;
 }
 
@@ -301,11 +305,51 @@ int TIDB_FlushBook(const TCMSLibraryPtr& library, const char* book, int)
     return changeable(b) && saveBook(b) ? 0 : 1;
 }
 
+namespace {
+
+// A colour ink of the kinds that carry their colour in the values.
+TInk* colourInkOfValues(const char* kind, const double* values, const char* name)
+{
+    TInk* ink = nullptr;
+    if (strcmp_ci(kind, "lab") == 0) {
+        ink = new TInk{};
+        std::copy(values, values + 3, ink->lab);
+        ink->definition = TInkLab;
+    } else if (strcmp_ci(kind, "spec") == 0) {
+        TIlluminantAndObserver observer(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, kSpectralBands);
+        double white[3];
+        observer.GetXYZWhite(white);
+        ink = new TInk{};
+        TOneMeasurement::FromSpectrum(std::vector<double>(values, values + kSpectralBands))
+            .GetLab(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, white, ink->lab);
+        ink->definition = TInkSingleMeasurement;
+    } else if (strcmp_ci(kind, "crom_offs") == 0 || strcmp_ci(kind, "calibrator") == 0) {
+        ink = TIDB_GetColorInk(strcmp_ci(kind, "crom_offs") == 0 ? "Crom_offs" : "calibrator", values, 0, 0, nullptr,
+                               nullptr);
+        if (ink)
+            ink->definition = TInkSingleMeasurement;
+    } else {
+        return nullptr;
+    }
+    if (ink) {
+        ink->group[0] = 0;
+        copyText(ink->name, sizeof ink->name, name ? name : "");
+    }
+    return ink;
+}
+
+} // namespace
+
 TInk* TIDB_GetColorInk(const TCMSLibraryPtr& library, const char* profileName, const double* values, double,
                        const char* name, const char** storedName)
 {
-    if (!validLibrary(library) || !values)
+    if (!validLibrary(library) || !values || !profileName)
         return nullptr;
+    if (TInk* ink = colourInkOfValues(profileName, values, name)) {
+        if (storedName)
+            *storedName = ink->name;
+        return ink;
+    }
     TProc* proc = TCMS_ProcDBNew(library, profileName);
     auto data = processOf(proc);
     if (!data || !data->profile) {
@@ -332,39 +376,112 @@ TInk* TIDB_GetColorInk(const TCMSLibraryPtr& library, const char* profileName, c
         if (storedName)
             *storedName = ink->name;
     } else {
-        error_set(("could not read colours of profile: " + std::string(profileName ? profileName : "")).c_str());
+        error_set(("could not read colours of profile: " + std::string(profileName)).c_str());
     }
     TCMS_ProcKill(proc);
     return ink;
 }
 
+int TIDB_PSNameToKVNameOfInk(const TCMSLibraryPtr& library, const char* separation, char* book, char* ink)
+{
+    if (!validLibrary(library) || !separation || !*separation || !book || !ink)
+        return 1;
+    for (const std::string& name : TIDB_GetBookNames(library)) {
+        const Book b = loadBook(library, name.c_str());
+        const bool pantone = TIDB_BookIsPantoneBook(b.stored.c_str()) != 0;
+        for (const BookInk& i : b.inks) {
+            const bool match = strcmp_ci(i.name.c_str(), separation) == 0
+                               || (!i.shownName.empty() && strcmp_ci(i.shownName.c_str(), separation) == 0)
+                               || (pantone && strcmp_ci(("PANTONE " + i.name).c_str(), separation) == 0);
+            if (match) {
+                copyText(book, 256, b.stored);
+                copyText(ink, 256, i.name);
+                return 0;
+            }
+        }
+    }
+    error_set((std::string("no ink of separation: ") + separation).c_str());
+    return 1;
+}
+
+namespace {
+
+const char* const kProcessInks[] = {"cyan", "magenta", "yellow", "black", "orange", "green", "violet"};
+
+// The process ink whose solid lies within ΔE2000 10 of the ink's, nearest
+// first; -1 when there is none.
+int nearestProcessInk(const TInk* ink)
+{
+    if (!ink)
+        return -1;
+    cmsCIELab lab{ink->lab[0], ink->lab[1], ink->lab[2]};
+    double best = 10.0; // further than this is another colour, not a process ink
+    int found = -1;
+    for (int p = 0; p < 7; ++p) {
+        TInk* solid = TIDB_GetInk("process", kProcessInks[p]);
+        if (!solid)
+            continue;
+        cmsCIELab reference{solid->lab[0], solid->lab[1], solid->lab[2]};
+        TInk_Kill(solid);
+        const double d = cmsCIE2000DeltaE(&lab, &reference, 1, 1, 1);
+        if (d < best) {
+            best = d;
+            found = p;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 int TIDB_GetInkSetNumber(const TCMSLibraryPtr& library, int count, TInk* const* inks, bool standardize)
 {
-    static const char* const kProcess[] = {"cyan", "magenta", "yellow", "black", "orange", "green", "violet"};
     if (!validLibrary(library) || count <= 0 || !inks)
         return -1;
     std::vector<const char*> books(size_t(count), "process"), names(size_t(count), nullptr);
     for (int i = 0; i < count; ++i) {
-        if (!inks[i])
+        const int p = nearestProcessInk(inks[i]);
+        if (p < 0)
             return -1;
-        cmsCIELab lab{inks[i]->lab[0], inks[i]->lab[1], inks[i]->lab[2]};
-        double best = 10.0; // further than this is another colour, not a process ink
-        for (const char* candidate : kProcess) {
-            TInk* solid = TIDB_GetInk("process", candidate);
-            if (!solid)
-                continue;
-            cmsCIELab reference{solid->lab[0], solid->lab[1], solid->lab[2]};
-            TInk_Kill(solid);
-            const double d = cmsCIE2000DeltaE(&lab, &reference, 1, 1, 1);
-            if (d < best) {
-                best = d;
-                names[size_t(i)] = candidate;
-            }
-        }
-        if (!names[size_t(i)])
-            return -1;
+        names[size_t(i)] = kProcessInks[p];
     }
     return TIDB_GetInkSetNumber(library, count, books.data(), names.data(), standardize);
+}
+
+std::vector<TCMS::InkSetInk> TIDB_GetInkSetInks(const TCMSLibraryPtr& library, const std::vector<TInk*>& inks)
+{
+    std::vector<TCMS::InkSetInk> out;
+    if (!validLibrary(library))
+        return out;
+    for (const TInk* ink : inks) {
+        const int p = nearestProcessInk(ink);
+        if (p < 0) {
+            error_set((std::string("not a process ink: ") + (ink ? ink->name : "")).c_str());
+            return {};
+        }
+        out.push_back(TCMS::InkSetInk{p});
+    }
+    return out;
+}
+
+std::vector<TCMS::InkSetInk> TIDB_GetInkSetInksInInkSet(int inkSet)
+{
+    std::vector<TCMS::InkSetInk> out;
+    for (const TCMS::InkInfo& info : TIDB_GetInksInInkSet(inkSet))
+        for (int p = 0; p < 7; ++p)
+            if (strcmp_ci(info.inkName.c_str(), kProcessInks[p]) == 0)
+                out.push_back(TCMS::InkSetInk{p});
+    return out;
+}
+
+std::string TIDB_GetInkBookFromInkSetInk(const TCMS::InkSetInk& ink)
+{
+    return ink.ink >= 0 && ink.ink < 7 ? "process" : "";
+}
+
+std::string TIDB_GetInkNameFromInkSetInk(const TCMS::InkSetInk& ink)
+{
+    return ink.ink >= 0 && ink.ink < 7 ? kProcessInks[ink.ink] : "";
 }
 
 int TInk_GetName(const TInk* ink, const char** book, const char** name)

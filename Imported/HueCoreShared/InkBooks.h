@@ -33,6 +33,20 @@ struct InkInfo
 {
     std::string inkName;
     std::string bookName;
+    int number = 0;
+    bool IsEmpty() const { return inkName.empty() && bookName.empty(); }
+    void Set(const std::string& book, const std::string& ink)
+    {
+        bookName = book;
+        inkName = ink;
+    }
+};
+
+// One ink of the numbered process inks (0 cyan, 1 magenta, 2 yellow,
+// 3 black, 4 orange, 5 green, 6 violet) that ink sets are made of.
+struct InkSetInk
+{
+    int ink = -1;
 };
 
 } // namespace TCMS
@@ -75,15 +89,31 @@ int TIDB_RemoveInkFromBookAtPos(const TCMSLibraryPtr& library, const char* book,
 // Writes the book's file again; 0 on success.
 int TIDB_FlushBook(const TCMSLibraryPtr& library, const char* book, int argument);
 
-// A colour ink of no book: the colour that the named profile prints for
-// values (library sense: 1.0 no ink, 0.0 full), named name. *storedName
-// receives the ink's name (valid while the handle lives). Null when the
-// profile cannot be opened.
+// A colour ink of no book named name, by kind: "lab" (values are L, a, b),
+// "spec" (36 reflectance values from 380 nm in 10-nm steps), "crom_offs"
+// (four CMYK values, 1.0 no ink) and "calibrator" (RGB) as the library's
+// own inks take them, or a profile name: the colour that profile prints
+// for values (library sense: 1.0 no ink, 0.0 full). *storedName receives
+// the ink's name (valid while the handle lives). Null when the profile
+// cannot be opened.
 TInk* TIDB_GetColorInk(const TCMSLibraryPtr& library, const char* profileName, const double* values, double reserved,
                        const char* name, const char** storedName);
+// Translates a separation name into the book and ink it names (buffers of
+// 256 bytes): an ink whose stored or shown name equals it, or a Pantone
+// book's ink named by "PANTONE " and its name. 0 when found.
+int TIDB_PSNameToKVNameOfInk(const TCMSLibraryPtr& library, const char* separation, char* book, char* ink);
 // The set of process inks whose solids these inks are (each within a
 // small colour difference of one process ink), or -1.
 int TIDB_GetInkSetNumber(const TCMSLibraryPtr& library, int count, TInk* const* inks, bool standardize);
+// The process ink each ink is the solid of, in order; empty when one of
+// them is none.
+std::vector<TCMS::InkSetInk> TIDB_GetInkSetInks(const TCMSLibraryPtr& library, const std::vector<TInk*>& inks);
+// The process inks of a numbered set in the set's order; empty for an
+// unknown set.
+std::vector<TCMS::InkSetInk> TIDB_GetInkSetInksInInkSet(int inkSet);
+// The book ("process") and ink name of an ink-set ink; empty for none.
+std::string TIDB_GetInkBookFromInkSetInk(const TCMS::InkSetInk& ink);
+std::string TIDB_GetInkNameFromInkSetInk(const TCMS::InkSetInk& ink);
 
 // 0 and the book and ink names of the handle (valid while it lives).
 int TInk_GetName(const TInk* ink, const char** book, const char** name);

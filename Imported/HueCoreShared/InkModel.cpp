@@ -134,6 +134,24 @@ int TIDB_Cn2Shrt(const char* group, const char* name, char* out, int capacity)
     return int(std::strlen(out));
 }
 
+int TIDB_Shrt2Cn(const char* group, const char* shortName, char* out, int capacity)
+{
+    if (!out || capacity <= 0)
+        return 0;
+    out[0] = '\0';
+    if (!shortName)
+        return 0;
+    const char* name = shortName;
+    const char* g = group && strcasecmp(group, "pantone") == 0 ? "pms1000c" : group;
+    for (const LibraryInk& i : kLibrary)
+        if (g && strcasecmp(i.group, g) == 0 && *i.shortName && strcasecmp(i.shortName, shortName) == 0) {
+            name = i.name;
+            break;
+        }
+    std::snprintf(out, size_t(capacity), "%s", name);
+    return int(std::strlen(out));
+}
+
 namespace huecore {
 
 void inkFilter(const TInk& ink, double filter[3])

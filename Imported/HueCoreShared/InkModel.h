@@ -31,6 +31,10 @@ int TIDB_BookIsPantoneBook(const char* group);
 // The short name of a library ink ("C", "M", "Y", "K" for process inks,
 // the book's code for book inks), or empty when it has none.
 int TIDB_Cn2Shrt(const char* group, const char* name, char* out, int capacity);
+// The other way: the name of the library ink of that group whose short name
+// is given (both without regard to case); a name that is no short name comes
+// back as it is. Returns the length written.
+int TIDB_Shrt2Cn(const char* group, const char* shortName, char* out, int capacity);
 
 namespace huecore {
 // Lab of a mix of inks at the given coverages (0..1) on white paper: each

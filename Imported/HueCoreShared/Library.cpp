@@ -239,6 +239,22 @@ int TCMS_GetPath(const TCMSLibraryPtr& library, char* buffer, int size, const ch
     return 0;
 }
 
+namespace {
+
+int libraryDefault(const TCMSLibraryPtr& library, const char* key)
+{
+    if (!validLibrary(library))
+        return -1;
+    const Sidecar s = readSidecar(fs::path(library->cmsFolder) / "cms.ini");
+    auto it = s.find(key);
+    return it == s.end() ? 0 : std::atoi(it->second.c_str());
+}
+
+} // namespace
+
+int TCMS_GetDefaultIlluminant(const TCMSLibraryPtr& library) { return libraryDefault(library, "illuminant"); }
+int TCMS_GetDefaultObserver(const TCMSLibraryPtr& library) { return libraryDefault(library, "observer"); }
+
 const char* TCMS_GetCurveRoot(const TCMSLibraryPtr& library)
 {
     if (!validLibrary(library))

@@ -63,6 +63,11 @@ const char* TCMS_GetCurveRoot(const TCMSLibraryPtr& library);
 // play no part for the roots. 0, or -1.
 int TCMS_GetPath(const TCMSLibraryPtr& library, char* buffer, int size, const char* first, const char* second,
                  const char* third, const char* mode, bool create, const char* illegal);
+// The illuminant and observer measurements are judged under: the keys
+// "illuminant" and "observer" of cms.ini in the colour-settings folder, 0
+// (D50, 2 degrees) when unset; -1 without a library.
+int TCMS_GetDefaultIlluminant(const TCMSLibraryPtr& library);
+int TCMS_GetDefaultObserver(const TCMSLibraryPtr& library);
 
 // The Lab process (D50 when whitePoint is 5000).
 TProc* TCMS_ProcLabNew(const TCMSLibraryPtr& library, double whitePoint);

@@ -36,6 +36,7 @@ TColTransf* TCMS_ColTransfDBNew(const TCMSLibraryPtr& library, const char* name)
     auto* s = new TColTransf;
     s->name = stored;
     s->databaseFolder = library->cmsFolder;
+    s->curveFolder = library->dgcFolder;
     s->settings = readSidecar(folder / (encodeName(stored) + ".ini"));
     s->type = typeOf(s->settings);
     s->source = s->settings["source"];

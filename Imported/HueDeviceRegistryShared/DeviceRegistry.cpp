@@ -1,46 +1,45 @@
-// The device registry's store: stations, devices and their history kept in
-// memory per handle and written by TDM_Save; device locks live in a second
-// file that every call reads and writes under an advisory file lock, so
-// that other processes see them at once.
+// The device registry kept as a text file of records, one per line:
+//   station|<id>|<name>
+//   device|<station>|<device>|<name>
+//   item|<station>|<device>|<action>|<date>|<restored date or empty>|
+//        <device name>|<profile>|<qlf>|<refinement>|<comment>|
+//        <statistics or empty>|<thresholds or empty>
+// Dates are "Y M D h m s"; fields escape '%', '|' and line ends as %XX.
+// Every call enters the shared call journal, where a test may make it fail.
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 
 #include "Imported/CallJournal/CallJournal.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <mutex>
-#include <set>
 #include <sstream>
-#include <sys/file.h>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-struct TDM_LinearizationInfo
-{
-    std::string model, mediaSet, qlfFile;
-};
-
-struct TDM_Registry
-{
-    TCMSLibraryPtr library;
-    int ioMode = 0;
-    fs::path folder;
-    std::map<int, std::string> stations;
-    std::map<std::pair<int, int>, std::vector<TDM_HistoryItem>> devices;
-};
 
 namespace {
 
 std::atomic<int> g_open{0};
 
-constexpr size_t kMaxLine = 64 * 1024;
-constexpr size_t kMaxEntries = 1000000;
+const char* const kActions[TDM_REFINEACTION_COUNT] = {"Check",          "Recalibrate", "Relinearize",
+                                                      "Profile change", "Restore",     "Duplicate"};
+
+// A store beyond these is damaged, not a registry to load.
+constexpr std::size_t kMaxLine = 64 * 1024;
+constexpr std::size_t kMaxRecords = 1000000;
 
 standin::CallJournal& journal()
 {
@@ -48,7 +47,7 @@ standin::CallJournal& journal()
     return j;
 }
 
-// Records the call; true when the test asked it to fail.
+// Records the call; true when a test asked it to fail.
 bool enter(const std::string& function, const std::string& arguments)
 {
     if (!journal().enter(function, arguments))
@@ -65,20 +64,49 @@ std::string args(std::initializer_list<int> values)
     return out;
 }
 
+const char* text(const char* value) { return value ? value : ""; }
+
+struct Date
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+struct Item
+{
+    int station = 0, device = 0;
+    std::string action;
+    Date date;
+    bool isRestore = false;
+    Date restored;
+    std::string deviceName, profile, qlf, refinement, comment;
+    bool hasStatistics = false, hasThresholds = false;
+    TDM_RefineStatistics statistics;
+    TDM_RefineThresholds thresholds;
+};
+
+struct Station
+{
+    int id;
+    std::string name;
+};
+
+struct Device
+{
+    int station, id;
+    std::string name;
+};
+
 std::string escape(const std::string& text)
 {
     std::string out;
-    for (char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
+    for (unsigned char c : text) {
+        if (c == '%' || c == '|' || c == '\n' || c == '\r') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        } else {
+            out += char(c);
+        }
     }
     return out;
 }
@@ -86,13 +114,14 @@ std::string escape(const std::string& text)
 std::string unescape(const std::string& text)
 {
     std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() + 0 && std::isxdigit((unsigned char)text[i + 1])
+            && std::isxdigit((unsigned char)text[i + 2])) {
+            out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
             out += text[i];
-            continue;
         }
-        const char c = text[++i];
-        out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
     }
     return out;
 }
@@ -100,180 +129,211 @@ std::string unescape(const std::string& text)
 std::vector<std::string> fields(const std::string& line)
 {
     std::vector<std::string> out;
-    std::string current;
-    for (char c : line) {
-        if (c == '\t') {
-            out.push_back(unescape(current));
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    out.push_back(unescape(current));
+    std::stringstream in(line);
+    std::string f;
+    while (std::getline(in, f, '|'))
+        out.push_back(unescape(f));
+    if (!line.empty() && line.back() == '|')
+        out.emplace_back();
     return out;
 }
 
-bool toInt(const std::string& text, int& value)
+std::string dateText(const Date& d)
 {
-    try {
-        size_t used = 0;
-        value = std::stoi(text, &used);
-        return used == text.size();
-    } catch (...) {
-        return false;
-    }
+    std::ostringstream out;
+    out << d.year << ' ' << d.month << ' ' << d.day << ' ' << d.hour << ' ' << d.minute << ' ' << d.second;
+    return out.str();
 }
 
-fs::path storeFile(const TDM_Registry& r) { return r.folder / ("registry_" + std::to_string(r.ioMode) + ".tsv"); }
-fs::path lockStore(const TDM_Registry& r) { return r.folder / ("registry_" + std::to_string(r.ioMode) + ".locks"); }
-
-// An exclusive advisory lock on the registry's lock file for one change.
-class FileLock
+bool parseDate(const std::string& text, Date& d)
 {
-public:
-    explicit FileLock(const TDM_Registry& r)
-    {
-        const fs::path p = r.folder / ("registry_" + std::to_string(r.ioMode) + ".lock");
-        m_fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    bool held() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
-
-bool readLines(const fs::path& file, std::vector<std::string>& lines)
-{
-    std::error_code ec;
-    if (!fs::exists(file, ec))
-        return true;
-    if (!fs::is_regular_file(file, ec))
-        return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.size() > kMaxLine || lines.size() >= kMaxEntries)
-            return false;
-        if (!line.empty())
-            lines.push_back(line);
-    }
-    return true;
+    std::istringstream in(text);
+    return bool(in >> d.year >> d.month >> d.day >> d.hour >> d.minute >> d.second);
 }
 
-bool writeLines(const fs::path& file, const std::vector<std::string>& lines)
+Date now()
 {
-    std::string bytes;
-    for (const auto& l : lines)
-        bytes += l + "\n";
-    return huecore::writeFileAtomically(file.string(), bytes);
-}
-
-bool loadStore(TDM_Registry& r)
-{
-    std::vector<std::string> lines;
-    if (!readLines(storeFile(r), lines))
-        return false;
-    for (const auto& line : lines) {
-        const auto f = fields(line);
-        int station = 0, id = 0;
-        if (f.size() == 3 && f[0] == "S" && toInt(f[1], station)) {
-            r.stations[station] = f[2];
-        } else if (f.size() == 3 && f[0] == "D" && toInt(f[1], station) && toInt(f[2], id)) {
-            r.devices[{station, id}];
-        } else if (f.size() == 12 && f[0] == "H" && toInt(f[1], station) && toInt(f[2], id)) {
-            r.devices[{station, id}].push_back({f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]});
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::set<std::pair<int, int>> readLocks(const TDM_Registry& r, bool& ok)
-{
-    std::set<std::pair<int, int>> locks;
-    std::vector<std::string> lines;
-    ok = readLines(lockStore(r), lines);
-    for (const auto& line : lines) {
-        const auto f = fields(line);
-        int station = 0, id = 0;
-        if (f.size() == 3 && f[0] == "L" && toInt(f[1], station) && toInt(f[2], id))
-            locks.insert({station, id});
-    }
-    return locks;
-}
-
-bool writeLocks(const TDM_Registry& r, const std::set<std::pair<int, int>>& locks)
-{
-    std::vector<std::string> lines;
-    for (const auto& [station, id] : locks)
-        lines.push_back("L\t" + std::to_string(station) + "\t" + std::to_string(id));
-    return writeLines(lockStore(r), lines);
-}
-
-std::string now()
-{
-    std::time_t t = std::time(nullptr);
+    const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-const char* text(const char* value) { return value ? value : ""; }
-
-// Changes the lock of one device under the file lock.
-int changeLock(TDM_Registry* r, int station, int id, bool locked)
+std::string statisticsText(const TDM_RefineStatistics& s)
 {
-    if (!r || !r->devices.count({station, id}))
-        return -1;
-    FileLock guard(*r);
-    bool ok = false;
-    auto locks = readLocks(*r, ok);
-    if (!guard.held() || !ok)
-        return -1;
-    if (locked ? !locks.insert({station, id}).second : locks.erase({station, id}) == 0)
-        return -1;
-    return writeLocks(*r, locks) ? 0 : -1;
+    std::ostringstream out;
+    out.precision(17);
+    out << s.status << ' ' << s.cycle;
+    for (double v : s.values)
+        out << ' ' << v;
+    out << ' ' << s.formula;
+    return out.str();
 }
+
+bool parseStatistics(const std::string& text, TDM_RefineStatistics& s)
+{
+    std::istringstream in(text);
+    if (!(in >> s.status >> s.cycle))
+        return false;
+    for (double& v : s.values)
+        if (!(in >> v))
+            return false;
+    std::string formula;
+    std::getline(in >> std::ws, formula);
+    std::snprintf(s.formula, sizeof s.formula, "%s", formula.c_str());
+    return true;
+}
+
+std::string thresholdsText(const TDM_RefineThresholds& t)
+{
+    std::ostringstream out;
+    out.precision(17);
+    out << t.status << ' ' << t.maxCycles;
+    for (int i = 0; i < 5; ++i)
+        out << ' ' << (t.use[i] ? 1 : 0) << ' ' << t.limits[i];
+    out << ' ' << t.formula;
+    return out.str();
+}
+
+bool parseThresholds(const std::string& text, TDM_RefineThresholds& t)
+{
+    std::istringstream in(text);
+    if (!(in >> t.status >> t.maxCycles))
+        return false;
+    for (int i = 0; i < 5; ++i) {
+        int use = 0;
+        if (!(in >> use >> t.limits[i]))
+            return false;
+        t.use[i] = use != 0;
+    }
+    std::string formula;
+    std::getline(in >> std::ws, formula);
+    std::snprintf(t.formula, sizeof t.formula, "%s", formula.c_str());
+    return true;
+}
+
+bool processAlive(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
 
 } // namespace
 
+struct TDM_LinearizationInfo
+{
+    std::string device, profile, qlf;
+};
+
+struct TDM_Registry
+{
+    TCMSLibraryPtr library;
+    int ioMode = 0;
+    fs::path file, lockFolder;
+    std::vector<Station> stations;
+    std::vector<Device> devices;
+    std::vector<Item> items;
+
+    bool deviceKnown(int station, int device) const
+    {
+        for (const auto& d : devices)
+            if (d.station == station && d.id == device)
+                return true;
+        return false;
+    }
+    // The items of one device in the order they were added.
+    std::vector<const Item*> history(int station, int device) const
+    {
+        std::vector<const Item*> out;
+        for (const auto& i : items)
+            if (i.station == station && i.device == device)
+                out.push_back(&i);
+        return out;
+    }
+    const Item* item(int station, int device, int index) const
+    {
+        const auto h = history(station, device);
+        if (index < 0 || index >= int(h.size())) {
+            error_set(("no history item " + std::to_string(index)).c_str());
+            return nullptr;
+        }
+        return h[std::size_t(index)];
+    }
+    fs::path lockFile(int station, int device) const
+    {
+        return lockFolder / (std::to_string(station) + "-" + std::to_string(device) + ".lock");
+    }
+    bool load();
+};
+
+bool TDM_Registry::load()
+{
+    std::error_code ec;
+    if (!fs::exists(file, ec) && !ec)
+        return true; // a new registry
+    std::ifstream in(file, std::ios::binary);
+    if (!fs::is_regular_file(file, ec) || !in) {
+        error_set((file.string() + ": the device registry cannot be read").c_str());
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.size() > kMaxLine || std::size_t(number) > kMaxRecords) {
+            error_set((file.string() + ":" + std::to_string(number) + ": record too long or too many").c_str());
+            return false;
+        }
+        const auto f = fields(line);
+        bool ok = !f.empty();
+        if (ok && f[0] == "station" && f.size() == 3) {
+            stations.push_back({std::atoi(f[1].c_str()), f[2]});
+        } else if (ok && f[0] == "device" && f.size() == 4) {
+            devices.push_back({std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), f[3]});
+        } else if (ok && f[0] == "item" && f.size() == 14) {
+            Item i;
+            i.station = std::atoi(f[1].c_str());
+            i.device = std::atoi(f[2].c_str());
+            i.action = f[3];
+            ok = parseDate(f[4], i.date);
+            i.isRestore = !f[5].empty();
+            ok = ok && (!i.isRestore || parseDate(f[5], i.restored));
+            i.deviceName = f[6], i.profile = f[7], i.qlf = f[8], i.refinement = f[9], i.comment = f[10];
+            i.hasStatistics = !f[11].empty();
+            i.hasThresholds = !f[12].empty();
+            ok = ok && (!i.hasStatistics || parseStatistics(f[11], i.statistics));
+            ok = ok && (!i.hasThresholds || parseThresholds(f[12], i.thresholds));
+            if (ok)
+                items.push_back(i);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            error_set((file.string() + ":" + std::to_string(number) + ": bad record: " + line).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 TDM_Registry* TDM_Init(const TCMSLibraryPtr& library, int ioMode)
 {
-    if (enter("Init", args({ioMode})) || !library || ioMode < 0)
+    if (enter("Init", args({ioMode})))
         return nullptr;
-    auto registry = std::make_unique<TDM_Registry>();
+    if (ioMode < 0 || ioMode > 1) {
+        error_set("unknown registry mode");
+        return nullptr;
+    }
+    auto* registry = new TDM_Registry;
     registry->library = library;
     registry->ioMode = ioMode;
-    registry->folder = fs::path(library->cmsFolder) / "devicemanager";
-    std::error_code ec;
-    fs::create_directories(registry->folder, ec);
-    if (!fs::is_directory(registry->folder, ec))
-        return nullptr;
-    {
-        FileLock guard(*registry);
-        if (!guard.held() || !loadStore(*registry)) {
-            error_set("TDM_Init: the device registry cannot be read");
+    if (library && !library->cmsFolder.empty()) {
+        const fs::path folder = fs::path(library->cmsFolder) / "devices";
+        registry->file = folder / ("tdm-" + std::to_string(ioMode) + ".ini");
+        registry->lockFolder = folder / "locks";
+        if (!registry->load()) {
+            delete registry;
             return nullptr;
         }
     }
     ++g_open;
-    return registry.release();
+    return registry;
 }
 
 int TDM_IOMode(const TDM_Registry* registry) { return registry ? registry->ioMode : -1; }
@@ -288,163 +348,423 @@ void TDM_End(TDM_Registry* registry)
 
 int TDM_OpenCount() { return g_open; }
 
-int TDM_GetStationID(TDM_Registry* registry, const char* name)
+int TDM_Save(TDM_Registry* registry, int mode)
 {
-    if (enter("GetStationID", text(name)) || !registry || !name)
-        return -1;
-    for (const auto& [id, stationName] : registry->stations)
-        if (stationName == name)
-            return id;
+    if (enter("Save", args({mode})))
+        return 1;
+    if (!registry || registry->file.empty()) {
+        error_set("no registry of a colour-settings folder");
+        return 1;
+    }
+    std::ostringstream out;
+    for (const auto& s : registry->stations)
+        out << "station|" << s.id << '|' << escape(s.name) << '\n';
+    for (const auto& d : registry->devices)
+        out << "device|" << d.station << '|' << d.id << '|' << escape(d.name) << '\n';
+    for (const auto& i : registry->items)
+        out << "item|" << i.station << '|' << i.device << '|' << escape(i.action) << '|' << dateText(i.date) << '|'
+            << (i.isRestore ? dateText(i.restored) : "") << '|' << escape(i.deviceName) << '|' << escape(i.profile)
+            << '|' << escape(i.qlf) << '|' << escape(i.refinement) << '|' << escape(i.comment) << '|'
+            << (i.hasStatistics ? statisticsText(i.statistics) : "") << '|'
+            << (i.hasThresholds ? thresholdsText(i.thresholds) : "") << "|\n";
+    std::error_code ec;
+    fs::create_directories(registry->file.parent_path(), ec);
+    if (!huecore::writeFileAtomically(registry->file.string(), out.str())) {
+        error_set(("could not write the device registry: " + std::string(std::strerror(errno))).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+const char* const* TDM_GetActionListGUI(int* count)
+{
+    if (count)
+        *count = int(sizeof kActions / sizeof kActions[0]);
+    return kActions;
+}
+
+namespace {
+
+int stationIdOf(const TDM_Registry* registry, const char* station)
+{
+    if (registry && station)
+        for (const auto& s : registry->stations)
+            if (strcmp_ci(s.name.c_str(), station) == 0)
+                return s.id;
     return -1;
 }
 
-int TDM_AddStation(TDM_Registry* registry, const char* name)
+bool stationKnown(const TDM_Registry* registry, int station)
 {
-    if (enter("AddStation", text(name)) || !registry || !name)
-        return -1;
-    for (const auto& [id, stationName] : registry->stations)
-        if (stationName == name)
-            return id;
-    const int id = registry->stations.empty() ? 0 : registry->stations.rbegin()->first + 1;
-    registry->stations[id] = name;
-    return id;
+    if (registry)
+        for (const auto& s : registry->stations)
+            if (s.id == station)
+                return true;
+    return false;
 }
 
-int TDM_GetUniqueDeviceID(TDM_Registry* registry, int station)
+} // namespace
+
+int TDM_GetStationID(const TDM_Registry* registry, const char* station)
 {
-    if (enter("GetUniqueDeviceID", args({station})) || !registry || !registry->stations.count(station))
+    return enter("GetStationID", text(station)) ? -1 : stationIdOf(registry, station);
+}
+
+int TDM_StationPresent(const TDM_Registry* registry, const char* station)
+{
+    return !enter("StationPresent", text(station)) && stationIdOf(registry, station) >= 0 ? 1 : 0;
+}
+
+int TDM_AddStation(TDM_Registry* registry, const char* station)
+{
+    if (enter("AddStation", text(station)))
         return -1;
+    if (!registry || !station || !*station) {
+        error_set("no registry or no station name");
+        return -1;
+    }
+    if (stationIdOf(registry, station) >= 0) {
+        error_set((std::string("station exists: ") + station).c_str());
+        return -1;
+    }
     int id = 0;
-    while (registry->devices.count({station, id}))
-        ++id;
+    for (const auto& s : registry->stations)
+        id = std::max(id, s.id + 1);
+    registry->stations.push_back({id, station});
+    return 0;
+}
+
+int TDM_GetUniqueDeviceID(const TDM_Registry* registry, int station)
+{
+    if (enter("GetUniqueDeviceID", args({station})) || !registry)
+        return -1;
+    if (!stationKnown(registry, station)) {
+        error_set(("unknown station " + std::to_string(station)).c_str());
+        return -1;
+    }
+    int id = 0;
+    for (const auto& d : registry->devices)
+        if (d.station == station)
+            id = std::max(id, d.id + 1);
     return id;
 }
 
-int TDM_DevicePresent(TDM_Registry* registry, int station, int id)
+int TDM_DevicePresent(const TDM_Registry* registry, int station, int device)
 {
-    if (enter("DevicePresent", args({station, id})) || !registry)
+    if (enter("DevicePresent", args({station, device})))
         return 0;
-    return registry->devices.count({station, id}) ? 1 : 0;
+    return registry && registry->deviceKnown(station, device) ? 1 : 0;
 }
 
-int TDM_AddDevice(TDM_Registry* registry, int station, int id)
+int TDM_AddDevice(TDM_Registry* registry, int station, int device, const char* name)
 {
-    if (enter("AddDevice", args({station, id})) || !registry || !registry->stations.count(station) || id < 0)
-        return -1;
-    registry->devices[{station, id}];
+    if (enter("AddDevice", args({station, device})))
+        return 1;
+    if (!registry || device < 0 || !stationKnown(registry, station)) {
+        error_set("no registry, unknown station or bad device id");
+        return 1;
+    }
+    if (registry->deviceKnown(station, device)) {
+        error_set(("device exists: " + std::to_string(device)).c_str());
+        return 1;
+    }
+    registry->devices.push_back({station, device, name ? name : ""});
     return 0;
 }
 
 int TDM_CopyDevice(TDM_Registry* registry, int station, int from, int to)
 {
-    if (enter("CopyDevice", args({station, from, to})) || !registry || to < 0)
-        return -1;
-    auto source = registry->devices.find({station, from});
-    if (source == registry->devices.end() || from == to)
-        return -1;
-    const auto history = source->second;
-    registry->devices[{station, to}] = history;
+    if (enter("CopyDevice", args({station, from, to})))
+        return 1;
+    if (!registry || to < 0 || from == to || !registry->deviceKnown(station, from)) {
+        error_set("no registry, unknown source device or bad target id");
+        return 1;
+    }
+    std::string name;
+    for (const auto& d : registry->devices)
+        if (d.station == station && d.id == from)
+            name = d.name;
+    if (!registry->deviceKnown(station, to))
+        registry->devices.push_back({station, to, name});
+    auto& items = registry->items;
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const Item& i) { return i.station == station && i.device == to; }),
+                items.end());
+    std::vector<Item> copies;
+    for (const auto& i : items)
+        if (i.station == station && i.device == from) {
+            copies.push_back(i);
+            copies.back().device = to;
+        }
+    items.insert(items.end(), copies.begin(), copies.end());
     return 0;
 }
 
-int TDM_LockDevice(TDM_Registry* registry, int station, int id)
+namespace {
+
+// The process holding the lock file, 0 when it names none.
+long lockHolder(const fs::path& file)
 {
-    if (enter("LockDevice", args({station, id})))
-        return -1;
-    return changeLock(registry, station, id, true);
+    std::ifstream in(file);
+    long pid = 0;
+    in >> pid;
+    return pid;
 }
 
-int TDM_UnlockDevice(TDM_Registry* registry, int station, int id)
-{
-    if (enter("UnlockDevice", args({station, id})))
-        return -1;
-    return changeLock(registry, station, id, false);
-}
+} // namespace
 
-int TDM_DeviceIsLocked(TDM_Registry* registry, int station, int id)
+int TDM_DeviceIsLocked(const TDM_Registry* registry, int station, int device)
 {
-    if (enter("DeviceIsLocked", args({station, id})) || !registry)
+    if (enter("DeviceIsLocked", args({station, device})) || !registry || registry->lockFolder.empty())
         return 0;
-    FileLock guard(*registry);
-    bool ok = false;
-    const auto locks = readLocks(*registry, ok);
-    return guard.held() && ok && locks.count({station, id}) ? 1 : 0;
+    std::error_code ec;
+    const fs::path file = registry->lockFile(station, device);
+    return fs::exists(file, ec) && processAlive(lockHolder(file)) ? 1 : 0;
 }
 
-const char* const* TDM_GetActionListGUI()
+int TDM_LockDevice(TDM_Registry* registry, int station, int device)
 {
-    // clang-format off
-    static const char* const actions[TDM_REFINEACTION_COUNT] = {
-        "Calibrate", "Recalibrate", "Relinearize", "Refine", "Duplicate"};
-    // clang-format on
-    enter("GetActionListGUI", "");
-    return actions;
+    if (enter("LockDevice", args({station, device})))
+        return 1;
+    if (!registry || registry->lockFolder.empty() || !registry->deviceKnown(station, device)) {
+        error_set("no registry or unknown device");
+        return 1;
+    }
+    std::error_code ec;
+    fs::create_directories(registry->lockFolder, ec);
+    const fs::path file = registry->lockFile(station, device);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            const std::string pid = std::to_string(::getpid()) + "\n";
+            const bool written = ::write(fd, pid.data(), pid.size()) == ssize_t(pid.size()) && ::fsync(fd) == 0;
+            ::close(fd);
+            if (written)
+                return 0;
+            fs::remove(file, ec);
+            break;
+        }
+        if (errno != EEXIST)
+            break;
+        const long holder = lockHolder(file);
+        if (processAlive(holder)) {
+            error_set(("device is locked by process " + std::to_string(holder)).c_str());
+            return 1;
+        }
+        // The holder is gone without unlocking: its lock is void.
+        fs::remove(file, ec);
+    }
+    error_set(("could not lock device: " + std::string(std::strerror(errno))).c_str());
+    return 1;
 }
 
-TDM_LinearizationInfo* TDM_LinearizationInfoNew(const char* model, const char* mediaSet, const char* qlfFile)
+int TDM_UnlockDevice(TDM_Registry* registry, int station, int device)
 {
-    if (enter("LinearizationInfoNew", std::string(text(model)) + " " + text(mediaSet) + " " + text(qlfFile)))
+    if (enter("UnlockDevice", args({station, device})) || !registry || registry->lockFolder.empty())
+        return 1;
+    const fs::path file = registry->lockFile(station, device);
+    if (lockHolder(file) != long(::getpid())) {
+        error_set("device is not locked by this process");
+        return 1;
+    }
+    std::error_code ec;
+    return fs::remove(file, ec) ? 0 : 1;
+}
+
+TDM_LinearizationInfo* TDM_LinearizationInfoNew(const char* device, const char* profile, const char* qlf)
+{
+    if (enter("LinearizationInfoNew", std::string(text(device)) + " " + text(profile) + " " + text(qlf)))
         return nullptr;
-    return new TDM_LinearizationInfo{text(model), text(mediaSet), text(qlfFile)};
+    return new TDM_LinearizationInfo{device ? device : "", profile ? profile : "", qlf ? qlf : ""};
 }
 
 void TDM_LinearizationInfoKill(TDM_LinearizationInfo* info) { delete info; }
 
-int TDM_AddHistoryItem(TDM_Registry* registry, int station, int id, const char* action, const char* device,
-                       const char* profile, const char* refinement, const TDM_LinearizationInfo* info, const void*,
-                       const char* comment)
+TDM_RefineStatistics* TDM_RefineStatisticsNew(int cycle, double average, double maximum, double substrate,
+                                              double primaries, double grey, const char* formula)
 {
-    if (enter("AddHistoryItem", args({station, id}) + " " + text(action) + " " + text(comment)) || !registry)
-        return -1;
-    auto it = registry->devices.find({station, id});
-    if (it == registry->devices.end() || !action)
-        return -1;
-    TDM_HistoryItem item{now(), action, text(device), text(profile), text(refinement), "", "", "", text(comment)};
-    if (info) {
-        item.model = info->model;
-        item.mediaSet = info->mediaSet;
-        item.qlfFile = info->qlfFile;
+    auto* s = new TDM_RefineStatistics;
+    s->cycle = cycle;
+    const double values[5] = {average, maximum, substrate, primaries, grey};
+    std::copy(values, values + 5, s->values);
+    std::snprintf(s->formula, sizeof s->formula, "%s", formula ? formula : "");
+    return s;
+}
+
+void TDM_RefineStatisticsKill(TDM_RefineStatistics* statistics) { delete statistics; }
+
+TDM_RefineThresholds* TDM_RefineThresholdsNew(int maxCycles, bool useAverage, bool useMaximum, bool useSubstrate,
+                                              bool usePrimaries, bool useGrey, double average, double maximum,
+                                              double substrate, double primaries, double grey, const char* formula)
+{
+    auto* t = new TDM_RefineThresholds;
+    t->maxCycles = maxCycles;
+    const bool use[5] = {useAverage, useMaximum, useSubstrate, usePrimaries, useGrey};
+    const double limits[5] = {average, maximum, substrate, primaries, grey};
+    std::copy(use, use + 5, t->use);
+    std::copy(limits, limits + 5, t->limits);
+    std::snprintf(t->formula, sizeof t->formula, "%s", formula ? formula : "");
+    return t;
+}
+
+void TDM_RefineThresholdsKill(TDM_RefineThresholds* thresholds) { delete thresholds; }
+
+int TDM_AddHistoryItemRefine(TDM_Registry* registry, int station, int device, const char* action,
+                             const char* deviceName, const char* profile, const char* refinement,
+                             const TDM_LinearizationInfo* info, const void*, const TDM_RefineStatistics* statistics,
+                             const TDM_RefineThresholds* thresholds, const char* comment)
+{
+    if (enter("AddHistoryItem", args({station, device}) + " " + text(action) + " " + text(comment)))
+        return 1;
+    if (!registry || !registry->deviceKnown(station, device) || !info || !action) {
+        error_set("no registry, unknown device or no linearization info");
+        return 1;
     }
-    it->second.push_back(item);
+    bool known = false;
+    for (const char* a : kActions)
+        known = known || std::strcmp(a, action) == 0;
+    if (!known) {
+        error_set((std::string("unknown action: ") + action).c_str());
+        return 1;
+    }
+    Item i;
+    i.station = station;
+    i.device = device;
+    i.action = action;
+    i.date = now();
+    i.deviceName = deviceName ? deviceName : info->device;
+    i.profile = profile ? profile : info->profile;
+    i.qlf = info->qlf;
+    i.refinement = refinement ? refinement : "";
+    i.comment = comment ? comment : "";
+    if ((i.hasStatistics = statistics != nullptr))
+        i.statistics = *statistics;
+    if ((i.hasThresholds = thresholds != nullptr))
+        i.thresholds = *thresholds;
+    registry->items.push_back(i);
     return 0;
 }
 
-int TDM_GetNrHistoryItems(TDM_Registry* registry, int station, int id)
+int TDM_AddHistoryItem(TDM_Registry* registry, int station, int device, const char* action, const char* deviceName,
+                       const char* profile, const char* refinement, const TDM_LinearizationInfo* info,
+                       const void* reserved, const char* comment)
 {
-    if (enter("GetNrHistoryItems", args({station, id})) || !registry)
-        return -1;
-    auto it = registry->devices.find({station, id});
-    return it == registry->devices.end() ? -1 : static_cast<int>(it->second.size());
+    return TDM_AddHistoryItemRefine(registry, station, device, action, deviceName, profile, refinement, info, reserved,
+                                    nullptr, nullptr, comment);
 }
 
-bool TDM_GetHistoryItem(TDM_Registry* registry, int station, int id, int index, TDM_HistoryItem& item)
+int TDM_GetNrHistoryItems(const TDM_Registry* registry, int station, int device)
 {
-    if (enter("GetHistoryItem", args({station, id, index})) || !registry)
-        return false;
-    auto it = registry->devices.find({station, id});
-    if (it == registry->devices.end() || index < 0 || index >= static_cast<int>(it->second.size()))
-        return false;
-    item = it->second[static_cast<size_t>(index)];
-    return true;
+    if (enter("GetNrHistoryItems", args({station, device})) || !registry || !registry->deviceKnown(station, device))
+        return -1;
+    return int(registry->history(station, device).size());
 }
 
-int TDM_Save(TDM_Registry* registry, int ioMode)
+const char* TDM_HistoryItemGetActionName(const TDM_Registry* registry, int station, int device, int item)
 {
-    if (enter("Save", args({ioMode})) || !registry || ioMode != registry->ioMode)
-        return -1;
-    std::vector<std::string> lines;
-    for (const auto& [id, name] : registry->stations)
-        lines.push_back("S\t" + std::to_string(id) + "\t" + escape(name));
-    for (const auto& [key, history] : registry->devices) {
-        const std::string prefix = std::to_string(key.first) + "\t" + std::to_string(key.second);
-        lines.push_back("D\t" + prefix);
-        for (const auto& h : history)
-            lines.push_back("H\t" + prefix + "\t" + escape(h.date) + "\t" + escape(h.action) + "\t" + escape(h.device)
-                            + "\t" + escape(h.profile) + "\t" + escape(h.refinement) + "\t" + escape(h.model) + "\t"
-                            + escape(h.mediaSet) + "\t" + escape(h.qlfFile) + "\t" + escape(h.comment));
+    const Item* i = registry ? registry->item(station, device, item) : nullptr;
+    return i ? i->action.c_str() : nullptr;
+}
+
+namespace {
+
+int dateOutputs(const Date& d, int* minute, int* hour, int* day, int* weekday, int* month, int* year)
+{
+    std::tm t{};
+    t.tm_year = d.year - 1900;
+    t.tm_mon = d.month - 1;
+    t.tm_mday = d.day;
+    t.tm_hour = 12;
+    std::mktime(&t);
+    int* outs[] = {minute, hour, day, weekday, month, year};
+    const int values[] = {d.minute, d.hour, d.day, t.tm_wday, d.month - 1, d.year};
+    for (int k = 0; k < 6; ++k)
+        if (outs[k])
+            *outs[k] = values[k];
+    return 0;
+}
+
+} // namespace
+
+int TDM_HistoryItemGetDate(const TDM_Registry* registry, int station, int device, int item, int* minute, int* hour,
+                           int* day, int* weekday, int* month, int* year)
+{
+    const Item* i = registry ? registry->item(station, device, item) : nullptr;
+    return i ? dateOutputs(i->date, minute, hour, day, weekday, month, year) : 1;
+}
+
+int TDM_HistoryItemGetRestoreDate(const TDM_Registry* registry, int station, int device, int item, int* minute,
+                                  int* hour, int* day, int* weekday, int* month, int* year)
+{
+    const Item* i = registry ? registry->item(station, device, item) : nullptr;
+    if (!i || !i->isRestore) {
+        error_set("not a restore item");
+        return 1;
     }
-    FileLock guard(*registry);
-    return guard.held() && writeLines(storeFile(*registry), lines) ? 0 : -1;
+    return dateOutputs(i->restored, minute, hour, day, weekday, month, year);
+}
+
+int TDM_HistoryItemGetDeviceInfo(const TDM_Registry* registry, int station, int device, int item,
+                                 const char** deviceName, const char** profile, const char** qlf)
+{
+    const Item* i = registry ? registry->item(station, device, item) : nullptr;
+    if (!i)
+        return 1;
+    if (deviceName)
+        *deviceName = i->deviceName.c_str();
+    if (profile)
+        *profile = i->profile.c_str();
+    if (qlf)
+        *qlf = i->qlf.c_str();
+    return 0;
+}
+
+const char* TDM_HistoryItemGetComment(const TDM_Registry* registry, int station, int device, int item)
+{
+    const Item* i = registry ? registry->item(station, device, item) : nullptr;
+    return i ? i->comment.c_str() : nullptr;
+}
+
+int TDM_HistoryItemGetRefineStatistics(const TDM_Registry* registry, int station, int device, int item,
+                                       TDM_RefineStatistics** statistics)
+{
+    const Item* i = registry ? registry->item(station, device, item) : nullptr;
+    if (!i || !i->hasStatistics || !statistics) {
+        error_set("no statistics");
+        return 1;
+    }
+    *statistics = new TDM_RefineStatistics(i->statistics);
+    return 0;
+}
+
+int TDM_HistoryItemGetRefineThresholds(const TDM_Registry* registry, int station, int device, int item,
+                                       TDM_RefineThresholds** thresholds)
+{
+    const Item* i = registry ? registry->item(station, device, item) : nullptr;
+    if (!i || !i->hasThresholds || !thresholds) {
+        error_set("no thresholds");
+        return 1;
+    }
+    *thresholds = new TDM_RefineThresholds(i->thresholds);
+    return 0;
+}
+
+int TDM_RestoreHistoryItem(TDM_Registry* registry, int station, int device, int item, const char* deviceName)
+{
+    if (enter("RestoreHistoryItem", args({station, device, item})))
+        return 1;
+    const Item* source = registry ? registry->item(station, device, item) : nullptr;
+    if (!source)
+        return 1;
+    Item restore = *source;
+    restore.action = kActions[TDM_REFINEACTION_RESTORE];
+    restore.isRestore = true;
+    restore.restored = source->date;
+    restore.date = now();
+    restore.deviceName = deviceName ? deviceName : source->deviceName;
+    restore.comment = "restore";
+    registry->items.push_back(restore);
+    return 0;
 }
 
 std::vector<std::string> TDM_CallJournal() { return journal().lines(); }

@@ -1,8 +1,17 @@
-// The proofer device registry: a handle on its store, opened on a
-// colour-management library in an I/O mode. The store keeps stations (one
-// per proof server), the devices of each station with their history, and
-// device locks. Changing calls answer 0 for success; look-ups answer a
-// negative id when nothing is found.
+// The proofer device registry: per station (one per proof server) and
+// device, a lock and a history of set-up actions (checks, recalibrations,
+// relinearizations, profile changes, restores, duplications of a device)
+// with their dates, the
+// profile and paper-linearisation file in use, and for checks and
+// recalibrations the colour-difference statistics and the tolerances they
+// were judged against.
+//
+// The store is <cms>/devices/tdm-<mode>.ini of the colour-settings folder
+// of the library it is opened on; TDM_Save writes it (through a synced
+// temporary file). Device locks are files <cms>/devices/locks/<station>-
+// <device>.lock naming the process that holds them: the lock of a process
+// that is gone is free again. Integer answers are 0 for success, tests
+// non-zero for true; failures put their reason in error_get().
 #pragma once
 
 #include "Imported/HueCoreShared/Library.h"
@@ -13,75 +22,114 @@
 struct TDM_Registry;
 struct TDM_LinearizationInfo;
 
-// Indices into the action table of TDM_GetActionListGUI; the order is stable.
-enum TDM_RefineAction : int {
-    TDM_REFINEACTION_CALIBRATE = 0,
+enum {
+    TDM_REFINEACTION_CHECK = 0,
     TDM_REFINEACTION_RECALIBRATE = 1,
     TDM_REFINEACTION_RELINEARIZE = 2,
-    TDM_REFINEACTION_REFINE = 3,
-    TDM_REFINEACTION_DUPLICATE = 4,
-    TDM_REFINEACTION_COUNT = 5
+    TDM_REFINEACTION_PROFILECHANGE = 3,
+    TDM_REFINEACTION_RESTORE = 4,
+    TDM_REFINEACTION_DUPLICATE = 5,
+    TDM_REFINEACTION_COUNT = 6
 };
 
-// A new handle, or null when the registry cannot be opened (no library, a
-// negative mode, or a store that cannot be read). The store lies in
-// "<colour settings>/devicemanager/registry_<mode>.tsv".
+// Statistics of one check or recalibration cycle; status 0 = valid.
+struct TDM_RefineStatistics
+{
+    int status = 0;
+    int cycle = 0;
+    double values[5] = {0, 0, 0, 0, 0}; // average, maximum, substrate, primaries ΔH, grey
+    char formula[64] = {};
+};
+
+// The tolerances a cycle was judged against; status 0 = valid.
+struct TDM_RefineThresholds
+{
+    int status = 0;
+    int maxCycles = 0;
+    bool use[5] = {false, false, false, false, false};
+    double limits[5] = {0, 0, 0, 0, 0};
+    char formula[64] = {};
+};
+
+// A new handle on the registry of the library's colour-settings folder
+// (ioMode 0 proofers, 1 presses), or null.
 TDM_Registry* TDM_Init(const TCMSLibraryPtr& library, int ioMode);
 int TDM_IOMode(const TDM_Registry* registry);
-// Releases a handle of TDM_Init; null is allowed. Unsaved changes are lost.
+// Releases a handle of TDM_Init without saving; null is allowed.
 void TDM_End(TDM_Registry* registry);
 // Handles that are open now.
 int TDM_OpenCount();
+// Writes the registry; 0 on success.
+int TDM_Save(TDM_Registry* registry, int mode);
 
-// Stations by exact name.
-int TDM_GetStationID(TDM_Registry* registry, const char* name);
-// The new station's id (an existing station of that name keeps its id);
-// negative on failure.
-int TDM_AddStation(TDM_Registry* registry, const char* name);
+// The action names indexed by TDM_REFINEACTION_*; *count (optional)
+// receives their number.
+const char* const* TDM_GetActionListGUI(int* count = nullptr);
 
-// The lowest id no device of the station has; negative for an unknown station.
-int TDM_GetUniqueDeviceID(TDM_Registry* registry, int station);
-// Non-zero when the station has the device.
-int TDM_DevicePresent(TDM_Registry* registry, int station, int id);
-int TDM_AddDevice(TDM_Registry* registry, int station, int id);
-// Adds device "to" (when absent) with a copy of the history of "from".
+int TDM_StationPresent(const TDM_Registry* registry, const char* station);
+// 0 when added; -1 for an existing name or on failure.
+int TDM_AddStation(TDM_Registry* registry, const char* station);
+// The id of a station (names compared without regard to case), or -1.
+int TDM_GetStationID(const TDM_Registry* registry, const char* station);
+// A device id no device of the station has; -1 for an unknown station.
+int TDM_GetUniqueDeviceID(const TDM_Registry* registry, int station);
+int TDM_DevicePresent(const TDM_Registry* registry, int station, int device);
+int TDM_AddDevice(TDM_Registry* registry, int station, int device, const char* name = nullptr);
+// Adds device "to" of the station (when absent) with a copy of the history
+// of device "from"; an existing "to" has its history replaced.
 int TDM_CopyDevice(TDM_Registry* registry, int station, int from, int to);
 
-// Locks are shared with other processes at once, without TDM_Save.
-int TDM_LockDevice(TDM_Registry* registry, int station, int id);
-int TDM_UnlockDevice(TDM_Registry* registry, int station, int id);
-int TDM_DeviceIsLocked(TDM_Registry* registry, int station, int id);
+int TDM_DeviceIsLocked(const TDM_Registry* registry, int station, int device);
+// 0 when this process now holds the lock.
+int TDM_LockDevice(TDM_Registry* registry, int station, int device);
+// 0 when this process held the lock and released it.
+int TDM_UnlockDevice(TDM_Registry* registry, int station, int device);
 
-// The action names, TDM_REFINEACTION_COUNT entries.
-const char* const* TDM_GetActionListGUI();
-
-// What a device printed through: printer model, media set, linearisation file.
-TDM_LinearizationInfo* TDM_LinearizationInfoNew(const char* model, const char* mediaSet, const char* qlfFile);
+TDM_LinearizationInfo* TDM_LinearizationInfoNew(const char* device, const char* profile, const char* qlf);
 void TDM_LinearizationInfoKill(TDM_LinearizationInfo* info);
+TDM_RefineStatistics* TDM_RefineStatisticsNew(int cycle, double average, double maximum, double substrate,
+                                              double primaries, double grey, const char* formula);
+void TDM_RefineStatisticsKill(TDM_RefineStatistics* statistics);
+TDM_RefineThresholds* TDM_RefineThresholdsNew(int maxCycles, bool useAverage, bool useMaximum, bool useSubstrate,
+                                              bool usePrimaries, bool useGrey, double average, double maximum,
+                                              double substrate, double primaries, double grey, const char* formula);
+void TDM_RefineThresholdsKill(TDM_RefineThresholds* thresholds);
 
-struct TDM_HistoryItem
-{
-    std::string date; // "YYYY-MM-DD hh:mm:ss", local time
-    std::string action;
-    std::string device;
-    std::string profile;
-    std::string refinement;
-    std::string model;
-    std::string mediaSet;
-    std::string qlfFile;
-    std::string comment;
-};
-
-// Appends one item to the device's history; the measurement is not kept.
-int TDM_AddHistoryItem(TDM_Registry* registry, int station, int id, const char* action, const char* device,
+// Appends an item dated now; action is one of the action names. 0 on
+// success; an unknown station or device, or a missing info, fails.
+int TDM_AddHistoryItem(TDM_Registry* registry, int station, int device, const char* action, const char* deviceName,
                        const char* profile, const char* refinement, const TDM_LinearizationInfo* info,
-                       const void* measurement, const char* comment);
-int TDM_GetNrHistoryItems(TDM_Registry* registry, int station, int id);
-// False when there is no such item.
-bool TDM_GetHistoryItem(TDM_Registry* registry, int station, int id, int index, TDM_HistoryItem& item);
-
-// Writes stations, devices and history; ioMode must be the handle's.
-int TDM_Save(TDM_Registry* registry, int ioMode);
+                       const void* reserved, const char* comment);
+int TDM_AddHistoryItemRefine(TDM_Registry* registry, int station, int device, const char* action,
+                             const char* deviceName, const char* profile, const char* refinement,
+                             const TDM_LinearizationInfo* info, const void* reserved,
+                             const TDM_RefineStatistics* statistics, const TDM_RefineThresholds* thresholds,
+                             const char* comment);
+// -1 for an unknown device.
+int TDM_GetNrHistoryItems(const TDM_Registry* registry, int station, int device);
+// Null for an unknown item; valid until the registry changes.
+const char* TDM_HistoryItemGetActionName(const TDM_Registry* registry, int station, int device, int item);
+// The item's date: minute, hour, day, weekday (0 Sunday), month - 1, year.
+int TDM_HistoryItemGetDate(const TDM_Registry* registry, int station, int device, int item, int* minute, int* hour,
+                           int* day, int* weekday, int* month, int* year);
+// The date of the item a restore item restored, in the same outputs;
+// fails for an item that is no restore.
+int TDM_HistoryItemGetRestoreDate(const TDM_Registry* registry, int station, int device, int item, int* minute,
+                                  int* hour, int* day, int* weekday, int* month, int* year);
+// Device, profile and paper-linearisation names of the item (valid until
+// the registry changes).
+int TDM_HistoryItemGetDeviceInfo(const TDM_Registry* registry, int station, int device, int item,
+                                 const char** deviceName, const char** profile, const char** qlf);
+// The item's comment (valid until the registry changes), or null.
+const char* TDM_HistoryItemGetComment(const TDM_Registry* registry, int station, int device, int item);
+// A copy the caller releases; fails for an item without them.
+int TDM_HistoryItemGetRefineStatistics(const TDM_Registry* registry, int station, int device, int item,
+                                       TDM_RefineStatistics** statistics);
+int TDM_HistoryItemGetRefineThresholds(const TDM_Registry* registry, int station, int device, int item,
+                                       TDM_RefineThresholds** thresholds);
+// Appends a restore item, dated now, of the set-up of item (its profile,
+// paper-linearisation file, statistics and tolerances).
+int TDM_RestoreHistoryItem(TDM_Registry* registry, int station, int device, int item, const char* deviceName);
 
 // ---- test control
 // One line per call: the function name without "TDM_", then its arguments.

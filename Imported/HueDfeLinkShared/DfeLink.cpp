@@ -2,16 +2,7 @@
 
 #include <atomic>
 
-struct CMSDFE_PressList;
-CMSDFE_PressList* CMSDFE_ReadPressFile(const char* path);
-void CMSDFE_FreePressFile(CMSDFE_PressList* list);
-
-struct CMSDFE_Link
-{
-    std::shared_ptr<TCMSLibrary> library;
-    int ioMode = 0;
-    CMSDFE_PressList* presses = nullptr; // of a link opened on a press file
-};
+#include "Imported/HueDfeLinkShared/LinkState.h"
 
 namespace {
 std::atomic<int> g_open{0};
@@ -43,6 +34,7 @@ void CMSDFE_End(CMSDFE_Link* link)
     if (!link)
         return;
     CMSDFE_FreePressFile(link->presses);
+    CMSDFE_FreeFrontEnd(link->frontEnd);
     delete link;
     --g_open;
 }

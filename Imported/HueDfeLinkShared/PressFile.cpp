@@ -1,5 +1,6 @@
 // The presses of a front end, read from a press file.
 #include "Imported/HueDfeLinkShared/DfeLink.h"
+#include "Imported/HueDfeLinkShared/LinkState.h"
 #include "Imported/HueDfeLinkShared/PressList.h"
 
 #include <cstdlib>
@@ -7,17 +8,13 @@
 #include <sstream>
 #include <strings.h>
 
-namespace {
-
-std::string trim(const std::string& s)
+std::string CMSDFE_Trim(const std::string& s)
 {
     const auto b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos)
         return {};
     return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
-
-} // namespace
 
 const CMSDFE_Press* CMSDFE_PressById(CMSDFE_Link* link, int id, int cms)
 {
@@ -42,7 +39,7 @@ CMSDFE_PressList* CMSDFE_ReadPressFile(const char* path)
     auto* list = new CMSDFE_PressList;
     std::string line;
     while (std::getline(in, line)) {
-        line = trim(line);
+        line = CMSDFE_Trim(line);
         if (line.empty() || line[0] == '#' || line[0] == ';')
             continue;
         if (line.front() == '[' && line.back() == ']') {
@@ -53,7 +50,7 @@ CMSDFE_PressList* CMSDFE_ReadPressFile(const char* path)
         const auto eq = line.find('=');
         if (eq == std::string::npos || list->presses.empty())
             continue;
-        const std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
+        const std::string key = CMSDFE_Trim(line.substr(0, eq)), value = CMSDFE_Trim(line.substr(eq + 1));
         CMSDFE_Press& p = list->presses.back();
         if (key == "id")
             p.id = std::atoi(value.c_str());

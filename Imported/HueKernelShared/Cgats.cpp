@@ -1,23 +1,41 @@
 // CGATS reading through Little CMS's IT8 parser, bounded in size.
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/WideFileShared/WideFile.h"
 
 #include <lcms2.h>
 
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 TCgats::TCgats(const char* path)
 {
     struct stat st
     {};
+    errorText_ = "Could not read CGATS file";
     if (!path || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (16 << 20))
         return;
-    cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path);
-    if (!it8)
+    std::ifstream in(path, std::ios::binary);
+    text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad() || text_.size() != std::size_t(st.st_size))
         return;
+    cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text_.data(), cmsUInt32Number(text_.size()));
+    if (!it8) {
+        errorText_ = "Not a CGATS file";
+        return;
+    }
+    errorText_.clear();
     double sets = cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS");
     patches_ = sets > 0 && sets < 1e6 ? int(sets) : 0;
     if (cmsIT8GetProperty(it8, "INK_SET"))
         inkSet_ = int(cmsIT8GetPropertyDbl(it8, "INK_SET"));
     valid_ = true;
     cmsIT8Free(it8);
+}
+
+int TCgats::SaveAs(const char* path) const
+{
+    if (!path || !valid_)
+        return -1;
+    return write_file_atomically_utf8(path, text_);
 }

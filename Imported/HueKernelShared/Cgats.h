@@ -2,6 +2,8 @@
 // (data rows) of a CGATS/IT8 file.
 #pragma once
 
+#include <string>
+
 class TCgats
 {
 public:
@@ -13,8 +15,16 @@ public:
     // The file's INK_SET keyword, -1 when it has none.
     int GetInkSetNumber() const { return inkSet_; }
     int GetNrPatches() const { return patches_; }
+    // 0 for a chart read well; otherwise GetErrorText says why.
+    int GetErrorCode() const { return valid_ ? 0 : 1; }
+    const std::string& GetErrorText() const { return errorText_; }
+    // Writes the chart as it was read; 0 on success. The file appears
+    // whole or not at all (written beside it, synced and renamed).
+    int SaveAs(const char* path) const;
 
 private:
+    std::string text_;
+    std::string errorText_;
     bool valid_ = false;
     int inkSet_ = -1;
     int patches_ = 0;

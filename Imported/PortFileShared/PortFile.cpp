@@ -1,14 +1,67 @@
-// UNC names do not exist on Linux: every conversion fails honestly.
+// UNC names do not exist on Linux: a local path has none. File URLs, as
+// press front ends name their hot folders, become the path they stand for:
+// "file:///srv/hot" the local "/srv/hot", "file://host/share" the network
+// name "\\host\share".
 #include "Imported/PortFileShared/PortFile.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
-int FileNameToUNC(const char* /*path*/, char* buffer, std::size_t size)
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The path of a file URL, percent escapes decoded; false for no file URL,
+// a broken escape or an escaped NUL.
+bool pathOfFileUrl(const std::string& url, std::string& out)
+{
+    static const char prefix[] = "file://";
+    if (url.size() <= std::strlen(prefix) || url.compare(0, std::strlen(prefix), prefix) != 0)
+        return false;
+    std::string rest;
+    for (std::size_t i = std::strlen(prefix); i < url.size(); ++i) {
+        if (url[i] != '%') {
+            rest += url[i];
+            continue;
+        }
+        const int hi = i + 2 < url.size() ? hexValue(url[i + 1]) : -1;
+        const int lo = i + 2 < url.size() ? hexValue(url[i + 2]) : -1;
+        if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))
+            return false;
+        rest += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    if (rest[0] == '/') {
+        out = rest;
+        return true;
+    }
+    out = "\\\\";
+    for (char c : rest)
+        out += c == '/' ? '\\' : c;
+    return true;
+}
+
+} // namespace
+
+int FileNameToUNC(const char* path, char* buffer, std::size_t size)
 {
     if (buffer && size > 0)
         buffer[0] = '\0';
-    return 1;
+    std::string converted;
+    if (!path || !buffer || !pathOfFileUrl(path, converted) || converted.size() + 1 > size)
+        return 1;
+    std::memcpy(buffer, converted.c_str(), converted.size() + 1);
+    return 0;
 }
 
 std::string PFS_localPath(const char* path)

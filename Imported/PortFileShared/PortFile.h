@@ -5,8 +5,10 @@
 #include <string>
 
 // Writes the network name of path into buffer; 0 on success. Linux has no
-// UNC names for local files, so this reports failure (1) and leaves the
-// buffer empty.
+// UNC names for local files, so a plain path reports failure (1) and leaves
+// the buffer empty. A file URL gives the path it names: "file:///a/b" the
+// local "/a/b", "file://host/share/x" the network name "\\host\share\x"
+// (percent escapes decoded; an escaped NUL fails).
 int FileNameToUNC(const char* path, char* buffer, std::size_t size);
 
 // True when path names a reachable folder. A network name

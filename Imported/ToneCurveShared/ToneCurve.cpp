@@ -25,6 +25,7 @@ struct CCurveContext
 {
     std::string root;
     int logLevel = 0;
+    bool pressCurves = false;
     CCurveLogFunction log = nullptr;
     void* logUser = nullptr;
 
@@ -52,6 +53,7 @@ struct CCurveResource
     int isReference = 0;
     std::vector<Rule> rules;
     std::vector<std::pair<double, double>> curve; // (in, out) percent, in rising
+    bool pressCurve = false;
 };
 
 namespace {
@@ -130,6 +132,32 @@ bool parsePoints(const std::string& text, std::vector<std::pair<double, double>>
     return !out.empty();
 }
 
+// Samples of press curves: enough that the linear pieces stay within a
+// hundredth of a percent of the power curve.
+constexpr int kPressCurveSamples = 201;
+
+struct PressCurve
+{
+    std::string family;
+    double midpoint = -1, low = 0, high = 100;
+};
+
+// Family "E": a power curve through (50, midpoint) over the tone 0..100,
+// scaled into [min, max]; "E" with midpoint 50 is the straight line.
+bool pressCurvePoints(const PressCurve& p, std::vector<std::pair<double, double>>& out)
+{
+    if (strcasecmp(p.family.c_str(), "E") != 0 || !(p.midpoint > 0 && p.midpoint < 100) || !(p.low >= 0)
+        || !(p.high <= 100) || !(p.low < p.high))
+        return false;
+    const double exponent = std::log(p.midpoint / 100.0) / std::log(0.5);
+    out.clear();
+    for (int i = 0; i < kPressCurveSamples; ++i) {
+        const double x = 100.0 * i / (kPressCurveSamples - 1);
+        out.emplace_back(x, p.low + (p.high - p.low) * std::pow(x / 100.0, exponent));
+    }
+    return true;
+}
+
 // The resource's topics through the record-database reader: "rule..."
 // topics in file order, the "curve" topic; a value may end in a " #" comment.
 bool readResource(const std::string& path, CCurveResource& res)
@@ -150,6 +178,8 @@ bool readResource(const std::string& path, CCurveResource& res)
     for (const rdb::Topic& topic : doc->topics) {
         const bool rule = strncasecmp(topic.name.c_str(), "rule", 4) == 0;
         const bool curve = strcasecmp(topic.name.c_str(), "curve") == 0;
+        const bool press = strcasecmp(topic.name.c_str(), "presscurve") == 0;
+        PressCurve pc;
         if (rule)
             res.rules.emplace_back();
         for (const rdb::Item& item : topic.items) {
@@ -182,7 +212,21 @@ bool readResource(const std::string& path, CCurveResource& res)
                 res.curve.clear();
                 if (!parsePoints(value, res.curve))
                     return false;
+            } else if (press) {
+                double* number = key == "midpoint" ? &pc.midpoint
+                                 : key == "min"    ? &pc.low
+                                 : key == "max"    ? &pc.high
+                                                   : nullptr;
+                if (key == "family")
+                    pc.family = value;
+                else if (number && !parseNumber(value, *number))
+                    return false;
             }
+        }
+        if (press) {
+            if (!pressCurvePoints(pc, res.curve))
+                return false;
+            res.pressCurve = true;
         }
     }
     return true;
@@ -244,6 +288,14 @@ int CCurveGetRootDir(CCurveContext* context, char* buffer, int capacity)
     return 0;
 }
 
+int CCurveSetTandemaSupport(CCurveContext* context, int enable)
+{
+    if (!context)
+        return kCCurveBadArgument;
+    context->pressCurves = enable != 0;
+    return 0;
+}
+
 void CCurveSetLogLevel(CCurveContext* context, int level)
 {
     if (context)
@@ -277,6 +329,11 @@ CCurveResource* CCurveResourceOpenOld(CCurveContext* context, const char* name)
     if (!readResource(path, *res)) {
         delete res;
         context->message(2, "cannot read resource " + path);
+        return nullptr;
+    }
+    if (res->pressCurve && !context->pressCurves) {
+        delete res;
+        context->message(2, "press curves are not enabled: " + path);
         return nullptr;
     }
     context->message(0, "resource " + path + " read");

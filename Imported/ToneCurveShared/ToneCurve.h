@@ -13,6 +13,7 @@ struct CCurveResource;
 constexpr int kCCurveBadArgument = 8101;
 constexpr int kCCurveNoCurve = 8102;
 constexpr int kCCurveNameTooLong = 8103;
+constexpr int kCCurveNoPressCurves = 8104;
 
 // Context over a root folder (copied); null for a null or empty root.
 CCurveContext* CCurveInitByRootDir(const char* rootDir);
@@ -24,6 +25,12 @@ void CCurveExit(CCurveContext* context);
 // kCCurveBadArgument without a context or buffer, kCCurveNameTooLong when
 // it does not fit.
 int CCurveGetRootDir(CCurveContext* context, char* buffer, int capacity);
+
+// Press curves: a resource may describe its curve as a press curve (topic
+// "presscurve": family, midpoint, min, max) instead of points. Such
+// resources open only when this support is on (off by default); otherwise
+// opening them fails with an error message. 0, or kCCurveBadArgument.
+int CCurveSetTandemaSupport(CCurveContext* context, int enable);
 
 // Messages of the library: type 0 information, 1 warning, 2 error. Level 0
 // sends none, 1 errors, 2 warnings too, 3 everything. Without a function

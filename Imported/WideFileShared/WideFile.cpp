@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace WideFile {
 namespace {
@@ -161,5 +163,54 @@ int stat_time32_size32_utf8(const char* path, stat_time_size_utf8* status)
     status->modificationTime = static_cast<std::int64_t>(st.st_mtime);
     status->size = static_cast<std::int64_t>(st.st_size);
     status->isDirectory = S_ISDIR(st.st_mode);
+    return 0;
+}
+
+int write_file_atomically_utf8(const char* path, const std::string& bytes)
+{
+    if (!path || !*path) {
+        errno = EINVAL;
+        return -1;
+    }
+    const std::string target(path);
+    struct stat existing;
+    if (::lstat(path, &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        errno = EISDIR;
+        return -1;
+    }
+    const std::string temporary = target + ".tmp";
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += std::size_t(n);
+    }
+    int saved = errno;
+    ok = ::fsync(fd) == 0 && ok;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok && ::rename(temporary.c_str(), path) != 0)
+        ok = false;
+    if (!ok) {
+        saved = errno ? errno : saved;
+        ::unlink(temporary.c_str());
+        errno = saved ? saved : EIO;
+        return -1;
+    }
+    const auto slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return 0;
 }

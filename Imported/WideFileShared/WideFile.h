@@ -33,3 +33,9 @@ struct stat_time_size_utf8
 };
 // 0 on success, -1 when the path cannot be examined.
 int stat_time32_size32_utf8(const char* path, stat_time_size_utf8* status);
+
+// Writes the bytes to a new file beside the path, checks every write, syncs
+// it, renames it over the path and syncs the folder: the path then holds
+// the old bytes or the new ones, never a part. Refuses to replace anything
+// but a regular file. 0 on success, -1 on failure (errno set).
+int write_file_atomically_utf8(const char* path, const std::string& bytes);

@@ -13,6 +13,7 @@ CUnivType& CUnivType::operator=(const CUnivType& other)
     kind_ = other.kind_;
     text_ = other.text_;
     integer_ = other.integer_;
+    real_ = other.real_;
     list_ = other.list_;
     dict_ = other.dict_ ? std::make_unique<CStringKeyDict>(*other.dict_) : nullptr;
     return *this;
@@ -33,6 +34,14 @@ CUnivType& CUnivType::operator=(std::int64_t value)
     *this = CUnivType();
     kind_ = Integer;
     integer_ = value;
+    return *this;
+}
+
+CUnivType& CUnivType::operator=(double value)
+{
+    *this = CUnivType();
+    kind_ = Real;
+    real_ = value;
     return *this;
 }
 
@@ -57,6 +66,15 @@ std::int64_t CUnivType::integer() const
     if (kind_ != Integer)
         throw CUnivBaseException("value is not a whole number");
     return integer_;
+}
+
+double CUnivType::real() const
+{
+    if (kind_ == Integer)
+        return double(integer_);
+    if (kind_ != Real)
+        throw CUnivBaseException("value is not a number");
+    return real_;
 }
 
 std::vector<CUnivType>& CUnivType::list()
@@ -89,3 +107,33 @@ const CUnivType& CStringKeyDict::at(const std::string& key) const
         throw CUnivBaseException("no key \"" + key + "\"");
     return it->second;
 }
+
+CDictContainer::CDictContainer(std::string name, CStringKeyDict* dict, bool owns)
+    : name_(std::move(name)), dict_(dict), owns_(owns)
+{}
+
+CDictContainer::~CDictContainer()
+{
+    if (owns_)
+        delete dict_;
+}
+
+CStringKeyDict* CDictContainer::takeDict()
+{
+    CStringKeyDict* d = dict_;
+    dict_ = nullptr;
+    owns_ = false;
+    return d;
+}
+
+CDictContainer* CDictContainerFactory::wrap(const std::string& name, CStringKeyDict* dict) const
+{
+    return new CDictContainer(name, dict, false);
+}
+
+CDictContainer* CDictContainerFactory::create(const std::string& name) const
+{
+    return new CDictContainer(name, new CStringKeyDict, true);
+}
+
+void CDictContainerFactory::destroy(CDictContainer* container) const { delete container; }

@@ -25,6 +25,7 @@ public:
         Empty,
         Text,
         Integer,
+        Real,
         List,
         Dictionary
     };
@@ -37,11 +38,15 @@ public:
     CUnivType& operator=(const char* text);
     CUnivType& operator=(const std::string& text);
     CUnivType& operator=(std::int64_t value);
+    CUnivType& operator=(int value) { return *this = std::int64_t(value); }
+    CUnivType& operator=(double value);
     CUnivType& operator=(const CStringKeyDict& dict);
 
     Kind kind() const { return kind_; }
     const std::string& text() const;
     std::int64_t integer() const;
+    // A real, or a whole number read as one.
+    double real() const;
     // The list of this value; an empty value becomes an empty list.
     std::vector<CUnivType>& list();
     const std::vector<CUnivType>& list() const;
@@ -51,6 +56,7 @@ private:
     Kind kind_ = Empty;
     std::string text_;
     std::int64_t integer_ = 0;
+    double real_ = 0;
     std::vector<CUnivType> list_;
     std::unique_ptr<CStringKeyDict> dict_;
 };
@@ -67,4 +73,47 @@ public:
 
 private:
     std::map<std::string, CUnivType> items_;
+};
+
+// A named dictionary as it passes between the renderer and an output
+// module. The container owns its dictionary unless it was made around a
+// dictionary of the caller's, or the dictionary was taken out of it.
+class CDictContainer
+{
+public:
+    CDictContainer(std::string name, CStringKeyDict* dict, bool owns);
+    ~CDictContainer();
+    CDictContainer(const CDictContainer&) = delete;
+    CDictContainer& operator=(const CDictContainer&) = delete;
+
+    const std::string& name() const { return name_; }
+    CStringKeyDict* dict() const { return dict_; }
+    // Hands the dictionary to the caller, who then owns it (when the
+    // container did); the container keeps no dictionary.
+    CStringKeyDict* takeDict();
+
+private:
+    std::string name_;
+    CStringKeyDict* dict_;
+    bool owns_;
+};
+
+// Makes and deletes the containers of one job. The XML form and the debug
+// level are kept for the modules that ask; dictionaries are held in memory.
+class CDictContainerFactory
+{
+public:
+    CDictContainerFactory(bool xml, int debug) : xml_(xml), debug_(debug) {}
+
+    // A container around the caller's dictionary (not owned).
+    CDictContainer* wrap(const std::string& name, CStringKeyDict* dict) const;
+    // A container with a new, empty dictionary of its own.
+    CDictContainer* create(const std::string& name) const;
+    void destroy(CDictContainer* container) const;
+    bool xml() const { return xml_; }
+    int debug() const { return debug_; }
+
+private:
+    bool xml_;
+    int debug_;
 };

@@ -4,8 +4,10 @@
 #include "Imported/Platform/PlatformState.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <strings.h>
 
@@ -160,4 +162,36 @@ int Prntr_GetPrinterInfo(const char* name, PRNTR_INFO* info)
     devprinter::copyText(info->driverName, sizeof info->driverName, p->driver);
     devprinter::copyText(info->ppdFile, sizeof info->ppdFile, p->ppd);
     return 1;
+}
+
+int Prntr_PrintFile(const char* file, const char* queue, const char* documentName)
+{
+    if (!file || !*file || !queue || !*queue)
+        return 0;
+    std::string folderName = queue;
+    for (char& c : folderName)
+        if (c == '\\' || c == '/')
+            c = '_';
+    if (folderName.find_first_not_of('_') == std::string::npos || folderName.find("..") != std::string::npos)
+        return 0;
+    const char* spool = std::getenv("ZQ_PRINTER_SPOOL");
+    const std::filesystem::path folder =
+        (spool && *spool ? std::filesystem::path(spool) : platform::stateRoot() / "spool") / folderName;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return 0;
+    const std::string leaf = std::filesystem::path(file).filename().string();
+    for (int n = 1; n < 10000; ++n) {
+        const std::filesystem::path target = folder / (std::to_string(n) + "-" + leaf);
+        // copy_file fails when the target exists: a job never replaces another.
+        if (std::filesystem::copy_file(file, target, std::filesystem::copy_options::none, ec)) {
+            std::printf("Spooled %s to printer queue %s as %s (%s)\n", leaf.c_str(), queue, target.c_str(),
+                        documentName ? documentName : "");
+            return 1;
+        }
+        if (ec != std::errc::file_exists)
+            return 0;
+    }
+    return 0;
 }

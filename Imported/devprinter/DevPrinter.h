@@ -40,6 +40,13 @@ void Prntr_FreePrinterList(char** names, int count);
 // case); non-zero on success.
 int Prntr_GetPrinterInfo(const char* name, PRNTR_INFO* info);
 
+// Hands a file to a printer queue ("\\server\share"): Linux has no such
+// spooler, so the file is copied into the queue's folder below the spool
+// folder (ZQ_PRINTER_SPOOL, else <platform state root>/spool), named
+// "<queue>" with "\" as "_", under a name of its own, and a line says so.
+// Non-zero on success.
+int Prntr_PrintFile(const char* file, const char* queue, const char* documentName);
+
 namespace devprinter {
 
 constexpr std::size_t kDevModeBytes = 156; // the ANSI DEVMODE record

@@ -10,11 +10,10 @@
 namespace {
 std::mutex gLock;
 std::condition_variable gChanged;
-std::vector<std::string>& statements()
-{
-    static std::vector<std::string> s;
-    return s;
-}
+// Made when the engine loads, so that it outlives every plug-in loaded
+// after it: a plug-in may still post while it is being unloaded.
+std::vector<std::string> gStatements;
+std::vector<std::string>& statements() { return gStatements; }
 } // namespace
 
 int plugkit_exec(const char* statement, int)

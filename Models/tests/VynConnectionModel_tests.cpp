@@ -3,6 +3,8 @@
 // the device registry on the test's colour-settings folder.
 #include "Models/VynConnectionModel.h"
 
+#include "Models/ProoferModel.h"
+
 #include "ColourSettingsFixture.h"
 
 #include "AppServices/Progress.h"
@@ -12,6 +14,7 @@
 #include "Peers/ProofServer/ProofServer.h"
 #include "vynconnect/VynConnect.h"
 
+#include <boost/make_shared.hpp>
 #include <boost/signals2/connection.hpp>
 
 #include <gtest/gtest.h>
@@ -117,14 +120,17 @@ protected:
     std::string server() const { return m_server->name(); }
 
     // The station of the server with device 0 and device 3, whose history has
-    // one calibration.
+    // one check.
     int seedRegistry()
     {
-        const int station = TDM_AddStation(tdm(), server().c_str());
+        EXPECT_EQ(TDM_AddStation(tdm(), server().c_str()), 0);
+        const int station = TDM_GetStationID(tdm(), server().c_str());
+        EXPECT_GE(station, 0);
         EXPECT_EQ(TDM_AddDevice(tdm(), station, 0), 0);
         EXPECT_EQ(TDM_AddDevice(tdm(), station, 3), 0);
-        EXPECT_EQ(TDM_AddHistoryItem(tdm(), station, 3, "Calibrate", "Wide Left", "", "", nullptr, nullptr, "first"),
-                  0);
+        TDM_LinearizationInfo* info = TDM_LinearizationInfoNew("Wide Model", "A3", "Semimatte.qlf");
+        EXPECT_EQ(TDM_AddHistoryItem(tdm(), station, 3, "Check", "Wide Left", "", "", info, nullptr, "first"), 0);
+        TDM_LinearizationInfoKill(info);
         return station;
     }
 
@@ -219,13 +225,17 @@ TEST_F(VynConnectionModelTest, GivesDuplicateDevicesTheLowestFreeIdsWithCopiedHi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
         ASSERT_EQ(TDM_GetNrHistoryItems(tdm(), station, c.id), 2);
-        TDM_HistoryItem copied, added;
-        ASSERT_TRUE(TDM_GetHistoryItem(tdm(), station, c.id, 0, copied));
-        EXPECT_EQ(copied.comment, "first");
-        ASSERT_TRUE(TDM_GetHistoryItem(tdm(), station, c.id, 1, added));
-        EXPECT_EQ(added.action, TDM_GetActionListGUI()[TDM_REFINEACTION_DUPLICATE]);
-        EXPECT_EQ(added.device, c.device);
-        EXPECT_EQ(added.comment, "duplicate");
+        ASSERT_NE(TDM_HistoryItemGetComment(tdm(), station, c.id, 0), nullptr);
+        EXPECT_STREQ(TDM_HistoryItemGetComment(tdm(), station, c.id, 0), "first");
+        EXPECT_STREQ(TDM_HistoryItemGetActionName(tdm(), station, c.id, 1),
+                     TDM_GetActionListGUI()[TDM_REFINEACTION_DUPLICATE]);
+        const char* device = nullptr;
+        const char* profile = nullptr;
+        const char* qlf = nullptr;
+        ASSERT_EQ(TDM_HistoryItemGetDeviceInfo(tdm(), station, c.id, 1, &device, &profile, &qlf), 0);
+        EXPECT_STREQ(device, c.device);
+        EXPECT_STREQ(qlf, ""); // the duplicate's own settings: it has no paper-linearisation file
+        EXPECT_STREQ(TDM_HistoryItemGetComment(tdm(), station, c.id, 1), "duplicate");
     }
     // Saved: a second handle on the store sees the copies.
     TDM_Registry* other = TDM_Init(m_library, 0);
@@ -438,18 +448,80 @@ TEST_F(VynConnectionModelTest, EmptyServerNameTakesTheComputerName)
 
 TEST_F(VynConnectionModelTest, RegistryStoreThatCannotBeReadIsNotOpened)
 {
-    const fs::path store = m_dir / "cms" / "devicemanager" / "registry_0.tsv";
+    const fs::path store = m_dir / "cms" / "devices" / "tdm-0.ini";
+    fs::create_directories(store.parent_path());
     // clang-format off
-    const char* const broken[] = {"S\tnot a number\tname\n", "X\t1\t2\n", "H\t0\t1\ttoo few\n"};
+    const char* const broken[] = {"station|0\n", "record|1|2\n", "item|0|1|too few\n",
+                                  "item|0|0|Check|not a date||||||||||\n"};
     // clang-format on
     for (const char* text : broken) {
         std::ofstream(store, std::ios::trunc) << text;
         EXPECT_EQ(TDM_Init(m_library, 0), nullptr) << text;
     }
     // The broken file is left as it was.
-    std::ifstream in(store);
-    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(kept, "H\t0\t1\ttoo few\n");
+    {
+        std::ifstream in(store);
+        std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, "item|0|0|Check|not a date||||||||||\n");
+    }
+    // Neither is a store that is no file, nor one with an endless record.
+    fs::remove(store);
+    fs::create_directories(store);
+    EXPECT_EQ(TDM_Init(m_library, 0), nullptr);
+    fs::remove(store);
+    std::ofstream(store) << "station|0|" << std::string(100 * 1024, 'x') << "\n";
+    EXPECT_EQ(TDM_Init(m_library, 0), nullptr);
+    fs::remove(store);
+}
+
+TEST_F(VynConnectionModelTest, ProoferModelsAskTheConnectionModelAboutTheirDevice)
+{
+    auto model = connect(true);
+    VynConnectionModel::setInstance(model);
+    EXPECT_EQ(connectionModel(), model);
+    auto wide = boost::make_shared<ProoferModel>(connectionModel(), "Wide Left");
+    EXPECT_EQ(wide->outputProfileName(), "WideSemimatte");
+    EXPECT_EQ(wide->qlfFileName(), "Semimatte.qlf");
+    EXPECT_EQ(wide->refinementName(), "");
+    EXPECT_EQ(wide->deviceId(), 3);
+    EXPECT_EQ(wide->inkSetNumber(), 0);
+    EXPECT_EQ(wide->whitePrintingMode(), 1);
+    EXPECT_TRUE(wide->hasDryingTime());
+    EXPECT_TRUE(wide->hasInlineMeasurementDevice());
+    EXPECT_EQ(wide->inlineDeviceIdentification(), 40);
+    EXPECT_FALSE(wide->isOutputDeviceDisabled());
+    std::string inlineSize;
+    EXPECT_EQ(wide->mediaSetName(&inlineSize), "A3");
+    EXPECT_EQ(inlineSize, "A3");
+    EXPECT_EQ(wide->outputDeviceDimensions(), std::make_pair(297.0, 420.0));
+    EXPECT_EQ(wide->stationId(), TDM_GetStationID(tdm(), server().c_str()));
+    EXPECT_EQ(wide->newRefinementName().rfind(server() + "_3_", 0), 0u) << wide->newRefinementName();
+
+    auto right = boost::make_shared<ProoferModel>(model, "Wide Right");
+    EXPECT_TRUE(right->isOutputDeviceDisabled());
+    EXPECT_FALSE(right->hasDryingTime());
+
+    // Registration, locks and a recorded relinearization reach the server
+    // and the device registry.
+    EXPECT_FALSE(wide->isDevicePresent());
+    ASSERT_TRUE(wide->registerDevice());
+    EXPECT_TRUE(wide->isDevicePresent());
+    ASSERT_TRUE(wide->lock());
+    EXPECT_TRUE(wide->isLocked());
+    EXPECT_FALSE(wide->lock());
+    EXPECT_TRUE(wide->unlock());
+    EXPECT_FALSE(wide->isLocked());
+    ASSERT_TRUE(wide->recordRelinearization("Refined 3"));
+    EXPECT_EQ(model->refinementName("Wide Left"), "Refined 3");
+    const int station = wide->stationId();
+    const int items = TDM_GetNrHistoryItems(tdm(), station, 3);
+    ASSERT_GE(items, 1);
+    EXPECT_EQ(ProoferModel::historyActionKind(TDM_HistoryItemGetActionName(tdm(), station, 3, items - 1)),
+              ProoferModel::Relinearization);
+    TDM_Registry* other = TDM_Init(m_library, 0);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(TDM_GetNrHistoryItems(other, station, 3), items); // saved
+    TDM_End(other);
 }
 
 TEST_F(VynConnectionModelTest, NoStopPendingWithoutAnInstalledLocalProofServer)

@@ -14,6 +14,7 @@
 #include "RirAreviLib/core/InstrumentKinds.h"
 #include "Imported/RasterPages/DbgInterface.h"
 #include "RirAreviLib/documents/PageLibrary.h"
+#include "RirAreviLib/documents/SpanRows.h"
 
 namespace {
 // Rows longer than this cannot be handed to the writer (its byte count is an
@@ -175,8 +176,12 @@ void TiffDocument<W>::fillSpan(uint8_t* row, uint32_t c0, int64_t n, const Color
     colour.channelBytes(channels_, px);
     const std::size_t k = static_cast<std::size_t>(channels_);
     uint8_t* p = row + static_cast<std::size_t>(c0) * k;
-    for (int64_t i = 0; i < n; ++i, p += k)
-        std::memcpy(p, px, k);
+    // One pixel, then the painted part copied onto the rest, doubling: a
+    // few block copies instead of one per pixel.
+    const std::size_t total = static_cast<std::size_t>(n) * k;
+    std::memcpy(p, px, k);
+    for (std::size_t done = k; done < total; done *= 2)
+        std::memcpy(p + done, p, std::min(done, total - done));
 }
 
 template <class W>
@@ -218,7 +223,7 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId)
         fillSpan(whiteRow.data(), 0, width_, white);
     }
     const int64_t h = height_, w = width_;
-    std::vector<GraphicObject<W>*> active;
+    SpanRows<W> spans(graphics_, maxX);
     for (int64_t y = 0; y < h; ++y) {
         std::memcpy(row.data(), whiteRow.data(), row.size());
         bool objectsOnRow = anyObject;
@@ -235,57 +240,15 @@ void TiffDocument<W>::writeTiff(int32_t instrumentId)
             }
         }
         if (objectsOnRow && y >= minY && y <= maxY) {
-            // The first position of a row asks every listed object, which drops
-            // the finished ones. Later positions ask only the objects that have
-            // started (y0 <= y): the others answer outside with the run untouched,
-            // so they change nothing but the final inside flag, and only when one
-            // of them is the last in the list.
-            active.clear();
-            bool lastIsActive = false;
-            bool firstVisit = true;
+            const auto paint = [&](uint64_t x, uint32_t run, const GraphicObject<W>& g) {
+                fillSpan(row.data(), static_cast<uint32_t>(x), run, g.getColor());
+            };
+            spans.startRow(static_cast<uint32_t>(y));
+            bool firstPosition = true;
             for (uint64_t x = minX; x <= maxX;) {
                 uint32_t len = maxX;
-                bool inside = false;
-                const ChartPoint pos(static_cast<int32_t>(static_cast<uint32_t>(x)),
-                                     static_cast<int32_t>(static_cast<uint32_t>(y)));
-                if (firstVisit) {
-                    for (std::size_t i = 0; i < graphics_.size();) {
-                        uint32_t run = maxX;
-                        bool done = false;
-                        graphics_[i]->spanAt(pos, inside, done, run);
-                        if (done) {
-                            delete graphics_[i];
-                            graphics_.erase(graphics_.begin() + static_cast<std::ptrdiff_t>(i));
-                            continue;
-                        }
-                        if (inside) {
-                            fillSpan(row.data(), static_cast<uint32_t>(x), run, graphics_[i]->getColor());
-                            len = run;
-                        } else {
-                            len = std::min(len, run);
-                        }
-                        ++i;
-                    }
-                    for (auto* g : graphics_)
-                        if (g->y0() <= y)
-                            active.push_back(g);
-                    lastIsActive = !graphics_.empty() && graphics_.back()->y0() <= y;
-                    firstVisit = false;
-                } else {
-                    for (auto* g : active) {
-                        uint32_t run = maxX;
-                        bool done = false;
-                        g->spanAt(pos, inside, done, run);
-                        if (inside) {
-                            fillSpan(row.data(), static_cast<uint32_t>(x), run, g->getColor());
-                            len = run;
-                        } else {
-                            len = std::min(len, run);
-                        }
-                    }
-                    if (!lastIsActive)
-                        inside = false;
-                }
+                const bool inside = firstPosition ? spans.firstPosition(x, len, paint) : spans.position(x, len, paint);
+                firstPosition = false;
                 if (inside)
                     x += len == 0 ? 1 : len;
                 else

@@ -6,6 +6,8 @@
 #include "Widgets/RevertingLineEdit.h"
 #include "Widgets/Style.h"
 
+#include "TestIndexWidgets.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -473,42 +475,6 @@ TEST(IconItemDelegate, RefreshReportsEveryRowOfEachAttachedModelOnce)
 }
 
 // Index widgets -------------------------------------------------------------
-
-class TestIndexWidget : public IconIndexWidget
-{
-public:
-    using IconIndexWidget::IconIndexWidget;
-    void updateFromIndex(const QModelIndex& index, bool selected) override
-    {
-        shownText = index.data().toString();
-        shownSelected = selected;
-        ++updates;
-    }
-    QSize sizeHint() const override
-    {
-        const QSize fixed = fixedWidgetSize();
-        return fixed.isValid() ? fixed : QSize(90, 70);
-    }
-    QString shownText;
-    bool shownSelected = false;
-    int updates = 0;
-};
-
-class TestIndexWidgetDelegate : public IconIndexWidgetDelegate
-{
-public:
-    using IconIndexWidgetDelegate::IconIndexWidgetDelegate;
-    IconIndexWidget* createIndexWidget(QWidget* parentView, IconIndexWidgetDelegate* delegate,
-                                       const QModelIndex& sourceIndex) override
-    {
-        ++created;
-        auto* widget = new TestIndexWidget(parentView, delegate);
-        widget->setIndex(sourceIndex, false);
-        return widget;
-    }
-    QString caption(const QModelIndex& index) const override { return index.data().toString(); }
-    int created = 0;
-};
 
 TEST(IconIndexWidget, TakesItsIndexAndReportsActionsThroughTheDelegate)
 {

@@ -102,6 +102,24 @@ TEST(ClassInfo, FindGivesTheLaterOfTwoConstructedRecords)
     EXPECT_EQ(ZQ_TClassInfo::Find("testconstructedtwice"), nullptr);
 }
 
+// Register is asked again and again by the same name; a record inserted in
+// between under that name is the one it gives from then on, and a buffer
+// reused for another name is not mistaken for the first.
+TEST(ClassInfo, RepeatedRegisterFollowsLaterInsertionsAndNameChanges)
+{
+    static const char kName[] = "TestRegisteredRepeatedly";
+    ZQ_TClassInfo* first = ZQ_TClassInfo::Register(false, kName, 1, nullptr, nullptr, nullptr);
+    EXPECT_EQ(ZQ_TClassInfo::Register(false, kName, 1, nullptr, nullptr, nullptr), first);
+    auto* newer = new ZQ_TClassInfo(false, kName, 2, nullptr, nullptr, nullptr);
+    EXPECT_EQ(ZQ_TClassInfo::Register(false, kName, 1, nullptr, nullptr, nullptr), newer);
+    EXPECT_EQ(ZQ_TClassInfo::Find(kName), newer);
+
+    char buffer[32] = "ZQ_TString";
+    EXPECT_EQ(ZQ_TClassInfo::Register(false, buffer, 1, nullptr, nullptr, nullptr), ZQ_TString::ClassInfo());
+    std::strcpy(buffer, "ZQ_TDataBlock");
+    EXPECT_EQ(ZQ_TClassInfo::Register(false, buffer, 1, nullptr, nullptr, nullptr), ZQ_TDataBlock::ClassInfo());
+}
+
 TEST(ClassInfo, AnswersIsAImplementsAndImplementsOrIs)
 {
     ZQ_TClassInfo* s = ZQ_TString::ClassInfo();

@@ -5,6 +5,7 @@
 
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_moduleinit.h"
+#include "ZQTypes/zq_packedclasses.h"
 #include "ZQTypes/zq_tdatastream.h"
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
@@ -344,3 +345,21 @@ TEST(DataStream, ReadsAndChecksClassSections)
 }
 
 } // namespace
+
+// An object goes out as the highest table index holding its class, also
+// when the table changes between two packings.
+TEST(DataStream, PacksTheHighestIndexOfTheTableAsItStandsNow)
+{
+    const ZQ_TString text("x");
+    const auto firstByte = [&] {
+        Wire w;
+        w.data.Pack(static_cast<const ZQ_IPackable&>(text));
+        return w.Bytes().at(0);
+    };
+    ASSERT_EQ(zq_GetPackedClass(200), nullptr);
+    EXPECT_EQ(firstByte(), 65);
+    zq_SetPackedClass(200, ZQ_TString::ClassInfo());
+    EXPECT_EQ(firstByte(), 200);
+    zq_SetPackedClass(200, nullptr);
+    EXPECT_EQ(firstByte(), 65);
+}

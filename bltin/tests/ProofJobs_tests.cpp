@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -75,6 +77,27 @@ protected:
             "Job " + std::to_string(job) + " on " + name() + ": closing proof thread.", kWait);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         return closed;
+    }
+    // Threads of the plug-in's jobs (proof, watch, posting), by their names.
+    static int jobThreadCount()
+    {
+        int n = 0;
+        for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            if (std::getline(comm, name) && name.rfind("bltin-", 0) == 0)
+                ++n;
+        }
+        return n;
+    }
+    static bool waitForNoJobThread()
+    {
+        for (int k = 0; k < 500; ++k) {
+            if (jobThreadCount() == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
     void setStatus(long job, int status)
     {
@@ -206,4 +229,86 @@ TEST_F(ProofJobs, RefusalsBeforeTheProofThreadAnswerWithTheirReason)
                           {str(s), str("Proof Semimatte"), str(std::string(300, 'p')), num(4), num(0), num(1), num(1)}),
               str("Server name or file path longer than 255 characters."));
     EXPECT_TRUE(server.sim->ticketIds(3).empty());
+}
+
+TEST_F(ProofJobs, LostConnectionTimesOutKeepsTicketAndLeavesNoThreadBehind)
+{
+    std::string file = server.printFile("timed-out.tif");
+    long job = startProof(file, {num(1), num(1)});
+    ASSERT_GT(job, 0);
+    EXPECT_GT(jobThreadCount(), 0) << "the proof thread and its watch run";
+    // The server goes away without a word for the job, and the host gives
+    // the connection up: the watch finds it invalid after its quiet ticks.
+    server.sim->stop();
+    host().call("VynConnect_end", {str(name())});
+    ASSERT_TRUE(plugkit::waitForStatement("Time-out while waiting for feedback", kWait));
+    ASSERT_TRUE(waitForClose(job));
+    EXPECT_TRUE(waitForNoJobThread()) << "no thread of the job outlives it";
+    auto errors = callsOf("VexaOut_Dialog:LogError");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].args.at(0), "Time-out while waiting for feedback from the Tressel Proof Server.\n");
+    EXPECT_TRUE(server.sim->ticketExists(3, int32_t(job))) << "a timed-out job keeps its ticket";
+    EXPECT_FALSE(fs::exists(file)) << "the input file goes with any final state";
+}
+
+TEST_F(ProofJobs, SecondProofOfAWatchedJobIdIsRefusedUntilTheFirstIsClosed)
+{
+    long job = startProof(server.printFile());
+    ASSERT_GT(job, 0);
+    // The job's ticket goes on the server, which then hands its id out again
+    // while the first proof still watches it.
+    ASSERT_EQ(vyntest::hostBuild().VynConnect_deleteJob(int(job), name().c_str()), 1);
+    server.sim->forceNextId(3, int32_t(job));
+    Value second = host().call("VynConnect_makeProof",
+                               {str(name()), str("Proof Semimatte"), str(server.printFile("b.tif")), num(4), num(0)});
+    EXPECT_EQ(second, str("Could not obtain job handle for job " + std::to_string(job) + ": handle still in use."));
+    EXPECT_TRUE(server.sim->ticketExists(3, int32_t(job))) << "the job made for the refused proof stays";
+    EXPECT_TRUE(callsOf("VexaOut_Dialog:LogCancel").empty()) << "a refusal posts nothing";
+
+    EXPECT_EQ(host().call("VynConnect_cancelProof", {str(name()), num(job)}), Value::nil());
+    ASSERT_TRUE(plugkit::waitForStatement("VexaOut_Dialog:LogCancel()", kWait));
+    ASSERT_TRUE(waitForClose(job));
+    ASSERT_TRUE(waitForNoJobThread());
+    // Once the record is free, the same id is watched again.
+    plugkit::clearExecutedStatements();
+    server.sim->forceNextId(3, int32_t(job));
+    EXPECT_EQ(startProof(server.printFile("c.tif")), job);
+    EXPECT_EQ(host().call("VynConnect_cancelProof", {str(name()), num(job)}), Value::nil());
+    ASSERT_TRUE(plugkit::waitForStatement("VexaOut_Dialog:LogCancel()", kWait));
+    ASSERT_TRUE(waitForClose(job));
+    EXPECT_TRUE(waitForNoJobThread());
+}
+
+// At exit, after the plug-in's own clean-up (registered before the plug-in
+// is loaded, so it runs after it): the job watched at exit must have had its
+// record freed by its proof thread, or the process ends with code 4.
+std::atomic<long> gJobWatchedAtExit{0};
+const bool kExitCheckRegistered = [] {
+    std::atexit([] {
+        long job = gJobWatchedAtExit.load();
+        if (job <= 0)
+            return;
+        const std::string freed = "MDBG - Deleted handle for Job " + std::to_string(job) + " on ";
+        for (const std::string& s : plugkit::executedStatements())
+            if (s.find(freed) != std::string::npos)
+                return;
+        std::_Exit(4);
+    });
+    return true;
+}();
+
+TEST_F(ProofJobs, ProcessExitJoinsTheProofThreadOfAJobStillWatched)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The process ends while the proof thread waits on its job: the plug-in
+    // ends and joins it on the way out, before anything it uses is gone.
+    EXPECT_EXIT(
+        {
+            long job = startProof(server.printFile());
+            if (job <= 0 || jobThreadCount() == 0)
+                std::_Exit(3);
+            gJobWatchedAtExit = job;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "Imported/HalftoneLibShared/ScreenLibrary.h"
 #include "Imported/ToneCurveShared/ToneCurve.h"
 
 #include <array>
@@ -434,4 +435,136 @@ TEST(LevelData, BadOrMissingLevelDataFails)
         EXPECT_NE(::testing::internal::GetCapturedStdout().find(c.text), std::string::npos) << c.path;
         EXPECT_TRUE(data.records.empty());
     }
+}
+
+namespace {
+
+// The five words of one level by a full count over the repeating tile: the
+// plain reading of "edges" and "corners" the generator's counts must match.
+std::array<int32_t, 5> countLevel(const std::vector<unsigned char>& t, int w, int h, int level)
+{
+    auto on = [&](int x, int y) { return t[size_t(((y + h) % h) * w + (x + w) % w)] <= level ? 1 : 0; };
+    std::array<int32_t, 5> r = {0, 0, 0, 0, 0};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            r[0] += on(x, y);
+            r[1] += on(x, y) != on(x + 1, y);
+            r[2] += on(x, y) != on(x, y + 1);
+            const int a = on(x, y), b = on(x + 1, y), c = on(x, y + 1), d = on(x + 1, y + 1);
+            const int n = a + b + c + d;
+            r[3] += n == 3;
+            r[4] += n == 1 ? 1 : (n == 2 && a == d) ? 2 : 0;
+        }
+    return r;
+}
+
+std::vector<std::array<int32_t, 5>> generatedLevels(const std::vector<unsigned char>& tile, int w, int h, int levels)
+{
+    ScreenHeader header;
+    header.NC = h;
+    header.CL = w;
+    header.MAXLEVEL = levels;
+    header.ZMODSC = 1;
+    header.SCRDATLEN = w * h;
+    int32_t* words = nullptr;
+    EXPECT_EQ(ScrGenLevelData(&header, tile.data(), &words), 0);
+    std::vector<std::array<int32_t, 5>> out(static_cast<size_t>(levels));
+    for (size_t k = 0; words && k < out.size(); ++k)
+        std::copy(words + k * 5, words + k * 5 + 5, out[k].begin());
+    std::free(words);
+    return out;
+}
+
+} // namespace
+
+TEST(GeneratedLevelData, CountsAreaEdgesAndCornersOfSmallDots)
+{
+    // 4 x 4 tiles, level 1 printed; the rest of the tile at level 2.
+    struct Case
+    {
+        std::vector<int> printed; // pixel indices at threshold 1
+        std::array<int32_t, 5> level1;
+    } cases[] = {
+        // clang-format off
+        {{5}, {1, 2, 2, 0, 4}},                                      // one pixel: the "k" cell's first row
+        {{5, 6}, {2, 2, 4, 0, 4}},                                   // a domino across
+        {{5, 9}, {2, 4, 2, 0, 4}},                                   // a domino down
+        {{0, 5}, {2, 4, 4, 0, 8}},                                   // a diagonal pair
+        {{0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {15, 2, 2, 4, 0}}, // one hole
+        {{0, 1, 2, 3}, {4, 0, 8, 0, 0}},                             // a full row: a line, no corners
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> tile(16, 2);
+        for (int p : c.printed)
+            tile[size_t(p)] = 1;
+        const auto levels = generatedLevels(tile, 4, 4, 2);
+        EXPECT_EQ(levels[0], c.level1) << c.printed.size();
+        EXPECT_EQ(levels[1], (std::array<int32_t, 5>{16, 0, 0, 0, 0})) << c.printed.size();
+    }
+}
+
+TEST(GeneratedLevelData, AgreesWithAFullCountOnRandomTiles)
+{
+    std::mt19937 rng(7);
+    struct Size
+    {
+        int w, h, levels;
+    } sizes[] = {{1, 1, 3}, {1, 5, 4}, {2, 2, 5}, {7, 3, 9}, {16, 16, 200}, {13, 29, 255}};
+    for (const Size& s : sizes) {
+        std::vector<unsigned char> tile(size_t(s.w * s.h));
+        for (auto& v : tile)
+            v = (unsigned char)(std::uniform_int_distribution<int>(0, s.levels + 1)(rng));
+        const auto levels = generatedLevels(tile, s.w, s.h, s.levels);
+        for (int k = 1; k <= s.levels; ++k)
+            ASSERT_EQ(levels[size_t(k - 1)], countLevel(tile, s.w, s.h, k)) << s.w << "x" << s.h << " level " << k;
+    }
+}
+
+TEST(GeneratedLevelData, RefusesWhatItCannotCount)
+{
+    std::vector<unsigned char> tile(16, 1);
+    ScreenHeader good;
+    good.NC = good.CL = 4;
+    good.MAXLEVEL = 2;
+    good.ZMODSC = 1;
+    good.SCRDATLEN = 16;
+    struct Case
+    {
+        void (*change)(ScreenHeader&);
+    } cases[] = {
+        {[](ScreenHeader& h) { h.NC = 0; }},         {[](ScreenHeader& h) { h.MAXLEVEL = 0; }},
+        {[](ScreenHeader& h) { h.MAXLEVEL = 256; }}, {[](ScreenHeader& h) { h.flags = 2; }},
+        {[](ScreenHeader& h) { h.SCRDATLEN = 15; }}, {[](ScreenHeader& h) { h.CL = 1 << 20; }},
+    };
+    int32_t* words = nullptr;
+    for (const Case& c : cases) {
+        ScreenHeader h = good;
+        c.change(h);
+        EXPECT_EQ(ScrGenLevelData(&h, tile.data(), &words), kScrGenBadArgument);
+        EXPECT_EQ(words, nullptr);
+    }
+    EXPECT_EQ(ScrGenLevelData(&good, nullptr, &words), kScrGenBadArgument);
+    ASSERT_EQ(ScrGenLevelData(&good, tile.data(), &words), 0);
+    std::free(words);
+}
+
+TEST(GeneratedLevelData, DensityCurveTakesTheGeneratorsRecords)
+{
+    dotsim::DensityInputs in = block(0, 3, "def", 4, 16);
+    dotsim::LevelData data;
+    data.pixels = 16;
+    data.records = kLevels;
+    in.generated = &data;
+    in.screenFile = "/no/such/file"; // never read: the generator's records stand instead
+    std::vector<double> curve;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(dotsim::densityCurve(in, curve), 0);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(curve, (std::vector<double>{0, 31.875, 95.625, 159.375, 255}));
+    // Records that do not cover MAXLEVEL are refused, not read past.
+    in.maxLevel = 5;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(dotsim::densityCurve(in, curve), dotsim::kDensityNoLevelData);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Screen data of a generated screen"), std::string::npos);
 }

@@ -30,12 +30,12 @@ protected:
         fs::create_directories(dgc);
         fs::create_directories(scratch.path() / "config" / "printers");
         fs::copy_file(ZQ_TEST_DATA_DIR "/proofer.ppd", scratch.path() / "config" / "printers" / "proofer.ppd");
-        // The configuration library keeps its own logical names: it sees
-        // the environment of the process.
-        ::setenv("COMPUTERNAME", "TESTHOST", 1);
-        ::setenv("ZQ_TESSALIN_TMP", (scratch.path() / "tmp").c_str(), 1);
-        ::setenv("ZQ_DATA_TESSALIN", (scratch.path() / "config").c_str(), 1);
-        ::setenv("ZQ_SERVER", "", 1);
+        // Logical names defined in the process reach the configuration
+        // library too.
+        deflognam("COMPUTERNAME", "TESTHOST");
+        deflognam("ZQ_TESSALIN_TMP", (scratch.path() / "tmp").c_str());
+        deflognam("ZQ_DATA_TESSALIN", (scratch.path() / "config").c_str());
+        deflognam("ZQ_SERVER", "");
         deflognam("ZQ_DATA_DGC", dgc.c_str());
         for (const char* n : {"KRN_LOGIN_USER", "KRN_LOGIN_DIGEST", "KRN_LOGIN_FILE"})
             ::unsetenv(n);
@@ -46,9 +46,8 @@ protected:
     void TearDown() override
     {
         dotsim::releaseOutputJob(&job);
-        for (const char* n : {"COMPUTERNAME", "ZQ_TESSALIN_TMP", "ZQ_DATA_TESSALIN", "ZQ_SERVER"})
-            ::unsetenv(n);
-        deflognam("ZQ_DATA_DGC", nullptr);
+        for (const char* n : {"COMPUTERNAME", "ZQ_TESSALIN_TMP", "ZQ_DATA_TESSALIN", "ZQ_SERVER", "ZQ_DATA_DGC"})
+            deflognam(n, nullptr);
         ::unsetenv("ZQ_PLATFORM_ROOT");
         ::unsetenv("ZQ_PRINTER_REGISTRY");
     }
@@ -100,6 +99,20 @@ TEST_F(OutputSettings, ScreenedTiffWritesIntoTheColdFolderUnderAUniqueName)
     EXPECT_DOUBLE_EQ(job.resolution, 1270.0);
     EXPECT_STREQ(job.compression, "LZW");
     EXPECT_EQ(job.paperUnit, 2);
+}
+
+TEST_F(OutputSettings, ConfigurationLibraryReadsTheNamesDefinedInTheProcess)
+{
+    // The environment points elsewhere; the names the process defined win
+    // inside the configuration library as they do in the renderer.
+    ::setenv("ZQ_DATA_TESSALIN", (scratch.path() / "nowhere").c_str(), 1);
+    ::setenv("ZQ_TESSALIN_TMP", (scratch.path() / "nowhere").c_str(), 1);
+    configure("Tiff (Screened)");
+    const int rc = fill("Proof", "proof");
+    ::unsetenv("ZQ_DATA_TESSALIN");
+    ::unsetenv("ZQ_TESSALIN_TMP");
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(std::string(job.outputFile), (out / "cold" / "proof.tif").string());
 }
 
 TEST_F(OutputSettings, UnknownConfigurationIsReported)
@@ -213,7 +226,7 @@ TEST_F(OutputSettings, FtpOutputReplacesBlanksInTheFileNameOnlyAndReadsTheServer
     // FTP output is made in the temporary folder before the upload.
     out = scratch.path() / "tmp dir";
     fs::create_directories(out);
-    ::setenv("ZQ_TESSALIN_TMP", out.c_str(), 1);
+    deflognam("ZQ_TESSALIN_TMP", out.c_str());
     configure("PDF (Unscreened)", "FTP Server = ftp.example\nFTP Path = /incoming\nFTP Login = proofer\n");
     {
         // The destination follows the configuration's last "Output to".

@@ -403,3 +403,58 @@ TEST_F(ScreenRequests, DumpListsDescriptorsAndBlocks)
     EXPECT_EQ(scrsel_dump(nullptr), -1);
     EXPECT_EQ(scrsel_delete(inst), 0);
 }
+
+TEST_F(ScreenRequests, GeneratedScreensModelTheirDensityFromTheirOwnDots)
+{
+    scrsel_instance* inst = open();
+    const std::vector<uint16_t> spot = roundSpot(16);
+    std::vector<uint16_t> matrix(64);
+    for (size_t i = 0; i < matrix.size(); ++i)
+        matrix[i] = uint16_t(1 + (i * 37) % 64 * 255 / 64);
+    screen_descr* sampled = scrsel_get_sampled_screen(inst, 1200, 100, 15, 0, 16, 16, spot.data(), "");
+    screen_descr* threshold = scrsel_get_threshold_screen(inst, 0, 0, 8, 8, matrix.data(), "");
+    for (screen_descr* d : {sampled, threshold}) {
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->GAMTYPE, 3);
+        ASSERT_EQ(d->densities.size(), size_t(d->MAXLEV) + 1);
+        // Gamma value 0: no dot gain, so every step at which pixels turn on
+        // prints with the share of the tile its dot covers (the steps between
+        // are interpolated to keep the curve growing, and so is the run up to
+        // the full tile).
+        const size_t n = size_t(d->NCHAINS) * size_t(d->CHAINLEN);
+        int checked = 0;
+        for (int k = 1; k <= d->MAXLEV; ++k) {
+            size_t on = 0, now = 0;
+            for (size_t i = 0; i < n; ++i) {
+                on += d->chainData[i] <= k ? 1 : 0;
+                now += d->chainData[i] == k ? 1 : 0;
+            }
+            if (now == 0 || on == n)
+                continue;
+            ++checked;
+            EXPECT_NEAR(d->densities[size_t(k)], 255.0 * double(on) / double(n), 1e-9) << k;
+        }
+        EXPECT_GE(checked, 60);
+    }
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}
+
+TEST_F(ScreenRequests, PressCurvesOfTheCompensationRulesAreHonoured)
+{
+    ASSERT_TRUE(screentest::writeFile(folder_ + "/pressrules.scrdgc",
+                                      screentest::bytes("#RDB 1\n[_internal_]\n[rule1]\nct = tvi\n")));
+    ASSERT_TRUE(screentest::writeFile(
+        folder_ + "/tvi.scrdgc", screentest::bytes("#RDB 1\n[_internal_]\n[presscurve]\nfamily = E\nmidpoint = 65\n")));
+    scrsel_instance* inst = open();
+    screen_descr* plain = scrsel_get_classic_screen(inst, "c", 1, 2400, 150, 45, 0, 0, 0, "", "");
+    screen_descr* pressed = scrsel_get_classic_screen(inst, "c", 1, 2400, 150, 45, 0, 0, 0, "", "pressrules");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->pressCT, "tvi");
+    const int* a = scrsel_descr_intensity_map_ct(inst, plain);
+    const int* b = scrsel_descr_intensity_map_ct(inst, pressed);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(std::vector<int>(a, a + 256), std::vector<int>(b, b + 256));
+    EXPECT_EQ(scrsel_delete(inst), 0);
+}

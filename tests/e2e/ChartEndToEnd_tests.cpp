@@ -312,6 +312,9 @@ struct InstrumentCase
     double height;
 };
 
+// Names the case in test names instead of its bytes.
+void PrintTo(const InstrumentCase& c, std::ostream* os) { *os << "instrument " << c.id; }
+
 // Standard pages, width x height in millimetres (L: landscape).
 constexpr double kA6[] = {105, 148}, kA6L[] = {148, 105}, kA5[] = {148, 210}, kA5L[] = {210, 148}, kA4[] = {210, 297};
 
@@ -366,7 +369,9 @@ protected:
     {
         ASSERT_NE(host().createChart(), nullptr) << "createChart not found in the host library";
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("chart-e2e-" + std::to_string(::getpid()) + "-" + info->name());
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '_'); // parameterised names
+        dir_ = fs::temp_directory_path() / ("chart-e2e-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -447,14 +452,22 @@ void checkChart(const fs::path& dir, const InstrumentCase& c, int mode)
     EXPECT_EQ(fs::exists(base + "_1.tif"), morePages);
 }
 
-TEST_F(ChartEndToEnd, EveryInstrumentAndColourModeMakesItsChart)
+// One case per instrument, so that the charts are made side by side.
+class ChartOfInstrument : public ChartEndToEnd, public ::testing::WithParamInterface<InstrumentCase>
+{};
+
+TEST_P(ChartOfInstrument, EveryColourModeMakesItsChart)
 {
-    for (const auto& c : kInstruments)
-        for (int mode : modesFor(c.id)) {
-            SCOPED_TRACE("instrument " + std::to_string(c.id) + ", colour mode " + std::to_string(mode));
-            checkChart(dir_, c, mode);
-        }
+    for (int mode : modesFor(GetParam().id)) {
+        SCOPED_TRACE("colour mode " + std::to_string(mode));
+        checkChart(dir_, GetParam(), mode);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Instruments, ChartOfInstrument, ::testing::ValuesIn(kInstruments),
+                         [](const ::testing::TestParamInfo<InstrumentCase>& info) {
+                             return "Instrument" + std::to_string(info.param.id);
+                         });
 
 // A full-size CMYK reference (1,617 patches) on the pages users print it on:
 // the DTP20 chart runs over several pages whose row numbers pass 63.

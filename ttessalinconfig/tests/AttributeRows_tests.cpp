@@ -3,6 +3,7 @@
 #include "ttessalinconfig/ConfigLibrary.h"
 #include "ttessalinconfig/tests/TestSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -83,4 +84,27 @@ TEST_F(AttributeRows, DigitalPressShowsItsPlainRows)
 {
     state().list->configs[0].outputType = "Digital Press";
     EXPECT_EQ(TTESSALIN_Get_Number_Of_UI_List_Attributes("Tiff"), state().list->configs[0].Get_Number_Of_Attributes());
+}
+
+TEST_F(AttributeRows, BoundedListWritesNoMorePairsThanItIsGiven)
+{
+    spit(dir / "vexaconfigui.lst", "#RDB 1\n[_internal_]\n[tiff (screened)]\nCompression = Packing:\n"
+                                   "ConfigName = Name:\n");
+    for (int maxPairs : {0, 1, 2, 5}) {
+        std::vector<std::array<char, 64>> buffers(10);
+        std::vector<char*> rows;
+        for (auto& b : buffers) {
+            b.fill('#');
+            rows.push_back(b.data());
+        }
+        const int written = std::min(maxPairs, 2);
+        ASSERT_EQ(TTESSALIN_Get_List_Of_UI_Attributes_Bounded("tiff", rows.data(), 64, maxPairs), written);
+        if (written > 0) {
+            EXPECT_STREQ(rows[0], "Packing:");
+            EXPECT_STREQ(rows[1], "LZW");
+        }
+        for (int k = 2 * written; k < 10; ++k)
+            EXPECT_EQ(rows[size_t(k)][0], '#') << "row " << k << " of " << maxPairs << " untouched";
+    }
+    EXPECT_LT(TTESSALIN_Get_List_Of_UI_Attributes_Bounded("tiff", nullptr, 64, -1), 0);
 }

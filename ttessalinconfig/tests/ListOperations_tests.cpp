@@ -247,3 +247,43 @@ TEST_F(ListOperations, PressesOfTheFrontEndAreConfigurations)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(state().initCount, 0);
 }
+
+TEST_F(ListOperations, BoundedNameListsFillNoMoreRowsThanTheyAreGiven)
+{
+    ASSERT_EQ(TTESSALIN_Config_Init_NoConnect(), 0);
+    for (const char* n : {"Proof A", "Proof B", "Proof C"})
+        ASSERT_EQ(TTESSALIN_Create_Config(n), 0);
+    struct Case
+    {
+        int (*list)(char**, int);
+        int maxNames;
+        int written;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {&TTESSALIN_Config_Get_Names_Bounded, 0, 0},
+        {&TTESSALIN_Config_Get_Names_Bounded, 2, 2},
+        {&TTESSALIN_Config_Get_Names_Bounded, 5, 3},
+        {&TTESSALIN_Config_Get_Names_Of_ConfigFile_Bounded, 1, 1},
+        {&TTESSALIN_Config_Get_Names_Of_ConfigFile_Bounded, 3, 3},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        std::vector<std::array<char, 256>> buffers(5);
+        std::vector<char*> rows;
+        for (auto& b : buffers) {
+            b.fill('#');
+            rows.push_back(b.data());
+        }
+        ASSERT_EQ(c.list(rows.data(), c.maxNames), c.written) << c.maxNames;
+        const char* expected[] = {"Proof A", "Proof B", "Proof C"};
+        for (int k = 0; k < c.written; ++k)
+            EXPECT_STREQ(rows[size_t(k)], expected[k]);
+        for (int k = c.written; k < 5; ++k)
+            EXPECT_EQ(rows[size_t(k)][0], '#') << "row " << k << " untouched";
+    }
+    TTESSALIN_Config_End();
+    std::array<char, 256> row{};
+    char* one = row.data();
+    EXPECT_LT(TTESSALIN_Config_Get_Names_Bounded(&one, 1), 0) << "no list";
+}

@@ -273,3 +273,22 @@ INSTANTIATE_TEST_SUITE_P(BothBuilds, DevicesBothBuilds, ::testing::Values(&vynte
                          [](const auto& info) { return info.index == 0 ? "Desktop" : "Host"; });
 
 } // namespace
+
+TEST_F(Devices, BoundedListWritesNoMoreRowsThanItIsGiven)
+{
+    struct Case
+    {
+        int maxRows;
+        int written;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{8, 3}}) {
+        Rows rows(3, 64);
+        ASSERT_EQ(VynConnect_getOutputDeviceNamesBounded(&rows.base, rows.size, c.maxRows, s.c_str()), c.written)
+            << c.maxRows;
+        for (int k = c.written; k < 3; ++k)
+            EXPECT_EQ(rows.block[size_t(k * rows.size)], '#') << "row " << k << " of " << c.maxRows << " untouched";
+        if (c.written > 0) {
+            EXPECT_EQ(rows.at(0), "Proofer Left");
+        }
+    }
+}

@@ -152,3 +152,32 @@ TEST_F(Catalogue, AttributeTable)
 }
 
 } // namespace
+
+TEST_F(Catalogue, BoundedListsWriteNoMoreRowsThanTheyAreGiven)
+{
+    struct Case
+    {
+        int (*list)(char**, int, int, const char*);
+        int maxRows;
+        int written;
+        const char* first;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {&VynConnect_getWorkflowNamesBounded, 0, 0, ""},
+        {&VynConnect_getWorkflowNamesBounded, 2, 2, "Plain Sheet"},
+        {&VynConnect_getWorkflowNamesBounded, 10, 4, "Plain Sheet"},
+        {&VynConnect_getAllWorkflowNamesBounded, 1, 1, ""},
+        {&VynConnect_getAllWorkflowNamesBounded, 4, 4, ""},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        Rows rows(10, 64);
+        ASSERT_EQ(c.list(&rows.base, rows.size, c.maxRows, s.c_str()), c.written) << c.maxRows;
+        for (int k = c.written; k < 10; ++k)
+            EXPECT_EQ(rows.block[size_t(k * rows.size)], '#') << "row " << k << " untouched";
+        if (*c.first) {
+            EXPECT_EQ(rows.at(0), c.first);
+        }
+    }
+}

@@ -34,6 +34,9 @@ void prepareEnvironment()
         unsetenv("ZQ_TESSALIN_PROOFHUB");
         setenv("CHECK_LOCAL_PROOF_SERVER", "0", 1);
         setenv("VYNIM_INLINE_TIMEOUT", kMeasurementTimeout, 1);
+        // The stand-in server writes a job's error text with its end status,
+        // so an aborted job need not wait the ten seconds a real one gets.
+        setenv("VYNIM_ABORT_WAIT_MS", "500", 1);
         setenv("ZQ_PLATFORM_ROOT", tempDir("platform").c_str(), 1);
         return true;
     }();

@@ -44,6 +44,11 @@ TEST(CommonBits, ComparesWithoutRegardToCase)
     EXPECT_LT(strcmp_ci("a", "B"), 0);
     EXPECT_GT(strcmp_ci("ab", "A"), 0);
     EXPECT_NE(strcmp_ci("\xC3\xA9", "\xC3\x89"), 0); // only ASCII letters fold
+    EXPECT_EQ(strncmp_ci("PANTONE 123", "pantone", 7), 0);
+    EXPECT_NE(strncmp_ci("PANTONE 123", "pantonf", 7), 0);
+    EXPECT_EQ(strncmp_ci("ab", "AB", 10), 0);
+    EXPECT_GT(strncmp_ci("abc", "AB", 10), 0);
+    EXPECT_EQ(strncmp_ci("x", "y", 0), 0);
 }
 
 } // namespace

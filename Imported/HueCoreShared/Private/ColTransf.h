@@ -4,10 +4,12 @@
 #include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueCoreShared/Private/LineConverter.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
+#include "Imported/HueCoreShared/StrategyInks.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct TColTransf
 {
@@ -28,4 +30,11 @@ struct TColTransf
     std::string databaseFolder;
     int type = 0;
     std::map<std::string, std::string> settings;
+    std::string curveFolder;
+    // Answers handed out by pointer, kept until the next such question.
+    mutable std::vector<TCMS::InkModification> modifications;
+    mutable std::vector<std::string> mappingTexts;
+    mutable std::vector<std::string> linkTexts;
+    mutable std::vector<std::string> missingCurves;
+    mutable std::vector<const char*> missingCurvePointers;
 };

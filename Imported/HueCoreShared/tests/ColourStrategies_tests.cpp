@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -141,3 +145,58 @@ TEST(ColourStrategies, KnowsIntentNames)
     EXPECT_EQ(TCMS_MatchName2MatchId("Perceptual"), 1);
     EXPECT_EQ(TCMS_MatchName2MatchId("bogus"), -1);
 }
+
+TEST(InkModel, ShortNamesLeadBackToTheirInks)
+{
+    struct Case
+    {
+        const char* group;
+        const char* shortName;
+        const char* name;
+    } cases[] = {{"process", "C", "cyan"}, {"Process", "k", "black"}, {"pantone", "RB", "Reflex Blue"},
+                 {"process", "Z", "Z"},    {"pms1000c", "C", "C"},    {nullptr, "K", "K"}};
+    for (const Case& c : cases) {
+        char out[128];
+        EXPECT_EQ(TIDB_Shrt2Cn(c.group, c.shortName, out, sizeof out), int(std::strlen(c.name))) << c.shortName;
+        EXPECT_STREQ(out, c.name) << c.shortName;
+        char back[16];
+        if (std::strcmp(c.name, c.shortName) != 0) {
+            TIDB_Cn2Shrt(c.group, out, back, sizeof back);
+            EXPECT_STRCASEEQ(back, c.shortName);
+        }
+    }
+}
+namespace {
+
+int recordProgress(void* context, float value)
+{
+    auto* seen = static_cast<std::vector<float>*>(context);
+    seen->push_back(value);
+    return seen->size() >= 2 && value >= 50.0f && seen->front() < 0.0f ? 1 : 0;
+}
+
+TEST(ColourStrategies, ExportsAStrategyFileReportingProgress)
+{
+    TColTransf* strategy = TCMS_ColTransfDBNewCopy("preview");
+    ASSERT_NE(strategy, nullptr);
+    const std::string path = ::testing::TempDir() + "export-test.fp";
+    std::vector<float> seen;
+    EXPECT_EQ(TCMS_ColTransfExport(strategy, path.c_str(), &seen, recordProgress), 0);
+    EXPECT_EQ(seen, (std::vector<float>{0.0f, 50.0f, 100.0f}));
+    std::ifstream in(path);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "[Strategy]");
+
+    // A progress function that answers 1 stops the export: no file.
+    std::vector<float> stop{-1.0f};
+    const std::string stopped = ::testing::TempDir() + "export-stopped.fp";
+    EXPECT_EQ(TCMS_ColTransfExport(strategy, stopped.c_str(), &stop, recordProgress), -2);
+    EXPECT_FALSE(std::ifstream(stopped).good());
+    EXPECT_EQ(TCMS_ColTransfExport(nullptr, path.c_str(), nullptr, nullptr), -1);
+    EXPECT_EQ(TCMS_ColTransfExport(strategy, "/no/such/folder/x.fp", nullptr, nullptr), -1);
+    TCMS_ColTransfKill(strategy);
+    std::remove(path.c_str());
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -204,3 +205,63 @@ TEST(ToneCurveRoot, InitTakesTheRootFromTheLogicalName)
         EXPECT_EQ(CCurveInit(), nullptr);
     }
 }
+
+namespace {
+
+TEST_F(ToneCurve, PressCurvesOpenOnlyWithTheirSupport)
+{
+    write("press.scrdgc", "#RDB 1\n[_internal_]\n[presscurve]\nfamily = E\nmidpoint = 60\n");
+    Logged logged;
+    CCurveSetLogFunction(ctx, Logged::log, &logged);
+    CCurveSetLogLevel(ctx, 1);
+    EXPECT_EQ(CCurveResourceOpenOld(ctx, "press"), nullptr);
+    ASSERT_EQ(logged.lines.size(), 1u);
+    EXPECT_NE(logged.lines[0].second.find("press curves are not enabled"), std::string::npos);
+    CCurveSetLogFunction(ctx, nullptr, nullptr);
+
+    EXPECT_EQ(CCurveSetTandemaSupport(ctx, 1), 0);
+    CCurveResource* res = CCurveResourceOpenOld(ctx, "press");
+    ASSERT_NE(res, nullptr);
+    double t[5];
+    ASSERT_EQ(CCurveResourceGetCompensationTable(ctx, res, 5, t, "k", "process", "r", 0, 0, 0, 0, 0), 0);
+    const double p = std::log(0.6) / std::log(0.5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(t[i], 100.0 * std::pow(i / 4.0, p), 0.01) << i;
+    EXPECT_NEAR(t[2], 60.0, 1e-9);
+    CCurveResourceClose(ctx, res);
+
+    EXPECT_EQ(CCurveSetTandemaSupport(ctx, 0), 0);
+    EXPECT_EQ(CCurveResourceOpenOld(ctx, "press"), nullptr);
+    EXPECT_EQ(CCurveSetTandemaSupport(nullptr, 1), kCCurveBadArgument);
+}
+
+TEST_F(ToneCurve, PressCurveScalesIntoItsRangeAndRefusesBadParameters)
+{
+    CCurveSetTandemaSupport(ctx, 1);
+    write("linear.scrdgc", "#RDB 1\n[_internal_]\n[presscurve]\nfamily = e\nmidpoint = 50\nmin = 10\nmax = 90\n");
+    CCurveResource* res = CCurveResourceOpenOld(ctx, "linear");
+    ASSERT_NE(res, nullptr);
+    const double in[] = {0, 25, 50, 100};
+    double out[4];
+    ASSERT_EQ(CCurveResourceGetCompensationTableAdvanced(ctx, res, 4, in, out, "k", "process", "r", 0, 0, 0, 0, 0), 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(out[i], 10 + 0.8 * in[i], 1e-9) << in[i];
+    CCurveResourceClose(ctx, res);
+
+    const char* bad[] = {
+        "family = F\nmidpoint = 50\n",                     // unknown family
+        "family = E\n",                                    // no midpoint
+        "family = E\nmidpoint = 100\n",                    // midpoint at the end
+        "family = E\nmidpoint = x\n",                      // not a number
+        "family = E\nmidpoint = 50\nmin = 60\nmax = 40\n", // empty range
+        "family = E\nmidpoint = 50\nmax = 120\n",          // beyond 100 percent
+    };
+    int i = 0;
+    for (const char* body : bad) {
+        const std::string name = "badpress" + std::to_string(i++) + ".scrdgc";
+        write(name, std::string("#RDB 1\n[_internal_]\n[presscurve]\n") + body);
+        EXPECT_EQ(CCurveResourceOpenOld(ctx, name.c_str()), nullptr) << body;
+    }
+}
+
+} // namespace

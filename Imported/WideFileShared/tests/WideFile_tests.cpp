@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 
@@ -63,6 +68,44 @@ TEST(WideFile, ReadsEnvironmentAndMakesAndExaminesFolders)
     EXPECT_FALSE(st.isDirectory);
     EXPECT_GT(st.modificationTime, 0);
     EXPECT_EQ(stat_time32_size32_utf8((dir / "missing").c_str(), &st), -1);
+    std::filesystem::remove_all(dir);
+}
+
+std::string slurp(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(WideFile, ReplacesAFileWholeOrNotAtAll)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("widefile-atomic-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "sub");
+    const auto file = dir / "f.txt";
+    EXPECT_EQ(write_file_atomically_utf8(file.c_str(), "old"), 0);
+    EXPECT_EQ(write_file_atomically_utf8(file.c_str(), "new bytes"), 0);
+    EXPECT_EQ(slurp(file), "new bytes");
+    EXPECT_EQ(write_file_atomically_utf8((dir / "sub").c_str(), "x"), -1);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "sub"));
+    EXPECT_EQ(write_file_atomically_utf8("/dev/full", "x"), -1);
+    EXPECT_EQ(write_file_atomically_utf8((dir / "missing" / "f").c_str(), "x"), -1);
+
+    // A disk that fills up during the write: the file size limit makes
+    // write() fail part-way, as a full disk would.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4, 4};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(write_file_atomically_utf8(file.c_str(), "much more than four bytes") == -1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(slurp(file), "new bytes");
+    EXPECT_FALSE(std::filesystem::exists(dir / "f.txt.tmp"));
     std::filesystem::remove_all(dir);
 }
 

@@ -42,3 +42,25 @@ TEST(DevPrinter, ListsPrintersByKindAndReportsShares)
     ::unsetenv("ZQ_PRINTER_REGISTRY");
     std::filesystem::remove(file);
 }
+
+TEST(DevPrinter, PrintFileSpoolsCopiesThatNeverReplaceEachOther)
+{
+    const auto root = std::filesystem::temp_directory_path() / ("spool-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    ::setenv("ZQ_PRINTER_SPOOL", (root / "spool").c_str(), 1);
+    std::ofstream(root / "proof.ps") << "%!PS";
+    ::testing::internal::CaptureStdout();
+    EXPECT_NE(Prntr_PrintFile((root / "proof.ps").c_str(), "\\\\host\\P1", "Tessalin"), 0);
+    EXPECT_NE(Prntr_PrintFile((root / "proof.ps").c_str(), "\\\\host\\P1", "Tessalin"), 0);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Spooled proof.ps to printer queue \\\\host\\P1"), std::string::npos) << said;
+    const auto queue = root / "spool" / "__host_P1";
+    EXPECT_TRUE(std::filesystem::exists(queue / "1-proof.ps"));
+    EXPECT_TRUE(std::filesystem::exists(queue / "2-proof.ps"));
+    // Queues that would leave the spool folder, and missing files, are refused.
+    EXPECT_EQ(Prntr_PrintFile((root / "proof.ps").c_str(), "..", "Tessalin"), 0);
+    EXPECT_EQ(Prntr_PrintFile((root / "proof.ps").c_str(), "\\\\", "Tessalin"), 0);
+    EXPECT_EQ(Prntr_PrintFile((root / "missing.ps").c_str(), "\\\\host\\P1", "Tessalin"), 0);
+    ::unsetenv("ZQ_PRINTER_SPOOL");
+    std::filesystem::remove_all(root);
+}

@@ -112,3 +112,71 @@ TEST(ColourDifference, EachModeUsesItsFormula)
     for (const auto& c : cases)
         EXPECT_NEAR(deltaE(c.mode, c.reference, c.sample), c.expected, 1e-3) << "mode " << c.mode;
 }
+
+TEST(ToneDrift, NoDriftLeavesDeviceValuesAsTheyAre)
+{
+    SimProofer exact(7, 0.0);
+    // clang-format off
+    const std::array<double, 4> values[] = {
+        {0, 0, 0, 0}, {100, 100, 100, 100}, {12.5, 50, 87.5, 3}, {99.9, 0.1, 42, 64}};
+    // clang-format on
+    for (const auto& v : values)
+        EXPECT_EQ(exact.drifted(v, 3), v);
+}
+
+TEST(ToneDrift, EachInkFollowsItsOwnSeededMonotoneCurveThatKeepsPaperWhite)
+{
+    SimProofer drifting(7, 0.3);
+    SimProofer again(7, 0.3);
+    SimProofer otherSeed(8, 0.3);
+    EXPECT_EQ(drifting.drifted({0, 0, 0, 0}, 3), (std::array<double, 4>{0, 0, 0, 0})) << "no ink stays no ink";
+    bool inksDiffer = false, printersDiffer = false, seedsDiffer = false;
+    std::array<double, 4> previous{};
+    for (int step = 1; step <= 20; ++step) {
+        const double v = 5.0 * step;
+        const auto d = drifting.drifted({v, v, v, v}, 3);
+        EXPECT_EQ(d, again.drifted({v, v, v, v}, 3)) << "repeatable for one seed and printer";
+        for (size_t ink = 0; ink < 4; ++ink) {
+            EXPECT_GE(d[ink], 0.0);
+            EXPECT_LE(d[ink], 100.0);
+            EXPECT_GE(d[ink], previous[ink]) << "more coverage never prints less, ink " << ink << " at " << v;
+            // A power curve with an exponent within 1 +- 0.3 and a gain
+            // within 1 +- 0.09 moves no value by more than 25 points.
+            EXPECT_LT(std::abs(d[ink] - v), 25.0) << ink << " at " << v;
+        }
+        inksDiffer = inksDiffer || d[0] != d[1] || d[1] != d[2] || d[2] != d[3];
+        printersDiffer = printersDiffer || d != drifting.drifted({v, v, v, v}, 4);
+        seedsDiffer = seedsDiffer || d != otherSeed.drifted({v, v, v, v}, 3);
+        previous = d;
+    }
+    EXPECT_TRUE(inksDiffer) << "every ink has its own curve";
+    EXPECT_TRUE(printersDiffer) << "every printer drifts its own way";
+    EXPECT_TRUE(seedsDiffer);
+    // Out-of-range device values are taken at their limits.
+    EXPECT_EQ(drifting.drifted({-10, 0, 0, 0}, 3)[0], 0.0);
+    EXPECT_EQ(drifting.drifted({150, 0, 0, 0}, 3)[0], drifting.drifted({100, 0, 0, 0}, 3)[0]);
+}
+
+TEST(ToneDrift, StrongerDriftMovesPrintedColoursFurtherFromTheProfile)
+{
+    fs::path dir = test::makeTempDir("tone-drift");
+    double meanError[3] = {};
+    const double strengths[3] = {0.0, 0.1, 0.3};
+    for (int k = 0; k < 3; ++k) {
+        SimProofer proofer(7, strengths[k]);
+        proofer.load(dir / "SimProofer.icc");
+        int n = 0;
+        for (double c : {20.0, 50.0, 80.0})
+            for (double m : {20.0, 50.0, 80.0}) {
+                const std::array<double, 4> v{c, m, 100.0 - c, 10.0};
+                meanError[k] += deltaE76(proofer.deviceToLab(proofer.drifted(v, 3)), proofer.deviceToLab(v));
+                ++n;
+            }
+        meanError[k] /= n;
+    }
+    fs::remove_all(dir);
+    EXPECT_EQ(meanError[0], 0.0);
+    EXPECT_GT(meanError[1], 0.2) << "a weak drift is measurable";
+    EXPECT_GT(meanError[2], meanError[1]);
+    EXPECT_LT(meanError[2], 20.0) << "a strong drift stays plausible";
+}

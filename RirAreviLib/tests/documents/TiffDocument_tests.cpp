@@ -298,7 +298,7 @@ namespace {
 // The plain page loop, asking every listed object at every
 // position; the document's rows must equal it byte for byte.
 std::vector<std::vector<uint8_t>> referenceRows(std::vector<std::unique_ptr<GraphicObject<WriteCMYK>>> list, uint32_t w,
-                                                uint32_t h, int32_t id)
+                                                uint32_t h, int32_t id, std::size_t* unfinished = nullptr)
 {
     std::vector<std::vector<uint8_t>> rows;
     TiffDocument<WriteCMYK> painter(4, "", w, h, -1); // only its fillSpan is used
@@ -350,6 +350,8 @@ std::vector<std::vector<uint8_t>> referenceRows(std::vector<std::unique_ptr<Grap
         }
         rows.push_back(row);
     }
+    if (unfinished)
+        *unfinished = list.size();
     return rows;
 }
 } // namespace
@@ -405,5 +407,138 @@ TEST(TiffDocument, PageLoopMatchesTheReferenceLoopOnRandomPages)
         ASSERT_EQ(recorder().rows.size(), want.size());
         for (size_t y = 0; y < want.size(); ++y)
             ASSERT_EQ(recorder().rows[y], want[y]) << "trial " << trial << " row " << y;
+    }
+}
+
+namespace {
+// One object of a harsh random page, described so that the document's copy
+// and the reference's copy can be built alike: shapes cut by the page edges
+// or wrapped by negative origins, circles without radius, polygons with
+// horizontal steps, composites whose box was never computed or that are
+// empty, and bars from column 0 across the page.
+struct ShapeRecipe
+{
+    int kind = 0;
+    ChartPoint at;
+    uint32_t a = 0, b = 0;
+    uint32_t value = 0;
+    std::vector<ChartPoint> corners;
+    std::vector<ShapeRecipe> children;
+    bool boxed = true;
+    CMYKColor colour;
+
+    std::unique_ptr<GraphicObject<WriteCMYK>> make() const
+    {
+        switch (kind) {
+        case 0: return std::make_unique<RirAreviLib::Rect<WriteCMYK>>(at, a, b, colour);
+        case 1: return std::make_unique<Circle<WriteCMYK>>(at, a, colour);
+        case 2: return std::make_unique<Polygone<WriteCMYK>>(corners, colour);
+        case 3: return std::make_unique<Number<WriteCMYK>>(at, a, value, colour);
+        default: {
+            auto composite = std::make_unique<ComplexGraphicObject<WriteCMYK>>(colour);
+            for (const auto& child : children)
+                composite->append(child.make().release());
+            if (boxed)
+                composite->updateBounds();
+            return composite;
+        }
+        }
+    }
+};
+
+ShapeRecipe randomRecipe(std::mt19937& rng, int32_t w, int32_t h, bool nested = false)
+{
+    auto in = [&rng](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    ShapeRecipe r;
+    r.colour = CMYKColor(uint8_t(in(0, 255)), uint8_t(in(0, 255)), uint8_t(in(0, 255)), 0);
+    r.kind = in(0, nested ? 2 : 5);
+    r.at = ChartPoint(in(-30, w + 5), in(-30, h + 5));
+    r.a = uint32_t(in(1, 90));
+    r.b = uint32_t(in(1, 90));
+    switch (r.kind) {
+    case 1: r.a = uint32_t(in(0, 14)); break;
+    case 2: {
+        const int n = in(1, 7);
+        ChartPoint p = r.at;
+        for (int i = 0; i < n; ++i) {
+            r.corners.push_back(p);
+            // Steps along one axis at a time make horizontal edges.
+            if (in(0, 1))
+                p.x += in(-25, 25);
+            else
+                p.y += in(-25, 25);
+        }
+        break;
+    }
+    case 3:
+        r.a = uint32_t(in(4, 20));
+        r.value = uint32_t(in(0, 99999));
+        break;
+    case 4:
+        for (int i = in(0, 3); i > 0; --i)
+            r.children.push_back(randomRecipe(rng, w, h, true));
+        r.boxed = in(0, 3) != 0;
+        break;
+    case 5:
+        r.kind = 0;
+        r.at = ChartPoint(0, in(0, h));
+        r.a = uint32_t(w + in(-3, 3));
+        break;
+    default: break;
+    }
+    return r;
+}
+} // namespace
+
+TEST(TiffDocument, PageLoopMatchesTheReferenceLoopOnHarshPages)
+{
+    std::mt19937 rng(39);
+    for (int trial = 0; trial < 40; ++trial) {
+        ScopedPageTables tables;
+        const uint32_t w = 120 + uint32_t(trial % 4) * 40, h = 90 + uint32_t(trial % 3) * 30;
+        TiffDocument<WriteCMYK> doc(4, "p.tif", w, h, -1);
+        doc.openTiff();
+        std::vector<std::unique_ptr<GraphicObject<WriteCMYK>>> ref;
+        for (int i = 0, count = 1 + trial * 4; i < count; ++i) {
+            const ShapeRecipe r = randomRecipe(rng, int32_t(w), int32_t(h));
+            doc.addObject(r.make().release());
+            ref.push_back(r.make());
+        }
+        const int32_t id = trial % 2 ? 45 : 11;
+        doc.writeTiff(id);
+        std::size_t unfinished = 0;
+        const auto want = referenceRows(std::move(ref), w, h, id, &unfinished);
+        ASSERT_EQ(recorder().rows.size(), want.size());
+        for (size_t y = 0; y < want.size(); ++y)
+            ASSERT_EQ(recorder().rows[y], want[y]) << "trial " << trial << " row " << y;
+        // Objects the page finished are gone from the list, the others stay.
+        EXPECT_EQ(doc.graphics().size(), unfinished) << "trial " << trial;
+    }
+}
+
+// A bar over the whole object width, then a one-pixel bar on the last column
+// listed after it: the row steps from the first column to the last, and the
+// later bar wins there, whether or not another object is still to begin.
+TEST(TiffDocument, OnePixelBarOnTheLastColumnWinsOverTheLongBar)
+{
+    const CMYKColor kYellow(0, 0, 255, 0);
+    for (const bool laterObject : {false, true}) {
+        ScopedPageTables tables;
+        TiffDocument<WriteCMYK> doc(4, "p.tif", 60, 40, -1);
+        doc.openTiff();
+        std::vector<std::unique_ptr<GraphicObject<WriteCMYK>>> ref;
+        const auto rect = [&](ChartPoint at, uint32_t w, uint32_t h, const CMYKColor& c) {
+            doc.addRect(at, w, h, c);
+            ref.push_back(std::make_unique<RirAreviLib::Rect<WriteCMYK>>(at, w, h, c));
+        };
+        rect(ChartPoint(0, 5), 50, 20, kCyan);
+        rect(ChartPoint(49, 5), 1, 20, kMagenta);
+        if (laterObject)
+            rect(ChartPoint(10, 30), 5, 5, kYellow);
+        doc.writeTiff(45);
+        const auto want = referenceRows(std::move(ref), 60, 40, 45);
+        ASSERT_EQ(recorder().rows, want) << laterObject;
+        EXPECT_EQ(px(recorder().rows[10], 49), kM) << laterObject;
+        EXPECT_EQ(px(recorder().rows[10], 48), kC) << laterObject;
     }
 }

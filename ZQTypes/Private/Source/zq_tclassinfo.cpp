@@ -8,6 +8,8 @@
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_tobject.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -28,6 +30,27 @@ struct Registry
 };
 
 std::atomic<bool> g_registryInitialized{false};
+
+// Bumped by every insertion: a lookup made at one value still holds while
+// the value has not moved.
+std::atomic<uint64_t> g_insertions{0};
+
+// Record getters ask for their record by the same name literal on every
+// call; each thread keeps its latest answers by name pointer, checked
+// against the insertion count, so a repeated ask takes no lock.
+struct RecentLookup
+{
+    const char* name = nullptr;
+    ZQ_TClassInfo* record = nullptr;
+    uint64_t insertions = 0;
+};
+constexpr size_t kRecentLookups = 64;
+thread_local RecentLookup t_recent[kRecentLookups];
+
+RecentLookup& RecentSlot(const char* name)
+{
+    return t_recent[(reinterpret_cast<uintptr_t>(name) >> 3) % kRecentLookups];
+}
 
 ZQ_TClassInfo* FindLocked(Registry& reg, const char* name)
 {
@@ -58,6 +81,7 @@ bool InsertLocked(Registry& reg, ZQ_TClassInfo* record)
     if (!GrowLocked(b.records, b.count, 1))
         return false;
     b.records[b.count++] = record;
+    g_insertions.fetch_add(1, std::memory_order_release);
     return true;
 }
 
@@ -161,10 +185,19 @@ ZQ_TClassInfo* ZQ_TClassInfo::Register(bool isInterface, const char* name, uint3
                                        Factory factory, Initializer initializer)
 {
     Registry& reg = TheRegistry();
+    RecentLookup& recent = RecentSlot(name);
+    const uint64_t insertions = g_insertions.load(std::memory_order_acquire);
+    // The name is compared too, unless the record holds this very pointer: a
+    // caller may reuse one buffer for other names.
+    if (recent.name == name && recent.insertions == insertions
+        && (recent.record->GetName() == name || std::strcmp(recent.record->GetName(), name) == 0))
+        return recent.record;
     {
         std::shared_lock guard(reg.lock);
-        if (ZQ_TClassInfo* r = FindLocked(reg, name))
+        if (ZQ_TClassInfo* r = FindLocked(reg, name)) {
+            recent = {name, r, insertions};
             return r;
+        }
     }
     std::unique_lock guard(reg.lock);
     if (ZQ_TClassInfo* r = FindLocked(reg, name))
@@ -204,6 +237,9 @@ ZQ_TClassInfo* ZQ_TClassInfo::AddInterface(ZQ_TClassInfo* record)
 
 ZQ_TClassInfo* ZQ_TClassInfo::Complete(std::initializer_list<ZQ_TClassInfo*> list)
 {
+    // A complete record never changes again.
+    if (complete.load(std::memory_order_acquire))
+        return this;
     Registry& reg = TheRegistry();
     {
         std::unique_lock guard(reg.lock);

@@ -59,14 +59,6 @@ struct DepthGuard
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
-int PackedIndexFromTop(const ZQ_TClassInfo* record)
-{
-    for (int i = 255; i >= 0; --i)
-        if (zq_GetPackedClass(uint8_t(i)) == record)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 ZQ_TClassInfo* ZQ_TDataStream::ClassInfo()
@@ -383,7 +375,7 @@ ZQ_IPacking& ZQ_TDataStream::Pack(const ZQ_IPackable& object)
 {
     ZQ_TClassInfo* record = object.GetPackingClassInfo();
     if (record) {
-        const int index = PackedIndexFromTop(record);
+        const int index = zq_GetPackedIndexFromTop(record);
         if (index >= 0) {
             Write(uint8_t(index));
             object.Pack(*this);

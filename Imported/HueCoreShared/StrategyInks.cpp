@@ -1,0 +1,293 @@
+// The ink lists, policies and curves of a stored strategy, read from and
+// written to the settings its handle carries.
+#include "Imported/HueCoreShared/StrategyInks.h"
+
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/Private/ColTransf.h"
+#include "Imported/HueCoreShared/Private/SettingsFiles.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace huecore;
+
+namespace {
+
+std::vector<std::string> items(const TColTransf* strategy, const char* key)
+{
+    std::vector<std::string> out;
+    auto it = strategy->settings.find(key);
+    if (it == strategy->settings.end())
+        return out;
+    std::stringstream in(it->second);
+    std::string item;
+    while (std::getline(in, item, ';'))
+        if (!item.empty())
+            out.push_back(item);
+    return out;
+}
+
+TCMS::InkInfo inkOf(const std::string& item)
+{
+    TCMS::InkInfo ink;
+    const auto slash = item.find('/');
+    ink.Set(slash == std::string::npos ? std::string() : item.substr(0, slash),
+            slash == std::string::npos ? item : item.substr(slash + 1));
+    return ink;
+}
+
+std::string itemOf(const std::string& book, const std::string& ink) { return book + "/" + ink; }
+
+void copyName(char* out, const std::string& text)
+{
+    if (out)
+        std::snprintf(out, 256, "%s", text.c_str());
+}
+
+bool noStrategy(const TColTransf* strategy)
+{
+    if (strategy)
+        return false;
+    error_set("no strategy");
+    return true;
+}
+
+} // namespace
+
+TColTransf* TCMS_ColTransfNew(const TCMSLibraryPtr& library, int type, const char*, const char* firstProfile,
+                              const char* profile, int, int, int renderingIntent, int count, const char* const* books,
+                              const char* const* inks)
+{
+    if (!validLibrary(library))
+        return nullptr;
+    for (const char* name : {firstProfile, profile})
+        if (name && *name && findEntry(profilesFolder(library->cmsFolder), name, ".icc").empty()) {
+            error_set((std::string("profile not found: ") + name).c_str());
+            return nullptr;
+        }
+    std::string extra;
+    for (int i = 0; i < count; ++i) {
+        if (!books || !inks || !books[i] || !inks[i]) {
+            error_set("ink without a name");
+            return nullptr;
+        }
+        TInk* ink = TIDB_GetInk(library, books[i], inks[i]);
+        if (!ink) {
+            error_set(("ink not found: " + itemOf(books[i], inks[i])).c_str());
+            return nullptr;
+        }
+        TInk_Kill(ink);
+        extra += (extra.empty() ? "" : ";") + itemOf(books[i], inks[i]);
+    }
+    auto* s = new TColTransf;
+    s->databaseFolder = library->cmsFolder;
+    s->curveFolder = library->dgcFolder;
+    s->type = type;
+    s->source = firstProfile ? firstProfile : "";
+    s->destination = profile ? profile : "";
+    s->renderingIntent = renderingIntent;
+    if (!extra.empty())
+        s->settings["inks"] = extra;
+    return s;
+}
+
+int TCMS_ColTransfGetNumberOfExtraOutputInks(const TColTransf* strategy)
+{
+    return strategy ? int(items(strategy, "inks").size()) : -1;
+}
+
+int TCMS_ColTransfGetExtraOutputInk(const TColTransf* strategy, int index, char* book, char* ink)
+{
+    if (noStrategy(strategy))
+        return 1;
+    const auto extra = items(strategy, "inks");
+    if (index < 0 || index >= int(extra.size())) {
+        error_set(("no extra output ink " + std::to_string(index)).c_str());
+        return 1;
+    }
+    const TCMS::InkInfo info = inkOf(extra[size_t(index)]);
+    copyName(book, info.bookName);
+    copyName(ink, info.inkName);
+    return 0;
+}
+
+int TCMS_ColTransfGetExtraOutputInksForCustomValues(const TColTransf* strategy, int* indices)
+{
+    if (!strategy || !indices)
+        return 0;
+    const int extra = TCMS_ColTransfGetNumberOfExtraOutputInks(strategy);
+    if (strategy->settings.count("custom") == 0) {
+        for (int i = 0; i < extra; ++i)
+            indices[i] = i;
+        return extra;
+    }
+    int n = 0;
+    for (const std::string& item : items(strategy, "custom")) {
+        const int index = std::atoi(item.c_str());
+        if (index >= 0 && index < extra && n < extra)
+            indices[n++] = index;
+    }
+    return n;
+}
+
+std::vector<TCMS::InkInfo> TCMS_ColTransfGetInksForMC(const TColTransf* strategy)
+{
+    std::vector<TCMS::InkInfo> out;
+    if (strategy)
+        for (const std::string& item : items(strategy, "mc"))
+            out.push_back(inkOf(item));
+    return out;
+}
+
+int TCMS_ColTransfSetInksForMC(TColTransf* strategy, const std::vector<TCMS::InkInfo>& inks, int, int,
+                               TCMS_ProgressFunction progress, void* context)
+{
+    if (noStrategy(strategy))
+        return 1;
+    std::string text;
+    for (const auto& ink : inks) {
+        if (ink.inkName.empty()) {
+            error_set("ink without a name");
+            return 1;
+        }
+        text += (text.empty() ? "" : ";") + itemOf(ink.bookName, ink.inkName);
+    }
+    if (progress && progress(context, 2, 1) != 0) {
+        error_set("cancelled");
+        return 1;
+    }
+    if (text.empty())
+        strategy->settings.erase("mc");
+    else
+        strategy->settings["mc"] = text;
+    if (progress)
+        progress(context, 2, 2);
+    return 0;
+}
+
+int TCMS_ColTransfGetNumberOfInkModification(const TColTransf* strategy)
+{
+    return strategy ? int(items(strategy, "modifications").size()) : 0;
+}
+
+const TCMS::InkModification* TCMS_ColTransfGetInkModification(const TColTransf* strategy, int index)
+{
+    if (!strategy)
+        return nullptr;
+    strategy->modifications.clear();
+    for (const std::string& item : items(strategy, "modifications")) {
+        const TCMS::InkInfo ink = inkOf(item);
+        strategy->modifications.push_back({ink.bookName, ink.inkName});
+    }
+    if (index < 0 || index >= int(strategy->modifications.size()))
+        return nullptr;
+    return &strategy->modifications[size_t(index)];
+}
+
+const char* TCMS_InkModificationGetBookName(const TCMS::InkModification* modification)
+{
+    return modification ? modification->bookName.c_str() : "";
+}
+
+const char* TCMS_InkModificationGetInkName(const TCMS::InkModification* modification)
+{
+    return modification ? modification->inkName.c_str() : "";
+}
+
+int TCMS_ColTransfGetNumberOfInkMapping(const TColTransf* strategy)
+{
+    return strategy ? int(items(strategy, "mappings").size()) : 0;
+}
+
+int TCMS_ColTransfGetInkMapping(const TColTransf* strategy, int index, const char** fromBook, const char** fromInk,
+                                const char** toBook, const char** toInk)
+{
+    if (noStrategy(strategy))
+        return 1;
+    const auto mappings = items(strategy, "mappings");
+    if (index < 0 || index >= int(mappings.size())) {
+        error_set(("no ink mapping " + std::to_string(index)).c_str());
+        return 1;
+    }
+    const std::string& item = mappings[size_t(index)];
+    const auto arrow = item.find('>');
+    if (arrow == std::string::npos) {
+        error_set(("not an ink mapping: " + item).c_str());
+        return 1;
+    }
+    const TCMS::InkInfo from = inkOf(item.substr(0, arrow)), to = inkOf(item.substr(arrow + 1));
+    strategy->mappingTexts = {from.bookName, from.inkName, to.bookName, to.inkName};
+    const char** outs[] = {fromBook, fromInk, toBook, toInk};
+    for (int i = 0; i < 4; ++i)
+        if (outs[i])
+            *outs[i] = strategy->mappingTexts[size_t(i)].c_str();
+    return 0;
+}
+
+int TCMS_ColTransfGetCMYKPolicy(const TColTransf* strategy, TCMS::CmykPolicy* first, TCMS::CmykPolicy* second,
+                                double* value)
+{
+    if (noStrategy(strategy))
+        return 1;
+    int a = 0, b = 0;
+    double v = 0.0;
+    auto it = strategy->settings.find("cmykpolicy");
+    if (it != strategy->settings.end())
+        std::istringstream(it->second) >> a >> b >> v;
+    if (first)
+        *first = a;
+    if (second)
+        *second = b;
+    if (value)
+        *value = v;
+    return 0;
+}
+
+int TCMS_ColTransfGetInksOrSolidsMatch(const TColTransf* strategy, TCMS::ColTransfMatch* match)
+{
+    if (noStrategy(strategy))
+        return 1;
+    auto it = strategy->settings.find("match");
+    if (match)
+        *match = it == strategy->settings.end() ? 0 : std::atoi(it->second.c_str());
+    return 0;
+}
+
+int TCMS_ColTransfGetMissingDGCs(const TColTransf* strategy, int* count, const char* const** names)
+{
+    if (noStrategy(strategy))
+        return 1;
+    strategy->missingCurves.clear();
+    strategy->missingCurvePointers.clear();
+    for (const std::string& curve : items(strategy, "dgcs")) {
+        std::error_code ec;
+        const bool confined = curve.find('/') == std::string::npos && curve != ".." && curve != ".";
+        if (!confined || strategy->curveFolder.empty()
+            || !fs::exists(fs::path(strategy->curveFolder) / (curve + ".dgc"), ec))
+            strategy->missingCurves.push_back(curve);
+    }
+    for (const auto& c : strategy->missingCurves)
+        strategy->missingCurvePointers.push_back(c.c_str());
+    if (count)
+        *count = int(strategy->missingCurves.size());
+    if (names)
+        *names = strategy->missingCurvePointers.data();
+    return 0;
+}
+
+int TCMS_ColTransfGetDeviceLinkPolicy(const TColTransf* strategy, const char** linkName, const char** product)
+{
+    if (noStrategy(strategy))
+        return -1;
+    const auto link = items(strategy, "devicelink");
+    const TCMS::InkInfo parts = link.empty() ? TCMS::InkInfo() : inkOf(link.front());
+    strategy->linkTexts = {parts.inkName, parts.bookName};
+    if (linkName)
+        *linkName = strategy->linkTexts[0].c_str();
+    if (product)
+        *product = strategy->linkTexts[1].c_str();
+    return link.empty() ? 0 : 1;
+}

@@ -1,0 +1,80 @@
+// What a colour strategy of a colour-settings database does with inks: the
+// extra output inks it prints with beside its profile's, the inks it does
+// not separate into (inks for MC), ink mappings and modifications, its
+// CMYK policy, the dot-gain curves it needs; and new strategies made from
+// profiles and inks. Stored in strategies/<name>.ini (StrategyDatabase.h):
+//   inks=Spot/Sky Blue;...          extra output inks (book/ink)
+//   custom=0;1                      of those, the ones with custom values
+//                                   (missing: all)
+//   mc=process/black                inks for MC
+//   mappings=Spot/Leaf>process/green;...
+//   modifications=process/cyan;...
+//   cmykpolicy=1 2 0.5              first, second policy and value
+//   match=1                         inks-or-solids match
+//   dgcs=press;proof                dot-gain curves (<dgc>/<name>.dgc)
+//   devicelink=zq2400/Offset on Proof  device link (product/name)
+// Every call answers on a handle of TCMS_ColTransfDBNew; a change is kept
+// until TCMS_ColTransfSave.
+#pragma once
+
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/Library.h"
+
+#include <vector>
+
+struct TColTransf;
+
+namespace TCMS {
+using CmykPolicy = int;
+using ColTransfMatch = int;
+struct InkModification
+{
+    std::string bookName;
+    std::string inkName;
+};
+} // namespace TCMS
+
+using TCMS_ProgressFunction = int (*)(void* context, int total, int done);
+
+// A new strategy of a type from two profiles (first: the source; either
+// may be empty) with extra output inks; not stored until saved. Null, with
+// the reason in error_get(), for an unknown profile or ink.
+TColTransf* TCMS_ColTransfNew(const TCMSLibraryPtr& library, int type, const char* product, const char* firstProfile,
+                              const char* profile, int resolution, int blackGeneration, int renderingIntent, int count,
+                              const char* const* books, const char* const* inks);
+
+// -1 without a handle.
+int TCMS_ColTransfGetNumberOfExtraOutputInks(const TColTransf* strategy);
+// Book and ink names (256 bytes each) of an extra output ink; 0 on success.
+int TCMS_ColTransfGetExtraOutputInk(const TColTransf* strategy, int index, char* book, char* ink);
+// Fills indices (room for every extra ink) with the extra inks that take
+// custom values; returns how many.
+int TCMS_ColTransfGetExtraOutputInksForCustomValues(const TColTransf* strategy, int* indices);
+
+std::vector<TCMS::InkInfo> TCMS_ColTransfGetInksForMC(const TColTransf* strategy);
+// 0 on success; modes and callback as the profile changes take them.
+int TCMS_ColTransfSetInksForMC(TColTransf* strategy, const std::vector<TCMS::InkInfo>& inks, int mode, int secondMode,
+                               TCMS_ProgressFunction progress, void* context);
+
+int TCMS_ColTransfGetNumberOfInkModification(const TColTransf* strategy);
+// Null past the end; valid while the handle lives.
+const TCMS::InkModification* TCMS_ColTransfGetInkModification(const TColTransf* strategy, int index);
+const char* TCMS_InkModificationGetBookName(const TCMS::InkModification* modification);
+const char* TCMS_InkModificationGetInkName(const TCMS::InkModification* modification);
+
+int TCMS_ColTransfGetNumberOfInkMapping(const TColTransf* strategy);
+// 0 and the names (valid while the handle lives) of mapping index.
+int TCMS_ColTransfGetInkMapping(const TColTransf* strategy, int index, const char** fromBook, const char** fromInk,
+                                const char** toBook, const char** toInk);
+
+// 0 and the policy; non-zero without a handle (outputs untouched).
+int TCMS_ColTransfGetCMYKPolicy(const TColTransf* strategy, TCMS::CmykPolicy* first, TCMS::CmykPolicy* second,
+                                double* value);
+int TCMS_ColTransfGetInksOrSolidsMatch(const TColTransf* strategy, TCMS::ColTransfMatch* match);
+// 0 and the dot-gain curves the strategy names that the curve folder lacks
+// (names valid while the handle lives).
+int TCMS_ColTransfGetMissingDGCs(const TColTransf* strategy, int* count, const char* const** names);
+// The device link the strategy goes through: its name and product (valid
+// while the handle lives; empty for none); answers the policy, 0 without
+// a link, 1 with one, -1 without a handle.
+int TCMS_ColTransfGetDeviceLinkPolicy(const TColTransf* strategy, const char** linkName, const char** product);

@@ -1,0 +1,24 @@
+// Tint refinements: the corrections a refine-inks run found for the tints
+// of its spot colours, kept as one small text file per iteration.
+#pragma once
+
+#include "Imported/HueCoreShared/Library.h"
+
+#include <string>
+#include <vector>
+
+struct TTintRefinement
+{
+    std::string inkName;
+    // Tint percentages and their corrections, pairwise.
+    std::vector<double> tints;
+    std::vector<double> corrections;
+};
+
+// 0 on success; the file is written beside the target and renamed over it.
+int TCMS_TintRefinementWriteToFile(const TTintRefinement* refinement, const char* path);
+// Null on failure; status -2 when the file is of a newer format than this
+// library reads, -1 for any other failure; detail is 0 or the line number.
+TTintRefinement* TCMS_TintRefinementReadFromFile(const TCMSLibraryPtr& library, const char* path, int* status,
+                                                 int* detail);
+void TCMS_TintRefinementKill(TTintRefinement* refinement);

@@ -1,0 +1,116 @@
+// The press front end as the colour-object models reach it: presses by
+// identifier, their configurations by CMS id, the current configuration,
+// assigned profiles and ink limitations, printing preferences and job
+// tickets. A link opened on a colour library keeps this state in the file
+// "dfe/frontend.ini" of the colour-settings folder; changes stay in memory
+// until CMSDFE_Save writes the file (atomically). A null link fails every
+// call: lists come back empty, statuses non-zero, texts empty.
+#pragma once
+
+#include "Imported/HueDfeLinkShared/DfeLink.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The front-end database file, one section a press and one a configuration:
+//   [press WS-1]
+//   name = Press One, model = ws6000, variant = ws6600, pressserver = PS1
+//   vendor = HP, dfeserver = DFE1, hotfolder = file:///srv/hot
+//   defaultsize = 330 480
+//   white = 1, doublestrike = 1, magentaone = 1, inklimitation = 1
+//   inline = 0, rotation = 1, epm = 0, mirror = 1
+//   inkstations = C M Y K | C M Y K O V
+//   limit = 300 400 Gloss Coated        (first, second, substrate name)
+//   current = 2
+//   [configuration WS-1 2]              (press identifier, CMS id)
+//   inkset = 0, substrate = Gloss Coated, screening = HDI, inktype = Std
+//   profile = Press.icc, inklimit = None
+//   mirror = 0, magentaone = 0, white = 0, rotation = 0
+// (one key a line).
+struct TCMSLibrary;
+CMSDFE_Link* CMSDFE_Init(const boost::shared_ptr<TCMSLibrary>& library, int ioMode);
+
+struct CMSDFEPressInfo
+{
+    std::string pressName, model, modelVariant, pressServerName, vendor, dfeServerName, hotFolderUrl, text8;
+    double defaultFirst = 0.0, defaultSecond = 0.0;
+    bool whiteUnderprint = false, doubleStrike = false, magentaOne = false, inkLimitation = false,
+         inlineMeasurement = false, rotation = false, epm = false, mirror = false;
+    std::vector<std::vector<std::string>> inkStations;
+    std::map<std::string, std::pair<double, double>> substrateLimits;
+    std::vector<int> values;
+    std::vector<std::string> texts1, texts2, texts3;
+};
+
+struct CMSDFEConfigSpec
+{
+    int inkSet = -1;
+    std::string substrate, screening, inkType;
+};
+
+namespace CMSDFEConnect {
+
+struct PrintingPreferences
+{
+    bool magentaOne = false;
+    bool whiteUnderprint = false;
+    bool mirror = false;
+    int rotation = 0;
+};
+
+struct InlineSettings
+{
+    int first = 0;
+    int second = 0;
+    int third = 1;
+    bool present = false;
+};
+
+struct StepAndRepeatSettings
+{
+    bool enabled = false;
+    double first = 0.0;
+    double second = 0.0;
+    bool last = false;
+};
+
+} // namespace CMSDFEConnect
+
+// 0 with the press identifiers in file order, else -1.
+int CMSDFE_GetListOfPresses(CMSDFE_Link* link, std::vector<std::string>* pressIds);
+// 0 with info filled, else -1.
+int CMSDFE_GetPressInfo(CMSDFE_Link* link, std::string pressId, CMSDFEPressInfo* info);
+// The configurations of a press in file order; empty for an unknown press.
+std::vector<int> CMSDFE_GetListOfCMSIDs(CMSDFE_Link* link, std::string pressId);
+// The current configuration's CMS id, -1 when none or unknown.
+int CMSDFE_GetCurrentCMSID(CMSDFE_Link* link, std::string pressId);
+// 0 when the press knows the id (or the id is -1: no current one), else -1.
+int CMSDFE_SetCurrentCMSID(CMSDFE_Link* link, std::string pressId, int cmsId);
+// Writes the database file; 0 on success.
+int CMSDFE_Save(CMSDFE_Link* link);
+
+CMSDFEConfigSpec CMSDFE_GetConfigSpec(CMSDFE_Link* link, std::string pressId, int cmsId);
+// "<press name> (<substrate>)" of a configuration; empty when unknown.
+std::string CMSDFE_GetFullPressName(CMSDFE_Link* link, const std::string& pressId, int cmsId);
+std::string CMSDFE_GetProfile(CMSDFE_Link* link, const std::string& pressId, int cmsId);
+std::string CMSDFE_GetInkLimit(CMSDFE_Link* link, const std::string& pressId, int cmsId);
+// 0 when the configuration exists, else -1.
+int CMSDFE_SetProfile(CMSDFE_Link* link, const std::string& pressId, int cmsId, const std::string& name);
+int CMSDFE_SetInkLimit(CMSDFE_Link* link, const std::string& pressId, int cmsId, const std::string& name);
+CMSDFEConnect::PrintingPreferences CMSDFE_GetPrintingPreferences(CMSDFE_Link* link, std::string pressId, int cmsId);
+int CMSDFE_SetPrintingPreferences(CMSDFE_Link* link, std::string pressId, int cmsId,
+                                  CMSDFEConnect::PrintingPreferences preferences);
+
+// Writes the job ticket "<baseName>.xml" beside the target (atomically) for
+// the chart at targetPath; 0 on success. The chart must lie below the hot
+// folder and the base name must be a plain file name.
+int CMSDFE_WriteXML(CMSDFE_Link* link, const std::string& pressId, const std::string& baseName,
+                    const std::string& jobName, const std::string& targetPath,
+                    const CMSDFEConnect::PrintingPreferences& preferences, const CMSDFEConfigSpec& spec,
+                    double chartSize, const CMSDFEConnect::StepAndRepeatSettings& stepAndRepeat,
+                    const std::string& hotFolder, const CMSDFEConnect::InlineSettings& inlineSettings,
+                    const std::string& inkLimitName);

@@ -1,0 +1,88 @@
+// Spectra to XYZ and Lab: the CIE 1931 2-degree observer weighted by the
+// relative power of D50, at 10 nm from 380 to 730 nm.
+#include "Imported/HueKernelShared/Measurement.h"
+
+#include "Imported/HueKernelShared/LabSpace.h"
+
+#include <algorithm>
+
+namespace {
+
+// clang-format off
+// x-bar, y-bar, z-bar of the CIE 1931 standard observer.
+const double kObserver1931[kSpectralBands][3] = {
+    {0.001368, 0.000039, 0.006450}, {0.004243, 0.000120, 0.020050}, {0.014310, 0.000396, 0.067850},
+    {0.043510, 0.001210, 0.207400}, {0.134380, 0.004000, 0.645600}, {0.283900, 0.011600, 1.385600},
+    {0.348280, 0.023000, 1.747060}, {0.336200, 0.038000, 1.772110}, {0.290800, 0.060000, 1.669200},
+    {0.195360, 0.090980, 1.287640}, {0.095640, 0.139020, 0.812950}, {0.032010, 0.208020, 0.465180},
+    {0.004900, 0.323000, 0.272000}, {0.009300, 0.503000, 0.158200}, {0.063270, 0.710000, 0.078250},
+    {0.165500, 0.862000, 0.042160}, {0.290400, 0.954000, 0.020300}, {0.433450, 0.994950, 0.008750},
+    {0.594500, 0.995000, 0.003900}, {0.762100, 0.952000, 0.002100}, {0.916300, 0.870000, 0.001650},
+    {1.026300, 0.757000, 0.001100}, {1.062200, 0.631000, 0.000800}, {1.002600, 0.503000, 0.000340},
+    {0.854450, 0.381000, 0.000190}, {0.642400, 0.265000, 0.000050}, {0.447900, 0.175000, 0.000020},
+    {0.283500, 0.107000, 0.000000}, {0.164900, 0.061000, 0.000000}, {0.087400, 0.032000, 0.000000},
+    {0.046770, 0.017000, 0.000000}, {0.022700, 0.008210, 0.000000}, {0.011359, 0.004102, 0.000000},
+    {0.005790, 0.002091, 0.000000}, {0.002899, 0.001047, 0.000000}, {0.001440, 0.000520, 0.000000},
+};
+// Relative spectral power of CIE D50.
+const double kD50[kSpectralBands] = {
+    24.49, 29.87, 49.31, 56.51, 60.03, 57.82, 74.82, 87.25, 90.61, 91.37, 95.11, 91.96,
+    95.72, 96.61, 97.13, 102.10, 100.75, 102.32, 100.00, 97.74, 98.92, 93.50, 97.69, 99.27,
+    99.04, 95.72, 98.86, 95.67, 98.19, 103.00, 99.13, 87.38, 91.60, 92.89, 76.85, 86.51,
+};
+// clang-format on
+
+} // namespace
+
+TIlluminantAndObserver::TIlluminantAndObserver(int, int, int bands) : bands_(std::clamp(bands, 1, kSpectralBands))
+{
+    double norm = 0.0;
+    for (int i = 0; i < bands_; ++i)
+        norm += kD50[i] * kObserver1931[i][1];
+    for (int i = 0; i < bands_; ++i)
+        for (int c = 0; c < 3; ++c)
+            weights_[i][c] = kD50[i] * kObserver1931[i][c] / norm;
+    for (int c = 0; c < 3; ++c) {
+        white_[c] = 0.0;
+        for (int i = 0; i < bands_; ++i)
+            white_[c] += weights_[i][c];
+    }
+}
+
+void TIlluminantAndObserver::GetXYZWhite(double xyz[3]) const { std::copy(white_, white_ + 3, xyz); }
+
+void TIlluminantAndObserver::SpectrumToXYZ(const double* reflectance, double xyz[3]) const
+{
+    for (int c = 0; c < 3; ++c) {
+        xyz[c] = 0.0;
+        for (int i = 0; i < bands_; ++i)
+            xyz[c] += weights_[i][c] * reflectance[i];
+    }
+}
+
+TOneMeasurement TOneMeasurement::FromSpectrum(const std::vector<double>& reflectance)
+{
+    TOneMeasurement m;
+    m.spectrum_ = reflectance;
+    m.spectrum_.resize(kSpectralBands, reflectance.empty() ? 0.0 : reflectance.back());
+    TIlluminantAndObserver(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, kSpectralBands)
+        .SpectrumToXYZ(m.spectrum_.data(), m.xyz_);
+    return m;
+}
+
+TOneMeasurement TOneMeasurement::FromXYZ(const double xyz[3])
+{
+    TOneMeasurement m;
+    std::copy(xyz, xyz + 3, m.xyz_);
+    return m;
+}
+
+void TOneMeasurement::GetLab(int illuminant, int observer, const double white[3], double lab[3]) const
+{
+    double xyz[3];
+    if (spectrum_.empty())
+        std::copy(xyz_, xyz_ + 3, xyz);
+    else
+        TIlluminantAndObserver(illuminant, observer, kSpectralBands).SpectrumToXYZ(spectrum_.data(), xyz);
+    TLabSpace(white).XYZToLab(xyz, lab);
+}

@@ -1,0 +1,58 @@
+// The kernel library's measurement records: one measured colour as a
+// reflectance spectrum or as XYZ, and the weighting tables of an illuminant
+// and observer that turn a spectrum into XYZ and Lab.
+#pragma once
+
+#include <vector>
+
+// Illuminants and observers the tables know. Other numbers fall back to
+// D50 and the 2-degree observer.
+enum TCMSIlluminant {
+    TCMS_ILLUMINANT_D50 = 0
+};
+enum TCMSObserver {
+    TCMS_OBSERVER_2DEG = 0
+};
+
+// Spectra run from 380 nm in steps of 10 nm.
+constexpr int kSpectralBands = 36;
+constexpr double kFirstWavelength = 380.0;
+constexpr double kWavelengthStep = 10.0;
+
+class TIlluminantAndObserver
+{
+public:
+    // bands: the number of 10-nm bands from 380 nm the spectra hold (at
+    // most 36).
+    TIlluminantAndObserver(int illuminant, int observer, int bands);
+    // XYZ of the perfect reflector, Y = 1.
+    void GetXYZWhite(double xyz[3]) const;
+    // XYZ (Y of the white = 1) of a reflectance spectrum of the given bands.
+    void SpectrumToXYZ(const double* reflectance, double xyz[3]) const;
+    int GetNrBands() const { return bands_; }
+
+private:
+    int bands_;
+    double weights_[kSpectralBands][3];
+    double white_[3];
+};
+
+class TOneMeasurement
+{
+public:
+    // A measurement of a reflectance spectrum (fractions, kSpectralBands
+    // values from 380 nm).
+    static TOneMeasurement FromSpectrum(const std::vector<double>& reflectance);
+    // A measurement known only by XYZ (Y of the white = 1, D50).
+    static TOneMeasurement FromXYZ(const double xyz[3]);
+
+    // The spectrum, null when the measurement holds none.
+    const double* GetSpectralData() const { return spectrum_.empty() ? nullptr : spectrum_.data(); }
+    int GetNrSpectralBands() const { return int(spectrum_.size()); }
+    // Lab under an illuminant and observer, relative to the given white.
+    void GetLab(int illuminant, int observer, const double white[3], double lab[3]) const;
+
+private:
+    std::vector<double> spectrum_;
+    double xyz_[3] = {0, 0, 0};
+};

@@ -1,0 +1,72 @@
+#include "Imported/HueKernelShared/Cgats.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const char* const kChart = "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\n"
+                           "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n1 95 0 -2\n2 50 60 -10\nEND_DATA\n";
+
+class CgatsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path()
+                 / ("cgats-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+                    + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string write(const std::string& name, const std::string& text)
+    {
+        const auto path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::filesystem::path folder;
+};
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(CgatsTest, SavesTheChartItReadByteForByte)
+{
+    TCgats chart(write("in.cgats", kChart).c_str());
+    ASSERT_EQ(chart.GetErrorCode(), 0);
+    EXPECT_EQ(chart.GetNrPatches(), 2);
+    const auto out = (folder / "out.cgats").string();
+    EXPECT_EQ(chart.SaveAs(out.c_str()), 0);
+    EXPECT_EQ(slurp(out), kChart);
+    EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
+}
+
+TEST_F(CgatsTest, ReportsAnErrorForAMissingOrBrokenFile)
+{
+    TCgats missing((folder / "none.cgats").string().c_str());
+    EXPECT_NE(missing.GetErrorCode(), 0);
+    EXPECT_FALSE(missing.GetErrorText().empty());
+    TCgats broken(write("bad.cgats", "\x01\x02 not a chart").c_str());
+    EXPECT_NE(broken.GetErrorCode(), 0);
+    EXPECT_NE(broken.SaveAs((folder / "x.cgats").string().c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.cgats"));
+}
+
+TEST_F(CgatsTest, RefusesToSaveOverAFolderOrAFullDevice)
+{
+    TCgats chart(write("in.cgats", kChart).c_str());
+    std::filesystem::create_directory(folder / "sub");
+    EXPECT_NE(chart.SaveAs((folder / "sub").string().c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "sub"));
+    EXPECT_NE(chart.SaveAs("/dev/full"), 0);
+}
+
+} // namespace

@@ -1,0 +1,545 @@
+// The task-record model: the record folder tree, numbering, storing with
+// rollback, removal, the global instance and the refine-inks look-ups.
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/RefineInksRecord.h"
+
+#include "AppServices/LogStreams.h"
+#include "AppServices/PathHelpers.h"
+#include "AppServices/Progress.h"
+#include "Imported/HueCoreShared/TintRefinement.h"
+#include "Imported/HueKernelShared/Cgats.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+boost::shared_ptr<IncompleteWorkModel>& globalModel()
+{
+    static boost::shared_ptr<IncompleteWorkModel> model;
+    return model;
+}
+
+std::map<int, IncompleteWorkModel::Reader>& readers()
+{
+    static std::map<int, IncompleteWorkModel::Reader> table = {
+        {IncompleteWorkRecord::RefineInksRecord,
+         [](const std::string& path) -> IncompleteWorkRecordPtr { return loadRefineInksRecord(path); }},
+    };
+    return table;
+}
+
+// The number a record folder's name stands for, or -1.
+int numberOfFolderName(const std::string& name)
+{
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(name);
+}
+
+// Makes a folder's new entries durable before anything that depends on
+// them (the removal of the record they replace) happens.
+void syncFolder(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void syncTree(const std::string& path)
+{
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_directory(ec) && !it->is_symlink(ec))
+            syncFolder(it->path().string());
+    }
+    syncFolder(path);
+}
+
+// Natural order of names: digit runs compare by value.
+bool naturalLess(const std::string& a, const std::string& b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+            std::size_t ie = i, je = j;
+            while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie])))
+                ++ie;
+            while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je])))
+                ++je;
+            std::string da = a.substr(i, ie - i), db = b.substr(j, je - j);
+            da.erase(0, std::min(da.find_first_not_of('0'), da.size()));
+            db.erase(0, std::min(db.find_first_not_of('0'), db.size()));
+            if (da.size() != db.size())
+                return da.size() < db.size();
+            if (da != db)
+                return da < db;
+            i = ie;
+            j = je;
+        } else {
+            if (a[i] != b[j])
+                return a[i] < b[j];
+            ++i;
+            ++j;
+        }
+    }
+    if ((a.size() - i) != (b.size() - j))
+        return (a.size() - i) < (b.size() - j);
+    return a < b;
+}
+
+} // namespace
+
+std::string versionedFolderName(const std::string& name, unsigned version)
+{
+    return version == 0 ? name : name + std::to_string(version);
+}
+
+std::string currentKindFolderName(int type)
+{
+    return versionedFolderName(recordKindFolder(type), unsigned(recordKindFolderVersion(type)));
+}
+
+std::vector<std::string> kindFolderNames(int type)
+{
+    std::vector<std::string> names;
+    for (int v = recordKindFolderVersion(type); v >= 0; --v)
+        names.push_back(versionedFolderName(recordKindFolder(type), unsigned(v)));
+    return names;
+}
+
+unsigned countSubfolders(const std::string& folder)
+{
+    unsigned count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::error_code ec;
+        if (fs::is_directory(entry.path(), ec))
+            ++count;
+    }
+    return count;
+}
+
+void removeKindFolderIfEmpty(const std::string& recordFolder)
+{
+    try {
+        const fs::path parent = fs::path(recordFolder).parent_path();
+        if (!parent.empty() && fs::is_directory(parent) && countSubfolders(parent.string()) == 0)
+            fs::remove(parent);
+    } catch (const std::exception& e) {
+        logErrorStream() << "Could not remove folder and contents: " << e.what() << '\n';
+    }
+}
+
+std::vector<std::string> listFilesWithExtension(const std::string& folder, const std::string& extension)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return {};
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sec;
+        if (it->is_regular_file(sec) && !it->is_symlink(sec) && it->path().extension().string() == extension)
+            names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end(), naturalLess);
+    std::vector<std::string> paths;
+    for (const auto& name : names)
+        paths.push_back(appendPath(folder, name));
+    return paths;
+}
+
+IncompleteWorkModel::IncompleteWorkModel(const std::string& folder) : m_folder(folder) {}
+
+void IncompleteWorkModel::setReader(int type, Reader reader) { readers()[type] = std::move(reader); }
+
+bool IncompleteWorkModel::initialize(Progress* progress)
+{
+    try {
+        readAllRecords(progress);
+    } catch (const std::exception& e) {
+        logErrorStream() << "IncompleteWorkModel::initialize() caught exception: " << e.what() << '\n';
+        return false;
+    }
+    if (progress)
+        progress->setValue(100);
+    return true;
+}
+
+void IncompleteWorkModel::readAllRecords(Progress* progress)
+{
+    static const int groups[] = {IncompleteWorkRecord::RefineSpotColorsRecords,
+                                 IncompleteWorkRecord::IncompleteProfileRecord,
+                                 IncompleteWorkRecord::InlineMeasurementSessionRecord,
+                                 IncompleteWorkRecord::RefineInksRecord, IncompleteWorkRecord::OctavaneProfileRecord};
+    for (int g = 0; g < 5; ++g) {
+        Progress groupProgress(progress, g * 20.0, (g + 1) * 20.0, true);
+        const auto names = kindFolderNames(groups[g]);
+        const auto found = readers().find(groups[g]);
+        const Reader reader = found == readers().end() ? Reader() : found->second;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const double n = double(names.size());
+            Progress folderProgress(&groupProgress, double(i) / n * 100.0, double(i + 1) / n * 100.0, true);
+            readRecordsInFolder(&folderProgress, names[i], reader);
+        }
+    }
+}
+
+std::string IncompleteWorkModel::kindFolderPath(const std::string& kindFolder) const
+{
+    return appendPath(appendPath(appendPath(m_folder, "w"), "iwr"), kindFolder);
+}
+
+bool IncompleteWorkModel::isInsideRecordTree(const std::string& path) const
+{
+    const std::string root = appendPath(appendPath(m_folder, "w"), "iwr") + "/";
+    return !path.empty() && path.compare(0, root.size(), root) == 0 && path.find("/../") == std::string::npos;
+}
+
+void IncompleteWorkModel::readRecordsInFolder(Progress* progress, const std::string& kindFolder, const Reader& reader)
+{
+    if (!isExistingDirectory(m_folder)) {
+        logErrorStream() << "IncompleteWorkModel::readRecordsInFolder() cms folder does not exist: " << m_folder
+                         << '\n';
+        return;
+    }
+    if (!isExistingDirectory(appendPath(m_folder, "w"))) {
+        logErrorStream() << "IncompleteWorkModel::readRecordsInFolder() cms w folder does not exist: " << m_folder
+                         << '\n';
+        return;
+    }
+    const std::string kindPath = kindFolderPath(kindFolder);
+    auto finish = [&] {
+        if (progress)
+            progress->setValue(100);
+    };
+    if (!isExistingDirectory(kindPath))
+        return finish();
+    const unsigned count = countSubfolders(kindPath);
+    if (count == 0)
+        return finish();
+
+    // Record folders in numeric order, so that of two folders with one
+    // number ("7" and "007", left by an interrupted store) the same one
+    // is read every time; the other is reported and left alone.
+    std::vector<std::pair<int, std::string>> numbered;
+    unsigned k = 0;
+    for (const auto& entry : fs::directory_iterator(kindPath)) {
+        std::error_code ec;
+        if (!fs::is_directory(entry.path(), ec))
+            continue;
+        if (progress)
+            progress->setValue(100.0 * double(k) / double(count));
+        ++k;
+        const std::string name = entry.path().filename().string();
+        const int number = numberOfFolderName(name);
+        if (number >= 0 && !entry.is_symlink(ec))
+            numbered.emplace_back(number, name);
+    }
+    std::sort(numbered.begin(), numbered.end());
+    auto& used = m_usedRecordNumbers[kindFolder];
+    int previous = -1;
+    for (const auto& [number, name] : numbered) {
+        const std::string recordFolder = appendPath(kindPath, name);
+        if (number == previous) {
+            logErrorStream() << "Duplicate record number " << number << " in " << kindPath << ": " << name
+                             << " is not read" << '\n';
+            continue;
+        }
+        previous = number;
+        used.insert(number);
+        const std::string recordFile = recordFilePath(recordFolder);
+        if (!reader || !isExistingFile(recordFile))
+            continue;
+        try {
+            IncompleteWorkRecordPtr record = reader(recordFile);
+            if (!record)
+                throw std::runtime_error("No record read");
+            record->setFolder(recordFolder);
+            // The folder's name is the record's number, whatever the file says.
+            record->setRecordNumber(number);
+            record->afterLoad();
+            m_records.push_back(record);
+        } catch (const std::exception& e) {
+            logErrorStream() << "Failed to read refine spot colors record file: " << recordFile << " : " << e.what()
+                             << '\n';
+        } catch (...) {
+            // A reader must never stop the program's start.
+            logErrorStream() << "Failed to read refine spot colors record file: " << recordFile << " : unknown error"
+                             << '\n';
+        }
+    }
+    finish();
+}
+
+int IncompleteWorkModel::firstFreeRecordNumber(const std::string& kindFolder) const
+{
+    const auto it = m_usedRecordNumbers.find(kindFolder);
+    if (it == m_usedRecordNumbers.end())
+        return 0;
+    int n = 0;
+    while (it->second.count(n))
+        ++n;
+    return n;
+}
+
+std::set<int> IncompleteWorkModel::usedRecordNumbers(const std::string& kindFolder) const
+{
+    const auto it = m_usedRecordNumbers.find(kindFolder);
+    return it == m_usedRecordNumbers.end() ? std::set<int>() : it->second;
+}
+
+int IncompleteWorkModel::newRecordFolder(const std::string& kindFolder, std::string& folderOut)
+{
+    int n = firstFreeRecordNumber(kindFolder);
+    const std::string write = appendPath(m_folder, "w");
+    if (!isExistingDirectory(write))
+        throw std::runtime_error("Cms write folder does not exist");
+    const std::string iwr = appendPath(write, "iwr");
+    const std::string kindPath = kindFolderPath(kindFolder);
+    fs::create_directory(iwr);
+    fs::create_directory(kindPath);
+    const auto& used = m_usedRecordNumbers[kindFolder];
+    for (;; ++n) {
+        if (used.count(n))
+            continue;
+        const std::string candidate = appendPath(kindPath, std::to_string(n));
+        std::error_code made;
+        if (fs::create_directory(candidate, made)) {
+            m_handedOut.insert(candidate);
+            folderOut = candidate;
+            return n;
+        }
+        // A folder that appeared since the scan is someone's: only an
+        // empty folder this model handed out itself is given out again.
+        std::error_code ec;
+        if (!fs::exists(candidate, ec))
+            throw fs::filesystem_error("cannot create record folder", candidate, made);
+        if (m_handedOut.count(candidate) && fs::is_directory(candidate, ec) && fs::is_empty(candidate, ec) && !ec) {
+            folderOut = candidate;
+            return n;
+        }
+    }
+}
+
+int IncompleteWorkModel::newRecordFolderForType(int type, std::string& folderOut)
+{
+    return newRecordFolder(currentKindFolderName(type), folderOut);
+}
+
+void IncompleteWorkModel::replaceRecord(const IncompleteWorkRecordPtr& previous, const IncompleteWorkRecordPtr& record,
+                                        const SaveFunction& save)
+{
+    // Storing a record over itself: what goes afterwards is its old folder
+    // and number, taken before the store moves it.
+    const bool selfReplace = previous && previous == record;
+    const std::string oldFolder = selfReplace ? record->folder() : std::string();
+    const int oldNumber = selfReplace ? numberOfFolderName(fs::path(oldFolder).filename().string()) : -1;
+    const bool listed = record && std::find(m_records.begin(), m_records.end(), record) != m_records.end();
+
+    if (record) {
+        std::string newFolder;
+        const int savedNumber = record->recordNumber();
+        try {
+            const std::string kind = currentKindFolderName(record->type());
+            const int n = newRecordFolder(kind, newFolder);
+            record->setRecordNumber(n);
+            record->beginStore(newFolder);
+            if (!save)
+                throw std::runtime_error("call to empty boost::function");
+            save(record, newFolder, "record.xml");
+            record->afterStore();
+            syncTree(newFolder);
+            syncFolder(kindFolderPath(kind));
+            if (!listed)
+                m_records.push_back(record);
+            m_usedRecordNumbers[kind].insert(n);
+            m_handedOut.erase(newFolder);
+            record->endStore(true);
+        } catch (const std::exception& e) {
+            record->endStore(false);
+            record->setRecordNumber(savedNumber);
+            if (!newFolder.empty()) {
+                m_handedOut.erase(newFolder);
+                removeFolderTree(newFolder);
+            }
+            logErrorStream() << "Error when writing incomplete work record to file: " << e.what() << '\n';
+            throw;
+        }
+    }
+    if (selfReplace) {
+        if (!oldFolder.empty() && isInsideRecordTree(oldFolder)) {
+            removeFolderTree(oldFolder);
+            const std::string kind = fs::path(oldFolder).parent_path().filename().string();
+            if (oldNumber >= 0 && oldFolder != record->folder())
+                m_usedRecordNumbers[kind].erase(oldNumber);
+            removeKindFolderIfEmpty(oldFolder);
+        }
+    } else if (previous) {
+        removeRecord(previous);
+    }
+}
+
+void IncompleteWorkModel::removeRecord(const IncompleteWorkRecordPtr& record)
+{
+    if (!record)
+        return;
+    try {
+        record->deleteAdditionalFiles();
+    } catch (const std::exception& e) {
+        logErrorStream() << "Error deleting additional files: " << e.what() << '\n';
+    }
+    const std::string folder = record->folder();
+    // Only a folder of the record tree is ever deleted.
+    const bool removable = isInsideRecordTree(folder);
+    if (removable)
+        removeFolderTree(folder);
+    const auto it = std::find(m_records.begin(), m_records.end(), record);
+    if (it != m_records.end())
+        m_records.erase(it);
+    if (removable) {
+        const std::string kind = fs::path(folder).parent_path().filename().string();
+        // The number is the folder's: free it only once the folder is gone.
+        const int number = numberOfFolderName(fs::path(folder).filename().string());
+        std::error_code ec;
+        if (number >= 0 && !fs::exists(folder, ec))
+            m_usedRecordNumbers[kind].erase(number);
+        removeKindFolderIfEmpty(folder);
+    }
+}
+
+bool IncompleteWorkModel::isObjectUsed(const boost::shared_ptr<ColorObjectModel>& object) const
+{
+    return std::any_of(m_records.begin(), m_records.end(), [&](const auto& r) { return r->usesObject(object); });
+}
+
+std::vector<IncompleteWorkRecordPtr>
+IncompleteWorkModel::recordsUsingObject(const boost::shared_ptr<ColorObjectModel>& object) const
+{
+    std::vector<IncompleteWorkRecordPtr> out;
+    for (const auto& r : m_records) {
+        if (r->usesObject(object))
+            out.push_back(r);
+    }
+    return out;
+}
+
+boost::shared_ptr<RefineInksRecord> IncompleteWorkModel::firstRefineInksRecordOf(const ProoferLookup& proofer) const
+{
+    for (const auto& r : m_records) {
+        if (r->type() != IncompleteWorkRecord::RefineInksRecord)
+            continue;
+        auto record = boost::dynamic_pointer_cast<RefineInksRecord>(r);
+        if (record && record->StationId == proofer.stationId() && record->CmsId == proofer.cmsId())
+            return record;
+    }
+    return {};
+}
+
+boost::shared_ptr<RefineInksRecord> IncompleteWorkModel::findRefineInksRecord(const ProoferLookup& proofer) const
+{
+    if (proofer.isEmpty())
+        return {};
+    return firstRefineInksRecordOf(proofer);
+}
+
+bool IncompleteWorkModel::removeRefineInksRecord(const ProoferLookup& proofer)
+{
+    auto record = findRefineInksRecord(proofer);
+    if (!record)
+        return false;
+    replaceRecord(record, {}, {});
+    return true;
+}
+
+void IncompleteWorkModel::storeRefineInksRecord(const ProoferLookup& proofer,
+                                                const boost::shared_ptr<RefineInksRecord>& record,
+                                                const std::vector<boost::shared_ptr<TTintRefinement>>& tints,
+                                                const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts)
+{
+    const SaveFunction save = [tints, charts](const IncompleteWorkRecordPtr& r, const std::string& folder,
+                                              const std::string& file) {
+        writeRefineInksRecordFiles(r, folder, file, tints, charts);
+    };
+    // An empty lookup cannot match anything; the search itself needs one.
+    const auto previous = proofer.isEmpty() ? boost::shared_ptr<RefineInksRecord>() : firstRefineInksRecordOf(proofer);
+    replaceRecord(previous, record, save);
+}
+
+bool writeChartFiles(const std::vector<boost::shared_ptr<TCgats>>& charts, const std::string& folder,
+                     std::vector<std::string>* names)
+{
+    std::vector<std::string> written;
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        const std::string name = "chart" + std::to_string(i) + ".cgats";
+        const auto& chart = charts[i];
+        if (!chart || chart->GetErrorCode() != 0) {
+            logErrorStream() << "Error generating CGATS: " << (chart ? chart->GetErrorText() : std::string("no chart"))
+                             << '\n';
+            return false;
+        }
+        if (chart->SaveAs(appendPath(folder, name).c_str()) != 0) {
+            logErrorStream() << "Error saving CGATS file: " << chart->GetErrorText() << '\n';
+            return false;
+        }
+        written.push_back(name);
+    }
+    if (names)
+        *names = written;
+    return true;
+}
+
+void writeRefineInksRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                const std::string& fileName,
+                                const std::vector<boost::shared_ptr<TTintRefinement>>& tints,
+                                const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts)
+{
+    auto refineInks = boost::dynamic_pointer_cast<RefineInksRecord>(record);
+    if (!refineInks)
+        throw std::runtime_error("Unrecognised RefineInksRecord type");
+    refineInks->TintRefinementFileNames.clear();
+    for (std::size_t i = 0; i < tints.size(); ++i) {
+        const std::string name = std::to_string(i) + ".txt";
+        if (TCMS_TintRefinementWriteToFile(tints[i].get(), appendPath(folder, name).c_str()) != 0)
+            throw std::runtime_error("Failed to write tint refinement file");
+        refineInks->TintRefinementFileNames.push_back(name);
+    }
+    refineInks->IterationCgatsFileNames.clear();
+    for (std::size_t j = 0; j < charts.size(); ++j) {
+        const std::string iterationFolder = appendPath(folder, "Iteration" + std::to_string(j));
+        fs::create_directory(iterationFolder);
+        std::vector<std::string> names;
+        if (!writeChartFiles(charts[j], iterationFolder, &names))
+            throw std::runtime_error("Failed to write measurements");
+        refineInks->IterationCgatsFileNames.push_back(names);
+    }
+    saveRefineInksRecord(appendPath(folder, fileName), refineInks);
+}
+
+bool initIncompleteWorkModel(const std::string& folder, Progress* progress)
+{
+    auto& model = globalModel();
+    if (model) {
+        if (progress)
+            progress->setValue(100);
+        return true;
+    }
+    model = boost::make_shared<IncompleteWorkModel>(folder);
+    if (!model->initialize(progress))
+        model.reset();
+    return bool(model);
+}
+
+void resetIncompleteWorkModel() { globalModel().reset(); }
+
+IncompleteWorkModel* incompleteWorkModel() { return globalModel().get(); }

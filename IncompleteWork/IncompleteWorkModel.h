@@ -1,0 +1,106 @@
+// The process-wide model of all task records: scans the record folder tree
+// once at start, hands out numbered record folders, stores records through
+// a caller's save function (rolling back on failure) and removes them with
+// their folders. The per-kind look-ups sit on top of it.
+#pragma once
+
+#include "IncompleteWork/IncompleteWorkRecord.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class Progress;
+class RefineInksRecord;
+class TCgats;
+struct TTintRefinement;
+
+// What the refine-inks records are found by: the proofer's station id and
+// CMS id, asked afresh for every candidate record.
+struct ProoferLookup
+{
+    std::function<int()> stationId;
+    std::function<int()> cmsId;
+
+    bool isEmpty() const { return !stationId || !cmsId; }
+    template <class Proofer>
+    static ProoferLookup of(const boost::shared_ptr<Proofer>& proofer)
+    {
+        if (!proofer)
+            return {};
+        return {[proofer] { return proofer->stationId(); }, [proofer] { return proofer->cmsId(); }};
+    }
+};
+
+class IncompleteWorkModel
+{
+public:
+    using Reader = std::function<IncompleteWorkRecordPtr(const std::string& recordFile)>;
+    using SaveFunction =
+        std::function<void(const IncompleteWorkRecordPtr& record, const std::string& folder, const std::string& file)>;
+
+    explicit IncompleteWorkModel(const std::string& folder);
+
+    // The reader of a kind group (9, 4, 5, 6 or 8); kinds without one are
+    // scanned for their numbers but not read.
+    static void setReader(int type, Reader reader);
+
+    bool initialize(Progress* progress);
+    void readAllRecords(Progress* progress);
+    void readRecordsInFolder(Progress* progress, const std::string& kindFolder, const Reader& reader);
+    int firstFreeRecordNumber(const std::string& kindFolder) const;
+    int newRecordFolder(const std::string& kindFolder, std::string& folderOut);
+    void replaceRecord(const IncompleteWorkRecordPtr& previous, const IncompleteWorkRecordPtr& record,
+                       const SaveFunction& save);
+    void removeRecord(const IncompleteWorkRecordPtr& record);
+
+    const std::string& folder() const { return m_folder; }
+    std::vector<IncompleteWorkRecordPtr> records() const { return m_records; }
+    std::set<int> usedRecordNumbers(const std::string& kindFolder) const;
+
+    bool isObjectUsed(const boost::shared_ptr<ColorObjectModel>& object) const;
+    std::vector<IncompleteWorkRecordPtr> recordsUsingObject(const boost::shared_ptr<ColorObjectModel>& object) const;
+    int newRecordFolderForType(int type, std::string& folderOut);
+
+    boost::shared_ptr<RefineInksRecord> findRefineInksRecord(const ProoferLookup& proofer) const;
+    bool removeRefineInksRecord(const ProoferLookup& proofer);
+    void storeRefineInksRecord(const ProoferLookup& proofer, const boost::shared_ptr<RefineInksRecord>& record,
+                               const std::vector<boost::shared_ptr<TTintRefinement>>& tints,
+                               const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts);
+
+private:
+    std::string kindFolderPath(const std::string& kindFolder) const;
+    bool isInsideRecordTree(const std::string& path) const;
+    boost::shared_ptr<RefineInksRecord> firstRefineInksRecordOf(const ProoferLookup& proofer) const;
+
+    std::string m_folder;
+    std::vector<IncompleteWorkRecordPtr> m_records;
+    std::map<std::string, std::set<int>> m_usedRecordNumbers;
+    // Folders handed out by newRecordFolder and not yet stored into: only
+    // these, while still empty, may be handed out again.
+    std::set<std::string> m_handedOut;
+};
+
+bool initIncompleteWorkModel(const std::string& folder, Progress* progress);
+void resetIncompleteWorkModel();
+IncompleteWorkModel* incompleteWorkModel();
+
+std::string versionedFolderName(const std::string& name, unsigned version);
+std::string currentKindFolderName(int type);
+std::vector<std::string> kindFolderNames(int type);
+unsigned countSubfolders(const std::string& folder);
+void removeKindFolderIfEmpty(const std::string& recordFolder);
+// Regular files directly in the folder with exactly that extension, sorted
+// by name with numbers compared by value (chart2 before chart10).
+std::vector<std::string> listFilesWithExtension(const std::string& folder, const std::string& extension);
+
+// Writes chart0.cgats, chart1.cgats, ... into the folder; false (logged) on
+// the first chart in error or not saved.
+bool writeChartFiles(const std::vector<boost::shared_ptr<TCgats>>& charts, const std::string& folder,
+                     std::vector<std::string>* names);
+void writeRefineInksRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                const std::string& fileName,
+                                const std::vector<boost::shared_ptr<TTintRefinement>>& tints,
+                                const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts);

@@ -1,0 +1,53 @@
+// Colour-object filters: predicates over colour-object models that decide
+// which objects choosers, groups, explorers and wizard pages show or
+// accept. Each is made by a factory binding its arguments; filters combine
+// with and, or and not. An empty filter accepts everything.
+#pragma once
+
+#include "Models/ColorObjectModel.h"
+
+#include <boost/function.hpp>
+
+#include <string>
+#include <vector>
+
+class DigitalPressCalibrationModel;
+class ProfileModel;
+class StrategyModel;
+
+using ColorObjectFilter = boost::function<bool(const ColorObjectModelPtr&)>;
+
+// True for an empty filter, else the filter's answer.
+bool applyFilter(const ColorObjectFilter& filter, const ColorObjectModelPtr& model);
+// g is asked only when f accepts; an empty filter accepts.
+ColorObjectFilter andFilter(ColorObjectFilter f, ColorObjectFilter g);
+// An empty f accepts at once; an empty g accepts.
+ColorObjectFilter orFilter(ColorObjectFilter f, ColorObjectFilter g);
+// Rejects what f accepts; the negation of an empty filter rejects everything.
+ColorObjectFilter notFilter(ColorObjectFilter f);
+
+ColorObjectFilter isProfileFilter();
+ColorObjectFilter isPrintProfileFilter();
+ColorObjectFilter isProofProfileFilter();
+ColorObjectFilter isCompleteProfileFilter();
+ColorObjectFilter hasVersionProfileFilter();
+ColorObjectFilter profileInkSetFilter(int inkSet, bool standardize);
+ColorObjectFilter profileQlfNameFilter(const std::string& fileName);
+ColorObjectFilter
+profileMatchesConfigurationFilter(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
+ColorObjectFilter isStrategyFilter();
+ColorObjectFilter strategyInkSetFilter(int inkSet, bool standardize, bool useStrategyInks);
+ColorObjectFilter strategyFitsConfigurationFilter(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
+ColorObjectFilter configurationFitsStrategyFilter(const boost::shared_ptr<StrategyModel>& strategy);
+ColorObjectFilter configurationWithoutProfileFilter();
+ColorObjectFilter configurationSupportsInkLimitationFilter();
+ColorObjectFilter sameObjectFilter(const ColorObjectModelPtr& model);
+ColorObjectFilter notSameObjectFilter(const ColorObjectModelPtr& model);
+ColorObjectFilter inListFilter(const ColorObjectModelList& models);
+ColorObjectFilter notInListFilter(const ColorObjectModelList& models);
+ColorObjectFilter withoutFlag0x20Filter();
+
+bool sameScreeningAndInkType(const boost::shared_ptr<ProfileModel>& a, const boost::shared_ptr<ProfileModel>& b);
+
+// The standardized ink set first, then the sets it contains.
+std::vector<int> inkSetsContainedIn(int inkSet);

@@ -1,0 +1,133 @@
+// The model of one proofer: an output device of the proof server seen
+// through its connection, with its set-up history in the device manager:
+// checks, recalibrations, relinearizations, profile changes and restores,
+// the last set-up and whether it was within tolerance.
+#pragma once
+
+#include "Models/ColorObjectGroupModel.h"
+#include "Models/ProfileModel.h"
+#include "Models/VynConnectionModel.h"
+
+#include "AppServices/LocalDateTime.h"
+
+#include <set>
+#include <string>
+#include <utility>
+
+struct CAndRTolerances;
+class ProoferModel;
+using ProoferModelPtr = boost::shared_ptr<ProoferModel>;
+
+// One cycle of a check or recalibration as the wizards collect it.
+struct CycleStatistics
+{
+    int cycle = 0; // 0 is the check
+    bool allOnTarget = false;
+    int formula = 0;
+    std::pair<double, bool> averageDE, maximumDE, substrateDE, primariesDH, greyDE;
+};
+
+class ProoferModel : public ColorObjectWithChildrenAsVectorModel
+{
+public:
+    // The kinds of set-up a history item records.
+    enum SetupActionKind {
+        None = 0,
+        Check = 1,
+        Recalibration = 2,
+        Relinearization = 3,
+        ProfileChange = 4,
+        Restore = 5
+    };
+
+    ProoferModel(const VynConnectionModelPtr& connection, const std::string& deviceName);
+    ~ProoferModel() override;
+
+    std::string prooferName() const { return key().name(); }
+    const VynConnectionModelPtr& connectionModel() const { return m_connection; }
+    int stationId() const;
+    int deviceId() const;
+    ProfileModelPtr outputProfile() const { return m_outputProfile; }
+    std::string outputProfileName() const;
+    ProfileModelPtr refreshOutputProfile();
+    bool isReadyForPrinting() const;
+    int inkSetNumber() const;
+    std::string qlfFileName() const;
+    std::string refinementName() const;
+    std::string mediaSetName(std::string* inlineMediaSize = nullptr) const;
+    std::pair<double, double> outputDeviceDimensions() const;
+    std::string proofFolder() const;
+    int whitePrintingMode() const;
+    bool hasDryingTime() const;
+    bool hasInlineMeasurementDevice() const;
+    // The instrument of the inline measurement device; -1 without a connection.
+    int inlineDeviceIdentification() const;
+    bool isOutputDeviceDisabled() const;
+    bool isDevicePresent();
+    bool registerDevice();
+    bool isLocked();
+    bool lock();
+    bool unlock();
+
+    std::string newRefinementName() const;
+    bool recordRelinearization(const std::string& refinement);
+    bool recordCheck(const CycleStatistics& statistics, const CAndRTolerances& tolerances);
+    bool recordCheckAndRecalibration(const std::string& refinement, const CycleStatistics* check,
+                                     const CycleStatistics* last, int cycles, const CAndRTolerances& tolerances,
+                                     bool relinearized);
+    bool setOutputProfile(const ProfileModelPtr& profile);
+    bool restoreSetupForProfile(const ProfileModelPtr& profile);
+
+    static int historyActionKind(const std::string& actionName);
+    LocalDateTime historyItemDate(int station, int device, int item) const;
+    bool isRestoreOf(int station, int device, int item, int restoreItem, LocalDateTime& date) const;
+    bool isWithinTolerance(int station, int device, int item) const;
+    // The latest set-up, optionally of one profile and of some kinds only.
+    bool lastSetupItem(LocalDateTime& date, int& kind, bool& within, const ProfileModelPtr& profileFilter = {},
+                       const std::set<int>& kindFilter = {}) const;
+
+    bool isProofer() const override;
+    bool isCatalogued() const override;
+    void fillChildren(Progress* progress) override;
+
+protected:
+    std::string doName() const override;
+    std::string doIconPath() const override;
+    std::string doTypeName() const override;
+
+private:
+    bool addItem(const char* action, const std::string& profile, const std::string& refinement,
+                 const CycleStatistics* statistics, const CAndRTolerances* tolerances, const char* comment);
+
+    VynConnectionModelPtr m_connection;
+    ProfileModelPtr m_outputProfile;
+};
+
+// The output devices of the proof server, one proofer each.
+class ProofersModel : public ColorObjectGroupModel
+{
+public:
+    ProofersModel();
+
+    int numProofers();
+    ProoferModelPtr proofer(int index);
+    // Compared without regard to case; null when none.
+    ProoferModelPtr findProofer(const std::string& name);
+    ProoferModelPtr findProofer(int stationId, int deviceId);
+    const VynConnectionModelPtr& connection() const { return m_connection; }
+
+    void fillChildren(Progress* progress) override;
+
+protected:
+    std::string doIconPath() const override;
+
+private:
+    VynConnectionModelPtr m_connection;
+};
+
+Keywords::ObjectKey makeProoferKey(const std::string& serverName, const std::string& deviceName);
+ProoferModelPtr findProoferByName(const std::string& name);
+ProoferModelPtr findProoferByIds(int stationId, int deviceId);
+class StrategyModel;
+// The first proofer whose output profile is the strategy's effective one.
+ProoferModelPtr findProoferForStrategy(const StrategyModel& strategy);

@@ -1,0 +1,338 @@
+// Exceptions of a colour strategy: the program's option codes and their
+// library counterparts, reading, adding, changing and removing exceptions,
+// and the Lab of output-ink values, layered for double strike.
+#include "Models/StrategyModel.h"
+
+#include "Models/InkModel.h"
+
+#include "AppServices/LogStreams.h"
+#include "AppServices/Progress.h"
+
+#include "Imported/HueCoreShared/ColourStrategies.h"
+#include "Imported/HueCoreShared/ProcessColours.h"
+#include "Imported/HueCoreShared/StrategyExceptions.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <ostream>
+
+namespace {
+
+// The library stores at most this many values per exception; reads go into
+// a buffer of this size whatever the strategy's ink count.
+const int kMaxExceptionValues = 64;
+
+} // namespace
+
+int toColTransfInkOption(ExceptionType type)
+{
+    switch (type) {
+    case -1: return 0;
+    case 0: return 4;
+    case 1: return 6;
+    case 2: return 10;
+    case 3: return 13;
+    case 4: return 8;
+    case 5: return 9;
+    case 6: return 13;
+    case 7: return 12;
+    default: return 4;
+    }
+}
+
+ExceptionType fromColTransfInkOption(int option)
+{
+    switch (option) {
+    case 0: return -1;
+    case 4: return 0;
+    case 6: return 1;
+    case 10: return 2;
+    case 13: return 3;
+    case 8: return 4;
+    case 9: return 5;
+    case 12: return 7;
+    default: logErrorStream() << "Unrecognised exception type: " << option << '\n'; return 8;
+    }
+}
+
+bool exceptionTypeHasCustomValues(ExceptionType type)
+{
+    return type != -1 && type != 1 && type != 3 && type != 4 && type != 5;
+}
+
+bool layeredInkValuesToLab(const std::vector<double>& values, const DeviceToLab& toLab, double* lab,
+                           std::vector<std::vector<double>>* layers)
+{
+    const std::size_t n = values.size();
+    double paper[3];
+    if (!toLab(std::vector<double>(n, 1.0), paper))
+        return false;
+    std::vector<std::vector<double>> all;
+    for (int j = 0;; ++j) {
+        std::vector<double> device(n, 1.0);
+        bool more = false;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double d = values[k] - j;
+            if (d > 1.0) {
+                device[k] = 0.0;
+                more = true;
+            } else if (d > 0.0)
+                device[k] = 1.0 - d;
+        }
+        all.push_back(device);
+        if (!more)
+            break;
+    }
+    std::vector<std::array<double, 3>> labs(all.size());
+    for (std::size_t j = 0; j < all.size(); ++j)
+        if (!toLab(all[j], labs[j].data()))
+            return false;
+    double l = labs[0][0];
+    for (std::size_t j = 1; j < labs.size(); ++j)
+        l *= paper[0] != 0.0 ? labs[j][0] / paper[0] : 0.0;
+    lab[0] = std::clamp(l, 0.0, 100.0);
+    for (int c = 1; c < 3; ++c) {
+        double product = 1.0, sum = 0.0;
+        for (const auto& x : labs) {
+            const double diff = paper[c] - x[c];
+            product *= diff < 0 ? (diff + 128.0) / 128.0 : (128.0 - diff) / 128.0;
+            sum += x[c];
+        }
+        const double v = sum > 0 ? paper[c] - 128.0 * product + 128.0 : 128.0 * product + paper[c] - 128.0;
+        lab[c] = std::clamp(v, -128.0, 128.0);
+    }
+    if (layers)
+        layers->swap(all);
+    return true;
+}
+
+int StrategyModel::exceptionValueCount() const
+{
+    if (!handle())
+        return 0;
+    if (const int n = TCMS_ColTransfGetNumberOfOutputInks(handle()); n > 0)
+        return std::min(n, kMaxExceptionValues);
+    // Before its output space is set up, a strategy prints with the inks of
+    // its effective profile.
+    const ProfileModelPtr profile = effectiveProfile();
+    return profile ? std::clamp(profile->numInks(), 0, kMaxExceptionValues) : 0;
+}
+
+int StrategyModel::numExceptions() const
+{
+    const int n = handle() ? TCMS_ColTransfAdvItemGetCount(handle()) : 0;
+    return n < 0 ? 0 : n;
+}
+
+int StrategyModel::exceptionInkIndex(const InkModelPtr& ink) const
+{
+    if (!handle() || !ink)
+        return -1;
+    return TCMS_ColTransfAdvItemGetInkIndex(handle(), ink->inkName().c_str(), ink->bookName().c_str());
+}
+
+InkModelPtr StrategyModel::exceptionInk(int index) const
+{
+    if (!handle() || index < 0 || index >= numExceptions())
+        return InkModelPtr();
+    char ink[256] = {}, book[256] = {};
+    if (TCMS_ColTransfAdvItemGetInkName(handle(), index, ink) != 0
+        || TCMS_ColTransfAdvItemGetBookName(handle(), index, book) != 0)
+        return InkModelPtr();
+    return findOrCreateInkModel(book, ink, false);
+}
+
+std::vector<InkModelPtr> StrategyModel::exceptionInks() const
+{
+    std::vector<InkModelPtr> inks;
+    for (int i = 0; i < numExceptions(); ++i)
+        if (InkModelPtr ink = exceptionInk(i))
+            inks.push_back(ink);
+    return inks;
+}
+
+ExceptionType StrategyModel::exceptionOption(int index) const
+{
+    return handle() ? fromColTransfInkOption(TCMS_ColTransfAdvItemGetOption(handle(), index)) : 8;
+}
+
+std::vector<std::string> StrategyModel::exceptionOptionNames(int index) const
+{
+    std::vector<std::string> names;
+    int count = 0;
+    const char* const* list = handle() ? TCMS_ColTransfAdvItemGetOptionList(handle(), index, &count) : nullptr;
+    for (int i = 0; list && i < count; ++i)
+        names.push_back(list[i] ? list[i] : "");
+    return names;
+}
+
+int StrategyModel::exceptionOptionIndex(int index) const
+{
+    return handle() ? TCMS_ColTransfAdvItemGetOptionGUI(handle(), index) : -1;
+}
+
+std::string StrategyModel::exceptionOptionName(int index) const
+{
+    const std::vector<std::string> names = exceptionOptionNames(index);
+    const int position = exceptionOptionIndex(index);
+    return position >= 0 && position < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(position)]
+                                                                      : std::string();
+}
+
+bool StrategyModel::exceptionValues(int index, double* values, Progress* parent) const
+{
+    Progress child(parent);
+    struct Finish
+    {
+        Progress& p;
+        ~Finish() { p.setValue(100); }
+    } finish{child};
+    if (!handle() || !values)
+        return false;
+    if (TCMS_ColTransfAdvItemGetOption(handle(), index) == 9) {
+        if (!exceptionInk(index))
+            logErrorStream() << "Could not get ink for exception at index: " << index << '\n';
+        else
+            logErrorStream() << "Could not convert spot color: spot conversion is not available" << '\n';
+        return false;
+    }
+    double stored[kMaxExceptionValues] = {};
+    if (TCMS_ColTransfAdvItemGetValues(handle(), index, stored) != 0) {
+        logErrorStream() << "Could not get exception values at index: " << index << '\n';
+        return false;
+    }
+    const int n = exceptionValueCount();
+    for (int k = 0; k < n; ++k)
+        values[k] = stored[k] / 100.0;
+    return true;
+}
+
+ExceptionMeasuredLab StrategyModel::exceptionMeasuredLab(int index) const
+{
+    ExceptionMeasuredLab result;
+    double lab[3] = {0, 0, 0};
+    if (handle() && TCMS_ColTransfAdvItemGetMeasuredLab(handle(), index, lab) == 0) {
+        result.lab.assign(lab, lab + 3);
+        result.kind = 0;
+    }
+    return result;
+}
+
+int StrategyModel::addException(const InkModelPtr& ink)
+{
+    if (!handle() || !ink || exceptionInkIndex(ink) >= 0)
+        return -1;
+    const int index = TCMS_ColTransfAdvItemGetCount(handle());
+    return TCMS_ColTransfAdvItemAdd(handle(), index, ink->inkName().c_str(), ink->bookName().c_str(), 0, 0, nullptr,
+                                    nullptr)
+                   == 0
+               ? index
+               : -1;
+}
+
+bool StrategyModel::removeException(int index) { return handle() && TCMS_ColTransfAdvItemDelete(handle(), index) == 0; }
+
+bool StrategyModel::setExceptionOptionIndex(int index, int position, Progress* progress)
+{
+    const InkModelPtr ink = exceptionInk(index);
+    if (!ink)
+        return false;
+    if (progress)
+        progress->setValue(100);
+    if (TCMS_ColTransfAdvItemChange(handle(), index, ink->inkName().c_str(), ink->bookName().c_str(), position, 0,
+                                    nullptr, nullptr)
+        != 0) {
+        logErrorStream() << "Could not set custom exception in strategy: " << strategyName() << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool StrategyModel::setExceptionOptionByName(int index, const std::string& option, Progress* progress)
+{
+    const std::vector<std::string> names = exceptionOptionNames(index);
+    const auto found = std::find(names.begin(), names.end(), option);
+    return found != names.end() && setExceptionOptionIndex(index, static_cast<int>(found - names.begin()), progress);
+}
+
+bool StrategyModel::setException(const InkModelPtr& ink, const double* values, ExceptionType type,
+                                 const double* measuredLab)
+{
+    const bool customValues = exceptionTypeHasCustomValues(type);
+    if (!handle() || !ink || (customValues && !values))
+        return false;
+    const int n = exceptionValueCount();
+    const std::string inkName = ink->inkName(), bookName = ink->bookName();
+    int index = exceptionInkIndex(ink);
+    if (index < 0) {
+        index = TCMS_ColTransfAdvItemGetCount(handle());
+        if (TCMS_ColTransfAdvItemAdd(handle(), index, inkName.c_str(), bookName.c_str(), 0, 0, nullptr, nullptr) != 0) {
+            logErrorStream() << "Could not add exception in strategy: " << strategyName() << '\n';
+            return false;
+        }
+    }
+    std::vector<double> percent(static_cast<std::size_t>(n), 0.0);
+    if (customValues)
+        for (int i = 0; i < n; ++i)
+            percent[static_cast<std::size_t>(i)] = values[i] * 100.0;
+    if (type == -1)
+        return true;
+    const int option = toColTransfInkOption(type);
+    int position = TCMS_ColTransfAdvItemMapOption(handle(), index, option);
+    if (position < 0) {
+        logErrorStream() << "Could not map exception type option in strategy:" << strategyName() << '\n';
+        return false;
+    }
+    // The list of options may change with the change itself; the option is
+    // written again at its new position when it moved.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (TCMS_ColTransfAdvItemChange(handle(), index, inkName.c_str(), bookName.c_str(), position, n, percent.data(),
+                                        measuredLab)
+            != 0) {
+            logErrorStream() << "Could not set custom exception in strategy: " << strategyName() << '\n';
+            return false;
+        }
+        const int again = TCMS_ColTransfAdvItemMapOption(handle(), index, option);
+        if (again == position || attempt == 1)
+            return true;
+        position = again;
+    }
+    return true;
+}
+
+bool StrategyModel::exceptionLab(const std::vector<double>& values, double* lab, const InkModelPtr& ink) const
+{
+    const int n = std::min(exceptionValueCount(), static_cast<int>(values.size()));
+    if (!handle() || !lab)
+        return false;
+    if (const int i = exceptionInkIndex(ink); ink && i >= 0) {
+        double stored[kMaxExceptionValues] = {};
+        bool same = TCMS_ColTransfAdvItemGetValues(handle(), i, stored) == 0;
+        for (int k = 0; same && k < n; ++k)
+            same = std::fabs(values[static_cast<std::size_t>(k)] * 100.0 - stored[k]) < 0.1;
+        if (same && TCMS_ColTransfAdvItemGetMeasuredLab(handle(), i, lab) == 0)
+            return true;
+    }
+    const ProfileModelPtr profile = effectiveProfile();
+    if (!profile || !profile->handle())
+        return false;
+    const std::vector<double> used(values.begin(), values.begin() + n);
+    const DeviceToLab toLab = [&profile](const std::vector<double>& device, double* out) {
+        // The profile reads one value per ink of its own: missing ones are
+        // no ink.
+        std::vector<double> padded(device);
+        if (padded.size() < static_cast<std::size_t>(profile->numInks()))
+            padded.resize(static_cast<std::size_t>(profile->numInks()), 1.0);
+        if (TCMS_ProcToLAB(profile->handle(), padded.data(), 1, out, nullptr) == 0)
+            return true;
+        logErrorStream() << "Could not convert ink values to Lab" << '\n';
+        return false;
+    };
+    if (std::all_of(used.begin(), used.end(), [](double v) { return v <= 1.0; })) {
+        std::vector<double> device(used.size());
+        std::transform(used.begin(), used.end(), device.begin(), [](double v) { return 1.0 - v; });
+        return toLab(device, lab);
+    }
+    return layeredInkValuesToLab(used, toLab, lab);
+}

@@ -1,0 +1,39 @@
+// Delivery of a finished output file: moved (and copied) into the
+// destination under unique names with page suffixes, handed to a printer
+// share, or uploaded to an FTP server.
+#pragma once
+
+#include <vector>
+
+struct OutputJob;
+
+namespace dotsim {
+
+// What the delivery needs of the job.
+struct DeliveryJob
+{
+    int copies = 1;               // requested
+    int pages = 1;                // pages of the job
+    bool separated = false;       // one file per ink
+    std::vector<int> pageNumbers; // 0-based numbers of the rendered pages
+};
+
+// name with its page suffix ("_%d" or "_%d-%d"), made unique with ext
+// (without the point), into out (256 bytes). 1, or 0 without a unique name.
+int pageRangeOutputName(const char* name, int page, const std::vector<int>& pages, char* out, bool duplex,
+                        const char* ext, int pageCount);
+// source delivered deliveries times: copies under unique names, then moved
+// under a last one; each name reported as FEEDBACK. 0 or -1.
+int deliverOutputFile(const char* source, const char* target, int deliveries);
+// file handed deliveries times to the share of settings->deviceName. 0 or -1.
+int printToPrinterShare(const OutputJob* settings, const char* file, int deliveries);
+// file uploaded as remoteName into settings->ftpPath on settings->ftpServer
+// with the login and password held in memory; TLS when the server offers
+// it. CR, LF or NUL in the server, path, login or password are refused.
+// 0 or -1 (the failure reported).
+int ftpUpload(const OutputJob* settings, const char* file, const char* remoteName);
+// After an output job (pageIndex: the split page, or 0): finds the module's
+// own file and delivers it as the destination asks. 0 or -1.
+int postProcessOutput(const OutputJob* settings, const DeliveryJob& job, int pageIndex);
+
+} // namespace dotsim

@@ -1,0 +1,257 @@
+// The TIFF output module: writes the rendered lines of a job as a TIFF file
+// (contiguous samples, 1 or 8 bits): four inks as CMYK separations, one ink
+// as a grey image where 0 is paper, other counts as a multi-ink image with
+// the ink names; LZW when the job asks for it.
+#include "dotsim/ColorConversion.h"
+#include "dotsim/ParameterServices.h"
+
+#include "Imported/anydict/AnyDict.h"
+
+#include <tiffio.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#define MODULE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+struct Job
+{
+    ParameterServices* services = nullptr;
+    CStringKeyDict* settings = nullptr;
+    std::string file, compression;
+    double ppi = 0;
+    int bps = 8;
+    int width = 0, height = 0, row = 0;
+    std::vector<std::string> inks;
+    std::vector<std::vector<unsigned char>> planes;
+    std::vector<ScanLine> lines;
+    std::vector<unsigned char> packed;
+    TIFF* tiff = nullptr;
+    int (*message)(int, int, const char*, const char*, ...) = nullptr;
+};
+
+Job gJob;
+
+std::string parameter(const char* name)
+{
+    char value[1024] = "";
+    if (!gJob.services || !gJob.services->getStringParameterN(name, value, sizeof value))
+        return {};
+    return value;
+}
+
+void say(const char* text)
+{
+    if (gJob.services && gJob.services->postMessage)
+        gJob.services->postMessage(2, "QrnoutTiffcmyk: %s\n", text);
+}
+
+// The bits of a one-bit line hold the first pixel in bit 0; TIFF wants it
+// in the high bit.
+int bitAt(const unsigned char* line, int x) { return (line[x >> 3] >> (x & 7)) & 1; }
+
+// The file is made with the first page; later pages of the job are further
+// images in it.
+bool startImage()
+{
+    if (!gJob.tiff)
+        gJob.tiff = TIFFOpen(gJob.file.c_str(), "w");
+    if (!gJob.tiff) {
+        say("cannot create the output file");
+        return false;
+    }
+    TIFF* t = gJob.tiff;
+    const int n = int(gJob.inks.size());
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(gJob.width));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(gJob.height));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(gJob.bps));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(n));
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(gJob.bps == 1 ? 64 : 16));
+    TIFFSetField(t, TIFFTAG_COMPRESSION,
+                 strcasecmp(gJob.compression.c_str(), "LZW") == 0 ? COMPRESSION_LZW : COMPRESSION_NONE);
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, float(gJob.ppi));
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, float(gJob.ppi));
+    if (n == 1) {
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    } else {
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        if (n == 4) {
+            TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+        } else {
+            std::string names;
+            for (const std::string& ink : gJob.inks)
+                names.append(ink).push_back('\0');
+            TIFFSetField(t, TIFFTAG_INKSET, INKSET_MULTIINK);
+            TIFFSetField(t, TIFFTAG_NUMBEROFINKS, uint16_t(n));
+            TIFFSetField(t, TIFFTAG_INKNAMES, int(names.size()), names.data());
+        }
+    }
+    return true;
+}
+
+bool gIncomplete = false;
+
+bool endImage()
+{
+    if (!gJob.tiff)
+        return true;
+    if (gJob.row != gJob.height) {
+        gIncomplete = true;
+        say("the page ended before all its lines came");
+        return false;
+    }
+    return TIFFWriteDirectory(gJob.tiff) == 1;
+}
+
+bool closeFile()
+{
+    if (!gJob.tiff)
+        return !gIncomplete;
+    TIFFClose(gJob.tiff);
+    gJob.tiff = nullptr;
+    if (gIncomplete) {
+        // Half an image is no proof: nothing is left for the delivery.
+        std::remove(gJob.file.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+MODULE_EXPORT int qrnout_open(ParameterServices* services, int* a, int* b, CDictContainer** settings,
+                              CDictContainerFactory* factory)
+{
+    gJob = Job{};
+    gIncomplete = false;
+    gJob.services = services;
+    if (a)
+        *a = 0;
+    if (b)
+        *b = 0;
+    if (!settings || !factory)
+        return 1;
+    CDictContainer* c = factory->create("jobsettings");
+    gJob.settings = c->dict();
+    *settings = c;
+    return 0;
+}
+
+MODULE_EXPORT int qrnout_close()
+{
+    if (gJob.tiff)
+        gIncomplete = gIncomplete || gJob.row != gJob.height;
+    closeFile();
+    gJob = Job{};
+    return 0;
+}
+
+MODULE_EXPORT int qrnout_jobsettings() { return 0; }
+
+MODULE_EXPORT int qrnout_startjob(CDictContainer* c)
+{
+    // The file's names are read while the renderer has them defined.
+    const std::string folder = parameter("OUTDIR"), name = parameter("OUTPUT");
+    if (name.empty() || name.find('/') != std::string::npos) {
+        say("no output file name");
+        return 1;
+    }
+    gJob.file = folder.empty() ? name : folder + "/" + name;
+    gJob.compression = parameter("OCOMPRESS");
+    const CStringKeyDict& info = *c->dict();
+    gJob.ppi = info.at("ppi").real();
+    gJob.bps = int(info.at("bps").integer());
+    if (gJob.bps != 1 && gJob.bps != 8) {
+        say("only 1 or 8 bits per sample");
+        return 1;
+    }
+    return 0;
+}
+
+MODULE_EXPORT int qrnout_endjob() { return closeFile() ? 0 : 1; }
+
+MODULE_EXPORT int qrnout_startpage(CDictContainer* c)
+{
+    const CStringKeyDict& info = *c->dict();
+    gJob.height = int(info.at("height").integer());
+    gJob.width = int(info.at("width").integer());
+    if (gJob.width <= 0 || gJob.height <= 0 || gJob.width > (1 << 20) || gJob.height > (1 << 24)) {
+        say("page size out of range");
+        return 1;
+    }
+    gJob.row = 0;
+    return 0;
+}
+
+MODULE_EXPORT int qrnout_endpage() { return endImage() ? 0 : 1; }
+
+MODULE_EXPORT int qrnout_startseparations(CDictContainer* c)
+{
+    gJob.inks.clear();
+    for (const CUnivType& separation : c->dict()->at("separations").list()) {
+        const CUnivType& info = separation.dict().at("colorinfo").list().at(0);
+        gJob.inks.push_back(info.dict().at("inkname").text());
+    }
+    const size_t n = gJob.inks.size();
+    if (n == 0 || n > 16) {
+        say("between 1 and 16 inks");
+        return 1;
+    }
+    const size_t bytes = gJob.bps == 1 ? (size_t(gJob.width) + 7) / 8 : size_t(gJob.width);
+    gJob.planes.assign(n, std::vector<unsigned char>(bytes, 0));
+    gJob.lines.assign(n, ScanLine{nullptr, 0});
+    for (size_t p = 0; p < n; ++p)
+        gJob.lines[p].data = gJob.planes[p].data();
+    gJob.packed.assign((size_t(gJob.width) * n * size_t(gJob.bps) + 7) / 8, 0);
+    return startImage() ? 0 : 1;
+}
+
+MODULE_EXPORT int qrnout_endseparations() { return 0; }
+
+MODULE_EXPORT int qrnout_newscan(ScanLine** lines)
+{
+    if (!lines || gJob.lines.empty())
+        return 1;
+    *lines = gJob.lines.data();
+    return 0;
+}
+
+MODULE_EXPORT int qrnout_putscan(ScanLine* lines)
+{
+    if (!gJob.tiff || !lines || gJob.row >= gJob.height)
+        return 1;
+    const size_t n = gJob.inks.size();
+    std::fill(gJob.packed.begin(), gJob.packed.end(), 0);
+    for (int x = 0; x < gJob.width; ++x)
+        for (size_t p = 0; p < n; ++p) {
+            const unsigned char* line = lines[p].data;
+            if (gJob.bps == 8) {
+                gJob.packed[size_t(x) * n + p] = lines[p].inked && line ? line[x] : 0;
+            } else if (lines[p].inked && line && bitAt(line, x)) {
+                const size_t bit = size_t(x) * n + p;
+                gJob.packed[bit >> 3] |= (unsigned char)(0x80 >> (bit & 7));
+            }
+        }
+    if (TIFFWriteScanline(gJob.tiff, gJob.packed.data(), uint32_t(gJob.row), 0) < 0) {
+        say("cannot write a line");
+        return 1;
+    }
+    ++gJob.row;
+    return 0;
+}
+
+MODULE_EXPORT int qrnout_get_param(const char* name, void* value)
+{
+    if (name && std::strcmp(name, "version") == 0 && value) {
+        std::snprintf(static_cast<char*>(value), 256, "QrnoutTiffcmyk 1.0");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,213 @@
+// The TIFF output module driven through the output-module calls: what it
+// writes, read back with libtiff.
+#include "dotsim/ColorConversion.h"
+#include "dotsim/OutputJob.h"
+#include "dotsim/OutputModule.h"
+
+#include "OutputFixtures.h"
+
+#include "Imported/anydict/AnyDict.h"
+
+#include <tiffio.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using outputtest::ScratchFolder;
+
+CStringKeyDict separations(const std::vector<std::string>& inks)
+{
+    CStringKeyDict sepinfo;
+    for (const std::string& ink : inks) {
+        CStringKeyDict colour;
+        colour["groupname"] = "process";
+        colour["inkname"] = ink;
+        CStringKeyDict separation;
+        separation["colorinfo"].list().emplace_back();
+        separation["colorinfo"].list().back() = colour;
+        sepinfo["separations"].list().emplace_back();
+        sepinfo["separations"].list().back() = separation;
+    }
+    return sepinfo;
+}
+
+class TiffModule : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::memset(&job, 0, sizeof job);
+        std::strcpy(job.moduleFile, "QrnoutTiffcmyk.dll");
+        std::strcpy(job.compression, "LZW");
+        file = (scratch.path() / "proof.tif").string();
+        job.outputFile = file.data();
+        job.resolution = 300;
+        job.outputKind = 3;
+    }
+    void TearDown() override
+    {
+        dotsim::unloadOutputModule(&module, &job);
+        delete jobSettings;
+    }
+    // Renders lines(y, plane) into a width x height page of the given inks.
+    void render(int bits, const std::vector<std::string>& inks, int width, int height,
+                unsigned char (*value)(int x, int y, int plane))
+    {
+        job.bitsPerSample = bits;
+        ASSERT_EQ(dotsim::startOutputModule(&module, &job, "Proof", &jobSettings, &factory, nullptr), 0);
+        ASSERT_EQ(dotsim::startOutputPage(&module, height, width, 1), 0);
+        CStringKeyDict sepinfo = separations(inks);
+        ASSERT_EQ(dotsim::startOutputSeparations(&module, &sepinfo), 0);
+        for (int y = 0; y < height; ++y) {
+            ScanLine* lines = nullptr;
+            ASSERT_EQ(module.qrnout_newscan(&lines), 0);
+            for (int p = 0; p < int(inks.size()); ++p) {
+                const size_t bytes = bits == 1 ? (size_t(width) + 7) / 8 : size_t(width);
+                std::memset(lines[p].data, 0, bytes);
+                for (int x = 0; x < width; ++x) {
+                    const unsigned char v = value(x, y, p);
+                    if (bits == 8)
+                        lines[p].data[x] = v;
+                    else if (v)
+                        lines[p].data[x / 8] |= (unsigned char)(1 << (x % 8)); // first pixel in bit 0
+                }
+                lines[p].inked = 1;
+            }
+            ASSERT_EQ(module.qrnout_putscan(lines), 0);
+        }
+        ASSERT_EQ(module.qrnout_endseparations(), 0);
+        ASSERT_EQ(module.qrnout_endpage(), 0);
+        ASSERT_EQ(module.qrnout_endjob(), 0);
+        ASSERT_EQ(module.qrnout_close(), 0);
+    }
+
+    ScratchFolder scratch;
+    OutputJob job;
+    std::string file;
+    OutputModule module{};
+    CStringKeyDict* jobSettings = nullptr;
+    CDictContainerFactory factory{false, 0};
+};
+
+// The tags of the first image of a TIFF file that the module sets.
+struct Tags
+{
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 0, spp = 0, photometric = 0, inkset = 0, inks = 0, compression = 0, planar = 0;
+    std::string inkNames; // each name followed by "|"
+};
+
+Tags tagsOf(TIFF* t)
+{
+    Tags g;
+    char* names = nullptr;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &g.width);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &g.height);
+    TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &g.bits);
+    TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &g.spp);
+    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &g.photometric);
+    TIFFGetField(t, TIFFTAG_INKSET, &g.inkset);
+    TIFFGetField(t, TIFFTAG_NUMBEROFINKS, &g.inks);
+    TIFFGetField(t, TIFFTAG_COMPRESSION, &g.compression);
+    TIFFGetField(t, TIFFTAG_PLANARCONFIG, &g.planar);
+    if (TIFFGetField(t, TIFFTAG_INKNAMES, &names) && names)
+        for (size_t i = 0, at = 0; i < g.spp; ++i) {
+            const std::string name = names + at;
+            g.inkNames += name + "|";
+            at += name.size() + 1;
+        }
+    return g;
+}
+
+unsigned char ramp(int x, int y, int plane) { return (unsigned char)(x * 16 + y * 3 + plane * 40); }
+unsigned char checker(int x, int y, int plane) { return (unsigned char)(((x + y + plane) % 3) == 0); }
+
+} // namespace
+
+TEST_F(TiffModule, FourInksBecomeCmykSeparationsWithTheSamePixels)
+{
+    render(8, {"Cyan", "Magenta", "Yellow", "Black"}, 13, 5, ramp);
+    TIFF* t = TIFFOpen(file.c_str(), "r");
+    ASSERT_NE(t, nullptr);
+    const Tags g = tagsOf(t);
+    const uint32_t w = g.width, h = g.height;
+    EXPECT_EQ(w, 13u);
+    EXPECT_EQ(h, 5u);
+    EXPECT_EQ(g.bits, 8);
+    EXPECT_EQ(g.spp, 4);
+    EXPECT_EQ(g.photometric, PHOTOMETRIC_SEPARATED);
+    EXPECT_EQ(g.inkset, INKSET_CMYK);
+    EXPECT_EQ(g.compression, COMPRESSION_LZW);
+    EXPECT_EQ(g.planar, PLANARCONFIG_CONTIG);
+    std::vector<unsigned char> row(size_t(TIFFScanlineSize(t)));
+    for (uint32_t y = 0; y < h; ++y) {
+        ASSERT_EQ(TIFFReadScanline(t, row.data(), y, 0), 1);
+        for (uint32_t x = 0; x < w; ++x)
+            for (int p = 0; p < 4; ++p)
+                ASSERT_EQ(row[x * 4 + uint32_t(p)], ramp(int(x), int(y), p)) << x << "," << y << " plane " << p;
+    }
+    TIFFClose(t);
+}
+
+TEST_F(TiffModule, OneBitInksArePackedFirstPixelHighAndNamed)
+{
+    std::strcpy(job.compression, "None");
+    render(1, {"Orange", "Green"}, 11, 3, checker);
+    TIFF* t = TIFFOpen(file.c_str(), "r");
+    ASSERT_NE(t, nullptr);
+    const Tags g = tagsOf(t);
+    EXPECT_EQ(g.bits, 1);
+    EXPECT_EQ(g.spp, 2);
+    EXPECT_EQ(g.inkset, INKSET_MULTIINK);
+    EXPECT_EQ(g.inks, 2);
+    EXPECT_EQ(g.inkNames, "Orange|Green|");
+    EXPECT_EQ(g.compression, COMPRESSION_NONE);
+    std::vector<unsigned char> row(size_t(TIFFScanlineSize(t)));
+    for (uint32_t y = 0; y < 3; ++y) {
+        ASSERT_EQ(TIFFReadScanline(t, row.data(), y, 0), 1);
+        for (int x = 0; x < 11; ++x)
+            for (int p = 0; p < 2; ++p) {
+                const int bit = x * 2 + p;
+                EXPECT_EQ((row[size_t(bit / 8)] >> (7 - bit % 8)) & 1, checker(x, int(y), p)) << x << "," << y;
+            }
+    }
+    TIFFClose(t);
+}
+
+TEST_F(TiffModule, OneInkIsGreyWithZeroAsPaper)
+{
+    render(8, {"Black"}, 4, 2, ramp);
+    TIFF* t = TIFFOpen(file.c_str(), "r");
+    ASSERT_NE(t, nullptr);
+    const Tags g = tagsOf(t);
+    EXPECT_EQ(g.photometric, PHOTOMETRIC_MINISWHITE);
+    EXPECT_EQ(g.spp, 1);
+    TIFFClose(t);
+}
+
+TEST_F(TiffModule, APageCutShortLeavesNoFile)
+{
+    job.bitsPerSample = 8;
+    ASSERT_EQ(dotsim::startOutputModule(&module, &job, "Proof", &jobSettings, &factory, nullptr), 0);
+    ASSERT_EQ(dotsim::startOutputPage(&module, 10, 4, 1), 0);
+    CStringKeyDict sepinfo = separations({"Black"});
+    ASSERT_EQ(dotsim::startOutputSeparations(&module, &sepinfo), 0);
+    ASSERT_EQ(dotsim::writeBlankLines(&module, 3, 4, 1, 8), 0);
+    EXPECT_NE(module.qrnout_endpage(), 0);
+    module.qrnout_endjob();
+    module.qrnout_close();
+    EXPECT_FALSE(fs::exists(file));
+    // More lines than the page has are refused.
+    ASSERT_EQ(dotsim::startOutputModule(&module, &job, "Proof", &jobSettings, &factory, nullptr), 0);
+    ASSERT_EQ(dotsim::startOutputPage(&module, 1, 4, 1), 0);
+    ASSERT_EQ(dotsim::startOutputSeparations(&module, &sepinfo), 0);
+    EXPECT_EQ(dotsim::writeBlankLines(&module, 2, 4, 1, 8), -1);
+    EXPECT_EQ(module.qrnout_endpage(), 0);
+    EXPECT_EQ(module.qrnout_endjob(), 0);
+    EXPECT_TRUE(fs::exists(file));
+    module.qrnout_close();
+}
