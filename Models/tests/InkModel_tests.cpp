@@ -62,7 +62,7 @@ TEST_F(InkModelTest, RootNeedsTheLibraryAndIsMadeOnce)
     EXPECT_TRUE(createColorObjectDatabaseModel(true));
     EXPECT_EQ(colorObjectDatabaseModel(), root);
     EXPECT_EQ(root->name(), "COLOR OBJECT DATABASE");
-    EXPECT_EQ(root->numChildren(), 5);
+    EXPECT_EQ(root->numChildren(), 6);
     EXPECT_EQ(root->child(0), root->inkBooks());
     EXPECT_EQ(root->child(1), root->profiles());
     EXPECT_EQ(root->child(2), root->deviceLinks());
