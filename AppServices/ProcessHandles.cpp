@@ -11,3 +11,9 @@ CMSDFE_Link*& frontEndConnectionHandle()
     static CMSDFE_Link* handle = nullptr;
     return handle;
 }
+
+CCurveContext*& curveLibraryHandle()
+{
+    static CCurveContext* handle = nullptr;
+    return handle;
+}

@@ -60,6 +60,8 @@ InkBookModel::InkBookModel(const Keywords::ObjectKey& key, int bookType)
 {}
 
 bool InkBookModel::isInkBook() const { return true; }
+
+int InkBookModel::numPages() const { return std::max(0, TIDB_GetNrOfPagesInBook(colorLibrary(), bookName().c_str())); }
 int InkBookModel::childSortMode() const { return 0; }
 
 bool InkBookModel::doIsWriteProtected() const

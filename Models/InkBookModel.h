@@ -43,6 +43,8 @@ public:
 
     std::string bookName() const { return key().name(); }
     int bookType() const { return m_bookType; }
+    // The library's page count; a negative answer counts as 0.
+    int numPages() const;
     InkModelPtr findInk(const std::string& inkName);
     InkModelPtr inkForHandle(const TInk* handle);
     int numEntries();

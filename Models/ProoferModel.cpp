@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -144,9 +143,9 @@ bool ProoferModel::hasInlineMeasurementDevice() const
 {
     return m_connection && m_connection->hasInlineMeasurementDevice(prooferName());
 }
-std::string ProoferModel::inlineDeviceIdentification() const
+int ProoferModel::inlineDeviceIdentification() const
 {
-    return m_connection ? m_connection->inlineDeviceIdentification(prooferName()) : "";
+    return m_connection ? m_connection->inlineDeviceIdentification(prooferName()) : -1;
 }
 bool ProoferModel::isOutputDeviceDisabled() const
 {
@@ -398,34 +397,6 @@ bool ProoferModel::lastSetupItem(LocalDateTime& date, int& kind, bool& within, c
         return false;
     default: return false;
     }
-}
-
-namespace {
-
-std::mutex& connectionLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-VynConnectionModelPtr& connectionHolder()
-{
-    static VynConnectionModelPtr holder;
-    return holder;
-}
-
-} // namespace
-
-VynConnectionModelPtr connectionModel()
-{
-    std::lock_guard<std::mutex> guard(connectionLock());
-    return connectionHolder();
-}
-
-void setConnectionModel(const VynConnectionModelPtr& connection)
-{
-    std::lock_guard<std::mutex> guard(connectionLock());
-    connectionHolder() = connection;
 }
 
 ProofersModel::ProofersModel() : ColorObjectGroupModel(modelText("PROOFERS")) {}

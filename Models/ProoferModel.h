@@ -60,7 +60,8 @@ public:
     int whitePrintingMode() const;
     bool hasDryingTime() const;
     bool hasInlineMeasurementDevice() const;
-    std::string inlineDeviceIdentification() const;
+    // The instrument of the inline measurement device; -1 without a connection.
+    int inlineDeviceIdentification() const;
     bool isOutputDeviceDisabled() const;
     bool isDevicePresent();
     bool registerDevice();

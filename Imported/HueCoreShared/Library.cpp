@@ -218,6 +218,27 @@ TCMSLibraryPtr TCMS_Init(const char* cmsFolder, const char* dgcFolder, int* erro
     return lib;
 }
 
+int TCMS_GetPath(const TCMSLibraryPtr& library, char* buffer, int size, const char* first, const char* second,
+                 const char* third, const char* mode, bool, const char*)
+{
+    if (!validLibrary(library) || !buffer || size <= 0 || !mode
+        || (std::strcmp(mode, "w") != 0 && std::strcmp(mode, "r") != 0))
+        return -1;
+    std::string path = library->cmsFolder;
+    for (const char* part : {first, second, third}) {
+        if (!part || !*part)
+            continue;
+        const std::string p = part;
+        if (p == ".." || p.find('/') != std::string::npos || p.find('\\') != std::string::npos)
+            return -1;
+        path += "/" + p;
+    }
+    if (path.size() >= static_cast<size_t>(size))
+        return -1;
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return 0;
+}
+
 namespace {
 
 int libraryDefault(const TCMSLibraryPtr& library, const char* key)

@@ -57,6 +57,12 @@ struct ProcReferences
 TCMSLibraryPtr TCMS_Init(const char* cmsFolder, const char* dgcFolder, int* errorCode, bool firstFlag, bool secondFlag);
 // The curve folder with a trailing '/', or null without a library.
 const char* TCMS_GetCurveRoot(const TCMSLibraryPtr& library);
+// The write ("w") or read ("r") root of the colour settings into buffer
+// (size bytes); both are the colour-settings folder here. The three texts
+// name a sub-path (empty: the root itself); the flag and the character set
+// play no part for the roots. 0, or -1.
+int TCMS_GetPath(const TCMSLibraryPtr& library, char* buffer, int size, const char* first, const char* second,
+                 const char* third, const char* mode, bool create, const char* illegal);
 // The illuminant and observer measurements are judged under: the keys
 // "illuminant" and "observer" of cms.ini in the colour-settings folder, 0
 // (D50, 2 degrees) when unset; -1 without a library.

@@ -5,8 +5,10 @@
 //        <device name>|<profile>|<qlf>|<refinement>|<comment>|
 //        <statistics or empty>|<thresholds or empty>
 // Dates are "Y M D h m s"; fields escape '%', '|' and line ends as %XX.
+// Every call enters the shared call journal, where a test may make it fail.
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 
+#include "Imported/CallJournal/CallJournal.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 
 #include <algorithm>
@@ -32,7 +34,37 @@ namespace {
 
 std::atomic<int> g_open{0};
 
-const char* const kActions[] = {"Check", "Recalibrate", "Relinearize", "Profile change", "Restore"};
+const char* const kActions[TDM_REFINEACTION_COUNT] = {"Check",          "Recalibrate", "Relinearize",
+                                                      "Profile change", "Restore",     "Duplicate"};
+
+// A store beyond these is damaged, not a registry to load.
+constexpr std::size_t kMaxLine = 64 * 1024;
+constexpr std::size_t kMaxRecords = 1000000;
+
+standin::CallJournal& journal()
+{
+    static standin::CallJournal j;
+    return j;
+}
+
+// Records the call; true when a test asked it to fail.
+bool enter(const std::string& function, const std::string& arguments)
+{
+    if (!journal().enter(function, arguments))
+        return false;
+    error_set(("TDM_" + function + ": injected failure").c_str());
+    return true;
+}
+
+std::string args(std::initializer_list<int> values)
+{
+    std::string out;
+    for (int v : values)
+        out += (out.empty() ? "" : " ") + std::to_string(v);
+    return out;
+}
+
+const char* text(const char* value) { return value ? value : ""; }
 
 struct Date
 {
@@ -232,13 +264,22 @@ struct TDM_Registry
 
 bool TDM_Registry::load()
 {
-    std::ifstream in(file);
-    if (!in)
+    std::error_code ec;
+    if (!fs::exists(file, ec) && !ec)
         return true; // a new registry
+    std::ifstream in(file, std::ios::binary);
+    if (!fs::is_regular_file(file, ec) || !in) {
+        error_set((file.string() + ": the device registry cannot be read").c_str());
+        return false;
+    }
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        if (line.size() > kMaxLine || std::size_t(number) > kMaxRecords) {
+            error_set((file.string() + ":" + std::to_string(number) + ": record too long or too many").c_str());
+            return false;
+        }
         const auto f = fields(line);
         bool ok = !f.empty();
         if (ok && f[0] == "station" && f.size() == 3) {
@@ -273,6 +314,8 @@ bool TDM_Registry::load()
 
 TDM_Registry* TDM_Init(const TCMSLibraryPtr& library, int ioMode)
 {
+    if (enter("Init", args({ioMode})))
+        return nullptr;
     if (ioMode < 0 || ioMode > 1) {
         error_set("unknown registry mode");
         return nullptr;
@@ -305,8 +348,10 @@ void TDM_End(TDM_Registry* registry)
 
 int TDM_OpenCount() { return g_open; }
 
-int TDM_Save(TDM_Registry* registry, int)
+int TDM_Save(TDM_Registry* registry, int mode)
 {
+    if (enter("Save", args({mode})))
+        return 1;
     if (!registry || registry->file.empty()) {
         error_set("no registry of a colour-settings folder");
         return 1;
@@ -338,7 +383,9 @@ const char* const* TDM_GetActionListGUI(int* count)
     return kActions;
 }
 
-int TDM_GetStationID(const TDM_Registry* registry, const char* station)
+namespace {
+
+int stationIdOf(const TDM_Registry* registry, const char* station)
 {
     if (registry && station)
         for (const auto& s : registry->stations)
@@ -347,20 +394,38 @@ int TDM_GetStationID(const TDM_Registry* registry, const char* station)
     return -1;
 }
 
+bool stationKnown(const TDM_Registry* registry, int station)
+{
+    if (registry)
+        for (const auto& s : registry->stations)
+            if (s.id == station)
+                return true;
+    return false;
+}
+
+} // namespace
+
+int TDM_GetStationID(const TDM_Registry* registry, const char* station)
+{
+    return enter("GetStationID", text(station)) ? -1 : stationIdOf(registry, station);
+}
+
 int TDM_StationPresent(const TDM_Registry* registry, const char* station)
 {
-    return TDM_GetStationID(registry, station) >= 0 ? 1 : 0;
+    return !enter("StationPresent", text(station)) && stationIdOf(registry, station) >= 0 ? 1 : 0;
 }
 
 int TDM_AddStation(TDM_Registry* registry, const char* station)
 {
+    if (enter("AddStation", text(station)))
+        return -1;
     if (!registry || !station || !*station) {
         error_set("no registry or no station name");
-        return 1;
+        return -1;
     }
-    if (TDM_StationPresent(registry, station)) {
+    if (stationIdOf(registry, station) >= 0) {
         error_set((std::string("station exists: ") + station).c_str());
-        return 1;
+        return -1;
     }
     int id = 0;
     for (const auto& s : registry->stations)
@@ -371,12 +436,9 @@ int TDM_AddStation(TDM_Registry* registry, const char* station)
 
 int TDM_GetUniqueDeviceID(const TDM_Registry* registry, int station)
 {
-    if (!registry)
+    if (enter("GetUniqueDeviceID", args({station})) || !registry)
         return -1;
-    bool known = false;
-    for (const auto& s : registry->stations)
-        known = known || s.id == station;
-    if (!known) {
+    if (!stationKnown(registry, station)) {
         error_set(("unknown station " + std::to_string(station)).c_str());
         return -1;
     }
@@ -389,12 +451,16 @@ int TDM_GetUniqueDeviceID(const TDM_Registry* registry, int station)
 
 int TDM_DevicePresent(const TDM_Registry* registry, int station, int device)
 {
+    if (enter("DevicePresent", args({station, device})))
+        return 0;
     return registry && registry->deviceKnown(station, device) ? 1 : 0;
 }
 
 int TDM_AddDevice(TDM_Registry* registry, int station, int device, const char* name)
 {
-    if (!registry || device < 0 || TDM_GetUniqueDeviceID(registry, station) < 0) {
+    if (enter("AddDevice", args({station, device})))
+        return 1;
+    if (!registry || device < 0 || !stationKnown(registry, station)) {
         error_set("no registry, unknown station or bad device id");
         return 1;
     }
@@ -403,6 +469,34 @@ int TDM_AddDevice(TDM_Registry* registry, int station, int device, const char* n
         return 1;
     }
     registry->devices.push_back({station, device, name ? name : ""});
+    return 0;
+}
+
+int TDM_CopyDevice(TDM_Registry* registry, int station, int from, int to)
+{
+    if (enter("CopyDevice", args({station, from, to})))
+        return 1;
+    if (!registry || to < 0 || from == to || !registry->deviceKnown(station, from)) {
+        error_set("no registry, unknown source device or bad target id");
+        return 1;
+    }
+    std::string name;
+    for (const auto& d : registry->devices)
+        if (d.station == station && d.id == from)
+            name = d.name;
+    if (!registry->deviceKnown(station, to))
+        registry->devices.push_back({station, to, name});
+    auto& items = registry->items;
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const Item& i) { return i.station == station && i.device == to; }),
+                items.end());
+    std::vector<Item> copies;
+    for (const auto& i : items)
+        if (i.station == station && i.device == from) {
+            copies.push_back(i);
+            copies.back().device = to;
+        }
+    items.insert(items.end(), copies.begin(), copies.end());
     return 0;
 }
 
@@ -421,7 +515,7 @@ long lockHolder(const fs::path& file)
 
 int TDM_DeviceIsLocked(const TDM_Registry* registry, int station, int device)
 {
-    if (!registry || registry->lockFolder.empty())
+    if (enter("DeviceIsLocked", args({station, device})) || !registry || registry->lockFolder.empty())
         return 0;
     std::error_code ec;
     const fs::path file = registry->lockFile(station, device);
@@ -430,6 +524,8 @@ int TDM_DeviceIsLocked(const TDM_Registry* registry, int station, int device)
 
 int TDM_LockDevice(TDM_Registry* registry, int station, int device)
 {
+    if (enter("LockDevice", args({station, device})))
+        return 1;
     if (!registry || registry->lockFolder.empty() || !registry->deviceKnown(station, device)) {
         error_set("no registry or unknown device");
         return 1;
@@ -464,7 +560,7 @@ int TDM_LockDevice(TDM_Registry* registry, int station, int device)
 
 int TDM_UnlockDevice(TDM_Registry* registry, int station, int device)
 {
-    if (!registry || registry->lockFolder.empty())
+    if (enter("UnlockDevice", args({station, device})) || !registry || registry->lockFolder.empty())
         return 1;
     const fs::path file = registry->lockFile(station, device);
     if (lockHolder(file) != long(::getpid())) {
@@ -477,6 +573,8 @@ int TDM_UnlockDevice(TDM_Registry* registry, int station, int device)
 
 TDM_LinearizationInfo* TDM_LinearizationInfoNew(const char* device, const char* profile, const char* qlf)
 {
+    if (enter("LinearizationInfoNew", std::string(text(device)) + " " + text(profile) + " " + text(qlf)))
+        return nullptr;
     return new TDM_LinearizationInfo{device ? device : "", profile ? profile : "", qlf ? qlf : ""};
 }
 
@@ -516,6 +614,8 @@ int TDM_AddHistoryItemRefine(TDM_Registry* registry, int station, int device, co
                              const TDM_LinearizationInfo* info, const void*, const TDM_RefineStatistics* statistics,
                              const TDM_RefineThresholds* thresholds, const char* comment)
 {
+    if (enter("AddHistoryItem", args({station, device}) + " " + text(action) + " " + text(comment)))
+        return 1;
     if (!registry || !registry->deviceKnown(station, device) || !info || !action) {
         error_set("no registry, unknown device or no linearization info");
         return 1;
@@ -555,7 +655,7 @@ int TDM_AddHistoryItem(TDM_Registry* registry, int station, int device, const ch
 
 int TDM_GetNrHistoryItems(const TDM_Registry* registry, int station, int device)
 {
-    if (!registry || !registry->deviceKnown(station, device))
+    if (enter("GetNrHistoryItems", args({station, device})) || !registry || !registry->deviceKnown(station, device))
         return -1;
     return int(registry->history(station, device).size());
 }
@@ -619,6 +719,12 @@ int TDM_HistoryItemGetDeviceInfo(const TDM_Registry* registry, int station, int 
     return 0;
 }
 
+const char* TDM_HistoryItemGetComment(const TDM_Registry* registry, int station, int device, int item)
+{
+    const Item* i = registry ? registry->item(station, device, item) : nullptr;
+    return i ? i->comment.c_str() : nullptr;
+}
+
 int TDM_HistoryItemGetRefineStatistics(const TDM_Registry* registry, int station, int device, int item,
                                        TDM_RefineStatistics** statistics)
 {
@@ -645,6 +751,8 @@ int TDM_HistoryItemGetRefineThresholds(const TDM_Registry* registry, int station
 
 int TDM_RestoreHistoryItem(TDM_Registry* registry, int station, int device, int item, const char* deviceName)
 {
+    if (enter("RestoreHistoryItem", args({station, device, item})))
+        return 1;
     const Item* source = registry ? registry->item(station, device, item) : nullptr;
     if (!source)
         return 1;
@@ -658,3 +766,7 @@ int TDM_RestoreHistoryItem(TDM_Registry* registry, int station, int device, int 
     registry->items.push_back(restore);
     return 0;
 }
+
+std::vector<std::string> TDM_CallJournal() { return journal().lines(); }
+void TDM_ClearCallJournal() { journal().clear(); }
+void TDM_FailCall(const char* function, int n) { journal().failCall(function, n); }

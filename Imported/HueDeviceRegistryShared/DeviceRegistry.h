@@ -1,6 +1,7 @@
 // The proofer device registry: per station (one per proof server) and
 // device, a lock and a history of set-up actions (checks, recalibrations,
-// relinearizations, profile changes, restores) with their dates, the
+// relinearizations, profile changes, restores, duplications of a device)
+// with their dates, the
 // profile and paper-linearisation file in use, and for checks and
 // recalibrations the colour-difference statistics and the tolerances they
 // were judged against.
@@ -15,6 +16,9 @@
 
 #include "Imported/HueCoreShared/Library.h"
 
+#include <string>
+#include <vector>
+
 struct TDM_Registry;
 struct TDM_LinearizationInfo;
 
@@ -23,7 +27,9 @@ enum {
     TDM_REFINEACTION_RECALIBRATE = 1,
     TDM_REFINEACTION_RELINEARIZE = 2,
     TDM_REFINEACTION_PROFILECHANGE = 3,
-    TDM_REFINEACTION_RESTORE = 4
+    TDM_REFINEACTION_RESTORE = 4,
+    TDM_REFINEACTION_DUPLICATE = 5,
+    TDM_REFINEACTION_COUNT = 6
 };
 
 // Statistics of one check or recalibration cycle; status 0 = valid.
@@ -58,16 +64,20 @@ int TDM_Save(TDM_Registry* registry, int mode);
 
 // The action names indexed by TDM_REFINEACTION_*; *count (optional)
 // receives their number.
-const char* const* TDM_GetActionListGUI(int* count);
+const char* const* TDM_GetActionListGUI(int* count = nullptr);
 
 int TDM_StationPresent(const TDM_Registry* registry, const char* station);
+// 0 when added; -1 for an existing name or on failure.
 int TDM_AddStation(TDM_Registry* registry, const char* station);
 // The id of a station (names compared without regard to case), or -1.
 int TDM_GetStationID(const TDM_Registry* registry, const char* station);
 // A device id no device of the station has; -1 for an unknown station.
 int TDM_GetUniqueDeviceID(const TDM_Registry* registry, int station);
 int TDM_DevicePresent(const TDM_Registry* registry, int station, int device);
-int TDM_AddDevice(TDM_Registry* registry, int station, int device, const char* name);
+int TDM_AddDevice(TDM_Registry* registry, int station, int device, const char* name = nullptr);
+// Adds device "to" of the station (when absent) with a copy of the history
+// of device "from"; an existing "to" has its history replaced.
+int TDM_CopyDevice(TDM_Registry* registry, int station, int from, int to);
 
 int TDM_DeviceIsLocked(const TDM_Registry* registry, int station, int device);
 // 0 when this process now holds the lock.
@@ -110,6 +120,8 @@ int TDM_HistoryItemGetRestoreDate(const TDM_Registry* registry, int station, int
 // the registry changes).
 int TDM_HistoryItemGetDeviceInfo(const TDM_Registry* registry, int station, int device, int item,
                                  const char** deviceName, const char** profile, const char** qlf);
+// The item's comment (valid until the registry changes), or null.
+const char* TDM_HistoryItemGetComment(const TDM_Registry* registry, int station, int device, int item);
 // A copy the caller releases; fails for an item without them.
 int TDM_HistoryItemGetRefineStatistics(const TDM_Registry* registry, int station, int device, int item,
                                        TDM_RefineStatistics** statistics);
@@ -118,3 +130,10 @@ int TDM_HistoryItemGetRefineThresholds(const TDM_Registry* registry, int station
 // Appends a restore item, dated now, of the set-up of item (its profile,
 // paper-linearisation file, statistics and tolerances).
 int TDM_RestoreHistoryItem(TDM_Registry* registry, int station, int device, int item, const char* deviceName);
+
+// ---- test control
+// One line per call: the function name without "TDM_", then its arguments.
+std::vector<std::string> TDM_CallJournal();
+void TDM_ClearCallJournal();
+// The n-th next call (1 = the next) of the named function fails; 0 clears.
+void TDM_FailCall(const char* function, int n);

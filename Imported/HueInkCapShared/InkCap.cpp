@@ -2,21 +2,12 @@
 #include "Imported/HueInkCapShared/InkCap.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/HueInkCapShared/Private/InkLimitRecord.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-
-struct TCMSIL_InkLimit
-{
-    int inkSet = -1;
-    double total = 0; // percent of one ink
-    int inks = 0;
-    int white = -1;
-    int outMax = 255;
-    bool ready = false;
-};
 
 namespace {
 
@@ -44,19 +35,8 @@ void TCMSIL_SetLogCallBacks(TCMSIL_LogCallBack info, TCMSIL_LogCallBack err)
     g_error = err;
 }
 
-TCMSIL_InkLimit* TCMSIL_InkLimitDBNew(const char* name)
+TCMSIL_InkLimit* readInkLimitFile(const std::string& path)
 {
-    const std::string n = name ? name : "";
-    if (n.empty() || n.find('/') != std::string::npos || n == "." || n == "..") {
-        error("ink limitation: illegal name '" + n + "'");
-        return nullptr;
-    }
-    char folder[2048];
-    if (lognam("ZQ_DATA_INKLIMIT", folder, sizeof folder) <= 0) {
-        error("ink limitation: ZQ_DATA_INKLIMIT is not set");
-        return nullptr;
-    }
-    const std::string path = std::string(folder) + "/" + n + ".inklimit";
     std::ifstream in(path);
     if (!in) {
         error("ink limitation: cannot read " + path);
@@ -84,6 +64,8 @@ TCMSIL_InkLimit* TCMSIL_InkLimitDBNew(const char* name)
         } else if (key == "total") {
             limit->total = v;
             haveTotal = true;
+        } else if (key == "readonly") {
+            limit->readOnly = v != 0;
         }
     }
     if (!haveSet || !haveTotal || limit->total <= 0) {
@@ -91,7 +73,23 @@ TCMSIL_InkLimit* TCMSIL_InkLimitDBNew(const char* name)
         error("ink limitation: " + path + " is not a limitation");
         return nullptr;
     }
-    if (g_info)
+    return limit;
+}
+
+TCMSIL_InkLimit* TCMSIL_InkLimitDBNew(const char* name)
+{
+    const std::string n = name ? name : "";
+    if (n.empty() || n.find('/') != std::string::npos || n == "." || n == "..") {
+        error("ink limitation: illegal name '" + n + "'");
+        return nullptr;
+    }
+    char folder[2048];
+    if (lognam("ZQ_DATA_INKLIMIT", folder, sizeof folder) <= 0) {
+        error("ink limitation: ZQ_DATA_INKLIMIT is not set");
+        return nullptr;
+    }
+    TCMSIL_InkLimit* limit = readInkLimitFile(std::string(folder) + "/" + n + ".inklimit");
+    if (limit && g_info)
         g_info(("ink limitation " + n + " opened").c_str());
     return limit;
 }

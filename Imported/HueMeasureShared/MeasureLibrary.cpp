@@ -1,17 +1,26 @@
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
 
+#include "Imported/HueMeasureShared/LayoutStore.h"
+
 #include <atomic>
 
 namespace {
 std::atomic<bool> g_started{false};
 }
 
-int TCMS_MeasureInit(const std::shared_ptr<TCMSLibrary>&)
+int TCMS_MeasureInit(const TCMSLibraryPtr& library)
 {
+    if (!library)
+        return -1;
+    huemeasure::setLayoutFolder(library->cmsFolder + "/layouts");
     g_started = true;
     return 0;
 }
 
-void TCMS_MeasureEnd() { g_started = false; }
+void TCMS_MeasureEnd()
+{
+    huemeasure::setLayoutFolder(std::string());
+    g_started = false;
+}
 
 bool TCMS_MeasureIsInitialized() { return g_started; }

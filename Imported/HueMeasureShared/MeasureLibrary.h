@@ -2,12 +2,11 @@
 // colour-management library it works on is shared with its caller.
 #pragma once
 
-#include <memory>
+#include "Imported/HueCoreShared/Library.h"
 
-class TCMSLibrary;
-
-// 0 when the library is ready; it may be started again after an end.
-int TCMS_MeasureInit(const std::shared_ptr<TCMSLibrary>& library);
+// 0 when the library is ready; it may be started again after an end. The
+// chart layouts live in the "layouts" folder of the library's colour settings.
+int TCMS_MeasureInit(const TCMSLibraryPtr& library);
 // Ends the library; harmless when it was never started.
 void TCMS_MeasureEnd();
 bool TCMS_MeasureIsInitialized();

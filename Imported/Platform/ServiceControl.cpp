@@ -144,6 +144,8 @@ int ServiceManager::start(const std::string& service) const
         return kErrorServiceAlreadyRunning;
     if (access(def->executable.c_str(), X_OK) != 0)
         return kErrorFileNotFound;
+    std::error_code stale;
+    fs::remove(file(service, ".stopping"), stale); // of a process that has ended since
 
     std::vector<std::string> args;
     args.push_back(def->executable);
@@ -195,16 +197,30 @@ int ServiceManager::stop(const std::string& service) const
         fs::remove(file(service, ".pid"), ec);
         return kErrorServiceNotActive;
     }
-    if (kill(pid, SIGTERM) != 0)
+    std::ofstream(file(service, ".stopping")) << pid;
+    if (kill(pid, SIGTERM) != 0) {
+        fs::remove(file(service, ".stopping"), ec);
         return errno == EPERM ? kErrorAccessDenied : kErrorServiceNotActive;
+    }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (processAlive(pid)) {
+        // The marker stays: the process is still stopping.
         if (std::chrono::steady_clock::now() > deadline)
             return kErrorServiceRequestTimeout;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     fs::remove(file(service, ".pid"), ec);
+    fs::remove(file(service, ".stopping"), ec);
     return kServiceOk;
+}
+
+bool ServiceManager::stopPending(const std::string& service) const
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(file(service, ".stopping"), ec))
+        return false;
+    auto def = definition(service);
+    return def && ownPid(service, *def) > 0;
 }
 
 } // namespace platform

@@ -39,6 +39,9 @@ public:
     int start(const std::string& service) const;
     int stop(const std::string& service) const;
     bool running(const std::string& service) const;
+    // True while a stop has signalled the service and its process still
+    // runs (the stop-pending state of a service manager).
+    bool stopPending(const std::string& service) const;
 
     bool define(const std::string& service, const ServiceDefinition& definition) const;
     std::optional<ServiceDefinition> definition(const std::string& service) const;

@@ -2,6 +2,7 @@
 // and curves read through the record-database library.
 #include "Imported/ToneCurveShared/ToneCurve.h"
 
+#include "Imported/CallJournal/CallJournal.h"
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/RecordBaseShared/RecordBase.h"
 
@@ -11,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <strings.h>
@@ -45,6 +49,8 @@ struct Rule
 
 struct CCurveResource
 {
+    std::string fileName;
+    int isReference = 0;
     std::vector<Rule> rules;
     std::vector<std::pair<double, double>> curve; // (in, out) percent, in rising
     bool pressCurve = false;
@@ -379,3 +385,77 @@ int CCurveResourceGetCompensationTableAdvanced(CCurveContext* context, CCurveRes
         out[i] = curveAt(resource->curve, in[i]);
     return 0;
 }
+
+namespace {
+
+standin::CallJournal& dgcJournal()
+{
+    static standin::CallJournal j;
+    return j;
+}
+
+// Records the call; true when a test asked it to fail.
+bool dgcEnter(const char* function, const std::string& argument) { return dgcJournal().enter(function, argument); }
+
+} // namespace
+
+CCurveResource* CCurveDGCOpen(CCurveContext* context, const char* path, int referenceKind)
+{
+    if (dgcEnter("CCurveDGCOpen", path ? path : "") || !context || !path || !*path)
+        return nullptr;
+    const std::string file = path;
+    auto res = std::make_unique<CCurveResource>();
+    if (!readResource(file, *res) || res->curve.empty()) {
+        context->message(2, "cannot read curve " + file);
+        return nullptr;
+    }
+    const size_t slash = file.find_last_of('/');
+    res->fileName = slash == std::string::npos ? file : file.substr(slash + 1);
+    if (referenceKind == 0 || referenceKind == 1) {
+        res->isReference = referenceKind;
+    } else {
+        const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash);
+        const size_t up = folder.find_last_of('/');
+        res->isReference = (up == std::string::npos ? folder : folder.substr(up + 1)) == "refdgc" ? 1 : 0;
+    }
+    return res.release();
+}
+
+int CCurveDGCIsRef(CCurveContext* context, CCurveResource* resource, int* isReference)
+{
+    if (dgcEnter("CCurveDGCIsRef", resource ? resource->fileName : ""))
+        return kCCurveNoCurve;
+    if (!context || !resource || !isReference)
+        return kCCurveBadArgument;
+    *isReference = resource->isReference;
+    return 0;
+}
+
+int CCurveResourceGetName(CCurveContext* context, CCurveResource* resource, char* buffer, int capacity)
+{
+    if (dgcEnter("CCurveResourceGetName", resource ? resource->fileName : ""))
+        return kCCurveNoCurve;
+    if (!context || !resource || !buffer || capacity <= 0)
+        return kCCurveBadArgument;
+    if (resource->fileName.size() >= static_cast<size_t>(capacity))
+        return kCCurveNameTooLong;
+    std::memcpy(buffer, resource->fileName.c_str(), resource->fileName.size() + 1);
+    return 0;
+}
+
+int CCurveResourceGetCompensationValue(CCurveContext* context, CCurveResource* resource, double inPercent,
+                                       double* outPercent, const char*, const char*, const char*, int, int, int)
+{
+    if (dgcEnter("CCurveResourceGetCompensationValue", resource ? resource->fileName : ""))
+        return kCCurveNoCurve;
+    if (!context || !resource || !outPercent || !(inPercent >= 0.0 && inPercent <= 100.0))
+        return kCCurveBadArgument;
+    if (resource->curve.empty())
+        return kCCurveNoCurve;
+    *outPercent = curveAt(resource->curve, inPercent);
+    return 0;
+}
+
+std::vector<std::string> CCurveCallJournal() { return dgcJournal().lines(); }
+void CCurveClearCallJournal() { dgcJournal().clear(); }
+void CCurveFailCall(const char* function, int n) { dgcJournal().failCall(function, n); }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 struct CCurveContext;
 struct CCurveResource;
@@ -61,3 +63,27 @@ int CCurveResourceGetCompensationTableAdvanced(CCurveContext* context, CCurveRes
                                                const double* in, double* out, const char* colour,
                                                const char* colourGroup, const char* mode, int a, int b, int c, int d,
                                                int e);
+
+// ---- dot-gain curves (".dgc"): a resource file with one [curve] topic of
+// (input:output) percent points, evaluated piecewise linearly.
+// Opens a curve file by path. referenceKind 0 ordinary, 1 reference curve,
+// -1: a reference curve when the file lies in a "refdgc" folder. Null when
+// the file cannot be read or holds no curve.
+CCurveResource* CCurveDGCOpen(CCurveContext* context, const char* path, int referenceKind);
+// *isReference = 0 or 1. 0 or an error code.
+int CCurveDGCIsRef(CCurveContext* context, CCurveResource* resource, int* isReference);
+// The file name of the resource (with its extension). 0, or
+// kCCurveNameTooLong when it does not fit capacity bytes.
+int CCurveResourceGetName(CCurveContext* context, CCurveResource* resource, char* buffer, int capacity);
+// The curve's output in percent for an input in percent. The texts and
+// numbers select a curve of a multi-curve resource; a ".dgc" file has one.
+int CCurveResourceGetCompensationValue(CCurveContext* context, CCurveResource* resource, double inPercent,
+                                       double* outPercent, const char* colour, const char* colourGroup,
+                                       const char* mode, int first, int second, int kind);
+
+// ---- test control of the dot-gain calls above
+// One line per call: the function name, then its main argument.
+std::vector<std::string> CCurveCallJournal();
+void CCurveClearCallJournal();
+// The n-th next call (1 = the next) of the named function fails; 0 clears.
+void CCurveFailCall(const char* function, int n);

@@ -22,10 +22,14 @@ using namespace ModelsTest;
 
 namespace {
 
-// A proof server with one output device, answering from its members.
+// A proof server with one output device, answering from its members: the
+// connection model on no connection, with the proofer models' questions
+// answered here.
 class FakeConnection : public VynConnectionModel
 {
 public:
+    FakeConnection() : VynConnectionModel("server", nullptr) {}
+
     std::string server = "server", host = "proofhost", profile = "proof paper", refinement, qlf = "proof.qlf";
     int station = 0, device = 0, inkSet = 7, whiteMode = 3;
     bool ready = true, disabled = false, acceptsChanges = true;
@@ -67,7 +71,7 @@ public:
     std::pair<double, double> mediaSize(const std::string&) const override { return {210.0, 297.0}; }
     bool isOutputDeviceDisabled(const std::string&) const override { return disabled; }
     bool hasInlineMeasurementDevice(const std::string&) const override { return false; }
-    std::string inlineDeviceIdentification(const std::string&) const override { return ""; }
+    int inlineDeviceIdentification(const std::string&) const override { return 45; }
     bool isDevicePresent(const std::string& d) override { return record("present " + d); }
     bool registerDevice(const std::string& d) override { return record("register " + d); }
     bool isLocked(const std::string&) override { return false; }
@@ -371,7 +375,7 @@ TEST_F(ProoferModelTest, ProofersCollectionListsTheServersDevicesAndKeepsTheirMo
     EXPECT_EQ(proofers->connection(), VynConnectionModelPtr());
 
     connection->devices = {"Proofer One", "Proofer Two", "Proofer Three"};
-    setConnectionModel(connection);
+    VynConnectionModel::setInstance(connection);
     proofers->unloadChildren();
     ASSERT_EQ(proofers->numProofers(), 3);
     EXPECT_EQ(connection->refreshes, 1);
@@ -396,7 +400,7 @@ TEST_F(ProoferModelTest, ProofersCollectionListsTheServersDevicesAndKeepsTheirMo
     EXPECT_EQ(proofers->proofer(0), two); // the same model object
     EXPECT_EQ(findProoferByName("Proofer One"), ProoferModelPtr());
 
-    setConnectionModel(VynConnectionModelPtr());
+    VynConnectionModel::setInstance(VynConnectionModelPtr());
     proofers->loadChildren(true, nullptr, nullptr);
     EXPECT_EQ(proofers->numProofers(), 0);
 }

@@ -53,6 +53,16 @@ TEST_F(Devices, ListsOnlyUserDevices)
     EXPECT_EQ(VynConnect_getNbrOutputDevices("127.0.0.1:1"), 0);
 }
 
+TEST_F(Devices, BoundedListStopsAtTheRowsTheCallerHas)
+{
+    Rows rows(3, 64);
+    ASSERT_EQ(VynConnect_getOutputDeviceNamesBounded(&rows.base, rows.size, 2, s.c_str()), 2);
+    EXPECT_EQ(rows.at(0), "Proofer Left");
+    EXPECT_EQ(rows.at(1), "Wide Left");
+    EXPECT_EQ(rows.block[2 * 64], '#'); // the row past the bound stays as it was
+    EXPECT_EQ(VynConnect_getOutputDeviceNamesBounded(&rows.base, rows.size, 0, s.c_str()), 0);
+}
+
 TEST_F(Devices, StateAndSpectroProoferType)
 {
     int state = 42;

@@ -47,6 +47,14 @@ TEST_F(Catalogue, UserAndAllWorkflows)
     Rows all(10, 64);
     ASSERT_EQ(VynConnect_getAllWorkflowNames(&all.base, all.size, s.c_str()), 10);
     EXPECT_EQ(all.at(5), "Gloss-VantrelInternal");
+    // The bounded forms write no row past the caller's bound.
+    Rows two(3, 64);
+    ASSERT_EQ(VynConnect_getAllWorkflowNamesBounded(&two.base, two.size, 2, s.c_str()), 2);
+    EXPECT_EQ(two.block[2 * 64], '#');
+    Rows one(2, 64);
+    ASSERT_EQ(VynConnect_getWorkflowNamesBounded(&one.base, one.size, 1, s.c_str()), 1);
+    EXPECT_EQ(one.at(0), "Plain Sheet");
+    EXPECT_EQ(one.block[64], '#');
 
     bool connected = true;
     ASSERT_EQ(VynConnect_getConnectedToFirstUser("Orphan Print", &connected, s.c_str()), 1);

@@ -71,7 +71,7 @@ TEST_F(DeviceRegistryTest, PublishesTheActionNamesByTheirConstants)
 {
     int count = 0;
     const char* const* names = TDM_GetActionListGUI(&count);
-    ASSERT_EQ(count, 5);
+    ASSERT_EQ(count, TDM_REFINEACTION_COUNT);
     const struct
     {
         int index;
@@ -80,7 +80,8 @@ TEST_F(DeviceRegistryTest, PublishesTheActionNamesByTheirConstants)
                  {TDM_REFINEACTION_RECALIBRATE, "Recalibrate"},
                  {TDM_REFINEACTION_RELINEARIZE, "Relinearize"},
                  {TDM_REFINEACTION_PROFILECHANGE, "Profile change"},
-                 {TDM_REFINEACTION_RESTORE, "Restore"}};
+                 {TDM_REFINEACTION_RESTORE, "Restore"},
+                 {TDM_REFINEACTION_DUPLICATE, "Duplicate"}};
     for (const auto& c : cases)
         EXPECT_STREQ(names[c.index], c.name);
     EXPECT_EQ(TDM_GetActionListGUI(nullptr), names);
@@ -230,4 +231,55 @@ TEST_F(DeviceRegistryTest, DamagedStoreIsRefusedWithItsPlace)
     EXPECT_EQ(TDM_IOMode(bare), 1);
     EXPECT_NE(TDM_Save(bare, 0), 0);
     TDM_End(bare);
+}
+
+TEST_F(DeviceRegistryTest, CopiedDeviceTakesOverTheHistoryOfItsSource)
+{
+    TDM_Registry* r = openWithDevice();
+    TDM_LinearizationInfo* info = TDM_LinearizationInfoNew("Proofer One", "Proof Paper", "proof.qlf");
+    ASSERT_EQ(TDM_AddHistoryItem(r, 0, 0, "Check", "Proofer One", "Proof Paper", "", info, nullptr, "first"), 0);
+    ASSERT_EQ(TDM_AddHistoryItem(r, 0, 0, "Relinearize", "Proofer One", "Proof Paper", "", info, nullptr, "second"), 0);
+    ASSERT_EQ(TDM_CopyDevice(r, 0, 0, 4), 0);
+    EXPECT_NE(TDM_DevicePresent(r, 0, 4), 0);
+    ASSERT_EQ(TDM_GetNrHistoryItems(r, 0, 4), 2);
+    EXPECT_STREQ(TDM_HistoryItemGetComment(r, 0, 4, 0), "first");
+    EXPECT_STREQ(TDM_HistoryItemGetActionName(r, 0, 4, 1), "Relinearize");
+    // The copy's own items do not reach the source.
+    ASSERT_EQ(TDM_AddHistoryItem(r, 0, 4, "Duplicate", "Proofer Two", "Proof Paper", "", info, nullptr, "duplicate"),
+              0);
+    EXPECT_EQ(TDM_GetNrHistoryItems(r, 0, 0), 2);
+    EXPECT_EQ(TDM_GetNrHistoryItems(r, 0, 4), 3);
+    TDM_LinearizationInfoKill(info);
+
+    // clang-format off
+    const struct { int station, from, to; } refused[] = {
+        {0, 9, 5}, // unknown source
+        {0, 0, 0}, // onto itself
+        {0, 0, -1},
+        {3, 0, 5}, // unknown station
+    };
+    // clang-format on
+    for (const auto& c : refused)
+        EXPECT_NE(TDM_CopyDevice(r, c.station, c.from, c.to), 0) << c.station << " " << c.from << " " << c.to;
+    EXPECT_EQ(TDM_DevicePresent(r, 0, 5), 0);
+}
+
+TEST_F(DeviceRegistryTest, JournalsCallsAndFailsTheOnesATestNames)
+{
+    TDM_Registry* r = openWithDevice();
+    TDM_ClearCallJournal();
+    TDM_FailCall("Save", 2);
+    EXPECT_EQ(TDM_Save(r, 0), 0);
+    EXPECT_NE(TDM_Save(r, 0), 0);
+    ASSERT_NE(error_get(), nullptr);
+    EXPECT_STREQ(error_get(), "TDM_Save: injected failure");
+    EXPECT_EQ(TDM_Save(r, 0), 0);
+    TDM_FailCall("AddStation", 1);
+    EXPECT_EQ(TDM_AddStation(r, "other"), -1);
+    EXPECT_EQ(TDM_GetStationID(r, "other"), -1);
+    EXPECT_EQ(TDM_AddStation(r, "other"), 0);
+    const auto lines = TDM_CallJournal();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Save 0");
+    EXPECT_EQ(lines[3].rfind("AddStation", 0), 0u) << lines[3];
 }

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <chrono>
 #include <signal.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -100,6 +102,32 @@ TEST_F(Platform, StopEndsOnlyTheServicesOwnProcess)
     EXPECT_FALSE(fs::exists(root / "services/sleeper.pid"));
     std::ofstream(root / "services/sleeper.pid") << "garbage\n";
     EXPECT_EQ(m->stop("sleeper"), kErrorServiceNotActive);
+}
+
+TEST_F(Platform, StopIsPendingWhileTheServiceIgnoresIt)
+{
+    fs::create_directories(root / "services");
+    auto m = ServiceManager::open();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(m->define("stubborn", {"/bin/sh", {"-c", "trap '' TERM; while :; do sleep 0.1; done"}}));
+    ASSERT_EQ(m->start("stubborn"), kServiceOk);
+    EXPECT_FALSE(m->stopPending("stubborn"));
+    int result = -1;
+    std::thread stopper([&] { result = m->stop("stubborn"); });
+    bool pending = false;
+    for (int i = 0; i < 200 && !pending; ++i) {
+        pending = m->stopPending("stubborn");
+        if (!pending)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(pending);
+    int pid = 0;
+    std::ifstream(root / "services/stubborn.pid") >> pid;
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGKILL);
+    stopper.join();
+    EXPECT_EQ(result, kServiceOk);
+    EXPECT_FALSE(m->stopPending("stubborn"));
 }
 
 } // namespace

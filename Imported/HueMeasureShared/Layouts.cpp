@@ -1,0 +1,368 @@
+// The layout store: one settings file per layout beside the chart reference
+// file of its chart, read anew at every call.
+#include "Imported/HueMeasureShared/Layouts.h"
+
+#include "Imported/CallJournal/CallJournal.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
+std::mutex g_lock;
+std::string g_folder;
+
+standin::CallJournal& journal()
+{
+    static standin::CallJournal j;
+    return j;
+}
+
+bool enter(const char* function, const char* name) { return journal().enter(function, name ? name : ""); }
+
+bool validName(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    const std::string n = name;
+    return n != "." && n != ".." && n.find_first_of("/\\") == std::string::npos && n.size() < 200;
+}
+
+fs::path folder()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return g_folder;
+}
+
+fs::path settingsFile(const char* name) { return folder() / (std::string(name) + ".layout"); }
+fs::path chartFile(const char* name) { return folder() / (std::string(name) + ".it8"); }
+
+bool readFile(const fs::path& file, std::string& text)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > kMaxFileBytes)
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return static_cast<bool>(in) || in.eof();
+}
+
+using Settings = std::multimap<std::string, std::string>;
+
+// The settings of an existing layout; false when there is none.
+bool readSettings(const char* name, Settings& settings)
+{
+    std::string text;
+    if (!folder().empty() && validName(name) && readFile(settingsFile(name), text)) {
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const size_t eq = line.find('=');
+            if (line.empty() || line[0] == '#' || eq == std::string::npos)
+                continue;
+            auto trim = [](std::string s) {
+                const size_t b = s.find_first_not_of(" \t");
+                const size_t e = s.find_last_not_of(" \t");
+                return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+            };
+            settings.emplace(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+        }
+        return true;
+    }
+    return false;
+}
+
+bool writeSettings(const char* name, const Settings& settings)
+{
+    std::string text;
+    for (const auto& [key, value] : settings)
+        text += key + " = " + value + "\n";
+    const fs::path target = settingsFile(name);
+    const fs::path temporary = target.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush())
+            return false;
+    }
+    std::error_code ec;
+    fs::rename(temporary, target, ec);
+    return !ec;
+}
+
+std::string value(const Settings& s, const char* key, const std::string& otherwise = std::string())
+{
+    auto it = s.find(key);
+    return it == s.end() ? otherwise : it->second;
+}
+
+int intValue(const Settings& s, const char* key, int otherwise)
+{
+    try {
+        return std::stoi(value(s, key, std::to_string(otherwise)));
+    } catch (...) {
+        return otherwise;
+    }
+}
+
+// What the chart reference file tells: positions, patches per page, columns.
+struct ChartFacts
+{
+    long long sets = -1, perPage = -1, columns = -1, width = -1, height = -1;
+};
+
+bool readChart(const char* name, ChartFacts& facts)
+{
+    std::string text;
+    if (!readFile(chartFile(name), text))
+        return false;
+    std::istringstream lines(text);
+    std::string line;
+    auto number = [](const std::string& rest, long long& out) {
+        try {
+            out = std::stoll(rest);
+        } catch (...) {
+            out = -1;
+        }
+    };
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line == "BEGIN_DATA")
+            break;
+        const size_t space = line.find_first_of(" \t");
+        if (space == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, space), rest = line.substr(space + 1);
+        if (key == "NUMBER_OF_SETS")
+            number(rest, facts.sets);
+        else if (key == "PATCHES_PER_PAGE")
+            number(rest, facts.perPage);
+        else if (key == "NUMBER_OF_COLS")
+            number(rest, facts.columns);
+        else if (key == "CHART_W")
+            number(rest, facts.width);
+        else if (key == "CHART_H")
+            number(rest, facts.height);
+    }
+    return facts.sets >= 0 && facts.perPage > 0 && facts.columns > 0 && facts.perPage % facts.columns == 0
+           && facts.sets <= 1000000;
+}
+
+} // namespace
+
+namespace huemeasure {
+void setLayoutFolder(const std::string& f)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_folder = f;
+}
+std::string layoutFolder() { return folder().string(); }
+} // namespace huemeasure
+
+int TCMS_LayoutExists(const char* name)
+{
+    Settings s;
+    return !enter("TCMS_LayoutExists", name) && readSettings(name, s) ? 1 : 0;
+}
+
+std::vector<std::string> TCMS_LayoutList()
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder(), ec))
+        if (entry.path().extension() == ".layout" && entry.is_regular_file(ec))
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int TCMS_LayoutGetIsReadOnly(const char* name)
+{
+    Settings s;
+    if (enter("TCMS_LayoutGetIsReadOnly", name) || !readSettings(name, s))
+        return 0;
+    return intValue(s, "readonly", 0) != 0 ? 1 : 0;
+}
+
+std::string TCMS_LayoutGetGUIName(const char* name)
+{
+    Settings s;
+    if (enter("TCMS_LayoutGetGUIName", name) || !readSettings(name, s))
+        return std::string();
+    return value(s, "gui", name);
+}
+
+int TCMS_LayoutGetNrInks(const char* name)
+{
+    Settings s;
+    if (enter("TCMS_LayoutGetNrInks", name) || !readSettings(name, s))
+        return 0;
+    return intValue(s, "inks", 0);
+}
+
+int TCMS_LayoutGetNrPages(const char* name)
+{
+    Settings s;
+    ChartFacts f;
+    if (enter("TCMS_LayoutGetNrPages", name) || !readSettings(name, s) || !readChart(name, f))
+        return -1;
+    return static_cast<int>((f.sets + f.perPage - 1) / f.perPage);
+}
+
+int TCMS_LayoutGetNrSamples(const char* name)
+{
+    Settings s;
+    ChartFacts f;
+    if (enter("TCMS_LayoutGetNrSamples", name) || !readSettings(name, s) || !readChart(name, f))
+        return -1;
+    return static_cast<int>(f.sets);
+}
+
+TLayoutPatternList TCMS_LayoutGetPatternList(const char* name)
+{
+    Settings s;
+    ChartFacts f;
+    TLayoutPatternList pages;
+    if (enter("TCMS_LayoutGetPatternList", name) || !readSettings(name, s) || !readChart(name, f))
+        return pages;
+    // Every page fills its rows of columns patches; the last one holds the rest.
+    for (long long first = 0; first < f.sets; first += f.perPage) {
+        const long long onPage = std::min(f.perPage, f.sets - first);
+        TLayoutPattern pattern;
+        pattern.columns = static_cast<int>(f.columns);
+        pattern.rows = static_cast<int>((onPage + f.columns - 1) / f.columns);
+        pages.push_back({{pattern}});
+    }
+    return pages;
+}
+
+const char* TCMS_LayoutGetSpectrophotometer(const char* name)
+{
+    thread_local std::string text;
+    Settings s;
+    if (enter("TCMS_LayoutGetSpectrophotometer", name) || !readSettings(name, s) || !s.count("spectro"))
+        return nullptr;
+    text = value(s, "spectro");
+    return text.c_str();
+}
+
+int TCMS_LayoutGetInkSet(const char* name)
+{
+    Settings s;
+    if (enter("TCMS_LayoutGetInkSet", name) || !readSettings(name, s))
+        return -1;
+    return intValue(s, "inkset", -1);
+}
+
+int TCMS_LayoutGetIsHighResolution(const char* name)
+{
+    Settings s;
+    if (enter("TCMS_LayoutGetIsHighResolution", name) || !readSettings(name, s))
+        return 0;
+    return intValue(s, "highres", 0) != 0 ? 1 : 0;
+}
+
+int TCMS_LayoutGetIsAutoGenerate(const char* name)
+{
+    Settings s;
+    if (enter("TCMS_LayoutGetIsAutoGenerate", name) || !readSettings(name, s))
+        return 0;
+    return intValue(s, "autogenerate", 0) != 0 ? 1 : 0;
+}
+
+int TCMS_LayoutGetDimensions(const char* name, int* width, int* height)
+{
+    Settings s;
+    ChartFacts f;
+    if (enter("TCMS_LayoutGetDimensions", name) || !width || !height || !readSettings(name, s) || !readChart(name, f)
+        || f.width < 0 || f.height < 0)
+        return -1;
+    // The chart reference file keeps tenths of millimetres.
+    *width = static_cast<int>(f.width / 10);
+    *height = static_cast<int>(f.height / 10);
+    return 0;
+}
+
+std::vector<std::string> TCMS_GetPdfFileNames(const char* name, std::string* pdfFolder)
+{
+    Settings s;
+    std::vector<std::string> names;
+    if (enter("TCMS_GetPdfFileNames", name) || !readSettings(name, s))
+        return names;
+    if (pdfFolder)
+        *pdfFolder = value(s, "pdffolder");
+    auto range = s.equal_range("pdf");
+    for (auto it = range.first; it != range.second; ++it)
+        names.push_back(it->second);
+    return names;
+}
+
+int TCMS_SetPdfFileNames(const char* name, const std::string& pdfFolder, const std::vector<std::string>& names)
+{
+    Settings s;
+    if (enter("TCMS_SetPdfFileNames", name) || !readSettings(name, s))
+        return -1;
+    for (const auto& text : names)
+        if (text.find_first_of("\r\n") != std::string::npos)
+            return -1;
+    if (pdfFolder.find_first_of("\r\n") != std::string::npos)
+        return -1;
+    s.erase("pdf");
+    s.erase("pdffolder");
+    if (!pdfFolder.empty())
+        s.emplace("pdffolder", pdfFolder);
+    for (const auto& text : names)
+        s.emplace("pdf", text);
+    return writeSettings(name, s) ? 0 : -1;
+}
+
+int TCMS_LayoutRemove(const char* name)
+{
+    Settings s;
+    if (enter("TCMS_LayoutRemove", name) || !readSettings(name, s) || intValue(s, "readonly", 0) != 0)
+        return -1;
+    std::error_code ec;
+    fs::remove(chartFile(name), ec);
+    return fs::remove(settingsFile(name), ec) && !ec ? 0 : -1;
+}
+
+int TCMS_LayoutRename(const char* oldName, const char* newName)
+{
+    Settings s, other;
+    if (enter("TCMS_LayoutRename", oldName) || !readSettings(oldName, s) || !validName(newName)
+        || readSettings(newName, other) || intValue(s, "readonly", 0) != 0)
+        return -1;
+    std::error_code ec;
+    if (fs::exists(chartFile(newName), ec))
+        return -1;
+    if (fs::exists(chartFile(oldName), ec)) {
+        fs::rename(chartFile(oldName), chartFile(newName), ec);
+        if (ec)
+            return -1;
+    }
+    fs::rename(settingsFile(oldName), settingsFile(newName), ec);
+    if (ec) {
+        std::error_code back;
+        fs::rename(chartFile(newName), chartFile(oldName), back);
+        return -1;
+    }
+    return 0;
+}
+
+std::vector<std::string> TCMS_LayoutCallJournal() { return journal().lines(); }
+void TCMS_LayoutClearCallJournal() { journal().clear(); }
+void TCMS_LayoutFailCall(const char* function, int n) { journal().failCall(function, n); }

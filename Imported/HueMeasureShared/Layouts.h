@@ -1,0 +1,49 @@
+// Chart layouts of the measurement library. A layout named N is the file
+// "N.layout" in the layouts folder ("key = value" lines: gui, readonly,
+// autogenerate, highres, inkset, inks, spectro, dimensions, pdffolder and
+// one pdf line per chart file) beside the chart reference file "N.it8" the
+// chart generator wrote, from which pages, patches, rows and columns come.
+// Names are one path component. Changing calls answer 0 for success.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One block of patches on a page: rows of columns patches.
+struct TLayoutPattern
+{
+    int rows = 0;
+    int columns = 0;
+};
+// Per page, its groups of patterns.
+using TLayoutPatternList = std::vector<std::vector<std::vector<TLayoutPattern>>>;
+
+int TCMS_LayoutExists(const char* name);
+std::vector<std::string> TCMS_LayoutList();
+int TCMS_LayoutGetIsReadOnly(const char* name);
+// The display name; the name itself when the layout has none.
+std::string TCMS_LayoutGetGUIName(const char* name);
+int TCMS_LayoutGetNrInks(const char* name);
+// -1 when the chart reference file cannot be read.
+int TCMS_LayoutGetNrPages(const char* name);
+int TCMS_LayoutGetNrSamples(const char* name);
+TLayoutPatternList TCMS_LayoutGetPatternList(const char* name);
+// Null when the layout names no instrument; valid until the next call on
+// the same thread.
+const char* TCMS_LayoutGetSpectrophotometer(const char* name);
+int TCMS_LayoutGetInkSet(const char* name);
+int TCMS_LayoutGetIsHighResolution(const char* name);
+int TCMS_LayoutGetIsAutoGenerate(const char* name);
+// Whole millimetres of the chart; 0, or -1.
+int TCMS_LayoutGetDimensions(const char* name, int* width, int* height);
+std::vector<std::string> TCMS_GetPdfFileNames(const char* name, std::string* folder);
+int TCMS_SetPdfFileNames(const char* name, const std::string& folder, const std::vector<std::string>& names);
+// Refused for read-only layouts.
+int TCMS_LayoutRemove(const char* name);
+int TCMS_LayoutRename(const char* oldName, const char* newName);
+
+// ---- test control
+std::vector<std::string> TCMS_LayoutCallJournal();
+void TCMS_LayoutClearCallJournal();
+// The n-th next call (1 = the next) of the named function fails; 0 clears.
+void TCMS_LayoutFailCall(const char* function, int n);

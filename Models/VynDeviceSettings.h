@@ -1,0 +1,75 @@
+// The open connection to one proof server and the cached settings of its
+// output devices, read through the connection library.
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class Progress;
+
+// One output device as the last read found it.
+struct VynDeviceSettings
+{
+    std::string vantrelProfile;
+    std::string qlfFile;
+    int dryingTime = 0;
+    int vantrelId = -1;
+    std::string refinement;
+    int whitePrintingMode = 3;
+    std::vector<std::string> inkNames;
+    std::vector<std::string> inkGroups;
+    int inkSet = -1;
+    std::string model;
+    std::string mediaSetName;
+    double mediaWidth = 0.0;
+    double mediaHeight = 0.0;
+    std::string inlineMediaSizeName;
+    int onlineState = 0;
+    int measurementDevice = 0;
+};
+using VynDeviceSettingsPtr = boost::shared_ptr<VynDeviceSettings>;
+
+class VynDeviceSettingsInterface
+{
+public:
+    // Connects with the light login; throws std::runtime_error when that fails.
+    explicit VynDeviceSettingsInterface(const std::string& serverName);
+    ~VynDeviceSettingsInterface();
+    VynDeviceSettingsInterface(const VynDeviceSettingsInterface&) = delete;
+    VynDeviceSettingsInterface& operator=(const VynDeviceSettingsInterface&) = delete;
+
+    bool connectionIsValid() const;
+    // Re-reads every output device; false (and an empty cache) when the
+    // connection is gone.
+    bool refresh(Progress* progress);
+    VynDeviceSettingsPtr deviceSettings(const std::string& name) const;
+    std::vector<std::string> outputDeviceNames() const { return m_outputDeviceNames; }
+    // Asks the server now: 0 online, 3 otherwise.
+    int outputDeviceState(const std::string& name) const;
+    VynDeviceSettingsPtr readDeviceSettings(const std::string& name) const;
+
+    // Write, then re-read that device into the cache whatever the write
+    // answered; true when the write succeeded.
+    bool setRefinement(const std::string& name, const std::string& refinement);
+    bool setOutputProfile(const std::string& name, const std::string& profile);
+    bool setVantrelId(const std::string& name, int id);
+
+private:
+    void reread(const std::string& name);
+
+    bool m_connected = false;
+    std::string m_serverName;
+    std::vector<std::string> m_outputDeviceNames;
+    std::map<std::string, VynDeviceSettingsPtr> m_devices;
+};
+
+// A name list of the connection library: count rows of rowSize bytes, of
+// which the bounded list call fills at most count, so a list that grew on
+// the server since it was counted cannot overrun the block. Rows the call
+// did not fill stay empty texts.
+using VynBoundedList = int (*)(char** rows, int rowSize, int maxRows, const char* server);
+std::vector<std::string> readVynNameList(int count, int rowSize, VynBoundedList list, const char* server,
+                                         int* filled = nullptr);
