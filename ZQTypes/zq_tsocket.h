@@ -36,6 +36,7 @@ public:
     virtual ZQ_TSocket& operator=(const ZQ_TSocket& other);
     // A fresh, unconnected socket in place of this one.
     virtual ZQ_TSocket& Reset();
+    using ZQ_IStream::Reset;
     // Binds to every local address; port 0 lets the system choose.
     virtual ZQ_TSocket& Bind(uint16_t port, bool reuseAddress);
     // Binds to one local address (host order), e.g. kLoopback.

@@ -57,7 +57,15 @@ RECAL_API int TRECAL_GetStatistics(const TRecalibration* session, int cycle, int
 RECAL_API int TRECAL_GetChannels(const TRecalibration* session, int cycle, std::vector<double*>& maxima,
                                  std::vector<double*>& averages);
 RECAL_API void* TRECAL_GetProcRefinement(const TRecalibration* session);
+// The host is C++ and takes the text as a string, although the name is unmangled.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 RECAL_API std::string TRECAL_GetRecalibrationError(TRecalibration* session);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 RECAL_API int TRECAL_Revert(TRecalibration* session, const char* profilePath);
 RECAL_API int TRECAL_FinalizeAndSave(TRecalibration* session, const char* profilePath);
 

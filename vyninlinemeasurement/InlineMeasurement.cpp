@@ -27,7 +27,7 @@ namespace {
 constexpr int kNoInstrument = -1;
 constexpr int kHpInline = 40;
 constexpr int kEpsonInline = 45;
-constexpr int kEpsonIls30 = 47;
+[[maybe_unused]] constexpr int kEpsonIls30 = 47;
 constexpr size_t kMaxPath = 512;
 constexpr int kMaxPatches = 100000;
 constexpr auto kPollInterval = std::chrono::milliseconds(100);

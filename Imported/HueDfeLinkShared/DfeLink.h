@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class TCMSLibrary;
+struct TCMSLibrary;
 struct CMSDFE_Link;
 
 // A new handle, or null when no link can be made.

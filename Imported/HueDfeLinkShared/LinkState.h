@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-class TCMSLibrary;
+struct TCMSLibrary;
 struct CMSDFE_PressList;
 struct CMSDFE_FrontEnd;
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-class TCMSLibrary;
+struct TCMSLibrary;
 
 namespace Measure {
 

@@ -9,6 +9,7 @@
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
 
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -214,7 +215,7 @@ TEST(Any, CopiesOwnedObjectsAndAssignsSafely)
     EXPECT_STREQ(first.ToUTF8(), "owned");
     first.Adopt(first.GetObject());
     EXPECT_STREQ(first.ToUTF8(), "owned");
-    first = first;
+    first = std::as_const(first); // self-assignment
     EXPECT_STREQ(first.ToUTF8(), "owned");
     ZQ_TAny outer;
     outer.Adopt(new ZQ_TAny("inner"));

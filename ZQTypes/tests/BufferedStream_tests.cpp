@@ -5,6 +5,7 @@
 #include "ZQTypes/zq_tcxxstream.h"
 #include "ZQTypes/zq_tmemorystream.h"
 
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -221,7 +222,7 @@ TEST(BufferedStream, CopiesCarryBuffersMarksAndPositions)
     EXPECT_EQ(copy.Read(), bytes[1]);
     ZQ_TBufferedStream assigned;
     assigned = s;
-    assigned = assigned;
+    assigned = std::as_const(assigned); // self-assignment
     EXPECT_EQ(assigned.Tell(), 3u);
 }
 

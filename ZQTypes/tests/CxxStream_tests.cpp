@@ -4,6 +4,7 @@
 #include "ZQTypes/zq_thumanreadablestream.h"
 #include "ZQTypes/zq_tstring.h"
 
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -80,7 +81,7 @@ TEST(CxxStream, UnboundAndCopies)
 
     std::ostringstream out;
     ZQ_TCxxStream a(out);
-    a = a;
+    a = std::as_const(a); // self-assignment
     ZQ_TCxxStream b;
     b = a;
     b.Write("k", 1);

@@ -5,6 +5,7 @@
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
 
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -113,7 +114,7 @@ TEST(DataBlock, CopiesCompareAndRelease)
     EXPECT_EQ(assigned, a);
     assigned.Truncate(4);
     EXPECT_NE(assigned, a);
-    assigned = assigned;
+    assigned = std::as_const(assigned); // self-assignment
     EXPECT_EQ(assigned.GetSize(), 4u);
     EXPECT_EQ(ZQ_TDataBlock(), ZQ_TDataBlock());
 

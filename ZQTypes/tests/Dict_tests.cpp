@@ -9,6 +9,7 @@
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
 
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -94,7 +95,7 @@ TEST(Dict, ComparesRegardlessOfBucketCounts)
     EXPECT_NE(a, b);
     ZQ_TDict copy(a);
     EXPECT_EQ(copy, a);
-    copy = copy;
+    copy = std::as_const(copy); // self-assignment
     EXPECT_EQ(copy, a);
     ZQ_TDict holder;
     holder.Set("inner", ZQ_TAny(a));

@@ -9,6 +9,7 @@
 #include "ZQTypes/zq_tmemorystream.h"
 #include "ZQTypes/zq_tstring.h"
 
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -138,7 +139,7 @@ TEST(List, CopiesComparesAndAssignsIncludingFromItsOwnValues)
     EXPECT_NE(a, b);
     EXPECT_TRUE(b.Equals(ZQ_TList(b)));
     EXPECT_FALSE(b.Equals(ZQ_TString("x")));
-    a = a;
+    a = std::as_const(a); // self-assignment
     EXPECT_EQ(Values(a), (std::vector<int32_t>{1, 2}));
     ZQ_TList outer;
     outer.Append(ZQ_TAny(Of({8, 9})));

@@ -3,6 +3,7 @@
 #include "ZQTypes/zq_memalloc.h"
 #include "ZQTypes/zq_tmemorystream.h"
 
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -248,7 +249,7 @@ TEST(MemoryStream, AssignSharesAnAttachedBufferWhileCopyFromNeverDoes)
     EXPECT_EQ(other.Tell(), 4u);
     other.Reset(0);
     EXPECT_EQ(other.Tell(), 4u);
-    other = other;
+    other = std::as_const(other); // self-assignment
     EXPECT_EQ(other.GetSize(), 4u);
     other.Clear();
     EXPECT_EQ(other.GetSize(), 0u);

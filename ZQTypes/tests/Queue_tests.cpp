@@ -206,7 +206,7 @@ TEST(Queue, CopiesAssignsAndComparesWithPriorities)
     EXPECT_NE(copy, a);
     std::unique_ptr<ZQ_IPackable> clone(a.Clone());
     EXPECT_TRUE(clone->Equals(a));
-    a = a;
+    a = std::as_const(a); // self-assignment
     EXPECT_EQ(a.Size(), 2u);
     // Assigning from a queue held inside one of our own values.
     ZQ_TQueue outer;

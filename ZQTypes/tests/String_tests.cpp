@@ -2,6 +2,7 @@
 #include "ZQTypes/zq_exceptions.h"
 #include "ZQTypes/zq_tstring.h"
 
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -263,7 +264,7 @@ TEST(String, AppendsAndAssignsEveryKindOfText)
     EXPECT_EQ(s, "z");
     s = L"wide";
     EXPECT_EQ(s, "wide");
-    s = s;
+    s = std::as_const(s); // self-assignment
     EXPECT_EQ(s, "wide");
     ZQ_TString moved(std::move(s));
     EXPECT_EQ(moved, "wide");

@@ -9,6 +9,7 @@
 #include "ZQTypes/zq_tstring.h"
 #include "ZQTypes/zq_ttree.h"
 
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -193,7 +194,7 @@ TEST(Tree, CopiesDeeplyAndComparesRecursively)
     assigned = t;
     EXPECT_EQ(assigned.BucketCount(), 3u);
     EXPECT_EQ(assigned, t);
-    assigned = assigned;
+    assigned = std::as_const(assigned); // self-assignment
     EXPECT_EQ(assigned, t);
     std::unique_ptr<ZQ_IPackable> clone(t.Clone());
     EXPECT_TRUE(clone->Equals(t));

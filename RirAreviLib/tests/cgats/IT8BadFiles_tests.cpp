@@ -76,7 +76,8 @@ TEST(IT8BadFiles, EveryFileEndsInItsExpectedOutcome)
 
 TEST(IT8BadFiles, ReadersOfEveryWriterSurviveThem)
 {
-    for (const auto& [name, expected] : expectedOutcomes()) {
+    for (const auto& outcome : expectedOutcomes()) {
+        const std::string& name = outcome.first;
         const std::string path = (kBadFolder / name).string();
         auto guarded = [&](auto call) {
             try {
