@@ -6,10 +6,12 @@ list(APPEND WIDGETS_SOURCES
   LayoutHelpers.cpp PopupMenu.cpp DeltaEFormulaComboBox.cpp CAndRTolerancesWidgets.cpp LockFile.cpp
   ItemPainting.cpp Labels.cpp PseudoSegmentedButton.cpp SegmentedButton.cpp ColorValueWidget.cpp
   WarningWidget.cpp DropDownLink.cpp ToolBarWidgetAction.cpp
+  StatusBarSpectroWidget.cpp
 )
 list(APPEND WIDGETS_TEST_SOURCES
   tests/Dialogs_tests.cpp tests/Wizard_tests.cpp tests/Tolerances_tests.cpp tests/LockFile_tests.cpp
   tests/Controls_tests.cpp tests/SmallWidgets_tests.cpp
+  tests/StatusBarSpectroWidget_tests.cpp
 )
 list(APPEND WIDGETS_TEST_LIBS Qt6::Test)
 set(WIDGETS_DIALOG_PICTURES
@@ -24,9 +26,11 @@ cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
   FILES ${WIDGETS_DIALOG_PICTURES})
 # The tolerance record lives with the preferences that store it; failures
 # go to the error log; links escape their texts with the program's text
-# helpers; the segmented button is the imported widget library's.
+# helpers; the segmented button and the busy sign are the imported widget
+# library's; the instrument status follows the measurement library's meter.
 cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
-  target_link_libraries Widgets PUBLIC Preferences FaultJournal AppServices UiExtrasShared Boost::thread Boost::chrono)
+  target_link_libraries Widgets PUBLIC Preferences FaultJournal AppServices UiExtrasShared HueMeasureUiShared
+  Boost::thread Boost::chrono)
 # The second process of the lock-file tests, beside the test program.
 if(ZQ_BUILD_TESTS)
   add_executable(Widgets_lockholder tests/LockHolder.cpp)
