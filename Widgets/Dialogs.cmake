@@ -7,16 +7,19 @@ list(APPEND WIDGETS_SOURCES
   ItemPainting.cpp Labels.cpp PseudoSegmentedButton.cpp SegmentedButton.cpp ColorValueWidget.cpp
   WarningWidget.cpp DropDownLink.cpp ToolBarWidgetAction.cpp
   StatusBarSpectroWidget.cpp
+  AutoDefaultStealer.cpp SettingsDialogParts.cpp RotationSelectorButton.cpp ProoferPreferencesWidget.cpp
+  DevicePreferencesWidget.cpp
 )
 list(APPEND WIDGETS_TEST_SOURCES
   tests/Dialogs_tests.cpp tests/Wizard_tests.cpp tests/Tolerances_tests.cpp tests/LockFile_tests.cpp
   tests/Controls_tests.cpp tests/SmallWidgets_tests.cpp
-  tests/StatusBarSpectroWidget_tests.cpp
+  tests/StatusBarSpectroWidget_tests.cpp tests/SettingsDialogs_tests.cpp
 )
 list(APPEND WIDGETS_TEST_LIBS Qt6::Test)
 set(WIDGETS_DIALOG_PICTURES
   LedBlue.png LedGray.png LedGrayDisabled.png LedGreen.png WarningIcon.png MiniDropDown.png
-  PlusMinus_PlusIcon.png PlusMinus_MinusIcon.png GroupBackgroundIcon.png)
+  PlusMinus_PlusIcon.png PlusMinus_MinusIcon.png GroupBackgroundIcon.png
+  orientation_0.png orientation_90.png orientation_180.png orientation_270.png)
 foreach(piece NW N NE W SW S SE E)
   list(APPEND WIDGETS_DIALOG_PICTURES HeavySelectionRectangle_${piece}.png HeavySelectionRectangle_${piece}_Grey.png)
 endforeach()
@@ -31,6 +34,8 @@ cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
 cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
   target_link_libraries Widgets PUBLIC Preferences FaultJournal AppServices UiExtrasShared HueMeasureUiShared
   Boost::thread Boost::chrono)
+# The print and proof settings edit the press and proofer models.
+cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL target_link_libraries Widgets PRIVATE Models)
 # The second process of the lock-file tests, beside the test program.
 if(ZQ_BUILD_TESTS)
   add_executable(Widgets_lockholder tests/LockHolder.cpp)
