@@ -8,6 +8,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <QObject>
+
 #include <exception>
 #include <mutex>
 #include <ostream>
@@ -42,7 +44,14 @@ bool applyPreferredType(Measure::Meter& meter, const SpectroPreferences& prefere
 
 } // namespace
 
-SpectroControl::SpectroControl()
+// The connection to the meter's state notification, ended with the control.
+struct SpectroControl::MeterListener
+{
+    QMetaObject::Connection connection;
+    ~MeterListener() { QObject::disconnect(connection); }
+};
+
+SpectroControl::SpectroControl() : m_listener(std::make_unique<MeterListener>())
 {
     SpectroPreferences& preferences = *SpectroPreferences::instance();
     Measure::Meter& meter = *Measure::Meter::instance();
@@ -61,9 +70,27 @@ SpectroControl::SpectroControl()
     meter.setPreferredMeasurementCondition(condition);
     // Synchronising never reconnects: the start-up connects once it is done.
     preferences.save();
+
+    // Runs where the meter announces it, the GUI thread.
+    m_listener->connection =
+        QObject::connect(&meter, &Measure::Meter::stateChanged, [this] { followMeterCondition(); });
 }
 
 SpectroControl::~SpectroControl() = default;
+
+void SpectroControl::followMeterCondition()
+{
+    Measure::Meter& meter = *Measure::Meter::instance();
+    if (!meter.connected())
+        return;
+    const int condition = meter.getMeasurementCondition();
+    SpectroPreferences& preferences = *SpectroPreferences::instance();
+    if (condition == preferences.measurementMode())
+        return;
+    preferences.setMeasurementMode(condition);
+    preferences.save();
+    meter.setPreferredMeasurementCondition(condition);
+}
 
 bool SpectroControl::create()
 {
@@ -127,6 +154,9 @@ bool SpectroControl::setMeasurementCondition(int condition)
     SpectroPreferences& preferences = *SpectroPreferences::instance();
     preferences.setMeasurementMode(condition);
     preferences.save();
-    Measure::Meter::instance()->setPreferredMeasurementCondition(condition);
+    Measure::Meter& meter = *Measure::Meter::instance();
+    meter.setPreferredMeasurementCondition(condition);
+    // A connected instrument changes at once when it has the condition.
+    meter.setMeasurementCondition(Measure::Meter::MeasurementCondition(condition));
     return true;
 }

@@ -1,8 +1,11 @@
 // Keeps the measuring-instrument singleton of the measurement library in
 // step with the stored instrument preferences: the simulated instrument,
 // the preferred instrument type and the measurement condition. Changing one
-// through the control changes the preference and the meter together.
+// through the control changes the preference and the meter together; a
+// condition chosen on the connected instrument becomes the preference.
 #pragma once
+
+#include <memory>
 
 class SpectroControl
 {
@@ -26,4 +29,8 @@ public:
 
 private:
     SpectroControl();
+    void followMeterCondition();
+
+    struct MeterListener;
+    std::unique_ptr<MeterListener> m_listener;
 };

@@ -5,7 +5,9 @@
 
 #include "AppServices/TextLookup.h"
 #include "Preferences/SpectroPreferences.h"
+#include "Widgets/LayoutHelpers.h"
 #include "Widgets/ScopedConnection.h"
+#include "Widgets/StatusBarSpectroWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +44,9 @@ MainWindow::MainWindow(MainWindowHost* host, int windowIndex)
     m_dropTimer->setSingleShot(true);
     createToolBar();
     setStyleSheet(QStringLiteral("QStatusBar::item {border: none;}"));
-    statusBar();
+    statusBar()->addWidget(new SpringWidget(nullptr), 1);
+    m_spectroIndicator = new StatusBarSpectroWidget();
+    statusBar()->addPermanentWidget(m_spectroIndicator, 0);
     setUnifiedTitleAndToolBarOnMac(true);
     setMinimumSize(640, 480);
     resize(1024, 640);
@@ -82,6 +86,7 @@ void MainWindow::setupMenus(const MainWindowLayout& layout)
     for (const int id : m_layout.windowWideIds)
         if (QAction* action = m_host->action(id))
             addAction(action);
+    m_spectroIndicator->initialize(m_host);
     createMenus();
     rebuildWindowMenu();
     m_menusCreated = true;

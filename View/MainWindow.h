@@ -16,6 +16,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class ScopedConnection;
+class StatusBarSpectroWidget;
 
 class MainWindow : public QMainWindow
 {
@@ -36,6 +37,7 @@ public:
     void updateTitle();
     void setWarehouseVisible(bool visible);
     bool isWarehouseVisible() const { return m_warehouseVisible; }
+    StatusBarSpectroWidget* spectroIndicator() const { return m_spectroIndicator; }
 
     QSize sizeHint() const override;
 
@@ -64,4 +66,5 @@ private:
     QMenu* m_windowMenu = nullptr;
     QToolBar* m_toolBar = nullptr;
     bool m_warehouseVisible = false;
+    StatusBarSpectroWidget* m_spectroIndicator = nullptr;
 };

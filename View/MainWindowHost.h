@@ -4,6 +4,8 @@
 // for the close test, for imports and for the program's window list.
 #pragma once
 
+#include "Widgets/ActionSource.h"
+
 #include <QtCore/qcontainerfwd.h>
 
 #include <boost/shared_ptr.hpp>
@@ -37,11 +39,11 @@ struct MainWindowLayout
     int pressSimulatorId = kMenuSeparator;
 };
 
-class MainWindowHost
+// The actions by id come through the toolkit's ActionSource, which the
+// window also hands to its status-bar widgets.
+class MainWindowHost : public ActionSource
 {
 public:
-    // The action registered under id; null when there is none.
-    virtual QAction* action(int id) const = 0;
     // Whether the window may close now; the host announces the closing
     // when it may.
     virtual bool prepareClose() = 0;

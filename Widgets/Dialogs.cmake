@@ -6,15 +6,20 @@ list(APPEND WIDGETS_SOURCES
   LayoutHelpers.cpp PopupMenu.cpp DeltaEFormulaComboBox.cpp CAndRTolerancesWidgets.cpp LockFile.cpp
   ItemPainting.cpp Labels.cpp PseudoSegmentedButton.cpp SegmentedButton.cpp ColorValueWidget.cpp
   WarningWidget.cpp DropDownLink.cpp ToolBarWidgetAction.cpp
+  StatusBarSpectroWidget.cpp
+  AutoDefaultStealer.cpp SettingsDialogParts.cpp RotationSelectorButton.cpp ProoferPreferencesWidget.cpp
+  DevicePreferencesWidget.cpp
 )
 list(APPEND WIDGETS_TEST_SOURCES
   tests/Dialogs_tests.cpp tests/Wizard_tests.cpp tests/Tolerances_tests.cpp tests/LockFile_tests.cpp
   tests/Controls_tests.cpp tests/SmallWidgets_tests.cpp
+  tests/StatusBarSpectroWidget_tests.cpp tests/SettingsDialogs_tests.cpp
 )
 list(APPEND WIDGETS_TEST_LIBS Qt6::Test)
 set(WIDGETS_DIALOG_PICTURES
   LedBlue.png LedGray.png LedGrayDisabled.png LedGreen.png WarningIcon.png MiniDropDown.png
-  PlusMinus_PlusIcon.png PlusMinus_MinusIcon.png GroupBackgroundIcon.png)
+  PlusMinus_PlusIcon.png PlusMinus_MinusIcon.png GroupBackgroundIcon.png
+  orientation_0.png orientation_90.png orientation_180.png orientation_270.png)
 foreach(piece NW N NE W SW S SE E)
   list(APPEND WIDGETS_DIALOG_PICTURES HeavySelectionRectangle_${piece}.png HeavySelectionRectangle_${piece}_Grey.png)
 endforeach()
@@ -24,9 +29,13 @@ cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
   FILES ${WIDGETS_DIALOG_PICTURES})
 # The tolerance record lives with the preferences that store it; failures
 # go to the error log; links escape their texts with the program's text
-# helpers; the segmented button is the imported widget library's.
+# helpers; the segmented button and the busy sign are the imported widget
+# library's; the instrument status follows the measurement library's meter.
 cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
-  target_link_libraries Widgets PUBLIC Preferences FaultJournal AppServices UiExtrasShared Boost::thread Boost::chrono)
+  target_link_libraries Widgets PUBLIC Preferences FaultJournal AppServices UiExtrasShared HueMeasureUiShared
+  Boost::thread Boost::chrono)
+# The print and proof settings edit the press and proofer models.
+cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL target_link_libraries Widgets PRIVATE Models)
 # The second process of the lock-file tests, beside the test program.
 if(ZQ_BUILD_TESTS)
   add_executable(Widgets_lockholder tests/LockHolder.cpp)

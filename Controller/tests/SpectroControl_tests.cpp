@@ -191,4 +191,33 @@ TEST_F(SpectroControlTest, TheMeasurementConditionGoesToThePreferenceAndTheMeter
     EXPECT_EQ(meter().reconnectCount(), 0);
 }
 
+TEST_F(SpectroControlTest, ConditionsFollowEachOtherBetweenTheConnectedMeterAndThePreference)
+{
+    reset({true, Measure::Meter::Handheld, Measure::Meter::M1});
+    ASSERT_TRUE(SpectroControl::create());
+    meter().reconnect(true);
+    ASSERT_EQ(meter().getMeasurementCondition(), Measure::Meter::M1);
+
+    // Chosen on the instrument (the status bar's menu): kept as the preference.
+    meter().setMeasurementCondition(Measure::Meter::M2);
+    EXPECT_EQ(prefs().measurementMode(), 2);
+    EXPECT_EQ(stored("MeasurementMode").toInt(), 2);
+    EXPECT_EQ(meter().preferredMeasurementCondition(), 2);
+    meter().reconnect(true);
+    EXPECT_EQ(meter().getMeasurementCondition(), Measure::Meter::M2) << "a reconnection keeps the choice";
+
+    // Chosen in the preferences: the connected instrument changes too.
+    EXPECT_TRUE(SpectroControl::instance()->setMeasurementCondition(Measure::Meter::M0));
+    EXPECT_EQ(meter().getMeasurementCondition(), Measure::Meter::M0);
+    // One the instrument does not have stays a preference only.
+    EXPECT_TRUE(SpectroControl::instance()->setMeasurementCondition(Measure::Meter::M3));
+    EXPECT_EQ(meter().getMeasurementCondition(), Measure::Meter::M0);
+    EXPECT_EQ(prefs().measurementMode(), 3);
+
+    // Without the control, a change on the instrument leaves the preference.
+    SpectroControl::destroy();
+    meter().setMeasurementCondition(Measure::Meter::M1);
+    EXPECT_EQ(prefs().measurementMode(), 3);
+}
+
 } // namespace

@@ -1,5 +1,9 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
 #include <mutex>
 #include <strings.h>
 
@@ -14,13 +18,19 @@ const char* const kMeterNames[Meter::kMeterTypeCount] = {
 const char* const kConditionNames[] = {"M0 (no filter)", "M1 (D50)", "M2 (UV cut)", "M3 (polarised)"};
 
 bool validType(int type) { return type > 0 && type < Meter::kMeterTypeCount; }
+bool validCondition(int condition) { return condition >= Meter::M0 && condition <= Meter::M3; }
 
 struct MeterState
 {
     int dummy = 0;
     int preferred = 0;
-    int condition = 0;
+    int condition = 0; // preferred
+    int current = 0;   // of the connected instrument
     int connected = 0;
+    bool connecting = false;
+    bool measuring = false;
+    unsigned attempt = 0;
+    int connectionTimeMs = 0;
     int reconnects = 0;
 };
 
@@ -28,6 +38,16 @@ std::mutex g_mutex;
 Meter* g_meter = nullptr;
 MeterState g_state;
 bool g_initialized = false;
+
+// The condition a new connection starts with: the preferred one when the
+// instrument has it, else its first.
+int startingCondition(int type, int preferred)
+{
+    const std::set<Meter::MeasurementCondition> supported = Meter::supportedMeasurementConditions(type);
+    if (supported.empty() || supported.count(Meter::MeasurementCondition(preferred)))
+        return preferred;
+    return *supported.begin();
+}
 
 } // namespace
 
@@ -37,6 +57,11 @@ Meter* Meter::instance()
     if (!g_meter) {
         g_meter = new Meter;
         g_state = MeterState{};
+        // Its notifications belong to the GUI thread, wherever it was asked
+        // for first.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            if (app->thread() != QThread::currentThread())
+                g_meter->moveToThread(app->thread());
     }
     return g_meter;
 }
@@ -60,6 +85,24 @@ int Meter::meterType() const
 }
 
 std::string Meter::meterName() const { return meterName(meterType()); }
+
+bool Meter::connecting() const
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_state.connecting;
+}
+
+bool Meter::connected() const
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_state.connected != 0;
+}
+
+bool Meter::measuring() const
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_state.measuring;
+}
 
 int Meter::getDummy() const
 {
@@ -94,32 +137,107 @@ int Meter::preferredMeasurementCondition() const
 void Meter::setPreferredMeasurementCondition(int condition)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_state.condition = condition >= M0 && condition <= M3 ? condition : M0;
+    g_state.condition = validCondition(condition) ? condition : M0;
 }
 
-std::string Meter::measureConditionGUIName(int condition)
-{
-    return condition >= M0 && condition <= M3 ? kConditionNames[condition] : "";
-}
-
-std::string Meter::getMeasureConditionGUIName() const
-{
-    return measureConditionGUIName(preferredMeasurementCondition());
-}
-
-int Meter::reconnect(bool)
+Meter::MeasurementCondition Meter::getMeasurementCondition() const
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    ++g_state.reconnects;
-    // Only the simulated instrument can answer; hardware is not driven here.
-    g_state.connected = g_state.dummy;
-    return g_state.connected;
+    return MeasurementCondition(g_state.connected != 0 ? g_state.current : g_state.condition);
+}
+
+void Meter::setMeasurementCondition(MeasurementCondition condition)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_state.connected == 0 || g_state.measuring || g_state.current == condition
+            || !supportedMeasurementConditions(g_state.connected).count(condition))
+            return;
+        g_state.current = condition;
+    }
+    Q_EMIT stateChanged();
+}
+
+std::set<Meter::MeasurementCondition> Meter::getSupportedMeasurementConditions() const
+{
+    return supportedMeasurementConditions(meterType());
+}
+
+std::set<Meter::MeasurementCondition> Meter::supportedMeasurementConditions(int type)
+{
+    switch (type) {
+    case Handheld: return {M0, M1, M2};
+    case Strip:
+    case Table: return {M0, M1, M2, M3};
+    case Inline: return {M0, M1};
+    default: return {};
+    }
+}
+
+std::string Meter::getMeasureConditionGUIName(MeasurementCondition condition)
+{
+    return validCondition(condition) ? kConditionNames[condition] : "";
+}
+
+std::string Meter::getMeasureConditionGUIName() const { return getMeasureConditionGUIName(getMeasurementCondition()); }
+
+int Meter::reconnect(bool wait)
+{
+    unsigned attempt = 0;
+    int delay = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        ++g_state.reconnects;
+        g_state.connected = 0;
+        g_state.measuring = false;
+        g_state.connecting = true;
+        attempt = ++g_state.attempt;
+        delay = g_state.connectionTimeMs;
+    }
+    Q_EMIT connectionStarted();
+    if (wait || delay <= 0)
+        finishConnection(attempt);
+    else
+        QTimer::singleShot(delay, this, [this, attempt] { finishConnection(attempt); });
+    return meterType();
+}
+
+void Meter::finishConnection(unsigned attempt)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        // A later attempt has taken over, or finalize() started afresh.
+        if (attempt != g_state.attempt || !g_state.connecting)
+            return;
+        g_state.connecting = false;
+        // Only the simulated instrument can answer; hardware is not driven here.
+        g_state.connected = g_state.dummy;
+        g_state.current = startingCondition(g_state.connected, g_state.condition);
+    }
+    Q_EMIT connectionFinished();
 }
 
 int Meter::reconnectCount() const
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_state.reconnects;
+}
+
+void Meter::setSimulatedConnectionTime(int ms)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_state.connectionTimeMs = ms > 0 ? ms : 0;
+}
+
+void Meter::setMeasuring(bool on)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_state.measuring == on || (on && g_state.connected == 0))
+            return;
+        g_state.measuring = on;
+    }
+    Q_EMIT stateChanged();
 }
 
 bool initialize(const std::shared_ptr<TCMSLibrary>&)
@@ -138,11 +256,17 @@ bool isInitialized()
 
 void finalize()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    delete g_meter;
-    g_meter = nullptr;
-    g_state = MeterState{};
-    g_initialized = false;
+    Meter* meter = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        meter = g_meter;
+        g_meter = nullptr;
+        g_state = MeterState{};
+        g_initialized = false;
+    }
+    // Outside the lock: receivers of its destroyed() signal may ask the
+    // library again.
+    delete meter;
 }
 
 } // namespace Measure

@@ -1,18 +1,24 @@
 // The measuring-instrument singleton and the measurement library's start and
 // end. This build drives no instrument hardware: the meter knows the
 // instrument types by name and can stand in for one with a simulated
-// instrument, which is what the programs configure through it.
+// instrument, which is what the programs configure through it. The meter
+// announces connection attempts and changes of its state as Qt signals on
+// the thread it belongs to (the GUI thread once an application exists).
 #pragma once
 
+#include <QObject>
+
 #include <memory>
+#include <set>
 #include <string>
 
 struct TCMSLibrary;
 
 namespace Measure {
 
-class Meter
+class Meter : public QObject
 {
+    Q_OBJECT
 public:
     // 0 is "none"; the others are the instrument families this library knows.
     enum MeterType {
@@ -43,25 +49,58 @@ public:
     int meterType() const;
     std::string meterName() const;
 
+    // A connection attempt is running; an instrument answers; a measurement
+    // is running on it.
+    bool connecting() const;
+    bool connected() const;
+    bool measuring() const;
+
     // The type the simulated instrument takes; 0 switches it off.
     int getDummy() const;
     void setDummy(int type);
     int preferredMeter() const;
     void setPreferredMeter(int type);
+    // The condition a connection starts with when the instrument has it.
     int preferredMeasurementCondition() const;
     void setPreferredMeasurementCondition(int condition);
-    // Display name of the preferred measurement condition, in UTF-8.
-    std::string getMeasureConditionGUIName() const;
-    static std::string measureConditionGUIName(int condition);
 
-    // Drops the current connection and looks for the instrument again;
-    // wait asks to block until that is done. Returns the connected type.
+    // The connected instrument's condition; the preferred one while none is
+    // connected.
+    MeasurementCondition getMeasurementCondition() const;
+    // Changes the connected instrument's condition and announces it; ignored
+    // while none is connected, during a measurement and for a condition the
+    // instrument does not have.
+    void setMeasurementCondition(MeasurementCondition condition);
+    // The conditions of the connected instrument; empty while none is.
+    std::set<MeasurementCondition> getSupportedMeasurementConditions() const;
+    // The conditions an instrument family offers.
+    static std::set<MeasurementCondition> supportedMeasurementConditions(int type);
+    // Display names in UTF-8: of the current condition, and of any.
+    std::string getMeasureConditionGUIName() const;
+    static std::string getMeasureConditionGUIName(MeasurementCondition condition);
+
+    // Drops the current connection and looks for the instrument again. The
+    // attempt takes the simulated connection time; wait asks to block until
+    // it is over. Returns the connected type, 0 while the attempt runs.
     int reconnect(bool wait);
     // How many times reconnect ran, for the programs' status displays.
     int reconnectCount() const;
+    // How long a simulated connection attempt takes, in milliseconds; 0
+    // (the default) ends it before reconnect returns.
+    void setSimulatedConnectionTime(int ms);
+
+    // Marks a measurement as running or ended; the measuring code of the
+    // measurement library calls it around each reading.
+    void setMeasuring(bool on);
+
+Q_SIGNALS:
+    void connectionStarted();
+    void connectionFinished();
+    void stateChanged();
 
 private:
     Meter() = default;
+    void finishConnection(unsigned attempt);
     friend void finalize();
 };
 

@@ -2,6 +2,7 @@
 
 #include "Models/ColorObjectsProvider.h"
 #include "Models/DevicePreferencesModel.h"
+#include "Models/DigitalPressPreferencesModel.h"
 #include "Models/LibrarySelectionModels.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,28 @@ TEST(DevicePreferencesModel, HoldsTheSettingsAndWhetherTheyWereGiven)
     EXPECT_TRUE(device.isSet());
     device.assign(false, 2);
     EXPECT_FALSE(device.underprint());
+}
+
+TEST(DigitalPressPreferencesModel, HandsThePagesToTheJobOnlyInOnePagePerSheetMode)
+{
+    DigitalPressPreferencesModel preferences;
+    EXPECT_FALSE(preferences.isSet());
+    EXPECT_EQ(preferences.mode(), 0);
+    EXPECT_TRUE(preferences.valuesForJob().empty());
+    EXPECT_EQ(preferences.pageRangeText(), "");
+
+    preferences.setValues(true, false, true, 3, 1);
+    preferences.setValues({6, 7, 8, 3}, "7-9,4");
+    EXPECT_TRUE(preferences.isSet());
+    EXPECT_EQ(preferences.mode(), 1);
+    EXPECT_EQ(preferences.valuesForJob(), (std::vector<int>{6, 7, 8, 3}));
+    EXPECT_EQ(preferences.pageRangeText(), "7-9,4");
+    const DigitalPressPreferencesModel copy = preferences;
+    EXPECT_EQ(copy.valuesForJob(), preferences.valuesForJob()) << "a copy keeps the pages";
+
+    preferences.setValues(true, false, true, 3, 0);
+    EXPECT_TRUE(preferences.valuesForJob().empty()) << "the press lays out the sheet";
+    EXPECT_EQ(preferences.pageRangeText(), "7-9,4");
 }
 
 TEST(DevicePreferencesModel, TellsQuarterTurns)

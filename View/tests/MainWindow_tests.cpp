@@ -2,7 +2,9 @@
 
 #include "Preferences/SpectroPreferences.h"
 #include "View/tests/WindowTestHelpers.h"
+#include "Widgets/PopupMenu.h"
 #include "Widgets/ScopedConnection.h"
+#include "Widgets/StatusBarSpectroWidget.h"
 #include "Widgets/tests/EventLoop.h"
 
 #include <QAction>
@@ -28,12 +30,11 @@ class FakeHost : public MainWindowHost
 {
 public:
     // Every id from 0 to 9 has an action except 7, which no controller
-    // registered.
+    // registered; so have the instrument's 12 and 13.
     FakeHost()
     {
-        for (int id = 0; id <= 9; ++id)
-            if (id != 7)
-                m_actions[id] = std::make_unique<QAction>(QStringLiteral("ACTION %1").arg(id));
+        for (int id : {0, 1, 2, 3, 4, 5, 6, 8, 9, 12, 13})
+            m_actions[id] = std::make_unique<QAction>(QStringLiteral("ACTION %1").arg(id));
     }
 
     QAction* action(int id) const override
@@ -349,6 +350,19 @@ TEST_F(MainWindowTest, AWindowDestroyedWithoutClosingLeavesTheWindowList)
     window.reset();
     EXPECT_TRUE(host.entries(0).empty());
     EXPECT_EQ(host.closeRequests, 0);
+}
+
+TEST_F(MainWindowTest, StatusBarHoldsTheInstrumentIndicatorWithTheWindowsInstrumentActions)
+{
+    StatusBarSpectroWidget* indicator = window->spectroIndicator();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_TRUE(window->statusBar()->isAncestorOf(indicator));
+    ASSERT_NE(indicator->popupMenu(), nullptr) << "initialised with the menus";
+    const QList<QAction*> entries = indicator->popupMenu()->actions();
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0], host.action(12));
+    EXPECT_EQ(entries[1], host.action(13));
+    EXPECT_EQ(entries[3]->menu(), indicator->measurementConditionMenu());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -52,7 +54,7 @@ TEST_F(MeterTest, PreferencesAreBoundedAndConditionHasADisplayName)
     meter->setPreferredMeter(7);
     EXPECT_EQ(meter->preferredMeter(), 0);
     meter->setPreferredMeasurementCondition(2);
-    EXPECT_EQ(meter->getMeasureConditionGUIName(), "M2 (UV cut)");
+    EXPECT_EQ(meter->getMeasureConditionGUIName(), "M2 (UV cut)") << "without an instrument, the preferred one";
     meter->setPreferredMeasurementCondition(-4);
     EXPECT_EQ(meter->preferredMeasurementCondition(), 0);
 }
@@ -79,6 +81,128 @@ TEST_F(MeterTest, InstanceIsOnePerProcessAcrossThreads)
         t.join();
     for (auto* m : seen)
         EXPECT_EQ(m, seen[0]);
+}
+
+// Counts the three notifications.
+struct Notifications
+{
+    explicit Notifications(Measure::Meter* meter)
+    {
+        QObject::connect(meter, &Measure::Meter::connectionStarted, [this] { ++started; });
+        QObject::connect(meter, &Measure::Meter::connectionFinished, [this] { ++finished; });
+        QObject::connect(meter, &Measure::Meter::stateChanged, [this] { ++changed; });
+    }
+    int started = 0;
+    int finished = 0;
+    int changed = 0;
+};
+
+TEST_F(MeterTest, InstantConnectionAnnouncesStartAndEndAndTakesThePreferredCondition)
+{
+    Measure::Meter* meter = Measure::Meter::instance();
+    Notifications seen(meter);
+    meter->setDummy(Measure::Meter::Strip);
+    meter->setPreferredMeasurementCondition(Measure::Meter::M3);
+    EXPECT_FALSE(meter->connected());
+    EXPECT_TRUE(meter->getSupportedMeasurementConditions().empty());
+    EXPECT_EQ(meter->reconnect(false), Measure::Meter::Strip);
+    EXPECT_EQ(seen.started, 1);
+    EXPECT_EQ(seen.finished, 1);
+    EXPECT_FALSE(meter->connecting());
+    EXPECT_TRUE(meter->connected());
+    EXPECT_EQ(meter->getMeasurementCondition(), Measure::Meter::M3);
+    EXPECT_EQ(meter->getMeasureConditionGUIName(), "M3 (polarised)");
+}
+
+TEST_F(MeterTest, ConditionsByInstrumentFamily)
+{
+    using M = Measure::Meter;
+    // clang-format off
+    const struct { int type; std::set<M::MeasurementCondition> conditions; M::MeasurementCondition start; } cases[] = {
+        {M::NoMeter,  {},                       M::M2},
+        {M::Handheld, {M::M0, M::M1, M::M2},    M::M2},
+        {M::Strip,    {M::M0, M::M1, M::M2, M::M3}, M::M2},
+        {M::Table,    {M::M0, M::M1, M::M2, M::M3}, M::M2},
+        {M::Inline,   {M::M0, M::M1},           M::M0}, // the preferred M2 is not there: the first
+    };
+    // clang-format on
+    M* meter = M::instance();
+    meter->setPreferredMeasurementCondition(M::M2);
+    for (const auto& c : cases) {
+        EXPECT_EQ(M::supportedMeasurementConditions(c.type), c.conditions) << c.type;
+        meter->setDummy(c.type);
+        meter->reconnect(true);
+        EXPECT_EQ(meter->getSupportedMeasurementConditions(), c.conditions) << c.type;
+        EXPECT_EQ(meter->getMeasurementCondition(), c.start) << c.type;
+    }
+    EXPECT_EQ(M::getMeasureConditionGUIName(M::MeasurementCondition(7)), "");
+}
+
+TEST_F(MeterTest, ConditionChangesOnlyOnAConnectedIdleInstrumentThatHasIt)
+{
+    using M = Measure::Meter;
+    M* meter = M::instance();
+    Notifications seen(meter);
+    meter->setMeasurementCondition(M::M1);
+    EXPECT_EQ(seen.changed, 0) << "no instrument";
+    EXPECT_EQ(meter->getMeasurementCondition(), M::M0);
+
+    meter->setDummy(M::Inline);
+    meter->reconnect(true);
+    meter->setMeasurementCondition(M::M3);
+    EXPECT_EQ(seen.changed, 0) << "not offered by the instrument";
+    meter->setMeasurementCondition(M::M1);
+    EXPECT_EQ(seen.changed, 1);
+    EXPECT_EQ(meter->getMeasurementCondition(), M::M1);
+    meter->setMeasurementCondition(M::M1);
+    EXPECT_EQ(seen.changed, 1) << "no change, no notification";
+    EXPECT_EQ(meter->preferredMeasurementCondition(), M::M0) << "the preference is the caller's business";
+
+    meter->setMeasuring(true);
+    EXPECT_TRUE(meter->measuring());
+    EXPECT_EQ(seen.changed, 2);
+    meter->setMeasurementCondition(M::M0);
+    EXPECT_EQ(meter->getMeasurementCondition(), M::M1) << "not during a measurement";
+    meter->setMeasuring(false);
+    EXPECT_EQ(seen.changed, 3);
+    meter->setMeasuring(true);
+    meter->reconnect(true);
+    EXPECT_FALSE(meter->measuring()) << "a new connection ends the measurement";
+}
+
+TEST_F(MeterTest, TimedConnectionRunsUntilTheEventLoopEndsIt)
+{
+    int argc = 1;
+    char name[] = "Meter_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    Measure::Meter* meter = Measure::Meter::instance();
+    Notifications seen(meter);
+    meter->setDummy(Measure::Meter::Table);
+    meter->setSimulatedConnectionTime(20);
+
+    EXPECT_EQ(meter->reconnect(false), 0);
+    EXPECT_TRUE(meter->connecting());
+    EXPECT_FALSE(meter->connected());
+    EXPECT_EQ(seen.started, 1);
+    EXPECT_EQ(seen.finished, 0);
+    // A second attempt replaces the first: one end is announced.
+    meter->reconnect(false);
+    QElapsedTimer timer;
+    timer.start();
+    while (seen.finished == 0 && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const qint64 until = timer.elapsed() + 100;
+    while (timer.elapsed() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(seen.started, 2);
+    EXPECT_EQ(seen.finished, 1);
+    EXPECT_FALSE(meter->connecting());
+    EXPECT_EQ(meter->meterType(), Measure::Meter::Table);
+
+    EXPECT_EQ(meter->reconnect(true), Measure::Meter::Table) << "waiting ends the attempt at once";
+    EXPECT_EQ(seen.finished, 2);
+    Measure::finalize();
 }
 
 } // namespace
