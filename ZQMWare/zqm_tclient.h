@@ -19,6 +19,8 @@
 #include "ZQTypes/zq_tsocket.h"
 #include "ZQTypes/zq_tstring.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 
 class ZQM_TClient : public ZQ_TObject
@@ -29,6 +31,9 @@ public:
     static constexpr uint16_t kMinorVersion = 0;
     static constexpr uint16_t kDefaultLocatorPort = 8088;
     static constexpr int32_t kGreetingTimeOut = 5000;
+    // Far below any server's idle limit: within it only a server that fails
+    // can have closed a connection that just answered.
+    static constexpr std::chrono::microseconds kFreshConnection{1000};
     // Largest reply body taken from a server; a longer announcement closes
     // the connection instead of allocating.
     static constexpr uint32_t kMaxReplyFrame = 64u * 1024u * 1024u;
@@ -121,4 +126,9 @@ private:
     // was read only in part): the next call reconnects first, so a late
     // reply never answers another request.
     bool m_outOfStep = false;
+    // When the last reply arrived whole (steady-clock ticks; 0 for never).
+    // A connection that answered within kFreshConnection is used without
+    // asking the system whether it is still open (see Call). Atomic because
+    // WaitForClose may clear it while another thread calls.
+    std::atomic<std::chrono::steady_clock::rep> m_lastReply{0};
 };

@@ -28,6 +28,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 class ZQ_EException;
 class ZQM_TServer;
@@ -42,6 +43,12 @@ struct ZQM_TConnectionInfo
     std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
     bool keptOpen = false; // never dropped for being idle (see KeepConnectionOpen)
     bool broken = false;   // a reply failed part-way; the loop drops it
+    // Bytes received past the last request served: the start (or the whole)
+    // of the client's next request, served before the loop waits again.
+    std::vector<uint8_t> input;
+    // GetURL() as every request of this connection carries it; made on the
+    // first request and again after the identification changes.
+    ZQ_TAny requestURL;
     ~ZQM_TConnectionInfo() { delete socket; }
     // Scheme "tcp", the peer's dotted address (with resolve, the name its
     // reverse look-up gives), its port and the identification as path;
@@ -157,6 +164,8 @@ private:
     // Drops connections idle past the limit and those whose reply broke off.
     void DropStaleConnections();
     int32_t WaitLimit(int32_t timeout);
+    // Whether a connection holds received bytes not yet served.
+    bool HasBufferedInput();
     ZQM_TConnectionInfo* ConnectionOf(const ZQ_TDict& request);
 
     ZQ_TMutex m_mutex;

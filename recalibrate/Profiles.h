@@ -8,7 +8,6 @@
 #include <vector>
 
 struct TProc;
-struct TCGATS;
 
 namespace recal {
 
@@ -51,38 +50,113 @@ protected:
 class ProcessGridProfile : public UniformGridProfile
 {
 public:
-    ProcessGridProfile(const std::string& name, bool wantIcc, bool b2a);
     ~ProcessGridProfile() override;
     bool nextXYZ(bool first, double* xyz, int* x, int* y, bool positionOnly) override;
     bool nextDeviceValues(bool first, double* values, int* x, int* y) override;
     bool isIcc() const override { return icc_; }
     int gridPoints() const { return b_; }
 
+protected:
+    ProcessGridProfile(const std::string& name, bool wantIcc, bool b2a);
+
 private:
     TProc* proc_ = nullptr;
     bool icc_ = false, b2a_ = false;
 };
 
-// A chart's list of patches, read from a CGATS file (positions all 0, 0).
-class ListProfile : public Profile
+class InkProfile : public ProcessGridProfile
 {
 public:
-    ListProfile(const std::string& file, bool measurement);
-    ~ListProfile() override;
+    explicit InkProfile(const std::string& name) : ProcessGridProfile(name, false, false) {}
+};
+
+class IccProfile : public ProcessGridProfile
+{
+public:
+    IccProfile(const std::string& name, bool b2a) : ProcessGridProfile(name, true, b2a) {}
+};
+
+// A list of patches read from a CGATS file, each at its place in the
+// file's layout (rows and columns per page; one row without a layout).
+class PatchListProfile : public Profile
+{
+public:
+    bool nextXYZ(bool first, double* xyz, int* x, int* y, bool positionOnly) override;
+    bool nextDeviceValues(bool first, double* values, int* x, int* y) override;
+
+protected:
+    PatchListProfile() = default;
+    // Reads the chart; false (and failed kept) when it cannot be read.
+    bool load(const std::string& file, bool measurement);
+    void placeAt(int index, int* x, int* y) const;
+    // Patches after the file's own: their device values (percent, inks per
+    // patch) and XYZ.
+    virtual void extraPatch(int, double*, double*) {}
+    // Sets the image size for the patch count: pages of the layout's rows
+    // stacked, as many as the patches fill.
+    void sizeImage();
+    std::vector<double> device_; // fractions, fileChannels_ per patch
+    std::vector<double> xyz_;    // 3 per patch; empty when the file has no colours
+    int filePatches_ = 0, fileChannels_ = 0;
+    int columns_ = 1, rows_ = 1;
+    int at_ = -1;
+};
+
+// A chart layout named by its path; every patch at (0, 0).
+class LayoutProfile : public PatchListProfile
+{
+public:
+    explicit LayoutProfile(const std::string& file);
+    bool nextXYZ(bool first, double* xyz, int* x, int* y, bool positionOnly) override;
+    bool nextDeviceValues(bool first, double* values, int* x, int* y) override;
+};
+
+// The measurement file of a profile in the common data folder. When the
+// file's channel count differs from the profile's process, or is 1, the
+// walk adds 2^n + 21 n patches of the process's n inks: every overprint of
+// solids (paper first, ink k at 100 % when bit k of the patch number is
+// set), then a ramp of each ink alone in 5 % steps, coloured through the
+// process. The file's own patches then carry the process's ink count, the
+// channels the file lacks at 0.
+class MeasProfile : public PatchListProfile
+{
+public:
+    explicit MeasProfile(const std::string& profileName);
+    ~MeasProfile() override;
+
+private:
+    void extraPatch(int index, double* values, double* xyz) override;
+    TProc* proc_ = nullptr;
+};
+
+// The process file of a profile in the common data folder, else the
+// process data of the colour settings: the white first (no ink), then each
+// gamut series point by point; the white at (0, 0), series s at row s + 1
+// with one column per step.
+class ProcProfile : public Profile
+{
+public:
+    explicit ProcProfile(const std::string& profileName);
     bool nextXYZ(bool first, double* xyz, int* x, int* y, bool positionOnly) override;
     bool nextDeviceValues(bool first, double* values, int* x, int* y) override;
 
 private:
-    TCGATS* chart_ = nullptr;
-    int at_ = -1;
+    // Moves to the first or next point; false past the last.
+    bool step(bool first);
+    double white_[3] = {0.0, 0.0, 0.0};
+    std::vector<std::vector<double>> device_, xyz_; // per series
+    std::vector<int> resolution_;                   // per series
+    int at_ = -1, series_ = 0, inSeries_ = 0;
 };
 
 // The class for a profile name: with the layout flag the chart layout,
-// else the first of measurement file, ink process and ICC profile that
-// opens; null when none does.
+// else the first of measurement file, process file, ink process and ICC
+// profile that opens; null when none does.
 std::unique_ptr<Profile> openProfile(const char* name, bool layout, bool b2a = false);
 
-// The measurement file of a profile in the common data folder.
-std::string measurementFileOf(const std::string& profileName);
+// The file of a profile in the common data folder: kind "meas" for its
+// measurement file, "proc" for its process file; empty when the folder is
+// not set or the name does not fit.
+std::string commonDataFileOf(const std::string& profileName, const char* kind);
 
 } // namespace recal

@@ -1,13 +1,14 @@
 // Profiles as grid walks: uniform device-value grids of ink processes and
-// ICC profiles (the Lab-to-device grid in B2A mode), and patch lists of
-// chart layouts and measurement files in the common data folder.
+// ICC profiles (the Lab-to-device grid in B2A mode), patch lists of chart
+// layouts and measurement files, and the white and gamut series of process
+// files in the common data folder.
 #include "recalibrate/Profiles.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
-#include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
+#include "Imported/HueCoreShared/ProcessFiles.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueKernelShared/IllegalCharacters.h"
 
@@ -125,53 +126,118 @@ bool ProcessGridProfile::nextXYZ(bool first, double* xyz, int* x, int* y, bool p
     return true;
 }
 
-std::string measurementFileOf(const std::string& profileName)
+std::string commonDataFileOf(const std::string& profileName, const char* kind)
 {
-    char folder[1024] = "";
-    if (lognam("ZQ_COMMON_DATA", folder, sizeof folder) <= 0)
-        return {};
     char encoded[768];
     if (TCMS_EncodeIllegalCharacters(profileName.c_str(), encoded, sizeof encoded, "$% ./\\*[]@?:|#<>\";") != 0)
         return {};
-    return std::string(folder) + "/meas/" + encoded + ".it8";
+    char path[256];
+    if (TCMS_GetFilePath("cmn", encoded, kind, path, 255, 0) != 0)
+        return {};
+    return path;
 }
 
-ListProfile::ListProfile(const std::string& file, bool measurement)
+bool PatchListProfile::load(const std::string& file, bool measurement)
 {
     struct stat st
     {};
     if (file.empty() || ::stat(file.c_str(), &st) != 0)
-        return;
-    chart_ = TCMS_CGATSLoad(file.c_str());
-    if (!chart_) {
+        return false;
+    std::unique_ptr<TCGATS, void (*)(TCGATS*)> chart(TCMS_CGATSLoad(file.c_str()), TCMS_CGATSKill);
+    if (!chart) {
         if (measurement)
             error_mess_fl("main: Unable to open meas file.", "measshow_ks", 171);
-        return;
+        return false;
     }
-    std::vector<double> xyz, lab;
-    if (measurement && TCMS_CGATSGetXYZList(chart_, xyz) != 0 && TCMS_CGATSGetLabList(chart_, lab) != 0)
-        return;
-    inks = TCMS_CGATSGetNrChannels(chart_);
-    inkSet = TCMS_CGATSGetInkSetNumber(chart_);
-    points = TCMS_CGATSGetNrSamples(chart_);
+    std::vector<double> lab;
+    const bool hasXyz = TCMS_CGATSGetXYZList(chart.get(), xyz_) == 0;
+    const bool hasLab = !hasXyz && TCMS_CGATSGetLabList(chart.get(), lab) == 0;
+    if (measurement && !hasXyz && !hasLab)
+        return false;
+    if (hasLab) {
+        // D50 Lab of the chart to XYZ.
+        xyz_.resize(lab.size());
+        auto f = [](double t) {
+            return t > 6.0 / 29.0 ? t * t * t : 3.0 * (6.0 / 29.0) * (6.0 / 29.0) * (t - 4.0 / 29.0);
+        };
+        for (size_t i = 0; i + 2 < lab.size(); i += 3) {
+            const double fy = (lab[i] + 16.0) / 116.0, fx = fy + lab[i + 1] / 500.0, fz = fy - lab[i + 2] / 200.0;
+            xyz_[i] = 0.9642 * f(fx), xyz_[i + 1] = f(fy), xyz_[i + 2] = 0.8249 * f(fz);
+        }
+    }
+    TCMS_CGATSGetSampleList(chart.get(), device_);
+    inks = fileChannels_ = TCMS_CGATSGetNrChannels(chart.get());
+    inkSet = TCMS_CGATSGetInkSetNumber(chart.get());
+    points = filePatches_ = TCMS_CGATSGetNrSamples(chart.get());
     path = file.substr(0, 255);
-    TCGATSLayout layout = TCMS_CGATSGetLayout(chart_);
-    width = layout.columns > 0 ? layout.columns : points;
-    height = layout.rows > 0 ? layout.rows : 1;
+    const TCGATSLayout layout = TCMS_CGATSGetLayout(chart.get());
+    // A layout from the file is bounded like its patch count.
+    columns_ = layout.columns > 0 ? std::min(layout.columns, kMaxCgatsPatches) : std::max(points, 1);
+    rows_ = layout.rows > 0 ? std::min(layout.rows, kMaxCgatsPatches) : 1;
+    sizeImage();
     failed = points <= 0;
+    return !failed;
 }
 
-ListProfile::~ListProfile() { TCMS_CGATSKill(chart_); }
+void PatchListProfile::sizeImage()
+{
+    const long long perPage = (long long)columns_ * rows_;
+    const long long pages = std::max<long long>(1, (points + perPage - 1) / perPage);
+    width = columns_;
+    height = int(std::min<long long>(pages * rows_, 1LL << 30));
+}
 
-bool ListProfile::nextDeviceValues(bool first, double* values, int* x, int* y)
+void PatchListProfile::placeAt(int index, int* x, int* y) const
+{
+    const long long perPage = (long long)columns_ * rows_;
+    const long long page = index / perPage, within = index % perPage;
+    if (x)
+        *x = int(within % columns_);
+    if (y)
+        *y = int(std::min<long long>(page * rows_ + within / columns_, 1LL << 30));
+}
+
+bool PatchListProfile::nextDeviceValues(bool first, double* values, int* x, int* y)
 {
     at_ = first ? 0 : at_ + 1;
-    if (!chart_ || at_ < 0 || at_ >= points)
+    if (failed || at_ < 0 || at_ >= points)
         return false;
-    std::vector<double> device;
-    TCMS_CGATSGetSampleList(chart_, device);
-    for (int k = 0; k < inks; ++k)
-        values[k] = (1.0 - device[size_t(at_ * inks + k)]) * 100.0;
+    if (at_ < filePatches_) {
+        for (int k = 0; k < inks; ++k)
+            values[k] =
+                k < fileChannels_ ? (1.0 - device_[size_t(at_) * size_t(fileChannels_) + size_t(k)]) * 100.0 : 0.0;
+    } else {
+        extraPatch(at_ - filePatches_, values, nullptr);
+    }
+    placeAt(at_, x, y);
+    return true;
+}
+
+bool PatchListProfile::nextXYZ(bool first, double* xyz, int* x, int* y, bool positionOnly)
+{
+    at_ = first ? 0 : at_ + 1;
+    if (failed || at_ < 0 || at_ >= points)
+        return false;
+    placeAt(at_, x, y);
+    if (positionOnly)
+        return true;
+    if (at_ >= filePatches_) {
+        std::vector<double> values(static_cast<size_t>(std::max(inks, 1)));
+        extraPatch(at_ - filePatches_, values.data(), xyz);
+    } else if (!xyz_.empty()) {
+        std::copy(&xyz_[size_t(at_) * 3], &xyz_[size_t(at_) * 3] + 3, xyz);
+    } else {
+        xyz[0] = xyz[1] = xyz[2] = 0.0;
+    }
+    return true;
+}
+
+LayoutProfile::LayoutProfile(const std::string& file) { load(file, false); }
+
+bool LayoutProfile::nextDeviceValues(bool first, double* values, int* x, int* y)
+{
+    if (!PatchListProfile::nextDeviceValues(first, values, x, y))
+        return false;
     if (x)
         *x = 0;
     if (y)
@@ -179,31 +245,137 @@ bool ListProfile::nextDeviceValues(bool first, double* values, int* x, int* y)
     return true;
 }
 
-bool ListProfile::nextXYZ(bool first, double* xyz, int* x, int* y, bool positionOnly)
+bool LayoutProfile::nextXYZ(bool first, double* xyz, int* x, int* y, bool positionOnly)
 {
-    at_ = first ? 0 : at_ + 1;
-    if (!chart_ || at_ < 0 || at_ >= points)
+    if (!PatchListProfile::nextXYZ(first, xyz, x, y, positionOnly))
         return false;
     if (x)
         *x = 0;
     if (y)
         *y = 0;
+    return true;
+}
+
+namespace {
+constexpr int kRampSteps = 21;
+}
+
+MeasProfile::MeasProfile(const std::string& profileName)
+{
+    if (!load(commonDataFileOf(profileName, "meas"), true))
+        return;
+    const int n = TCMSDB_ProcGetNrs(profileName.c_str());
+    if (n <= 0 || n > kMaxProfileInks || (n == fileChannels_ && fileChannels_ != 1))
+        return;
+    // The extra patches are coloured through the process: without it the
+    // walk keeps to the file's own patches.
+    proc_ = TCMS_ProcDBNew(profileName.c_str());
+    if (!proc_ || TCMS_ProcGetChannels(proc_) != n)
+        return;
+    inks = n;
+    points = filePatches_ + (1 << n) + kRampSteps * n;
+    sizeImage();
+}
+
+MeasProfile::~MeasProfile() { TCMS_ProcKill(proc_); }
+
+void MeasProfile::extraPatch(int index, double* values, double* xyz)
+{
+    const int corners = 1 << inks;
+    for (int k = 0; k < inks; ++k)
+        values[k] = index < corners ? ((index >> k) & 1) * 100.0 : 0.0;
+    if (index >= corners) {
+        const int ramp = index - corners;
+        values[ramp / kRampSteps] = (ramp % kRampSteps) * 100.0 / (kRampSteps - 1);
+    }
+    if (!xyz)
+        return;
+    std::vector<double> fractions(static_cast<size_t>(inks));
+    for (int k = 0; k < inks; ++k)
+        fractions[size_t(k)] = 1.0 - values[k] / 100.0;
+    if (!proc_ || TCMS_ProcToXYZ(proc_, fractions.data(), 1, xyz) != 0)
+        xyz[0] = xyz[1] = xyz[2] = 0.0;
+}
+
+ProcProfile::ProcProfile(const std::string& profileName)
+{
+    const std::string file = commonDataFileOf(profileName, "proc");
+    struct stat st
+    {};
+    const bool inCommonData = !file.empty() && ::stat(file.c_str(), &st) == 0;
+    std::unique_ptr<TProcFile, void (*)(TProcFile*)> data(inCommonData ? TCMS_ProcFileLoad(file.c_str())
+                                                                       : TCMS_ProcDBGetProcFile(profileName.c_str()),
+                                                          TCMS_ProcFileKill);
+    if (!data)
+        return;
+    inks = TCMS_ProcFileGetChannels(data.get());
+    TCMS_ProcFileGetWhite(data.get(), white_);
+    points = 1;
+    width = height = 1;
+    const int series = TCMS_ProcFileGetNrSeries(data.get());
+    for (int s = 0; s < series; ++s) {
+        std::vector<double> device, xyz;
+        const int r = TCMS_ProcFileGetSeries(data.get(), s, device, xyz);
+        device_.push_back(std::move(device));
+        xyz_.push_back(std::move(xyz));
+        resolution_.push_back(r);
+        points += r;
+        width = std::max(width, r);
+        ++height;
+    }
+    inkSet = TCMSDB_ProcGetInkSetNumber(profileName.c_str());
+    path = (inCommonData ? file : profileName).substr(0, 255);
+    failed = inks <= 0;
+}
+
+bool ProcProfile::step(bool first)
+{
+    if (failed)
+        return false;
+    if (first) {
+        at_ = 0;
+        series_ = 0;
+        inSeries_ = -1;
+        return true;
+    }
+    if (at_ < 0)
+        return false;
+    ++inSeries_;
+    while (series_ < int(resolution_.size()) && inSeries_ >= resolution_[size_t(series_)])
+        ++series_, inSeries_ = 0;
+    if (series_ >= int(resolution_.size())) {
+        at_ = -1;
+        return false;
+    }
+    ++at_;
+    return true;
+}
+
+bool ProcProfile::nextDeviceValues(bool first, double* values, int* x, int* y)
+{
+    if (!step(first))
+        return false;
+    for (int k = 0; k < inks; ++k)
+        values[k] = at_ == 0 ? 0.0 : (1.0 - device_[size_t(series_)][size_t(inSeries_ * inks + k)]) * 100.0;
+    if (x)
+        *x = at_ == 0 ? 0 : inSeries_;
+    if (y)
+        *y = at_ == 0 ? 0 : series_ + 1;
+    return true;
+}
+
+bool ProcProfile::nextXYZ(bool first, double* xyz, int* x, int* y, bool positionOnly)
+{
+    if (!step(first))
+        return false;
+    if (x)
+        *x = at_ == 0 ? 0 : inSeries_;
+    if (y)
+        *y = at_ == 0 ? 0 : series_ + 1;
     if (positionOnly)
         return true;
-    std::vector<double> list;
-    if (TCMS_CGATSGetXYZList(chart_, list) == 0) {
-        std::copy(&list[size_t(at_) * 3], &list[size_t(at_) * 3] + 3, xyz);
-    } else if (TCMS_CGATSGetLabList(chart_, list) == 0) {
-        const double* l = &list[size_t(at_) * 3];
-        // D50 Lab of the chart to XYZ.
-        const double fy = (l[0] + 16.0) / 116.0, fx = fy + l[1] / 500.0, fz = fy - l[2] / 200.0;
-        auto f = [](double t) {
-            return t > 6.0 / 29.0 ? t * t * t : 3.0 * (6.0 / 29.0) * (6.0 / 29.0) * (t - 4.0 / 29.0);
-        };
-        xyz[0] = 0.9642 * f(fx), xyz[1] = f(fy), xyz[2] = 0.8249 * f(fz);
-    } else {
-        xyz[0] = xyz[1] = xyz[2] = 0.0;
-    }
+    const double* from = at_ == 0 ? white_ : &xyz_[size_t(series_)][size_t(inSeries_) * 3];
+    std::copy(from, from + 3, xyz);
     return true;
 }
 
@@ -211,21 +383,17 @@ std::unique_ptr<Profile> openProfile(const char* name, bool layout, bool b2a)
 {
     if (!name || !*name)
         return nullptr;
-    std::unique_ptr<Profile> p;
-    if (layout) {
-        p = std::make_unique<ListProfile>(name, false);
-        return p->failed ? nullptr : std::move(p);
-    }
+    auto opened = [](std::unique_ptr<Profile> p) { return p->failed ? nullptr : std::move(p); };
+    if (layout)
+        return opened(std::make_unique<LayoutProfile>(name));
     if (!b2a) {
-        p = std::make_unique<ListProfile>(measurementFileOf(name), true);
-        if (!p->failed)
-            return p;
-        p = std::make_unique<ProcessGridProfile>(name, false, false);
-        if (!p->failed)
-            return p;
+        for (auto* make : {+[](const char* n) -> std::unique_ptr<Profile> { return std::make_unique<MeasProfile>(n); },
+                           +[](const char* n) -> std::unique_ptr<Profile> { return std::make_unique<ProcProfile>(n); },
+                           +[](const char* n) -> std::unique_ptr<Profile> { return std::make_unique<InkProfile>(n); }})
+            if (auto p = opened(make(name)))
+                return p;
     }
-    p = std::make_unique<ProcessGridProfile>(name, true, b2a);
-    return p->failed ? nullptr : std::move(p);
+    return opened(std::make_unique<IccProfile>(name, b2a));
 }
 
 } // namespace recal

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -46,6 +48,34 @@ std::vector<std::string> deviceFields(int n)
             f.push_back(std::to_string(n) + "CLR_" + std::to_string(i));
     }
     return f;
+}
+
+// Little CMS 2.14 reads a field name that starts with a digit ("5CLR_1")
+// glued to the name before it ("SAMPLE_ID5CLR_1"), so charts of other than
+// three or four channels would not read back. The data format line is read
+// with such names prefixed by '_', and the fields looked up the same way.
+std::string readableName(const std::string& name)
+{
+    return !name.empty() && name[0] >= '0' && name[0] <= '9' ? "_" + name : name;
+}
+
+std::string withReadableFieldNames(const std::string& text)
+{
+    const size_t begin = text.find("BEGIN_DATA_FORMAT");
+    const size_t end = begin == std::string::npos ? begin : text.find("END_DATA_FORMAT", begin);
+    if (end == std::string::npos)
+        return text;
+    std::string out = text.substr(0, begin);
+    bool atWordStart = true;
+    for (size_t i = begin; i < end; ++i) {
+        const char c = text[i];
+        if (atWordStart && c >= '0' && c <= '9')
+            out += '_';
+        out += c;
+        atWordStart = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    }
+    out.append(text, end, std::string::npos);
+    return out;
 }
 
 struct It8Closer
@@ -245,7 +275,13 @@ TCGATS* TCMS_CGATSLoad(const char* path)
         fail(std::string("TCMS_CGATSLoad: '") + (path ? path : "") + "' is no readable chart file");
         return nullptr;
     }
-    It8Ptr it8(cmsIT8LoadFromFile(nullptr, path));
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    text = withReadableFieldNames(text);
+    It8Ptr it8(text.empty() ? nullptr : cmsIT8LoadFromMem(nullptr, text.data(), cmsUInt32Number(text.size())));
     if (!it8) {
         fail(std::string("TCMS_CGATSLoad: '") + path + "' is no CGATS file");
         return nullptr;
@@ -262,8 +298,10 @@ TCGATS* TCMS_CGATSLoad(const char* path)
     for (int c : {4, 3, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) {
         auto f = deviceFields(c);
         bool all = true;
-        for (auto& name : f)
+        for (auto& name : f) {
+            name = readableName(name);
             all = all && cmsIT8FindDataFormat(h, name.c_str()) >= 0;
+        }
         if (all) {
             channels = c;
             names = f;

@@ -277,10 +277,7 @@ std::shared_ptr<ProcessData> builtIn(const std::string& name)
 
 std::shared_ptr<ProcessData> fromFile(const std::string& name)
 {
-    std::string folder = settingsFolder();
-    if (folder.empty())
-        if (const char* env = std::getenv("ZQ_COLOR_SETTINGS"))
-            folder = env;
+    const std::string folder = colourSettingsFolder();
     if (folder.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
         return nullptr;
     for (const std::string& file : {folder + "/" + name, folder + "/" + name + ".icc"}) {
@@ -297,6 +294,15 @@ std::shared_ptr<ProcessData> fromFile(const std::string& name)
 }
 
 } // namespace
+
+std::string colourSettingsFolder()
+{
+    std::string folder = settingsFolder();
+    if (folder.empty())
+        if (const char* env = std::getenv("ZQ_COLOR_SETTINGS"))
+            folder = env;
+    return folder;
+}
 
 std::shared_ptr<ProcessData> findProcess(const char* name)
 {

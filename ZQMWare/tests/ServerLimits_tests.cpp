@@ -177,6 +177,84 @@ TEST(ServerLimits, ClientThatNeverReadsRepliesIsDropped)
     }
 }
 
+struct SplitCase
+{
+    const char* name;
+    size_t chunk;    // bytes per send; 0: everything in one send
+    int pauseMillis; // between sends
+};
+
+// Three requests sent back to back and cut into sends of every size: each is
+// answered once, in order, whether it arrived with others in one receive,
+// across a frame boundary or a byte at a time.
+TEST(ServerLimits, PipelinedAndSplitRequestsAreAnsweredInOrder)
+{
+    RunningServer server([](ZQM_TServer& s) {
+        Echo(s);
+        s.SetFrameDeadline(3000);
+    });
+    // clang-format off
+    const SplitCase cases[] = {
+        {"all three in one send",        0, 0},
+        {"a byte per send",              1, 1},
+        {"header cut after three bytes", 3, 2},
+        {"cuts across frame boundaries", 7, 2},
+        {"most of a frame per send",    20, 5},
+    };
+    // clang-format on
+    for (const SplitCase& k : cases) {
+        ZQ_TSocket raw = RawConnect(server.Port());
+        ReceiveFrame(raw);
+        Bytes stream;
+        for (int32_t i = 1; i <= 3; ++i) {
+            ZQ_TDict request;
+            request.Set("M", ZQ_TAny("Echo"));
+            request.Set("P1", ZQ_TAny(i));
+            const Bytes frame = Frame(PackObject(request));
+            stream.insert(stream.end(), frame.begin(), frame.end());
+        }
+        const size_t chunk = k.chunk == 0 ? stream.size() : k.chunk;
+        for (size_t at = 0; at < stream.size(); at += chunk) {
+            SendAll(raw, Bytes(stream.begin() + std::ptrdiff_t(at),
+                               stream.begin() + std::ptrdiff_t(std::min(stream.size(), at + chunk))));
+            if (k.pauseMillis > 0)
+                std::this_thread::sleep_for(milliseconds(k.pauseMillis));
+        }
+        // The server's loop waits 50 ms at a time: a request left in its
+        // buffer would never be answered, and the read would time out.
+        raw.SetReadTimeOut(2000);
+        for (int32_t i = 1; i <= 3; ++i) {
+            bool ok = false;
+            EXPECT_EQ(ReceiveFrame(raw, &ok), PackReply(true, ZQ_TAny(i))) << k.name << ", request " << i;
+            ASSERT_TRUE(ok) << k.name;
+        }
+        EXPECT_FALSE(ClosedWithin(raw, milliseconds(100))) << k.name << ": nothing more, connection kept";
+    }
+}
+
+// A request whose rest never comes is given up at the frame deadline even
+// when its start arrived behind a request that was answered.
+TEST(ServerLimits, PartialRequestBehindAnAnsweredOneIsDroppedAtTheDeadline)
+{
+    RunningServer server([](ZQM_TServer& s) {
+        Echo(s);
+        s.SetFrameDeadline(300);
+    });
+    ZQ_TSocket raw = RawConnect(server.Port());
+    ReceiveFrame(raw);
+    ZQ_TDict request;
+    request.Set("M", ZQ_TAny("Echo"));
+    request.Set("P1", ZQ_TAny(int32_t(4)));
+    Bytes stream = Frame(PackObject(request));
+    const Bytes second = stream;
+    stream.insert(stream.end(), second.begin(), second.begin() + 6);
+    SendAll(raw, stream);
+    EXPECT_EQ(ReceiveFrame(raw), PackReply(true, ZQ_TAny(int32_t(4))));
+    EXPECT_TRUE(ClosedWithin(raw, milliseconds(2000)));
+    ZQM_TClient other(kLoopback, server.Port());
+    EXPECT_EQ(other.Invoke("Echo", ZQ_TAny(int32_t(5))).ToInt32(), 5);
+}
+
 TEST(ServerLimits, IdleConnectionsAreDroppedAndClientsReconnect)
 {
     std::atomic<bool> release{false};

@@ -2,6 +2,10 @@
 // and ICC profiles of a colour-settings folder.
 #include "InlineTestSupport.h"
 
+#include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Imported/HueCoreShared/ProcessColours.h"
+#include "Imported/HueCoreShared/ProcessFiles.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Peers/ProofServer/SimProofer.h"
 #include "recalibrate/Recalibrate.h"
 
@@ -12,6 +16,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -144,6 +150,195 @@ TEST(ImageGenerators, RoundTripsLabThroughAnIccProfile)
                                     nullptr, nullptr, &height, &width, nullptr),
               1)
         << "an ink process is no ICC profile";
+}
+
+// A common data folder with "meas" and "proc" below it, for this test only.
+struct CommonData
+{
+    CommonData()
+    {
+        folder = inlinetest::tempDir("common-data");
+        fs::create_directories(folder / "meas");
+        fs::create_directories(folder / "proc");
+        setenv("ZQ_COMMON_DATA", folder.c_str(), 1);
+    }
+    ~CommonData()
+    {
+        unsetenv("ZQ_COMMON_DATA");
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    fs::path folder;
+};
+
+const double kD50[3] = {0.9642, 1.0, 0.8249};
+
+// Writes a process file of two series (3 and 5 points) of a 4-ink process.
+void writeProcessFile(const fs::path& path)
+{
+    std::unique_ptr<TProcFile, void (*)(TProcFile*)> file(TCMS_ProcFileNew(4, kD50), TCMS_ProcFileKill);
+    for (int resolution : {3, 5}) {
+        std::vector<double> device, xyz;
+        for (int p = 0; p < resolution; ++p) {
+            const double v = 1.0 - double(p + 1) / resolution; // ink grows along the series
+            device.insert(device.end(), {v, resolution == 5 ? v : 1.0, 1.0, 1.0});
+            xyz.insert(xyz.end(), {0.1 * (p + 1), 0.1 * (p + 1), 0.05 * (p + 1)});
+        }
+        ASSERT_EQ(TCMS_ProcFileAddSeries(file.get(), resolution, device.data(), xyz.data()), 0);
+    }
+    ASSERT_EQ(TCMS_ProcFileSave(file.get(), path.c_str()), 0);
+}
+
+TEST(ImageGenerators, ProcessFileGivesTheWhiteThenEachGamutSeries)
+{
+    CommonData common;
+    writeProcessFile(common.folder / "proc" / "Press%20A.proc");
+    int points = 0, channels = 0, inkSet = 0, height = 0, width = 0;
+    double* device = do_generate_devicecoordinates_image("Press A", &points, &channels, &inkSet, false, nullptr);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(points, 1 + 3 + 5);
+    EXPECT_EQ(channels, 4);
+    // The white carries no ink; the series points are (1 - v) * 100.
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(device[k], 0.0);
+    EXPECT_NEAR(device[4], 100.0 / 3, 1e-4);
+    EXPECT_EQ(device[5], 0.0);
+    EXPECT_NEAR(device[4 * 4], 20.0, 1e-4) << "first point of the second series";
+    EXPECT_NEAR(device[4 * 4 + 1], 20.0, 1e-4);
+    EXPECT_EQ(device[8 * 4], 100.0);
+    do_kill_devicecoordinates_image(device);
+
+    int* map = do_generate_image_map("Press A", &points, &height, &width, nullptr);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(height, 3);
+    // clang-format off
+    const int expected[][2] = {{0, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}};
+    // clang-format on
+    for (int i = 0; i < points; ++i) {
+        EXPECT_EQ(map[2 * i], expected[i][0]) << i;
+        EXPECT_EQ(map[2 * i + 1], expected[i][1]) << i;
+    }
+    do_kill_image_map(map);
+
+    double* lab = do_generate_lab_image("Press A", &points, false, nullptr);
+    ASSERT_NE(lab, nullptr);
+    EXPECT_NEAR(lab[0], 100.0, 1e-3) << "the white comes first";
+    EXPECT_NEAR(lab[1], 0.0, 1e-3);
+    EXPECT_NEAR(lab[3], 116.0 * std::cbrt(0.1) - 16.0, 1e-3) << "Y of the first series point";
+    do_kill_lab_image(lab);
+}
+
+TEST(ImageGenerators, ProcessDataOfTheColourSettingsComesBeforeTheInkGrid)
+{
+    Settings settings;
+    writeProcessFile(settings.folder / "crom_offs.proc");
+    int points = 0, channels = 0, inkSet = 0;
+    double* device = do_generate_devicecoordinates_image("crom_offs", &points, &channels, &inkSet, false, nullptr);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(points, 9) << "the process data, not the 10^4 grid";
+    EXPECT_EQ(inkSet, TCMSDB_ProcGetInkSetNumber("crom_offs"));
+    do_kill_devicecoordinates_image(device);
+}
+
+struct MeasCase
+{
+    const char* profile;
+    const char* file;
+    int fileChannels, patches, extraPatches, inks;
+};
+
+// Writes a measurement file of patches with rising ink on every channel.
+void writeMeasurement(const fs::path& path, int channels, int patches)
+{
+    std::vector<double> device, lab;
+    for (int p = 0; p < patches; ++p) {
+        for (int k = 0; k < channels; ++k)
+            device.push_back(double(p) / patches);
+        lab.insert(lab.end(), {100.0 - 10.0 * p, 0.0, 0.0});
+    }
+    std::unique_ptr<TCGATS, void (*)(TCGATS*)> chart(
+        TCMS_CGATSNew(device.data(), 1, patches, channels, lab.data(), nullptr, 0), TCMS_CGATSKill);
+    ASSERT_TRUE(chart);
+    TCMS_CGATSSetLayout(chart.get(), TCGATSLayout{2, 3, -1}, 0);
+    ASSERT_EQ(TCMS_CGATSSave(chart.get(), path.c_str()), 0);
+}
+
+TEST(ImageGenerators, MeasurementOfOtherInksGainsCornerAndRampPatches)
+{
+    Settings settings;
+    CommonData common;
+    // clang-format off
+    const MeasCase cases[] = {
+        {"crom_offs",   "crom_offs.it8",   4, 5, 0,             4},
+        {"crom_offs",   "crom_offs.it8",   3, 5, 16 + 21 * 4,   4},
+        {"crom_offs_k", "crom_offs_k.it8", 1, 4, 2 + 21,        1},
+        {"Unknown",     "Unknown.it8",     1, 4, 0,             1},
+    };
+    // clang-format on
+    for (const MeasCase& k : cases) {
+        writeMeasurement(common.folder / "meas" / k.file, k.fileChannels, k.patches);
+        int points = 0, channels = 0, inkSet = 0, height = 0, width = 0;
+        double* device = do_generate_devicecoordinates_image(k.profile, &points, &channels, &inkSet, false, nullptr);
+        ASSERT_NE(device, nullptr) << k.profile;
+        EXPECT_EQ(points, k.patches + k.extraPatches) << k.profile << " " << k.fileChannels;
+        EXPECT_EQ(channels, k.inks);
+        // The file's own patches first, the channels it lacks at 0.
+        EXPECT_NEAR(device[size_t(k.inks)], 100.0 - 100.0 / k.patches, 1e-3);
+        if (k.inks > k.fileChannels) {
+            EXPECT_EQ(device[size_t(k.inks + k.fileChannels)], 0.0);
+        }
+        if (k.extraPatches > 0) {
+            const size_t c = size_t(k.inks), corners = size_t(1) << c;
+            const double* extra = device + size_t(k.patches) * c;
+            for (size_t i = 0; i < c; ++i) {
+                EXPECT_EQ(extra[i], 0.0) << "paper first";
+                EXPECT_EQ(extra[(corners - 1) * c + i], 100.0) << "every solid last";
+                EXPECT_EQ(extra[c + i], i == 0 ? 100.0 : 0.0) << "the first ink's solid";
+            }
+            // Each ink's ramp in 5 % steps after the corners.
+            const double* ramp = extra + corners * c;
+            EXPECT_EQ(ramp[1 * c], 5.0);
+            EXPECT_EQ(ramp[20 * c], 100.0);
+            if (c > 1) {
+                EXPECT_EQ(ramp[21 * c + 1], 0.0);
+                EXPECT_EQ(ramp[22 * c + 1], 5.0) << "the second ink's ramp";
+            }
+        }
+        do_kill_devicecoordinates_image(device);
+
+        // The layout places the patches, its pages stacked.
+        int* map = do_generate_image_map(k.profile, &points, &height, &width, nullptr);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(width, 3);
+        EXPECT_EQ(height, 2 * ((points + 5) / 6));
+        EXPECT_EQ(map[2 * 3], 0);
+        EXPECT_EQ(map[2 * 3 + 1], 1) << "the fourth patch starts the second row";
+        if (points > 6) {
+            EXPECT_EQ(map[2 * 6], 0);
+            EXPECT_EQ(map[2 * 6 + 1], 2) << "the seventh patch starts the second page";
+        }
+        do_kill_image_map(map);
+
+        double* lab = do_generate_lab_image(k.profile, &points, false, nullptr);
+        ASSERT_NE(lab, nullptr);
+        EXPECT_NEAR(lab[3], 90.0, 1e-3) << "measured Lab of the file's second patch";
+        if (k.extraPatches > 0) {
+            // The extra patches are coloured through the profile's process.
+            std::unique_ptr<TProc, void (*)(TProc*)> proc(TCMS_ProcDBNew(k.profile), TCMS_ProcKill);
+            const std::vector<double> paper(size_t(k.inks), 1.0);
+            double xyz[3], expected[3];
+            ASSERT_EQ(TCMS_ProcToXYZ(proc.get(), paper.data(), 1, xyz), 0);
+            cmsCIEXYZ x{xyz[0], xyz[1], xyz[2]};
+            cmsCIELab l;
+            cmsXYZ2Lab(cmsD50_XYZ(), &l, &x);
+            expected[0] = l.L, expected[1] = l.a, expected[2] = l.b;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(lab[size_t(k.patches) * 3 + size_t(i)], expected[i], 1e-6);
+        }
+        do_kill_lab_image(lab);
+        fs::remove(common.folder / "meas" / k.file);
+    }
 }
 
 TEST(ImageGenerators, ComparesTwoProfilesPointByPoint)

@@ -14,6 +14,10 @@ struct TCMSLibrary;
 
 namespace huecore {
 
+// The colour-settings folder processes are read from: the one set with
+// TCMS_SetSettingsFolder, else the logical name ZQ_COLOR_SETTINGS.
+std::string colourSettingsFolder();
+
 struct ProcessData
 {
     std::string name;

@@ -103,6 +103,33 @@ TEST(CgatsCharts, WritesAndReadsBackDeviceLabXyzAndLayout)
     fs::remove(file);
 }
 
+TEST(CgatsCharts, ReadsBackChartsOfEveryChannelCount)
+{
+    // Names like "5CLR_1" start with a digit, which the CGATS parser must
+    // not join to the field before them.
+    const fs::path file = tempFile("channels.it8");
+    for (int channels : {1, 2, 3, 4, 5, 6, 15}) {
+        std::vector<double> device;
+        for (int p = 0; p < 3; ++p)
+            for (int k = 0; k < channels; ++k)
+                device.push_back(double((p + k) % 5) / 4.0);
+        const double lab[] = {90, 0, 0, 50, 10, -10, 20, 0, 5};
+        auto c = chart(TCMS_CGATSNew(device.data(), 1, 3, channels, lab, nullptr, 0));
+        ASSERT_EQ(TCMS_CGATSSave(c.get(), file.c_str()), 0) << channels;
+        auto back = chart(TCMS_CGATSLoad(file.c_str()));
+        ASSERT_TRUE(back) << channels << ": " << error_get();
+        EXPECT_EQ(TCMS_CGATSGetNrChannels(back.get()), channels);
+        std::vector<double> v, l;
+        TCMS_CGATSGetSampleList(back.get(), v);
+        ASSERT_EQ(v.size(), device.size()) << channels;
+        for (size_t i = 0; i < v.size(); ++i)
+            EXPECT_NEAR(v[i], device[i], 1e-6) << channels << " " << i;
+        ASSERT_EQ(TCMS_CGATSGetLabList(back.get(), l), 0);
+        EXPECT_NEAR(l[3], 50.0, 1e-4) << "the fields after the device values keep their place";
+    }
+    fs::remove(file);
+}
+
 TEST(CgatsCharts, RefusesBrokenFilesWithAReason)
 {
     struct BadCase

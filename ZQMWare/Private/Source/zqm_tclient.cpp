@@ -244,6 +244,8 @@ void ZQM_TClient::ReadFrame(uint32_t limit)
     // Bytes past the frame answer nothing asked: the next call starts on a
     // new connection, as it would on finding them waiting in the socket.
     m_outOfStep = got - 4 > length;
+    if (!m_outOfStep)
+        m_lastReply = std::chrono::steady_clock::now().time_since_epoch().count();
     m_frameStream.SetStream(&m_frameBuffer);
     m_frameBuffer.Seek(0);
 }
@@ -387,8 +389,11 @@ bool ZQM_TClient::WaitForClose(int32_t milliseconds)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        if (m_socket.GetDescriptor() < 0 || m_socket.IsClosed())
+        if (m_socket.GetDescriptor() < 0 || m_socket.IsClosed()) {
+            // Seen closed: the next call looks again before it sends.
+            m_lastReply = 0;
             return true;
+        }
         if (milliseconds == 0 || (milliseconds > 0 && std::chrono::steady_clock::now() >= deadline))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -414,8 +419,14 @@ ZQM_TClient& ZQM_TClient::Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny
         MutexGuard lock(m_mutex);
         // A reply of an earlier call may still arrive on this connection, or
         // the server dropped it while idle. Nothing of this call has gone
-        // out yet, so a new connection is safe.
-        if (m_outOfStep || ConnectionIsStale(m_socket.GetDescriptor()))
+        // out yet, so a new connection is safe. A connection that answered
+        // a moment ago is taken as it is: asking the system costs a call as
+        // dear as the send, and a server that fails in that moment fails
+        // this call as it would a call already under way.
+        const auto sinceReply = std::chrono::steady_clock::now().time_since_epoch()
+                                - std::chrono::steady_clock::duration(m_lastReply.load());
+        const bool fresh = m_lastReply.load() != 0 && sinceReply < kFreshConnection;
+        if (m_outOfStep || (!fresh && ConnectionIsStale(m_socket.GetDescriptor())) || m_socket.GetDescriptor() < 0)
             Reconnect();
         TimeOutGuard timeOut(m_socket, timeout);
         int32_t attempt = 0;

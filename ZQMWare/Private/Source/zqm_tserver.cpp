@@ -18,8 +18,10 @@
 #include <iostream>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 const char* const kFile = "ZQMWare/Private/Source/zqm_tserver";
@@ -33,25 +35,43 @@ int32_t MillisecondsLeft(Clock::time_point deadline)
     return int32_t(std::min<int64_t>(left, INT32_MAX));
 }
 
-// Reads exactly n bytes before the deadline, however the peer splits them.
-// Bytes already waiting are taken without arming the time-out; only a read
-// that has to wait sets it, to what is left of the deadline.
-void ReadBefore(ZQ_TSocket& socket, uint8_t* data, uint32_t n, Clock::time_point deadline)
+// Bytes one receive may take beyond what the frame being read needs: enough
+// for a small request and the start of the next one, so that a call costs a
+// single receive.
+constexpr size_t kReadAhead = 16 * 1024;
+
+uint32_t FrameLength(const uint8_t* header)
 {
-    for (uint32_t done = 0; done < n;) {
-        const int32_t left = MillisecondsLeft(deadline);
+    return (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16) | (uint32_t(header[2]) << 8) | header[3];
+}
+
+// Appends what has arrived on the socket to input, waiting until it holds at
+// least `wanted` bytes or the deadline passes. Bytes already waiting are taken
+// without a wait; each receive takes up to kReadAhead bytes more than needed.
+void ReceiveInto(ZQ_TSocket& socket, std::vector<uint8_t>& input, size_t wanted, Clock::time_point deadline)
+{
+    const int descriptor = socket.GetDescriptor();
+    while (input.size() < wanted) {
+        const size_t held = input.size();
+        input.resize(std::max(wanted, held + kReadAhead));
         ssize_t r;
         do
-            r = recv(socket.GetDescriptor(), data + done, n - done, MSG_DONTWAIT);
+            r = recv(descriptor, input.data() + held, input.size() - held, MSG_DONTWAIT);
         while (r < 0 && errno == EINTR);
-        if (r > 0) {
-            done += uint32_t(r);
+        input.resize(held + size_t(std::max<ssize_t>(r, 0)));
+        if (r > 0)
             continue;
-        }
-        // Nothing there yet, or the connection failed: the blocking read
-        // waits, or reports the failure as it always has.
-        socket.SetReadTimeOut(left);
-        done += socket.Read(data + done, 1, n - done);
+        if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            zq_raise<ZQ_ECouldNotReadFromSocket>(kFile, __LINE__);
+        pollfd p{descriptor, POLLIN, 0};
+        int ready;
+        do
+            ready = poll(&p, 1, MillisecondsLeft(deadline));
+        while (ready < 0 && errno == EINTR);
+        if (ready == 0)
+            zq_raise<ZQ_ESocketTimeOutException>(kFile, __LINE__);
+        if (ready < 0)
+            zq_raise<ZQ_ECouldNotReadFromSocket>(kFile, __LINE__);
     }
 }
 
@@ -499,6 +519,14 @@ int32_t ZQM_TServer::WaitLimit(int32_t timeout)
     return int32_t(std::min<int64_t>(left, INT32_MAX));
 }
 
+bool ZQM_TServer::HasBufferedInput()
+{
+    for (const ZQM_TConnectionInfo* c : m_connections)
+        if (!c->input.empty())
+            return true;
+    return false;
+}
+
 void ZQM_TServer::DropStaleConnections()
 {
     auto now = Clock::now();
@@ -523,8 +551,10 @@ bool ZQM_TServer::ProcessEvents(int32_t timeout)
     size_t before = m_connections.size();
     DropStaleConnections();
     m_socketSet.ClearResults();
-    int32_t wait = WaitLimit(timeout);
-    if (!m_socketSet.Select(wait)) {
+    // A request already received is served now, not after the next wait.
+    const bool buffered = HasBufferedInput();
+    int32_t wait = buffered ? 0 : WaitLimit(timeout);
+    if (!m_socketSet.Select(wait) && !buffered) {
         if (wait == timeout)
             return before != m_connections.size();
         DropStaleConnections();
@@ -560,7 +590,7 @@ bool ZQM_TServer::ProcessEvents(int32_t timeout)
     for (ZQM_TConnectionInfo* connection : walk) {
         if (!m_live.count(connection) || !connection->socket)
             continue;
-        if (m_socketSet.IsReadable(*connection->socket))
+        if (!connection->input.empty() || m_socketSet.IsReadable(*connection->socket))
             HandleRequest(connection);
         else if (m_socketSet.HasError(*connection->socket))
             Drop(connection, true);
@@ -644,19 +674,24 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
 {
     try {
         ZQ_TSocket& socket = *connection->socket;
+        std::vector<uint8_t>& input = connection->input;
         // The whole frame has one deadline, so a client cannot hold the
         // loop by sending a byte now and then.
         auto deadline = Clock::now() + std::chrono::milliseconds(m_frameDeadline);
-        uint8_t header[4];
-        ReadBefore(socket, header, 4, deadline);
-        uint32_t length =
-            (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16) | (uint32_t(header[2]) << 8) | header[3];
+        ReceiveInto(socket, input, 4, deadline);
+        uint32_t length = FrameLength(input.data());
         if (length > kMaxRequestFrame)
             zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Request frame too long"), ZQ_TAny(length));
         // Read outside the server mutex, which a dispatch thread may hold
         // while it writes: waiting for it must not eat the frame's deadline.
+        ReceiveInto(socket, input, size_t(length) + 4, deadline);
         m_requestBuffer.SetSize(length);
-        ReadBefore(socket, m_requestBuffer.GetData(), length, deadline);
+        if (length > 0)
+            std::memcpy(m_requestBuffer.GetData(), input.data() + 4, length);
+        // What follows the frame is the start of the client's next request.
+        input.erase(input.begin(), input.begin() + 4 + std::ptrdiff_t(length));
+        if (input.empty() && input.capacity() > 4 * kReadAhead)
+            std::vector<uint8_t>().swap(input);
         Lock lock(m_mutex);
         connection->lastActivity = Clock::now();
         m_requestBuffer.Seek(0);
@@ -664,7 +699,9 @@ void ZQM_TServer::HandleRequest(ZQM_TConnectionInfo* connection)
         ZQ_TDict request;
         requestStream.Unpack(static_cast<ZQ_IPackable&>(request));
         request.Set("ZQM_ASYNC", ZQ_TAny(static_cast<void*>(connection)));
-        request.Set("ZQM_CLIENT_URL", ZQ_TAny(static_cast<const ZQ_IPackable&>(connection->GetURL())));
+        if (connection->requestURL.GetCode() != ZQ_TAny::Object)
+            connection->requestURL = ZQ_TAny(static_cast<const ZQ_IPackable&>(connection->GetURL()));
+        request.Set("ZQM_CLIENT_URL", connection->requestURL);
         ZQ_TAny reply;
         try {
             Dispatch(request, reply, *connection);
@@ -689,6 +726,7 @@ void ZQM_TServer::Drop(ZQM_TConnectionInfo* connection, bool errorPath)
     m_connections.remove(connection);
     delete connection->socket;
     connection->socket = nullptr;
+    std::vector<uint8_t>().swap(connection->input);
     if (!connection->busy) {
         m_live.erase(connection);
         delete connection;
@@ -771,8 +809,10 @@ void ZQM_TServer::Dispatch(const ZQ_TDict& request, ZQ_TAny& reply, ZQM_TConnect
     }
     if (*method == "SetClientIdentification") {
         const ZQ_TString* id = StringIn(request.Find("P1"));
-        if (id)
+        if (id) {
             connection.clientIdentification = *id;
+            connection.requestURL = ZQ_TAny();
+        }
         reply = id != nullptr;
         return;
     }
