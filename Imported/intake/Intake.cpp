@@ -42,7 +42,9 @@ ITK_TProducer::ITK_TProducer(const SBS_TImageTicket& ticket) : path_(ticket.path
     for (int p = 0; p < ticket.planes; ++p) {
         ITK_TPlaneInfo plane;
         plane.bitsPerPlane = ticket.bitsPerSample > 8 ? 8 : ticket.bitsPerSample;
-        plane.bitOrder = ticket.bitOrder;
+        // libtiff hands out one-bit lines with the first pixel in the most
+        // significant bit, whatever the file's fill order.
+        plane.bitOrder = 0;
         plane.hasInkInfo = ticket.hasInkInfo;
         plane.inkInfo = ITK_TInkInfo{ticket.dot0, ticket.dot100};
         info_.planes.push_back(plane);
