@@ -111,8 +111,9 @@ public:
         EXPECT_TRUE(screentest::writeResource(screens + "/scr300q8_inkjet.res", topics));
         EXPECT_TRUE(screentest::writeResource(screens + "/scr300c_inkjet.res", topics));
         std::ofstream(root_ / "config" / "VEXAConfig.cfg")
-            << "#RDB 1\n[_internal_]\nNumber of configs = 2\nVersion Number = 7\n"
-            << configuration("Unscreened", "Tiff (Unscreened)") << configuration("Screened", "Tiff (Screened)");
+            << "#RDB 1\n[_internal_]\nNumber of configs = 3\nVersion Number = 7\n"
+            << configuration("Unscreened", "Tiff (Unscreened)") << configuration("Screened", "Tiff (Screened)")
+            << configuration("Printer", "Windows Printer", "Device", "Proofer 1");
         names_ = {{"COMPUTERNAME", "TESTHOST"},
                   {"ZQ_TESSALIN_TMP", (root_ / "tmp").string()},
                   {"ZQ_DATA_TESSALIN", (root_ / "config").string()},
@@ -156,11 +157,12 @@ public:
     }
 
 private:
-    std::string configuration(const std::string& name, const std::string& type) const
+    std::string configuration(const std::string& name, const std::string& type, const std::string& to = "File",
+                              const std::string& proofer = "Not Specified") const
     {
-        std::string text = "[" + name + "]\nConfigName = " + name + "\nOutputType = " + type
-                           + "\nOutput to = File\nFileName = " + out_.string()
-                           + "\nProoferName = Not Specified\nOutputColorSpace = 0\nResolution = 300\n"
+        std::string text = "[" + name + "]\nConfigName = " + name + "\nOutputType = " + type + "\nOutput to = " + to
+                           + "\nFileName = " + out_.string() + "\nProoferName = " + proofer
+                           + "\nOutputColorSpace = 0\nResolution = 300\n"
                            + "Compression = LZW\nPaper Feed = Sheet Fed\nPaper Selection Mode = Paper Standard Size\n"
                            + "Paper Format = Job\nDevice Width = 210\nDevice Height = 297\n"
                            + "Device Dimension Units = mm\nNrOutputColors = 4\n";

@@ -7,6 +7,8 @@
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/tessalinticket/TessalinTicket.h"
 
+#include "ttessalinconfig/TTessalinConfig.h"
+
 #include <lcms2.h>
 
 #include <cstdio>
@@ -334,4 +336,33 @@ TEST(Plugin, ExportsOnlyItsCInterface)
                                             "TESSALINFEEDBACK_Update_ProgressValue",
                                             "__ZQ_INITIALIZATION_FUNCTION_DOTSIM__"};
     EXPECT_EQ(exported, expected);
+}
+
+TEST_F(JobRoad, PrinterOutputIsSpooledToThePrintersQueue)
+{
+    std::ofstream(scratch.file("printers.ini")) << "[Proofer 1]\nshare = PROOF1\nserver = \\\\printhost\n";
+    ::setenv("ZQ_PRINTER_REGISTRY", scratch.file("printers.ini").c_str(), 1);
+    ::setenv("ZQ_PRINTER_SPOOL", scratch.file("spool").c_str(), 1);
+    // The driver settings a printer configuration keeps.
+    ASSERT_EQ(TTESSALIN_Config_Init_Flavour(0), 0);
+    const std::vector<unsigned char> devmode(156, 0);
+    ASSERT_EQ(TTESSALIN_Config_Set_Driver_Settings("Printer", int(devmode.size()), devmode.data()), 0);
+    ASSERT_EQ(TTESSALIN_Config_Set_Changed_Flag(1), 0);
+    ASSERT_EQ(TTESSALIN_Config_End(), 0);
+    const auto files = folder.separations("spool", 30, 20, gradient);
+    const Ticket t = ticketOf("Printer", "printed", files);
+    const int rc = plugin.proof(save(t, "printed.tct"));
+    ::unsetenv("ZQ_PRINTER_SPOOL");
+    ASSERT_EQ(rc, 0) << plugin.transcript();
+    EXPECT_TRUE(plugin.saw("Qrnoutgdi: spooled to printer queue \\\\printhost\\PROOF1")) << plugin.transcript();
+    // One file in the queue's folder: the page as the printer gets it.
+    std::vector<fs::path> spooled;
+    for (const auto& e : fs::recursive_directory_iterator(scratch.file("spool")))
+        if (e.is_regular_file())
+            spooled.push_back(e.path());
+    ASSERT_EQ(spooled.size(), 1u);
+    Image image;
+    ASSERT_TRUE(jobroad::readImage(spooled[0].string(), image));
+    EXPECT_EQ(image.width, 30);
+    EXPECT_EQ(image.sample(3, 2, 1), gradient(3, 2, 1));
 }

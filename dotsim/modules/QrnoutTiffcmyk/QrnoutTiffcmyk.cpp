@@ -2,10 +2,17 @@
 // (contiguous samples, 1 or 8 bits): four inks as CMYK separations, one ink
 // as a grey image where 0 is paper, other counts as a multi-ink image with
 // the ink names; LZW when the job asks for it.
+//
+// Built a second time as the spool module (QRNOUT_SPOOL): the finished file
+// then goes to the queue of the printer PRINTERNAME (its share in the
+// printer registry) and is removed, unless GDI_TO_FILE asks to keep it.
 #include "dotsim/ColorConversion.h"
 #include "dotsim/ParameterServices.h"
 
 #include "Imported/anydict/AnyDict.h"
+#ifdef QRNOUT_SPOOL
+#include "Imported/devprinter/DevPrinter.h"
+#endif
 
 #include <tiffio.h>
 
@@ -32,6 +39,8 @@ struct Job
     std::vector<ScanLine> lines;
     std::vector<unsigned char> packed;
     TIFF* tiff = nullptr;
+    std::string printer, host; // the spool build's queue, read at the job's start
+    bool keepFile = false;
     int (*message)(int, int, const char*, const char*, ...) = nullptr;
 };
 
@@ -45,10 +54,17 @@ std::string parameter(const char* name)
     return value;
 }
 
-void say(const char* text)
+#ifdef QRNOUT_SPOOL
+constexpr const char* kModule = "Qrnoutgdi";
+#else
+constexpr const char* kModule = "QrnoutTiffcmyk";
+#endif
+
+// Types of the host's message function: 2 a warning, 3 information.
+void say(const char* text, unsigned type = 2)
 {
     if (gJob.services && gJob.services->postMessage)
-        gJob.services->postMessage(2, "QrnoutTiffcmyk: %s\n", text);
+        gJob.services->postMessage(type, "%s: %s\n", kModule, text);
 }
 
 // The bits of a one-bit line hold the first pixel in bit 0; TIFF wants it
@@ -110,6 +126,28 @@ bool endImage()
     return TIFFWriteDirectory(gJob.tiff) == 1;
 }
 
+#ifdef QRNOUT_SPOOL
+// Hands the finished file to the printer's queue and says where it went.
+bool spool()
+{
+    if (gJob.keepFile)
+        return true;
+    const std::string& printer = gJob.printer;
+    PRNTR_INFO info{};
+    if (printer.empty() || !Prntr_GetPrinterInfo(printer.c_str(), &info) || !info.shareName[0]) {
+        say(("the printer '" + printer + "' is unknown or not shared").c_str());
+        std::remove(gJob.file.c_str());
+        return false;
+    }
+    const std::string server = info.serverName[0] ? info.serverName : "\\\\" + gJob.host;
+    const std::string queue = server + "\\" + info.shareName;
+    const bool ok = Prntr_PrintFile(gJob.file.c_str(), queue.c_str(), "Tessalin") != 0;
+    say(((ok ? "spooled to printer queue " : "cannot spool to printer queue ") + queue).c_str(), ok ? 3 : 2);
+    std::remove(gJob.file.c_str());
+    return ok;
+}
+#endif
+
 bool closeFile()
 {
     if (!gJob.tiff)
@@ -121,7 +159,11 @@ bool closeFile()
         std::remove(gJob.file.c_str());
         return false;
     }
+#ifdef QRNOUT_SPOOL
+    return spool();
+#else
     return true;
+#endif
 }
 
 } // namespace
@@ -165,6 +207,9 @@ MODULE_EXPORT int qrnout_startjob(CDictContainer* c)
     }
     gJob.file = folder.empty() ? name : folder + "/" + name;
     gJob.compression = parameter("OCOMPRESS");
+    gJob.printer = parameter("PRINTERNAME");
+    gJob.host = parameter("COMPUTERNAME");
+    gJob.keepFile = parameter("GDI_TO_FILE") == "1";
     const CStringKeyDict& info = *c->dict();
     gJob.ppi = info.at("ppi").real();
     gJob.bps = int(info.at("bps").integer());
@@ -250,7 +295,7 @@ MODULE_EXPORT int qrnout_putscan(ScanLine* lines)
 MODULE_EXPORT int qrnout_get_param(const char* name, void* value)
 {
     if (name && std::strcmp(name, "version") == 0 && value) {
-        std::snprintf(static_cast<char*>(value), 256, "QrnoutTiffcmyk 1.0");
+        std::snprintf(static_cast<char*>(value), 256, "%s 1.0", kModule);
         return 1;
     }
     return 0;
