@@ -33,39 +33,11 @@ namespace {
 
 double gWritingSeconds = 0;
 
-// What a composite render holds, released on every way out: the module
-// closed, the unfinished output file removed, the settings, job and
-// factory freed and the colour library ended once.
-struct CompositeRender
+// A composite render: its output session and the job.
+struct CompositeRender : OutputSession
 {
-    OutputJob settings{};
-    OutputModule module{};
     ProofJob job;
-    CStringKeyDict* jobSettings = nullptr;
-    CDictContainerFactory* factory = nullptr;
-    bool cmsStarted = false, moduleOpen = false, finished = false;
-
-    CompositeRender() { std::memset(&settings, 0, sizeof settings); }
-    ~CompositeRender()
-    {
-        if (moduleOpen && module.qrnout_close)
-            module.qrnout_close();
-        // A file the module did not finish is never left for delivery.
-        if (moduleOpen && !finished && settings.outputFile && *settings.outputFile)
-            ::unlink(settings.outputFile);
-        releaseProofJob(&job);
-        delete jobSettings;
-        if (module.qrnout_open)
-            freeOutputJob(&settings, &module);
-        else
-            releaseOutputJob(&settings);
-        setOutputDictFactory(nullptr);
-        delete factory;
-        if (cmsStarted)
-            TCMS_End();
-    }
-    CompositeRender(const CompositeRender&) = delete;
-    CompositeRender& operator=(const CompositeRender&) = delete;
+    ~CompositeRender() { releaseProofJob(&job); }
 };
 
 int failWithLastError(const char* text)
@@ -141,6 +113,70 @@ int startNextOutputJob(CompositeRender& r, const char* configName)
 }
 
 } // namespace
+
+int endOutputPage(OutputModule* module)
+{
+    if (int s = module->qrnout_endseparations(); s != 0) {
+        logf(FEEDBACK_ERROR, 0, "Error in Output module while ending the page (qrnout endseparations : %d)\n\n", s);
+        return -1;
+    }
+    if (int s = module->qrnout_endpage(); s != 0) {
+        logf(FEEDBACK_ERROR, 0, "Error in Output module while ending the page (qrnout endpage : %d)\n\n", s);
+        return -1;
+    }
+    return 0;
+}
+
+int endOutputJob(OutputModule* module, const OutputJob& settings, const DeliveryJob& delivery, int page, bool deliver)
+{
+    if (int s = module->qrnout_endjob(); s != 0) {
+        logf(FEEDBACK_ERROR, 0, "Error in Output module while closing job (qrnout endjob : %d)\n\n", s);
+        return -1;
+    }
+    if (deliver && postProcessOutput(&settings, delivery, page) != 0) {
+        logf(FEEDBACK_ERROR, 0, "Error while post-processing the job\n");
+        setLastError("Error while post-processing the job");
+        return -1;
+    }
+    return 0;
+}
+
+int closeOutput(OutputModule* module, double preprocessing, double processing)
+{
+    if (int s = module->qrnout_close(); s != 0) {
+        logf(FEEDBACK_ERROR, 0, "Error in Output module while closing (qrnout close : %d)\n\n", s);
+        return -1;
+    }
+    const double now = nowSeconds();
+    logf(FEEDBACK_INFO, 1, " DEBUG:  Preprocessing time  : %7.2f seconds\n", processing - preprocessing);
+    logf(FEEDBACK_INFO, 1, " DEBUG:  Processing time     : %7.2f seconds\n", now - processing);
+    logf(FEEDBACK_INFO, 1, " DEBUG:    Writing time      : %7.2f seconds\n", writingSeconds());
+    logf(FEEDBACK_INFO, 1, "End Proofing Job\n");
+    return 0;
+}
+
+OutputSession::OutputSession()
+{
+    std::memset(&settings, 0, sizeof settings);
+    TCMS_Init();
+}
+
+OutputSession::~OutputSession()
+{
+    if (moduleOpen && module.qrnout_close)
+        module.qrnout_close();
+    // A file the module did not finish is never left for delivery.
+    if (moduleOpen && !finished && settings.outputFile && *settings.outputFile)
+        ::unlink(settings.outputFile);
+    delete jobSettings;
+    if (module.qrnout_open)
+        freeOutputJob(&settings, &module);
+    else
+        releaseOutputJob(&settings);
+    setOutputDictFactory(nullptr);
+    delete factory;
+    TCMS_End();
+}
 
 double nowSeconds()
 {
@@ -233,8 +269,6 @@ int renderComposite(const TessalinTicket* ticket, const FeedbackContext*, const 
     const double preprocessing = nowSeconds();
     resetWritingSeconds();
     CompositeRender r;
-    TCMS_Init();
-    r.cmsStarted = true;
     char configName[256] = "", outputName[256] = "";
     if (TESSALINTICKET_Get_Config_Option(ticket, configName, sizeof configName, outputName, sizeof outputName) != 0) {
         logf(FEEDBACK_ERROR, 0, "Error while getting output settings from ticket\n");
@@ -378,25 +412,12 @@ int renderComposite(const TessalinTicket* ticket, const FeedbackContext*, const 
         bottom = std::max(bottom, r.job.outputLineCount - written);
         if (bottom > 0 && writeBlankLines(&r.module, bottom, r.job.outputWidth, colours, r.settings.bitsPerSample) != 0)
             return -1;
-        if (int s = r.module.qrnout_endseparations(); s != 0) {
-            logf(FEEDBACK_ERROR, 0, "Error in Output module while ending the page (qrnout endseparations : %d)\n\n", s);
+        if (endOutputPage(&r.module) != 0)
             return -1;
-        }
-        if (int s = r.module.qrnout_endpage(); s != 0) {
-            logf(FEEDBACK_ERROR, 0, "Error in Output module while ending the page (qrnout endpage : %d)\n\n", s);
-            return -1;
-        }
         const bool last = p == pages - 1;
         if (split && !(r.settings.duplex && !last)) {
-            if (int s = r.module.qrnout_endjob(); s != 0) {
-                logf(FEEDBACK_ERROR, 0, "Error in Output module while closing job (qrnout endjob : %d)\n\n", s);
+            if (endOutputJob(&r.module, r.settings, delivery, p, !r.settings.dimlightMode) != 0)
                 return -1;
-            }
-            if (!r.settings.dimlightMode && postProcessOutput(&r.settings, delivery, p) != 0) {
-                logf(FEEDBACK_ERROR, 0, "Error while post-processing the job\n");
-                setLastError("Error while post-processing the job");
-                return -1;
-            }
             if (!last && startNextOutputJob(r, configName) != 0)
                 return -1;
         }
@@ -404,29 +425,11 @@ int renderComposite(const TessalinTicket* ticket, const FeedbackContext*, const 
         freeLineBuffers(&buffers);
         clearTransfers(&r.job);
     }
-    if (!split) {
-        if (int s = r.module.qrnout_endjob(); s != 0) {
-            logf(FEEDBACK_ERROR, 0, "Error in Output module while closing job (qrnout endjob : %d)\n\n", s);
-            return -1;
-        }
-        if (postProcessOutput(&r.settings, delivery, 0) != 0) {
-            logf(FEEDBACK_ERROR, 0, "Error while post-processing the job\n");
-            setLastError("Error while post-processing the job");
-            return -1;
-        }
-    }
+    if (!split && endOutputJob(&r.module, r.settings, delivery, 0, true) != 0)
+        return -1;
     r.finished = true;
     r.moduleOpen = false;
-    if (int s = r.module.qrnout_close(); s != 0) {
-        logf(FEEDBACK_ERROR, 0, "Error in Output module while closing (qrnout close : %d)\n\n", s);
-        return -1;
-    }
-    const double now = nowSeconds();
-    logf(FEEDBACK_INFO, 1, " DEBUG:  Preprocessing time  : %7.2f seconds\n", processing - preprocessing);
-    logf(FEEDBACK_INFO, 1, " DEBUG:  Processing time     : %7.2f seconds\n", now - processing);
-    logf(FEEDBACK_INFO, 1, " DEBUG:    Writing time      : %7.2f seconds\n", writingSeconds());
-    logf(FEEDBACK_INFO, 1, "End Proofing Job\n");
-    return 0;
+    return closeOutput(&r.module, preprocessing, processing);
 }
 
 namespace {

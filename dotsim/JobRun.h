@@ -4,6 +4,8 @@
 #pragma once
 
 #include "dotsim/LineSampling.h"
+#include "dotsim/OutputDelivery.h"
+#include "dotsim/OutputModule.h"
 #include "dotsim/OutputJob.h"
 #include "dotsim/ProofJob.h"
 
@@ -15,6 +17,24 @@ struct TessalinTicket;
 struct TessalinMergeTicket;
 
 namespace dotsim {
+
+// The output side of a render, released on every way out: the module
+// closed, the file it did not finish removed (no half-written proof is left
+// for delivery), settings and factory freed; the colour library is started
+// with it and ended once.
+struct OutputSession
+{
+    OutputJob settings;
+    OutputModule module{};
+    CStringKeyDict* jobSettings = nullptr;
+    CDictContainerFactory* factory = nullptr;
+    bool moduleOpen = false, finished = false;
+
+    OutputSession();
+    ~OutputSession();
+    OutputSession(const OutputSession&) = delete;
+    OutputSession& operator=(const OutputSession&) = delete;
+};
 
 int renderComposite(const TessalinTicket* ticket, const FeedbackContext* feedback, const extra_dotsim_options* extra);
 int renderSeparated(const TessalinTicket* ticket, const FeedbackContext* feedback, const extra_dotsim_options* extra);
@@ -39,6 +59,11 @@ LineBufferShape bufferShape(const ProofJob& job);
 // The short name of an ink for output names: the abbreviation of the
 // library, else the name cut to 49 characters.
 std::string separationShortName(const char* group, const char* ink);
+// The end of a page, of an output job (with the delivery of its file when
+// asked) and of the module with the times of the render. 0 or -1.
+int endOutputPage(OutputModule* module);
+int endOutputJob(OutputModule* module, const OutputJob& settings, const DeliveryJob& delivery, int page, bool deliver);
+int closeOutput(OutputModule* module, double preprocessing, double processing);
 // Times of a render, and the sum of the time spent handing lines over.
 double writingSeconds();
 void addWritingSeconds(double seconds);

@@ -116,38 +116,11 @@ struct MergeJobState
     }
 };
 
-// Everything a merged render holds, released on every way out.
-struct MergedRender
+// A merged render: its output session and the jobs on the sheet.
+struct MergedRender : OutputSession
 {
-    OutputJob settings{};
-    OutputModule module{};
     std::vector<std::unique_ptr<MergeJobState>> jobs;
-    CStringKeyDict* jobSettings = nullptr;
-    CDictContainerFactory* factory = nullptr;
-    bool moduleOpen = false, finished = false;
-    MergedRender()
-    {
-        std::memset(&settings, 0, sizeof settings);
-        TCMS_Init();
-    }
-    ~MergedRender()
-    {
-        if (moduleOpen && module.qrnout_close)
-            module.qrnout_close();
-        if (moduleOpen && !finished && settings.outputFile && *settings.outputFile)
-            ::unlink(settings.outputFile);
-        jobs.clear();
-        delete jobSettings;
-        if (module.qrnout_open)
-            freeOutputJob(&settings, &module);
-        else
-            releaseOutputJob(&settings);
-        setOutputDictFactory(nullptr);
-        delete factory;
-        TCMS_End();
-    }
-    MergedRender(const MergedRender&) = delete;
-    MergedRender& operator=(const MergedRender&) = delete;
+    ~MergedRender() { jobs.clear(); }
 };
 
 // The job lines of one sheet block: at most want lines from the job's
@@ -351,37 +324,15 @@ int renderMergedComposite(const TessalinMergeTicket* merge, const FeedbackContex
             clearScanLineBlock(&jp->block);
         TESSALINFEEDBACK_Update_ProgressValue(100 * (k + 1) / (blocks + 1));
     }
-    if (int s = r.module.qrnout_endseparations(); s != 0) {
-        logf(FEEDBACK_ERROR, 0, "Error in Output module while ending the page (qrnout endseparations : %d)\n\n", s);
+    if (endOutputPage(&r.module) != 0)
         return -1;
-    }
-    if (int s = r.module.qrnout_endpage(); s != 0) {
-        logf(FEEDBACK_ERROR, 0, "Error in Output module while ending the page (qrnout endpage : %d)\n\n", s);
-        return -1;
-    }
-    if (int s = r.module.qrnout_endjob(); s != 0) {
-        logf(FEEDBACK_ERROR, 0, "Error in Output module while closing job (qrnout endjob : %d)\n\n", s);
-        return -1;
-    }
     DeliveryJob delivery;
     delivery.pageNumbers = {0};
-    if (postProcessOutput(&r.settings, delivery, 0) != 0) {
-        logf(FEEDBACK_ERROR, 0, "Error while post-processing the job\n");
-        setLastError("Error while post-processing the job");
+    if (endOutputJob(&r.module, r.settings, delivery, 0, true) != 0)
         return -1;
-    }
     r.finished = true;
     r.moduleOpen = false;
-    if (int s = r.module.qrnout_close(); s != 0) {
-        logf(FEEDBACK_ERROR, 0, "Error in Output module while closing (qrnout close : %d)\n\n", s);
-        return -1;
-    }
-    const double now = nowSeconds();
-    logf(FEEDBACK_INFO, 1, " DEBUG:  Preprocessing time  : %7.2f seconds\n", processing - preprocessing);
-    logf(FEEDBACK_INFO, 1, " DEBUG:  Processing time     : %7.2f seconds\n", now - processing);
-    logf(FEEDBACK_INFO, 1, " DEBUG:    Writing time      : %7.2f seconds\n", writingSeconds());
-    logf(FEEDBACK_INFO, 1, "End Proofing Job\n");
-    return 0;
+    return closeOutput(&r.module, preprocessing, processing);
 }
 
 int renderMergedSeparated(const TessalinMergeTicket* merge, const FeedbackContext* feedback)
