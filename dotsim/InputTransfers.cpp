@@ -386,6 +386,13 @@ int setUpPageGeometry(ProofJob* job, OutputJob* settings, bool skipFitting)
         computeSteps(job, r, true);
     }
     computeSteps(job, r, false);
+    // A step out of all proportion (a tiny scale, an absurd resolution)
+    // would make the line loop spin: such a job is refused.
+    for (double step : {job->step1, job->step2})
+        if (!std::isfinite(step) || step <= 1e-4 || step > 1e4) {
+            logf(FEEDBACK_ERROR, 0, "The job's scaling (step %g) cannot be rendered\n", step);
+            return -1;
+        }
     if ((job->step1 < 1 || job->step2 < 1) && job->bitsPerSample == 1) {
         job->step1 = job->step2 = 1.0;
         // The output then has the input's size: nothing is scaled.

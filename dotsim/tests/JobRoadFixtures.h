@@ -96,7 +96,8 @@ public:
     {
         out_ = root_ / "proofs";
         fs::create_directories(out_);
-        fs::create_directories(root_ / "config");
+        fs::create_directories(root_ / "config" / "printers");
+        fs::copy_file(ZQ_TEST_DATA_DIR "/proofer.ppd", root_ / "config" / "printers" / "proofer.ppd");
         fs::create_directories(root_ / "screens");
         fs::create_directories(root_ / "tmp");
         fs::create_directories(root_ / "in");
@@ -111,9 +112,12 @@ public:
         EXPECT_TRUE(screentest::writeResource(screens + "/scr300q8_inkjet.res", topics));
         EXPECT_TRUE(screentest::writeResource(screens + "/scr300c_inkjet.res", topics));
         std::ofstream(root_ / "config" / "VEXAConfig.cfg")
-            << "#RDB 1\n[_internal_]\nNumber of configs = 3\nVersion Number = 7\n"
+            << "#RDB 1\n[_internal_]\nNumber of configs = 6\nVersion Number = 7\n"
             << configuration("Unscreened", "Tiff (Unscreened)") << configuration("Screened", "Tiff (Screened)")
-            << configuration("Printer", "Windows Printer", "Device", "Proofer 1");
+            << configuration("Printer", "Windows Printer", "Device", "Proofer 1")
+            << configuration("Pdf", "PDF (Unscreened)") << configuration("Ps", "PS (Unscreened)")
+            << "PPD Filespec = proofer.ppd\n"
+            << configuration("LockedPdf", "PDF (Unscreened)") << "PDF Open Rqd = 1\nPDF Open Password = secret\n";
         names_ = {{"COMPUTERNAME", "TESTHOST"},
                   {"ZQ_TESSALIN_TMP", (root_ / "tmp").string()},
                   {"ZQ_DATA_TESSALIN", (root_ / "config").string()},

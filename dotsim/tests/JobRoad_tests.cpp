@@ -10,9 +10,13 @@
 #include "ttessalinconfig/TTessalinConfig.h"
 
 #include <lcms2.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <dlfcn.h>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -365,4 +369,78 @@ TEST_F(JobRoad, PrinterOutputIsSpooledToThePrintersQueue)
     ASSERT_TRUE(jobroad::readImage(spooled[0].string(), image));
     EXPECT_EQ(image.width, 30);
     EXPECT_EQ(image.sample(3, 2, 1), gradient(3, 2, 1));
+}
+
+namespace {
+
+// The inflated stream of the PDF's image object.
+std::vector<unsigned char> pdfImageSamples(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t image = pdf.find("/Subtype /Image");
+    const size_t length = pdf.find("/Length ", image);
+    const size_t start = pdf.find("stream\n", length);
+    if (image == std::string::npos || length == std::string::npos || start == std::string::npos)
+        return {};
+    const unsigned long bytes = std::stoul(pdf.substr(length + 8));
+    std::vector<unsigned char> out(1 << 20);
+    uLongf size = out.size();
+    if (uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(pdf.data() + start + 7), bytes) != Z_OK)
+        return {};
+    out.resize(size);
+    return out;
+}
+
+} // namespace
+
+TEST_F(JobRoad, PdfOutputHoldsThePageImage)
+{
+    const auto files = folder.separations("pdf", 24, 16, gradient);
+    const Ticket t = ticketOf("Pdf", "document", files);
+    ASSERT_EQ(plugin.proof(save(t, "document.tct")), 0) << plugin.transcript();
+    const fs::path pdf = folder.out() / "document.pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << plugin.transcript();
+    EXPECT_EQ(std::system(("qpdf --check '" + pdf.string() + "' > /dev/null").c_str()), 0);
+    const std::vector<unsigned char> samples = pdfImageSamples(pdf.string());
+    ASSERT_EQ(samples.size(), size_t(24 * 16 * 4));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            for (int s = 0; s < 4; ++s)
+                ASSERT_EQ(samples[size_t((y * 24 + x) * 4 + s)], gradient(x, y, s)) << x << "," << y << "/" << s;
+}
+
+TEST_F(JobRoad, PdfJobAskingForAPasswordIsRefused)
+{
+    const auto files = folder.separations("locked", 24, 16, gradient);
+    const Ticket t = ticketOf("LockedPdf", "locked", files);
+    EXPECT_EQ(plugin.proof(save(t, "locked.tct")), -1);
+    EXPECT_TRUE(plugin.saw("asks for a PDF password, which this module cannot set: the job is refused"))
+        << plugin.transcript();
+    EXPECT_FALSE(fs::exists(folder.out() / "locked.pdf"));
+}
+
+TEST_F(JobRoad, PostScriptOutputHoldsThePageImage)
+{
+    const auto files = folder.separations("ps", 8, 2, gradient);
+    const Ticket t = ticketOf("Ps", "printout", files);
+    ASSERT_EQ(plugin.proof(save(t, "printout.tct")), 0) << plugin.transcript();
+    std::ifstream in(folder.out() / "printout.ps");
+    const std::string ps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(ps.rfind("%!PS-Adobe-3.0\n", 0), 0u) << plugin.transcript();
+    EXPECT_NE(ps.find("/DeviceCMYK setcolorspace"), std::string::npos);
+    // The first row in hexadecimal, four samples a pixel.
+    std::string hex;
+    for (int x = 0; x < 8; ++x)
+        for (int s = 0; s < 4; ++s) {
+            char two[3];
+            std::snprintf(two, sizeof two, "%02X", gradient(x, 0, s));
+            hex += two;
+        }
+    const size_t data = ps.find("filter >>\nimage\n");
+    ASSERT_NE(data, std::string::npos);
+    std::string stream = ps.substr(data + 16);
+    stream.erase(std::remove(stream.begin(), stream.end(), '\n'), stream.end());
+    EXPECT_EQ(stream.substr(0, hex.size()), hex);
+    EXPECT_NE(ps.find("%%Pages: 1\n%%EOF\n"), std::string::npos);
 }
