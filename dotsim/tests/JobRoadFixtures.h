@@ -49,6 +49,31 @@ inline void writeSeparation(const std::string& path, int width, int height, cons
     TIFFClose(t);
 }
 
+// A one-bit separation (min-is-white: a set pixel is ink) at 300 dpi.
+inline void writeBitSeparation(const std::string& path, int width, int height, const Pixel& ink)
+{
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 16);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0f);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0f);
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    std::vector<unsigned char> line((static_cast<size_t>(width) + 7) / 8);
+    for (int y = 0; y < height; ++y) {
+        std::fill(line.begin(), line.end(), 0);
+        for (int x = 0; x < width; ++x)
+            if (ink(x, y))
+                line[size_t(x / 8)] |= (unsigned char)(0x80 >> (x % 8));
+        ASSERT_GE(TIFFWriteScanline(t, line.data(), uint32_t(y), 0), 0);
+    }
+    TIFFClose(t);
+}
+
 // An image read back: size, samples, bits and the raw scan lines.
 struct Image
 {
@@ -110,7 +135,10 @@ public:
                                                    {"lin_45", {{"num", "1"}, {"1", "60 c45C.isb 0 0 0"}}},
                                                    {"lin_75", {{"num", "1"}, {"1", "60 c45C.isb 0 0 0"}}}};
         EXPECT_TRUE(screentest::writeResource(screens + "/scr300q8_inkjet.res", topics));
-        EXPECT_TRUE(screentest::writeResource(screens + "/scr300c_inkjet.res", topics));
+        // One-bit input resampled to contone output goes through the 600 dpi
+        // screen.
+        for (const char* name : {"scr300c_inkjet", "scr600q8_inkjet"})
+            EXPECT_TRUE(screentest::writeResource(screens + "/" + name + ".res", topics));
         std::ofstream(root_ / "config" / "VEXAConfig.cfg")
             << "#RDB 1\n[_internal_]\nNumber of configs = 6\nVersion Number = 7\n"
             << configuration("Unscreened", "Tiff (Unscreened)") << configuration("Screened", "Tiff (Screened)")

@@ -444,3 +444,23 @@ TEST_F(JobRoad, PostScriptOutputHoldsThePageImage)
     EXPECT_EQ(stream.substr(0, hex.size()), hex);
     EXPECT_NE(ps.find("%%Pages: 1\n%%EOF\n"), std::string::npos);
 }
+
+TEST_F(JobRoad, OneBitInputBecomesFullInkOrPaperOnContoneOutput)
+{
+    auto ink = [](int x, int y, int s) { return (x * 3 + y * 5 + s) % 7 < 3; };
+    std::vector<std::string> files;
+    for (int s = 0; s < 4; ++s) {
+        files.push_back(folder.input(std::string("bits_") + kInks[s] + ".tif").string());
+        jobroad::writeBitSeparation(files.back(), 37, 21, [&](int x, int y) { return ink(x, y, s) ? 1 : 0; });
+    }
+    // One bit in, eight bits out: every dot is full ink, every gap paper.
+    const Ticket contone = ticketOf("Unscreened", "dots8", files);
+    ASSERT_EQ(plugin.proof(save(contone, "dots8.tct")), 0) << plugin.transcript();
+    const Image image = proofFile("dots8.tif");
+    ASSERT_EQ(image.width, 37);
+    ASSERT_EQ(image.height, 21);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 37; ++x)
+            for (int s = 0; s < 4; ++s)
+                ASSERT_EQ(image.sample(x, y, s), ink(x, y, s) ? 255 : 0) << x << "," << y << "/" << s;
+}
