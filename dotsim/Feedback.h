@@ -31,6 +31,8 @@ enum FeedbackType {
     FEEDBACK_NEWPAGE = 5
 };
 
+// The plug-in's C interface beside the entry points (EntryPoints.h).
+extern "C" {
 DOTSIM_EXPORT char* Get_Tessalin_Last_Error();
 DOTSIM_EXPORT int TESSALINFEEDBACK_CancelClicked();
 DOTSIM_EXPORT void TESSALINFEEDBACK_Init(void* feedback);
@@ -40,7 +42,8 @@ DOTSIM_EXPORT int TESSALINFEEDBACK_Set_ProgressCaption(char* caption);
 DOTSIM_EXPORT void TESSALINFEEDBACK_Set_Error_Message(char* text);
 DOTSIM_EXPORT int TESSALINFEEDBACK_Get_Error_Message(char* buffer, int capacity);
 // Module initialisation, found by its plain name.
-extern "C" DOTSIM_EXPORT bool __ZQ_INITIALIZATION_FUNCTION_DOTSIM__();
+DOTSIM_EXPORT bool __ZQ_INITIALIZATION_FUNCTION_DOTSIM__();
+}
 
 namespace dotsim {
 

@@ -2,6 +2,8 @@
 // a job's colour strategy or process link for conversion.
 #pragma once
 
+#include "dotsim/OutputJob.h"
+
 #include <cstddef>
 
 struct ColorConversion;
@@ -19,12 +21,6 @@ struct InkSpec
     double cmyk[4] = {0, 0, 0, 0};
     int hasLab = 0;
     double lab[3] = {0, 0, 0};
-};
-
-struct OutputInk
-{
-    char name[120];
-    char group[128];
 };
 
 namespace dotsim {

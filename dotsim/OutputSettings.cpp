@@ -5,6 +5,7 @@
 
 #include "dotsim/Feedback.h"
 #include "dotsim/OutputNames.h"
+#include "dotsim/ProofJob.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/ToneCurveShared/ToneCurve.h"
@@ -59,24 +60,6 @@ bool validUtf8(const std::string& text)
         i += more + 1;
     }
     return true;
-}
-
-// Texts from older tickets may still be in the 8-bit code page (taken as
-// Latin-1 here); valid UTF-8 stays as it is.
-std::string toUtf8(const std::string& text)
-{
-    if (text.empty() || validUtf8(text))
-        return text;
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xc0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        }
-    }
-    return out;
 }
 
 // The library's text of an error code (handed out with malloc).
@@ -616,6 +599,32 @@ int Filler::screens(int useDgc)
 }
 
 } // namespace
+
+// Texts from older tickets may still be in the 8-bit code page (taken as
+// Latin-1 here); valid UTF-8 stays as it is.
+std::string toUtf8(const std::string& text)
+{
+    if (text.empty() || validUtf8(text))
+        return text;
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xc0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return out;
+}
+
+int outputTypeCode(const char* text)
+{
+    for (const auto& row : kOutputTypes)
+        if (text && equalsNoCase(text, row.text))
+            return row.kind;
+    return 0;
+}
 
 int initConfigurationLibrary()
 {

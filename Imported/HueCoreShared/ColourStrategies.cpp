@@ -80,6 +80,13 @@ int TCMS_MatchName2MatchId(const char* name)
     return -1;
 }
 
+const char* TCMS_MatchId2MatchName(int id)
+{
+    static const char* const kNames[] = {"TCMS_ICC_PERC_MATCH", "TCMS_ICC_SATU_MATCH", "TCMS_ICC_RELA_MATCH",
+                                         "TCMS_ICC_ABSO_MATCH"};
+    return id >= 1 && id <= 4 ? kNames[id - 1] : nullptr;
+}
+
 int TCMS_Init()
 {
     ++gInitCount;

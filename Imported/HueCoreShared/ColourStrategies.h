@@ -21,6 +21,9 @@ constexpr int TCMS_ICC_ABSO_MATCH = 4;
 // The id of an intent name (its constant name or "perceptual",
 // "saturation", "relative", "absolute", without regard to case), or -1.
 int TCMS_MatchName2MatchId(const char* name);
+// The constant name of an intent id ("TCMS_ICC_RELA_MATCH" for 3), or null
+// for an unknown id.
+const char* TCMS_MatchId2MatchName(int id);
 
 // Library start and end (counted); TCMS_Init also reads the colour
 // settings folder.

@@ -4,8 +4,11 @@
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <sstream>
@@ -149,4 +152,24 @@ std::vector<TCMS::InkInfo> TIDB_GetInksInInkSet(int inkSet)
             for (int i : s.inks)
                 inks.push_back({kProcessInks[i], "process"});
     return inks;
+}
+
+int TCMSDB_ProcNameInfo(const char* name, int* count, char (*names)[120], char (*groups)[128], int capacity)
+{
+    if (!count || !names || !groups || capacity < 0)
+        return -1;
+    *count = 0;
+    TProc* proc = TCMS_ProcDBNew(name);
+    const char* const* inks = TCMS_ProcGetInkN(proc);
+    const char* const* books = TCMS_ProcGetGpN(proc);
+    const int n = inks && books ? std::min(TCMS_ProcGetNrInks(proc), capacity) : -1;
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(names[i], 120, "%s", inks[i]);
+        std::snprintf(groups[i], 128, "%s", books[i]);
+    }
+    TCMS_ProcKill(proc);
+    if (n < 0)
+        return -1;
+    *count = n;
+    return 0;
 }

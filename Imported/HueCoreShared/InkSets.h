@@ -13,6 +13,10 @@ struct TProc;
 const char* const* TCMS_ProcGetGpN(const TProc* proc);
 const char* const* TCMS_ProcGetInkN(const TProc* proc);
 
+// Ink-set numbers of the process sets of four and three inks.
+constexpr int TCMS_INKSET_CMYK = 0;
+constexpr int TCMS_INKSET_CMY = 1;
+
 // The set whose inks are exactly these (in any order; book "process" for
 // cyan, magenta, yellow, black, orange, green, violet; book "rgb" for red,
 // green, blue, which is set 1 like CMY), or -1.

@@ -26,6 +26,10 @@ int TCMSDB_ProcGetNrs(const char* name);
 // Ink set number of a named process: its channel count (our stand-in keeps
 // no other ink-set identity), or -1.
 int TCMSDB_ProcGetInkSetNumber(const char* name);
+// The ink names and books of a named process (at most capacity, 120 and 128
+// bytes each) and their number into *count. 0, or -1 when the process is
+// unknown or does not name its inks.
+int TCMSDB_ProcNameInfo(const char* name, int* count, char (*names)[120], char (*groups)[128], int capacity);
 
 int TCMS_ProcGetChannels(const TProc* proc);
 const char* TCMS_ProcGetName(const TProc* proc);

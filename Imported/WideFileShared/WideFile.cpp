@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <fcntl.h>
@@ -212,5 +213,52 @@ int write_file_atomically_utf8(const char* path, const std::string& bytes)
         ::fsync(dir);
         ::close(dir);
     }
+    return 0;
+}
+
+bool IsValidUTF8String(const char* text)
+{
+    if (!text)
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        const unsigned c = *p;
+        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || c == 0xC0 || c == 0xC1 || c > 0xF4)
+            return false;
+        unsigned long cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF)
+            || cp > 0x10FFFF)
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+int LocalEncodingToUTF8(const char* text, char* out, int capacity)
+{
+    // Windows-1252 at 0x80..0x9F; 0 where the code page has no character.
+    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    if (!text || !out || capacity <= 0)
+        return -1;
+    std::u16string units;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        const char16_t u = *p >= 0x80 && *p < 0xA0 ? high[*p - 0x80] : char16_t(*p);
+        if (!u)
+            return -1;
+        units += u;
+    }
+    const std::string utf8 = WideFile::UnicodeToUtf8(units);
+    if (utf8.size() >= size_t(capacity))
+        return -1;
+    std::memcpy(out, utf8.c_str(), utf8.size() + 1);
     return 0;
 }

@@ -17,6 +17,15 @@ std::string UnicodeToUtf8(const char16_t* text);
 
 } // namespace WideFile
 
+// True when text (NUL-ended) is well-formed UTF-8 (no overlong forms, no
+// surrogates); false for null.
+bool IsValidUTF8String(const char* text);
+// Text of the local code page (Windows-1252 on the systems this library
+// came from; bytes 0x80..0x9F without a character there are refused) to
+// UTF-8 into out (terminated). 0, or -1 when a byte has no character or the
+// result does not fit.
+int LocalEncodingToUTF8(const char* text, char* out, int capacity);
+
 // The value of an environment variable as UTF-8; false when it is not set.
 bool getenv_utf8(const char* name, std::string& value);
 

@@ -91,6 +91,8 @@ std::vector<Printer> installedPrinters()
             p.color = number(value, 2);
         else if (key == "duplex")
             p.duplex = number(value, 1);
+        else if (key == "imageable")
+            std::sscanf(value.c_str(), "%lf x %lf", &p.imageableWidth, &p.imageableHeight);
     }
     return printers;
 }

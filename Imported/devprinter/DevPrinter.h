@@ -9,6 +9,7 @@
 //   driverversion = 3
 //   ppd = /path/file.ppd
 //   copies = 1, scale = 100, color = 2, duplex = 1   (DEVMODE fields)
+//   imageable = 200 x 287   (printable width x height, millimetres)
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,7 @@ struct Printer
     std::string name, share, server, driver, ppd;
     int driverVersion = 0;
     int copies = 1, scale = 100, color = 2, duplex = 1;
+    double imageableWidth = 0, imageableHeight = 0; // millimetres, 0 when unknown
 };
 std::vector<Printer> installedPrinters();
 std::optional<Printer> findPrinter(const std::string& name);

@@ -24,3 +24,13 @@ int Get_Driver_Devmode(const char* printer, unsigned char* devmode)
     std::memcpy(devmode, block.data(), block.size());
     return 0;
 }
+
+int PRINTERINFOGDI_Get_Imageable_Area(const char* printer, const char*, int, double* width, double* height)
+{
+    const auto p = printer ? devprinter::findPrinter(printer) : std::nullopt;
+    if (!p || !width || !height || p->imageableWidth <= 0 || p->imageableHeight <= 0)
+        return -1;
+    *width = p->imageableWidth;
+    *height = p->imageableHeight;
+    return 0;
+}

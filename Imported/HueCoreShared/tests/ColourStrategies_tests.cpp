@@ -200,3 +200,24 @@ TEST(ColourStrategies, ExportsAStrategyFileReportingProgress)
 }
 
 } // namespace
+
+TEST(ColourStrategies, IntentIdsHaveTheirConstantNames)
+{
+    for (int id = 1; id <= 4; ++id)
+        EXPECT_EQ(TCMS_MatchName2MatchId(TCMS_MatchId2MatchName(id)), id);
+    EXPECT_STREQ(TCMS_MatchId2MatchName(3), "TCMS_ICC_RELA_MATCH");
+    EXPECT_EQ(TCMS_MatchId2MatchName(0), nullptr);
+    EXPECT_EQ(TCMS_MatchId2MatchName(5), nullptr);
+}
+
+TEST(ColourStrategies, NamedProcessesGiveTheirInkNames)
+{
+    char names[8][120], groups[8][128];
+    int count = -1;
+    ASSERT_EQ(TCMSDB_ProcNameInfo("crom_offs", &count, names, groups, 8), 0);
+    ASSERT_EQ(count, 4);
+    EXPECT_STRCASEEQ(names[0], "cyan");
+    EXPECT_STRCASEEQ(groups[3], "process");
+    EXPECT_EQ(TCMSDB_ProcNameInfo("no such process", &count, names, groups, 8), -1);
+    EXPECT_EQ(count, 0);
+}

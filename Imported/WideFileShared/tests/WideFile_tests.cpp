@@ -110,3 +110,26 @@ TEST(WideFile, ReplacesAFileWholeOrNotAtAll)
 }
 
 } // namespace
+
+TEST(WideFile, ValidatesUtf8AndConvertsTheLocalCodePage)
+{
+    struct Case
+    {
+        const char* text;
+        bool valid;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"plain", true}, {"caf\xC3\xA9", true}, {"\xF0\x9F\x98\x80", true}, {"", true},
+        {"caf\xE9", false}, {"\xC0\xAF", false}, {"\xED\xA0\x80", false}, {"\xE2\x82", false},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidUTF8String(c.text), c.valid) << c.text;
+    EXPECT_FALSE(IsValidUTF8String(nullptr));
+    char out[16];
+    ASSERT_EQ(LocalEncodingToUTF8("caf\xE9 \x80", out, sizeof out), 0);
+    EXPECT_STREQ(out, "caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(LocalEncodingToUTF8("\x81", out, sizeof out), -1);
+    EXPECT_EQ(LocalEncodingToUTF8("too long for four", out, 4), -1);
+}

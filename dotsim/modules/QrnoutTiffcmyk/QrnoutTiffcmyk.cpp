@@ -2,12 +2,28 @@
 // (contiguous samples, 1 or 8 bits): four inks as CMYK separations, one ink
 // as a grey image where 0 is paper, other counts as a multi-ink image with
 // the ink names; LZW when the job asks for it.
+//
+// Built a third time as the PDF/PostScript image module (QRNOUT_ODL): the
+// pages go into a PDF or PostScript document (OFORMAT); a job that asks for
+// a PDF password is refused, since the document cannot be encrypted.
+//
+// Built a second time as the spool module (QRNOUT_SPOOL): the finished file
+// then goes to the queue of the printer PRINTERNAME (its share in the
+// printer registry) and is removed, unless GDI_TO_FILE asks to keep it.
 #include "dotsim/ColorConversion.h"
 #include "dotsim/ParameterServices.h"
 
 #include "Imported/anydict/AnyDict.h"
+#ifdef QRNOUT_SPOOL
+#include "Imported/devprinter/DevPrinter.h"
+#endif
+#ifdef QRNOUT_ODL
+#include "dotsim/modules/qrnoutodl_cmyk/ImageDocument.h"
+#endif
 
+#ifndef QRNOUT_ODL
 #include <tiffio.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -31,7 +47,11 @@ struct Job
     std::vector<std::vector<unsigned char>> planes;
     std::vector<ScanLine> lines;
     std::vector<unsigned char> packed;
+#ifndef QRNOUT_ODL
     TIFF* tiff = nullptr;
+#endif
+    std::string printer, host; // the spool build's queue, read at the job's start
+    bool keepFile = false;
     int (*message)(int, int, const char*, const char*, ...) = nullptr;
 };
 
@@ -45,15 +65,51 @@ std::string parameter(const char* name)
     return value;
 }
 
-void say(const char* text)
+#if defined(QRNOUT_SPOOL)
+constexpr const char* kModule = "Qrnoutgdi";
+#elif defined(QRNOUT_ODL)
+constexpr const char* kModule = "qrnoutodl_cmyk";
+#else
+constexpr const char* kModule = "QrnoutTiffcmyk";
+#endif
+
+// Types of the host's message function: 2 a warning, 3 information.
+void say(const char* text, unsigned type = 2)
 {
     if (gJob.services && gJob.services->postMessage)
-        gJob.services->postMessage(2, "QrnoutTiffcmyk: %s\n", text);
+        gJob.services->postMessage(type, "%s: %s\n", kModule, text);
 }
 
 // The bits of a one-bit line hold the first pixel in bit 0; TIFF wants it
 // in the high bit.
 int bitAt(const unsigned char* line, int x) { return (line[x >> 3] >> (x & 7)) & 1; }
+
+#ifdef QRNOUT_ODL
+ImageDocument gDocument;
+bool gPdf = true;
+
+bool sinkOpen() { return gDocument.isOpen(); }
+
+// The document is made with the first page; later pages follow in it.
+bool startImage()
+{
+    if (!gDocument.isOpen() && !gDocument.open(gJob.file, gPdf)) {
+        say("cannot create the output file");
+        return false;
+    }
+    if (!gDocument.beginPage(gJob.width, gJob.height, int(gJob.inks.size()), gJob.bps, gJob.ppi)) {
+        say("one or four inks of 1 or 8 bits only");
+        return false;
+    }
+    return true;
+}
+
+bool writeRow() { return gDocument.addRow(gJob.packed.data(), gJob.packed.size()); }
+bool finishPage() { return gDocument.endPage(); }
+bool finishFile() { return gDocument.close(); }
+void dropFile() { gDocument.discard(); }
+#else
+bool sinkOpen() { return gJob.tiff != nullptr; }
 
 // The file is made with the first page; later pages of the job are further
 // images in it.
@@ -96,32 +152,73 @@ bool startImage()
     return true;
 }
 
+bool writeRow() { return TIFFWriteScanline(gJob.tiff, gJob.packed.data(), uint32_t(gJob.row), 0) >= 0; }
+bool finishPage() { return TIFFWriteDirectory(gJob.tiff) == 1; }
+bool finishFile()
+{
+    TIFFClose(gJob.tiff);
+    gJob.tiff = nullptr;
+    return true;
+}
+void dropFile()
+{
+    finishFile();
+    std::remove(gJob.file.c_str());
+}
+#endif
+
 bool gIncomplete = false;
 
 bool endImage()
 {
-    if (!gJob.tiff)
+    if (!sinkOpen())
         return true;
     if (gJob.row != gJob.height) {
         gIncomplete = true;
         say("the page ended before all its lines came");
         return false;
     }
-    return TIFFWriteDirectory(gJob.tiff) == 1;
+    return finishPage();
 }
 
-bool closeFile()
+#ifdef QRNOUT_SPOOL
+// Hands the finished file to the printer's queue and says where it went.
+bool spool()
 {
-    if (!gJob.tiff)
-        return !gIncomplete;
-    TIFFClose(gJob.tiff);
-    gJob.tiff = nullptr;
-    if (gIncomplete) {
-        // Half an image is no proof: nothing is left for the delivery.
+    if (gJob.keepFile)
+        return true;
+    const std::string& printer = gJob.printer;
+    PRNTR_INFO info{};
+    if (printer.empty() || !Prntr_GetPrinterInfo(printer.c_str(), &info) || !info.shareName[0]) {
+        say(("the printer '" + printer + "' is unknown or not shared").c_str());
         std::remove(gJob.file.c_str());
         return false;
     }
+    const std::string server = info.serverName[0] ? info.serverName : "\\\\" + gJob.host;
+    const std::string queue = server + "\\" + info.shareName;
+    const bool ok = Prntr_PrintFile(gJob.file.c_str(), queue.c_str(), "Tessalin") != 0;
+    say(((ok ? "spooled to printer queue " : "cannot spool to printer queue ") + queue).c_str(), ok ? 3 : 2);
+    std::remove(gJob.file.c_str());
+    return ok;
+}
+#endif
+
+bool closeFile()
+{
+    if (!sinkOpen())
+        return !gIncomplete;
+    if (gIncomplete) {
+        // Half an image is no proof: nothing is left for the delivery.
+        dropFile();
+        return false;
+    }
+    if (!finishFile())
+        return false;
+#ifdef QRNOUT_SPOOL
+    return spool();
+#else
     return true;
+#endif
 }
 
 } // namespace
@@ -146,7 +243,7 @@ MODULE_EXPORT int qrnout_open(ParameterServices* services, int* a, int* b, CDict
 
 MODULE_EXPORT int qrnout_close()
 {
-    if (gJob.tiff)
+    if (sinkOpen())
         gIncomplete = gIncomplete || gJob.row != gJob.height;
     closeFile();
     gJob = Job{};
@@ -165,6 +262,16 @@ MODULE_EXPORT int qrnout_startjob(CDictContainer* c)
     }
     gJob.file = folder.empty() ? name : folder + "/" + name;
     gJob.compression = parameter("OCOMPRESS");
+    gJob.printer = parameter("PRINTERNAME");
+    gJob.host = parameter("COMPUTERNAME");
+    gJob.keepFile = parameter("GDI_TO_FILE") == "1";
+#ifdef QRNOUT_ODL
+    gPdf = strcasecmp(parameter("OFORMAT").c_str(), "ps") != 0;
+    if (gPdf && (!parameter("PDF_OPEN_PASSWD").empty() || !parameter("PDF_PERM_PASSWD").empty())) {
+        say("the job asks for a PDF password, which this module cannot set: the job is refused", 1);
+        return 1;
+    }
+#endif
     const CStringKeyDict& info = *c->dict();
     gJob.ppi = info.at("ppi").real();
     gJob.bps = int(info.at("bps").integer());
@@ -225,7 +332,7 @@ MODULE_EXPORT int qrnout_newscan(ScanLine** lines)
 
 MODULE_EXPORT int qrnout_putscan(ScanLine* lines)
 {
-    if (!gJob.tiff || !lines || gJob.row >= gJob.height)
+    if (!sinkOpen() || !lines || gJob.row >= gJob.height)
         return 1;
     const size_t n = gJob.inks.size();
     std::fill(gJob.packed.begin(), gJob.packed.end(), 0);
@@ -239,7 +346,7 @@ MODULE_EXPORT int qrnout_putscan(ScanLine* lines)
                 gJob.packed[bit >> 3] |= (unsigned char)(0x80 >> (bit & 7));
             }
         }
-    if (TIFFWriteScanline(gJob.tiff, gJob.packed.data(), uint32_t(gJob.row), 0) < 0) {
+    if (!writeRow()) {
         say("cannot write a line");
         return 1;
     }
@@ -250,7 +357,7 @@ MODULE_EXPORT int qrnout_putscan(ScanLine* lines)
 MODULE_EXPORT int qrnout_get_param(const char* name, void* value)
 {
     if (name && std::strcmp(name, "version") == 0 && value) {
-        std::snprintf(static_cast<char*>(value), 256, "QrnoutTiffcmyk 1.0");
+        std::snprintf(static_cast<char*>(value), 256, "%s 1.0", kModule);
         return 1;
     }
     return 0;

@@ -1,0 +1,125 @@
+// File-type detection on libtiff: the magic bytes, then every directory's
+// size, resolution, unit, samples, fill order and photometric reading.
+#include "Imported/fdx/FileTypes.h"
+
+#include "Imported/streambase/ImageProxy.h"
+
+#include <tiffio.h>
+
+#include <cstdio>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+bool gReadFromCache = true, gWriteToCache = true;
+int gSelectionUpdates = 0;
+// A file with more images than this is read for its first ones only.
+constexpr int kMaxImages = 64;
+
+void quiet(const char*, const char*, va_list) {}
+
+bool looksLikeTiff(const std::string& path)
+{
+    unsigned char magic[4] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    const size_t n = std::fread(magic, 1, 4, f);
+    std::fclose(f);
+    return n == 4
+           && ((magic[0] == 'I' && magic[1] == 'I' && (magic[2] == 42 || magic[2] == 43) && magic[3] == 0)
+               || (magic[0] == 'M' && magic[1] == 'M' && magic[2] == 0 && (magic[3] == 42 || magic[3] == 43)));
+}
+
+SBS_TImageTicket ticketOf(TIFF* tif, const std::string& path)
+{
+    SBS_TImageTicket t;
+    t.path = path;
+    t.format = "TIFF";
+    uint32_t w = 0, h = 0;
+    uint16_t bits = 1, spp = 1, unit = RESUNIT_INCH, fill = FILLORDER_MSB2LSB, photometric = PHOTOMETRIC_MINISWHITE;
+    float xres = 0, yres = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fill);
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    const bool hasRes = TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres) && TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    t.width = int(w);
+    t.height = int(h);
+    t.bitsPerSample = bits;
+    t.planes = spp;
+    t.bitOrder = fill == FILLORDER_LSB2MSB ? 1 : 0;
+    if (hasRes && xres > 0 && yres > 0 && unit != RESUNIT_NONE) {
+        t.unit = unit == RESUNIT_CENTIMETER ? SBS_UNIT_CM : SBS_UNIT_INCH;
+        t.extentX = double(w) / xres;
+        t.extentY = double(h) / yres;
+    }
+    const int top = bits >= 16 ? 255 : (1 << (bits > 8 ? 8 : bits)) - 1;
+    if (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_SEPARATED) {
+        t.hasInkInfo = true;
+        t.dot0 = 0;
+        t.dot100 = top;
+    } else if (photometric == PHOTOMETRIC_MINISBLACK) {
+        t.hasInkInfo = true;
+        t.dot0 = top;
+        t.dot100 = 0;
+    }
+    return t;
+}
+
+} // namespace
+
+void FDX_TCore::SetReadFromCache(bool on) { gReadFromCache = on; }
+void FDX_TCore::SetWriteToCache(bool on) { gWriteToCache = on; }
+bool FDX_TCore::ReadsFromCache() { return gReadFromCache; }
+bool FDX_TCore::WritesToCache() { return gWriteToCache; }
+
+std::string FDX_PathOfUrl(const std::string& url)
+{
+    if (url.rfind("file://", 0) != 0)
+        return url;
+    std::string rest = url.substr(7);
+    // "file://host/path": only the local host is ours.
+    if (!rest.empty() && rest[0] != '/') {
+        const size_t slash = rest.find('/');
+        rest = slash == std::string::npos ? std::string() : rest.substr(slash);
+    }
+    std::string out;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size() && std::isxdigit((unsigned char)rest[i + 1])
+            && std::isxdigit((unsigned char)rest[i + 2])) {
+            out += char(std::stoi(rest.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += rest[i];
+        }
+    }
+    return out;
+}
+
+int FDX_TCore::FillImageProxy(SBS_TImageProxy& proxy, const std::string& url, int, int)
+{
+    proxy.Clear();
+    const std::string path = FDX_PathOfUrl(url);
+    if (path.empty() || !looksLikeTiff(path))
+        return -1;
+    TIFFErrorHandler oldError = TIFFSetErrorHandler(quiet), oldWarning = TIFFSetWarningHandler(quiet);
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    if (tif) {
+        int images = 0;
+        do
+            proxy.AddTicket(ticketOf(tif, path));
+        while (++images < kMaxImages && TIFFReadDirectory(tif));
+        TIFFClose(tif);
+    }
+    TIFFSetErrorHandler(oldError);
+    TIFFSetWarningHandler(oldWarning);
+    return proxy.GetNrTickets() > 0 ? 0 : -1;
+}
+
+void FDX_TMagic::UpdateDefaultSelection() { ++gSelectionUpdates; }
+int FDX_TMagic::DefaultSelectionUpdates() { return gSelectionUpdates; }

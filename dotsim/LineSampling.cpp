@@ -1,0 +1,480 @@
+// Line sampling of a page: contone lines read once per input line and
+// screened as often as the vertical step asks, one-bit lines averaged or
+// rescaled to the output resolution, and the block handed to the module.
+#include "dotsim/LineSampling.h"
+
+#include "dotsim/BitLineSampling.h"
+#include "dotsim/Feedback.h"
+#include "dotsim/OutputModule.h"
+
+#include "Imported/intake/Intake.h"
+#include "Imported/tessalinticket/TessalinTicket.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace dotsim {
+
+namespace {
+
+unsigned char reverseBits(unsigned char b)
+{
+    b = (unsigned char)((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+    b = (unsigned char)((b & 0xCC) >> 2 | (b & 0x33) << 2);
+    return (unsigned char)((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
+
+// The table rebuilt at the start of every page, and the constant one.
+unsigned char gReverse[256];
+struct ConstantReverse
+{
+    unsigned char table[256];
+    ConstantReverse()
+    {
+        for (int i = 0; i < 256; ++i)
+            table[i] = reverseBits((unsigned char)i);
+    }
+};
+const ConstantReverse kReverse;
+
+bool bitAt(const unsigned char* line, long x) { return (line[x >> 3] >> (x & 7)) & 1; }
+void setBit(unsigned char* line, long x) { line[x >> 3] |= (unsigned char)(1 << (x & 7)); }
+
+// Advances the transfer's producer to line. 1, 2 at the end, -1 for a line
+// before the current one or a read error.
+int advance(InputTransfer& t, int line)
+{
+    ITK_TBufferList* b = t.buffers;
+    if (line < b->Line())
+        return -1;
+    while (b->Line() < line)
+        if (!t.producer->NextBuffer())
+            return t.producer->Failed() ? -1 : 2;
+    return 1;
+}
+
+// Screens one output colour's line into a block line.
+int screenInto(ProofJob* job, int colour, const unsigned char* line, int lineBytes, ScanLine* out, int y,
+               std::vector<unsigned char>& scratch)
+{
+    ColourScreen& s = job->screens[size_t(colour)];
+    const int width = job->outputImageWidth;
+    const bool copyCase = job->jobCase == 1 && job->bitsPerSample == 1;
+    const bool noResampling = s.inputResolution == int(s.outputResolution) && s.bitsPerSample == 8;
+    if (copyCase || noResampling) {
+        const int n = std::min(lineBytes, width);
+        if (s.passThrough) {
+            std::memcpy(out->data, line, size_t(n));
+        } else {
+            int x = 0;
+            while (x < n) {
+                // Runs of one value are mapped once.
+                int end = x + 1;
+                while (end < n && line[end] == line[x])
+                    ++end;
+                std::memset(out->data + x, s.transfer[line[x]], size_t(end - x));
+                x = end;
+            }
+        }
+        if (n < width)
+            std::memset(out->data + n, 0, size_t(width - n));
+        out->inked = 1;
+        return 0;
+    }
+    // The screening maps the line in place: it works on a copy, so a line
+    // screened into several output lines is mapped once each time.
+    scratch.assign(line, line + lineBytes);
+    scratch.resize(size_t(std::max(lineBytes, width)) + 8, 0);
+    if (screenColourLine(&s, scratch.data(), out, width, y) != 0) {
+        logf(FEEDBACK_ERROR, 0, "Error while screening color %d into final scanbuffer\n", colour);
+        return -1;
+    }
+    return 0;
+}
+
+std::vector<ScanLine> scanLines(std::vector<IntensityLine>& set)
+{
+    std::vector<ScanLine> out;
+    for (IntensityLine& l : set)
+        out.push_back(ScanLine{l.data, 0});
+    return out;
+}
+
+// The source line of an output colour: the converted one, or without
+// colour management the separation itself.
+const unsigned char* colourSource(ProofJob* job, std::vector<ScanLine>& in, std::vector<ScanLine>& out, int c)
+{
+    if (job->linearOptimisation)
+        return c < int(in.size()) ? in[size_t(c)].data : nullptr;
+    return c < int(out.size()) ? out[size_t(c)].data : nullptr;
+}
+
+int screenColours(ProofJob* job, ScanLineBlock* block, int row, std::vector<ScanLine>& in, std::vector<ScanLine>& out,
+                  int lineBytes, int y, std::vector<unsigned char>& scratch)
+{
+    for (int c = 0; c < block->colourCount; ++c) {
+        const unsigned char* src = colourSource(job, in, out, c);
+        ScanLine* dst = block->at(row, c);
+        if (!src) {
+            std::memset(dst->data, 0, block->wordsPerLine * 4);
+            continue;
+        }
+        if (screenInto(job, c, src, lineBytes, dst, y, scratch) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+void storePlaneLine(ScanLine* out, const unsigned char* source, int width, const TransferMapping& m, int mirror)
+{
+    unsigned char* d = out->data;
+    switch (m.mode) {
+    case 0:
+        std::memcpy(d, source, size_t(width));
+        out->inked = 1;
+        break;
+    case 1:
+        for (int x = 0; x < width; ++x)
+            d[x] = source[x] == 254 ? 0 : (unsigned char)(255 - source[x]);
+        out->inked = 1;
+        break;
+    default: {
+        int any = 0;
+        for (int x = 0; x < width; ++x) {
+            const double v = m.offset + m.scale * source[x];
+            d[x] = (unsigned char)std::clamp(v, 0.0, 255.0);
+            any |= d[x];
+        }
+        out->inked = any != 0;
+        break;
+    }
+    }
+    if (mirror)
+        std::reverse(d, d + width);
+}
+
+void storeBitLine(ScanLine* out, const unsigned char* source, int w, int bitOrder, int invert, int mirror)
+{
+    const size_t bytes = (size_t(w) + 7) / 8, padded = (bytes + 3) / 4 * 4;
+    unsigned char* d = out->data;
+    std::memcpy(d, source, bytes);
+    std::memset(d + bytes, 0, padded - bytes);
+    for (size_t i = 0; i < padded; i += 4) {
+        uint32_t word;
+        std::memcpy(&word, d + i, 4);
+        if (!invert && word == 0)
+            continue;
+        if (bitOrder)
+            for (size_t k = 0; k < 4; ++k)
+                d[i + k] = gReverse[d[i + k]];
+        if (invert)
+            for (size_t k = 0; k < 4; ++k)
+                d[i + k] = (unsigned char)~d[i + k];
+    }
+    out->inked = 1;
+    if (mirror) {
+        std::vector<unsigned char> copy(d, d + bytes);
+        std::memset(d, 0, bytes);
+        for (long x = 0; x < w; ++x)
+            if (bitAt(copy.data(), x))
+                setBit(d, w - 1 - x);
+    }
+    // Only the line's own pixels: padding and inverted tails are cleared.
+    if (w % 8)
+        d[bytes - 1] &= (unsigned char)((1u << (w % 8)) - 1);
+    std::memset(d + bytes, 0, padded - bytes);
+}
+
+int readContoneLine(InputTransfer& t, int line, ScanLine* out, int width, const TransferMapping& mapping, int mirror)
+{
+    if (!t.producer) {
+        std::memset(out->data, 0, size_t(width));
+        out->inked = 0;
+        return 1;
+    }
+    const int rc = advance(t, line);
+    if (rc != 1)
+        return rc;
+    storePlaneLine(out, t.buffers->Plane(0), std::min(width, t.buffers->BytesPerPlane()), mapping, mirror);
+    return 1;
+}
+
+int readBitLine(InputTransfer& t, int line, ScanLine* out, int widthBits, int bitOrder, int invert, int mirror)
+{
+    if (!t.producer) {
+        std::memset(out->data, 0, (size_t(widthBits) + 7) / 8);
+        out->inked = 0;
+        return 1;
+    }
+    if (line < t.buffers->Line()) {
+        logf(FEEDBACK_ERROR, 0, "Line number %d, bottom %d\n", line, t.buffers->Line());
+        return -1;
+    }
+    const int rc = advance(t, line);
+    if (rc != 1)
+        return rc;
+    storeBitLine(out, t.buffers->Plane(0), std::min(widthBits, t.buffers->BytesPerPlane() * 8), bitOrder, invert,
+                 mirror);
+    return 1;
+}
+
+int contoneBlock(ProofJob* job, ScanLineBlock* block, int firstLine, LineBuffers* buffers, SamplingState* state)
+{
+    std::vector<ScanLine> in = scanLines(buffers->input), between = scanLines(buffers->intermediate),
+                          out = scanLines(buffers->output);
+    std::vector<unsigned char> scratch;
+    const int height = job->outputImageHeight, width = job->inputWidth;
+    int filled = 0, y = firstLine;
+    double d = state->carry;
+    while (filled < block->lineCount && y < height) {
+        d += 1.0 / job->step1;
+        if (d < 1.0)
+            continue;
+        const int src = std::min(int(std::lround(y * job->step1)), job->inputHeight - 1);
+        for (int i = 0; i < job->separationCount; ++i) {
+            const int rc =
+                readContoneLine(job->transfers[size_t(i)], src, &in[size_t(i)], width, job->mapping, job->mirror);
+            if (rc < 0) {
+                logf(FEEDBACK_ERROR, 0, "Error while reading line %d\n", src);
+                return -1;
+            }
+            if (rc == 2) {
+                state->carry = 0;
+                return filled;
+            }
+        }
+        if (!job->linearOptimisation) {
+            if (job->intermediate.cc.mode == 10 || job->intermediate.cc.mode == 0) {
+                if (convertByteLine(job->output.cc, in.data(), out.data(), size_t(width)) != 0) {
+                    logf(FEEDBACK_ERROR, 0, "Error while applying CMS on the input line nr %d\n", src);
+                    return -1;
+                }
+            } else if (convertDoubleLine(job->output.cc, job->intermediate.cc, in.data(), between.data(), out.data(),
+                                         size_t(width))
+                       != 0) {
+                logf(FEEDBACK_ERROR, 0, "Error while applying double CMS on the input line nr %d\n", src);
+                return -1;
+            }
+        }
+        const bool last = src == job->inputHeight - 1;
+        while ((d >= 1.0 || last) && filled < block->lineCount && y < height) {
+            if (screenColours(job, block, filled, in, out, width, y, scratch) != 0)
+                return -1;
+            ++filled;
+            ++y;
+            d -= 1.0;
+        }
+        if (last)
+            d = 0;
+    }
+    state->carry = d;
+    return filled;
+}
+
+int oneBitBlock(ProofJob* job, ScanLineBlock* block, int firstLine, LineBuffers* buffers, SamplingState* state)
+{
+    std::vector<ScanLine> in = scanLines(buffers->input), out = scanLines(buffers->output);
+    std::vector<unsigned char> scratch;
+    const int height = job->outputImageHeight, outWidth = job->outputImageWidth, n = job->separationCount;
+    const size_t inBytes = (size_t(job->inputWidth) + 7) / 8;
+    const int capacityWords = int(((size_t(outWidth) + 3) / 4 * 4 + 32) / 4);
+    std::vector<ScanLine> unsampled;
+    for (UnsampledLine& u : buffers->unsampled)
+        unsampled.push_back(ScanLine{reinterpret_cast<unsigned char*>(u.data), 0});
+    int filled = 0;
+    for (int y = firstLine; filled < block->lineCount && y < height; ++y) {
+        const bool fast = job->algorithm == TESSALIN_ALGORITHM_FAST;
+        const bool superAccurate = job->algorithm == TESSALIN_ALGORITHM_SUPERACCURATE;
+        int k = std::max(1, int(std::floor(job->step1 + 0.9999)));
+        int start = int(std::floor(y * job->step1));
+        double t = 0;
+        if (superAccurate) {
+            const double v = 1 - state->r + job->step1;
+            t = v - std::floor(v);
+            k = std::max(1, int(std::floor(job->step1 + 2 - state->r)));
+            start = int(state->nextInput);
+        }
+        if (fast) {
+            k = 2;
+            start = int(std::floor(y * job->step1));
+        }
+        k = std::min(k, int(unsampled.size()));
+        for (int i = 0; i < n; ++i) {
+            InputTransfer& tr = job->transfers[size_t(i)];
+            std::vector<BitLineIn> lines;
+            for (int j = 0; j < k; ++j) {
+                int line = fast ? (j == 0 ? start : int(std::floor((y + 0.5) * job->step1))) : start + j;
+                line = std::min(line, job->inputHeight - 1);
+                const int rc = readBitLine(tr, line, &unsampled[size_t(j)], job->inputWidth, job->bitOrder, job->invert,
+                                           job->mirror);
+                if (rc < 0) {
+                    logf(FEEDBACK_ERROR, 0, "Error while reading line %d\n", line);
+                    return -1;
+                }
+                if (rc == 2)
+                    return filled;
+                lines.push_back(BitLineIn{unsampled[size_t(j)].data, unsampled[size_t(j)].inked});
+            }
+            BitLineOut o{in[size_t(i)].data, 0};
+            int rc = 0;
+            if (fast) {
+                if (!tr.producer)
+                    std::memset(o.data, 0, size_t(capacityWords) * 4);
+                else
+                    rc = rescaleBitLine(&o, lines[0].data, lines.size() > 1 ? lines[1].data : lines[0].data,
+                                        job->inputWidth, 0, job->step2, capacityWords);
+                if (rc != 0) {
+                    logf(FEEDBACK_ERROR, 0, "Error while sampling %d-th line \n", i);
+                    return -1;
+                }
+            } else {
+                rc = superAccurate
+                         ? averageBitLinesFractional(&o, lines.data(), job->step1, job->step2, k, outWidth,
+                                                     1.0 - state->r, t, inBytes)
+                         : averageBitLines(&o, lines.data(), job->step2, k,
+                                           std::max(1, int(std::floor(job->step2 + 0.9999))), outWidth, inBytes);
+                if (rc != 0) {
+                    logf(FEEDBACK_ERROR, 0, "Error while calculating the intensity buffer \n");
+                    return -1;
+                }
+            }
+            in[size_t(i)].inked = 1;
+        }
+        if (fast) {
+            if (job->linearOptimisation) {
+                for (int i = 0; i < n && i < int(out.size()); ++i)
+                    if (expandBits(in[size_t(i)].data, out[size_t(i)].data, size_t(outWidth)) != 0) {
+                        logf(FEEDBACK_ERROR, 0, "Error while expanding color %i to output bytes data \n", i);
+                        return -1;
+                    }
+            } else {
+                const int rc = job->output.cc.table
+                                   ? convertTableLine(job->output.cc, in.data(), out.data(), size_t(outWidth))
+                                   : convertExpandedLine(job->output.cc, in.data(), out.data(), size_t(outWidth));
+                if (rc != 0) {
+                    logf(FEEDBACK_ERROR, 0, "Error while applying color convertion\n");
+                    return -1;
+                }
+            }
+            // The colours are screened from the converted (or expanded) bytes.
+            for (int c = 0; c < block->colourCount; ++c) {
+                const unsigned char* src = c < int(out.size()) ? out[size_t(c)].data : nullptr;
+                ScanLine* dst = block->at(filled, c);
+                if (!src)
+                    std::memset(dst->data, 0, block->wordsPerLine * 4);
+                else if (screenInto(job, c, src, outWidth, dst, y, scratch) != 0)
+                    return -1;
+            }
+        } else {
+            if (!job->linearOptimisation
+                && convertByteLine(job->output.cc, in.data(), out.data(), size_t(outWidth)) != 0) {
+                logf(FEEDBACK_ERROR, 0, "Error while applying color convertion\n");
+                return -1;
+            }
+            if (screenColours(job, block, filled, in, out, outWidth, y, scratch) != 0)
+                return -1;
+        }
+        if (superAccurate) {
+            state->nextInput += k - 1;
+            state->r = 1 - t;
+        }
+        ++filled;
+    }
+    return filled;
+}
+
+int blankTail(ScanLineBlock* block, std::size_t bytesPerLine, int colours, int a, int count, int b)
+{
+    if (b <= 0)
+        return 0;
+    const int from = b < a ? 0 : b < a + count ? b - a : count;
+    for (int l = from; l < count && l < block->lineCount; ++l)
+        for (int c = 0; c < colours && c < block->colourCount; ++c)
+            std::memset(block->at(l, c)->data, 0, std::min(bytesPerLine, block->wordsPerLine * 4));
+    return 0;
+}
+
+int handOverContone(ScanLineBlock* block, int count, OutputModule* module, int colours, int offset, int imageBytes,
+                    int moduleBytes)
+{
+    for (int l = 0; l < count; ++l) {
+        ScanLine* lines = nullptr;
+        if (module->qrnout_newscan(&lines) != 0 || !lines) {
+            logf(FEEDBACK_ERROR, 0,
+                 "Error in Output module while preparing buffers for data (qrnout newscan, line %d)\n", l);
+            return -1;
+        }
+        for (int c = 0; c < colours; ++c) {
+            unsigned char* dst = lines[c].data;
+            const unsigned char* src = block->at(l, c)->data;
+            lines[c].inked = 1;
+            std::memset(dst, 0, size_t(moduleBytes));
+            if (offset > 0) {
+                const int n = std::min(imageBytes, moduleBytes - offset);
+                if (n > 0)
+                    std::memcpy(dst + offset, src, size_t(n));
+            } else {
+                const int n = std::min(imageBytes + offset, moduleBytes);
+                if (n > 0)
+                    std::memcpy(dst, src - offset, size_t(n));
+            }
+        }
+        if (module->qrnout_putscan(lines) != 0) {
+            logf(FEEDBACK_ERROR, 0,
+                 "Error in Output module while transferring data to device/file (qrnout putscan, line %d)\n", l);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int handOverOneBit(ScanLineBlock* block, int count, OutputModule* module, int colours, int b, int w, int leftClip,
+                   int rightClip, int moduleBits)
+{
+    const long first = std::max(0, leftClip);
+    const long end = rightClip > 0 ? std::min(rightClip, moduleBits) : moduleBits;
+    for (int l = 0; l < count; ++l) {
+        ScanLine* lines = nullptr;
+        if (module->qrnout_newscan(&lines) != 0 || !lines) {
+            logf(FEEDBACK_ERROR, 0,
+                 "Error in Output module while preparing buffers for data (qrnout newscan, line %d)\n\n", l);
+            return -1;
+        }
+        for (int c = 0; c < colours; ++c) {
+            unsigned char* dst = lines[c].data;
+            const unsigned char* src = block->at(l, c)->data;
+            lines[c].inked = 1;
+            std::memset(dst, 0, (size_t(moduleBits) + 7) / 8);
+            if (b == 0 && w <= moduleBits && first == 0 && end == moduleBits) {
+                std::memcpy(dst, src, (size_t(w) + 7) / 8);
+                if (w % 8)
+                    dst[w / 8] &= (unsigned char)((1u << (w % 8)) - 1);
+                continue;
+            }
+            for (long x = 0; x < w; ++x) {
+                const long at = b + x;
+                if (at >= first && at < end && bitAt(src, x))
+                    setBit(dst, at);
+            }
+        }
+        if (module->qrnout_putscan(lines) != 0) {
+            logf(FEEDBACK_ERROR, 0,
+                 "Error in Output module while transferring data to device/file (qrnout putscan, line %d)\n", l);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+void resetLineState(SamplingState* state)
+{
+    for (int i = 0; i < 256; ++i)
+        gReverse[i] = kReverse.table[i];
+    *state = SamplingState{};
+}
+
+} // namespace dotsim

@@ -1,0 +1,466 @@
+// Proofs end to end through the plug-in libdotsim.so: tickets with 8-bit
+// TIFF separations made by the test, rendered into TIFF files and read back.
+#include "JobRoadFixtures.h"
+
+#include "dotsim/OutputJob.h"
+
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/tessalinticket/TessalinTicket.h"
+
+#include "ttessalinconfig/TTessalinConfig.h"
+
+#include <lcms2.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <dlfcn.h>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using jobroad::Image;
+using jobroad::kInks;
+using outputtest::ScratchFolder;
+
+std::string besideTheTests(const char* file)
+{
+    char exe[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string dir = n > 0 ? std::string(exe, size_t(n)) : std::string();
+    return dir.substr(0, dir.rfind('/') + 1) + file;
+}
+
+// The plug-in as the host loads it; it stays loaded for the process, as
+// in the host, so that what its static objects hold is not taken for a leak.
+class Plugin
+{
+public:
+    Plugin() : handle_(dlopen(besideTheTests("libdotsim.so").c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE))
+    {
+        if (!handle_)
+            return;
+        dotSim_ = reinterpret_cast<Entry>(dlsym(handle_, "DotSim"));
+        dotSimMerge_ = reinterpret_cast<Entry>(dlsym(handle_, "DotSimMerge"));
+        lastError_ = reinterpret_cast<char* (*)()>(dlsym(handle_, "Get_Tessalin_Last_Error"));
+    }
+    ~Plugin()
+    {
+        if (handle_)
+            dlclose(handle_);
+    }
+    bool ready() const { return dotSim_ && dotSimMerge_ && lastError_; }
+    int proof(const std::string& ticket) { return dotSim_(const_cast<char*>(ticket.c_str()), &context_); }
+    int merge(const std::string& ticket) { return dotSimMerge_(const_cast<char*>(ticket.c_str()), &context_); }
+    std::string lastError() const { return lastError_(); }
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool saw(const std::string& part) const
+    {
+        for (const std::string& l : lines_)
+            if (l.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::string transcript() const
+    {
+        std::string all;
+        for (const std::string& l : lines_)
+            all += l;
+        return all;
+    }
+
+private:
+    using Entry = int (*)(char*, void*);
+    static void onLine(void* self, const char* line) { static_cast<Plugin*>(self)->lines_.emplace_back(line); }
+    void* handle_;
+    Entry dotSim_ = nullptr, dotSimMerge_ = nullptr;
+    char* (*lastError_)() = nullptr;
+    FeedbackContext context_{2, nullptr, &Plugin::onLine, nullptr, nullptr, nullptr, this};
+    std::vector<std::string> lines_;
+};
+
+using Ticket = std::unique_ptr<TessalinTicket, void (*)(TessalinTicket*)>;
+
+Ticket ticketOf(const char* config, const char* output, const std::vector<std::string>& files)
+{
+    Ticket t(TESSALINTICKET_New_Ticket(), TESSALINTICKET_Delete_Ticket);
+    EXPECT_EQ(TESSALINTICKET_Set_Config_Option(t.get(), config, output), 0);
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, files[i].c_str(), "Process", kInks[i]), 0);
+    return t;
+}
+
+int gradient(int x, int y, int ink) { return (x * 7 + y * 3 + ink * 50) % 256; }
+
+class JobRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(plugin.ready()) << dlerror(); }
+    std::string save(const Ticket& t, const char* name)
+    {
+        const std::string path = folder.input(name).string();
+        EXPECT_EQ(TESSALINTICKET_Write_Ticket(t.get(), path.c_str()), 0);
+        return path;
+    }
+    // The rendered proof, checked to be a finished file with nothing left
+    // in the cold folder.
+    Image proofFile(const std::string& name)
+    {
+        Image image;
+        const fs::path file = folder.out() / name;
+        EXPECT_TRUE(fs::exists(file)) << file << "\n" << plugin.transcript();
+        EXPECT_TRUE(jobroad::readImage(file.string(), image)) << file;
+        if (fs::exists(folder.out() / "cold")) {
+            EXPECT_TRUE(fs::is_empty(folder.out() / "cold"));
+        }
+        return image;
+    }
+
+    ScratchFolder scratch;
+    jobroad::ProofingFolder folder{scratch};
+    Plugin plugin;
+};
+
+} // namespace
+
+TEST_F(JobRoad, UnconvertedSeparationsArriveUnchanged)
+{
+    const auto files = folder.separations("grad", 150, 140, gradient);
+    const Ticket t = ticketOf("Unscreened", "proof", files);
+    ASSERT_EQ(plugin.proof(save(t, "proof.tct")), 0) << plugin.transcript();
+    EXPECT_TRUE(plugin.saw("Linear Optimization is active"));
+    EXPECT_TRUE(plugin.saw("TS_KERNEL_FEEDBACK") && plugin.saw("proof.tif")) << plugin.transcript();
+    const Image image = proofFile("proof.tif");
+    ASSERT_EQ(image.width, 150);
+    ASSERT_EQ(image.height, 140);
+    ASSERT_EQ(image.samples, 4);
+    ASSERT_EQ(image.bits, 8);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            for (int s = 0; s < 4; ++s)
+                ASSERT_EQ(image.sample(x, y, s), gradient(x, y, s)) << x << "," << y << "/" << s;
+}
+
+TEST_F(JobRoad, ProfileConversionMatchesLittleCms)
+{
+    // The ticket asks for a conversion the inks alone would skip.
+    deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", "0");
+    const auto files = folder.separations("conv", 64, 40, gradient);
+    const Ticket t = ticketOf("Unscreened", "converted", files);
+    TESSALINTICKET_Set_CMS_Mode(t.get(), TESSALIN_CMS_PROFILE);
+    ASSERT_EQ(TESSALINTICKET_Set_Process_Info(t.get(), "crom_offs", "crom_offs", "perceptual", 0), 0);
+    ASSERT_EQ(plugin.proof(save(t, "converted.tct")), 0) << plugin.transcript();
+    EXPECT_FALSE(plugin.saw("Linear Optimization is active"));
+    const Image image = proofFile("converted.tif");
+    ASSERT_EQ(image.samples, 4);
+
+    TProc* proc = TCMS_ProcDBNew("crom_offs");
+    cmsHTRANSFORM lcms = cmsCreateTransform(TCMS_ProcGetProfile(proc), TYPE_CMYK_8, TCMS_ProcGetProfile(proc),
+                                            TYPE_CMYK_8, INTENT_PERCEPTUAL, 0);
+    ASSERT_NE(lcms, nullptr);
+    int changed = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            unsigned char in[4], ref[4];
+            for (int s = 0; s < 4; ++s)
+                in[s] = (unsigned char)gradient(x, y, s);
+            cmsDoTransform(lcms, in, ref, 1);
+            for (int s = 0; s < 4; ++s) {
+                ASSERT_NEAR(image.sample(x, y, s), ref[s], 1) << x << "," << y << "/" << s;
+                changed += image.sample(x, y, s) != in[s];
+            }
+        }
+    EXPECT_GT(changed, 0); // a real conversion, not a copy
+    cmsDeleteTransform(lcms);
+    TCMS_ProcKill(proc);
+}
+
+TEST_F(JobRoad, ScreenedFlatPatchesKeepTheirCoverage)
+{
+    const int levels[4] = {32, 96, 160, 224};
+    const auto files = folder.separations("flat", 128, 128, [&](int, int, int ink) { return levels[ink]; });
+    const Ticket t = ticketOf("Screened", "screened", files);
+    ASSERT_EQ(plugin.proof(save(t, "screened.tct")), 0) << plugin.transcript();
+    const Image image = proofFile("screened.tif");
+    ASSERT_EQ(image.bits, 1);
+    ASSERT_EQ(image.samples, 4);
+    ASSERT_EQ(image.width, 128);
+    for (int s = 0; s < 4; ++s) {
+        long on = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                on += image.sample(x, y, s);
+        EXPECT_NEAR(double(on) / (128.0 * 128.0), levels[s] / 255.0, 0.03) << kInks[s];
+    }
+}
+
+TEST_F(JobRoad, SeparatedOutputWritesOneFilePerInk)
+{
+    const auto files = folder.separations("sep", 40, 20, gradient);
+    const Ticket t = ticketOf("Unscreened", "job", files);
+    TESSALINTICKET_Set_Separated_Output(t.get(), 1);
+    ASSERT_EQ(plugin.proof(save(t, "job.tct")), 0) << plugin.transcript();
+    const char* shortNames[4] = {"C", "M", "Y", "K"};
+    for (int s = 0; s < 4; ++s) {
+        // A process colour keeps its place among the four process inks; a
+        // black-only job is one channel.
+        const Image image = proofFile(std::string("job_") + shortNames[s] + ".tif");
+        const int channel = s == 3 ? 0 : s;
+        ASSERT_EQ(image.samples, s == 3 ? 1 : 4) << shortNames[s];
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                for (int c = 0; c < image.samples; ++c)
+                    ASSERT_EQ(image.sample(x, y, c), c == channel ? gradient(x, y, s) : 0)
+                        << shortNames[s] << " " << x << "," << y << "/" << c;
+    }
+    EXPECT_FALSE(fs::exists(folder.out() / "job.tif"));
+}
+
+TEST_F(JobRoad, MergeTicketPlacesItsJobsAtTheirSheetPositions)
+{
+    const auto first = folder.separations("m1", 30, 20, gradient);
+    const auto second =
+        folder.separations("m2", 25, 30, [](int x, int y, int ink) { return 255 - gradient(x, y, ink); });
+    std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(TESSALINTICKET_New_MergeTicket(),
+                                                                               TESSALINTICKET_Delete_MergeTicket);
+    ASSERT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), "Unscreened", "sheet"), 0);
+    TESSALINTICKET_Set_Sheet_Size(merge.get(), 80, 60);
+    const struct
+    {
+        const std::vector<std::string>* files;
+        int x, y;
+    } jobs[] = {{&first, 5, 3}, {&second, 45, 25}};
+    for (const auto& j : jobs) {
+        const Ticket t = ticketOf("Unscreened", "part", *j.files);
+        ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), t.get(), j.x, j.y), 0);
+    }
+    const std::string path = folder.input("sheet.mct").string();
+    ASSERT_EQ(TESSALINTICKET_Write_MergeTicket(merge.get(), path.c_str()), 0);
+    ASSERT_EQ(plugin.merge(path), 0) << plugin.transcript();
+    const Image image = proofFile("sheet.tif");
+    ASSERT_EQ(image.width, 80);
+    ASSERT_EQ(image.height, 60);
+
+    // Each job is its separations through the device's default profile.
+    TProc* proc = TCMS_ProcDBNew("crom_offs");
+    cmsHTRANSFORM lcms = cmsCreateTransform(TCMS_ProcGetProfile(proc), TYPE_CMYK_8, TCMS_ProcGetProfile(proc),
+                                            TYPE_CMYK_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    ASSERT_NE(lcms, nullptr);
+    auto expected = [&](int x, int y, int s) {
+        const bool inFirst = x >= 5 && x < 35 && y >= 3 && y < 23;
+        const bool inSecond = x >= 45 && x < 70 && y >= 25 && y < 55;
+        if (!inFirst && !inSecond)
+            return 0;
+        unsigned char in[4], ref[4];
+        for (int i = 0; i < 4; ++i)
+            in[i] = (unsigned char)(inFirst ? gradient(x - 5, y - 3, i) : 255 - gradient(x - 45, y - 25, i));
+        cmsDoTransform(lcms, in, ref, 1);
+        return int(ref[s]);
+    };
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            for (int s = 0; s < 4; ++s)
+                ASSERT_NEAR(image.sample(x, y, s), expected(x, y, s), 1) << x << "," << y << "/" << s;
+    cmsDeleteTransform(lcms);
+    TCMS_ProcKill(proc);
+}
+
+TEST_F(JobRoad, UnreadableTicketFailsNamingItsPath)
+{
+    const std::string missing = folder.input("missing.tct").string();
+    EXPECT_EQ(plugin.proof(missing), -1);
+    EXPECT_TRUE(plugin.saw("TS_KERNEL_ERR  Error while reading ticket from file " + missing)) << plugin.transcript();
+}
+
+TEST_F(JobRoad, KeepTicketSwitchWritesTheTicketUnderItsSanitisedName)
+{
+    const auto files = folder.separations("keep", 20, 10, gradient);
+    struct Case
+    {
+        const char* value;
+        bool written, proof;
+    };
+    const Case cases[] = {{"1", true, true}, {"2", true, false}, {"0", false, true}, {"-1", false, true}};
+    for (const Case& c : cases) {
+        fs::remove_all(folder.tmp());
+        fs::create_directories(folder.tmp());
+        fs::remove_all(folder.out());
+        fs::create_directories(folder.out());
+        ::setenv("ZQ_TESSALIN_KEEP_TICKET", c.value, 1);
+        const Ticket t = ticketOf("Unscreened", "a/b:c", files);
+        ASSERT_EQ(plugin.proof(save(t, "keep.tct")), 0) << c.value << plugin.transcript();
+        EXPECT_EQ(fs::exists(folder.tmp() / "a_b_c.tct"), c.written) << c.value;
+        EXPECT_EQ(fs::exists(folder.out() / "a_b_c.tif"), c.proof) << c.value << plugin.transcript();
+    }
+    EXPECT_TRUE(plugin.saw("Only ticket is generated, no proof."));
+}
+
+TEST_F(JobRoad, InputWithoutPhysicalSizeFailsTheProof)
+{
+    const std::string file = folder.input("nounit.tif").string();
+    jobroad::writeSeparation(
+        file, 20, 10, [](int, int) { return 1; }, 300, 300, RESUNIT_NONE);
+    const Ticket t = ticketOf("Unscreened", "nounit", {file});
+    EXPECT_EQ(plugin.proof(save(t, "nounit.tct")), -1);
+    EXPECT_TRUE(plugin.saw("has no physical size (unit 0)")) << plugin.transcript();
+    EXPECT_FALSE(fs::exists(folder.out() / "nounit.tif"));
+    EXPECT_TRUE(!fs::exists(folder.out() / "cold") || fs::is_empty(folder.out() / "cold"));
+}
+
+TEST(Plugin, ExportsOnlyItsCInterface)
+{
+    const std::string command = "nm -D --defined-only '" + besideTheTests("libdotsim.so") + "'";
+    FILE* nm = ::popen(command.c_str(), "r");
+    ASSERT_NE(nm, nullptr);
+    std::set<std::string> exported;
+    char line[1024];
+    while (std::fgets(line, sizeof line, nm)) {
+        char address[64], kind[8], name[900];
+        if (std::sscanf(line, "%63s %7s %899s", address, kind, name) == 3)
+            exported.insert(name);
+    }
+    ASSERT_EQ(::pclose(nm), 0);
+    const std::set<std::string> expected = {"DotSim",
+                                            "DotSimMerge",
+                                            "DotSimTicketObj",
+                                            "DotSimTicketObjMerge",
+                                            "Get_Tessalin_Last_Error",
+                                            "TESSALINFEEDBACK_CancelClicked",
+                                            "TESSALINFEEDBACK_Get_Error_Message",
+                                            "TESSALINFEEDBACK_Init",
+                                            "TESSALINFEEDBACK_Logging",
+                                            "TESSALINFEEDBACK_Set_Error_Message",
+                                            "TESSALINFEEDBACK_Set_ProgressCaption",
+                                            "TESSALINFEEDBACK_Update_ProgressValue",
+                                            "__ZQ_INITIALIZATION_FUNCTION_DOTSIM__"};
+    EXPECT_EQ(exported, expected);
+}
+
+TEST_F(JobRoad, PrinterOutputIsSpooledToThePrintersQueue)
+{
+    std::ofstream(scratch.file("printers.ini")) << "[Proofer 1]\nshare = PROOF1\nserver = \\\\printhost\n";
+    ::setenv("ZQ_PRINTER_REGISTRY", scratch.file("printers.ini").c_str(), 1);
+    ::setenv("ZQ_PRINTER_SPOOL", scratch.file("spool").c_str(), 1);
+    // The driver settings a printer configuration keeps.
+    ASSERT_EQ(TTESSALIN_Config_Init_Flavour(0), 0);
+    const std::vector<unsigned char> devmode(156, 0);
+    ASSERT_EQ(TTESSALIN_Config_Set_Driver_Settings("Printer", int(devmode.size()), devmode.data()), 0);
+    ASSERT_EQ(TTESSALIN_Config_Set_Changed_Flag(1), 0);
+    ASSERT_EQ(TTESSALIN_Config_End(), 0);
+    const auto files = folder.separations("spool", 30, 20, gradient);
+    const Ticket t = ticketOf("Printer", "printed", files);
+    const int rc = plugin.proof(save(t, "printed.tct"));
+    ::unsetenv("ZQ_PRINTER_SPOOL");
+    ASSERT_EQ(rc, 0) << plugin.transcript();
+    EXPECT_TRUE(plugin.saw("Qrnoutgdi: spooled to printer queue \\\\printhost\\PROOF1")) << plugin.transcript();
+    // One file in the queue's folder: the page as the printer gets it.
+    std::vector<fs::path> spooled;
+    for (const auto& e : fs::recursive_directory_iterator(scratch.file("spool")))
+        if (e.is_regular_file())
+            spooled.push_back(e.path());
+    ASSERT_EQ(spooled.size(), 1u);
+    Image image;
+    ASSERT_TRUE(jobroad::readImage(spooled[0].string(), image));
+    EXPECT_EQ(image.width, 30);
+    EXPECT_EQ(image.sample(3, 2, 1), gradient(3, 2, 1));
+}
+
+namespace {
+
+// The inflated stream of the PDF's image object.
+std::vector<unsigned char> pdfImageSamples(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t image = pdf.find("/Subtype /Image");
+    const size_t length = pdf.find("/Length ", image);
+    const size_t start = pdf.find("stream\n", length);
+    if (image == std::string::npos || length == std::string::npos || start == std::string::npos)
+        return {};
+    const unsigned long bytes = std::stoul(pdf.substr(length + 8));
+    std::vector<unsigned char> out(1 << 20);
+    uLongf size = out.size();
+    if (uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(pdf.data() + start + 7), bytes) != Z_OK)
+        return {};
+    out.resize(size);
+    return out;
+}
+
+} // namespace
+
+TEST_F(JobRoad, PdfOutputHoldsThePageImage)
+{
+    const auto files = folder.separations("pdf", 24, 16, gradient);
+    const Ticket t = ticketOf("Pdf", "document", files);
+    ASSERT_EQ(plugin.proof(save(t, "document.tct")), 0) << plugin.transcript();
+    const fs::path pdf = folder.out() / "document.pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << plugin.transcript();
+    EXPECT_EQ(std::system(("qpdf --check '" + pdf.string() + "' > /dev/null").c_str()), 0);
+    const std::vector<unsigned char> samples = pdfImageSamples(pdf.string());
+    ASSERT_EQ(samples.size(), size_t(24 * 16 * 4));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            for (int s = 0; s < 4; ++s)
+                ASSERT_EQ(samples[size_t((y * 24 + x) * 4 + s)], gradient(x, y, s)) << x << "," << y << "/" << s;
+}
+
+TEST_F(JobRoad, PdfJobAskingForAPasswordIsRefused)
+{
+    const auto files = folder.separations("locked", 24, 16, gradient);
+    const Ticket t = ticketOf("LockedPdf", "locked", files);
+    EXPECT_EQ(plugin.proof(save(t, "locked.tct")), -1);
+    EXPECT_TRUE(plugin.saw("asks for a PDF password, which this module cannot set: the job is refused"))
+        << plugin.transcript();
+    EXPECT_FALSE(fs::exists(folder.out() / "locked.pdf"));
+}
+
+TEST_F(JobRoad, PostScriptOutputHoldsThePageImage)
+{
+    const auto files = folder.separations("ps", 8, 2, gradient);
+    const Ticket t = ticketOf("Ps", "printout", files);
+    ASSERT_EQ(plugin.proof(save(t, "printout.tct")), 0) << plugin.transcript();
+    std::ifstream in(folder.out() / "printout.ps");
+    const std::string ps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(ps.rfind("%!PS-Adobe-3.0\n", 0), 0u) << plugin.transcript();
+    EXPECT_NE(ps.find("/DeviceCMYK setcolorspace"), std::string::npos);
+    // The first row in hexadecimal, four samples a pixel.
+    std::string hex;
+    for (int x = 0; x < 8; ++x)
+        for (int s = 0; s < 4; ++s) {
+            char two[3];
+            std::snprintf(two, sizeof two, "%02X", gradient(x, 0, s));
+            hex += two;
+        }
+    const size_t data = ps.find("filter >>\nimage\n");
+    ASSERT_NE(data, std::string::npos);
+    std::string stream = ps.substr(data + 16);
+    stream.erase(std::remove(stream.begin(), stream.end(), '\n'), stream.end());
+    EXPECT_EQ(stream.substr(0, hex.size()), hex);
+    EXPECT_NE(ps.find("%%Pages: 1\n%%EOF\n"), std::string::npos);
+}
+
+TEST_F(JobRoad, OneBitInputBecomesFullInkOrPaperOnContoneOutput)
+{
+    auto ink = [](int x, int y, int s) { return (x * 3 + y * 5 + s) % 7 < 3; };
+    std::vector<std::string> files;
+    for (int s = 0; s < 4; ++s) {
+        files.push_back(folder.input(std::string("bits_") + kInks[s] + ".tif").string());
+        jobroad::writeBitSeparation(files.back(), 37, 21, [&](int x, int y) { return ink(x, y, s) ? 1 : 0; });
+    }
+    // One bit in, eight bits out: every dot is full ink, every gap paper.
+    const Ticket contone = ticketOf("Unscreened", "dots8", files);
+    ASSERT_EQ(plugin.proof(save(contone, "dots8.tct")), 0) << plugin.transcript();
+    const Image image = proofFile("dots8.tif");
+    ASSERT_EQ(image.width, 37);
+    ASSERT_EQ(image.height, 21);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 37; ++x)
+            for (int s = 0; s < 4; ++s)
+                ASSERT_EQ(image.sample(x, y, s), ink(x, y, s) ? 255 : 0) << x << "," << y << "/" << s;
+}

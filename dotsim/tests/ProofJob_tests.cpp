@@ -1,0 +1,186 @@
+// The proof job from its ticket: separations and their order, colour
+// management modes, linear optimisation and the output colour check.
+#include "dotsim/ProofJob.h"
+
+#include "OutputFixtures.h"
+
+#include "Imported/CommonDefsShared/LogicalNames.h"
+#include "Imported/tessalinticket/TessalinTicket.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using outputtest::LineRecorder;
+using Ticket = std::unique_ptr<TessalinTicket, void (*)(TessalinTicket*)>;
+
+Ticket newTicket()
+{
+    Ticket t(TESSALINTICKET_New_Ticket(), TESSALINTICKET_Delete_Ticket);
+    TESSALINTICKET_Set_Config_Option(t.get(), "Proof", "out");
+    return t;
+}
+
+OutputInk ink(const char* name, const char* group)
+{
+    OutputInk i{};
+    std::snprintf(i.name, sizeof i.name, "%s", name);
+    std::snprintf(i.group, sizeof i.group, "%s", group);
+    return i;
+}
+
+std::vector<OutputInk> processInks()
+{
+    return {ink("Cyan", "Process"), ink("Magenta", "Process"), ink("Yellow", "Process"), ink("Black", "Process")};
+}
+
+dotsim::PageColour colour(const char* name, const char* group) { return dotsim::PageColour{name, group, {0, 0}}; }
+
+} // namespace
+
+TEST(ProofJob, OutputTypeTextsHaveTheirCodes)
+{
+    struct Case
+    {
+        const char* text;
+        int code;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"RTL file", 1}, {"Tiff (Screened)", 2}, {"tiff (unscreened)", 3}, {"PS (Screened)", 4},
+        {"PS (Unscreened)", 5}, {"PCL file", 7}, {"Windows Printer", 8}, {"HP Indigo", 9},
+        {"PDF (Screened)", 10}, {"PDF (Unscreened)", 11}, {"E Printer", 12}, {"Fax", 0},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(dotsim::outputTypeCode(c.text), c.code) << c.text;
+}
+
+TEST(ProofJob, ProcessSeparationsTakeTheirFixedSlots)
+{
+    const Ticket t = newTicket();
+    TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, "k.tif", "process", "Black");
+    TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, "s.tif", "designer", "Spot 1");
+    TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, "c.tif", "PROCESS", "cyan");
+    TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, "p.tif", "PANTONE", "Warm Red");
+    dotsim::ProofJob job;
+    ASSERT_EQ(dotsim::readSeparations(t.get(), 0, &job.separations, &job.inks), 0);
+    EXPECT_EQ(job.separations[3].group, "pms1000c");
+    ASSERT_EQ(dotsim::reorderSeparations(&job), 0);
+    const char* files[] = {"c.tif", "", "", "k.tif", "s.tif", "p.tif"};
+    const char* names[] = {"cyan", "magenta", "yellow", "Black", "Spot 1", "Warm Red"};
+    ASSERT_EQ(job.separations.size(), 6u);
+    ASSERT_EQ(job.separationCount, 6);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(job.separations[i].file, files[i]) << i;
+        EXPECT_STRCASEEQ(job.separations[i].ink.c_str(), names[i]) << i;
+        EXPECT_STRCASEEQ(job.inks[i].name, names[i]) << i;
+    }
+    dotsim::releaseProofJob(&job);
+}
+
+TEST(ProofJob, InkCompatibilityDecidesLinearOptimisation)
+{
+    const std::vector<OutputInk> config = processInks();
+    const std::vector<dotsim::PageColour> cmyk = {colour("cyan", "process"), colour("Black", "Process")};
+    const std::vector<dotsim::PageColour> spot = {colour("Gold", "designer")};
+    const std::vector<dotsim::PageColour> black = {colour("Black", "Process")};
+    struct Case
+    {
+        int mode, type, mono;
+        const std::vector<dotsim::PageColour>* seps;
+        const char* name;
+        bool expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0, 3, 0, &cmyk, "", true},          {0, 3, 0, &spot, "", false},
+        {1, 3, 0, &cmyk, "preview", true},   {1, 3, 0, &cmyk, "mystrategy", false},
+        {2, 3, 0, &cmyk, "crom_offs", true}, {2, 3, 0, &cmyk, "other", false},
+        {4, 3, 0, &black, "", true},         {4, 3, 0, &cmyk, "", false},
+        {0, 3, 1, &black, "", true},         {0, 3, 1, &cmyk, "", false},
+        {7, 3, 0, &cmyk, "", false},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(dotsim::inksCompatible(c.mode, c.type, c.mono, config, *c.seps, c.name), c.expected)
+            << c.mode << " " << c.name;
+    // A black separation prints on a three-ink Windows printer.
+    const std::vector<OutputInk> cmy(config.begin(), config.begin() + 3);
+    EXPECT_TRUE(dotsim::inksCompatible(0, 8, 0, cmy, black, ""));
+    EXPECT_FALSE(dotsim::inksCompatible(0, 3, 0, cmy, black, ""));
+}
+
+TEST(ProofJob, LogicalNameZeroTurnsLinearOptimisationOff)
+{
+    const Ticket t = newTicket();
+    TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, "c.tif", "Process", "Cyan");
+    dotsim::ConfigurationOutput config;
+    config.typeCode = 3;
+    config.inks = processInks();
+    OutputJob s;
+    std::memset(&s, 0, sizeof s);
+    bool on = false;
+    ASSERT_EQ(dotsim::decideLinearOptimisation(t.get(), config, s, &on), 0);
+    EXPECT_TRUE(on);
+    deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", "0");
+    ASSERT_EQ(dotsim::decideLinearOptimisation(t.get(), config, s, &on), 0);
+    deflognam("ZQ_TESSALIN_USELINEAROPTIMIZATION", nullptr);
+    EXPECT_FALSE(on);
+    // A refinement asks for the colour set-up too.
+    TESSALINTICKET_Set_Refinement(t.get(), "refined");
+    ASSERT_EQ(dotsim::decideLinearOptimisation(t.get(), config, s, &on), 0);
+    EXPECT_FALSE(on);
+}
+
+TEST(ProofJob, LinearStrategyUsesTheDefaultProfileWithItsMarker)
+{
+    const Ticket t = newTicket();
+    TESSALINTICKET_Set_CMS_Mode(t.get(), TESSALIN_CMS_COLORSTRATEGY);
+    TESSALINTICKET_Set_Color_Strategy(t.get(), "Linear");
+    TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, "c.tif", "Process", "Cyan");
+    OutputJob s;
+    std::memset(&s, 0, sizeof s);
+    s.colourCount = 4;
+    std::strcpy(s.prooferProfile, "none");
+    dotsim::ProofJob job;
+    dotsim::initProofJob(&job);
+    ASSERT_EQ(dotsim::readGeneralJobSettings(t.get(), &job, &s), 0);
+    EXPECT_EQ(job.output.cc.mode, 2);
+    EXPECT_TRUE(job.output.linear);
+    EXPECT_STREQ(job.output.cc.inputProfileName, "crom_offs");
+    EXPECT_STREQ(job.output.cc.outputProfileName, "crom_offs");
+    EXPECT_STREQ(job.output.cc.renderingIntentName, "TCMS_ICC_RELA_MATCH");
+    EXPECT_EQ(job.intermediate.cc.mode, 10);
+    EXPECT_EQ(job.algorithm, TESSALIN_ALGORITHM_ACCURATE);
+    EXPECT_DOUBLE_EQ(job.scale1, 100.0);
+    dotsim::releaseProofJob(&job);
+
+    // A profile named NONE is the device's default.
+    TESSALINTICKET_Set_CMS_Mode(t.get(), TESSALIN_CMS_PROFILE);
+    TESSALINTICKET_Set_Process_Info(t.get(), "NONE", "NONE", "perceptual", 1);
+    dotsim::initProofJob(&job);
+    ASSERT_EQ(dotsim::readGeneralJobSettings(t.get(), &job, &s), 0);
+    EXPECT_STREQ(job.output.cc.inputProfileName, "crom_offs");
+    EXPECT_STREQ(job.output.cc.outputProfileName, "crom_offs");
+    EXPECT_EQ(job.output.flag, 1);
+    dotsim::releaseProofJob(&job);
+}
+
+TEST(ProofJob, OutputColourCheckComparesTheJobsOfARender)
+{
+    LineRecorder lines;
+    OutputJob s;
+    std::memset(&s, 0, sizeof s);
+    const std::vector<std::vector<dotsim::PageColour>> pages(2);
+    const std::vector<dotsim::ColourCheckJob> same = {{2, "crom_offs"}, {2, "crom_offs"}};
+    ASSERT_EQ(dotsim::checkOutputColourSpaces(same, &s, pages), 0);
+    ASSERT_EQ(s.colourCount, 4);
+    EXPECT_STRCASEEQ(s.outputInks[0].name, "cyan");
+    const std::vector<dotsim::ColourCheckJob> differ = {{2, "crom_offs"}, {2, "cmykog"}};
+    EXPECT_EQ(dotsim::checkOutputColourSpaces(differ, &s, pages), -1);
+    EXPECT_TRUE(lines.saw("The number of output colors in destination profiles are not equal\n job 0 : crom_offs : 4 , "
+                          "job 1 : cmykog : 6\n"));
+    std::free(s.outputInks);
+}
