@@ -3,6 +3,8 @@
 #include "AppServices/TextUtilities.h"
 #include "Imported/WideFileShared/WideFile.h"
 
+#include "Controller/tests/CommandOutput.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,19 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string dataScript() { return std::string(std::getenv("ZQ_TEST_DATA_DIR")) + "/archives.py"; }
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        EXPECT_EQ(::pclose(pipe), 0) << command;
-    }
-    return out;
-}
 
 void writeFile(const fs::path& path, const std::string& text)
 {
@@ -64,7 +53,7 @@ struct Entry
 std::map<std::string, Entry> readWithPython(const std::string& archive)
 {
     std::map<std::string, Entry> entries;
-    std::istringstream lines(run("python3 '" + dataScript() + "' list '" + archive + "'"));
+    std::istringstream lines(commandOutput("python3 '" + dataScript() + "' list '" + archive + "'"));
     std::string line;
     while (std::getline(lines, line)) {
         std::vector<std::string> f;
@@ -103,7 +92,8 @@ protected:
     {
         fs::create_directories(at("made"));
         fs::create_directories(at("outside"));
-        run("python3 '" + dataScript() + "' make '" + at("made").string() + "' '" + at("outside").string() + "'");
+        commandOutput("python3 '" + dataScript() + "' make '" + at("made").string() + "' '" + at("outside").string()
+                      + "'");
     }
 
     QTemporaryDir m_dir;

@@ -2,6 +2,8 @@
 
 #include "Preferences/GeneralPreferences.h"
 
+#include "Controller/tests/CommandOutput.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,19 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 std::vector<std::string> lines(const std::string& text)
 {
@@ -54,7 +43,8 @@ protected:
     // A TrueType font file of the system and its family, by fc-list.
     bool systemTrueType(std::string& file, std::string& family)
     {
-        for (const std::string& line : lines(run("fc-list --format '%{fontformat}\\t%{file}\\t%{family[0]}\\n'"))) {
+        for (const std::string& line :
+             lines(commandOutput("fc-list --format '%{fontformat}\\t%{file}\\t%{family[0]}\\n'"))) {
             const size_t a = line.find('\t'), b = line.find('\t', a + 1);
             if (line.compare(0, a, "TrueType") == 0 && line.compare(a + 1, b - a - 1, "") != 0) {
                 file = line.substr(a + 1, b - a - 1);
@@ -83,7 +73,7 @@ TEST_F(SystemFontListTest, MatchesTheFirstFamilyOfEveryFontFileFcListKnows)
 {
     std::vector<std::string> expected;
     for (const std::string& line :
-         lines(run("fc-list --format '%{index}\\t%{fontformat}\\t%{file}\\t%{family[0]}\\n'"))) {
+         lines(commandOutput("fc-list --format '%{index}\\t%{fontformat}\\t%{file}\\t%{family[0]}\\n'"))) {
         std::vector<std::string> f;
         std::stringstream parts(line);
         for (std::string field; std::getline(parts, field, '\t');)

@@ -1,6 +1,7 @@
 #include "Controller/TaskaraControl.h"
 #include "Controller/TaskaraProxies.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
+#include "Peers/WorkflowServer/ServerLoop.h"
 #include "Peers/WorkflowServer/WorkflowCredentials.h"
 #include "Peers/WorkflowServer/WorkflowSite.h"
 #include "Preferences/TaskaraPreferences.h"
@@ -10,10 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -93,23 +92,18 @@ public:
         m_server.RegisterMethod(
             "LocateEx", [url](const ZQ_TDict&, ZQ_TAny& reply) { reply = ZQ_TAny(ZQ_TString(url.c_str())); }, false);
         m_server.Launch(ZQ_TString(), 0, WorkflowSite::FreeLoopbackPort(), true);
-        m_thread = std::thread([this] {
-            while (!m_stop)
-                m_server.ProcessEvents(50);
-        });
+        m_loop = std::make_unique<ServerLoop>(m_server);
         ZQM_TClient::SetLocatorPort(m_server.GetPort());
     }
     ~RedirectingLocator()
     {
-        m_stop = true;
-        m_thread.join();
+        m_loop.reset();
         ZQM_TClient::SetLocatorPort(ZQM_TClient::kDefaultLocatorPort);
     }
 
 private:
     ZQM_TServer m_server;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    std::unique_ptr<ServerLoop> m_loop;
 };
 
 } // namespace

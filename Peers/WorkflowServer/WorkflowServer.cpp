@@ -3,6 +3,7 @@
 // connection closes.
 #include "Peers/WorkflowServer/WorkflowServer.h"
 
+#include "Peers/WorkflowServer/ServerLoop.h"
 #include "Peers/WorkflowServer/WorkflowCredentials.h"
 #include "ZQMWare/zqm_exceptions.h"
 #include "ZQMWare/zqm_tserver.h"
@@ -10,7 +11,6 @@
 #include "ZQTypes/zq_turl.h"
 #include "ZQTypes/zq_tuserinfo.h"
 
-#include <chrono>
 #include <map>
 #include <stdexcept>
 
@@ -105,31 +105,6 @@ private:
     std::map<ZQ_TSocket*, std::string> m_users;
 };
 
-// Runs one service's passes on a thread of its own until stopped.
-struct WorkflowServer::Runner
-{
-    explicit Runner(ZQM_TServer& server) : server(server)
-    {
-        thread = std::thread([this] {
-            while (!stop) {
-                try {
-                    this->server.ProcessEvents(50);
-                } catch (const ZQ_EException&) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                }
-            }
-        });
-    }
-    ~Runner()
-    {
-        stop = true;
-        thread.join();
-    }
-    ZQM_TServer& server;
-    std::atomic<bool> stop{false};
-    std::thread thread;
-};
-
 WorkflowServer::WorkflowServer(Settings settings) : m_settings(std::move(settings)) {}
 
 WorkflowServer::~WorkflowServer() { Stop(); }
@@ -159,8 +134,8 @@ void WorkflowServer::Start(uint16_t logonPort, uint16_t dvxPort)
     dvx->Launch(ZQ_TString("Dvx"), 0, dvxPort, true);
     m_logon = std::move(logon);
     m_dvx = std::move(dvx);
-    m_runners.push_back(std::make_unique<Runner>(*m_logon));
-    m_runners.push_back(std::make_unique<Runner>(*m_dvx));
+    m_runners.push_back(std::make_unique<ServerLoop>(*m_logon));
+    m_runners.push_back(std::make_unique<ServerLoop>(*m_dvx));
 }
 
 void WorkflowServer::Stop()

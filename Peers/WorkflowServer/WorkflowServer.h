@@ -12,9 +12,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+class ServerLoop;
 class ZQM_TServer;
 
 class WorkflowServer
@@ -48,12 +48,11 @@ public:
 
 private:
     class LogonService;
-    struct Runner;
 
     Settings m_settings;
     std::unique_ptr<LogonService> m_logon;
     std::unique_ptr<ZQM_TServer> m_dvx;
-    std::vector<std::unique_ptr<Runner>> m_runners;
+    std::vector<std::unique_ptr<ServerLoop>> m_runners;
     std::atomic<int> m_accepted{0};
     std::atomic<int> m_refused{0};
     std::atomic<bool> m_applicationNameFails{false};

@@ -1,37 +1,9 @@
 // Starting and ending the loopback workflow site.
 #include "Peers/WorkflowServer/WorkflowSite.h"
 
+#include "Peers/WorkflowServer/ServerLoop.h"
 #include "Peers/ZQMD/zqmd_locator.h"
 #include "ZQMWare/zqm_tclient.h"
-#include "ZQTypes/zq_eexception.h"
-
-#include <atomic>
-#include <chrono>
-#include <thread>
-
-struct WorkflowSite::LocatorLoop
-{
-    explicit LocatorLoop(ZQM_TServer& server) : server(server)
-    {
-        thread = std::thread([this] {
-            while (!stop) {
-                try {
-                    this->server.ProcessEvents(50);
-                } catch (const ZQ_EException&) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                }
-            }
-        });
-    }
-    ~LocatorLoop()
-    {
-        stop = true;
-        thread.join();
-    }
-    ZQM_TServer& server;
-    std::atomic<bool> stop{false};
-    std::thread thread;
-};
 
 WorkflowSite::WorkflowSite(WorkflowServer::Settings settings)
 {
@@ -39,7 +11,7 @@ WorkflowSite::WorkflowSite(WorkflowServer::Settings settings)
     m_locator->Start(0, ZQ_TSocket::kLoopback);
     m_locatorPort = m_locator->GetPort();
     ZQM_TClient::SetLocatorPort(m_locatorPort);
-    m_loop = std::make_unique<LocatorLoop>(*m_locator);
+    m_loop = std::make_unique<ServerLoop>(*m_locator);
     try {
         m_server = std::make_unique<WorkflowServer>(std::move(settings));
         m_server->Start(FreeLoopbackPort(), FreeLoopbackPort());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class ServerLoop;
 class ZQMD_TLocator;
 
 class WorkflowSite
@@ -26,9 +27,8 @@ public:
     static uint16_t FreeLoopbackPort();
 
 private:
-    struct LocatorLoop;
     std::unique_ptr<ZQMD_TLocator> m_locator;
-    std::unique_ptr<LocatorLoop> m_loop;
+    std::unique_ptr<ServerLoop> m_loop;
     std::unique_ptr<WorkflowServer> m_server;
     uint16_t m_locatorPort = 0;
 };
