@@ -1,6 +1,8 @@
 // The colour-object filters and their combinators.
 #include "Models/ColorObjectFilters.h"
 
+#include "AppServices/InkSetNames.h"
+
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/ProfileModel.h"
@@ -28,26 +30,6 @@ ColorObjectFilter orFilter(ColorObjectFilter f, ColorObjectFilter g)
 ColorObjectFilter notFilter(ColorObjectFilter f)
 {
     return [f](const ColorObjectModelPtr& m) { return !f.empty() && !f(m); };
-}
-
-std::vector<int> inkSetsContainedIn(int inkSet)
-{
-    const int standard = TIDB_StandardizeInkSetNumber(inkSet);
-    std::vector<int> sets{standard};
-    auto add = [&sets](std::initializer_list<int> more) { sets.insert(sets.end(), more); };
-    switch (standard) {
-    case 0: add({1}); break;
-    case 2:
-    case 4:
-    case 5: add({1, 0}); break;
-    case 7: add({2, 4}); break;
-    case 8: add({2, 5}); break;
-    case 13: add({4, 5}); break;
-    // Set 1 contains no other set, so nothing stands between 0 and 7.
-    case 15: add({1, 0, 7, 8, 13}); break;
-    default: break;
-    }
-    return sets;
 }
 
 namespace {

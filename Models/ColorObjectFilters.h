@@ -6,6 +6,9 @@
 
 #include "Models/ColorObjectModel.h"
 
+// inkSetsContainedIn, which the filters use, is the application core's.
+#include "AppServices/InkSetNames.h"
+
 #include <boost/function.hpp>
 
 #include <string>
@@ -48,6 +51,3 @@ ColorObjectFilter notInListFilter(const ColorObjectModelList& models);
 ColorObjectFilter withoutFlag0x20Filter();
 
 bool sameScreeningAndInkType(const boost::shared_ptr<ProfileModel>& a, const boost::shared_ptr<ProfileModel>& b);
-
-// The standardized ink set first, then the sets it contains.
-std::vector<int> inkSetsContainedIn(int inkSet);

@@ -484,6 +484,17 @@ std::string TIDB_GetInkNameFromInkSetInk(const TCMS::InkSetInk& ink)
     return ink.ink >= 0 && ink.ink < 7 ? kProcessInks[ink.ink] : "";
 }
 
+std::string TIDB_GetInkAbbreviationFromInkSetInk(const TCMS::InkSetInk& ink)
+{
+    static const char kLetters[] = "CMYKOGV";
+    return ink.ink >= 0 && ink.ink < 7 ? std::string(1, kLetters[ink.ink]) : "";
+}
+
+TCMS::InkSetInk TIDB_StandardizeInkSetInk(const TCMS::InkSetInk& ink)
+{
+    return TCMS::InkSetInk{ink.ink >= 0 && ink.ink < 7 ? ink.ink : -1};
+}
+
 int TInk_GetName(const TInk* ink, const char** book, const char** name)
 {
     if (!ink) {

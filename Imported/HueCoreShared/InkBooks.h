@@ -114,6 +114,10 @@ std::vector<TCMS::InkSetInk> TIDB_GetInkSetInksInInkSet(int inkSet);
 // The book ("process") and ink name of an ink-set ink; empty for none.
 std::string TIDB_GetInkBookFromInkSetInk(const TCMS::InkSetInk& ink);
 std::string TIDB_GetInkNameFromInkSetInk(const TCMS::InkSetInk& ink);
+// The ink's letter ("C" for cyan, "K" for black); empty for none.
+std::string TIDB_GetInkAbbreviationFromInkSetInk(const TCMS::InkSetInk& ink);
+// The ink itself when the library knows it, else the ink -1.
+TCMS::InkSetInk TIDB_StandardizeInkSetInk(const TCMS::InkSetInk& ink);
 
 // 0 and the book and ink names of the handle (valid while it lives).
 int TInk_GetName(const TInk* ink, const char** book, const char** name);

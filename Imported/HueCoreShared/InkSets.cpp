@@ -22,19 +22,32 @@ struct InkSet
     int number;
     std::vector<int> inks; // ink numbers, 0 cyan .. 6 violet
     const char* letters;
+    const char* name; // the key of the set's display name
 };
 
 const InkSet kInkSets[] = {
     // clang-format off
-    {0, {0, 1, 2, 3}, "CMYK"},          {1, {0, 1, 2}, "CMY"},
-    {2, {0, 1, 2, 3, 4}, "CMYKO"},      {4, {0, 1, 2, 3, 5}, "CMYKG"},
-    {5, {0, 1, 2, 3, 6}, "CMYKV"},      {7, {0, 1, 2, 3, 4, 5}, "CMYKOG"},
-    {8, {0, 1, 2, 3, 4, 6}, "CMYKOV"},  {13, {0, 1, 2, 3, 5, 6}, "CMYKGV"},
+    {0, {0, 1, 2, 3}, "CMYK", "CMYK"},
+    {1, {0, 1, 2}, "CMY", "CMY"},
+    {2, {0, 1, 2, 3, 4}, "CMYKO", "CMYK + ORANGE"},
+    {4, {0, 1, 2, 3, 5}, "CMYKG", "CMYK + GREEN"},
+    {5, {0, 1, 2, 3, 6}, "CMYKV", "CMYK + VIOLET"},
+    {7, {0, 1, 2, 3, 4, 5}, "CMYKOG", "CMYK + ORANGE + GREEN"},
+    {8, {0, 1, 2, 3, 4, 6}, "CMYKOV", "CMYK + ORANGE + VIOLET"},
+    {13, {0, 1, 2, 3, 5, 6}, "CMYKGV", "CMYK + GREEN + VIOLET"},
+    {15, {0, 1, 2, 3, 4, 5, 6}, "CMYKOGV", "CMYK + ORANGE + GREEN + VIOLET"},
     // clang-format on
-    {15, {0, 1, 2, 3, 4, 5, 6}, "CMYKOGV"},
 };
 
 const char* const kProcessInks[] = {"cyan", "magenta", "yellow", "black", "orange", "green", "violet"};
+
+const InkSet* findSet(int inkSet)
+{
+    for (const auto& set : kInkSets)
+        if (set.number == inkSet)
+            return &set;
+    return nullptr;
+}
 const char* const kRgbInks[] = {"red", "green", "blue"};
 
 // The ink number of a book ink (RGB primaries count as their complements),
@@ -172,4 +185,10 @@ int TCMSDB_ProcNameInfo(const char* name, int* count, char (*names)[120], char (
         return -1;
     *count = n;
     return 0;
+}
+
+std::string TIDB_InkSetNumberToInkSetName(int inkSet)
+{
+    const InkSet* set = findSet(inkSet);
+    return set ? set->name : std::string();
 }

@@ -29,3 +29,5 @@ const char* TIDB_GetInkAbbreviationsInInkSet(int inkSet);
 // The inks of a set as book and ink names ("process" and the ink), in the
 // set's order; empty for an unknown set.
 std::vector<TCMS::InkInfo> TIDB_GetInksInInkSet(int inkSet);
+// The key of the set's display name ("CMYK + ORANGE"); empty for an unknown set.
+std::string TIDB_InkSetNumberToInkSetName(int inkSet);

@@ -3,6 +3,7 @@
 #include "Imported/HueMeasureShared/Layouts.h"
 
 #include "Imported/CallJournal/CallJournal.h"
+#include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
 
 #include <algorithm>
@@ -328,6 +329,27 @@ int TCMS_SetPdfFileNames(const char* name, const std::string& pdfFolder, const s
     for (const auto& text : names)
         s.emplace("pdf", text);
     return writeSettings(name, s) ? 0 : -1;
+}
+
+int TCMS_LayoutAddFromCgats(const std::string& name, const TCgats& chart, const std::string& meterName,
+                            const std::set<int>&, bool)
+{
+    Settings s;
+    std::error_code ec;
+    if (enter("TCMS_LayoutAddFromCgats", name.c_str()) || folder().empty() || !validName(name.c_str())
+        || !chart.IsValid() || meterName.find_first_of("\r\n") != std::string::npos || readSettings(name.c_str(), s)
+        || fs::exists(chartFile(name.c_str()), ec))
+        return -1;
+    if (chart.SaveAs(chartFile(name.c_str()).c_str()) != 0)
+        return -1;
+    s.emplace("gui", name);
+    s.emplace("spectro", meterName);
+    s.emplace("inkset", std::to_string(chart.GetInkSetNumber()));
+    if (!writeSettings(name.c_str(), s)) {
+        fs::remove(chartFile(name.c_str()), ec);
+        return -1;
+    }
+    return 0;
 }
 
 int TCMS_LayoutRemove(const char* name)

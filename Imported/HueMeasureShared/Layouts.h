@@ -6,8 +6,11 @@
 // Names are one path component. Changing calls answer 0 for success.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
+
+class TCgats;
 
 // One block of patches on a page: rows of columns patches.
 struct TLayoutPattern
@@ -38,6 +41,13 @@ int TCMS_LayoutGetIsAutoGenerate(const char* name);
 int TCMS_LayoutGetDimensions(const char* name, int* width, int* height);
 std::vector<std::string> TCMS_GetPdfFileNames(const char* name, std::string* folder);
 int TCMS_SetPdfFileNames(const char* name, const std::string& folder, const std::vector<std::string>& names);
+// Registers the chart as a new layout N measured with the named instrument:
+// N.it8 holds the chart as read, N.layout names the instrument and the ink
+// set. Refused (-1) for an invalid chart or name, a name already taken or
+// without a layouts folder. The layout types and the flag are accepted and
+// not used.
+int TCMS_LayoutAddFromCgats(const std::string& name, const TCgats& chart, const std::string& meterName,
+                            const std::set<int>& layoutTypes, bool flag);
 // Refused for read-only layouts.
 int TCMS_LayoutRemove(const char* name);
 int TCMS_LayoutRename(const char* oldName, const char* newName);

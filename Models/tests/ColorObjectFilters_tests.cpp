@@ -97,8 +97,8 @@ TEST(ColorObjectFilters, InkSetsContainedInTable)
 {
     // clang-format off
     const struct { int set; std::vector<int> sets; } cases[] = {
-        {0, {0, 1}}, {1, {1}}, {2, {2, 1, 0}}, {4, {4, 1, 0}}, {5, {5, 1, 0}}, {7, {7, 2, 4}},
-        {8, {8, 2, 5}}, {13, {13, 4, 5}}, {15, {15, 1, 0, 7, 8, 13}},
+        {0, {0, 1}}, {1, {1}}, {2, {2, 1, 0}}, {4, {4, 1, 0}}, {5, {5, 1, 0}}, {7, {7, 1, 0, 2, 4}},
+        {8, {8, 1, 0, 2, 5}}, {13, {13, 1, 0, 4, 5}}, {15, {15, 1, 0, 2, 4, 5, 7, 8, 13}},
     };
     // clang-format on
     for (const auto& c : cases)

@@ -150,7 +150,9 @@ TEST_F(ProfileModelTest, NamesTheInkSetForDisplay)
     };
     for (const auto& c : cases)
         EXPECT_EQ(open(c.name)->inkSetDisplayName(), c.display) << c.name;
-    EXPECT_EQ(inkSetName(7, 0), "CMYKOG");
+    // Untranslated, the ink letters show as their keys.
+    EXPECT_EQ(inkSetName(7, 0), "C (CYAN ABBREVIATION)M (MAGENTA ABBREVIATION)Y (YELLOW ABBREVIATION)"
+                                "K (BLACK ABBREVIATION)O (ORANGE ABBREVIATION)G (GREEN ABBREVIATION)");
     EXPECT_EQ(inkSetName(0, 2), "<UNKNOWN>");
 }
 

@@ -1,0 +1,10 @@
+# Service controls of the application core (the workflow server), the
+# system font list, the folder archives and temporary measurement layouts.
+list(APPEND CONTROLLER_SOURCES TaskaraControl.cpp TaskaraProxies.cpp FolderArchive.cpp SystemFontList.cpp
+  TemporaryLayout.cpp)
+list(APPEND CONTROLLER_TEST_SOURCES tests/TaskaraControl_tests.cpp tests/FolderArchive_tests.cpp
+  tests/SystemFontList_tests.cpp tests/TemporaryLayout_tests.cpp)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+list(APPEND CONTROLLER_EXTRA_LIBS ZQMWare PkgConfig::MINIZIP GlyphLayer BaseKitCoreLayer HueMeasureShared HueKernelShared)
+list(APPEND CONTROLLER_TEST_LIBS WorkflowServer ZQMDLocator)

@@ -1,0 +1,278 @@
+// Logging on to the workflow server, testing that it is reachable, and
+// reading the colour-settings and curve roots from its file service.
+#include "Controller/TaskaraControl.h"
+
+#include "AppServices/LogStreams.h"
+#include "AppServices/PathHelpers.h"
+#include "Controller/TaskaraProxies.h"
+#include "Preferences/TaskaraPreferences.h"
+#include "ZQMWare/zqm_moduleinit.h"
+#include "ZQTypes/zq_eexception.h"
+#include "ZQTypes/zq_exceptions.h"
+#include "ZQTypes/zq_moduleinit.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+
+namespace {
+
+std::shared_ptr<TaskaraControl> g_control;
+
+// How long the plain reachability test waits for the server to accept.
+constexpr auto kSocketTestLimit = std::chrono::seconds(5);
+
+// Writes a failure to the error stream and passes over it.
+void logFailure(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ZQ_EException& e) {
+        logErrorStream() << e << '\n';
+    } catch (const std::exception& e) {
+        logErrorStream() << e.what() << '\n';
+    } catch (...) {
+    }
+}
+
+// The host of a network path ("//host/share/..." or "\\host\share\..."),
+// empty for any other path.
+std::string shareHost(const std::string& path)
+{
+    if (path.size() < 3 || (path.compare(0, 2, "//") != 0 && path.compare(0, 2, "\\\\") != 0))
+        return std::string();
+    return path.substr(2, path.find_first_of("/\\", 2) - 2);
+}
+
+} // namespace
+
+bool TaskaraControl::create()
+{
+    if (!g_control) {
+        try {
+            g_control = std::make_shared<TaskaraControl>();
+        } catch (const std::exception&) {
+        }
+    }
+    return g_control != nullptr;
+}
+
+void TaskaraControl::destroy() { g_control.reset(); }
+
+TaskaraControl* TaskaraControl::instance()
+{
+    if (!g_control)
+        logErrorStream() << "TaskaraControl::instance() not initialized\n";
+    return g_control.get();
+}
+
+TaskaraControl::TaskaraControl()
+{
+    if (!__ZQ_INITIALIZATION_FUNCTION_zqtypes__() || !__ZQ_INITIALIZATION_FUNCTION_ZQMWare__()) {
+        logErrorStream() << "Could not zq initialize for zqtypes and ZQMWare\n";
+        throw std::runtime_error("");
+    }
+}
+
+TaskaraControl::~TaskaraControl() = default;
+
+bool TaskaraControl::reset()
+{
+    mLoggedOn = false;
+    mState = 0;
+    mLogonProxy.reset();
+    mDvxProxy.reset();
+    return true;
+}
+
+int32_t TaskaraControl::login()
+{
+    const TaskaraPreferences& preferences = *TaskaraPreferences::instance();
+    const std::string server = preferences.server();
+    std::string user = preferences.userName();
+    if (user.find('@') == std::string::npos)
+        user += "@" + server;
+    logInfoStream() << "TaskaraControl::login() Server = " << server << ", User = " << user << '\n';
+
+    mLoggedOn = false;
+    if (mServer != server) {
+        mLogonProxy.reset();
+        mDvxProxy.reset();
+    }
+    if (!tryConnect(server)) {
+        mState = 1;
+        return mState;
+    }
+    if (!mLogonProxy) {
+        mServer.clear();
+        try {
+            logInfoStream() << "TaskaraControl::login() Creating TkLogonProxy\n";
+            mLogonProxy = std::make_shared<TkLogonProxy>(server.c_str());
+            logInfoStream() << "TaskaraControl::login() Creating Dvx_TProxy\n";
+            mDvxProxy = std::make_shared<Dvx_TProxy>(server.c_str());
+            mServer = server;
+        } catch (...) {
+            logFailure(std::current_exception());
+        }
+    }
+    if (mLogonProxy) {
+        const ZQ_TString qualified(user.c_str());
+        try {
+            logInfoStream() << "TaskaraControl::login() mLogonProxy->CurrentID()\n";
+            mLoggedOn = std::string(mLogonProxy->CurrentID().UserName().ToUTF8()) == user;
+        } catch (const ZQ_ENoSuchUser&) {
+        } catch (...) {
+            logFailure(std::current_exception());
+        }
+        if (!mLoggedOn) {
+            try {
+                logInfoStream() << "TaskaraControl::login() mLogonProxy->Logon()\n";
+                mLogonProxy->Logon(qualified, ZQ_TString(preferences.password().c_str()));
+                mLoggedOn = true;
+                logInfoStream() << "TaskaraControl::login() mLogonProxy->CurrentID()\n";
+                const ZQ_TUserInfo current = mLogonProxy->CurrentID();
+                logInfoStream() << "Logged on UserID = " << current.UserName().ToUTF8() << '\n';
+            } catch (...) {
+                logFailure(std::current_exception());
+            }
+        }
+        if (mLoggedOn) {
+            // A refusal of the name is reported; the logon itself stands.
+            try {
+                mLogonProxy->SetApplicationName(ZQ_TString("Chromaplan"));
+            } catch (...) {
+                logErrorStream() << "TaskaraControl::login() SetApplicationName failed\n";
+                logFailure(std::current_exception());
+            }
+        }
+    }
+    mState = mLoggedOn ? 0 : 2;
+    return mState;
+}
+
+bool TaskaraControl::tryConnect(const std::string& server)
+{
+    logInfoStream() << "TaskaraControl::tryConnect() Server = " << server << '\n';
+    if (server.empty() || !testSocket(server))
+        return false;
+    try {
+        ZQM_TClient client(ZQ_TString(server.c_str()), ZQM_TClient::GetLocatorPort(), 2);
+        client.GetSocket().Close();
+        return true;
+    } catch (...) {
+        logFailure(std::current_exception());
+        return false;
+    }
+}
+
+bool TaskaraControl::testSocket(const std::string& server)
+{
+    namespace asio = boost::asio;
+    logInfoStream() << "TaskaraControl::testSocket() Server = " << server << '\n';
+    try {
+        asio::io_context context;
+        asio::ip::tcp::resolver resolver(context);
+        const auto results =
+            resolver.resolve(asio::ip::tcp::v4(), server, std::to_string(ZQM_TClient::GetLocatorPort()),
+                             asio::ip::resolver_base::numeric_service);
+        if (results.empty())
+            throw std::runtime_error("No address for " + server);
+        logInfoStream() << "socket.connect()\n";
+        asio::ip::tcp::socket socket(context);
+        boost::system::error_code error = asio::error::would_block;
+        socket.async_connect(results.begin()->endpoint(), [&error](const boost::system::error_code& e) { error = e; });
+        // A server that never answers must not hold the caller for minutes.
+        context.run_for(kSocketTestLimit);
+        if (error == asio::error::would_block)
+            error = asio::error::timed_out;
+        if (error) {
+            logErrorStream() << "Connection failed with error = " << error.category().name() << ":" << error.value()
+                             << '\n';
+            return false;
+        }
+        logInfoStream() << "socket.write_some()\n";
+        asio::write(socket, asio::buffer("Connection Test", 15));
+        socket.close();
+        return true;
+    } catch (...) {
+        logFailure(std::current_exception());
+        return false;
+    }
+}
+
+std::string TaskaraControl::rootPathString(const char* kind, const char* rootName, std::string* localPath)
+{
+    std::string result;
+    if (!mDvxProxy)
+        return result;
+    try {
+        logInfoStream() << "TaskaraControl::get" << kind << "PathString()  mDvxProxy->GetRootDirectory(L\"" << rootName
+                        << "\")\n";
+        const ZQ_TURL url = mDvxProxy->GetRootDirectory(ZQ_TString(rootName), ZQ_TString());
+        logInfoStream() << "TaskaraControl::get" << kind << "PathString() " << kind
+                        << " path = " << url.GetText().ToUTF8() << '\n';
+        result = url.GetText().ToUTF8();
+        if (localPath)
+            *localPath = url.GetLocalFileName().ToUTF8();
+    } catch (...) {
+        logFailure(std::current_exception());
+    }
+    return result;
+}
+
+std::string TaskaraControl::getCMSPathString(std::string* localPath)
+{
+    return rootPathString("CMS", "zq_data_cms", localPath);
+}
+
+std::string TaskaraControl::getDGCPathString(std::string* localPath)
+{
+    return rootPathString("DGC", "zq_data_dgc", localPath);
+}
+
+bool TaskaraControl::rootFolder(std::string localPath, std::string& folder, bool connect)
+{
+    if (localPath.empty())
+        return false;
+    if (connect) {
+        bool reachable = false;
+        try {
+            std::error_code error;
+            reachable = std::filesystem::exists(localPath, error) && !error;
+        } catch (...) {
+        }
+        if (!reachable) {
+            // The user's password goes only to a share of the configured
+            // server, never to a machine that the server's answer names.
+            const TaskaraPreferences& preferences = *TaskaraPreferences::instance();
+            const std::string host = shareHost(localPath);
+            if (!host.empty() && isSameHost(preferences.server(), host))
+                connectNetworkShare(localPath, preferences.userName(), preferences.password());
+            else
+                logErrorStream() << "TaskaraControl: not connecting " << localPath
+                                 << ": not a share of the workflow server\n";
+        }
+    }
+    folder = localPath;
+    return true;
+}
+
+bool TaskaraControl::getColorSettingsFolder(std::string& folder, bool connect)
+{
+    std::string localPath;
+    getCMSPathString(&localPath);
+    return rootFolder(localPath, folder, connect);
+}
+
+bool TaskaraControl::getCurveFolder(std::string& folder, bool connect)
+{
+    std::string localPath;
+    getDGCPathString(&localPath);
+    return rootFolder(localPath, folder, connect);
+}

@@ -1,0 +1,53 @@
+// The program's one connection to the workflow server: logs on to its logon
+// service and asks its file service for the root folders of the colour
+// settings and of the dot-gain curves. Server, user name and password come
+// from the workflow-server preferences; everything the control does goes to
+// the information and error streams, the password never.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TkLogonProxy;
+class Dvx_TProxy;
+
+class TaskaraControl
+{
+public:
+    // Makes the process-wide control unless it exists; false when the
+    // constructor failed. destroy() releases it.
+    static bool create();
+    static void destroy();
+    // The control, or null (reported on the error stream).
+    static TaskaraControl* instance();
+
+    // Raises std::runtime_error when the base library or the middleware
+    // cannot be initialised.
+    TaskaraControl();
+    TaskaraControl(const TaskaraControl&) = delete;
+    TaskaraControl& operator=(const TaskaraControl&) = delete;
+    ~TaskaraControl();
+
+    // 0 logged on, 1 server not reachable, 2 not logged on.
+    int32_t login();
+    bool reset();
+    bool isLoggedOn() const { return mLoggedOn; }
+    int32_t state() const { return mState; }
+    bool tryConnect(const std::string& server);
+    bool testSocket(const std::string& server);
+    std::string getCMSPathString(std::string* localPath = nullptr);
+    std::string getDGCPathString(std::string* localPath = nullptr);
+    bool getColorSettingsFolder(std::string& folder, bool connect);
+    bool getCurveFolder(std::string& folder, bool connect);
+
+private:
+    std::string rootPathString(const char* kind, const char* rootName, std::string* localPath);
+    bool rootFolder(std::string localPath, std::string& folder, bool connect);
+
+    bool mLoggedOn = false;
+    int32_t mState = 0;
+    std::string mServer;
+    std::shared_ptr<TkLogonProxy> mLogonProxy;
+    std::shared_ptr<Dvx_TProxy> mDvxProxy;
+};

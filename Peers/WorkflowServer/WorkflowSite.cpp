@@ -1,0 +1,41 @@
+// Starting and ending the loopback workflow site.
+#include "Peers/WorkflowServer/WorkflowSite.h"
+
+#include "Peers/WorkflowServer/ServerLoop.h"
+#include "Peers/ZQMD/zqmd_locator.h"
+#include "ZQMWare/zqm_tclient.h"
+
+WorkflowSite::WorkflowSite(WorkflowServer::Settings settings)
+{
+    m_locator = std::make_unique<ZQMD_TLocator>();
+    m_locator->Start(0, ZQ_TSocket::kLoopback);
+    m_locatorPort = m_locator->GetPort();
+    ZQM_TClient::SetLocatorPort(m_locatorPort);
+    m_loop = std::make_unique<ServerLoop>(*m_locator);
+    try {
+        m_server = std::make_unique<WorkflowServer>(std::move(settings));
+        m_server->Start(FreeLoopbackPort(), FreeLoopbackPort());
+    } catch (...) {
+        m_server.reset();
+        m_loop.reset();
+        ZQM_TClient::SetLocatorPort(ZQM_TClient::kDefaultLocatorPort);
+        throw;
+    }
+}
+
+WorkflowSite::~WorkflowSite()
+{
+    m_server.reset();
+    m_loop.reset();
+    m_locator.reset();
+    ZQM_TClient::SetLocatorPort(ZQM_TClient::kDefaultLocatorPort);
+}
+
+uint16_t WorkflowSite::FreeLoopbackPort()
+{
+    ZQ_TSocket probe;
+    probe.Bind(0, true, ZQ_TSocket::kLoopback);
+    const uint16_t port = probe.GetLocalPort();
+    probe.Close();
+    return port;
+}
