@@ -112,8 +112,10 @@ private:
     int32_t m_retryDelay = 1000;
     int32_t m_callRetries = 5;
     int32_t m_callTimeout = -1;
-    ZQ_TDataStream m_frameStream;
+    // The buffer comes first: the stream is given it, as a virtual base, while
+    // the client is constructed.
     ZQ_TMemoryStream m_frameBuffer;
+    ZQ_TDataStream m_frameStream;
     ZQ_TSocket m_socket;
     ZQ_TString m_host;
     ZQ_TString m_connectedHost;

@@ -22,7 +22,7 @@ endif()
 set(ZQ_WARNINGS -Wall -Wextra)
 
 # Extra flags for the test executables' own units, after the build type's:
-# the ci preset optimises them less (-Og) than the libraries they test, as
+# the ci preset does not optimise them (-O0), unlike the libraries they test, as
 # they are mostly straight-line assertion code that runs once, while the
 # sanitizers stay on for them as for everything else.
 set(ZQ_TEST_CXX_FLAGS "" CACHE STRING "Extra compile flags for the test executables' own units")

@@ -215,8 +215,10 @@ int reportModuleMessage(int level, int key, const ModuleTag* module, const char*
 {
     char text[4096];
     va_list args;
+    text[0] = '\0';
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    if (format)
+        std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     const char* name = module && module->name ? module->name : "(none)";
     FeedbackContext* context = gContext.load();
@@ -232,8 +234,10 @@ void printModuleInfo(int level, int, const char* name, const char* format, ...)
         return;
     static char text[4096];
     va_list args;
+    text[0] = '\0';
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    if (format)
+        std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     std::printf("Info: pmod %s  %s \n", name ? name : "(none)", text);
 }

@@ -53,12 +53,15 @@ int allocate(LineBuffers* b, const LineBufferShape& s, int outputColours, bool w
         return -1;
     *b = LineBuffers{};
     const bool eightBit = s.bitsPerSample == 8;
-    const int entries = eightBit ? s.separations : int(std::trunc(s.verticalRatio)) + 2;
+    // A ratio beyond reason (or NaN) is refused below; it must not reach the
+    // conversion to int, which cannot hold it.
+    const bool ratioInRange = s.verticalRatio > -1e6 && s.verticalRatio < 1e6;
+    const int entries = eightBit ? s.separations : ratioInRange ? int(std::trunc(s.verticalRatio)) + 2 : -1;
     const std::size_t words = s.lineWidth >= 0 && s.bitsPerSample > 0
                                   ? (std::size_t(s.bitsPerSample) * std::size_t(s.lineWidth) + 31) / 32 + 1
                                   : 0;
     std::size_t total = 0;
-    bool ok = entries >= 0 && words > 0 && s.verticalRatio < 1e6 && product(words * 4, std::size_t(entries), total);
+    bool ok = entries >= 0 && words > 0 && ratioInRange && product(words * 4, std::size_t(entries), total);
     if (ok) {
         try {
             b->unsampledStorage.assign(total / 4, 0);

@@ -26,7 +26,7 @@ std::vector<uint16_t> roundSpot(int n)
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const double dx = x + 0.5 - n / 2.0, dy = y + 0.5 - n / 2.0;
-            m[size_t(y * n + x)] = uint16_t(1000 * (dx * dx + dy * dy));
+            m[size_t(y * n + x)] = uint16_t(std::min(65535.0, 1000 * (dx * dx + dy * dy)));
         }
     return m;
 }
