@@ -2,6 +2,7 @@
 
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DeviceLinkModel.h"
 #include "Models/HeldGroup.h"
 #include "Models/InkLookups.h"
@@ -113,6 +114,23 @@ StrategyModelPtr findStrategyOrPlaceholder(const std::string& name)
     model->setFlags(ColorObjectModel::WriteProtected | ColorObjectModel::Missing);
     placeholders[name] = model;
     return model;
+}
+
+StrategyModelPtr findStrategyForConfiguration(const DigitalPressCalibrationModelPtr& configuration,
+                                              const ColorObjectFilter& filter)
+{
+    const ProfileModelPtr profile = configuration ? configuration->profile() : ProfileModelPtr();
+    const auto root = colorObjectDatabaseModel();
+    if (!profile || !root || !root->strategies())
+        return StrategyModelPtr();
+    StrategiesModel& strategies = *root->strategies();
+    for (int i = 0; i < strategies.numStrategies(); ++i) {
+        const StrategyModelPtr s = strategies.strategy(i);
+        const ProfileModelPtr effective = s ? s->effectiveProfile() : ProfileModelPtr();
+        if (effective && effective->isSameObject(profile) && applyFilter(filter, s))
+            return s;
+    }
+    return StrategyModelPtr();
 }
 
 std::vector<StrategyModelPtr> strategiesWithDestinationProfile(StrategiesModel& strategies,
@@ -697,6 +715,9 @@ void StrategyModel::validate() const
     allOutputInks(false);
     extraOutputInkListForCustomValues(false);
     checkDotGainCurves();
+    for (const InkModelPtr& ink : exceptionInks())
+        if (ink->isMissing())
+            throw std::runtime_error("Missing inks.");
 }
 
 template <int Type>

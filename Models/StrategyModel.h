@@ -3,6 +3,7 @@
 // and removal; the strategies collection with one group per type.
 #pragma once
 
+#include "Models/ColorObjectFilters.h"
 #include "Models/ColorObjectGroupModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyExceptionTypes.h"
@@ -20,6 +21,8 @@ using InkModelPtr = boost::shared_ptr<InkModel>;
 struct TColTransf;
 class DeviceLinkModel;
 using DeviceLinkModelPtr = boost::shared_ptr<DeviceLinkModel>;
+class DigitalPressCalibrationModel;
+using DigitalPressCalibrationModelPtr = boost::shared_ptr<DigitalPressCalibrationModel>;
 class StrategyModel;
 using StrategyModelPtr = boost::shared_ptr<StrategyModel>;
 
@@ -226,6 +229,11 @@ StrategyModelPtr findStrategyByName(const std::string& name);
 // Never null: the shared placeholder (write protected, missing) of a
 // strategy the tree does not have.
 StrategyModelPtr findStrategyOrPlaceholder(const std::string& name);
+// The first strategy of the collection (in index order) that prints with the
+// configuration's profile and that the filter accepts; null when the
+// configuration has no profile or none fits.
+StrategyModelPtr findStrategyForConfiguration(const DigitalPressCalibrationModelPtr& configuration,
+                                              const ColorObjectFilter& filter);
 std::vector<StrategyModelPtr> strategiesWithDestinationProfile(StrategiesModel& strategies,
                                                                const ProfileModelPtr& profile);
 std::string uniqueStrategyName(const std::string& baseName, const std::vector<std::string>& takenNames);
