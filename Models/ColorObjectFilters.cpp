@@ -51,6 +51,25 @@ std::vector<int> inkSetsContainedIn(int inkSet)
     return sets;
 }
 
+std::vector<int> inkSetsContaining(int inkSet)
+{
+    const int standard = TIDB_StandardizeInkSetNumber(inkSet);
+    std::vector<int> sets{standard};
+    auto add = [&sets](std::initializer_list<int> more) { sets.insert(sets.end(), more); };
+    switch (standard) {
+    case 0: add({2, 4, 5, 7, 8, 13, 15}); break;
+    case 1: add({0, 2, 4, 5, 7, 8, 13, 15}); break;
+    case 2:
+    case 4:
+    case 5: add({7, 8, 13, 15}); break;
+    case 7:
+    case 8:
+    case 13: add({15}); break;
+    default: break;
+    }
+    return sets;
+}
+
 namespace {
 
 ProfileModelPtr asProfile(const ColorObjectModelPtr& m)

@@ -55,3 +55,5 @@ bool sameScreeningAndInkType(const boost::shared_ptr<ProfileModel>& a, const boo
 
 // The standardized ink set first, then the sets it contains.
 std::vector<int> inkSetsContainedIn(int inkSet);
+// The standardized ink set first, then the sets that contain it.
+std::vector<int> inkSetsContaining(int inkSet);
