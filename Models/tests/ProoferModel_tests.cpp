@@ -9,7 +9,9 @@
 
 #include "AppServices/ProcessHandles.h"
 
+#include "Imported/HueCoreShared/CgatsCharts.h"
 #include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueCoreShared/ProcessRefinement.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Preferences/GeneralPreferences.h"
 
@@ -457,4 +459,41 @@ TEST_F(ProoferModelTest, ProoferFiltersCompareTheOutputProfilesNameAndInkSet)
     // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(applyFilter(c.filter, c.model), c.accepted) << c.what;
+}
+
+TEST_F(ProoferModelTest, ChartsGoThroughTheProofersRefinement)
+{
+    // clang-format off
+    const std::vector<double> inks = {0, 0, 0, 0,   100, 0, 0, 0,   20, 40, 60, 80,   50, 50, 50, 0};
+    // clang-format on
+    const boost::shared_ptr<TCGATS> chart(TCMS_CGATSNew(inks.data(), 100, 4, 4, nullptr, nullptr, 0), TCMS_CGATSKill);
+    ASSERT_TRUE(chart);
+
+    // Without a refinement, or with "None", the chart itself.
+    connection->refinement = "";
+    EXPECT_EQ(make()->applyRefinement(chart), chart);
+    connection->refinement = "None";
+    EXPECT_EQ(proofer->applyRefinement(chart), chart);
+    connection->refinement = "Gone";
+    EXPECT_EQ(proofer->applyRefinement(chart), chart);
+    EXPECT_TRUE(logged("Recalibration Gone attached to device Proofer Onenot found or invalid"));
+
+    // A refinement that has learnt nothing gives the chart back.
+    const std::unique_ptr<TProcRefinement, void (*)(TProcRefinement*)> identity(
+        TCMS_ProcRefinementNew(4, "identity", "Proofer One", "", "crom_offs", "", 0, "kind", 4, nullptr),
+        TCMS_ProcRefinementKill);
+    ASSERT_TRUE(identity);
+    const std::string file = TCMS_ProcRefinementFile(m_library, "Daily Proof");
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    ASSERT_EQ(TCMS_ProcRefinementSave(identity.get(), file.c_str()), 0);
+    connection->refinement = "Daily Proof";
+    const boost::shared_ptr<TCGATS> refined = proofer->applyRefinement(chart);
+    ASSERT_TRUE(refined);
+    EXPECT_NE(refined, chart);
+    std::vector<double> before, after;
+    ASSERT_EQ(TCMS_CGATSGetSampleList(chart.get(), before), 0);
+    ASSERT_EQ(TCMS_CGATSGetSampleList(refined.get(), after), 0);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR(after[i], before[i], 0.004) << i;
 }
