@@ -1,6 +1,7 @@
 // The dot-gain curves collection over the curve library's resource list.
 #include "Models/CurvesModel.h"
 
+#include "Models/CollectionRefresh.h"
 #include "Models/ColorLibraryContext.h"
 
 #include "AppServices/LogStreams.h"
@@ -100,20 +101,6 @@ CurveModelPtr CurvesModel::findCurve(const std::string& name)
 
 CurveModelPtr CurvesModel::refreshCurve(const std::string& name)
 {
-    const bool exists = curveExists(name);
-    int found = -1;
-    const int n = numCurves();
-    for (int i = 0; i < n && found < 0; ++i)
-        if (curve(i)->curveName() == name)
-            found = i;
-    if (exists && found < 0) {
-        CurveModelPtr model(new CurveModel(name));
-        addChild(model);
-        return model;
-    }
-    if (exists)
-        return curve(found);
-    if (found >= 0)
-        removeChild(found);
-    return CurveModelPtr();
+    return refreshChildNamed<CurveModel>(*this, name, curveExists(name),
+                                         [&name] { return CurveModelPtr(new CurveModel(name)); });
 }

@@ -1,6 +1,8 @@
 // The layouts collection over the measurement library's layout walks.
 #include "Models/LayoutsModel.h"
 
+#include "Models/CollectionRefresh.h"
+
 #include "AppServices/Progress.h"
 
 #include "Imported/HueMeasureShared/Layouts.h"
@@ -90,20 +92,6 @@ LayoutModelPtr LayoutsModel::findLayout(const std::string& name)
 
 LayoutModelPtr LayoutsModel::refreshLayout(const std::string& name)
 {
-    const bool exists = TCMS_LayoutExists(name.c_str()) != 0;
-    int found = -1;
-    const int n = numLayouts();
-    for (int i = 0; i < n && found < 0; ++i)
-        if (layout(i)->layoutName() == name)
-            found = i;
-    if (exists && found < 0) {
-        LayoutModelPtr model = createLayoutModel(name, false);
-        addChild(model);
-        return model;
-    }
-    if (exists)
-        return layout(found);
-    if (found >= 0)
-        removeChild(found);
-    return LayoutModelPtr();
+    return refreshChildNamed<LayoutModel>(*this, name, TCMS_LayoutExists(name.c_str()) != 0,
+                                          [&name] { return createLayoutModel(name, false); });
 }
