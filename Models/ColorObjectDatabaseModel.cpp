@@ -1,12 +1,16 @@
 #include "Models/ColorObjectDatabaseModel.h"
 
 #include "Models/ColorLibraryContext.h"
+#include "Models/CurvesModel.h"
 #include "Models/DeviceLinkModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/ProoferModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkBooksModel.h"
+#include "Models/InkLimitationModel.h"
+#include "Models/InkLimitationsModel.h"
 #include "Models/KeywordsDatabase.h"
+#include "Models/LayoutsModel.h"
 #include "Models/ModelTexts.h"
 #include "Models/ProfilesModel.h"
 #include "Models/StrategyModel.h"
@@ -62,15 +66,16 @@ void releaseColorObjectDatabaseModel()
 ColorObjectDatabaseModel::ColorObjectDatabaseModel()
     : ColorObjectGroupModel(modelText("COLOR OBJECT DATABASE")), m_inkBooks(new InkBooksModel),
       m_profiles(new ProfilesModel), m_deviceLinks(new DeviceLinksModel), m_strategies(new StrategiesModel),
-      m_proofers(new ProofersModel), m_digitalPresses(new DigitalPressesModel)
+      m_proofers(new ProofersModel), m_digitalPresses(new DigitalPressesModel), m_curves(new CurvesModel),
+      m_inkLimitations(new InkLimitationsModel), m_layouts(new LayoutsModel)
 {}
 
 ColorObjectDatabaseModel::~ColorObjectDatabaseModel() = default;
 
 void ColorObjectDatabaseModel::fillChildren(Progress*)
 {
-    ColorObjectModelList collections = {m_inkBooks,   m_profiles, m_deviceLinks,
-                                        m_strategies, m_proofers, m_digitalPresses};
+    ColorObjectModelList collections = {m_inkBooks,       m_profiles, m_deviceLinks,   m_strategies,
+                                        m_digitalPresses, m_proofers, m_inkLimitations};
     setChildren(collections);
 }
 
@@ -111,6 +116,13 @@ std::pair<ColorObjectModelPtr, int> ColorObjectDatabaseModel::findColorObject(co
         DigitalPressModelPtr press = m_digitalPresses->findPress(key.objectPath().firstElement());
         return press ? press->findChild(key) : none;
     }
+    // The set models bear "Ink Limitation"; both spellings name them.
+    if (kind == "InkLimitation" || kind == inkLimitationKey(std::string()).classPath().firstElement())
+        return m_inkLimitations->findChild(key);
+    if (kind == "Curve")
+        return m_curves->findChild(key);
+    if (kind == "Layout")
+        return m_layouts->findChild(key);
     return none;
 }
 

@@ -6,9 +6,12 @@
 
 #include <utility>
 
+class CurvesModel;
 class DeviceLinksModel;
 class DigitalPressesModel;
 class InkBooksModel;
+class InkLimitationsModel;
+class LayoutsModel;
 class ProfilesModel;
 class ProofersModel;
 class StrategiesModel;
@@ -27,6 +30,11 @@ public:
     const boost::shared_ptr<StrategiesModel>& strategies() const { return m_strategies; }
     const boost::shared_ptr<ProofersModel>& proofers() const { return m_proofers; }
     const boost::shared_ptr<DigitalPressesModel>& digitalPresses() const { return m_digitalPresses; }
+    // The curves and the layouts are owned here but are none of the
+    // children, so views of the root and a deep load leave them out.
+    const boost::shared_ptr<CurvesModel>& curves() const { return m_curves; }
+    const boost::shared_ptr<InkLimitationsModel>& inkLimitations() const { return m_inkLimitations; }
+    const boost::shared_ptr<LayoutsModel>& layouts() const { return m_layouts; }
 
     void fillChildren(Progress* progress) override;
     // The model of the key and its index in its collection, or (null, 0).
@@ -42,6 +50,9 @@ private:
     boost::shared_ptr<StrategiesModel> m_strategies;
     boost::shared_ptr<ProofersModel> m_proofers;
     boost::shared_ptr<DigitalPressesModel> m_digitalPresses;
+    boost::shared_ptr<CurvesModel> m_curves;
+    boost::shared_ptr<InkLimitationsModel> m_inkLimitations;
+    boost::shared_ptr<LayoutsModel> m_layouts;
 };
 
 // Creates the root once the colour-management library is started (and the

@@ -6,6 +6,7 @@
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/ProfileModel.h"
+#include "Models/ProoferModel.h"
 #include "Models/StrategyModel.h"
 
 #include "Imported/HueCoreShared/InkSets.h"
@@ -190,6 +191,38 @@ ColorObjectFilter configurationSupportsInkLimitationFilter()
         const DigitalPressCalibrationModelPtr c = asConfiguration(m);
         const DigitalPressModelPtr press = c ? c->press() : DigitalPressModelPtr();
         return press && press->supportsInkLimitation();
+    };
+}
+
+namespace {
+
+// The output profile of a proofer model, or null.
+ProfileModelPtr prooferOutputProfile(const ColorObjectModelPtr& m)
+{
+    if (!m || !m->isProofer())
+        return ProfileModelPtr();
+    const auto proofer = boost::dynamic_pointer_cast<ProoferModel>(m);
+    return proofer ? proofer->outputProfile() : ProfileModelPtr();
+}
+
+} // namespace
+
+ColorObjectFilter prooferWithOutputProfileFilter(const ProfileModelPtr& profile)
+{
+    return [profile](const ColorObjectModelPtr& m) {
+        const ProfileModelPtr output = prooferOutputProfile(m);
+        return profile && output && output->profileName() == profile->profileName();
+    };
+}
+
+ColorObjectFilter prooferInkSetFilter(int inkSet, bool standardize)
+{
+    return [inkSet, standardize](const ColorObjectModelPtr& m) {
+        const ProfileModelPtr output = prooferOutputProfile(m);
+        if (!output)
+            return false;
+        return standardize ? TIDB_StandardizeInkSetNumber(inkSet) == output->standardizedInkSetNumber()
+                           : inkSet == output->inkSetNumber();
     };
 }
 

@@ -16,6 +16,7 @@
 
 class DigitalPressCalibrationModel;
 class ProfileModel;
+class ProoferModel;
 class StrategyModel;
 
 using ColorObjectFilter = boost::function<bool(const ColorObjectModelPtr&)>;
@@ -44,6 +45,9 @@ ColorObjectFilter strategyFitsConfigurationFilter(const boost::shared_ptr<Digita
 ColorObjectFilter configurationFitsStrategyFilter(const boost::shared_ptr<StrategyModel>& strategy);
 ColorObjectFilter configurationWithoutProfileFilter();
 ColorObjectFilter configurationSupportsInkLimitationFilter();
+// Proofers whose output profile has the profile's name.
+ColorObjectFilter prooferWithOutputProfileFilter(const boost::shared_ptr<ProfileModel>& profile);
+ColorObjectFilter prooferInkSetFilter(int inkSet, bool standardize);
 ColorObjectFilter sameObjectFilter(const ColorObjectModelPtr& model);
 ColorObjectFilter notSameObjectFilter(const ColorObjectModelPtr& model);
 ColorObjectFilter inListFilter(const ColorObjectModelList& models);

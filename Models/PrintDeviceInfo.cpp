@@ -1,8 +1,10 @@
-// Print device information of press configurations and of no device.
+// Print device information of press configurations, proofers and of no
+// device.
 #include "Models/PrintDeviceInfo.h"
 
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
+#include "Models/ProoferModel.h"
 
 PrintDeviceInfo::~PrintDeviceInfo() = default;
 
@@ -31,6 +33,23 @@ private:
     const boost::shared_ptr<DigitalPressCalibrationModel> m_configuration;
 };
 
+class ProoferDeviceInfo : public PrintDeviceInfo
+{
+public:
+    explicit ProoferDeviceInfo(const boost::shared_ptr<ProoferModel>& proofer) : m_proofer(proofer) {}
+    double printWidth() const override { return dimensions().first; }
+    double printHeight() const override { return dimensions().second; }
+    bool supportsDoubleStrike() const override { return false; }
+
+private:
+    std::pair<double, double> dimensions() const
+    {
+        return m_proofer ? m_proofer->outputDeviceDimensions() : std::pair<double, double>(0.0, 0.0);
+    }
+
+    const boost::shared_ptr<ProoferModel> m_proofer;
+};
+
 class DummyPrintDeviceInfo : public PrintDeviceInfo
 {
 public:
@@ -51,6 +70,11 @@ private:
 PrintDeviceInfoPtr makePrintDeviceInfo(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration)
 {
     return PrintDeviceInfoPtr(new DigitalPressDeviceInfo(configuration));
+}
+
+PrintDeviceInfoPtr makePrintDeviceInfo(const boost::shared_ptr<ProoferModel>& proofer)
+{
+    return PrintDeviceInfoPtr(new ProoferDeviceInfo(proofer));
 }
 
 PrintDeviceInfoPtr makeDummyPrintDeviceInfo(double width, double height, bool supportsDoubleStrike)

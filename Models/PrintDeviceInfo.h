@@ -7,6 +7,7 @@
 #include <boost/shared_ptr.hpp>
 
 class DigitalPressCalibrationModel;
+class ProoferModel;
 
 class PrintDeviceInfo : boost::noncopyable
 {
@@ -22,5 +23,8 @@ using PrintDeviceInfoPtr = boost::shared_ptr<PrintDeviceInfo>;
 // strike, asked afresh each time (-1, -1 and false when the press
 // information cannot be read).
 PrintDeviceInfoPtr makePrintDeviceInfo(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
+// A proofer: the dimensions the proof-server connection keeps for its
+// output device (0, 0 when it has no record of it); never double strike.
+PrintDeviceInfoPtr makePrintDeviceInfo(const boost::shared_ptr<ProoferModel>& proofer);
 // Fixed values, for printing without a device.
 PrintDeviceInfoPtr makeDummyPrintDeviceInfo(double width, double height, bool supportsDoubleStrike);

@@ -3,6 +3,8 @@
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DeviceLinkModel.h"
+#include "Models/DigitalPressCalibrationModel.h"
+#include "Models/DigitalPressModel.h"
 #include "Models/InkModel.h"
 #include "Models/InkSetNames.h"
 #include "Models/ModelTexts.h"
@@ -23,6 +25,7 @@
 
 #include <boost/weak_ptr.hpp>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -157,20 +160,57 @@ bool ProfileModel::isVantrelProfile() const { return key().classPath().firstElem
 bool ProfileModel::isICCProfile() const { return key().classPath().firstElement() == kIccKind; }
 void ProfileModel::releaseHandle() { closeHandle(); }
 
+namespace {
+
+// Each configuration of every press of the root, until visit answers true.
+void forEachConfiguration(const std::function<bool(const DigitalPressCalibrationModelPtr&)>& visit)
+{
+    const auto& root = colorObjectDatabaseModel();
+    if (!root || !root->digitalPresses())
+        return;
+    DigitalPressesModel& presses = *root->digitalPresses();
+    for (int p = 0; p < presses.numChildren(); ++p) {
+        const DigitalPressModelPtr press = presses.press(p);
+        for (int c = 0; press && c < press->calibrationCount(); ++c)
+            if (visit(press->calibration(c)))
+                return;
+    }
+}
+
+} // namespace
+
 ColorObjectModelList ProfileModel::referencingObjects() const
 {
     ColorObjectModelList result;
     TCMS::ProcReferences references;
-    if (TCMSDB_ProcIsReferenced(colorLibrary(), profileName().c_str(), &references) == 0)
-        return result;
-    for (const auto& name : references.strategies)
-        result.push_back(findStrategyOrPlaceholder(name));
-    for (size_t i = 0; i < references.links.size() && i < references.linkProducts.size(); ++i) {
-        DeviceLinkModelPtr link = findDeviceLinkOrPlaceholder(references.links[i], references.linkProducts[i]);
-        if (link->product() != "coltrfrmpl")
-            result.push_back(link);
+    if (TCMSDB_ProcIsReferenced(colorLibrary(), profileName().c_str(), &references) != 0) {
+        for (const auto& name : references.strategies)
+            result.push_back(findStrategyOrPlaceholder(name));
+        for (size_t i = 0; i < references.links.size() && i < references.linkProducts.size(); ++i) {
+            DeviceLinkModelPtr link = findDeviceLinkOrPlaceholder(references.links[i], references.linkProducts[i]);
+            if (link->product() != "coltrfrmpl")
+                result.push_back(link);
+        }
     }
+    // Press configurations print with a profile without the database knowing.
+    forEachConfiguration([&](const DigitalPressCalibrationModelPtr& configuration) {
+        const ProfileModelPtr profile = configuration ? configuration->profile() : ProfileModelPtr();
+        if (profile && profile->isSameObject(*this))
+            result.push_back(configuration);
+        return false;
+    });
     return result;
+}
+
+bool ProfileModel::isUsedByDigitalPress() const
+{
+    bool used = false;
+    forEachConfiguration([&](const DigitalPressCalibrationModelPtr& configuration) {
+        const ProfileModelPtr profile = configuration ? configuration->profile() : ProfileModelPtr();
+        used = profile && profile->profileName() == profileName();
+        return used;
+    });
+    return used;
 }
 
 bool ProfileModel::doIsWriteProtected() const

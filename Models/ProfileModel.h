@@ -42,7 +42,11 @@ public:
     bool isICCProfile() const override;
     void releaseHandle() override;
     // Strategies and device links using the profile.
+    // Strategies and device links the database names, then the press
+    // configurations that print with this profile.
     ColorObjectModelList referencingObjects() const override;
+    // Whether a press configuration names this profile.
+    bool isUsedByDigitalPress() const;
 
     int numInks() const;
     std::vector<InkModelPtr> inks() const;

@@ -1,5 +1,6 @@
 #include "Models/ProoferModel.h"
 
+#include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ModelTexts.h"
 #include "Models/ProfilesModel.h"
@@ -7,14 +8,18 @@
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/ProcessHandles.h"
+#include "AppServices/TextUtilities.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Imported/HueCoreShared/ProcessRefinement.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Preferences/GeneralPreferences.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -133,6 +138,51 @@ std::pair<double, double> ProoferModel::outputDeviceDimensions() const
 {
     return m_connection ? m_connection->mediaSize(prooferName()) : std::pair<double, double>(0.0, 0.0);
 }
+boost::shared_ptr<TCGATS> ProoferModel::applyRefinement(const boost::shared_ptr<TCGATS>& chart) const
+{
+    const std::string name = refinementName();
+    if (name.empty() || name == "None" || !chart)
+        return chart;
+    const std::unique_ptr<TProcRefinement, void (*)(TProcRefinement*)> refinement(
+        TCMS_ProcRefinementDBNew(colorLibrary(), name.c_str()), TCMS_ProcRefinementKill);
+    if (!refinement) {
+        logErrorStream() << "Recalibration " << name << " attached to device " << prooferName()
+                         << "not found or invalid" << '\n';
+        return chart;
+    }
+    std::vector<double> values;
+    const int samples = TCMS_CGATSGetNrSamples(chart.get());
+    const int channels = TCMS_CGATSGetNrChannels(chart.get());
+    if (TCMS_CGATSGetSampleList(chart.get(), values) != 0 || samples <= 0 || channels <= 0
+        || values.size() != std::size_t(samples) * std::size_t(channels)) {
+        logErrorStream() << "Invalid cgats specified for recalibration on device " << prooferName() << ": "
+                         << lastErrorText() << '\n';
+        return chart;
+    }
+    const std::size_t n = std::size_t(samples), m = std::size_t(channels);
+    std::vector<std::vector<unsigned char>> in(m, std::vector<unsigned char>(n)),
+        out(m, std::vector<unsigned char>(n, 0));
+    std::vector<const unsigned char*> inRows(m);
+    std::vector<unsigned char*> outRows(m);
+    for (std::size_t c = 0; c < m; ++c) {
+        for (std::size_t s = 0; s < n; ++s)
+            in[c][s] = static_cast<unsigned char>(std::clamp((1.0 - values[s * m + c]) * 255.0 + 0.5, 0.0, 255.0));
+        inRows[c] = in[c].data();
+        outRows[c] = out[c].data();
+    }
+    TCMS_ProcRefinementInitConvert(refinement.get(), 0, 255, samples);
+    const int converted = TCMS_ProcRefinementConvert(refinement.get(), inRows.data(), outRows.data());
+    TCMS_ProcRefinementEndConvert(refinement.get());
+    if (converted != 0)
+        return chart;
+    std::vector<double> percent(n * m);
+    for (std::size_t s = 0; s < n; ++s)
+        for (std::size_t c = 0; c < m; ++c)
+            percent[s * m + c] = out[c][s] / 2.55;
+    TCGATS* refined = TCMS_CGATSNew(percent.data(), 100, samples, channels, nullptr, nullptr, 0);
+    return refined ? boost::shared_ptr<TCGATS>(refined, TCMS_CGATSKill) : chart;
+}
+
 std::string ProoferModel::proofFolder() const { return m_connection ? m_connection->proofFolder() : ""; }
 int ProoferModel::whitePrintingMode() const
 {

@@ -15,6 +15,7 @@
 #include <utility>
 
 struct CAndRTolerances;
+struct TCGATS;
 class ProoferModel;
 using ProoferModelPtr = boost::shared_ptr<ProoferModel>;
 
@@ -56,6 +57,9 @@ public:
     std::string refinementName() const;
     std::string mediaSetName(std::string* inlineMediaSize = nullptr) const;
     std::pair<double, double> outputDeviceDimensions() const;
+    // The chart's device values through the proofer's refinement; the
+    // chart itself without one or when anything fails.
+    boost::shared_ptr<TCGATS> applyRefinement(const boost::shared_ptr<TCGATS>& chart) const;
     std::string proofFolder() const;
     int whitePrintingMode() const;
     bool hasDryingTime() const;

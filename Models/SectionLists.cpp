@@ -2,6 +2,7 @@
 #include "Models/SectionLists.h"
 
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/CurvesModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/InkBooksModel.h"
 #include "Models/ModelTexts.h"
@@ -195,6 +196,11 @@ void ColorObjectGroupGroupBuilder::addInkBooks(const ColorObjectFilter& filter, 
     addWithRecentlyUsed("INK BOOKS", root().inkBooks(), filter, allTitle);
 }
 
+void ColorObjectGroupGroupBuilder::addCurves(const ColorObjectFilter& filter, const std::string& allTitle)
+{
+    addWithRecentlyUsed("DOT GAIN CURVES", root().curves(), filter, allTitle);
+}
+
 void ColorObjectGroupGroupBuilder::addInks(const ColorObjectFilter& filter)
 {
     m_model->setTitle(modelText("INKS"));
@@ -234,5 +240,12 @@ ColorObjectGroupGroupModelPtr makeInkBooksSectionList(const ColorObjectFilter& f
 {
     ColorObjectGroupGroupBuilder builder{std::string()};
     builder.addInkBooks(filter, allTitle);
+    return builder.model();
+}
+
+ColorObjectGroupGroupModelPtr makeCurvesSectionList(const ColorObjectFilter& filter, const std::string& allTitle)
+{
+    ColorObjectGroupGroupBuilder builder{std::string()};
+    builder.addCurves(filter, allTitle);
     return builder.model();
 }

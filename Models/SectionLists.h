@@ -71,6 +71,7 @@ public:
     void addStrategies(const ColorObjectFilter& filter, const std::string& allTitle);
     void addInks(const ColorObjectFilter& filter);
     void addInkBooks(const ColorObjectFilter& filter, const std::string& allTitle);
+    void addCurves(const ColorObjectFilter& filter, const std::string& allTitle);
     // With a press: one group of its configurations; without: one group per
     // press of the digital-presses collection.
     void addDigitalPressConfigurations(const boost::shared_ptr<DigitalPressModel>& press,
@@ -99,3 +100,4 @@ ColorObjectWithChildrenModelPtr makeFilteredGroup(const ColorObjectWithChildrenM
 ColorObjectGroupGroupModelPtr makeStrategiesSectionList(const ColorObjectFilter& filter, const std::string& allTitle);
 ColorObjectGroupGroupModelPtr makeInksSectionList(const ColorObjectFilter& filter);
 ColorObjectGroupGroupModelPtr makeInkBooksSectionList(const ColorObjectFilter& filter, const std::string& allTitle);
+ColorObjectGroupGroupModelPtr makeCurvesSectionList(const ColorObjectFilter& filter, const std::string& allTitle);

@@ -109,14 +109,7 @@ bool layeredInkValuesToLab(const std::vector<double>& values, const DeviceToLab&
 
 int StrategyModel::exceptionValueCount() const
 {
-    if (!handle())
-        return 0;
-    if (const int n = TCMS_ColTransfGetNumberOfOutputInks(handle()); n > 0)
-        return std::min(n, kMaxExceptionValues);
-    // Before its output space is set up, a strategy prints with the inks of
-    // its effective profile.
-    const ProfileModelPtr profile = effectiveProfile();
-    return profile ? std::clamp(profile->numInks(), 0, kMaxExceptionValues) : 0;
+    return handle() ? std::clamp(numOutputInks(), 0, kMaxExceptionValues) : 0;
 }
 
 int StrategyModel::numExceptions() const
@@ -191,11 +184,21 @@ bool StrategyModel::exceptionValues(int index, double* values, Progress* parent)
     if (!handle() || !values)
         return false;
     if (TCMS_ColTransfAdvItemGetOption(handle(), index) == 9) {
-        if (!exceptionInk(index))
+        const InkModelPtr ink = exceptionInk(index);
+        if (!ink) {
             logErrorStream() << "Could not get ink for exception at index: " << index << '\n';
-        else
-            logErrorStream() << "Could not convert spot color: spot conversion is not available" << '\n';
-        return false;
+            return false;
+        }
+        try {
+            std::vector<double> converted;
+            convertSpotColor(ink, std::set<InkModelPtr>(), converted, &child);
+            const std::size_t n = std::min(converted.size(), std::size_t(exceptionValueCount()));
+            std::copy(converted.begin(), converted.begin() + static_cast<std::ptrdiff_t>(n), values);
+        } catch (const std::exception& e) {
+            logErrorStream() << "Could not convert spot color: " << e.what() << '\n';
+            return false;
+        }
+        return true;
     }
     double stored[kMaxExceptionValues] = {};
     if (TCMS_ColTransfAdvItemGetValues(handle(), index, stored) != 0) {

@@ -2,6 +2,7 @@
 
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DeviceLinkModel.h"
 #include "Models/HeldGroup.h"
 #include "Models/InkLookups.h"
@@ -9,6 +10,7 @@
 #include "Models/InkSetNames.h"
 #include "Models/ModelTexts.h"
 #include "Models/ProfilesModel.h"
+#include "Models/StrategyProgress.h"
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/Progress.h"
@@ -31,21 +33,6 @@
 #include <stdexcept>
 
 namespace {
-
-// The progress of the strategy operation running on this thread; the
-// library calls back on the thread that called it, so operations on
-// different threads never see each other's progress.
-thread_local Progress* activeStrategyProgress = nullptr;
-
-class ActiveProgress
-{
-public:
-    explicit ActiveProgress(Progress* p) : m_previous(activeStrategyProgress) { activeStrategyProgress = p; }
-    ~ActiveProgress() { activeStrategyProgress = m_previous; }
-
-private:
-    Progress* m_previous;
-};
 
 // The answer of a raising query, or an empty one when it raises.
 template <class Query>
@@ -70,6 +57,18 @@ const char* classElement(int type)
 }
 
 } // namespace
+
+// The progress of the strategy operation running on this thread; the
+// library calls back on the thread that called it, so operations on
+// different threads never see each other's progress.
+static thread_local Progress* activeStrategyProgress = nullptr;
+
+ActiveStrategyProgress::ActiveStrategyProgress(Progress* progress) : m_previous(activeStrategyProgress)
+{
+    activeStrategyProgress = progress;
+}
+
+ActiveStrategyProgress::~ActiveStrategyProgress() { activeStrategyProgress = m_previous; }
 
 int strategyProgressCallback(void* context, int total, int done)
 {
@@ -115,6 +114,23 @@ StrategyModelPtr findStrategyOrPlaceholder(const std::string& name)
     model->setFlags(ColorObjectModel::WriteProtected | ColorObjectModel::Missing);
     placeholders[name] = model;
     return model;
+}
+
+StrategyModelPtr findStrategyForConfiguration(const DigitalPressCalibrationModelPtr& configuration,
+                                              const ColorObjectFilter& filter)
+{
+    const ProfileModelPtr profile = configuration ? configuration->profile() : ProfileModelPtr();
+    const auto root = colorObjectDatabaseModel();
+    if (!profile || !root || !root->strategies())
+        return StrategyModelPtr();
+    StrategiesModel& strategies = *root->strategies();
+    for (int i = 0; i < strategies.numStrategies(); ++i) {
+        const StrategyModelPtr s = strategies.strategy(i);
+        const ProfileModelPtr effective = s ? s->effectiveProfile() : ProfileModelPtr();
+        if (effective && effective->isSameObject(profile) && applyFilter(filter, s))
+            return s;
+    }
+    return StrategyModelPtr();
 }
 
 std::vector<StrategyModelPtr> strategiesWithDestinationProfile(StrategiesModel& strategies,
@@ -212,7 +228,7 @@ int StrategyModel::save(Progress* progress)
     if (!m_handle)
         return 0;
     const std::string name = TCMS_ColTransfGetName(m_handle);
-    ActiveProgress active(progress);
+    ActiveStrategyProgress active(progress);
     if (TCMS_ColTransfSave(m_handle, name.c_str(), strategyProgressCallback) != 0)
         throw Exceptions::Exception(errorText());
     return 0;
@@ -325,7 +341,7 @@ bool StrategyModel::setSourceProfile(const ProfileModelPtr& profile, Progress* p
         return false;
     const std::string keptDestination = destination ? destination : "";
     const std::string name = profile ? profile->profileName() : std::string();
-    ActiveProgress active(progress);
+    ActiveStrategyProgress active(progress);
     TCMS_ColTransfSetSrcDstProfiles(m_handle, name.c_str(), keptDestination.c_str(), 0, strategyProgressCallback,
                                     progress, {0, false});
     return true;
@@ -339,7 +355,7 @@ bool StrategyModel::setDestinationProfile(const ProfileModelPtr& profile, bool f
         return false;
     const std::string keptSource = source ? source : "";
     const std::string name = profile ? profile->profileName() : std::string();
-    ActiveProgress active(progress);
+    ActiveStrategyProgress active(progress);
     TCMS_ColTransfSetSrcDstProfiles(m_handle, keptSource.c_str(), name.c_str(), flag ? 0 : 2, strategyProgressCallback,
                                     progress, {1, false});
     return true;
@@ -599,7 +615,7 @@ bool StrategyModel::setInksForMC(const std::set<InkModelPtr>& inks, bool recalcu
         info.Set(ink->bookName(), ink->inkName());
         infos.push_back(info);
     }
-    ActiveProgress active(progress);
+    ActiveStrategyProgress active(progress);
     if (TCMS_ColTransfSetInksForMC(m_handle, infos, recalculate ? 2 : 0, 2, strategyProgressCallback, progress) != 0) {
         logErrorStream() << "TCMS_ColTransfSetInksForMC() failed\n";
         return false;
@@ -699,6 +715,9 @@ void StrategyModel::validate() const
     allOutputInks(false);
     extraOutputInkListForCustomValues(false);
     checkDotGainCurves();
+    for (const InkModelPtr& ink : exceptionInks())
+        if (ink->isMissing())
+            throw std::runtime_error("Missing inks.");
 }
 
 template <int Type>

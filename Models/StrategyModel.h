@@ -3,6 +3,7 @@
 // and removal; the strategies collection with one group per type.
 #pragma once
 
+#include "Models/ColorObjectFilters.h"
 #include "Models/ColorObjectGroupModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyExceptionTypes.h"
@@ -20,6 +21,8 @@ using InkModelPtr = boost::shared_ptr<InkModel>;
 struct TColTransf;
 class DeviceLinkModel;
 using DeviceLinkModelPtr = boost::shared_ptr<DeviceLinkModel>;
+class DigitalPressCalibrationModel;
+using DigitalPressCalibrationModelPtr = boost::shared_ptr<DigitalPressCalibrationModel>;
 class StrategyModel;
 using StrategyModelPtr = boost::shared_ptr<StrategyModel>;
 
@@ -103,8 +106,8 @@ public:
     std::vector<std::string> exceptionOptionNames(int index) const;
     int exceptionOptionIndex(int index) const;
     std::string exceptionOptionName(int index) const;
-    // The stored values of an exception (option 5's are computed by spot
-    // conversion, which this model does not offer yet: false).
+    // The values of an exception, one per output ink: its stored ones, or
+    // for converted values (type 5) its ink converted afresh.
     bool exceptionValues(int index, double* values, Progress* parent) const;
     ExceptionMeasuredLab exceptionMeasuredLab(int index) const;
     bool setException(const InkModelPtr& ink, const double* values, ExceptionType type, const double* measuredLab);
@@ -118,6 +121,40 @@ public:
     bool exceptionLab(const std::vector<double>& values, double* lab, const InkModelPtr& ink) const;
     // The number of output inks an exception holds values for.
     int exceptionValueCount() const;
+    // The Lab the strategy matches the spot ink to.
+    bool referenceLab(const InkModelPtr& ink, double* lab) const;
+    // mode is the library's recalculation mode, passed on; false when the
+    // library could not recalculate (or was stopped).
+    bool recalculateAllExceptions(int mode, Progress* progress);
+    bool recalculateExceptions(const std::vector<int>& indices, int mode, Progress* progress);
+
+    // Spot colours at 100 % converted to output-ink values (one per
+    // output ink, in the order of outputInks); inksForMC are kept out of
+    // the conversion. Raise std::runtime_error for a missing ink and
+    // Exceptions::Exception with the library's reason; a cancelled
+    // progress leaves the output as it was.
+    void convertSpotColor(const InkModelPtr& ink, const std::set<InkModelPtr>& inksForMC, std::vector<double>& output,
+                          Progress* progress) const;
+    void convertSpotColor(const InkModelPtr& ink, std::vector<double>& output, Progress* progress) const;
+    // One row per ink; a cancel between inks keeps the rows converted so far.
+    void convertSpotColors(const std::vector<InkModelPtr>& inks, const std::set<InkModelPtr>& inksForMC,
+                           std::vector<std::vector<double>>& rows, Progress* progress) const;
+    void convertSpotColors(const std::vector<InkModelPtr>& inks, std::vector<std::vector<double>>& rows,
+                           Progress* progress) const;
+    // The starting values of a spot: through the profile alone for a
+    // digital strategy, else by spot conversion without the ink's custom
+    // or converted exception (which stays in the strategy; the strategy is
+    // saved once, with it).
+    bool colorimetricConversion(const InkModelPtr& ink, std::vector<double>& output, Progress* progress);
+    // Ink values of the source (else destination) profile to Lab.
+    bool profileInkValuesToLab(const std::vector<double>& values, double* lab) const;
+    // Lab to the effective profile's ink values; answers their number.
+    // Raise std::runtime_error when it cannot.
+    int convertLabColor(const double* lab, const std::set<InkModelPtr>& excluded, std::vector<double>& output) const;
+    // Values moved from where they print (measuredLab) towards where the
+    // strategy predicts them.
+    int correctedInkValues(const std::vector<double>& values, const double* measuredLab,
+                           const std::set<InkModelPtr>& excluded, std::vector<double>& output) const;
 
     bool isStrategy() const override;
     bool isProofingStrategy() const override;
@@ -192,6 +229,11 @@ StrategyModelPtr findStrategyByName(const std::string& name);
 // Never null: the shared placeholder (write protected, missing) of a
 // strategy the tree does not have.
 StrategyModelPtr findStrategyOrPlaceholder(const std::string& name);
+// The first strategy of the collection (in index order) that prints with the
+// configuration's profile and that the filter accepts; null when the
+// configuration has no profile or none fits.
+StrategyModelPtr findStrategyForConfiguration(const DigitalPressCalibrationModelPtr& configuration,
+                                              const ColorObjectFilter& filter);
 std::vector<StrategyModelPtr> strategiesWithDestinationProfile(StrategiesModel& strategies,
                                                                const ProfileModelPtr& profile);
 std::string uniqueStrategyName(const std::string& baseName, const std::vector<std::string>& takenNames);

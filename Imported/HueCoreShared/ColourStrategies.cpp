@@ -5,6 +5,7 @@
 
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/Private/CallControl.h"
 #include "Imported/HueCoreShared/Private/ColTransf.h"
 #include "Imported/HueCoreShared/Private/LineConverter.h"
 #include "Imported/HueCoreShared/Private/ProcLink.h"
@@ -21,11 +22,7 @@
 using huecore::LineConverter;
 using huecore::ProcessData;
 
-namespace {
-
-std::atomic<int> gInitCount{0};
-
-int lcmsIntent(int id)
+int huecore::lcmsIntent(int id)
 {
     switch (id) {
     case TCMS_ICC_PERC_MATCH: return INTENT_PERCEPTUAL;
@@ -34,6 +31,12 @@ int lcmsIntent(int id)
     default: return INTENT_RELATIVE_COLORIMETRIC;
     }
 }
+
+using huecore::lcmsIntent;
+
+namespace {
+
+std::atomic<int> gInitCount{0};
 
 struct BuiltIn
 {
@@ -183,6 +186,11 @@ int TCMS_ColTransfInitOutputSpace(TColTransf* strategy, TInk** inks, int count)
         return -1;
     if (strategy->identity) {
         strategy->outputSpace = huecore::newInkProcess(inks, count, nullptr);
+    } else if (!strategy->databaseFolder.empty()) {
+        // A stored strategy prints with its profile's inks and its own.
+        strategy->outputSpace = huecore::databaseOutputSpace(strategy);
+        if (!strategy->outputSpace)
+            return -1;
     } else {
         strategy->outputSpace = huecore::findProcess(strategy->destination.c_str());
     }
@@ -219,6 +227,7 @@ int TCMS_ColTransfInitConvertExt(TColTransf* strategy, TInk** inks, const double
     if (!strategy)
         return -1;
     strategy->error.clear();
+    strategy->spot.reset();
     if (count <= 0 || pixels < 0) {
         strategy->error = "no separations";
         return -1;
@@ -262,6 +271,11 @@ int TCMS_ColTransfConvert(TColTransf* strategy, unsigned char** in, unsigned cha
 
 int TCMS_ColTransfConvertAligned(TColTransf* strategy, unsigned char* in, unsigned char* out, int)
 {
+    if (strategy && strategy->spot) {
+        if (huecore::enterCall("TCMS_ColTransfConvertAligned", strategy->name, &strategy->error))
+            return 1;
+        return huecore::convertSpots(*strategy->spot, in, out, strategy->pixels) ? 0 : 1;
+    }
     if (!strategy || !strategy->converter || !strategy->interleaved)
         return 1;
     return strategy->converter->convertInterleaved(in, out, strategy->pixels) ? 0 : 1;
@@ -269,8 +283,10 @@ int TCMS_ColTransfConvertAligned(TColTransf* strategy, unsigned char* in, unsign
 
 void TCMS_ColTransfEndConvert(TColTransf* strategy)
 {
-    if (strategy)
+    if (strategy) {
         strategy->converter.reset();
+        strategy->spot.reset();
+    }
 }
 
 TProcLink* TCMS_ProcLinkNew(const char*, TProc* input, TProc* output, int, int, int, int, int, int renderingIntent, int,

@@ -71,7 +71,8 @@ double distance2(const double a[3], const double b[3])
 
 } // namespace
 
-double DeviceToLab::invert(const double target[3], const double* start, double* coverage) const
+double DeviceToLab::invert(const double target[3], const double* start, double* coverage,
+                           const std::vector<bool>* fixed) const
 {
     const int n = channels_;
     const auto un = size_t(n);
@@ -86,6 +87,12 @@ double DeviceToLab::invert(const double target[3], const double* start, double* 
     for (int iteration = 0; iteration < 40 && best > 1e-6; ++iteration) {
         const double h = 1e-3;
         for (int k = 0; k < n; ++k) {
+            if (fixed && size_t(k) < fixed->size() && (*fixed)[size_t(k)]) {
+                // No slope: the pull holds the channel at its start.
+                for (int j = 0; j < 3; ++j)
+                    jac[size_t(j) * un + size_t(k)] = 0.0;
+                continue;
+            }
             trial = c;
             double step = trial[size_t(k)] + h > 1.0 ? -h : h;
             trial[size_t(k)] += step;
@@ -250,12 +257,24 @@ int TCMS_ProcToXYZ(const TProc* proc, const double* device, int count, double* x
 
 int TCMS_ProcFromLAB(const TProc* proc, const double* lab, int count, double* device, const double* whiteXYZ)
 {
+    return TCMS_ProcFromLAB(proc, lab, count, device, whiteXYZ, nullptr);
+}
+
+int TCMS_ProcFromLAB(const TProc* proc, const double* lab, int count, double* device, const double* whiteXYZ,
+                     const char* inkUsage)
+{
     auto evaluator = evaluatorOf(proc);
     if (!evaluator || !evaluator->ok() || !lab || !device || count < 0)
         return -1;
     const DeviceToLab& eval = *evaluator;
     const int n = eval.channels();
     std::vector<double> start(static_cast<size_t>(n), 0.5), cov(static_cast<size_t>(n));
+    std::vector<bool> fixed(static_cast<size_t>(n), false);
+    for (int k = 0; inkUsage && k < n && inkUsage[k]; ++k)
+        if (inkUsage[k] == '-') {
+            fixed[size_t(k)] = true;
+            start[size_t(k)] = 0.0;
+        }
     for (int p = 0; p < count; ++p) {
         double target[3] = {lab[p * 3], lab[p * 3 + 1], lab[p * 3 + 2]};
         if (whiteXYZ) {
@@ -263,7 +282,7 @@ int TCMS_ProcFromLAB(const TProc* proc, const double* lab, int count, double* de
             labToXyz(target, whiteXYZ, xyz);
             xyzToLab(xyz, d50(), target);
         }
-        eval.invert(target, start.data(), cov.data());
+        eval.invert(target, start.data(), cov.data(), &fixed);
         for (int k = 0; k < n; ++k)
             device[size_t(p * n + k)] = 1.0 - cov[size_t(k)];
     }

@@ -25,4 +25,9 @@ const char* TCMS_ProcGetSubType(const TProc* proc);
 
 // The device values whose colour comes closest to each Lab (or XYZ) value.
 int TCMS_ProcFromLAB(const TProc* proc, const double* lab, int count, double* device, const double* whiteXYZ);
+// The same with the strategy's ink usage: one character per channel, '-'
+// for an ink the colour may not use (it stays at no ink), anything else
+// (or a shorter text) for a usable one.
+int TCMS_ProcFromLAB(const TProc* proc, const double* lab, int count, double* device, const double* whiteXYZ,
+                     const char* inkUsage);
 int TCMS_ProcFromXYZ(const TProc* proc, const double* xyz, int count, double* device);

@@ -456,6 +456,22 @@ TProcRefinement* TCMS_ProcRefinementNew(int inks, const char* text, const char* 
     return r.release();
 }
 
+std::string TCMS_ProcRefinementFile(const TCMSLibraryPtr& library, const char* name)
+{
+    const std::string file = library && name ? huecore::encodeName(name) : std::string();
+    return file.empty() ? file : library->cmsFolder + "/refinements/" + file + ".ini";
+}
+
+TProcRefinement* TCMS_ProcRefinementDBNew(const TCMSLibraryPtr& library, const char* name)
+{
+    const std::string file = TCMS_ProcRefinementFile(library, name);
+    if (file.empty()) {
+        error_set("TCMS_ProcRefinementDBNew: not a refinement name");
+        return nullptr;
+    }
+    return TCMS_ProcRefinementDBNew(file.c_str());
+}
+
 TProcRefinement* TCMS_ProcRefinementDBNew(const char* file)
 {
     std::unique_ptr<TProcRefinement> r(load(file));

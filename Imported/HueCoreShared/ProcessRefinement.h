@@ -7,6 +7,8 @@
 // Refinements are saved to their own file, with a text report beside.
 #pragma once
 
+#include "Imported/HueCoreShared/Library.h"
+
 #include <array>
 #include <vector>
 
@@ -30,6 +32,11 @@ TProcRefinement* TCMS_ProcRefinementNew(int inks, const char* text, const char* 
                                         int inkSet, const char* refinementFile);
 // A refinement read from its file; null with the reason in error_get().
 TProcRefinement* TCMS_ProcRefinementDBNew(const char* file);
+// A refinement of the colour settings by name (refinements/<name>.ini,
+// the name encoded); null for an unknown name.
+TProcRefinement* TCMS_ProcRefinementDBNew(const TCMSLibraryPtr& library, const char* name);
+// The file of a refinement name; empty for a name that cannot be one.
+std::string TCMS_ProcRefinementFile(const TCMSLibraryPtr& library, const char* name);
 // A copy (processName may be null or empty to keep the refinement's own).
 TProcRefinement* TCMS_ProcRefinementCopy(const TProcRefinement* refinement, const char* processName,
                                          const char* reserved, int flags, void* reserved2);

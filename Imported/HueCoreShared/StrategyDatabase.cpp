@@ -1,6 +1,7 @@
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/Private/CallControl.h"
 #include "Imported/HueCoreShared/Private/ColTransf.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 
@@ -104,6 +105,8 @@ int TCMS_ColTransfSave(TColTransf* strategy, const char* name, int (*progress)(v
         error_set("no strategy of a colour-settings database, or no name");
         return 1;
     }
+    if (enterCall("TCMS_ColTransfSave", std::string(strategy->name) + " as " + name, &strategy->error))
+        return 1;
     const fs::path folder = strategiesFolder(strategy->databaseFolder);
     const std::string existing = findEntry(folder, name, ".ini");
     if (!existing.empty() && strcmp_ci(existing.c_str(), strategy->name.c_str()) != 0) {

@@ -8,6 +8,7 @@
 #include "Imported/HueInkCapShared/Private/InkLimitRecord.h"
 #include "Imported/HueKernelShared/IllegalCharacters.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,6 +55,27 @@ std::string TCMSIL_InkLimitFile(const TCMSLibraryPtr& library, const char* name)
     if (!library || file.empty())
         return std::string();
     return (folderOf(library) / (file + ".inklimit")).string();
+}
+
+std::vector<std::string> TCMSIL_ListAll(const TCMSLibraryPtr& library, bool supportedOnly)
+{
+    std::vector<std::string> names;
+    if (enter("TCMSIL_ListAll", "") || !library)
+        return names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folderOf(library), ec)) {
+        if (entry.path().extension() != ".inklimit")
+            continue;
+        const std::string stem = entry.path().stem().string();
+        std::vector<char> buffer(stem.size() + 1);
+        if (TCMS_DecodeIllegalCharacters(stem.c_str(), buffer.data(), buffer.size()) != 0)
+            continue;
+        const std::string name = buffer.data();
+        if (!supportedOnly || TCMSIL_InkLimitIsSupported(library, name.c_str()))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool TCMSIL_InkLimitIsSupported(const TCMSLibraryPtr& library, const char* name)

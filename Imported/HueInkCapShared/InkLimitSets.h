@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// The names of the sets, in name order; with supportedOnly, only those
+// that open.
+std::vector<std::string> TCMSIL_ListAll(const TCMSLibraryPtr& library, bool supportedOnly);
 bool TCMSIL_InkLimitIsSupported(const TCMSLibraryPtr& library, const char* name);
 // Null when the set is not supported.
 TCMSIL_InkLimit* TCMSIL_InkLimitDBNew(const TCMSLibraryPtr& library, const char* name);

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <strings.h>
 
 namespace fs = std::filesystem;
 
@@ -388,3 +389,28 @@ int TCMS_LayoutRename(const char* oldName, const char* newName)
 std::vector<std::string> TCMS_LayoutCallJournal() { return journal().lines(); }
 void TCMS_LayoutClearCallJournal() { journal().clear(); }
 void TCMS_LayoutFailCall(const char* function, int n) { journal().failCall(function, n); }
+
+namespace HueMeasure {
+const char* const gGretagNameI1 = "I1";
+const char* const gGretagNameIO = "IO";
+} // namespace HueMeasure
+
+std::unique_ptr<TLayoutIterator> TCMS_LayoutIterator(int, const char* instrument, int, int inkSet, int resolution, bool,
+                                                     bool, bool, int readOnly)
+{
+    std::vector<std::string> names;
+    if (!enter("TCMS_LayoutIterator", instrument) && instrument)
+        for (const std::string& name : TCMS_LayoutList()) {
+            Settings s;
+            if (!readSettings(name.c_str(), s) || strcasecmp(value(s, "spectro").c_str(), instrument) != 0)
+                continue;
+            if (inkSet != 0 && std::atoi(value(s, "inkset", "0").c_str()) != inkSet)
+                continue;
+            if (resolution >= 0 && (value(s, "highres", "0") == "1") != (resolution == 1))
+                continue;
+            if (readOnly >= 0 && (value(s, "readonly", "0") == "1") != (readOnly == 1))
+                continue;
+            names.push_back(name);
+        }
+    return std::make_unique<TLayoutIterator>(std::move(names));
+}

@@ -7,7 +7,10 @@
 #pragma once
 
 #include <set>
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TCgats;
@@ -51,6 +54,31 @@ int TCMS_LayoutAddFromCgats(const std::string& name, const TCgats& chart, const 
 // Refused for read-only layouts.
 int TCMS_LayoutRemove(const char* name);
 int TCMS_LayoutRename(const char* oldName, const char* newName);
+
+// The instruments layouts are made for.
+namespace HueMeasure {
+extern const char* const gGretagNameI1;
+extern const char* const gGretagNameIO;
+} // namespace HueMeasure
+
+// A walk over the layouts (in name order) made for one instrument; Next
+// gives each name in turn (valid until the next call) and null at the end.
+class TLayoutIterator
+{
+public:
+    explicit TLayoutIterator(std::vector<std::string> names) : m_names(std::move(names)) {}
+    const char* Next() { return m_next < m_names.size() ? m_names[m_next++].c_str() : nullptr; }
+
+private:
+    std::vector<std::string> m_names;
+    std::size_t m_next = 0;
+};
+// The layouts of the instrument (compared without regard to case), of the
+// ink set (0: any), of the resolution (-1 any, 0 normal, 1 high) and of the
+// protection (-1 any, 0 changeable, 1 read-only); type, the count and the
+// three flags are the library's own and do not narrow the walk.
+std::unique_ptr<TLayoutIterator> TCMS_LayoutIterator(int type, const char* instrument, int count, int inkSet,
+                                                     int resolution, bool first, bool second, bool third, int readOnly);
 
 // ---- test control
 std::vector<std::string> TCMS_LayoutCallJournal();

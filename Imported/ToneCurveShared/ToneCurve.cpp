@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -454,6 +455,48 @@ int CCurveResourceGetCompensationValue(CCurveContext* context, CCurveResource* r
         return kCCurveNoCurve;
     *outPercent = curveAt(resource->curve, inPercent);
     return 0;
+}
+
+CCurveResource* CCurveResourceOpen(CCurveContext* context, const char* path)
+{
+    if (dgcEnter("CCurveResourceOpen", path ? path : "") || !context || !path || !*path)
+        return nullptr;
+    auto res = std::make_unique<CCurveResource>();
+    if (!readResource(path, *res))
+        return nullptr;
+    const std::string file = path;
+    const size_t slash = file.find_last_of('/');
+    res->fileName = slash == std::string::npos ? file : file.substr(slash + 1);
+    return res.release();
+}
+
+char** CCurveListResources(CCurveContext* context, int kind)
+{
+    if (dgcEnter("CCurveListResources", std::to_string(kind)) || !context || kind != 3)
+        return nullptr;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(context->root, ec))
+        if (entry.path().extension() == ".dgc" && entry.is_regular_file(ec))
+            names.push_back(entry.path().filename().string());
+    if (names.empty())
+        return nullptr;
+    std::sort(names.begin(), names.end());
+    // One block: the pointers, their null end, then the texts.
+    size_t bytes = (names.size() + 1) * sizeof(char*);
+    for (const auto& n : names)
+        bytes += n.size() + 1;
+    auto** list = static_cast<char**>(std::malloc(bytes));
+    if (!list)
+        return nullptr;
+    char* text = reinterpret_cast<char*>(list + names.size() + 1);
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::memcpy(text, names[i].c_str(), names[i].size() + 1);
+        list[i] = text;
+        text += names[i].size() + 1;
+    }
+    list[names.size()] = nullptr;
+    return list;
 }
 
 std::vector<std::string> CCurveCallJournal() { return dgcJournal().lines(); }

@@ -69,6 +69,13 @@ int CCurveResourceGetCompensationTableAdvanced(CCurveContext* context, CCurveRes
 // Opens a curve file by path. referenceKind 0 ordinary, 1 reference curve,
 // -1: a reference curve when the file lies in a "refdgc" folder. Null when
 // the file cannot be read or holds no curve.
+// Opens the curve resource of a file path; null when it cannot be read.
+CCurveResource* CCurveResourceOpen(CCurveContext* context, const char* path);
+// The names of the resources of a kind (3: the ".dgc" curves) in the root
+// folder, in name order: a null-terminated array of texts in one block
+// that the caller releases with free(); null when there are none or the
+// folder cannot be read.
+char** CCurveListResources(CCurveContext* context, int kind);
 CCurveResource* CCurveDGCOpen(CCurveContext* context, const char* path, int referenceKind);
 // *isReference = 0 or 1. 0 or an error code.
 int CCurveDGCIsRef(CCurveContext* context, CCurveResource* resource, int* isReference);

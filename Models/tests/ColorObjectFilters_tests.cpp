@@ -203,6 +203,28 @@ TEST_F(FilterTest, StrategiesAndConfigurationsFitByProfileAndInkSet)
     EXPECT_FALSE(applyFilter(profileMatchesConfigurationFilter(DigitalPressCalibrationModelPtr()), profile("sRGB")));
 }
 
+TEST_F(FilterTest, StrategyForAConfigurationIsTheFirstThatPrintsWithItsProfile)
+{
+    const auto proofPaper = configuration("WS-1", 2);
+    const auto noProfile = configuration("WS-1", 1);
+    const auto offset = configuration("OTHER-2", 5);
+    const ColorObjectFilter digitalOnly = [](const ColorObjectModelPtr& m) { return m && m->isDigitalStrategy(); };
+    // clang-format off
+    const struct { const char* what; DigitalPressCalibrationModelPtr configuration; ColorObjectFilter filter; const char* found; } cases[] = {
+        {"any strategy",        proofPaper,                        ColorObjectFilter(), "Offset to Proof"},
+        {"filtered",            proofPaper,                        digitalOnly,         "Offset Simulation"},
+        {"filter rejects all",  proofPaper,                        notFilter(ColorObjectFilter()), nullptr},
+        {"profile none prints", offset,                            ColorObjectFilter(), nullptr},
+        {"without profile",     noProfile,                         ColorObjectFilter(), nullptr},
+        {"no configuration",    DigitalPressCalibrationModelPtr(), ColorObjectFilter(), nullptr},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const StrategyModelPtr found = findStrategyForConfiguration(c.configuration, c.filter);
+        EXPECT_EQ(found ? found->strategyName() : std::string(), c.found ? c.found : "") << c.what;
+    }
+}
+
 TEST_F(FilterTest, PrintDeviceInformation)
 {
     // clang-format off

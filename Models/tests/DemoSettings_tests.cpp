@@ -28,7 +28,7 @@ TEST(DemoSettings, RootLoadsTheDemoFolderWithItsCollections)
         Progress deep;
         root->loadChildren(true, nullptr, &deep);
         EXPECT_EQ(deep.value(), 100.0);
-        EXPECT_EQ(root->numChildren(), 6);
+        EXPECT_EQ(root->numChildren(), 7);
         auto monitor = root->profiles()->findProfile("demo-monitor");
         ASSERT_TRUE(monitor);
         EXPECT_TRUE(monitor->isMonitorProfile());

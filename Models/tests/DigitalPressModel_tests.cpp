@@ -334,3 +334,40 @@ TEST_F(PressTest, SectionListOfConfigurations)
     ASSERT_EQ(group->numChildren(), 1);
     EXPECT_EQ(group->child(0), press("WS-1")->calibration(1));
 }
+
+TEST_F(PressTest, ProfilesKnowTheConfigurationsThatPrintWithThem)
+{
+    // WS-1 3 names a profile nothing else references.
+    const auto file = m_dir / "cms" / "dfe" / "frontend.ini";
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    text.replace(text.find("profile = No Such Profile"), 25, "profile = Unused Press");
+    std::ofstream(file) << text;
+    openFrontEnd();
+
+    auto profile = [](const char* name) { return findProfile(name); };
+    // clang-format off
+    const struct { const char* profile; bool used; std::vector<std::string> configurations; } cases[] = {
+        {"Proof Paper",  true,  {configuration("WS-1", 2)->name()}},
+        {"Offset CMYK",  true,  {configuration("OTHER-2", 5)->name()}},
+        {"Unused Press", true,  {configuration("WS-1", 3)->name()}},
+        {"sRGB",         false, {}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const ProfileModelPtr p = profile(c.profile);
+        ASSERT_TRUE(p) << c.profile;
+        EXPECT_EQ(p->isUsedByDigitalPress(), c.used) << c.profile;
+        std::vector<std::string> configurations;
+        for (const auto& m : p->referencingObjects())
+            if (m->isDigitalPressCalibration())
+                configurations.push_back(m->name());
+        EXPECT_EQ(configurations, c.configurations) << c.profile;
+    }
+    // The database's own references come first.
+    const ColorObjectModelList proof = profile("Proof Paper")->referencingObjects();
+    ASSERT_GE(proof.size(), 2u);
+    EXPECT_TRUE(proof.front()->isStrategy());
+    EXPECT_TRUE(proof.back()->isDigitalPressCalibration());
+}

@@ -4,6 +4,7 @@
 #include "Models/DeviceLinkModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkBooksModel.h"
+#include "Models/InkLimitationsModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/InkModel.h"
 #include "Models/ProfilesModel.h"
@@ -62,13 +63,11 @@ TEST_F(InkModelTest, RootNeedsTheLibraryAndIsMadeOnce)
     EXPECT_TRUE(createColorObjectDatabaseModel(true));
     EXPECT_EQ(colorObjectDatabaseModel(), root);
     EXPECT_EQ(root->name(), "COLOR OBJECT DATABASE");
-    EXPECT_EQ(root->numChildren(), 6);
-    EXPECT_EQ(root->child(0), root->inkBooks());
-    EXPECT_EQ(root->child(1), root->profiles());
-    EXPECT_EQ(root->child(2), root->deviceLinks());
-    EXPECT_EQ(root->child(3), root->strategies());
-    EXPECT_EQ(root->child(4), root->proofers());
-    EXPECT_EQ(root->child(5), root->digitalPresses());
+    // clang-format off
+    const ColorObjectModelList seven = {root->inkBooks(),       root->profiles(), root->deviceLinks(), root->strategies(),
+                                        root->digitalPresses(), root->proofers(), root->inkLimitations()};
+    // clang-format on
+    EXPECT_EQ(root->children(), seven);
 
     releaseColorObjectDatabaseModel();
     ColorLibraryContext::destroyInstance();

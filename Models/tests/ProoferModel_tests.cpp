@@ -1,12 +1,17 @@
 #include "ColourSettingsFixture.h"
 
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/ColorObjectFilters.h"
+#include "Models/PrintDeviceInfo.h"
 #include "Models/ProfilesModel.h"
 #include "Models/ProoferModel.h"
 #include "Models/StrategyModel.h"
 
 #include "AppServices/ProcessHandles.h"
 
+#include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueCoreShared/ProcessRefinement.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Preferences/GeneralPreferences.h"
 
@@ -403,4 +408,92 @@ TEST_F(ProoferModelTest, ProofersCollectionListsTheServersDevicesAndKeepsTheirMo
     VynConnectionModel::setInstance(VynConnectionModelPtr());
     proofers->loadChildren(true, nullptr, nullptr);
     EXPECT_EQ(proofers->numProofers(), 0);
+}
+
+TEST_F(ProoferModelTest, PrintDeviceInformationIsTheOutputDevicesMediaWithoutDoubleStrike)
+{
+    const PrintDeviceInfoPtr info = makePrintDeviceInfo(make());
+    EXPECT_EQ(info->printWidth(), 210.0);
+    EXPECT_EQ(info->printHeight(), 297.0);
+    EXPECT_FALSE(info->supportsDoubleStrike());
+
+    // A connection without a record of the device knows no dimensions.
+    struct Unconnected : VynConnectionModel
+    {
+        Unconnected() : VynConnectionModel("server", nullptr) {}
+    };
+    const auto unknown = boost::make_shared<Unconnected>();
+    const PrintDeviceInfoPtr none = makePrintDeviceInfo(boost::make_shared<ProoferModel>(unknown, "Proofer One"));
+    EXPECT_EQ(none->printWidth(), 0.0);
+    EXPECT_EQ(none->printHeight(), 0.0);
+    EXPECT_FALSE(none->supportsDoubleStrike());
+}
+
+TEST_F(ProoferModelTest, ProoferFiltersCompareTheOutputProfilesNameAndInkSet)
+{
+    const ProoferModelPtr withProfile = make();
+    const ProfileModelPtr proofPaper = withProfile->outputProfile();
+    ASSERT_TRUE(proofPaper);
+    const ProfileModelPtr offset = colorObjectDatabaseModel()->profiles()->findProfile("Offset CMYK");
+    ASSERT_TRUE(offset);
+    connection->profile = "";
+    const ProoferModelPtr without = boost::make_shared<ProoferModel>(connection, "Proofer One");
+    ASSERT_FALSE(without->outputProfile());
+
+    const int own = proofPaper->inkSetNumber();
+    const int standard = TIDB_StandardizeInkSetNumber(own);
+    // clang-format off
+    const struct { const char* what; ColorObjectFilter filter; ColorObjectModelPtr model; bool accepted; } cases[] = {
+        {"same name",            prooferWithOutputProfileFilter(proofPaper), withProfile, true},
+        {"other profile",        prooferWithOutputProfileFilter(offset),     withProfile, false},
+        {"no profile given",     prooferWithOutputProfileFilter(nullptr),    withProfile, false},
+        {"proofer without",      prooferWithOutputProfileFilter(proofPaper), without,     false},
+        {"not a proofer",        prooferWithOutputProfileFilter(proofPaper), proofPaper,  false},
+        {"null model",           prooferWithOutputProfileFilter(proofPaper), nullptr,     false},
+        {"own ink set",          prooferInkSetFilter(own, false),            withProfile, true},
+        {"other ink set",        prooferInkSetFilter(own + 1000, false),     withProfile, false},
+        {"standard ink set",     prooferInkSetFilter(standard, true),        withProfile, true},
+        {"ink set, no profile",  prooferInkSetFilter(own, false),            without,     false},
+        {"ink set, not proofer", prooferInkSetFilter(own, false),            proofPaper,  false},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(applyFilter(c.filter, c.model), c.accepted) << c.what;
+}
+
+TEST_F(ProoferModelTest, ChartsGoThroughTheProofersRefinement)
+{
+    // clang-format off
+    const std::vector<double> inks = {0, 0, 0, 0,   100, 0, 0, 0,   20, 40, 60, 80,   50, 50, 50, 0};
+    // clang-format on
+    const boost::shared_ptr<TCGATS> chart(TCMS_CGATSNew(inks.data(), 100, 4, 4, nullptr, nullptr, 0), TCMS_CGATSKill);
+    ASSERT_TRUE(chart);
+
+    // Without a refinement, or with "None", the chart itself.
+    connection->refinement = "";
+    EXPECT_EQ(make()->applyRefinement(chart), chart);
+    connection->refinement = "None";
+    EXPECT_EQ(proofer->applyRefinement(chart), chart);
+    connection->refinement = "Gone";
+    EXPECT_EQ(proofer->applyRefinement(chart), chart);
+    EXPECT_TRUE(logged("Recalibration Gone attached to device Proofer Onenot found or invalid"));
+
+    // A refinement that has learnt nothing gives the chart back.
+    const std::unique_ptr<TProcRefinement, void (*)(TProcRefinement*)> identity(
+        TCMS_ProcRefinementNew(4, "identity", "Proofer One", "", "crom_offs", "", 0, "kind", 4, nullptr),
+        TCMS_ProcRefinementKill);
+    ASSERT_TRUE(identity);
+    const std::string file = TCMS_ProcRefinementFile(m_library, "Daily Proof");
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    ASSERT_EQ(TCMS_ProcRefinementSave(identity.get(), file.c_str()), 0);
+    connection->refinement = "Daily Proof";
+    const boost::shared_ptr<TCGATS> refined = proofer->applyRefinement(chart);
+    ASSERT_TRUE(refined);
+    EXPECT_NE(refined, chart);
+    std::vector<double> before, after;
+    ASSERT_EQ(TCMS_CGATSGetSampleList(chart.get(), before), 0);
+    ASSERT_EQ(TCMS_CGATSGetSampleList(refined.get(), after), 0);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR(after[i], before[i], 0.004) << i;
 }

@@ -188,3 +188,17 @@ TEST_F(StrategyExceptionTest, LabOfAnExceptionsOwnValuesIsItsMeasuredLab)
     ASSERT_TRUE(strategy->exceptionLab(full, once, InkModelPtr()));
     EXPECT_LT(doubled[0], once[0]);
 }
+
+TEST_F(StrategyExceptionTest, ValidateRejectsAnExceptionOfAMissingInk)
+{
+    EXPECT_NO_THROW(strategy->validate());
+    ASSERT_TRUE(strategy->setException(red, nullptr, 1, nullptr));
+    EXPECT_NO_THROW(strategy->validate());
+    ASSERT_TRUE(strategy->setException(missingInkModel("Spot", "Gone"), nullptr, 1, nullptr));
+    try {
+        strategy->validate();
+        ADD_FAILURE() << "validated";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Missing inks.");
+    }
+}

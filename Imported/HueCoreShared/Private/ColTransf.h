@@ -4,6 +4,7 @@
 #include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueCoreShared/Private/LineConverter.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
+#include "Imported/HueCoreShared/Private/SpotConverter.h"
 #include "Imported/HueCoreShared/StrategyInks.h"
 
 #include <map>
@@ -25,6 +26,8 @@ struct TColTransf
     size_t pixels = 0;
     void* limitation = nullptr;
     TCMS_InkLimitFunction limit = nullptr;
+    // Set up by TCMS_ColTransfInitConvert instead of the line converter.
+    std::shared_ptr<huecore::SpotConverter> spot;
     // A strategy of a colour-settings database: its folder, type and the
     // rest of its file, written back by a save.
     std::string databaseFolder;

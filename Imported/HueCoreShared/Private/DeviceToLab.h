@@ -24,9 +24,11 @@ public:
     // coverage: channels() values in 0..1.
     void lab(const double* coverage, double out[3]) const;
     // Coverages whose Lab comes closest to target, starting from start and
-    // staying near it where the colour leaves freedom. Returns the remaining
-    // colour difference (CIE76).
-    double invert(const double target[3], const double* start, double* coverage) const;
+    // staying near it where the colour leaves freedom. Channels marked in
+    // fixed (one flag per channel, may be null) keep their start value.
+    // Returns the remaining colour difference (CIE76).
+    double invert(const double target[3], const double* start, double* coverage,
+                  const std::vector<bool>* fixed = nullptr) const;
     // The coverage along one channel alone (others 0) closest to target.
     double invertAlong(int channel, const double target[3], double& coverage) const;
 

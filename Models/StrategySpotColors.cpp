@@ -1,0 +1,272 @@
+// Spot colours through a colour strategy: one or many spots converted to
+// the output inks, the colorimetric starting values of a spot, the Lab of
+// ink values and back, the recalculation of exceptions.
+#include "Models/StrategyModel.h"
+
+#include "Models/InkModel.h"
+#include "Models/ModelTexts.h"
+#include "Models/StrategyProgress.h"
+
+#include "AppServices/LogStreams.h"
+#include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
+#include "Keywords/Exception.h"
+
+#include "Imported/HueCoreShared/ColourStrategies.h"
+#include "Imported/HueCoreShared/ProcessColours.h"
+#include "Imported/HueCoreShared/SpotConversion.h"
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <stdexcept>
+
+namespace {
+
+// Sets the progress, when there is one, to 100 on every way out.
+struct FinishProgress
+{
+    Progress* progress;
+    ~FinishProgress()
+    {
+        if (progress)
+            progress->setValue(100);
+    }
+};
+
+std::string convertingText(const InkModelPtr& ink)
+{
+    return localizeReplace1("CONVERTING SPOT COLOR: %s", {"%s", ink ? ink->name() : std::string()}, std::string());
+}
+
+} // namespace
+
+bool StrategyModel::referenceLab(const InkModelPtr& ink, double* lab) const
+{
+    if (!handle() || !ink || !ink->tinkHandle() || !lab)
+        return false;
+    if (TCMS_ColTransfGetReferenceLab(handle(), ink->tinkHandle(), lab) != 0) {
+        logErrorStream() << "TCMS_ColTransfGetReferenceLab() failed for spot color: " << ink->inkName() << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool StrategyModel::recalculateAllExceptions(int mode, Progress* progress)
+{
+    if (!handle())
+        return false;
+    ActiveStrategyProgress active(progress);
+    return TCMS_ColTransfAdvItemUpdateAll(handle(), mode, strategyProgressCallback, progress) == 0;
+}
+
+bool StrategyModel::recalculateExceptions(const std::vector<int>& indices, int mode, Progress* progress)
+{
+    if (!handle())
+        return false;
+    ActiveStrategyProgress active(progress);
+    return TCMS_ColTransfAdvItemUpdate(handle(), indices, mode, strategyProgressCallback, progress) == 0;
+}
+
+void StrategyModel::convertSpotColor(const InkModelPtr& ink, std::vector<double>& output, Progress* progress) const
+{
+    convertSpotColor(ink, std::set<InkModelPtr>(), output, progress);
+}
+
+void StrategyModel::convertSpotColor(const InkModelPtr& ink, const std::set<InkModelPtr>& inksForMC,
+                                     std::vector<double>& output, Progress* progress) const
+{
+    if (!handle())
+        return;
+    if (!ink || ink->isMissing())
+        throw std::runtime_error("Could not convert missing spot color: " + (ink ? ink->name() : std::string()));
+    TInk* channel = ink->tinkHandle();
+    const std::string usage = inkUsageText(inksForMC);
+    if (TCMS_ColTransfInitOutputSpace(handle(), &channel, 1) != 0)
+        throw Exceptions::Exception(errorText());
+    const std::vector<InkModelPtr> channels = transformOutputInks(false);
+    const std::vector<InkModelPtr> targets = outputInks();
+
+    const double opacity = 0.0;
+    int status = 0;
+    {
+        ActiveStrategyProgress active(progress);
+        status =
+            TCMS_ColTransfInitConvert(handle(), &channel, &opacity, 1, 1, 0, 255, int(channels.size()), 0, 255, 1, 1,
+                                      strategyProgressCallback, usage.c_str(), progress, nullptr, nullptr, true);
+    }
+    // Whatever was set up is ended on every way out.
+    struct EndConvert
+    {
+        TColTransf* handle;
+        ~EndConvert() { TCMS_ColTransfEndConvert(handle); }
+    } end{handle()};
+    if (progress && progress->isCancelled())
+        return;
+    if (status != 0)
+        throw Exceptions::Exception(errorText());
+
+    unsigned char input[2] = {255, 0};
+    std::vector<unsigned char> bytes(channels.size(), 0);
+    if (TCMS_ColTransfConvertAligned(handle(), input, bytes.data(), 1) != 0)
+        throw Exceptions::Exception(errorText());
+    const std::map<int, int> doubleStrike = TCMS_ColTransfGetDoubleStrikeInksInOutput(handle());
+
+    std::vector<double> result(targets.size(), 0.0);
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        const auto found = std::find(channels.begin(), channels.end(), targets[k]);
+        if (found == channels.end())
+            continue;
+        const int i = int(found - channels.begin());
+        result[k] = bytes[std::size_t(i)] / 255.0;
+        if (const auto hit = doubleStrike.find(i);
+            hit != doubleStrike.end() && hit->second >= 0 && std::size_t(hit->second) < bytes.size())
+            result[k] += bytes[std::size_t(hit->second)] / 255.0;
+    }
+    output.swap(result);
+    if (progress)
+        progress->setValue(100);
+}
+
+void StrategyModel::convertSpotColors(const std::vector<InkModelPtr>& inks, std::vector<std::vector<double>>& rows,
+                                      Progress* progress) const
+{
+    convertSpotColors(inks, std::set<InkModelPtr>(), rows, progress);
+}
+
+void StrategyModel::convertSpotColors(const std::vector<InkModelPtr>& inks, const std::set<InkModelPtr>& inksForMC,
+                                      std::vector<std::vector<double>>& rows, Progress* progress) const
+{
+    const std::size_t n = std::size_t(std::max(0, numOutputInks()));
+    rows.assign(inks.size(), std::vector<double>(n, 0.0));
+    FinishProgress finish{progress};
+    if (!handle() || inks.empty())
+        return;
+    {
+        Progress first(progress, 0.0, 25.0, true);
+        first.setText(modelText("INITIALIZING CONVERSION"));
+        if (progress)
+            progress->setText(convertingText(inks[0]));
+        convertSpotColor(inks[0], inksForMC, rows[0], &first);
+    }
+    for (std::size_t i = 1; i < inks.size(); ++i) {
+        if (progress && progress->isCancelled()) {
+            rows.resize(i);
+            return;
+        }
+        if (progress) {
+            progress->setText(convertingText(inks[i]));
+            progress->setValue(double(i) / double(inks.size()) * 75.0 + 25.0);
+        }
+        convertSpotColor(inks[i], inksForMC, rows[i], nullptr);
+    }
+}
+
+bool StrategyModel::colorimetricConversion(const InkModelPtr& ink, std::vector<double>& output, Progress* progress)
+{
+    FinishProgress finish{progress};
+    if (!handle() || !ink || !ink->tinkHandle())
+        return false;
+    if (isDigitalStrategy()) {
+        double buffer[7] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+        if (TCMS_ColtransfGetColorimetricConversion(handle(), ink->tinkHandle(), buffer, nullptr) < 0) {
+            logErrorStream() << "TCMS_ColtransfGetCmsConversion() failed" << '\n';
+            return false;
+        }
+        const std::size_t n = std::size_t(std::clamp(numProfileInks(), 0, 7));
+        if (output.size() < n)
+            output.resize(n, 0.0);
+        for (std::size_t i = 0; i < n; ++i)
+            output[i] = 1.0 - buffer[i];
+        return true;
+    }
+
+    // A custom or converted exception of the ink would decide the result;
+    // it is taken out of the open strategy only. Nothing is saved until it
+    // is back, so a failure on the way never loses it from the stored
+    // strategy.
+    struct SetAside
+    {
+        bool held = false;
+        std::vector<double> values;
+        ExceptionType type = 8;
+        ExceptionMeasuredLab lab;
+    } aside;
+    if (const int index = exceptionInkIndex(ink); index >= 0) {
+        const ExceptionType type = exceptionOption(index);
+        if (type == 0 || type == 5) {
+            aside.values.assign(std::size_t(std::max(1, exceptionValueCount())), 0.0);
+            exceptionValues(index, aside.values.data(), nullptr);
+            aside.type = type;
+            aside.lab = exceptionMeasuredLab(index);
+            aside.held = removeException(index);
+        }
+    }
+    // Puts the exception back; the strategy is saved only with it.
+    auto putBack = [&] {
+        if (!aside.held)
+            return;
+        aside.held = false;
+        if (!setException(ink, aside.values.data(), aside.type, aside.lab.kind == 0 ? aside.lab.lab.data() : nullptr))
+            throw Exceptions::Exception("Could not restore the exception of " + ink->name() + " in strategy "
+                                        + strategyName());
+        save(nullptr);
+    };
+    try {
+        convertSpotColor(ink, inksForMC(), output, progress);
+    } catch (...) {
+        try {
+            putBack();
+        } catch (const std::exception& e) {
+            logErrorStream() << e.what() << '\n';
+        }
+        throw;
+    }
+    putBack();
+    return true;
+}
+
+bool StrategyModel::profileInkValuesToLab(const std::vector<double>& values, double* lab) const
+{
+    ProfileModelPtr profile = sourceProfileOrNull();
+    if (!profile)
+        profile = destinationProfileOrNull();
+    if (!profile || !profile->handle() || !lab)
+        return false;
+    std::vector<double> device(std::size_t(std::max(0, profile->numInks())), 1.0);
+    for (std::size_t k = 0; k < device.size() && k < values.size(); ++k)
+        device[k] = 1.0 - values[k];
+    if (TCMS_ProcToLAB(profile->handle(), device.data(), 1, lab, nullptr) != 0) {
+        logErrorStream() << "Could not convert ink values to Lab" << '\n';
+        return false;
+    }
+    return true;
+}
+
+int StrategyModel::convertLabColor(const double* lab, const std::set<InkModelPtr>&, std::vector<double>& output) const
+{
+    const ProfileModelPtr profile = effectiveProfile();
+    if (!profile || !profile->handle() || !lab)
+        throw std::runtime_error("StrategyModel::convertLabColor() could not get print proc");
+    const int m = std::max(0, profile->numInks());
+    std::vector<double> device(std::size_t(m), 1.0);
+    const std::string usage = inkUsageText(inksForMC());
+    if (TCMS_ProcFromLAB(profile->handle(), lab, 1, device.data(), nullptr, usage.c_str()) != 0)
+        throw std::runtime_error(errorText());
+    if (output.size() < device.size())
+        output.resize(device.size(), 0.0);
+    for (std::size_t i = 0; i < device.size(); ++i)
+        output[i] = 1.0 - device[i];
+    return m;
+}
+
+int StrategyModel::correctedInkValues(const std::vector<double>& values, const double* measuredLab,
+                                      const std::set<InkModelPtr>& excluded, std::vector<double>& output) const
+{
+    double predicted[3] = {0.0, 0.0, 0.0};
+    exceptionLab(values, predicted, InkModelPtr());
+    double target[3];
+    for (int c = 0; c < 3; ++c)
+        target[c] = 2.0 * predicted[c] - measuredLab[c];
+    return convertLabColor(target, excluded, output);
+}
