@@ -19,7 +19,7 @@ int AllInksModel::childSortMode() const { return 0; }
 InkBookModelPtr nonsaveableInkBook()
 {
     // A function-local static: made once even when threads ask together.
-    static const InkBookModelPtr book(new InkBookModel(createInkBookModel("nonsaveable", 1), 1));
+    static const InkBookModelPtr book(new InkBookModel(makeInkBookKey("nonsaveable", 1), 1));
     return book;
 }
 
@@ -42,7 +42,7 @@ void InkBooksModel::fillChildren(Progress* progress)
         // program does not switch on.
         if (type == TCMS::LiveInkBook)
             continue;
-        const Keywords::ObjectKey key = createInkBookModel(name, type);
+        const Keywords::ObjectKey key = makeInkBookKey(name, type);
         auto it = present.find(key);
         books.push_back(it != present.end() ? it->second : ColorObjectModelPtr(new InkBookModel(key, type)));
         if (progress) {
@@ -97,7 +97,7 @@ InkBookModelPtr InkBooksModel::refreshInkBook(const std::string& name)
     if (index >= 0)
         return inkBook(index);
     const int type = TIDB_GetTypeOfBook(library, name.c_str());
-    InkBookModelPtr book(new InkBookModel(createInkBookModel(name, type), type));
+    InkBookModelPtr book(new InkBookModel(makeInkBookKey(name, type), type));
     addChild(book);
     return book;
 }
