@@ -5,6 +5,7 @@
 
 #include "Models/ColorLibraryContext.h"
 #include "Models/HeldGroup.h"
+#include "Models/LiveInkBookModel.h"
 #include "Models/ModelTexts.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -38,9 +39,9 @@ void InkBooksModel::fillChildren(Progress* progress)
     while (const char* listed = TIDB_ListAllBooks(library, &cursor)) {
         const std::string name = listed;
         const int type = TIDB_GetTypeOfBook(library, name.c_str());
-        // Live books come from the live ink-library service, which this
-        // program does not switch on.
-        if (type == TCMS::LiveInkBook)
+        // Live books belong to the ink-library service: listed while it is
+        // connected.
+        if (type == TCMS::LiveInkBook && !liveInkBooksModel()->isConnected())
             continue;
         const Keywords::ObjectKey key = makeInkBookKey(name, type);
         auto it = present.find(key);
