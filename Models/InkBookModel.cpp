@@ -6,10 +6,9 @@
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBooksModel.h"
 #include "Models/ModelTexts.h"
+#include "Models/SettingsFileDates.h"
 
-#include "AppServices/LocalDateTime.h"
 #include "AppServices/LogStreams.h"
-#include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 
@@ -24,17 +23,7 @@
 
 namespace {
 
-// The eighteen characters a file name of the colour settings may not hold.
-constexpr const char* kIllegal = "$% ./\\*[]@?:|#<>\";";
-
 int countOrZero(int n) { return std::max(0, n); }
-
-Keywords::DateTime toDateTime(const LocalDateTime& t)
-{
-    return Keywords::DateTime(static_cast<std::uint32_t>(t.year), static_cast<std::uint32_t>(t.month),
-                              static_cast<std::uint32_t>(t.day),
-                              static_cast<std::uint32_t>(t.hour * 3600 + t.minute * 60 + t.second));
-}
 
 // The book and ink texts of a handle; false unless both are there.
 bool handleNames(const TInk* handle, std::string& book, std::string& ink)
@@ -359,19 +348,8 @@ std::string InkBookModel::pageTitle(int page) const
 
 bool InkBookModel::fileDates(Keywords::DateTime& created, Keywords::DateTime& modified) const
 {
-    const auto library = colorLibrary();
-    const std::string file = "idb_" + inkBookFileName(bookName()) + "_col.res";
-    for (const char* mode : {"w", "r"}) {
-        char root[4096] = {};
-        if (TCMS_GetPath(library, root, sizeof root, "", "", "", mode, false, kIllegal) != 0)
-            continue;
-        LocalDateTime c, m;
-        if (fileTimes(appendPath(appendPath(root, "idb"), file), c, m)) {
-            created = toDateTime(c);
-            modified = toDateTime(m);
-            return true;
-        }
-    }
+    if (colourSettingsFileDates("idb", "idb_" + inkBookFileName(bookName()) + "_col.res", created, modified))
+        return true;
     logErrorStream() << "Could not get creation and modification date for inkbook: " << bookName() << '\n';
     return false;
 }
