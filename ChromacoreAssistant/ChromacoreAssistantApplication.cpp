@@ -8,9 +8,11 @@
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
+#include "Controller/PostToGuiThread.h"
 #include "Controller/SpectroControl.h"
 #include "Controller/TranslatedTexts.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
+#include "Models/ModelNotifications.h"
 
 #include <ostream>
 
@@ -34,6 +36,8 @@ ChromacoreAssistantApplication::~ChromacoreAssistantApplication() = default;
 int ChromacoreAssistantApplication::initialize(Progress* progress)
 {
     progress->setText(localizeKey("INITIALIZING..."));
+    // Models that work on other threads notify the views through this.
+    setModelNotificationPoster([](const std::function<void()>& notification) { runOnGuiThread(notification, false); });
     logInfoStream() << "Start-up skips the services not built yet: workflow-server control, proof-server "
                        "control, colour-management library, dot-gain curves, measurement libraries, chart "
                        "log, device manager, recently used objects, font list, "

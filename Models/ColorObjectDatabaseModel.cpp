@@ -93,12 +93,7 @@ std::pair<ColorObjectModelPtr, int> ColorObjectDatabaseModel::findColorObject(co
         InkBookModelPtr book = m_inkBooks->findInkBook(key.objectPath().firstElement());
         if (!book)
             return none;
-        // A book's children are its positions; the ink stands in one of them.
-        const int n = book->numEntries();
-        for (int i = 0; i < n; ++i)
-            if (InkModelPtr ink = book->entryAt(i)->ink(); ink && ink->key() == key)
-                return {ink, i};
-        return none;
+        return book->findChild(key);
     }
     if (kind == "VantrelProfile" || kind == "ICCProfile")
         return m_profiles->findChild(key);

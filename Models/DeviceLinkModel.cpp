@@ -14,24 +14,40 @@
 #include <map>
 #include <mutex>
 
-Keywords::ObjectKey makeDeviceLinkKey(const std::string& product, const std::string& name)
+namespace {
+
+// Product codes compared as the library spells them, without regard to case.
+bool isKind(const std::string& kind, const char* code) { return strcmp_ci(kind.c_str(), code) == 0; }
+
+} // namespace
+
+Keywords::ObjectKey deviceLinkKey(const std::string& kind, const std::string& name)
 {
-    return Keywords::ObjectKey(Keywords::ObjectKeyPath{"DeviceLink", product}, Keywords::ObjectKeyPath{name});
+    return Keywords::ObjectKey(Keywords::ObjectKeyPath{"DeviceLink", kind}, Keywords::ObjectKeyPath{name});
 }
 
-DeviceLinkModelPtr findDeviceLinkOrPlaceholder(const std::string& name, const std::string& product)
+DeviceLinkModelPtr findDeviceLink(const std::string& name, const std::string& kind)
 {
-    if (const auto& root = colorObjectDatabaseModel())
-        if (DeviceLinkModelPtr found = root->deviceLinks()->findDeviceLink(name, product))
-            return found;
+    const auto& root = colorObjectDatabaseModel();
+    return root ? root->deviceLinks()->findDeviceLink(name, kind) : DeviceLinkModelPtr();
+}
+
+DeviceLinkModelPtr findOrCreateMissingDeviceLink(const std::string& name, const std::string& kind)
+{
+    DeviceLinkModelPtr found = findDeviceLink(name, kind);
+    return found ? found : missingDeviceLink(name);
+}
+
+DeviceLinkModelPtr missingDeviceLink(const std::string& name)
+{
     // Models are made on several threads; the cache is shared by all.
     static std::mutex lock;
-    static std::map<std::pair<std::string, std::string>, boost::weak_ptr<DeviceLinkModel>> placeholders;
+    static std::map<std::string, boost::weak_ptr<DeviceLinkModel>> placeholders;
     std::lock_guard<std::mutex> guard(lock);
-    auto& cached = placeholders[{product, name}];
+    auto& cached = placeholders[name];
     if (DeviceLinkModelPtr alive = cached.lock())
         return alive;
-    DeviceLinkModelPtr model(new DeviceLinkModel(makeDeviceLinkKey(product, name)));
+    DeviceLinkModelPtr model(new DeviceLinkModel(deviceLinkKey("", name)));
     model->setFlags(ColorObjectModel::WriteProtected | ColorObjectModel::Missing);
     cached = model;
     return model;
@@ -40,7 +56,11 @@ DeviceLinkModelPtr findDeviceLinkOrPlaceholder(const std::string& name, const st
 DeviceLinkModel::DeviceLinkModel(const Keywords::ObjectKey& key)
     : ColorObjectModel(key), m_handle(TCMS_ProcLinkDBNew(colorLibrary(), key.classPath().lastElement().c_str(),
                                                          key.name().c_str(), 0, 255, 0, 255))
-{}
+{
+    if (!m_handle)
+        logErrorStream() << "Failed to open device link: " << key.classPath().lastElement() << " " << key.name()
+                         << '\n';
+}
 
 DeviceLinkModel::~DeviceLinkModel() { releaseHandle(); }
 
@@ -51,17 +71,37 @@ void DeviceLinkModel::releaseHandle()
     m_handle = nullptr;
 }
 
-std::string DeviceLinkModel::product() const
+std::string DeviceLinkModel::productCode() const
 {
     const char* text = m_handle ? TCMS_ProcLinkGetProd(m_handle) : nullptr;
     return text ? text : "";
 }
 
-bool DeviceLinkModel::isProofingLink() const { return m_handle && product() == "qrnu"; }
-bool DeviceLinkModel::isOctavaneLink() const { return m_handle && product() == "octavane"; }
+bool DeviceLinkModel::isColorTransformLink() const { return productCode() == "coltrfrmpl"; }
+bool DeviceLinkModel::isProofingLink() const { return m_handle && isKind(productCode(), "Qrnu"); }
+bool DeviceLinkModel::isOctavaneLink() const { return m_handle && isKind(productCode(), "octavane"); }
 bool DeviceLinkModel::isDeviceLink() const { return true; }
-std::string DeviceLinkModel::doIconPath() const { return ":/SmallDeviceLinkIcon.png"; }
-std::string DeviceLinkModel::doTypeName() const { return modelText("DEVICE LINK"); }
+void DeviceLinkModel::unloadHandle() { releaseHandle(); }
+std::string DeviceLinkModel::doIconPath() const { return ":/SmallProfileIcon-Vantrel.png"; }
+
+std::string DeviceLinkModel::doTypeName() const
+{
+    // clang-format off
+    static const struct { const char* kind; const char* text; } kTexts[] = {
+        {"zq2400",   "VIEWING DEVICE LINK"},
+        {"octavane", "OCTAVANE DEVICE LINK"},
+        {"Qrnu",     "PROOFING DEVICE LINK"},
+        {"gcr",      "TORVANE DEVICE LINK"},
+        {"scan",     "RGB->CMYK DEVICE LINK"},
+        {"sep2sep",  "INKSWITCH DEVICE LINK"},
+    };
+    // clang-format on
+    const std::string kind = key().classPath().lastElement();
+    for (const auto& t : kTexts)
+        if (isKind(kind, t.kind))
+            return modelText(t.text);
+    return modelText("DEVICE LINK");
+}
 bool DeviceLinkModel::doIsRecentlyUsable() const { return true; }
 
 ProofingDeviceLinksGroup::ProofingDeviceLinksGroup(const ColorObjectWithChildrenModelPtr& links)
@@ -109,7 +149,7 @@ void DeviceLinksModel::fillChildren(Progress*)
         const char* product = TCMS_ProcLinkGetProd(handle);
         if (!product || !isListedProduct(product))
             continue;
-        const Keywords::ObjectKey key = makeDeviceLinkKey(product, scanned);
+        const Keywords::ObjectKey key = deviceLinkKey(product, scanned);
         auto it = present.find(key);
         links.push_back(it != present.end() ? it->second : ColorObjectModelPtr(new DeviceLinkModel(key)));
     }
@@ -136,7 +176,7 @@ DeviceLinkModelPtr DeviceLinksModel::findDeviceLink(const std::string& name, con
     for (int i = 0; i < n; ++i) {
         DeviceLinkModelPtr link = deviceLink(i);
         if (strcmp_ci(link->linkName().c_str(), name.c_str()) == 0
-            && (product.empty() || strcmp_ci(link->product().c_str(), product.c_str()) == 0))
+            && (product.empty() || strcmp_ci(link->productCode().c_str(), product.c_str()) == 0))
             return link;
     }
     if (!product.empty() && TCMSDB_ProcLinkPresent(colorLibrary(), product.c_str(), name.c_str()))
@@ -149,7 +189,7 @@ DeviceLinkModelPtr DeviceLinksModel::refreshDeviceLink(const std::string& name, 
     if (TProcLink* h = TCMS_ProcLinkDBNew(colorLibrary(), product.c_str(), name.c_str(), 0, 255, 0, 255)) {
         DeviceLinkModelPtr model = findDeviceLink(name, product);
         if (!model) {
-            model.reset(new DeviceLinkModel(makeDeviceLinkKey(product, name)));
+            model.reset(new DeviceLinkModel(deviceLinkKey(product, name)));
             addChild(model);
         }
         TCMS_ProcLinkKill(h);

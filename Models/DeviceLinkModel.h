@@ -23,9 +23,12 @@ public:
 
     TProcLink* handle() const { return m_handle; }
     std::string linkName() const { return key().name(); }
-    std::string product() const;
+    std::string productCode() const;
+    bool isColorTransformLink() const;
     bool isProofingLink() const;
     bool isOctavaneLink() const;
+    // Closes the link; the model stays, without handle.
+    void unloadHandle();
 
     bool isDeviceLink() const override;
     void releaseHandle() override;
@@ -82,7 +85,11 @@ private:
     boost::weak_ptr<OctavaneDeviceLinksGroup> m_octavane;
 };
 
-Keywords::ObjectKey makeDeviceLinkKey(const std::string& product, const std::string& name);
-// Never null: a placeholder (write protected, missing) when the tree has no
-// such link.
-DeviceLinkModelPtr findDeviceLinkOrPlaceholder(const std::string& name, const std::string& product);
+Keywords::ObjectKey deviceLinkKey(const std::string& kind, const std::string& name);
+// The collection's link, or null.
+DeviceLinkModelPtr findDeviceLink(const std::string& name, const std::string& kind);
+// Never null: the collection's link, else the shared placeholder of the name.
+DeviceLinkModelPtr findOrCreateMissingDeviceLink(const std::string& name, const std::string& kind);
+// The placeholder (write protected, missing) of a link the library lacks,
+// shared while someone holds it.
+DeviceLinkModelPtr missingDeviceLink(const std::string& name);

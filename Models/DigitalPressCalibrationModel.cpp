@@ -19,7 +19,7 @@
 
 #include <ostream>
 
-Keywords::ObjectKey makeDigitalPressCalibrationKey(const std::string& pressId, int cmsId)
+Keywords::ObjectKey digitalPressCalibrationKey(const std::string& pressId, int cmsId)
 {
     return Keywords::ObjectKey({"DigitalPressCalibration"}, {pressId, std::to_string(cmsId)});
 }
@@ -31,12 +31,11 @@ std::string configurationText(const std::string& substrate, int inkSet)
 
 DigitalPressCalibrationModel::DigitalPressCalibrationModel(DigitalPressModel* press, const std::string& pressId,
                                                            int cmsId)
-    : ColorObjectModel(makeDigitalPressCalibrationKey(pressId, cmsId)), m_press(press), m_pressId(pressId),
-      m_cmsId(cmsId)
+    : ColorObjectModel(digitalPressCalibrationKey(pressId, cmsId)), m_press(press), m_pressId(pressId), m_cmsId(cmsId)
 {
     const CMSDFEConnect::PrintingPreferences stored =
         CMSDFE_GetPrintingPreferences(frontEndConnectionHandle(), m_pressId, m_cmsId);
-    m_preferences.setValues(stored.mirror, stored.magentaOne, stored.whiteUnderprint, stored.rotation, 0);
+    m_preferences.setFromPress(stored.mirror, stored.magentaOne, stored.whiteUnderprint, stored.rotation, 0);
 }
 
 DigitalPressCalibrationModel::~DigitalPressCalibrationModel() = default;
@@ -224,18 +223,24 @@ Keywords::DateTime DigitalPressCalibrationModel::lastCheckDate() const
 int DigitalPressCalibrationModel::setPrintingPreferences(bool mirror, bool magentaOne, bool whiteUnderprint,
                                                          int rotation)
 {
-    m_preferences.setValues(mirror, magentaOne, whiteUnderprint, rotation, 0);
+    m_preferences.setFromPress(mirror, magentaOne, whiteUnderprint, rotation, 0);
     CMSDFEConnect::PrintingPreferences stored;
     stored.magentaOne = isMagentaOneAvailable() && m_preferences.magentaOne();
     stored.whiteUnderprint = m_preferences.whiteUnderprint();
     stored.mirror = m_preferences.mirror();
-    stored.rotation = m_preferences.rotation();
+    stored.rotation = m_preferences.rotate();
     CMSDFE_SetPrintingPreferences(frontEndConnectionHandle(), m_pressId, m_cmsId, stored);
     return CMSDFE_Save(frontEndConnectionHandle());
 }
 
 bool DigitalPressCalibrationModel::isDigitalPressCalibration() const { return true; }
 
-std::string DigitalPressCalibrationModel::doName() const { return configurationText(); }
+std::string DigitalPressCalibrationModel::doName() const
+{
+    const std::string pressName = m_press ? m_press->name() : std::string();
+    return substrateDisplayName() + " - " + pressName;
+}
+
+std::string DigitalPressCalibrationModel::doIconPath() const { return ":/SmallDigitalPressCalibrationIcon.png"; }
 
 std::string DigitalPressCalibrationModel::doTypeName() const { return modelText("DIGITAL PRESS CONFIGURATION"); }

@@ -5,7 +5,7 @@
 // folder with their job tickets.
 #pragma once
 
-#include "Models/DigitalPressPreferencesModel.h"
+#include "Models/PrintingPreferences.h"
 #include "Models/ProfileModel.h"
 
 #include <string>
@@ -59,29 +59,30 @@ public:
     Keywords::DateTime lastRecalibrationDate() const;
     Keywords::DateTime lastCheckDate() const;
 
-    const DigitalPressPreferencesModel& printingPreferences() const { return m_preferences; }
+    const PrintingPreferences& printingPreferences() const { return m_preferences; }
     int setPrintingPreferences(bool mirror, bool magentaOne, bool whiteUnderprint, int rotation);
 
     // Hand-off to the hot folder; false when some target was already there.
     bool copyChartToHotfolder(const std::vector<std::string>& pageFiles, const std::string& jobName, bool addTimeStamp,
-                              const boost::shared_ptr<DigitalPressPreferencesModel>& preferences, double chartSize,
+                              const boost::shared_ptr<PrintingPreferences>& preferences, double chartSize,
                               const InlineSettings* inlineSettings, bool unused, bool nameAfterJob);
     bool moveChartToHotfolder(const std::vector<std::string>& pageFiles, const std::string& jobName, bool addTimeStamp,
-                              const boost::shared_ptr<DigitalPressPreferencesModel>& preferences,
+                              const boost::shared_ptr<PrintingPreferences>& preferences,
                               const std::vector<double>& chartSizes, const InlineSettings* inlineSettings, bool unused,
                               bool nameAfterJob);
     // 0 sent, 1 a file of the target name is already there, 2 failed.
     int sendChartFile(const std::string& source, const std::string& hotFolder, const std::string& targetName, bool copy,
-                      const boost::shared_ptr<DigitalPressPreferencesModel>& preferences, const std::string& jobName,
+                      const boost::shared_ptr<PrintingPreferences>& preferences, const std::string& jobName,
                       double chartSize, const InlineSettings* inlineSettings);
     bool writeJobTicket(const std::string& baseName, const std::string& targetPath, const std::string& jobName,
-                        double chartSize, const DigitalPressPreferencesModel& preferences,
-                        const InlineSettings* inlineSettings, const std::string& hotFolder);
+                        double chartSize, const PrintingPreferences& preferences, const InlineSettings* inlineSettings,
+                        const std::string& hotFolder);
 
     bool isDigitalPressCalibration() const override;
 
 protected:
     std::string doName() const override;
+    std::string doIconPath() const override;
     std::string doTypeName() const override;
 
 private:
@@ -91,16 +92,15 @@ private:
     };
     void assign(Assigned what, const std::string& name);
     bool handOff(const std::vector<std::string>& pageFiles, const std::string& jobName, bool addTimeStamp,
-                 const boost::shared_ptr<DigitalPressPreferencesModel>& preferences,
-                 const std::vector<double>& chartSizes, const InlineSettings* inlineSettings, bool nameAfterJob,
-                 bool copy);
+                 const boost::shared_ptr<PrintingPreferences>& preferences, const std::vector<double>& chartSizes,
+                 const InlineSettings* inlineSettings, bool nameAfterJob, bool copy);
 
     DigitalPressModel* const m_press;
     const std::string m_pressId;
     const int m_cmsId;
-    DigitalPressPreferencesModel m_preferences;
+    PrintingPreferences m_preferences;
 };
 
-Keywords::ObjectKey makeDigitalPressCalibrationKey(const std::string& pressId, int cmsId);
+Keywords::ObjectKey digitalPressCalibrationKey(const std::string& pressId, int cmsId);
 // The substrate (or "<DEFAULT>"), a comma, and the ink set's name.
 std::string configurationText(const std::string& substrate, int inkSet);

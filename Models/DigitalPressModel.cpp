@@ -293,7 +293,7 @@ void DigitalPressModel::fillChildren(Progress*)
     auto present = childrenByKey();
     ColorObjectModelList configurations;
     for (int id : CMSDFE_GetListOfCMSIDs(frontEndConnectionHandle(), m_pressId)) {
-        const auto it = present.find(makeDigitalPressCalibrationKey(m_pressId, id));
+        const auto it = present.find(digitalPressCalibrationKey(m_pressId, id));
         configurations.push_back(it != present.end()
                                      ? it->second
                                      : ColorObjectModelPtr(new DigitalPressCalibrationModel(this, m_pressId, id)));

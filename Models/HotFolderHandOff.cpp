@@ -117,26 +117,27 @@ std::string fileNameOfJob(const std::string& jobName) { return encodeIllegalFile
 
 } // namespace
 
-bool DigitalPressCalibrationModel::copyChartToHotfolder(
-    const std::vector<std::string>& pageFiles, const std::string& jobName, bool addTimeStamp,
-    const boost::shared_ptr<DigitalPressPreferencesModel>& preferences, double chartSize,
-    const InlineSettings* inlineSettings, bool, bool nameAfterJob)
+bool DigitalPressCalibrationModel::copyChartToHotfolder(const std::vector<std::string>& pageFiles,
+                                                        const std::string& jobName, bool addTimeStamp,
+                                                        const boost::shared_ptr<PrintingPreferences>& preferences,
+                                                        double chartSize, const InlineSettings* inlineSettings, bool,
+                                                        bool nameAfterJob)
 {
     return handOff(pageFiles, jobName, addTimeStamp, preferences, std::vector<double>(pageFiles.size(), chartSize),
                    inlineSettings, nameAfterJob, true);
 }
 
-bool DigitalPressCalibrationModel::moveChartToHotfolder(
-    const std::vector<std::string>& pageFiles, const std::string& jobName, bool addTimeStamp,
-    const boost::shared_ptr<DigitalPressPreferencesModel>& preferences, const std::vector<double>& chartSizes,
-    const InlineSettings* inlineSettings, bool, bool nameAfterJob)
+bool DigitalPressCalibrationModel::moveChartToHotfolder(const std::vector<std::string>& pageFiles,
+                                                        const std::string& jobName, bool addTimeStamp,
+                                                        const boost::shared_ptr<PrintingPreferences>& preferences,
+                                                        const std::vector<double>& chartSizes,
+                                                        const InlineSettings* inlineSettings, bool, bool nameAfterJob)
 {
     return handOff(pageFiles, jobName, addTimeStamp, preferences, chartSizes, inlineSettings, nameAfterJob, false);
 }
 
 bool DigitalPressCalibrationModel::handOff(const std::vector<std::string>& pageFiles, const std::string& jobName,
-                                           bool addTimeStamp,
-                                           const boost::shared_ptr<DigitalPressPreferencesModel>& preferences,
+                                           bool addTimeStamp, const boost::shared_ptr<PrintingPreferences>& preferences,
                                            const std::vector<double>& chartSizes, const InlineSettings* inlineSettings,
                                            bool nameAfterJob, bool copy)
 {
@@ -181,7 +182,7 @@ bool DigitalPressCalibrationModel::handOff(const std::vector<std::string>& pageF
 
 int DigitalPressCalibrationModel::sendChartFile(const std::string& source, const std::string& hotFolder,
                                                 const std::string& targetName, bool copy,
-                                                const boost::shared_ptr<DigitalPressPreferencesModel>& preferences,
+                                                const boost::shared_ptr<PrintingPreferences>& preferences,
                                                 const std::string& jobName, double chartSize,
                                                 const InlineSettings* inlineSettings)
 {
@@ -199,7 +200,7 @@ int DigitalPressCalibrationModel::sendChartFile(const std::string& source, const
         return 1;
     if (!(copy ? publishCopy(source, ticketFolder, targetName) : publishMove(source, ticketFolder, targetName)))
         return isExistingFile(targetPath) ? 1 : 2;
-    const DigitalPressPreferencesModel& used = preferences && preferences->isSet() ? *preferences : m_preferences;
+    const PrintingPreferences& used = preferences && preferences->isValid() ? *preferences : m_preferences;
     if (writeJobTicket(baseName, targetPath, jobName, chartSize, used, inlineSettings, hotFolder))
         return 0;
     // Without its ticket the front end cannot print the page; it is taken
@@ -210,7 +211,7 @@ int DigitalPressCalibrationModel::sendChartFile(const std::string& source, const
 
 bool DigitalPressCalibrationModel::writeJobTicket(const std::string& baseName, const std::string& targetPath,
                                                   const std::string& jobName, double chartSize,
-                                                  const DigitalPressPreferencesModel& preferences,
+                                                  const PrintingPreferences& preferences,
                                                   const InlineSettings* inlineSettings, const std::string& hotFolder)
 {
     const CMSDFEConfigSpec spec = CMSDFE_GetConfigSpec(frontEndConnectionHandle(), m_pressId, m_cmsId);
@@ -218,9 +219,9 @@ bool DigitalPressCalibrationModel::writeJobTicket(const std::string& baseName, c
     printing.magentaOne = isMagentaOneAvailable() && preferences.magentaOne();
     printing.mirror = preferences.mirror();
     printing.whiteUnderprint = preferences.whiteUnderprint();
-    printing.rotation = preferences.rotation();
+    printing.rotation = preferences.rotate();
     CMSDFEConnect::StepAndRepeatSettings stepAndRepeat;
-    stepAndRepeat.enabled = preferences.stepAndRepeat(stepAndRepeat.first, stepAndRepeat.second);
+    stepAndRepeat.enabled = preferences.offsets(&stepAndRepeat.first, &stepAndRepeat.second);
     stepAndRepeat.last = false;
     CMSDFEConnect::InlineSettings inlineValues;
     if (inlineSettings) {

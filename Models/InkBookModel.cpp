@@ -1,36 +1,70 @@
+// The ink-book model: identity, its ink children, the two groups of
+// positions, and keeping both in step with the ink database.
 #include "Models/InkBookModel.h"
 
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBooksModel.h"
 #include "Models/ModelTexts.h"
+#include "Models/SettingsFileDates.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkModel.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
 
-Keywords::ObjectKey createInkBookModel(const std::string& name, int bookType)
+namespace {
+
+int countOrZero(int n) { return std::max(0, n); }
+
+// The book and ink texts of a handle; false unless both are there.
+bool handleNames(const TInk* handle, std::string& book, std::string& ink)
 {
-    if (!TIDB_BookExists(colorLibrary(), name.c_str()))
-        logErrorStream() << "Ink book appears not to exist: " << name << '\n';
-    const char* kind = bookType == TCMS::MakerInkBook  ? "Tressel"
-                       : bookType == TCMS::LiveInkBook ? "PantoneLive"
-                                                       : nullptr;
-    if (!kind) {
-        logErrorStream() << "Unrecognised ink book type = " << bookType << '\n';
-        return Keywords::ObjectKey();
-    }
-    return Keywords::ObjectKey(Keywords::ObjectKeyPath{"InkBook", kind}, Keywords::ObjectKeyPath{name});
+    const char* b = nullptr;
+    const char* i = nullptr;
+    if (!handle || TInk_GetName(handle, &b, &i) != 0 || !b || !i)
+        return false;
+    book = b;
+    ink = i;
+    return true;
 }
 
-Keywords::ObjectKey makeInkBookEntryKey(const std::string& bookName, int page, int row, int column)
+} // namespace
+
+Keywords::ObjectKey makeInkBookKey(const std::string& name, int bookType)
 {
-    const std::string position = std::to_string(page) + "-" + std::to_string(row) + "-" + std::to_string(column);
+    std::string vendor;
+    if (!TIDB_BookExists(colorLibrary(), name.c_str()))
+        logErrorStream() << "Ink book appears not to exist: " << name << '\n';
+    else if (bookType == TCMS::MakerInkBook)
+        vendor = "Tressel";
+    else if (bookType == TCMS::LiveInkBook)
+        vendor = "PantoneLive";
+    else
+        logErrorStream() << "Unrecognised ink book type = " << bookType << '\n';
+    return Keywords::ObjectKey(Keywords::ObjectKeyPath{"InkBook", vendor}, Keywords::ObjectKeyPath{name});
+}
+
+Keywords::ObjectKey makeInkBookEntryKey(const std::string& bookName, int page, int column, int row)
+{
+    const std::string position =
+        std::to_string(unsigned(page)) + "-" + std::to_string(unsigned(column)) + "-" + std::to_string(unsigned(row));
     return Keywords::ObjectKey(Keywords::ObjectKeyPath{"InkBookEntry"}, Keywords::ObjectKeyPath{bookName, position});
+}
+
+InkBookModelPtr makeMissingInkBookModel(const std::string& name)
+{
+    InkBookModelPtr book(new InkBookModel(makeInkBookKey(name, TCMS::MakerInkBook), TCMS::MakerInkBook));
+    book->setFlags(ColorObjectModel::WriteProtected | ColorObjectModel::Missing);
+    return book;
 }
 
 InkBookModelPtr findInkBook(const std::string& name)
@@ -39,10 +73,31 @@ InkBookModelPtr findInkBook(const std::string& name)
     return root ? root->inkBooks()->findInkBook(name) : InkBookModelPtr();
 }
 
-InkBookEntryModel::InkBookEntryModel(InkBookModel* book, int page, int row, int column, const InkModelPtr& ink)
-    : ColorObjectModel(makeInkBookEntryKey(book ? book->bookName() : std::string(), page, row, column)), m_book(book),
-      m_page(page), m_row(row), m_column(column), m_ink(ink)
+InkBookModelPtr findInkBookOrPlaceholder(const std::string& name)
+{
+    InkBookModelPtr book = findInkBook(name);
+    return book ? book : makeMissingInkBookModel(name);
+}
+
+std::string inkBookDisplayName(const std::string& storedName)
+{
+    char buffer[1024] = {};
+    TIDB_ZQNameToGUINameOfBook(colorLibrary(), storedName.c_str(), buffer);
+    buffer[sizeof buffer - 1] = 0;
+    return buffer;
+}
+
+std::string inkBookFileName(const std::string& storedName)
+{
+    return storedName == "ncsindex" ? std::string("ncsatlas") : storedName;
+}
+
+InkBookEntryModel::InkBookEntryModel(InkBookModel* book, int page, int column, int row, const InkModelPtr& ink)
+    : ColorObjectModel(makeInkBookEntryKey(book ? book->bookName() : std::string(), page, column, row)), m_book(book),
+      m_page(page), m_column(column), m_row(row), m_ink(ink)
 {}
+
+InkBookEntryModel::~InkBookEntryModel() { m_ink.reset(); }
 
 InkBookModelPtr InkBookEntryModel::book() const
 {
@@ -56,126 +111,365 @@ std::string InkBookEntryModel::doTypeName() const { return m_ink ? m_ink->typeNa
 bool InkBookEntryModel::isCatalogued() const { return false; }
 
 InkBookModel::InkBookModel(const Keywords::ObjectKey& key, int bookType)
-    : ColorObjectWithChildrenAsVectorModel(key), m_bookType(bookType)
+    : ColorObjectWithChildrenAsVectorModel(key),
+      m_writeProtected(bookType == TCMS::LiveInkBook
+                       || TIDB_BookIsWriteProtected(colorLibrary(), key.name().c_str()) != 0),
+      m_bookType(bookType)
 {}
 
-bool InkBookModel::isInkBook() const { return true; }
-
-int InkBookModel::numPages() const { return std::max(0, TIDB_GetNrOfPagesInBook(colorLibrary(), bookName().c_str())); }
-int InkBookModel::childSortMode() const { return 0; }
-
-bool InkBookModel::doIsWriteProtected() const
+InkBookModel::~InkBookModel()
 {
-    return TIDB_BookIsWriteProtected(colorLibrary(), bookName().c_str()) != 0;
+    m_entriesByRow.reset();
+    m_entriesByColumn.reset();
+}
+
+bool InkBookModel::isInkBook() const { return true; }
+int InkBookModel::childSortMode() const { return 0; }
+bool InkBookModel::doIsWriteProtected() const { return m_writeProtected; }
+bool InkBookModel::doIsCopyable() const { return m_bookType != TCMS::LiveInkBook; }
+bool InkBookModel::doIsComplete() const { return m_bookType != TCMS::LiveInkBook; }
+bool InkBookModel::doIsReferenced() const { return TIDB_BookIsReferenced(colorLibrary(), bookName().c_str()) != 0; }
+
+std::string InkBookModel::doName() const
+{
+    return TIDB_BookExists(colorLibrary(), bookName().c_str()) ? inkBookDisplayName(bookName()) : std::string();
+}
+
+std::string InkBookModel::doIconPath() const
+{
+    return m_bookType == TCMS::LiveInkBook ? ":/SmallPantoneLiveIcon.png" : ":/SmallInkBookIcon.png";
 }
 
 std::string InkBookModel::doTypeName() const
 {
-    return modelText(m_bookType == TCMS::LiveInkBook ? "PANTONE LIVE INK BOOK" : "INK BOOK");
+    // Translated once per process.
+    static const std::string maker = modelText("VANTREL INK BOOK");
+    static const std::string live = modelText("PANTONE LIVE INK BOOK");
+    return m_bookType == TCMS::MakerInkBook ? maker : m_bookType == TCMS::LiveInkBook ? live : std::string();
 }
 
-void InkBookModel::fillChildren(Progress*)
+int InkBookModel::numPages() const { return countOrZero(TIDB_GetNrOfPagesInBook(colorLibrary(), bookName().c_str())); }
+int InkBookModel::numRows() const { return countOrZero(TIDB_GetNrOfRowsInBook(colorLibrary(), bookName().c_str())); }
+
+int InkBookModel::numColumns() const
+{
+    return countOrZero(TIDB_GetNrOfColumnsInBook(colorLibrary(), bookName().c_str()));
+}
+
+int InkBookModel::capacity() const
 {
     const auto library = colorLibrary();
-    const std::string name = bookName();
-    const int pages = std::max(0, TIDB_GetNrOfPagesInBook(library, name.c_str()));
-    const int rows = std::max(0, TIDB_GetNrOfRowsInBook(library, name.c_str()));
-    const int columns = std::max(0, TIDB_GetNrOfColumnsInBook(library, name.c_str()));
-    auto present = childrenByKey();
-    ColorObjectModelList entries;
-    // Entries run down each column first, as the ink database counts them.
-    for (int page = 0; page < pages; ++page)
-        for (int column = 0; column < columns; ++column)
-            for (int row = 0; row < rows; ++row) {
-                const std::string inkName = TIDB_GetInkNameAtPos(library, name.c_str(), page, row, column);
-                InkModelPtr ink;
-                if (TInk* handle = inkName.empty() ? nullptr : TIDB_GetInk(library, name.c_str(), inkName.c_str())) {
-                    const char* storedInk = nullptr;
-                    TInk_GetName(handle, nullptr, &storedInk);
-                    ink.reset(new InkModel(this, inkKey(name, storedInk, m_bookType), handle));
-                }
-                auto it = present.find(makeInkBookEntryKey(name, page, row, column));
-                boost::shared_ptr<InkBookEntryModel> entry;
-                if (it != present.end()) {
-                    entry = boost::static_pointer_cast<InkBookEntryModel>(it->second);
-                    InkModelPtr old = entry->ink();
-                    // An ink still standing there keeps its model.
-                    if (old && ink && old->isSameObject(*ink))
-                        ink = old;
-                    entry->setInk(ink);
-                } else {
-                    entry.reset(new InkBookEntryModel(this, page, row, column, ink));
-                }
-                if (ink)
-                    ink->setEntry(entry.get());
-                entries.push_back(entry);
-            }
-    setChildren(entries);
+    const int p = TIDB_GetNrOfPagesInBook(library, bookName().c_str());
+    const int c = TIDB_GetNrOfColumnsInBook(library, bookName().c_str());
+    const int r = TIDB_GetNrOfRowsInBook(library, bookName().c_str());
+    return p < 0 || c < 0 || r < 0 ? 0 : p * c * r;
 }
 
 int InkBookModel::numEntries() { return numChildren(); }
+ColorObjectModelPtr InkBookModel::entryAt(int index) { return child(index); }
 
-InkBookEntryModelPtr InkBookModel::entryAt(int index)
+InkBookModel::InkList InkBookModel::inks()
 {
-    return boost::static_pointer_cast<InkBookEntryModel>(child(index));
+    numChildren();
+    InkList list;
+    for (const auto& c : children())
+        list.push_back(boost::static_pointer_cast<InkModel>(c));
+    return list;
 }
 
-InkBookEntryModelPtr InkBookModel::entryAtPosition(int page, int second, int third)
+InkBookEntryModelPtr InkBookModel::entryForPosition(const ColorObjectModelList& current, std::size_t index, int page,
+                                                    int column, int row, const InkModelPtr& ink)
+{
+    if (index < current.size()) {
+        auto entry = boost::static_pointer_cast<InkBookEntryModel>(current[index]);
+        entry->setInk(ink);
+        return entry;
+    }
+    return InkBookEntryModelPtr(new InkBookEntryModel(this, page, column, row, ink));
+}
+
+void InkBookModel::fillChildren(Progress* progress)
 {
     const auto library = colorLibrary();
-    const int rows = std::max(0, TIDB_GetNrOfRowsInBook(library, bookName().c_str()));
-    const int columns = std::max(0, TIDB_GetNrOfColumnsInBook(library, bookName().c_str()));
-    const long index = long(page) * rows * columns + long(second) * rows + third;
-    if (index < 0 || index >= numEntries())
-        return InkBookEntryModelPtr();
-    return entryAt(int(index));
+    const std::string name = bookName();
+    auto old = childrenByKey();
+    ColorObjectModelList newChildren;
+    std::map<std::string, InkModelPtr> seen;
+    const int type = TIDB_GetTypeOfBook(library, name.c_str());
+    const int total = TIDB_GetNumberOfInks(library, name.c_str());
+    const int pages = numPages(), rows = numRows(), columns = numColumns();
+    if (!m_entriesByColumn)
+        m_entriesByColumn.reset(new ColorObjectGroupModel(name));
+    const ColorObjectModelList current = m_entriesByColumn->children();
+    ColorObjectModelList entries;
+    int count = 0;
+    for (int page = 0; page < pages; ++page)
+        for (int column = 0; column < columns; ++column)
+            for (int row = 0; row < rows; ++row) {
+                InkModelPtr ink;
+                if (TInk* handle = TIDB_GetInkAtPos(library, name.c_str(), page, column, row)) {
+                    ++count;
+                    if (progress)
+                        progress->setValue(total > 0 ? std::min(100.0, 100.0 * count / total) : 100.0);
+                    std::string bookText, inkText;
+                    handleNames(handle, bookText, inkText);
+                    const Keywords::ObjectKey key = inkKey(name, inkText, type);
+                    if (auto s = seen.find(inkText); s != seen.end()) {
+                        TInk_Kill(handle);
+                        ink = s->second;
+                    } else if (auto o = old.find(key); o != old.end()) {
+                        TInk_Kill(handle);
+                        ink = boost::static_pointer_cast<InkModel>(o->second);
+                        // A model kept from before names its first position anew.
+                        ink->setEntry(nullptr);
+                        newChildren.push_back(ink);
+                        seen[inkText] = ink;
+                    } else {
+                        ink.reset(new InkModel(this, key, handle));
+                        newChildren.push_back(ink);
+                        seen[inkText] = ink;
+                    }
+                }
+                auto entry = entryForPosition(current, entries.size(), page, column, row, ink);
+                if (ink && !ink->entry())
+                    ink->setEntry(entry.get());
+                entries.push_back(entry);
+            }
+    m_entriesByColumn->resizeChildren(entries);
+    if (progress)
+        progress->setValue(100.0);
+    setChildren(newChildren);
 }
 
-InkModelPtr InkBookModel::findInk(const std::string& inkName)
+void InkBookModel::rebuildEntries()
 {
-    TInk* opened = TIDB_GetInk(colorLibrary(), bookName().c_str(), inkName.c_str());
-    InkModelPtr found = opened ? inkForHandle(opened) : InkModelPtr();
-    if (opened)
-        TInk_Kill(opened);
-    else
-        logErrorStream() << "Failed to find ink: " << bookName() << ' ' << inkName << '\n';
+    const auto library = colorLibrary();
+    const std::string name = bookName();
+    auto byKey = childrenByKey();
+    const int pages = numPages(), rows = numRows(), columns = numColumns();
+    const int type = TIDB_GetTypeOfBook(library, name.c_str());
+    if (!m_entriesByColumn)
+        m_entriesByColumn.reset(new ColorObjectGroupModel(name));
+    const ColorObjectModelList current = m_entriesByColumn->children();
+    ColorObjectModelList entries;
+    for (int page = 0; page < pages; ++page)
+        for (int column = 0; column < columns; ++column)
+            for (int row = 0; row < rows; ++row) {
+                InkModelPtr ink;
+                if (TInk* handle = TIDB_GetInkAtPos(library, name.c_str(), page, column, row)) {
+                    std::string bookText, inkText;
+                    handleNames(handle, bookText, inkText);
+                    if (auto c = byKey.find(inkKey(name, inkText, type)); c != byKey.end())
+                        ink = boost::static_pointer_cast<InkModel>(c->second);
+                    TInk_Kill(handle);
+                }
+                entries.push_back(entryForPosition(current, entries.size(), page, column, row, ink));
+            }
+    m_entriesByColumn->resizeChildren(entries);
+    if (!m_entriesByRow)
+        m_entriesByRow.reset(new ColorObjectGroupModel(name));
+    ColorObjectModelList reading;
+    for (int page = 0; page < pages; ++page)
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                reading.push_back(entries[std::size_t((page * columns + column) * rows + row)]);
+    m_entriesByRow->resizeChildren(reading);
+}
+
+InkBookModel::GroupPtr InkBookModel::entriesByColumn(bool force)
+{
+    if (!m_entriesByColumn || force)
+        rebuildEntries();
+    return m_entriesByColumn;
+}
+
+InkBookModel::GroupPtr InkBookModel::entriesByRow(bool force)
+{
+    if (!m_entriesByRow || force)
+        rebuildEntries();
+    return m_entriesByRow;
+}
+
+InkBookEntryModelPtr InkBookModel::entryAtPosition(int page, int column, int row)
+{
+    const GroupPtr group = entriesByColumn();
+    const long index = (long(page) * numColumns() + column) * numRows() + row;
+    if (page < 0 || column < 0 || row < 0 || index >= long(group->children().size()))
+        return InkBookEntryModelPtr();
+    return boost::static_pointer_cast<InkBookEntryModel>(group->children()[std::size_t(index)]);
+}
+
+InkBookModel::EntryList InkBookModel::allEntries()
+{
+    EntryList list;
+    for (const auto& e : entriesByColumn()->children())
+        list.push_back(boost::static_pointer_cast<InkBookEntryModel>(e));
+    return list;
+}
+
+InkBookModel::EntryList InkBookModel::occupiedEntries()
+{
+    EntryList list = allEntries();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const InkBookEntryModelPtr& e) { return e->isEmpty(); }),
+               list.end());
+    return list;
+}
+
+int InkBookModel::numOccupiedPositions() { return int(occupiedEntries().size()); }
+
+InkBookModel::InkList InkBookModel::inksInPositionOrder()
+{
+    InkList list;
+    for (const auto& e : occupiedEntries())
+        list.push_back(e->ink());
+    return list;
+}
+
+InkBookModel::EntryList InkBookModel::entriesOfInk(const InkModelPtr& ink)
+{
+    EntryList list;
+    if (!ink || ink->inkBook().get() != this)
+        return list;
+    for (const auto& e : allEntries())
+        if (e->ink() == ink)
+            list.push_back(e);
+    return list;
+}
+
+std::string InkBookModel::pageTitle(int page) const
+{
+    if (page < 0 || page >= numPages())
+        return std::string();
+    std::string title = modelText("PAGE %i");
+    if (const auto at = title.find("%i"); at != std::string::npos)
+        title.replace(at, 2, std::to_string(page + 1));
+    return title;
+}
+
+bool InkBookModel::fileDates(Keywords::DateTime& created, Keywords::DateTime& modified) const
+{
+    if (colourSettingsFileDates("idb", "idb_" + inkBookFileName(bookName()) + "_col.res", created, modified))
+        return true;
+    logErrorStream() << "Could not get creation and modification date for inkbook: " << bookName() << '\n';
+    return false;
+}
+
+Keywords::DateTime InkBookModel::creationDate() const
+{
+    Keywords::DateTime created, modified;
+    return fileDates(created, modified) ? created : Keywords::DateTime();
+}
+
+Keywords::DateTime InkBookModel::modificationDate() const
+{
+    Keywords::DateTime created, modified;
+    return fileDates(created, modified) ? modified : Keywords::DateTime();
+}
+
+void InkBookModel::initialMetaData(Keywords::ObjectMetaData& record) const
+{
+    Keywords::DateTime created, modified;
+    if (!fileDates(created, modified))
+        return;
+    record.setCreationDate(created);
+    record.setModificationDate(modified);
+}
+
+InkModelPtr InkBookModel::inkByName(const std::string& inkName)
+{
+    TInk* handle = TIDB_GetInk(colorLibrary(), bookName().c_str(), inkName.c_str());
+    InkModelPtr found = inkByHandle(handle);
+    if (handle)
+        TInk_Kill(handle);
     return found;
 }
 
-InkModelPtr InkBookModel::inkForHandle(const TInk* handle)
+InkModelPtr InkBookModel::inkByHandle(const TInk* handle)
 {
-    const char* book = nullptr;
-    const char* ink = nullptr;
-    if (!handle || TInk_GetName(handle, &book, &ink) != 0)
+    std::string book, ink;
+    if (!handle || !handleNames(handle, book, ink))
         return InkModelPtr();
-    const int n = numEntries();
-    for (int i = 0; i < n; ++i) {
-        InkModelPtr candidate = entryAt(i)->ink();
-        if (candidate && strcmp_ci(candidate->bookName().c_str(), book) == 0
-            && strcmp_ci(candidate->inkName().c_str(), ink) == 0)
-            return candidate;
+    for (const auto& i : inks()) {
+        std::string childBook, childInk;
+        if (handleNames(i->tinkHandle(), childBook, childInk) && strcmp_ci(childBook.c_str(), book.c_str()) == 0
+            && strcmp_ci(childInk.c_str(), ink.c_str()) == 0)
+            return i;
     }
     logErrorStream() << "Failed to find ink: " << book << ' ' << ink << '\n';
     return InkModelPtr();
 }
 
-bool InkBookModel::flush(int argument)
+InkModelPtr InkBookModel::refreshInk(const std::string& inkName, bool& created)
 {
-    if (TIDB_FlushBook(colorLibrary(), bookName().c_str(), argument) == 0)
-        return true;
-    logErrorStream() << "TIDB_FlushBook() failed for ink book: " << bookName() << '\n';
-    return false;
-}
-
-void InkBookModel::removeInk(const std::string& inkName)
-{
-    const int n = numEntries();
-    for (int i = 0; i < n; ++i) {
-        auto entry = entryAt(i);
-        if (entry->ink() && entry->ink()->inkName() == inkName) {
-            entry->ink()->setEntry(nullptr);
+    created = false;
+    const auto library = colorLibrary();
+    numChildren();
+    InkModelPtr child;
+    int childIndex = -1;
+    for (std::size_t i = 0; i < children().size() && !child; ++i)
+        if (auto c = boost::static_pointer_cast<InkModel>(children()[i]); c->inkName() == inkName) {
+            child = c;
+            childIndex = int(i);
+        }
+    TInk* handle = TIDB_GetInk(library, bookName().c_str(), inkName.c_str());
+    if (handle) {
+        if (child) {
+            TInk_Kill(handle);
+            return inkByName(inkName);
+        }
+        std::string bookText, inkText;
+        handleNames(handle, bookText, inkText);
+        InkModelPtr made(
+            new InkModel(this, inkKey(bookText, inkText, TIDB_GetTypeOfBook(library, bookText.c_str())), handle));
+        created = true;
+        if (InkBookEntryModelPtr entry = made->positionInBook()) {
+            made->setEntry(entry.get());
+            entry->setInk(made);
+            entry->notifyChanged();
+        }
+        return made;
+    }
+    if (child) {
+        if (InkBookEntryModelPtr entry = child->positionInBook()) {
             entry->setInk(InkModelPtr());
             entry->notifyChanged();
         }
+        child->setEntry(nullptr);
+        removeChild(childIndex);
     }
+    return InkModelPtr();
+}
+
+InkModelPtr InkBookModel::syncInk(const std::string& inkName)
+{
+    bool created = false;
+    InkModelPtr ink = refreshInk(inkName, created);
+    if (created)
+        addChild(ink);
+    return ink;
+}
+
+InkBookModel::InkList InkBookModel::syncInks(const std::vector<std::string>& inkNames)
+{
+    InkList resolved;
+    ColorObjectModelList made;
+    for (const auto& name : inkNames) {
+        bool created = false;
+        if (InkModelPtr ink = refreshInk(name, created)) {
+            resolved.push_back(ink);
+            if (created)
+                made.push_back(ink);
+        }
+    }
+    if (!made.empty())
+        addChildren(made);
+    return resolved;
+}
+
+void InkBookModel::synchronizeKeywordDatabase()
+{
+    Keywords::SearchCriteria criteria;
+    criteria.addClassPath(Keywords::ObjectKeyPath{Keywords::escapeLikePattern("Ink"), "%"});
+    criteria.addContainerPath(Keywords::ObjectKeyPath{Keywords::escapeLikePattern(bookName())});
+    removeStaleDatabaseObjects(children(), criteria);
 }

@@ -5,6 +5,7 @@
 
 #include "Models/ColorLibraryContext.h"
 #include "Models/HeldGroup.h"
+#include "Models/LiveInkBookModel.h"
 #include "Models/ModelTexts.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -19,7 +20,7 @@ int AllInksModel::childSortMode() const { return 0; }
 InkBookModelPtr nonsaveableInkBook()
 {
     // A function-local static: made once even when threads ask together.
-    static const InkBookModelPtr book(new InkBookModel(createInkBookModel("nonsaveable", 1), 1));
+    static const InkBookModelPtr book(new InkBookModel(makeInkBookKey("nonsaveable", 1), 1));
     return book;
 }
 
@@ -38,11 +39,11 @@ void InkBooksModel::fillChildren(Progress* progress)
     while (const char* listed = TIDB_ListAllBooks(library, &cursor)) {
         const std::string name = listed;
         const int type = TIDB_GetTypeOfBook(library, name.c_str());
-        // Live books come from the live ink-library service, which this
-        // program does not switch on.
-        if (type == TCMS::LiveInkBook)
+        // Live books belong to the ink-library service: listed while it is
+        // connected.
+        if (type == TCMS::LiveInkBook && !liveInkBooksModel()->isConnected())
             continue;
-        const Keywords::ObjectKey key = createInkBookModel(name, type);
+        const Keywords::ObjectKey key = makeInkBookKey(name, type);
         auto it = present.find(key);
         books.push_back(it != present.end() ? it->second : ColorObjectModelPtr(new InkBookModel(key, type)));
         if (progress) {
@@ -97,7 +98,7 @@ InkBookModelPtr InkBooksModel::refreshInkBook(const std::string& name)
     if (index >= 0)
         return inkBook(index);
     const int type = TIDB_GetTypeOfBook(library, name.c_str());
-    InkBookModelPtr book(new InkBookModel(createInkBookModel(name, type), type));
+    InkBookModelPtr book(new InkBookModel(makeInkBookKey(name, type), type));
     addChild(book);
     return book;
 }

@@ -3,8 +3,8 @@
 
 #include "Models/ColorLibraryContext.h"
 #include "Models/ModelTexts.h"
+#include "Models/SettingsFileDates.h"
 
-#include "AppServices/LocalDateTime.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/TextUtilities.h"
@@ -16,16 +16,6 @@
 namespace {
 
 InkLimitationCollection* g_collection = nullptr;
-
-// The eighteen characters a file name of the colour settings may not hold.
-constexpr const char* kIllegal = "$% ./\\*[]@?:|#<>\";";
-
-Keywords::DateTime toDateTime(const LocalDateTime& t)
-{
-    return Keywords::DateTime(static_cast<std::uint32_t>(t.year), static_cast<std::uint32_t>(t.month),
-                              static_cast<std::uint32_t>(t.day),
-                              static_cast<std::uint32_t>(t.hour * 3600 + t.minute * 60 + t.second));
-}
 
 } // namespace
 
@@ -88,18 +78,10 @@ bool InkLimitationModel::isCatalogued() const { return true; }
 
 void InkLimitationModel::initialMetaData(Keywords::ObjectMetaData& record) const
 {
-    const auto library = colorLibrary();
-    const std::string file = encodeIllegalFileNameCharacters(m_name) + ".inklimit";
-    for (const char* mode : {"w", "r"}) {
-        char root[4096] = {};
-        if (TCMS_GetPath(library, root, sizeof root, "", "", "", mode, false, kIllegal) != 0)
-            continue;
-        LocalDateTime created, modified;
-        if (fileTimes(appendPath(appendPath(root, "inklimit"), file), created, modified)) {
-            record.setCreationDate(toDateTime(created));
-            record.setModificationDate(toDateTime(modified));
-            return;
-        }
+    Keywords::DateTime created, modified;
+    if (colourSettingsFileDates("inklimit", encodeIllegalFileNameCharacters(m_name) + ".inklimit", created, modified)) {
+        record.setCreationDate(created);
+        record.setModificationDate(modified);
     }
 }
 

@@ -96,10 +96,7 @@ InkModelPtr findInkInBook(const std::string& bookName, const std::string& inkNam
     const InkBookModelPtr book = collectionBook(bookName);
     if (!book)
         return InkModelPtr();
-    const int n = book->numEntries();
-    for (int i = 0; i < n; ++i) {
-        const InkBookEntryModelPtr entry = book->entryAt(i);
-        const InkModelPtr ink = entry ? entry->ink() : InkModelPtr();
+    for (const InkModelPtr& ink : book->inks()) {
         if (!ink || (skip && skip(ink)))
             continue;
         if (matchesInk(inkName, ink, pantone, prefix))

@@ -78,7 +78,7 @@ bool isRgbProcessInk(const std::string& bookName, const std::string& inkName)
 InkModelPtr findInk(const std::string& bookName, const std::string& inkName)
 {
     InkBookModelPtr book = findInkBook(bookName);
-    return book ? book->findInk(inkName) : InkModelPtr();
+    return book ? book->inkByName(inkName) : InkModelPtr();
 }
 
 InkModelPtr missingInkInBook(const InkBookModelPtr& book, const std::string& inkName)
@@ -111,7 +111,7 @@ InkModelPtr findOrCreateInkModel(const std::string& bookName, const std::string&
     const bool rgb = isRgbProcessInk(bookName, inkName);
     const std::uint32_t rgbFlags = ColorObjectModel::WriteProtected | ColorObjectModel::RgbProcessInk;
     if (InkBookModelPtr book = findInkBook(bookName)) {
-        InkModelPtr model = book->findInk(inkName);
+        InkModelPtr model = book->inkByName(inkName);
         if (!model || (rgb && asProfileInk)) {
             model = missingInkInBook(book, inkName);
             if (rgb)
@@ -149,7 +149,7 @@ InkModelPtr inkModelForHandle(TInk* handle)
     const std::string bookName = book ? book : "", inkName = ink ? ink : "";
     InkModelPtr model;
     if (InkBookModelPtr bookModel = findInkBook(bookName))
-        model = bookModel->inkForHandle(handle);
+        model = bookModel->inkByHandle(handle);
     return model ? model : missingInkModel(bookName, inkName);
 }
 
@@ -334,13 +334,13 @@ void InkModel::setHandle(TInk* handle)
     setKey(newKey);
 }
 
-void InkModel::rename(const std::string& newName, int flushArgument)
+void InkModel::rename(const std::string& newName, Progress* progress)
 {
     const std::string book = bookName(), old = inkName();
     const auto library = colorLibrary();
     if (TIDB_ChangeInkName(library, book.c_str(), old.c_str(), newName.c_str()) != 0)
         throw std::runtime_error(lastErrorText());
-    if (m_book && !m_book->flush(flushArgument)) {
+    if (m_book && !m_book->flush(progress)) {
         const std::string reason = lastErrorText();
         logErrorStream() << "Could not flush ink book: " << reason << '\n';
         // The name changed in the book but the book was not written: say so.
@@ -359,7 +359,7 @@ void InkModel::rename(const std::string& newName, int flushArgument)
     }
 }
 
-void InkModel::remove(bool noFlush, bool keepInBookModel, int flushArgument)
+void InkModel::remove(bool noFlush, bool keepInBookModel, Progress* progress)
 {
     InkBookEntryModelPtr entry = positionInBook();
     if (!entry)
@@ -373,12 +373,12 @@ void InkModel::remove(bool noFlush, bool keepInBookModel, int flushArgument)
         throw std::runtime_error(reason);
     }
     InkBookModel* book = m_book;
-    if (!noFlush && book && !book->flush(flushArgument)) {
+    if (!noFlush && book && !book->flush(progress)) {
         const std::string reason = lastErrorText();
         logErrorStream() << "Error flushing ink book: " << reason << '\n';
         throw std::runtime_error(reason);
     }
     if (!keepInBookModel && book)
-        book->removeInk(inkName());
+        book->syncInk(inkName()); // gone from the library: the child and its position empty
     m_book = nullptr;
 }

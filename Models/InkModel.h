@@ -9,6 +9,7 @@
 #include <string>
 
 struct TInk;
+class Progress;
 class InkBookModel;
 class InkBookEntryModel;
 class InkModel;
@@ -47,10 +48,11 @@ public:
     void setTinkHandle(TInk* handle) { m_handle = handle; }
     // Set by the ink book when it places the ink in an entry.
     void setEntry(InkBookEntryModel* entry) { m_entry = entry; }
+    InkBookEntryModel* entry() const { return m_entry; }
     void setBook(InkBookModel* book) { m_book = book; }
     // Both throw std::runtime_error with the ink database's reason.
-    void rename(const std::string& newName, int flushArgument);
-    void remove(bool noFlush, bool keepInBookModel, int flushArgument);
+    void rename(const std::string& newName, Progress* progress);
+    void remove(bool noFlush, bool keepInBookModel, Progress* progress);
 
 protected:
     bool doIsWriteProtected() const override;

@@ -187,8 +187,8 @@ ColorObjectModelList ProfileModel::referencingObjects() const
         for (const auto& name : references.strategies)
             result.push_back(findStrategyOrPlaceholder(name));
         for (size_t i = 0; i < references.links.size() && i < references.linkProducts.size(); ++i) {
-            DeviceLinkModelPtr link = findDeviceLinkOrPlaceholder(references.links[i], references.linkProducts[i]);
-            if (link->product() != "coltrfrmpl")
+            DeviceLinkModelPtr link = findOrCreateMissingDeviceLink(references.links[i], references.linkProducts[i]);
+            if (!link->isColorTransformLink())
                 result.push_back(link);
         }
     }

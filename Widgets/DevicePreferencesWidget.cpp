@@ -101,7 +101,7 @@ std::vector<int> parsePageRange(const QString& text, std::uint32_t pageCount)
 DevicePreferencesWidget::DevicePreferencesWidget(const QString& title, bool jobMode,
                                                  const boost::shared_ptr<DigitalPressCalibrationModel>& calibration,
                                                  QWidget* parent,
-                                                 const boost::shared_ptr<DigitalPressPreferencesModel>& preferences,
+                                                 const boost::shared_ptr<PrintingPreferences>& preferences,
                                                  bool showRotation, bool showMirror, bool showPageLayout,
                                                  std::uint32_t pageCount)
     : QDialog(parent), m_jobMode(jobMode), m_pageCount(jobMode ? pageCount : 0), m_calibration(calibration),
@@ -113,9 +113,9 @@ DevicePreferencesWidget::DevicePreferencesWidget(const QString& title, bool jobM
     // Unset preferences: the dialog starts from the configuration's own and
     // leaves the caller's object alone.
     const int callerMode = preferences ? preferences->mode() : 0;
-    if (!m_preferences || !m_preferences->isSet())
-        m_preferences.reset(new DigitalPressPreferencesModel(m_calibration ? m_calibration->printingPreferences()
-                                                                           : DigitalPressPreferencesModel()));
+    if (!m_preferences || !m_preferences->isValid())
+        m_preferences.reset(
+            new PrintingPreferences(m_calibration ? m_calibration->printingPreferences() : PrintingPreferences()));
 
     m_rotationSelector = m_calibration ? new RotationSelectorButton(this, *m_calibration, *m_preferences)
                                        : new RotationSelectorButton(this, DevicePreferencesModel());
@@ -293,8 +293,8 @@ void DevicePreferencesWidget::accept()
             pages = parsePageRange(text, m_pageCount);
         }
         const int rotation = m_optimize->isChecked() ? 0 : m_rotationSelector->rotationToStore();
-        m_preferences->setValues(m_mirror->isChecked(), m_magentaOne->isChecked(), m_whiteUnderprint->isChecked(),
-                                 rotation, onePagePerSheet ? 1 : 0);
+        m_preferences->setFromPress(m_mirror->isChecked(), m_magentaOne->isChecked(), m_whiteUnderprint->isChecked(),
+                                    rotation, onePagePerSheet ? 1 : 0);
         m_preferences->setValues(pages, onePagePerSheet ? m_pageRangeEdit->text().toStdString() : std::string());
         // The press gets the chosen rotation even where the layout forced none.
         if (m_saveToPress->isChecked())
@@ -388,7 +388,7 @@ bool DevicePreferencesWidget::pageRangeIsValid(const QString& text) const
 }
 
 int showDevicePreferencesDialog(bool jobMode, const boost::shared_ptr<DigitalPressCalibrationModel>& calibration,
-                                QWidget* parent, const boost::shared_ptr<DigitalPressPreferencesModel>& preferences,
+                                QWidget* parent, const boost::shared_ptr<PrintingPreferences>& preferences,
                                 bool showRotation, bool showMirror, bool showPageLayout, std::uint32_t pageCount)
 {
     auto* dialog = new DevicePreferencesWidget(translate("PRINT SETTINGS"), jobMode, calibration, parent, preferences,

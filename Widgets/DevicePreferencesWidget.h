@@ -14,7 +14,7 @@
 
 class AutoDefaultStealer;
 class DigitalPressCalibrationModel;
-class DigitalPressPreferencesModel;
+class PrintingPreferences;
 class QCheckBox;
 class QDialogButtonBox;
 class QFormLayout;
@@ -34,7 +34,7 @@ class DevicePreferencesWidget : public QDialog
 public:
     DevicePreferencesWidget(const QString& title, bool jobMode,
                             const boost::shared_ptr<DigitalPressCalibrationModel>& calibration, QWidget* parent,
-                            const boost::shared_ptr<DigitalPressPreferencesModel>& preferences, bool showRotation,
+                            const boost::shared_ptr<PrintingPreferences>& preferences, bool showRotation,
                             bool showMirror, bool showPageLayout, std::uint32_t pageCount);
     ~DevicePreferencesWidget() override;
 
@@ -79,11 +79,11 @@ private:
     QLabel* m_pageRangeLabel = nullptr;
     QLabel* m_rotationLabel = nullptr;
     boost::shared_ptr<DigitalPressCalibrationModel> m_calibration;
-    boost::shared_ptr<DigitalPressPreferencesModel> m_preferences;
+    boost::shared_ptr<PrintingPreferences> m_preferences;
     bool m_inHandler = false;
     std::vector<boost::shared_ptr<ScopedConnection>> m_connections;
 };
 
 int showDevicePreferencesDialog(bool jobMode, const boost::shared_ptr<DigitalPressCalibrationModel>& calibration,
-                                QWidget* parent, const boost::shared_ptr<DigitalPressPreferencesModel>& preferences,
+                                QWidget* parent, const boost::shared_ptr<PrintingPreferences>& preferences,
                                 bool showRotation, bool showMirror, bool showPageLayout, std::uint32_t pageCount);

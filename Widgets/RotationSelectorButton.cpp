@@ -24,12 +24,12 @@ const char* const kPressIcons[4] = {
     ":/orientation_0.png", ":/orientation_270.png", ":/orientation_180.png", ":/orientation_90.png"};
 // clang-format on
 
-int pressRotation(const DigitalPressCalibrationModel& calibration, const DigitalPressPreferencesModel& preferences)
+int pressRotation(const DigitalPressCalibrationModel& calibration, const PrintingPreferences& preferences)
 {
     const DigitalPressModelPtr press = calibration.press();
     if (!press || !press->supportsRotation())
         return 0;
-    return preferences.isSet() ? preferences.rotation() : calibration.printingPreferences().rotation();
+    return preferences.isValid() ? preferences.rotate() : calibration.printingPreferences().rotate();
 }
 
 } // namespace
@@ -41,7 +41,7 @@ RotationSelectorButton::RotationSelectorButton(QWidget* parent, const DevicePref
 }
 
 RotationSelectorButton::RotationSelectorButton(QWidget* parent, const DigitalPressCalibrationModel& calibration,
-                                               const DigitalPressPreferencesModel& preferences)
+                                               const PrintingPreferences& preferences)
     : PseudoSegmentedButton(parent, Qt::AlignLeft)
 {
     addChoices(kPressIcons, pressRotation(calibration, preferences));

@@ -6,7 +6,7 @@
 
 class DevicePreferencesModel;
 class DigitalPressCalibrationModel;
-class DigitalPressPreferencesModel;
+class PrintingPreferences;
 
 class RotationSelectorButton : public PseudoSegmentedButton
 {
@@ -17,7 +17,7 @@ public:
     // rotation when they are set, else at the calibration's own; at 0 when
     // the press cannot rotate.
     RotationSelectorButton(QWidget* parent, const DigitalPressCalibrationModel& calibration,
-                           const DigitalPressPreferencesModel& preferences);
+                           const PrintingPreferences& preferences);
     ~RotationSelectorButton() override;
 
     // The rotation to store: the checked choice, 0 (none) when no choice is

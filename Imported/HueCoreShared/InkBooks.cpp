@@ -1,12 +1,17 @@
-// Ink books of a colour-settings database. A book file:
+// Ink books of a colour-settings database, idb/idb_<name>_col.res. A book:
 //   type=1            1 the maker's book, 2 a live book
 //   protected=1       refuses changes
 //   guiname=...       name the views show (the stored name otherwise)
 //   pages=1 rows=4 columns=2
 //   ink=<page> <row> <column>|<name>|<definition>|<short name>|<L a b>[|<shown name>]
 // Definitions: lab, rgb, single, solidsubstrate, live, profiled.
+// A book whose file cannot be read completely (a bad ink line, a position
+// outside the pages or taken twice, a name used twice) is corrupt: it is
+// never written again, so what is left of it stays on disk as it was; its
+// write protection then lives in a marker file beside it.
 #include "Imported/HueCoreShared/InkBooks.h"
 
+#include "Imported/CallJournal/CallJournal.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/InkSets.h"
@@ -18,11 +23,16 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace huecore;
@@ -44,6 +54,7 @@ struct Book
     fs::path file;
     Sidecar settings; // every line except the inks
     std::vector<BookInk> inks;
+    std::string corrupt; // why the file cannot be trusted; empty when sound
     int number(const char* key) const
     {
         auto it = settings.find(key);
@@ -51,7 +62,35 @@ struct Book
     }
 };
 
-fs::path booksFolder(const TCMSLibraryPtr& library) { return fs::path(library->cmsFolder) / "inkbooks"; }
+fs::path booksFolder(const TCMSLibraryPtr& library) { return fs::path(library->cmsFolder) / "idb"; }
+
+constexpr const char* kFilePrefix = "idb_";
+constexpr const char* kFileSuffix = "_col.res";
+
+std::string bookFileName(const std::string& stored) { return kFilePrefix + encodeName(stored) + kFileSuffix; }
+
+// The stored name of a book file, empty for any other file.
+std::string storedNameOfFile(const std::string& file)
+{
+    const size_t prefix = std::strlen(kFilePrefix), suffix = std::strlen(kFileSuffix);
+    if (file.size() <= prefix + suffix || file.compare(0, prefix, kFilePrefix) != 0
+        || file.compare(file.size() - suffix, suffix, kFileSuffix) != 0)
+        return {};
+    return decodeName(file.substr(prefix, file.size() - prefix - suffix));
+}
+
+std::string findBook(const TCMSLibraryPtr& library, const std::string& name)
+{
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(booksFolder(library), ec)) {
+        const std::string stored = storedNameOfFile(e.path().filename().string());
+        if (!stored.empty() && strcmp_ci(stored.c_str(), name.c_str()) == 0)
+            return stored;
+    }
+    return {};
+}
+
+fs::path protectionMarker(const fs::path& file) { return fs::path(file.string() + ".protected"); }
 
 bool parseInk(const std::string& text, BookInk& ink)
 {
@@ -80,24 +119,40 @@ Book loadBook(const TCMSLibraryPtr& library, const char* name)
     Book book;
     if (!validLibrary(library) || !name)
         return book;
-    book.stored = findEntry(booksFolder(library), name, ".ini");
+    book.stored = findBook(library, name);
     if (book.stored.empty()) {
         error_set((std::string("ink book not found: ") + name).c_str());
         return book;
     }
-    book.file = booksFolder(library) / (encodeName(book.stored) + ".ini");
+    book.file = booksFolder(library) / bookFileName(book.stored);
     std::ifstream in(book.file);
+    if (!in)
+        book.corrupt = "the book's file cannot be read";
     std::string line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
         if (line.rfind("ink=", 0) == 0) {
             BookInk ink;
             if (parseInk(line.substr(4), ink))
                 book.inks.push_back(ink);
+            else if (book.corrupt.empty())
+                book.corrupt = "line " + std::to_string(number) + " is no ink entry";
             continue;
         }
         auto eq = line.find('=');
         if (eq != std::string::npos)
             book.settings[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    if (in.bad() && book.corrupt.empty())
+        book.corrupt = "the book's file cannot be read";
+    std::set<long> positions;
+    const int pages = book.number("pages"), rows = book.number("rows"), columns = book.number("columns");
+    for (const BookInk& i : book.inks) {
+        if (!book.corrupt.empty())
+            break;
+        if (i.page < 0 || i.page >= pages || i.row < 0 || i.row >= rows || i.column < 0 || i.column >= columns)
+            book.corrupt = "ink '" + i.name + "' lies outside the pages";
+        else if (!positions.insert((long(i.page) * columns + i.column) * rows + i.row).second)
+            book.corrupt = "two inks at one position: '" + i.name + "'";
     }
     return book;
 }
@@ -117,11 +172,21 @@ bool saveBook(const Book& book)
     return true;
 }
 
+bool protectedBook(const Book& book)
+{
+    std::error_code ec;
+    return truthy(book.settings, "protected", false) || fs::exists(protectionMarker(book.file), ec);
+}
+
 bool changeable(const Book& book)
 {
     if (book.stored.empty())
         return false;
-    if (truthy(book.settings, "protected", false)) {
+    if (!book.corrupt.empty()) {
+        error_set(("ink book is corrupt: " + book.stored + ": " + book.corrupt).c_str());
+        return false;
+    }
+    if (protectedBook(book)) {
         error_set(("ink book is write protected: " + book.stored).c_str());
         return false;
     }
@@ -146,6 +211,77 @@ int definitionNumber(const std::string& text)
 
 void copyText(char* out, size_t size, const std::string& text) { std::snprintf(out, size, "%s", text.c_str()); }
 
+TInk* newHandle(const TCMSLibraryPtr& library, const Book& book, const BookInk& ink)
+{
+    TInk* handle = new TInk{};
+    copyText(handle->group, sizeof handle->group, book.stored);
+    copyText(handle->name, sizeof handle->name, ink.name);
+    copyText(handle->shortName, sizeof handle->shortName, ink.shortName);
+    std::copy(ink.lab, ink.lab + 3, handle->lab);
+    handle->definition = definitionNumber(ink.definition);
+    handle->database = library->cmsFolder;
+    return handle;
+}
+
+standin::CallJournal& journal()
+{
+    static standin::CallJournal j;
+    return j;
+}
+
+// Records a changing call; false (with the reason set) when a test made it fail.
+bool enter(const char* function, const char* book)
+{
+    if (!journal().enter(function, book ? book : ""))
+        return true;
+    error_set((std::string(function) + " failed as the test asked").c_str());
+    return false;
+}
+
+// Library order: page, then column, then row.
+long positionIndex(const Book& book, int page, int column, int row)
+{
+    return (long(page) * book.number("columns") + column) * book.number("rows") + row;
+}
+
+const BookInk* inkAt(const Book& book, int page, int column, int row)
+{
+    for (const BookInk& i : book.inks)
+        if (i.page == page && i.row == row && i.column == column)
+            return &i;
+    return nullptr;
+}
+
+// The first free position at or after index start, library order.
+bool freePositionFrom(const Book& book, long start, int* page, int* column, int* row)
+{
+    const int pages = book.number("pages"), rows = book.number("rows"), columns = book.number("columns");
+    if (pages <= 0 || rows <= 0 || columns <= 0)
+        return false;
+    for (long index = std::max(0L, start); index < long(pages) * rows * columns; ++index) {
+        const int p = int(index / (long(rows) * columns)), c = int(index / rows % columns), r = int(index % rows);
+        if (!inkAt(book, p, c, r)) {
+            *page = p;
+            *column = c;
+            *row = r;
+            return true;
+        }
+    }
+    error_set(("no free position in ink book: " + book.stored).c_str());
+    return false;
+}
+
+int flushWithProgress(const Book& book, int (*progress)(void*, float), void* context)
+{
+    if (progress)
+        progress(context, 0.0f);
+    if (!saveBook(book))
+        return 1;
+    if (progress)
+        progress(context, 100.0f);
+    return 0;
+}
+
 } // namespace
 
 std::vector<std::string> TIDB_GetBookNames(const TCMSLibraryPtr& library)
@@ -155,8 +291,8 @@ std::vector<std::string> TIDB_GetBookNames(const TCMSLibraryPtr& library)
         return names;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(booksFolder(library), ec))
-        if (e.path().extension() == ".ini")
-            names.push_back(decodeName(e.path().stem().string()));
+        if (std::string stored = storedNameOfFile(e.path().filename().string()); !stored.empty())
+            names.push_back(stored);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -180,7 +316,7 @@ int TIDB_GetTypeOfBook(const TCMSLibraryPtr& library, const char* book)
 int TIDB_BookIsWriteProtected(const TCMSLibraryPtr& library, const char* book)
 {
     Book b = loadBook(library, book);
-    return b.stored.empty() || truthy(b.settings, "protected", false) ? 1 : 0;
+    return b.stored.empty() || protectedBook(b) ? 1 : 0;
 }
 
 int TIDB_GetNrOfPagesInBook(const TCMSLibraryPtr& library, const char* book)
@@ -201,14 +337,6 @@ int TIDB_GetNrOfColumnsInBook(const TCMSLibraryPtr& library, const char* book)
     return b.stored.empty() ? -1 : b.number("columns");
 }
 
-std::string TIDB_GetInkNameAtPos(const TCMSLibraryPtr& library, const char* book, int page, int row, int column)
-{
-    for (const BookInk& i : loadBook(library, book).inks)
-        if (i.page == page && i.row == row && i.column == column)
-            return i.name;
-    return {};
-}
-
 TInk* TIDB_GetInk(const TCMSLibraryPtr& library, const char* book, const char* ink)
 {
     Book b = loadBook(library, book);
@@ -218,14 +346,7 @@ TInk* TIDB_GetInk(const TCMSLibraryPtr& library, const char* book, const char* i
             error_set((std::string("ink not found: ") + (ink ? ink : "")).c_str());
         return nullptr;
     }
-    TInk* handle = new TInk{};
-    copyText(handle->group, sizeof handle->group, b.stored);
-    copyText(handle->name, sizeof handle->name, found->name);
-    copyText(handle->shortName, sizeof handle->shortName, found->shortName);
-    std::copy(found->lab, found->lab + 3, handle->lab);
-    handle->definition = definitionNumber(found->definition);
-    handle->database = library->cmsFolder;
-    return handle;
+    return newHandle(library, b, *found);
 }
 
 int TIDB_GetPositionOfInk(const TCMSLibraryPtr& library, const char* book, int* page, int* column, int* row,
@@ -299,10 +420,261 @@ int TIDB_RemoveInkFromBookAtPos(const TCMSLibraryPtr& library, const char* book,
     return 1;
 }
 
-int TIDB_FlushBook(const TCMSLibraryPtr& library, const char* book, int)
+TInk* TIDB_GetInkAtPos(const TCMSLibraryPtr& library, const char* book, int page, int column, int row)
 {
     Book b = loadBook(library, book);
-    return changeable(b) && saveBook(b) ? 0 : 1;
+    const BookInk* found = b.stored.empty() ? nullptr : inkAt(b, page, column, row);
+    return found ? newHandle(library, b, *found) : nullptr;
+}
+
+TInk* TIDB_GetInkCopy(const TInk* ink)
+{
+    if (!ink) {
+        error_set("no ink to copy");
+        return nullptr;
+    }
+    return new TInk(*ink);
+}
+
+int TIDB_GetNumberOfInks(const TCMSLibraryPtr& library, const char* book)
+{
+    Book b = loadBook(library, book);
+    return b.stored.empty() ? -1 : int(b.inks.size());
+}
+
+int TIDB_AddInk(const TCMSLibraryPtr& library, const char* book, int page, int column, int row, const TInk* ink,
+                const char* name, bool)
+{
+    if (!enter("TIDB_AddInk", book))
+        return 1;
+    Book b = loadBook(library, book);
+    if (!changeable(b))
+        return 1;
+    if (!ink || !name || !*name || std::strchr(name, '|') || std::strchr(name, '\n')) {
+        error_set("no ink, or no name an ink can have");
+        return 1;
+    }
+    if (page < 0 || page >= b.number("pages") || column < 0 || column >= b.number("columns") || row < 0
+        || row >= b.number("rows")) {
+        error_set("position outside the ink book's pages");
+        return 1;
+    }
+    if (inkAt(b, page, column, row)) {
+        error_set("position of the ink book is taken");
+        return 1;
+    }
+    if (findInk(b, name)) {
+        error_set((std::string("ink name already in the book: ") + name).c_str());
+        return 1;
+    }
+    BookInk added;
+    added.page = page;
+    added.column = column;
+    added.row = row;
+    added.name = name;
+    added.definition = kDefinitions[ink->definition >= 0 && ink->definition < 6 ? ink->definition : 0];
+    added.shortName = ink->shortName;
+    std::copy(ink->lab, ink->lab + 3, added.lab);
+    b.inks.push_back(added);
+    return saveBook(b) ? 0 : 1;
+}
+
+int TIDB_GetFreePositionInBook(const TCMSLibraryPtr& library, const char* book, int* page, int* column, int* row)
+{
+    if (!enter("TIDB_GetFreePositionInBook", book))
+        return 1;
+    Book b = loadBook(library, book);
+    return !b.stored.empty() && freePositionFrom(b, 0, page, column, row) ? 0 : 1;
+}
+
+int TIDB_GetNextFreePositionInBook(const TCMSLibraryPtr& library, const char* book, int startPage, int startColumn,
+                                   int startRow, int* page, int* column, int* row, bool)
+{
+    if (!enter("TIDB_GetNextFreePositionInBook", book))
+        return 1;
+    Book b = loadBook(library, book);
+    return !b.stored.empty()
+                   && freePositionFrom(b, positionIndex(b, startPage, startColumn, startRow), page, column, row)
+               ? 0
+               : 1;
+}
+
+int TIDB_SetNrOfPagesInBook(const TCMSLibraryPtr& library, const char* book, int pages)
+{
+    if (!enter("TIDB_SetNrOfPagesInBook", book))
+        return 1;
+    Book b = loadBook(library, book);
+    if (!changeable(b))
+        return 1;
+    for (const BookInk& i : b.inks)
+        if (i.page >= pages) {
+            error_set("the pages to drop still hold inks");
+            return 1;
+        }
+    if (pages < 0 || pages > 10000) {
+        error_set("no such number of pages");
+        return 1;
+    }
+    b.settings["pages"] = std::to_string(pages);
+    return saveBook(b) ? 0 : 1;
+}
+
+int TIDB_ReplaceInk(const TCMSLibraryPtr& library, const char* book, const char* inkName, const TInk* ink,
+                    const char* newName)
+{
+    if (!enter("TIDB_ReplaceInk", book))
+        return 1;
+    Book b = loadBook(library, book);
+    if (!changeable(b))
+        return 1;
+    BookInk* old = findInk(b, inkName);
+    if (!old || !ink || !newName || !*newName) {
+        error_set("no such ink, or no new definition");
+        return 1;
+    }
+    if (const BookInk* other = findInk(b, newName); other && other != old) {
+        error_set((std::string("ink name already in the book: ") + newName).c_str());
+        return 1;
+    }
+    old->name = newName;
+    old->definition = kDefinitions[ink->definition >= 0 && ink->definition < 6 ? ink->definition : 0];
+    std::copy(ink->lab, ink->lab + 3, old->lab);
+    return saveBook(b) ? 0 : 1;
+}
+
+int TIDB_FlushBook(const TCMSLibraryPtr& library, const char* book, int (*progress)(void*, float), void* context)
+{
+    if (!enter("TIDB_FlushBook", book))
+        return 1;
+    Book b = loadBook(library, book);
+    return changeable(b) ? flushWithProgress(b, progress, context) : 1;
+}
+
+int TIDB_FlushBookAs(const TCMSLibraryPtr& library, const char* book, const char* newName, const char*,
+                     int (*progress)(void*, float), void* context)
+{
+    if (!enter("TIDB_FlushBookAs", book))
+        return 1;
+    Book b = loadBook(library, book);
+    if (b.stored.empty())
+        return 1;
+    if (!b.corrupt.empty()) {
+        error_set(("ink book is corrupt: " + b.stored + ": " + b.corrupt).c_str());
+        return 1;
+    }
+    const std::string file = newName ? bookFileName(newName) : std::string();
+    if (!newName || file == bookFileName("") || encodeName(newName).empty()) {
+        error_set("no name an ink book can have");
+        return 1;
+    }
+    if (!findBook(library, newName).empty()) {
+        error_set((std::string("ink book already exists: ") + newName).c_str());
+        return 1;
+    }
+    b.stored = newName;
+    b.file = booksFolder(library) / file;
+    b.settings.erase("guiname");
+    return flushWithProgress(b, progress, context);
+}
+
+int TIDB_RemoveBook(const TCMSLibraryPtr& library, const char* book)
+{
+    if (!enter("TIDB_RemoveBook", book))
+        return 1;
+    Book b = loadBook(library, book);
+    if (b.stored.empty())
+        return 1;
+    if (protectedBook(b)) {
+        error_set(("ink book is write protected: " + b.stored).c_str());
+        return 1;
+    }
+    std::error_code ec;
+    if (!fs::remove(b.file, ec)) {
+        error_set(("could not remove ink book: " + b.stored + ": " + ec.message()).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int TIDB_BookIsCorrupt(const TCMSLibraryPtr& library, const char* book, char* message)
+{
+    if (!enter("TIDB_BookIsCorrupt", book))
+        return 0;
+    Book b = loadBook(library, book);
+    if (b.stored.empty() || b.corrupt.empty())
+        return 0;
+    if (message)
+        copyText(message, 256, b.corrupt);
+    return 1;
+}
+
+int TIDB_BookSetWriteProt(const TCMSLibraryPtr& library, const char* book, bool on)
+{
+    if (!enter("TIDB_BookSetWriteProt", book))
+        return 1;
+    Book b = loadBook(library, book);
+    if (b.stored.empty())
+        return 1;
+    std::error_code ec;
+    if (!b.corrupt.empty()) {
+        // The corrupt file itself is not touched.
+        if (!on)
+            return fs::remove(protectionMarker(b.file), ec), 0;
+        const int fd =
+            ::open(protectionMarker(b.file).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) {
+            error_set(("could not protect ink book: " + b.stored + ": " + std::strerror(errno)).c_str());
+            return 1;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        return 0;
+    }
+    b.settings["protected"] = on ? "1" : "0";
+    fs::remove(protectionMarker(b.file), ec);
+    return saveBook(b) ? 0 : 1;
+}
+
+int TIDB_BookIsReferenced(const TCMSLibraryPtr& library, const char* book)
+{
+    Book b = loadBook(library, book);
+    for (const BookInk& i : b.inks) {
+        TInk* handle = newHandle(library, b, i);
+        const int referenced = TInk_IsReferenced(handle, nullptr);
+        TInk_Kill(handle);
+        if (referenced)
+            return 1;
+    }
+    return 0;
+}
+
+int TIDB_GUINameToZQNameOfBook(const TCMSLibraryPtr& library, const char* guiName, char* buffer, int type)
+{
+    if (!guiName || !buffer)
+        return 1;
+    for (const std::string& stored : TIDB_GetBookNames(library)) {
+        Book b = loadBook(library, stored.c_str());
+        auto it = b.settings.find("guiname");
+        const std::string shown = it == b.settings.end() || it->second.empty() ? b.stored : it->second;
+        if (b.number("type") == type && strcmp_ci(shown.c_str(), guiName) == 0) {
+            copyText(buffer, 256, b.stored);
+            return 0;
+        }
+    }
+    error_set((std::string("no ink book shown as: ") + guiName).c_str());
+    return 1;
+}
+
+std::vector<std::string> TIDB_CallJournal() { return journal().lines(); }
+void TIDB_ClearCallJournal() { journal().clear(); }
+void TIDB_FailCall(const char* function, int n) { journal().failCall(function, n); }
+
+std::string TIDB_BookFile(const TCMSLibraryPtr& library, const char* book)
+{
+    if (!validLibrary(library) || !book || encodeName(book).empty())
+        return {};
+    const std::string stored = findBook(library, book);
+    return (booksFolder(library) / bookFileName(stored.empty() ? book : stored)).string();
 }
 
 namespace {

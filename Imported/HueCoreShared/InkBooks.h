@@ -1,4 +1,4 @@
-// The ink books of a colour-settings database: inkbooks/<name>.ini holds
+// The ink books of a colour-settings database: idb/idb_<name>_col.res holds
 // the book's type and page layout and one line per ink with its position,
 // definition and colour. Inks opened from a book, and colour inks made from
 // a profile's channels, are TInk handles (InkModel.h) released with
@@ -72,8 +72,11 @@ int TIDB_BookIsWriteProtected(const TCMSLibraryPtr& library, const char* book);
 int TIDB_GetNrOfPagesInBook(const TCMSLibraryPtr& library, const char* book);
 int TIDB_GetNrOfRowsInBook(const TCMSLibraryPtr& library, const char* book);
 int TIDB_GetNrOfColumnsInBook(const TCMSLibraryPtr& library, const char* book);
-// The name of the ink at a position; empty for a free position.
-std::string TIDB_GetInkNameAtPos(const TCMSLibraryPtr& library, const char* book, int page, int row, int column);
+// The ink at a position (page, column, row from 0), or null for a free one.
+TInk* TIDB_GetInkAtPos(const TCMSLibraryPtr& library, const char* book, int page, int column, int row);
+// A handle of its own on the same ink; null for no ink.
+TInk* TIDB_GetInkCopy(const TInk* ink);
+int TIDB_GetNumberOfInks(const TCMSLibraryPtr& library, const char* book);
 // An ink of a book by its name (both without regard to case), or null.
 TInk* TIDB_GetInk(const TCMSLibraryPtr& library, const char* book, const char* ink);
 // 0 and the position of the ink (page, column, row: the book's entries run
@@ -86,8 +89,43 @@ int TIDB_ZQNameToGUINameOfBook(const TCMSLibraryPtr& library, const char* book, 
 // Changes of a book; 0 on success. Write-protected books refuse them.
 int TIDB_ChangeInkName(const TCMSLibraryPtr& library, const char* book, const char* oldName, const char* newName);
 int TIDB_RemoveInkFromBookAtPos(const TCMSLibraryPtr& library, const char* book, int page, int row, int column);
-// Writes the book's file again; 0 on success.
-int TIDB_FlushBook(const TCMSLibraryPtr& library, const char* book, int argument);
+// Stores the ink's definition under name at a free position of the pages;
+// the handle stays the caller's. 0 on success.
+int TIDB_AddInk(const TCMSLibraryPtr& library, const char* book, int page, int column, int row, const TInk* ink,
+                const char* name, bool replace);
+// 0 and the first free position, library order (page, column, row).
+int TIDB_GetFreePositionInBook(const TCMSLibraryPtr& library, const char* book, int* page, int* column, int* row);
+// 0 and the first free position at or after the start, library order.
+int TIDB_GetNextFreePositionInBook(const TCMSLibraryPtr& library, const char* book, int startPage, int startColumn,
+                                   int startRow, int* page, int* column, int* row, bool wrap);
+// Refused when pages holding inks would be dropped.
+int TIDB_SetNrOfPagesInBook(const TCMSLibraryPtr& library, const char* book, int pages);
+// The ink of that name takes the definition of ink and the new name.
+int TIDB_ReplaceInk(const TCMSLibraryPtr& library, const char* book, const char* inkName, const TInk* ink,
+                    const char* newName);
+// Writes the book's file again (as another book, which must not exist yet),
+// reporting percentages to progress; 0 on success.
+int TIDB_FlushBook(const TCMSLibraryPtr& library, const char* book, int (*progress)(void*, float), void* context);
+int TIDB_FlushBookAs(const TCMSLibraryPtr& library, const char* book, const char* newName, const char* text,
+                     int (*progress)(void*, float), void* context);
+// Deletes the book's file; refused for a write-protected book.
+int TIDB_RemoveBook(const TCMSLibraryPtr& library, const char* book);
+// 1 when the book's file cannot be trusted; message (256 bytes) says why.
+int TIDB_BookIsCorrupt(const TCMSLibraryPtr& library, const char* book, char* message);
+int TIDB_BookSetWriteProt(const TCMSLibraryPtr& library, const char* book, bool on);
+// Non-zero when a strategy or profile names one of the book's inks.
+int TIDB_BookIsReferenced(const TCMSLibraryPtr& library, const char* book);
+// The stored name of the book of that type shown as guiName (256 bytes).
+int TIDB_GUINameToZQNameOfBook(const TCMSLibraryPtr& library, const char* guiName, char* buffer, int type);
+// The file that holds (or would hold) a book; empty for no such name.
+std::string TIDB_BookFile(const TCMSLibraryPtr& library, const char* book);
+
+// ---- test control: the calls that change or judge a book are journalled
+// (function and book); the n-th next call (1 = the next) of a function
+// fails; 0 clears.
+std::vector<std::string> TIDB_CallJournal();
+void TIDB_ClearCallJournal();
+void TIDB_FailCall(const char* function, int n);
 
 // A colour ink of no book named name, by kind: "lab" (values are L, a, b),
 // "spec" (36 reflectance values from 380 nm in 10-nm steps), "crom_offs"

@@ -55,14 +55,14 @@ bool writeInkBooks(const fs::path& folder, Fail fail)
         const char* file;
         std::string text;
     } books[] = {
-        {"process.ini", process},
-        {"Spot.ini", "type=1\nguiname=Spot Colours\npages=2\nrows=2\ncolumns=2\n"
-                     "ink=0 0 0|Deep Red|lab|DR|40 62 38\n"
-                     "ink=0 0 1|Sky Blue|single|SB|70 -12 -35\n"
-                     "ink=0 1 1|Leaf|solidsubstrate||60 -45 40\n"
-                     "ink=1 0 0|Screen Green|rgb|SG|75 -60 50\n"
-                     "ink=1 1 0|Graded Grey|profiled||50 0 0\n"},
-        {"Live Colours.ini", "type=2\npages=1\nrows=1\ncolumns=2\nink=0 0 0|Live Orange|live|LO|65 50 70\n"},
+        {"idb_process_col.res", process},
+        {"idb_Spot_col.res", "type=1\nguiname=Spot Colours\npages=2\nrows=2\ncolumns=2\n"
+                             "ink=0 0 0|Deep Red|lab|DR|40 62 38\n"
+                             "ink=0 0 1|Sky Blue|single|SB|70 -12 -35\n"
+                             "ink=0 1 1|Leaf|solidsubstrate||60 -45 40\n"
+                             "ink=1 0 0|Screen Green|rgb|SG|75 -60 50\n"
+                             "ink=1 1 0|Graded Grey|profiled||50 0 0\n"},
+        {"idb_Live Colours_col.res", "type=2\npages=1\nrows=1\ncolumns=2\nink=0 0 0|Live Orange|live|LO|65 50 70\n"},
     };
     for (const auto& b : books)
         if (!writeFileAtomically((folder / b.file).string(), b.text))
@@ -82,7 +82,7 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
     std::error_code ec;
     fs::path root(cmsFolder);
     for (const char* sub : {"profiles", "strategies", "links/zq2400", "links/coltrfrmpl", "links/qrnu",
-                            "links/octavane", "links/gcr", "links/scan", "links/GCR", "inkbooks"})
+                            "links/octavane", "links/gcr", "links/scan", "links/GCR", "idb"})
         fs::create_directories(root / sub, ec);
     fs::create_directories(dgcFolder, ec);
     if (ec)
@@ -151,7 +151,7 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
     for (const auto& f : files)
         if (!writeFileAtomically((root / f.path).string(), f.text))
             return fail(std::string("could not write ") + f.path);
-    return writeInkBooks(root / "inkbooks", fail);
+    return writeInkBooks(root / "idb", fail);
 }
 
 } // namespace huecore
@@ -172,10 +172,10 @@ bool buildDemoColourSettings(const std::string& cmsFolder, const std::string& dg
         const char* text;
     } files[] = {
         {"profiles/demo-monitor.ini", "format=icc\ntype=mon\ninks=rgb/red;rgb/green;rgb/blue\n"},
-        {"inkbooks/designer.ini", "type=1\nguiname=Designer Colours\npages=1\nrows=2\ncolumns=2\n"
-                                  "ink=0 0 0|Signal Red|lab|SR|48 68 45\n"
-                                  "ink=0 1 0|Ocean|lab|OC|45 -10 -42\n"
-                                  "ink=0 0 1|Lime|single|LI|80 -40 70\n"},
+        {"idb/idb_designer_col.res", "type=1\nguiname=Designer Colours\npages=1\nrows=2\ncolumns=2\n"
+                                     "ink=0 0 0|Signal Red|lab|SR|48 68 45\n"
+                                     "ink=0 1 0|Ocean|lab|OC|45 -10 -42\n"
+                                     "ink=0 0 1|Lime|single|LI|80 -40 70\n"},
         {"strategies/Demo strategy.ini", "type=1\nsource=Offset CMYK\ndestination=Proof Paper\n"
                                          "inks=designer/Signal Red;designer/Ocean\n"},
     };

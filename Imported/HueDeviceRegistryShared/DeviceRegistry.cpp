@@ -34,8 +34,8 @@ namespace {
 
 std::atomic<int> g_open{0};
 
-const char* const kActions[TDM_REFINEACTION_COUNT] = {"Check",          "Recalibrate", "Relinearize",
-                                                      "Profile change", "Restore",     "Duplicate"};
+const char* const kActions[TDM_REFINEACTION_COUNT] = {"Check",   "Recalibrate", "Relinearize", "Profile change",
+                                                      "Restore", "Duplicate",   "Calibrate",   "Ink limit"};
 
 // A store beyond these is damaged, not a registry to load.
 constexpr std::size_t kMaxLine = 64 * 1024;

@@ -53,17 +53,17 @@ private:
 class ColourSettingsTest : public ::testing::Test
 {
 protected:
+    // Built again for a later suite: each suite removes it when it ends.
     static std::filesystem::path builtFolder()
     {
-        static const std::filesystem::path built = [] {
-            auto dir = std::filesystem::temp_directory_path() / ("models-settings-" + std::to_string(::getpid()));
+        const auto dir = std::filesystem::temp_directory_path() / ("models-settings-" + std::to_string(::getpid()));
+        if (!std::filesystem::exists(dir / "cms")) {
             std::filesystem::remove_all(dir);
             std::string error;
             if (!huecore::buildColourSettings((dir / "cms").string(), (dir / "dgc").string(), &error))
                 ADD_FAILURE() << error;
-            return dir;
-        }();
-        return built;
+        }
+        return dir;
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(builtFolder()); }
 

@@ -34,8 +34,8 @@ TEST(DemoSettings, RootLoadsTheDemoFolderWithItsCollections)
         EXPECT_TRUE(monitor->isMonitorProfile());
         auto designer = root->inkBooks()->findInkBook("designer");
         ASSERT_TRUE(designer);
-        EXPECT_EQ(designer->findInk("ocean")->inkName(), "Ocean");
-        EXPECT_TRUE(designer->findInk("Signal Red")->isReferenced());
+        EXPECT_EQ(designer->inkByName("ocean")->inkName(), "Ocean");
+        EXPECT_TRUE(designer->inkByName("Signal Red")->isReferenced());
         releaseColorObjectDatabaseModel();
     }
     ColorLibraryContext::destroyInstance();

@@ -24,7 +24,7 @@ protected:
     {
         std::vector<std::string> out;
         for (int i = 0; i < links->numDeviceLinks(); ++i)
-            out.push_back(links->deviceLink(i)->product() + "/" + links->deviceLink(i)->linkName());
+            out.push_back(links->deviceLink(i)->productCode() + "/" + links->deviceLink(i)->linkName());
         return out;
     }
     boost::shared_ptr<DeviceLinksModel> links;
@@ -43,7 +43,7 @@ TEST_F(DeviceLinksTest, ListsOpeningLinksOfListedProductsOnly)
     auto first = links->deviceLink(0);
     links->loadChildren(true, nullptr, nullptr);
     EXPECT_EQ(links->deviceLink(0), first);
-    EXPECT_EQ(first->key(), makeDeviceLinkKey("gcr", "Heavy Black"));
+    EXPECT_EQ(first->key(), deviceLinkKey("gcr", "Heavy Black"));
 }
 
 TEST_F(DeviceLinksTest, FindsByNameAndOptionalProduct)
@@ -65,16 +65,61 @@ TEST_F(DeviceLinksTest, FindsByNameAndOptionalProduct)
         auto link = links->findDeviceLink(c.name, c.product);
         if (c.found) {
             ASSERT_TRUE(link) << c.name << " " << c.product;
-            EXPECT_EQ(link->product(), c.found);
+            EXPECT_EQ(link->productCode(), c.found);
         } else {
             EXPECT_FALSE(link) << c.name << " " << c.product;
         }
     }
     EXPECT_TRUE(logged("Failed to find device link which exists: Shouting GCR"));
-    auto placeholder = findDeviceLinkOrPlaceholder("Nowhere", "qrnu");
-    EXPECT_EQ(placeholder->flags(), 0x11u);
-    EXPECT_EQ(findDeviceLinkOrPlaceholder("Nowhere", "qrnu"), placeholder);
-    EXPECT_EQ(findDeviceLinkOrPlaceholder("press to proof", "qrnu"), links->findDeviceLink("Press to Proof", "qrnu"));
+    EXPECT_EQ(findOrCreateMissingDeviceLink("press to proof", "qrnu"), links->findDeviceLink("Press to Proof", "qrnu"));
+    EXPECT_EQ(findDeviceLink("press to proof", "qrnu"), links->findDeviceLink("Press to Proof", "qrnu"));
+    EXPECT_EQ(findDeviceLink("Nowhere", "qrnu"), nullptr);
+}
+
+TEST_F(DeviceLinksTest, MissingLinksShareOnePlaceholderWhileItIsHeld)
+{
+    auto first = findOrCreateMissingDeviceLink("Nowhere", "qrnu");
+    EXPECT_EQ(first->flags(), 0x11u);
+    EXPECT_EQ(first->key(), deviceLinkKey("", "Nowhere"));
+    EXPECT_FALSE(first->handle());
+    EXPECT_TRUE(logged("Failed to open device link:  Nowhere"));
+    auto second = findOrCreateMissingDeviceLink("Nowhere", "scan");
+    EXPECT_EQ(second, first);
+    const ColorObjectModel* address = first.get();
+    first.reset();
+    EXPECT_EQ(missingDeviceLink("Nowhere").get(), address); // still held by second
+    second.reset();
+    auto fresh = missingDeviceLink("Nowhere");
+    EXPECT_TRUE(fresh->isMissing());
+    EXPECT_FALSE(fresh->isProofingLink());
+    EXPECT_FALSE(fresh->isOctavaneLink());
+    EXPECT_EQ(fresh->productCode(), "");
+}
+
+TEST_F(DeviceLinksTest, TypeNamesFollowTheKind)
+{
+    const struct
+    {
+        const char* kind;
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"zq2400", "Offset on Proof", "VIEWING DEVICE LINK"}, {"octavane", "Press to Proof", "OCTAVANE DEVICE LINK"},
+        {"qrnu", "Press to Proof", "PROOFING DEVICE LINK"},   {"gcr", "Heavy Black", "TORVANE DEVICE LINK"},
+        {"scan", "Scanner In", "RGB->CMYK DEVICE LINK"},      {"sep2sep", "Any", "INKSWITCH DEVICE LINK"},
+        {"coltrfrmpl", "Offset Preview", "DEVICE LINK"},
+    };
+    for (const auto& c : cases) {
+        DeviceLinkModel link(deviceLinkKey(c.kind, c.name));
+        EXPECT_EQ(link.typeName(), c.text) << c.kind;
+        EXPECT_EQ(link.iconPath(), ":/SmallProfileIcon-Vantrel.png");
+    }
+    DeviceLinkModel preview(deviceLinkKey("coltrfrmpl", "Offset Preview"));
+    EXPECT_TRUE(preview.isColorTransformLink());
+    EXPECT_FALSE(preview.isProofingLink());
+    preview.unloadHandle();
+    EXPECT_FALSE(preview.handle());
+    EXPECT_FALSE(preview.isColorTransformLink());
 }
 
 TEST_F(DeviceLinksTest, GroupsShowProofingAndExtendedGamutLinks)
@@ -82,7 +127,7 @@ TEST_F(DeviceLinksTest, GroupsShowProofingAndExtendedGamutLinks)
     auto proofing = links->proofingDeviceLinks();
     EXPECT_EQ(links->proofingDeviceLinks(), proofing);
     ASSERT_EQ(proofing->numChildren(), 1);
-    EXPECT_EQ(boost::static_pointer_cast<DeviceLinkModel>(proofing->child(0))->product(), "qrnu");
+    EXPECT_EQ(boost::static_pointer_cast<DeviceLinkModel>(proofing->child(0))->productCode(), "qrnu");
     EXPECT_EQ(proofing->name(), "PROOFING DEVICE LINKS");
     auto octavane = links->octavaneDeviceLinks();
     ASSERT_EQ(octavane->numChildren(), 1);

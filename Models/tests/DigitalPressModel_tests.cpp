@@ -289,9 +289,9 @@ TEST_F(PressTest, PrintingPreferencesStoreMagentaOneOnlyWhereAvailable)
 {
     auto ws = press("WS-1");
     const auto& loaded = ws->calibration(1)->printingPreferences();
-    EXPECT_TRUE(loaded.isSet());
+    EXPECT_TRUE(loaded.isValid());
     EXPECT_TRUE(loaded.magentaOne());
-    EXPECT_EQ(loaded.rotation(), 1);
+    EXPECT_EQ(loaded.rotate(), 1);
 
     auto rainbow = ws->calibration(2);
     EXPECT_EQ(rainbow->setPrintingPreferences(true, true, true, 3), 0);

@@ -43,9 +43,9 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    static boost::shared_ptr<DigitalPressPreferencesModel> unset()
+    static boost::shared_ptr<PrintingPreferences> unset()
     {
-        return boost::shared_ptr<DigitalPressPreferencesModel>(new DigitalPressPreferencesModel);
+        return boost::shared_ptr<PrintingPreferences>(new PrintingPreferences);
     }
 
     fs::path m_charts;
@@ -116,7 +116,7 @@ TEST_F(HandOffTest, InlineJobsGoToJsonWithTheirSettings)
 TEST_F(HandOffTest, ChartSizesAndPreferencesOfEachPage)
 {
     auto given = unset();
-    given->setValues(true, true, false, 2, 0);
+    given->setFromPress(true, true, false, 2, 0);
     ASSERT_TRUE(
         conf->moveChartToHotfolder({page("p1.pdf"), page("p2.pdf")}, "S", false, given, {12.5}, nullptr, false, false));
     EXPECT_NE(ticket("pdf", "p1").find("chartSize=\"12.5\""), std::string::npos);

@@ -41,7 +41,8 @@ protected:
     }
     void writeBook(const std::string& file, const std::string& text)
     {
-        std::ofstream(m_dir / "cms" / "inkbooks" / file) << text;
+        const std::string name = file.substr(0, file.size() - std::string(".ini").size());
+        std::ofstream(TIDB_BookFile(m_library, name.c_str())) << text;
     }
     std::string writeChart(const std::string& text)
     {

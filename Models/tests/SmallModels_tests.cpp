@@ -2,7 +2,7 @@
 
 #include "Models/ColorObjectsProvider.h"
 #include "Models/DevicePreferencesModel.h"
-#include "Models/DigitalPressPreferencesModel.h"
+#include "Models/PrintingPreferences.h"
 #include "Models/LibrarySelectionModels.h"
 
 #include <gtest/gtest.h>
@@ -58,24 +58,24 @@ TEST(DevicePreferencesModel, HoldsTheSettingsAndWhetherTheyWereGiven)
     EXPECT_FALSE(device.underprint());
 }
 
-TEST(DigitalPressPreferencesModel, HandsThePagesToTheJobOnlyInOnePagePerSheetMode)
+TEST(PrintingPreferences, HandsThePagesToTheJobOnlyInOnePagePerSheetMode)
 {
-    DigitalPressPreferencesModel preferences;
-    EXPECT_FALSE(preferences.isSet());
+    PrintingPreferences preferences;
+    EXPECT_FALSE(preferences.isValid());
     EXPECT_EQ(preferences.mode(), 0);
     EXPECT_TRUE(preferences.valuesForJob().empty());
     EXPECT_EQ(preferences.pageRangeText(), "");
 
-    preferences.setValues(true, false, true, 3, 1);
+    preferences.setFromPress(true, false, true, 3, 1);
     preferences.setValues({6, 7, 8, 3}, "7-9,4");
-    EXPECT_TRUE(preferences.isSet());
+    EXPECT_TRUE(preferences.isValid());
     EXPECT_EQ(preferences.mode(), 1);
     EXPECT_EQ(preferences.valuesForJob(), (std::vector<int>{6, 7, 8, 3}));
     EXPECT_EQ(preferences.pageRangeText(), "7-9,4");
-    const DigitalPressPreferencesModel copy = preferences;
+    const PrintingPreferences copy = preferences;
     EXPECT_EQ(copy.valuesForJob(), preferences.valuesForJob()) << "a copy keeps the pages";
 
-    preferences.setValues(true, false, true, 3, 0);
+    preferences.setFromPress(true, false, true, 3, 0);
     EXPECT_TRUE(preferences.valuesForJob().empty()) << "the press lays out the sheet";
     EXPECT_EQ(preferences.pageRangeText(), "7-9,4");
 }

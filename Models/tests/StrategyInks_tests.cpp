@@ -215,7 +215,7 @@ TEST_F(StrategyInksTest, DeviceLinkIsFoundByNameAndProduct)
     const DeviceLinkModelPtr link = strategy("Spot Extra")->deviceLink();
     ASSERT_TRUE(link);
     EXPECT_EQ(link->linkName(), "Offset on Proof");
-    EXPECT_EQ(link->product(), "zq2400");
+    EXPECT_EQ(link->productCode(), "zq2400");
 
     const StrategyModelPtr gone = strategy("Gone Link", "type=1\nsource=Offset CMYK\ndevicelink=zq2400/Nope\n");
     EXPECT_EQ(raised([&] { gone->deviceLink(); }), "Could not find device link: Nope");

@@ -318,7 +318,7 @@ protected:
     DigitalPressCalibrationModelPtr configuration2() { return configuration("WS-1", 2); }
 
     static Owned<DevicePreferencesWidget> open(bool jobMode, const DigitalPressCalibrationModelPtr& calibration,
-                                               const boost::shared_ptr<DigitalPressPreferencesModel>& preferences,
+                                               const boost::shared_ptr<PrintingPreferences>& preferences,
                                                bool showRotation, bool showMirror, bool showPageLayout,
                                                std::uint32_t pages)
     {
@@ -326,11 +326,11 @@ protected:
             new DevicePreferencesWidget(QStringLiteral("PRINT SETTINGS"), jobMode, calibration, nullptr, preferences,
                                         showRotation, showMirror, showPageLayout, pages));
     }
-    static boost::shared_ptr<DigitalPressPreferencesModel> jobPreferences(int rotation, int mode,
-                                                                          const std::string& range = std::string())
+    static boost::shared_ptr<PrintingPreferences> jobPreferences(int rotation, int mode,
+                                                                 const std::string& range = std::string())
     {
-        auto preferences = boost::make_shared<DigitalPressPreferencesModel>();
-        preferences->setValues(true, false, true, rotation, mode);
+        auto preferences = boost::make_shared<PrintingPreferences>();
+        preferences->setFromPress(true, false, true, rotation, mode);
         preferences->setValues(std::vector<int>(), range);
         return preferences;
     }
@@ -346,7 +346,7 @@ protected:
 
 TEST_F(PrintSettings, PressSettingsShowTheStoredValuesAndOkWritesToThePress)
 {
-    auto unset = boost::make_shared<DigitalPressPreferencesModel>();
+    auto unset = boost::make_shared<PrintingPreferences>();
     {
         Owned<DevicePreferencesWidget> dialog = open(false, configuration2(), unset, true, true, false, 0);
         EXPECT_EQ(dialog->rotation(), 1) << "the configuration's stored rotation";
@@ -368,13 +368,13 @@ TEST_F(PrintSettings, PressSettingsShowTheStoredValuesAndOkWritesToThePress)
         QTest::mouseClick(named<QPushButton>(dialog.get(), "OK"), Qt::LeftButton);
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
     }
-    EXPECT_FALSE(unset->isSet()) << "the caller's unset preferences stay as they were";
+    EXPECT_FALSE(unset->isValid()) << "the caller's unset preferences stay as they were";
     const auto stored = CMSDFE_GetPrintingPreferences(frontEndConnectionHandle(), "WS-1", 2);
     EXPECT_TRUE(stored.mirror);
     EXPECT_TRUE(stored.whiteUnderprint);
     EXPECT_TRUE(stored.magentaOne);
     EXPECT_EQ(stored.rotation, 3);
-    EXPECT_EQ(configuration2()->printingPreferences().rotation(), 3);
+    EXPECT_EQ(configuration2()->printingPreferences().rotate(), 3);
 }
 
 TEST_F(PrintSettings, WhiteFollowsTheInkCountAndMissingFeaturesStayHidden)
@@ -553,11 +553,11 @@ TEST_F(PrintSettings, OkInJobModeStoresPagesAndModeAndSavesToThePressWhenAsked)
         named<QCheckBox>(dialog.get(), "GENERATE AN EXTRA MAGENTA SEPARATION")->setChecked(true);
         QTest::mouseClick(named<QPushButton>(dialog.get(), "OK"), Qt::LeftButton);
         EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.name;
-        EXPECT_TRUE(preferences->isSet());
+        EXPECT_TRUE(preferences->isValid());
         EXPECT_EQ(preferences->mode(), c.mode) << c.name;
         EXPECT_EQ(preferences->valuesForJob(), c.pages) << c.name;
         EXPECT_EQ(preferences->pageRangeText(), c.storedRange) << c.name;
-        EXPECT_EQ(preferences->rotation(), c.rotation) << c.name;
+        EXPECT_EQ(preferences->rotate(), c.rotation) << c.name;
         EXPECT_TRUE(preferences->mirror());
         EXPECT_TRUE(preferences->magentaOne());
         EXPECT_TRUE(preferences->whiteUnderprint());
@@ -593,8 +593,8 @@ TEST_F(PrintSettings, RunsModallyUnderItsObjectName)
         objectName = modal->objectName();
         QTest::mouseClick(named<QPushButton>(modal, "CANCEL"), Qt::LeftButton);
     });
-    EXPECT_EQ(showDevicePreferencesDialog(false, configuration2(), nullptr,
-                                          boost::make_shared<DigitalPressPreferencesModel>(), true, true, false, 0),
+    EXPECT_EQ(showDevicePreferencesDialog(false, configuration2(), nullptr, boost::make_shared<PrintingPreferences>(),
+                                          true, true, false, 0),
               int(QDialog::Rejected));
     EXPECT_EQ(title, QStringLiteral("t:PRINT SETTINGS"));
     EXPECT_EQ(objectName, QStringLiteral("DEVICE PREFERENCES DIALOG"));

@@ -81,7 +81,9 @@ TEST_F(DeviceRegistryTest, PublishesTheActionNamesByTheirConstants)
                  {TDM_REFINEACTION_RELINEARIZE, "Relinearize"},
                  {TDM_REFINEACTION_PROFILECHANGE, "Profile change"},
                  {TDM_REFINEACTION_RESTORE, "Restore"},
-                 {TDM_REFINEACTION_DUPLICATE, "Duplicate"}};
+                 {TDM_REFINEACTION_DUPLICATE, "Duplicate"},
+                 {TDM_REFINEACTION_CALIBRATE, "Calibrate"},
+                 {TDM_REFINEACTION_INKLIMIT, "Ink limit"}};
     for (const auto& c : cases)
         EXPECT_STREQ(names[c.index], c.name);
     EXPECT_EQ(TDM_GetActionListGUI(nullptr), names);
