@@ -1,6 +1,8 @@
 // The task-record model: the record folder tree, numbering, storing with
 // rollback, removal, the global instance and the refine-inks look-ups.
 #include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/IncompleteProfileRecord.h"
+#include "IncompleteWork/InlineMeasurementSessionRecord.h"
 #include "IncompleteWork/RefineInksRecord.h"
 
 #include "AppServices/LogStreams.h"
@@ -8,6 +10,7 @@
 #include "AppServices/Progress.h"
 #include "Imported/HueCoreShared/TintRefinement.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Models/InlineMeasurementSessionModel.h"
 
 #include <boost/make_shared.hpp>
 
@@ -32,6 +35,10 @@ boost::shared_ptr<IncompleteWorkModel>& globalModel()
 std::map<int, IncompleteWorkModel::Reader>& readers()
 {
     static std::map<int, IncompleteWorkModel::Reader> table = {
+        {IncompleteWorkRecord::IncompleteProfileRecord,
+         [](const std::string& path) -> IncompleteWorkRecordPtr { return loadIncompleteProfileRecord(path); }},
+        {IncompleteWorkRecord::InlineMeasurementSessionRecord,
+         [](const std::string& path) -> IncompleteWorkRecordPtr { return loadInlineMeasurementSessionRecord(path); }},
         {IncompleteWorkRecord::RefineInksRecord,
          [](const std::string& path) -> IncompleteWorkRecordPtr { return loadRefineInksRecord(path); }},
     };
@@ -474,6 +481,48 @@ void IncompleteWorkModel::storeRefineInksRecord(const ProoferLookup& proofer,
     // An empty lookup cannot match anything; the search itself needs one.
     const auto previous = proofer.isEmpty() ? boost::shared_ptr<RefineInksRecord>() : firstRefineInksRecordOf(proofer);
     replaceRecord(previous, record, save);
+}
+
+std::vector<boost::shared_ptr<InlineMeasurementSessionRecord>>
+IncompleteWorkModel::inlineMeasurementSessionRecords(bool includeCancelled) const
+{
+    std::vector<boost::shared_ptr<InlineMeasurementSessionRecord>> out;
+    for (const auto& r : m_records) {
+        if (r->type() != IncompleteWorkRecord::InlineMeasurementSessionRecord)
+            continue;
+        auto record = boost::dynamic_pointer_cast<InlineMeasurementSessionRecord>(r);
+        if (record && (includeCancelled || !record->userCancelled))
+            out.push_back(record);
+    }
+    return out;
+}
+
+boost::shared_ptr<InlineMeasurementSessionRecord>
+IncompleteWorkModel::findInlineMeasurementSessionRecord(const std::string& sessionId, bool includeCancelled) const
+{
+    for (const auto& record : inlineMeasurementSessionRecords(includeCancelled)) {
+        if (record->sessionId == sessionId)
+            return record;
+    }
+    return {};
+}
+
+void IncompleteWorkModel::storeInlineMeasurementSessionRecord(
+    const std::string& sessionId, const boost::shared_ptr<InlineMeasurementSessionRecord>& record)
+{
+    if (!record && isInlineMeasurementSessionOpen(sessionId))
+        return;
+    replaceRecord(findInlineMeasurementSessionRecord(sessionId, true), record,
+                  &writeInlineMeasurementSessionRecordFiles);
+}
+
+void writeInlineMeasurementSessionRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                              const std::string& fileName)
+{
+    auto session = boost::dynamic_pointer_cast<InlineMeasurementSessionRecord>(record);
+    if (!session)
+        throw std::runtime_error("Unrecognised InlineMeasurementSessionRecord type");
+    saveInlineMeasurementSessionRecord(appendPath(folder, fileName), session);
 }
 
 bool writeChartFiles(const std::vector<boost::shared_ptr<TCgats>>& charts, const std::string& folder,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class InlineMeasurementSessionRecord;
 class Progress;
 class RefineInksRecord;
 class TCgats;
@@ -70,6 +71,15 @@ public:
                                const std::vector<boost::shared_ptr<TTintRefinement>>& tints,
                                const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts);
 
+    // Kind 5, by session key. An empty record removes the key's record,
+    // unless the session is still open in this process.
+    void storeInlineMeasurementSessionRecord(const std::string& sessionId,
+                                             const boost::shared_ptr<InlineMeasurementSessionRecord>& record);
+    boost::shared_ptr<InlineMeasurementSessionRecord> findInlineMeasurementSessionRecord(const std::string& sessionId,
+                                                                                         bool includeCancelled) const;
+    std::vector<boost::shared_ptr<InlineMeasurementSessionRecord>>
+    inlineMeasurementSessionRecords(bool includeCancelled) const;
+
 private:
     std::string kindFolderPath(const std::string& kindFolder) const;
     bool isInsideRecordTree(const std::string& path) const;
@@ -100,6 +110,8 @@ std::vector<std::string> listFilesWithExtension(const std::string& folder, const
 // the first chart in error or not saved.
 bool writeChartFiles(const std::vector<boost::shared_ptr<TCgats>>& charts, const std::string& folder,
                      std::vector<std::string>* names);
+void writeInlineMeasurementSessionRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                              const std::string& fileName);
 void writeRefineInksRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
                                 const std::string& fileName,
                                 const std::vector<boost::shared_ptr<TTintRefinement>>& tints,

@@ -291,10 +291,7 @@ void registerRefineInksRecordTypes(TypeToVersion& registry)
 
 void saveObject(std::ostream& out, const RefineInksRecordPtr& record, const std::string& rootName)
 {
-    const std::string bytes = documentOf(record, rootName);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!out)
-        throw std::runtime_error("Could not write record");
+    writeDocumentStream(out, documentOf(record, rootName));
 }
 
 void loadObject(std::istream& in, RefineInksRecordPtr& record, const std::string& rootName)

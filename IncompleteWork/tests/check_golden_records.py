@@ -11,6 +11,8 @@ from pathlib import Path
 EXPECTED = {
     "RefineInksRecord": ["IncompleteWorkRecordPtr", "ProoferPreferencesModel", "RefineInkRecordPtr",
                          "RefineInksRecordPtr"],
+    "IncompleteProfileRecord": ["DigitalPressPreferencesModel", "IncompleteProfileRecordPtr", "IncompleteWorkRecordPtr"],
+    "InlineMeasurementSessionRecord": ["IncompleteWorkRecordPtr", "InlineMeasurementSessionRecordPtr"],
 }
 BASE = ["RecordNumber", "CreationDate", "Type", "VersionNumber"]
 
