@@ -4,6 +4,7 @@
 #include "IncompleteWork/IncompleteProfileRecord.h"
 #include "IncompleteWork/InlineMeasurementSessionRecord.h"
 #include "IncompleteWork/RefineInksRecord.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
@@ -35,6 +36,8 @@ boost::shared_ptr<IncompleteWorkModel>& globalModel()
 std::map<int, IncompleteWorkModel::Reader>& readers()
 {
     static std::map<int, IncompleteWorkModel::Reader> table = {
+        {IncompleteWorkRecord::RefineSpotColorsRecords,
+         [](const std::string& path) -> IncompleteWorkRecordPtr { return loadRefineSpotColorsRecord(path); }},
         {IncompleteWorkRecord::IncompleteProfileRecord,
          [](const std::string& path) -> IncompleteWorkRecordPtr { return loadIncompleteProfileRecord(path); }},
         {IncompleteWorkRecord::InlineMeasurementSessionRecord,

@@ -196,3 +196,11 @@ public:
 };
 
 using AutomaticRefineSpotColorsRecordPtr = boost::shared_ptr<AutomaticRefineSpotColorsRecord>;
+
+void registerRefineSpotColorsRecordTypes(Serialization::TypeToVersion& registry);
+// The whole document; std::runtime_error or Serialization::Exception.
+void saveObject(std::ostream& out, const RefineSpotColorsRecordPtr& record, const std::string& rootName);
+void loadObject(std::istream& in, RefineSpotColorsRecordPtr& record, const std::string& rootName);
+void saveRefineSpotColorsRecord(const std::string& path, const RefineSpotColorsRecordPtr& record);
+// A new record of the class its "Type" names, with no folder yet.
+RefineSpotColorsRecordPtr loadRefineSpotColorsRecord(const std::string& path);

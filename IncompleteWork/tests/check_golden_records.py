@@ -13,6 +13,12 @@ EXPECTED = {
                          "RefineInksRecordPtr"],
     "IncompleteProfileRecord": ["DigitalPressPreferencesModel", "IncompleteProfileRecordPtr", "IncompleteWorkRecordPtr"],
     "InlineMeasurementSessionRecord": ["IncompleteWorkRecordPtr", "InlineMeasurementSessionRecordPtr"],
+    "RefineSpotColorsRecord": ["AutomaticRefineSpotColorRecord", "AutomaticRefineSpotColorsRecord",
+                               "DigitalPressPreferencesModel", "IncompleteWorkRecordPtr", "InkVariationSettings",
+                               "ManualRefineSpotColorRecord", "ManualRefineSpotColorsRecord",
+                               "MeasureSampleRefineSpotColorRecord", "MeasureSampleRefineSpotColorsRecord",
+                               "RefineSpotColorRecordPtr", "RefineSpotColorsRecordPtr", "VariationChartSettings",
+                               "VisualRefineSpotColorRecord", "VisualRefineSpotColorsRecord"],
 }
 BASE = ["RecordNumber", "CreationDate", "Type", "VersionNumber"]
 
@@ -32,7 +38,8 @@ def check(path):
         assert [c.tag for c in second] == ["Version", "VersionOfOldestReader"]
         int(second[0].text), int(second[1].text)
     assert [c.tag for c in root[0]][:4] == BASE, "record base first"
-    assert root[0].find("Type").text == root.tag
+    # A family's documents name the record's class, e.g. "VisualRefineSpotColorsRecord".
+    assert root[0].find("Type").text.endswith(root.tag), "type"
 
 
 def main(folder):
