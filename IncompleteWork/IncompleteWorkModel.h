@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+class DigitalPressCalibrationModel;
+class IncompleteProfileRecord;
 class InlineMeasurementSessionRecord;
 class Progress;
 class RefineInksRecord;
+class RefineSpotColorsRecord;
 class TCgats;
+struct TSpotColorRefinement;
 struct TTintRefinement;
 
 // What the refine-inks records are found by: the proofer's station id and
@@ -71,6 +75,27 @@ public:
                                const std::vector<boost::shared_ptr<TTintRefinement>>& tints,
                                const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts);
 
+    // Kinds 0 to 3 and 4, by press calibration: its press id and CMS id. A
+    // calibration has at most one unfinished task of either kind.
+    using CalibrationPtr = boost::shared_ptr<DigitalPressCalibrationModel>;
+    boost::shared_ptr<RefineSpotColorsRecord> findRefineSpotColorsRecord(const CalibrationPtr& calibration) const;
+    bool removeRefineSpotColorsRecord(const CalibrationPtr& calibration);
+    void storeRefineSpotColorsRecord(const CalibrationPtr& calibration,
+                                     const boost::shared_ptr<RefineSpotColorsRecord>& record);
+    void storeAutomaticRefineSpotColorsRecord(const CalibrationPtr& calibration,
+                                              const boost::shared_ptr<RefineSpotColorsRecord>& record,
+                                              const std::vector<boost::shared_ptr<TSpotColorRefinement>>& refinements,
+                                              const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts);
+    IncompleteWorkRecordPtr findCalibrationRecord(const CalibrationPtr& calibration) const;
+    boost::shared_ptr<IncompleteProfileRecord> findIncompleteProfileRecord(const CalibrationPtr& calibration) const;
+    bool removeIncompleteProfileRecord(const CalibrationPtr& calibration);
+    void storeIncompleteProfileRecord(const CalibrationPtr& calibration,
+                                      const boost::shared_ptr<IncompleteProfileRecord>& record,
+                                      std::vector<boost::shared_ptr<TCgats>> charts);
+    // The measured charts of the calibration's unfinished profile
+    // measurements, chart0 to chart<n-1> of each in turn.
+    std::vector<boost::shared_ptr<TCgats>> incompleteProfileCharts(const CalibrationPtr& calibration) const;
+
     // Kind 5, by session key. An empty record removes the key's record,
     // unless the session is still open in this process.
     void storeInlineMeasurementSessionRecord(const std::string& sessionId,
@@ -110,6 +135,13 @@ std::vector<std::string> listFilesWithExtension(const std::string& folder, const
 // the first chart in error or not saved.
 bool writeChartFiles(const std::vector<boost::shared_ptr<TCgats>>& charts, const std::string& folder,
                      std::vector<std::string>* names);
+void writeRefineSpotColorsRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                      const std::string& fileName,
+                                      const std::vector<boost::shared_ptr<TSpotColorRefinement>>& refinements,
+                                      const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts);
+void writeIncompleteProfileRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                       const std::string& fileName,
+                                       const std::vector<boost::shared_ptr<TCgats>>& charts);
 void writeInlineMeasurementSessionRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
                                               const std::string& fileName);
 void writeRefineInksRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
