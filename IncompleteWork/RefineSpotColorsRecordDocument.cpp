@@ -59,6 +59,41 @@ void checkFileNames(const AutomaticRefineSpotColorsRecord& record)
         check(names);
 }
 
+// Names of records from before version numbers were kept were stored with
+// their awkward characters escaped.
+std::string decoded(const std::string& text)
+{
+    std::string buffer(text.size() + 1, '\0');
+    if (TCMS_DecodeIllegalCharacters(text.c_str(), buffer.data(), buffer.size()) != 0)
+        return text;
+    return std::string(buffer.c_str());
+}
+
+// A record of that age is written the way it is read, so that writing it
+// again cannot decode its names a second time. Everything a decoded name
+// can hold that a document cannot (control bytes, bytes that are no UTF-8)
+// is escaped as well.
+const std::string& encodedCharacters()
+{
+    static const std::string characters = [] {
+        std::string out = "%\\/:*?\"<>|";
+        for (int c = 1; c < 256; ++c) {
+            if (c < 0x20 || c >= 0x7F)
+                out.push_back(char(c));
+        }
+        return out;
+    }();
+    return characters;
+}
+
+std::string encoded(const std::string& text)
+{
+    std::string buffer(3 * text.size() + 1, '\0');
+    if (TCMS_EncodeIllegalCharacters(text.c_str(), buffer.data(), buffer.size(), encodedCharacters().c_str()) != 0)
+        throw std::runtime_error("Could not encode name: " + text);
+    return std::string(buffer.c_str());
+}
+
 void writeInk(AbstractDictionary& element, const InkVariationSettings& ink)
 {
     writeValue(element, "ChannelIndex", ink.ChannelIndex);
@@ -108,13 +143,13 @@ VariationChartSettings readChartSettings(const AbstractDictionary& element, cons
     return settings;
 }
 
-void writeEntry(AbstractDictionary& item, const RefineSpotColorRecord& entry)
+void writeEntry(AbstractDictionary& item, const RefineSpotColorRecord& entry, bool oldNames)
 {
     if (!isRecordType(entry.type()))
         throw std::runtime_error("Unrecognised RefineSpotColorRecord type");
     writeEnum(item, "Type", incompleteWorkRecordTypeNames(), entry.type());
-    writeValue(item, "InkBookName", entry.InkBookName);
-    writeValue(item, "InkName", entry.InkName);
+    writeValue(item, "InkBookName", oldNames ? encoded(entry.InkBookName) : entry.InkBookName);
+    writeValue(item, "InkName", oldNames ? encoded(entry.InkName) : entry.InkName);
     writeValue(item, "SpotLabValues", labToText(entry.SpotLabValues, true));
     writeValue(item, "InitialValues", numberListToText(entry.InitialValues, true));
     if (const auto* visual = dynamic_cast<const VisualRefineSpotColorRecord*>(&entry)) {
@@ -198,9 +233,11 @@ void writeRecord(AbstractDictionary& object, const RefineSpotColorsRecord& recor
     writeRecordBase(object, {record.recordNumber(), record.creationDate(), record.type(), record.versionNumber()});
     if (!isRecordType(record.type()))
         throw std::runtime_error("Unrecognised RefineSpotColorsRecord type");
-    writeValue(object, "StrategyName", record.StrategyName);
+    const bool oldNames = record.versionNumber() == 0;
+    auto name = [&](const std::string& text) { return oldNames ? encoded(text) : text; };
+    writeValue(object, "StrategyName", name(record.StrategyName));
     writeEnum(object, "StrategyInkSet", inkSetNames(), record.StrategyInkSet);
-    writeValue(object, "ProfileName", record.ProfileName);
+    writeValue(object, "ProfileName", name(record.ProfileName));
     writeValue(object, "DigitalPressId", record.DigitalPressId);
     writeValue(object, "CmsId", record.CmsId);
     if (record.PrintPreferences)
@@ -227,7 +264,7 @@ void writeRecord(AbstractDictionary& object, const RefineSpotColorsRecord& recor
     for (const auto& entry : record.SpotColors) {
         if (!entry)
             throw std::runtime_error("Unrecognised RefineSpotColorRecord type");
-        writeEntry(*spotColors->addChild("Item"), *entry);
+        writeEntry(*spotColors->addChild("Item"), *entry, oldNames);
     }
 }
 
@@ -248,16 +285,6 @@ RefineSpotColorsRecordPtr makeRecord(const RecordBaseValues& base)
                                                                        base.creationDate);
     default: throw std::runtime_error("Unrecognised RefineSpotColorsRecord type");
     }
-}
-
-// Names of records from before version numbers were kept were stored with
-// their awkward characters escaped.
-std::string decoded(const std::string& text)
-{
-    std::string buffer(text.size() + 1, '\0');
-    if (TCMS_DecodeIllegalCharacters(text.c_str(), buffer.data(), buffer.size()) != 0)
-        return text;
-    return std::string(buffer.c_str());
 }
 
 RefineSpotColorsRecordPtr readRecord(const AbstractDictionary& object, const ReadContext& context)

@@ -222,6 +222,20 @@ TEST(RefineSpotColorsRecordDocument, ReadsALegacyRecordWithOldFormsAndEncodedNam
     EXPECT_EQ(current->PageId, 4);
 }
 
+TEST(RefineSpotColorsRecordDocument, WritesALegacyRecordSoThatReadingItAgainGivesTheSameNames)
+{
+    const std::string legacy = replaced(golden("refine-spot-colors-legacy.xml"), "Spot%2FStrategy", "Spot%2541%01%FF");
+    const auto first = fromBytes(legacy);
+    EXPECT_EQ(first->StrategyName, "Spot%41\x01\xFF");
+    const std::string bytes = bytesOf(first);
+    EXPECT_NE(bytes.find("<StrategyName>Spot%2541%01%FF</StrategyName>"), std::string::npos);
+    EXPECT_NE(bytes.find("<InkBookName>Book%2A</InkBookName>"), std::string::npos);
+    const auto second = fromBytes(bytes);
+    EXPECT_EQ(second->StrategyName, first->StrategyName);
+    EXPECT_EQ(second->SpotColors[0]->InkName, "Red?");
+    EXPECT_EQ(bytesOf(second), bytes);
+}
+
 TEST(RefineSpotColorsRecordDocument, LeavesOutEmptyOptionalListsAndGivesDefaultPreferences)
 {
     auto manual = manualRecord();
