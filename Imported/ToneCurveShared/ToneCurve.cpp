@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <locale>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <strings.h>
 #include <utility>
@@ -419,6 +421,46 @@ CCurveResource* CCurveDGCOpen(CCurveContext* context, const char* path, int refe
         res->isReference = (up == std::string::npos ? folder : folder.substr(up + 1)) == "refdgc" ? 1 : 0;
     }
     return res.release();
+}
+
+CCurveResource* CCurveDGCNewFromASCIIFile(CCurveContext* context, const char* path, int referenceKind, int decimalPoint)
+{
+    if (decimalPoint != '.')
+        return nullptr;
+    return CCurveDGCOpen(context, path, referenceKind);
+}
+
+int CCurveDGCSaveAsASCII(CCurveContext* context, CCurveResource* curve, const char* path, int decimalPoint)
+{
+    if (dgcEnter("CCurveDGCSaveAsASCII", path ? path : ""))
+        return kCCurveNoCurve;
+    if (!context || !curve || !path || !*path || decimalPoint != '.')
+        return kCCurveBadArgument;
+    if (curve->curve.empty())
+        return kCCurveNoCurve;
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(17);
+    out << "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\npoints =";
+    for (const auto& [in, value] : curve->curve)
+        out << ' ' << in << ':' << value;
+    out << '\n';
+    const std::string target = path;
+    const std::string temporary = target + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << out.str();
+        file.flush();
+        if (!file) {
+            std::remove(temporary.c_str());
+            return kCCurveBadArgument;
+        }
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return kCCurveBadArgument;
+    }
+    return 0;
 }
 
 int CCurveDGCIsRef(CCurveContext* context, CCurveResource* resource, int* isReference)

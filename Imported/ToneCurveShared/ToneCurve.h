@@ -70,6 +70,13 @@ int CCurveResourceGetCompensationTableAdvanced(CCurveContext* context, CCurveRes
 // -1: a reference curve when the file lies in a "refdgc" folder. Null when
 // the file cannot be read or holds no curve.
 CCurveResource* CCurveDGCOpen(CCurveContext* context, const char* path, int referenceKind);
+// The text form of a dot-gain curve, with decimalPoint (a character code)
+// between the digits: only the full stop (46) is written and read. Reading
+// is CCurveDGCOpen's; writing puts the curve's points into a ".dgc" resource
+// beside the target and renames it over the target. 0 or an error code.
+CCurveResource* CCurveDGCNewFromASCIIFile(CCurveContext* context, const char* path, int referenceKind,
+                                          int decimalPoint);
+int CCurveDGCSaveAsASCII(CCurveContext* context, CCurveResource* curve, const char* path, int decimalPoint);
 // *isReference = 0 or 1. 0 or an error code.
 int CCurveDGCIsRef(CCurveContext* context, CCurveResource* resource, int* isReference);
 // The file name of the resource (with its extension). 0, or
