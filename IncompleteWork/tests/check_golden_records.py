@@ -19,6 +19,8 @@ EXPECTED = {
                                "MeasureSampleRefineSpotColorRecord", "MeasureSampleRefineSpotColorsRecord",
                                "RefineSpotColorRecordPtr", "RefineSpotColorsRecordPtr", "VariationChartSettings",
                                "VisualRefineSpotColorRecord", "VisualRefineSpotColorsRecord"],
+    "OctavaneProfileSectionRecord": ["IncompleteWorkRecordPtr", "LazyLoaderRecord", "OctavaneMeasurementsRecord",
+                                     "OctavaneProfileSectionRecordPtr"],
 }
 BASE = ["RecordNumber", "CreationDate", "Type", "VersionNumber"]
 
