@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -430,22 +431,21 @@ CCurveResource* CCurveDGCNewFromASCIIFile(CCurveContext* context, const char* pa
     return CCurveDGCOpen(context, path, referenceKind);
 }
 
-int CCurveDGCSaveAsASCII(CCurveContext* context, CCurveResource* curve, const char* path, int decimalPoint)
+namespace {
+
+// The curve's points as a ".dgc" resource, beside the target first and then
+// renamed over it.
+int writeCurveFile(const CCurveResource& curve, const std::string& target)
 {
-    if (dgcEnter("CCurveDGCSaveAsASCII", path ? path : ""))
-        return kCCurveNoCurve;
-    if (!context || !curve || !path || !*path || decimalPoint != '.')
-        return kCCurveBadArgument;
-    if (curve->curve.empty())
+    if (curve.curve.empty())
         return kCCurveNoCurve;
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out.precision(17);
     out << "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\npoints =";
-    for (const auto& [in, value] : curve->curve)
+    for (const auto& [in, value] : curve.curve)
         out << ' ' << in << ':' << value;
     out << '\n';
-    const std::string target = path;
     const std::string temporary = target + ".tmp";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
@@ -461,6 +461,31 @@ int CCurveDGCSaveAsASCII(CCurveContext* context, CCurveResource* curve, const ch
         return kCCurveBadArgument;
     }
     return 0;
+}
+
+} // namespace
+
+int CCurveDGCSaveAsASCII(CCurveContext* context, CCurveResource* curve, const char* path, int decimalPoint)
+{
+    if (dgcEnter("CCurveDGCSaveAsASCII", path ? path : ""))
+        return kCCurveNoCurve;
+    if (!context || !curve || !path || !*path || decimalPoint != '.')
+        return kCCurveBadArgument;
+    return writeCurveFile(*curve, path);
+}
+
+int CCurveDGCSaveAsRef(CCurveContext* context, CCurveResource* curve, const char* name)
+{
+    if (dgcEnter("CCurveDGCSaveAsRef", name ? name : ""))
+        return kCCurveNoCurve;
+    // One plain name inside the store's reference folder.
+    if (!context || !curve || !name || !*name || std::strchr(name, '/') || std::strcmp(name, ".") == 0
+        || std::strcmp(name, "..") == 0)
+        return kCCurveBadArgument;
+    const std::string folder =
+        context->root + (context->root.empty() || context->root.back() == '/' ? "" : "/") + "refdgc";
+    ::mkdir(folder.c_str(), 0777);
+    return writeCurveFile(*curve, folder + "/" + name + ".dgc");
 }
 
 int CCurveDGCIsRef(CCurveContext* context, CCurveResource* resource, int* isReference)

@@ -77,6 +77,9 @@ CCurveResource* CCurveDGCOpen(CCurveContext* context, const char* path, int refe
 CCurveResource* CCurveDGCNewFromASCIIFile(CCurveContext* context, const char* path, int referenceKind,
                                           int decimalPoint);
 int CCurveDGCSaveAsASCII(CCurveContext* context, CCurveResource* curve, const char* path, int decimalPoint);
+// Stores the curve in the store below the root as the reference curve
+// "refdgc/<name>.dgc". 0 or an error code.
+int CCurveDGCSaveAsRef(CCurveContext* context, CCurveResource* curve, const char* name);
 // *isReference = 0 or 1. 0 or an error code.
 int CCurveDGCIsRef(CCurveContext* context, CCurveResource* resource, int* isReference);
 // The file name of the resource (with its extension). 0, or

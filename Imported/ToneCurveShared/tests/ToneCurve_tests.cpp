@@ -209,6 +209,10 @@ TEST_F(ToneCurve, WritesATextCurveThatReadsBackTheSame)
         EXPECT_DOUBLE_EQ(a, b) << x;
     }
     EXPECT_EQ(CCurveDGCNewFromASCIIFile(ctx, (dir / "copy" / "Orange.dgc").c_str(), 1, ','), nullptr);
+    ASSERT_EQ(CCurveDGCSaveAsRef(ctx, curve, "tmp_curve"), 0);
+    EXPECT_TRUE(fs::exists(dir / "refdgc" / "tmp_curve.dgc"));
+    for (const char* bad : {"", "..", "a/b"})
+        EXPECT_NE(CCurveDGCSaveAsRef(ctx, curve, bad), 0) << bad;
     CCurveResourceClose(ctx, curve);
     CCurveResourceClose(ctx, back);
 }
