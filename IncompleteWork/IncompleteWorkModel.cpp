@@ -3,6 +3,7 @@
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/IncompleteProfileRecord.h"
 #include "IncompleteWork/InlineMeasurementSessionRecord.h"
+#include "IncompleteWork/OctavaneProfileRecord.h"
 #include "IncompleteWork/RefineInksRecord.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 
@@ -14,6 +15,7 @@
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/InlineMeasurementSessionModel.h"
+#include "Models/ProfileModel.h"
 
 #include <boost/make_shared.hpp>
 
@@ -38,6 +40,8 @@ boost::shared_ptr<IncompleteWorkModel>& globalModel()
 std::map<int, IncompleteWorkModel::Reader>& readers()
 {
     static std::map<int, IncompleteWorkModel::Reader> table = {
+        {IncompleteWorkRecord::OctavaneProfileRecord,
+         [](const std::string& path) -> IncompleteWorkRecordPtr { return loadOctavaneProfileRecord(path); }},
         {IncompleteWorkRecord::RefineSpotColorsRecords,
          [](const std::string& path) -> IncompleteWorkRecordPtr { return loadRefineSpotColorsRecord(path); }},
         {IncompleteWorkRecord::IncompleteProfileRecord,
@@ -637,6 +641,36 @@ IncompleteWorkModel::incompleteProfileCharts(const CalibrationPtr& calibration) 
     return charts;
 }
 
+boost::shared_ptr<OctavaneProfileRecord>
+IncompleteWorkModel::findOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile) const
+{
+    if (!profile || !profile->isOctavaneProfile())
+        return {};
+    for (const auto& r : m_records) {
+        if (r->type() != IncompleteWorkRecord::OctavaneProfileRecord)
+            continue;
+        auto record = boost::dynamic_pointer_cast<OctavaneProfileRecord>(r);
+        if (record && record->octavaneId == profile->octavaneId())
+            return record;
+    }
+    return {};
+}
+
+bool IncompleteWorkModel::removeOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile)
+{
+    auto record = findOctavaneProfileRecord(profile);
+    if (!record)
+        return false;
+    replaceRecord(record, {}, {});
+    return true;
+}
+
+void IncompleteWorkModel::storeOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
+                                                     const boost::shared_ptr<OctavaneProfileRecord>& record)
+{
+    replaceRecord(findOctavaneProfileRecord(profile), record, &writeOctavaneProfileRecordFiles);
+}
+
 std::vector<boost::shared_ptr<InlineMeasurementSessionRecord>>
 IncompleteWorkModel::inlineMeasurementSessionRecords(bool includeCancelled) const
 {
@@ -718,6 +752,15 @@ void writeIncompleteProfileRecordFiles(const IncompleteWorkRecordPtr& record, co
         throw std::runtime_error("Failed to write measurements");
     profile->numMeasurementFiles = unsigned(charts.size());
     saveIncompleteProfileRecord(appendPath(folder, fileName), profile);
+}
+
+void writeOctavaneProfileRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                     const std::string& fileName)
+{
+    auto profile = boost::dynamic_pointer_cast<OctavaneProfileRecord>(record);
+    if (!profile)
+        throw std::runtime_error("Unrecognised OctavaneProfileRecord type");
+    saveOctavaneProfileRecord(appendPath(folder, fileName), profile);
 }
 
 void writeInlineMeasurementSessionRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,

@@ -15,6 +15,8 @@
 class DigitalPressCalibrationModel;
 class IncompleteProfileRecord;
 class InlineMeasurementSessionRecord;
+class OctavaneProfileRecord;
+class ProfileModel;
 class Progress;
 class RefineInksRecord;
 class RefineSpotColorsRecord;
@@ -96,6 +98,14 @@ public:
     // measurements, chart0 to chart<n-1> of each in turn.
     std::vector<boost::shared_ptr<TCgats>> incompleteProfileCharts(const CalibrationPtr& calibration) const;
 
+    // Kind 8, by the extended-gamut identifier of a profile; a profile
+    // without one has no record.
+    boost::shared_ptr<OctavaneProfileRecord>
+    findOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile) const;
+    bool removeOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile);
+    void storeOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
+                                    const boost::shared_ptr<OctavaneProfileRecord>& record);
+
     // Kind 5, by session key. An empty record removes the key's record,
     // unless the session is still open in this process.
     void storeInlineMeasurementSessionRecord(const std::string& sessionId,
@@ -142,6 +152,8 @@ void writeRefineSpotColorsRecordFiles(const IncompleteWorkRecordPtr& record, con
 void writeIncompleteProfileRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
                                        const std::string& fileName,
                                        const std::vector<boost::shared_ptr<TCgats>>& charts);
+void writeOctavaneProfileRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                     const std::string& fileName);
 void writeInlineMeasurementSessionRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
                                               const std::string& fileName);
 void writeRefineInksRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,

@@ -21,6 +21,8 @@ EXPECTED = {
                                "VisualRefineSpotColorRecord", "VisualRefineSpotColorsRecord"],
     "OctavaneProfileSectionRecord": ["IncompleteWorkRecordPtr", "LazyLoaderRecord", "OctavaneMeasurementsRecord",
                                      "OctavaneProfileSectionRecordPtr"],
+    "OctavaneProfileRecord": ["IncompleteWorkRecordPtr", "InkModelPtr", "LazyLoaderRecord",
+                              "OctavaneDesiredCurveRecord", "OctavaneProfileRecordPtr"],
 }
 BASE = ["RecordNumber", "CreationDate", "Type", "VersionNumber"]
 
