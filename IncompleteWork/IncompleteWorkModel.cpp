@@ -772,6 +772,28 @@ void writeInlineMeasurementSessionRecordFiles(const IncompleteWorkRecordPtr& rec
     saveInlineMeasurementSessionRecord(appendPath(folder, fileName), session);
 }
 
+std::vector<boost::shared_ptr<TCgats>> loadIterationCharts(const std::string& recordFolder,
+                                                           const std::vector<std::vector<std::string>>& names,
+                                                           int iteration, Progress* parent)
+{
+    Progress progress(parent);
+    std::vector<boost::shared_ptr<TCgats>> result;
+    std::vector<std::string> files;
+    if (iteration >= 0 && std::size_t(iteration) < names.size())
+        files = names[std::size_t(iteration)];
+    const std::string iterationFolder = appendPath(recordFolder, "Iteration" + std::to_string(iteration));
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        progress.setValue(100.0 * double(k) / double(files.size()));
+        if (!isSafeFileName(files[k]))
+            throw std::runtime_error("Could not load cgats file");
+        auto cgats = boost::make_shared<TCgats>(appendPath(iterationFolder, files[k]).c_str());
+        if (cgats->GetErrorCode() != 0)
+            throw std::runtime_error("Could not load cgats file");
+        result.push_back(cgats);
+    }
+    return result;
+}
+
 bool writeChartFiles(const std::vector<boost::shared_ptr<TCgats>>& charts, const std::string& folder,
                      std::vector<std::string>* names)
 {

@@ -156,6 +156,13 @@ void writeOctavaneProfileRecordFiles(const IncompleteWorkRecordPtr& record, cons
                                      const std::string& fileName);
 void writeInlineMeasurementSessionRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
                                               const std::string& fileName);
+// The charts of iteration i: "Iteration<i>/<name>" of the record folder for
+// each name of names[i], in order; none for an iteration out of range.
+// std::runtime_error "Could not load cgats file" on the first chart that
+// cannot be read or whose name would leave the folder.
+std::vector<boost::shared_ptr<TCgats>> loadIterationCharts(const std::string& recordFolder,
+                                                           const std::vector<std::vector<std::string>>& names,
+                                                           int iteration, Progress* parent);
 void writeRefineInksRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
                                 const std::string& fileName,
                                 const std::vector<boost::shared_ptr<TTintRefinement>>& tints,

@@ -109,8 +109,7 @@ void OctavaneProfileSectionRecord::bindLoaders()
     bindCgats(*averagedCgats, kAveraged);
     bindCgats(*smoothedCgats, kSmoothed);
     bindCgats(*synchronizedCgats, kSynchronized);
-    compensationCurves->bind([this](const CompensationCurves&) { writeCompensationCurves(); },
-                             [this] { return readCompensationCurves(); }, kCompensationCurves);
+    bindCurves();
 }
 
 boost::shared_ptr<TCgats> OctavaneProfileSectionRecord::readCgatsFile(const std::string& relativePath) const
@@ -165,33 +164,40 @@ void OctavaneProfileSectionRecord::writeCompensationCurves() const
     }
 }
 
+void OctavaneProfileSectionRecord::setStepResult(CgatsLoader& loader, const boost::shared_ptr<TCgats>& cgats,
+                                                 const std::string& relativePath)
+{
+    loader.set(cgats);
+    loader.setEmpty(false);
+    bindCgats(loader, relativePath);
+}
+
 void OctavaneProfileSectionRecord::setAveragedCgats(const boost::shared_ptr<TCgats>& cgats)
 {
-    averagedCgats->set(cgats);
-    averagedCgats->setEmpty(false);
-    bindCgats(*averagedCgats, kAveraged);
+    setStepResult(*averagedCgats, cgats, kAveraged);
 }
 
 void OctavaneProfileSectionRecord::setSmoothedCgats(const boost::shared_ptr<TCgats>& cgats)
 {
-    smoothedCgats->set(cgats);
-    smoothedCgats->setEmpty(false);
-    bindCgats(*smoothedCgats, kSmoothed);
+    setStepResult(*smoothedCgats, cgats, kSmoothed);
 }
 
 void OctavaneProfileSectionRecord::setSynchronizedCgats(const boost::shared_ptr<TCgats>& cgats)
 {
-    synchronizedCgats->set(cgats);
-    synchronizedCgats->setEmpty(false);
-    bindCgats(*synchronizedCgats, kSynchronized);
+    setStepResult(*synchronizedCgats, cgats, kSynchronized);
+}
+
+void OctavaneProfileSectionRecord::bindCurves()
+{
+    compensationCurves->bind([this](const CompensationCurves&) { writeCompensationCurves(); },
+                             [this] { return readCompensationCurves(); }, kCompensationCurves);
 }
 
 void OctavaneProfileSectionRecord::setCompensationCurves(const CompensationCurves& curves)
 {
     compensationCurves->set(curves);
     compensationCurves->setEmpty(false);
-    compensationCurves->bind([this](const CompensationCurves&) { writeCompensationCurves(); },
-                             [this] { return readCompensationCurves(); }, kCompensationCurves);
+    bindCurves();
 }
 
 boost::shared_ptr<OctavaneProfileSectionRecord> OctavaneProfileSectionRecord::clone() const

@@ -110,6 +110,8 @@ private:
     CompensationCurves readCompensationCurves() const;
     void writeCompensationCurves() const;
     void bindCgats(CgatsLoader& loader, const std::string& relativePath);
+    void bindCurves();
+    void setStepResult(CgatsLoader& loader, const boost::shared_ptr<TCgats>& cgats, const std::string& relativePath);
 };
 
 using OctavaneProfileSectionRecordPtr = boost::shared_ptr<OctavaneProfileSectionRecord>;

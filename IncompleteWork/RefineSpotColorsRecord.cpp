@@ -247,22 +247,7 @@ AutomaticRefineSpotColorsRecord::loadSpotColorRefinements(int count, Progress* p
 std::vector<boost::shared_ptr<TCgats>> AutomaticRefineSpotColorsRecord::loadIterationCgats(int iteration,
                                                                                            Progress* parent) const
 {
-    Progress progress(parent);
-    std::vector<boost::shared_ptr<TCgats>> result;
-    std::vector<std::string> names;
-    if (iteration >= 0 && std::size_t(iteration) < IterationCgatsFileNames.size())
-        names = IterationCgatsFileNames[std::size_t(iteration)];
-    const std::string iterationFolder = appendPath(folder(), "Iteration" + std::to_string(iteration));
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        progress.setValue(100.0 * double(k) / double(names.size()));
-        if (!isSafeFileName(names[k]))
-            throw std::runtime_error("Could not load cgats file");
-        auto cgats = boost::make_shared<TCgats>(appendPath(iterationFolder, names[k]).c_str());
-        if (cgats->GetErrorCode() != 0)
-            throw std::runtime_error("Could not load cgats file");
-        result.push_back(cgats);
-    }
-    return result;
+    return loadIterationCharts(folder(), IterationCgatsFileNames, iteration, parent);
 }
 
 boost::shared_ptr<InlineMeasurementSessionModel> AutomaticRefineSpotColorsRecord::openInlineSession() const
