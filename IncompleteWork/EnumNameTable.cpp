@@ -95,6 +95,7 @@ const EnumNameEntry kHighLights[] = {
 const EnumNameEntry kBeforeAfter[] = {{0, "BeforeAndAfter"}, {1, "Before"}, {2, "After"}};
 const EnumNameEntry kSectionPages[] = {
     {-1, "NotStarted"}, {0, "InspectAndAverage"}, {1, "Smooth"}, {2, "Synchronize"}, {3, "Finished"}};
+const EnumNameEntry kToneAndGray[] = {{-1, "Unknown"}, {0, "Tone"}, {1, "Both"}, {2, "Gray"}};
 // clang-format on
 
 } // namespace
@@ -134,7 +135,13 @@ const EnumNameTable<SectionRecordPage>& sectionRecordPageNames()
     return makeTable<SectionRecordPage>(kSectionPages, "OctavaneProfileSectionRecord::Page");
 }
 
+const EnumNameTable<TandemaWrapper::ToneAndGraySetting>& toneAndGraySettingNames()
+{
+    return makeTable<TandemaWrapper::ToneAndGraySetting>(kToneAndGray, "ToneAndGraySetting");
+}
+
 template class EnumNameTable<SectionID>;
+template class EnumNameTable<TandemaWrapper::ToneAndGraySetting>;
 template class EnumNameTable<OctavaneDesiredCurveType>;
 template class EnumNameTable<TCMS::InkSet>;
 template class EnumNameTable<TCMS::InkSetInk>;

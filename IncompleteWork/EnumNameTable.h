@@ -41,6 +41,9 @@ enum InkSetInk : int;
 namespace TLabSpace {
 enum DifferenceFunction : int;
 }
+namespace TandemaWrapper {
+enum ToneAndGraySetting : int;
+}
 enum SectionID : int;
 enum OctavaneDesiredCurveType : int;
 enum ProfileMeasurementsViewType : int;
@@ -59,3 +62,6 @@ const EnumNameTable<ProfileMeasurementsViewType>& profileMeasurementsViewTypeNam
 const EnumNameTable<HighLightValue>& highLightValueNames();
 const EnumNameTable<BeforeAfterChoice>& beforeAfterChoiceNames();
 const EnumNameTable<SectionRecordPage>& sectionRecordPageNames();
+// The extended-gamut model's tone and grey-balance choice; its table lives
+// with the other persisted names.
+const EnumNameTable<TandemaWrapper::ToneAndGraySetting>& toneAndGraySettingNames();

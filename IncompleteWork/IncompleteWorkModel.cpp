@@ -1,13 +1,21 @@
 // The task-record model: the record folder tree, numbering, storing with
 // rollback, removal, the global instance and the refine-inks look-ups.
 #include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/IncompleteProfileRecord.h"
+#include "IncompleteWork/InlineMeasurementSessionRecord.h"
+#include "IncompleteWork/OctavaneProfileRecord.h"
 #include "IncompleteWork/RefineInksRecord.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "Imported/HueCoreShared/TintRefinement.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Models/DigitalPressCalibrationModel.h"
+#include "Models/DigitalPressModel.h"
+#include "Models/InlineMeasurementSessionModel.h"
+#include "Models/ProfileModel.h"
 
 #include <boost/make_shared.hpp>
 
@@ -32,6 +40,14 @@ boost::shared_ptr<IncompleteWorkModel>& globalModel()
 std::map<int, IncompleteWorkModel::Reader>& readers()
 {
     static std::map<int, IncompleteWorkModel::Reader> table = {
+        {IncompleteWorkRecord::OctavaneProfileRecord,
+         [](const std::string& path) -> IncompleteWorkRecordPtr { return loadOctavaneProfileRecord(path); }},
+        {IncompleteWorkRecord::RefineSpotColorsRecords,
+         [](const std::string& path) -> IncompleteWorkRecordPtr { return loadRefineSpotColorsRecord(path); }},
+        {IncompleteWorkRecord::IncompleteProfileRecord,
+         [](const std::string& path) -> IncompleteWorkRecordPtr { return loadIncompleteProfileRecord(path); }},
+        {IncompleteWorkRecord::InlineMeasurementSessionRecord,
+         [](const std::string& path) -> IncompleteWorkRecordPtr { return loadInlineMeasurementSessionRecord(path); }},
         {IncompleteWorkRecord::RefineInksRecord,
          [](const std::string& path) -> IncompleteWorkRecordPtr { return loadRefineInksRecord(path); }},
     };
@@ -476,6 +492,308 @@ void IncompleteWorkModel::storeRefineInksRecord(const ProoferLookup& proofer,
     replaceRecord(previous, record, save);
 }
 
+namespace {
+
+bool isRefineSpotColorsKind(int type)
+{
+    return (type >= IncompleteWorkRecord::VisualRefineSpotColorsRecord
+            && type <= IncompleteWorkRecord::MeasureSampleRefineSpotColorsRecord)
+           || type == IncompleteWorkRecord::RefineSpotColorsRecords;
+}
+
+// The press id a calibration is known by; its own copy when the press it
+// belongs to is gone.
+std::string pressIdOf(const DigitalPressCalibrationModel& calibration)
+{
+    const auto press = calibration.press();
+    return press ? press->pressId() : calibration.pressId();
+}
+
+template <class Record>
+bool matchesCalibration(const Record& record, const DigitalPressCalibrationModel& calibration)
+{
+    return record.DigitalPressId == pressIdOf(calibration) && record.CmsId == calibration.cmsId();
+}
+
+bool profileMatchesCalibration(const IncompleteProfileRecord& record, const DigitalPressCalibrationModel& calibration)
+{
+    return record.digitalPressId == pressIdOf(calibration) && record.cmsId == calibration.cmsId();
+}
+
+} // namespace
+
+boost::shared_ptr<RefineSpotColorsRecord>
+IncompleteWorkModel::findRefineSpotColorsRecord(const CalibrationPtr& calibration) const
+{
+    if (!calibration)
+        return {};
+    for (const auto& r : m_records) {
+        if (!isRefineSpotColorsKind(r->type()))
+            continue;
+        auto record = boost::dynamic_pointer_cast<RefineSpotColorsRecord>(r);
+        if (record && matchesCalibration(*record, *calibration))
+            return record;
+    }
+    return {};
+}
+
+bool IncompleteWorkModel::removeRefineSpotColorsRecord(const CalibrationPtr& calibration)
+{
+    auto record = findRefineSpotColorsRecord(calibration);
+    if (!record)
+        return false;
+    replaceRecord(record, {}, {});
+    return true;
+}
+
+IncompleteWorkRecordPtr IncompleteWorkModel::findCalibrationRecord(const CalibrationPtr& calibration) const
+{
+    if (!calibration)
+        return {};
+    for (const auto& r : m_records) {
+        if (isRefineSpotColorsKind(r->type())) {
+            auto record = boost::dynamic_pointer_cast<RefineSpotColorsRecord>(r);
+            if (record && matchesCalibration(*record, *calibration))
+                return r;
+        } else if (r->type() == IncompleteWorkRecord::IncompleteProfileRecord) {
+            auto record = boost::dynamic_pointer_cast<IncompleteProfileRecord>(r);
+            if (record && profileMatchesCalibration(*record, *calibration))
+                return r;
+        }
+    }
+    return {};
+}
+
+void IncompleteWorkModel::storeRefineSpotColorsRecord(const CalibrationPtr& calibration,
+                                                      const boost::shared_ptr<RefineSpotColorsRecord>& record)
+{
+    storeAutomaticRefineSpotColorsRecord(calibration, record, {}, {});
+}
+
+void IncompleteWorkModel::storeAutomaticRefineSpotColorsRecord(
+    const CalibrationPtr& calibration, const boost::shared_ptr<RefineSpotColorsRecord>& record,
+    const std::vector<boost::shared_ptr<TSpotColorRefinement>>& refinements,
+    const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts)
+{
+    const SaveFunction save = [refinements, charts](const IncompleteWorkRecordPtr& r, const std::string& folder,
+                                                    const std::string& file) {
+        writeRefineSpotColorsRecordFiles(r, folder, file, refinements, charts);
+    };
+    replaceRecord(findCalibrationRecord(calibration), record, save);
+}
+
+boost::shared_ptr<IncompleteProfileRecord>
+IncompleteWorkModel::findIncompleteProfileRecord(const CalibrationPtr& calibration) const
+{
+    if (!calibration)
+        return {};
+    for (const auto& r : m_records) {
+        if (r->type() != IncompleteWorkRecord::IncompleteProfileRecord)
+            continue;
+        auto record = boost::dynamic_pointer_cast<IncompleteProfileRecord>(r);
+        if (record && profileMatchesCalibration(*record, *calibration))
+            return record;
+    }
+    return {};
+}
+
+bool IncompleteWorkModel::removeIncompleteProfileRecord(const CalibrationPtr& calibration)
+{
+    auto record = findIncompleteProfileRecord(calibration);
+    if (!record)
+        return false;
+    replaceRecord(record, {}, {});
+    return true;
+}
+
+void IncompleteWorkModel::storeIncompleteProfileRecord(const CalibrationPtr& calibration,
+                                                       const boost::shared_ptr<IncompleteProfileRecord>& record,
+                                                       std::vector<boost::shared_ptr<TCgats>> charts)
+{
+    const SaveFunction save = [charts = std::move(charts)](const IncompleteWorkRecordPtr& r, const std::string& folder,
+                                                           const std::string& file) {
+        writeIncompleteProfileRecordFiles(r, folder, file, charts);
+    };
+    replaceRecord(findCalibrationRecord(calibration), record, save);
+}
+
+std::vector<boost::shared_ptr<TCgats>>
+IncompleteWorkModel::incompleteProfileCharts(const CalibrationPtr& calibration) const
+{
+    std::vector<boost::shared_ptr<TCgats>> charts;
+    if (!calibration)
+        return charts;
+    for (const auto& r : m_records) {
+        if (r->type() != IncompleteWorkRecord::IncompleteProfileRecord)
+            continue;
+        auto record = boost::dynamic_pointer_cast<IncompleteProfileRecord>(r);
+        if (!record || !profileMatchesCalibration(*record, *calibration))
+            continue;
+        // The charts the record was stored with, in the order they were
+        // handed over; a chart that is missing comes back in error. The
+        // count comes from the file: bound it.
+        constexpr unsigned kMaxCharts = 4096;
+        for (unsigned i = 0; i < std::min(record->numMeasurementFiles, kMaxCharts); ++i) {
+            const std::string path = appendPath(record->folder(), "chart" + std::to_string(i) + ".cgats");
+            charts.push_back(boost::make_shared<TCgats>(path.c_str()));
+        }
+    }
+    return charts;
+}
+
+boost::shared_ptr<OctavaneProfileRecord>
+IncompleteWorkModel::findOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile) const
+{
+    if (!profile || !profile->isOctavaneProfile())
+        return {};
+    for (const auto& r : m_records) {
+        if (r->type() != IncompleteWorkRecord::OctavaneProfileRecord)
+            continue;
+        auto record = boost::dynamic_pointer_cast<OctavaneProfileRecord>(r);
+        if (record && record->octavaneId == profile->octavaneId())
+            return record;
+    }
+    return {};
+}
+
+bool IncompleteWorkModel::removeOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile)
+{
+    auto record = findOctavaneProfileRecord(profile);
+    if (!record)
+        return false;
+    replaceRecord(record, {}, {});
+    return true;
+}
+
+void IncompleteWorkModel::storeOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
+                                                     const boost::shared_ptr<OctavaneProfileRecord>& record)
+{
+    replaceRecord(findOctavaneProfileRecord(profile), record, &writeOctavaneProfileRecordFiles);
+}
+
+std::vector<boost::shared_ptr<InlineMeasurementSessionRecord>>
+IncompleteWorkModel::inlineMeasurementSessionRecords(bool includeCancelled) const
+{
+    std::vector<boost::shared_ptr<InlineMeasurementSessionRecord>> out;
+    for (const auto& r : m_records) {
+        if (r->type() != IncompleteWorkRecord::InlineMeasurementSessionRecord)
+            continue;
+        auto record = boost::dynamic_pointer_cast<InlineMeasurementSessionRecord>(r);
+        if (record && (includeCancelled || !record->userCancelled))
+            out.push_back(record);
+    }
+    return out;
+}
+
+boost::shared_ptr<InlineMeasurementSessionRecord>
+IncompleteWorkModel::findInlineMeasurementSessionRecord(const std::string& sessionId, bool includeCancelled) const
+{
+    for (const auto& record : inlineMeasurementSessionRecords(includeCancelled)) {
+        if (record->sessionId == sessionId)
+            return record;
+    }
+    return {};
+}
+
+void IncompleteWorkModel::storeInlineMeasurementSessionRecord(
+    const std::string& sessionId, const boost::shared_ptr<InlineMeasurementSessionRecord>& record)
+{
+    if (!record && isInlineMeasurementSessionOpen(sessionId))
+        return;
+    replaceRecord(findInlineMeasurementSessionRecord(sessionId, true), record,
+                  &writeInlineMeasurementSessionRecordFiles);
+}
+
+namespace {
+
+// The folder "Iteration<j>" with the iteration's charts; their names.
+std::vector<std::string> writeIterationCharts(const std::string& folder, std::size_t j,
+                                              const std::vector<boost::shared_ptr<TCgats>>& charts)
+{
+    const std::string iterationFolder = appendPath(folder, "Iteration" + std::to_string(j));
+    fs::create_directory(iterationFolder);
+    std::vector<std::string> names;
+    if (!writeChartFiles(charts, iterationFolder, &names))
+        throw std::runtime_error("Failed to write measurements");
+    return names;
+}
+
+} // namespace
+
+void writeRefineSpotColorsRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                      const std::string& fileName,
+                                      const std::vector<boost::shared_ptr<TSpotColorRefinement>>& refinements,
+                                      const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts)
+{
+    auto refineSpotColors = boost::dynamic_pointer_cast<RefineSpotColorsRecord>(record);
+    if (!refineSpotColors)
+        throw std::runtime_error("Unrecognised RefineSpotColorsRecord type");
+    if (auto automatic = boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(record)) {
+        for (std::size_t i = 0; i < refinements.size(); ++i) {
+            const std::string name = std::to_string(i) + ".txt";
+            if (TCMS_SpotColorRefinementWriteToFile(refinements[i].get(), appendPath(folder, name).c_str()) != 0)
+                throw std::runtime_error("Failed to write spot color refinement file");
+            automatic->SpotColorRefinementFileNames.push_back(name);
+        }
+        for (std::size_t j = 0; j < charts.size(); ++j)
+            automatic->IterationCgatsFileNames.push_back(writeIterationCharts(folder, j, charts[j]));
+    }
+    saveRefineSpotColorsRecord(appendPath(folder, fileName), refineSpotColors);
+}
+
+void writeIncompleteProfileRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                       const std::string& fileName,
+                                       const std::vector<boost::shared_ptr<TCgats>>& charts)
+{
+    auto profile = boost::dynamic_pointer_cast<IncompleteProfileRecord>(record);
+    if (!profile)
+        throw std::runtime_error("Unrecognised IncompleteProfileRecord type");
+    if (!writeChartFiles(charts, folder, nullptr))
+        throw std::runtime_error("Failed to write measurements");
+    profile->numMeasurementFiles = unsigned(charts.size());
+    saveIncompleteProfileRecord(appendPath(folder, fileName), profile);
+}
+
+void writeOctavaneProfileRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                     const std::string& fileName)
+{
+    auto profile = boost::dynamic_pointer_cast<OctavaneProfileRecord>(record);
+    if (!profile)
+        throw std::runtime_error("Unrecognised OctavaneProfileRecord type");
+    saveOctavaneProfileRecord(appendPath(folder, fileName), profile);
+}
+
+void writeInlineMeasurementSessionRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                              const std::string& fileName)
+{
+    auto session = boost::dynamic_pointer_cast<InlineMeasurementSessionRecord>(record);
+    if (!session)
+        throw std::runtime_error("Unrecognised InlineMeasurementSessionRecord type");
+    saveInlineMeasurementSessionRecord(appendPath(folder, fileName), session);
+}
+
+std::vector<boost::shared_ptr<TCgats>> loadIterationCharts(const std::string& recordFolder,
+                                                           const std::vector<std::vector<std::string>>& names,
+                                                           int iteration, Progress* parent)
+{
+    Progress progress(parent);
+    std::vector<boost::shared_ptr<TCgats>> result;
+    std::vector<std::string> files;
+    if (iteration >= 0 && std::size_t(iteration) < names.size())
+        files = names[std::size_t(iteration)];
+    const std::string iterationFolder = appendPath(recordFolder, "Iteration" + std::to_string(iteration));
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        progress.setValue(100.0 * double(k) / double(files.size()));
+        if (!isSafeFileName(files[k]))
+            throw std::runtime_error("Could not load cgats file");
+        auto cgats = boost::make_shared<TCgats>(appendPath(iterationFolder, files[k]).c_str());
+        if (cgats->GetErrorCode() != 0)
+            throw std::runtime_error("Could not load cgats file");
+        result.push_back(cgats);
+    }
+    return result;
+}
+
 bool writeChartFiles(const std::vector<boost::shared_ptr<TCgats>>& charts, const std::string& folder,
                      std::vector<std::string>* names)
 {
@@ -515,14 +833,8 @@ void writeRefineInksRecordFiles(const IncompleteWorkRecordPtr& record, const std
         refineInks->TintRefinementFileNames.push_back(name);
     }
     refineInks->IterationCgatsFileNames.clear();
-    for (std::size_t j = 0; j < charts.size(); ++j) {
-        const std::string iterationFolder = appendPath(folder, "Iteration" + std::to_string(j));
-        fs::create_directory(iterationFolder);
-        std::vector<std::string> names;
-        if (!writeChartFiles(charts[j], iterationFolder, &names))
-            throw std::runtime_error("Failed to write measurements");
-        refineInks->IterationCgatsFileNames.push_back(names);
-    }
+    for (std::size_t j = 0; j < charts.size(); ++j)
+        refineInks->IterationCgatsFileNames.push_back(writeIterationCharts(folder, j, charts[j]));
     saveRefineInksRecord(appendPath(folder, fileName), refineInks);
 }
 

@@ -12,9 +12,16 @@
 #include <string>
 #include <vector>
 
+class DigitalPressCalibrationModel;
+class IncompleteProfileRecord;
+class InlineMeasurementSessionRecord;
+class OctavaneProfileRecord;
+class ProfileModel;
 class Progress;
 class RefineInksRecord;
+class RefineSpotColorsRecord;
 class TCgats;
+struct TSpotColorRefinement;
 struct TTintRefinement;
 
 // What the refine-inks records are found by: the proofer's station id and
@@ -70,6 +77,44 @@ public:
                                const std::vector<boost::shared_ptr<TTintRefinement>>& tints,
                                const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts);
 
+    // Kinds 0 to 3 and 4, by press calibration: its press id and CMS id. A
+    // calibration has at most one unfinished task of either kind.
+    using CalibrationPtr = boost::shared_ptr<DigitalPressCalibrationModel>;
+    boost::shared_ptr<RefineSpotColorsRecord> findRefineSpotColorsRecord(const CalibrationPtr& calibration) const;
+    bool removeRefineSpotColorsRecord(const CalibrationPtr& calibration);
+    void storeRefineSpotColorsRecord(const CalibrationPtr& calibration,
+                                     const boost::shared_ptr<RefineSpotColorsRecord>& record);
+    void storeAutomaticRefineSpotColorsRecord(const CalibrationPtr& calibration,
+                                              const boost::shared_ptr<RefineSpotColorsRecord>& record,
+                                              const std::vector<boost::shared_ptr<TSpotColorRefinement>>& refinements,
+                                              const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts);
+    IncompleteWorkRecordPtr findCalibrationRecord(const CalibrationPtr& calibration) const;
+    boost::shared_ptr<IncompleteProfileRecord> findIncompleteProfileRecord(const CalibrationPtr& calibration) const;
+    bool removeIncompleteProfileRecord(const CalibrationPtr& calibration);
+    void storeIncompleteProfileRecord(const CalibrationPtr& calibration,
+                                      const boost::shared_ptr<IncompleteProfileRecord>& record,
+                                      std::vector<boost::shared_ptr<TCgats>> charts);
+    // The measured charts of the calibration's unfinished profile
+    // measurements, chart0 to chart<n-1> of each in turn.
+    std::vector<boost::shared_ptr<TCgats>> incompleteProfileCharts(const CalibrationPtr& calibration) const;
+
+    // Kind 8, by the extended-gamut identifier of a profile; a profile
+    // without one has no record.
+    boost::shared_ptr<OctavaneProfileRecord>
+    findOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile) const;
+    bool removeOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile);
+    void storeOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
+                                    const boost::shared_ptr<OctavaneProfileRecord>& record);
+
+    // Kind 5, by session key. An empty record removes the key's record,
+    // unless the session is still open in this process.
+    void storeInlineMeasurementSessionRecord(const std::string& sessionId,
+                                             const boost::shared_ptr<InlineMeasurementSessionRecord>& record);
+    boost::shared_ptr<InlineMeasurementSessionRecord> findInlineMeasurementSessionRecord(const std::string& sessionId,
+                                                                                         bool includeCancelled) const;
+    std::vector<boost::shared_ptr<InlineMeasurementSessionRecord>>
+    inlineMeasurementSessionRecords(bool includeCancelled) const;
+
 private:
     std::string kindFolderPath(const std::string& kindFolder) const;
     bool isInsideRecordTree(const std::string& path) const;
@@ -100,6 +145,24 @@ std::vector<std::string> listFilesWithExtension(const std::string& folder, const
 // the first chart in error or not saved.
 bool writeChartFiles(const std::vector<boost::shared_ptr<TCgats>>& charts, const std::string& folder,
                      std::vector<std::string>* names);
+void writeRefineSpotColorsRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                      const std::string& fileName,
+                                      const std::vector<boost::shared_ptr<TSpotColorRefinement>>& refinements,
+                                      const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts);
+void writeIncompleteProfileRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                       const std::string& fileName,
+                                       const std::vector<boost::shared_ptr<TCgats>>& charts);
+void writeOctavaneProfileRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                     const std::string& fileName);
+void writeInlineMeasurementSessionRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
+                                              const std::string& fileName);
+// The charts of iteration i: "Iteration<i>/<name>" of the record folder for
+// each name of names[i], in order; none for an iteration out of range.
+// std::runtime_error "Could not load cgats file" on the first chart that
+// cannot be read or whose name would leave the folder.
+std::vector<boost::shared_ptr<TCgats>> loadIterationCharts(const std::string& recordFolder,
+                                                           const std::vector<std::vector<std::string>>& names,
+                                                           int iteration, Progress* parent);
 void writeRefineInksRecordFiles(const IncompleteWorkRecordPtr& record, const std::string& folder,
                                 const std::string& fileName,
                                 const std::vector<boost::shared_ptr<TTintRefinement>>& tints,

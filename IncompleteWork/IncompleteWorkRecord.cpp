@@ -1,6 +1,7 @@
 // The record base, the kind folder table, the random record ids and the
 // module's initialisation export.
 #include "IncompleteWork/IncompleteWorkRecord.h"
+#include "Octavane/ModuleInitialisers.h"
 
 #include "AppServices/PathHelpers.h"
 
@@ -94,16 +95,10 @@ void requireSafeFileName(const std::string& name)
         throw std::runtime_error("Unsafe file name in record: " + name);
 }
 
-extern "C" {
-// The digital-presses module may not be part of the program yet.
-__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__();
-
-bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__()
+extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__()
 {
     static bool initialised = false;
     if (!initialised)
-        initialised = &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__ == nullptr
-                      || __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__();
+        initialised = __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__();
     return initialised;
-}
 }

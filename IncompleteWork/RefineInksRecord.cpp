@@ -1,6 +1,7 @@
 // The refine-inks record, its spot colours, its "record.xml" and the
 // loaders of its side files.
 #include "IncompleteWork/RefineInksRecord.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/ValueEncodings.h"
 
 #include "AppServices/PathHelpers.h"
@@ -114,22 +115,7 @@ boost::shared_ptr<TTintRefinement> RefineInksRecord::loadTintRefinement(int inde
 
 std::vector<boost::shared_ptr<TCgats>> RefineInksRecord::loadIterationCgats(int iteration, Progress* parent) const
 {
-    Progress progress(parent);
-    std::vector<boost::shared_ptr<TCgats>> result;
-    std::vector<std::string> names;
-    if (iteration >= 0 && std::size_t(iteration) < IterationCgatsFileNames.size())
-        names = IterationCgatsFileNames[std::size_t(iteration)];
-    const std::string iterationFolder = appendPath(folder(), "Iteration" + std::to_string(iteration));
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        progress.setValue(100.0 * double(k) / double(names.size()));
-        if (!isSafeFileName(names[k]))
-            throw std::runtime_error("Could not load cgats file");
-        auto cgats = boost::make_shared<TCgats>(appendPath(iterationFolder, names[k]).c_str());
-        if (cgats->GetErrorCode() != 0)
-            throw std::runtime_error("Could not load cgats file");
-        result.push_back(cgats);
-    }
-    return result;
+    return loadIterationCharts(folder(), IterationCgatsFileNames, iteration, parent);
 }
 
 namespace {
@@ -291,10 +277,7 @@ void registerRefineInksRecordTypes(TypeToVersion& registry)
 
 void saveObject(std::ostream& out, const RefineInksRecordPtr& record, const std::string& rootName)
 {
-    const std::string bytes = documentOf(record, rootName);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!out)
-        throw std::runtime_error("Could not write record");
+    writeDocumentStream(out, documentOf(record, rootName));
 }
 
 void loadObject(std::istream& in, RefineInksRecordPtr& record, const std::string& rootName)

@@ -396,6 +396,13 @@ void writeDocumentFile(const std::string& path, const std::string& bytes)
         throw std::runtime_error("Could not write file: " + path + " (" + std::strerror(errno) + ")");
 }
 
+void writeDocumentStream(std::ostream& out, const std::string& bytes)
+{
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out)
+        throw std::runtime_error("Could not write record");
+}
+
 std::string readDocumentStream(std::istream& in)
 {
     std::string bytes;

@@ -118,6 +118,8 @@ constexpr std::size_t kMaxDocumentBytes = 16u << 20;
 // leaves the previous file as it was. std::runtime_error on failure.
 void writeDocumentFile(const std::string& path, const std::string& bytes);
 std::string readDocumentFile(const std::string& path);
+// std::runtime_error "Could not write record" when the stream fails.
+void writeDocumentStream(std::ostream& out, const std::string& bytes);
 // Every byte of the stream, bounded by kMaxDocumentBytes.
 std::string readDocumentStream(std::istream& in);
 

@@ -3,6 +3,10 @@
 // stored number.
 #include "IncompleteWork/ValueEncodings.h"
 
+#include "Models/DigitalPressPreferencesModel.h"
+#include "Models/InkModel.h"
+
+#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
 class IncompleteWorkRecord;
@@ -85,6 +89,22 @@ double fromText<double>(const std::string& text)
 }
 
 template <>
+unsigned fromText<unsigned>(const std::string& text)
+{
+    // The stream would wrap "-1" round to a huge count: a sign is no
+    // unsigned number.
+    const auto first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos || text[first] == '-')
+        cantConvert(text);
+    auto in = classicIn(text);
+    unsigned value = 0;
+    in >> value;
+    if (in.fail())
+        cantConvert(text);
+    return value;
+}
+
+template <>
 bool fromText<bool>(const std::string& text)
 {
     auto in = classicIn(text);
@@ -96,6 +116,10 @@ bool fromText<bool>(const std::string& text)
 }
 
 void writeValue(AbstractDictionary& element, const std::string& name, int value)
+{
+    element.addChild(name)->setValue(toText(value));
+}
+void writeValue(AbstractDictionary& element, const std::string& name, unsigned value)
 {
     element.addChild(name)->setValue(toText(value));
 }
@@ -116,6 +140,11 @@ template <>
 int readValue<int>(const AbstractDictionary& element, const ReadContext&, const std::string& name)
 {
     return fromText<int>(uniqueChild(element, name)->value());
+}
+template <>
+unsigned readValue<unsigned>(const AbstractDictionary& element, const ReadContext&, const std::string& name)
+{
+    return fromText<unsigned>(uniqueChild(element, name)->value());
 }
 template <>
 double readValue<double>(const AbstractDictionary& element, const ReadContext&, const std::string& name)
@@ -262,6 +291,46 @@ std::vector<std::vector<std::string>> readTextListList(const AbstractDictionary&
         out.push_back(std::move(inner));
     }
     return out;
+}
+
+void registerDigitalPressPreferencesModel(TypeToVersion& registry)
+{
+    registry.add<DigitalPressPreferencesModel>("DigitalPressPreferencesModel", 1, 1, 1);
+}
+
+void writeDigitalPressPreferences(AbstractDictionary& element, const DigitalPressPreferencesModel& preferences)
+{
+    writeValue(element, "Mirror", preferences.mirror());
+    writeValue(element, "Rotate", preferences.rotation());
+    writeValue(element, "MagentaOne", preferences.magentaOne());
+    writeValue(element, "WhiteUnderprint", preferences.whiteUnderprint());
+}
+
+boost::shared_ptr<DigitalPressPreferencesModel> readDigitalPressPreferences(const AbstractDictionary& element,
+                                                                            const ReadContext& context)
+{
+    const bool mirror = readValue<bool>(element, context, "Mirror");
+    const int rotation = readValue<int>(element, context, "Rotate");
+    const bool magentaOne = readValue<bool>(element, context, "MagentaOne");
+    const bool whiteUnderprint = readValue<bool>(element, context, "WhiteUnderprint");
+    auto preferences = boost::make_shared<DigitalPressPreferencesModel>();
+    preferences->setValues(mirror, magentaOne, whiteUnderprint, rotation, 0);
+    return preferences;
+}
+
+void registerInkModelPtr(TypeToVersion& registry) { registry.add<boost::shared_ptr<InkModel>>("InkModelPtr", 1, 1, 1); }
+
+void writeInkModelReference(AbstractDictionary& element, const InkModel& ink)
+{
+    writeValue(element, "BookName", ink.bookName());
+    writeValue(element, "InkName", ink.inkName());
+}
+
+boost::shared_ptr<InkModel> readInkModelReference(const AbstractDictionary& element, const ReadContext& context)
+{
+    const std::string book = readValue<std::string>(element, context, "BookName");
+    const std::string ink = readValue<std::string>(element, context, "InkName");
+    return findOrCreateInkModel(book, ink, false);
 }
 
 void registerRecordBase(TypeToVersion& registry)

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+class DigitalPressPreferencesModel;
+class InkModel;
+
 namespace Serialization {
 
 // Text forms in the classic locale; doubles with six significant digits.
@@ -24,11 +27,14 @@ T fromText(const std::string& text);
 template <>
 int fromText<int>(const std::string& text);
 template <>
+unsigned fromText<unsigned>(const std::string& text);
+template <>
 double fromText<double>(const std::string& text);
 template <>
 bool fromText<bool>(const std::string& text);
 
 void writeValue(AbstractDictionary& element, const std::string& name, int value);
+void writeValue(AbstractDictionary& element, const std::string& name, unsigned value);
 void writeValue(AbstractDictionary& element, const std::string& name, double value);
 void writeValue(AbstractDictionary& element, const std::string& name, bool value);
 void writeValue(AbstractDictionary& element, const std::string& name, const std::string& value);
@@ -38,6 +44,8 @@ template <class T>
 T readValue(const AbstractDictionary& element, const ReadContext& context, const std::string& name);
 template <>
 int readValue<int>(const AbstractDictionary& element, const ReadContext& context, const std::string& name);
+template <>
+unsigned readValue<unsigned>(const AbstractDictionary& element, const ReadContext& context, const std::string& name);
 template <>
 double readValue<double>(const AbstractDictionary& element, const ReadContext& context, const std::string& name);
 template <>
@@ -81,6 +89,19 @@ std::vector<std::string> readTextList(const AbstractDictionary& element, const s
 void writeTextListList(AbstractDictionary& element, const std::string& name,
                        const std::vector<std::vector<std::string>>& values);
 std::vector<std::vector<std::string>> readTextListList(const AbstractDictionary& element, const std::string& name);
+
+// A press's print preferences as a nested value: "Mirror", "Rotate",
+// "MagentaOne", "WhiteUnderprint". The caller checks the version first.
+void registerDigitalPressPreferencesModel(TypeToVersion& registry);
+void writeDigitalPressPreferences(AbstractDictionary& element, const DigitalPressPreferencesModel& preferences);
+boost::shared_ptr<DigitalPressPreferencesModel> readDigitalPressPreferences(const AbstractDictionary& element,
+                                                                            const ReadContext& context);
+
+// An ink by book and name; reading finds it in the ink books or makes a
+// stand-alone ink for one that is missing.
+void registerInkModelPtr(TypeToVersion& registry);
+void writeInkModelReference(AbstractDictionary& element, const InkModel& ink);
+boost::shared_ptr<InkModel> readInkModelReference(const AbstractDictionary& element, const ReadContext& context);
 
 struct RecordBaseValues
 {

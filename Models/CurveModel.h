@@ -30,6 +30,9 @@ public:
     std::string curveName() const { return key().name(); }
     bool isLinear() const { return curveName().empty(); }
     int referenceKind() const { return m_referenceKind; }
+    // The name under which the curve was stored as a reference curve.
+    const std::string& referenceName() const { return m_referenceName; }
+    void setReferenceName(const std::string& name) { m_referenceName = name; }
     int lifetime() const { return m_lifetime; }
     CCurveResource* openCurve();
     // The curve's output for x in 0..1; 0 when it cannot be evaluated.
@@ -55,6 +58,7 @@ private:
     void release();
 
     int m_referenceKind = -1;
+    std::string m_referenceName;
     std::string m_referencePath;
     CCurveResource* m_handle = nullptr;
     int m_lifetime = Ordinary;

@@ -10,37 +10,46 @@
 
 namespace {
 
-constexpr const char* kMagic = "TINT_REFINEMENT";
+constexpr const char* kTintMagic = "TINT_REFINEMENT";
+constexpr const char* kSpotColorMagic = "SPOT_COLOR_REFINEMENT";
 constexpr int kFormat = 1;
 constexpr std::size_t kMaxPairs = 4096;
 
-} // namespace
-
-int TCMS_TintRefinementWriteToFile(const TTintRefinement* refinement, const char* path)
+// Both kinds: a name and two lists of equal length.
+template <class T>
+int writeRefinement(const char* magic, const T* refinement, const std::string& name, const std::vector<double>& first,
+                    const std::vector<double>& second, const char* path)
 {
-    if (!refinement || !path || refinement->tints.size() != refinement->corrections.size()
-        || refinement->tints.size() > kMaxPairs || refinement->inkName.find('\n') != std::string::npos)
+    if (!refinement || !path || first.size() != second.size() || first.size() > kMaxPairs
+        || name.find('\n') != std::string::npos)
         return -1;
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out.precision(17);
-    out << kMagic << ' ' << kFormat << '\n' << refinement->inkName << '\n';
-    for (std::size_t i = 0; i < refinement->tints.size(); ++i) {
-        if (!std::isfinite(refinement->tints[i]) || !std::isfinite(refinement->corrections[i]))
+    out << magic << ' ' << kFormat << '\n' << name << '\n';
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (!std::isfinite(first[i]) || !std::isfinite(second[i]))
             return -1;
-        out << refinement->tints[i] << ' ' << refinement->corrections[i] << '\n';
+        out << first[i] << ' ' << second[i] << '\n';
     }
     return write_file_atomically_utf8(path, out.str()) == 0 ? 0 : -1;
 }
 
-TTintRefinement* TCMS_TintRefinementReadFromFile(const TCMSLibraryPtr&, const char* path, int* status, int* detail)
+struct ReadRefinement
 {
-    auto fail = [&](int code, int line) -> TTintRefinement* {
+    std::string name;
+    std::vector<double> first;
+    std::vector<double> second;
+};
+
+bool readRefinement(const char* magic, const char* path, ReadRefinement& result, int* status, int* detail)
+{
+    auto fail = [&](int code, int line) {
         if (status)
             *status = code;
         if (detail)
             *detail = line;
-        return nullptr;
+        return false;
     };
     if (!path)
         return fail(-1, 0);
@@ -52,37 +61,69 @@ TTintRefinement* TCMS_TintRefinementReadFromFile(const TCMSLibraryPtr&, const ch
         return fail(-1, 1);
     std::istringstream head(line);
     head.imbue(std::locale::classic());
-    std::string magic;
+    std::string fileMagic;
     int format = 0;
-    head >> magic >> format;
-    if (magic != kMagic || head.fail())
+    head >> fileMagic >> format;
+    if (fileMagic != magic || head.fail())
         return fail(-1, 1);
     if (format > kFormat)
         return fail(-2, 1);
-    auto refinement = new TTintRefinement;
-    if (!std::getline(in, refinement->inkName)) {
-        delete refinement;
+    if (!std::getline(in, result.name))
         return fail(-1, 2);
-    }
     int lineNumber = 2;
     while (std::getline(in, line)) {
         ++lineNumber;
         std::istringstream pair(line);
         pair.imbue(std::locale::classic());
-        double tint = 0, correction = 0;
-        pair >> tint >> correction;
-        if (pair.fail() || refinement->tints.size() >= kMaxPairs) {
-            delete refinement;
+        double a = 0, b = 0;
+        pair >> a >> b;
+        if (pair.fail() || result.first.size() >= kMaxPairs)
             return fail(-1, lineNumber);
-        }
-        refinement->tints.push_back(tint);
-        refinement->corrections.push_back(correction);
+        result.first.push_back(a);
+        result.second.push_back(b);
     }
     if (status)
         *status = 0;
     if (detail)
         *detail = 0;
-    return refinement;
+    return true;
+}
+
+} // namespace
+
+int TCMS_TintRefinementWriteToFile(const TTintRefinement* refinement, const char* path)
+{
+    if (!refinement)
+        return -1;
+    return writeRefinement(kTintMagic, refinement, refinement->inkName, refinement->tints, refinement->corrections,
+                           path);
+}
+
+TTintRefinement* TCMS_TintRefinementReadFromFile(const TCMSLibraryPtr&, const char* path, int* status, int* detail)
+{
+    ReadRefinement read;
+    if (!readRefinement(kTintMagic, path, read, status, detail))
+        return nullptr;
+    return new TTintRefinement{std::move(read.name), std::move(read.first), std::move(read.second)};
 }
 
 void TCMS_TintRefinementKill(TTintRefinement* refinement) { delete refinement; }
+
+int TCMS_SpotColorRefinementWriteToFile(const TSpotColorRefinement* refinement, const char* path)
+{
+    if (!refinement)
+        return -1;
+    return writeRefinement(kSpotColorMagic, refinement, refinement->spotColorName, refinement->inkValues,
+                           refinement->deltaE, path);
+}
+
+TSpotColorRefinement* TCMS_SpotColorRefinementReadFromFile(const TCMSLibraryPtr&, const char* path, int* status,
+                                                           int* detail)
+{
+    ReadRefinement read;
+    if (!readRefinement(kSpotColorMagic, path, read, status, detail))
+        return nullptr;
+    return new TSpotColorRefinement{std::move(read.name), std::move(read.first), std::move(read.second)};
+}
+
+void TCMS_SpotColorRefinementKill(TSpotColorRefinement* refinement) { delete refinement; }

@@ -1,5 +1,8 @@
 // Tint refinements: the corrections a refine-inks run found for the tints
-// of its spot colours, kept as one small text file per iteration.
+// of its spot colours, kept as one small text file per iteration; spot
+// colour refinements: the ink values a refine-spot-colours run tried for one
+// spot colour and the colour difference each gave, in the same file layout
+// under their own format line.
 #pragma once
 
 #include "Imported/HueCoreShared/Library.h"
@@ -22,3 +25,17 @@ int TCMS_TintRefinementWriteToFile(const TTintRefinement* refinement, const char
 TTintRefinement* TCMS_TintRefinementReadFromFile(const TCMSLibraryPtr& library, const char* path, int* status,
                                                  int* detail);
 void TCMS_TintRefinementKill(TTintRefinement* refinement);
+
+struct TSpotColorRefinement
+{
+    std::string spotColorName;
+    // Ink values tried (percent) and the colour difference each gave, pairwise.
+    std::vector<double> inkValues;
+    std::vector<double> deltaE;
+};
+
+// As the tint refinement functions.
+int TCMS_SpotColorRefinementWriteToFile(const TSpotColorRefinement* refinement, const char* path);
+TSpotColorRefinement* TCMS_SpotColorRefinementReadFromFile(const TCMSLibraryPtr& library, const char* path, int* status,
+                                                           int* detail);
+void TCMS_SpotColorRefinementKill(TSpotColorRefinement* refinement);

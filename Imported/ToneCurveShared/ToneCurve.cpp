@@ -13,12 +13,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -420,6 +423,70 @@ CCurveResource* CCurveDGCOpen(CCurveContext* context, const char* path, int refe
         res->isReference = (up == std::string::npos ? folder : folder.substr(up + 1)) == "refdgc" ? 1 : 0;
     }
     return res.release();
+}
+
+CCurveResource* CCurveDGCNewFromASCIIFile(CCurveContext* context, const char* path, int referenceKind, int decimalPoint)
+{
+    if (decimalPoint != '.')
+        return nullptr;
+    return CCurveDGCOpen(context, path, referenceKind);
+}
+
+namespace {
+
+// The curve's points as a ".dgc" resource, beside the target first and then
+// renamed over it.
+int writeCurveFile(const CCurveResource& curve, const std::string& target)
+{
+    if (curve.curve.empty())
+        return kCCurveNoCurve;
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(17);
+    out << "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\npoints =";
+    for (const auto& [in, value] : curve.curve)
+        out << ' ' << in << ':' << value;
+    out << '\n';
+    const std::string temporary = target + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << out.str();
+        file.flush();
+        if (!file) {
+            std::remove(temporary.c_str());
+            return kCCurveBadArgument;
+        }
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return kCCurveBadArgument;
+    }
+    return 0;
+}
+
+} // namespace
+
+int CCurveDGCSaveAsASCII(CCurveContext* context, CCurveResource* curve, const char* path, int decimalPoint)
+{
+    if (dgcEnter("CCurveDGCSaveAsASCII", path ? path : ""))
+        return kCCurveNoCurve;
+    if (!context || !curve || !path || !*path || decimalPoint != '.')
+        return kCCurveBadArgument;
+    return writeCurveFile(*curve, path);
+}
+
+int CCurveDGCSaveAsRef(CCurveContext* context, CCurveResource* curve, const char* name)
+{
+    if (dgcEnter("CCurveDGCSaveAsRef", name ? name : ""))
+        return kCCurveNoCurve;
+    // One plain name inside the store's reference folder.
+    if (!context || !curve || !name || !*name || std::strchr(name, '/') || std::strcmp(name, ".") == 0
+        || std::strcmp(name, "..") == 0)
+        return kCCurveBadArgument;
+    const std::string folder =
+        context->root + (context->root.empty() || context->root.back() == '/' ? "" : "/") + "refdgc";
+    ::mkdir(folder.c_str(), 0777);
+    return writeCurveFile(*curve, folder + "/" + name + ".dgc");
 }
 
 int CCurveDGCIsRef(CCurveContext* context, CCurveResource* resource, int* isReference)

@@ -77,6 +77,16 @@ CCurveResource* CCurveResourceOpen(CCurveContext* context, const char* path);
 // folder cannot be read.
 char** CCurveListResources(CCurveContext* context, int kind);
 CCurveResource* CCurveDGCOpen(CCurveContext* context, const char* path, int referenceKind);
+// The text form of a dot-gain curve, with decimalPoint (a character code)
+// between the digits: only the full stop (46) is written and read. Reading
+// is CCurveDGCOpen's; writing puts the curve's points into a ".dgc" resource
+// beside the target and renames it over the target. 0 or an error code.
+CCurveResource* CCurveDGCNewFromASCIIFile(CCurveContext* context, const char* path, int referenceKind,
+                                          int decimalPoint);
+int CCurveDGCSaveAsASCII(CCurveContext* context, CCurveResource* curve, const char* path, int decimalPoint);
+// Stores the curve in the store below the root as the reference curve
+// "refdgc/<name>.dgc". 0 or an error code.
+int CCurveDGCSaveAsRef(CCurveContext* context, CCurveResource* curve, const char* name);
 // *isReference = 0 or 1. 0 or an error code.
 int CCurveDGCIsRef(CCurveContext* context, CCurveResource* resource, int* isReference);
 // The file name of the resource (with its extension). 0, or

@@ -1,7 +1,12 @@
 // Fuzz target of the record document readers: the first byte picks the
 // reader, the rest is the document. A document that loads must save, load
 // and save again to the same bytes; anything else must end in an exception.
+#include "IncompleteWork/IncompleteProfileRecord.h"
+#include "IncompleteWork/InlineMeasurementSessionRecord.h"
+#include "IncompleteWork/OctavaneProfileRecord.h"
+#include "IncompleteWork/OctavaneProfileSectionRecord.h"
 #include "IncompleteWork/RefineInksRecord.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -39,9 +44,14 @@ void roundTrip(const std::string& document, const std::string& rootName)
         std::abort();
 }
 
-// One entry per record document kind; the ones still to come join here.
+// One entry per record document kind.
 const std::function<void(const std::string&)> kReaders[] = {
     [](const std::string& d) { roundTrip<RefineInksRecordPtr>(d, "RefineInksRecord"); },
+    [](const std::string& d) { roundTrip<RefineSpotColorsRecordPtr>(d, "RefineSpotColorsRecord"); },
+    [](const std::string& d) { roundTrip<IncompleteProfileRecordPtr>(d, "IncompleteProfileRecord"); },
+    [](const std::string& d) { roundTrip<InlineMeasurementSessionRecordPtr>(d, "InlineMeasurementSessionRecord"); },
+    [](const std::string& d) { roundTrip<OctavaneProfileSectionRecordPtr>(d, "OctavaneProfileSectionRecord"); },
+    [](const std::string& d) { roundTrip<OctavaneProfileRecordPtr>(d, "OctavaneProfileRecord"); },
 };
 
 } // namespace

@@ -66,6 +66,7 @@ std::vector<TableCase> allTables()
         tableCase(beforeAfterChoiceNames(), {{0, "BeforeAndAfter"}, {1, "Before"}, {2, "After"}}),
         tableCase(sectionRecordPageNames(), {{-1, "NotStarted"}, {0, "InspectAndAverage"}, {1, "Smooth"},
                                              {2, "Synchronize"}, {3, "Finished"}}),
+        tableCase(toneAndGraySettingNames(), {{-1, "Unknown"}, {0, "Tone"}, {1, "Both"}, {2, "Gray"}}),
     };
     // clang-format on
 }
@@ -91,9 +92,11 @@ TEST(EnumNameTable, NamesTheTypeInEveryFailure)
         {"TCMS::InkSetInk", "cyan"}, {"IncompleteWorkRecord::Type", "RefineInksRecord "},
         {"TLabSpace::DifferenceFunction", "de2000"}, {"ProfileMeasurementsViewType", "profile"},
         {"HighLightValue", "all"}, {"BeforeAfterChoice", " Before"}, {"OctavaneProfileSectionRecord::Page", ""},
+        {"ToneAndGraySetting", "gray"},
     };
     // clang-format on
     const auto tables = allTables();
+    ASSERT_EQ(tables.size(), types.size());
     for (std::size_t i = 0; i < tables.size(); ++i) {
         EXPECT_EQ(tables[i].typeName, std::string(types[i].first));
         try {

@@ -3,6 +3,9 @@
 #include "IncompleteWork/tests/MemoryElement.h"
 #include "IncompleteWork/tests/TestHelpers.h"
 
+#include "Models/DigitalPressPreferencesModel.h"
+#include "Models/InkModel.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -149,6 +152,60 @@ TEST(ValueEncodings, KeepsListsOfListsInOrder)
     writeTextList(e, "Empty", {});
     EXPECT_EQ(readTextListList(e, "L"), lists);
     EXPECT_TRUE(readTextList(e, "Empty").empty());
+}
+
+TEST(ValueEncodings, ReadsUnsignedCountsWithoutASign)
+{
+    EXPECT_EQ(fromText<unsigned>("4000000000"), 4000000000u);
+    EXPECT_EQ(fromText<unsigned>(" 7x"), 7u);
+    for (const char* bad : {"-1", " -2", "", "x"})
+        EXPECT_EQ(messageOf([&] { fromText<unsigned>(bad); }), std::string("Cant convert string to type : ") + bad);
+}
+
+TEST(ValueEncodings, KeepsDigitalPressPreferencesInTheirFourElements)
+{
+    TypeToVersion registry;
+    registerDigitalPressPreferencesModel(registry);
+    const VersionInfo info = registry.info(typeid(DigitalPressPreferencesModel));
+    EXPECT_EQ(info.name, "DigitalPressPreferencesModel");
+    EXPECT_EQ(info.version, 1);
+    EXPECT_EQ(info.versionOfOldestReader, 1);
+
+    DigitalPressPreferencesModel preferences;
+    preferences.setValues(true, false, true, 3, 9);
+    MemoryElement e;
+    writeDigitalPressPreferences(e, preferences);
+    EXPECT_EQ(e.childNames(), (std::vector<std::string>{"Mirror", "Rotate", "MagentaOne", "WhiteUnderprint"}));
+    EXPECT_EQ(uniqueChild(e, "Rotate")->value(), "3");
+    const auto back = readDigitalPressPreferences(e, ReadContext());
+    EXPECT_TRUE(back->mirror());
+    EXPECT_FALSE(back->magentaOne());
+    EXPECT_TRUE(back->whiteUnderprint());
+    EXPECT_EQ(back->rotation(), 3);
+    // Only the four values are stored; the rest stays at its default.
+    EXPECT_EQ(back->extra(), 0);
+
+    MemoryElement missing;
+    writeValue(missing, "Mirror", true);
+    EXPECT_EQ(messageOf([&] { readDigitalPressPreferences(missing, ReadContext()); }), "expected one Rotate got 0");
+}
+
+TEST(ValueEncodings, KeepsInkReferencesByBookAndName)
+{
+    TypeToVersion registry;
+    registerInkModelPtr(registry);
+    EXPECT_EQ(registry.info(typeid(boost::shared_ptr<InkModel>)).name, "InkModelPtr");
+
+    const InkModelPtr ink = findOrCreateInkModel("No Such Book", "Ink 7", false);
+    MemoryElement e;
+    writeInkModelReference(e, *ink);
+    EXPECT_EQ(e.childNames(), (std::vector<std::string>{"BookName", "InkName"}));
+    EXPECT_EQ(uniqueChild(e, "BookName")->value(), "No Such Book");
+    const auto back = readInkModelReference(e, ReadContext());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->bookName(), "No Such Book");
+    EXPECT_EQ(back->inkName(), "Ink 7");
+    EXPECT_TRUE(back->isMissing());
 }
 
 } // namespace

@@ -11,6 +11,18 @@ from pathlib import Path
 EXPECTED = {
     "RefineInksRecord": ["IncompleteWorkRecordPtr", "ProoferPreferencesModel", "RefineInkRecordPtr",
                          "RefineInksRecordPtr"],
+    "IncompleteProfileRecord": ["DigitalPressPreferencesModel", "IncompleteProfileRecordPtr", "IncompleteWorkRecordPtr"],
+    "InlineMeasurementSessionRecord": ["IncompleteWorkRecordPtr", "InlineMeasurementSessionRecordPtr"],
+    "RefineSpotColorsRecord": ["AutomaticRefineSpotColorRecord", "AutomaticRefineSpotColorsRecord",
+                               "DigitalPressPreferencesModel", "IncompleteWorkRecordPtr", "InkVariationSettings",
+                               "ManualRefineSpotColorRecord", "ManualRefineSpotColorsRecord",
+                               "MeasureSampleRefineSpotColorRecord", "MeasureSampleRefineSpotColorsRecord",
+                               "RefineSpotColorRecordPtr", "RefineSpotColorsRecordPtr", "VariationChartSettings",
+                               "VisualRefineSpotColorRecord", "VisualRefineSpotColorsRecord"],
+    "OctavaneProfileSectionRecord": ["IncompleteWorkRecordPtr", "LazyLoaderRecord", "OctavaneMeasurementsRecord",
+                                     "OctavaneProfileSectionRecordPtr"],
+    "OctavaneProfileRecord": ["IncompleteWorkRecordPtr", "InkModelPtr", "LazyLoaderRecord",
+                              "OctavaneDesiredCurveRecord", "OctavaneProfileRecordPtr"],
 }
 BASE = ["RecordNumber", "CreationDate", "Type", "VersionNumber"]
 
@@ -30,7 +42,8 @@ def check(path):
         assert [c.tag for c in second] == ["Version", "VersionOfOldestReader"]
         int(second[0].text), int(second[1].text)
     assert [c.tag for c in root[0]][:4] == BASE, "record base first"
-    assert root[0].find("Type").text == root.tag
+    # A family's documents name the record's class, e.g. "VisualRefineSpotColorsRecord".
+    assert root[0].find("Type").text.endswith(root.tag), "type"
 
 
 def main(folder):

@@ -73,4 +73,26 @@ TEST_F(TintRefinementTest, RefusesUnevenOrNonFiniteData)
     EXPECT_FALSE(std::filesystem::exists(path("a.txt")));
 }
 
+TEST_F(TintRefinementTest, KeepsSpotColourRefinementsUnderTheirOwnFormatLine)
+{
+    TSpotColorRefinement refinement{"Warm Red", {20.0, 40.0, 60.0}, {3.5, 1.25, 0.5}};
+    ASSERT_EQ(TCMS_SpotColorRefinementWriteToFile(&refinement, path("0.txt").c_str()), 0);
+    int status = 7, detail = 7;
+    TSpotColorRefinement* back = TCMS_SpotColorRefinementReadFromFile({}, path("0.txt").c_str(), &status, &detail);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(back->spotColorName, "Warm Red");
+    EXPECT_EQ(back->inkValues, refinement.inkValues);
+    EXPECT_EQ(back->deltaE, refinement.deltaE);
+    TCMS_SpotColorRefinementKill(back);
+    // Neither kind is taken for the other.
+    EXPECT_EQ(TCMS_TintRefinementReadFromFile({}, path("0.txt").c_str(), &status, &detail), nullptr);
+    std::ofstream(path("1.txt"), std::ios::binary) << "SPOT_COLOR_REFINEMENT 9\nink\n";
+    EXPECT_EQ(TCMS_SpotColorRefinementReadFromFile({}, path("1.txt").c_str(), &status, &detail), nullptr);
+    EXPECT_EQ(status, -2);
+    TSpotColorRefinement uneven{"x", {1.0}, {}};
+    EXPECT_NE(TCMS_SpotColorRefinementWriteToFile(&uneven, path("2.txt").c_str()), 0);
+    EXPECT_NE(TCMS_SpotColorRefinementWriteToFile(nullptr, path("2.txt").c_str()), 0);
+}
+
 } // namespace

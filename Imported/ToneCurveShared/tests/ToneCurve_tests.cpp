@@ -188,6 +188,35 @@ TEST_F(ToneCurve, MessagesPassByTheirLevel)
 
 } // namespace
 
+TEST_F(ToneCurve, WritesATextCurveThatReadsBackTheSame)
+{
+    write("Orange.dgc", "#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 25:31.5 100:100\n");
+    CCurveResource* curve = CCurveDGCNewFromASCIIFile(ctx, (dir / "Orange.dgc").c_str(), 1, 46);
+    ASSERT_NE(curve, nullptr);
+    int reference = 0;
+    ASSERT_EQ(CCurveDGCIsRef(ctx, curve, &reference), 0);
+    EXPECT_EQ(reference, 1);
+    fs::create_directories(dir / "copy");
+    ASSERT_EQ(CCurveDGCSaveAsASCII(ctx, curve, (dir / "copy" / "Orange.dgc").c_str(), 46), 0);
+    EXPECT_NE(CCurveDGCSaveAsASCII(ctx, curve, (dir / "copy" / "Comma.dgc").c_str(), ','), 0);
+    EXPECT_NE(CCurveDGCSaveAsASCII(ctx, curve, (dir / "missing" / "Orange.dgc").c_str(), 46), 0);
+    CCurveResource* back = CCurveDGCNewFromASCIIFile(ctx, (dir / "copy" / "Orange.dgc").c_str(), 1, 46);
+    ASSERT_NE(back, nullptr);
+    for (double x : {0.0, 10.0, 25.0, 60.0, 100.0}) {
+        double a = -1, b = -2;
+        ASSERT_EQ(CCurveResourceGetCompensationValue(ctx, curve, x, &a, "", "", "", 0, 0, 0), 0);
+        ASSERT_EQ(CCurveResourceGetCompensationValue(ctx, back, x, &b, "", "", "", 0, 0, 0), 0);
+        EXPECT_DOUBLE_EQ(a, b) << x;
+    }
+    EXPECT_EQ(CCurveDGCNewFromASCIIFile(ctx, (dir / "copy" / "Orange.dgc").c_str(), 1, ','), nullptr);
+    ASSERT_EQ(CCurveDGCSaveAsRef(ctx, curve, "tmp_curve"), 0);
+    EXPECT_TRUE(fs::exists(dir / "refdgc" / "tmp_curve.dgc"));
+    for (const char* bad : {"", "..", "a/b"})
+        EXPECT_NE(CCurveDGCSaveAsRef(ctx, curve, bad), 0) << bad;
+    CCurveResourceClose(ctx, curve);
+    CCurveResourceClose(ctx, back);
+}
+
 TEST(ToneCurveRoot, InitTakesTheRootFromTheLogicalName)
 {
     deflognam("ZQ_DATA_DGC", "/data/dgc");

@@ -1,0 +1,102 @@
+#include "Octavane/ModuleInitialisers.h"
+#include "Octavane/OctavaneTypes.h"
+#include "Octavane/VariationChartSettings.h"
+
+#include "AppServices/tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void expectDefaultInk(const InkVariationSettings& ink)
+{
+    EXPECT_EQ(ink.ChannelIndex, -1);
+    EXPECT_DOUBLE_EQ(ink.StartAtPercent, 50.0);
+    EXPECT_DOUBLE_EQ(ink.StepPercent, 2.0);
+    EXPECT_EQ(ink.NumStepsUp, 1);
+    EXPECT_EQ(ink.NumStepsDown, 1);
+}
+
+TEST(VariationChartSettings, StartsWithThreeInksThatVaryNothing)
+{
+    const VariationChartSettings settings;
+    EXPECT_EQ(settings.PatchSize, VariationChartSettings::Medium);
+    expectDefaultInk(settings.Ink1Settings);
+    expectDefaultInk(settings.Ink2Settings);
+    expectDefaultInk(settings.Ink3Settings);
+    EXPECT_EQ(settings.NumInks, 0);
+    EXPECT_FALSE(settings.AllowDoubleStrike);
+    EXPECT_EQ(settings.GridAlignment, VariationChartSettings::Horizontal);
+    EXPECT_EQ(int(VariationChartSettings::Large), 2);
+    EXPECT_EQ(int(VariationChartSettings::Veritical), 1);
+}
+
+TEST(VariationChartSettings, GivesTheFirstInkForEveryAxisButTwoAndThree)
+{
+    VariationChartSettings settings;
+    const VariationChartSettings& constant = settings;
+    for (int n : {-1, 0, 1, 4, 7}) {
+        EXPECT_EQ(&settings.axis(n), &settings.Ink1Settings) << n;
+        EXPECT_EQ(&constant.axis(n), &settings.Ink1Settings) << n;
+    }
+    EXPECT_EQ(&settings.axis(2), &settings.Ink2Settings);
+    EXPECT_EQ(&constant.axis(3), &settings.Ink3Settings);
+}
+
+TEST(OctavaneTypes, PutsEachInkIntoItsSection)
+{
+    // clang-format off
+    const struct { int ink; SectionID section; } cases[] = {
+        {0, SectionCMYK}, {1, SectionCMYK}, {2, SectionCMYK}, {3, SectionCMYK}, {4, SectionRed},
+        {5, SectionOrange}, {6, SectionGreen}, {7, SectionBlue}, {8, SectionViolet}, {-1, NrSectionIDs},
+        {9, NrSectionIDs}, {100, NrSectionIDs},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(sectionOfInk(static_cast<TCMS::InkSetInk>(c.ink)), c.section) << c.ink;
+    EXPECT_EQ(int(NrSectionIDs), 6);
+}
+
+TEST(OctavaneTypes, NumbersTheToneAndGreyChoices)
+{
+    EXPECT_EQ(int(TandemaWrapper::Unknown), -1);
+    EXPECT_EQ(int(TandemaWrapper::Tone), 0);
+    EXPECT_EQ(int(TandemaWrapper::Both), 1);
+    EXPECT_EQ(int(TandemaWrapper::Gray), 2);
+    const OctavaneDesiredCurve curve;
+    EXPECT_EQ(curve.type, DesiredCurveUnknown);
+    EXPECT_FALSE(curve.curve);
+}
+
+TEST(OctavaneTypes, MakesCurveNamesThatNoCurveOfEitherKindHas)
+{
+    TempFolder temp;
+    fs::create_directories(temp.path / "refdgc");
+    const std::string root = temp.path.string();
+    EXPECT_EQ(makeUniqueCurveName(root, "Cyan"), "Cyan");
+    std::ofstream(temp.path / "Cyan.dgc") << "x";
+    EXPECT_EQ(makeUniqueCurveName(root, "Cyan"), "Cyan_(1)");
+    std::ofstream(temp.path / "refdgc" / "Cyan_(1).dgc") << "x";
+    EXPECT_EQ(makeUniqueCurveName(root, "Cyan"), "Cyan_(2)");
+    std::ofstream(temp.path / "refdgc" / "Magenta.dgc") << "x";
+    EXPECT_EQ(makeUniqueCurveName(root, "Magenta"), "Magenta_(1)");
+    // Another extension does not take the name.
+    std::ofstream(temp.path / "Yellow.scrdgc") << "x";
+    EXPECT_EQ(makeUniqueCurveName(root, "Yellow"), "Yellow");
+}
+
+TEST(OctavaneModules, InitialiseOnceAndStayInitialised)
+{
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__());
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DeviceLinks__());
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Curves__());
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
+}
+
+} // namespace
