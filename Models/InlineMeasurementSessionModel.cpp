@@ -1,51 +1,39 @@
-// The open inline measurement sessions of this process. Used from the GUI
-// thread only, so the list takes no lock.
 #include "Models/InlineMeasurementSessionModel.h"
 
-#include <boost/weak_ptr.hpp>
+#include <boost/make_shared.hpp>
 
 #include <cstdint>
-#include <map>
+#include <mutex>
 
-namespace {
-
-std::map<std::string, boost::weak_ptr<InlineMeasurementSessionModel>>& openSessions()
+InlineMeasurementSessionModelPtr makeInlineMeasurementSession(const std::string& key)
 {
-    static std::map<std::string, boost::weak_ptr<InlineMeasurementSessionModel>> sessions;
-    return sessions;
-}
-
-} // namespace
-
-InlineMeasurementSessionModel::InlineMeasurementSessionModel(std::string key, std::function<void()> notification)
-    : m_key(std::move(key)), m_notification(std::move(notification))
-{}
-
-void InlineMeasurementSessionModel::notify()
-{
-    if (m_notification)
-        m_notification();
+    auto session = boost::make_shared<InlineMeasurementSessionModel>(nullptr);
+    session->setSessionKey(key);
+    return session;
 }
 
 void openInlineMeasurementSession(const InlineMeasurementSessionModelPtr& session)
 {
-    if (session)
-        openSessions()[session->key()] = session;
+    if (!session)
+        return;
+    InlineMeasurementSessionMap& map = inlineMeasurementSessions();
+    std::lock_guard<std::mutex> guard(map.lock);
+    map.sessions[session->sessionKey()] = session;
 }
 
-void closeInlineMeasurementSession(const std::string& key) { openSessions().erase(key); }
+void closeInlineMeasurementSession(const std::string& key)
+{
+    InlineMeasurementSessionMap& map = inlineMeasurementSessions();
+    std::lock_guard<std::mutex> guard(map.lock);
+    map.sessions.erase(key);
+}
 
 InlineMeasurementSessionModelPtr findInlineMeasurementSessionModel(const std::string& key)
 {
-    const auto it = openSessions().find(key);
-    return it == openSessions().end() ? InlineMeasurementSessionModelPtr() : it->second.lock();
+    return findInlineMeasurementSession(inlineMeasurementSessions(), key);
 }
 
-bool isInlineMeasurementSessionOpen(const std::string& key)
-{
-    const auto it = openSessions().find(key);
-    return it != openSessions().end() && !it->second.expired();
-}
+bool isInlineMeasurementSessionOpen(const std::string& key) { return bool(findInlineMeasurementSessionModel(key)); }
 
 std::string inlineSessionKeyOf(const std::string& uuidText)
 {

@@ -1,48 +1,15 @@
-// One inline measurement session with a press front end, and the process-
-// wide list of the sessions that are open, found by their session key.
+// The task records' questions about open inline measurement sessions, asked
+// by session key of the process-wide map of open sessions, and the session
+// key made from a UUID text.
 #pragma once
 
-#include <boost/shared_ptr.hpp>
+#include "Models/InlineMeasurementSession.h"
 
-#include <functional>
 #include <string>
 
-class InlineMeasurementSessionModel
-{
-public:
-    enum State {
-        Created = 0,
-        Waiting = 1,
-        Measured = 2,
-        ErrorReply = 3,
-        CancelledAtPress = 4,
-        CancelledByUser = 5,
-        Failed = 6,
-    };
-
-    explicit InlineMeasurementSessionModel(std::string key, std::function<void()> notification = {});
-
-    const std::string& key() const { return m_key; }
-    int state() const { return m_state; }
-    void setState(int state) { m_state = state; }
-    const std::string& errorText() const { return m_errorText; }
-    void setErrorText(const std::string& text) { m_errorText = text; }
-    // States 2 to 6: the session got its last answer.
-    bool isFinished() const { return m_state >= Measured; }
-    // Runs the notification function given at construction, when there is one.
-    void notify();
-
-private:
-    std::string m_key;
-    int m_state = Created;
-    std::string m_errorText;
-    std::function<void()> m_notification;
-};
-
-using InlineMeasurementSessionModelPtr = boost::shared_ptr<InlineMeasurementSessionModel>;
-
-// The list holds the sessions weakly: a session that no longer exists counts
-// as closed even before it is erased.
+// A session with the given key, not yet open.
+InlineMeasurementSessionModelPtr makeInlineMeasurementSession(const std::string& key);
+// Puts the session into the map of open sessions under its key.
 void openInlineMeasurementSession(const InlineMeasurementSessionModelPtr& session);
 void closeInlineMeasurementSession(const std::string& key);
 InlineMeasurementSessionModelPtr findInlineMeasurementSessionModel(const std::string& key);

@@ -160,7 +160,7 @@ TEST(IncompleteProfileRecord, MadeByTheWizardIsResumableAndUsesNoObject)
 TEST(IncompleteProfileRecord, FindsItsSessionOnlyWhenMeasuringInline)
 {
     auto record = fullRecord();
-    auto session = boost::make_shared<InlineMeasurementSessionModel>(record->inlineSessionId);
+    auto session = makeInlineMeasurementSession(record->inlineSessionId);
     openInlineMeasurementSession(session);
     session->setState(InlineMeasurementSessionModel::Waiting);
     EXPECT_EQ(record->openInlineSession(), session);
@@ -173,7 +173,7 @@ TEST(IncompleteProfileRecord, FindsItsSessionOnlyWhenMeasuringInline)
     record->usingInlineSpectro = false;
     EXPECT_FALSE(record->openInlineSession());
     EXPECT_FALSE(record->isInlineSessionWaiting());
-    closeInlineMeasurementSession(session->key());
+    closeInlineMeasurementSession(session->sessionKey());
     record->usingInlineSpectro = true;
     EXPECT_FALSE(record->openInlineSession());
 }

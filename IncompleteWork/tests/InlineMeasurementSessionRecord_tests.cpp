@@ -127,15 +127,13 @@ TEST_F(InlineSessionModelTest, KeepsTheRecordOfAnOpenSessionWhenAskedToDropIt)
 {
     IncompleteWorkModel& model = *incompleteWorkModel();
     model.storeInlineMeasurementSessionRecord("33", sessionRecord("33", false));
-    auto session = boost::make_shared<InlineMeasurementSessionModel>("33");
+    auto session = makeInlineMeasurementSession("33");
     openInlineMeasurementSession(session);
     model.storeInlineMeasurementSessionRecord("33", {});
     EXPECT_TRUE(model.findInlineMeasurementSessionRecord("33", true));
-    session.reset();
-    // The session object is gone: it counts as closed.
-    model.storeInlineMeasurementSessionRecord("33", {});
-    EXPECT_FALSE(model.findInlineMeasurementSessionRecord("33", true));
     closeInlineMeasurementSession("33");
+    model.storeInlineMeasurementSessionRecord("33", {});
+    EXPECT_FALSE(model.findInlineMeasurementSessionRecord("33", true)) << "a closed session's record goes";
 }
 
 TEST_F(InlineSessionModelTest, RemovingAProfileTaskDropsItsClosedSessionsRecord)
@@ -145,7 +143,7 @@ TEST_F(InlineSessionModelTest, RemovingAProfileTaskDropsItsClosedSessionsRecord)
     auto profile = boost::make_shared<IncompleteProfileRecord>(-1, 1, Keywords::DateTime());
     profile->usingInlineSpectro = true;
     profile->inlineSessionId = "44";
-    auto session = boost::make_shared<InlineMeasurementSessionModel>("44");
+    auto session = makeInlineMeasurementSession("44");
     openInlineMeasurementSession(session);
     profile->deleteAdditionalFiles();
     EXPECT_TRUE(model.findInlineMeasurementSessionRecord("44", true)) << "open session keeps its record";
@@ -159,7 +157,8 @@ TEST_F(InlineSessionModelTest, TellsAnOpenSessionThatItsRecordGoes)
     IncompleteWorkModel& model = *incompleteWorkModel();
     model.storeInlineMeasurementSessionRecord("55", sessionRecord("55", false));
     int notified = 0;
-    auto session = boost::make_shared<InlineMeasurementSessionModel>("55", [&] { ++notified; });
+    auto session = makeInlineMeasurementSession("55");
+    session->changed.connect([&] { ++notified; });
     openInlineMeasurementSession(session);
     model.removeRecord(model.findInlineMeasurementSessionRecord("55", true));
     EXPECT_EQ(notified, 1);

@@ -192,12 +192,12 @@ TEST_F(RefineSpotColorsRecordFiles, LoadsTheChartsOfAnIteration)
 TEST(RefineSpotColorsRecord, FindsItsInlineSessionOnlyWhenMeasuringInline)
 {
     auto record = automaticRecord();
-    auto session = boost::make_shared<InlineMeasurementSessionModel>("77");
+    auto session = makeInlineMeasurementSession("77");
     openInlineMeasurementSession(session);
     session->setState(InlineMeasurementSessionModel::Waiting);
     EXPECT_EQ(record->openInlineSession(), session);
     EXPECT_TRUE(record->isInlineSessionWaiting());
-    session->setState(InlineMeasurementSessionModel::Measured);
+    session->setState(InlineMeasurementSessionModel::Received);
     EXPECT_FALSE(record->isInlineSessionWaiting());
     record->UseInlineSpectro = false;
     EXPECT_FALSE(record->openInlineSession());
