@@ -1,10 +1,10 @@
 # The colour-settings and proof-server controls, the start-up steps they
 # share with the framework's sequence, proof jobs and chart printing.
 list(APPEND CONTROLLER_SOURCES
-  VynConnectControl.cpp
+  WorkflowServerAccess.cpp ColorSettingsControl.cpp VynConnectControl.cpp
 )
 list(APPEND CONTROLLER_TEST_SOURCES
-  tests/VynConnectControl_tests.cpp
+  tests/ColorSettingsControl_tests.cpp tests/VynConnectControl_tests.cpp
 )
 list(APPEND CONTROLLER_EXTRA_LIBS
   Models VynConnectShared HueCoreShared
