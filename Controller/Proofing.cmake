@@ -1,12 +1,13 @@
 # The colour-settings and proof-server controls, the start-up steps they
 # share with the framework's sequence, proof jobs and chart printing.
 list(APPEND CONTROLLER_SOURCES
-  WorkflowServerAccess.cpp ColorSettingsControl.cpp VynConnectControl.cpp
+  WorkflowServerAccess.cpp StartupSteps.cpp ColorSettingsControl.cpp VynConnectControl.cpp
 )
 list(APPEND CONTROLLER_TEST_SOURCES
   tests/ColorSettingsControl_tests.cpp tests/VynConnectControl_tests.cpp
 )
 list(APPEND CONTROLLER_EXTRA_LIBS
-  Models VynConnectShared HueCoreShared
+  Models IncompleteWork VynConnectShared HueCoreShared HueDeviceRegistryShared HueDeviceRegistryUi_RecalShared
+  HueMeasureShared ToneCurveShared HueChartShared
 )
 list(APPEND CONTROLLER_TEST_LIBS ProofServer)
