@@ -1,13 +1,14 @@
 # The colour-settings and proof-server controls, the start-up steps they
 # share with the framework's sequence, proof jobs and chart printing.
 list(APPEND CONTROLLER_SOURCES
-  WorkflowServerAccess.cpp StartupSteps.cpp ColorSettingsControl.cpp VynConnectControl.cpp
+  WorkflowServerAccess.cpp StartupSteps.cpp ColorSettingsControl.cpp VynConnectControl.cpp VynJob.cpp VynWorkflow.cpp
 )
 list(APPEND CONTROLLER_TEST_SOURCES
-  tests/ColorSettingsControl_tests.cpp tests/VynConnectControl_tests.cpp
+  tests/ColorSettingsControl_tests.cpp tests/VynConnectControl_tests.cpp tests/VynJob_tests.cpp
+  tests/VynWorkflow_tests.cpp
 )
 list(APPEND CONTROLLER_EXTRA_LIBS
-  Models IncompleteWork VynConnectShared HueCoreShared HueDeviceRegistryShared HueDeviceRegistryUi_RecalShared
+  Models IncompleteWork VynConnectShared VynInlineMeasurementShared HueKernelShared HueCoreShared HueDeviceRegistryShared HueDeviceRegistryUi_RecalShared
   HueMeasureShared ToneCurveShared HueChartShared
 )
-list(APPEND CONTROLLER_TEST_LIBS ProofServer)
+list(APPEND CONTROLLER_TEST_LIBS ProofServer VynChartInterfaceShared)

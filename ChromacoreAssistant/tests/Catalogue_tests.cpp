@@ -63,6 +63,12 @@ const char* const kShownKeys[] = {
     "WAITING FOR PROOF SERVER...",
     "RECONNECTING TO PROOF SERVER...",
     "LOADING PROOFERS...",
+    "PROCESSING...",
+    "PROCESSING PAGE %1...",
+    "PRINTING...",
+    "PRINTING PAGE %1...",
+    "PROOFING WAS CANCELLED BY THE USER.",
+    "TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.",
 };
 
 bool hasLowerCase(const std::string& text)

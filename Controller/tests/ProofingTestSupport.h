@@ -129,10 +129,12 @@ private:
 class ProofServerPeer
 {
 public:
-    explicit ProofServerPeer(uint16_t port = 0, bool manualJobs = false)
+    explicit ProofServerPeer(uint16_t port = 0, bool manualJobs = false,
+                             const fs::path& store = fs::path(ZQ_SOURCE_DIR
+                                                              "/../Peers/ProofServer/data/demo-store.tsv"))
     {
         prepareEnvironment();
-        m_root = scratch("proofserver");
+        m_root = fs::canonical(scratch("proofserver"));
         proofsim::ServerConfig c;
         c.root = m_root;
         c.loginUser = kUser;
@@ -143,7 +145,7 @@ public:
         c.manualJobs = manualJobs;
         m_sim = std::make_unique<proofsim::ProofServer>(c);
         m_sim->start();
-        m_sim->seedFile(fs::path(ZQ_SOURCE_DIR) / "../Peers/ProofServer/data/demo-store.tsv");
+        m_sim->seedFile(store);
     }
     ~ProofServerPeer()
     {
