@@ -14,8 +14,6 @@
 #include "Controller/VynConnectControl.h"
 #include "Controller/WorkflowServerAccess.h"
 #include "Imported/HueChartShared/ChartLog.h"
-#include "IncompleteWork/IncompleteWorkModel.h"
-#include "Models/ColorObjectDatabaseModel.h"
 
 #include <atomic>
 #include <ostream>
@@ -86,20 +84,8 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
 
     progress->setValue(65);
     progress->setText(localized("SYNCHRONIZING COLOR OBJECTS..."));
-    if (!createColorObjectDatabaseModel(true))
-        return failStartup("COULD NOT INITIALIZE COLOR OBJECT DATABASE", 4);
-    Application::setServiceRelease(Application::Service::ColorObjectDatabase,
-                                   [] { releaseColorObjectDatabaseModel(); });
-    {
-        Progress records(progress, progress->value(), 85, true);
-        if (!initIncompleteWorkModel(cmsFolder, &records))
-            return failStartup("COULD NOT INITIALIZE INCOMPLETE WORK", 4);
-    }
-    Application::setServiceRelease(Application::Service::IncompleteWork, [] { resetIncompleteWorkModel(); });
-    {
-        Progress loading(progress, progress->value(), 100, true);
-        colorObjectDatabaseModel()->loadChildren(true, &loading, nullptr);
-    }
+    if (const int r = loadColorObjects(cmsFolder, true, progress))
+        return r;
     progress->setValue(100);
     return 0;
 }

@@ -18,9 +18,7 @@
 #include "Controller/WorkflowServerAccess.h"
 #include "Imported/HueChartShared/ChartLog.h"
 #include "Imported/HueDfeLinkShared/DfeLink.h"
-#include "IncompleteWork/IncompleteWorkModel.h"
 #include "Keywords/TransactionGuard.h"
-#include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ColorObjectWithChildrenModel.h"
 #include "Models/KeywordsDatabase.h"
 #include "Preferences/ProofServerPreferences.h"
@@ -160,19 +158,8 @@ int Application::initialize(Progress* progress)
         Q_EMIT fixupHasStarted();
 
     progress->setText(localized("SYNCHRONIZING COLOR OBJECTS..."));
-    if (!createColorObjectDatabaseModel(false))
-        return failStartup("COULD NOT INITIALIZE COLOR OBJECT DATABASE", 4);
-    Application::setServiceRelease(Service::ColorObjectDatabase, [] { releaseColorObjectDatabaseModel(); });
-    {
-        Progress records(progress, progress->value(), 85, true);
-        if (!initIncompleteWorkModel(cmsFolder, &records))
-            return failStartup("COULD NOT INITIALIZE INCOMPLETE WORK", 4);
-    }
-    Application::setServiceRelease(Service::IncompleteWork, [] { resetIncompleteWorkModel(); });
-    {
-        Progress loading(progress, progress->value(), 100, true);
-        colorObjectDatabaseModel()->loadChildren(true, &loading, nullptr);
-    }
+    if (const int r = loadColorObjects(cmsFolder, false, progress))
+        return r;
     setColorObjectSynchronization(false);
     if (transaction) {
         try {

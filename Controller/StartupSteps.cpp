@@ -5,6 +5,7 @@
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/ProcessHandles.h"
+#include "AppServices/Progress.h"
 #include "Controller/Application.h"
 #include "Controller/TranslatedTexts.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
@@ -12,6 +13,8 @@
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/ToneCurveShared/ToneCurve.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "Models/ColorObjectDatabaseModel.h"
 
 #include <memory>
 #include <ostream>
@@ -80,6 +83,23 @@ int prepareRecalibrationLogging()
         return failStartup("COULD NOT INITIALIZE LOGGING", 4);
     }
     TRECAL_Setup(folder.c_str());
+    return 0;
+}
+
+int loadColorObjects(const std::string& cmsFolder, bool withoutKeywords, Progress* progress)
+{
+    if (!createColorObjectDatabaseModel(withoutKeywords))
+        return failStartup("COULD NOT INITIALIZE COLOR OBJECT DATABASE", 4);
+    Application::setServiceRelease(Application::Service::ColorObjectDatabase,
+                                   [] { releaseColorObjectDatabaseModel(); });
+    {
+        Progress records(progress, progress->value(), 85, true);
+        if (!initIncompleteWorkModel(cmsFolder, &records))
+            return failStartup("COULD NOT INITIALIZE INCOMPLETE WORK", 4);
+    }
+    Application::setServiceRelease(Application::Service::IncompleteWork, [] { resetIncompleteWorkModel(); });
+    Progress loading(progress, progress->value(), 100, true);
+    colorObjectDatabaseModel()->loadChildren(true, &loading, nullptr);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+class Progress;
 struct TDM_Registry;
 
 // The start-up alert with translated title and message; returns result.
@@ -27,6 +28,12 @@ int startDeviceManager(const TCMSLibraryPtr& library, int ioMode, TDM_Registry*&
 // handed to the recalibration library; 0, or 4 with "COULD NOT INITIALIZE
 // LOGGING".
 int prepareRecalibrationLogging();
+
+// The root colour-object model (also without a keyword database when
+// asked), the records of unfinished tasks of the colour-settings folder up
+// to 85 and every collection loaded up to 100; 0, or 4 with "COULD NOT
+// INITIALIZE COLOR OBJECT DATABASE" or "COULD NOT INITIALIZE INCOMPLETE WORK".
+int loadColorObjects(const std::string& cmsFolder, bool withoutKeywords, Progress* progress);
 
 // The curve library's log function: type 0 is information, 1 to 3 errors.
 void curveLibraryLogCallback(int type, const char* text);

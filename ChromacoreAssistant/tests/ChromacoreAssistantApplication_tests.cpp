@@ -34,7 +34,6 @@ namespace {
 using namespace ProofingTest;
 
 QString tr(const char* key) { return translateToQString(key); }
-QString critical(const char* message) { return "3|" + tr("INITIALIZATION ERROR") + "|" + tr(message); }
 
 class AssistantInitialisationTest : public LoggedTest
 {
@@ -145,7 +144,7 @@ TEST_F(AssistantInitialisationTest, AProofServerThatCannotBeReachedEndsWithTwo)
     useSettings(folders.cms, folders.dgc, "127.0.0.1:" + std::to_string(port));
     Progress progress;
     EXPECT_EQ(run(progress), 2);
-    EXPECT_EQ(alerts(), QStringList{critical("COULD NOT INITIALIZE PROOF SERVER")});
+    EXPECT_EQ(alerts(), QStringList{startupAlert("COULD NOT INITIALIZE PROOF SERVER")});
     EXPECT_FALSE(ColorSettingsControl::instance()->cmsLibrary());
     EXPECT_LT(progress.value(), 100.0);
 }
@@ -157,7 +156,7 @@ TEST_F(AssistantInitialisationTest, ColourSettingsThatCannotBeLoadedEndWithTwoBe
     Progress progress;
     EXPECT_EQ(run(progress), 2);
     // Only the control's own alert.
-    EXPECT_EQ(alerts(), QStringList{critical("COULD NOT INITIALIZE CHROMACORE")});
+    EXPECT_EQ(alerts(), QStringList{startupAlert("COULD NOT INITIALIZE CHROMACORE")});
     EXPECT_EQ(curveLibraryHandle(), nullptr);
     EXPECT_EQ(deviceManagerHandle(), nullptr);
 }
@@ -173,7 +172,7 @@ TEST_F(AssistantInitialisationTest, AReportFolderThatCannotBeMadeFailsWithFour)
     Progress progress;
     EXPECT_EQ(run(progress), 4);
     EXPECT_LT(progress.value(), 100.0);
-    EXPECT_EQ(alerts(), QStringList{critical("COULD NOT INITIALIZE LOGGING")});
+    EXPECT_EQ(alerts(), QStringList{startupAlert("COULD NOT INITIALIZE LOGGING")});
     ASSERT_FALSE(log->errors().empty());
     EXPECT_EQ(log->errors().back(),
               "Could not create logging folder for Check and Recalibrate: " + blocked + "/checkandrecalibrate\n");

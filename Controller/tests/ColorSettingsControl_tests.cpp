@@ -19,7 +19,6 @@ namespace {
 using namespace ProofingTest;
 
 QString tr(const char* key) { return translateToQString(key); }
-QString critical(const char* message) { return "3|" + tr("INITIALIZATION ERROR") + "|" + tr(message); }
 
 class ColorSettingsControlTest : public LoggedTest
 {
@@ -161,7 +160,7 @@ TEST_F(ColorSettingsControlTest, DeterminesAndChecksTheFoldersWithAlerts)
     setenv("ZQ_DATA_DGC_V010", (folders.dgc + "-missing").c_str(), 1);
     EXPECT_EQ(ColorSettingsControl::determineFolders(cms, dgc, nullptr), 2);
     ASSERT_EQ(alerts().size(), 3);
-    EXPECT_EQ(alerts()[1], critical("COULD NOT GET LOCAL COLOR SETTINGS FOLDER FROM ENVIRONMENT."));
+    EXPECT_EQ(alerts()[1], startupAlert("COULD NOT GET LOCAL COLOR SETTINGS FOLDER FROM ENVIRONMENT."));
     EXPECT_EQ(
         alerts()[2],
         "3|" + tr("INITIALIZATION ERROR") + "|"
@@ -258,7 +257,7 @@ TEST_F(ColorSettingsControlTest, AFolderWithoutSettingsLoadsNothing)
 {
     ColorSettingsControl* control = ColorSettingsControl::instance();
     EXPECT_FALSE(control->loadCMS(folders.cms + "-missing", folders.dgc));
-    EXPECT_EQ(alerts(), QStringList{critical("COULD NOT INITIALIZE CHROMACORE")});
+    EXPECT_EQ(alerts(), QStringList{startupAlert("COULD NOT INITIALIZE CHROMACORE")});
     ASSERT_FALSE(log->errors().empty());
     EXPECT_EQ(log->errors().back().rfind("Failed to init CMS: ", 0), 0u);
     std::string out = "kept";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Controller/Application.h"
+#include "Controller/TranslatedTexts.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Peers/ProofServer/ProofServer.h"
@@ -123,6 +124,12 @@ private:
     mutable std::mutex m_alertLock;
     QStringList m_alerts;
 };
+
+// A recorded start-up alert: critical, titled "INITIALIZATION ERROR".
+inline QString startupAlert(const char* message)
+{
+    return "3|" + translateToQString("INITIALIZATION ERROR") + "|" + translateToQString(message);
+}
 
 // The simulated proof server with the demo store, on 127.0.0.1; port 0
 // takes a free port, another port restarts a server where one was.
