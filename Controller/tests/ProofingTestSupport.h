@@ -138,7 +138,8 @@ class ProofServerPeer
 public:
     explicit ProofServerPeer(uint16_t port = 0, bool manualJobs = false,
                              const fs::path& store = fs::path(ZQ_SOURCE_DIR
-                                                              "/../Peers/ProofServer/data/demo-store.tsv"))
+                                                              "/../Peers/ProofServer/data/demo-store.tsv"),
+                             std::chrono::milliseconds stepDelay = std::chrono::milliseconds(1))
     {
         prepareEnvironment();
         m_root = fs::canonical(scratch("proofserver"));
@@ -146,7 +147,7 @@ public:
         c.root = m_root;
         c.loginUser = kUser;
         c.loginDigest = kDigest;
-        c.stepDelay = std::chrono::milliseconds(1);
+        c.stepDelay = stepDelay;
         c.persist = false;
         c.port = port;
         c.manualJobs = manualJobs;

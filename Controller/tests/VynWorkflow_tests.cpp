@@ -56,14 +56,14 @@ std::string makeChart(const fs::path& folder, const std::string& name, const std
 class VynWorkflowTest : public LoggedTest
 {
 protected:
-    void startServer(const fs::path& store)
+    void startServer(const fs::path& store, std::chrono::milliseconds stepDelay = std::chrono::milliseconds(1))
     {
         // A quick job may end before its reports are turned on; the
         // watchdog then finds its end on the server, after a silence that
         // passes quickly here.
         VynJob::setSleeper(
             [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-        server = std::make_unique<ProofServerPeer>(0, false, store);
+        server = std::make_unique<ProofServerPeer>(0, false, store, stepDelay);
         ASSERT_TRUE(VynConnectControl::create(server->name()));
         charts = server->root() / "charts";
         fs::create_directories(charts);
@@ -141,7 +141,9 @@ TEST_F(VynWorkflowTest, ATemporaryWorkflowCarriesTheDeviceSettingsUntilItIsRelea
 
 TEST_F(VynWorkflowTest, PrintsEachPageOnItsShareAndKeepsTheCallersCharts)
 {
-    startServer(fs::path(ZQ_SOURCE_DIR "/../Peers/ProofServer/data/demo-store.tsv"));
+    // Jobs slow enough for their reports to be turned on before they print,
+    // so that every page shows its texts.
+    startServer(fs::path(ZQ_SOURCE_DIR "/../Peers/ProofServer/data/demo-store.tsv"), std::chrono::milliseconds(30));
     const std::string reference = writeReference(server->root() / "reference.it8", 12);
     std::vector<std::string> files;
     for (int i = 0; i < 3; ++i)
