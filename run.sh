@@ -17,8 +17,44 @@ if [ ! -x "$program" ]; then
   exit 0
 fi
 
+# The simulated proof server the assistant connects to at start-up: on a
+# free loopback port, with a login made for this run only.
+proofsim=build/dev/bin/proofsimd
+proofsim_pid=
+stop_proof_server() {
+  if [ -n "$proofsim_pid" ]; then
+    kill "$proofsim_pid" 2>/dev/null || true
+    wait "$proofsim_pid" 2>/dev/null || true
+  fi
+}
+trap stop_proof_server EXIT
+PROOFSIM_LOGIN_USER=demo
+PROOFSIM_LOGIN_DIGEST=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+export KRN_LOGIN_USER=$PROOFSIM_LOGIN_USER KRN_LOGIN_DIGEST=$PROOFSIM_LOGIN_DIGEST
+mkdir -p build/dev/demo/proofserver
+proofsim_out=build/dev/demo/proofserver.out
+PROOFSIM_LOGIN_USER=$PROOFSIM_LOGIN_USER PROOFSIM_LOGIN_DIGEST=$PROOFSIM_LOGIN_DIGEST \
+  "$proofsim" --root build/dev/demo/proofserver --port 0 --no-persist \
+  --seed Peers/ProofServer/data/demo-store.tsv >"$proofsim_out" 2>&1 &
+proofsim_pid=$!
+proof_server=
+for _ in $(seq 1 100); do
+  proof_server=$(sed -n 's/^proofsimd: serving \([^ ]*\) from .*/\1/p' "$proofsim_out")
+  [ -n "$proof_server" ] && break
+  kill -0 "$proofsim_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$proof_server" ]; then
+  echo "run.sh: the simulated proof server did not start:"
+  cat "$proofsim_out"
+  exit 1
+fi
+echo "run.sh: simulated proof server at $proof_server"
+
 if [ $# -gt 0 ]; then
-  exec "$program" "$@"
+  status=0
+  "$program" "$@" || status=$?
+  exit $status
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "run.sh: no display found; running offscreen (QT_QPA_PLATFORM=offscreen): dialogs are not visible and alerts are printed here."
@@ -29,7 +65,7 @@ fi
 # demo file in the repository stays as it is.
 mkdir -p build/dev/demo
 settings=build/dev/demo/ChromacoreAssistant.ini
-cp demo/ChromacoreAssistant.ini "$settings"
+sed "s/^ProofServer=.*/ProofServer=$proof_server/" demo/ChromacoreAssistant.ini >"$settings"
 echo "run.sh: starting $program $settings"
 status=0
 "$program" "$settings" || status=$?

@@ -1,28 +1,35 @@
-// The assistant's start-up sequence. Steps whose services are not part of
-// this build yet are skipped and named once in the log, so that the run
-// still reaches its end and the wizards can be dispatched.
+// The assistant's start-up sequence: the workflow-server and proof-server
+// controls, the colour-management library from the settings file's folders,
+// the curve and measurement libraries, the chart log, the device manager,
+// the recalibration reports, the instrument control, the fonts, the
+// colour-object models and the records of unfinished tasks.
 #include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
 
 #include "AppServices/LogStreams.h"
-#include "AppServices/LoggingFolder.h"
-#include "AppServices/PathHelpers.h"
+#include "AppServices/ProcessHandles.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
+#include "Controller/ColorSettingsControl.h"
 #include "Controller/PostToGuiThread.h"
 #include "Controller/SpectroControl.h"
-#include "Controller/TranslatedTexts.h"
-#include "IncompleteWork/IncompleteWorkModel.h"
+#include "Controller/VynConnectControl.h"
+#include "Controller/WorkflowServerAccess.h"
+#include "Imported/HueChartShared/ChartLog.h"
 #include "Models/ModelNotifications.h"
 
+#include <atomic>
 #include <ostream>
 
 namespace {
 
-int fail(const char* messageKey, int result)
+// Set after the first successful start of the measurement libraries.
+bool& measurementInitialised()
 {
-    showCriticalAlert(translateToQString("INITIALIZATION ERROR"), translateToQString(messageKey));
-    return result;
+    static bool flag = false;
+    return flag;
 }
+
+std::string localized(const char* key) { return localize(key, std::string()); }
 
 } // namespace
 
@@ -35,56 +42,54 @@ ChromacoreAssistantApplication::~ChromacoreAssistantApplication() = default;
 
 int ChromacoreAssistantApplication::initialize(Progress* progress)
 {
-    progress->setText(localizeKey("INITIALIZING..."));
+    progress->setText(localized("INITIALIZING..."));
     // Models that work on other threads notify the views through this.
     setModelNotificationPoster([](const std::function<void()>& notification) { runOnGuiThread(notification, false); });
-    logInfoStream() << "Start-up skips the services not built yet: workflow-server control, proof-server "
-                       "control, colour-management library, dot-gain curves, measurement libraries, chart "
-                       "log, device manager, recently used objects, font list, "
-                       "colour-object models"
-                    << '\n';
+    if (!workflowServerAccess().create())
+        return failStartup("COULD NOT INITIALIZE VANTREL SERVER CONTROL", 4);
+
     const std::string cmsFolder = m_settings.getCMSLocation();
     const std::string curveFolder = m_settings.getDGCRecources();
-    logInfoStream() << "Colour settings: " << cmsFolder << ", curves: " << curveFolder
-                    << ", proof server: " << m_settings.getIP() << '\n';
 
-    // Only steps that run show a text; the skipped services get theirs once
-    // they are part of the build.
+    progress->setText(localized("INITIALIZING PROOF SERVER..."));
+    if (!VynConnectControl::create(m_settings.getIP()))
+        return failStartup("COULD NOT INITIALIZE PROOF SERVER", 2);
+    Application::setServiceRelease(Application::Service::VynConnectControl, [] { VynConnectControl::destroy(); });
+
+    progress->setText(localized("INITIALIZING CHROMACORE..."));
+    const TCMSLibraryPtr library = ColorSettingsControl::instance()->loadCMS(cmsFolder, curveFolder);
+    Application::setServiceRelease(Application::Service::ColorSettingsControl, [] { ColorSettingsControl::destroy(); });
+    if (!library)
+        return 2;
+
+    progress->setValue(45);
+    if (const int r = startCurveLibrary(curveFolder))
+        return r;
+
+    progress->setText(localized("INITIALIZING..."));
+    if (const int r = startMeasurement(library, measurementInitialised()))
+        return r;
+    if (TCMS_ChartOpenLogFile("vedevive.log") != 0)
+        logErrorStream() << "Could not open the chart log vedevive.log" << '\n';
+
     progress->setValue(50);
-
-    const std::string recalibrationFolder = appendPath(loggingFolder(nullptr), "checkandrecalibrate");
-    if (!isExistingDirectory(recalibrationFolder) && !makeDirectories(recalibrationFolder)
-        && !isExistingDirectory(recalibrationFolder)) {
-        logErrorStream() << "Could not create logging folder for Check and Recalibrate: " << recalibrationFolder
-                         << '\n';
-        return fail("COULD NOT INITIALIZE LOGGING", 4);
-    }
+    if (const int r = startDeviceManager(library, 0, deviceManagerHandle()))
+        return r;
+    if (const int r = prepareRecalibrationLogging())
+        return r;
 
     if (!SpectroControl::create())
-        return fail("COULD NOT INITIALIZE SPECTRO CONTROL", 4);
+        return failStartup("COULD NOT INITIALIZE SPECTRO CONTROL", 4);
     Application::setServiceRelease(Application::Service::SpectroControl, [] { SpectroControl::destroy(); });
 
-    {
-        Progress records(progress);
-        if (!initIncompleteWorkModel(cmsFolder, &records))
-            return fail("COULD NOT INITIALIZE INCOMPLETE WORK", 4);
-    }
-    Application::setServiceRelease(Application::Service::IncompleteWork, [] { resetIncompleteWorkModel(); });
+    progress->setValue(60);
+    progress->setText(localized("LOADING FONTS..."));
+    refreshSystemFontList();
 
+    progress->setValue(65);
+    progress->setText(localized("SYNCHRONIZING COLOR OBJECTS..."));
+    if (const int r = loadColorObjects(cmsFolder, true, progress))
+        return r;
     progress->setValue(100);
     return 0;
-}
-
-void curveLibraryLogCallback(int type, const char* text)
-{
-    if (!text)
-        return;
-    if (type == 0) {
-        logInfoStream() << text << '\n';
-    } else if (type >= 1 && type <= 3) {
-        logErrorStream() << text << '\n';
-    } else {
-        logErrorStream() << "unrecognised CCurve message type" << '\n';
-        logErrorStream() << text << '\n';
-    }
 }

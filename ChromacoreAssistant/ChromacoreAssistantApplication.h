@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Controller/Application.h"
+#include "Controller/StartupSteps.h"
 #include "Imported/HueToolsShared/WizardInitializationSettings.h"
 
 class ChromacoreAssistantApplication : public Application
@@ -15,10 +16,9 @@ public:
 
     int initialize(Progress* progress) override;
     const WizardInitializationSettings& settings() const { return m_settings; }
+    // The settings the next start-up reads (the tests start it on several).
+    void setSettings(const WizardInitializationSettings& settings) { m_settings = settings; }
 
 private:
     WizardInitializationSettings m_settings;
 };
-
-// The curve library's log function: type 0 is information, 1 to 3 errors.
-void curveLibraryLogCallback(int type, const char* text);

@@ -140,12 +140,6 @@ Application::~Application()
 
 Application* Application::instance() { return g_instance; }
 
-int Application::initialize(Progress* /*progress*/)
-{
-    logErrorStream() << "The framework's own start-up sequence is not available in this program" << '\n';
-    return 4;
-}
-
 int Application::runInitialization(ProgressQObject* progress, QWidget* dialog)
 {
     m_initialisationWidget = dialog;

@@ -1,11 +1,23 @@
-#include "AppServices/LoggingFolder.h"
-#include "AppServices/Progress.h"
+// The assistant's start-up sequence on the demo colour settings and the
+// simulated proof server: every service started once, released at
+// shutdown, and the failure of each step that the test can bring about.
 #include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
+
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/ProcessHandles.h"
+#include "AppServices/Progress.h"
+#include "Controller/ColorSettingsControl.h"
 #include "Controller/SpectroControl.h"
 #include "Controller/TranslatedTexts.h"
-#include "IncompleteWork/IncompleteWorkModel.h"
-#include "Imported/FaultJournal/ErrorLogger.h"
+#include "Controller/VynConnectControl.h"
+#include "Controller/tests/ProofingTestSupport.h"
+#include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
+#include "Imported/HueDeviceRegistryUi_RecalShared/RecalSetup.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/ProoferModel.h"
+#include "Models/VynConnectionModel.h"
 #include "Preferences/SpectroPreferences.h"
 
 #include <QTemporaryDir>
@@ -15,107 +27,155 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
-struct Recorded
-{
-    std::vector<std::string> infos, errors;
-};
+using namespace ProofingTest;
 
-class Recorder : public FaultJournal::ErrorLogger
-{
-public:
-    explicit Recorder(Recorded& r) : m_r(r) {}
-    void writeInfo(const std::string& m) override { m_r.infos.push_back(m); }
-    void writeError(const std::string& m) override { m_r.errors.push_back(m); }
+QString tr(const char* key) { return translateToQString(key); }
 
-private:
-    Recorded& m_r;
-};
-
-class AssistantInitialisationTest : public ::testing::Test
+class AssistantInitialisationTest : public LoggedTest
 {
 protected:
     void SetUp() override
     {
-        FaultJournal::ErrorLogger::install(new Recorder(log));
-        Application::setAlertPresenter(
-            [this](Application::AlertIcon, const QString& t, const QString& m) { alerts << t + "|" + m; });
+        LoggedTest::SetUp();
+        setLoggingFolder(dir.path().toStdString());
     }
     void TearDown() override
     {
-        Application::setAlertPresenter({});
-        SpectroControl::destroy();
+        Application::shutdownServices();
+        TDM_End(std::exchange(deviceManagerHandle(), nullptr));
         Measure::finalize();
-        FaultJournal::ErrorLogger::install(nullptr);
         LoggingFolderSetting::reset();
+        LoggedTest::TearDown();
     }
-    int run(Progress& progress)
+    // The settings file the calling program would write.
+    void useSettings(const std::string& cms, const std::string& dgc, const std::string& proofServer)
     {
-        return static_cast<ChromacoreAssistantApplication*>(Application::instance())->initialize(&progress);
+        const std::string path = dir.path().toStdString() + "/wizard.ini";
+        std::ofstream(path) << "[Wizard]\nType=1\nLogPath=" << dir.path().toStdString()
+                            << "\n[Paths]\nColorSettings=" << cms << "\nCurves=" << dgc
+                            << "\nProofServer=" << proofServer << "\n";
+        WizardInitializationSettings settings(path);
+        ASSERT_TRUE(settings.loadFromFile());
+        app()->setSettings(settings);
     }
+    static ChromacoreAssistantApplication* app()
+    {
+        return static_cast<ChromacoreAssistantApplication*>(Application::instance());
+    }
+    int run(Progress& progress) { return app()->initialize(&progress); }
+
     QTemporaryDir dir;
-    Recorded log;
-    QStringList alerts;
+    ColourSettingsFolders folders;
 };
 
-TEST_F(AssistantInitialisationTest, PreparesTheReportFolderAndReachesFullProgress)
+TEST_F(AssistantInitialisationTest, ConnectsToTheProofServerAndLoadsTheDemoColourSettings)
 {
-    setLoggingFolder(dir.path().toStdString());
+    ProofServerPeer server;
+    useSettings(folders.cms, folders.dgc, server.name());
+    SpectroPreferences::instance()->setUseDummySpectro(true);
     Progress progress;
     std::vector<std::string> texts;
     boost::signals2::scoped_connection c = progress.connectTextSet([&](const std::string& t) { texts.push_back(t); });
-    EXPECT_EQ(run(progress), 0);
+    ASSERT_EQ(run(progress), 0);
     EXPECT_DOUBLE_EQ(progress.value(), 100.0);
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path().toStdString() + "/checkandrecalibrate"));
-    // No text announces a step that this build does not run.
-    EXPECT_EQ(texts, std::vector<std::string>{translateToQString("INITIALIZING...").toStdString()});
-    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_TRUE(alerts().isEmpty()) << alerts().join("\n").toStdString();
 
-    Progress again; // a second run uses the existing folder
+    // The sequence's own texts, in order (the models add theirs between).
+    const std::vector<std::string> steps = {
+        "INITIALIZING...",  "INITIALIZING PROOF SERVER...",  "INITIALIZING CHROMACORE...", "INITIALIZING...",
+        "LOADING FONTS...", "SYNCHRONIZING COLOR OBJECTS..."};
+    auto at = texts.begin();
+    for (const auto& step : steps) {
+        at = std::find(at, texts.end(), tr(step.c_str()).toStdString());
+        ASSERT_NE(at, texts.end()) << step;
+        ++at;
+    }
+
+    // The proof server of the settings file, and its output devices as the
+    // proofers of the colour-object models.
+    ASSERT_TRUE(VynConnectControl::isInitialized());
+    ASSERT_TRUE(VynConnectionModel::instance());
+    EXPECT_EQ(VynConnectionModel::instance()->serverName(), server.name());
+    const ColorObjectDatabaseModelPtr root = colorObjectDatabaseModel();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->proofers());
+    EXPECT_EQ(root->proofers()->numProofers(), 2);
+    EXPECT_TRUE(root->proofers()->findProofer("sim proofer 24"));
+
+    // The colour settings of the settings file, and the services on them.
+    std::string cms;
+    EXPECT_TRUE(ColorSettingsControl::instance()->colorSettingsFolder(cms));
+    EXPECT_EQ(cms, folders.cms + "/");
+    EXPECT_NE(curveLibraryHandle(), nullptr);
+    EXPECT_NE(deviceManagerHandle(), nullptr);
+    EXPECT_TRUE(Measure::isInitialized());
+    EXPECT_EQ(TRECAL_ReportFolder(), dir.path().toStdString() + "/checkandrecalibrate");
+    EXPECT_NE(SpectroControl::instance(), nullptr);
+    EXPECT_NE(incompleteWorkModel(), nullptr);
+
+    // A second run starts neither the measurement nor the device manager.
+    TDM_Registry* manager = deviceManagerHandle();
+    Progress again;
     EXPECT_EQ(run(again), 0);
+    EXPECT_EQ(deviceManagerHandle(), manager);
+    EXPECT_TRUE(log->hasError("TDM already initialized\n"));
+
+    // Shutdown releases what the start-up made, in the order of the services.
+    Application::shutdownServices();
+    EXPECT_FALSE(VynConnectControl::isInitialized());
+    EXPECT_FALSE(VynConnectionModel::instance());
+    EXPECT_FALSE(ColorSettingsControl::instance()->cmsLibrary());
+    EXPECT_FALSE(colorObjectDatabaseModel());
+    EXPECT_EQ(incompleteWorkModel(), nullptr);
+    EXPECT_EQ(curveLibraryHandle(), nullptr);
+}
+
+TEST_F(AssistantInitialisationTest, AProofServerThatCannotBeReachedEndsWithTwo)
+{
+    uint16_t port = 0;
+    {
+        ProofServerPeer gone;
+        port = gone.port();
+    }
+    useSettings(folders.cms, folders.dgc, "127.0.0.1:" + std::to_string(port));
+    Progress progress;
+    EXPECT_EQ(run(progress), 2);
+    EXPECT_EQ(alerts(), QStringList{startupAlert("COULD NOT INITIALIZE PROOF SERVER")});
+    EXPECT_FALSE(ColorSettingsControl::instance()->cmsLibrary());
+    EXPECT_LT(progress.value(), 100.0);
+}
+
+TEST_F(AssistantInitialisationTest, ColourSettingsThatCannotBeLoadedEndWithTwoBeforeTheCurves)
+{
+    ProofServerPeer server;
+    useSettings(folders.cms + "-missing", folders.dgc, server.name());
+    Progress progress;
+    EXPECT_EQ(run(progress), 2);
+    // Only the control's own alert.
+    EXPECT_EQ(alerts(), QStringList{startupAlert("COULD NOT INITIALIZE CHROMACORE")});
+    EXPECT_EQ(curveLibraryHandle(), nullptr);
+    EXPECT_EQ(deviceManagerHandle(), nullptr);
 }
 
 TEST_F(AssistantInitialisationTest, AReportFolderThatCannotBeMadeFailsWithFour)
 {
+    ProofServerPeer server;
+    useSettings(folders.cms, folders.dgc, server.name());
     // A plain file where the folder should be: no one can make folders in it.
     const std::string blocked = dir.path().toStdString() + "/blocked";
-    {
-        std::ofstream(blocked) << "x";
-    }
+    std::ofstream(blocked) << "x";
     setLoggingFolder(blocked);
     Progress progress;
     EXPECT_EQ(run(progress), 4);
     EXPECT_LT(progress.value(), 100.0);
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0],
-              translateToQString("INITIALIZATION ERROR") + "|" + translateToQString("COULD NOT INITIALIZE LOGGING"));
-    ASSERT_FALSE(log.errors.empty());
-    EXPECT_EQ(log.errors.back(),
+    EXPECT_EQ(alerts(), QStringList{startupAlert("COULD NOT INITIALIZE LOGGING")});
+    ASSERT_FALSE(log->errors().empty());
+    EXPECT_EQ(log->errors().back(),
               "Could not create logging folder for Check and Recalibrate: " + blocked + "/checkandrecalibrate\n");
-}
-
-TEST_F(AssistantInitialisationTest, StartsTheInstrumentControlUntilTheServicesShutDown)
-{
-    setLoggingFolder(dir.path().toStdString());
-    SpectroPreferences::instance()->setUseDummySpectro(true);
-    SpectroPreferences::instance()->setPreferredSpectro(0);
-    Progress progress;
-    ASSERT_EQ(run(progress), 0);
-    ASSERT_NE(SpectroControl::instance(), nullptr);
-    // The control brought the meter in line: a simulated table instrument.
-    EXPECT_EQ(Measure::Meter::instance()->getDummy(), Measure::Meter::Table);
-
-    // The unfinished-task records are read at start and dropped at shutdown.
-    EXPECT_NE(incompleteWorkModel(), nullptr);
-    Application::shutdownServices();
-    EXPECT_EQ(SpectroControl::instance(), nullptr);
-    EXPECT_EQ(incompleteWorkModel(), nullptr);
-    ASSERT_FALSE(log.errors.empty());
-    EXPECT_EQ(log.errors.back(), "SpectroControl::instance(), not initialized\n");
 }
 
 TEST_F(AssistantInitialisationTest, CurveLibraryMessagesGoToTheRightStream)
@@ -124,8 +184,8 @@ TEST_F(AssistantInitialisationTest, CurveLibraryMessagesGoToTheRightStream)
     curveLibraryLogCallback(2, "curve error");
     curveLibraryLogCallback(7, "odd type");
     curveLibraryLogCallback(1, nullptr);
-    EXPECT_EQ(log.infos, std::vector<std::string>{"curve info\n"});
-    EXPECT_EQ(log.errors,
+    EXPECT_EQ(log->infos(), std::vector<std::string>{"curve info\n"});
+    EXPECT_EQ(log->errors(),
               (std::vector<std::string>{"curve error\n", "unrecognised CCurve message type\n", "odd type\n"}));
 }
 

@@ -1,6 +1,8 @@
 // Runs the desktop program on wizard-initialisation files and checks its
 // exit code, what it tells the user, the log and the rewritten file.
 #include "Controller/SingleInstance.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+#include "Peers/ProofServer/ProofServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
+
+constexpr const char* kProofServerUser = "e2e-startup";
+constexpr const char* kProofServerDigest = "8899aabbccddeeff0011223344556677";
 
 const QString kProgram = QString::fromUtf8(ZQ_BIN_DIR "/ChromacoreAssistant");
 
@@ -48,6 +55,25 @@ protected:
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         settingsFile = home.path() + "/wizard.ini";
         logFolder = home.path() + "/logs";
+        // The demo colour settings and the simulated proof server the
+        // settings file names.
+        std::string error;
+        ASSERT_TRUE(huecore::buildDemoColourSettings((home.path() + "/cms").toStdString(),
+                                                     (home.path() + "/dgc").toStdString(), &error))
+            << error;
+        proofsim::ServerConfig c;
+        c.root = (home.path() + "/proofserver").toStdString();
+        c.loginUser = kProofServerUser;
+        c.loginDigest = kProofServerDigest;
+        c.persist = false;
+        proofServer = std::make_unique<proofsim::ProofServer>(c);
+        proofServer->start();
+        proofServer->seedFile(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv");
+    }
+    void TearDown() override
+    {
+        if (proofServer)
+            proofServer->stop();
     }
 
     ProgramRun run(const QStringList& arguments)
@@ -59,6 +85,10 @@ protected:
         env.insert("XDG_RUNTIME_DIR", runtime);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("LC_ALL", "C.UTF-8");
+        env.insert("KRN_LOGIN_USER", kProofServerUser);
+        env.insert("KRN_LOGIN_DIGEST", kProofServerDigest);
+        env.remove("KRN_LOGIN_FILE");
+        env.remove("ZQ_TESSALIN_PROOFHUB");
         env.remove("ZQ_DATA_CHROMAPLAN_V142");
         p.setProcessEnvironment(env);
         p.start(kProgram, arguments);
@@ -79,13 +109,14 @@ protected:
     {
         return QString("; written by the calling program\n[Wizard]\nType=%1\nLogPath=%2\nPreferredSpectro=dummy\n"
                        "MonitorProfile=demo-monitor\nDifferenceFunction=2\n\n[Paths]\nColorSettings=%3/cms\n"
-                       "Curves=%3/dgc\nProofServer=127.0.0.1\n\n[Recalibration]\nProoferName=DemoProofer\n"
+                       "Curves=%3/dgc\nProofServer=%5\n\n[Recalibration]\nProoferName=DemoProofer\n"
                        "Average=false,9.5\nMaxCycles=7\nCustom=kept\n%4")
             .arg(type)
-            .arg(logFolder, home.path(), extra);
+            .arg(logFolder, home.path(), extra, QString::fromStdString(proofServer->serverName()));
     }
 
     QTemporaryDir home;
+    std::unique_ptr<proofsim::ProofServer> proofServer;
     QString runtime;
     QString settingsFile;
     QString logFolder;
@@ -138,6 +169,20 @@ TEST_F(StartupEndToEnd, RunsStartUpDispatchesAndWritesTheFileBack)
     EXPECT_EQ(logText.count("ChromacoreAssistant starts with "), 5);
     EXPECT_TRUE(logText.contains(" : Alert: Wizard not available: ")) << logText.toStdString();
     EXPECT_TRUE(QFileInfo(logFolder + "/checkandrecalibrate").isDir());
+    // Every start-up loaded the colour settings of the file.
+    EXPECT_EQ(logText.count("CMS folder = " + home.path() + "/cms/"), 5) << logText.toStdString();
+}
+
+TEST_F(StartupEndToEnd, WithoutTheProofServerTheStartUpFails)
+{
+    const QString original = settingsText(1);
+    writeFile(settingsFile, original);
+    proofServer->stop();
+    const ProgramRun r = run({settingsFile});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_TRUE(r.err.contains("The proof server could not be reached.")) << r.err.toStdString();
+    // A failed start-up never writes the file.
+    EXPECT_EQ(readAll(settingsFile), original);
 }
 
 TEST_F(StartupEndToEnd, WritesTheTolerancesOfThePreferencesIntoTheFile)

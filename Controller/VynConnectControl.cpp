@@ -1,0 +1,269 @@
+// The proof-server control: the one connection model of the process, the
+// start-up step that (re)connects and loads the proofers, and the workflow
+// settings of an output device.
+#include "Controller/VynConnectControl.h"
+
+#include "AppServices/LogStreams.h"
+#include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
+#include "Controller/PostToGuiThread.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/ProoferModel.h"
+#include "Models/VynConnectionModel.h"
+#include "Preferences/ProofServerPreferences.h"
+#include "vynconnect/VynConnect.h"
+
+#include <boost/signals2/signal.hpp>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kNameSize = 256;
+
+boost::shared_ptr<VynConnectControl>& theInstance()
+{
+    static boost::shared_ptr<VynConnectControl> control;
+    return control;
+}
+
+std::atomic<bool>& requested()
+{
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
+boost::signals2::signal<void(bool)>& connectedSignal()
+{
+    static boost::signals2::signal<void(bool)> signal;
+    return signal;
+}
+
+std::mutex& settingsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::chrono::milliseconds& stopWaitLimit()
+{
+    static std::chrono::milliseconds limit{std::chrono::minutes(2)};
+    return limit;
+}
+
+std::function<bool()>& stoppingProbe()
+{
+    static std::function<bool()> probe = [] { return VynConnectionModel::isLocalProofServiceStopPending(); };
+    return probe;
+}
+
+bool localServerStopping()
+{
+    std::function<bool()> probe;
+    {
+        std::lock_guard<std::mutex> guard(settingsLock());
+        probe = stoppingProbe();
+    }
+    return probe && probe();
+}
+
+std::string localized(const char* key) { return localize(key, std::string()); }
+
+// Reads the named value of each workflow; the value when every read worked
+// and all agree.
+std::optional<int> agreedValue(const std::vector<std::string>& workflows, const char* server,
+                               int (*read)(const char*, int*, const char*))
+{
+    std::optional<int> agreed;
+    for (const auto& w : workflows) {
+        int v = 0;
+        if (read(w.c_str(), &v, server) != 1)
+            return std::nullopt;
+        if (agreed && *agreed != v)
+            return std::nullopt;
+        agreed = v;
+    }
+    return agreed;
+}
+
+} // namespace
+
+VynConnectControl::VynConnectControl(const std::string& serverName)
+{
+    VynConnectionModel::setInstance(VynConnectionModel::create(serverName, false, nullptr));
+}
+
+VynConnectControl::~VynConnectControl() { VynConnectionModel::setInstance(VynConnectionModelPtr()); }
+
+bool VynConnectControl::create(const std::string& serverName)
+{
+    requested().store(true);
+    if (!theInstance()) {
+        try {
+            theInstance().reset(new VynConnectControl(serverName));
+        } catch (const std::exception& e) {
+            logErrorStream() << e.what() << '\n';
+            announceProofServerConnected(false);
+            return false;
+        }
+    }
+    announceProofServerConnected(true);
+    return static_cast<bool>(theInstance());
+}
+
+void VynConnectControl::destroy() { theInstance().reset(); }
+
+VynConnectControl* VynConnectControl::instance()
+{
+    if (!theInstance())
+        logErrorStream() << "VynConnectControl::instance() not initialized" << '\n';
+    return theInstance().get();
+}
+
+bool VynConnectControl::isInitialized() { return static_cast<bool>(theInstance()); }
+
+bool VynConnectControl::initializationRequested() { return requested().load(); }
+
+bool VynConnectControl::testConnection(const std::string& serverName)
+{
+    try {
+        VynConnectControl probe(serverName);
+    } catch (const std::exception& e) {
+        logErrorStream() << e.what() << '\n';
+        return false;
+    }
+    return true;
+}
+
+void VynConnectControl::connectAndLoadProofers(Progress* parent)
+{
+    Progress progress(parent);
+    ProofServerPreferences* prefs = ProofServerPreferences::instance();
+    if (prefs->option() == ProofServerPreferences::None) {
+        progress.setValue(100);
+        return;
+    }
+    const std::string server = prefs->serverName();
+    if (theInstance()) {
+        VynConnectionModelPtr connection = VynConnectionModel::instance();
+        if (connection && connection->isLocalServer() && localServerStopping()) {
+            progress.setText(localized("WAITING FOR PROOF SERVER..."));
+            // A service can hang in its stop state; after the limit the
+            // connection is judged as it is.
+            std::chrono::milliseconds limit;
+            {
+                std::lock_guard<std::mutex> guard(settingsLock());
+                limit = stopWaitLimit();
+            }
+            const auto deadline = std::chrono::steady_clock::now() + limit;
+            while (localServerStopping()) {
+                if (std::chrono::steady_clock::now() >= deadline) {
+                    logErrorStream() << "The local proof server is still stopping; going on without waiting" << '\n';
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        if (!connection || !connection->connectionIsValid()) {
+            progress.setText(localized("RECONNECTING TO PROOF SERVER..."));
+            destroy();
+            create(server);
+        }
+    } else {
+        progress.setText(localized("CONNECTING TO PROOF SERVER..."));
+        create(server);
+    }
+
+    const ColorObjectDatabaseModelPtr root = colorObjectDatabaseModel();
+    const boost::shared_ptr<ProofersModel> proofers = root ? root->proofers() : boost::shared_ptr<ProofersModel>();
+    if (root && proofers) {
+        if (theInstance()) {
+            Progress loading(&progress, 25, 100, true);
+            loading.setText(localized("LOADING PROOFERS..."));
+            proofers->loadChildren(true, &loading, nullptr);
+        } else {
+            proofers->loadChildren(true, nullptr, nullptr);
+        }
+    }
+    progress.setValue(100);
+}
+
+bool VynConnectControl::deviceWorkflowSettings(boost::shared_ptr<VynConnectionModel> connection,
+                                               const std::string& deviceName, DeviceWorkflowSettings* out)
+{
+    if (!out || !connection)
+        return false;
+    const std::string serverName = connection->serverName();
+    const char* server = serverName.c_str();
+    const int count = VynConnect_getNbrWorkflows(server);
+    if (count <= 0)
+        return false;
+    // One block of rows, read with its row count so that a server that
+    // gained workflows since the count cannot write past the block.
+    std::vector<char> block(static_cast<size_t>(count) * kNameSize, '\0');
+    char* rows = block.data();
+    const int filled = VynConnect_getWorkflowNamesBounded(&rows, kNameSize, count, server);
+    if (filled <= 0)
+        return false;
+    std::vector<std::string> matching;
+    for (int i = 0; i < std::min(filled, count); ++i) {
+        const char* row = block.data() + static_cast<size_t>(i) * kNameSize;
+        const std::string workflow(row, strnlen(row, kNameSize));
+        std::array<char, kNameSize> device{};
+        if (VynConnect_getOutputDeviceName(workflow.c_str(), device.data(), kNameSize, server) == 1
+            && std::string(device.data(), strnlen(device.data(), kNameSize)) == deviceName)
+            matching.push_back(workflow);
+    }
+    out->noise = 0;
+    out->missingDots = 0;
+    out->firstPrintableDot = 0;
+    if (matching.empty())
+        return true;
+    if (auto v = agreedValue(matching, server, &VynConnect_getNoise))
+        out->noise = *v;
+    if (auto v = agreedValue(matching, server, &VynConnect_getMissingDots))
+        out->missingDots = *v;
+    if (auto v = agreedValue(matching, server, &VynConnect_getFirstPrintableDot))
+        out->firstPrintableDot = *v;
+    if (auto v = agreedValue(matching, server, &VynConnect_getBidirectional))
+        out->bidirectional = *v != 0;
+    if (auto v = agreedValue(matching, server, &VynConnect_getSpeedFactor))
+        out->speedFactor = *v;
+    return true;
+}
+
+void VynConnectControl::setStopWaitLimit(std::chrono::milliseconds limit)
+{
+    std::lock_guard<std::mutex> guard(settingsLock());
+    stopWaitLimit() = limit;
+}
+
+void VynConnectControl::setLocalServerStoppingProbe(std::function<bool()> probe)
+{
+    std::lock_guard<std::mutex> guard(settingsLock());
+    stoppingProbe() = probe
+                          ? std::move(probe)
+                          : std::function<bool()>([] { return VynConnectionModel::isLocalProofServiceStopPending(); });
+}
+
+boost::signals2::connection connectProofServerConnected(std::function<void(bool)> slot)
+{
+    return connectedSignal().connect(std::move(slot));
+}
+
+void announceProofServerConnected(bool connected)
+{
+    // The listeners are views: they run on the GUI thread, after the caller
+    // (a start-up or preference worker) has gone on.
+    runOnGuiThread([connected] { connectedSignal()(connected); }, false);
+}
+
+bool isLocalProofServerInstalled() { return VynConnect_IsLocalProofServerInstalled(nullptr) != 0; }

@@ -1,0 +1,78 @@
+// The program's link to the proof server: making the control makes the
+// process-wide connection model, releasing it clears the connection. Around
+// that: the start-up step that (re)connects and loads the proofers, a
+// connection test, the workflow settings of an output device and the
+// temporary workflows that charts are printed through.
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+class Progress;
+class VynConnectionModel;
+class VynWorkflow;
+
+namespace boost::signals2 {
+class connection;
+}
+
+// The per-workflow values of an output device that a temporary workflow
+// copies ("Process/Noise", "Process/MissingDots", "Process/FirstPrintableDot",
+// "Workflow/Speedfactor", "Output/Prn/Specific/PrintDirection").
+struct DeviceWorkflowSettings
+{
+    int noise = 0;
+    int missingDots = 0;
+    int firstPrintableDot = 0;
+    int speedFactor = 0;
+    bool bidirectional = false;
+};
+
+class VynConnectControl
+{
+public:
+    // Connects; throws std::exception when the server cannot be reached.
+    explicit VynConnectControl(const std::string& serverName);
+    ~VynConnectControl();
+    VynConnectControl(const VynConnectControl&) = delete;
+    VynConnectControl& operator=(const VynConnectControl&) = delete;
+
+    // Makes the one instance unless it exists (a second call with another
+    // server does not reconnect) and announces the outcome.
+    static bool create(const std::string& serverName);
+    static void destroy();
+    // Null, with a line on the error stream, when there is none.
+    static VynConnectControl* instance();
+    static bool isInitialized();
+    static bool initializationRequested();
+    // Connects to the server and clears the current connection again.
+    static bool testConnection(const std::string& serverName);
+    // Start-up step: (re)connects as the preferences say and loads the
+    // proofers. For a worker thread behind a progress dialog.
+    static void connectAndLoadProofers(Progress* parent);
+    static bool deviceWorkflowSettings(boost::shared_ptr<VynConnectionModel> connection, const std::string& deviceName,
+                                       DeviceWorkflowSettings* out);
+    // An internal workflow for the device with the settings written into
+    // it; empty without a connection or when the server refuses.
+    static boost::shared_ptr<VynWorkflow> createTemporaryWorkflow(boost::shared_ptr<VynConnectionModel> connection,
+                                                                  const std::string& deviceName,
+                                                                  const DeviceWorkflowSettings& settings);
+
+    // How long connectAndLoadProofers waits for a stopping local proof
+    // server before it goes on (the service may hang in that state).
+    static void setStopWaitLimit(std::chrono::milliseconds limit);
+    // Whether the local proof server's service is stopping; tests replace it.
+    static void setLocalServerStoppingProbe(std::function<bool()> probe);
+};
+
+// Listens to the outcome of every VynConnectControl::create. The listener
+// runs on the GUI thread, queued through the poster, whatever thread
+// connected.
+boost::signals2::connection connectProofServerConnected(std::function<void(bool)> slot);
+// Announces a connection outcome (the preference pane does after its test).
+void announceProofServerConnected(bool connected);
+
+bool isLocalProofServerInstalled();

@@ -1,0 +1,656 @@
+// Proof jobs: status and progress reports to states and progress ranges,
+// the watchdog, cancelling, the measured values, and the announcement of
+// the end; the registry through which the connection library's callbacks
+// find their job.
+#include "Controller/VynJob.h"
+
+#include "AppServices/LocalDateTime.h"
+#include "AppServices/LogStreams.h"
+#include "AppServices/PathHelpers.h"
+#include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
+#include "Controller/PostToGuiThread.h"
+#include "Controller/VynWorkflow.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "vynconnect/VynConnect.h"
+
+#define VYNIM_CPP_LINKAGE
+#include "vyninlinemeasurement/VynInlineMeasurement.h"
+
+#include <boost/signals2/signal.hpp>
+
+#include <array>
+#include <cstring>
+#include <ostream>
+#include <thread>
+
+namespace {
+
+constexpr int kErrorTextSize = 1024;
+constexpr int kSilentSecondsBeforeCheck = 120;
+
+std::mutex& settingsLock()
+{
+    static std::mutex m;
+    return m;
+}
+
+VynJob::Sleeper& sleeper()
+{
+    static VynJob::Sleeper s;
+    return s;
+}
+
+std::function<bool(const std::string&)>& connectionCheck()
+{
+    static std::function<bool(const std::string&)> check;
+    return check;
+}
+
+bool connectionAnswers(const std::string& server)
+{
+    std::function<bool(const std::string&)> check;
+    {
+        std::lock_guard<std::mutex> g(settingsLock());
+        check = connectionCheck();
+    }
+    return check ? check(server) : VynConnect_connectionIsValid(server.c_str());
+}
+
+// The job threads still running, so that a test or the program's end can
+// wait for them.
+struct ThreadCount
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    int running = 0;
+};
+
+ThreadCount& threadCount()
+{
+    static ThreadCount* count = new ThreadCount; // outlives detached threads at exit
+    return *count;
+}
+
+struct RunningThread
+{
+    RunningThread() = default;
+    ~RunningThread()
+    {
+        ThreadCount& c = threadCount();
+        std::lock_guard<std::mutex> g(c.lock);
+        --c.running;
+        c.changed.notify_all();
+    }
+};
+
+std::string localized(const char* key) { return localize(key, std::string()); }
+
+std::string pageText(const char* withPage, const char* without, int page)
+{
+    if (page == 0)
+        return localized(without);
+    return localizeReplace1(withPage, Placeholder("%1", std::to_string(page)), std::string());
+}
+
+std::string idOn(int jobId, const std::string& server) { return std::to_string(jobId) + " on " + server; }
+
+} // namespace
+
+struct VynJob::Signals
+{
+    boost::signals2::signal<void()> finished;
+};
+
+struct VynJob::CancelConnection
+{
+    boost::signals2::scoped_connection connection;
+};
+
+VynJob::VynJob(int jobId, const std::string& serverName)
+    : m_signals(std::make_unique<Signals>()), m_jobId(jobId), m_serverName(serverName)
+{}
+
+VynJob::~VynJob() { detachProgress(); }
+
+boost::signals2::connection VynJob::connectFinished(std::function<void()> slot)
+{
+    return m_signals->finished.connect(std::move(slot));
+}
+
+void VynJob::setChartFile(const std::string& file)
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_chartFile = file;
+}
+
+void VynJob::setAcceptPreview(bool accept)
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_acceptPreview = accept;
+}
+
+bool VynJob::acceptPreview() const
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    return m_acceptPreview;
+}
+
+void VynJob::setPage(int page)
+{
+    std::lock_guard<std::mutex> g(m_progressMutex);
+    m_page = page;
+}
+
+void VynJob::setWorkflow(const boost::shared_ptr<VynWorkflow>& workflow) { m_workflow = workflow; }
+
+int VynJob::state() const
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    return m_state;
+}
+
+std::string VynJob::message() const
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    return m_message;
+}
+
+std::vector<std::vector<double>> VynJob::measuredValues() const
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    return m_measuredValues;
+}
+
+bool VynJob::succeeded() const
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    return m_state == Printed || (m_state == Previewed && m_acceptPreview);
+}
+
+void VynJob::setState(int state, const std::string& message)
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_state = state;
+    if (!message.empty())
+        m_message = message;
+}
+
+void VynJob::setMessage(const std::string& message)
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (!message.empty())
+        m_message = message;
+}
+
+void VynJob::changeState(int state, const std::string& message)
+{
+    m_state = state;
+    if (!message.empty())
+        m_message = message;
+    notifyLocked();
+}
+
+void VynJob::notifyLocked()
+{
+    // A wake-up given while the proof thread is not waiting is kept.
+    m_wakePending = true;
+    m_wake.notify_all();
+}
+
+bool VynJob::setupInlineMeasurement(const std::string& referenceFile)
+{
+    const std::string workflow = m_workflow ? m_workflow->name() : std::string();
+    std::string base, extension;
+    splitExtension(referenceFile, base, extension);
+    const std::string strip = base + "_" + currentTimeStamp() + "_strip.tif";
+    // The measurement library takes writable texts.
+    std::vector<char> server(m_serverName.begin(), m_serverName.end());
+    server.push_back('\0');
+    std::vector<char> workflowText(workflow.begin(), workflow.end());
+    workflowText.push_back('\0');
+    std::vector<char> stripText(strip.begin(), strip.end());
+    stripText.push_back('\0');
+    std::vector<char> reference(referenceFile.begin(), referenceFile.end());
+    reference.push_back('\0');
+    int patchCount = 0;
+    VynIM_createTiffFromIt8(server.data(), workflowText.data(), stripText.data(), reference.data(), &patchCount);
+    const int instrument = VynIM_getInlineDeviceIdentificationFromWorkflow(server.data(), workflowText.data());
+    const char* s = m_serverName.c_str();
+    VynConnect_setJobControlStrip(m_jobId, strip.c_str(), patchCount, instrument, s);
+    VynConnect::WhitePrintingMode whiteMode = VynConnect::WhiteModeOther;
+    if (VynConnect_getWhitePrintingMode(workflow.c_str(), &whiteMode, s))
+        VynConnect_setWhiteColoringStrip(m_jobId, 1, 0, s);
+    VynConnect_setJobToBoVerified(m_jobId, true, s);
+    VynConnect_setJobReferenceValues(m_jobId, 4, referenceFile.c_str(), referenceFile.c_str(), s);
+    std::array<double, 15> tolerances;
+    tolerances.fill(100.0);
+    VynConnect_setJobToleranceValues(m_jobId, tolerances.data(), static_cast<int>(tolerances.size()), s);
+    m_extendedFeedback = true;
+    const TCgats chart(referenceFile.c_str());
+    if (chart.GetErrorCode() == 0)
+        m_sampleCount = chart.GetNrPatches();
+    return true;
+}
+
+void VynJob::attachProgress(Progress* parent)
+{
+    std::lock_guard<std::mutex> g(m_progressMutex);
+    const double v = parent->value();
+    if (acceptPreview()) {
+        m_processing = std::make_unique<Progress>(parent, v, 100.0, true);
+        m_printing.reset();
+    } else {
+        const double middle = (100.0 - v) * 0.5 + v;
+        m_processing = std::make_unique<Progress>(parent, v, middle, true);
+        m_printing = std::make_unique<Progress>(parent, middle, 100.0, true);
+    }
+    m_cancelConnection = std::make_unique<CancelConnection>();
+    boost::weak_ptr<VynJob> self = shared_from_this();
+    m_cancelConnection->connection = m_processing->connectCancelSignal([self] {
+        if (auto job = self.lock())
+            job->onCancel();
+    });
+}
+
+void VynJob::detachProgress()
+{
+    std::lock_guard<std::mutex> g(m_progressMutex);
+    m_cancelConnection.reset();
+    m_processing.reset();
+    m_printing.reset();
+}
+
+void VynJob::onCancel()
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (isFinalLocked())
+        return;
+    changeState(CancelledByUser, localized("PROOFING WAS CANCELLED BY THE USER."));
+}
+
+void VynJob::showProcessingProgress(double percent)
+{
+    std::lock_guard<std::mutex> g(m_progressMutex);
+    if (!m_processing)
+        return;
+    m_processing->setText(pageText("PROCESSING PAGE %1...", "PROCESSING...", m_page));
+    m_processing->setValue(percent);
+}
+
+void VynJob::showPrintingProgress(double percent)
+{
+    std::lock_guard<std::mutex> g(m_progressMutex);
+    if (!m_printing)
+        return;
+    m_printing->setText(pageText("PRINTING PAGE %1...", "PRINTING...", m_page));
+    m_printing->setValue(percent);
+}
+
+void VynJob::emitFinished() { m_signals->finished(); }
+
+void VynJob::announceEnd()
+{
+    if (m_endAnnounced.exchange(true))
+        return;
+    boost::shared_ptr<VynJob> self = shared_from_this();
+    runOnGuiThread([self] { self->emitFinished(); }, false);
+}
+
+void VynJob::reportProgress(int percent, bool printing)
+{
+    m_feedbackSeen.store(true);
+    {
+        std::lock_guard<std::mutex> g(m_mutex);
+        if (m_state >= Printed || (m_state >= Previewed && m_acceptPreview))
+            return;
+    }
+    if (percent > 100 || percent < 0)
+        return;
+    if (printing)
+        showPrintingProgress(percent);
+    else
+        showProcessingProgress(percent);
+}
+
+void VynJob::reportStatus(int code, const char* statusText)
+{
+    m_feedbackSeen.store(true);
+    if (!statusText)
+        return;
+    const std::string job = idOn(m_jobId, m_serverName);
+    logInfoStream() << "VynConnectModel - Log message for job " << job << '\n';
+    logInfoStream() << "VynConnectModel - " << code << ": " << statusText << '\n';
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (!m_firstStatusSeen) {
+        logInfoStream() << "VynConnectModel - Ignoring first log message!" << '\n';
+        m_firstStatusSeen = true;
+        return;
+    }
+    applyStatusLocked(code, statusText);
+}
+
+void VynJob::applyStatusLocked(int code, const std::string& statusText)
+{
+    if (isFinalLocked())
+        return;
+    const std::string job = idOn(m_jobId, m_serverName);
+    switch (code) {
+    case 0:
+    case 1:
+    case 65:
+    case 80:
+    case 256:
+    case 257:
+    case 4096:
+        logErrorStream() << "VynConnectModel - Proofing thread for job " << job << " terminated with error." << '\n';
+        changeState(Failed, std::string());
+        break;
+    case 33: changeState(Processed, statusText); break;
+    case 49:
+        if (m_extendedFeedback)
+            break; // the verification report follows
+        [[fallthrough]];
+    case 211:
+    case 212:
+        logInfoStream() << "VynConnectModel - Job " << job << " printed - thread can be terminated." << '\n';
+        changeState(Printed, statusText);
+        break;
+    case 193:
+    case 195:
+        if (!m_acceptPreview)
+            break;
+        logInfoStream() << "VynConnectModel - Job " << job
+                        << " previewed (and nesting enabled) - thread can be terminated." << '\n';
+        changeState(Previewed, statusText);
+        break;
+    case 81:
+        logInfoStream() << "VynConnectModel - Proofing thread for job " << job << " canceled on Proof Server." << '\n';
+        changeState(CancelledOnServer, localized("PROOFING WAS CANCELLED BY THE USER."));
+        break;
+    default: break;
+    }
+}
+
+void VynJob::checkUnannouncedEnd()
+{
+    // The connection library turns a job's reports on after it has
+    // submitted the job, so a quick job can end before its reports reach
+    // us. A silent job whose status on the server already is an end takes
+    // that status.
+    const int code = VynConnect_getJobState(m_jobId, m_serverName.c_str());
+    switch (code) {
+    case 49:
+    case 211:
+    case 212:
+    case 193:
+    case 195:
+    case 81:
+    case 65:
+    case 80:
+    case 256:
+    case 257:
+    case 4096: break;
+    default: return;
+    }
+    logInfoStream() << "VynConnectModel - job " << idOn(m_jobId, m_serverName) << ": status " << code
+                    << " on the server without a report." << '\n';
+    std::lock_guard<std::mutex> g(m_mutex);
+    applyStatusLocked(code, "status " + std::to_string(code));
+}
+
+void VynJob::startThreads(boost::shared_ptr<VynJob> job)
+{
+    {
+        ThreadCount& c = threadCount();
+        std::lock_guard<std::mutex> g(c.lock);
+        c.running += 2;
+    }
+    std::thread([job] {
+        RunningThread running;
+        job->watchdog();
+    }).detach();
+    std::thread([job] {
+        RunningThread running;
+        job->proofThread();
+    }).detach();
+}
+
+void VynJob::watchdog()
+{
+    int silence = 0;
+    const std::string job = idOn(m_jobId, m_serverName);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> g(m_mutex);
+            if (isFinalLocked())
+                return;
+        }
+        sleepFor(std::chrono::milliseconds(1000));
+        if (m_feedbackSeen.exchange(false)) {
+            silence = 0;
+        } else if (silence < kSilentSecondsBeforeCheck) {
+            ++silence;
+        } else {
+            logInfoStream() << "VynConnectModel - job " << job << ": validating connection." << '\n';
+            if (connectionAnswers(m_serverName)) {
+                silence = 0;
+                checkUnannouncedEnd();
+                continue;
+            }
+            logErrorStream() << "VynConnectModel - job " << job << ": Calling time-out." << '\n';
+            std::lock_guard<std::mutex> g(m_mutex);
+            if (!isFinalLocked())
+                changeState(TimedOut, localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
+            return;
+        }
+    }
+}
+
+bool VynJob::readJobError(std::string& text) const
+{
+    std::array<char, kErrorTextSize> buffer{};
+    if (VynConnect_getJobError(m_jobId, buffer.data(), m_serverName.c_str()) == 0)
+        return false;
+    text.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    return true;
+}
+
+void VynJob::proofThread()
+{
+    const std::string job = idOn(m_jobId, m_serverName);
+    const char* server = m_serverName.c_str();
+    if (VynConnect_proofJobWithExtendedFeedback(m_jobId, &onJobProgress, &onJobPrintProgress, &onJobStatus, server)
+        == 0) {
+        // Built as text, not into a fixed buffer: the server name has no
+        // length limit here.
+        const std::string text = "Job " + job + ": error submitting job.\n";
+        logErrorStream() << "VynJob - " << text;
+        {
+            std::lock_guard<std::mutex> g(m_mutex);
+            if (!isFinalLocked())
+                m_state = Failed;
+            m_message = text;
+        }
+        m_closed.store(true);
+        announceEnd();
+    }
+
+    auto logJobError = [&](const std::string& text) {
+        logErrorStream() << "VynJob - Proofing thread for job" << job << " gave error message:" << '\n';
+        logErrorStream() << "VynJob - " << text << '\n';
+    };
+
+    bool handled = false;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!isFinalLocked()) {
+        m_wake.wait(lock, [this] { return m_wakePending; });
+        m_wakePending = false;
+        int state = m_state;
+        // The connection library is called without the job's mutex: its
+        // callbacks for this job take that mutex.
+        lock.unlock();
+        if (state == Processed) {
+            std::string text;
+            if (!readJobError(text)) {
+                lock.lock();
+                continue;
+            }
+            logJobError(text);
+            lock.lock();
+            if (!isFinalLocked())
+                m_state = Failed;
+            m_message = text;
+            state = m_state;
+            lock.unlock();
+        }
+        if (!handled) {
+            handled = true;
+            if (state == Printed && m_extendedFeedback) {
+                std::vector<std::vector<double>> values;
+                const int n = std::max(m_sampleCount, 0);
+                std::vector<double> l(static_cast<size_t>(n)), a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
+                if (n > 0 && VynConnect_getJobMeasuredValuesLAB(m_jobId, l.data(), a.data(), b.data(), n, server))
+                    for (int i = 0; i < n; ++i)
+                        values.push_back({l[i], a[i], b[i]});
+                lock.lock();
+                m_measuredValues = std::move(values);
+                lock.unlock();
+            } else if (state == Failed) {
+                sleepFor(std::chrono::milliseconds(2000));
+                std::string text;
+                if (readJobError(text)) {
+                    logJobError(text);
+                    lock.lock();
+                    m_message = text;
+                    lock.unlock();
+                }
+            }
+            announceEnd();
+        }
+        if (state == CancelledByUser) {
+            VynConnect_resetCallBacks(m_jobId, server);
+            VynConnect_cancelJob(m_jobId, server);
+        }
+        lock.lock();
+    }
+    const int finalState = m_state;
+    const bool acceptPreview = m_acceptPreview;
+    const std::string chartFile = m_chartFile;
+    lock.unlock();
+
+    if (!handled) {
+        logErrorStream() << "VynJob - Job " << job << ": finished without receiving event." << '\n';
+        announceEnd();
+    }
+    if (!((acceptPreview && finalState == Failed) || finalState == TimedOut)) {
+        VynConnect_deleteJobTicket(m_jobId, server);
+        m_closed.store(true);
+    }
+    // The job's own copy of the chart.
+    if (!chartFile.empty() && isExistingFile(chartFile))
+        removePath(chartFile);
+    logInfoStream() << "VynJob - Job " << job << ": closing proof thread." << '\n';
+}
+
+void VynJob::setSleeper(Sleeper s)
+{
+    std::lock_guard<std::mutex> g(settingsLock());
+    sleeper() = std::move(s);
+}
+
+void VynJob::sleepFor(std::chrono::milliseconds duration)
+{
+    Sleeper s;
+    {
+        std::lock_guard<std::mutex> g(settingsLock());
+        s = sleeper();
+    }
+    if (s)
+        s(duration);
+    else
+        std::this_thread::sleep_for(duration);
+}
+
+void VynJob::setConnectionCheck(std::function<bool(const std::string&)> check)
+{
+    std::lock_guard<std::mutex> g(settingsLock());
+    connectionCheck() = std::move(check);
+}
+
+bool VynJob::waitForThreads(std::chrono::milliseconds limit)
+{
+    ThreadCount& c = threadCount();
+    std::unique_lock<std::mutex> lock(c.lock);
+    return c.changed.wait_for(lock, limit, [&c] { return c.running == 0; });
+}
+
+VynConnectModel& VynConnectModel::instance()
+{
+    static VynConnectModel* model = new VynConnectModel; // never destroyed: callbacks may come late
+    return *model;
+}
+
+boost::shared_ptr<VynJob> VynConnectModel::findJob(int jobId, const std::string& serverName)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    auto it = m_jobs.find(Key{serverName, jobId});
+    if (it == m_jobs.end())
+        return boost::shared_ptr<VynJob>();
+    boost::shared_ptr<VynJob> job = it->second.lock();
+    if (!job)
+        m_jobs.erase(it);
+    return job;
+}
+
+boost::shared_ptr<VynJob> VynConnectModel::createJob(boost::shared_ptr<VynWorkflow> workflow, int jobId)
+{
+    const std::string server = workflow ? workflow->serverName() : std::string();
+    if (boost::shared_ptr<VynJob> live = findJob(jobId, server)) {
+        if (!live->isClosed())
+            return boost::shared_ptr<VynJob>();
+        // A closed job whose threads still run: give them up to ten seconds.
+        live.reset();
+        for (int i = 0; i < 10; ++i) {
+            VynJob::sleepFor(std::chrono::milliseconds(1000));
+            if (!findJob(jobId, server))
+                break;
+        }
+    }
+    boost::shared_ptr<VynJob> job(new VynJob(jobId, server));
+    job->setWorkflow(workflow);
+    std::lock_guard<std::mutex> g(m_lock);
+    m_jobs[Key{server, jobId}] = job;
+    return job;
+}
+
+void onJobProgress(int jobId, void* /*context*/, int percent, char* serverName)
+{
+    boost::shared_ptr<VynJob> job = VynConnectModel::instance().findJob(jobId, serverName ? serverName : "");
+    if (!job) {
+        logErrorStream() << "VynConnectModel - Progress callback: no handle for job " << jobId << '\n';
+        return;
+    }
+    job->reportProgress(percent, false);
+}
+
+void onJobPrintProgress(int jobId, void* /*context*/, int percent, char* serverName)
+{
+    boost::shared_ptr<VynJob> job = VynConnectModel::instance().findJob(jobId, serverName ? serverName : "");
+    if (!job) {
+        logErrorStream() << "VynConnectModel - Progress callback: no handle for job " << jobId << '\n';
+        return;
+    }
+    job->reportProgress(percent, true);
+}
+
+void onJobStatus(int jobId, void* statusCode, char* statusText, char* serverName)
+{
+    const std::string server = serverName ? serverName : "";
+    boost::shared_ptr<VynJob> job = VynConnectModel::instance().findJob(jobId, server);
+    if (!job) {
+        logErrorStream() << "VynConnectModel - Log callback: no handle for job " << jobId << " on " << server << '\n';
+        return;
+    }
+    job->reportStatus(statusCode ? *static_cast<int*>(statusCode) : 0, statusText);
+}

@@ -1,0 +1,243 @@
+// Temporary workflows and chart printing: job tickets, one job run to its
+// end at a time, and the measured data sets of the printed pages.
+#include "Controller/VynWorkflow.h"
+
+#include "AppServices/LocalDateTime.h"
+#include "AppServices/LogStreams.h"
+#include "AppServices/PathHelpers.h"
+#include "AppServices/Progress.h"
+#include "Controller/VynConnectControl.h"
+#include "Controller/VynJob.h"
+#include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Models/DevicePreferencesModel.h"
+#include "Models/VynConnectionModel.h"
+#include "vynconnect/VynConnect.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <boost/signals2/connection.hpp>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <ostream>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kNameSize = 256;
+
+bool onGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// A copy of the chart beside it for one job: the job deletes what it
+// printed, and the workflow deletes its input files after printing.
+std::string jobCopyOf(const std::string& chartFile)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::string mark =
+        ".job-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" + currentTimeStamp();
+    const std::string copy = insertBeforeExtension(chartFile, mark);
+    return copyFile(chartFile, copy, false) ? copy : std::string();
+}
+
+// The measured Lab values as a data set with the reference's patches.
+boost::shared_ptr<TCGATS> measuredDataSet(const std::string& referenceFile,
+                                          const std::vector<std::vector<double>>& measured)
+{
+    boost::shared_ptr<TCGATS> result;
+    TCGATS* reference = TCMS_CGATSLoad(referenceFile.c_str());
+    if (!reference)
+        return result;
+    std::vector<double> samples;
+    const int count = TCMS_CGATSGetNrSamples(reference);
+    const int channels = TCMS_CGATSGetNrChannels(reference);
+    if (TCMS_CGATSGetSampleList(reference, samples) == 0 && count > 0
+        && measured.size() == static_cast<size_t>(count)) {
+        std::vector<double> lab;
+        lab.reserve(measured.size() * 3);
+        for (const auto& triple : measured)
+            lab.insert(lab.end(), triple.begin(), triple.begin() + std::min<size_t>(3, triple.size()));
+        if (lab.size() == measured.size() * 3)
+            if (TCGATS* made = TCMS_CGATSNew(samples.data(), 1, count, channels, lab.data(), nullptr,
+                                             TCMS_CGATSGetInkSetNumber(reference)))
+                result.reset(made, &TCMS_CGATSKill);
+    }
+    TCMS_CGATSKill(reference);
+    return result;
+}
+
+} // namespace
+
+boost::shared_ptr<VynWorkflow>
+VynConnectControl::createTemporaryWorkflow(boost::shared_ptr<VynConnectionModel> connection,
+                                           const std::string& deviceName, const DeviceWorkflowSettings& settings)
+{
+    if (!connection)
+        return boost::shared_ptr<VynWorkflow>();
+    const std::string serverName = connection->serverName();
+    const char* server = serverName.c_str();
+    std::array<char, kNameSize> name{};
+    boost::shared_ptr<VynWorkflow> workflow;
+    if (VynConnect_makeWorkflowForDevice(deviceName.c_str(), name.data(), server, "") != 0) {
+        const std::string made(name.data(), strnlen(name.data(), name.size()));
+        const int id = VynConnect_getWorkflowID(made.c_str(), server);
+        if (id >= 0 && VynConnect_linkWorkflowWithUser(id, 1, server) != 0) {
+            workflow.reset(new VynWorkflow(connection, made));
+            VynConnect_setNoise(made.c_str(), settings.noise, server);
+            VynConnect_setFirstPrintableDot(made.c_str(), settings.firstPrintableDot, server);
+            VynConnect_setMissingDots(made.c_str(), settings.missingDots, server);
+            VynConnect_setBidirectional(made.c_str(), settings.bidirectional ? 1 : 0, server);
+            VynConnect_setSpeedFactor(made.c_str(), settings.speedFactor, server);
+            VynConnect_setDeleteFilesAfterPrinting(made.c_str(), server);
+            return workflow;
+        }
+    }
+    if (name[0] != '\0')
+        VynConnect_deleteWorkflow(name.data(), server);
+    return workflow;
+}
+
+VynWorkflow::VynWorkflow(boost::shared_ptr<VynConnectionModel> connection, const std::string& name)
+    : m_connection(std::move(connection)), m_name(name)
+{}
+
+VynWorkflow::~VynWorkflow()
+{
+    // Without a connection there is no server to delete it on.
+    if (m_connection)
+        VynConnect_deleteWorkflow(m_name.c_str(), serverName().c_str());
+}
+
+std::string VynWorkflow::serverName() const { return m_connection ? m_connection->serverName() : std::string(); }
+
+int VynWorkflow::state() const
+{
+    int state = 0;
+    if (VynConnect_getWorkflowState(m_name.c_str(), &state, serverName().c_str()) == 0)
+        return 0;
+    return state;
+}
+
+int VynWorkflow::createJob(const std::string& file, int copies, bool preview, int rotation, double margin)
+{
+    const std::string serverText = serverName();
+    const char* server = serverText.c_str();
+    logInfoStream() << "VynWorkflow - Creating new job ticket..." << '\n';
+    const int id = VynConnect_createJob(m_name.c_str(), file.c_str(), server);
+    logInfoStream() << "VynWorkflow - Job " << id << " created on " << serverText << '\n';
+    if (id < 0) {
+        logErrorStream() << "VynWorkflow - Could not create job for file " << file << " on workflow" << m_name << '\n';
+        return -1;
+    }
+    logInfoStream() << "VynWorkflow - Resetting job options for job " << id << " on " << serverText << '\n';
+    const bool optionsSet =
+        VynConnect_resetJobOptions(id, server) != 0 && VynConnect_setJobRotation(id, rotation, server) != 0
+        && (!preview || VynConnect_setJobPreview(id, "Cpl", server) != 0)
+        && (margin <= 0.0 || VynConnect_setMediaMargins(m_name.c_str(), 0.0, margin, 2, server) != 0);
+    if (!optionsSet) {
+        logErrorStream() << "VynWorkflow - Error setting job options for job " << id << '\n';
+        return -1;
+    }
+    if (copies > 1)
+        VynConnect_setJobNbrCopies(id, copies, server);
+    logInfoStream() << "VynWorkflow - Starting proof thread for job " << id << " on " << serverText << '\n';
+    return id;
+}
+
+void VynWorkflow::onJobFinished()
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_jobEnded = true;
+    m_finished.notify_all();
+}
+
+bool VynWorkflow::runJob(boost::shared_ptr<VynJob> job, std::string* errorText, Progress* progress)
+{
+    {
+        std::lock_guard<std::mutex> g(m_mutex);
+        m_jobEnded = false;
+    }
+    job->attachProgress(progress);
+    boost::signals2::scoped_connection finished = job->connectFinished([this] { onJobFinished(); });
+    VynJob::startThreads(job);
+    if (onGuiThread()) {
+        // The end is announced on this thread: keep its events going while
+        // waiting, instead of blocking it.
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> g(m_mutex);
+                if (m_jobEnded)
+                    break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(10);
+        }
+    } else {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_finished.wait(lock, [this] { return m_jobEnded; });
+    }
+    job->detachProgress();
+    finished.disconnect();
+    const bool ok = job->succeeded();
+    if (!ok && errorText)
+        *errorText = job->message();
+    return ok;
+}
+
+bool VynWorkflow::printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::vector<std::string> chartFiles,
+                                 boost::shared_ptr<ProoferPreferencesModel> preferences, std::string* errorText,
+                                 Progress* parent, std::vector<PrintChartReference>* references)
+{
+    if (!workflow)
+        return false;
+    const bool acceptPreview = preferences && preferences->resumeCondition() == 0;
+    const bool preview = preferences && preferences->generatePreview();
+    const int rotation = preferences ? preferences->rotation() : 0;
+    const double margin = preferences ? preferences->verticalMargin() : 0.0;
+    const double start = parent ? parent->value() : 0.0;
+    const double span = 100.0 - start;
+    const size_t n = chartFiles.size();
+    for (size_t i = 0; i < n; ++i) {
+        Progress child(parent, start + static_cast<double>(i) * span / static_cast<double>(n),
+                       start + static_cast<double>(i + 1) * span / static_cast<double>(n), true);
+        const bool hasReference = references && references->size() > i;
+        const std::string referenceFile = hasReference ? (*references)[i].referenceFile : std::string();
+
+        const std::string copy = jobCopyOf(chartFiles[i]);
+        if (copy.empty()) {
+            logErrorStream() << "VynWorkflow - Could not copy chart file " << chartFiles[i] << " for printing" << '\n';
+            return false;
+        }
+        const int id = workflow->createJob(copy, 1, preview, rotation, margin);
+        boost::shared_ptr<VynJob> job =
+            id >= 0 ? VynConnectModel::instance().createJob(workflow, id) : boost::shared_ptr<VynJob>();
+        if (!job) {
+            logErrorStream() << "VynWorkflow - Could not obtain job handle for job " << id << '\n';
+            removePath(copy);
+            return false;
+        }
+        if (!referenceFile.empty() && !job->setupInlineMeasurement(referenceFile)) {
+            removePath(copy);
+            return false;
+        }
+        job->setAcceptPreview(acceptPreview);
+        job->setChartFile(copy);
+        if (n > 1)
+            job->setPage(static_cast<int>(i + 1));
+        if (!workflow->runJob(job, errorText, &child))
+            return false;
+        child.setValue(100);
+        if (hasReference) {
+            const std::vector<std::vector<double>> measured = job->measuredValues();
+            if (!measured.empty())
+                (*references)[i].measured = measuredDataSet(referenceFile, measured);
+            if (!(*references)[i].measured)
+                return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,67 @@
+// A temporary workflow on the proof server, made for one output device and
+// deleted on the server when its last owner lets go: job tickets for chart
+// files, one proof job at a time run to its end while the caller waits,
+// and the printing of a list of chart pages with their measured feedback.
+#pragma once
+
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class ProoferPreferencesModel;
+class Progress;
+class VynConnectionModel;
+class VynJob;
+struct TCGATS;
+
+// One chart page: the reference measurement file of its patches (empty: the
+// page is printed without measurement feedback), and the measured data set
+// that printing fills.
+struct PrintChartReference
+{
+    std::string referenceFile;
+    boost::shared_ptr<TCGATS> measured;
+};
+
+class VynWorkflow : boost::noncopyable
+{
+public:
+    VynWorkflow(boost::shared_ptr<VynConnectionModel> connection, const std::string& name);
+    // Deletes the workflow on the server.
+    ~VynWorkflow();
+
+    const boost::shared_ptr<VynConnectionModel>& connection() const { return m_connection; }
+    std::string serverName() const;
+    const std::string& name() const { return m_name; }
+    // 0 running, 1 input stopped, 2 output stopped, 3 printer offline; 0
+    // when it cannot be read.
+    int state() const;
+
+    // The job id, or -1.
+    int createJob(const std::string& file, int copies, bool preview, int rotation, double margin);
+    // Runs the job to its end; on failure the job's message goes into
+    // errorText.
+    bool runJob(boost::shared_ptr<VynJob> job, std::string* errorText, Progress* progress);
+
+    // Prints each chart file as a job of its own on its share of parent's
+    // remaining range, and fills the measured data set of each page that
+    // has a reference file. Never call it on the GUI thread: it waits for
+    // each job's end, which is announced there. Each job prints its own
+    // copy of the chart file; the caller's files stay.
+    static bool printChartJobs(boost::shared_ptr<VynWorkflow> workflow, std::vector<std::string> chartFiles,
+                               boost::shared_ptr<ProoferPreferencesModel> preferences, std::string* errorText,
+                               Progress* parent, std::vector<PrintChartReference>* references);
+
+private:
+    void onJobFinished();
+
+    boost::shared_ptr<VynConnectionModel> m_connection;
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_jobEnded = false;
+    std::string m_name;
+};

@@ -1,0 +1,166 @@
+// The framework's own start-up sequence on explicit colour-settings folders
+// and the simulated proof server: what it starts, the fix-up run of every
+// fifth start, and the failures it reports with 1 and 2.
+#include "Controller/Application.h"
+
+#include "ProofingTestSupport.h"
+
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/ProcessHandles.h"
+#include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
+#include "Controller/ColorSettingsControl.h"
+#include "Controller/TranslatedTexts.h"
+#include "Controller/VynConnectControl.h"
+#include "Controller/WorkflowServerAccess.h"
+#include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
+#include "Imported/HueDfeLinkShared/DfeLink.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/ColorObjectWithChildrenModel.h"
+#include "Models/KeywordsDatabase.h"
+#include "Models/ProoferModel.h"
+#include "Preferences/ColorSettingsPreferences.h"
+#include "Preferences/ProofServerPreferences.h"
+
+#include <QSettings>
+#include <boost/signals2/connection.hpp>
+
+#include <utility>
+
+namespace {
+
+using namespace ProofingTest;
+
+QString tr(const char* key) { return translateToQString(key); }
+
+class FrameworkInitialisationTest : public LoggedTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedTest::SetUp();
+        m_saved = *ColorSettingsPreferences::instance();
+        auto prefs = ColorSettingsPreferences::instance();
+        prefs->setSource(ColorSettingsControl::ExplicitFolders);
+        prefs->setCmsFolderPath(folders.cms);
+        prefs->setDgcFolderPath(folders.dgc);
+        prefs->setMonitorProfile("demo-monitor");
+        setLoggingFolder((folders.base / "logs").string());
+        QSettings().remove("RunCount");
+    }
+    void TearDown() override
+    {
+        Application::shutdownServices();
+        TDM_End(std::exchange(deviceManagerHandle(), nullptr));
+        CMSDFE_End(std::exchange(frontEndConnectionHandle(), nullptr));
+        Measure::finalize();
+        setWorkflowServerAccess({});
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+        *ColorSettingsPreferences::instance() = m_saved;
+        LoggingFolderSetting::reset();
+        QSettings().remove("RunCount");
+        LoggedTest::TearDown();
+    }
+    int run(Progress& progress, std::vector<std::string>* texts = nullptr)
+    {
+        boost::signals2::scoped_connection c;
+        if (texts)
+            c = progress.connectTextSet([texts](const std::string& t) { texts->push_back(t); });
+        return Application::instance()->Application::initialize(&progress);
+    }
+    static bool contains(const std::vector<std::string>& texts, const char* key)
+    {
+        return std::find(texts.begin(), texts.end(), localize(key, "")) != texts.end();
+    }
+
+    ColourSettingsFolders folders;
+
+private:
+    ColorSettingsPreferences m_saved;
+};
+
+TEST_F(FrameworkInitialisationTest, StartsEveryServiceAndConnectsToTheProofServerInTheBackground)
+{
+    ProofServerPeer server;
+    ProofServerPreferences::instance()->setOption(ProofServerPreferences::Remote);
+    ProofServerPreferences::instance()->setRemoteServer(server.name());
+    Progress progress;
+    std::vector<std::string> texts;
+    ASSERT_EQ(run(progress, &texts), 0) << alerts().join("\n").toStdString();
+    EXPECT_DOUBLE_EQ(progress.value(), 100.0);
+    EXPECT_TRUE(alerts().isEmpty()) << alerts().join("\n").toStdString();
+    for (const char* key : {"INITIALIZING...", "INITIALIZING KEYWORDS...", "INITIALIZING CHROMACORE...",
+                            "CONNECTING TO PROOF SERVER...", "LOADING FONTS...", "SYNCHRONIZING COLOR OBJECTS..."})
+        EXPECT_TRUE(contains(texts, key)) << key;
+
+    EXPECT_TRUE(KeywordsDatabase::isInitialized());
+    EXPECT_TRUE(VynConnectControl::isInitialized());
+    ASSERT_TRUE(colorObjectDatabaseModel());
+    EXPECT_EQ(colorObjectDatabaseModel()->proofers()->numProofers(), 2);
+    EXPECT_NE(deviceManagerHandle(), nullptr);
+    EXPECT_NE(frontEndConnectionHandle(), nullptr);
+    EXPECT_FALSE(colorObjectSynchronization());
+
+    // A second run finds both device managers started.
+    Progress again;
+    EXPECT_EQ(run(again), 0);
+    const auto errors = log->errors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "TDM already initialized\n"), 2);
+
+    Application::shutdownServices();
+    EXPECT_FALSE(KeywordsDatabase::isInitialized());
+    EXPECT_FALSE(VynConnectControl::isInitialized());
+}
+
+TEST_F(FrameworkInitialisationTest, WithoutAProofServerOptionNothingConnects)
+{
+    Progress progress;
+    std::vector<std::string> texts;
+    ASSERT_EQ(run(progress, &texts), 0);
+    EXPECT_FALSE(contains(texts, "CONNECTING TO PROOF SERVER..."));
+    EXPECT_FALSE(VynConnectControl::initializationRequested() && VynConnectControl::isInitialized());
+}
+
+TEST_F(FrameworkInitialisationTest, EveryFifthRunChecksTheCatalogue)
+{
+    int fixups = 0;
+    QObject::connect(Application::instance(), &Application::fixupHasStarted, [&] { ++fixups; });
+    // clang-format off
+    const std::pair<int, bool> cases[] = {{-1, false}, {3, false}, {4, true}, {9, true}, {10, false}};
+    // clang-format on
+    for (const auto& [runCount, fixup] : cases) {
+        SCOPED_TRACE(runCount);
+        if (runCount >= 0)
+            QSettings().setValue("RunCount", runCount);
+        fixups = 0;
+        Progress progress;
+        ASSERT_EQ(run(progress), 0);
+        EXPECT_EQ(fixups, fixup ? 1 : 0);
+        EXPECT_FALSE(colorObjectSynchronization()); // cleared by a successful run
+        Application::shutdownServices();
+    }
+    // The program never writes the count.
+    EXPECT_EQ(QSettings().value("RunCount").toInt(), 10);
+}
+
+TEST_F(FrameworkInitialisationTest, FoldersThatCannotBeUsedEndTheSequence)
+{
+    auto prefs = ColorSettingsPreferences::instance();
+    prefs->setCmsFolderPath(folders.cms + "-missing");
+    Progress progress;
+    EXPECT_EQ(run(progress), 2);
+    EXPECT_EQ(alerts().size(), 1);
+    EXPECT_FALSE(KeywordsDatabase::isInitialized());
+
+    // Colour settings from a workflow server that refuses the logon.
+    prefs->setSource(ColorSettingsControl::WorkflowServer);
+    WorkflowServerAccess refusing;
+    refusing.login = [] { return 2; };
+    setWorkflowServerAccess(refusing);
+    Progress second;
+    EXPECT_EQ(run(second), 1);
+    EXPECT_EQ(alerts().last(), "2|" + tr("MESSAGE") + "|" + tr("COULD NOT LOGIN TO VANTREL SERVER."));
+}
+
+} // namespace

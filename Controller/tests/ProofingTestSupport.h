@@ -1,0 +1,203 @@
+// What the proofing tests share: a recorder of log lines and alerts, the
+// simulated proof server on a loopback port with the demo store, and a
+// colour-settings folder made afresh for a test.
+#pragma once
+
+#include "Controller/Application.h"
+#include "Controller/TranslatedTexts.h"
+#include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+#include "Peers/ProofServer/ProofServer.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace ProofingTest {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUser = "controller-test";
+constexpr const char* kDigest = "00112233445566778899aabbccddeeff";
+
+inline fs::path scratch(const std::string& tag)
+{
+    std::random_device rd;
+    fs::path p = fs::temp_directory_path() / ("controller-" + tag + "-" + std::to_string(rd()));
+    fs::create_directories(p);
+    return p;
+}
+
+// The login the connection library and the server agree on, and a private
+// place for the platform's state (services, registry).
+inline void prepareEnvironment()
+{
+    static const bool done = [] {
+        setenv("KRN_LOGIN_USER", kUser, 1);
+        setenv("KRN_LOGIN_DIGEST", kDigest, 1);
+        unsetenv("KRN_LOGIN_FILE");
+        unsetenv("VYNCONNECT_KRN_LIBRARY");
+        unsetenv("ZQ_TESSALIN_PROOFHUB");
+        setenv("ZQ_PLATFORM_ROOT", scratch("platform").c_str(), 1);
+        return true;
+    }();
+    (void)done;
+}
+
+// Log lines and alerts, from any thread.
+class Recorder : public FaultJournal::ErrorLogger
+{
+public:
+    void writeInfo(const std::string& m) override
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_infos.push_back(m);
+    }
+    void writeError(const std::string& m) override
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_errors.push_back(m);
+    }
+    std::vector<std::string> infos() const
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_infos;
+    }
+    std::vector<std::string> errors() const
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_errors;
+    }
+    bool hasError(const std::string& line) const
+    {
+        const auto e = errors();
+        return std::find(e.begin(), e.end(), line) != e.end();
+    }
+    bool hasInfo(const std::string& line) const
+    {
+        const auto i = infos();
+        return std::find(i.begin(), i.end(), line) != i.end();
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_infos;
+    std::vector<std::string> m_errors;
+};
+
+// Installs a recorder as the error logger and records alerts as
+// "<icon>|<title>|<message>" (icon 2 warning, 3 critical).
+class LoggedTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        log = new Recorder;
+        FaultJournal::ErrorLogger::install(log);
+        Application::setAlertPresenter([this](Application::AlertIcon icon, const QString& t, const QString& m) {
+            std::lock_guard<std::mutex> g(m_alertLock);
+            m_alerts << QString::number(static_cast<int>(icon)) + "|" + t + "|" + m;
+        });
+    }
+    void TearDown() override
+    {
+        Application::setAlertPresenter({});
+        FaultJournal::ErrorLogger::install(nullptr);
+    }
+    QStringList alerts() const
+    {
+        std::lock_guard<std::mutex> g(m_alertLock);
+        return m_alerts;
+    }
+
+    Recorder* log = nullptr;
+
+private:
+    mutable std::mutex m_alertLock;
+    QStringList m_alerts;
+};
+
+// A recorded start-up alert: critical, titled "INITIALIZATION ERROR".
+inline QString startupAlert(const char* message)
+{
+    return "3|" + translateToQString("INITIALIZATION ERROR") + "|" + translateToQString(message);
+}
+
+// The simulated proof server with the demo store, on 127.0.0.1; port 0
+// takes a free port, another port restarts a server where one was.
+class ProofServerPeer
+{
+public:
+    explicit ProofServerPeer(uint16_t port = 0, bool manualJobs = false,
+                             const fs::path& store = fs::path(ZQ_SOURCE_DIR
+                                                              "/../Peers/ProofServer/data/demo-store.tsv"),
+                             std::chrono::milliseconds stepDelay = std::chrono::milliseconds(1))
+    {
+        prepareEnvironment();
+        m_root = fs::canonical(scratch("proofserver"));
+        proofsim::ServerConfig c;
+        c.root = m_root;
+        c.loginUser = kUser;
+        c.loginDigest = kDigest;
+        c.stepDelay = stepDelay;
+        c.persist = false;
+        c.port = port;
+        c.manualJobs = manualJobs;
+        m_sim = std::make_unique<proofsim::ProofServer>(c);
+        m_sim->start();
+        m_sim->seedFile(store);
+    }
+    ~ProofServerPeer()
+    {
+        stop();
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+    void stop()
+    {
+        if (m_sim)
+            m_sim->stop();
+        m_sim.reset();
+    }
+    std::string name() const { return "127.0.0.1:" + std::to_string(m_port = m_sim ? m_sim->port() : m_port); }
+    uint16_t port() const { return m_sim ? m_sim->port() : m_port; }
+    proofsim::ProofServer& sim() { return *m_sim; }
+    const fs::path& root() const { return m_root; }
+
+private:
+    fs::path m_root;
+    std::unique_ptr<proofsim::ProofServer> m_sim;
+    mutable uint16_t m_port = 0;
+};
+
+// A demo colour-settings folder ("cms") and curve folder ("dgc") in a new
+// scratch folder.
+struct ColourSettingsFolders
+{
+    ColourSettingsFolders()
+    {
+        base = scratch("settings");
+        cms = (base / "cms").string();
+        dgc = (base / "dgc").string();
+        std::string error;
+        EXPECT_TRUE(huecore::buildDemoColourSettings(cms, dgc, &error)) << error;
+    }
+    ~ColourSettingsFolders()
+    {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    }
+    fs::path base;
+    std::string cms;
+    std::string dgc;
+};
+
+} // namespace ProofingTest

@@ -1,0 +1,394 @@
+// Proof jobs: the status table, the progress ranges, the registry, and
+// whole jobs against the simulated proof server: printed, cancelled, timed
+// out by the watchdog (with time made to pass at once) and refused.
+#include "Controller/VynJob.h"
+
+#include "ProofingTestSupport.h"
+
+#include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
+#include "Controller/VynConnectControl.h"
+#include "Controller/VynWorkflow.h"
+#include "Models/VynConnectionModel.h"
+#include "vynconnect/VynConnect.h"
+
+#include <QCoreApplication>
+#include <boost/signals2/connection.hpp>
+
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using namespace ProofingTest;
+
+std::string localized(const char* key) { return localize(key, ""); }
+
+// Feeds status reports as the connection library would.
+void report(VynJob& job, int code, const char* text = "status text") { job.reportStatus(code, text); }
+
+struct StatusCase
+{
+    const char* what;
+    bool extendedFeedback;
+    bool acceptPreview;
+    std::vector<int> codes; // after the first report, which is ignored
+    int state;
+    const char* message; // null: the status text of the last code
+    bool errorLine;
+};
+
+// A job whose extended feedback is set as the inline set-up sets it; no
+// server is needed for the table.
+boost::shared_ptr<VynJob> tableJob(bool extended, bool acceptPreview)
+{
+    boost::shared_ptr<VynJob> job(new VynJob(7, "127.0.0.1:1"));
+    job->setAcceptPreview(acceptPreview);
+    if (extended)
+        job->setupInlineMeasurement("/nonexistent/reference.it8");
+    return job;
+}
+
+class VynJobTest : public LoggedTest
+{
+protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
+        VynJob::setSleeper({});
+        VynJob::setConnectionCheck({});
+        VynConnectControl::destroy();
+        QCoreApplication::processEvents();
+        LoggedTest::TearDown();
+    }
+};
+
+TEST_F(VynJobTest, StatusReportsBecomeStates)
+{
+    const std::string cancelled = localized("PROOFING WAS CANCELLED BY THE USER.");
+    // clang-format off
+    const StatusCase cases[] = {
+        {"first report only logged",   false, false, {},          1, "",        false},
+        {"processed",                  false, false, {33},        3, nullptr,   false},
+        {"printed without feedback",   false, false, {49},        4, nullptr,   false},
+        {"printed waits for verify",   true,  false, {49},        1, "",        false},
+        {"verified",                   true,  false, {49, 211},   4, nullptr,   false},
+        {"verification failed",        true,  false, {212},       4, nullptr,   false},
+        {"preview accepted",           false, true,  {193},       2, nullptr,   false},
+        {"preview skipped accepted",   false, true,  {195},       2, nullptr,   false},
+        {"preview not accepted",       false, false, {193},       1, "",        false},
+        {"cancelled on server",        false, false, {81},        8, cancelled.c_str(), false},
+        {"unknown state",              false, false, {0},         5, "",        true},
+        {"invalid",                    false, false, {1},         5, "",        true},
+        {"type not supported",         false, false, {65},        5, "",        true},
+        {"has errors",                 false, false, {80},        5, "",        true},
+        {"to be deleted",              false, false, {256},       5, "",        true},
+        {"in the trash",               false, false, {257},       5, "",        true},
+        {"cancelled by user there",    false, false, {4096},      5, "",        true},
+        {"other codes ignored",        false, false, {64, 128},   1, "",        false},
+        {"final state stays",          false, false, {211, 81},   4, nullptr,   false},
+        {"processed then printed",     false, false, {33, 49},    4, nullptr,   false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string errorLine =
+            "VynConnectModel - Proofing thread for job 7 on 127.0.0.1:1 terminated with error.\n";
+        auto errorLines = [&] {
+            const auto e = log->errors();
+            return std::count(e.begin(), e.end(), errorLine);
+        };
+        const auto errorsBefore = errorLines();
+        auto job = tableJob(c.extendedFeedback, c.acceptPreview);
+        report(*job, 211, "first"); // ignored, whatever its code
+        EXPECT_EQ(job->state(), 1);
+        std::string last;
+        for (int code : c.codes) {
+            last = "text of " + std::to_string(code);
+            report(*job, code, last.c_str());
+        }
+        EXPECT_EQ(job->state(), c.state);
+        if (c.message)
+            EXPECT_EQ(job->message(), c.message);
+        else if (c.state == 4 && c.codes.size() > 1 && c.codes.back() == 81)
+            EXPECT_EQ(job->message(), "text of 211");
+        else
+            EXPECT_EQ(job->message(), last);
+        EXPECT_EQ(errorLines() - errorsBefore, c.errorLine ? 1 : 0);
+        EXPECT_EQ(job->succeeded(), c.state == 4 || (c.state == 2 && c.acceptPreview));
+    }
+    EXPECT_TRUE(log->hasInfo("VynConnectModel - Ignoring first log message!\n"));
+    EXPECT_TRUE(log->hasInfo("VynConnectModel - 211: first\n"));
+    EXPECT_TRUE(log->hasInfo("VynConnectModel - Job 7 on 127.0.0.1:1 printed - thread can be terminated.\n"));
+}
+
+TEST_F(VynJobTest, ACancelEndsAJobUnlessItIsFinal)
+{
+    auto job = tableJob(false, false);
+    job->onCancel();
+    EXPECT_EQ(job->state(), 7);
+    EXPECT_EQ(job->message(), localized("PROOFING WAS CANCELLED BY THE USER."));
+    report(*job, 211);
+    report(*job, 211);
+    EXPECT_EQ(job->state(), 7); // reports change nothing in a final state
+
+    auto printed = tableJob(false, false);
+    report(*printed, 0);
+    report(*printed, 211, "printed");
+    printed->onCancel();
+    EXPECT_EQ(printed->state(), 4);
+    EXPECT_EQ(printed->message(), "printed");
+}
+
+TEST_F(VynJobTest, ProgressReportsFillTheProcessingAndPrintingRanges)
+{
+    Progress parent;
+    parent.setValue(40);
+    std::vector<std::string> texts;
+    boost::signals2::scoped_connection c = parent.connectTextSet([&](const std::string& t) { texts.push_back(t); });
+
+    auto job = tableJob(false, false);
+    job->attachProgress(&parent);
+    job->reportProgress(50, false);
+    EXPECT_DOUBLE_EQ(parent.value(), 55.0); // processing covers 40 to 70
+    job->reportProgress(101, false);
+    job->reportProgress(-1, false);
+    EXPECT_DOUBLE_EQ(parent.value(), 55.0);
+    job->reportProgress(50, true);
+    EXPECT_DOUBLE_EQ(parent.value(), 85.0); // printing covers 70 to 100
+    EXPECT_EQ(texts, (std::vector<std::string>{localized("PROCESSING..."), localized("PRINTING...")}));
+    job->detachProgress();
+    job->reportProgress(100, true); // detached: nothing happens
+    EXPECT_DOUBLE_EQ(parent.value(), 85.0);
+
+    // With an accepted preview the processing takes the whole range, and
+    // nothing counts once previewed.
+    Progress second;
+    second.setValue(40);
+    texts.clear();
+    boost::signals2::scoped_connection c2 = second.connectTextSet([&](const std::string& t) { texts.push_back(t); });
+    auto previewed = tableJob(false, true);
+    previewed->setPage(3);
+    previewed->attachProgress(&second);
+    previewed->reportProgress(50, false);
+    EXPECT_DOUBLE_EQ(second.value(), 70.0);
+    previewed->reportProgress(50, true); // no printing range
+    EXPECT_EQ(texts, std::vector<std::string>{localizeReplace1("PROCESSING PAGE %1...", {"%1", "3"}, "")});
+    report(*previewed, 0);
+    report(*previewed, 193);
+    previewed->reportProgress(90, false);
+    EXPECT_DOUBLE_EQ(second.value(), 70.0);
+
+    // The progress's cancel reaches the job; a preview is not final.
+    second.cancel();
+    EXPECT_EQ(previewed->state(), 7);
+    auto running = tableJob(false, false);
+    Progress third;
+    running->attachProgress(&third);
+    third.cancel();
+    EXPECT_EQ(running->state(), 7);
+}
+
+TEST_F(VynJobTest, CallbacksFindTheirJobInTheRegistry)
+{
+    auto connection = VynConnectionModelPtr();
+    boost::shared_ptr<VynWorkflow> workflow(new VynWorkflow(connection, "no such workflow"));
+    boost::shared_ptr<VynJob> job = VynConnectModel::instance().createJob(workflow, 41);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(VynConnectModel::instance().findJob(41, ""), job);
+    // A live job that is not closed keeps its id.
+    EXPECT_FALSE(VynConnectModel::instance().createJob(workflow, 41));
+
+    int code = 33;
+    char text[] = "processed";
+    char server[] = "";
+    onJobStatus(41, &code, text, server);
+    onJobStatus(41, &code, text, server);
+    EXPECT_EQ(job->state(), 3);
+
+    char other[] = "elsewhere";
+    onJobStatus(41, &code, text, other);
+    EXPECT_TRUE(log->hasError("VynConnectModel - Log callback: no handle for job 41 on elsewhere\n"));
+    onJobProgress(42, nullptr, 10, server);
+    EXPECT_TRUE(log->hasError("VynConnectModel - Progress callback: no handle for job 42\n"));
+
+    // The registry never keeps a job alive.
+    job.reset();
+    EXPECT_FALSE(VynConnectModel::instance().findJob(41, ""));
+    EXPECT_TRUE(VynConnectModel::instance().createJob(workflow, 41));
+}
+
+// Whole jobs on the simulated server, which runs them only when told.
+class ServerJobTest : public VynJobTest
+{
+protected:
+    void SetUp() override
+    {
+        VynJobTest::SetUp();
+        server = std::make_unique<ProofServerPeer>(0, true);
+        ASSERT_TRUE(VynConnectControl::create(server->name()));
+        workflow = VynConnectControl::createTemporaryWorkflow(VynConnectionModel::instance(), "Sim Proofer 24",
+                                                              DeviceWorkflowSettings());
+        ASSERT_TRUE(workflow);
+        chart = (server->root() / "chart.tif").string();
+        std::ofstream(chart, std::ios::binary) << "II*\0 a small file the server takes for a TIFF";
+    }
+    void TearDown() override
+    {
+        job.reset();
+        workflow.reset();
+        VynJobTest::TearDown();
+        server.reset();
+    }
+    // A job for a copy of the chart, started with its progress.
+    void start(Progress& progress)
+    {
+        copy = chart + ".job.tif";
+        std::filesystem::copy_file(chart, copy, std::filesystem::copy_options::overwrite_existing);
+        const int id = workflow->createJob(copy, 1, false, 0, 0.0);
+        ASSERT_GE(id, 0);
+        job = VynConnectModel::instance().createJob(workflow, id);
+        ASSERT_TRUE(job);
+        job->setChartFile(copy);
+        job->attachProgress(&progress);
+        m_finished = job->connectFinished([this] { ++finishedCount; });
+        VynJob::startThreads(job);
+    }
+    // Processes the GUI thread's events until the end was announced, then a
+    // while longer to see whether it comes twice.
+    void waitForEnd()
+    {
+        for (int i = 0; i < 600 && finishedCount == 0; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    // The server has turned the job's notifications on.
+    bool notificationsOn() const
+    {
+        const std::string line = "notify.enable 3 " + std::to_string(job->jobId());
+        for (int k = 0; k < 400; ++k) {
+            for (const std::string& l : server->sim().journal())
+                if (l.rfind(line, 0) == 0)
+                    return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+
+    std::unique_ptr<ProofServerPeer> server;
+    boost::shared_ptr<VynWorkflow> workflow;
+    boost::shared_ptr<VynJob> job;
+    std::string chart;
+    std::string copy;
+    int finishedCount = 0;
+
+private:
+    boost::signals2::scoped_connection m_finished;
+};
+
+TEST_F(ServerJobTest, APrintedJobEndsOnceAndCleansUp)
+{
+    Progress progress;
+    start(progress);
+    ASSERT_TRUE(notificationsOn());
+    ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
+    waitForEnd();
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(job->state(), 4) << job->message();
+    EXPECT_TRUE(job->succeeded());
+    EXPECT_DOUBLE_EQ(progress.value(), 100.0);
+    // The job's own copy is gone, the caller's chart stays, the ticket too.
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_TRUE(std::filesystem::exists(chart));
+    EXPECT_TRUE(job->isClosed());
+    EXPECT_FALSE(server->sim().ticketExists(3, job->jobId()));
+}
+
+TEST_F(ServerJobTest, CancellingThroughTheProgressAbortsTheJobOnTheServer)
+{
+    Progress progress;
+    start(progress);
+    ASSERT_TRUE(notificationsOn());
+    progress.cancel();
+    waitForEnd();
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(job->state(), 7);
+    EXPECT_EQ(job->message(), localized("PROOFING WAS CANCELLED BY THE USER."));
+    bool aborted = false;
+    for (const auto& line : server->sim().journal())
+        aborted = aborted || line.find("remote.job.abort") != std::string::npos;
+    EXPECT_TRUE(aborted);
+    EXPECT_FALSE(server->sim().ticketExists(3, job->jobId()));
+}
+
+TEST_F(ServerJobTest, TheWatchdogTimesOutASilentJobOnALostConnection)
+{
+    // Time passes at once; the connection answers twice, then not.
+    VynJob::setSleeper([](std::chrono::milliseconds) { std::this_thread::yield(); });
+    std::atomic<int> checks{0};
+    VynJob::setConnectionCheck([&](const std::string&) { return ++checks <= 2; });
+    Progress progress;
+    start(progress);
+    waitForEnd();
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(job->state(), 6);
+    EXPECT_EQ(job->message(), localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
+    EXPECT_EQ(checks.load(), 3); // checked again after each further silence
+    size_t validations = 0;
+    for (const auto& line : log->infos())
+        validations += line.find(": validating connection.") != std::string::npos;
+    EXPECT_EQ(validations, 3u);
+    EXPECT_TRUE(log->hasError("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
+                              + ": Calling time-out.\n"));
+    // A timed-out job keeps its ticket.
+    EXPECT_TRUE(server->sim().ticketExists(3, job->jobId()));
+    EXPECT_FALSE(job->isClosed());
+}
+
+TEST_F(ServerJobTest, AJobWhoseEndWasNeverReportedTakesTheServersStatus)
+{
+    // Reports that never arrive: the job's callbacks are turned off before
+    // the server runs it. Time passes quickly; the connection answers.
+    VynJob::setSleeper([](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    Progress progress;
+    start(progress);
+    ASSERT_TRUE(notificationsOn());
+    VynConnect_resetCallBacks(job->jobId(), server->name().c_str());
+    ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
+    waitForEnd();
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(job->state(), 4);
+    EXPECT_TRUE(log->hasInfo("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
+                             + ": status 49 on the server without a report.\n"));
+}
+
+TEST_F(ServerJobTest, ARefusedSubmissionFailsTheJobOnce)
+{
+    boost::shared_ptr<VynJob> refused = VynConnectModel::instance().createJob(workflow, 987654);
+    ASSERT_TRUE(refused);
+    int ends = 0;
+    boost::signals2::scoped_connection c = refused->connectFinished([&] { ++ends; });
+    Progress progress;
+    refused->attachProgress(&progress);
+    VynJob::startThreads(refused);
+    for (int i = 0; i < 200 && ends == 0; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(30)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(refused->state(), 5);
+    const std::string text = "Job 987654 on " + server->name() + ": error submitting job.\n";
+    EXPECT_EQ(refused->message(), text);
+    EXPECT_TRUE(log->hasError("VynJob - " + text));
+    EXPECT_TRUE(refused->isClosed());
+}
+
+} // namespace

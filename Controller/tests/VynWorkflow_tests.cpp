@@ -1,0 +1,271 @@
+// Temporary workflows and chart printing against the simulated proof
+// server: charts made by the chart generator, printed page by page through
+// a temporary workflow, and measured by the server's simulated proofer.
+#include "Controller/VynWorkflow.h"
+
+#include "ProofingTestSupport.h"
+
+#include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
+#include "Controller/VynConnectControl.h"
+#include "Controller/VynJob.h"
+#include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Models/DevicePreferencesModel.h"
+#include "Models/VynConnectionModel.h"
+#include "vynconnect/VynConnect.h"
+
+#define VYNCHART_CPP_LINKAGE
+#include "RirAreviLib/VynChartInterface.h"
+
+#include <boost/make_shared.hpp>
+#include <QCoreApplication>
+#include <boost/signals2/connection.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace ProofingTest;
+
+// A CGATS reference of CMYK patches in percent.
+std::string writeReference(const fs::path& path, int patches)
+{
+    std::ostringstream s;
+    s << "CGATS.17\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\n"
+      << "NUMBER_OF_SETS " << patches << "\nBEGIN_DATA\n";
+    for (int i = 0; i < patches; ++i)
+        s << i + 1 << ' ' << 20 * (1 + i % 4) << ' ' << 20 * (1 + (i / 4) % 4) << ' ' << 10 * (i % 3) << ' '
+          << (i % 5 == 0 ? 40 : 0) << '\n';
+    s << "END_DATA\n";
+    std::ofstream(path) << s.str();
+    return path.string();
+}
+
+// A chart page made by the chart generator from the reference.
+std::string makeChart(const fs::path& folder, const std::string& name, const std::string& reference)
+{
+    const std::string out = (folder / name).string();
+    int rows = 0, columns = 0;
+    EXPECT_EQ(createChart(IdDTP41, out.c_str(), reference.c_str(), 100, 50, 0, &rows, &columns, nullptr, ColorModeCMYK),
+              1);
+    return out;
+}
+
+class VynWorkflowTest : public LoggedTest
+{
+protected:
+    void startServer(const fs::path& store, std::chrono::milliseconds stepDelay = std::chrono::milliseconds(1))
+    {
+        // A quick job may end before its reports are turned on; the
+        // watchdog then finds its end on the server, after a silence that
+        // passes quickly here.
+        VynJob::setSleeper(
+            [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        server = std::make_unique<ProofServerPeer>(0, false, store, stepDelay);
+        ASSERT_TRUE(VynConnectControl::create(server->name()));
+        charts = server->root() / "charts";
+        fs::create_directories(charts);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
+        VynJob::setSleeper({});
+        VynConnectControl::destroy();
+        server.reset();
+        LoggedTest::TearDown();
+    }
+    boost::shared_ptr<VynWorkflow> temporaryWorkflow(const std::string& device)
+    {
+        return VynConnectControl::createTemporaryWorkflow(VynConnectionModel::instance(), device,
+                                                          DeviceWorkflowSettings());
+    }
+    // Prints on a worker, as the print pages do, while this (the GUI)
+    // thread handles the announcements of the jobs' ends.
+    bool printOnWorker(const boost::shared_ptr<VynWorkflow>& workflow, const std::vector<std::string>& files,
+                       Progress& parent, std::vector<PrintChartReference>* references, std::string& error)
+    {
+        auto prefs = boost::make_shared<ProoferPreferencesModel>(false, 0, false, 1, 0.0);
+        std::atomic<bool> done{false};
+        bool printed = false;
+        std::thread worker([&] {
+            printed = VynWorkflow::printChartJobs(workflow, files, prefs, &error, &parent, references);
+            done = true;
+        });
+        for (int i = 0; i < 6000 && !done; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        worker.join();
+        return printed;
+    }
+
+    std::unique_ptr<ProofServerPeer> server;
+    fs::path charts;
+};
+
+TEST_F(VynWorkflowTest, ATemporaryWorkflowCarriesTheDeviceSettingsUntilItIsReleased)
+{
+    startServer(fs::path(ZQ_SOURCE_DIR "/../Peers/ProofServer/data/demo-store.tsv"));
+    DeviceWorkflowSettings settings;
+    settings.noise = 3;
+    settings.missingDots = 2;
+    settings.firstPrintableDot = 5;
+    settings.speedFactor = 4;
+    settings.bidirectional = true;
+    auto workflow =
+        VynConnectControl::createTemporaryWorkflow(VynConnectionModel::instance(), "Sim Proofer 24", settings);
+    ASSERT_TRUE(workflow);
+    const std::string name = workflow->name();
+    EXPECT_EQ(name, "Sim Proofer 24-VantrelInternal");
+    const std::string s = server->name();
+    int v = -1;
+    // clang-format off
+    const std::pair<int (*)(const char*, int*, const char*), int> reads[] = {
+        {&VynConnect_getNoise, 3}, {&VynConnect_getMissingDots, 2}, {&VynConnect_getFirstPrintableDot, 5},
+        {&VynConnect_getSpeedFactor, 4}, {&VynConnect_getBidirectional, 1},
+    };
+    // clang-format on
+    for (const auto& [read, expected] : reads) {
+        ASSERT_EQ(read(name.c_str(), &v, s.c_str()), 1);
+        EXPECT_EQ(v, expected);
+    }
+    EXPECT_EQ(workflow->state(), 0);
+    workflow.reset();
+    EXPECT_LT(VynConnect_getWorkflowID(name.c_str(), s.c_str()), 0);
+
+    EXPECT_FALSE(VynConnectControl::createTemporaryWorkflow(VynConnectionModelPtr(), "Sim Proofer 24", settings));
+    EXPECT_FALSE(temporaryWorkflow("No Such Device"));
+}
+
+TEST_F(VynWorkflowTest, PrintsEachPageOnItsShareAndKeepsTheCallersCharts)
+{
+    // Jobs slow enough for their reports to be turned on before they print,
+    // so that every page shows its texts.
+    startServer(fs::path(ZQ_SOURCE_DIR "/../Peers/ProofServer/data/demo-store.tsv"), std::chrono::milliseconds(30));
+    const std::string reference = writeReference(server->root() / "reference.it8", 12);
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i)
+        files.push_back(makeChart(charts, "page" + std::to_string(i) + ".tif", reference));
+    auto workflow = temporaryWorkflow("Sim Proofer 24");
+    ASSERT_TRUE(workflow);
+
+    Progress parent;
+    parent.setValue(40);
+    std::vector<double> values;
+    std::vector<std::string> texts;
+    boost::signals2::scoped_connection v = parent.connectValueSet([&](double x) { values.push_back(x); });
+    boost::signals2::scoped_connection t = parent.connectTextSet([&](const std::string& x) { texts.push_back(x); });
+    std::string error;
+    auto prefs = boost::make_shared<ProoferPreferencesModel>(false, 0, false, 1, 0.0);
+    // On the GUI thread: the wait keeps this thread's events going.
+    ASSERT_TRUE(VynWorkflow::printChartJobs(workflow, files, prefs, &error, &parent, nullptr)) << error;
+    EXPECT_DOUBLE_EQ(parent.value(), 100.0);
+    // Each page ends on its share: 60, 80 and 100.
+    for (double end : {60.0, 80.0, 100.0})
+        EXPECT_NE(std::find(values.begin(), values.end(), end), values.end()) << end;
+    for (int page = 1; page <= 3; ++page) {
+        const auto p = std::to_string(page);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), localizeReplace1("PRINTING PAGE %1...", {"%1", p}, "")),
+                  texts.end())
+            << page;
+    }
+    // The caller's charts stay; the jobs' copies are gone once their proof
+    // threads have cleaned up (after announcing the end).
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
+    for (const auto& f : files)
+        EXPECT_TRUE(fs::exists(f)) << f;
+    size_t left = 0;
+    for (const auto& e : fs::directory_iterator(charts))
+        left += e.path().filename().string().find(".job-") != std::string::npos;
+    EXPECT_EQ(left, 0u);
+}
+
+TEST_F(VynWorkflowTest, MeasuresThePagesThatHaveAReference)
+{
+    startServer(fs::path(ZQ_SOURCE_DIR "/../vyninlinemeasurement/tests/data/store.tsv"));
+    const std::string reference = writeReference(server->root() / "reference.it8", 12);
+    const std::vector<std::string> files = {makeChart(charts, "measured.tif", reference),
+                                            makeChart(charts, "plain.tif", reference)};
+    auto workflow = temporaryWorkflow("Proofer Epson");
+    ASSERT_TRUE(workflow);
+    // One reference for two pages: the second is printed without feedback.
+    std::vector<PrintChartReference> references(1);
+    references[0].referenceFile = reference;
+    Progress parent;
+    std::string error;
+    ASSERT_TRUE(printOnWorker(workflow, files, parent, &references, error)) << error;
+    ASSERT_EQ(references.size(), 1u);
+    ASSERT_TRUE(references[0].measured);
+    EXPECT_EQ(TCMS_CGATSGetNrSamples(references[0].measured.get()), 12);
+    std::vector<double> lab;
+    ASSERT_EQ(TCMS_CGATSGetLabList(references[0].measured.get(), lab), 0);
+    ASSERT_EQ(lab.size(), 36u);
+    for (size_t i = 0; i < lab.size(); i += 3) {
+        EXPECT_GT(lab[i], 0.0);
+        EXPECT_LE(lab[i], 100.0);
+    }
+    // The device values are the reference's.
+    std::vector<double> measuredSamples, referenceSamples;
+    TCGATS* ref = TCMS_CGATSLoad(reference.c_str());
+    ASSERT_NE(ref, nullptr);
+    TCMS_CGATSGetSampleList(ref, referenceSamples);
+    TCMS_CGATSKill(ref);
+    TCMS_CGATSGetSampleList(references[0].measured.get(), measuredSamples);
+    EXPECT_EQ(measuredSamples, referenceSamples);
+}
+
+TEST_F(VynWorkflowTest, APageWhoseReferenceCannotBeReadStopsThePrinting)
+{
+    startServer(fs::path(ZQ_SOURCE_DIR "/../vyninlinemeasurement/tests/data/store.tsv"));
+    const std::string good = writeReference(server->root() / "reference.it8", 6);
+    const std::string chart = makeChart(charts, "page.tif", good);
+    const std::string bad = (server->root() / "bad.it8").string();
+    std::ofstream(bad) << "not a chart\n";
+    auto workflow = temporaryWorkflow("Proofer Epson");
+    ASSERT_TRUE(workflow);
+    std::vector<PrintChartReference> references(1);
+    references[0].referenceFile = bad;
+    Progress parent;
+    std::string error;
+    auto prefs = boost::make_shared<ProoferPreferencesModel>(false, 0, false, 1, 0.0);
+    EXPECT_FALSE(VynWorkflow::printChartJobs(workflow, {chart}, prefs, &error, &parent, &references));
+    EXPECT_FALSE(references[0].measured);
+    EXPECT_TRUE(fs::exists(chart));
+}
+
+TEST_F(VynWorkflowTest, AJobTicketThatCannotBeMadeStopsThePrinting)
+{
+    startServer(fs::path(ZQ_SOURCE_DIR "/../Peers/ProofServer/data/demo-store.tsv"));
+    auto workflow = temporaryWorkflow("Sim Proofer 24");
+    ASSERT_TRUE(workflow);
+    const std::string chart = (charts / "page.tif").string();
+    std::ofstream(chart) << "II*";
+    // The workflow went from the server behind the program's back.
+    ASSERT_NE(VynConnect_deleteWorkflow(workflow->name().c_str(), server->name().c_str()), 0);
+    Progress parent;
+    std::string error = "unchanged";
+    auto prefs = boost::make_shared<ProoferPreferencesModel>(false, 0, false, 1, 0.0);
+    EXPECT_FALSE(VynWorkflow::printChartJobs(workflow, {chart}, prefs, &error, &parent, nullptr));
+    EXPECT_EQ(error, "unchanged");
+    // The ticket was asked for the job's copy of the chart.
+    const std::string prefix = "VynWorkflow - Could not create job for file " + (charts / "page.job-").string();
+    const std::string suffix = ".tif on workflow" + workflow->name() + "\n";
+    const auto errors = log->errors();
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+        return e.rfind(prefix, 0) == 0 && e.size() > suffix.size()
+               && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0;
+    }));
+    EXPECT_TRUE(log->hasError("VynWorkflow - Could not obtain job handle for job -1\n"));
+    EXPECT_TRUE(fs::exists(chart));
+    EXPECT_EQ(std::distance(fs::directory_iterator(charts), fs::directory_iterator()), 1);
+
+    // A chart file that is not there is reported, not printed.
+    EXPECT_FALSE(
+        VynWorkflow::printChartJobs(workflow, {(charts / "missing.tif").string()}, prefs, &error, &parent, nullptr));
+    EXPECT_TRUE(log->hasError("VynWorkflow - Could not copy chart file " + (charts / "missing.tif").string()
+                              + " for printing\n"));
+}
+
+} // namespace
