@@ -4,7 +4,7 @@
 #include "IncompleteWork/ValueEncodings.h"
 
 #include "AppServices/TextLookup.h"
-#include "Models/DigitalPressPreferencesModel.h"
+#include "Models/PrintingPreferences.h"
 #include "Models/InlineMeasurementSessionModel.h"
 
 #include <boost/make_shared.hpp>
@@ -129,7 +129,7 @@ IncompleteProfileRecordPtr readRecord(const AbstractDictionary& object, const Re
     if (hasChild(object, "MeasurementCondition"))
         record->measurementCondition = readValue<int>(object, context, "MeasurementCondition");
     if (hasChild(object, "DigitalPressPreferenes")) {
-        checkVersion<DigitalPressPreferencesModel>(context);
+        checkVersion<PrintingPreferences>(context);
         record->digitalPressPreferences =
             readDigitalPressPreferences(*uniqueChild(object, "DigitalPressPreferenes"), context);
     }

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-class DigitalPressPreferencesModel;
+class PrintingPreferences;
 class InlineMeasurementSessionModel;
 
 namespace Serialization {
@@ -59,7 +59,7 @@ public:
     bool useDummyInlineMeasurements = false;
     std::string inlineSessionId;
     int measurementCondition = -1;
-    boost::shared_ptr<DigitalPressPreferencesModel> digitalPressPreferences;
+    boost::shared_ptr<PrintingPreferences> digitalPressPreferences;
 };
 
 using IncompleteProfileRecordPtr = boost::shared_ptr<IncompleteProfileRecord>;

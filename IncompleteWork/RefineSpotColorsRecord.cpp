@@ -10,7 +10,7 @@
 #include "Imported/HueCoreShared/TintRefinement.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Models/ColorLibraryContext.h"
-#include "Models/DigitalPressPreferencesModel.h"
+#include "Models/PrintingPreferences.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
 #include "Models/InlineMeasurementSessionModel.h"
@@ -150,7 +150,7 @@ VisualRefineSpotColorsRecord::VisualRefineSpotColorsRecord(
     const std::string& strategyName, int strategyInkSet, const std::string& profileName,
     const std::string& digitalPressId, int cmsId,
     const std::vector<boost::shared_ptr<VisualRefineSpotColorRecord>>& spotColors,
-    const boost::shared_ptr<DigitalPressPreferencesModel>& printPreferences, int pageId, int currentSpotColorIndex,
+    const boost::shared_ptr<PrintingPreferences>& printPreferences, int pageId, int currentSpotColorIndex,
     int combinedPreviewPageIndex)
     : RefineSpotColorsRecord(strategyName, strategyInkSet, profileName, digitalPressId, cmsId, entriesOf(spotColors)),
       CombinedPreviewPageIndex(combinedPreviewPageIndex)
@@ -171,7 +171,7 @@ AutomaticRefineSpotColorsRecord::AutomaticRefineSpotColorsRecord(
     const std::string& strategyName, int strategyInkSet, const std::string& profileName,
     const std::string& digitalPressId, int cmsId,
     const std::vector<boost::shared_ptr<AutomaticRefineSpotColorRecord>>& spotColors, int differenceFunction,
-    const boost::shared_ptr<DigitalPressPreferencesModel>& printPreferences, int pageId, const std::string& spectroName,
+    const boost::shared_ptr<PrintingPreferences>& printPreferences, int pageId, const std::string& spectroName,
     int numPatchesPerInk, double outOfGamutDeltaE, double onTargetDeltaE, int measurementCondition,
     bool useInlineSpectro, bool useDummyMeasurementsForInline, const std::string& inlineSessionId)
     : RefineSpotColorsRecord(strategyName, strategyInkSet, profileName, digitalPressId, cmsId, entriesOf(spotColors)),

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class DigitalPressPreferencesModel;
+class PrintingPreferences;
 class InlineMeasurementSessionModel;
 class Progress;
 class TCgats;
@@ -111,7 +111,7 @@ public:
     int CmsId = -1;
     std::vector<RefineSpotColorRecordPtr> SpotColors;
     int DifferenceFunction = 0;
-    boost::shared_ptr<DigitalPressPreferencesModel> PrintPreferences;
+    boost::shared_ptr<PrintingPreferences> PrintPreferences;
     int PageId = -1;
     int CurrentSpotColorIndex = -1;
 
@@ -130,7 +130,7 @@ public:
     VisualRefineSpotColorsRecord(const std::string& strategyName, int strategyInkSet, const std::string& profileName,
                                  const std::string& digitalPressId, int cmsId,
                                  const std::vector<boost::shared_ptr<VisualRefineSpotColorRecord>>& spotColors,
-                                 const boost::shared_ptr<DigitalPressPreferencesModel>& printPreferences, int pageId,
+                                 const boost::shared_ptr<PrintingPreferences>& printPreferences, int pageId,
                                  int currentSpotColorIndex, int combinedPreviewPageIndex);
     int type() const override;
 
@@ -145,7 +145,7 @@ public:
                                     const std::string& digitalPressId, int cmsId,
                                     const std::vector<boost::shared_ptr<AutomaticRefineSpotColorRecord>>& spotColors,
                                     int differenceFunction,
-                                    const boost::shared_ptr<DigitalPressPreferencesModel>& printPreferences, int pageId,
+                                    const boost::shared_ptr<PrintingPreferences>& printPreferences, int pageId,
                                     const std::string& spectroName, int numPatchesPerInk, double outOfGamutDeltaE,
                                     double onTargetDeltaE, int measurementCondition, bool useInlineSpectro,
                                     bool useDummyMeasurementsForInline, const std::string& inlineSessionId);

@@ -5,7 +5,7 @@
 #include "IncompleteWork/ValueEncodings.h"
 
 #include "Imported/HueKernelShared/IllegalCharacters.h"
-#include "Models/DigitalPressPreferencesModel.h"
+#include "Models/PrintingPreferences.h"
 
 #include <boost/make_shared.hpp>
 
@@ -295,9 +295,9 @@ RefineSpotColorsRecordPtr readRecord(const AbstractDictionary& object, const Rea
     record->ProfileName = readValue<std::string>(object, context, "ProfileName");
     record->DigitalPressId = readValue<std::string>(object, context, "DigitalPressId");
     record->CmsId = readValue<int>(object, context, "CmsId");
-    record->PrintPreferences = boost::make_shared<DigitalPressPreferencesModel>();
+    record->PrintPreferences = boost::make_shared<PrintingPreferences>();
     if (hasChild(object, "PrintPreferences")) {
-        checkVersion<DigitalPressPreferencesModel>(context);
+        checkVersion<PrintingPreferences>(context);
         record->PrintPreferences = readDigitalPressPreferences(*uniqueChild(object, "PrintPreferences"), context);
     }
     if (hasChild(object, "PageId"))

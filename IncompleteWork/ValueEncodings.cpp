@@ -3,7 +3,7 @@
 // stored number.
 #include "IncompleteWork/ValueEncodings.h"
 
-#include "Models/DigitalPressPreferencesModel.h"
+#include "Models/PrintingPreferences.h"
 #include "Models/InkModel.h"
 
 #include <boost/make_shared.hpp>
@@ -295,26 +295,26 @@ std::vector<std::vector<std::string>> readTextListList(const AbstractDictionary&
 
 void registerDigitalPressPreferencesModel(TypeToVersion& registry)
 {
-    registry.add<DigitalPressPreferencesModel>("DigitalPressPreferencesModel", 1, 1, 1);
+    registry.add<PrintingPreferences>("DigitalPressPreferencesModel", 1, 1, 1);
 }
 
-void writeDigitalPressPreferences(AbstractDictionary& element, const DigitalPressPreferencesModel& preferences)
+void writeDigitalPressPreferences(AbstractDictionary& element, const PrintingPreferences& preferences)
 {
     writeValue(element, "Mirror", preferences.mirror());
-    writeValue(element, "Rotate", preferences.rotation());
+    writeValue(element, "Rotate", preferences.rotate());
     writeValue(element, "MagentaOne", preferences.magentaOne());
     writeValue(element, "WhiteUnderprint", preferences.whiteUnderprint());
 }
 
-boost::shared_ptr<DigitalPressPreferencesModel> readDigitalPressPreferences(const AbstractDictionary& element,
-                                                                            const ReadContext& context)
+boost::shared_ptr<PrintingPreferences> readDigitalPressPreferences(const AbstractDictionary& element,
+                                                                   const ReadContext& context)
 {
     const bool mirror = readValue<bool>(element, context, "Mirror");
     const int rotation = readValue<int>(element, context, "Rotate");
     const bool magentaOne = readValue<bool>(element, context, "MagentaOne");
     const bool whiteUnderprint = readValue<bool>(element, context, "WhiteUnderprint");
-    auto preferences = boost::make_shared<DigitalPressPreferencesModel>();
-    preferences->setValues(mirror, magentaOne, whiteUnderprint, rotation, 0);
+    auto preferences = boost::make_shared<PrintingPreferences>();
+    preferences->setFromPress(mirror, magentaOne, whiteUnderprint, rotation, 0);
     return preferences;
 }
 

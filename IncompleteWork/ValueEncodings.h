@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class DigitalPressPreferencesModel;
+class PrintingPreferences;
 class InkModel;
 
 namespace Serialization {
@@ -93,9 +93,9 @@ std::vector<std::vector<std::string>> readTextListList(const AbstractDictionary&
 // A press's print preferences as a nested value: "Mirror", "Rotate",
 // "MagentaOne", "WhiteUnderprint". The caller checks the version first.
 void registerDigitalPressPreferencesModel(TypeToVersion& registry);
-void writeDigitalPressPreferences(AbstractDictionary& element, const DigitalPressPreferencesModel& preferences);
-boost::shared_ptr<DigitalPressPreferencesModel> readDigitalPressPreferences(const AbstractDictionary& element,
-                                                                            const ReadContext& context);
+void writeDigitalPressPreferences(AbstractDictionary& element, const PrintingPreferences& preferences);
+boost::shared_ptr<PrintingPreferences> readDigitalPressPreferences(const AbstractDictionary& element,
+                                                                   const ReadContext& context);
 
 // An ink by book and name; reading finds it in the ink books or makes a
 // stand-alone ink for one that is missing.

@@ -5,7 +5,7 @@
 #include "IncompleteWork/tests/TestHelpers.h"
 
 #include "AppServices/tests/TestSupport.h"
-#include "Models/DigitalPressPreferencesModel.h"
+#include "Models/PrintingPreferences.h"
 #include "Models/InlineMeasurementSessionModel.h"
 
 #include <boost/make_shared.hpp>
@@ -29,8 +29,8 @@ IncompleteProfileRecordPtr fullRecord()
     record->inlineSessionId = "1981950255";
     record->useDummyInlineMeasurements = true;
     record->addWhiteInkToStrategy = true;
-    record->digitalPressPreferences = boost::make_shared<DigitalPressPreferencesModel>();
-    record->digitalPressPreferences->setValues(true, true, true, 3, 0);
+    record->digitalPressPreferences = boost::make_shared<PrintingPreferences>();
+    record->digitalPressPreferences->setFromPress(true, true, true, 3, 0);
     return record;
 }
 
@@ -81,7 +81,7 @@ TEST(IncompleteProfileRecord, ReadsEveryFieldBack)
     EXPECT_TRUE(back->digitalPressPreferences->mirror());
     EXPECT_TRUE(back->digitalPressPreferences->magentaOne());
     EXPECT_TRUE(back->digitalPressPreferences->whiteUnderprint());
-    EXPECT_EQ(back->digitalPressPreferences->rotation(), 3);
+    EXPECT_EQ(back->digitalPressPreferences->rotate(), 3);
     EXPECT_TRUE(back->useDummyInlineMeasurements);
     EXPECT_TRUE(back->addWhiteInkToStrategy);
     EXPECT_TRUE(back->isResumable());

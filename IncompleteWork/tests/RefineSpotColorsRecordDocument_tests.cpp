@@ -3,7 +3,7 @@
 #include "IncompleteWork/tests/TestHelpers.h"
 
 #include "AppServices/tests/TestSupport.h"
-#include "Models/DigitalPressPreferencesModel.h"
+#include "Models/PrintingPreferences.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -35,10 +35,10 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-boost::shared_ptr<DigitalPressPreferencesModel> preferences()
+boost::shared_ptr<PrintingPreferences> preferences()
 {
-    auto p = boost::make_shared<DigitalPressPreferencesModel>();
-    p->setValues(true, true, true, 2, 0);
+    auto p = boost::make_shared<PrintingPreferences>();
+    p->setFromPress(true, true, true, 2, 0);
     return p;
 }
 
@@ -155,7 +155,7 @@ TEST(RefineSpotColorsRecordDocument, ReadsEveryFieldOfTheVisualAndAutomaticRecor
     EXPECT_EQ(visual->CurrentSpotColorIndex, 1);
     EXPECT_EQ(visual->DifferenceFunction, 2);
     EXPECT_EQ(visual->CombinedPreviewPageIndex, 3);
-    EXPECT_EQ(visual->PrintPreferences->rotation(), 2);
+    EXPECT_EQ(visual->PrintPreferences->rotate(), 2);
     EXPECT_TRUE(visual->isResumable());
     const auto& entry = dynamic_cast<const VisualRefineSpotColorRecord&>(*visual->SpotColors[0]);
     EXPECT_EQ(entry.SpotLabValues, (std::array<double, 3>{52.5, -3.25, 12}));
@@ -244,7 +244,7 @@ TEST(RefineSpotColorsRecordDocument, LeavesOutEmptyOptionalListsAndGivesDefaultP
     const auto back = fromBytes(bytesOf(manual));
     ASSERT_TRUE(back->PrintPreferences);
     EXPECT_FALSE(back->PrintPreferences->mirror());
-    EXPECT_EQ(back->PrintPreferences->rotation(), 0);
+    EXPECT_EQ(back->PrintPreferences->rotate(), 0);
 
     auto sample = sampleRecord();
     auto& entry = dynamic_cast<MeasureSampleRefineSpotColorRecord&>(*sample->SpotColors[0]);

@@ -4,7 +4,7 @@
 #include "AppServices/tests/TestSupport.h"
 #include "Imported/HueCoreShared/TintRefinement.h"
 #include "Imported/HueKernelShared/Cgats.h"
-#include "Models/DigitalPressPreferencesModel.h"
+#include "Models/PrintingPreferences.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
 #include "Models/InlineMeasurementSessionModel.h"
@@ -58,7 +58,7 @@ TEST(RefineSpotColorsRecord, MadeByTheWizardIsResumableWithItsValues)
     EXPECT_EQ(sample.PageId, 6);
     EXPECT_EQ(sample.CurrentSpotColorIndex, 2);
     EXPECT_EQ(sample.type(), 3);
-    auto preferences = boost::make_shared<DigitalPressPreferencesModel>();
+    auto preferences = boost::make_shared<PrintingPreferences>();
     const VisualRefineSpotColorsRecord visual("S", 0, "P", "press", 1, {}, preferences, 2, 1, 4);
     EXPECT_EQ(visual.PrintPreferences, preferences);
     EXPECT_EQ(visual.DifferenceFunction, 0);

@@ -3,7 +3,7 @@
 #include "IncompleteWork/tests/MemoryElement.h"
 #include "IncompleteWork/tests/TestHelpers.h"
 
-#include "Models/DigitalPressPreferencesModel.h"
+#include "Models/PrintingPreferences.h"
 #include "Models/InkModel.h"
 
 #include <gtest/gtest.h>
@@ -166,13 +166,13 @@ TEST(ValueEncodings, KeepsDigitalPressPreferencesInTheirFourElements)
 {
     TypeToVersion registry;
     registerDigitalPressPreferencesModel(registry);
-    const VersionInfo info = registry.info(typeid(DigitalPressPreferencesModel));
+    const VersionInfo info = registry.info(typeid(PrintingPreferences));
     EXPECT_EQ(info.name, "DigitalPressPreferencesModel");
     EXPECT_EQ(info.version, 1);
     EXPECT_EQ(info.versionOfOldestReader, 1);
 
-    DigitalPressPreferencesModel preferences;
-    preferences.setValues(true, false, true, 3, 9);
+    PrintingPreferences preferences;
+    preferences.setFromPress(true, false, true, 3, 9);
     MemoryElement e;
     writeDigitalPressPreferences(e, preferences);
     EXPECT_EQ(e.childNames(), (std::vector<std::string>{"Mirror", "Rotate", "MagentaOne", "WhiteUnderprint"}));
@@ -181,9 +181,9 @@ TEST(ValueEncodings, KeepsDigitalPressPreferencesInTheirFourElements)
     EXPECT_TRUE(back->mirror());
     EXPECT_FALSE(back->magentaOne());
     EXPECT_TRUE(back->whiteUnderprint());
-    EXPECT_EQ(back->rotation(), 3);
+    EXPECT_EQ(back->rotate(), 3);
     // Only the four values are stored; the rest stays at its default.
-    EXPECT_EQ(back->extra(), 0);
+    EXPECT_EQ(back->mode(), 0);
 
     MemoryElement missing;
     writeValue(missing, "Mirror", true);
