@@ -111,8 +111,8 @@ int TTESSALIN_Config_Get_VynProoferType(const char* config, char* type)
     Answers a;
     a.before = [&] { putText(type, std::string()); };
     a.server = [&](const char* name, const char* server) -> int {
-        VynConnect::WhitePrintingMode mode = VynConnect::WhiteModeOther;
-        putText(type, std::string(VynConnect_getWhitePrintingMode(name, &mode, server) != 0 ? "PDF" : "TIFF"));
+        int mode = 0;
+        putText(type, std::string(VynConnect_getWhitePrintingMode(name, &mode, server) ? "PDF" : "TIFF"));
         return kOk;
     };
     return withConfig(config,

@@ -8,7 +8,7 @@
 #include "View/ColorObjectClipboard.h"
 #include "View/ColorObjectStore.h"
 #include "View/MainWindow.h"
-#include "View/tests/TestColorObjectModel.h"
+#include "Models/ColorObjectModel.h"
 #include "WindowTestSupport.h"
 
 #include <QAction>
@@ -21,9 +21,11 @@
 
 namespace {
 
+// The controller links the real colour-object model, so the tests use it (a
+// stand-in class of the same name would be a second definition).
 boost::shared_ptr<ColorObjectModel> object(const char* name)
 {
-    return boost::shared_ptr<ColorObjectModel>(new ColorObjectModel(name));
+    return boost::shared_ptr<ColorObjectModel>(new ColorObjectModel(Keywords::ObjectKey({"Ink"}, {name})));
 }
 
 // A focusable view that takes part in copy and paste.

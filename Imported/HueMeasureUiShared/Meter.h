@@ -28,7 +28,7 @@ public:
         Table = 3,
         Inline = 4
     };
-    enum MeasurementCondition {
+    enum MeasurementCondition : int {
         M0 = 0,
         M1 = 1,
         M2 = 2,

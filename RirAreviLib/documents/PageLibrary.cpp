@@ -37,10 +37,15 @@ PageLibrary::PageLibrary(const char* name, const char* entry)
         handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_)
         return;
-    using EntryFn = const void* (*)();
-    auto fn = reinterpret_cast<EntryFn>(dlsym(handle_, entry));
-    if (fn)
-        table_ = fn();
+    // Each entry is called through its own type: a call through another
+    // function type is undefined.
+    void* symbol = dlsym(handle_, entry);
+    if (!symbol)
+        return;
+    if (std::strcmp(name, "RasterPages") == 0)
+        table_ = reinterpret_cast<const DbgInterface* (*)()>(symbol)();
+    else
+        table_ = reinterpret_cast<const PDFInterface* (*)()>(symbol)();
 }
 
 PageLibrary::~PageLibrary()

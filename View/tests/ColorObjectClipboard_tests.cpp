@@ -1,6 +1,6 @@
 #include "View/ColorObjectClipboard.h"
 
-#include "TestColorObjectModel.h"
+#include "View/tests/TestColorObjectModel.h"
 
 #include <boost/weak_ptr.hpp>
 #include <gtest/gtest.h>
@@ -20,8 +20,8 @@ TEST(ColorObjectClipboard, IsOneProcessWideObjectThatStartsEmpty)
 TEST(ColorObjectClipboard, SettingObjectsReplacesThemInOrderAndDropsNulls)
 {
     ColorObjectClipboard* clipboard = ColorObjectClipboard::instance();
-    auto a = boost::shared_ptr<ColorObjectModel>(new ColorObjectModel("a"));
-    auto b = boost::shared_ptr<ColorObjectModel>(new ColorObjectModel("b"));
+    auto a = makeNamedColorObject("a");
+    auto b = makeNamedColorObject("b");
     clipboard->setObjects({a, nullptr, b});
     ASSERT_EQ(clipboard->objectCount(), 2u);
     EXPECT_EQ(clipboard->objects().front(), a);

@@ -14,10 +14,7 @@
 
 namespace {
 
-boost::shared_ptr<ColorObjectModel> object(const std::string& name)
-{
-    return boost::shared_ptr<ColorObjectModel>(new ColorObjectModel(name));
-}
+boost::shared_ptr<ColorObjectModel> object(const std::string& name) { return makeNamedColorObject(name); }
 
 std::vector<std::string> namesOf(const ColorObjectList& list)
 {

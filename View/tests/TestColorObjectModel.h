@@ -1,16 +1,15 @@
-// The colour-object model is not part of this folder's tests: a minimal
-// object with a name stands in for it, so lists of objects can be told apart.
+// The view tests use the real colour-object model (the toolkit below the
+// views links it, so a stand-in class of the same name would be a second
+// definition in one program): objects told apart by name.
 #pragma once
 
+#include "Models/ColorObjectModel.h"
+
+#include <boost/shared_ptr.hpp>
+
 #include <string>
-#include <utility>
 
-class ColorObjectModel
+inline boost::shared_ptr<ColorObjectModel> makeNamedColorObject(const std::string& name)
 {
-public:
-    explicit ColorObjectModel(std::string name = std::string()) : m_name(std::move(name)) {}
-    const std::string& name() const { return m_name; }
-
-private:
-    std::string m_name;
-};
+    return boost::shared_ptr<ColorObjectModel>(new ColorObjectModel(Keywords::ObjectKey({"Ink"}, {name})));
+}

@@ -129,10 +129,10 @@ TEST(WorkflowCredentials, RefusesMalformedListsAndNames)
 {
     TempFolder folder;
     const char* const bad[] = {
-        "anna@host:10000:00ff\n",             // too few fields
-        "anna@host:0:00ff:" /* key */ "00\n", // no iterations
-        "anna@host:10:zz:00\n",               // not hex
-        "anna@host:10:00:0011\n",             // key of the wrong length
+        "anna@host:10000:00ff\n", // too few fields
+        "anna@host:0:00ff:00\n",  // no iterations
+        "anna@host:10:zz:00\n",   // not hex
+        "anna@host:10:00:0011\n", // key of the wrong length
     };
     for (const char* text : bad) {
         std::ofstream(folder.file("users")) << text;
