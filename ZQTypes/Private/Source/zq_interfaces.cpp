@@ -20,7 +20,9 @@
 #define ZQ_DEFINE_INTERFACE(I, BASE)                                                                                   \
     ZQ_TClassInfo* I::ClassInfo()                                                                                      \
     {                                                                                                                  \
-        return ZQ_TClassInfo::Declare(true, #I, 0, nullptr, nullptr, nullptr, {BASE::ClassInfo()});                    \
+        static ZQ_TClassInfo* const record =                                                                           \
+            ZQ_TClassInfo::Declare(true, #I, 0, nullptr, nullptr, nullptr, {BASE::ClassInfo()});                       \
+        return record;                                                                                                 \
     }                                                                                                                  \
     void* I::FindClass(const char* name)                                                                               \
     {                                                                                                                  \

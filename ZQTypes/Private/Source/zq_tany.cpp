@@ -77,9 +77,10 @@ std::string Trimmed(const char* name)
 
 ZQ_TClassInfo* ZQ_TAny::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(
-        false, "ZQ_TAny", sizeof(ZQ_TAny), ZQ_TObject::ClassInfo(), &CreateAny, &InitializeAny,
-        {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
+    static ZQ_TClassInfo* const record =
+        ZQ_TClassInfo::Declare(false, "ZQ_TAny", sizeof(ZQ_TAny), ZQ_TObject::ClassInfo(), &CreateAny, &InitializeAny,
+                               {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IHumanReadable::ClassInfo()});
+    return record;
 }
 
 void* ZQ_TAny::FindClass(const char* name)

@@ -33,10 +33,11 @@ ZQ_TDict::Entry** NewBuckets(uint32_t count) { return new ZQ_TDict::Entry*[count
 
 ZQ_TClassInfo* ZQ_TDict::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TDict", sizeof(ZQ_TDict), ZQ_TObject::ClassInfo(), &CreateDict,
-                                  &InitializeDict,
-                                  {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(), ZQ_IPrintable::ClassInfo(),
-                                   ZQ_IHumanReadable::ClassInfo()});
+    static ZQ_TClassInfo* const record = ZQ_TClassInfo::Declare(
+        false, "ZQ_TDict", sizeof(ZQ_TDict), ZQ_TObject::ClassInfo(), &CreateDict, &InitializeDict,
+        {ZQ_IPackable::ClassInfo(), ZQ_IIteratable::ClassInfo(), ZQ_IPrintable::ClassInfo(),
+         ZQ_IHumanReadable::ClassInfo()});
+    return record;
 }
 
 void* ZQ_TDict::FindClass(const char* name)

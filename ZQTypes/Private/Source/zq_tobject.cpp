@@ -11,7 +11,11 @@ const char* const kSource = "ZQTypes/Private/Source/zq_tobject";
 
 ZQ_TClassInfo* ZQ_TObject::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TObject", sizeof(ZQ_TObject), nullptr, nullptr, nullptr, {});
+    // Records are never removed, so the getters that packing asks on every
+    // value keep theirs instead of looking it up again.
+    static ZQ_TClassInfo* const record =
+        ZQ_TClassInfo::Declare(false, "ZQ_TObject", sizeof(ZQ_TObject), nullptr, nullptr, nullptr, {});
+    return record;
 }
 
 void* ZQ_TObject::FindClass(const char* name)

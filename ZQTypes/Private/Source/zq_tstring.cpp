@@ -66,10 +66,11 @@ int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 ZQ_TClassInfo* ZQ_TString::ClassInfo()
 {
-    return ZQ_TClassInfo::Declare(false, "ZQ_TString", sizeof(ZQ_TString), ZQ_TObject::ClassInfo(), &CreateString,
-                                  &InitializeString,
-                                  {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IScanable::ClassInfo(),
-                                   ZQ_IHumanReadable::ClassInfo()});
+    static ZQ_TClassInfo* const record = ZQ_TClassInfo::Declare(
+        false, "ZQ_TString", sizeof(ZQ_TString), ZQ_TObject::ClassInfo(), &CreateString, &InitializeString,
+        {ZQ_IHashable::ClassInfo(), ZQ_IPrintable::ClassInfo(), ZQ_IScanable::ClassInfo(),
+         ZQ_IHumanReadable::ClassInfo()});
+    return record;
 }
 
 void* ZQ_TString::FindClass(const char* name)
