@@ -49,8 +49,8 @@ inline void writeSeparation(const std::string& path, int width, int height, cons
     TIFFClose(t);
 }
 
-// A one-bit separation (min-is-white: a set pixel is ink) at 300 dpi.
-inline void writeBitSeparation(const std::string& path, int width, int height, const Pixel& ink)
+// A one-bit separation (min-is-white: a set pixel is ink) at dpi.
+inline void writeBitSeparation(const std::string& path, int width, int height, const Pixel& ink, float dpi = 300)
 {
     TIFF* t = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(t, nullptr);
@@ -60,8 +60,8 @@ inline void writeBitSeparation(const std::string& path, int width, int height, c
     TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 16);
-    TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0f);
-    TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0f);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, dpi);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, dpi);
     TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     std::vector<unsigned char> line((static_cast<size_t>(width) + 7) / 8);
     for (int y = 0; y < height; ++y) {
@@ -136,8 +136,9 @@ public:
                                                    {"lin_75", {{"num", "1"}, {"1", "60 c45C.isb 0 0 0"}}}};
         EXPECT_TRUE(screentest::writeResource(screens + "/scr300q8_inkjet.res", topics));
         // One-bit input resampled to contone output goes through the 600 dpi
-        // screen.
-        for (const char* name : {"scr300c_inkjet", "scr600q8_inkjet"})
+        // screen, to one-bit output through the 4,000 dpi "M" screen (the
+        // selection looks its resource up in lower case).
+        for (const char* name : {"scr300c_inkjet", "scr600q8_inkjet", "scr4000m_inkjet"})
             EXPECT_TRUE(screentest::writeResource(screens + "/" + name + ".res", topics));
         std::ofstream(root_ / "config" / "VEXAConfig.cfg")
             << "#RDB 1\n[_internal_]\nNumber of configs = 6\nVersion Number = 7\n"

@@ -464,3 +464,58 @@ TEST_F(JobRoad, OneBitInputBecomesFullInkOrPaperOnContoneOutput)
             for (int s = 0; s < 4; ++s)
                 ASSERT_EQ(image.sample(x, y, s), ink(x, y, s) ? 255 : 0) << x << "," << y << "/" << s;
 }
+
+TEST_F(JobRoad, OneBitInputKeepsItsDotsOnScreenedOutput)
+{
+    // A pattern in each ink, a solid and an empty ink among them: at the
+    // input's own resolution every dot lands where it was.
+    struct Ink
+    {
+        const char* what;
+        std::function<bool(int, int)> on;
+    };
+    const Ink inks[4] = {{"pattern", [](int x, int y) { return (x * 3 + y * 5) % 7 < 3; }},
+                         {"solid", [](int, int) { return true; }},
+                         {"empty", [](int, int) { return false; }},
+                         {"stripes", [](int x, int) { return x % 4 == 1; }}};
+    std::vector<std::string> files;
+    for (int s = 0; s < 4; ++s) {
+        files.push_back(folder.input(std::string("bits1_") + kInks[s] + ".tif").string());
+        jobroad::writeBitSeparation(files.back(), 37, 21, [&](int x, int y) { return inks[s].on(x, y) ? 1 : 0; });
+    }
+    const Ticket t = ticketOf("Screened", "dots1", files);
+    ASSERT_EQ(plugin.proof(save(t, "dots1.tct")), 0) << plugin.transcript();
+    const Image image = proofFile("dots1.tif");
+    ASSERT_EQ(image.bits, 1);
+    ASSERT_EQ(image.samples, 4);
+    ASSERT_EQ(image.width, 37);
+    ASSERT_EQ(image.height, 21);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 37; ++x)
+            for (int s = 0; s < 4; ++s)
+                ASSERT_EQ(image.sample(x, y, s), inks[s].on(x, y) ? 1 : 0)
+                    << inks[s].what << " " << x << "," << y << "/" << s;
+}
+
+TEST_F(JobRoad, OneBitInputAtTwiceTheResolutionKeepsSolidAndPaper)
+{
+    // 600 dpi separations on a 300 dpi proofer: half the pixels each way,
+    // full ink stays full ink and paper stays paper.
+    const bool solid[4] = {true, false, true, false};
+    std::vector<std::string> files;
+    for (int s = 0; s < 4; ++s) {
+        files.push_back(folder.input(std::string("bits2_") + kInks[s] + ".tif").string());
+        jobroad::writeBitSeparation(
+            files.back(), 64, 40, [&](int, int) { return solid[s] ? 1 : 0; }, 600);
+    }
+    const Ticket t = ticketOf("Screened", "halved", files);
+    ASSERT_EQ(plugin.proof(save(t, "halved.tct")), 0) << plugin.transcript();
+    const Image image = proofFile("halved.tif");
+    ASSERT_EQ(image.bits, 1);
+    ASSERT_EQ(image.width, 32);
+    ASSERT_EQ(image.height, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 32; ++x)
+            for (int s = 0; s < 4; ++s)
+                ASSERT_EQ(image.sample(x, y, s), solid[s] ? 1 : 0) << x << "," << y << "/" << s;
+}
