@@ -10,6 +10,7 @@
 #include "ttessalinconfig/TTessalinConfig.h"
 
 #include <lcms2.h>
+#include <openssl/sha.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -518,4 +519,68 @@ TEST_F(JobRoad, OneBitInputAtTwiceTheResolutionKeepsSolidAndPaper)
         for (int x = 0; x < 32; ++x)
             for (int s = 0; s < 4; ++s)
                 ASSERT_EQ(image.sample(x, y, s), solid[s] ? 1 : 0) << x << "," << y << "/" << s;
+}
+
+namespace {
+
+std::string sha256Hex(const std::vector<unsigned char>& bytes)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(bytes.data(), bytes.size(), digest);
+    std::string hex;
+    for (unsigned char b : digest) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", b);
+        hex += two;
+    }
+    return hex;
+}
+
+std::vector<unsigned char> fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST_F(JobRoad, ScreenedProofIsTheSameFileEveryTime)
+{
+    // A small screened proof of a gradient, its file pinned byte for byte:
+    // a change in the screening, the line hand-over or the TIFF writer shows
+    // here. Rendered twice in one process, since the screening restarts its
+    // generators for every job.
+    const auto files = folder.separations("golden", 40, 24, gradient);
+    std::vector<unsigned char> first;
+    for (const char* name : {"golden", "again"}) {
+        const Ticket t = ticketOf("Screened", name, files);
+        ASSERT_EQ(plugin.proof(save(t, (std::string(name) + ".tct").c_str())), 0) << plugin.transcript();
+        const Image image = proofFile(std::string(name) + ".tif");
+        ASSERT_EQ(image.bits, 1);
+        ASSERT_EQ(image.samples, 4);
+        ASSERT_EQ(image.width, 40);
+        ASSERT_EQ(image.height, 24);
+        const std::vector<unsigned char> bytes = fileBytes(folder.out() / (std::string(name) + ".tif"));
+        if (first.empty())
+            first = bytes;
+        else
+            EXPECT_EQ(bytes, first) << "a second render of the same ticket differs";
+    }
+    std::vector<unsigned char> pixels;
+    const Image image = proofFile("golden.tif");
+    for (const auto& line : image.lines)
+        pixels.insert(pixels.end(), line.begin(), line.end());
+    // Some of every ink and not all of it: a screened gradient.
+    for (int s = 0; s < 4; ++s) {
+        int on = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                on += image.sample(x, y, s);
+        EXPECT_GT(on, 0) << kInks[s];
+        EXPECT_LT(on, 40 * 24) << kInks[s];
+    }
+    EXPECT_EQ(sha256Hex(pixels), "094260c3fc7ddbaadbb00a219b4e5a2a37add4a37b31c9b9601944f4485f6986")
+        << "the screened pixels changed";
+    EXPECT_EQ(sha256Hex(first), "b2c6f69de01feb05cabf86b77192aaf8024e14aa73ab2cc6af132593af02c098")
+        << "the screened proof's file changed";
 }
