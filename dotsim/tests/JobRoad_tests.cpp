@@ -584,3 +584,36 @@ TEST_F(JobRoad, ScreenedProofIsTheSameFileEveryTime)
     EXPECT_EQ(sha256Hex(first), "b2c6f69de01feb05cabf86b77192aaf8024e14aa73ab2cc6af132593af02c098")
         << "the screened proof's file changed";
 }
+
+TEST_F(JobRoad, SingleSeparationConfigurationWritesOneFilePerInk)
+{
+    const auto files = folder.separations("single", 30, 12, gradient);
+    const Ticket t = ticketOf("Split", "single", files);
+    ASSERT_EQ(plugin.proof(save(t, "single.tct")), 0) << plugin.transcript();
+    EXPECT_FALSE(fs::exists(folder.out() / "single.tif"));
+    for (int s = 0; s < 4; ++s) {
+        const std::string name = std::string("single_") + kInks[s] + ".tif";
+        // Each file is reported to the host.
+        EXPECT_TRUE(plugin.saw("TS_KERNEL_FEEDBACK " + (folder.out() / name).string())) << plugin.transcript();
+        const Image image = proofFile(name);
+        ASSERT_EQ(image.samples, 1) << name;
+        ASSERT_EQ(image.bits, 8) << name;
+        ASSERT_EQ(image.width, 30);
+        ASSERT_EQ(image.height, 12);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(image.sample(x, y, 0), gradient(x, y, s)) << name << " " << x << "," << y;
+    }
+    // Another job of the same name keeps the first job's files and fails
+    // without leaving any of its own.
+    const auto other = folder.separations("other", 30, 12, [](int, int, int) { return 7; });
+    const Ticket again = ticketOf("Split", "single", other);
+    EXPECT_EQ(plugin.proof(save(again, "again.tct")), -1);
+    EXPECT_TRUE(plugin.saw("single_Cyan.tif is there already; it is not replaced")) << plugin.transcript();
+    const Image kept = proofFile("single_Cyan.tif");
+    EXPECT_EQ(kept.sample(5, 3, 0), gradient(5, 3, 0));
+    size_t tiffs = 0;
+    for (const auto& e : fs::directory_iterator(folder.out()))
+        tiffs += e.path().extension() == ".tif";
+    EXPECT_EQ(tiffs, 4u);
+}
