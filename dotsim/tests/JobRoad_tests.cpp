@@ -617,3 +617,77 @@ TEST_F(JobRoad, SingleSeparationConfigurationWritesOneFilePerInk)
         tiffs += e.path().extension() == ".tif";
     EXPECT_EQ(tiffs, 4u);
 }
+
+TEST_F(JobRoad, MergedJobsTakeTheirIntermediateStageThroughTheDevicesColours)
+{
+    // On a merged sheet a "linear" or "preview" intermediate strategy goes
+    // through the device's default profile (not the configuration's proofer
+    // profile, here one of six inks), a grey-scale stage and a monochrome
+    // configuration's missing stage through the "linear" strategy.
+    struct Case
+    {
+        const char* config;
+        int intermediate;
+        const char* strategy;
+        int conversions; // through the default profile
+        const char* line;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Profiled",   TESSALIN_INTERMEDIATE_CMS_COLORSTRATEGY, "preview", 2,
+         "Creating and loading color strategy for Intermediate Output process: crom_offs"},
+        {"Unscreened", TESSALIN_INTERMEDIATE_CMS_COLORSTRATEGY, "linear",  2,
+         "Creating and loading color strategy for Intermediate Output process: crom_offs"},
+        {"Unscreened", TESSALIN_INTERMEDIATE_CMS_GREYSCALE,     "",        1,
+         "Loading Intermediate color strategy linear"},
+        {"Mono",       TESSALIN_INTERMEDIATE_CMS_NOCMS,         "",        1,
+         "Loading Intermediate color strategy linear"},
+        {"Unscreened", TESSALIN_INTERMEDIATE_CMS_NOCMS,         "",        1, nullptr},
+    };
+    // clang-format on
+    const auto files = folder.separations("inter", 30, 20, gradient);
+    TProc* proc = TCMS_ProcDBNew("crom_offs");
+    cmsHTRANSFORM lcms = cmsCreateTransform(TCMS_ProcGetProfile(proc), TYPE_CMYK_8, TCMS_ProcGetProfile(proc),
+                                            TYPE_CMYK_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    ASSERT_NE(lcms, nullptr);
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string sheet = "stage" + std::to_string(n++);
+        std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(TESSALINTICKET_New_MergeTicket(),
+                                                                                   TESSALINTICKET_Delete_MergeTicket);
+        ASSERT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), c.config, sheet.c_str()), 0);
+        TESSALINTICKET_Set_Sheet_Size(merge.get(), 40, 30);
+        const Ticket job = ticketOf(c.config, "part", files);
+        TESSALINTICKET_Set_Intermediate_CMS_Mode(job.get(), c.intermediate);
+        if (*c.strategy)
+            ASSERT_EQ(TESSALINTICKET_Set_Intermediate_Color_Strategy(job.get(), c.strategy), 0);
+        ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), job.get(), 4, 3), 0);
+        const std::string path = folder.input(sheet + ".mct").string();
+        ASSERT_EQ(TESSALINTICKET_Write_MergeTicket(merge.get(), path.c_str()), 0);
+        const size_t before = plugin.lines().size();
+        ASSERT_EQ(plugin.merge(path), 0) << c.config << " " << c.intermediate << plugin.transcript();
+        bool saw = false;
+        for (size_t l = before; l < plugin.lines().size(); ++l)
+            saw = saw || (c.line && plugin.lines()[l].find(c.line) != std::string::npos);
+        EXPECT_EQ(saw, c.line != nullptr) << c.config << " " << c.intermediate;
+        const Image image = proofFile(sheet + ".tif");
+        ASSERT_EQ(image.width, 40);
+        ASSERT_EQ(image.height, 30);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool onJob = x >= 4 && x < 34 && y >= 3 && y < 23;
+                unsigned char v[4] = {0, 0, 0, 0};
+                if (onJob) {
+                    for (int i = 0; i < 4; ++i)
+                        v[i] = (unsigned char)gradient(x - 4, y - 3, i);
+                    for (int k = 0; k < c.conversions; ++k)
+                        cmsDoTransform(lcms, v, v, 1);
+                }
+                for (int s = 0; s < 4; ++s)
+                    ASSERT_NEAR(image.sample(x, y, s), v[s], c.conversions)
+                        << c.config << " " << c.intermediate << " " << x << "," << y << "/" << s;
+            }
+    }
+    cmsDeleteTransform(lcms);
+    TCMS_ProcKill(proc);
+}
