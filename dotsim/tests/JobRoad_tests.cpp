@@ -466,59 +466,52 @@ TEST_F(JobRoad, OneBitInputBecomesFullInkOrPaperOnContoneOutput)
                 ASSERT_EQ(image.sample(x, y, s), ink(x, y, s) ? 255 : 0) << x << "," << y << "/" << s;
 }
 
-TEST_F(JobRoad, OneBitInputKeepsItsDotsOnScreenedOutput)
+TEST_F(JobRoad, OneBitInputReachesOneBitOutput)
 {
-    // A pattern in each ink, a solid and an empty ink among them: at the
-    // input's own resolution every dot lands where it was.
-    struct Ink
+    // Separations of one bit on the screened proofer: at the input's own
+    // resolution every dot lands where it was; at twice the proofer's
+    // resolution, half the pixels each way, full ink stays full ink and
+    // paper stays paper.
+    using Dots = std::function<bool(int, int)>;
+    const Dots pattern = [](int x, int y) { return (x * 3 + y * 5) % 7 < 3; };
+    const Dots solid = [](int, int) { return true; };
+    const Dots paper = [](int, int) { return false; };
+    const Dots stripes = [](int x, int) { return x % 4 == 1; };
+    struct Case
     {
-        const char* what;
-        std::function<bool(int, int)> on;
+        const char* name;
+        float dpi;
+        int width, height;
+        Dots inks[4];
+        int outWidth, outHeight;
     };
-    const Ink inks[4] = {{"pattern", [](int x, int y) { return (x * 3 + y * 5) % 7 < 3; }},
-                         {"solid", [](int, int) { return true; }},
-                         {"empty", [](int, int) { return false; }},
-                         {"stripes", [](int x, int) { return x % 4 == 1; }}};
-    std::vector<std::string> files;
-    for (int s = 0; s < 4; ++s) {
-        files.push_back(folder.input(std::string("bits1_") + kInks[s] + ".tif").string());
-        jobroad::writeBitSeparation(files.back(), 37, 21, [&](int x, int y) { return inks[s].on(x, y) ? 1 : 0; });
+    // clang-format off
+    const Case cases[] = {
+        {"dots1",  300, 37, 21, {pattern, solid, paper, stripes}, 37, 21},
+        {"halved", 600, 64, 40, {solid, paper, solid, paper},     32, 20},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        std::vector<std::string> files;
+        for (int s = 0; s < 4; ++s) {
+            files.push_back(folder.input(std::string(c.name) + "_" + kInks[s] + ".tif").string());
+            jobroad::writeBitSeparation(
+                files.back(), c.width, c.height, [&](int x, int y) { return c.inks[s](x, y) ? 1 : 0; }, c.dpi);
+        }
+        const Ticket t = ticketOf("Screened", c.name, files);
+        ASSERT_EQ(plugin.proof(save(t, (std::string(c.name) + ".tct").c_str())), 0) << plugin.transcript();
+        const Image image = proofFile(std::string(c.name) + ".tif");
+        ASSERT_EQ(image.bits, 1) << c.name;
+        ASSERT_EQ(image.samples, 4) << c.name;
+        ASSERT_EQ(image.width, c.outWidth) << c.name;
+        ASSERT_EQ(image.height, c.outHeight) << c.name;
+        const int step = c.width / c.outWidth;
+        for (int y = 0; y < c.outHeight; ++y)
+            for (int x = 0; x < c.outWidth; ++x)
+                for (int s = 0; s < 4; ++s)
+                    ASSERT_EQ(image.sample(x, y, s), c.inks[s](x * step, y * step) ? 1 : 0)
+                        << c.name << " " << x << "," << y << "/" << s;
     }
-    const Ticket t = ticketOf("Screened", "dots1", files);
-    ASSERT_EQ(plugin.proof(save(t, "dots1.tct")), 0) << plugin.transcript();
-    const Image image = proofFile("dots1.tif");
-    ASSERT_EQ(image.bits, 1);
-    ASSERT_EQ(image.samples, 4);
-    ASSERT_EQ(image.width, 37);
-    ASSERT_EQ(image.height, 21);
-    for (int y = 0; y < 21; ++y)
-        for (int x = 0; x < 37; ++x)
-            for (int s = 0; s < 4; ++s)
-                ASSERT_EQ(image.sample(x, y, s), inks[s].on(x, y) ? 1 : 0)
-                    << inks[s].what << " " << x << "," << y << "/" << s;
-}
-
-TEST_F(JobRoad, OneBitInputAtTwiceTheResolutionKeepsSolidAndPaper)
-{
-    // 600 dpi separations on a 300 dpi proofer: half the pixels each way,
-    // full ink stays full ink and paper stays paper.
-    const bool solid[4] = {true, false, true, false};
-    std::vector<std::string> files;
-    for (int s = 0; s < 4; ++s) {
-        files.push_back(folder.input(std::string("bits2_") + kInks[s] + ".tif").string());
-        jobroad::writeBitSeparation(
-            files.back(), 64, 40, [&](int, int) { return solid[s] ? 1 : 0; }, 600);
-    }
-    const Ticket t = ticketOf("Screened", "halved", files);
-    ASSERT_EQ(plugin.proof(save(t, "halved.tct")), 0) << plugin.transcript();
-    const Image image = proofFile("halved.tif");
-    ASSERT_EQ(image.bits, 1);
-    ASSERT_EQ(image.width, 32);
-    ASSERT_EQ(image.height, 20);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 32; ++x)
-            for (int s = 0; s < 4; ++s)
-                ASSERT_EQ(image.sample(x, y, s), solid[s] ? 1 : 0) << x << "," << y << "/" << s;
 }
 
 namespace {

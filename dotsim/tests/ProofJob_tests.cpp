@@ -37,6 +37,16 @@ std::vector<OutputInk> processInks()
 
 dotsim::PageColour colour(const char* name, const char* group) { return dotsim::PageColour{name, group, {0, 0}}; }
 
+// Output settings of four colours with that proofer profile.
+OutputJob fourColours(const char* prooferProfile)
+{
+    OutputJob s;
+    std::memset(&s, 0, sizeof s);
+    s.colourCount = 4;
+    std::snprintf(s.prooferProfile, sizeof s.prooferProfile, "%s", prooferProfile);
+    return s;
+}
+
 } // namespace
 
 TEST(ProofJob, OutputTypeTextsHaveTheirCodes)
@@ -140,10 +150,7 @@ TEST(ProofJob, LinearStrategyUsesTheDefaultProfileWithItsMarker)
     TESSALINTICKET_Set_CMS_Mode(t.get(), TESSALIN_CMS_COLORSTRATEGY);
     TESSALINTICKET_Set_Color_Strategy(t.get(), "Linear");
     TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, "c.tif", "Process", "Cyan");
-    OutputJob s;
-    std::memset(&s, 0, sizeof s);
-    s.colourCount = 4;
-    std::strcpy(s.prooferProfile, "none");
+    OutputJob s = fourColours("none");
     dotsim::ProofJob job;
     dotsim::initProofJob(&job);
     ASSERT_EQ(dotsim::readGeneralJobSettings(t.get(), &job, &s), 0);
@@ -219,10 +226,7 @@ TEST(ProofJob, MergedJobsIntermediateStageGoesThroughTheDevicesColours)
         if (*c.strategy)
             TESSALINTICKET_Set_Intermediate_Color_Strategy(t.get(), c.strategy);
         TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, "c.tif", "Process", "Cyan");
-        OutputJob s;
-        std::memset(&s, 0, sizeof s);
-        s.colourCount = 4;
-        std::strcpy(s.prooferProfile, "cmykog");
+        OutputJob s = fourColours("cmykog");
         dotsim::ConfigurationOutput config;
         config.monochrome = c.monochrome;
         dotsim::ProofJob job;
