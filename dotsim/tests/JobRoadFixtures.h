@@ -143,13 +143,14 @@ public:
         for (const char* name : {"scr300c_inkjet", "scr600q8_inkjet", "scr4000m_inkjet"})
             EXPECT_TRUE(screentest::writeResource(screens + "/" + name + ".res", topics));
         std::ofstream(root_ / "config" / "VEXAConfig.cfg")
-            << "#RDB 1\n[_internal_]\nNumber of configs = 9\nVersion Number = 7\n"
+            << "#RDB 1\n[_internal_]\nNumber of configs = 10\nVersion Number = 7\n"
             << configuration("Unscreened", "Tiff (Unscreened)") << configuration("Screened", "Tiff (Screened)")
             << configuration("Printer", "Windows Printer", "Device", "Proofer 1")
             << configuration("Pdf", "PDF (Unscreened)") << configuration("Ps", "PS (Unscreened)")
             << "PPD Filespec = proofer.ppd\n"
             << configuration("LockedPdf", "PDF (Unscreened)") << "PDF Open Rqd = 1\nPDF Open Password = secret\n"
             << configuration("Split", "Tiff (Unscreened)") << "Split Separations = 1\nSplit Pages = 0\n"
+            << configuration("SplitPages", "Tiff (Unscreened)") << "Split Separations = 1\nSplit Pages = 1\n"
             << configuration("Mono", "Tiff (Unscreened)") << "Monochrome Output = 1\n"
             << configuration("Profiled", "Tiff (Unscreened)") << "ProoferProfile = cmykog\n";
         names_ = {{"COMPUTERNAME", "TESTHOST"},

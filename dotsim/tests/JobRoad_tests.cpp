@@ -684,3 +684,30 @@ TEST_F(JobRoad, MergedJobsTakeTheirIntermediateStageThroughTheDevicesColours)
     cmsDeleteTransform(lcms);
     TCMS_ProcKill(proc);
 }
+
+TEST_F(JobRoad, SingleSeparationsOfSplitPagesKeepEveryPage)
+{
+    // Each page is an output job of its own; the second page's files carry
+    // its number instead of meeting the first page's.
+    const auto first = folder.separations("pg1", 12, 6, gradient);
+    const auto second =
+        folder.separations("pg2", 12, 6, [](int x, int y, int ink) { return 255 - gradient(x, y, ink); });
+    Ticket t(TESSALINTICKET_New_Ticket(), TESSALINTICKET_Delete_Ticket);
+    ASSERT_EQ(TESSALINTICKET_Set_Config_Option(t.get(), "SplitPages", "paged"), 0);
+    for (int page = 0; page < 2; ++page)
+        for (int s = 0; s < 4; ++s)
+            ASSERT_EQ(TESSALINTICKET_Add_Sep_To_Ticket(t.get(), page, (page ? second : first)[size_t(s)].c_str(),
+                                                       "Process", kInks[s]),
+                      0);
+    ASSERT_EQ(plugin.proof(save(t, "paged.tct")), 0) << plugin.transcript();
+    for (int s = 0; s < 4; ++s)
+        for (int page = 0; page < 2; ++page) {
+            const std::string name = std::string(page ? "paged_2_" : "paged_") + kInks[s] + ".tif";
+            const Image image = proofFile(name);
+            ASSERT_EQ(image.samples, 1) << name;
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 12; ++x)
+                    ASSERT_EQ(image.sample(x, y, 0), page ? 255 - gradient(x, y, s) : gradient(x, y, s))
+                        << name << " " << x << "," << y;
+        }
+}

@@ -2,6 +2,7 @@
 // writes, read back with libtiff.
 #include "dotsim/ColorConversion.h"
 #include "dotsim/OutputJob.h"
+#include "dotsim/OutputLogicalNames.h"
 #include "dotsim/OutputModule.h"
 #include "dotsim/SeparationFiles.h"
 
@@ -304,4 +305,33 @@ TEST_F(TiffModule, SplitSeparationsOfAPageCutShortLeaveNoFile)
     module.qrnout_endjob();
     module.qrnout_close();
     EXPECT_TRUE(fs::is_empty(scratch.path()));
+}
+
+TEST_F(TiffModule, LaterOutputJobsOfSplitSeparationsCarryTheirNumber)
+{
+    // A job whose pages are split starts one output job per page on one
+    // open module: the second page's files must not meet the first's.
+    job.dimlightMode = 1;
+    job.bitsPerSample = 8;
+    CStringKeyDict sepinfo = separations({"Cyan", "Black"});
+    ASSERT_EQ(dotsim::startOutputModule(&module, &job, "Proof", &jobSettings, &factory, nullptr), 0);
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1) {
+            dotsim::SavedLogicalNames saved;
+            ASSERT_EQ(dotsim::Set_Proofer_Options(&job, &saved, "Proof"), 0);
+            const int rc = dotsim::startOutputJob(&module, &job);
+            dotsim::restoreOutputLogicalNames(&saved);
+            ASSERT_EQ(rc, 0) << page;
+        }
+        ASSERT_EQ(dotsim::startOutputPage(&module, 1, 3, 1), 0);
+        ASSERT_EQ(dotsim::startOutputSeparations(&module, &sepinfo), 0) << page;
+        ASSERT_EQ(dotsim::writeBlankLines(&module, 1, 3, 2, 8), 0);
+        ASSERT_EQ(module.qrnout_endseparations(), 0);
+        ASSERT_EQ(module.qrnout_endpage(), 0);
+        ASSERT_EQ(module.qrnout_endjob(), 0);
+    }
+    ASSERT_EQ(module.qrnout_close(), 0);
+    for (const char* name : {"proof_Cyan.tif", "proof_Black.tif", "proof_2_Cyan.tif", "proof_2_Black.tif",
+                             "proof_3_Cyan.tif", "proof_3_Black.tif"})
+        EXPECT_TRUE(fs::exists(scratch.path() / name)) << name;
 }

@@ -54,6 +54,7 @@ struct Job
     std::vector<TIFF*> tiffs;       // one, or one per ink when split
     std::vector<std::string> files; // their names
     bool split = false;             // one file per ink (SPLITSEP)
+    int outputJobs = 0;             // output jobs started since the open
 #endif
     std::string printer, host; // the spool build's queue, read at the job's start
     bool keepFile = false;
@@ -151,10 +152,18 @@ void closeFiles(bool remove)
 // The files are made with the first page: the job's file, or one per ink.
 // A separation file never replaces one that is there: it lies beside the
 // proofs in the destination, where an earlier job's could have that name.
+// Later output jobs of one open (a job whose pages are split) write under
+// the name with their number, "<name>_2_<ink>".
 bool openFiles()
 {
+    std::string file = gJob.file;
+    if (gJob.split && gJob.outputJobs > 1) {
+        const size_t slash = file.rfind('/'), dot = file.rfind('.');
+        const size_t at = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : file.size();
+        file.insert(at, "_" + std::to_string(gJob.outputJobs));
+    }
     const std::vector<std::string> names =
-        gJob.split ? dotsim::separationFileNames(gJob.file, gJob.inks) : std::vector<std::string>{gJob.file};
+        gJob.split ? dotsim::separationFileNames(file, gJob.inks) : std::vector<std::string>{file};
     for (const std::string& name : names) {
         struct stat st;
         if (gJob.split && ::lstat(name.c_str(), &st) == 0) {
@@ -346,6 +355,7 @@ MODULE_EXPORT int qrnout_startjob(CDictContainer* c)
 #if !defined(QRNOUT_ODL) && !defined(QRNOUT_SPOOL)
     // The spool build hands one file to the printer, so it never splits.
     gJob.split = parameter("SPLITSEP") == "1";
+    ++gJob.outputJobs;
 #endif
 #ifdef QRNOUT_ODL
     gPdf = strcasecmp(parameter("OFORMAT").c_str(), "ps") != 0;
