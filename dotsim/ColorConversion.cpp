@@ -356,19 +356,19 @@ int convertDoubleLine(ColorConversion& output, ColorConversion& intermediate, co
 int releaseConversion(ColorConversion& cc)
 {
     try {
-        if (usesStrategy(cc.mode)) {
-            if (cc.strategy) {
-                TCMS_ColTransfEndConvert(cc.strategy);
-                TCMS_ColTransfKill(cc.strategy);
-            }
-            if (cc.inkLimitation) {
-                TCMSIL_InkLimitKill(static_cast<TCMSIL_InkLimit*>(cc.inkLimitation));
-                TCMSIL_SetLogCallBacks(nullptr, nullptr);
-            }
-            cc.inkLimitation = nullptr;
-        } else if (cc.processLink) {
-            TCMS_ProcLinkKill(cc.processLink);
+        // Whatever the stage's mode: an intermediate stage (modes 11 to 13)
+        // holds a strategy as well.
+        if (cc.strategy) {
+            TCMS_ColTransfEndConvert(cc.strategy);
+            TCMS_ColTransfKill(cc.strategy);
         }
+        if (cc.inkLimitation) {
+            TCMSIL_InkLimitKill(static_cast<TCMSIL_InkLimit*>(cc.inkLimitation));
+            TCMSIL_SetLogCallBacks(nullptr, nullptr);
+        }
+        cc.inkLimitation = nullptr;
+        if (cc.processLink)
+            TCMS_ProcLinkKill(cc.processLink);
         cc.strategy = nullptr;
         cc.processLink = nullptr;
         if (cc.inputInks)

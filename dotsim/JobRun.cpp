@@ -166,7 +166,9 @@ OutputSession::~OutputSession()
     if (moduleOpen && module.qrnout_close)
         module.qrnout_close();
     // A file the module did not finish is never left for delivery.
-    if (moduleOpen && !finished && settings.outputFile && *settings.outputFile)
+    // Separated output never writes the job's own name, so a file there is
+    // someone else's; the module removes the separation files it began.
+    if (moduleOpen && !finished && settings.outputFile && *settings.outputFile && !splitsSeparations(settings))
         ::unlink(settings.outputFile);
     delete jobSettings;
     if (module.qrnout_open)
@@ -216,13 +218,11 @@ CStringKeyDict separationsDictionary(const OutputJob& settings)
 {
     CStringKeyDict sepinfo;
     sepinfo["separations"].list();
+    const std::vector<std::string> names = outputInkNames(settings);
     for (int c = 0; c < settings.colourCount; ++c) {
-        const OutputInk& ink = settings.outputInks[c];
-        char name[256] = "";
-        TIDB_Shrt2Cn(ink.group, ink.name, name, sizeof name);
         CStringKeyDict colour;
-        colour["groupname"] = ink.group;
-        colour["inkname"] = name;
+        colour["groupname"] = settings.outputInks[c].group;
+        colour["inkname"] = names[size_t(c)];
         CStringKeyDict separation;
         separation["colorinfo"].list().emplace_back();
         separation["colorinfo"].list().back() = colour;

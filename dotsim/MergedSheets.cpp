@@ -214,6 +214,7 @@ int renderMergedComposite(const TessalinMergeTicket* merge, const FeedbackContex
             setLastError("Error while getting general job settings");
             return -1;
         }
+        mergedIntermediateStage(&j->job, config, r.settings);
         logf(FEEDBACK_INFO, 1, "Number of pages %d\n", j->job.pageCount);
         r.jobs.push_back(std::move(j));
     }

@@ -6,6 +6,9 @@
 #include "dotsim/Feedback.h"
 #include "dotsim/OutputJob.h"
 #include "dotsim/OutputNames.h"
+#include "dotsim/SeparationFiles.h"
+
+#include "Imported/HueCoreShared/InkModel.h"
 
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/devprinter/DevPrinter.h"
@@ -284,18 +287,24 @@ int postProcessOutput(const OutputJob* settings, const DeliveryJob& job, int pag
     if (s.outputKind == 8 || s.outputKind == 9)
         return 0;
     const std::string ext = kindExtension(s);
-    const std::string found = withoutExtension(s.outputFile) + "." + ext;
-    if (ext.empty() || !isFile(found)) {
-        logf(FEEDBACK_ERROR, 0, "Error while copying output file in post process\n");
-        return -1;
-    }
-    if (s.toFile == 0 && s.outputKind != 12) {
-        if (printToPrinterShare(settings, found.c_str(), deliveries) != 0) {
-            logf(FEEDBACK_ERROR, 0, "Error while copy-ing file to windows queue\n");
+    const std::string file = withoutExtension(s.outputFile) + "." + ext;
+    const bool split = splitsSeparations(s);
+    const std::vector<std::string> inks = split ? outputInkNames(s) : std::vector<std::string>{};
+    const std::vector<std::string> found = split ? separationFileNames(file, inks) : std::vector<std::string>{file};
+    for (const std::string& f : found)
+        if (ext.empty() || !isFile(f)) {
+            logf(FEEDBACK_ERROR, 0, "Error while copying output file in post process\n");
             return -1;
         }
-        std::error_code ec;
-        fs::remove(found, ec);
+    if (s.toFile == 0 && s.outputKind != 12) {
+        for (const std::string& f : found) {
+            if (printToPrinterShare(settings, f.c_str(), deliveries) != 0) {
+                logf(FEEDBACK_ERROR, 0, "Error while copy-ing file to windows queue\n");
+                return -1;
+            }
+            std::error_code ec;
+            fs::remove(f, ec);
+        }
         return 0;
     }
     std::string target = s.finalOutputName ? s.finalOutputName : "";
@@ -309,12 +318,43 @@ int postProcessOutput(const OutputJob* settings, const DeliveryJob& job, int pag
         }
         target = named;
     }
-    if (s.outputKind == 12
-        && strcasecmp(fs::path(found).parent_path().c_str(), fs::path(target).parent_path().c_str()) == 0) {
-        logf(FEEDBACK_INFO, 0, "No need to copy file %s, as it is already in the correct folder\n", found.c_str());
-        return 0;
+    const std::vector<std::string> targets =
+        split ? separationFileNames(target, inks) : std::vector<std::string>{target};
+    for (size_t i = 0; i < found.size(); ++i) {
+        const bool inPlace =
+            strcasecmp(fs::path(found[i]).parent_path().c_str(), fs::path(targets[i]).parent_path().c_str()) == 0;
+        if (s.outputKind == 12 && inPlace) {
+            logf(FEEDBACK_INFO, 0, "No need to copy file %s, as it is already in the correct folder\n",
+                 found[i].c_str());
+            return 0;
+        }
+        // Separation files are written where they belong: moving one would
+        // only rename it. The host still learns each one.
+        if (split && inPlace) {
+            logf(FEEDBACK_FEEDBACK, 0, "%s\n", found[i].c_str());
+            continue;
+        }
+        if (deliverOutputFile(found[i].c_str(), targets[i].c_str(), deliveries) != 0)
+            return -1;
     }
-    return deliverOutputFile(found.c_str(), target.c_str(), deliveries) == 0 ? 0 : -1;
+    return 0;
+}
+
+bool splitsSeparations(const OutputJob& settings)
+{
+    return (settings.outputKind == 2 || settings.outputKind == 3) && settings.dimlightMode == 1;
+}
+
+std::vector<std::string> outputInkNames(const OutputJob& settings)
+{
+    std::vector<std::string> names;
+    for (int c = 0; c < settings.colourCount && settings.outputInks; ++c) {
+        const OutputInk& ink = settings.outputInks[c];
+        char name[256] = "";
+        TIDB_Shrt2Cn(ink.group, ink.name, name, sizeof name);
+        names.emplace_back(name);
+    }
+    return names;
 }
 
 } // namespace dotsim

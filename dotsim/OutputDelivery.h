@@ -3,6 +3,7 @@
 // share, or uploaded to an FTP server.
 #pragma once
 
+#include <string>
 #include <vector>
 
 struct OutputJob;
@@ -34,6 +35,13 @@ int printToPrinterShare(const OutputJob* settings, const char* file, int deliver
 int ftpUpload(const OutputJob* settings, const char* file, const char* remoteName);
 // After an output job (pageIndex: the split page, or 0): finds the module's
 // own file and delivers it as the destination asks. 0 or -1.
+// Separated output writes one file per ink (separationFileNames) into the
+// destination, where each is reported.
 int postProcessOutput(const OutputJob* settings, const DeliveryJob& job, int pageIndex);
+// Whether the output module writes one file per separation: TIFF output of
+// a configuration that asks for single separations.
+bool splitsSeparations(const OutputJob& settings);
+// The output colours' ink names as the output module gets them.
+std::vector<std::string> outputInkNames(const OutputJob& settings);
 
 } // namespace dotsim

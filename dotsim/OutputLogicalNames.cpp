@@ -3,6 +3,7 @@
 #include "dotsim/OutputLogicalNames.h"
 
 #include "dotsim/Feedback.h"
+#include "dotsim/OutputDelivery.h"
 #include "dotsim/OutputJob.h"
 #include "dotsim/OutputNames.h"
 
@@ -155,7 +156,7 @@ int Set_Proofer_Options(const OutputJob* settings, SavedLogicalNames* saved, con
     define("OCOMPRESS", s.compression);
     define("qrnproofext1", "qrnoututil_proof.dll");
     defineFileNames(s);
-    if ((kind == 2 || kind == 3) && s.dimlightMode == 1)
+    if (splitsSeparations(s))
         define("SPLITSEP", "1");
 
     if (kind == 9) {

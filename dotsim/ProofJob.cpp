@@ -328,6 +328,35 @@ int readGeneralJobSettings(const TessalinTicket* ticket, ProofJob* job, OutputJo
     return result;
 }
 
+void mergedIntermediateStage(ProofJob* job, const ConfigurationOutput& config, const OutputJob& settings)
+{
+    if (job->linearOptimisation)
+        return;
+    CmsRecord& r = job->intermediate;
+    int mode = r.cc.mode;
+    if (config.monochrome && mode == 10)
+        mode = 14;
+    const std::string strategy = r.cc.strategyName ? r.cc.strategyName : "";
+    if (mode != 10 && (same(strategy, "linear") || same(strategy, "preview"))) {
+        const std::string def = defaultProfile(settings.colourCount, false);
+        setName(r.cc.inputProfileName, def);
+        setName(r.cc.outputProfileName, def);
+        if (!r.cc.renderingIntentName)
+            setName(r.cc.renderingIntentName, defaultIntentName());
+        r.flag = 0;
+        mode = 12;
+    } else if (mode == 14) {
+        setName(r.cc.strategyName, "linear");
+        for (char** p : {&r.cc.inputProfileName, &r.cc.outputProfileName}) {
+            std::free(*p);
+            *p = nullptr;
+        }
+        r.linear = true;
+        mode = 11;
+    }
+    r.cc.mode = r.ticketMode = mode;
+}
+
 int readSeparations(const TessalinTicket* ticket, int page, std::vector<SeparationRecord>* separations,
                     std::vector<InkSpec>* inks)
 {

@@ -125,6 +125,13 @@ int readConfigurationOutput(const char* configName, OutputJob* settings, Configu
                             const extra_dotsim_options* extra);
 
 int readGeneralJobSettings(const TessalinTicket* ticket, ProofJob* job, OutputJob* settings);
+// The intermediate stage of a job on a merged sheet, after its general
+// settings: a "linear" or "preview" strategy converts through the device's
+// default profile, a process link becomes the "linear" strategy, and on a
+// monochrome configuration a job without a stage gets the process link, so
+// that one too goes through "linear". All jobs of the sheet then share the
+// device's colours.
+void mergedIntermediateStage(ProofJob* job, const ConfigurationOutput& config, const OutputJob& settings);
 int readPageSettings(const TessalinTicket* ticket, ProofJob* job, OutputJob* settings, int page);
 int readSeparations(const TessalinTicket* ticket, int page, std::vector<SeparationRecord>* separations,
                     std::vector<InkSpec>* inks);

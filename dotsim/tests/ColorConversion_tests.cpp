@@ -271,3 +271,17 @@ TEST(ExpandBits, SetsAByteForEverySetBitAndSkipsZeroBytes)
     EXPECT_EQ(std::memcmp(bytes, expected, 11), 0);
     EXPECT_EQ(bytes[11], 7);
 }
+
+TEST(ColorConversion, ReleasingAStageFreesItsStrategyWhateverItsMode)
+{
+    // An intermediate stage (11 to 13) converts through a strategy too; a
+    // leak of it fails this test under the leak checker.
+    for (const int mode : {1, 11, 12, 13}) {
+        ColorConversion cc{};
+        cc.mode = mode;
+        cc.strategy = TCMS_ColTransfDBNewCopy("linear");
+        ASSERT_NE(cc.strategy, nullptr) << mode;
+        EXPECT_EQ(dotsim::releaseConversion(cc), 0) << mode;
+        EXPECT_EQ(cc.strategy, nullptr) << mode;
+    }
+}

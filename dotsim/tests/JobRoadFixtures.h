@@ -1,6 +1,8 @@
 // A proofing set-up made by the tests: a configuration folder with an
 // unscreened and a screened TIFF configuration of four process inks at 300
-// dpi, the screens they select, and 8-bit TIFF separations.
+// dpi (and printer, PDF, PostScript, single-separation, monochrome and
+// six-ink proofer-profile ones), the screens they select, and 8-bit TIFF
+// separations.
 #pragma once
 
 #include "OutputFixtures.h"
@@ -49,8 +51,8 @@ inline void writeSeparation(const std::string& path, int width, int height, cons
     TIFFClose(t);
 }
 
-// A one-bit separation (min-is-white: a set pixel is ink) at 300 dpi.
-inline void writeBitSeparation(const std::string& path, int width, int height, const Pixel& ink)
+// A one-bit separation (min-is-white: a set pixel is ink) at dpi.
+inline void writeBitSeparation(const std::string& path, int width, int height, const Pixel& ink, float dpi = 300)
 {
     TIFF* t = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(t, nullptr);
@@ -60,8 +62,8 @@ inline void writeBitSeparation(const std::string& path, int width, int height, c
     TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 16);
-    TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0f);
-    TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0f);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, dpi);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, dpi);
     TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     std::vector<unsigned char> line((static_cast<size_t>(width) + 7) / 8);
     for (int y = 0; y < height; ++y) {
@@ -136,16 +138,21 @@ public:
                                                    {"lin_75", {{"num", "1"}, {"1", "60 c45C.isb 0 0 0"}}}};
         EXPECT_TRUE(screentest::writeResource(screens + "/scr300q8_inkjet.res", topics));
         // One-bit input resampled to contone output goes through the 600 dpi
-        // screen.
-        for (const char* name : {"scr300c_inkjet", "scr600q8_inkjet"})
+        // screen, to one-bit output through the 4,000 dpi "M" screen (the
+        // selection looks its resource up in lower case).
+        for (const char* name : {"scr300c_inkjet", "scr600q8_inkjet", "scr4000m_inkjet"})
             EXPECT_TRUE(screentest::writeResource(screens + "/" + name + ".res", topics));
         std::ofstream(root_ / "config" / "VEXAConfig.cfg")
-            << "#RDB 1\n[_internal_]\nNumber of configs = 6\nVersion Number = 7\n"
+            << "#RDB 1\n[_internal_]\nNumber of configs = 10\nVersion Number = 7\n"
             << configuration("Unscreened", "Tiff (Unscreened)") << configuration("Screened", "Tiff (Screened)")
             << configuration("Printer", "Windows Printer", "Device", "Proofer 1")
             << configuration("Pdf", "PDF (Unscreened)") << configuration("Ps", "PS (Unscreened)")
             << "PPD Filespec = proofer.ppd\n"
-            << configuration("LockedPdf", "PDF (Unscreened)") << "PDF Open Rqd = 1\nPDF Open Password = secret\n";
+            << configuration("LockedPdf", "PDF (Unscreened)") << "PDF Open Rqd = 1\nPDF Open Password = secret\n"
+            << configuration("Split", "Tiff (Unscreened)") << "Split Separations = 1\nSplit Pages = 0\n"
+            << configuration("SplitPages", "Tiff (Unscreened)") << "Split Separations = 1\nSplit Pages = 1\n"
+            << configuration("Mono", "Tiff (Unscreened)") << "Monochrome Output = 1\n"
+            << configuration("Profiled", "Tiff (Unscreened)") << "ProoferProfile = cmykog\n";
         names_ = {{"COMPUTERNAME", "TESTHOST"},
                   {"ZQ_TESSALIN_TMP", (root_ / "tmp").string()},
                   {"ZQ_DATA_TESSALIN", (root_ / "config").string()},

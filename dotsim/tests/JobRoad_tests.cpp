@@ -10,6 +10,7 @@
 #include "ttessalinconfig/TTessalinConfig.h"
 
 #include <lcms2.h>
+#include <openssl/sha.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -463,4 +464,250 @@ TEST_F(JobRoad, OneBitInputBecomesFullInkOrPaperOnContoneOutput)
         for (int x = 0; x < 37; ++x)
             for (int s = 0; s < 4; ++s)
                 ASSERT_EQ(image.sample(x, y, s), ink(x, y, s) ? 255 : 0) << x << "," << y << "/" << s;
+}
+
+TEST_F(JobRoad, OneBitInputReachesOneBitOutput)
+{
+    // Separations of one bit on the screened proofer: at the input's own
+    // resolution every dot lands where it was; at twice the proofer's
+    // resolution, half the pixels each way, full ink stays full ink and
+    // paper stays paper.
+    using Dots = std::function<bool(int, int)>;
+    const Dots pattern = [](int x, int y) { return (x * 3 + y * 5) % 7 < 3; };
+    const Dots solid = [](int, int) { return true; };
+    const Dots paper = [](int, int) { return false; };
+    const Dots stripes = [](int x, int) { return x % 4 == 1; };
+    struct Case
+    {
+        const char* name;
+        float dpi;
+        int width, height;
+        Dots inks[4];
+        int outWidth, outHeight;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"dots1",  300, 37, 21, {pattern, solid, paper, stripes}, 37, 21},
+        {"halved", 600, 64, 40, {solid, paper, solid, paper},     32, 20},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        std::vector<std::string> files;
+        for (int s = 0; s < 4; ++s) {
+            files.push_back(folder.input(std::string(c.name) + "_" + kInks[s] + ".tif").string());
+            jobroad::writeBitSeparation(
+                files.back(), c.width, c.height, [&](int x, int y) { return c.inks[s](x, y) ? 1 : 0; }, c.dpi);
+        }
+        const Ticket t = ticketOf("Screened", c.name, files);
+        ASSERT_EQ(plugin.proof(save(t, (std::string(c.name) + ".tct").c_str())), 0) << plugin.transcript();
+        const Image image = proofFile(std::string(c.name) + ".tif");
+        ASSERT_EQ(image.bits, 1) << c.name;
+        ASSERT_EQ(image.samples, 4) << c.name;
+        ASSERT_EQ(image.width, c.outWidth) << c.name;
+        ASSERT_EQ(image.height, c.outHeight) << c.name;
+        const int step = c.width / c.outWidth;
+        for (int y = 0; y < c.outHeight; ++y)
+            for (int x = 0; x < c.outWidth; ++x)
+                for (int s = 0; s < 4; ++s)
+                    ASSERT_EQ(image.sample(x, y, s), c.inks[s](x * step, y * step) ? 1 : 0)
+                        << c.name << " " << x << "," << y << "/" << s;
+    }
+}
+
+namespace {
+
+std::string sha256Hex(const std::vector<unsigned char>& bytes)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(bytes.data(), bytes.size(), digest);
+    std::string hex;
+    for (unsigned char b : digest) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", b);
+        hex += two;
+    }
+    return hex;
+}
+
+std::vector<unsigned char> fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST_F(JobRoad, ScreenedProofIsTheSameFileEveryTime)
+{
+    // A small screened proof of a gradient, its file pinned byte for byte:
+    // a change in the screening, the line hand-over or the TIFF writer shows
+    // here. Rendered twice in one process, since the screening restarts its
+    // generators for every job.
+    const auto files = folder.separations("golden", 40, 24, gradient);
+    std::vector<unsigned char> first;
+    for (const char* name : {"golden", "again"}) {
+        const Ticket t = ticketOf("Screened", name, files);
+        ASSERT_EQ(plugin.proof(save(t, (std::string(name) + ".tct").c_str())), 0) << plugin.transcript();
+        const Image image = proofFile(std::string(name) + ".tif");
+        ASSERT_EQ(image.bits, 1);
+        ASSERT_EQ(image.samples, 4);
+        ASSERT_EQ(image.width, 40);
+        ASSERT_EQ(image.height, 24);
+        const std::vector<unsigned char> bytes = fileBytes(folder.out() / (std::string(name) + ".tif"));
+        if (first.empty())
+            first = bytes;
+        else
+            EXPECT_EQ(bytes, first) << "a second render of the same ticket differs";
+    }
+    std::vector<unsigned char> pixels;
+    const Image image = proofFile("golden.tif");
+    for (const auto& line : image.lines)
+        pixels.insert(pixels.end(), line.begin(), line.end());
+    // Some of every ink and not all of it: a screened gradient.
+    for (int s = 0; s < 4; ++s) {
+        int on = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                on += image.sample(x, y, s);
+        EXPECT_GT(on, 0) << kInks[s];
+        EXPECT_LT(on, 40 * 24) << kInks[s];
+    }
+    EXPECT_EQ(sha256Hex(pixels), "094260c3fc7ddbaadbb00a219b4e5a2a37add4a37b31c9b9601944f4485f6986")
+        << "the screened pixels changed";
+    EXPECT_EQ(sha256Hex(first), "b2c6f69de01feb05cabf86b77192aaf8024e14aa73ab2cc6af132593af02c098")
+        << "the screened proof's file changed";
+}
+
+TEST_F(JobRoad, SingleSeparationConfigurationWritesOneFilePerInk)
+{
+    const auto files = folder.separations("single", 30, 12, gradient);
+    const Ticket t = ticketOf("Split", "single", files);
+    ASSERT_EQ(plugin.proof(save(t, "single.tct")), 0) << plugin.transcript();
+    EXPECT_FALSE(fs::exists(folder.out() / "single.tif"));
+    for (int s = 0; s < 4; ++s) {
+        const std::string name = std::string("single_") + kInks[s] + ".tif";
+        // Each file is reported to the host.
+        EXPECT_TRUE(plugin.saw("TS_KERNEL_FEEDBACK " + (folder.out() / name).string())) << plugin.transcript();
+        const Image image = proofFile(name);
+        ASSERT_EQ(image.samples, 1) << name;
+        ASSERT_EQ(image.bits, 8) << name;
+        ASSERT_EQ(image.width, 30);
+        ASSERT_EQ(image.height, 12);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(image.sample(x, y, 0), gradient(x, y, s)) << name << " " << x << "," << y;
+    }
+    // Another job of the same name keeps the first job's files and fails
+    // without leaving any of its own.
+    const auto other = folder.separations("other", 30, 12, [](int, int, int) { return 7; });
+    const Ticket again = ticketOf("Split", "single", other);
+    EXPECT_EQ(plugin.proof(save(again, "again.tct")), -1);
+    EXPECT_TRUE(plugin.saw("single_Cyan.tif is there already; it is not replaced")) << plugin.transcript();
+    const Image kept = proofFile("single_Cyan.tif");
+    EXPECT_EQ(kept.sample(5, 3, 0), gradient(5, 3, 0));
+    size_t tiffs = 0;
+    for (const auto& e : fs::directory_iterator(folder.out()))
+        tiffs += e.path().extension() == ".tif";
+    EXPECT_EQ(tiffs, 4u);
+}
+
+TEST_F(JobRoad, MergedJobsTakeTheirIntermediateStageThroughTheDevicesColours)
+{
+    // On a merged sheet a "linear" or "preview" intermediate strategy goes
+    // through the device's default profile (not the configuration's proofer
+    // profile, here one of six inks), a grey-scale stage and a monochrome
+    // configuration's missing stage through the "linear" strategy.
+    struct Case
+    {
+        const char* config;
+        int intermediate;
+        const char* strategy;
+        int conversions; // through the default profile
+        const char* line;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Profiled",   TESSALIN_INTERMEDIATE_CMS_COLORSTRATEGY, "preview", 2,
+         "Creating and loading color strategy for Intermediate Output process: crom_offs"},
+        {"Unscreened", TESSALIN_INTERMEDIATE_CMS_COLORSTRATEGY, "linear",  2,
+         "Creating and loading color strategy for Intermediate Output process: crom_offs"},
+        {"Unscreened", TESSALIN_INTERMEDIATE_CMS_GREYSCALE,     "",        1,
+         "Loading Intermediate color strategy linear"},
+        {"Mono",       TESSALIN_INTERMEDIATE_CMS_NOCMS,         "",        1,
+         "Loading Intermediate color strategy linear"},
+        {"Unscreened", TESSALIN_INTERMEDIATE_CMS_NOCMS,         "",        1, nullptr},
+    };
+    // clang-format on
+    const auto files = folder.separations("inter", 30, 20, gradient);
+    TProc* proc = TCMS_ProcDBNew("crom_offs");
+    cmsHTRANSFORM lcms = cmsCreateTransform(TCMS_ProcGetProfile(proc), TYPE_CMYK_8, TCMS_ProcGetProfile(proc),
+                                            TYPE_CMYK_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    ASSERT_NE(lcms, nullptr);
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string sheet = "stage" + std::to_string(n++);
+        std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(TESSALINTICKET_New_MergeTicket(),
+                                                                                   TESSALINTICKET_Delete_MergeTicket);
+        ASSERT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), c.config, sheet.c_str()), 0);
+        TESSALINTICKET_Set_Sheet_Size(merge.get(), 40, 30);
+        const Ticket job = ticketOf(c.config, "part", files);
+        TESSALINTICKET_Set_Intermediate_CMS_Mode(job.get(), c.intermediate);
+        if (*c.strategy)
+            ASSERT_EQ(TESSALINTICKET_Set_Intermediate_Color_Strategy(job.get(), c.strategy), 0);
+        ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), job.get(), 4, 3), 0);
+        const std::string path = folder.input(sheet + ".mct").string();
+        ASSERT_EQ(TESSALINTICKET_Write_MergeTicket(merge.get(), path.c_str()), 0);
+        const size_t before = plugin.lines().size();
+        ASSERT_EQ(plugin.merge(path), 0) << c.config << " " << c.intermediate << plugin.transcript();
+        bool saw = false;
+        for (size_t l = before; l < plugin.lines().size(); ++l)
+            saw = saw || (c.line && plugin.lines()[l].find(c.line) != std::string::npos);
+        EXPECT_EQ(saw, c.line != nullptr) << c.config << " " << c.intermediate;
+        const Image image = proofFile(sheet + ".tif");
+        ASSERT_EQ(image.width, 40);
+        ASSERT_EQ(image.height, 30);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool onJob = x >= 4 && x < 34 && y >= 3 && y < 23;
+                unsigned char v[4] = {0, 0, 0, 0};
+                if (onJob) {
+                    for (int i = 0; i < 4; ++i)
+                        v[i] = (unsigned char)gradient(x - 4, y - 3, i);
+                    for (int k = 0; k < c.conversions; ++k)
+                        cmsDoTransform(lcms, v, v, 1);
+                }
+                for (int s = 0; s < 4; ++s)
+                    ASSERT_NEAR(image.sample(x, y, s), v[s], c.conversions)
+                        << c.config << " " << c.intermediate << " " << x << "," << y << "/" << s;
+            }
+    }
+    cmsDeleteTransform(lcms);
+    TCMS_ProcKill(proc);
+}
+
+TEST_F(JobRoad, SingleSeparationsOfSplitPagesKeepEveryPage)
+{
+    // Each page is an output job of its own; the second page's files carry
+    // its number instead of meeting the first page's.
+    const auto first = folder.separations("pg1", 12, 6, gradient);
+    const auto second =
+        folder.separations("pg2", 12, 6, [](int x, int y, int ink) { return 255 - gradient(x, y, ink); });
+    Ticket t(TESSALINTICKET_New_Ticket(), TESSALINTICKET_Delete_Ticket);
+    ASSERT_EQ(TESSALINTICKET_Set_Config_Option(t.get(), "SplitPages", "paged"), 0);
+    for (int page = 0; page < 2; ++page)
+        for (int s = 0; s < 4; ++s)
+            ASSERT_EQ(TESSALINTICKET_Add_Sep_To_Ticket(t.get(), page, (page ? second : first)[size_t(s)].c_str(),
+                                                       "Process", kInks[s]),
+                      0);
+    ASSERT_EQ(plugin.proof(save(t, "paged.tct")), 0) << plugin.transcript();
+    for (int s = 0; s < 4; ++s)
+        for (int page = 0; page < 2; ++page) {
+            const std::string name = std::string(page ? "paged_2_" : "paged_") + kInks[s] + ".tif";
+            const Image image = proofFile(name);
+            ASSERT_EQ(image.samples, 1) << name;
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 12; ++x)
+                    ASSERT_EQ(image.sample(x, y, 0), page ? 255 - gradient(x, y, s) : gradient(x, y, s))
+                        << name << " " << x << "," << y;
+        }
 }

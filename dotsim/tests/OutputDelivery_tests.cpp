@@ -248,3 +248,42 @@ TEST_F(Delivery, FailedOrUnsafeUploadsAreReportedAndKeepTheFile)
     std::strcpy(job.ftpPath, "");
     EXPECT_EQ(dotsim::postProcessOutput(&job, dotsim::DeliveryJob{}, 0), -1);
 }
+
+TEST_F(Delivery, SeparationFilesAreEachDeliveredOrReportedInPlace)
+{
+    // Single-separation TIFF output: one file per output colour.
+    OutputInk inks[2] = {};
+    std::strcpy(inks[0].name, "Cyan");
+    std::strcpy(inks[0].group, "Process");
+    std::strcpy(inks[1].name, "Black");
+    std::strcpy(inks[1].group, "Process");
+    job.outputKind = 3;
+    job.dimlightMode = 1;
+    job.colourCount = 2;
+    job.outputInks = inks;
+    fs::remove(module);
+    for (const char* name : {"proof_Cyan.tif", "proof_Black.tif"})
+        std::ofstream(out("cold") / name) << name;
+    dotsim::DeliveryJob request;
+    request.pageNumbers = {0};
+    LineRecorder lines;
+    // From another folder each one is moved under its own name.
+    ASSERT_EQ(dotsim::postProcessOutput(&job, request, 0), 0);
+    for (const char* name : {"proof_Cyan.tif", "proof_Black.tif"}) {
+        EXPECT_EQ(contents(out(name)), name);
+        EXPECT_FALSE(fs::exists(out("cold") / name));
+        EXPECT_TRUE(lines.saw(out(name).string())) << name;
+    }
+    // Written where they belong, they stay as they are and are reported.
+    module = out("proof.tif").string();
+    job.outputFile = module.data();
+    LineRecorder inPlace;
+    ASSERT_EQ(dotsim::postProcessOutput(&job, request, 0), 0);
+    for (const char* name : {"proof_Cyan.tif", "proof_Black.tif"})
+        EXPECT_TRUE(inPlace.saw(out(name).string())) << name;
+    EXPECT_FALSE(fs::exists(out("proof_Cyan_c001.tif")));
+    // A missing separation file fails the delivery.
+    fs::remove(out("proof_Black.tif"));
+    EXPECT_EQ(dotsim::postProcessOutput(&job, request, 0), -1);
+    job.outputInks = nullptr;
+}

@@ -37,6 +37,16 @@ std::vector<OutputInk> processInks()
 
 dotsim::PageColour colour(const char* name, const char* group) { return dotsim::PageColour{name, group, {0, 0}}; }
 
+// Output settings of four colours with that proofer profile.
+OutputJob fourColours(const char* prooferProfile)
+{
+    OutputJob s;
+    std::memset(&s, 0, sizeof s);
+    s.colourCount = 4;
+    std::snprintf(s.prooferProfile, sizeof s.prooferProfile, "%s", prooferProfile);
+    return s;
+}
+
 } // namespace
 
 TEST(ProofJob, OutputTypeTextsHaveTheirCodes)
@@ -140,10 +150,7 @@ TEST(ProofJob, LinearStrategyUsesTheDefaultProfileWithItsMarker)
     TESSALINTICKET_Set_CMS_Mode(t.get(), TESSALIN_CMS_COLORSTRATEGY);
     TESSALINTICKET_Set_Color_Strategy(t.get(), "Linear");
     TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, "c.tif", "Process", "Cyan");
-    OutputJob s;
-    std::memset(&s, 0, sizeof s);
-    s.colourCount = 4;
-    std::strcpy(s.prooferProfile, "none");
+    OutputJob s = fourColours("none");
     dotsim::ProofJob job;
     dotsim::initProofJob(&job);
     ASSERT_EQ(dotsim::readGeneralJobSettings(t.get(), &job, &s), 0);
@@ -183,4 +190,61 @@ TEST(ProofJob, OutputColourCheckComparesTheJobsOfARender)
     EXPECT_TRUE(lines.saw("The number of output colors in destination profiles are not equal\n job 0 : crom_offs : 4 , "
                           "job 1 : cmykog : 6\n"));
     std::free(s.outputInks);
+}
+
+TEST(ProofJob, MergedJobsIntermediateStageGoesThroughTheDevicesColours)
+{
+    struct Case
+    {
+        int ticketMode;
+        const char* strategy;
+        int monochrome;
+        int mode;
+        const char* strategyName;
+        const char* input;
+        const char* output;
+    };
+    // clang-format off
+    const Case cases[] = {
+        // A preview or linear strategy: the device's default profile, not
+        // the proofer profile of the configuration.
+        {TESSALIN_INTERMEDIATE_CMS_COLORSTRATEGY, "preview", 0, 12, "preview", "crom_offs", "crom_offs"},
+        {TESSALIN_INTERMEDIATE_CMS_COLORSTRATEGY, "Linear",  0, 12, "Linear",  "crom_offs", "crom_offs"},
+        // Another strategy stays itself.
+        {TESSALIN_INTERMEDIATE_CMS_COLORSTRATEGY, "house",   0, 11, "house",   nullptr,     nullptr},
+        // A process link (grey scale) becomes the linear strategy.
+        {TESSALIN_INTERMEDIATE_CMS_GREYSCALE,     "",        0, 11, "linear",  nullptr,     nullptr},
+        // Monochrome: no stage becomes the process link, so linear too.
+        {TESSALIN_INTERMEDIATE_CMS_NOCMS,         "",        1, 11, "linear",  nullptr,     nullptr},
+        {TESSALIN_INTERMEDIATE_CMS_NOCMS,         "",        0, 10, nullptr,   nullptr,     nullptr},
+    };
+    // clang-format on
+    auto text = [](const char* s) { return std::string(s ? s : "(none)"); };
+    for (const Case& c : cases) {
+        const Ticket t = newTicket();
+        TESSALINTICKET_Set_Intermediate_CMS_Mode(t.get(), c.ticketMode);
+        if (*c.strategy)
+            TESSALINTICKET_Set_Intermediate_Color_Strategy(t.get(), c.strategy);
+        TESSALINTICKET_Add_Sep_To_Ticket(t.get(), 0, "c.tif", "Process", "Cyan");
+        OutputJob s = fourColours("cmykog");
+        dotsim::ConfigurationOutput config;
+        config.monochrome = c.monochrome;
+        dotsim::ProofJob job;
+        dotsim::initProofJob(&job);
+        ASSERT_EQ(dotsim::readGeneralJobSettings(t.get(), &job, &s), 0);
+        dotsim::mergedIntermediateStage(&job, config, s);
+        const dotsim::CmsRecord& r = job.intermediate;
+        const std::string at = std::to_string(c.ticketMode) + " " + c.strategy + " " + std::to_string(c.monochrome);
+        EXPECT_EQ(r.cc.mode, c.mode) << at;
+        EXPECT_EQ(r.ticketMode, c.mode) << at;
+        EXPECT_EQ(text(r.cc.strategyName), text(c.strategyName)) << at;
+        if (c.input) {
+            EXPECT_EQ(text(r.cc.inputProfileName), c.input) << at;
+            EXPECT_EQ(text(r.cc.outputProfileName), c.output) << at;
+        } else if (c.mode == 11 && text(c.strategyName) == "linear") {
+            EXPECT_EQ(r.cc.inputProfileName, nullptr) << at;
+            EXPECT_EQ(r.cc.outputProfileName, nullptr) << at;
+        }
+        dotsim::releaseProofJob(&job);
+    }
 }

@@ -2,7 +2,9 @@
 // writes, read back with libtiff.
 #include "dotsim/ColorConversion.h"
 #include "dotsim/OutputJob.h"
+#include "dotsim/OutputLogicalNames.h"
 #include "dotsim/OutputModule.h"
+#include "dotsim/SeparationFiles.h"
 
 #include "OutputFixtures.h"
 
@@ -11,6 +13,8 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -210,4 +214,124 @@ TEST_F(TiffModule, APageCutShortLeavesNoFile)
     EXPECT_EQ(module.qrnout_endjob(), 0);
     EXPECT_TRUE(fs::exists(file));
     module.qrnout_close();
+}
+
+TEST(SeparationFiles, NameOneFilePerInkAfterTheJobsFile)
+{
+    struct Case
+    {
+        const char* file;
+        std::vector<std::string> inks;
+        std::vector<std::string> names;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"/p/proof.tif", {"Cyan", "Black"}, {"/p/proof_Cyan.tif", "/p/proof_Black.tif"}},
+        {"/p/proof.tif", {"PANTONE 185 C"}, {"/p/proof_PANTONE_185_C.tif"}},
+        {"/p/proof.tif", {"a/b.c", "Grün"}, {"/p/proof_a_b_c.tif", "/p/proof_Grün.tif"}},
+        {"/p/proof.tif", {"Cyan", "Cyan", "Cyan_2"}, {"/p/proof_Cyan.tif", "/p/proof_Cyan_2.tif", "/p/proof_Cyan_2_3.tif"}},
+        {"/p/proof.tif", {""}, {"/p/proof_ink.tif"}},
+        {"/p.d/proof", {"K"}, {"/p.d/proof_K"}},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(dotsim::separationFileNames(c.file, c.inks), c.names) << c.file << " " << c.inks.size();
+}
+
+TEST_F(TiffModule, SplitSeparationsWriteOneGreyFilePerInk)
+{
+    // A TIFF configuration that asks for single separations.
+    job.dimlightMode = 1;
+    const std::vector<std::string> inks = {"Cyan", "Magenta", "Yellow", "Black"};
+    for (const int bits : {8, 1}) {
+        render(bits, inks, 13, 5, bits == 8 ? ramp : checker);
+        EXPECT_FALSE(fs::exists(file));
+        for (int p = 0; p < 4; ++p) {
+            const fs::path separation = scratch.path() / ("proof_" + inks[size_t(p)] + ".tif");
+            TIFF* t = TIFFOpen(separation.c_str(), "r");
+            ASSERT_NE(t, nullptr) << separation;
+            const Tags g = tagsOf(t);
+            EXPECT_EQ(g.width, 13u);
+            EXPECT_EQ(g.height, 5u);
+            EXPECT_EQ(g.bits, bits);
+            EXPECT_EQ(g.spp, 1);
+            EXPECT_EQ(g.photometric, PHOTOMETRIC_MINISWHITE);
+            EXPECT_EQ(g.compression, COMPRESSION_LZW);
+            std::vector<unsigned char> row(size_t(TIFFScanlineSize(t)));
+            for (uint32_t y = 0; y < 5; ++y) {
+                ASSERT_EQ(TIFFReadScanline(t, row.data(), y, 0), 1);
+                for (int x = 0; x < 13; ++x) {
+                    const int got = bits == 8 ? row[size_t(x)] : (row[size_t(x / 8)] >> (7 - x % 8)) & 1;
+                    const int want = bits == 8 ? ramp(x, int(y), p) : checker(x, int(y), p);
+                    ASSERT_EQ(got, want) << bits << " bits " << inks[size_t(p)] << " " << x << "," << y;
+                }
+            }
+            TIFFClose(t);
+            fs::remove(separation);
+        }
+    }
+}
+
+TEST_F(TiffModule, SplitSeparationsNeverReplaceAFileThatIsThere)
+{
+    job.dimlightMode = 1;
+    job.bitsPerSample = 8;
+    const fs::path taken = scratch.path() / "proof_Magenta.tif";
+    std::ofstream(taken) << "another job's separation";
+    ASSERT_EQ(dotsim::startOutputModule(&module, &job, "Proof", &jobSettings, &factory, nullptr), 0);
+    ASSERT_EQ(dotsim::startOutputPage(&module, 2, 4, 1), 0);
+    CStringKeyDict sepinfo = separations({"Cyan", "Magenta", "Yellow"});
+    EXPECT_NE(dotsim::startOutputSeparations(&module, &sepinfo), 0);
+    module.qrnout_endjob();
+    module.qrnout_close();
+    std::ifstream in(taken);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "another job's separation");
+    // Nothing of the refused job is left.
+    EXPECT_FALSE(fs::exists(scratch.path() / "proof_Cyan.tif"));
+    EXPECT_FALSE(fs::exists(scratch.path() / "proof_Yellow.tif"));
+}
+
+TEST_F(TiffModule, SplitSeparationsOfAPageCutShortLeaveNoFile)
+{
+    job.dimlightMode = 1;
+    job.bitsPerSample = 8;
+    ASSERT_EQ(dotsim::startOutputModule(&module, &job, "Proof", &jobSettings, &factory, nullptr), 0);
+    ASSERT_EQ(dotsim::startOutputPage(&module, 10, 4, 1), 0);
+    CStringKeyDict sepinfo = separations({"Cyan", "Black"});
+    ASSERT_EQ(dotsim::startOutputSeparations(&module, &sepinfo), 0);
+    ASSERT_EQ(dotsim::writeBlankLines(&module, 3, 4, 2, 8), 0);
+    EXPECT_NE(module.qrnout_endpage(), 0);
+    module.qrnout_endjob();
+    module.qrnout_close();
+    EXPECT_TRUE(fs::is_empty(scratch.path()));
+}
+
+TEST_F(TiffModule, LaterOutputJobsOfSplitSeparationsCarryTheirNumber)
+{
+    // A job whose pages are split starts one output job per page on one
+    // open module: the second page's files must not meet the first's.
+    job.dimlightMode = 1;
+    job.bitsPerSample = 8;
+    CStringKeyDict sepinfo = separations({"Cyan", "Black"});
+    ASSERT_EQ(dotsim::startOutputModule(&module, &job, "Proof", &jobSettings, &factory, nullptr), 0);
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1) {
+            dotsim::SavedLogicalNames saved;
+            ASSERT_EQ(dotsim::Set_Proofer_Options(&job, &saved, "Proof"), 0);
+            const int rc = dotsim::startOutputJob(&module, &job);
+            dotsim::restoreOutputLogicalNames(&saved);
+            ASSERT_EQ(rc, 0) << page;
+        }
+        ASSERT_EQ(dotsim::startOutputPage(&module, 1, 3, 1), 0);
+        ASSERT_EQ(dotsim::startOutputSeparations(&module, &sepinfo), 0) << page;
+        ASSERT_EQ(dotsim::writeBlankLines(&module, 1, 3, 2, 8), 0);
+        ASSERT_EQ(module.qrnout_endseparations(), 0);
+        ASSERT_EQ(module.qrnout_endpage(), 0);
+        ASSERT_EQ(module.qrnout_endjob(), 0);
+    }
+    ASSERT_EQ(module.qrnout_close(), 0);
+    for (const char* name : {"proof_Cyan.tif", "proof_Black.tif", "proof_2_Cyan.tif", "proof_2_Black.tif",
+                             "proof_3_Cyan.tif", "proof_3_Black.tif"})
+        EXPECT_TRUE(fs::exists(scratch.path() / name)) << name;
 }

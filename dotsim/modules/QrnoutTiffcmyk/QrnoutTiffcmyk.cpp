@@ -1,7 +1,8 @@
 // The TIFF output module: writes the rendered lines of a job as a TIFF file
 // (contiguous samples, 1 or 8 bits): four inks as CMYK separations, one ink
 // as a grey image where 0 is paper, other counts as a multi-ink image with
-// the ink names; LZW when the job asks for it.
+// the ink names; LZW when the job asks for it. With SPLITSEP set, one grey
+// file per ink instead, named after the ink.
 //
 // Built a third time as the PDF/PostScript image module (QRNOUT_ODL): the
 // pages go into a PDF or PostScript document (OFORMAT); a job that asks for
@@ -12,6 +13,7 @@
 // printer registry) and is removed, unless GDI_TO_FILE asks to keep it.
 #include "dotsim/ColorConversion.h"
 #include "dotsim/ParameterServices.h"
+#include "dotsim/SeparationFiles.h"
 
 #include "Imported/anydict/AnyDict.h"
 #ifdef QRNOUT_SPOOL
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <strings.h>
 #include <vector>
 
@@ -48,7 +51,10 @@ struct Job
     std::vector<ScanLine> lines;
     std::vector<unsigned char> packed;
 #ifndef QRNOUT_ODL
-    TIFF* tiff = nullptr;
+    std::vector<TIFF*> tiffs;       // one, or one per ink when split
+    std::vector<std::string> files; // their names
+    bool split = false;             // one file per ink (SPLITSEP)
+    int outputJobs = 0;             // output jobs started since the open
 #endif
     std::string printer, host; // the spool build's queue, read at the job's start
     bool keepFile = false;
@@ -84,6 +90,23 @@ void say(const char* text, unsigned type = 2)
 // in the high bit.
 int bitAt(const unsigned char* line, int x) { return (line[x >> 3] >> (x & 7)) & 1; }
 
+// Samples of count inks from the first, interleaved pixel by pixel into the
+// packed row.
+void packRow(const ScanLine* lines, size_t first, size_t count)
+{
+    std::fill(gJob.packed.begin(), gJob.packed.end(), 0);
+    for (int x = 0; x < gJob.width; ++x)
+        for (size_t k = 0; k < count; ++k) {
+            const ScanLine& l = lines[first + k];
+            if (gJob.bps == 8) {
+                gJob.packed[size_t(x) * count + k] = l.inked && l.data ? l.data[x] : 0;
+            } else if (l.inked && l.data && bitAt(l.data, x)) {
+                const size_t bit = size_t(x) * count + k;
+                gJob.packed[bit >> 3] |= (unsigned char)(0x80 >> (bit & 7));
+            }
+        }
+}
+
 #ifdef QRNOUT_ODL
 ImageDocument gDocument;
 bool gPdf = true;
@@ -104,67 +127,131 @@ bool startImage()
     return true;
 }
 
-bool writeRow() { return gDocument.addRow(gJob.packed.data(), gJob.packed.size()); }
+bool writeRow(const ScanLine* lines)
+{
+    packRow(lines, 0, gJob.inks.size());
+    return gDocument.addRow(gJob.packed.data(), gJob.packed.size());
+}
 bool finishPage() { return gDocument.endPage(); }
 bool finishFile() { return gDocument.close(); }
 void dropFile() { gDocument.discard(); }
 #else
-bool sinkOpen() { return gJob.tiff != nullptr; }
+bool sinkOpen() { return !gJob.tiffs.empty(); }
 
-// The file is made with the first page; later pages of the job are further
-// images in it.
+void closeFiles(bool remove)
+{
+    for (TIFF* t : gJob.tiffs)
+        TIFFClose(t);
+    gJob.tiffs.clear();
+    if (remove)
+        for (const std::string& f : gJob.files)
+            std::remove(f.c_str());
+    gJob.files.clear();
+}
+
+// The files are made with the first page: the job's file, or one per ink.
+// A separation file never replaces one that is there: it lies beside the
+// proofs in the destination, where an earlier job's could have that name.
+// Later output jobs of one open (a job whose pages are split) write under
+// the name with their number, "<name>_2_<ink>".
+bool openFiles()
+{
+    std::string file = gJob.file;
+    if (gJob.split && gJob.outputJobs > 1) {
+        const size_t slash = file.rfind('/'), dot = file.rfind('.');
+        const size_t at = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : file.size();
+        file.insert(at, "_" + std::to_string(gJob.outputJobs));
+    }
+    const std::vector<std::string> names =
+        gJob.split ? dotsim::separationFileNames(file, gJob.inks) : std::vector<std::string>{file};
+    for (const std::string& name : names) {
+        struct stat st;
+        if (gJob.split && ::lstat(name.c_str(), &st) == 0) {
+            say(("the separation file " + name + " is there already; it is not replaced").c_str());
+            closeFiles(true);
+            return false;
+        }
+        TIFF* t = TIFFOpen(name.c_str(), "w");
+        if (!t) {
+            say(("cannot create the output file " + name).c_str());
+            closeFiles(true);
+            return false;
+        }
+        gJob.tiffs.push_back(t);
+        gJob.files.push_back(name);
+    }
+    return true;
+}
+
+// Later pages of the job are further images in the same files.
 bool startImage()
 {
-    if (!gJob.tiff)
-        gJob.tiff = TIFFOpen(gJob.file.c_str(), "w");
-    if (!gJob.tiff) {
-        say("cannot create the output file");
+    if (gJob.tiffs.empty() && !openFiles())
+        return false;
+    if (gJob.split && gJob.tiffs.size() != gJob.inks.size()) {
+        say("a page of a separated job has another number of inks than the first page");
         return false;
     }
-    TIFF* t = gJob.tiff;
-    const int n = int(gJob.inks.size());
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(gJob.width));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(gJob.height));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(gJob.bps));
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(n));
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(gJob.bps == 1 ? 64 : 16));
-    TIFFSetField(t, TIFFTAG_COMPRESSION,
-                 strcasecmp(gJob.compression.c_str(), "LZW") == 0 ? COMPRESSION_LZW : COMPRESSION_NONE);
-    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(t, TIFFTAG_XRESOLUTION, float(gJob.ppi));
-    TIFFSetField(t, TIFFTAG_YRESOLUTION, float(gJob.ppi));
-    if (n == 1) {
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    } else {
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
-        if (n == 4) {
-            TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+    const int n = gJob.split ? 1 : int(gJob.inks.size());
+    for (TIFF* t : gJob.tiffs) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(gJob.width));
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(gJob.height));
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(gJob.bps));
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(n));
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(gJob.bps == 1 ? 64 : 16));
+        TIFFSetField(t, TIFFTAG_COMPRESSION,
+                     strcasecmp(gJob.compression.c_str(), "LZW") == 0 ? COMPRESSION_LZW : COMPRESSION_NONE);
+        TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, float(gJob.ppi));
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, float(gJob.ppi));
+        if (n == 1) {
+            TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
         } else {
-            std::string names;
-            for (const std::string& ink : gJob.inks)
-                names.append(ink).push_back('\0');
-            TIFFSetField(t, TIFFTAG_INKSET, INKSET_MULTIINK);
-            TIFFSetField(t, TIFFTAG_NUMBEROFINKS, uint16_t(n));
-            TIFFSetField(t, TIFFTAG_INKNAMES, int(names.size()), names.data());
+            TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+            if (n == 4) {
+                TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+            } else {
+                std::string names;
+                for (const std::string& ink : gJob.inks)
+                    names.append(ink).push_back('\0');
+                TIFFSetField(t, TIFFTAG_INKSET, INKSET_MULTIINK);
+                TIFFSetField(t, TIFFTAG_NUMBEROFINKS, uint16_t(n));
+                TIFFSetField(t, TIFFTAG_INKNAMES, int(names.size()), names.data());
+            }
         }
     }
     return true;
 }
 
-bool writeRow() { return TIFFWriteScanline(gJob.tiff, gJob.packed.data(), uint32_t(gJob.row), 0) >= 0; }
-bool finishPage() { return TIFFWriteDirectory(gJob.tiff) == 1; }
-bool finishFile()
+bool writeRow(const ScanLine* lines)
 {
-    TIFFClose(gJob.tiff);
-    gJob.tiff = nullptr;
+    if (!gJob.split) {
+        packRow(lines, 0, gJob.inks.size());
+        return TIFFWriteScanline(gJob.tiffs[0], gJob.packed.data(), uint32_t(gJob.row), 0) >= 0;
+    }
+    for (size_t p = 0; p < gJob.tiffs.size(); ++p) {
+        packRow(lines, p, 1);
+        if (TIFFWriteScanline(gJob.tiffs[p], gJob.packed.data(), uint32_t(gJob.row), 0) < 0)
+            return false;
+    }
     return true;
 }
-void dropFile()
+
+bool finishPage()
 {
-    finishFile();
-    std::remove(gJob.file.c_str());
+    for (TIFF* t : gJob.tiffs)
+        if (TIFFWriteDirectory(t) != 1)
+            return false;
+    return true;
 }
+
+bool finishFile()
+{
+    closeFiles(false);
+    return true;
+}
+void dropFile() { closeFiles(true); }
 #endif
 
 bool gIncomplete = false;
@@ -265,6 +352,11 @@ MODULE_EXPORT int qrnout_startjob(CDictContainer* c)
     gJob.printer = parameter("PRINTERNAME");
     gJob.host = parameter("COMPUTERNAME");
     gJob.keepFile = parameter("GDI_TO_FILE") == "1";
+#if !defined(QRNOUT_ODL) && !defined(QRNOUT_SPOOL)
+    // The spool build hands one file to the printer, so it never splits.
+    gJob.split = parameter("SPLITSEP") == "1";
+    ++gJob.outputJobs;
+#endif
 #ifdef QRNOUT_ODL
     gPdf = strcasecmp(parameter("OFORMAT").c_str(), "ps") != 0;
     if (gPdf && (!parameter("PDF_OPEN_PASSWD").empty() || !parameter("PDF_PERM_PASSWD").empty())) {
@@ -334,19 +426,7 @@ MODULE_EXPORT int qrnout_putscan(ScanLine* lines)
 {
     if (!sinkOpen() || !lines || gJob.row >= gJob.height)
         return 1;
-    const size_t n = gJob.inks.size();
-    std::fill(gJob.packed.begin(), gJob.packed.end(), 0);
-    for (int x = 0; x < gJob.width; ++x)
-        for (size_t p = 0; p < n; ++p) {
-            const unsigned char* line = lines[p].data;
-            if (gJob.bps == 8) {
-                gJob.packed[size_t(x) * n + p] = lines[p].inked && line ? line[x] : 0;
-            } else if (lines[p].inked && line && bitAt(line, x)) {
-                const size_t bit = size_t(x) * n + p;
-                gJob.packed[bit >> 3] |= (unsigned char)(0x80 >> (bit & 7));
-            }
-        }
-    if (!writeRow()) {
+    if (!writeRow(lines)) {
         say("cannot write a line");
         return 1;
     }
