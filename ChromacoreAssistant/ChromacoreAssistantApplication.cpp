@@ -16,6 +16,7 @@
 #include "Controller/WorkflowServerAccess.h"
 #include "Imported/HueChartShared/ChartLog.h"
 #include "Models/ModelNotifications.h"
+#include "Models/RecentlyUsedStore.h"
 
 #include <atomic>
 #include <ostream>
@@ -82,6 +83,7 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
         return failStartup("COULD NOT INITIALIZE SPECTRO CONTROL", 4);
     Application::setServiceRelease(Application::Service::SpectroControl, [] { SpectroControl::destroy(); });
 
+    loadRecentlyUsed();
     progress->setValue(60);
     progress->setText(localized("LOADING FONTS..."));
     refreshSystemFontList();

@@ -11,6 +11,7 @@
 #include "AppServices/Resources.h"
 #include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
 #include "ChromacoreAssistant/ModuleInitialisers.h"
+#include "Controller/InkLibraryServiceControl.h"
 #include "Controller/LogWindow.h"
 #include "Controller/ProgressDialog.h"
 #include "Controller/ProgressQObject.h"
@@ -90,12 +91,17 @@ void endImportedLibraries()
 }
 
 // Until the wizard launchers are built, the user is told which one is missing.
-int dispatchWizard(int wizardType, ProgressDialog& dialog)
+int dispatchWizard(const WizardInitializationSettings& settings, ProgressDialog& dialog)
 {
     const char* missing = nullptr;
-    switch (wizardType) {
+    switch (settings.getWizardType()) {
     case 0: showCriticalAlert(tr("INITIALIZATION ERROR"), tr("UNKNOWN WIZARD REQUESTED")); return -1;
-    case 1: missing = "THE REFINE INKS WIZARD IS NOT PART OF THIS BUILD YET."; break;
+    case 1:
+        // Refine inks may offer the online ink books without a log-on.
+        if (settings.getHasPantoneLiveSupport())
+            InkLibraryServiceControl::instance()->useOffline();
+        missing = "THE REFINE INKS WIZARD IS NOT PART OF THIS BUILD YET.";
+        break;
     case 2: missing = "THE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET."; break;
     case 3: missing = "THE INLINE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET."; break;
     default: return 0;
@@ -211,7 +217,7 @@ int chromacoreAssistantMain(int argc, char** argv)
                     logInfoStream() << "Preferred measuring instrument: " << Measure::Meter::meterName(meterType)
                                     << '\n';
                 }
-                result = dispatchWizard(wizardSettings->getWizardType(), dialog);
+                result = dispatchWizard(*wizardSettings, dialog);
                 writeBack(*wizardSettings, wizardType);
             }
 

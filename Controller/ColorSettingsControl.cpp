@@ -8,12 +8,15 @@
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
 #include "Controller/Application.h"
+#include "Controller/LayoutChart.h"
 #include "Controller/TranslatedTexts.h"
 #include "Controller/WorkflowServerAccess.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/TandemaCalcShared/PressCurveCalculator.h"
 #include "Imported/WideFileShared/WideFile.h"
 #include "Models/ColorLibraryContext.h"
+#include "Models/LayoutModel.h"
 #include "Preferences/ColorSettingsPreferences.h"
 
 #include <cctype>
@@ -110,12 +113,14 @@ TCMSLibraryPtr ColorSettingsControl::loadCMS(const std::string& cmsFolderIn, con
     }
     m_cmsFolder = cmsFolder;
     m_dgcFolder = dgcFolder;
+    TandemaCalculator::pscalc_setCMSRoot(cmsFolder, 0);
     ColorLibraryContext::instance().setLibrary(library);
     auto prefs = ColorSettingsPreferences::instance();
     const int formula = prefs->differenceFunction();
     prefs->setDifferenceFunction(formula);
     ColorLibraryContext::instance().setDeltaEFormula(formula);
     setMonitorProfile(prefs->monitorProfile());
+    LayoutModel::setChartGenerator(layoutChartProvider);
     return library;
 }
 

@@ -14,6 +14,7 @@
 #include "Controller/ColorSettingsControl.h"
 #include "Controller/SpectroControl.h"
 #include "Controller/StartupSteps.h"
+#include "Controller/TonalisControl.h"
 #include "Controller/VynConnectControl.h"
 #include "Controller/WorkflowServerAccess.h"
 #include "Imported/HueChartShared/ChartLog.h"
@@ -21,6 +22,7 @@
 #include "Keywords/TransactionGuard.h"
 #include "Models/ColorObjectWithChildrenModel.h"
 #include "Models/KeywordsDatabase.h"
+#include "Models/RecentlyUsedStore.h"
 #include "Preferences/ProofServerPreferences.h"
 
 #include <QSettings>
@@ -122,6 +124,8 @@ int Application::initialize(Progress* progress)
     progress->setValue(45);
     if (const int r = startCurveLibrary(dgcFolder))
         return r;
+    if (!createCurvesControl())
+        return 4;
 
     progress->setText(localized("INITIALIZING..."));
     if (const int r = startMeasurement(library, measurementInitialised()))
@@ -150,6 +154,7 @@ int Application::initialize(Progress* progress)
         return failStartup("COULD NOT INITIALIZE SPECTRO CONTROL", 4);
     Application::setServiceRelease(Service::SpectroControl, [] { SpectroControl::destroy(); });
 
+    loadRecentlyUsed();
     progress->setValue(60);
     progress->setText(localized("LOADING FONTS..."));
     refreshSystemFontList();

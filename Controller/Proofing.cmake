@@ -13,3 +13,7 @@ list(APPEND CONTROLLER_EXTRA_LIBS
   HueMeasureShared ToneCurveShared HueChartShared HueDfeLinkShared Keywords
 )
 list(APPEND CONTROLLER_TEST_LIBS ProofServer VynChartInterfaceShared)
+# The layout chart provider and the curves module's control, made at start-up.
+list(APPEND CONTROLLER_SOURCES LayoutChart.cpp TonalisControl.cpp)
+list(APPEND CONTROLLER_TEST_SOURCES tests/LayoutChart_tests.cpp tests/TonalisControl_tests.cpp)
+list(APPEND CONTROLLER_EXTRA_LIBS TandemaCalcShared)

@@ -406,13 +406,17 @@ void VynJob::startThreads(boost::shared_ptr<VynJob> job)
         std::lock_guard<std::mutex> g(c.lock);
         c.running += 2;
     }
-    std::thread([job] {
+    // Each thread lets go of the job before it counts itself out, so that a
+    // closed job is gone once its threads are.
+    std::thread([job]() mutable {
         RunningThread running;
         job->watchdog();
+        job.reset();
     }).detach();
-    std::thread([job] {
+    std::thread([job]() mutable {
         RunningThread running;
         job->proofThread();
+        job.reset();
     }).detach();
 }
 

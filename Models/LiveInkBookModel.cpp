@@ -329,10 +329,3 @@ LiveInkBooksModelPtr liveInkBooksModel()
     static const LiveInkBooksModelPtr model(new LiveInkBooksModel);
     return model;
 }
-
-bool connectLiveInkService()
-{
-    const bool up = PantoneLive_Connect(colorLibrary()) == PantoneLive_OK;
-    liveInkBooksModel()->setConnected(up);
-    return up;
-}

@@ -72,7 +72,8 @@ class LiveInkBooksModel : public ColorObjectGroupModel
 public:
     boost::signals2::signal<void()> changed;
     boost::signals2::signal<void()> connectionChanged;
-    // For the explorer's own use; the model does not emit it.
+    // After every log-on and log-off of the ink-library service control;
+    // the model does not emit it.
     boost::signals2::signal<void()> updateRequested;
 
     LiveInkBooksModel();
@@ -101,9 +102,6 @@ using LiveInkBooksModelPtr = boost::shared_ptr<LiveInkBooksModel>;
 
 LiveInkBooksModelPtr liveInkBooksModel();
 Keywords::ObjectKey liveInkBookKey(const std::string& name);
-// Asks the service client to connect for the current colour library and
-// sets the connection flag from the answer; false when offline.
-bool connectLiveInkService();
 // A date text "YYYY-MM-DD hh:mm:ss" read by its digit positions; a null
 // date (and a log line) when a part is not a number.
 Keywords::DateTime parseLiveInkDate(const std::string& text);

@@ -17,9 +17,11 @@
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProoferModel.h"
+#include "Models/RecentlyUsedRegistry.h"
 #include "Models/VynConnectionModel.h"
 #include "Preferences/SpectroPreferences.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,8 @@ protected:
         TDM_End(std::exchange(deviceManagerHandle(), nullptr));
         Measure::finalize();
         LoggingFolderSetting::reset();
+        QSettings().remove("Used");
+        RecentlyUsedRegistry::instance().entries().clear();
         LoggedTest::TearDown();
     }
     // The settings file the calling program would write.
@@ -77,6 +81,15 @@ TEST_F(AssistantInitialisationTest, ConnectsToTheProofServerAndLoadsTheDemoColou
     ProofServerPeer server;
     useSettings(folders.cms, folders.dgc, server.name());
     SpectroPreferences::instance()->setUseDummySpectro(true);
+    {
+        QSettings store;
+        store.beginWriteArray("Used");
+        store.setArrayIndex(0);
+        store.setValue("Class", "Strategy");
+        store.setValue("Item", "Demo strategy #1");
+        store.setValue("Date", "2026 5 9");
+        store.endArray();
+    }
     Progress progress;
     std::vector<std::string> texts;
     boost::signals2::scoped_connection c = progress.connectTextSet([&](const std::string& t) { texts.push_back(t); });
@@ -116,6 +129,12 @@ TEST_F(AssistantInitialisationTest, ConnectsToTheProofServerAndLoadsTheDemoColou
     EXPECT_EQ(TRECAL_ReportFolder(), dir.path().toStdString() + "/checkandrecalibrate");
     EXPECT_NE(SpectroControl::instance(), nullptr);
     EXPECT_NE(incompleteWorkModel(), nullptr);
+    // The recently used objects of the settings store.
+    const auto& used = RecentlyUsedRegistry::instance().entries();
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used.begin()->first,
+              Keywords::ObjectKey(Keywords::ObjectKeyPath{"Strategy"}, Keywords::ObjectKeyPath{"Demo strategy 1"}));
+    EXPECT_EQ(used.begin()->second.day(), 9u);
 
     // A second run starts neither the measurement nor the device manager.
     TDM_Registry* manager = deviceManagerHandle();

@@ -10,22 +10,26 @@
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 #include "Controller/ColorSettingsControl.h"
+#include "Controller/TonalisControl.h"
 #include "Controller/TranslatedTexts.h"
 #include "Controller/VynConnectControl.h"
 #include "Controller/WorkflowServerAccess.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Imported/HueDfeLinkShared/DfeLink.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/TandemaCalcShared/PressCurveCalculator.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ColorObjectWithChildrenModel.h"
 #include "Models/KeywordsDatabase.h"
 #include "Models/ProoferModel.h"
+#include "Models/RecentlyUsedRegistry.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/ProofServerPreferences.h"
 
 #include <QSettings>
 #include <boost/signals2/connection.hpp>
 
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -60,6 +64,8 @@ protected:
         *ColorSettingsPreferences::instance() = m_saved;
         LoggingFolderSetting::reset();
         QSettings().remove("RunCount");
+        QSettings().remove("Used");
+        RecentlyUsedRegistry::instance().entries().clear();
         LoggedTest::TearDown();
     }
     int run(Progress& progress, std::vector<std::string>* texts = nullptr)
@@ -68,6 +74,17 @@ protected:
         if (texts)
             c = progress.connectTextSet([texts](const std::string& t) { texts->push_back(t); });
         return Application::instance()->Application::initialize(&progress);
+    }
+    // One recently used profile in the settings store.
+    static void storeRecentlyUsedProfile(const char* itemText)
+    {
+        QSettings s;
+        s.beginWriteArray("Used");
+        s.setArrayIndex(0);
+        s.setValue("Class", "Profile");
+        s.setValue("Item", itemText);
+        s.setValue("Date", "2026 5 9");
+        s.endArray();
     }
     static bool contains(const std::vector<std::string>& texts, const char* key)
     {
@@ -85,6 +102,7 @@ TEST_F(FrameworkInitialisationTest, StartsEveryServiceAndConnectsToTheProofServe
     ProofServerPeer server;
     ProofServerPreferences::instance()->setOption(ProofServerPreferences::Remote);
     ProofServerPreferences::instance()->setRemoteServer(server.name());
+    storeRecentlyUsedProfile("FOGRA#3#9");
     Progress progress;
     std::vector<std::string> texts;
     ASSERT_EQ(run(progress, &texts), 0) << alerts().join("\n").toStdString();
@@ -101,6 +119,14 @@ TEST_F(FrameworkInitialisationTest, StartsEveryServiceAndConnectsToTheProofServe
     EXPECT_NE(deviceManagerHandle(), nullptr);
     EXPECT_NE(frontEndConnectionHandle(), nullptr);
     EXPECT_FALSE(colorObjectSynchronization());
+    // The curves module's control on the curve folder, the recently used
+    // objects of the settings store, and the press-curve calculator's root.
+    ASSERT_NE(TonalisControl::instance(), nullptr);
+    EXPECT_EQ(TonalisControl::instance()->curveFolder(), folders.dgc + "/");
+    EXPECT_EQ(RecentlyUsedRegistry::instance().entries().count(
+                  Keywords::ObjectKey(Keywords::ObjectKeyPath{"Profile"}, Keywords::ObjectKeyPath{"FOGRA39"})),
+              1u);
+    EXPECT_EQ(TandemaCalculator::pscalc_getCMSRoot(), folders.cms + "/");
 
     // A second run finds both device managers started.
     Progress again;
@@ -111,6 +137,18 @@ TEST_F(FrameworkInitialisationTest, StartsEveryServiceAndConnectsToTheProofServe
     Application::shutdownServices();
     EXPECT_FALSE(KeywordsDatabase::isInitialized());
     EXPECT_FALSE(VynConnectControl::isInitialized());
+}
+
+TEST_F(FrameworkInitialisationTest, ACurvesControlThatCannotBeMadeEndsWithFourWithoutAnAlert)
+{
+    TonalisControl::setInstallationLookup([]() -> std::string { throw std::runtime_error("no curve product"); });
+    Progress progress;
+    EXPECT_EQ(run(progress), 4);
+    TonalisControl::setInstallationLookup({});
+    EXPECT_TRUE(alerts().isEmpty()) << alerts().join("\n").toStdString();
+    EXPECT_TRUE(log->hasError("no curve product\n"));
+    EXPECT_NE(curveLibraryHandle(), nullptr); // the step before it ran
+    EXPECT_FALSE(Measure::isInitialized());   // the step after it did not
 }
 
 TEST_F(FrameworkInitialisationTest, WithoutAProofServerOptionNothingConnects)

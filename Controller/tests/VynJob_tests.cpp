@@ -392,3 +392,55 @@ TEST_F(ServerJobTest, ARefusedSubmissionFailsTheJobOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The id of a closed job whose threads still hold it is given again once
+// they let go, after one-second waits, and after ten waits in any case.
+TEST_F(ServerJobTest, TheIdOfAClosedJobIsReusedAfterAtMostTenSecondsOfWaiting)
+{
+    struct Case
+    {
+        int jobId;
+        int releasedAfter; // waits until the old job's last holder lets go; 0: never
+        int waits;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {987601, 1, 1},
+        {987602, 4, 4},
+        {987603, 10, 10},
+        {987604, 0, 10},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        // A refused submission closes the job; the test stands for its threads.
+        boost::shared_ptr<VynJob> old = VynConnectModel::instance().createJob(workflow, c.jobId);
+        ASSERT_TRUE(old);
+        VynJob::startThreads(old);
+        ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(30)));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(old->isClosed()) << c.jobId;
+        ASSERT_EQ(VynConnectModel::instance().findJob(c.jobId, server->name()), old);
+        VynJob* const oldAddress = old.get();
+
+        std::vector<std::chrono::milliseconds> slept;
+        VynJob::setSleeper([&](std::chrono::milliseconds d) {
+            slept.push_back(d);
+            if (int(slept.size()) == c.releasedAfter)
+                old.reset();
+        });
+        boost::shared_ptr<VynJob> reused = VynConnectModel::instance().createJob(workflow, c.jobId);
+        VynJob::setSleeper({});
+        ASSERT_TRUE(reused) << c.jobId;
+        EXPECT_EQ(slept, std::vector<std::chrono::milliseconds>(size_t(c.waits), std::chrono::milliseconds(1000)))
+            << c.jobId;
+        EXPECT_FALSE(reused->isClosed());
+        EXPECT_EQ(reused->jobId(), c.jobId);
+        EXPECT_EQ(VynConnectModel::instance().findJob(c.jobId, server->name()), reused);
+        if (old) // never let go: the new job replaces the old one's entry
+            EXPECT_NE(reused.get(), oldAddress);
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "Imported/HueChartShared/MeasureChartGeometry.h"
 
 #include "Imported/HueChartShared/ChartLog.h"
+#include "Imported/HueChartShared/ChartObject.h"
 #include "Imported/HueChartShared/MeterGeometryTable.h"
 
 #include <algorithm>
@@ -137,6 +138,14 @@ void layOut(const Grid& grid, bool optimum, int& rows, int& columns)
         rows = columns = 0;
 }
 
+// The page a grid of rows and columns needs: the run-up, the reserved rows
+// and the margins around the patches.
+void chartPageSize(const Grid& grid, int rows, int columns, double& width, double& height)
+{
+    width = grid.meter->runUp + columns * grid.patchWidth + (columns - 1) * grid.gapX + 2.0 * grid.margin;
+    height = grid.patchHeight + (rows + grid.reservedRows - 1) * grid.pitchY + 2.0 * grid.margin;
+}
+
 int rowsAndColumns(const char* function, bool optimum, const char* meterName, double pageWidth, double pageHeight,
                    double patchWidth, double patchHeight, int withGaps, int reservedRows, double margin, int& rows,
                    int& columns)
@@ -212,13 +221,41 @@ int TCMS_MeasureChartGetOptimumPagesPerSheet(const char* meterName, double sheet
     layOut(grid, true, rows, columns);
     if (rows == 0 || columns == 0)
         return 1;
-    const double pageWidth =
-        grid.meter->runUp + columns * grid.patchWidth + (columns - 1) * grid.gapX + 2.0 * grid.margin;
-    const double pageHeight = grid.patchHeight + (rows + grid.reservedRows - 1) * grid.pitchY + 2.0 * grid.margin;
+    double pageWidth = 0.0;
+    double pageHeight = 0.0;
+    chartPageSize(grid, rows, columns, pageWidth, pageHeight);
     auto fits = [](double sheet, double page) { return std::floor(sheet / page + kTolerance); };
     const double upright = fits(sheetWidth, pageWidth) * fits(sheetHeight, pageHeight);
     const double turned = fits(sheetWidth, pageHeight) * fits(sheetHeight, pageWidth);
     return std::max(1, clampToInt(std::max(upright, turned)));
+}
+
+TChart* TCMS_MeasureChartNew(const char* meterName, int rows, int columns, int withGaps, int reservedRows,
+                             double margin)
+{
+    const char* const function = "TCMS_MeasureChartNew";
+    const MeterGeometry* meter = findMeterGeometry(meterName);
+    Grid grid;
+    if (prepare(function, meterName, meter ? meter->defaultWidth : 0.0, meter ? meter->defaultHeight : 0.0, withGaps,
+                reservedRows, margin, grid)
+        != TCMS_CHART_OK)
+        return nullptr;
+    usePage(-1.0, -1.0, grid);
+    int maxRows = 0;
+    int maxColumns = 0;
+    layOut(grid, false, maxRows, maxColumns);
+    if (rows < 1 || columns < 1 || rows > maxRows || columns > maxColumns) {
+        fail(TCMS_CHART_ERR_BAD_ARGUMENT, function,
+             "a grid of " + std::to_string(rows) + " x " + std::to_string(columns) + " patches does not fit the "
+                 + grid.meter->name + " (at most " + std::to_string(maxRows) + " x " + std::to_string(maxColumns)
+                 + ")");
+        return nullptr;
+    }
+    double width = 0.0;
+    double height = 0.0;
+    chartPageSize(grid, rows, columns, width, height);
+    succeed();
+    return TCMS_ChartNew(width, height);
 }
 
 int TCMS_MeasureChartGetLastError() { return t_lastError; }

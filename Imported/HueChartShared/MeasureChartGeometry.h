@@ -49,6 +49,15 @@ int TCMS_MeasureChartGetOptimumPagesPerSheet(const char* meterName, double sheet
                                              double patchWidth, double patchHeight, int withGaps, int reservedRows,
                                              double margin);
 
+// The chart page for a grid of rows and columns of the instrument's default
+// patch, with the run-up of its rows, the reserved rows and the margin (the
+// trailing arguments as above); null when the instrument is unknown or the
+// grid is empty or larger than the instrument can measure. The caller
+// releases it with TCMS_ChartKill.
+struct TChart;
+TChart* TCMS_MeasureChartNew(const char* meterName, int rows, int columns, int withGaps, int reservedRows,
+                             double margin);
+
 // The last failure of the calling thread: its code and text ("" after a
 // call that succeeded).
 int TCMS_MeasureChartGetLastError();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -41,6 +43,10 @@ struct Connection
     std::mutex lock;
     TCMSLibraryPtr library;
     fs::path service;
+    // The colour library whose local cache the client last saw; kept after
+    // logging off so that the cache can still be cleared.
+    TCMSLibraryPtr cacheLibrary;
+    int scriptedLogon = 0;
 };
 
 Connection& connection()
@@ -183,6 +189,98 @@ private:
 };
 
 std::string lockPath(const TCMSLibraryPtr& library) { return library->cmsFolder + "/idb/.pantonelive.lock"; }
+std::string cacheOwnerPath(const TCMSLibraryPtr& library) { return library->cmsFolder + "/idb/.pantonelive.cache"; }
+
+constexpr const char* kAccountsFile = "accounts";
+constexpr std::uintmax_t kMaxAccountsBytes = 1u << 20;
+constexpr std::size_t kProductIdLength = 10;
+
+struct Account
+{
+    std::string password;
+    std::string state; // "", "locked" or "expired"
+};
+
+// The service's accounts: "account<TAB>password[<TAB>state]" lines; '#'
+// starts a comment line. False when the file cannot be read.
+bool readAccounts(const fs::path& service, std::map<std::string, Account>& accounts)
+{
+    const fs::path file = service / kAccountsFile;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > kMaxAccountsBytes)
+        return false;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const auto first = line.find('\t');
+        if (first == std::string::npos)
+            continue;
+        const auto second = line.find('\t', first + 1);
+        Account a;
+        a.password = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        if (second != std::string::npos)
+            a.state = line.substr(second + 1);
+        accounts[line.substr(0, first)] = a;
+    }
+    return !in.bad();
+}
+
+// The service folder a server text names: a path or a file:// URL; empty for
+// any other URL.
+std::string serviceFolderOf(const std::string& server)
+{
+    static const std::string file = "file://";
+    if (server.compare(0, file.size(), file) == 0)
+        return server.substr(file.size());
+    return server.find("://") == std::string::npos ? server : std::string();
+}
+
+bool isNetworkUrl(const std::string& server)
+{
+    return server.compare(0, 7, "http://") == 0 || server.compare(0, 8, "https://") == 0;
+}
+
+// Checks a log-on against the service folder and the local cache; 0 or a
+// PantoneLiveLogonResult.
+int checkLogon(const TCMSLibraryPtr& library, const std::string& server, const std::string& accountName,
+               const std::string& password, const std::string& productId, fs::path& service)
+{
+    // There is no network here: a service on the internet is out of reach.
+    if (isNetworkUrl(server))
+        return PantoneLive_NoInternet;
+    service = serviceFolderOf(server);
+    std::error_code ec;
+    if (service.empty() || !fs::is_directory(service, ec))
+        return PantoneLive_WrongServer;
+    // The local cache lives in the colour library's ink database.
+    if (!library || productId.size() != kProductIdLength)
+        return PantoneLive_GenericError;
+    std::map<std::string, Account> accounts;
+    if (!readAccounts(service, accounts))
+        return PantoneLive_GenericError;
+    const auto found = accounts.find(accountName);
+    if (found == accounts.end())
+        return PantoneLive_WrongCredentials;
+    if (found->second.state == "locked")
+        return PantoneLive_LockedOut;
+    if (found->second.password != password)
+        return PantoneLive_WrongCredentials;
+    if (found->second.state == "expired")
+        return PantoneLive_PasswordChange;
+    const std::string owner = cacheOwnerPath(library);
+    if (fs::exists(owner, ec)) {
+        std::ifstream in(owner);
+        std::string cached;
+        std::getline(in, cached);
+        if (cached != accountName)
+            return PantoneLive_CacheOfOtherUser;
+    }
+    if (!huecore::writeFileAtomically(cacheOwnerPath(library), accountName + '\n'))
+        return PantoneLive_GenericError;
+    return 0;
+}
 
 // Downloads one library; the book is replaced whole or not at all.
 int download(const TCMSLibraryPtr& library, const Library& l, PantoneLive_ProgressCallback progress, int from, int to)
@@ -206,6 +304,56 @@ int download(const TCMSLibraryPtr& library, const Library& l, PantoneLive_Progre
 
 } // namespace
 
+int PantoneLive_init(const TCMSLibraryPtr& library, const std::string& server, const std::string& accountName,
+                     const std::string& password, const std::string& productId, std::int64_t& stamp)
+{
+    // The journal names the server and the account, never the password.
+    enter("PantoneLive_init", (server + " " + accountName).c_str());
+    std::lock_guard<std::mutex> guard(connection().lock);
+    connection().library.reset();
+    connection().service.clear();
+    if (library)
+        connection().cacheLibrary = library;
+    if (const int scripted = std::exchange(connection().scriptedLogon, 0)) {
+        error_set("PantoneLive log-on refused");
+        return scripted;
+    }
+    fs::path service;
+    const int result = checkLogon(library, server, accountName, password, productId, service);
+    if (result != 0) {
+        error_set("PantoneLive log-on refused");
+        return result;
+    }
+    connection().library = library;
+    connection().service = service;
+    stamp = static_cast<std::int64_t>(std::time(nullptr));
+    return 0;
+}
+
+int PantoneLive_End()
+{
+    if (enter("PantoneLive_End", ""))
+        return PantoneLive_GenericError;
+    PantoneLive_Disconnect();
+    return 0;
+}
+
+int PantoneLive_Clear_Cache(int flags)
+{
+    if (enter("PantoneLive_Clear_Cache", std::to_string(flags).c_str()) || flags != 0)
+        return PantoneLive_GenericError;
+    TCMSLibraryPtr library;
+    {
+        std::lock_guard<std::mutex> guard(connection().lock);
+        library = connection().cacheLibrary;
+    }
+    if (!library)
+        return 0;
+    std::error_code ec;
+    fs::remove(cacheOwnerPath(library), ec);
+    return ec ? PantoneLive_GenericError : 0;
+}
+
 int PantoneLive_Connect(const TCMSLibraryPtr& library)
 {
     enter("PantoneLive_Connect", "");
@@ -220,6 +368,7 @@ int PantoneLive_Connect(const TCMSLibraryPtr& library)
     }
     connection().library = library;
     connection().service = service;
+    connection().cacheLibrary = library;
     return PantoneLive_OK;
 }
 
@@ -319,6 +468,18 @@ int PantoneLive_SyncAllLibraries(PantoneLive_ProgressCallback progress)
 std::vector<std::string> PantoneLive_CallJournal() { return journal().lines(); }
 void PantoneLive_ClearCallJournal() { journal().clear(); }
 void PantoneLive_FailCall(const char* function, int n) { journal().failCall(function, n); }
+
+void PantoneLive_ScriptLogonResult(int code)
+{
+    std::lock_guard<std::mutex> guard(connection().lock);
+    connection().scriptedLogon = code;
+}
+
+std::string PantoneLive_CacheOwnerFile()
+{
+    std::lock_guard<std::mutex> guard(connection().lock);
+    return connection().cacheLibrary ? cacheOwnerPath(connection().cacheLibrary) : std::string();
+}
 
 std::string PantoneLive_LockFile()
 {

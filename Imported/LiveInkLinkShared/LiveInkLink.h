@@ -5,6 +5,7 @@
 
 #include "Imported/HueCoreShared/Library.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,38 @@ enum PantoneLiveResult {
     PantoneLive_Unavailable = 6 // the service withdrew the library
 };
 
+// Results of the log-on.
+enum PantoneLiveLogonResult {
+    PantoneLive_GenericError = -1,   // the service's database layer failed
+    PantoneLive_PasswordChange = -2, // the user must change the password first
+    PantoneLive_LockedOut = -4,
+    PantoneLive_WrongCredentials = -5,
+    PantoneLive_WrongServer = -6,
+    PantoneLive_CacheOfOtherUser = -7, // the local cache belongs to another account
+    PantoneLive_NoInternet = -9
+};
+
 // Receives percent and the library being synchronised; 1 stops the work.
 using PantoneLive_ProgressCallback = int (*)(int percent, const char* library);
 
-// Connects to the service named by the logical name PANTONELIVE_SERVICE (a
+// Logs on to the service at server (its folder, as a path or a file://
+// URL) with the account and password listed in the service's accounts file,
+// for the colour library whose local cache the service keeps; productId is
+// the calling program's ten-character product identifier. On success the
+// session is open for the calls below and stamp holds the log-on time
+// (seconds since 1970); otherwise one of PantoneLiveLogonResult.
+int PantoneLive_init(const TCMSLibraryPtr& library, const std::string& server, const std::string& accountName,
+                     const std::string& password, const std::string& productId, std::int64_t& stamp);
+// Logs off: closes the session; 0.
+int PantoneLive_End();
+// Forgets which account the local cache belongs to; the argument is the
+// program's and must be 0. 0, or PantoneLive_GenericError.
+int PantoneLive_Clear_Cache(int flags);
+
+// Opens a session without logging on, for offline use of what the client
+// has locally: the service named by the logical name PANTONELIVE_SERVICE (a
 // service folder here) for the given colour library; Offline when it is
-// unset or not there.
+// unset or not there. A session is also what a log-on opens.
 int PantoneLive_Connect(const TCMSLibraryPtr& library);
 void PantoneLive_Disconnect();
 // Per library of the service, in name order: 0 up to date, 1 changed on
@@ -40,8 +67,14 @@ int PantoneLive_SyncAllLibraries(PantoneLive_ProgressCallback progress);
 // ---- test control
 std::vector<std::string> PantoneLive_CallJournal();
 void PantoneLive_ClearCallJournal();
-// The n-th next call (1 = the next) of the named function fails with
-// WriteFailed; 0 clears.
+// The n-th next call (1 = the next) of the named function fails: with
+// WriteFailed, or GenericError for PantoneLive_End and
+// PantoneLive_Clear_Cache; 0 clears.
 void PantoneLive_FailCall(const char* function, int n);
+// The next log-on answers code without looking at anything (0 clears).
+void PantoneLive_ScriptLogonResult(int code);
+// The file that records the account of the local cache; empty while no
+// colour library is known.
+std::string PantoneLive_CacheOwnerFile();
 // The lock file a synchronisation holds, for tests.
 std::string PantoneLive_LockFile();

@@ -28,6 +28,15 @@ namespace {
 const char* const kAlpha = "id=A1\nreleased=2024-03-05 10:20:30\nchanged=2024-06-01 08:00:00\nvalueA=7\nvalueB=9\n"
                            "pages=1\nrows=1\ncolumns=2\nink=0 0 0|Warm Red|live|WR|50 60 40\n";
 
+// Opens the service client's session for the current colour library and
+// sets the connection flag from the answer, as the service control does.
+bool connectLiveInkService()
+{
+    const bool up = PantoneLive_Connect(colorLibrary()) == PantoneLive_OK;
+    liveInkBooksModel()->setConnected(up);
+    return up;
+}
+
 class LiveInkBookTest : public ColourSettingsTest
 {
 protected:

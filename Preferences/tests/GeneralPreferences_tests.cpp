@@ -1,5 +1,6 @@
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
+#include "Preferences/PantoneLivePreferences.h"
 #include "Preferences/SpectroPreferences.h"
 #include "Preferences/TaskaraPreferences.h"
 
@@ -208,4 +209,55 @@ TEST_F(PreferencesTest, EmptyAndCompleteLookAtAllThreeFields)
     EXPECT_FALSE(a == b);
     b.setPassword("x");
     EXPECT_TRUE(a == b);
+}
+
+TEST_F(PreferencesTest, InkLibraryServiceKeysDefaultsAndThePasswordKeptOutOfTheStore)
+{
+    PantoneLivePreferences fresh;
+    fresh.load();
+    EXPECT_FALSE(fresh.connect());
+    EXPECT_EQ(fresh.server(), "");
+    EXPECT_EQ(fresh.accountName(), "");
+    EXPECT_EQ(fresh.password(), "");
+    EXPECT_EQ(fresh.productId(), ""); // no built-in identifier
+    EXPECT_TRUE(fresh.isEmpty());
+
+    PantoneLivePreferences p;
+    p.setConnect(true);
+    p.setServer("file:///srv/inks");
+    p.setAccountName("m\xC3\xBCller");
+    p.setPassword("pl-s3cret");
+    p.setProductId("ABCDE12345");
+    p.save();
+    QSettings s;
+    // clang-format off
+    const struct { const char* key; QVariant value; } stored[] = {
+        {"PLConnect",     true},
+        {"PLServer",      QString("file:///srv/inks")},
+        {"PLAccountName", QString::fromUtf8("m\xC3\xBCller")},
+        {"PLProductId",   QString("ABCDE12345")},
+    };
+    // clang-format on
+    for (const auto& k : stored)
+        EXPECT_EQ(s.value(k.key).toString(), k.value.toString()) << k.key;
+    EXPECT_FALSE(s.contains("PLPassword"));
+    s.sync();
+    QFile file(s.fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("pl-s3cret"));
+
+    PantoneLivePreferences loaded;
+    loaded.load();
+    EXPECT_TRUE(loaded.connect());
+    EXPECT_EQ(loaded.server(), "file:///srv/inks");
+    EXPECT_EQ(loaded.accountName(), "m\xC3\xBCller");
+    EXPECT_EQ(loaded.productId(), "ABCDE12345");
+    EXPECT_EQ(loaded.password(), "");
+    // Only the server set: neither empty nor complete.
+    PantoneLivePreferences serverOnly;
+    serverOnly.setServer("x");
+    EXPECT_FALSE(serverOnly.isEmpty());
+    EXPECT_FALSE(serverOnly.isComplete());
+    loaded.setPassword("pl-s3cret");
+    EXPECT_TRUE(loaded.isComplete());
 }

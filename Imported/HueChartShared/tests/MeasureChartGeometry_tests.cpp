@@ -1,4 +1,5 @@
 #include "Imported/HueChartShared/ChartLog.h"
+#include "Imported/HueChartShared/ChartObject.h"
 #include "Imported/HueChartShared/MeasureChartGeometry.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,58 @@ TEST(MeasureChartGeometry, PagesPerSheetTriesTheSheetBothWaysRound)
     }
     // A sheet vastly larger than a page is counted without overflow.
     EXPECT_GT(TCMS_MeasureChartGetOptimumPagesPerSheet(kTable, 1e300, 1e300, 6, 6, 1, 0, -1.0), 0);
+}
+
+TEST(MeasureChartGeometry, AChartForAGridTakesTheInstrumentsDefaultPatchRunUpAndMargins)
+{
+    const struct
+    {
+        const char* what;
+        const char* meter;
+        int rows, columns, withGaps, reservedRows;
+        double margin;
+        double width, height; // 0: no chart
+    } cases[] = {
+        // 12 mm patches, 2 mm gaps, 10 mm margin, no run-up.
+        {"handheld 4 x 6", kHandheld, 4, 6, 1, 0, -1.0, 102.0, 74.0},
+        {"handheld, one reserved row", kHandheld, 4, 6, 1, 1, -1.0, 102.0, 88.0},
+        {"handheld, abutting, no margin", kHandheld, 1, 1, 0, 0, 0.0, 12.0, 12.0},
+        // 8 mm patches, 1 mm gaps, 12 mm margin, 6 mm run-up.
+        {"table 10 x 20", kTable, 10, 20, 1, 0, -1.0, 209.0, 113.0},
+        // 7 x 10 mm patches on a 12 mm strip pitch, 8 mm margin, 14 mm run-up.
+        {"strip 3 x 5", kStrip, 3, 5, 1, 0, -1.0, 65.0, 50.0},
+        {"handheld, widest row", kHandheld, 1, 28, 1, 0, -1.0, 410.0, 32.0},
+        {"handheld, one column too many", kHandheld, 1, 29, 1, 0, -1.0, 0, 0},
+        {"no rows", kHandheld, 0, 3, 1, 0, -1.0, 0, 0},
+        {"unknown instrument", "I1", 2, 2, 1, 0, -1.0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TChart* chart = TCMS_MeasureChartNew(c.meter, c.rows, c.columns, c.withGaps, c.reservedRows, c.margin);
+        if (c.width == 0) {
+            EXPECT_EQ(chart, nullptr);
+            EXPECT_LT(TCMS_MeasureChartGetLastError(), 0);
+            EXPECT_NE(std::string(TCMS_MeasureChartGetLastErrorText()), "");
+            continue;
+        }
+        ASSERT_NE(chart, nullptr) << TCMS_MeasureChartGetLastErrorText();
+        double width = 0.0, height = 0.0;
+        EXPECT_EQ(TCMS_ChartGetSize(chart, &width, &height), 0);
+        EXPECT_DOUBLE_EQ(width, c.width);
+        EXPECT_DOUBLE_EQ(height, c.height);
+        // The page holds the grid again, and no more.
+        if (c.reservedRows == 0) {
+            int rows = 0, columns = 0;
+            double defaultW = 0, defaultH = 0, minW = 0, minH = 0;
+            TCMS_MeasureChartGetDefaultPatchDimensions(c.meter, minW, minH, defaultW, defaultH);
+            EXPECT_EQ(TCMS_MeasureChartGetMaximumNrRowsAndColumns(c.meter, width, height, defaultW, defaultH,
+                                                                  c.withGaps, 0, c.margin, rows, columns),
+                      TCMS_CHART_OK);
+            EXPECT_EQ(rows, c.rows);
+            EXPECT_GE(columns, c.columns);
+        }
+        TCMS_ChartKill(chart);
+    }
 }
 
 TEST(MeasureChartGeometry, BadRequestsFailClearlyAndZeroTheirOutputs)
