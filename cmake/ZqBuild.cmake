@@ -104,22 +104,27 @@ function(_zq_link_at_fixed_address exe)
   endif()
 endfunction()
 
-# zq_tests(<Folder> [QT|OWN_MAIN] SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT seconds])
-# Builds <Folder>_tests and registers each GoogleTest case as "<Folder>.<case>".
+# zq_tests(<Folder> [QT|OWN_MAIN] SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT seconds]
+#          [ISOLATED suite ...])
+# Builds <Folder>_tests and registers each GoogleTest suite as "<Folder>.<suite>",
+# all of the suite's cases in one process; the cases of an ISOLATED suite run
+# in a process each, as "<Folder>.<suite>.<case>": for suites whose cases share
+# state a process makes only once, and for long suites, so that their cases
+# spread over the cores.
 # QT: link a main that makes the one QApplication (offscreen) for the executable.
 # OWN_MAIN: the sources bring main() themselves.
 function(zq_tests folder)
   if(NOT ZQ_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "QT;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(A "QT;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;ISOLATED" ${ARGN})
   find_package(GTest REQUIRED)
   set(exe ${folder}_tests)
   add_executable(${exe} ${A_SOURCES})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
   target_compile_options(${exe} PRIVATE ${ZQ_WARNINGS})
   target_link_libraries(${exe} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest)
-  # CTest starts the executable once per case, so its start-up counts as often:
+  # CTest starts the executable once per suite, so its start-up counts as often:
   # linked at a fixed address, the loader has no million-odd relocations of
   # the sanitizer-instrumented data to apply at each start. Decided once the
   # folder has named all the executable's libraries.
@@ -148,20 +153,26 @@ function(zq_tests folder)
     "ZQ_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     "ZQ_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}"
     "ZQ_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  # A timeout covers one suite's cases together.
   if(NOT A_TIMEOUT)
-    set(A_TIMEOUT 300)
+    set(A_TIMEOUT 600)
   endif()
-  # The environment reaches each case through env(1) in front of the
-  # executable: this CMake's test discovery flattens its PROPERTIES into one
-  # list, so a list-valued ENVIRONMENT would keep its first entry only.
   find_program(ZQ_ENV_PROGRAM env REQUIRED)
-  set_property(TARGET ${exe} PROPERTY CROSSCOMPILING_EMULATOR
-    ${ZQ_ENV_PROGRAM} ${ZQ_TEST_ENVIRONMENT} ${paths} ${A_ENVIRONMENT})
-  include(GoogleTest)
-  gtest_discover_tests(${exe}
-    TEST_PREFIX "${folder}."
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES
-      TIMEOUT ${A_TIMEOUT})
+  set(launcher ${ZQ_ENV_PROGRAM} ${ZQ_TEST_ENVIRONMENT} ${paths} ${A_ENVIRONMENT})
+  # The suites are listed when CTest runs, from the executable then built;
+  # see ZqTestSuites.cmake.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites_include.cmake)
+  set(vars
+    "set(ZQ_EXE [==[$<TARGET_FILE:${exe}>]==])"
+    "set(ZQ_PREFIX [==[${folder}.]==])"
+    "set(ZQ_LAUNCHER [==[${launcher}]==])"
+    "set(ZQ_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])"
+    "set(ZQ_TIMEOUT ${A_TIMEOUT})"
+    "set(ZQ_ISOLATED [==[${A_ISOLATED}]==])"
+    "set(ZQ_SETTINGS [==[${include_file}]==])"
+    "set(ZQ_CACHE [==[${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake]==])"
+    "include([==[${ZQ_CMAKE_DIR}/ZqTestSuites.cmake]==])")
+  list(JOIN vars "\n" content)
+  file(GENERATE OUTPUT ${include_file} CONTENT "${content}\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
