@@ -63,6 +63,23 @@ function(zq_library name)
   if(A_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${A_DEFINITIONS})
   endif()
+  if(ZQ_QT_LIBRARY_CXX_FLAGS AND NOT kind STREQUAL "OBJECT")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _zq_qt_library_flags [[${name}]])")
+  endif()
+endfunction()
+
+# Extra flags for the units of libraries that use Qt (the toolkit, views,
+# models and controllers), after the build type's: the ci preset does not
+# optimise them (-O0). Their code is interface logic that tests run briefly,
+# while optimising its signal and container templates under the sanitizers
+# took half of each unit's compile time.
+set(ZQ_QT_LIBRARY_CXX_FLAGS "" CACHE STRING "Extra compile flags for the units of libraries that use Qt")
+function(_zq_qt_library_flags name)
+  _zq_links_qt(${name} uses_qt)
+  if(uses_qt)
+    separate_arguments(flags UNIX_COMMAND "${ZQ_QT_LIBRARY_CXX_FLAGS}")
+    target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${flags}>")
+  endif()
 endfunction()
 
 # True in <out> when <target> or a library it links, directly or through
