@@ -6,8 +6,8 @@
 #
 # Inputs: ZQ_EXE, ZQ_PREFIX, ZQ_LAUNCHER (list run in front of the executable),
 # ZQ_WORKDIR, ZQ_TIMEOUT (seconds per suite), ZQ_ISOLATED (suites whose cases
-# share process-wide state that a case cannot reset: each of their cases is a
-# test "<prefix><suite>.<case>" in a process of its own), ZQ_CACHE (the
+# share process-wide state that a case cannot reset, or that run long: each of
+# their cases is a test "<prefix><suite>.<case>" in a process of its own), ZQ_CACHE (the
 # generated file, remade when the executable or ZQ_SETTINGS, the file that
 # sets these inputs, is newer than it).
 cmake_minimum_required(VERSION 3.21)
