@@ -121,6 +121,35 @@ function(_zq_link_at_fixed_address exe)
   endif()
 endfunction()
 
+# Test units parse the same test framework, standard and toolkit headers
+# and instantiate the same templates from them; a precompiled header per test
+# executable does that once. Only where the compiler makes and reads it
+# quickly (clang). The compiler cache sees them through scripts/pch-launcher,
+# and the units read the header by a path under the build folder only (not
+# also by the absolute path of its source, as CMake's default adds), so that
+# another checkout of the same commit finds the units in the cache.
+option(ZQ_TEST_PCH "Precompile the common headers of each test executable" OFF)
+if(ZQ_TEST_PCH)
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
+endif()
+function(_zq_test_pch exe qt)
+  set(headers <gtest/gtest.h> <gmock/gmock.h> <algorithm> <filesystem> <fstream> <functional>
+              <map> <memory> <sstream> <string> <thread> <vector>)
+  if(qt)
+    list(APPEND headers <QApplication> <QObject> <QString> <QWidget>)
+  endif()
+  list(TRANSFORM headers REPLACE ">$" "$<ANGLE-R>")
+  list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
+  list(TRANSFORM headers APPEND ">")
+  target_precompile_headers(${exe} PRIVATE ${headers})
+  target_compile_options(${exe} PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>"
+    "$<$<COMPILE_LANGUAGE:CXX>:-fpch-instantiate-templates>")
+  if(ZQ_CCACHE)
+    set_target_properties(${exe} PROPERTIES CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/scripts/pch-launcher)
+  endif()
+endfunction()
+
 # zq_tests(<Folder> [QT|OWN_MAIN] SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT seconds]
 #          [ISOLATED suite ...])
 # Builds <Folder>_tests and registers each GoogleTest suite as "<Folder>.<suite>",
@@ -151,6 +180,9 @@ function(zq_tests folder)
   if(ZQ_TEST_CXX_FLAGS)
     separate_arguments(test_flags UNIX_COMMAND "${ZQ_TEST_CXX_FLAGS}")
     target_compile_options(${exe} PRIVATE ${test_flags})
+  endif()
+  if(ZQ_TEST_PCH)
+    _zq_test_pch(${exe} ${A_QT})
   endif()
   if(A_QT)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
