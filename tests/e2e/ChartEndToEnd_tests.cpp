@@ -245,22 +245,33 @@ struct Found
     double cy() const { return (y0 + y1) / 2.0; }
 };
 
+// Charts are runs of equal pixels, so a pixel is looked up only where it
+// differs from the one before it: a lookup per pixel, unoptimised and under
+// the sanitizers, took most of this suite's time.
 std::map<std::vector<uint8_t>, Found> locate(const Raster& r, const std::set<std::vector<uint8_t>>& wanted)
 {
     std::map<std::vector<uint8_t>, Found> out;
-    std::vector<uint8_t> px(r.samples);
-    for (uint32_t y = 0; y < r.height; ++y)
-        for (uint32_t x = 0; x < r.width; ++x) {
-            std::copy_n(r.at(x, y), r.samples, px.begin());
-            if (!wanted.count(px))
+    const std::size_t n = r.samples;
+    std::vector<uint8_t> px(n);
+    const uint8_t* previous = nullptr;
+    Found* current = nullptr;
+    for (uint32_t y = 0; y < r.height; ++y) {
+        const uint8_t* p = r.pixels.data() + std::size_t(y) * r.width * n;
+        for (uint32_t x = 0; x < r.width; ++x, p += n) {
+            if (!previous || !std::equal(p, p + n, previous)) {
+                px.assign(p, p + n);
+                current = wanted.count(px) ? &out[px] : nullptr;
+                previous = p;
+            }
+            if (!current)
                 continue;
-            Found& f = out[px];
-            f.x0 = std::min(f.x0, x);
-            f.y0 = std::min(f.y0, y);
-            f.x1 = std::max(f.x1, x);
-            f.y1 = std::max(f.y1, y);
-            ++f.count;
+            current->x0 = std::min(current->x0, x);
+            current->y0 = std::min(current->y0, y);
+            current->x1 = std::max(current->x1, x);
+            current->y1 = std::max(current->y1, y);
+            ++current->count;
         }
+    }
     return out;
 }
 
