@@ -129,6 +129,10 @@ endfunction()
 # also by the absolute path of its source, as CMake's default adds), so that
 # another checkout of the same commit finds the units in the cache.
 option(ZQ_TEST_PCH "Precompile the common headers of each test executable" OFF)
+if(ZQ_TEST_PCH AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(WARNING "ZQ_TEST_PCH needs clang; the test executables are built without precompiled headers")
+  set(ZQ_TEST_PCH OFF)
+endif()
 if(ZQ_TEST_PCH)
   set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
 endif()
