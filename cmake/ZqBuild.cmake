@@ -174,6 +174,12 @@ function(zq_tests folder)
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
   target_compile_options(${exe} PRIVATE ${ZQ_WARNINGS})
   target_link_libraries(${exe} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest)
+  # Qt's test library would also compile in the absolute source and build
+  # folders that QFINDTESTDATA looks in, which no test uses; they would keep
+  # every test unit of another checkout out of the compiler cache.
+  if(TARGET Qt6::Test)
+    set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+  endif()
   # CTest starts the executable once per suite, so its start-up counts as often:
   # linked at a fixed address, the loader has no million-odd relocations of
   # the sanitizer-instrumented data to apply at each start. Decided once the
