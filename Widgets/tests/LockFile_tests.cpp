@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Ages, LockFileExpiry, ::testing::Values(
     StaleCase{"10",  7,   false},
     StaleCase{"5",   6,   true},
     StaleCase{"100", 6,   false},
-    StaleCase{"300", 299, false}));
+    StaleCase{"300", 297, false})); // short of the time-out by more than a clock second
 // clang-format on
 
 TEST_F(LockFileTest, UnreadableLocksAreNotRemoved)
