@@ -9,7 +9,7 @@
 #include "AppServices/TextUtilities.h"
 #include "Controller/Application.h"
 #include "Controller/LayoutChart.h"
-#include "Controller/TranslatedTexts.h"
+#include "View/TranslatedTexts.h"
 #include "Controller/WorkflowServerAccess.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"

@@ -5,7 +5,7 @@
 
 #include "AppServices/ErrorLogger.h"
 #include "Controller/Application.h"
-#include "Controller/TranslatedTexts.h"
+#include "View/TranslatedTexts.h"
 
 #include <QAction>
 #include <QTextEdit>

@@ -5,8 +5,8 @@
 // also installs the workflow-server control and the font list for the
 // start-up steps that ask for them.
 #include "Controller/Application.h"
-#include "Controller/PostToGuiThread.h"
-#include "Controller/ProgressQObject.h"
+#include "View/PostToGuiThread.h"
+#include "View/ProgressQObject.h"
 #include "Controller/SystemFontList.h"
 #include "Controller/TaskaraControl.h"
 #include "Controller/WorkflowServerAccess.h"

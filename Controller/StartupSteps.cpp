@@ -7,7 +7,7 @@
 #include "AppServices/ProcessHandles.h"
 #include "AppServices/Progress.h"
 #include "Controller/Application.h"
-#include "Controller/TranslatedTexts.h"
+#include "View/TranslatedTexts.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Imported/HueDeviceRegistryUi_RecalShared/RecalSetup.h"
 #include "Imported/HueMeasureShared/MeasureLibrary.h"

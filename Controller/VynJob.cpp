@@ -9,7 +9,7 @@
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
-#include "Controller/PostToGuiThread.h"
+#include "View/PostToGuiThread.h"
 #include "Controller/VynWorkflow.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "vynconnect/VynConnect.h"

@@ -6,7 +6,7 @@
 #include "Controller/ActionBroker.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
-#include "Controller/TranslatedTexts.h"
+#include "View/TranslatedTexts.h"
 #include "Controller/WindowActionTable.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "View/MainWindow.h"

@@ -8,7 +8,7 @@
 #include "AppServices/Progress.h"
 #include "Controller/ColorSettingsControl.h"
 #include "Controller/SpectroControl.h"
-#include "Controller/TranslatedTexts.h"
+#include "View/TranslatedTexts.h"
 #include "Controller/VynConnectControl.h"
 #include "Controller/tests/ProofingTestSupport.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"

@@ -1,5 +1,5 @@
 #include "ChromacoreAssistant/ChromacoreAssistantMain.h"
-#include "Controller/TranslatedTexts.h"
+#include "View/TranslatedTexts.h"
 #include "Widgets/Style.h"
 
 #include <gtest/gtest.h>

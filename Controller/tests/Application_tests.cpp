@@ -1,6 +1,6 @@
 #include "AppServices/tests/TestSupport.h"
 #include "Controller/Application.h"
-#include "Controller/ProgressQObject.h"
+#include "View/ProgressQObject.h"
 #include "TestApplication.h"
 
 #include <QAction>

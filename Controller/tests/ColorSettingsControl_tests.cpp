@@ -7,7 +7,7 @@
 
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
-#include "Controller/TranslatedTexts.h"
+#include "View/TranslatedTexts.h"
 #include "Controller/WorkflowServerAccess.h"
 #include "Models/ColorLibraryContext.h"
 #include "Preferences/ColorSettingsPreferences.h"

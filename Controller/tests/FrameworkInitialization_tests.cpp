@@ -11,7 +11,7 @@
 #include "AppServices/TextLookup.h"
 #include "Controller/ColorSettingsControl.h"
 #include "Controller/TonalisControl.h"
-#include "Controller/TranslatedTexts.h"
+#include "View/TranslatedTexts.h"
 #include "Controller/VynConnectControl.h"
 #include "Controller/WorkflowServerAccess.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"

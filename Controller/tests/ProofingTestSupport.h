@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Controller/Application.h"
-#include "Controller/TranslatedTexts.h"
+#include "View/TranslatedTexts.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Peers/ProofServer/ProofServer.h"

@@ -1,5 +1,5 @@
 // Re-emission of progress changes as Qt signals, delivered on the owner's thread.
-#include "Controller/ProgressQObject.h"
+#include "View/ProgressQObject.h"
 
 ProgressQObject::ProgressQObject(QObject* parent) : QObject(parent), Progress() { connectForwarders(); }
 

@@ -1,5 +1,5 @@
 #include "AppServices/tests/TestSupport.h"
-#include "Controller/TranslatedTexts.h"
+#include "View/TranslatedTexts.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 // Queued and blocking-queued calls onto the GUI thread.
-#include "Controller/PostToGuiThread.h"
+#include "View/PostToGuiThread.h"
 
 #include "AppServices/LogStreams.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <exception>
@@ -37,6 +38,9 @@ PostToGuiThread* PostToGuiThread::instance()
 
 PostToGuiThread::PostToGuiThread()
 {
+    // Whichever thread asks first, the poster must live on the GUI thread.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        moveToThread(app->thread());
     qRegisterMetaType<VoidFunctionPtr>("VoidFunctionPtr");
     connect(this, &PostToGuiThread::_signalPosted, this, &PostToGuiThread::_onSignalPosted, Qt::QueuedConnection);
     connect(this, &PostToGuiThread::_signalPostedBlocking, this, &PostToGuiThread::_onSignalPostedBlocking,

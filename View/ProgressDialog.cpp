@@ -1,8 +1,8 @@
 // Progress dialog handlers and the worker-thread runner.
-#include "Controller/ProgressDialog.h"
+#include "View/ProgressDialog.h"
 
-#include "Controller/ProgressQObject.h"
-#include "Controller/TranslatedTexts.h"
+#include "View/ProgressQObject.h"
+#include "View/TranslatedTexts.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 // Translation to QString and locale-aware number and date texts.
-#include "Controller/TranslatedTexts.h"
+#include "View/TranslatedTexts.h"
 
 #include "Widgets/Style.h"
 

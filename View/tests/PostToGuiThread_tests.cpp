@@ -1,5 +1,5 @@
 #include "AppServices/tests/TestSupport.h"
-#include "Controller/PostToGuiThread.h"
+#include "View/PostToGuiThread.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,5 +1,5 @@
-#include "Controller/ProgressDialog.h"
-#include "Controller/ProgressQObject.h"
+#include "View/ProgressDialog.h"
+#include "View/ProgressQObject.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
