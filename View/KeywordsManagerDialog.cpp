@@ -63,47 +63,6 @@ void reloadRecords(const ColorObjectModelList& models)
         model->refreshDatabaseRecord();
 }
 
-// The name dialogs share their look: prompt, name row, stretch, buttons.
-struct NameDialogParts
-{
-    QLabel* prompt;
-    QLabel* name;
-    QLineEdit* field;
-    QDialogButtonBox* buttons;
-    QPushButton* cancel;
-    QPushButton* ok;
-};
-
-NameDialogParts buildNameDialog(QDialog* dialog, const char* titleKey, const QString& prompt, const char* nameKey)
-{
-    dialog->setWindowTitle(translateToQString(titleKey));
-    setDialogFlags(dialog);
-    NameDialogParts parts{};
-    parts.prompt = new QLabel(prompt, dialog);
-    parts.prompt->setObjectName(QStringLiteral("KEYWORD PROMPT"));
-    parts.name = new QLabel(translateToQString(nameKey), dialog);
-    parts.field = newLineEdit(QStringLiteral("KEYWORD NAME EDIT"), dialog);
-    parts.buttons = new QDialogButtonBox(dialog);
-    parts.ok = parts.buttons->addButton(translateToQString("OK"), QDialogButtonBox::AcceptRole);
-    parts.ok->setObjectName(QStringLiteral("OK"));
-    parts.cancel = parts.buttons->addButton(translateToQString("CANCEL"), QDialogButtonBox::RejectRole);
-    parts.cancel->setObjectName(QStringLiteral("CANCEL"));
-    QObject::connect(parts.ok, &QPushButton::clicked, dialog, [dialog] { dialog->accept(); });
-    QObject::connect(parts.cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
-
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(parts.prompt);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(parts.name);
-    row->addWidget(parts.field);
-    layout->addLayout(row);
-    layout->addStretch();
-    layout->addWidget(parts.buttons);
-    return parts;
-}
-
 } // namespace
 
 bool validateKeywordName(QWidget* parent, const std::string& name)
@@ -277,17 +236,41 @@ void KeywordsManagerDialog::onDeleteKeyword()
     reloadRecords(affected);
 }
 
-AddKeywordDialog::AddKeywordDialog() : QDialog(nullptr)
+KeywordNameDialog::KeywordNameDialog(const char* titleKey, const QString& prompt, const char* nameKey)
+    : QDialog(nullptr)
 {
-    const NameDialogParts parts =
-        buildNameDialog(this, "ADD KEYWORD", translateToQString("CHOOSE A NAME FOR THE NEW KEYWORD"), "NAME:");
-    m_promptLabel = parts.prompt;
-    m_nameLabel = parts.name;
-    m_nameField = parts.field;
-    m_buttonBox = parts.buttons;
-    m_cancelButton = parts.cancel;
-    m_okButton = parts.ok;
+    setWindowTitle(translateToQString(titleKey));
+    setDialogFlags(this);
+    m_promptLabel = new QLabel(prompt, this);
+    m_promptLabel->setObjectName(QStringLiteral("KEYWORD PROMPT"));
+    m_nameLabel = new QLabel(translateToQString(nameKey), this);
+    m_nameField = newLineEdit(QStringLiteral("KEYWORD NAME EDIT"), this);
+    m_buttonBox = new QDialogButtonBox(this);
+    m_okButton = m_buttonBox->addButton(translateToQString("OK"), QDialogButtonBox::AcceptRole);
+    m_okButton->setObjectName(QStringLiteral("OK"));
+    m_cancelButton = m_buttonBox->addButton(translateToQString("CANCEL"), QDialogButtonBox::RejectRole);
+    m_cancelButton->setObjectName(QStringLiteral("CANCEL"));
+    // Through the virtual accept, so that the subclasses validate.
+    connect(m_okButton, &QPushButton::clicked, this, [this] { accept(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { reject(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(m_promptLabel);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_nameLabel);
+    row->addWidget(m_nameField);
+    layout->addLayout(row);
+    layout->addStretch();
+    layout->addWidget(m_buttonBox);
 }
+
+KeywordNameDialog::~KeywordNameDialog() = default;
+
+AddKeywordDialog::AddKeywordDialog()
+    : KeywordNameDialog("ADD KEYWORD", translateToQString("CHOOSE A NAME FOR THE NEW KEYWORD"), "NAME:")
+{}
 
 AddKeywordDialog::~AddKeywordDialog() = default;
 
@@ -299,16 +282,7 @@ void AddKeywordDialog::accept()
         QDialog::accept();
 }
 
-RenameKeywordDialog::RenameKeywordDialog() : QDialog(nullptr)
-{
-    const NameDialogParts parts = buildNameDialog(this, "RENAME KEYWORD", QString(), "NEW NAME:");
-    m_promptLabel = parts.prompt;
-    m_nameLabel = parts.name;
-    m_nameField = parts.field;
-    m_buttonBox = parts.buttons;
-    m_cancelButton = parts.cancel;
-    m_okButton = parts.ok;
-}
+RenameKeywordDialog::RenameKeywordDialog() : KeywordNameDialog("RENAME KEYWORD", QString(), "NEW NAME:") {}
 
 RenameKeywordDialog::~RenameKeywordDialog() = default;
 

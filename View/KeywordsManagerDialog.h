@@ -51,17 +51,16 @@ private:
     std::string m_currentKeyword;
 };
 
-class AddKeywordDialog : public QDialog
+// What the add and rename dialogs share: a prompt, a name row and the OK
+// and cancel buttons, as a top-level dialog without a parent.
+class KeywordNameDialog : public QDialog
 {
 public:
-    AddKeywordDialog();
-    ~AddKeywordDialog() override;
+    ~KeywordNameDialog() override;
 
-    QString keywordName() const;
-    // Closes accepted only for a valid name; otherwise stays open as it is.
-    void accept() override;
+protected:
+    KeywordNameDialog(const char* titleKey, const QString& prompt, const char* nameKey);
 
-private:
     QLabel* m_promptLabel;
     QLabel* m_nameLabel;
     QLineEdit* m_nameField;
@@ -70,7 +69,18 @@ private:
     QPushButton* m_okButton;
 };
 
-class RenameKeywordDialog : public QDialog
+class AddKeywordDialog : public KeywordNameDialog
+{
+public:
+    AddKeywordDialog();
+    ~AddKeywordDialog() override;
+
+    QString keywordName() const;
+    // Closes accepted only for a valid name; otherwise stays open as it is.
+    void accept() override;
+};
+
+class RenameKeywordDialog : public KeywordNameDialog
 {
 public:
     RenameKeywordDialog();
@@ -84,10 +94,4 @@ public:
 
 private:
     std::string m_oldName;
-    QLabel* m_promptLabel;
-    QLabel* m_nameLabel;
-    QLineEdit* m_nameField;
-    QDialogButtonBox* m_buttonBox;
-    QPushButton* m_cancelButton;
-    QPushButton* m_okButton;
 };

@@ -135,6 +135,32 @@ TEST_F(KeywordsDialogTest, ListsEveryKeywordInByteOrderWithNothingSelected)
     EXPECT_EQ(dialog.currentKeyword(), "apple"); // kept until another single selection
 }
 
+TEST(KeywordNameDialogs, AreTopLevelWithTranslatedTexts)
+{
+    AddKeywordDialog add;
+    RenameKeywordDialog rename;
+    // clang-format off
+    const struct { QDialog* dialog; const char* title; const char* prompt; const char* name; } cases[] = {
+        {&add,    "ADD KEYWORD",    "CHOOSE A NAME FOR THE NEW KEYWORD", "NAME:"},
+        {&rename, "RENAME KEYWORD", nullptr,                             "NEW NAME:"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.dialog->parent(), nullptr);
+        EXPECT_EQ(c.dialog->windowTitle(), translateToQString(c.title));
+        EXPECT_FALSE(c.dialog->windowFlags() & Qt::WindowContextHelpButtonHint);
+        const QString prompt = c.dialog->findChild<QLabel*>("KEYWORD PROMPT")->text();
+        EXPECT_EQ(prompt, c.prompt ? translateToQString(c.prompt) : QString()) << c.title;
+        bool nameShown = false;
+        for (QLabel* label : c.dialog->findChildren<QLabel*>())
+            nameShown = nameShown || label->text() == translateToQString(c.name);
+        EXPECT_TRUE(nameShown) << c.title;
+        EXPECT_EQ(button(c.dialog, "OK")->text(), translateToQString("OK"));
+        EXPECT_EQ(button(c.dialog, "CANCEL")->text(), translateToQString("CANCEL"));
+        EXPECT_TRUE(c.dialog->findChild<QLineEdit*>("KEYWORD NAME EDIT")->text().isEmpty());
+    }
+}
+
 TEST_F(KeywordsDialogTest, ShowsAnEmptyListWhileTheDatabaseIsClosed)
 {
     KeywordsDatabase::shutdown();
