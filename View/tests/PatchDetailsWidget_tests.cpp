@@ -2,6 +2,8 @@
 #include "View/TranslatedTexts.h"
 
 #include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
 #include "Widgets/ColorValueWidget.h"
 #include "Widgets/Labels.h"
 #include "Widgets/LayoutHelpers.h"
@@ -163,6 +165,42 @@ TEST(PatchDetailsWidget, EmptyTitlesBecomeProfileAndMeasured)
     titled.setTitles(QString(), QStringLiteral("Again"));
     EXPECT_FALSE(titled.targetLabWidget()->titleLabel()->isVisible());
     EXPECT_EQ(titled.measuredLabWidget()->titleLabel()->text(), QStringLiteral("Again"));
+}
+
+// With the colour library started: a real profile's inks and the monitor
+// colours of the two Lab values.
+class PatchDetailsWithLibraryTest : public ModelsTest::ColourSettingsTest
+{};
+
+TEST_F(PatchDetailsWithLibraryTest, ShowsTheProfilesInksAndBothColoursOnTheMonitor)
+{
+    ColorLibraryContext::instance().setLabToRgbLink(ModelsTest::displayLink(m_library, "sRGB"));
+    ProfileModelPtr profile(new ProfileModel(createProfileModel("Offset CMYK")));
+    PatchDetailsWidget details(nullptr, QString(), QString(), Qt::Horizontal);
+    std::vector<InkPtr> swatched;
+    details.setInkSwatchFunction([&](const InkPtr& ink) {
+        swatched.push_back(ink);
+        return QPixmap(4, 4);
+    });
+    details.setProfile(profile, {});
+    ColorValueWidget* channels = details.channelWidget();
+    EXPECT_EQ(channels->objectName(), QStringLiteral("REFINED COLOR VALUES"));
+    const char* const shown[] = {"C:", "M:", "Y:", "K:"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(channelLabel(channels, i)->text(), QString::fromLatin1(shown[i]));
+    // Without a loaded library each call makes the ink models anew: compare keys.
+    const auto inks = profile->inks();
+    ASSERT_EQ(swatched.size(), inks.size());
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        EXPECT_EQ(swatched[i]->key(), inks[i]->key()) << i;
+
+    details.showValues({0, 0, 1, 0}, {90, 0, 80}, {40, 60, 0}, 12.5);
+    const QColor yellow = details.swatch()->firstColor(), red = details.swatch()->secondColor();
+    EXPECT_GT(yellow.red(), 150);
+    EXPECT_GT(yellow.green(), 150);
+    EXPECT_LT(yellow.blue(), 100);
+    EXPECT_GT(red.red(), red.green() + 50);
+    EXPECT_EQ(yellow.alpha(), 255);
 }
 
 TEST(TwoColorWidget, PaintsAWhiteFrameAroundTwoHalves)
