@@ -9,6 +9,7 @@
 #include "View/TranslatedTexts.h"
 #include "Controller/WindowActionTable.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "View/KeywordsManagerDialog.h"
 #include "View/MainWindow.h"
 #include "View/ProxyAction.h"
 #include "Widgets/ScopedConnection.h"
@@ -106,6 +107,7 @@ void WindowController::connectActions(Actions* actions, ActionBroker* broker)
     broker->connectTriggered(actions->action(ActionId::DigitalPressSimulator),
                              Handler([this] { startPressSimulator(); }));
     broker->connectTriggered(actions->action(ActionId::Reconnect), Handler([this] { reconnectSpectro(); }));
+    broker->connectTriggered(actions->action(ActionId::EditKeywords), Handler([this] { editKeywords(); }));
 }
 
 void WindowController::updateActions()
@@ -218,3 +220,9 @@ void WindowController::startPressSimulator()
 }
 
 void WindowController::reconnectSpectro() { Measure::Meter::instance()->reconnect(false); }
+
+void WindowController::editKeywords()
+{
+    KeywordsManagerDialog dialog(mainWindow());
+    dialog.exec();
+}

@@ -82,6 +82,7 @@ private:
     void openNewWindow();
     void startPressSimulator();
     void reconnectSpectro();
+    void editKeywords();
 
     struct Signals;
 

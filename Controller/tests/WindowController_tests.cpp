@@ -4,7 +4,9 @@
 #include "Controller/WindowActionTable.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "View/KeywordsManagerDialog.h"
 #include "View/MainWindow.h"
+#include "View/tests/ModalScript.h"
 #include "View/ProxyAction.h"
 #include "WindowTestSupport.h"
 
@@ -122,9 +124,10 @@ TEST_F(WindowControllerTest, ShortcutsAreTheProgramsOwnAndEditingKeysWorkApplica
 
 TEST_F(WindowControllerTest, OnlyActionsWithAHandlerAreEnabled)
 {
-    // Exit, contents, new window, press simulator and reconnect have their
-    // handlers here; the rest wait for the explorers, dialogs and contexts.
-    const std::set<int> enabled = {0, 2, 6, 7, 12};
+    // Exit, contents, new window, press simulator, edit keywords and
+    // reconnect have their handlers here; the rest wait for the explorers,
+    // dialogs and contexts.
+    const std::set<int> enabled = {0, 2, 6, 7, 9, 12};
     for (const WindowActionSpec& spec : windowActionTable())
         EXPECT_EQ(action(spec.id)->isEnabled(), enabled.count(spec.id) == 1) << spec.id;
     window->updateActions();
@@ -210,6 +213,21 @@ TEST_F(WindowControllerTest, TheWarehouseStaysHiddenWhileNoContextHasContents)
     EXPECT_FALSE(window->mainWindow()->isWarehouseVisible());
     window->setWarehouseVisible(false);
     EXPECT_FALSE(window->isWarehouseWanted());
+}
+
+TEST_F(WindowControllerTest, EditKeywordsRunsTheKeywordsManagerOverTheMainWindow)
+{
+    QWidget* parent = reinterpret_cast<QWidget*>(1);
+    bool modal = false;
+    ModalScript script({{isModal<KeywordsManagerDialog>(), [&](QWidget* w) {
+                             parent = w->parentWidget();
+                             modal = w->isModal();
+                             static_cast<QDialog*>(w)->accept();
+                         }}});
+    action(ActionId::EditKeywords)->trigger();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(parent, window->mainWindow());
+    EXPECT_TRUE(modal);
 }
 
 TEST_F(WindowControllerTest, ImportReportsThatItIsNotAvailableNamingTheFiles)

@@ -3,6 +3,8 @@
 
 #include <lcms2.h>
 
+#include <cmath>
+
 TLabSpace::TLabSpace(const double white[3]) : white_{white[0], white[1], white[2]} {}
 
 void TLabSpace::XYZToLab(const double xyz[3], double lab[3]) const
@@ -33,4 +35,15 @@ double TLabSpace::CalcSquareDeltaEConvertedStatic(const double* lab1, const doub
     default: d = cmsDeltaE(&a, &b); break;
     }
     return d * d;
+}
+
+void TLabSpace::LabToLHC(const double lab[3], double lhc[3])
+{
+    const double a = lab[1], b = lab[2];
+    double hue = std::atan2(b, a);
+    if (hue < 0)
+        hue += 2 * M_PI;
+    lhc[0] = lab[0];
+    lhc[1] = hue;
+    lhc[2] = std::sqrt(a * a + b * b);
 }
