@@ -47,6 +47,7 @@ public:
     QSize minimumSize{-1, -1};
     std::function<void()> onSave;
     bool withBars = false;
+    bool titleBand = false;
     QLabel* page = nullptr;
 
     std::string title() const override { return m_name; }
@@ -75,7 +76,12 @@ public:
         note("show");
         ContextController::showWidgets();
     }
-    void attachViews() override { note("attach"); }
+    void attachViews() override
+    {
+        note("attach");
+        // Contexts show the bands they use themselves.
+        contextArea()->titleArea()->setVisible(titleBand);
+    }
     void focusView() override { note("focus"); }
     bool canLeave() override
     {
@@ -401,6 +407,14 @@ TEST_F(ContextStackTest, MinimumSizeFollowsTheHeightTheCurrentContextNeeds)
     EXPECT_EQ(main->minimumSize(), QSize(640, std::max(480, b->minimumSize.height() + frame)))
         << "the width stays 640, the height follows the context";
     EXPECT_GE(main->height(), b->minimumSize.height()) << "the window grew";
+
+    // A visible title band adds its height.
+    d->minimumSize = QSize(300, screen.height() / 2);
+    d->titleBand = true;
+    ASSERT_TRUE(window.activateContext(d));
+    const int band = window.contextArea()->titleArea()->height();
+    ASSERT_GE(band, 35) << "at least the title bar's height";
+    EXPECT_EQ(main->minimumSize().height(), std::max(480, d->minimumSize.height() + band + frame));
 
     c->minimumSize = QSize(300, screen.height() + 1);
     ASSERT_TRUE(window.activateContext(c));
