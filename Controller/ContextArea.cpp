@@ -13,6 +13,25 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+namespace {
+
+// The context stack and the tool-bar stack ignore null widgets alike.
+int addPage(QStackedLayout* stack, QWidget* page) { return page ? stack->addWidget(page) : -1; }
+
+void setCurrentPage(QStackedLayout* stack, QWidget* page)
+{
+    if (page)
+        stack->setCurrentWidget(page);
+}
+
+void removePage(QStackedLayout* stack, QWidget* page)
+{
+    if (page)
+        stack->removeWidget(page);
+}
+
+} // namespace
+
 ContextTitleArea::ContextTitleArea(ContextArea* parent) : QWidget(parent)
 {
     m_stackWidget = new ContextStackWidget(this);
@@ -87,19 +106,9 @@ ContextToolArea::ContextToolArea(ContextArea* parent) : QWidget(parent)
 
 ContextToolArea::~ContextToolArea() = default;
 
-int ContextToolArea::addWidget(QWidget* toolBar) { return toolBar ? m_toolBarStack->addWidget(toolBar) : -1; }
-
-void ContextToolArea::setCurrentWidget(QWidget* toolBar)
-{
-    if (toolBar)
-        m_toolBarStack->setCurrentWidget(toolBar);
-}
-
-void ContextToolArea::removeWidget(QWidget* toolBar)
-{
-    if (toolBar)
-        m_toolBarStack->removeWidget(toolBar);
-}
+int ContextToolArea::addWidget(QWidget* toolBar) { return addPage(m_toolBarStack, toolBar); }
+void ContextToolArea::setCurrentWidget(QWidget* toolBar) { setCurrentPage(m_toolBarStack, toolBar); }
+void ContextToolArea::removeWidget(QWidget* toolBar) { removePage(m_toolBarStack, toolBar); }
 
 QWidget* ContextToolArea::currentWidget() const { return m_toolBarStack->currentWidget(); }
 
@@ -122,18 +131,8 @@ ContextArea::ContextArea(QWidget* parent, WindowController*) : QWidget(parent)
 
 ContextArea::~ContextArea() = default;
 
-int ContextArea::addWidget(QWidget* widget) { return widget ? m_contextStack->addWidget(widget) : -1; }
-
-void ContextArea::setCurrentWidget(QWidget* widget)
-{
-    if (widget)
-        m_contextStack->setCurrentWidget(widget);
-}
-
-void ContextArea::removeWidget(QWidget* widget)
-{
-    if (widget)
-        m_contextStack->removeWidget(widget);
-}
+int ContextArea::addWidget(QWidget* widget) { return addPage(m_contextStack, widget); }
+void ContextArea::setCurrentWidget(QWidget* widget) { setCurrentPage(m_contextStack, widget); }
+void ContextArea::removeWidget(QWidget* widget) { removePage(m_contextStack, widget); }
 
 QWidget* ContextArea::currentWidget() const { return m_contextStack->currentWidget(); }

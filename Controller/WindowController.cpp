@@ -32,6 +32,7 @@
 #include <boost/signals2/signal.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 const char* const WindowController::kHelpContentsUrlKey = "HelpContentsUrl";
@@ -201,7 +202,7 @@ bool WindowController::switchContext(ContextController* c)
     return true;
 }
 
-bool WindowController::activateContext(ContextController* c)
+std::optional<bool> WindowController::switchForStack(ContextController* c)
 {
     // The stack and the breadcrumb hold contexts only.
     if (!c)
@@ -210,6 +211,19 @@ bool WindowController::activateContext(ContextController* c)
         return true;
     if (!switchContext(c))
         return false;
+    return std::nullopt;
+}
+
+void WindowController::contextStackChanged()
+{
+    showContextStack();
+    updateMinimumSize();
+}
+
+bool WindowController::activateContext(ContextController* c)
+{
+    if (const std::optional<bool> early = switchForStack(c))
+        return *early;
     if (std::find(m_contextStack.begin(), m_contextStack.end(), c) != m_contextStack.end()) {
         while (!m_contextStack.empty() && m_contextStack.back() != c) {
             m_contextStack.back()->onPopped();
@@ -218,19 +232,14 @@ bool WindowController::activateContext(ContextController* c)
     } else {
         m_contextStack.push_back(c);
     }
-    showContextStack();
-    updateMinimumSize();
+    contextStackChanged();
     return true;
 }
 
 bool WindowController::showLibraryContext(ContextController* c)
 {
-    if (!c)
-        return false;
-    if (c == m_currentContext)
-        return true;
-    if (!switchContext(c))
-        return false;
+    if (const std::optional<bool> early = switchForStack(c))
+        return *early;
     // The context just left gets no onPopped; every other entry gets it
     // while it is on top.
     while (!m_contextStack.empty()) {
@@ -239,8 +248,7 @@ bool WindowController::showLibraryContext(ContextController* c)
             m_contextStack.back()->onPopped();
     }
     m_contextStack.push_back(c);
-    showContextStack();
-    updateMinimumSize();
+    contextStackChanged();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The signals live in the source file; a caller that keeps a connection
@@ -114,7 +115,11 @@ private:
     void openNewWindow();
     void startPressSimulator();
     void reconnectSpectro();
+    // The early answer of a stack operation: null, the current context or a
+    // refused switch; nothing once c has been entered.
+    std::optional<bool> switchForStack(ContextController* c);
     void showContextStack();
+    void contextStackChanged();
     void onContextModelChanged(ColorObjectContextModel& model);
 
     struct Signals;
