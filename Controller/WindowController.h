@@ -1,6 +1,7 @@
 // The root controller of one main window: it makes the window's action
 // table and the main window, creates and handles the window-wide actions,
-// and decides whether the window may close.
+// switches the current context and keeps the stack of contexts the user
+// walked through, and decides whether the window may close.
 #pragma once
 
 #include "Controller/Controller.h"
