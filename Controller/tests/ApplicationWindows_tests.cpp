@@ -1,6 +1,7 @@
 #include "AppServices/tests/TestSupport.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
+#include "Controller/ContextArea.h"
 #include "Controller/LogWindow.h"
 #include "Controller/WindowActionTable.h"
 #include "Controller/WindowController.h"
@@ -237,7 +238,10 @@ protected:
     {
         ApplicationWindowsTest::SetUp();
         controller = app->createWindow();
-        auto* central = controller->mainWindow()->centralWidget();
+        // A page of the window's context area, as a context would show.
+        auto* central = new QWidget;
+        controller->contextArea()->addWidget(central);
+        controller->contextArea()->setCurrentWidget(central);
         auto* layout = new QVBoxLayout(central);
         store = new StoreEdit(central);
         store->setCopySource(true);
