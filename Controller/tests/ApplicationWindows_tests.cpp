@@ -1,7 +1,7 @@
 #include "AppServices/tests/TestSupport.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
-#include "Controller/LogWindow.h"
+#include "View/LogWindow.h"
 #include "Controller/WindowActionTable.h"
 #include "Controller/WindowController.h"
 #include "View/ActionLock.h"
@@ -406,6 +406,26 @@ TEST_F(CopyPasteTest, ADestroyedStoreIsNeverCalled)
     EXPECT_EQ(ColorObjectClipboard::instance()->objects().front()->name(), "b");
     ASSERT_TRUE(focus(plain));
     EXPECT_FALSE(ActionLock::isLocked(copy));
+}
+
+// The log window lives once per process: a suite of its own.
+class ApplicationLogWindowTest : public ApplicationWindowsTest
+{};
+
+TEST_F(ApplicationLogWindowTest, ListsTheLogWindowAmongItsToolWindowsUntilItIsDestroyed)
+{
+    LogWindow* log = LogWindow::instance();
+    ASSERT_NE(log, nullptr);
+    const auto tools = app->windowActions(2);
+    ASSERT_EQ(tools.size(), 1u);
+    EXPECT_EQ(tools[0].window, log);
+    EXPECT_EQ(tools[0].action, log->windowAction());
+    EXPECT_TRUE(app->windowActions(0).empty());
+    // Its window action brings the hidden window to the front.
+    tools[0].action->trigger();
+    EXPECT_TRUE(log->isVisible());
+    LogWindow::destroyInstance();
+    EXPECT_TRUE(app->windowActions(2).empty());
 }
 
 } // namespace
