@@ -17,6 +17,7 @@
 #include "View/MainWindow.h"
 #include "View/ProxyAction.h"
 #include "View/WindowFitting.h"
+#include "View/SplashScreen.h"
 #include "Widgets/ScopedConnection.h"
 
 #include <QAction>
@@ -128,6 +129,7 @@ void WindowController::connectActions(Actions* actions, ActionBroker* broker)
 {
     using Handler = boost::function<void()>;
     broker->connectTriggered(actions->action(ActionId::Exit), Handler([] { QApplication::closeAllWindows(); }));
+    broker->connectTriggered(actions->action(ActionId::About), Handler([this] { showAbout(); }));
     broker->connectTriggered(actions->action(ActionId::Contents), Handler([this] { showHelpContents(); }));
     broker->connectTriggered(actions->action(ActionId::NewWindow), Handler([this] { openNewWindow(); }));
     broker->connectTriggered(actions->action(ActionId::DigitalPressSimulator),
@@ -344,6 +346,12 @@ QString WindowController::pressSimulatorProgram()
     // Taken from the program's own folder, never from the current folder,
     // where anybody who can write there could plant a program of that name.
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("PressEmulator"));
+}
+
+void WindowController::showAbout()
+{
+    SplashScreen about(SplashScreen::About, nullptr);
+    about.showUntilClicked();
 }
 
 void WindowController::showHelpContents()

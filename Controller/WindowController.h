@@ -112,6 +112,7 @@ protected:
     Actions* providedActions() const override { return m_actions; }
 
 private:
+    void showAbout();
     void showHelpContents();
     void openNewWindow();
     void startPressSimulator();

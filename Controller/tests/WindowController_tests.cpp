@@ -8,9 +8,13 @@
 #include "View/MainWindow.h"
 #include "View/tests/ModalScript.h"
 #include "View/ProxyAction.h"
+#include "View/SplashScreen.h"
 #include "WindowTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -124,10 +128,10 @@ TEST_F(WindowControllerTest, ShortcutsAreTheProgramsOwnAndEditingKeysWorkApplica
 
 TEST_F(WindowControllerTest, OnlyActionsWithAHandlerAreEnabled)
 {
-    // Exit, contents, new window, press simulator, edit keywords and
+    // Exit, about, contents, new window, press simulator, edit keywords and
     // reconnect have their handlers here; the rest wait for the explorers,
     // dialogs and contexts.
-    const std::set<int> enabled = {0, 2, 6, 7, 9, 12};
+    const std::set<int> enabled = {0, 1, 2, 6, 7, 9, 12};
     for (const WindowActionSpec& spec : windowActionTable())
         EXPECT_EQ(action(spec.id)->isEnabled(), enabled.count(spec.id) == 1) << spec.id;
     window->updateActions();
@@ -140,6 +144,29 @@ TEST_F(WindowControllerTest, ReconnectAsksTheMeterToReconnectWithoutWaiting)
     const int before = Measure::Meter::instance()->reconnectCount();
     action(ActionId::Reconnect)->trigger();
     EXPECT_EQ(Measure::Meter::instance()->reconnectCount(), before + 1);
+}
+
+TEST_F(WindowControllerTest, AboutShowsTheAboutBoxUntilItIsClicked)
+{
+    SplashScreen* shown = nullptr;
+    bool visible = false;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* splash = qobject_cast<SplashScreen*>(w))
+                shown = splash;
+        if (!shown)
+            return;
+        visible = shown->isVisible();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(shown, &press);
+    });
+    action(ActionId::About)->trigger();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(visible);
+    // The box lived on the action's stack.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<SplashScreen*>(w), nullptr);
 }
 
 TEST_F(WindowControllerTest, ContentsOpensTheUserGuideFromTheSettings)
@@ -248,7 +275,8 @@ TEST(WindowTexts, EveryShownKeyHasAnEnglishText)
         if (!line.empty() && line[0] != '#')
             keys.insert(line.substr(0, line.find('\t')));
     std::vector<std::string> shown = {"CHROMAPLAN",    "CHROMAPLAN (%1)", "FILE (MENU)", "EDIT (MENU)",
-                                      "WINDOW (MENU)", "KEYWORDS (MENU)", "HELP (MENU)"};
+                                      "WINDOW (MENU)", "KEYWORDS (MENU)", "HELP (MENU)", "LOG WINDOW",
+                                      "VERSION %s",    "SKIP SYNCHRONIZE"};
     for (const WindowActionSpec& spec : windowActionTable()) {
         shown.push_back(ActionId::textKey(spec.id));
         if (spec.statusTipKey)
