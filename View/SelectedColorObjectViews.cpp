@@ -108,8 +108,8 @@ DefaultSelectedColorObjectView::DefaultSelectedColorObjectView(QWidget* parent, 
     outer->addWidget(m_middleLine);
     outer->addLayout(inner);
 
-    m_descriptionEditor->saveRequested.connect([this] { saveDescription(); });
-    m_descriptionEditor->editingFinished.connect([this] { restoreDescription(); });
+    m_saveConnection = m_descriptionEditor->saveRequested.connect([this] { saveDescription(); });
+    m_finishConnection = m_descriptionEditor->editingFinished.connect([this] { restoreDescription(); });
 }
 
 DefaultSelectedColorObjectView::~DefaultSelectedColorObjectView() = default;

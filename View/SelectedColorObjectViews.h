@@ -100,6 +100,10 @@ private:
     ElidingLabel* m_descriptionLabel;
     ColorObjectDescriptionEditor* m_descriptionEditor;
     boost::shared_ptr<ColorObjectModel> m_displayedObject;
+    // Ended before the widgets go: deleting a focused field reports a
+    // focus loss, which must not reach a view that is being destroyed.
+    boost::signals2::scoped_connection m_saveConnection;
+    boost::signals2::scoped_connection m_finishConnection;
 };
 
 class DefaultColorObjectDetailsView : public SingleColorObjectView

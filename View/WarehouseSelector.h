@@ -25,6 +25,7 @@ public:
 
     virtual ~WarehouseSelector();
 
+    // The widgets belong to their Qt parents, not to the selector object.
     virtual QWidget* widget() = 0;
     virtual QWidget* sectionListView() = 0;
     virtual QWidget* itemListView() = 0;

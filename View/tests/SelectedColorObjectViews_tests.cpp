@@ -337,3 +337,17 @@ TEST(SelectedColorObjectView, TitleAndCaptions)
                                      translateToQString("KEYWORDS (LOWERCASE)")}));
     EXPECT_EQ(view.palette().color(view.backgroundRole()), QColor(Qt::white));
 }
+
+TEST(SelectedColorObjectView, DestroyingTheViewWhileItsDescriptionHasTheFocusIsSafe)
+{
+    auto* view = new DefaultSelectedColorObjectView(nullptr, false);
+    view->setColorObject(profile("A"));
+    view->show();
+    view->activateWindow();
+    QApplication::setActiveWindow(view);
+    view->descriptionEditor()->textField()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->descriptionEditor()->textField()->hasFocus());
+    delete view; // the field's focus loss must not reach the half-destroyed view
+    QApplication::processEvents();
+}
