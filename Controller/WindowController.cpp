@@ -9,6 +9,7 @@
 #include "View/TranslatedTexts.h"
 #include "Controller/WindowActionTable.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "View/DetectSpectroDialog.h"
 #include "View/MainWindow.h"
 #include "View/ProxyAction.h"
 #include "Widgets/ScopedConnection.h"
@@ -105,6 +106,7 @@ void WindowController::connectActions(Actions* actions, ActionBroker* broker)
     broker->connectTriggered(actions->action(ActionId::NewWindow), Handler([this] { openNewWindow(); }));
     broker->connectTriggered(actions->action(ActionId::DigitalPressSimulator),
                              Handler([this] { startPressSimulator(); }));
+    broker->connectTriggered(actions->action(ActionId::Calibrate), Handler([this] { calibrateSpectro(); }));
     broker->connectTriggered(actions->action(ActionId::Reconnect), Handler([this] { reconnectSpectro(); }));
 }
 
@@ -216,5 +218,8 @@ void WindowController::startPressSimulator()
 {
     QProcess::startDetached(pressSimulatorProgram(), QStringList(), QDir::currentPath());
 }
+
+// Forced, so that the detection dialog always runs; its answer is of no use here.
+void WindowController::calibrateSpectro() { ensureSpectroReady(m_mainWindow.get(), 1, 1, 0); }
 
 void WindowController::reconnectSpectro() { Measure::Meter::instance()->reconnect(false); }

@@ -81,6 +81,7 @@ private:
     void showHelpContents();
     void openNewWindow();
     void startPressSimulator();
+    void calibrateSpectro();
     void reconnectSpectro();
 
     struct Signals;

@@ -1,5 +1,4 @@
-// A page's measuring, driven through the meter's listening and measuring
-// state.
+// A page's measuring, acting on the meter's listening and measuring state.
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 
 #include "Imported/HueMeasureUiShared/Meter.h"
@@ -14,11 +13,7 @@ Controller::~Controller()
         deactivate();
 }
 
-void Controller::activate()
-{
-    m_active = true;
-    Meter::instance()->setListenForMeasurement(true);
-}
+void Controller::activate() { m_active = true; }
 
 void Controller::deactivate()
 {

@@ -1,6 +1,6 @@
-// The measuring of one page: while active, the instrument listens for the
-// user's measurements; a page that must leave the instrument alone for a
-// while (a reconnection) deactivates it and activates it again afterwards.
+// The measuring of one page: while active, the page takes the instrument's
+// measurements; a page that must leave the instrument alone for a while (a
+// reconnection) deactivates it and activates it again afterwards.
 #pragma once
 
 namespace Measure {
@@ -14,9 +14,9 @@ public:
     Controller& operator=(const Controller&) = delete;
 
     bool active() const { return m_active; }
-    // Starts listening for measurements on the meter.
     void activate();
-    // Stops listening; a running measurement is left to end.
+    // Also ends the instrument's wait for a measurement; a running
+    // measurement is left to end.
     void deactivate();
     // Ends the running measurement; the controller stays active.
     void stop();

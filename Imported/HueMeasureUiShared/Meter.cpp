@@ -284,6 +284,7 @@ void Meter::calibrate()
     unsigned calibration = 0;
     const char* refusal = nullptr;
     bool silent = false;
+    int delay = 0;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         if (g_state.connected == 0 || g_state.connecting)
@@ -296,6 +297,7 @@ void Meter::calibrate()
             g_state.awaitingReference = false;
             calibration = ++g_state.calibration;
             silent = g_state.silent;
+            delay = g_state.connectionTimeMs;
         }
     }
     if (refusal) {
@@ -303,8 +305,9 @@ void Meter::calibrate()
         return;
     }
     Q_EMIT calibrationStarted();
+    // The instrument's own preparation takes as long as a connection would.
     if (!silent)
-        QTimer::singleShot(0, this, [this, calibration] { askForReference(calibration); });
+        QTimer::singleShot(delay, this, [this, calibration] { askForReference(calibration); });
 }
 
 void Meter::askForReference(unsigned calibration)
@@ -334,7 +337,6 @@ void Meter::continueCalibration()
         if (g_state.silent)
             return;
     }
-    // The reading of the reference takes as long as a connection would.
     QTimer::singleShot(delay, this, [this, calibration] { finishCalibration(calibration); });
 }
 

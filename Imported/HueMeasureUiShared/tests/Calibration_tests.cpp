@@ -188,7 +188,7 @@ TEST_F(MeterCalibration, ConnectKeepsAConnectedInstrumentAndReconnectDropsIt)
     EXPECT_EQ(journal.lines, expected);
 }
 
-TEST_F(MeterCalibration, ControllerListensWhileActiveAndStopsMeasurements)
+TEST_F(MeterCalibration, ControllerStopsMeasurementsAndListeningWhenDeactivated)
 {
     M* meter = connectedMeter();
     Journal journal(meter);
@@ -197,17 +197,19 @@ TEST_F(MeterCalibration, ControllerListensWhileActiveAndStopsMeasurements)
         EXPECT_FALSE(controller.active());
         controller.activate();
         EXPECT_TRUE(controller.active());
-        EXPECT_TRUE(meter->listeningForMeasurement());
+        meter->setListenForMeasurement(true);
         meter->setMeasuring(true);
         controller.stop();
         EXPECT_TRUE(controller.active());
         controller.deactivate();
+        EXPECT_FALSE(controller.active());
         EXPECT_FALSE(meter->listeningForMeasurement());
         controller.activate();
+        meter->setListenForMeasurement(true);
     }
     const std::vector<std::string> expected = {"listening",     "measurement started", "measurement finished",
                                                "not listening", "listening",           "not listening"};
-    EXPECT_EQ(journal.lines, expected) << "the controller stops listening when it goes";
+    EXPECT_EQ(journal.lines, expected) << "the instrument stops listening when the active controller goes";
 
     meter->reconnect(false);
     meter->setDummy(0);
