@@ -1,5 +1,5 @@
 // Column widths of a list view in the program's settings, one integer per
-// column. Widths of zero or less are never stored nor applied: a collapsed
+// column. Widths of zero or less are never stored nor applied: a hidden
 // section or an unreadable value must not make a column vanish on the next
 // run.
 #include "View/ColumnWidthRememberer.h"

@@ -77,7 +77,7 @@ TEST_F(DetectSpectro, ReadyInstrumentAnswersAtOnceWithoutDialog)
     calibrateInstrument();
     EXPECT_TRUE(ensureSpectroReady(nullptr, 1, 0, 0));
     EXPECT_TRUE(ensureSpectroReady(nullptr, 2, 0, 0));
-    processFor(30);
+    processEventsFor(30);
     EXPECT_FALSE(driver.sawDialog);
     EXPECT_EQ(meter().reconnectCount(), 1);
 }

@@ -272,7 +272,7 @@ TEST_F(SpectroActions, ButtonOpensTheMenuWithTheInstrumentsConditions)
     });
     closer.start();
     widget.buttonAt(0)->click();
-    processFor(30);
+    processEventsFor(30);
     EXPECT_EQ(shown.size(), 5);
     EXPECT_EQ(conditions, (QStringList{QStringLiteral("M0 (no filter)"), QStringLiteral("M1 (D50)"),
                                        QStringLiteral("M2 (UV cut)")}));

@@ -6,9 +6,9 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Preferences/SpectroPreferences.h"
 #include "View/DetectSpectroDialog.h"
+#include "Widgets/tests/EventLoop.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,27 +20,6 @@
 namespace spectrotest {
 
 inline Measure::Meter& meter() { return *Measure::Meter::instance(); }
-
-inline void processFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-template <class Predicate>
-bool waitUntil(Predicate predicate, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!predicate()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // A fresh meter and preferences for each test; the simulated instrument
 // answers at once unless a test slows it down.
@@ -71,7 +50,7 @@ protected:
     {
         meter().calibrate();
         ASSERT_TRUE(waitUntil([] { return meter().calibrating(); }));
-        processFor(20);
+        processEventsFor(20);
         meter().continueCalibration();
         ASSERT_TRUE(waitUntil([] { return meter().calibrated(); }));
     }
