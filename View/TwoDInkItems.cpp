@@ -6,7 +6,7 @@
 #include <QPen>
 
 sourceColorPatch::sourceColorPatch(const QRectF& rect, const QColor& color, int value, const QString& toolTip)
-    : QGraphicsEllipseItem(rect), m_value(value)
+    : ValuePatch(value, rect)
 {
     setStartAngle(480);
     setSpanAngle(5760);
@@ -15,11 +15,9 @@ sourceColorPatch::sourceColorPatch(const QRectF& rect, const QColor& color, int 
     setToolTip(toolTip);
 }
 
-void sourceColorPatch::mousePressEvent(QGraphicsSceneMouseEvent*) { clicked(m_value); }
-
 destColorPatch::destColorPatch(const QPolygon& points, const QColor& color, int value, const QString& toolTip,
                                bool onPlane)
-    : QGraphicsPolygonItem(QPolygonF(points)), m_value(value)
+    : ValuePatch(value, QPolygonF(points))
 {
     setBrush(QBrush(color, Qt::SolidPattern));
     setToolTip(toolTip);
@@ -30,14 +28,10 @@ destColorPatch::destColorPatch(const QPolygon& points, const QColor& color, int 
     }
 }
 
-void destColorPatch::mousePressEvent(QGraphicsSceneMouseEvent*) { clicked(m_value); }
-
-textLabelPatch::textLabelPatch(const QString& text, int value) : m_value(value)
+textLabelPatch::textLabelPatch(const QString& text, int value) : ValuePatch(value)
 {
     QFont f = font();
     f.setPointSize(10);
     setFont(f);
     setHtml(QStringLiteral("<div style='background:#ffffff;'>") + text.toHtmlEscaped() + QStringLiteral(" </p>"));
 }
-
-void textLabelPatch::mousePressEvent(QGraphicsSceneMouseEvent*) { clicked(m_value); }

@@ -46,19 +46,20 @@ void TwoDViewerScene::setProfilesShown(bool source, bool destination, bool updat
 void TwoDViewerScene::setHue(double hue, bool update)
 {
     m_hue = hue;
-    m_planeType = 3;
-    m_gamutImage = buildGamutImage();
-    m_backgroundImage = huePlaneBackground();
-    if (update)
-        QGraphicsScene::update();
+    movePlane(3, update);
 }
 
 void TwoDViewerScene::setLightness(double lightness, bool update)
 {
     m_lightness = lightness;
-    m_planeType = 0;
+    movePlane(0, update);
+}
+
+void TwoDViewerScene::movePlane(int type, bool update)
+{
+    m_planeType = type;
     m_gamutImage = buildGamutImage();
-    m_backgroundImage = lightnessPlaneBackground();
+    m_backgroundImage = type == 3 ? huePlaneBackground() : lightnessPlaneBackground();
     if (update)
         QGraphicsScene::update();
 }

@@ -74,6 +74,9 @@ protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
+    // Shows the plane of the type at its stored value: gamut image first,
+    // then the background.
+    void movePlane(int type, bool update);
     PlaneImage planeBackground(int type, double value);
     QGraphicsView* mappingView() const;
 
