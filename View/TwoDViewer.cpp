@@ -2,6 +2,8 @@
 // value field, links and toggles, and the merging of profile entries.
 #include "View/TwoDViewer.h"
 
+#include "View/WidgetFactories.h"
+
 #include "View/TranslatedTexts.h"
 #include "View/TwoDSlider.h"
 #include "View/TwoDViewerScene.h"
@@ -35,8 +37,7 @@ TwoDViewer::TwoDViewer(QWidget* parent, bool showProfileToggles, bool showOption
     m_slider->setObjectName(QStringLiteral("TWO D VIEWER"));
     m_slider->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-    m_valueField = new QLineEdit(this);
-    m_valueField->setObjectName(QStringLiteral("SLIDER VALUE"));
+    m_valueField = newLineEdit(QStringLiteral("SLIDER VALUE"), this);
     m_valueField->setMaximumWidth(25);
     m_valueField->setMinimumWidth(20);
     m_valueField->setText(QString::number(m_slider->value()));
@@ -57,8 +58,7 @@ TwoDViewer::TwoDViewer(QWidget* parent, bool showProfileToggles, bool showOption
     auto* holder = new SquareWidgetHolder(this, 8);
     holder->setWidget(m_view);
 
-    m_dimensionLink = new HyperLink(this, translateToQString("LIGHTNESS"), QStringLiteral("mDimensionSelector"));
-    m_dimensionLink->setObjectName(QStringLiteral("LIGHTNESS"));
+    m_dimensionLink = newHyperLink("LIGHTNESS", "mDimensionSelector", this);
 
     m_optionsLink = new DropDownLink(translateToQString("OPTIONS"), QStringLiteral("optionsLink"), this);
     m_optionsLink->setObjectName(QStringLiteral("OPTIONS"));
