@@ -1,0 +1,263 @@
+// The library, devices and browser views of the navigator.
+#include "View/NavigatorSectionViews.h"
+
+#include "View/PostToGuiThread.h"
+#include "View/TranslatedTexts.h"
+#include "View/ViewHelpers.h"
+#include "View/WidgetFactories.h"
+
+#include "Models/LiveInkBookModel.h"
+#include "Preferences/PantoneLivePreferences.h"
+#include "Preferences/ProofServerPreferences.h"
+#include "Widgets/ScopedConnection.h"
+#include "Widgets/Style.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QPixmap>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace {
+
+struct SectionRow
+{
+    LibrarySection section;
+    const char* text;
+    const char* icon; // null: the model's default icon
+};
+
+// clang-format off
+const SectionRow kLibraryRows[] = {
+    {InkBooksSection,       "INK BOOKS",        ":/SmallInkBooksIcon.png"},
+    {ProfilesSection,       "PROFILES",         ":/SmallProfilesIcon.png"},
+    {StrategiesSection,     "STRATEGIES",       ":/SmallStrategiesIcon.png"},
+    {LayoutsSection,        "OVERPRINT CHARTS", ":/SmallOverprintChartIcon.png"},
+    {InkLimitationsSection, "INK LIMITATIONS",  ":/SmallInkLimitationSetIcon.png"},
+};
+const SectionRow kDeviceRows[] = {
+    {ProofersSection,       "PROOFERS",         ":/SmallProofersIcon.png"},
+    {DigitalPressesSection, "DIGITAL PRESSES",  ":/SmallDigitalPressesIcon.png"},
+};
+const SectionRow kBrowserRows[] = {
+    {LiveInkBooksSection,   "PANTONE LIVE",     nullptr},
+};
+// clang-format on
+
+const char* const kWarningIcon = ":/WarningIcon.png";
+
+template <std::size_t N>
+boost::shared_ptr<LibrarySectionSourceListModel>
+sectionModel(const SectionRow (&rows)[N], const LibrarySectionHost& host, const QPixmap& defaultIcon = QPixmap())
+{
+    boost::shared_ptr<LibrarySectionSourceListModel> model(new LibrarySectionSourceListModel);
+    if (!defaultIcon.isNull())
+        model->setDefaultPixmap(defaultIcon);
+    for (const SectionRow& row : rows) {
+        if (!host.isSectionAvailable(row.section))
+            continue;
+        LibrarySectionItemPtr item(new LibrarySectionItem(row.section, translateToQString(row.text)));
+        if (row.icon)
+            item->icon = QPixmap(QString::fromLatin1(row.icon));
+        model->append(item);
+    }
+    return model;
+}
+
+QVBoxLayout* zeroMarginLayout(QWidget* owner)
+{
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+// The list shows only while rows pass its filter.
+void fitListVisibility(LibrarySectionSourceListView* list)
+{
+    const QAbstractItemModel* shown = list->itemView()->model();
+    list->setVisible(shown && shown->rowCount() > 0);
+}
+
+// Rows added to or removed from what the list shows call update.
+std::vector<boost::shared_ptr<ScopedConnection>> watchShownRows(LibrarySectionSourceListView* list,
+                                                                const std::function<void()>& update)
+{
+    QAbstractItemModel* shown = list->itemView()->model();
+    return {makeScopedQtConnection(sigfwd::connect(shown, SIGNAL(rowsInserted(const QModelIndex&, int, int)), update)),
+            makeScopedQtConnection(sigfwd::connect(shown, SIGNAL(rowsRemoved(const QModelIndex&, int, int)), update))};
+}
+
+// Process-wide signals may come from worker threads; the views change their
+// widgets on the GUI thread only, and not after they are gone.
+std::function<void()> onGuiThread(const std::shared_ptr<bool>& alive, std::function<void()> work)
+{
+    const std::weak_ptr<bool> watched = alive;
+    return [watched, work] {
+        const auto run = [watched, work] {
+            if (watched.lock())
+                work();
+        };
+        if (QThread::currentThread() == qApp->thread())
+            run();
+        else
+            runOnGuiThread(run, false);
+    };
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+LibraryView::LibraryView(QWidget* parent, LibrarySectionHost& host) : QWidget(parent), LibrarySectionSource(host)
+{
+    m_list = new LibrarySectionSourceListView(this, translateToQString("LIBRARY"), false);
+    if (const QObject* window = host.mainWindowObject())
+        m_list->setObjectName(qualifiedObjectName(window, QStringLiteral("LIBRARY SECTIONS LIST VIEW")));
+    m_model = sectionModel(kLibraryRows, host);
+    m_list->setModel(m_model);
+    m_list->selectSection(host.currentSection());
+    zeroMarginLayout(this)->addWidget(m_list);
+    m_sectionConnection = m_list->sectionSelected.connect([this](LibrarySection s) { onSectionSelected(s); });
+    m_windowBuiltConnection = host.connectWindowBuilt([this] { m_list->setFocus(Qt::OtherFocusReason); });
+}
+
+LibraryView::~LibraryView() = default;
+
+void LibraryView::clearSelection() { m_list->selectSection(NoSection); }
+
+void LibraryView::selectSection(LibrarySection section) { m_list->selectSection(section); }
+
+bool LibraryView::handlesSection(LibrarySection section) const
+{
+    switch (section) {
+    case InkBooksSection:
+    case ProfilesSection:
+    case DeviceLinksSection:
+    case StrategiesSection:
+    case CurvesSection:
+    case InkLimitationsSection:
+    case LayoutsSection: return true;
+    default: return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+DevicesView::DevicesView(QWidget* parent, LibrarySectionHost& host)
+    : QWidget(parent), LibrarySectionSource(host), m_alive(std::make_shared<bool>(true))
+{
+    m_list = new LibrarySectionSourceListView(this, translateToQString("DEVICES"), false);
+    m_model = sectionModel(kDeviceRows, host);
+    m_list->setModel(m_model);
+    zeroMarginLayout(this)->addWidget(m_list);
+
+    m_sectionConnection = m_list->sectionSelected.connect([this](LibrarySection s) { onSectionSelected(s); });
+    const std::weak_ptr<bool> watched = m_alive;
+    m_proofServerConnection = host.connectProofServerInitialized([this, watched](bool initialised) {
+        if (const auto alive = watched.lock())
+            onGuiThread(alive, [this, initialised] { updateProofersRow(initialised); })();
+    });
+    m_rowConnections = watchShownRows(m_list, [this] { updateListVisibility(); });
+
+    updateProofersRow(host.isProofServerInitialized());
+    updateListVisibility();
+}
+
+DevicesView::~DevicesView() = default;
+
+void DevicesView::clearSelection() { m_list->selectSection(NoSection); }
+
+void DevicesView::selectSection(LibrarySection section) { m_list->selectSection(section); }
+
+bool DevicesView::handlesSection(LibrarySection section) const { return m_list->rowOfSection(section) >= 0; }
+
+void DevicesView::updateProofersRow(bool initialised)
+{
+    m_list->setSectionVisible(ProofersSection, ProofServerPreferences::instance()->option() != 0);
+    const int row = m_model->rowOfSection(ProofersSection);
+    if (row < 0)
+        return;
+    if (initialised) {
+        m_model->setToolTip(row, QString());
+        m_model->setFallbackStatePixmap(row, QPixmap());
+    } else {
+        m_model->setToolTip(
+            row, translateToQString("CONNECTION FAILED. OPEN THE PREFERENCES TO REVIEW THE PROOF SERVER SETTINGS"));
+        m_model->setFallbackStatePixmap(row, QPixmap(QString::fromLatin1(kWarningIcon)));
+    }
+}
+
+void DevicesView::updateListVisibility() { fitListVisibility(m_list); }
+
+// ---------------------------------------------------------------------------
+
+BrowserView::BrowserView(QWidget* parent, LibrarySectionHost& host)
+    : QScrollArea(parent), LibrarySectionSource(host), m_alive(std::make_shared<bool>(true))
+{
+    setWidgetBackgroundColor(this, sourceListBackgroundColor());
+    setFrameStyle(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    m_list = new LibrarySectionSourceListView(this, translateToQString("ENTERPRISE SERVERS"), true);
+    m_model = sectionModel(kBrowserRows, host, QPixmap(QStringLiteral(":/SmallEnterpriseServerIcon.png")));
+    m_list->setModel(m_model);
+    QVBoxLayout* layout = zeroMarginLayout(this);
+    layout->addWidget(m_list);
+    layout->addStretch();
+
+    m_sectionConnection = m_list->sectionSelected.connect([this](LibrarySection s) { onSectionSelected(s); });
+    m_expandedConnection = m_list->expandedChanged.connect([this](bool expanded) { onExpandedChanged(expanded); });
+    const LiveInkBooksModelPtr books = liveInkBooksModel();
+    m_librariesConnection = books->changed.connect(onGuiThread(m_alive, [this] { updateLiveInkBooksCount(); }));
+    m_connectionConnection =
+        books->connectionChanged.connect(onGuiThread(m_alive, [this] { updateLiveInkBooksRow(); }));
+    m_rowConnections = watchShownRows(m_list, [this] { updateListVisibility(); });
+
+    updateLiveInkBooksRow();
+    updateListVisibility();
+}
+
+BrowserView::~BrowserView() = default;
+
+void BrowserView::clearSelection() { m_list->selectSection(NoSection); }
+
+void BrowserView::selectSection(LibrarySection section) { m_list->selectSection(section); }
+
+bool BrowserView::handlesSection(LibrarySection section) const { return section == LiveInkBooksSection; }
+
+void BrowserView::onExpandedChanged(bool expanded)
+{
+    if (!expanded && m_list->selectedSection() != NoSection)
+        fallbackRequested();
+}
+
+void BrowserView::updateListVisibility() { fitListVisibility(m_list); }
+
+void BrowserView::updateLiveInkBooksCount()
+{
+    m_model->setBadgeNumber(m_model->rowOfSection(LiveInkBooksSection), liveInkBooksModel()->pendingLibraryCount());
+}
+
+void BrowserView::updateLiveInkBooksRow()
+{
+    const bool wasSelected = m_list->selectedSection() == LiveInkBooksSection;
+    const bool on = PantoneLivePreferences::instance()->connect();
+    m_list->setSectionVisible(LiveInkBooksSection, on);
+    if (!on) {
+        if (wasSelected)
+            fallbackRequested();
+        return;
+    }
+    const int row = m_model->rowOfSection(LiveInkBooksSection);
+    const LiveInkBooksModelPtr books = liveInkBooksModel();
+    if (books->isConnected()) {
+        m_model->setBadgeNumber(row, books->pendingLibraryCount());
+        m_model->setToolTip(row, QString());
+    } else {
+        m_model->setFallbackStatePixmap(row, QPixmap(QString::fromLatin1(kWarningIcon)));
+        m_model->setToolTip(
+            row, translateToQString("CONNECTION FAILED. OPEN THE PREFERENCES TO REVIEW THE PANTONE LIVE SETTINGS"));
+    }
+    if (wasSelected)
+        m_list->selectSection(LiveInkBooksSection);
+}
