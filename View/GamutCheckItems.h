@@ -71,7 +71,6 @@ public:
     ~GamutCheckListModel() override;
 
     StrategyModelPtr strategy() const { return m_strategy; }
-    void setStrategy(const StrategyModelPtr& strategy) { m_strategy = strategy; }
 
 private:
     StrategyModelPtr m_strategy;

@@ -71,13 +71,6 @@ QVBoxLayout* zeroMarginLayout(QWidget* owner)
     return layout;
 }
 
-// The list shows only while rows pass its filter.
-void fitListVisibility(LibrarySectionSourceListView* list)
-{
-    const QAbstractItemModel* shown = list->itemView()->model();
-    list->setVisible(shown && shown->rowCount() > 0);
-}
-
 // Rows added to or removed from what the list shows call update.
 std::vector<boost::shared_ptr<ScopedConnection>> watchShownRows(LibrarySectionSourceListView* list,
                                                                 const std::function<void()>& update)
@@ -108,7 +101,45 @@ std::function<void()> onGuiThread(const std::shared_ptr<bool>& alive, std::funct
 
 // ---------------------------------------------------------------------------
 
-LibraryView::LibraryView(QWidget* parent, LibrarySectionHost& host) : QWidget(parent), LibrarySectionSource(host)
+template <class Widget>
+NavigatorSectionList<Widget>::NavigatorSectionList(QWidget* parent, LibrarySectionHost& host)
+    : Widget(parent), LibrarySectionSource(host)
+{}
+
+template <class Widget>
+NavigatorSectionList<Widget>::~NavigatorSectionList() = default;
+
+template <class Widget>
+void NavigatorSectionList<Widget>::clearSelection()
+{
+    m_list->selectSection(NoSection);
+}
+
+template <class Widget>
+void NavigatorSectionList<Widget>::selectSection(LibrarySection section)
+{
+    m_list->selectSection(section);
+}
+
+template <class Widget>
+void NavigatorSectionList<Widget>::fitListVisibility()
+{
+    const QAbstractItemModel* shown = m_list->itemView()->model();
+    m_list->setVisible(shown && shown->rowCount() > 0);
+}
+
+template <class Widget>
+void NavigatorSectionList<Widget>::reportChosenSections()
+{
+    m_sectionConnection = m_list->sectionSelected.connect([this](LibrarySection s) { onSectionSelected(s); });
+}
+
+template class NavigatorSectionList<QWidget>;
+template class NavigatorSectionList<QScrollArea>;
+
+// ---------------------------------------------------------------------------
+
+LibraryView::LibraryView(QWidget* parent, LibrarySectionHost& host) : NavigatorSectionList(parent, host)
 {
     m_list = new LibrarySectionSourceListView(this, translateToQString("LIBRARY"), false);
     if (const QObject* window = host.mainWindowObject())
@@ -117,15 +148,11 @@ LibraryView::LibraryView(QWidget* parent, LibrarySectionHost& host) : QWidget(pa
     m_list->setModel(m_model);
     m_list->selectSection(host.currentSection());
     zeroMarginLayout(this)->addWidget(m_list);
-    m_sectionConnection = m_list->sectionSelected.connect([this](LibrarySection s) { onSectionSelected(s); });
+    reportChosenSections();
     m_windowBuiltConnection = host.connectWindowBuilt([this] { m_list->setFocus(Qt::OtherFocusReason); });
 }
 
 LibraryView::~LibraryView() = default;
-
-void LibraryView::clearSelection() { m_list->selectSection(NoSection); }
-
-void LibraryView::selectSection(LibrarySection section) { m_list->selectSection(section); }
 
 bool LibraryView::handlesSection(LibrarySection section) const
 {
@@ -144,14 +171,14 @@ bool LibraryView::handlesSection(LibrarySection section) const
 // ---------------------------------------------------------------------------
 
 DevicesView::DevicesView(QWidget* parent, LibrarySectionHost& host)
-    : QWidget(parent), LibrarySectionSource(host), m_alive(std::make_shared<bool>(true))
+    : NavigatorSectionList(parent, host), m_alive(std::make_shared<bool>(true))
 {
     m_list = new LibrarySectionSourceListView(this, translateToQString("DEVICES"), false);
     m_model = sectionModel(kDeviceRows, host);
     m_list->setModel(m_model);
     zeroMarginLayout(this)->addWidget(m_list);
 
-    m_sectionConnection = m_list->sectionSelected.connect([this](LibrarySection s) { onSectionSelected(s); });
+    reportChosenSections();
     const std::weak_ptr<bool> watched = m_alive;
     m_proofServerConnection = host.connectProofServerInitialized([this, watched](bool initialised) {
         if (const auto alive = watched.lock())
@@ -164,10 +191,6 @@ DevicesView::DevicesView(QWidget* parent, LibrarySectionHost& host)
 }
 
 DevicesView::~DevicesView() = default;
-
-void DevicesView::clearSelection() { m_list->selectSection(NoSection); }
-
-void DevicesView::selectSection(LibrarySection section) { m_list->selectSection(section); }
 
 bool DevicesView::handlesSection(LibrarySection section) const { return m_list->rowOfSection(section) >= 0; }
 
@@ -187,12 +210,10 @@ void DevicesView::updateProofersRow(bool initialised)
     }
 }
 
-void DevicesView::updateListVisibility() { fitListVisibility(m_list); }
-
 // ---------------------------------------------------------------------------
 
 BrowserView::BrowserView(QWidget* parent, LibrarySectionHost& host)
-    : QScrollArea(parent), LibrarySectionSource(host), m_alive(std::make_shared<bool>(true))
+    : NavigatorSectionList(parent, host), m_alive(std::make_shared<bool>(true))
 {
     setWidgetBackgroundColor(this, sourceListBackgroundColor());
     setFrameStyle(QFrame::NoFrame);
@@ -205,7 +226,7 @@ BrowserView::BrowserView(QWidget* parent, LibrarySectionHost& host)
     layout->addWidget(m_list);
     layout->addStretch();
 
-    m_sectionConnection = m_list->sectionSelected.connect([this](LibrarySection s) { onSectionSelected(s); });
+    reportChosenSections();
     m_expandedConnection = m_list->expandedChanged.connect([this](bool expanded) { onExpandedChanged(expanded); });
     const LiveInkBooksModelPtr books = liveInkBooksModel();
     m_librariesConnection = books->changed.connect(onGuiThread(m_alive, [this] { updateLiveInkBooksCount(); }));
@@ -219,10 +240,6 @@ BrowserView::BrowserView(QWidget* parent, LibrarySectionHost& host)
 
 BrowserView::~BrowserView() = default;
 
-void BrowserView::clearSelection() { m_list->selectSection(NoSection); }
-
-void BrowserView::selectSection(LibrarySection section) { m_list->selectSection(section); }
-
 bool BrowserView::handlesSection(LibrarySection section) const { return section == LiveInkBooksSection; }
 
 void BrowserView::onExpandedChanged(bool expanded)
@@ -230,8 +247,6 @@ void BrowserView::onExpandedChanged(bool expanded)
     if (!expanded && m_list->selectedSection() != NoSection)
         fallbackRequested();
 }
-
-void BrowserView::updateListVisibility() { fitListVisibility(m_list); }
 
 void BrowserView::updateLiveInkBooksCount()
 {

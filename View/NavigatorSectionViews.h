@@ -19,55 +19,72 @@
 
 class ScopedConnection;
 
-class LibraryView : public QWidget, public LibrarySectionSource
+// What the three views share: their one section list and its model, which
+// the library controller's clear and select requests reach.
+template <class Widget>
+class NavigatorSectionList : public Widget, public LibrarySectionSource
+{
+public:
+    ~NavigatorSectionList() override;
+
+    void clearSelection() override;
+    void selectSection(LibrarySection section) override;
+
+    LibrarySectionSourceListView* listView() const { return m_list; }
+
+protected:
+    NavigatorSectionList(QWidget* parent, LibrarySectionHost& host);
+
+    // The list shows while rows pass its filter.
+    void fitListVisibility();
+    // From then on a chosen row switches the library's section.
+    void reportChosenSections();
+
+    LibrarySectionSourceListView* m_list = nullptr;
+    boost::shared_ptr<LibrarySectionSourceListModel> m_model;
+
+private:
+    boost::signals2::scoped_connection m_sectionConnection;
+};
+
+extern template class NavigatorSectionList<QWidget>;
+extern template class NavigatorSectionList<QScrollArea>;
+
+class LibraryView : public NavigatorSectionList<QWidget>
 {
 public:
     LibraryView(QWidget* parent, LibrarySectionHost& host);
     ~LibraryView() override;
 
-    void clearSelection() override;
-    void selectSection(LibrarySection section) override;
     // Device links and curves have no row but belong here all the same.
     bool handlesSection(LibrarySection section) const override;
 
-    LibrarySectionSourceListView* listView() const { return m_list; }
-
 private:
-    LibrarySectionSourceListView* m_list = nullptr;
-    boost::shared_ptr<LibrarySectionSourceListModel> m_model;
-    boost::signals2::scoped_connection m_sectionConnection;
     boost::signals2::scoped_connection m_windowBuiltConnection;
 };
 
-class DevicesView : public QWidget, public LibrarySectionSource
+class DevicesView : public NavigatorSectionList<QWidget>
 {
 public:
     DevicesView(QWidget* parent, LibrarySectionHost& host);
     ~DevicesView() override;
 
-    void clearSelection() override;
-    void selectSection(LibrarySection section) override;
     // Only while the section's row is visible.
     bool handlesSection(LibrarySection section) const override;
 
     // Shows the proofers row as the proof-server option says and marks it
     // while the proof server is not connected.
     void updateProofersRow(bool initialised);
-    void updateListVisibility();
-
-    LibrarySectionSourceListView* listView() const { return m_list; }
+    void updateListVisibility() { fitListVisibility(); }
 
 private:
-    LibrarySectionSourceListView* m_list = nullptr;
-    boost::shared_ptr<LibrarySectionSourceListModel> m_model;
-    boost::signals2::scoped_connection m_sectionConnection;
     boost::signals2::scoped_connection m_proofServerConnection;
     std::vector<boost::shared_ptr<ScopedConnection>> m_rowConnections;
     // Tells queued calls from other threads whether the view still exists.
     std::shared_ptr<bool> m_alive;
 };
 
-class BrowserView : public QScrollArea, public LibrarySectionSource
+class BrowserView : public NavigatorSectionList<QScrollArea>
 {
 public:
     // The library should fall back to the profiles section.
@@ -76,21 +93,14 @@ public:
     BrowserView(QWidget* parent, LibrarySectionHost& host);
     ~BrowserView() override;
 
-    void clearSelection() override;
-    void selectSection(LibrarySection section) override;
     bool handlesSection(LibrarySection section) const override;
 
     void onExpandedChanged(bool expanded);
-    void updateListVisibility();
+    void updateListVisibility() { fitListVisibility(); }
     void updateLiveInkBooksCount();
     void updateLiveInkBooksRow();
 
-    LibrarySectionSourceListView* listView() const { return m_list; }
-
 private:
-    LibrarySectionSourceListView* m_list = nullptr;
-    boost::shared_ptr<LibrarySectionSourceListModel> m_model;
-    boost::signals2::scoped_connection m_sectionConnection;
     boost::signals2::scoped_connection m_expandedConnection;
     boost::signals2::scoped_connection m_librariesConnection;
     boost::signals2::scoped_connection m_connectionConnection;
