@@ -65,9 +65,9 @@ std::optional<double> inkDeltaE(const GamutCheckItemModel& item, const StrategyM
     if (!strategy->exceptionLab(conversion.values, reproduced, ink))
         return std::nullopt;
     const double deltaE = ColorLibraryContext::instance().deltaE(reference.data(), reproduced, formula);
-    // The library reports a failed difference as -1: no colour difference
-    // at all, which must not pass for a perfect match.
-    if (deltaE < 0.0)
+    // A difference the library could not compute (negative or NaN) is no
+    // measure of the ink and must not pass for a match.
+    if (!(deltaE >= 0.0))
         return std::nullopt;
     for (std::size_t k = 0; k < conversion.values.size() && k < usedInks.size(); ++k)
         if (conversion.values[k] > 0.0)

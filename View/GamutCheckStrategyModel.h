@@ -54,7 +54,9 @@ class GamutCheckStatistics
 {
 public:
     // Fills every strategy row of strategyRows from the gamut-check rows of
-    // inks, with delta E by formula, and marks the best row. With no ink
+    // inks, with delta E by formula, and marks the best row. An ink counts
+    // for a strategy only when it has values there and its colours and
+    // their difference can be computed. With no ink
     // the rows are zeroed, the tolerance text is not read and nothing comes
     // back; otherwise the tolerance used (0 for a text that is no number).
     static std::optional<double> computeStatistics(AbstractListModel& strategyRows, const ListQtModel& inks,

@@ -95,9 +95,9 @@ protected:
     {
         return *boost::static_pointer_cast<GamutCheckStrategyModel>(strategyRows->at(r));
     }
-    std::optional<double> run(const QString& tolerance)
+    std::optional<double> run(const QString& tolerance, int formula = 0)
     {
-        return GamutCheckStatistics::computeStatistics(*strategyRows, *inkList, 0, tolerance);
+        return GamutCheckStatistics::computeStatistics(*strategyRows, *inkList, formula, tolerance);
     }
     // The delta E the row should count, composed from the model's calls.
     static double expectedDeltaE(const GamutCheckItemModel& item, const StrategyModelPtr& strategy)
@@ -215,6 +215,43 @@ TEST_F(GamutCheckStatisticsTest, SkipsMissingKeptAndUnconvertedInksForTheirStrat
     EXPECT_TRUE(row(1).maximumDeltaEInkName().isEmpty());
     EXPECT_TRUE(row(1).best);
     EXPECT_FALSE(row(0).best);
+}
+
+TEST_F(GamutCheckStatisticsTest, ADifferenceTheLibraryCannotComputeCountsNoInk)
+{
+    const auto item = addInk(inks[1], {offset, spot});
+    // Formula 5 is none the library knows.
+    run(QStringLiteral("1000"), 5);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(row(r).averageDeltaE, 0.0) << r;
+        EXPECT_EQ(row(r).maximumDeltaE, 0.0) << r;
+        EXPECT_EQ(row(r).inksUnderTolerancePercent, 0.0) << r;
+        EXPECT_EQ(row(r).separationsUsed, 0) << r;
+        EXPECT_FALSE(item->isAboveTolerance(row(r).strategy()));
+    }
+    EXPECT_TRUE(logged("Could not calculate delta E"));
+}
+
+TEST_F(GamutCheckStatisticsTest, RoundsTheShareWithinToleranceHalfDown)
+{
+    // Eight inks: the four process inks of the offset profile and the spots.
+    std::vector<GamutCheckItemModelPtr> items;
+    for (const InkModelPtr& ink : offset->sourceProfileOrNull()->inks())
+        items.push_back(addInk(ink, {offset}));
+    for (const InkModelPtr& ink : inks)
+        items.push_back(addInk(ink, {offset}));
+    ASSERT_EQ(items.size(), 8u);
+    std::vector<double> deltaEs;
+    for (const auto& item : items)
+        deltaEs.push_back(expectedDeltaE(*item, offset));
+    std::sort(deltaEs.begin(), deltaEs.end());
+    ASSERT_LT(deltaEs[4], deltaEs[5]);
+    // Five of eight within: 62.5 % shows as 62.
+    run(QString::number((deltaEs[4] + deltaEs[5]) / 2, 'g', 17));
+    EXPECT_EQ(row(0).inksUnderTolerancePercent, 62.0);
+    // Exactly on the tolerance counts as within: six of eight, 75 %.
+    run(QString::number(deltaEs[5], 'g', 17));
+    EXPECT_EQ(row(0).inksUnderTolerancePercent, 75.0);
 }
 
 TEST_F(GamutCheckStatisticsTest, DoubleStrikeIsAboveFullInkOnlyAndShowsSourceOnlyWhenAlone)
