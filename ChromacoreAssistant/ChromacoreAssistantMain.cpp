@@ -12,7 +12,7 @@
 #include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
 #include "ChromacoreAssistant/ModuleInitialisers.h"
 #include "Controller/InkLibraryServiceControl.h"
-#include "Controller/LogWindow.h"
+#include "View/LogWindow.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "Controller/SpectroControl.h"

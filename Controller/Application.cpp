@@ -6,7 +6,6 @@
 #include "AppServices/LogStreams.h"
 #include "Controller/Actions.h"
 #include "Controller/ApplicationInitializer.h"
-#include "Controller/LogWindow.h"
 #include "View/PostToGuiThread.h"
 #include "View/ProgressQObject.h"
 #include "Controller/SingleInstance.h"
@@ -15,6 +14,7 @@
 #include "View/ActionLock.h"
 #include "View/ColorObjectClipboard.h"
 #include "View/ColorObjectStore.h"
+#include "View/LogWindow.h"
 #include "View/MainWindow.h"
 #include "View/ViewHelpers.h"
 #include "Widgets/MessageDialog.h"
@@ -116,6 +116,9 @@ Application::Application(int& argc, char** argv, bool* alreadyRunning, int forwa
     m_windowActionGroup = new QActionGroup(this);
     m_windowActionGroup->setExclusive(true);
     PostToGuiThread::instance();
+    LogWindow::setWindowActionHooks(
+        [this](QWidget* window, QAction* action, int group) { addWindowAction(window, action, group); },
+        [this](QWidget* window) { removeWindowActions(window); });
 
     connect(this, &Application::_signalShowCriticalAlert, this, &Application::onShowCriticalAlert,
             Qt::BlockingQueuedConnection);
@@ -135,6 +138,7 @@ Application::~Application()
     m_windows.clear();
     ColorObjectClipboard::instance()->clear();
     releaseSingleInstance();
+    LogWindow::setWindowActionHooks(nullptr, nullptr);
     g_instance = nullptr;
 }
 

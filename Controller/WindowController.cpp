@@ -6,25 +6,36 @@
 #include "Controller/ActionBroker.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
+#include "Controller/ContextArea.h"
+#include "Controller/ContextController.h"
+#include "Controller/ContextStackWidget.h"
 #include "View/TranslatedTexts.h"
 #include "Controller/WindowActionTable.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "View/DetectSpectroDialog.h"
+#include "View/KeywordsManagerDialog.h"
+#include "Models/ContextContents.h"
 #include "View/MainWindow.h"
 #include "View/ProxyAction.h"
+#include "View/WindowFitting.h"
+#include "View/SplashScreen.h"
 #include "Widgets/ScopedConnection.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QUrl>
 
 #include <boost/function.hpp>
 #include <boost/signals2/signal.hpp>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 
 const char* const WindowController::kHelpContentsUrlKey = "HelpContentsUrl";
@@ -47,16 +58,33 @@ WindowController::WindowController(QObject* application, int windowIndex)
       m_windowIndex(windowIndex)
 {
     m_actions = new Actions(application);
+    m_contextModel.reset(new ColorObjectContextModel);
     m_mainWindow.reset(new MainWindow(this, windowIndex));
+    // The window's body gives the context area to the contexts; until the
+    // body with its other areas exists, the area is the whole body.
+    auto* area = new ContextArea(m_mainWindow.get(), this);
+    m_mainWindow->setCentralWidget(area);
+    contextAreaProvider = [area] { return area; };
     ensureInitialized(this);
     m_mainWindow->setupMenus(mainWindowLayout());
+    m_contextModelConnection = makeScopedConnection(
+        m_contextModel->changed.connect([this](ColorObjectContextModel& model) { onContextModelChanged(model); }));
+    QObject::connect(contextArea()->titleArea()->stackWidget(), &ContextStackWidget::contextClicked, this,
+                     &WindowController::activateContext);
     emitContentsChanged();
     m_warehouseWanted = false;
     m_mainWindow->setWarehouseVisible(false);
     updateWindowActions();
 }
 
-WindowController::~WindowController() { m_mainWindow.reset(); }
+WindowController::~WindowController()
+{
+    m_contextStack.clear();
+    m_currentContext = nullptr;
+    m_contextModelConnection.reset();
+    m_contextModel.reset();
+    m_mainWindow.reset();
+}
 
 void WindowController::createActions(Actions* actions)
 {
@@ -102,12 +130,14 @@ void WindowController::connectActions(Actions* actions, ActionBroker* broker)
 {
     using Handler = boost::function<void()>;
     broker->connectTriggered(actions->action(ActionId::Exit), Handler([] { QApplication::closeAllWindows(); }));
+    broker->connectTriggered(actions->action(ActionId::About), Handler([this] { showAbout(); }));
     broker->connectTriggered(actions->action(ActionId::Contents), Handler([this] { showHelpContents(); }));
     broker->connectTriggered(actions->action(ActionId::NewWindow), Handler([this] { openNewWindow(); }));
     broker->connectTriggered(actions->action(ActionId::DigitalPressSimulator),
                              Handler([this] { startPressSimulator(); }));
     broker->connectTriggered(actions->action(ActionId::Calibrate), Handler([this] { calibrateSpectro(); }));
     broker->connectTriggered(actions->action(ActionId::Reconnect), Handler([this] { reconnectSpectro(); }));
+    broker->connectTriggered(actions->action(ActionId::EditKeywords), Handler([this] { editKeywords(); }));
 }
 
 void WindowController::updateActions()
@@ -130,6 +160,8 @@ void WindowController::emitContentsChanged() { m_signals->contentsChanged(); }
 
 bool WindowController::prepareClose()
 {
+    if (m_currentContext && !m_currentContext->leave())
+        return false;
     m_signals->closing();
     return true;
 }
@@ -137,9 +169,134 @@ bool WindowController::prepareClose()
 void WindowController::setWarehouseVisible(bool wanted)
 {
     m_warehouseWanted = wanted;
-    // Only a context with contents shows the warehouse, and no context
-    // offers contents in this build.
-    m_mainWindow->setWarehouseVisible(false);
+    m_mainWindow->setWarehouseVisible(wanted && m_contextModel->contents());
+}
+
+void WindowController::onContextModelChanged(ColorObjectContextModel& model)
+{
+    m_mainWindow->setWarehouseVisible(m_warehouseWanted && model.contents());
+}
+
+ContextController* WindowController::previousContext() const
+{
+    return m_contextStack.size() < 2 ? nullptr : m_contextStack[m_contextStack.size() - 2];
+}
+
+bool WindowController::switchContext(ContextController* c)
+{
+    // A switch asked for from inside leave or enter is refused.
+    if (m_switching)
+        return false;
+    m_switching = true;
+    struct SwitchingFlag
+    {
+        bool& flag;
+        ~SwitchingFlag() { flag = false; }
+    } const switching{m_switching};
+
+    if (m_currentContext && !m_currentContext->leave())
+        return false;
+    m_currentContext = c;
+    if (c) {
+        c->enter();
+        // The rebuild of enter ran while the context that was left still
+        // held its locks; this one leaves exactly the connected actions on.
+        m_actions->disableFreeActions();
+        connectActionsTree();
+    }
+    m_mainWindow->updateTitle();
+    return true;
+}
+
+std::optional<bool> WindowController::switchForStack(ContextController* c)
+{
+    // The stack and the breadcrumb hold contexts only.
+    if (!c)
+        return false;
+    if (c == m_currentContext)
+        return true;
+    if (!switchContext(c))
+        return false;
+    return std::nullopt;
+}
+
+void WindowController::contextStackChanged()
+{
+    showContextStack();
+    updateMinimumSize();
+}
+
+bool WindowController::activateContext(ContextController* c)
+{
+    if (const std::optional<bool> early = switchForStack(c))
+        return *early;
+    if (std::find(m_contextStack.begin(), m_contextStack.end(), c) != m_contextStack.end()) {
+        while (!m_contextStack.empty() && m_contextStack.back() != c) {
+            m_contextStack.back()->onPopped();
+            m_contextStack.pop_back();
+        }
+    } else {
+        m_contextStack.push_back(c);
+    }
+    contextStackChanged();
+    return true;
+}
+
+bool WindowController::showLibraryContext(ContextController* c)
+{
+    if (const std::optional<bool> early = switchForStack(c))
+        return *early;
+    // The context just left gets no onPopped; every other entry gets it
+    // while it is on top.
+    while (!m_contextStack.empty()) {
+        m_contextStack.pop_back();
+        if (!m_contextStack.empty())
+            m_contextStack.back()->onPopped();
+    }
+    m_contextStack.push_back(c);
+    contextStackChanged();
+    return true;
+}
+
+void WindowController::refreshActiveContext()
+{
+    if (!m_currentContext)
+        return;
+    switchContext(m_currentContext);
+    showContextStack();
+}
+
+void WindowController::showContextStack()
+{
+    if (!m_contextStack.empty())
+        contextArea()->titleArea()->stackWidget()->setContextStack(m_contextStack);
+}
+
+void WindowController::updateMinimumSize()
+{
+    if (!m_currentContext)
+        return;
+    const QSize smallest(640, 480);
+    const QSize content = m_currentContext->minimumContentSize();
+    if (content.width() == -1 && content.height() == -1) {
+        m_mainWindow->setMinimumSize(smallest);
+        return;
+    }
+    MainWindow* window = m_mainWindow.get();
+    ContextArea* area = contextArea();
+    int h = content.height();
+    if (area->titleArea()->isVisibleTo(window))
+        h += area->titleArea()->height();
+    if (area->toolArea()->isVisibleTo(window))
+        h += area->toolArea()->height();
+    const int w = content.width();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        m_mainWindow->setMinimumSize(smallest);
+        return;
+    }
+    const WindowFit fit = fitWindowToContent(window, w, h, screen->availableGeometry());
+    m_mainWindow->setMinimumSize(fit.tooLarge ? smallest : fit.neededSize.expandedTo(smallest));
 }
 
 void WindowController::refreshWindowTitle() { m_mainWindow->updateTitle(); }
@@ -193,6 +350,12 @@ QString WindowController::pressSimulatorProgram()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("PressEmulator"));
 }
 
+void WindowController::showAbout()
+{
+    SplashScreen about(SplashScreen::About, nullptr);
+    about.showUntilClicked();
+}
+
 void WindowController::showHelpContents()
 {
     const QString address =
@@ -223,3 +386,9 @@ void WindowController::startPressSimulator()
 void WindowController::calibrateSpectro() { ensureSpectroReady(m_mainWindow.get(), 1, 1, 0); }
 
 void WindowController::reconnectSpectro() { Measure::Meter::instance()->reconnect(false); }
+
+void WindowController::editKeywords()
+{
+    KeywordsManagerDialog dialog(mainWindow());
+    dialog.exec();
+}

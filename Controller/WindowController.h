@@ -1,16 +1,20 @@
 // The root controller of one main window: it makes the window's action
 // table and the main window, creates and handles the window-wide actions,
-// and decides whether the window may close.
+// switches the current context and keeps the stack of contexts the user
+// walked through, and decides whether the window may close.
 #pragma once
 
 #include "Controller/Controller.h"
 #include "View/MainWindowHost.h"
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 // The signals live in the source file; a caller that keeps a connection
 // includes <boost/signals2/connection.hpp>.
@@ -20,6 +24,9 @@ class connection;
 
 class Actions;
 class ActionBroker;
+class ColorObjectContextModel;
+class ContextArea;
+class ContextController;
 class MainWindow;
 
 class WindowController : public Controller, public MainWindowHost
@@ -34,6 +41,33 @@ public:
     int windowIndex() const { return m_windowIndex; }
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
     Actions* actions() const { return m_actions; }
+    boost::shared_ptr<ColorObjectContextModel> colorObjectContextModel() const { return m_contextModel; }
+
+    // The area the main window's body provides; calling it before the body
+    // has filled the provider throws boost::bad_function_call.
+    boost::function<ContextArea*()> contextAreaProvider;
+    ContextArea* contextArea() const { return contextAreaProvider(); }
+
+    // The context on screen and the stack of contexts the user walked
+    // through, bottom first; the current context is normally the top.
+    ContextController* currentContext() const { return m_currentContext; }
+    // The entry below the top of the stack; null for fewer than two.
+    ContextController* previousContext() const;
+    const std::vector<ContextController*>& contextStack() const { return m_contextStack; }
+
+    // Leaves the current context and enters c (null: none), without
+    // touching the stack. False when the current context refuses to be
+    // left or another switch is under way.
+    bool switchContext(ContextController* c);
+    // Opens c from the current context: walks back to c when it is on the
+    // stack (the contexts above it are popped), else pushes it.
+    bool activateContext(ContextController* c);
+    // Makes c, a library section's context, the only entry of the stack.
+    bool showLibraryContext(ContextController* c);
+    // Leaves and enters the current context again.
+    void refreshActiveContext();
+    // The main window's minimum size for the current context's content.
+    void updateMinimumSize();
 
     // Drops every action connection of the window and lets the active
     // controllers connect theirs again.
@@ -78,11 +112,19 @@ protected:
     Actions* providedActions() const override { return m_actions; }
 
 private:
+    void showAbout();
     void showHelpContents();
     void openNewWindow();
     void startPressSimulator();
     void calibrateSpectro();
     void reconnectSpectro();
+    void editKeywords();
+    // The early answer of a stack operation: null, the current context or a
+    // refused switch; nothing once c has been entered.
+    std::optional<bool> switchForStack(ContextController* c);
+    void showContextStack();
+    void contextStackChanged();
+    void onContextModelChanged(ColorObjectContextModel& model);
 
     struct Signals;
 
@@ -91,5 +133,10 @@ private:
     int m_windowIndex;
     boost::shared_ptr<MainWindow> m_mainWindow;
     Actions* m_actions = nullptr;
+    ContextController* m_currentContext = nullptr;
+    boost::shared_ptr<ColorObjectContextModel> m_contextModel;
+    boost::shared_ptr<ScopedConnection> m_contextModelConnection;
     bool m_warehouseWanted = false;
+    std::vector<ContextController*> m_contextStack;
+    bool m_switching = false;
 };

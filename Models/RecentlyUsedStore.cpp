@@ -1,4 +1,5 @@
-// Reading the recently-used list back from the settings store at start-up.
+// The recently-used list in the settings store: read back at start-up,
+// written when a context that used objects is left.
 #include "Models/RecentlyUsedStore.h"
 
 #include "Models/RecentlyUsedRegistry.h"
@@ -43,6 +44,23 @@ void loadRecentlyUsed()
         const Keywords::ObjectKey key(Keywords::decodeKeyPath(utf8(s, "Class")),
                                       Keywords::decodeKeyPath(utf8(s, "Item")));
         entries[key] = storedDate(utf8(s, "Date"));
+    }
+    s.endArray();
+}
+
+void saveRecentlyUsed()
+{
+    QSettings s;
+    s.beginWriteArray("Used");
+    int index = 0;
+    for (const auto& [key, date] : RecentlyUsedRegistry::instance().entries()) {
+        if (isRecentUseExpired(date))
+            continue;
+        s.setArrayIndex(index++);
+        s.setValue("Class", QString::fromStdString(Keywords::encodeKeyPath(key.classPath())));
+        s.setValue("Item", QString::fromStdString(Keywords::encodeKeyPath(key.objectPath())));
+        s.setValue("Date", QString::fromStdString(std::to_string(date.year()) + ' ' + std::to_string(date.month()) + ' '
+                                                  + std::to_string(date.day())));
     }
     s.endArray();
 }

@@ -5,3 +5,6 @@
 
 // Replaces the registry's entries by the stored ones; no change is signalled.
 void loadRecentlyUsed();
+// Writes the registry's entries in key order, leaving out those used more
+// than 7 days ago.
+void saveRecentlyUsed();

@@ -1,12 +1,14 @@
 // The program's own clipboard of colour objects: what COPY took from a
-// colour-object view and PASTE offers to another. It lives for the whole
-// process and is used on the GUI thread only.
+// colour-object view and PASTE offers to another, held as a key array. It
+// lives for the whole process and is used on the GUI thread only.
 #pragma once
 
 #include <boost/shared_ptr.hpp>
 
 #include <list>
+#include <memory>
 
+class ColorObjectKeyArrayMimeData;
 class ColorObjectModel;
 
 class ColorObjectClipboard
@@ -16,15 +18,20 @@ public:
 
     static ColorObjectClipboard* instance();
 
-    bool hasObjects() const { return !m_objects.empty(); }
-    ObjectList objects() const { return m_objects; }
-    std::size_t objectCount() const { return m_objects.size(); }
-    // Replaces what the clipboard holds; null entries are not kept.
+    bool hasObjects() const { return objectCount() != 0; }
+    // The objects of the held keys (an ink-book position pastes as its ink).
+    ObjectList objects() const;
+    std::size_t objectCount() const;
+    // Replaces what the clipboard holds by the keys of the objects; null
+    // entries are not kept.
     void setObjects(const ObjectList& objects);
-    void clear() { m_objects.clear(); }
+    void clear();
+    // The held key array; null while the clipboard is empty.
+    const ColorObjectKeyArrayMimeData* mimeData() const { return m_data.get(); }
 
 private:
-    ColorObjectClipboard() = default;
+    ColorObjectClipboard();
+    ~ColorObjectClipboard();
 
-    ObjectList m_objects;
+    std::unique_ptr<ColorObjectKeyArrayMimeData> m_data;
 };

@@ -3,6 +3,8 @@
 
 #include "Widgets/Style.h"
 
+#include "Keywords/DateTime.h"
+
 QString translateToQString(const std::string& key, const std::string& context)
 {
     const std::string text = localize(key, context);
@@ -42,4 +44,10 @@ QString formatDateTimeText(const QDateTime& dateTime, bool withTime, int style)
 QString formatDateTimeFields(int year, int month, int day, int hour, int minute, int second, bool withTime, int style)
 {
     return formatDateTimeText(QDateTime(QDate(year, month, day), QTime(hour, minute, second, 0)), withTime, style);
+}
+
+QString formatRecordDateTime(const Keywords::DateTime& dateTime, bool withTime, int style)
+{
+    return formatDateTimeFields(int(dateTime.year()), int(dateTime.month()), int(dateTime.day()), int(dateTime.hours()),
+                                int(dateTime.minutes()), int(dateTime.seconds()), withTime, style);
 }

@@ -9,6 +9,10 @@
 
 #include <string>
 
+namespace Keywords {
+class DateTime;
+}
+
 QString translateToQString(const std::string& key, const std::string& context = std::string());
 QString translateReplacingToQString(const std::string& key, const Placeholder& p1, const std::string& context);
 QString translateReplacingToQString(const std::string& key, const Placeholder& p1, const Placeholder& p2,
@@ -23,3 +27,6 @@ QString formatDoubleText(double value, int decimals, int mode);
 // Long format for style 1, short otherwise; the date alone without time.
 QString formatDateTimeText(const QDateTime& dateTime, bool withTime, int style);
 QString formatDateTimeFields(int year, int month, int day, int hour, int minute, int second, bool withTime, int style);
+// A keyword-database date: day and seconds of the day in local time, written
+// like formatDateTimeText. The null flag is the caller's to test.
+QString formatRecordDateTime(const Keywords::DateTime& dateTime, bool withTime, int style);

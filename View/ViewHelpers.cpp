@@ -1,8 +1,14 @@
-// Small shared view helpers: fonts, colours, string conversions, placeholder
-// pixmaps, HTML images, window raising and dropped-file paths.
+// Small shared view helpers: labels, fonts, colours, string conversions,
+// placeholder pixmaps, HTML images, window raising, colour objects of
+// indexes and dropped-file paths.
 #include "View/ViewHelpers.h"
 
+#include "View/ColorObjectItem.h"
+#include "View/ViewMetrics.h"
+
 #include "AppServices/PathHelpers.h"
+#include "Models/ColorObjectModel.h"
+#include "Widgets/Labels.h"
 #include "Widgets/Style.h"
 
 #include <QBuffer>
@@ -53,7 +59,43 @@ QPixmap placeholder(PlaceholderKind kind, int width)
     return *pixmap;
 }
 
+ElidingLabel* makeElidingLabel(QWidget* parent, const QString& text, bool defaultSize, bool bold)
+{
+    auto* label = new ElidingLabel(text, parent);
+    label->setElideMode(Qt::ElideRight);
+    if (defaultSize || bold) {
+        QFont font = label->font();
+        if (defaultSize)
+            font.setPointSize(ViewMetrics::defaultPointSize());
+        // Qt 6 weights run to 1000; the old weight 75 is bold.
+        if (bold)
+            font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
 } // namespace
+
+ElidingLabel* newElidingLabel(QWidget* parent, const QString& text)
+{
+    return makeElidingLabel(parent, text, false, false);
+}
+
+ElidingLabel* newElidingLabelDefaultSize(QWidget* parent, const QString& text)
+{
+    return makeElidingLabel(parent, text, true, false);
+}
+
+ElidingLabel* newBoldElidingLabel(QWidget* parent, const QString& text)
+{
+    return makeElidingLabel(parent, text, false, true);
+}
+
+ElidingLabel* newBoldElidingLabelDefaultSize(QWidget* parent, const QString& text)
+{
+    return makeElidingLabel(parent, text, true, true);
+}
 
 void applySmallFontSize(QWidget* widget) { setSmallFont(widget); }
 
@@ -131,6 +173,23 @@ void bringWindowToFront(QWidget* window, bool forceTopmost)
         window->show();
     window->raise();
     window->activateWindow();
+}
+
+boost::shared_ptr<ColorObjectModel> colorObjectFromIndex(const QModelIndex& index)
+{
+    const ColorObjectItemPtr item = colorObjectItemFromIndex(index);
+    return item ? item->colorObject() : boost::shared_ptr<ColorObjectModel>();
+}
+
+std::vector<boost::shared_ptr<ColorObjectModel>> selectableColorObjectsOfIndexes(const QList<QModelIndex>& indexes)
+{
+    std::vector<boost::shared_ptr<ColorObjectModel>> objects;
+    for (const QModelIndex& index : indexes) {
+        const boost::shared_ptr<ColorObjectModel> object = colorObjectFromIndex(index);
+        if (object && object->isSelectable())
+            objects.push_back(object);
+    }
+    return objects;
 }
 
 QStringList localPathsOfMimeData(const QMimeData* data)

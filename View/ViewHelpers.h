@@ -1,21 +1,35 @@
-// Small helpers that the views, dialogs and wizard pages share: font sizes
-// and colours of widgets, conversions between Qt and standard strings,
-// transparent icon placeholders, HTML images for rich tool tips, bringing a
-// window to the front and the local paths of dropped files.
+// Small helpers that the views, dialogs and wizard pages share: eliding
+// labels, font sizes and colours of widgets, conversions between Qt and
+// standard strings, transparent icon placeholders, HTML images for rich tool
+// tips, bringing a window to the front, the colour objects of model indexes
+// and the local paths of dropped files.
 #pragma once
 
 #include "Widgets/WidgetHolder.h"
 
 #include <QColor>
+#include <QList>
+#include <QModelIndex>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
 
+#include <boost/shared_ptr.hpp>
+
 #include <string>
 #include <vector>
 
+class ColorObjectModel;
+class ElidingLabel;
 class QMimeData;
 class QWidget;
+
+// Labels that elide their text at the right; the DefaultSize forms use the
+// default point size, the Bold forms a bold font.
+ElidingLabel* newElidingLabel(QWidget* parent, const QString& text);
+ElidingLabel* newElidingLabelDefaultSize(QWidget* parent, const QString& text);
+ElidingLabel* newBoldElidingLabel(QWidget* parent, const QString& text);
+ElidingLabel* newBoldElidingLabelDefaultSize(QWidget* parent, const QString& text);
 
 // Fonts and colours.
 void applySmallFontSize(QWidget* widget);
@@ -44,6 +58,12 @@ QPixmap emptyWideIconPixmap();
 // Windows. forceTopmost briefly makes the window stay on top so that the
 // window manager lifts it over other programs' windows.
 void bringWindowToFront(QWidget* window, bool forceTopmost);
+
+// Colour objects of indexes: the object of the ColorObjectItem under role
+// 33, null without one; and, in order, the selectable objects of the
+// indexes (indexes without an object are skipped).
+boost::shared_ptr<ColorObjectModel> colorObjectFromIndex(const QModelIndex& index);
+std::vector<boost::shared_ptr<ColorObjectModel>> selectableColorObjectsOfIndexes(const QList<QModelIndex>& indexes);
 
 // Dropped paths as they are: the local path of each URL in order, folders
 // included; URLs that name no local file are skipped.

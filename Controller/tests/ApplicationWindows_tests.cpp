@@ -1,7 +1,8 @@
 #include "AppServices/tests/TestSupport.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
-#include "Controller/LogWindow.h"
+#include "Controller/ContextArea.h"
+#include "View/LogWindow.h"
 #include "Controller/WindowActionTable.h"
 #include "Controller/WindowController.h"
 #include "View/ActionLock.h"
@@ -129,8 +130,8 @@ TEST_F(ApplicationWindowsTest, FocusChecksTheActiveWindowsActionAndRebuildsItsAc
 {
     WindowController* w0 = app->createWindow();
     WindowController* w1 = app->createWindow();
-    QAction* about1 = w1->actions()->action(ActionId::About);
-    about1->setEnabled(true); // free: the rebuild on activation disables it
+    QAction* preferences1 = w1->actions()->action(ActionId::Preferences);
+    preferences1->setEnabled(true); // free: the rebuild on activation disables it
     QObject* previous = nullptr;
     QObject* current = nullptr;
     auto c = QObject::connect(app, &Application::activeWindowChanged, [&](QWidget* p, QWidget* n) {
@@ -143,7 +144,7 @@ TEST_F(ApplicationWindowsTest, FocusChecksTheActiveWindowsActionAndRebuildsItsAc
     EXPECT_FALSE(w0->mainWindow()->windowAction()->isChecked());
     EXPECT_EQ(current, w1->mainWindow());
     EXPECT_EQ(previous, w0->mainWindow());
-    EXPECT_FALSE(about1->isEnabled());
+    EXPECT_FALSE(preferences1->isEnabled());
     ASSERT_TRUE(activate(w0));
     EXPECT_TRUE(w0->mainWindow()->windowAction()->isChecked());
     EXPECT_FALSE(w1->mainWindow()->windowAction()->isChecked());
@@ -237,7 +238,10 @@ protected:
     {
         ApplicationWindowsTest::SetUp();
         controller = app->createWindow();
-        auto* central = controller->mainWindow()->centralWidget();
+        // A page of the window's context area, as a context would show.
+        auto* central = new QWidget;
+        controller->contextArea()->addWidget(central);
+        controller->contextArea()->setCurrentWidget(central);
         auto* layout = new QVBoxLayout(central);
         store = new StoreEdit(central);
         store->setCopySource(true);
@@ -406,6 +410,26 @@ TEST_F(CopyPasteTest, ADestroyedStoreIsNeverCalled)
     EXPECT_EQ(ColorObjectClipboard::instance()->objects().front()->name(), "b");
     ASSERT_TRUE(focus(plain));
     EXPECT_FALSE(ActionLock::isLocked(copy));
+}
+
+// The log window lives once per process: a suite of its own.
+class ApplicationLogWindowTest : public ApplicationWindowsTest
+{};
+
+TEST_F(ApplicationLogWindowTest, ListsTheLogWindowAmongItsToolWindowsUntilItIsDestroyed)
+{
+    LogWindow* log = LogWindow::instance();
+    ASSERT_NE(log, nullptr);
+    const auto tools = app->windowActions(2);
+    ASSERT_EQ(tools.size(), 1u);
+    EXPECT_EQ(tools[0].window, log);
+    EXPECT_EQ(tools[0].action, log->windowAction());
+    EXPECT_TRUE(app->windowActions(0).empty());
+    // Its window action brings the hidden window to the front.
+    tools[0].action->trigger();
+    EXPECT_TRUE(log->isVisible());
+    LogWindow::destroyInstance();
+    EXPECT_TRUE(app->windowActions(2).empty());
 }
 
 } // namespace

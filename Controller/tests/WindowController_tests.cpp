@@ -5,17 +5,21 @@
 #include "Controller/WindowController.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "View/DetectSpectroDialog.h"
+#include "View/KeywordsManagerDialog.h"
 #include "View/MainWindow.h"
+#include "View/tests/ModalScript.h"
 #include "View/ProxyAction.h"
+#include "View/SplashScreen.h"
 #include "WindowTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -125,10 +129,10 @@ TEST_F(WindowControllerTest, ShortcutsAreTheProgramsOwnAndEditingKeysWorkApplica
 
 TEST_F(WindowControllerTest, OnlyActionsWithAHandlerAreEnabled)
 {
-    // Exit, contents, new window, press simulator, calibrate and reconnect
-    // have their handlers here; the rest wait for the explorers, dialogs and
-    // contexts.
-    const std::set<int> enabled = {0, 2, 6, 7, 12, 13};
+    // Exit, about, contents, new window, press simulator, edit keywords,
+    // calibrate and reconnect have their handlers here; the rest wait for the
+    // explorers, dialogs and contexts.
+    const std::set<int> enabled = {0, 1, 2, 6, 7, 9, 12, 13};
     for (const WindowActionSpec& spec : windowActionTable())
         EXPECT_EQ(action(spec.id)->isEnabled(), enabled.count(spec.id) == 1) << spec.id;
     window->updateActions();
@@ -168,6 +172,29 @@ TEST_F(WindowControllerTest, CalibrateAlwaysRunsTheDetectionDialogOverTheMainWin
     EXPECT_FALSE(meter->calibrating()) << "closing the dialog cancelled the calibration";
     meter->setDummy(0);
     meter->reconnect(true);
+}
+
+TEST_F(WindowControllerTest, AboutShowsTheAboutBoxUntilItIsClicked)
+{
+    SplashScreen* shown = nullptr;
+    bool visible = false;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* splash = qobject_cast<SplashScreen*>(w))
+                shown = splash;
+        if (!shown)
+            return;
+        visible = shown->isVisible();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(shown, &press);
+    });
+    action(ActionId::About)->trigger();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(visible);
+    // The box lived on the action's stack.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<SplashScreen*>(w), nullptr);
 }
 
 TEST_F(WindowControllerTest, ContentsOpensTheUserGuideFromTheSettings)
@@ -243,6 +270,21 @@ TEST_F(WindowControllerTest, TheWarehouseStaysHiddenWhileNoContextHasContents)
     EXPECT_FALSE(window->isWarehouseWanted());
 }
 
+TEST_F(WindowControllerTest, EditKeywordsRunsTheKeywordsManagerOverTheMainWindow)
+{
+    QWidget* parent = reinterpret_cast<QWidget*>(1);
+    bool modal = false;
+    ModalScript script({{isModal<KeywordsManagerDialog>(), [&](QWidget* w) {
+                             parent = w->parentWidget();
+                             modal = w->isModal();
+                             static_cast<QDialog*>(w)->accept();
+                         }}});
+    action(ActionId::EditKeywords)->trigger();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(parent, window->mainWindow());
+    EXPECT_TRUE(modal);
+}
+
 TEST_F(WindowControllerTest, ImportReportsThatItIsNotAvailableNamingTheFiles)
 {
     ScopedRecordingLogger logger;
@@ -261,7 +303,8 @@ TEST(WindowTexts, EveryShownKeyHasAnEnglishText)
         if (!line.empty() && line[0] != '#')
             keys.insert(line.substr(0, line.find('\t')));
     std::vector<std::string> shown = {"CHROMAPLAN",    "CHROMAPLAN (%1)", "FILE (MENU)", "EDIT (MENU)",
-                                      "WINDOW (MENU)", "KEYWORDS (MENU)", "HELP (MENU)"};
+                                      "WINDOW (MENU)", "KEYWORDS (MENU)", "HELP (MENU)", "LOG WINDOW",
+                                      "VERSION %s",    "SKIP SYNCHRONIZE"};
     for (const WindowActionSpec& spec : windowActionTable()) {
         shown.push_back(ActionId::textKey(spec.id));
         if (spec.statusTipKey)

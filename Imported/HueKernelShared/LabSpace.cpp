@@ -3,6 +3,9 @@
 
 #include <lcms2.h>
 
+#include <cmath>
+#include <numbers>
+
 TLabSpace::TLabSpace(const double white[3]) : white_{white[0], white[1], white[2]} {}
 
 void TLabSpace::XYZToLab(const double xyz[3], double lab[3]) const
@@ -33,4 +36,23 @@ double TLabSpace::CalcSquareDeltaEConvertedStatic(const double* lab1, const doub
     default: d = cmsDeltaE(&a, &b); break;
     }
     return d * d;
+}
+
+void TLabSpace::LabToLHC(const double* lab, double* lhc)
+{
+    double hue = std::atan2(lab[2], lab[1]);
+    if (hue < 0)
+        hue += 2 * std::numbers::pi;
+    const double chroma = std::hypot(lab[1], lab[2]);
+    lhc[0] = lab[0];
+    lhc[1] = chroma > 0 ? hue : 0.0;
+    lhc[2] = chroma;
+}
+
+void TLabSpace::LHCToLab(const double* lhc, double* lab)
+{
+    const double l = lhc[0], h = lhc[1], c = lhc[2];
+    lab[0] = l;
+    lab[1] = c * std::cos(h);
+    lab[2] = c * std::sin(h);
 }

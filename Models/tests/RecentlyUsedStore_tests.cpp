@@ -1,6 +1,6 @@
-// Reading the recently-used list from the settings store: the path text
-// form, the "year month day" date, later entries replacing earlier ones,
-// and a store without the list.
+// The recently-used list in the settings store: the path text form, the
+// "year month day" date, later entries replacing earlier ones, a store
+// without the list, and entries older than a week left out when writing.
 #include "Models/RecentlyUsedRegistry.h"
 #include "Models/RecentlyUsedStore.h"
 
@@ -130,6 +130,47 @@ TEST_F(RecentlyUsedStoreTest, AStoreWithoutTheListLeavesTheRegistryEmpty)
     EXPECT_TRUE(RecentlyUsedRegistry::instance().entries().empty());
     // An empty list the same.
     store({});
+    loadRecentlyUsed();
+    EXPECT_TRUE(RecentlyUsedRegistry::instance().entries().empty());
+}
+
+TEST_F(RecentlyUsedStoreTest, WritesEntriesInKeyOrderAndDropsThoseOlderThanAWeek)
+{
+    // The clock says 2026-05-10.
+    auto& entries = RecentlyUsedRegistry::instance().entries();
+    entries[Keywords::ObjectKey(Path{"Profile"}, Path{"seven days"})] = Keywords::DateTime(2026, 5, 3, 7000);
+    entries[Keywords::ObjectKey(Path{"Profile"}, Path{"eight days"})] = Keywords::DateTime(2026, 5, 2, 0);
+    entries[Keywords::ObjectKey(Path{"Ink", "#^2"}, Path{"x#y^z", "b"})] = Keywords::DateTime(2026, 5, 10, 0);
+    saveRecentlyUsed();
+
+    QSettings s;
+    ASSERT_EQ(s.beginReadArray("Used"), 2);
+    s.setArrayIndex(0);
+    EXPECT_EQ(s.value("Class").toString(), "Ink^0^2^1#2");
+    EXPECT_EQ(s.value("Item").toString(), "x^2y^1z^0b");
+    EXPECT_EQ(s.value("Date").toString(), "2026 5 10");
+    s.setArrayIndex(1);
+    EXPECT_EQ(s.value("Class").toString(), "Profile");
+    EXPECT_EQ(s.value("Item").toString(), "seven days");
+    EXPECT_EQ(s.value("Date").toString(), "2026 5 3");
+    s.endArray();
+
+    // What was written reads back as it was, but for the time of day.
+    const RecentlyUsedRegistry::Entries before = entries;
+    loadRecentlyUsed();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries.count(Keywords::ObjectKey(Path{"Ink", "#^2"}, Path{"x#y^z", "b"})), 1u);
+    EXPECT_EQ(entries.at(Keywords::ObjectKey(Path{"Profile"}, Path{"seven days"})).day(), 3u);
+    EXPECT_EQ(before.size(), 3u);
+}
+
+TEST_F(RecentlyUsedStoreTest, WritingAnEmptyListShortensAnEarlierLongerOne)
+{
+    store({{"Profile", "P", "2026 5 9"}, {"Profile", "Q", "2026 5 9"}});
+    saveRecentlyUsed();
+    QSettings s;
+    EXPECT_EQ(s.beginReadArray("Used"), 0);
+    s.endArray();
     loadRecentlyUsed();
     EXPECT_TRUE(RecentlyUsedRegistry::instance().entries().empty());
 }

@@ -1,5 +1,7 @@
 #include "View/ColorObjectClipboard.h"
 
+#include "View/ColorObjectKeys.h"
+#include "View/tests/ColorObjectTestModels.h"
 #include "View/tests/TestColorObjectModel.h"
 
 #include <boost/weak_ptr.hpp>
@@ -42,3 +44,22 @@ TEST(ColorObjectClipboard, SettingObjectsReplacesThemInOrderAndDropsNulls)
 }
 
 } // namespace
+
+TEST(ColorObjectClipboard, HoldsTheObjectsAsAKeyArray)
+{
+    ColorObjectClipboard* clipboard = ColorObjectClipboard::instance();
+    const InkModelPtr ink = RowTest::rgbInk("R");
+    const auto filled = RowTest::entry(ink);
+    const auto empty = RowTest::entry(InkModelPtr());
+    clipboard->setObjects({filled, empty});
+    const ColorObjectKeyArrayMimeData* data = clipboard->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->formats(), QStringList{colorObjectKeyArrayMimeType()});
+    ASSERT_EQ(data->keys().size(), 2u);
+    EXPECT_EQ(data->keys()[0]->inkBookEntry(), filled);
+    // A filled ink-book position pastes as its ink, an empty one as itself.
+    const ColorObjectClipboard::ObjectList expected{ink, empty};
+    EXPECT_EQ(clipboard->objects(), expected);
+    clipboard->clear();
+    EXPECT_EQ(clipboard->mimeData(), nullptr);
+}

@@ -1,6 +1,8 @@
 #include "AppServices/tests/TestSupport.h"
 #include "View/TranslatedTexts.h"
 
+#include "Keywords/DateTime.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,16 @@ TEST(TranslatedTexts, FormatsDatesInTheSystemLocale)
     EXPECT_EQ(formatDateTimeText(dt, true, 1), l.toString(dt, QLocale::LongFormat));
     EXPECT_EQ(formatDateTimeText(dt, false, 0), l.toString(dt.date(), QLocale::ShortFormat));
     EXPECT_EQ(formatDateTimeFields(2014, 3, 7, 1, 2, 5, true, 0), l.toString(dt, QLocale::ShortFormat));
+}
+
+TEST(TranslatedTexts, RecordDateSplitsTheSecondsOfTheDay)
+{
+    const QLocale l = QLocale::system();
+    const QDateTime dt(QDate(2014, 3, 7), QTime(1, 2, 5));
+    const Keywords::DateTime record(2014, 3, 7, 3725);
+    EXPECT_EQ(formatRecordDateTime(record, true, 1), l.toString(dt, QLocale::LongFormat));
+    EXPECT_EQ(formatRecordDateTime(record, true, 0), l.toString(dt, QLocale::ShortFormat));
+    EXPECT_EQ(formatRecordDateTime(record, false, 0), l.toString(dt.date(), QLocale::ShortFormat));
 }
 
 } // namespace

@@ -2,11 +2,16 @@
 
 #include "View/ViewMetrics.h"
 
+#include "ColorObjectTestModels.h"
+
+#include "Widgets/Labels.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWindow>
@@ -257,4 +262,56 @@ TEST(ViewHelpers, mimeDataWithoutUrlsGivesNoPaths)
     text.setText("/tmp");
     EXPECT_TRUE(localFilePathsOfMimeData(&text).empty());
     EXPECT_TRUE(localFilePathsOfMimeData(nullptr).empty());
+}
+
+// Labels
+
+TEST(ViewHelpers, elidingLabelsElideAtTheRightWithTheirFonts)
+{
+    QWidget parent;
+    struct Case
+    {
+        ElidingLabel* (*make)(QWidget*, const QString&);
+        bool defaultSize, bold;
+    };
+    const Case cases[] = {
+        {newElidingLabel, false, false},
+        {newElidingLabelDefaultSize, true, false},
+        {newBoldElidingLabel, false, true},
+        {newBoldElidingLabelDefaultSize, true, true},
+    };
+    QFont small = parent.font();
+    small.setPointSize(ViewMetrics::defaultPointSize() + 4);
+    parent.setFont(small);
+    for (const Case& c : cases) {
+        ElidingLabel* label = c.make(&parent, "A LONG CAPTION");
+        EXPECT_EQ(label->parentWidget(), &parent);
+        EXPECT_EQ(label->text(), QString("A LONG CAPTION"));
+        EXPECT_EQ(label->elideMode(), Qt::ElideRight);
+        EXPECT_EQ(label->font().bold(), c.bold);
+        if (c.defaultSize)
+            EXPECT_EQ(label->font().pointSize(), ViewMetrics::defaultPointSize());
+        else
+            EXPECT_EQ(label->font().pointSize(), parent.font().pointSize());
+    }
+}
+
+// Colour objects of indexes
+
+TEST(ViewHelpers, colourObjectsOfIndexesKeepOrderAndOnlySelectableObjects)
+{
+    using namespace RowTest;
+    const auto a = object("A"), b = object("B"), c = object("C");
+    b->selectable = false;
+    QStandardItemModel model;
+    fillRows(model, {a, b, c});
+    model.appendRow(new QStandardItem("no item"));
+
+    EXPECT_EQ(colorObjectFromIndex(model.index(1, 0)), b);
+    EXPECT_FALSE(colorObjectFromIndex(model.index(3, 0)));
+    EXPECT_FALSE(colorObjectFromIndex(QModelIndex()));
+
+    const QList<QModelIndex> indexes{model.index(2, 0), model.index(3, 0), model.index(1, 0), model.index(0, 0)};
+    const std::vector<ColorObjectModelPtr> expected{c, a};
+    EXPECT_EQ(selectableColorObjectsOfIndexes(indexes), expected);
 }

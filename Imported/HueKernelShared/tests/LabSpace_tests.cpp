@@ -52,6 +52,47 @@ TEST(LabSpace, TurnsWhiteIntoLightness100)
     EXPECT_NEAR(back[1], 1.0, 1e-9);
 }
 
+TEST(LabSpace, GivesLightnessHueInRadiansAndChroma)
+{
+    // clang-format off
+    const struct { double lab[3]; double lhc[3]; } cases[] = {
+        {{50.0, 0.0, 50.0},   {50.0, M_PI / 2, 50.0}},
+        {{60.0, 30.0, 0.0},   {60.0, 0.0, 30.0}},
+        {{40.0, -3.0, -4.0},  {40.0, M_PI + std::atan2(4.0, 3.0), 5.0}},
+        {{70.0, 0.0, -10.0},  {70.0, 1.5 * M_PI, 10.0}},
+        {{100.0, 0.0, 0.0},   {100.0, 0.0, 0.0}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        double lhc[3] = {-1, -1, -1};
+        TLabSpace::LabToLHC(c.lab, lhc);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(lhc[i], c.lhc[i], 1e-12) << c.lab[0] << " " << c.lab[1] << " " << c.lab[2] << " #" << i;
+    }
+}
+
+TEST(LabSpace, TurnsLabIntoLightnessHueInRadiansAndChroma)
+{
+    // clang-format off
+    const struct { double lab[3]; double lhc[3]; } cases[] = {
+        {{50, 30, 40}, {50, 0.927295218, 50}},
+        {{60, 0, 20}, {60, M_PI / 2, 20}},
+        {{70, -10, 0}, {70, M_PI, 10}},
+        {{40, 0, -25}, {40, 3 * M_PI / 2, 25}},
+        {{80, 0, 0}, {80, 0, 0}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        double lhc[3], back[3];
+        TLabSpace::LabToLHC(c.lab, lhc);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(lhc[i], c.lhc[i], 1e-6) << c.lab[1] << " " << c.lab[2];
+        TLabSpace::LHCToLab(lhc, back);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(back[i], c.lab[i], 1e-9);
+    }
+}
+
 TEST(Cgats, ReadsInkSetAndPatchCount)
 {
     auto file = std::filesystem::temp_directory_path() / ("kernel-cgats-" + std::to_string(::getpid()) + ".it8");

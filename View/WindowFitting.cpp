@@ -1,0 +1,37 @@
+// Fitting a window to its content: frame margins, growth and the move back
+// into the available area.
+#include "View/WindowFitting.h"
+
+#include <QWidget>
+
+WindowFit fitWindowToContent(QWidget* window, int w, int h, const QRect& available)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    const int mw = frame.width() - client.width();
+    const int mh = frame.height() - client.height();
+
+    WindowFit fit;
+    fit.neededSize = QSize(640, h + mh);
+    fit.tooLarge = w + mw > available.width() || h + mh > available.height();
+
+    const QSize target = QSize(w + mw, h + mh).boundedTo(available.size());
+    const bool growsWide = target.width() >= frame.width();
+    const bool growsHigh = target.height() >= frame.height();
+    if (!growsWide && !growsHigh)
+        return fit;
+    const int frameWidth = growsWide ? target.width() : frame.width();
+    const int frameHeight = growsHigh ? target.height() : frame.height();
+    window->resize(frameWidth - mw, frameHeight - mh);
+
+    const QRect moved = window->frameGeometry();
+    const QSize clientSize = window->size();
+    int x = moved.left();
+    if (x < available.left() || x + clientSize.width() > available.left() + available.width())
+        x = available.left();
+    int y = moved.top();
+    if (y < available.top() || y + clientSize.height() > available.top() + available.height())
+        y = available.top();
+    window->move(x, y);
+    return fit;
+}

@@ -1,0 +1,75 @@
+// Drives the modal dialogs that a call opens: each step waits for a modal
+// widget it recognises and acts on it. Polls with fresh single-shot timers,
+// so that steps still run inside the nested event loops of the dialogs.
+// After five seconds every modal dialog is rejected, so a test never hangs.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class ModalScript
+{
+public:
+    struct Step
+    {
+        std::function<bool(QWidget*)> matches;
+        std::function<void(QWidget*)> act;
+    };
+
+    explicit ModalScript(std::vector<Step> steps) : m_steps(std::move(steps))
+    {
+        m_clock.start();
+        arm();
+    }
+    ~ModalScript() { *m_alive = false; }
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    bool done() const { return m_next == m_steps.size(); }
+
+private:
+    void arm()
+    {
+        std::shared_ptr<bool> alive = m_alive;
+        QTimer::singleShot(5, [this, alive] {
+            if (*alive)
+                poll();
+        });
+    }
+
+    void poll()
+    {
+        if (done())
+            return;
+        arm();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (m_clock.elapsed() > 5000) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            return;
+        }
+        if (!modal || !m_steps[m_next].matches(modal))
+            return;
+        // Advance first: the action may open the next dialog in a nested loop.
+        const Step& step = m_steps[m_next++];
+        step.act(modal);
+    }
+
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    QElapsedTimer m_clock;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+template <class T>
+std::function<bool(QWidget*)> isModal()
+{
+    return [](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; };
+}

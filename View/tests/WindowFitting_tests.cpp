@@ -1,0 +1,45 @@
+#include "View/WindowFitting.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FitCase
+{
+    const char* name;
+    QRect start;     // client geometry before
+    QSize content;   // what the content needs
+    QRect available; // the screen area
+    QSize needed;
+    bool tooLarge;
+    QRect end; // client geometry after
+};
+
+} // namespace
+
+// A top-level widget that was never shown has no frame, so the client and
+// the frame coincide and the expected geometries follow the rules directly.
+TEST(WindowFitting, GrowsAndMovesTheWindowIntoTheAvailableArea)
+{
+    // clang-format off
+    const FitCase cases[] = {
+        {"grows in height, keeps the place", {100, 100, 800, 500}, {700, 580}, {0, 0, 1920, 1080}, {640, 580}, false, {100, 100, 800, 580}},
+        {"grows both ways",                  {100, 100, 800, 500}, {1200, 580}, {0, 0, 1920, 1080}, {640, 580}, false, {100, 100, 1200, 580}},
+        {"moves back in from the right",     {900, 50, 800, 500},  {1200, 580}, {0, 0, 1920, 1080}, {640, 580}, false, {0, 50, 1200, 580}},
+        {"moves back in from the bottom",    {10, 700, 800, 500},  {800, 580}, {0, 0, 1920, 1080},  {640, 580}, false, {10, 0, 800, 580}},
+        {"bounded by the screen",            {0, 0, 800, 500},     {1200, 900}, {0, 0, 1024, 768},  {640, 900}, true,  {0, 0, 1024, 768}},
+        {"smaller content changes nothing",  {300, 200, 800, 600}, {400, 300}, {0, 0, 1920, 1080},  {640, 300}, false, {300, 200, 800, 600}},
+        {"area with an offset",              {0, 0, 600, 400},     {700, 500}, {50, 30, 1000, 700}, {640, 500}, false, {50, 30, 700, 500}},
+    };
+    // clang-format on
+    for (const FitCase& c : cases) {
+        QWidget window;
+        window.setGeometry(c.start);
+        const WindowFit fit = fitWindowToContent(&window, c.content.width(), c.content.height(), c.available);
+        EXPECT_EQ(fit.neededSize, c.needed) << c.name;
+        EXPECT_EQ(fit.tooLarge, c.tooLarge) << c.name;
+        EXPECT_EQ(window.geometry(), c.end) << c.name;
+    }
+}
