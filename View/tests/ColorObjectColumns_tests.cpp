@@ -143,11 +143,11 @@ TEST_F(NameColumnFixture, InkSwatchIsPaintedBeforeTheName)
     fillRows(model, {rgbInk("R")});
     const QPixmap cell = paintCell(*delegate(), model.index(0, 0));
     // y0 = 0 + 20 / 2 - 8 = 2: the square (4,2)-(19,17).
-    EXPECT_EQ(pixel(cell, 4, 2), qRgb(255, 0, 0));
-    EXPECT_EQ(pixel(cell, 19, 17), qRgb(255, 0, 0));
-    EXPECT_EQ(pixel(cell, 10, 10), qRgb(255, 0, 0));
-    EXPECT_NE(pixel(cell, 3, 2), qRgb(255, 0, 0));
-    EXPECT_NE(pixel(cell, 20, 17), qRgb(255, 0, 0));
+    const QRgb red = qRgb(255, 0, 0);
+    for (const QPoint& p : {QPoint(4, 2), QPoint(19, 17), QPoint(10, 10)})
+        EXPECT_EQ(pixel(cell, p.x(), p.y()), red) << p.x() << "," << p.y();
+    for (const QPoint& p : {QPoint(3, 2), QPoint(20, 17), QPoint(4, 18)})
+        EXPECT_NE(pixel(cell, p.x(), p.y()), red) << p.x() << "," << p.y();
 }
 
 TEST_F(NameColumnFixture, DisabledInkShowsAHollowSwatch)
@@ -158,11 +158,17 @@ TEST_F(NameColumnFixture, DisabledInkShowsAHollowSwatch)
     palette.setColor(QPalette::Window, QColor(1, 100, 200));
     view.setPalette(palette);
     const QPixmap cell = paintCell(*delegate(), model.index(0, 0));
-    EXPECT_EQ(pixel(cell, 4, 2), qRgb(255, 0, 0));
-    EXPECT_EQ(pixel(cell, 5, 3), qRgb(255, 0, 0));
-    EXPECT_EQ(pixel(cell, 6, 4), qRgb(1, 100, 200));
-    EXPECT_EQ(pixel(cell, 17, 15), qRgb(1, 100, 200));
-    EXPECT_EQ(pixel(cell, 18, 16), qRgb(255, 0, 0));
+    // The ring (4,2)-(19,17) keeps the ink's colour, the inside
+    // (6,4)-(17,15) takes the view's window colour.
+    struct Probe
+    {
+        int x, y;
+        QRgb expected;
+    };
+    const QRgb red = qRgb(255, 0, 0), window = qRgb(1, 100, 200);
+    const Probe probes[] = {{4, 2, red}, {5, 3, red}, {6, 4, window}, {17, 15, window}, {18, 16, red}, {19, 17, red}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(pixel(cell, p.x, p.y), p.expected) << p.x << "," << p.y;
 }
 
 TEST_F(NameColumnFixture, MissingInkShowsTheMissingIcon)

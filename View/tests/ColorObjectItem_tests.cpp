@@ -6,6 +6,7 @@
 
 #include "Models/KeywordsDatabase.h"
 #include "Models/tests/ModelTestSupport.h"
+#include "Widgets/ListQtModel.h"
 
 #include <QStandardItemModel>
 #include <gtest/gtest.h>
@@ -291,4 +292,24 @@ TEST(ColorObjectItem, NullInksGiveInvalidColourAndNoPictures)
     const QPixmap small = inkSmallPixmap(InkModelPtr());
     EXPECT_EQ(small.size(), QSize(16, 16));
     EXPECT_EQ(qAlpha(pixel(small, 3, 3)), 0);
+}
+
+TEST(ColorObjectItem, ListRowsRepaintWhenTheirObjectChanges)
+{
+    const auto a = object("A"), b = object("B");
+    ListQtModel model(0);
+    model.setColumns({boost::shared_ptr<ColumnDelegate>(new ColumnDelegate)});
+    model.appendItem(makeColorObjectItem(a));
+    model.appendItem(makeColorObjectItem(b));
+    std::vector<int> changedRows;
+    QObject::connect(
+        &model, &QAbstractItemModel::dataChanged,
+        [&changedRows](const QModelIndex& first, const QModelIndex&) { changedRows.push_back(first.row()); });
+    b->notifyChanged();
+    a->notifyChanged();
+    EXPECT_EQ(changedRows, (std::vector<int>{1, 0}));
+    model.removeAt(0);
+    changedRows.clear();
+    a->notifyChanged();
+    EXPECT_TRUE(changedRows.empty()) << "a removed row no longer follows its object";
 }
