@@ -20,7 +20,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -207,6 +209,65 @@ TEST(ColorObjectsSelectorView, UnknownSectionNameSelectsNothing)
     EXPECT_TRUE(objects.empty());
 }
 
+TEST(ColorObjectsSelectorView, ReturnsToTheRecordedScrollPositions)
+{
+    ColorObjectModelList sections, many;
+    for (int i = 0; i < 60; ++i)
+        many.push_back(object("Object " + std::to_string(100 + i)));
+    sections.push_back(collection("Big", many));
+    for (int i = 0; i < 40; ++i)
+        sections.push_back(collection("Section " + std::to_string(100 + i), {}));
+    ColorObjectsSelectorView view;
+    view.setSortColumn(0);
+    view.setContents(collection("Root", sections));
+    view.resize(300, 400);
+    view.show();
+    view.setSectionListHeight(150);
+
+    SelectorSectionListView* sectionList = view.sectionList();
+    ColorObjectListView* itemList = view.itemList();
+    auto bottomSection = [&] {
+        return colorObjectFromIndex(sectionList->indexAt(QPoint(0, sectionList->viewport()->height() - 1)));
+    };
+    auto topObject = [&] { return colorObjectFromIndex(itemList->indexAt(QPoint(0, 0))); };
+    sectionList->verticalScrollBar()->setValue(sectionList->verticalScrollBar()->maximum() / 2);
+    itemList->verticalScrollBar()->setValue(itemList->verticalScrollBar()->maximum() / 2);
+    const ColorObjectModelPtr recordedSection = bottomSection();
+    const ColorObjectModelPtr recordedTop = topObject();
+    ASSERT_TRUE(recordedSection && recordedTop);
+    ASSERT_NE(recordedTop->name(), "Object 100");
+    // Empty contents, then the first ones again: both lists start at the
+    // top and record nothing on the way.
+    view.setContents(collection("Empty", {}));
+    QApplication::processEvents();
+    view.setContents(collection("Root", sections));
+    QApplication::processEvents();
+    ASSERT_NE(bottomSection(), recordedSection);
+    ASSERT_NE(topObject(), recordedTop);
+    view.hide();
+
+    // A section that is not there: the section list returns to its bottom
+    // section; an object that is not there: the item list to its top row.
+    view.setInitialSelection(object("Not there"), "Nowhere");
+    view.show();
+    QApplication::processEvents();
+    // Scrolled by whole rows: the recorded section is the last whole row.
+    const QAbstractItemModel* shownSections = sectionList->QAbstractItemView::model();
+    QModelIndex recordedIndex;
+    for (int row = 0; row < shownSections->rowCount(); ++row)
+        if (colorObjectFromIndex(shownSections->index(row, 0)) == recordedSection)
+            recordedIndex = shownSections->index(row, 0);
+    ASSERT_TRUE(recordedIndex.isValid());
+    const QRect recordedRect = sectionList->visualRect(recordedIndex);
+    EXPECT_TRUE(sectionList->viewport()->rect().contains(recordedRect));
+    EXPECT_GT(recordedRect.bottom() + recordedRect.height(), sectionList->viewport()->height() - 1);
+    view.hide();
+    view.setInitialSelection(object("Not there"), "Big");
+    view.show();
+    EXPECT_TRUE(view.selectedObjects().empty());
+    EXPECT_EQ(topObject()->name(), recordedTop->name());
+}
+
 TEST(ColorObjectsSelectorView, EveryShowAppliesTheInitialSelectionAgain)
 {
     Sections s;
@@ -358,9 +419,22 @@ TEST(ColorObjectsSelectorDialog, DoubleClickAcceptsWithThatObject)
     ColorObjectsSelectorDialog dialog;
     whenModal([](ColorObjectsSelectorDialog* d) {
         ColorObjectListView* list = d->selectorView()->itemList();
-        const QModelIndex row = list->QAbstractItemView::model()->index(1, 0);
-        list->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        Q_EMIT static_cast<QAbstractItemView*>(list)->doubleClicked(row);
+        const QPoint at = list->visualRect(list->QAbstractItemView::model()->index(1, 0)).center();
+        QWidget* target = list->viewport();
+        auto send = [&](QEvent::Type type) {
+            QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &event);
+        };
+        send(QEvent::MouseButtonPress);
+        send(QEvent::MouseButtonRelease);
+        send(QEvent::MouseButtonDblClick);
+        send(QEvent::MouseButtonRelease);
+        // Not accepted by the click: close the dialog so the test cannot hang.
+        if (d->isVisible() && d->result() != QDialog::Accepted) {
+            ADD_FAILURE() << "the double click did not accept";
+            d->reject();
+        }
     });
     const ColorObjectModelPtr chosen = runColorObjectSelector(&dialog, s.root, nullptr);
     ASSERT_TRUE(chosen);
