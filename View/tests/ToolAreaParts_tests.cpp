@@ -1,3 +1,4 @@
+#include "View/ColorObjectCompleter.h"
 #include "View/ContextToolBar.h"
 #include "View/GamutActionButton.h"
 
@@ -5,14 +6,20 @@
 #include "TestColorObjectModel.h"
 
 #include "View/ColorObjectKeys.h"
+#include "View/ColorObjectListView.h"
 #include "View/TranslatedTexts.h"
 
+#include "Models/ColorObjectGroupModel.h"
 #include "Models/StrategyModel.h"
+#include "Widgets/CompleterForLineEdit.h"
+#include "Widgets/ListView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -169,4 +176,63 @@ TEST(GamutActionButton, RefusesDataThatIsNoKeyArray)
     GamutActionButton::Inks inks;
     EXPECT_FALSE(GamutActionButton::readDrag(&text, strategies, inks));
     EXPECT_FALSE(GamutActionButton::readDrag(nullptr, strategies, inks));
+}
+
+namespace {
+
+std::vector<std::string> shownNames(const CompleterForLineEdit& completer)
+{
+    auto* view = dynamic_cast<ListView*>(completer.popup());
+    std::vector<std::string> names;
+    if (!view)
+        return names;
+    view->refilter();
+    for (int row = 0; row < view->proxy()->rowCount(); ++row)
+        names.push_back(view->proxy()->index(row, 0).data().toString().toStdString());
+    return names;
+}
+
+bool waitUntilSearched(const CompleterForLineEdit& completer)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (completer.isSearchPending() && timer.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !completer.isSearchPending();
+}
+
+} // namespace
+
+TEST(ColorObjectCompleter, OffersTheCollectionsChildrenByNameFilteredByTheTypedText)
+{
+    const auto collection = boost::shared_ptr<ColorObjectGroupModel>(new ColorObjectGroupModel("Profiles"));
+    collection->setChildren(ColorObjectModelList{makeNamedColorObject("Coated"), makeNamedColorObject("Uncoated"),
+                                                 makeNamedColorObject("Matt")});
+    QLineEdit edit;
+    CompleterForLineEdit* completer = createColorObjectCompleter(&edit, collection);
+    ASSERT_NE(completer, nullptr);
+    EXPECT_EQ(edit.completer(), completer);
+    EXPECT_EQ(completer->parent(), &edit);
+    EXPECT_TRUE(completer->hasSearchModel());
+    auto* view = dynamic_cast<ColorObjectListView*>(completer->popup());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->listModel());
+    EXPECT_EQ(view->listModel()->parentModel(), collection);
+    EXPECT_EQ(view->listModel()->columnCount(), 1);
+    EXPECT_EQ(shownNames(*completer), (std::vector<std::string>{"Coated", "Uncoated", "Matt"}));
+
+    edit.setText("OAT");
+    edit.textEdited("OAT");
+    ASSERT_TRUE(waitUntilSearched(*completer));
+    EXPECT_EQ(shownNames(*completer), (std::vector<std::string>{"Coated", "Uncoated"}));
+}
+
+TEST(ColorObjectCompleter, NullCollectionOffersNothingAndOnlyLineEditsGetOne)
+{
+    QLineEdit edit;
+    CompleterForLineEdit* completer = createColorObjectCompleter(&edit, nullptr);
+    ASSERT_NE(completer, nullptr);
+    EXPECT_TRUE(shownNames(*completer).empty());
+    QWidget notAnEdit;
+    EXPECT_EQ(createColorObjectCompleter(&notAnEdit, nullptr), nullptr);
 }
