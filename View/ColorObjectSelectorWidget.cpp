@@ -6,10 +6,12 @@
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectKeys.h"
 #include "View/ColorObjectListColumns.h"
+#include "View/ColorObjectsSelectorDialog.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 
 #include "Models/ColorObjectModel.h"
+#include "Models/ColorObjectWithChildrenModel.h"
 #include "Models/ColorObjectsProvider.h"
 #include "Widgets/Labels.h"
 #include "Widgets/PixmapButton.h"
@@ -39,6 +41,19 @@ ColorObjectSelectorRunner& selectorRunner()
 } // namespace
 
 void setColorObjectSelectorRunner(const ColorObjectSelectorRunner& runner) { selectorRunner() = runner; }
+
+boost::shared_ptr<ColorObjectModel> runColorObjectSelectorDialog(QWidget* parent, const QString& message,
+                                                                 const ColorObjectSelectorColumns& columns,
+                                                                 const boost::shared_ptr<ColorObjectModel>& contents)
+{
+    const auto sections = boost::dynamic_pointer_cast<ColorObjectWithChildrenModel>(contents);
+    if (!sections)
+        return nullptr;
+    ColorObjectsSelectorDialog dialog(parent);
+    dialog.setMessageText(message);
+    dialog.setColumns(columns, nullptr);
+    return runColorObjectSelector(&dialog, sections, nullptr);
+}
 
 ColorObjectSelectorDetailsWidget::ColorObjectSelectorDetailsWidget(QWidget* parent) : QWidget(parent) {}
 
@@ -175,9 +190,11 @@ boost::shared_ptr<ColorObjectModel> ColorObjectSelectorWidget::chooseColorObject
     if (!m_provider)
         return nullptr;
     const boost::shared_ptr<ColorObjectModel> contents = m_provider->colorObjects();
-    if (!contents || !selectorRunner())
+    if (!contents)
         return nullptr;
-    return selectorRunner()(this, m_dialogMessage, m_columns, contents);
+    if (selectorRunner())
+        return selectorRunner()(this, m_dialogMessage, m_columns, contents);
+    return runColorObjectSelectorDialog(this, m_dialogMessage, m_columns, contents);
 }
 
 void ColorObjectSelectorWidget::notifyInfoRequested() { infoRequested(); }

@@ -32,13 +32,18 @@ class QMimeData;
 
 using ColorObjectSelectorColumns = std::vector<boost::shared_ptr<ColumnDelegate>>;
 
-// Runs the colour-object selector dialog window-modal for one object over
-// the given contents, with the parent, header text and item-list columns;
-// null when cancelled. The program installs the one that shows its
-// selector dialog; without one the user cannot choose through the link.
+// Lets the user choose one object of the contents: the parent, header text
+// and item-list columns of the chooser; null when cancelled.
 using ColorObjectSelectorRunner = boost::function<boost::shared_ptr<ColorObjectModel>(
     QWidget* parent, const QString& message, const ColorObjectSelectorColumns& columns,
     const boost::shared_ptr<ColorObjectModel>& contents)>;
+// The colour-object selector dialog, run window-modal over the contents'
+// sections; null when the contents are no collection.
+boost::shared_ptr<ColorObjectModel> runColorObjectSelectorDialog(QWidget* parent, const QString& message,
+                                                                 const ColorObjectSelectorColumns& columns,
+                                                                 const boost::shared_ptr<ColorObjectModel>& contents);
+// Replaces the dialog for every selector field (tests script the choice);
+// an empty runner brings the dialog back.
 void setColorObjectSelectorRunner(const ColorObjectSelectorRunner& runner);
 
 class ColorObjectSelectorDetailsWidget : public QWidget

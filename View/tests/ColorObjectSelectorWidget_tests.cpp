@@ -1,12 +1,17 @@
 #include "View/ColorObjectSelectorWidget.h"
 
 #include "ColorObjectTestModels.h"
+#include "ModalScript.h"
 #include "TestColorObjectModel.h"
 
 #include "View/ActionLock.h"
 #include "View/ColorObjectKeys.h"
+#include "View/ColorObjectListView.h"
+#include "View/ColorObjectsSelectorDialog.h"
+#include "View/ColorObjectsSelectorView.h"
 #include "View/TranslatedTexts.h"
 
+#include "Models/ColorObjectGroupModel.h"
 #include "Models/ColorObjectsProvider.h"
 #include "Widgets/Labels.h"
 #include "Widgets/PixmapButton.h"
@@ -18,6 +23,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -439,4 +445,49 @@ TEST(ColorObjectSelectorWidget, DrawsAOnePixelFrameInTheLineColour)
     EXPECT_EQ(image.pixelColor(119, 29), lineColor());
     EXPECT_EQ(image.pixelColor(60, 0), lineColor());
     EXPECT_EQ(image.pixelColor(1, 15), QColor(Qt::white));
+}
+
+TEST(ColorObjectSelectorWidget, WithoutAnInstalledRunnerTheLinkOpensTheSelectorDialog)
+{
+    const auto sections = boost::shared_ptr<ColorObjectGroupModel>(new ColorObjectGroupModel("Sections"));
+    const auto inks = boost::shared_ptr<ColorObjectGroupModel>(new ColorObjectGroupModel("Inks"));
+    const ObjectPtr a = makeNamedColorObject("A");
+    inks->setChildren(ColorObjectModelList{a});
+    sections->setChildren(ColorObjectModelList{inks});
+
+    Probe p;
+    p.widget.setObjectsProvider(providerOf(sections));
+    p.widget.setDialogMessage("Choose an ink");
+    QString shownMessage;
+    auto isSelector = [](QWidget* w) { return dynamic_cast<ColorObjectsSelectorDialog*>(w) != nullptr; };
+    {
+        ModalScript script({{isSelector, [&](QWidget* w) {
+                                 auto* dialog = dynamic_cast<ColorObjectsSelectorDialog*>(w);
+                                 shownMessage = dialog->messageLabel()->text();
+                                 dialog->reject();
+                             }}});
+        p.widget.selectLink()->linkActivated("selectLink");
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(shownMessage, QString("Choose an ink"));
+    EXPECT_TRUE(p.chosen.empty()); // cancelled
+
+    {
+        ModalScript script({{isSelector, [&](QWidget* w) {
+                                 auto* dialog = dynamic_cast<ColorObjectsSelectorDialog*>(w);
+                                 ColorObjectListView* list = dialog->selectorView()->itemList();
+                                 list->selectionModel()->select(list->model()->index(0, 0),
+                                                                QItemSelectionModel::ClearAndSelect
+                                                                    | QItemSelectionModel::Rows);
+                                 dialog->accept();
+                             }}});
+        p.widget.selectLink()->linkActivated("selectLink");
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(p.widget.colorObject(), a);
+    ASSERT_EQ(p.chosen.size(), 1u);
+    EXPECT_EQ(p.chosen[0], a);
+
+    // Contents that are no collection offer nothing to choose from.
+    EXPECT_EQ(runColorObjectSelectorDialog(&p.widget, QString(), {}, a), nullptr);
 }
