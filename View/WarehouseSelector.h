@@ -1,8 +1,8 @@
 // What the warehouse needs of the colour-object selector under its tab bar:
 // the selector's widget and its two list views (which the warehouse names),
 // the collection it shows, its current section and selection, and its two
-// change notifications. The program installs the factory that wraps its
-// colour-object selector view; without one the warehouse shows only tabs.
+// change notifications. By default it is the program's colour-object
+// selector view; tests install a factory of their own.
 #pragma once
 
 #include <QWidget>
@@ -42,8 +42,8 @@ public:
     virtual boost::signals2::connection connectSelectionChanged(const boost::function<void()>& slot) = 0;
 };
 
-// Makes the selector with the given parent for its widget.
+// Makes the selector with the given parent for its widget. An empty
+// factory brings the colour-object selector view back.
 using WarehouseSelectorFactory = boost::function<std::unique_ptr<WarehouseSelector>(QWidget* parent)>;
 void setWarehouseSelectorFactory(const WarehouseSelectorFactory& factory);
-// The installed factory's selector; null without a factory.
 std::unique_ptr<WarehouseSelector> createWarehouseSelector(QWidget* parent);

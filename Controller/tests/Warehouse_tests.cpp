@@ -3,6 +3,9 @@
 #include "Controller/Application.h"
 #include "Controller/WindowController.h"
 
+#include "View/ColorObjectListView.h"
+#include "View/ColorObjectsSelectorView.h"
+#include "View/SelectorSectionListView.h"
 #include "View/WarehouseSelector.h"
 
 #include "Models/ColorObjectGroupModel.h"
@@ -252,10 +255,33 @@ TEST_F(WarehouseTest, RebuildingChoosesTheRememberedTabAndRestoresSectionAndSele
     EXPECT_EQ(view()->currentTabText(), "Inks");
 }
 
-TEST(WarehouseWithoutSelector, ShowsOnlyTheTabs)
+TEST(WarehouseOfTheProgram, ShowsTheChosenCollectionInTheColourObjectSelectorView)
 {
     setWarehouseSelectorFactory(WarehouseSelectorFactory());
     WindowController window(Application::instance(), 32);
+    QObject mainWindow;
+    mainWindow.setObjectName("MAIN");
+    WarehouseArea area(nullptr, &window, &mainWindow);
+    ASSERT_NE(area.view()->selector(), nullptr);
+    auto* selectorView = dynamic_cast<ColorObjectsSelectorView*>(area.view()->selector()->widget());
+    ASSERT_NE(selectorView, nullptr);
+    EXPECT_EQ(selectorView->sectionList()->objectName(), QString("MAIN/WAREHOUSE SECTION LIST VIEW"));
+    EXPECT_EQ(selectorView->itemList()->objectName(), QString("MAIN/WAREHOUSE ITEM LIST VIEW"));
+    auto inks = boost::shared_ptr<ColorObjectGroupModel>(new ColorObjectGroupModel("Inks"));
+    auto profiles = boost::shared_ptr<ColorObjectGroupModel>(new ColorObjectGroupModel("Profiles"));
+    window.colorObjectContextModel()->setContentsFactory(
+        ContextContentsFactoryPtr(new FixedContents({inks, profiles})));
+    EXPECT_EQ(tabTexts(area.view()->tabBar()), QStringList({"Inks", "Profiles"}));
+    EXPECT_EQ(selectorView->contents(), inks);
+    area.view()->tabBar()->setCurrentIndex(1);
+    EXPECT_EQ(selectorView->contents(), profiles);
+}
+
+TEST(WarehouseWithoutSelector, ShowsOnlyTheTabs)
+{
+    // A factory may fail to make a selector; the warehouse still works.
+    setWarehouseSelectorFactory([](QWidget*) { return std::unique_ptr<WarehouseSelector>(); });
+    WindowController window(Application::instance(), 33);
     QObject mainWindow;
     WarehouseArea area(nullptr, &window, &mainWindow);
     EXPECT_EQ(area.view()->selector(), nullptr);
@@ -265,4 +291,5 @@ TEST(WarehouseWithoutSelector, ShowsOnlyTheTabs)
     area.view()->rememberSection();
     area.view()->rememberSelection();
     EXPECT_EQ(area.view()->currentTabText(), "Inks");
+    setWarehouseSelectorFactory(WarehouseSelectorFactory());
 }
