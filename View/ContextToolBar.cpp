@@ -1,7 +1,11 @@
-// Context tool bar: its look and its spring.
+// Context tool bar: its look and its spring; the done tool bar's button.
 #include "View/ContextToolBar.h"
 
+#include "View/WidgetFactories.h"
+
 #include "Widgets/LayoutHelpers.h"
+
+#include <QPushButton>
 
 ContextToolBar::ContextToolBar(QWidget* parent) : QToolBar(parent)
 {
@@ -13,3 +17,22 @@ ContextToolBar::ContextToolBar(QWidget* parent) : QToolBar(parent)
 ContextToolBar::~ContextToolBar() = default;
 
 void ContextToolBar::addSpring() { addWidget(new SpringWidget(this)); }
+
+DoneToolBar::DoneToolBar(QWidget* parent, bool withDoneButton) : ContextToolBar(parent)
+{
+    if (!withDoneButton)
+        return;
+    m_doneButton = newPushButton(TranslatedText(std::string("DONE")), this);
+    m_doneButton->setAttribute(Qt::WA_LayoutUsesWidgetRect);
+    addSpring();
+    m_doneAction = addWidget(m_doneButton);
+    connect(m_doneButton, &QPushButton::clicked, this, [this] { done(); });
+}
+
+DoneToolBar::~DoneToolBar() = default;
+
+void DoneToolBar::setDoneButtonText(const QString& text)
+{
+    if (m_doneButton)
+        m_doneButton->setText(text);
+}

@@ -1,8 +1,14 @@
 // The tool bar a context shows in the tool band of the context area: no
 // border, text under 32-pixel icons. Explorers and editors derive theirs.
+// The done tool bar ends with a "DONE" button on the right, for editors
+// that run as a context of their own.
 #pragma once
 
 #include <QToolBar>
+
+#include <boost/signals2/signal.hpp>
+
+class QPushButton;
 
 class ContextToolBar : public QToolBar
 {
@@ -13,4 +19,23 @@ public:
 
     // An expanding spring, so that what is added after it sits on the right.
     void addSpring();
+};
+
+class DoneToolBar : public ContextToolBar
+{
+    Q_OBJECT
+public:
+    boost::signals2::signal<void()> done;
+
+    DoneToolBar(QWidget* parent, bool withDoneButton);
+    ~DoneToolBar() override;
+
+    // Nothing happens on a tool bar made without the button.
+    void setDoneButtonText(const QString& text);
+    QAction* doneAction() const { return m_doneAction; }
+    QPushButton* doneButton() const { return m_doneButton; }
+
+private:
+    QAction* m_doneAction = nullptr;
+    QPushButton* m_doneButton = nullptr;
 };

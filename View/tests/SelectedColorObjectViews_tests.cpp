@@ -1,0 +1,353 @@
+#include "View/ColorObjectDescriptionEditor.h"
+#include "View/SelectedColorObjectViews.h"
+
+#include "ColorObjectTestModels.h"
+
+#include "View/TranslatedTexts.h"
+
+#include "Models/tests/ModelTestSupport.h"
+#include "Widgets/Labels.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLinearGradient>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using RowTest::KindObject;
+
+void focusIn(QWidget* w)
+{
+    QFocusEvent event(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(w, &event);
+}
+
+void focusOut(QWidget* w)
+{
+    QFocusEvent event(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(w, &event);
+}
+
+// The editor with counters on its two signals.
+struct EditorProbe
+{
+    ColorObjectDescriptionEditor editor{nullptr};
+    int saves = 0;
+    int finishes = 0;
+    EditorProbe()
+    {
+        editor.saveRequested.connect([this] { ++saves; });
+        editor.editingFinished.connect([this] { ++finishes; });
+    }
+    QPlainTextEdit* field() const { return editor.textField(); }
+    bool buttonShown() const { return !editor.saveButton()->isHidden(); }
+    void type(const QString& text)
+    {
+        field()->moveCursor(QTextCursor::End);
+        field()->insertPlainText(text);
+    }
+};
+
+boost::shared_ptr<KindObject> profile(const std::string& name)
+{
+    return boost::shared_ptr<KindObject>(new KindObject(name, RowTest::IccProfile, "OUTPUT PROFILE"));
+}
+
+// A details widget that counts what it is told.
+class CountingDetails : public SingleColorObjectView
+{
+public:
+    explicit CountingDetails(QWidget* parent = nullptr) : SingleColorObjectView(parent) {}
+    void setColorObject(const boost::shared_ptr<ColorObjectModel>& object) override { shown.push_back(object); }
+    void clear() override { ++clears; }
+    std::vector<boost::shared_ptr<ColorObjectModel>> shown;
+    int clears = 0;
+};
+
+class Area : public QWidget, public SelectedColorObjectViewRegistry
+{
+public:
+    void registerView(SelectedColorObjectView* view) override { registered.push_back(view); }
+    std::vector<SelectedColorObjectView*> registered;
+};
+
+QStringList detailTexts(const DefaultSelectedColorObjectView& view)
+{
+    auto* details = dynamic_cast<DefaultColorObjectDetailsView*>(view.detailsWidget());
+    QStringList texts;
+    for (int row = 0; row < 4; ++row)
+        texts << (details ? details->valueLabel(row)->text() : QStringLiteral("?"));
+    return texts;
+}
+
+} // namespace
+
+// Description editor
+
+TEST(ColorObjectDescriptionEditor, StartsWithHiddenButtonAndAsksForSixtyPixels)
+{
+    EditorProbe p;
+    EXPECT_FALSE(p.buttonShown());
+    EXPECT_EQ(p.editor.saveButton()->objectName(), QString("SAVE DESCRIPTION"));
+    EXPECT_EQ(p.editor.saveButton()->text(), translateToQString("SAVE DESCRIPTION"));
+    EXPECT_EQ(p.editor.saveButton()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(p.editor.saveButton()->height(), 20);
+    EXPECT_EQ(p.editor.textField()->frameStyle(), 0);
+    EXPECT_EQ(p.editor.sizeHint().height(), 60);
+    p.editor.setText(QString(40, QChar('\n')));
+    EXPECT_EQ(p.editor.sizeHint().height(), 60);
+}
+
+TEST(ColorObjectDescriptionEditor, TextChangesWithoutFocusOrInReadOnlyFieldShowNoButton)
+{
+    EditorProbe p;
+    p.editor.setText("by program");
+    p.type(" and typed without focus");
+    EXPECT_FALSE(p.buttonShown());
+    EXPECT_EQ(p.editor.text(), QString("by program and typed without focus"));
+
+    p.editor.setReadOnly(true);
+    focusIn(p.field());
+    p.type("x");
+    EXPECT_FALSE(p.buttonShown());
+    EXPECT_TRUE(p.field()->isReadOnly());
+}
+
+TEST(ColorObjectDescriptionEditor, SaveEmitsOnceHidesButtonAndTypingShowsItAgain)
+{
+    EditorProbe p;
+    focusIn(p.field());
+    p.type("a");
+    EXPECT_TRUE(p.buttonShown());
+    p.editor.saveButton()->click();
+    EXPECT_EQ(p.saves, 1);
+    EXPECT_EQ(p.finishes, 0);
+    EXPECT_FALSE(p.buttonShown());
+    p.type("b");
+    EXPECT_TRUE(p.buttonShown());
+    p.editor.setReadOnly(false);
+    EXPECT_FALSE(p.buttonShown()); // setReadOnly always hides it
+}
+
+TEST(ColorObjectDescriptionEditor, LeavingTheFieldHidesTheButtonAndOnlyFinishes)
+{
+    EditorProbe p;
+    focusIn(p.field());
+    p.type("draft");
+    focusOut(p.field());
+    EXPECT_FALSE(p.buttonShown());
+    EXPECT_EQ(p.finishes, 1);
+    EXPECT_EQ(p.saves, 0);
+    // After the focus left, programmatic or stray changes show nothing.
+    p.type("more");
+    EXPECT_FALSE(p.buttonShown());
+}
+
+// Selected-object views
+
+TEST(SelectedColorObjectView, NullObjectOnEmptyViewLeavesItClearedAndReadOnly)
+{
+    DefaultSelectedColorObjectView view(nullptr, false);
+    view.setColorObject(nullptr);
+    EXPECT_EQ(detailTexts(view), QStringList({"", "", "", ""}));
+    EXPECT_TRUE(view.descriptionEditor()->textField()->isReadOnly());
+    EXPECT_TRUE(view.descriptionEditor()->text().isEmpty());
+    EXPECT_FALSE(view.colorObject());
+    EXPECT_FALSE(view.displayedObject());
+}
+
+TEST(SelectedColorObjectView, ShowsNameKindDateKeywordsAndDescription)
+{
+    ModelsTest::OpenBridge bridge;
+    ASSERT_TRUE(bridge.ok);
+    const auto o = profile("Coated");
+    Keywords::ObjectMetaData record;
+    record.setKeywords({"proof", "gloss"});
+    record.setDescription("for the press room");
+    const Keywords::DateTime modified(2021, 5, 4, 3725);
+    record.setModificationDate(modified);
+    ASSERT_EQ(o->storeKeywordsAndCollections(record, false), 0);
+
+    DefaultSelectedColorObjectView view(nullptr, false);
+    view.setColorObject(o);
+    EXPECT_EQ(detailTexts(view),
+              QStringList({"Coated", "OUTPUT PROFILE", formatRecordDateTime(modified, true, 0), "gloss, proof"}));
+    EXPECT_EQ(view.descriptionEditor()->text(), QString("for the press room"));
+    EXPECT_FALSE(view.descriptionEditor()->textField()->isReadOnly());
+    EXPECT_EQ(view.colorObject(), o);
+    EXPECT_EQ(view.displayedObject(), o);
+
+    view.setColorObject(nullptr);
+    EXPECT_EQ(detailTexts(view), QStringList({"", "", "", ""}));
+    EXPECT_TRUE(view.descriptionEditor()->textField()->isReadOnly());
+    EXPECT_TRUE(view.descriptionEditor()->text().isEmpty());
+    EXPECT_FALSE(view.colorObject());
+}
+
+TEST(SelectedColorObjectView, FollowsChangesOfTheShownObjectUntilCleared)
+{
+    DefaultSelectedColorObjectView view(nullptr, false);
+    auto* details = new CountingDetails;
+    view.setDetailsWidget(details);
+    const auto a = profile("A"), b = profile("B");
+    view.setColorObject(a);
+    ASSERT_EQ(details->shown.size(), 1u);
+    a->notifyChanged();
+    EXPECT_EQ(details->shown.size(), 2u);
+    view.refresh();
+    EXPECT_EQ(details->shown.size(), 3u);
+
+    view.setColorObject(b); // a is no longer followed
+    a->notifyChanged();
+    EXPECT_EQ(details->shown.size(), 4u);
+    EXPECT_EQ(details->shown.back(), b);
+    b->notifyChanged();
+    EXPECT_EQ(details->shown.size(), 5u);
+
+    view.clear();
+    EXPECT_EQ(details->clears, 1);
+    view.refresh(); // a refresh of an empty view clears it again
+    EXPECT_EQ(details->clears, 2);
+    view.setColorObject(nullptr);
+    b->notifyChanged();
+    EXPECT_EQ(details->shown.size(), 5u);
+}
+
+TEST(SelectedColorObjectView, SavingStoresTheDescriptionEmitsEditedAndDoesNotRebuild)
+{
+    ModelsTest::OpenBridge bridge;
+    ASSERT_TRUE(bridge.ok);
+    const auto o = profile("Coated");
+    DefaultSelectedColorObjectView view(nullptr, false);
+    auto* details = new CountingDetails;
+    view.setDetailsWidget(details);
+    int edits = 0, changes = 0;
+    view.edited.connect([&] { ++edits; });
+    o->changed.connect([&](const ColorObjectModel&) { ++changes; });
+    view.setColorObject(o);
+    ASSERT_EQ(details->shown.size(), 1u);
+
+    ColorObjectDescriptionEditor* editor = view.descriptionEditor();
+    focusIn(editor->textField());
+    editor->textField()->insertPlainText(QString::fromUtf8("gl\xC3\xA4nzend"));
+    ASSERT_FALSE(editor->saveButton()->isHidden());
+    editor->saveButton()->click();
+    EXPECT_EQ(o->description(), "gl\xC3\xA4nzend");
+    EXPECT_EQ(changes, 1);                // others hear the change
+    EXPECT_EQ(details->shown.size(), 1u); // the view itself does not rebuild
+    EXPECT_EQ(edits, 1);
+    o->notifyChanged(); // and follows later changes again
+    EXPECT_EQ(details->shown.size(), 2u);
+}
+
+TEST(SelectedColorObjectView, SavingWithClosedDatabaseStillReportsTheEdit)
+{
+    DefaultSelectedColorObjectView view(nullptr, false);
+    int edits = 0;
+    view.edited.connect([&] { ++edits; });
+    view.descriptionEditor()->saveRequested(); // nothing displayed: nothing happens
+    EXPECT_EQ(edits, 0);
+    view.setColorObject(profile("A"));
+    view.descriptionEditor()->saveRequested();
+    EXPECT_EQ(edits, 1);
+}
+
+TEST(SelectedColorObjectView, LeavingTheDescriptionWithoutSavingRestoresTheStoredText)
+{
+    ModelsTest::OpenBridge bridge;
+    ASSERT_TRUE(bridge.ok);
+    const auto o = profile("Coated");
+    ASSERT_EQ(o->storeDescription("stored", false), 0);
+    DefaultSelectedColorObjectView view(nullptr, false);
+    view.setColorObject(o);
+    ColorObjectDescriptionEditor* editor = view.descriptionEditor();
+    focusIn(editor->textField());
+    editor->textField()->insertPlainText("unsaved ");
+    focusOut(editor->textField());
+    EXPECT_EQ(editor->text(), QString("stored"));
+    EXPECT_EQ(o->description(), "stored");
+}
+
+TEST(SelectedColorObjectView, ReplacingTheDetailsWidget)
+{
+    DefaultSelectedColorObjectView view(nullptr, false);
+    QPointer<SingleColorObjectView> original = view.detailsWidget();
+    view.setDetailsWidget(nullptr);
+    view.setDetailsWidget(original);
+    EXPECT_EQ(view.detailsWidget(), original.data());
+
+    view.setColorObject(profile("A"));
+    auto* details = new CountingDetails;
+    view.setDetailsWidget(details);
+    EXPECT_TRUE(original.isNull()); // the old one is deleted
+    EXPECT_EQ(details->parentWidget(), &view);
+    EXPECT_TRUE(details->shown.empty()); // not told about the shown object
+    EXPECT_EQ(details->clears, 0);
+    const auto b = profile("B");
+    view.setColorObject(b);
+    ASSERT_EQ(details->shown.size(), 1u);
+    EXPECT_EQ(details->shown[0], b);
+}
+
+TEST(SelectedColorObjectView, RegistersInTheAreaOnlyWhenAsked)
+{
+    Area area;
+    auto* registered = new DefaultSelectedColorObjectView(&area, true);
+    auto* unregistered = new DefaultSelectedColorObjectView(&area, false);
+    ASSERT_EQ(area.registered.size(), 1u);
+    EXPECT_EQ(area.registered[0], registered);
+    (void)unregistered;
+    QWidget plain; // a parent that is no area: nothing to register with
+    new DefaultSelectedColorObjectView(&plain, true);
+    EXPECT_EQ(area.registered.size(), 1u);
+}
+
+TEST(SelectedColorObjectView, TitleAndCaptions)
+{
+    DefaultSelectedColorObjectView view(nullptr, false);
+    EXPECT_EQ(view.titleLabel()->text(), translateToQString("SELECTED ITEM"));
+    EXPECT_TRUE(view.titleLabel()->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(view.titleLabel()->autoFillBackground());
+    EXPECT_TRUE(view.titleLabel()->font().bold());
+    const QGradient* g = view.titleLabel()->palette().brush(QPalette::Inactive, QPalette::Window).gradient();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->coordinateMode(), QGradient::ObjectBoundingMode);
+    const auto* linear = static_cast<const QLinearGradient*>(g);
+    EXPECT_EQ(linear->start(), QPointF(0, 0));
+    EXPECT_EQ(linear->finalStop(), QPointF(0, 1));
+    // clang-format off
+    const QGradientStops expected = {
+        {0, QColor(Qt::white)}, {0.35, QColor(Qt::white)}, {0.5, QColor(239, 239, 239)},
+        {0.75, QColor(237, 237, 237)}, {1, QColor(228, 228, 228)}};
+    // clang-format on
+    EXPECT_EQ(g->stops(), expected);
+
+    QStringList captions;
+    for (auto* label : view.detailsWidget()->findChildren<ElidingLabel*>())
+        if (label->font().bold())
+            captions << label->text();
+    EXPECT_EQ(captions, QStringList({translateToQString("NAME (LOWERCASE)"), translateToQString("TYPE (LOWERCASE)"),
+                                     translateToQString("DATE MODIFIED (LOWERCASE)"),
+                                     translateToQString("KEYWORDS (LOWERCASE)")}));
+    EXPECT_EQ(view.palette().color(view.backgroundRole()), QColor(Qt::white));
+}
+
+TEST(SelectedColorObjectView, DestroyingTheViewWhileItsDescriptionHasTheFocusIsSafe)
+{
+    auto* view = new DefaultSelectedColorObjectView(nullptr, false);
+    view->setColorObject(profile("A"));
+    view->show();
+    view->activateWindow();
+    QApplication::setActiveWindow(view);
+    view->descriptionEditor()->textField()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->descriptionEditor()->textField()->hasFocus());
+    delete view; // the field's focus loss must not reach the half-destroyed view
+    QApplication::processEvents();
+}
