@@ -8,6 +8,7 @@
 #include "Controller/ApplicationInitializer.h"
 #include "Controller/LogWindow.h"
 #include "View/PostToGuiThread.h"
+#include "View/UseInlineWidget.h"
 #include "View/ProgressQObject.h"
 #include "Controller/SingleInstance.h"
 #include "Controller/WindowActionTable.h"
@@ -116,6 +117,7 @@ Application::Application(int& argc, char** argv, bool* alreadyRunning, int forwa
     m_windowActionGroup = new QActionGroup(this);
     m_windowActionGroup->setExclusive(true);
     PostToGuiThread::instance();
+    installUseInlineQuestion();
 
     connect(this, &Application::_signalShowCriticalAlert, this, &Application::onShowCriticalAlert,
             Qt::BlockingQueuedConnection);
