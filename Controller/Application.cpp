@@ -25,6 +25,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
@@ -406,6 +407,45 @@ WindowController* Application::window(unsigned index) const
 }
 
 void Application::closeAllMainWindows() { QApplication::closeAllWindows(); }
+
+namespace {
+
+struct Relaunch
+{
+    bool wanted = false;
+    QString program;
+    QStringList arguments;
+};
+
+Relaunch& relaunch()
+{
+    static Relaunch r;
+    return r;
+}
+
+// Runs when the application object is gone, so the new process does not
+// find this one's single-instance lock and hand its arguments over to it.
+void relaunchAfterExit()
+{
+    if (relaunch().wanted)
+        QProcess::startDetached(relaunch().program, relaunch().arguments);
+}
+
+} // namespace
+
+void Application::restart()
+{
+    relaunch().program = QCoreApplication::applicationFilePath();
+    relaunch().arguments = QCoreApplication::arguments().mid(1);
+    static const bool registered = [] {
+        qAddPostRoutine(relaunchAfterExit);
+        return true;
+    }();
+    (void)registered;
+    closeAllMainWindows();
+    // A window that refused to close keeps the program running: no restart.
+    relaunch().wanted = m_windows.empty();
+}
 
 void Application::onWindowClosed(unsigned index, WindowController* controller)
 {

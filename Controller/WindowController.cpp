@@ -7,6 +7,7 @@
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
 #include "View/TranslatedTexts.h"
+#include "Controller/CplPreferencesDialog.h"
 #include "Controller/WindowActionTable.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "View/MainWindow.h"
@@ -18,6 +19,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QProcess>
+#include <QTimer>
 #include <QSettings>
 #include <QUrl>
 
@@ -102,6 +104,7 @@ void WindowController::connectActions(Actions* actions, ActionBroker* broker)
     using Handler = boost::function<void()>;
     broker->connectTriggered(actions->action(ActionId::Exit), Handler([] { QApplication::closeAllWindows(); }));
     broker->connectTriggered(actions->action(ActionId::Contents), Handler([this] { showHelpContents(); }));
+    broker->connectTriggered(actions->action(ActionId::Preferences), Handler([this] { showPreferences(); }));
     broker->connectTriggered(actions->action(ActionId::NewWindow), Handler([this] { openNewWindow(); }));
     broker->connectTriggered(actions->action(ActionId::DigitalPressSimulator),
                              Handler([this] { startPressSimulator(); }));
@@ -204,6 +207,19 @@ void WindowController::showHelpContents()
         return;
     }
     QDesktopServices::openUrl(url);
+}
+
+void WindowController::showPreferences()
+{
+    bool restart = false;
+    {
+        CplPreferencesDialog dialog(mainWindow());
+        dialog.exec();
+        restart = dialog.restartRequested();
+    }
+    // The restart closes this window: it runs once this handler has returned.
+    if (Application* application = Application::instance(); restart && application)
+        QTimer::singleShot(0, application, [application] { application->restart(); });
 }
 
 void WindowController::openNewWindow()

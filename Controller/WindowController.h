@@ -79,6 +79,7 @@ protected:
 
 private:
     void showHelpContents();
+    void showPreferences();
     void openNewWindow();
     void startPressSimulator();
     void reconnectSpectro();

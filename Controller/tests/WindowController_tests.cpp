@@ -122,9 +122,10 @@ TEST_F(WindowControllerTest, ShortcutsAreTheProgramsOwnAndEditingKeysWorkApplica
 
 TEST_F(WindowControllerTest, OnlyActionsWithAHandlerAreEnabled)
 {
-    // Exit, contents, new window, press simulator and reconnect have their
-    // handlers here; the rest wait for the explorers, dialogs and contexts.
-    const std::set<int> enabled = {0, 2, 6, 7, 12};
+    // Exit, contents, preferences, new window, press simulator and reconnect
+    // have their handlers here; the rest wait for the explorers, dialogs and
+    // contexts.
+    const std::set<int> enabled = {0, 2, 3, 6, 7, 12};
     for (const WindowActionSpec& spec : windowActionTable())
         EXPECT_EQ(action(spec.id)->isEnabled(), enabled.count(spec.id) == 1) << spec.id;
     window->updateActions();
