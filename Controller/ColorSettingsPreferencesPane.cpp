@@ -4,11 +4,11 @@
 #include "Controller/ColorSettingsPreferencesPane.h"
 #include "Controller/ColorSettingsControl.h"
 #include "Controller/PreferencesPaneIds.h"
+#include "Controller/PreferencesPaneWidgets.h"
 
 #include "AppServices/Progress.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/TaskaraPreferences.h"
-#include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "Widgets/ItemPainting.h"
 #include "Widgets/Labels.h"
@@ -24,23 +24,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace preferences_panes;
+
 namespace {
-
-QString tr(const char* key) { return translateToQString(key); }
-
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-QRadioButton* radio(const char* key, QWidget* parent)
-{
-    auto* button = new QRadioButton(tr(key), parent);
-    button->setObjectName(QString::fromLatin1(key));
-    return button;
-}
 
 WarningWidget* pathWidget(const char* name, QWidget* parent)
 {
-    auto* widget = new WarningWidget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
+    auto* widget = namedWidget<WarningWidget>(name, parent);
     resetFontSize(widget);
     return widget;
 }
@@ -53,21 +43,18 @@ ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* di
     m_heading = new QLabel(tr("LOCATION OF CHROMACORE DATABASE:"), this);
     m_radios = new QButtonGroup(this);
     m_radios->setExclusive(true);
-    m_serverRadio = radio("OBTAIN FROM VANTREL SERVER", this);
-    m_remoteRadio = radio("ON REMOTE COMPUTER:", this);
-    m_localRadio = radio("ON LOCAL COMPUTER", this);
+    m_serverRadio = keyedControl<QRadioButton>("OBTAIN FROM VANTREL SERVER", this);
+    m_remoteRadio = keyedControl<QRadioButton>("ON REMOTE COMPUTER:", this);
+    m_localRadio = keyedControl<QRadioButton>("ON LOCAL COMPUTER", this);
     for (QRadioButton* r : {m_serverRadio, m_remoteRadio, m_localRadio})
         m_radios->addButton(r);
-    m_serverName = new QLabel(this);
-    m_serverName->setObjectName("VANTREL SERVER NAME");
+    m_serverName = namedWidget<QLabel>("VANTREL SERVER NAME", this);
     m_selectLink = new HyperLink(this, tr("SELECT"), "ServersPreferencesPane");
     m_selectLink->setObjectName("SELECT");
-    m_remoteEdit = new QLineEdit(this);
-    m_remoteEdit->setObjectName("REMOTE COMPUTER EDIT");
+    m_remoteEdit = namedWidget<QLineEdit>("REMOTE COMPUTER EDIT", this);
     m_remoteEdit->setMinimumWidth(300);
     m_remoteEdit->setAttribute(Qt::WA_LayoutUsesWidgetRect);
-    m_checkButton = new QPushButton(tr("CHECK"), this);
-    m_checkButton->setObjectName("CHECK");
+    m_checkButton = keyedControl<QPushButton>("CHECK", this);
     m_cmsPath = pathWidget("CMS PATH DETAILS", this);
     m_dgcPath = pathWidget("DGC PATH DETAILS", this);
     m_restartWarning = pathWidget("RESTART WARNING", this);
@@ -154,7 +141,7 @@ void ColorSettingsPreferencesPane::updatePaths()
         choice.setSource(ColorSettingsControl::WorkflowServer);
     } else if (remote) {
         choice.setSource(ColorSettingsControl::RemoteMachine);
-        choice.setRemoteMachine(m_remoteEdit->text().toUtf8().toStdString());
+        choice.setRemoteMachine(utf8(m_remoteEdit->text()));
     }
     Progress progress;
     const ColorSettingsFolders folders = ColorSettingsControl::resolveFolders(choice, &progress);
@@ -198,8 +185,7 @@ void ColorSettingsPreferencesPane::onRemoteComputerEdited()
 
 void ColorSettingsPreferencesPane::checkRemoteComputer()
 {
-    const auto [cmsReachable, dgcReachable] =
-        ColorSettingsControl::testRemoteMachine(m_remoteEdit->text().toUtf8().toStdString());
+    const auto [cmsReachable, dgcReachable] = ColorSettingsControl::testRemoteMachine(utf8(m_remoteEdit->text()));
     onRemoteComputerEdited();
     if (cmsReachable && dgcReachable) {
         QMessageBox::information(this, tr("MESSAGE"), tr("SUCCESSFULLY CONNECTED TO REMOTE COMPUTER."),
@@ -237,7 +223,7 @@ void ColorSettingsPreferencesPane::save()
         prefs->setSource(ColorSettingsControl::WorkflowServer);
     } else if (m_remoteRadio->isChecked()) {
         prefs->setSource(ColorSettingsControl::RemoteMachine);
-        prefs->setRemoteMachine(m_remoteEdit->text().toUtf8().toStdString());
+        prefs->setRemoteMachine(utf8(m_remoteEdit->text()));
     } else if (m_localRadio->isChecked()) {
         prefs->setSource(ColorSettingsControl::Local);
     }

@@ -4,6 +4,7 @@
 #include "Controller/GeneralPreferencesPane.h"
 #include "Controller/ColorSettingsControl.h"
 #include "Controller/PreferencesPaneIds.h"
+#include "Controller/PreferencesPaneWidgets.h"
 #include "Controller/SystemFontList.h"
 
 #include "AppServices/LoggingFolder.h"
@@ -13,7 +14,6 @@
 #include "Models/ProfilesModel.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
-#include "View/TranslatedTexts.h"
 #include "Widgets/CAndRTolerancesWidgets.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/ItemPainting.h"
@@ -32,25 +32,15 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using namespace preferences_panes;
+
 namespace {
-
-QString tr(const char* key) { return translateToQString(key); }
-
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QComboBox* fixedComboBox(const char* name, QWidget* parent)
 {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
+    auto* combo = namedWidget<QComboBox>(name, parent);
     combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return combo;
-}
-
-QCheckBox* checkBox(const char* key, QWidget* parent)
-{
-    auto* box = new QCheckBox(tr(key), parent);
-    box->setObjectName(QString::fromLatin1(key));
-    return box;
 }
 
 void warn(QWidget* parent, const QString& text) { QMessageBox::warning(parent, tr("MESSAGE"), text, QMessageBox::Ok); }
@@ -308,9 +298,9 @@ class LoggingSubPane : public GeneralPreferencesSubPane
 {
 public:
     explicit LoggingSubPane(GeneralPreferencesPane* pane)
-        : GeneralPreferencesSubPane(pane), m_logWindow(checkBox("ENABLE LOG WINDOW", this)),
-          m_extraLogging(checkBox("ENABLE EXTRA LOGGING", this)),
-          m_inkBookCorruption(checkBox("LOG INK BOOK CORRUPTION", this))
+        : GeneralPreferencesSubPane(pane), m_logWindow(keyedControl<QCheckBox>("ENABLE LOG WINDOW", this)),
+          m_extraLogging(keyedControl<QCheckBox>("ENABLE EXTRA LOGGING", this)),
+          m_inkBookCorruption(keyedControl<QCheckBox>("LOG INK BOOK CORRUPTION", this))
     {
         auto* form = new QFormLayout(this);
         for (QCheckBox* box : {m_logWindow, m_extraLogging, m_inkBookCorruption})
@@ -348,7 +338,7 @@ class StartupSubPane : public GeneralPreferencesSubPane
 public:
     explicit StartupSubPane(GeneralPreferencesPane* pane)
         : GeneralPreferencesSubPane(pane),
-          m_maximized(checkBox("ALWAYS MAXIMIZE THE APPLICATION WINDOW ON START UP", this))
+          m_maximized(keyedControl<QCheckBox>("ALWAYS MAXIMIZE THE APPLICATION WINDOW ON START UP", this))
     {
         auto* form = new QFormLayout(this);
         form->addRow(QString(), m_maximized);
@@ -368,7 +358,7 @@ GeneralPreferencesSubPane::~GeneralPreferencesSubPane() = default;
 
 std::string GeneralPreferencesSubPane::currentComboText(const QComboBox* combo)
 {
-    return combo->currentIndex() < 0 ? std::string() : combo->currentText().toUtf8().toStdString();
+    return combo->currentIndex() < 0 ? std::string() : utf8(combo->currentText());
 }
 
 GeneralPreferencesPane::GeneralPreferencesPane(PreferencesDialog* dialog)

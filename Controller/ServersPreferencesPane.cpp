@@ -4,6 +4,7 @@
 // on again when the edits had logged the running control off.
 #include "Controller/ServersPreferencesPane.h"
 #include "Controller/PreferencesPaneIds.h"
+#include "Controller/PreferencesPaneWidgets.h"
 #include "Controller/TaskaraControl.h"
 #include "Controller/VynConnectControl.h"
 
@@ -11,7 +12,6 @@
 #include "Preferences/TaskaraPreferences.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
-#include "View/TranslatedTexts.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -23,27 +23,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace preferences_panes;
+
 namespace {
-
-QString tr(const char* key) { return translateToQString(key); }
-
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 QLineEdit* lineEdit(const char* name, QWidget* parent)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
+    auto* edit = namedWidget<QLineEdit>(name, parent);
     edit->setMinimumWidth(300);
     return edit;
-}
-
-QRadioButton* radio(const char* key, QWidget* parent)
-{
-    auto* button = new QRadioButton(tr(key), parent);
-    button->setObjectName(QString::fromLatin1(key));
-    return button;
 }
 
 // The running control (made at start-up).
@@ -184,8 +172,10 @@ void TaskaraTab::showEvent(QShowEvent* event)
 }
 
 ProofTab::ProofTab(QWidget* parent)
-    : PreferencesTab(parent), m_location(new QLabel(tr("PROOF SERVER LOCATION:"), this)), m_none(radio("<NONE>", this)),
-      m_local(radio("ON LOCAL COMPUTER", this)), m_remote(radio("ON REMOTE COMPUTER:", this)),
+    : PreferencesTab(parent), m_location(new QLabel(tr("PROOF SERVER LOCATION:"), this)),
+      m_none(keyedControl<QRadioButton>("<NONE>", this)),
+      m_local(keyedControl<QRadioButton>("ON LOCAL COMPUTER", this)),
+      m_remote(keyedControl<QRadioButton>("ON REMOTE COMPUTER:", this)),
       m_remoteEdit(lineEdit("REMOTE COMPUTER EDIT", this)), m_check(new QPushButton(tr("CHECK CONNECTION"), this)),
       m_status(new ConnectionStatusWidget(this))
 {

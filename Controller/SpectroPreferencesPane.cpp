@@ -3,6 +3,7 @@
 #include "Controller/SpectroPreferencesPane.h"
 #include "Controller/ChartGeometry.h"
 #include "Controller/PreferencesPaneIds.h"
+#include "Controller/PreferencesPaneWidgets.h"
 #include "Controller/SpectroControl.h"
 
 #include "AppServices/TextLookup.h"
@@ -10,7 +11,6 @@
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Preferences/SpectroPreferences.h"
-#include "View/TranslatedTexts.h"
 #include "Widgets/ItemPainting.h"
 #include "Widgets/WarningWidget.h"
 
@@ -21,26 +21,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace preferences_panes;
+
 namespace {
 
-QString tr(const char* key) { return translateToQString(key); }
-
 QString meterDisplayName(int type) { return QString::fromStdString(localizeKey(Measure::Meter::meterName(type))); }
-
-template <class Button>
-Button* keyed(const char* key, QWidget* parent)
-{
-    auto* button = new Button(tr(key), parent);
-    button->setObjectName(QString::fromLatin1(key));
-    return button;
-}
-
-QComboBox* comboBox(const char* name, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    return combo;
-}
 
 // Whether a digital press of the database measures inline.
 bool anyInlinePress()
@@ -59,12 +44,14 @@ bool anyInlinePress()
 
 SpectroPreferencesPane::SpectroPreferencesPane(PreferencesDialog* dialog)
     : PreferencesPane(dialog, tr("SPECTROPHOTOMETER"), SpectrophotometerPaneId, QPixmap(":/ToolIconSpectro.png")),
-      m_dummy(keyed<QCheckBox>("USE DUMMY SPECTRO", this)), m_preferred(comboBox("PREFERRED SPECTRO COMBOBOX", this)),
-      m_condition(comboBox("PREFERRED MEASUEMENT MODE COMBOBOX", this)), m_inlineSection(new QWidget(this)),
-      m_ask(keyed<QRadioButton>("ASK ME EVERY TIME I START THE WIZARD", m_inlineSection)),
-      m_always(keyed<QRadioButton>("ALWAYS USE INLINE SPECTROPHOTOMETER", m_inlineSection)),
-      m_never(keyed<QRadioButton>("NEVER USE INLINE SPECTROPHOTOMETER", m_inlineSection)),
-      m_simulator(keyed<QCheckBox>("ENABLE DIGITAL PRESS SIMULATOR APPLICATION", m_inlineSection))
+      m_dummy(keyedControl<QCheckBox>("USE DUMMY SPECTRO", this)),
+      m_preferred(namedWidget<QComboBox>("PREFERRED SPECTRO COMBOBOX", this)),
+      m_condition(namedWidget<QComboBox>("PREFERRED MEASUEMENT MODE COMBOBOX", this)),
+      m_inlineSection(new QWidget(this)),
+      m_ask(keyedControl<QRadioButton>("ASK ME EVERY TIME I START THE WIZARD", m_inlineSection)),
+      m_always(keyedControl<QRadioButton>("ALWAYS USE INLINE SPECTROPHOTOMETER", m_inlineSection)),
+      m_never(keyedControl<QRadioButton>("NEVER USE INLINE SPECTROPHOTOMETER", m_inlineSection)),
+      m_simulator(keyedControl<QCheckBox>("ENABLE DIGITAL PRESS SIMULATOR APPLICATION", m_inlineSection))
 {
     m_preferred->addItem(tr("<NONE>"));
     for (const std::string& name : availableMeterNames())

@@ -45,12 +45,17 @@ PreferencesWidget::PreferencesWidget(QWidget* dialog) : QWidget(dialog) {}
 
 PreferencesWidget::~PreferencesWidget() = default;
 
-QPushButton* PreferencesWidget::makeButton(const char* key)
+void PreferencesWidget::makeButtons()
 {
-    auto* button = new QPushButton(translate(key), this);
-    button->setObjectName(QString::fromLatin1(key));
-    button->setAutoDefault(false);
-    return button;
+    const auto make = [this](const char* key) {
+        auto* button = new QPushButton(translate(key), this);
+        button->setObjectName(QString::fromLatin1(key));
+        button->setAutoDefault(false);
+        return button;
+    };
+    m_ok = make("OK");
+    m_cancel = make("CANCEL");
+    m_apply = make("APPLY");
 }
 
 IconPreferencesWidget::IconPreferencesWidget(QWidget* dialog)
@@ -62,9 +67,7 @@ IconPreferencesWidget::IconPreferencesWidget(QWidget* dialog)
     auto* buttonArea = new QWidget(this);
     buttonArea->setObjectName("PREFERENCES BUTTONS");
     auto* line = new LineWidget(buttonArea, Qt::Horizontal);
-    m_apply = makeButton("APPLY");
-    m_ok = makeButton("OK");
-    m_cancel = makeButton("CANCEL");
+    makeButtons();
     for (QPushButton* b : {m_apply, m_ok, m_cancel})
         b->setParent(buttonArea);
 
@@ -131,9 +134,7 @@ void IconPreferencesWidget::showPane(int index, PreferencesPane* pane)
 TabPreferencesWidget::TabPreferencesWidget(QWidget* dialog)
     : PreferencesWidget(dialog), m_tabs(new QTabWidget(this)), m_buttons(new QDialogButtonBox(this))
 {
-    m_ok = makeButton("OK");
-    m_cancel = makeButton("CANCEL");
-    m_apply = makeButton("APPLY");
+    makeButtons();
     m_buttons->addButton(m_ok, QDialogButtonBox::AcceptRole);
     m_buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
     m_buttons->addButton(m_apply, QDialogButtonBox::ApplyRole);

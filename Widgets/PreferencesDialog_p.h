@@ -25,13 +25,18 @@ public:
 
     virtual void addPane(PreferencesPane* pane) = 0;
     virtual void showPane(int index, PreferencesPane* pane) = 0;
-    virtual QPushButton* okButton() const = 0;
-    virtual QPushButton* cancelButton() const = 0;
-    virtual QPushButton* applyButton() const = 0;
+    virtual QPushButton* okButton() const { return m_ok; }
+    virtual QPushButton* cancelButton() const { return m_cancel; }
+    virtual QPushButton* applyButton() const { return m_apply; }
 
 protected:
-    // A button made from a key: translated text, the key as object name.
-    QPushButton* makeButton(const char* key);
+    // The three buttons, each with its translated key as text and the key as
+    // object name; the presentation lays them out.
+    void makeButtons();
+
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_apply = nullptr;
 };
 
 class IconPreferencesWidget : public PreferencesWidget
@@ -42,9 +47,6 @@ public:
 
     void addPane(PreferencesPane* pane) override;
     void showPane(int index, PreferencesPane* pane) override;
-    QPushButton* okButton() const override { return m_ok; }
-    QPushButton* cancelButton() const override { return m_cancel; }
-    QPushButton* applyButton() const override { return m_apply; }
 
 private:
     void actionToggled(QAction* action, bool on);
@@ -52,9 +54,6 @@ private:
     ResizingStackedLayout* m_pages = nullptr;
     QToolBar* m_toolBar = nullptr;
     QActionGroup* m_actions = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
-    QPushButton* m_apply = nullptr;
     bool m_inToggle = false;
 };
 
@@ -66,14 +65,8 @@ public:
 
     void addPane(PreferencesPane* pane) override;
     void showPane(int index, PreferencesPane* pane) override;
-    QPushButton* okButton() const override { return m_ok; }
-    QPushButton* cancelButton() const override { return m_cancel; }
-    QPushButton* applyButton() const override { return m_apply; }
 
 private:
     QTabWidget* m_tabs = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
-    QPushButton* m_apply = nullptr;
 };

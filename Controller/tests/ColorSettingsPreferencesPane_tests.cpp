@@ -4,6 +4,7 @@
 #include "Controller/PreferencesPaneIds.h"
 #include "Controller/WorkflowServerAccess.h"
 
+#include "PaneTestSupport.h"
 #include "ProofingTestSupport.h"
 
 #include "Preferences/ColorSettingsPreferences.h"
@@ -55,16 +56,12 @@ protected:
     {
         ColorSettingsPreferences::instance()->setSource(source);
         ColorSettingsPreferences::instance()->setRemoteMachine(machine);
-        dialog = std::make_unique<PreferencesDialog>(nullptr, PreferencesDialog::IconStyle);
-        pane = new ColorSettingsPreferencesPane(dialog.get());
-        dialog->addPane(pane);
+        pane = openPaneInNewDialog<ColorSettingsPreferencesPane>(dialog);
     }
     template <class T>
     T* child(const char* name)
     {
-        T* found = pane->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return namedChild<T>(pane, name);
     }
     QString pathText(const char* name) { return child<WarningWidget>(name)->label()->text(); }
     bool pathWarns(const char* name) { return child<WarningWidget>(name)->hasWarning(); }

@@ -3,6 +3,7 @@
 #include "Controller/GeneralPreferencesPane.h"
 
 #include "MessageBoxAnswerer.h"
+#include "PaneTestSupport.h"
 #include "ProofingTestSupport.h"
 
 #include "Preferences/ColorSettingsPreferences.h"
@@ -43,18 +44,11 @@ protected:
         *ColorSettingsPreferences::instance() = m_savedColour;
         LoggedTest::TearDown();
     }
-    void open()
-    {
-        dialog = std::make_unique<PreferencesDialog>(nullptr, PreferencesDialog::IconStyle);
-        pane = new GeneralPreferencesPane(dialog.get());
-        dialog->addPane(pane);
-    }
+    void open() { pane = openPaneInNewDialog<GeneralPreferencesPane>(dialog); }
     template <class T>
     T* child(const char* name)
     {
-        T* found = pane->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return namedChild<T>(pane, name);
     }
 
     MessageBoxAnswerer boxes;

@@ -5,6 +5,7 @@
 #include "Controller/TaskaraControl.h"
 #include "Controller/VynConnectControl.h"
 
+#include "PaneTestSupport.h"
 #include "ProofingTestSupport.h"
 
 #include "Peers/WorkflowServer/WorkflowCredentials.h"
@@ -74,18 +75,11 @@ protected:
         p->setPassword(password);
         p->save();
     }
-    void open()
-    {
-        dialog = std::make_unique<PreferencesDialog>(nullptr, PreferencesDialog::IconStyle);
-        pane = new ServersPreferencesPane(dialog.get());
-        dialog->addPane(pane);
-    }
+    void open() { pane = openPaneInNewDialog<ServersPreferencesPane>(dialog); }
     template <class T>
     T* child(const char* name, QWidget* in = nullptr)
     {
-        T* found = (in ? in : pane)->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return namedChild<T>(in ? in : pane, name);
     }
     QWidget* taskaraTab() { return child<QWidget>("VANTREL SERVER TAB"); }
     ConnectionStatusWidget* light(QWidget* tab) { return tab->findChild<ConnectionStatusWidget*>(); }

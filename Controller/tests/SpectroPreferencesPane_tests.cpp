@@ -4,6 +4,7 @@
 #include "Controller/SpectroPreferencesPane.h"
 #include "Controller/SpectroControl.h"
 
+#include "PaneTestSupport.h"
 #include "ProofingTestSupport.h"
 
 #include "AppServices/TextLookup.h"
@@ -44,18 +45,11 @@ protected:
         LoggedTest::TearDown();
     }
     static SpectroPreferences& prefs() { return *SpectroPreferences::instance(); }
-    void open()
-    {
-        dialog = std::make_unique<PreferencesDialog>(nullptr, PreferencesDialog::IconStyle);
-        pane = new SpectroPreferencesPane(dialog.get());
-        dialog->addPane(pane);
-    }
+    void open() { pane = openPaneInNewDialog<SpectroPreferencesPane>(dialog); }
     template <class T>
     T* child(const char* name)
     {
-        T* found = pane->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return namedChild<T>(pane, name);
     }
     QComboBox* preferred() { return child<QComboBox>("PREFERRED SPECTRO COMBOBOX"); }
     QComboBox* condition() { return child<QComboBox>("PREFERRED MEASUEMENT MODE COMBOBOX"); }

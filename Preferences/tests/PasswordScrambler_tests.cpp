@@ -25,14 +25,19 @@ protected:
         PasswordScrambler::setRandomByteSource([byte] { return byte; });
     }
     QString keyFile() const { return dir.filePath("Vantrel/Chromaplan.key"); }
-    void writeKeyFile(const QByteArray& text, QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner)
+    static void writePrivateFile(const QString& path, const QByteArray& text,
+                                 QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner)
     {
-        ASSERT_TRUE(QDir().mkpath(dir.filePath("Vantrel")));
-        QFile file(keyFile());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
         file.close();
         ASSERT_TRUE(file.setPermissions(permissions));
+    }
+    void writeKeyFile(const QByteArray& text, QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner)
+    {
+        writePrivateFile(keyFile(), text, permissions);
     }
 };
 
@@ -192,13 +197,7 @@ TEST_F(PasswordScramblerTest, KeyFileOthersCanReadOrALinkIsNotUsed)
 
     ASSERT_TRUE(QFile::remove(keyFile()));
     const QString target = dir.filePath("elsewhere.key");
-    {
-        QFile file(target);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("0102030405060708");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    writePrivateFile(target, "0102030405060708");
     ASSERT_TRUE(QFile::link(target, keyFile()));
     EXPECT_FALSE(passwordKey(true).has_value());
 
@@ -210,13 +209,7 @@ TEST_F(PasswordScramblerTest, KeyFileOthersCanReadOrALinkIsNotUsed)
 TEST_F(PasswordScramblerTest, KeyFileCanBeNamedByTheEnvironment)
 {
     const QString elsewhere = dir.filePath("installation.key");
-    {
-        QFile file(elsewhere);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("0102030405060708\n");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    writePrivateFile(elsewhere, "0102030405060708\n");
     ::setenv("CHROMAPLAN_PASSWORD_KEY_FILE", QFile::encodeName(elsewhere).constData(), 1);
     EXPECT_EQ(passwordKey(false), kTestKey);
     EXPECT_EQ(unscramblePassword("0#AwJSy+iM6oo="), "abc");
