@@ -443,8 +443,11 @@ void Application::restart()
     }();
     (void)registered;
     closeAllMainWindows();
-    // A window that refused to close keeps the program running: no restart.
-    relaunch().wanted = m_windows.empty();
+    // The windows finish closing through queued calls; one that refused is
+    // still visible and keeps the program running, without a restart.
+    relaunch().wanted = std::none_of(m_windows.begin(), m_windows.end(), [](const auto& entry) {
+        return entry.second->mainWindow() && entry.second->mainWindow()->isVisible();
+    });
 }
 
 void Application::onWindowClosed(unsigned index, WindowController* controller)
