@@ -7,6 +7,7 @@
 #include "Controller/Actions.h"
 #include "Controller/ApplicationInitializer.h"
 #include "View/PostToGuiThread.h"
+#include "View/UseInlineWidget.h"
 #include "View/ProgressQObject.h"
 #include "Controller/SingleInstance.h"
 #include "Controller/WindowActionTable.h"
@@ -24,6 +25,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
@@ -119,6 +121,7 @@ Application::Application(int& argc, char** argv, bool* alreadyRunning, int forwa
     LogWindow::setWindowActionHooks(
         [this](QWidget* window, QAction* action, int group) { addWindowAction(window, action, group); },
         [this](QWidget* window) { removeWindowActions(window); });
+    installUseInlineQuestion();
 
     connect(this, &Application::_signalShowCriticalAlert, this, &Application::onShowCriticalAlert,
             Qt::BlockingQueuedConnection);
@@ -408,6 +411,48 @@ WindowController* Application::window(unsigned index) const
 }
 
 void Application::closeAllMainWindows() { QApplication::closeAllWindows(); }
+
+namespace {
+
+struct Relaunch
+{
+    bool wanted = false;
+    QString program;
+    QStringList arguments;
+};
+
+Relaunch& relaunch()
+{
+    static Relaunch r;
+    return r;
+}
+
+// Runs when the application object is gone, so the new process does not
+// find this one's single-instance lock and hand its arguments over to it.
+void relaunchAfterExit()
+{
+    if (relaunch().wanted)
+        QProcess::startDetached(relaunch().program, relaunch().arguments);
+}
+
+} // namespace
+
+void Application::restart()
+{
+    relaunch().program = QCoreApplication::applicationFilePath();
+    relaunch().arguments = QCoreApplication::arguments().mid(1);
+    static const bool registered = [] {
+        qAddPostRoutine(relaunchAfterExit);
+        return true;
+    }();
+    (void)registered;
+    closeAllMainWindows();
+    // The windows finish closing through queued calls; one that refused is
+    // still visible and keeps the program running, without a restart.
+    relaunch().wanted = std::none_of(m_windows.begin(), m_windows.end(), [](const auto& entry) {
+        return entry.second->mainWindow() && entry.second->mainWindow()->isVisible();
+    });
+}
 
 void Application::onWindowClosed(unsigned index, WindowController* controller)
 {

@@ -67,6 +67,9 @@ public:
     // window when none was active yet); null without windows.
     WindowController* currentWindow() const;
     void closeAllMainWindows();
+    // Closes every main window and, when all of them closed, starts the
+    // program again with the same arguments once this process has ended.
+    void restart();
     std::size_t windowCount() const { return m_windows.size(); }
     WindowController* window(unsigned index) const;
     // The colour-object store that COPY and PASTE work on now, or null.

@@ -10,6 +10,7 @@
 #include "Controller/ContextController.h"
 #include "Controller/ContextStackWidget.h"
 #include "View/TranslatedTexts.h"
+#include "Controller/CplPreferencesDialog.h"
 #include "Controller/WindowActionTable.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "View/DetectSpectroDialog.h"
@@ -28,6 +29,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <QSettings>
 #include <QUrl>
 
@@ -132,6 +134,7 @@ void WindowController::connectActions(Actions* actions, ActionBroker* broker)
     broker->connectTriggered(actions->action(ActionId::Exit), Handler([] { QApplication::closeAllWindows(); }));
     broker->connectTriggered(actions->action(ActionId::About), Handler([this] { showAbout(); }));
     broker->connectTriggered(actions->action(ActionId::Contents), Handler([this] { showHelpContents(); }));
+    broker->connectTriggered(actions->action(ActionId::Preferences), Handler([this] { showPreferences(); }));
     broker->connectTriggered(actions->action(ActionId::NewWindow), Handler([this] { openNewWindow(); }));
     broker->connectTriggered(actions->action(ActionId::DigitalPressSimulator),
                              Handler([this] { startPressSimulator(); }));
@@ -369,6 +372,19 @@ void WindowController::showHelpContents()
         return;
     }
     QDesktopServices::openUrl(url);
+}
+
+void WindowController::showPreferences()
+{
+    bool restart = false;
+    {
+        CplPreferencesDialog dialog(mainWindow());
+        dialog.exec();
+        restart = dialog.restartRequested();
+    }
+    // The restart closes this window: it runs once this handler has returned.
+    if (Application* application = Application::instance(); restart && application)
+        QTimer::singleShot(0, application, [application] { application->restart(); });
 }
 
 void WindowController::openNewWindow()

@@ -114,6 +114,7 @@ protected:
 private:
     void showAbout();
     void showHelpContents();
+    void showPreferences();
     void openNewWindow();
     void startPressSimulator();
     void calibrateSpectro();

@@ -2,13 +2,13 @@
 // default colour-difference and density formulas.
 #pragma once
 
-#include <memory>
 #include <string>
 
 class ColorSettingsPreferences
 {
 public:
-    static std::shared_ptr<ColorSettingsPreferences> instance();
+    // The shared object, loaded from the store on first use.
+    static ColorSettingsPreferences* instance();
     static std::string defaultMonitorProfile() { return "calibrator"; }
     void load();
     void save() const;
@@ -25,11 +25,15 @@ public:
     void setMonitorProfile(std::string v) { m_monitorProfile = std::move(v); }
     int differenceFunction() const { return m_differenceFunction; }
     void setDifferenceFunction(int v) { m_differenceFunction = v; }
+    // Loaded with the group but written only by the instrument group, which
+    // shares the key "MeasurementMode".
     int measurementMode() const { return m_measurementMode; }
     void setMeasurementMode(int v) { m_measurementMode = v; }
     int densityFunction() const { return m_densityFunction; }
     void setDensityFunction(int v) { m_densityFunction = v; }
-    // -1 no choice made, 0 tone, 1 both, 2 grey; stored by name.
+    // -1 no choice made, 0 tone, 1 both, 2 grey; stored by name ("Unknown",
+    // "Tone", "Both", "Gray"). An absent key loads -1: the extended-gamut
+    // wizard then chooses by the profile.
     int grayAim() const { return m_grayAim; }
     void setGrayAim(int v) { m_grayAim = v; }
     int smoothFactor() const { return m_smoothFactor; }
@@ -46,6 +50,6 @@ private:
     int m_differenceFunction = 0;
     int m_measurementMode = 0;
     int m_densityFunction = 0;
-    int m_grayAim = -1;
+    int m_grayAim = 2;
     int m_smoothFactor = 3;
 };

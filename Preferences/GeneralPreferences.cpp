@@ -1,5 +1,6 @@
 // Loading and saving the general settings group.
 #include "Preferences/GeneralPreferences.h"
+#include "Preferences/SettingsValues.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -21,11 +22,6 @@ std::vector<std::string> systemFontList()
 {
     const auto& p = fontListProvider();
     return p ? p() : std::vector<std::string>();
-}
-
-std::string str(const QSettings& s, const char* key, const char* fallback)
-{
-    return s.value(key, QString::fromUtf8(fallback)).toString().toUtf8().toStdString();
 }
 
 } // namespace
@@ -50,7 +46,7 @@ std::string GeneralPreferences::defaultChartFont() { return "ArialUnicodeMS"; }
 
 namespace {
 
-boost::signals2::signal<void()>& unitsChanged()
+boost::signals2::signal<void()>& unitsChangedSignal()
 {
     static boost::signals2::signal<void()> signal;
     return signal;
@@ -58,10 +54,18 @@ boost::signals2::signal<void()>& unitsChanged()
 
 } // namespace
 
-boost::signals2::connection GeneralPreferences::connectUnitsChanged(std::function<void()> slot)
+GeneralPreferences::UnitsChangedSignal& GeneralPreferences::unitsChanged()
 {
-    return unitsChanged().connect(std::move(slot));
+    static UnitsChangedSignal notification;
+    return notification;
 }
+
+boost::signals2::connection GeneralPreferences::UnitsChangedSignal::connect(std::function<void()> slot)
+{
+    return unitsChangedSignal().connect(std::move(slot));
+}
+
+void GeneralPreferences::UnitsChangedSignal::operator()() const { unitsChangedSignal()(); }
 
 void GeneralPreferences::setSystemFontListProvider(FontListProvider provider)
 {
@@ -88,15 +92,15 @@ void GeneralPreferences::loadFromStore()
     QSettings s;
     m_units = s.value("units", 0).toInt();
     m_randomize = s.value("randomize", true).toBool();
-    m_conversionPostfix = str(s, "ConversionPostfix", "_Digital");
-    m_chartFont = str(s, "ChartFont", "ArialUnicodeMS");
-    m_jobFolderPath = str(s, "JobFolderPath", "");
-    m_csvFolderPath = str(s, "CSVFolderPath", "");
-    m_importFolderPath = str(s, "ImportFolderPath", "");
-    m_exportFolderPath = str(s, "ExportFolderPath", "");
-    m_preferredInkBook = str(s, "PreferredInkBook", "designer");
-    m_pitStrategyName = str(s, "PITStrategyName", "");
-    m_pitPressId = str(s, "PITPressID", "");
+    m_conversionPostfix = preferences_detail::storedString(s, "ConversionPostfix", "_Digital");
+    m_chartFont = preferences_detail::storedString(s, "ChartFont", "ArialUnicodeMS");
+    m_jobFolderPath = preferences_detail::storedString(s, "JobFolderPath", "");
+    m_csvFolderPath = preferences_detail::storedString(s, "CSVFolderPath", "");
+    m_importFolderPath = preferences_detail::storedString(s, "ImportFolderPath", "");
+    m_exportFolderPath = preferences_detail::storedString(s, "ExportFolderPath", "");
+    m_preferredInkBook = preferences_detail::storedString(s, "PreferredInkBook", "designer");
+    m_pitStrategyName = preferences_detail::storedString(s, "PITStrategyName", "");
+    m_pitPressId = preferences_detail::storedString(s, "PITPressID", "");
     m_pitUseMultiPage = s.value("PITUseMultiPage", false).toBool();
     m_rscOutOfGamutDeltaE = s.value("RSCOutOfGamutDeltaE", 2.0).toDouble();
     m_rscOnTargetDeltaE = s.value("RSCOnTargetDeltaE", 1.5).toDouble();
@@ -109,13 +113,13 @@ void GeneralPreferences::loadFromStore()
     m_startUpMaximized = s.value("StartUpMaximized", false).toBool();
     m_conversionCopy = s.value("ConversionCopy", true).toBool();
     m_detectInkBookCorruption = s.value("DetectInkBookCorruption", true).toBool();
-    m_compareInksFolderPath = str(s, "CompareInksFolderPath", "");
+    m_compareInksFolderPath = preferences_detail::storedString(s, "CompareInksFolderPath", "");
     m_octavaneWorkflow = s.value("OctavaneWorkflow", 3).toInt();
-    m_octavaneCurveset = str(s, "OctavaneCurveset", "");
-    m_octavaneImportMeasurementsPath = str(s, "OctavaneImportMeasurementsPath", "");
+    m_octavaneCurveset = preferences_detail::storedString(s, "OctavaneCurveset", "");
+    m_octavaneImportMeasurementsPath = preferences_detail::storedString(s, "OctavaneImportMeasurementsPath", "");
     m_fillPage = s.value("FillPage", true).toBool();
-    m_saveMeasurementsPath = str(s, "SaveMeasurementsPath", "");
-    m_saveChartsPath = str(s, "SaveChartsPath", "");
+    m_saveMeasurementsPath = preferences_detail::storedString(s, "SaveMeasurementsPath", "");
+    m_saveChartsPath = preferences_detail::storedString(s, "SaveChartsPath", "");
 
     CAndRTolerances t;
     t.differenceFunction = s.value("CRDifferenceFuntion", 0).toInt();
@@ -145,7 +149,7 @@ void GeneralPreferences::saveToStore() const
     {
         QSettings s;
         unitsDiffer = s.value("units").toInt() != m_units;
-        auto q = [](const std::string& v) { return QString::fromUtf8(v.c_str()); };
+        const auto q = preferences_detail::toStored;
         s.setValue("units", m_units);
         s.setValue("randomize", m_randomize);
         s.setValue("ConversionPostfix", q(m_conversionPostfix));

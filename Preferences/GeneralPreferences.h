@@ -43,15 +43,24 @@ public:
     static void save();
     static std::string defaultChartFont();
 
-    // Listens to unitsChanged, which save() emits when the stored units
-    // changed; the connection ends the listening.
-    static boost::signals2::connection connectUnitsChanged(std::function<void()> slot);
+    // The process-wide notification that save() raises, after writing every
+    // key, when it changed the stored units. Views that show lengths connect
+    // to it; disconnecting (or a scoped connection ending) ends the listening.
+    class UnitsChangedSignal
+    {
+    public:
+        boost::signals2::connection connect(std::function<void()> slot);
+        void operator()() const;
+    };
+    static UnitsChangedSignal& unitsChanged();
 
     // Where the installed font names come from; an empty list skips the
     // chart-font check. Until the font list exists the provider is empty.
     using FontListProvider = std::function<std::vector<std::string>()>;
     static void setSystemFontListProvider(FontListProvider provider);
 
+    // "units": display length units, 0 decimal (millimetres or centimetres),
+    // 1 imperial (inches).
     int units() const { return m_units; }
     void setUnits(int v) { m_units = v; }
     bool randomize() const { return m_randomize; }

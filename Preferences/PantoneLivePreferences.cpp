@@ -1,42 +1,30 @@
 // Loading and saving the ink-library service connection ("PLConnect",
-// "PLAccountName", "PLServer", "PLProductId").
+// "PLAccountName", "PLPassword" scrambled, "PLServer", "PLProductId").
 #include "Preferences/PantoneLivePreferences.h"
+#include "Preferences/PasswordScrambler.h"
+#include "Preferences/SettingsFileAccess.h"
+#include "Preferences/SettingsValues.h"
 
-#include <QSettings>
+using namespace preferences_detail;
 
-namespace {
-
-std::string text(const QSettings& s, const char* key)
-{
-    return s.value(key, QString()).toString().toUtf8().toStdString();
-}
-
-} // namespace
-
-PantoneLivePreferences* PantoneLivePreferences::instance()
-{
-    static PantoneLivePreferences* object = [] {
-        static PantoneLivePreferences p;
-        p.load();
-        return &p;
-    }();
-    return object;
-}
+PantoneLivePreferences* PantoneLivePreferences::instance() { return loadedInstance<PantoneLivePreferences>(); }
 
 void PantoneLivePreferences::load()
 {
     QSettings s;
     m_connect = s.value("PLConnect", false).toBool();
-    m_server = text(s, "PLServer");
-    m_accountName = text(s, "PLAccountName");
-    m_productId = text(s, "PLProductId");
+    m_server = storedString(s, "PLServer");
+    m_accountName = storedString(s, "PLAccountName");
+    m_password = unscramblePassword(storedString(s, "PLPassword"));
+    m_productId = storedString(s, "PLProductId");
 }
 
 void PantoneLivePreferences::save() const
 {
     QSettings s;
     s.setValue("PLConnect", m_connect);
-    s.setValue("PLServer", QString::fromUtf8(m_server.c_str()));
-    s.setValue("PLAccountName", QString::fromUtf8(m_accountName.c_str()));
-    s.setValue("PLProductId", QString::fromUtf8(m_productId.c_str()));
+    s.setValue("PLServer", toStored(m_server));
+    s.setValue("PLAccountName", toStored(m_accountName));
+    s.setValue("PLProductId", toStored(m_productId));
+    writeScrambledPassword(s, "PLPassword", m_password);
 }

@@ -1,8 +1,7 @@
 // The connection to the online ink-library service: whether to connect, the
 // account, its password, the server, and the product identifier the
-// program logs on with. The password is held in memory only: it is never
-// written to the settings store in plain text, and until the store has its
-// scrambled form it is not written at all.
+// program logs on with. The password is plain text in memory and stored
+// only scrambled.
 #pragma once
 
 #include <string>

@@ -1,28 +1,28 @@
-// Loading and saving the proof-server choice.
+// Loading and saving the proof-server choice. Older stores name the server
+// in the single key "ProofServer" (empty meaning this computer); it is read
+// while the newer keys are absent and left in place.
 #include "Preferences/ProofServerPreferences.h"
+#include "Preferences/SettingsValues.h"
 
-#include <QSettings>
+using namespace preferences_detail;
 
-ProofServerPreferences* ProofServerPreferences::instance()
-{
-    static ProofServerPreferences* object = [] {
-        static ProofServerPreferences p;
-        p.load();
-        return &p;
-    }();
-    return object;
-}
+ProofServerPreferences* ProofServerPreferences::instance() { return loadedInstance<ProofServerPreferences>(); }
 
 void ProofServerPreferences::load()
 {
     QSettings s;
-    m_option = s.value("ProofServerOption", 0).toInt();
-    m_remoteServer = s.value("ProofServerName", QString()).toString().toUtf8().toStdString();
+    if (s.contains("ProofServerOption")) {
+        m_option = s.value("ProofServerOption", int(Local)).toInt();
+        m_remoteServer = storedString(s, "RemoteProofServer");
+        return;
+    }
+    m_remoteServer = storedString(s, "ProofServer");
+    m_option = m_remoteServer.empty() ? Local : Remote;
 }
 
 void ProofServerPreferences::save() const
 {
     QSettings s;
     s.setValue("ProofServerOption", m_option);
-    s.setValue("ProofServerName", QString::fromUtf8(m_remoteServer.c_str()));
+    s.setValue("RemoteProofServer", toStored(m_remoteServer));
 }

@@ -1,28 +1,26 @@
-// Loading and saving the workflow-server log-on ("TkServer", "TkUserName").
+// Loading and saving the workflow-server log-on ("TkServer", "TkUserName",
+// "TkPassword" scrambled).
 #include "Preferences/TaskaraPreferences.h"
+#include "Preferences/PasswordScrambler.h"
+#include "Preferences/SettingsFileAccess.h"
+#include "Preferences/SettingsValues.h"
 
-#include <QSettings>
+using namespace preferences_detail;
 
-TaskaraPreferences* TaskaraPreferences::instance()
-{
-    static TaskaraPreferences* object = [] {
-        static TaskaraPreferences p;
-        p.load();
-        return &p;
-    }();
-    return object;
-}
+TaskaraPreferences* TaskaraPreferences::instance() { return loadedInstance<TaskaraPreferences>(); }
 
 void TaskaraPreferences::load()
 {
     QSettings s;
-    m_server = s.value("TkServer", QString()).toString().toUtf8().toStdString();
-    m_userName = s.value("TkUserName", QString()).toString().toUtf8().toStdString();
+    m_server = storedString(s, "TkServer");
+    m_userName = storedString(s, "TkUserName");
+    m_password = unscramblePassword(storedString(s, "TkPassword"));
 }
 
 void TaskaraPreferences::save() const
 {
     QSettings s;
-    s.setValue("TkServer", QString::fromUtf8(m_server.c_str()));
-    s.setValue("TkUserName", QString::fromUtf8(m_userName.c_str()));
+    s.setValue("TkServer", toStored(m_server));
+    s.setValue("TkUserName", toStored(m_userName));
+    writeScrambledPassword(s, "TkPassword", m_password);
 }

@@ -1,7 +1,5 @@
 // The log-on to the workflow server: its host, the user name and the
-// password. The password is held in memory only: it is never written to the
-// settings store in plain text, and until the store has its scrambled form
-// it is not written at all.
+// password. The password is plain text in memory and stored only scrambled.
 #pragma once
 
 #include <string>

@@ -8,12 +8,12 @@ list(APPEND WIDGETS_SOURCES
   WarningWidget.cpp DropDownLink.cpp ToolBarWidgetAction.cpp
   StatusBarSpectroWidget.cpp
   AutoDefaultStealer.cpp SettingsDialogParts.cpp RotationSelectorButton.cpp ProoferPreferencesWidget.cpp
-  DevicePreferencesWidget.cpp
+  DevicePreferencesWidget.cpp PreferencesDialog.cpp
 )
 list(APPEND WIDGETS_TEST_SOURCES
   tests/Dialogs_tests.cpp tests/Wizard_tests.cpp tests/Tolerances_tests.cpp tests/LockFile_tests.cpp
   tests/Controls_tests.cpp tests/SmallWidgets_tests.cpp
-  tests/StatusBarSpectroWidget_tests.cpp tests/SettingsDialogs_tests.cpp
+  tests/StatusBarSpectroWidget_tests.cpp tests/SettingsDialogs_tests.cpp tests/PreferencesDialog_tests.cpp
 )
 list(APPEND WIDGETS_TEST_LIBS Qt6::Test)
 set(WIDGETS_DIALOG_PICTURES

@@ -52,6 +52,9 @@ protected:
         prefs->setMonitorProfile("demo-monitor");
         setLoggingFolder((folders.base / "logs").string());
         QSettings().remove("RunCount");
+        // A fresh store means the local proof server; these runs use none
+        // unless a test chooses one.
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
     }
     void TearDown() override
     {

@@ -129,10 +129,10 @@ TEST_F(WindowControllerTest, ShortcutsAreTheProgramsOwnAndEditingKeysWorkApplica
 
 TEST_F(WindowControllerTest, OnlyActionsWithAHandlerAreEnabled)
 {
-    // Exit, about, contents, new window, press simulator, edit keywords,
-    // calibrate and reconnect have their handlers here; the rest wait for the
-    // explorers, dialogs and contexts.
-    const std::set<int> enabled = {0, 1, 2, 6, 7, 9, 12, 13};
+    // Exit, about, contents, preferences, new window, press simulator, edit
+    // keywords, calibrate and reconnect have their handlers here; the rest
+    // wait for the explorers, dialogs and contexts.
+    const std::set<int> enabled = {0, 1, 2, 3, 6, 7, 9, 12, 13};
     for (const WindowActionSpec& spec : windowActionTable())
         EXPECT_EQ(action(spec.id)->isEnabled(), enabled.count(spec.id) == 1) << spec.id;
     window->updateActions();

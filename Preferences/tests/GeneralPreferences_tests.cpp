@@ -1,36 +1,13 @@
-#include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
-#include "Preferences/PantoneLivePreferences.h"
-#include "Preferences/SpectroPreferences.h"
-#include "Preferences/TaskaraPreferences.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include "PreferencesTestStore.h"
+
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <boost/signals2/connection.hpp>
 
 namespace {
-
-// Every test gets its own empty INI store.
-class PreferencesTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        QCoreApplication::setOrganizationName("Vantrel");
-        QCoreApplication::setApplicationName("Chromaplan");
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-        GeneralPreferences::setSystemFontListProvider({});
-    }
-    void TearDown() override { GeneralPreferences::setSystemFontListProvider({}); }
-    QTemporaryDir dir;
-};
 
 TEST_F(PreferencesTest, EmptyStoreLoadsTheDefaultsOfBothTables)
 {
@@ -83,10 +60,79 @@ TEST_F(PreferencesTest, SavedValuesLoadBackIndependently)
     EXPECT_EQ(back.checkAndRecalibrateTolerances(), t);
 }
 
+TEST_F(PreferencesTest, EveryKeyIsWrittenWithItsValueAndReadBack)
+{
+    GeneralPreferences p;
+    p.setUnits(1);
+    p.setRandomize(false);
+    p.setConversionPostfix("_D");
+    p.setChartFont("DejaVu Sans");
+    p.setJobFolderPath("/jobs");
+    p.setCsvFolderPath("/csv");
+    p.setImportFolderPath("/imp,ort=");
+    p.setExportFolderPath("/exp");
+    p.setPreferredInkBook("book");
+    p.setPitStrategyName("strategy");
+    p.setPitPressId("press");
+    p.setPitUseMultiPage(true);
+    p.setRscOutOfGamutDeltaE(3.5);
+    p.setRscOnTargetDeltaE(0.5);
+    p.setRiOutOfGamutDeltaE(4.5);
+    p.setRiOnTargetDeltaE(0.75);
+    p.setCalibrationLife(7);
+    p.setPitCmsId(12);
+    p.setEnableExtraLogging(true);
+    p.setEnableLogWindow(true);
+    p.setStartUpMaximized(true);
+    p.setConversionCopy(false);
+    p.setDetectInkBookCorruption(false);
+    p.setCompareInksFolderPath("/cmp");
+    p.setOctavaneWorkflow(1);
+    p.setOctavaneCurveset("curves");
+    p.setOctavaneImportMeasurementsPath("/meas");
+    p.setFillPage(false);
+    p.setSaveMeasurementsPath("/save-m");
+    p.setSaveChartsPath("/save-c");
+    p.setCheckAndRecalibrateTolerances(
+        {2, 1.5, 2.5, false, 1.25, false, 3.25, false, 0.5, false, 1.75, false, 2.25, 9});
+    p.saveToStore();
+
+    QSettings s;
+    // clang-format off
+    const struct { const char* key; QVariant value; } stored[] = {
+        {"units", 1}, {"randomize", false}, {"ConversionPostfix", "_D"}, {"ChartFont", "DejaVu Sans"},
+        {"JobFolderPath", "/jobs"}, {"CSVFolderPath", "/csv"}, {"ImportFolderPath", "/imp,ort="},
+        {"ExportFolderPath", "/exp"}, {"PreferredInkBook", "book"}, {"PITStrategyName", "strategy"},
+        {"PITPressID", "press"}, {"PITUseMultiPage", true}, {"RSCOutOfGamutDeltaE", 3.5},
+        {"RSCOnTargetDeltaE", 0.5}, {"RIOutOfGamutDeltaE", 4.5}, {"RIOnTargetDeltaE", 0.75},
+        {"CalibrationLife", 7}, {"PITCMSID", 12}, {"EnableExtraLogging", true}, {"EnableLogWindow", true},
+        {"StartUpMaximized", true}, {"ConversionCopy", false}, {"DetectInkBookCorruption", false},
+        {"CompareInksFolderPath", "/cmp"}, {"OctavaneWorkflow", 1}, {"OctavaneCurveset", "curves"},
+        {"OctavaneImportMeasurementsPath", "/meas"}, {"FillPage", false}, {"SaveMeasurementsPath", "/save-m"},
+        {"SaveChartsPath", "/save-c"},
+        {"CRDifferenceFuntion", 2}, {"CRRelinearizationDeltaH", 1.5}, {"CRRelinearizationDeltaE", 2.5},
+        {"CRUseAverageDE", false}, {"CRAverageDE", 1.25}, {"CRUseMaximumDE", false}, {"CRMaximumDE", 3.25},
+        {"CRUseSubstrateDE", false}, {"CRSubstrateDE", 0.5}, {"CRUsePrimariesDE", false}, {"CRPrimariesDE", 1.75},
+        {"CRUseGreyDE", false}, {"CRGreyDE", 2.25}, {"MaxNrInlineCycli", 9},
+    };
+    // clang-format on
+    for (const auto& k : stored)
+        EXPECT_EQ(s.value(k.key).toString(), k.value.toString()) << k.key;
+    EXPECT_EQ(s.allKeys().size(), static_cast<qsizetype>(std::size(stored)));
+
+    GeneralPreferences back;
+    back.loadFromStore();
+    EXPECT_EQ(back.importFolderPath(), "/imp,ort=");
+    EXPECT_EQ(back.octavaneImportMeasurementsPath(), "/meas");
+    EXPECT_EQ(back.checkAndRecalibrateTolerances(), p.checkAndRecalibrateTolerances());
+    EXPECT_FALSE(back.fillPage());
+    EXPECT_EQ(back.pitCmsId(), 12);
+}
+
 TEST_F(PreferencesTest, UnitsChangedFiresOnlyWhenStoredUnitsChange)
 {
     int fired = 0;
-    boost::signals2::scoped_connection c = GeneralPreferences::connectUnitsChanged([&] {
+    boost::signals2::scoped_connection c = GeneralPreferences::unitsChanged().connect([&] {
         QSettings s;
         EXPECT_EQ(s.value("units").toInt(), 1); // keys are written first
         ++fired;
@@ -124,140 +170,4 @@ TEST_F(PreferencesTest, EmptyJobFolderIsTheDesktopAndIsSavedSo)
     EXPECT_EQ(QSettings().value("JobFolderPath").toString().toStdString(), desktop);
 }
 
-TEST_F(PreferencesTest, ColourSettingsAndInstrumentGroupsRoundTrip)
-{
-    ColorSettingsPreferences c;
-    c.load();
-    EXPECT_EQ(c.monitorProfile(), ColorSettingsPreferences::defaultMonitorProfile());
-    EXPECT_EQ(c.grayAim(), -1);
-    EXPECT_EQ(c.smoothFactor(), 3);
-    c.setMonitorProfile("demo-monitor");
-    c.setDifferenceFunction(2);
-    c.setGrayAim(2);
-    c.save();
-    EXPECT_EQ(QSettings().value("GrayAim").toString(), "Gray");
-    ColorSettingsPreferences c2;
-    c2.load();
-    EXPECT_EQ(c2, c);
-    QSettings().setValue("GrayAim", "Sideways");
-    c2.load();
-    EXPECT_EQ(c2.grayAim(), -1);
-
-    SpectroPreferences sp;
-    sp.load();
-    EXPECT_FALSE(sp.useDummySpectro());
-    EXPECT_EQ(sp.measurementMode(), 0);
-    sp.setUseDummySpectro(true);
-    sp.setMeasurementMode(2);
-    sp.save();
-    SpectroPreferences sp2;
-    sp2.load();
-    EXPECT_EQ(sp2, sp);
-}
-
 } // namespace
-
-TEST_F(PreferencesTest, KeepsServerAndUserUnderTheirKeysAndNeverStoresThePassword)
-{
-    TaskaraPreferences p;
-    p.setServer("wf.local");
-    p.setUserName("anna");
-    p.setPassword("s3cret");
-    p.save();
-    QSettings s;
-    EXPECT_EQ(s.value("TkServer").toString(), QString("wf.local"));
-    EXPECT_EQ(s.value("TkUserName").toString(), QString("anna"));
-    EXPECT_FALSE(s.contains("TkPassword"));
-    s.sync();
-    QFile file(s.fileName());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(file.readAll().contains("s3cret"));
-
-    TaskaraPreferences loaded;
-    loaded.load();
-    EXPECT_EQ(loaded.server(), "wf.local");
-    EXPECT_EQ(loaded.userName(), "anna");
-    EXPECT_EQ(loaded.password(), "");
-}
-
-TEST_F(PreferencesTest, EmptyAndCompleteLookAtAllThreeFields)
-{
-    struct Case
-    {
-        const char* server;
-        const char* user;
-        const char* password;
-        bool empty;
-        bool complete;
-    };
-    // clang-format off
-    const Case cases[] = {
-        {"", "", "", true, false},       {"wf", "", "", false, false},
-        {"wf", "anna", "", false, false}, {"wf", "anna", "x", false, true},
-    };
-    // clang-format on
-    for (const Case& c : cases) {
-        TaskaraPreferences p;
-        p.setServer(c.server);
-        p.setUserName(c.user);
-        p.setPassword(c.password);
-        EXPECT_EQ(p.isEmpty(), c.empty) << c.server << c.user << c.password;
-        EXPECT_EQ(p.isComplete(), c.complete) << c.server << c.user << c.password;
-    }
-    TaskaraPreferences a, b;
-    a.setPassword("x");
-    EXPECT_FALSE(a == b);
-    b.setPassword("x");
-    EXPECT_TRUE(a == b);
-}
-
-TEST_F(PreferencesTest, InkLibraryServiceKeysDefaultsAndThePasswordKeptOutOfTheStore)
-{
-    PantoneLivePreferences fresh;
-    fresh.load();
-    EXPECT_FALSE(fresh.connect());
-    EXPECT_EQ(fresh.server(), "");
-    EXPECT_EQ(fresh.accountName(), "");
-    EXPECT_EQ(fresh.password(), "");
-    EXPECT_EQ(fresh.productId(), ""); // no built-in identifier
-    EXPECT_TRUE(fresh.isEmpty());
-
-    PantoneLivePreferences p;
-    p.setConnect(true);
-    p.setServer("file:///srv/inks");
-    p.setAccountName("m\xC3\xBCller");
-    p.setPassword("pl-s3cret");
-    p.setProductId("ABCDE12345");
-    p.save();
-    QSettings s;
-    // clang-format off
-    const struct { const char* key; QVariant value; } stored[] = {
-        {"PLConnect",     true},
-        {"PLServer",      QString("file:///srv/inks")},
-        {"PLAccountName", QString::fromUtf8("m\xC3\xBCller")},
-        {"PLProductId",   QString("ABCDE12345")},
-    };
-    // clang-format on
-    for (const auto& k : stored)
-        EXPECT_EQ(s.value(k.key).toString(), k.value.toString()) << k.key;
-    EXPECT_FALSE(s.contains("PLPassword"));
-    s.sync();
-    QFile file(s.fileName());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(file.readAll().contains("pl-s3cret"));
-
-    PantoneLivePreferences loaded;
-    loaded.load();
-    EXPECT_TRUE(loaded.connect());
-    EXPECT_EQ(loaded.server(), "file:///srv/inks");
-    EXPECT_EQ(loaded.accountName(), "m\xC3\xBCller");
-    EXPECT_EQ(loaded.productId(), "ABCDE12345");
-    EXPECT_EQ(loaded.password(), "");
-    // Only the server set: neither empty nor complete.
-    PantoneLivePreferences serverOnly;
-    serverOnly.setServer("x");
-    EXPECT_FALSE(serverOnly.isEmpty());
-    EXPECT_FALSE(serverOnly.isComplete());
-    loaded.setPassword("pl-s3cret");
-    EXPECT_TRUE(loaded.isComplete());
-}

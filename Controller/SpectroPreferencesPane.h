@@ -1,0 +1,34 @@
+// The "SPECTROPHOTOMETER" page of the preferences dialog: the preferred
+// instrument type, the simulated instrument, the measurement condition, the
+// inline-measurement policy and the press simulator switch.
+#pragma once
+
+#include "Widgets/PreferencesDialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+
+class SpectroPreferencesPane : public PreferencesPane
+{
+public:
+    explicit SpectroPreferencesPane(PreferencesDialog* dialog);
+    ~SpectroPreferencesPane() override;
+
+    void load() override;
+    void save() override;
+
+    void onDummyToggled(bool on);
+    // Selects the first instrument row with this text; false when none has it.
+    bool selectPreferred(const QString& text);
+
+private:
+    QCheckBox* m_dummy;
+    QComboBox* m_preferred;
+    QComboBox* m_condition;
+    QWidget* m_inlineSection;
+    QRadioButton* m_ask;
+    QRadioButton* m_always;
+    QRadioButton* m_never;
+    QCheckBox* m_simulator;
+};

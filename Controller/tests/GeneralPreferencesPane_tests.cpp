@@ -1,0 +1,158 @@
+// The general pane: its nine sub-panes in list order, switching by the side
+// list, and what each sub-pane shows and stores.
+#include "Controller/GeneralPreferencesPane.h"
+
+#include "MessageBoxAnswerer.h"
+#include "PaneTestSupport.h"
+#include "ProofingTestSupport.h"
+
+#include "Preferences/ColorSettingsPreferences.h"
+#include "Preferences/GeneralPreferences.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/SourceListView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QSettings>
+#include <QStackedWidget>
+
+#include <boost/signals2/connection.hpp>
+
+namespace {
+
+using namespace ProofingTest;
+
+QString tr(const char* key) { return translateToQString(key); }
+
+class GeneralPaneTest : public LoggedTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedTest::SetUp();
+        m_saved = *GeneralPreferences::instance();
+        m_savedColour = *ColorSettingsPreferences::instance();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        *GeneralPreferences::instance() = m_saved;
+        GeneralPreferences::save();
+        *ColorSettingsPreferences::instance() = m_savedColour;
+        LoggedTest::TearDown();
+    }
+    void open() { pane = openPaneInNewDialog<GeneralPreferencesPane>(dialog); }
+    template <class T>
+    T* child(const char* name)
+    {
+        return namedChild<T>(pane, name);
+    }
+
+    MessageBoxAnswerer boxes;
+    std::unique_ptr<PreferencesDialog> dialog;
+    GeneralPreferencesPane* pane = nullptr;
+
+private:
+    GeneralPreferences m_saved;
+    ColorSettingsPreferences m_savedColour;
+};
+
+TEST_F(GeneralPaneTest, ListsTheNineSubPanesAndSwitchesBySelection)
+{
+    open();
+    const char* const titles[] = {"DEFAULT FORMULAS",      "MONITOR",     "TEST CHARTS",
+                                  "CHECK AND RECALIBRATE", "REFINE INKS", "REFINE SPOT COLORS",
+                                  "PREFERRED INK BOOK",    "LOGGING",     "START UP"};
+    const auto& model = pane->sideList()->model();
+    ASSERT_EQ(model->rowCount(), 9);
+    for (int row = 0; row < 9; ++row)
+        EXPECT_EQ(model->text(row), tr(titles[row])) << row;
+    EXPECT_EQ(pane->stack()->currentIndex(), 0);
+    QItemSelectionModel* selection = pane->sideList()->itemView()->selectionModel();
+    selection->select(pane->sideList()->itemView()->model()->index(4, 0),
+                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(pane->stack()->currentIndex(), 4);
+    selection->clearSelection();
+    EXPECT_EQ(pane->stack()->currentIndex(), 4);
+}
+
+TEST_F(GeneralPaneTest, MissingMonitorProfileIsReportedWhileLoading)
+{
+    ColorSettingsPreferences::instance()->setMonitorProfile("gone-monitor");
+    open();
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_EQ(boxes.texts().front(),
+              tr("COULD NOT FIND MONITOR PROFILE '%1', USING DEFAULT MONITOR PROFILE.").replace("%1", "gone-monitor"));
+}
+
+TEST_F(GeneralPaneTest, UnitsToleranceAndSwitchesAreStoredOnAccept)
+{
+    GeneralPreferences::instance()->setUnits(2); // no such item
+    GeneralPreferences::instance()->setRiOutOfGamutDeltaE(150);
+    GeneralPreferences::instance()->setStartUpMaximized(false);
+    open();
+    EXPECT_EQ(child<QComboBox>("UNITS")->currentIndex(), -1);
+    // A value above the box's range is shown and kept as its maximum (one
+    // decimal rounds the default 99.99 to 100.0).
+    auto* outOfGamut = child<QWidget>("REFINE INKS")->findChild<QDoubleSpinBox*>("OUT OF GAMUT");
+    const double maximum = outOfGamut->maximum();
+    EXPECT_LT(maximum, 150);
+    EXPECT_DOUBLE_EQ(outOfGamut->value(), maximum);
+    child<QCheckBox>("ALWAYS MAXIMIZE THE APPLICATION WINDOW ON START UP")->setChecked(true);
+
+    int unitsChanged = 0;
+    boost::signals2::scoped_connection c = GeneralPreferences::unitsChanged().connect([&] { ++unitsChanged; });
+    dialog->accept();
+    QSettings s;
+    EXPECT_EQ(s.value("units").toInt(), 0);
+    EXPECT_DOUBLE_EQ(s.value("RIOutOfGamutDeltaE").toDouble(), maximum);
+    EXPECT_TRUE(s.value("StartUpMaximized").toBool());
+
+    open();
+    child<QComboBox>("UNITS")->setCurrentIndex(1);
+    dialog->accept();
+    EXPECT_EQ(s.value("units").toInt(), 1);
+    EXPECT_EQ(unitsChanged, 1);
+}
+
+TEST_F(GeneralPaneTest, LogWindowChangeIsExplainedOnceAndOnlyWhenChanged)
+{
+    GeneralPreferences::instance()->setEnableLogWindow(false);
+    open();
+    const qsizetype before = boxes.texts().size();
+    dialog->accept();
+    EXPECT_EQ(boxes.texts().size(), before);
+
+    open();
+    const qsizetype opened = boxes.texts().size();
+    child<QCheckBox>("ENABLE LOG WINDOW")->setChecked(true);
+    dialog->accept();
+    ASSERT_EQ(boxes.texts().size(), opened + 1);
+    EXPECT_EQ(boxes.texts().back(), tr("ENABLING OR DISABLING THE LOG WINDOW WILL TAKE EFFECT THE NEXT TIME THE "
+                                       "APPLICATION IS STARTED."));
+    EXPECT_TRUE(GeneralPreferences::instance()->enableLogWindow());
+}
+
+TEST_F(GeneralPaneTest, UnknownPreferredInkBookShowsTheErrorAndKeepsTheName)
+{
+    GeneralPreferences::instance()->setPreferredInkBook("no such book");
+    open();
+    EXPECT_EQ(child<QLabel>("PREFERRED INK BOOK NAME")->text(),
+              tr("THERE WAS AN ERROR LOCATING THE PREFERRED INK BOOK"));
+    dialog->accept();
+    EXPECT_EQ(QSettings().value("PreferredInkBook").toString(), "no such book");
+}
+
+TEST_F(GeneralPaneTest, RejectingWritesNothing)
+{
+    open();
+    child<QCheckBox>("LOG INK BOOK CORRUPTION")->setChecked(!GeneralPreferences::instance()->detectInkBookCorruption());
+    const bool before = GeneralPreferences::instance()->detectInkBookCorruption();
+    dialog->reject();
+    EXPECT_EQ(GeneralPreferences::instance()->detectInkBookCorruption(), before);
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+// Answers every modal message box that opens while it lives: records its
+// text and clicks the chosen button (OK, or the first one the box has of
+// those asked for).
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+
+class MessageBoxAnswerer
+{
+public:
+    explicit MessageBoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok) : m_answer(answer)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answerOpenBox(); });
+        m_timer.start();
+    }
+    void setAnswer(QMessageBox::StandardButton answer) { m_answer = answer; }
+    const QStringList& texts() const { return m_texts; }
+    // Button texts of the boxes answered, one string per box.
+    const QStringList& buttonTexts() const { return m_buttons; }
+
+private:
+    void answerOpenBox()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        m_texts << box->text();
+        QStringList buttons;
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        m_buttons << buttons.join('|');
+        QAbstractButton* button = box->button(m_answer);
+        (button ? button : box->buttons().value(0))->click();
+    }
+
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
+    QStringList m_texts;
+    QStringList m_buttons;
+};

@@ -1,0 +1,214 @@
+// The servers pane: status lights, the workflow-server log-on typed into the
+// preferences and tested against the stand-in workflow server, cancelling,
+// and the proof tab's choice, test and reconnection on save.
+#include "Controller/ServersPreferencesPane.h"
+#include "Controller/TaskaraControl.h"
+#include "Controller/VynConnectControl.h"
+
+#include "PaneTestSupport.h"
+#include "ProofingTestSupport.h"
+
+#include "Peers/WorkflowServer/WorkflowCredentials.h"
+#include "Peers/WorkflowServer/WorkflowSite.h"
+#include "Preferences/ProofServerPreferences.h"
+#include "Preferences/TaskaraPreferences.h"
+#include "View/TranslatedTexts.h"
+#include "ZQMWare/zqm_moduleinit.h"
+
+#include <boost/signals2/connection.hpp>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using namespace ProofingTest;
+
+constexpr const char* kPassword = "pane-pw-41";
+
+class ServersPaneTest : public LoggedTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedTest::SetUp();
+        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_ZQMWare__());
+        ASSERT_TRUE(m_dir.isValid());
+        const std::string users = m_dir.filePath("users").toStdString();
+        ASSERT_TRUE(WorkflowCredentials::AddUser(users, "anna@127.0.0.1", kPassword));
+        WorkflowServer::Settings settings;
+        settings.credentialsFile = users;
+        settings.cmsRoot = m_dir.filePath("cms").toStdString();
+        settings.dgcRoot = m_dir.filePath("dgc").toStdString();
+        m_site = std::make_unique<WorkflowSite>(settings);
+        ASSERT_TRUE(TaskaraControl::create());
+        storeLogon("127.0.0.1", "anna", kPassword);
+        m_listener = connectProofServerConnected([this](bool connected) { announcements.push_back(connected); });
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        TaskaraControl::destroy();
+        m_site.reset();
+        storeLogon("", "", "");
+        VynConnectControl::destroy();
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+        ProofServerPreferences::instance()->setRemoteServer("");
+        ProofServerPreferences::instance()->save();
+        QCoreApplication::processEvents();
+        // No message of the whole test carried the password.
+        for (const auto& line : log->infos())
+            EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+        LoggedTest::TearDown();
+    }
+    static void storeLogon(const char* server, const char* user, const char* password)
+    {
+        TaskaraPreferences* p = TaskaraPreferences::instance();
+        p->setServer(server);
+        p->setUserName(user);
+        p->setPassword(password);
+        p->save();
+    }
+    void open() { pane = openPaneInNewDialog<ServersPreferencesPane>(dialog); }
+    template <class T>
+    T* child(const char* name, QWidget* in = nullptr)
+    {
+        return namedChild<T>(in ? in : pane, name);
+    }
+    QWidget* taskaraTab() { return child<QWidget>("VANTREL SERVER TAB"); }
+    ConnectionStatusWidget* light(QWidget* tab) { return tab->findChild<ConnectionStatusWidget*>(); }
+    QWidget* proofTab() { return child<QTabWidget>("SERVERS TAB WIDGET")->widget(1); }
+
+    std::unique_ptr<PreferencesDialog> dialog;
+    ServersPreferencesPane* pane = nullptr;
+    std::vector<bool> announcements;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<WorkflowSite> m_site;
+    boost::signals2::scoped_connection m_listener;
+};
+
+TEST_F(ServersPaneTest, StatusLightStates)
+{
+    ConnectionStatusWidget status(nullptr);
+    const auto text = [&] { return status.findChildren<QLabel*>().at(1)->text(); };
+    EXPECT_EQ(status.state(), 0);
+    // clang-format off
+    const struct { int state; const char* text; } states[] = {
+        {1, "CONNECTED"}, {2, "CONNECTION FAILED"}, {0, "NOT CONNECTED"},
+    };
+    // clang-format on
+    for (const auto& s : states) {
+        status.setState(s.state);
+        EXPECT_EQ(status.state(), s.state);
+        EXPECT_EQ(text(), translateToQString(s.text));
+    }
+    status.setState(5);
+    EXPECT_EQ(status.state(), 0);
+    EXPECT_EQ(text(), translateToQString("NOT CONNECTED"));
+}
+
+TEST_F(ServersPaneTest, CheckLogsOnAndTypingResetsTheLogOn)
+{
+    open();
+    QWidget* tab = taskaraTab();
+    EXPECT_EQ(child<QLineEdit>("SERVER EDIT", tab)->text(), "127.0.0.1");
+    EXPECT_EQ(child<QLineEdit>("PASSWORD EDIT", tab)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(light(tab)->state(), 0);
+    child<QPushButton>("CHECK CONNECTION", tab)->click();
+    EXPECT_EQ(light(tab)->state(), 1);
+    EXPECT_FALSE(child<QPushButton>("CHECK CONNECTION", tab)->isEnabled());
+
+    QTest::keyClicks(child<QLineEdit>("USER EDIT", tab), "x");
+    EXPECT_EQ(TaskaraPreferences::instance()->userName(), "annax"); // in memory at once
+    EXPECT_FALSE(TaskaraControl::instance()->isLoggedOn());
+    EXPECT_EQ(light(tab)->state(), 0);
+    EXPECT_TRUE(child<QPushButton>("CHECK CONNECTION", tab)->isEnabled());
+    child<QPushButton>("CHECK CONNECTION", tab)->click();
+    EXPECT_EQ(light(tab)->state(), 2); // no such user
+
+    // A failed log-on earlier shows red as soon as the tab is loaded.
+    open();
+    EXPECT_EQ(light(taskaraTab())->state(), 2);
+}
+
+TEST_F(ServersPaneTest, CancelRestoresTheStoredLogOnAndLogsOnAgain)
+{
+    ASSERT_EQ(TaskaraControl::instance()->login(), 0);
+    open();
+    QTest::keyClicks(child<QLineEdit>("USER EDIT", taskaraTab()), "zz");
+    EXPECT_FALSE(TaskaraControl::instance()->isLoggedOn());
+    dialog->reject();
+    EXPECT_EQ(TaskaraPreferences::instance()->userName(), "anna");
+    EXPECT_EQ(QSettings().value("TkUserName").toString(), "anna");
+    EXPECT_TRUE(TaskaraControl::instance()->isLoggedOn());
+}
+
+TEST_F(ServersPaneTest, AcceptStoresTheTypedLogOnWithTheScrambledPassword)
+{
+    open();
+    QTest::keyClicks(child<QLineEdit>("PASSWORD EDIT", taskaraTab()), "9");
+    dialog->accept();
+    TaskaraPreferences stored;
+    stored.load();
+    EXPECT_EQ(stored.password(), std::string(kPassword) + "9");
+    EXPECT_NE(QSettings().value("TkPassword").toString().toStdString().find("0#"), std::string::npos);
+}
+
+TEST_F(ServersPaneTest, ProofTabReflectsTheOptionAndItsChanges)
+{
+    ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+    open();
+    QWidget* tab = proofTab();
+    EXPECT_TRUE(child<QRadioButton>("<NONE>", tab)->isChecked());
+    EXPECT_FALSE(child<QLineEdit>("REMOTE COMPUTER EDIT", tab)->isEnabled());
+    auto* check = tab->findChild<QPushButton*>();
+    EXPECT_FALSE(check->isEnabled());
+    child<QRadioButton>("ON LOCAL COMPUTER", tab)->setChecked(true);
+    EXPECT_TRUE(check->isEnabled());
+    EXPECT_EQ(light(tab)->state(), 0);
+    child<QRadioButton>("ON REMOTE COMPUTER:", tab)->setChecked(true);
+    EXPECT_TRUE(child<QLineEdit>("REMOTE COMPUTER EDIT", tab)->isEnabled());
+}
+
+TEST_F(ServersPaneTest, ProofTabTestsReconnectsOnSaveAndDropsForNone)
+{
+    ProofServerPeer server;
+    ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+    open();
+    dialog->setCurrentPane(pane); // visited
+    QWidget* tab = proofTab();
+    child<QRadioButton>("ON REMOTE COMPUTER:", tab)->setChecked(true);
+    child<QLineEdit>("REMOTE COMPUTER EDIT", tab)->setText(QString::fromStdString(server.name()));
+    tab->findChild<QPushButton*>()->click();
+    EXPECT_EQ(light(tab)->state(), 1);
+    EXPECT_FALSE(VynConnectControl::isInitialized()); // a test connects and closes again
+
+    dialog->accept();
+    EXPECT_EQ(QSettings().value("ProofServerOption").toInt(), 2);
+    EXPECT_EQ(QSettings().value("RemoteProofServer").toString().toStdString(), server.name());
+    EXPECT_TRUE(VynConnectControl::isInitialized());
+
+    // The same settings with a running connection: nothing is redone.
+    open();
+    dialog->accept();
+    EXPECT_TRUE(VynConnectControl::isInitialized());
+
+    open();
+    child<QRadioButton>("<NONE>", proofTab())->setChecked(true);
+    QCoreApplication::processEvents(); // the connection's own announcement
+    announcements.clear();
+    dialog->accept();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(VynConnectControl::isInitialized());
+    EXPECT_EQ(announcements, std::vector<bool>{false});
+}
+
+} // namespace

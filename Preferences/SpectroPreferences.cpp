@@ -1,0 +1,61 @@
+// Loading and saving the instrument group, and the inline-measurement policy.
+#include "Preferences/SpectroPreferences.h"
+#include "Preferences/SettingsValues.h"
+
+using namespace preferences_detail;
+
+namespace {
+
+SpectroPreferences::InlineQuestion& inlineQuestion()
+{
+    static SpectroPreferences::InlineQuestion question;
+    return question;
+}
+
+} // namespace
+
+SpectroPreferences* SpectroPreferences::instance() { return loadedInstance<SpectroPreferences>(); }
+
+void SpectroPreferences::load()
+{
+    QSettings s;
+    m_useDummySpectro = s.value("UseDummySpectro", false).toBool();
+    m_preferredSpectro = s.value("PreferredSpectro", 0).toInt();
+    m_inlinePolicy = s.value("InlinePolicy", 0).toInt();
+    m_showSpmSimulatorTag = s.value("ShowSPMSimulatorTag", false).toBool();
+    m_measurementMode = s.value("MeasurementMode", 0).toInt();
+}
+
+void SpectroPreferences::save() const
+{
+    QSettings s;
+    s.setValue("UseDummySpectro", m_useDummySpectro);
+    s.setValue("PreferredSpectro", m_preferredSpectro);
+    s.setValue("InlinePolicy", m_inlinePolicy);
+    s.setValue("ShowSPMSimulatorTag", m_showSpmSimulatorTag);
+    s.setValue("MeasurementMode", m_measurementMode);
+}
+
+void SpectroPreferences::setInlineQuestion(InlineQuestion question) { inlineQuestion() = std::move(question); }
+
+bool SpectroPreferences::askInlineMeasurement(bool& useInline)
+{
+    if (m_inlinePolicy == NeverInline) {
+        useInline = false;
+        return true;
+    }
+    if (m_inlinePolicy == AlwaysInline) {
+        useInline = true;
+        return true;
+    }
+    bool answer = false, dontAskAgain = false;
+    const InlineQuestion& question = inlineQuestion();
+    if (!question || !question(&answer, &dontAskAgain))
+        return false;
+    if (dontAskAgain) {
+        m_inlinePolicy = answer ? AlwaysInline : NeverInline;
+        save();
+    }
+    useInline = answer;
+    return true;
+}
