@@ -130,8 +130,8 @@ TEST_F(ApplicationWindowsTest, FocusChecksTheActiveWindowsActionAndRebuildsItsAc
 {
     WindowController* w0 = app->createWindow();
     WindowController* w1 = app->createWindow();
-    QAction* preferences1 = w1->actions()->action(ActionId::Preferences);
-    preferences1->setEnabled(true); // free: the rebuild on activation disables it
+    QAction* rename1 = w1->actions()->action(ActionId::Rename);
+    rename1->setEnabled(true); // free: the rebuild on activation disables it
     QObject* previous = nullptr;
     QObject* current = nullptr;
     auto c = QObject::connect(app, &Application::activeWindowChanged, [&](QWidget* p, QWidget* n) {
@@ -144,7 +144,7 @@ TEST_F(ApplicationWindowsTest, FocusChecksTheActiveWindowsActionAndRebuildsItsAc
     EXPECT_FALSE(w0->mainWindow()->windowAction()->isChecked());
     EXPECT_EQ(current, w1->mainWindow());
     EXPECT_EQ(previous, w0->mainWindow());
-    EXPECT_FALSE(preferences1->isEnabled());
+    EXPECT_FALSE(rename1->isEnabled());
     ASSERT_TRUE(activate(w0));
     EXPECT_TRUE(w0->mainWindow()->windowAction()->isChecked());
     EXPECT_FALSE(w1->mainWindow()->windowAction()->isChecked());
