@@ -29,6 +29,7 @@ struct MeterState
     int connected = 0;
     bool connecting = false;
     bool measuring = false;
+    bool listening = false;
     unsigned attempt = 0;
     int connectionTimeMs = 0;
     int reconnects = 0;
@@ -190,6 +191,7 @@ int Meter::reconnect(bool wait)
         ++g_state.reconnects;
         g_state.connected = 0;
         g_state.measuring = false;
+        g_state.listening = false;
         g_state.connecting = true;
         attempt = ++g_state.attempt;
         delay = g_state.connectionTimeMs;
@@ -238,6 +240,39 @@ void Meter::setMeasuring(bool on)
         g_state.measuring = on;
     }
     Q_EMIT stateChanged();
+}
+
+int Meter::meterClass() const
+{
+    // clang-format off
+    static const int kClasses[kMeterTypeCount] = {NoMeterClass, HandheldClass, StripClass, TableClass, InlineClass};
+    // clang-format on
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return validType(g_state.connected) ? kClasses[g_state.connected] : NoMeterClass;
+}
+
+bool Meter::listeningForMeasurement() const
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_state.listening && g_state.connected != 0;
+}
+
+void Meter::setListenForMeasurement(bool on)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_state.listening = on && g_state.connected != 0;
+}
+
+bool Meter::takeSimulatedMeasurement(const Measurement& measurement, const std::string& name)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_state.listening || g_state.connected == 0 || g_state.dummy == 0 || g_state.measuring
+            || measurement.isEmpty())
+            return false;
+    }
+    Q_EMIT measurementTaken(measurement, name);
+    return true;
 }
 
 bool initialize(const std::shared_ptr<TCMSLibrary>&)

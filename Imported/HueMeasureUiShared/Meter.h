@@ -6,6 +6,8 @@
 // the thread it belongs to (the GUI thread once an application exists).
 #pragma once
 
+#include "Imported/HueMeasureUiShared/Measurement.h"
+
 #include <QObject>
 
 #include <memory>
@@ -35,6 +37,15 @@ public:
         M3 = 3
     };
     static constexpr int kMeterTypeCount = 5;
+    // How the instrument is used: 4 is a table instrument that moves over a
+    // sample lying on its table.
+    enum MeterClass {
+        NoMeterClass = 0,
+        HandheldClass = 1,
+        StripClass = 2,
+        InlineClass = 3,
+        TableClass = 4
+    };
 
     // Made on first use; lives until finalize().
     static Meter* instance();
@@ -54,6 +65,16 @@ public:
     bool connecting() const;
     bool connected() const;
     bool measuring() const;
+    // The class of the connected instrument; 0 while none is connected.
+    int meterClass() const;
+    // The instrument waits for the user to take a measurement; only a
+    // connected instrument listens, and a lost connection ends it.
+    bool listeningForMeasurement() const;
+    void setListenForMeasurement(bool on);
+    // The simulated instrument's measure button: a listening simulated
+    // instrument reports the measurement through measurementTaken. False
+    // when nothing was reported.
+    bool takeSimulatedMeasurement(const Measurement& measurement, const std::string& name);
 
     // The type the simulated instrument takes; 0 switches it off.
     int getDummy() const;
@@ -97,6 +118,7 @@ Q_SIGNALS:
     void connectionStarted();
     void connectionFinished();
     void stateChanged();
+    void measurementTaken(Measure::Measurement measurement, std::string name);
 
 private:
     Meter() = default;
