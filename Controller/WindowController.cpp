@@ -12,6 +12,7 @@
 #include "View/TranslatedTexts.h"
 #include "Controller/WindowActionTable.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "View/DetectSpectroDialog.h"
 #include "View/KeywordsManagerDialog.h"
 #include "Models/ContextContents.h"
 #include "View/MainWindow.h"
@@ -134,6 +135,7 @@ void WindowController::connectActions(Actions* actions, ActionBroker* broker)
     broker->connectTriggered(actions->action(ActionId::NewWindow), Handler([this] { openNewWindow(); }));
     broker->connectTriggered(actions->action(ActionId::DigitalPressSimulator),
                              Handler([this] { startPressSimulator(); }));
+    broker->connectTriggered(actions->action(ActionId::Calibrate), Handler([this] { calibrateSpectro(); }));
     broker->connectTriggered(actions->action(ActionId::Reconnect), Handler([this] { reconnectSpectro(); }));
     broker->connectTriggered(actions->action(ActionId::EditKeywords), Handler([this] { editKeywords(); }));
 }
@@ -379,6 +381,9 @@ void WindowController::startPressSimulator()
 {
     QProcess::startDetached(pressSimulatorProgram(), QStringList(), QDir::currentPath());
 }
+
+// Forced, so that the detection dialog always runs; its answer is of no use here.
+void WindowController::calibrateSpectro() { ensureSpectroReady(m_mainWindow.get(), 1, 1, 0); }
 
 void WindowController::reconnectSpectro() { Measure::Meter::instance()->reconnect(false); }
 

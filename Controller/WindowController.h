@@ -116,6 +116,7 @@ private:
     void showHelpContents();
     void openNewWindow();
     void startPressSimulator();
+    void calibrateSpectro();
     void reconnectSpectro();
     void editKeywords();
     // The early answer of a stack operation: null, the current context or a

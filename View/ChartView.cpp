@@ -2,6 +2,7 @@
 // colour simulation of the patches and the page navigation.
 #include "View/ChartView.h"
 
+#include "View/CustomShadowEffect.h"
 #include "View/RefineSolidModel.h"
 
 #include "AppServices/InkSetNames.h"
@@ -16,7 +17,6 @@
 #include "Widgets/Style.h"
 
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
@@ -35,23 +35,6 @@ namespace {
 constexpr double kMaxZoom = 20.0;
 constexpr double kMinZoom = 0.4;
 constexpr double kShadowRoom = 8.0;
-
-// The soft shadow that marks the highlighted patch.
-void setHighlightShadow(QGraphicsItem* item, bool on)
-{
-    if (!item)
-        return;
-    if (on) {
-        auto* effect = new QGraphicsDropShadowEffect;
-        effect->setColor(QColor(0, 0, 0, 100));
-        effect->setBlurRadius(15.0);
-        effect->setOffset(10.0);
-        item->setGraphicsEffect(effect);
-    } else {
-        item->setGraphicsEffect(nullptr);
-    }
-    item->update();
-}
 
 QCursor zoomCursor(const char* image)
 {
@@ -362,7 +345,7 @@ void ChartView::setHighlightEnabled(bool enabled)
 {
     m_highlightEnabled = enabled;
     if (!enabled && m_highlighted) {
-        setHighlightShadow(m_highlighted, false);
+        setShadowEffect(m_highlighted, false);
         m_highlighted = nullptr;
     }
 }
@@ -371,9 +354,9 @@ void ChartView::highlightItem(QGraphicsItem* item)
 {
     if (!m_highlightEnabled || item == m_highlighted)
         return;
-    setHighlightShadow(m_highlighted, false);
+    setShadowEffect(m_highlighted, false);
     m_highlighted = item;
-    setHighlightShadow(item, true);
+    setShadowEffect(item, true);
 }
 
 bool ChartView::highlightPatch(const std::vector<double>& coverages)

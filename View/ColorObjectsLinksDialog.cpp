@@ -5,6 +5,7 @@
 
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectListColumns.h"
+#include "View/ColorObjectListView.h"
 #include "View/ColorObjectNameColumn.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
@@ -43,23 +44,12 @@ constexpr int kMaxDepth = 16;
 class SpacerColumnDelegate : public ColumnDelegate
 {};
 
-// The columns read a row's colour object through the item role; these
-// models answer it from the row's item.
+// The columns read a row's colour object through the item role; the tree
+// model answers it from the row's item.
 QVariant rowItemVariant(const QVariant& item)
 {
     return colorObjectItemVariant(boost::dynamic_pointer_cast<ColorObjectItem>(item.value<ItemModelPtr>()));
 }
-
-class LinksListModel : public ListQtModel
-{
-public:
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == ColorObjectItemRole)
-            return index.isValid() ? rowItemVariant(ListQtModel::data(index, ItemModelRole)) : QVariant();
-        return ListQtModel::data(index, role);
-    }
-};
 
 class LinksTreeModel : public TreeQtModel
 {
@@ -176,11 +166,11 @@ ColorObjectsLinksView::ColorObjectsLinksView(QWidget* parent,
         m_allEntry = boost::make_shared<DummyColorObjectModel>(allName.toStdString(), "", "", "");
         m_objects.push_back(m_allEntry);
         m_objects.insert(m_objects.end(), objects.begin(), objects.end());
-        m_listView = new ListView(this);
+        m_listView = new ColorObjectListView(this);
         m_listView->setFrameShape(QFrame::Box);
         m_listView->horizontalHeader()->setSectionsClickable(false);
-        m_listModel = boost::make_shared<LinksListModel>();
-        m_listView->setModel(m_listModel);
+        m_listModel = boost::make_shared<ColorObjectListQtModel>();
+        m_listView->setListModel(m_listModel);
         setupListColumns();
         std::vector<ItemModelPtr> items;
         for (const auto& object : m_objects)

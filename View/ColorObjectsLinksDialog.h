@@ -18,8 +18,8 @@
 
 class ColorObjectModel;
 class DummyColorObjectModel;
-class ListQtModel;
-class ListView;
+class ColorObjectListQtModel;
+class ColorObjectListView;
 class Progress;
 class QDialogButtonBox;
 class QLabel;
@@ -51,10 +51,10 @@ public:
     void setShowInkBooks(bool show);
     TreeView* treeView() const { return m_treeView; }
     // Null with a single object.
-    ListView* listView() const { return m_listView; }
+    ColorObjectListView* listView() const { return m_listView; }
     QWidget* headerWidget() const { return m_headerWidget; }
     boost::shared_ptr<TreeQtModel> treeModel() const { return m_treeModel; }
-    boost::shared_ptr<ListQtModel> listModel() const { return m_listModel; }
+    boost::shared_ptr<ColorObjectListQtModel> listModel() const { return m_listModel; }
     // With several objects, the "all" entry first.
     const std::vector<boost::shared_ptr<ColorObjectModel>>& objects() const { return m_objects; }
     void setListPaneHeight(int pixels);
@@ -78,8 +78,8 @@ private:
 
     QSplitter* m_splitter = nullptr;
     int m_listPaneHeight = -1;
-    ListView* m_listView = nullptr;
-    boost::shared_ptr<ListQtModel> m_listModel;
+    ColorObjectListView* m_listView = nullptr;
+    boost::shared_ptr<ColorObjectListQtModel> m_listModel;
     boost::shared_ptr<TreeQtModel> m_treeModel;
     TreeView* m_treeView = nullptr;
     boost::signals2::scoped_connection m_selectionConnection;

@@ -2,7 +2,9 @@
 // connection notifications drive it while it runs.
 #include "View/MeasureSampleDialog.h"
 
+#include "View/DetectSpectroDialog.h"
 #include "View/PatchDetailsWidget.h"
+#include "View/SpectroActions.h"
 #include "View/TranslatedTexts.h"
 #include "View/WidgetFactories.h"
 
@@ -34,7 +36,7 @@ bool meterReady(QWidget* parent, int mode, bool forceDetection)
 {
     if (const auto& check = readyCheck())
         return check(parent, mode, forceDetection);
-    return Measure::Meter::instance()->connected();
+    return ensureSpectroReady(parent, unsigned(mode), forceDetection ? 1 : 0, 0);
 }
 
 } // namespace
@@ -108,6 +110,11 @@ MeasureSampleDialog::MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags,
         connect(m_simulate, &QPushButton::clicked, this, [this] { simulateMeasurement(); });
     }
 
+    // Reconnecting from the dialog calibrates too: measuring needs both.
+    m_actions = new SpectroActionsWidget(this, true, nullptr);
+    m_actions->setActionMask(m_actions->actionMask() | SpectroActionsWidget::CalibrateOnReconnect);
+    m_actions->setConditionChangeGuard([this] { return mayChangeMeasurementCondition(); });
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_instruction, 0, Qt::AlignTop);
     layout->addWidget(m_holder);
@@ -116,6 +123,7 @@ MeasureSampleDialog::MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags,
     layout->addSpacing(8);
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(m_actions, 0, Qt::AlignBottom);
     bottom->addStretch();
     bottom->addWidget(m_buttons, 0, Qt::AlignBottom);
     layout->addLayout(bottom);
@@ -177,6 +185,8 @@ bool MeasureSampleDialog::measure()
                 [this](const Measure::Measurement& m, const std::string& name) { takeMeasurement(m, name); }));
     m_meterConnections.push_back(
         connect(meter, &Measure::Meter::connectionFinished, this, [this] { resumeListening(); }));
+    m_meterConnections.push_back(
+        connect(meter, &Measure::Meter::calibrationFinished, this, [this] { resumeListening(); }));
     exec();
     return true;
 }
@@ -184,7 +194,7 @@ bool MeasureSampleDialog::measure()
 void MeasureSampleDialog::resumeListening()
 {
     auto* meter = Measure::Meter::instance();
-    if (meter->connected() && !meter->listeningForMeasurement())
+    if (meter->connected() && meter->calibrated() && !meter->listeningForMeasurement())
         meter->setListenForMeasurement(true);
 }
 

@@ -21,6 +21,7 @@ class LabValueWidget;
 class QDialogButtonBox;
 class QLabel;
 class QPushButton;
+class SpectroActionsWidget;
 template <class T>
 class WidgetHolder;
 
@@ -48,8 +49,8 @@ public:
     // Makes sure the instrument is connected (mode 1) or connected and
     // calibrated (mode 2), asking the user to fix it; false when it is not.
     using SpectroReadyCheck = std::function<bool(QWidget* parent, int mode, bool forceDetection)>;
-    // The program installs its detection dialog here; without one the meter
-    // must already be connected.
+    // Replaces the detection dialog (ensureSpectroReady); an empty check
+    // restores it.
     static void setSpectroReadyCheck(const SpectroReadyCheck& check);
 
     // A negative expected condition switches the condition check off.
@@ -80,6 +81,7 @@ public:
     // Null unless the simulated instrument is used, or before addQuitLaterButton.
     QPushButton* simulateButton() const { return m_simulate; }
     QPushButton* quitLaterButton() const { return m_quitLater; }
+    SpectroActionsWidget* actionsWidget() const { return m_actions; }
 
 protected:
     virtual Measure::Measurement simulatedMeasurement();
@@ -106,5 +108,6 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
     QPushButton* m_simulate = nullptr;
+    SpectroActionsWidget* m_actions;
     int m_expectedMeasurementCondition;
 };

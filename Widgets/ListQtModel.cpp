@@ -13,6 +13,12 @@ int registerItemModelPtrMetaType()
     return id;
 }
 
+ItemModelPtr itemModelFromIndex(const QModelIndex& index)
+{
+    const QVariant value = index.data(ItemModelRole);
+    return value.canConvert<ItemModelPtr>() ? value.value<ItemModelPtr>() : ItemModelPtr();
+}
+
 ItemHolder::ItemHolder() = default;
 ItemHolder::~ItemHolder() = default;
 

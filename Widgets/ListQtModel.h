@@ -43,6 +43,9 @@ enum GroupFlag {
 
 // Registers "ItemModelPtr" with Qt's meta-type system (once).
 int registerItemModelPtrMetaType();
+// The item behind a row of any list or tree: the index's ItemModelRole value;
+// null when the index carries none.
+ItemModelPtr itemModelFromIndex(const QModelIndex& index);
 
 class ItemHolder
 {

@@ -39,7 +39,7 @@ MeasurementConditionMenu::MeasurementConditionMenu(const QString& title, QWidget
 
 MeasurementConditionMenu::~MeasurementConditionMenu() = default;
 
-void MeasurementConditionMenu::refresh()
+void MeasurementConditionMenu::rebuild()
 {
     m_connections.clear();
     clear();
@@ -109,7 +109,7 @@ void StatusBarSpectroWidget::initialize(ActionSource* actions)
     m_startedConnection = std::make_unique<ScopedConnection>(
         sigfwd::connect(meter, SIGNAL(connectionStarted()), [this] { showConnecting(); }));
     m_finishedConnection = std::make_unique<ScopedConnection>(
-        sigfwd::connect(meter, SIGNAL(connectionFinished()), [this] { onConnectionFinished(); }));
+        sigfwd::connect(meter, SIGNAL(connectionFinished(bool, std::string)), [this] { onConnectionFinished(); }));
     m_stateConnection =
         std::make_unique<ScopedConnection>(sigfwd::connect(meter, SIGNAL(stateChanged()), [this] { updateState(); }));
 
@@ -133,7 +133,7 @@ void StatusBarSpectroWidget::showMenu()
 {
     if (!m_menu)
         return;
-    m_conditionMenu->refresh();
+    m_conditionMenu->rebuild();
     m_menu->exec(QCursor::pos());
 }
 

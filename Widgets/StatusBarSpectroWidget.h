@@ -32,7 +32,7 @@ public:
     MeasurementConditionMenu(const QString& title, QWidget* parent);
     ~MeasurementConditionMenu() override;
 
-    void refresh();
+    void rebuild();
     // Asked before each change; a false answer keeps the condition.
     void setChangeGuard(boost::function<bool()> guard);
 

@@ -4,6 +4,7 @@
 #include "Controller/WindowActionTable.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "View/DetectSpectroDialog.h"
 #include "View/KeywordsManagerDialog.h"
 #include "View/MainWindow.h"
 #include "View/tests/ModalScript.h"
@@ -128,10 +129,10 @@ TEST_F(WindowControllerTest, ShortcutsAreTheProgramsOwnAndEditingKeysWorkApplica
 
 TEST_F(WindowControllerTest, OnlyActionsWithAHandlerAreEnabled)
 {
-    // Exit, about, contents, new window, press simulator, edit keywords and
-    // reconnect have their handlers here; the rest wait for the explorers,
-    // dialogs and contexts.
-    const std::set<int> enabled = {0, 1, 2, 6, 7, 9, 12};
+    // Exit, about, contents, new window, press simulator, edit keywords,
+    // calibrate and reconnect have their handlers here; the rest wait for the
+    // explorers, dialogs and contexts.
+    const std::set<int> enabled = {0, 1, 2, 6, 7, 9, 12, 13};
     for (const WindowActionSpec& spec : windowActionTable())
         EXPECT_EQ(action(spec.id)->isEnabled(), enabled.count(spec.id) == 1) << spec.id;
     window->updateActions();
@@ -144,6 +145,33 @@ TEST_F(WindowControllerTest, ReconnectAsksTheMeterToReconnectWithoutWaiting)
     const int before = Measure::Meter::instance()->reconnectCount();
     action(ActionId::Reconnect)->trigger();
     EXPECT_EQ(Measure::Meter::instance()->reconnectCount(), before + 1);
+}
+
+TEST_F(WindowControllerTest, CalibrateAlwaysRunsTheDetectionDialogOverTheMainWindow)
+{
+    Measure::Meter* meter = Measure::Meter::instance();
+    meter->setDummy(Measure::Meter::Table);
+    meter->reconnect(true);
+    const int reconnects = meter->reconnectCount();
+    QWidget* parent = nullptr;
+    QString title;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<DetectSpectroDialog*>(QApplication::activeModalWidget())) {
+            parent = dialog->parentWidget();
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    closer.start();
+    action(ActionId::Calibrate)->trigger();
+    EXPECT_EQ(parent, window->mainWindow());
+    EXPECT_EQ(title, QStringLiteral("CALIBRATE SPECTROPHOTOMETER"));
+    EXPECT_EQ(meter->reconnectCount(), reconnects) << "a connected instrument is only calibrated";
+    EXPECT_FALSE(meter->calibrating()) << "closing the dialog cancelled the calibration";
+    meter->setDummy(0);
+    meter->reconnect(true);
 }
 
 TEST_F(WindowControllerTest, AboutShowsTheAboutBoxUntilItIsClicked)

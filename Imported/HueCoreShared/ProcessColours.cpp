@@ -324,3 +324,76 @@ const char* TCMS_ProcGetSubType(const TProc* proc)
         return "";
     return data->filters.empty() ? "icc" : "inkproc";
 }
+
+namespace {
+
+// The two transforms of a profile's round trip, made once per process.
+struct RoundTrip
+{
+    cmsHTRANSFORM toDevice = nullptr, toLab = nullptr;
+    int channels = 0;
+    bool inkSpace = true;
+    RoundTrip() = default;
+    RoundTrip(const RoundTrip&) = delete;
+    RoundTrip& operator=(const RoundTrip&) = delete;
+    ~RoundTrip()
+    {
+        if (toDevice)
+            cmsDeleteTransform(toDevice);
+        if (toLab)
+            cmsDeleteTransform(toLab);
+    }
+};
+
+std::shared_ptr<const RoundTrip> roundTripOf(const TProc* proc)
+{
+    static std::mutex lock;
+    static std::map<const huecore::ProcessData*, std::shared_ptr<const RoundTrip>> cache;
+    auto data = huecore::processOf(proc);
+    if (!data || !data->profile)
+        return nullptr;
+    std::lock_guard<std::mutex> guard(lock);
+    auto& slot = cache[data.get()];
+    if (slot)
+        return slot;
+    auto profile = static_cast<cmsHPROFILE>(data->profile);
+    // Little CMS falls back to the perceptual table when the colorimetric
+    // one is missing; a profile without any gives no transform.
+    auto trip = std::make_shared<RoundTrip>();
+    const cmsUInt32Number format = cmsFormatterForColorspaceOfProfile(profile, 0, TRUE);
+    const cmsUInt32Number space = T_COLORSPACE(format);
+    trip->inkSpace = space == PT_CMY || space == PT_CMYK || (space >= PT_MCH5 && space <= PT_MCH15);
+    trip->channels = int(T_CHANNELS(format));
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    trip->toDevice = cmsCreateTransform(lab, TYPE_Lab_DBL, profile, format, INTENT_RELATIVE_COLORIMETRIC, 0);
+    trip->toLab = cmsCreateTransform(profile, format, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsCloseProfile(lab);
+    if (!trip->toDevice || !trip->toLab || trip->channels <= 0)
+        return nullptr;
+    slot = trip;
+    return slot;
+}
+
+} // namespace
+
+int TCMS_ProcLabRoundTrip(const TProc* proc, const double* lab, int count, double* labBack, const char* inkUsage)
+{
+    auto trip = roundTripOf(proc);
+    if (!trip || !lab || !labBack || count < 0)
+        return -1;
+    const auto n = size_t(trip->channels);
+    std::vector<double> device(n * size_t(count));
+    cmsDoTransform(trip->toDevice, lab, device.data(), cmsUInt32Number(count));
+    // Ink spaces count percent of ink, the others fractions of light.
+    // Floating-point transforms do not clip, so device values are held to
+    // what a device can do before the way back.
+    const double noInk = trip->inkSpace ? 0.0 : 1.0, full = trip->inkSpace ? 100.0 : 1.0;
+    for (double& v : device)
+        v = std::clamp(v, 0.0, full);
+    for (size_t k = 0; inkUsage && k < n && inkUsage[k]; ++k)
+        if (inkUsage[k] == '-')
+            for (size_t p = 0; p < size_t(count); ++p)
+                device[p * n + k] = noInk;
+    cmsDoTransform(trip->toLab, device.data(), labBack, cmsUInt32Number(count));
+    return 0;
+}

@@ -31,3 +31,7 @@ int TCMS_ProcFromLAB(const TProc* proc, const double* lab, int count, double* de
 int TCMS_ProcFromLAB(const TProc* proc, const double* lab, int count, double* device, const double* whiteXYZ,
                      const char* inkUsage);
 int TCMS_ProcFromXYZ(const TProc* proc, const double* xyz, int count, double* device);
+// D50 Lab colours through the profile's Lab-to-device table and back, as a
+// gamut test takes them; channels marked '-' in inkUsage (may be null) are
+// held at no ink on the way. -1 for a process without such a table.
+int TCMS_ProcLabRoundTrip(const TProc* proc, const double* lab, int count, double* labBack, const char* inkUsage);

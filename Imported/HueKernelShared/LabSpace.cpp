@@ -4,6 +4,7 @@
 #include <lcms2.h>
 
 #include <cmath>
+#include <numbers>
 
 TLabSpace::TLabSpace(const double white[3]) : white_{white[0], white[1], white[2]} {}
 
@@ -37,13 +38,21 @@ double TLabSpace::CalcSquareDeltaEConvertedStatic(const double* lab1, const doub
     return d * d;
 }
 
-void TLabSpace::LabToLHC(const double lab[3], double lhc[3])
+void TLabSpace::LabToLHC(const double* lab, double* lhc)
 {
-    const double a = lab[1], b = lab[2];
-    double hue = std::atan2(b, a);
+    double hue = std::atan2(lab[2], lab[1]);
     if (hue < 0)
-        hue += 2 * M_PI;
+        hue += 2 * std::numbers::pi;
+    const double chroma = std::hypot(lab[1], lab[2]);
     lhc[0] = lab[0];
-    lhc[1] = hue;
-    lhc[2] = std::sqrt(a * a + b * b);
+    lhc[1] = chroma > 0 ? hue : 0.0;
+    lhc[2] = chroma;
+}
+
+void TLabSpace::LHCToLab(const double* lhc, double* lab)
+{
+    const double l = lhc[0], h = lhc[1], c = lhc[2];
+    lab[0] = l;
+    lab[1] = c * std::cos(h);
+    lab[2] = c * std::sin(h);
 }

@@ -22,9 +22,10 @@ public:
     // Squared difference of two Lab values by formula 0 CIE76, 1 CIE94,
     // 2 CIEDE2000, 3 CMC 1:1, 4 CMC 2:1 (any other: CIE76).
     static double CalcSquareDeltaEConvertedStatic(const double* lab1, const double* lab2, int formula);
-    // Lab to lightness, hue angle in radians (0 to 2 pi, 0 for a grey) and
-    // chroma, in that order.
-    static void LabToLHC(const double lab[3], double lhc[3]);
+    // Lab to L, hue angle in radians (0 up to 2 pi, 0 for a grey) and
+    // chroma, and back.
+    static void LabToLHC(const double* lab, double* lhc);
+    static void LHCToLab(const double* lhc, double* lab);
 
 private:
     double white_[3];

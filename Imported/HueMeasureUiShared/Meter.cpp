@@ -29,11 +29,23 @@ struct MeterState
     int connected = 0;
     bool connecting = false;
     bool measuring = false;
-    bool listening = false;
     unsigned attempt = 0;
     int connectionTimeMs = 0;
     int reconnects = 0;
+    bool calibrating = false;
+    bool calibrated = false;
+    bool awaitingReference = false;
+    unsigned calibration = 0;
+    bool listening = false;
+    bool silent = false;
+    std::string referenceError;
 };
+
+// The library's own messages, passed on untranslated by the programs.
+const char* const kNoInstrumentFound = "NO SPECTROPHOTOMETER FOUND";
+const char* const kNotConnected = "NO SPECTROPHOTOMETER CONNECTED";
+const char* const kBusy = "THE SPECTROPHOTOMETER IS BUSY";
+const char* const kCalibrationCancelled = "CALIBRATION CANCELLED";
 
 std::mutex g_mutex;
 Meter* g_meter = nullptr;
@@ -103,6 +115,24 @@ bool Meter::measuring() const
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_state.measuring;
+}
+
+bool Meter::calibrating() const
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_state.calibrating;
+}
+
+bool Meter::calibrated() const
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_state.connected != 0 && g_state.calibrated;
+}
+
+bool Meter::listeningForMeasurement() const
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_state.listening;
 }
 
 int Meter::getDummy() const
@@ -182,21 +212,49 @@ std::string Meter::getMeasureConditionGUIName(MeasurementCondition condition)
 
 std::string Meter::getMeasureConditionGUIName() const { return getMeasureConditionGUIName(getMeasurementCondition()); }
 
-int Meter::reconnect(bool wait)
+int Meter::reconnect(bool wait) { return startConnection(wait, false); }
+
+int Meter::connect(bool wait) { return startConnection(wait, true); }
+
+int Meter::startConnection(bool wait, bool keepConnection)
 {
     unsigned attempt = 0;
     int delay = 0;
+    bool silent = false;
+    bool endedCalibration = false;
+    bool endedListening = false;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        ++g_state.reconnects;
+        std::unique_lock<std::mutex> lock(g_mutex);
+        if (keepConnection && g_state.connecting)
+            return 0;
+        if (keepConnection && g_state.connected != 0) {
+            lock.unlock();
+            Q_EMIT connectionFinished(true, std::string());
+            return meterType();
+        }
+        if (!keepConnection)
+            ++g_state.reconnects;
+        endedCalibration = g_state.calibrating;
+        endedListening = g_state.listening;
         g_state.connected = 0;
         g_state.measuring = false;
         g_state.listening = false;
+        g_state.calibrating = false;
+        g_state.calibrated = false;
+        g_state.awaitingReference = false;
+        ++g_state.calibration;
         g_state.connecting = true;
         attempt = ++g_state.attempt;
         delay = g_state.connectionTimeMs;
+        silent = g_state.silent;
     }
+    if (endedCalibration)
+        Q_EMIT calibrationFinished(false, kCalibrationCancelled);
+    if (endedListening)
+        Q_EMIT listeningChanged(false);
     Q_EMIT connectionStarted();
+    if (silent)
+        return 0;
     if (wait || delay <= 0)
         finishConnection(attempt);
     else
@@ -206,6 +264,7 @@ int Meter::reconnect(bool wait)
 
 void Meter::finishConnection(unsigned attempt)
 {
+    bool success = false;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         // A later attempt has taken over, or finalize() started afresh.
@@ -215,8 +274,108 @@ void Meter::finishConnection(unsigned attempt)
         // Only the simulated instrument can answer; hardware is not driven here.
         g_state.connected = g_state.dummy;
         g_state.current = startingCondition(g_state.connected, g_state.condition);
+        success = g_state.connected != 0;
     }
-    Q_EMIT connectionFinished();
+    Q_EMIT connectionFinished(success, success ? std::string() : std::string(kNoInstrumentFound));
+}
+
+void Meter::calibrate()
+{
+    unsigned calibration = 0;
+    const char* refusal = nullptr;
+    bool silent = false;
+    int delay = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_state.connected == 0 || g_state.connecting)
+            refusal = kNotConnected;
+        else if (g_state.measuring || g_state.calibrating)
+            refusal = kBusy;
+        else {
+            g_state.calibrating = true;
+            g_state.calibrated = false;
+            g_state.awaitingReference = false;
+            calibration = ++g_state.calibration;
+            silent = g_state.silent;
+            delay = g_state.connectionTimeMs;
+        }
+    }
+    if (refusal) {
+        Q_EMIT calibrationFinished(false, refusal);
+        return;
+    }
+    Q_EMIT calibrationStarted();
+    // The instrument's own preparation takes as long as a connection would.
+    if (!silent)
+        QTimer::singleShot(delay, this, [this, calibration] { askForReference(calibration); });
+}
+
+void Meter::askForReference(unsigned calibration)
+{
+    std::string error;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (calibration != g_state.calibration || !g_state.calibrating)
+            return;
+        g_state.awaitingReference = true;
+        error.swap(g_state.referenceError);
+    }
+    Q_EMIT calibrationReferenceRequested(error);
+}
+
+void Meter::continueCalibration()
+{
+    unsigned calibration = 0;
+    int delay = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_state.calibrating || !g_state.awaitingReference)
+            return;
+        g_state.awaitingReference = false;
+        calibration = g_state.calibration;
+        delay = g_state.connectionTimeMs;
+        if (g_state.silent)
+            return;
+    }
+    QTimer::singleShot(delay, this, [this, calibration] { finishCalibration(calibration); });
+}
+
+void Meter::finishCalibration(unsigned calibration)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (calibration != g_state.calibration || !g_state.calibrating)
+            return;
+        g_state.calibrating = false;
+        g_state.calibrated = true;
+    }
+    Q_EMIT calibrationFinished(true, std::string());
+}
+
+void Meter::cancelCalibration()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_state.calibrating)
+            return;
+        g_state.calibrating = false;
+        g_state.calibrated = false;
+        g_state.awaitingReference = false;
+        ++g_state.calibration;
+    }
+    Q_EMIT calibrationFinished(false, kCalibrationCancelled);
+}
+
+void Meter::setSimulatedReferenceError(const std::string& error)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_state.referenceError = error;
+}
+
+void Meter::setSimulatedSilence(bool silent)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_state.silent = silent;
 }
 
 int Meter::reconnectCount() const
@@ -239,7 +398,22 @@ void Meter::setMeasuring(bool on)
             return;
         g_state.measuring = on;
     }
+    if (on)
+        Q_EMIT measurementStarted();
+    else
+        Q_EMIT measurementFinished();
     Q_EMIT stateChanged();
+}
+
+void Meter::setListenForMeasurement(bool on)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_state.listening == on || (on && g_state.connected == 0))
+            return;
+        g_state.listening = on;
+    }
+    Q_EMIT listeningChanged(on);
 }
 
 int Meter::meterClass() const
@@ -249,18 +423,6 @@ int Meter::meterClass() const
     // clang-format on
     std::lock_guard<std::mutex> lock(g_mutex);
     return validType(g_state.connected) ? kClasses[g_state.connected] : NoMeterClass;
-}
-
-bool Meter::listeningForMeasurement() const
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_state.listening && g_state.connected != 0;
-}
-
-void Meter::setListenForMeasurement(bool on)
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_state.listening = on && g_state.connected != 0;
 }
 
 bool Meter::takeSimulatedMeasurement(const Measurement& measurement, const std::string& name)

@@ -2,8 +2,9 @@
 // end. This build drives no instrument hardware: the meter knows the
 // instrument types by name and can stand in for one with a simulated
 // instrument, which is what the programs configure through it. The meter
-// announces connection attempts and changes of its state as Qt signals on
-// the thread it belongs to (the GUI thread once an application exists).
+// announces connection attempts, calibrations, measurements and changes of
+// its state as Qt signals on the thread it belongs to (the GUI thread once
+// an application exists).
 #pragma once
 
 #include "Imported/HueMeasureUiShared/Measurement.h"
@@ -65,12 +66,14 @@ public:
     bool connecting() const;
     bool connected() const;
     bool measuring() const;
+    // A calibration runs; the connected instrument has been calibrated since
+    // it connected.
+    bool calibrating() const;
+    bool calibrated() const;
+    // The instrument waits for the user to take a measurement.
+    bool listeningForMeasurement() const;
     // The class of the connected instrument; 0 while none is connected.
     int meterClass() const;
-    // The instrument waits for the user to take a measurement; only a
-    // connected instrument listens, and a lost connection ends it.
-    bool listeningForMeasurement() const;
-    void setListenForMeasurement(bool on);
     // The simulated instrument's measure button: a listening simulated
     // instrument reports the measurement through measurementTaken. False
     // when nothing was reported.
@@ -104,6 +107,10 @@ public:
     // attempt takes the simulated connection time; wait asks to block until
     // it is over. Returns the connected type, 0 while the attempt runs.
     int reconnect(bool wait);
+    // Like reconnect, but a connected instrument stays connected and only
+    // announces that the connection is there; a running attempt is left to
+    // finish.
+    int connect(bool wait);
     // How many times reconnect ran, for the programs' status displays.
     int reconnectCount() const;
     // How long a simulated connection attempt takes, in milliseconds; 0
@@ -113,16 +120,44 @@ public:
     // Marks a measurement as running or ended; the measuring code of the
     // measurement library calls it around each reading.
     void setMeasuring(bool on);
+    // Starts or ends waiting for the user's measurement; only a connected
+    // instrument listens.
+    void setListenForMeasurement(bool on);
+
+    // Calibration: calibrate() asks for the reference measurement
+    // (calibrationReferenceRequested with an empty error), continueCalibration()
+    // reports that the user measured it, and calibrationFinished ends it.
+    // Every calibrate() is answered by one calibrationFinished, at once when
+    // no idle instrument is connected.
+    void calibrate();
+    void continueCalibration();
+    // Ends a running calibration as failed.
+    void cancelCalibration();
+    // The error the simulated instrument reports with its next reference
+    // request (empty: none).
+    void setSimulatedReferenceError(const std::string& error);
+    // A silent instrument stops answering: connection attempts and
+    // calibrations it starts never finish.
+    void setSimulatedSilence(bool silent);
 
 Q_SIGNALS:
     void connectionStarted();
-    void connectionFinished();
+    void connectionFinished(bool success, std::string message);
     void stateChanged();
+    void calibrationStarted();
+    void calibrationReferenceRequested(std::string error);
+    void calibrationFinished(bool success, std::string message);
+    void measurementStarted();
+    void measurementFinished();
+    void listeningChanged(bool listening);
     void measurementTaken(Measure::Measurement measurement, std::string name);
 
 private:
     Meter() = default;
+    int startConnection(bool wait, bool keepConnection);
     void finishConnection(unsigned attempt);
+    void askForReference(unsigned calibration);
+    void finishCalibration(unsigned calibration);
     friend void finalize();
 };
 

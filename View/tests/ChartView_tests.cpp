@@ -1,4 +1,5 @@
 #include "View/ChartView.h"
+#include "View/CustomShadowEffect.h"
 #include "View/RefineSolidModel.h"
 
 #include "AppServices/InkSetNames.h"
@@ -434,7 +435,10 @@ TEST_F(ChartViewColourTest, HighlightsPatchesByCoveragesWithinATolerance)
     m_view->setHighlightEnabled(true);
     EXPECT_TRUE(m_view->highlightPatch({0.2509, 0.5, 0.75, 0.1}));
     EXPECT_EQ(m_view->highlightedItem(), m_view->patches()[5]);
-    EXPECT_NE(m_view->patches()[5]->graphicsEffect(), nullptr);
+    auto* shadow = dynamic_cast<CustomShadowEffect*>(m_view->patches()[5]->graphicsEffect());
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->blurRadius(), 15.0);
+    EXPECT_EQ(shadow->distance(), 10.0);
     EXPECT_FALSE(m_view->highlightPatch({0.2511, 0.5, 0.75, 0.1}));
     ASSERT_TRUE(m_view->highlightedCoverages(out));
     EXPECT_NEAR(out[0], 0.25, 1e-12);

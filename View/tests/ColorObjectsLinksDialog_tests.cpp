@@ -1,5 +1,6 @@
 #include "View/ColorObjectsLinksDialog.h"
 #include "View/ColorObjectItem.h"
+#include "View/ColorObjectListView.h"
 #include "View/ProgressDialog.h"
 #include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"

@@ -1,4 +1,5 @@
 #include "View/MeasureSampleDialog.h"
+#include "View/SpectroActions.h"
 #include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"
 
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,6 +40,22 @@ protected:
         meter->setDummy(type);
         meter->setPreferredMeasurementCondition(condition);
         meter->reconnect(true);
+        calibrateMeter();
+    }
+    // The simulated calibration: its reference request comes from the event
+    // loop, then the user "measures" the reference.
+    static void calibrateMeter()
+    {
+        auto* meter = Measure::Meter::instance();
+        meter->calibrate();
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 50)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        meter->continueCalibration();
+        while (!meter->calibrated() && timer.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(meter->calibrated());
     }
     static void clickSimulate(QWidget* w) { static_cast<MeasureSampleDialog*>(w)->simulateButton()->click(); }
 
@@ -64,6 +82,8 @@ TEST_F(MeasureSampleTest, BuildsItsButtonsAndHidesTheConfirmation)
     EXPECT_EQ(dialog.cancelButton()->objectName(), "CANCEL");
     ASSERT_NE(dialog.simulateButton(), nullptr);
     EXPECT_TRUE(dialog.confirmationLabel()->isHidden());
+    ASSERT_NE(dialog.actionsWidget(), nullptr);
+    EXPECT_TRUE(dialog.actionsWidget()->actionMask() & SpectroActionsWidget::CalibrateOnReconnect);
     EXPECT_EQ(dialog.confirmationLabel()->text(),
               translateToQString(
                   "IF YOU ARE HAPPY WITH THE MEASUREMENT, CLICK %1. TO MEASURE AGAIN, FOLLOW THE INSTRUCTIONS ABOVE.")
@@ -199,12 +219,16 @@ TEST_F(MeasureSampleTest, AReconnectionDuringTheDialogListensAgain)
 {
     MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
     bool listeningAfter = false;
+    bool listeningBeforeCalibration = true;
     ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget*) {
                              Measure::Meter::instance()->reconnect(true);
+                             listeningBeforeCalibration = Measure::Meter::instance()->listeningForMeasurement();
+                             calibrateMeter();
                              listeningAfter = Measure::Meter::instance()->listeningForMeasurement();
                              dialog.reject();
                          }}});
     dialog.measure();
+    EXPECT_FALSE(listeningBeforeCalibration);
     EXPECT_TRUE(listeningAfter);
 }
 

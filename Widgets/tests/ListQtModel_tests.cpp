@@ -8,6 +8,8 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -185,6 +187,20 @@ TEST(ListQtModel, RepaintsTheRowOfAChangedItem)
     f.model->setTrackItemChanges(false);
     static_cast<NamedItem*>(list->at(1).get())->rename("b");
     EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(ListQtModel, ItemModelFromIndexFindsTheRowItemAndNullWithoutOne)
+{
+    Fixture f;
+    auto list = listOf({"a", "b"});
+    f.model->setSource(list);
+    EXPECT_EQ(itemModelFromIndex(f.model->index(1, 0)), list->at(1));
+    EXPECT_EQ(itemModelFromIndex(f.model->index(0, 1)), list->at(0));
+    EXPECT_FALSE(itemModelFromIndex(QModelIndex()));
+    // A model without items answers other data under the role, or none.
+    QStandardItemModel plain(1, 1);
+    plain.setData(plain.index(0, 0), 7, ItemModelRole);
+    EXPECT_FALSE(itemModelFromIndex(plain.index(0, 0)));
 }
 
 TEST(ListQtModel, AnswersCellsFromColumnsAndTheItemRole)

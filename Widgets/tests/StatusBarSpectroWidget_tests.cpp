@@ -287,7 +287,7 @@ TEST_F(StatusBarSpectro, ConditionMenuListsTheInstrumentsConditionsInOrderWithTh
         connectInstrument(c.type, true);
         meter().setMeasuring(c.measuring);
         MeasurementConditionMenu menu(QStringLiteral("CONDITIONS"), nullptr);
-        menu.refresh();
+        menu.rebuild();
         QStringList texts;
         int checked = -1, checkedCount = 0;
         for (QAction* entry : menu.actions()) {
@@ -303,7 +303,7 @@ TEST_F(StatusBarSpectro, ConditionMenuListsTheInstrumentsConditionsInOrderWithTh
         EXPECT_LE(checkedCount, 1);
         EXPECT_EQ(menu.isEnabled(), !c.entries.isEmpty()) << c.type;
         // A refresh replaces the entries instead of adding to them.
-        menu.refresh();
+        menu.rebuild();
         EXPECT_EQ(menu.actions().size(), c.entries.size());
         meter().setMeasuring(false);
     }
@@ -325,7 +325,7 @@ TEST_F(StatusBarSpectro, ChoosingAConditionAsksTheGuardAndSkipsTheCurrentOne)
         return allow;
     });
     const auto choose = [menu](int index) {
-        menu->refresh();
+        menu->rebuild();
         menu->actions().at(index)->trigger();
     };
 

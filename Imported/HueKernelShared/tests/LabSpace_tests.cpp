@@ -71,6 +71,28 @@ TEST(LabSpace, GivesLightnessHueInRadiansAndChroma)
     }
 }
 
+TEST(LabSpace, TurnsLabIntoLightnessHueInRadiansAndChroma)
+{
+    // clang-format off
+    const struct { double lab[3]; double lhc[3]; } cases[] = {
+        {{50, 30, 40}, {50, 0.927295218, 50}},
+        {{60, 0, 20}, {60, M_PI / 2, 20}},
+        {{70, -10, 0}, {70, M_PI, 10}},
+        {{40, 0, -25}, {40, 3 * M_PI / 2, 25}},
+        {{80, 0, 0}, {80, 0, 0}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        double lhc[3], back[3];
+        TLabSpace::LabToLHC(c.lab, lhc);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(lhc[i], c.lhc[i], 1e-6) << c.lab[1] << " " << c.lab[2];
+        TLabSpace::LHCToLab(lhc, back);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(back[i], c.lab[i], 1e-9);
+    }
+}
+
 TEST(Cgats, ReadsInkSetAndPatchCount)
 {
     auto file = std::filesystem::temp_directory_path() / ("kernel-cgats-" + std::to_string(::getpid()) + ".it8");

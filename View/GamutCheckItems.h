@@ -1,0 +1,77 @@
+// The rows of the gamut check's ink list: one ink with its conversion by
+// each compared colour strategy (kept by strategy name, so several
+// strategies can be compared at once), whether the ink lies above the
+// tolerance in each, and the list model that holds the rows.
+#pragma once
+
+#include "Widgets/ListQtModel.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+class InkModel;
+class Progress;
+class StrategyModel;
+using InkModelPtr = boost::shared_ptr<InkModel>;
+using StrategyModelPtr = boost::shared_ptr<StrategyModel>;
+
+class GamutCheckListModel;
+
+class GamutCheckItemModel : public ItemModel
+{
+public:
+    // The ink's values per output ink of one strategy, as fractions of full
+    // ink (1.0 = 100 %); missing is 1 only for the shared record of a row
+    // that holds nothing for the strategy.
+    struct Conversion
+    {
+        std::vector<double> values;
+        unsigned char missing = 0;
+    };
+
+    GamutCheckItemModel(GamutCheckListModel* listModel, const InkModelPtr& ink);
+    ~GamutCheckItemModel() override;
+
+    InkModelPtr ink() const { return m_ink; }
+    // The list model's strategy; null without a list model.
+    StrategyModelPtr currentStrategy() const;
+
+    // Converts the ink by every strategy it holds no record for yet. An
+    // error ends the loop: the records made so far stay, the answer is false.
+    bool computeConversions(std::vector<StrategyModelPtr> strategies, Progress* progress);
+    const Conversion& conversion(const StrategyModelPtr& strategy) const;
+
+    void setAboveTolerance(const StrategyModelPtr& strategy, bool above);
+    bool isAboveTolerance(const StrategyModelPtr& strategy) const;
+
+    // A value above 1.0 among the strategy's output inks: the ink would be
+    // printed twice over.
+    bool isDoubleStrike(const StrategyModelPtr& strategy) const;
+    // What the ink should look like in the strategy: a process ink of the
+    // source profile its solid, any other ink the strategy's reference of
+    // the spot colour; (0, 0, 0) when neither can be had.
+    std::array<double, 3> referenceLab(const StrategyModelPtr& strategy) const;
+
+private:
+    GamutCheckListModel* m_listModel; // not owned
+    InkModelPtr m_ink;
+    std::map<std::string, Conversion> m_conversions;
+    std::map<std::string, bool> m_aboveTolerance;
+};
+using GamutCheckItemModelPtr = boost::shared_ptr<GamutCheckItemModel>;
+
+class GamutCheckListModel : public ListQtModel
+{
+public:
+    explicit GamutCheckListModel(const StrategyModelPtr& strategy);
+    ~GamutCheckListModel() override;
+
+    StrategyModelPtr strategy() const { return m_strategy; }
+
+private:
+    StrategyModelPtr m_strategy;
+};

@@ -1,0 +1,377 @@
+#include "View/DetectSpectroDialog.h"
+
+#include "SpectroTestSupport.h"
+#include "View/SpectroActions.h"
+#include "Widgets/PopupMenu.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace spectrotest;
+using M = Measure::Meter;
+
+using DetectSpectro = SpectroTest;
+
+const QString kConnecting = QStringLiteral("CONNECTING SPECTROPHOTOMETER, PLEASE WAIT...");
+const QString kTableConnected = QStringLiteral("SPECTROPHOTOMETER CONNECTED: TABLE SPECTROPHOTOMETER");
+const QString kNoAnswer = QStringLiteral("THE SPECTROPHOTOMETER DID NOT ANSWER.");
+
+TEST_F(DetectSpectro, BuildsItsControlsHiddenWithTheirRolesAndTexts)
+{
+    // clang-format off
+    const struct { int mode; QString title; } titles[] = {
+        {0, QStringLiteral("CONNECT SPECTROPHOTOMETER")},
+        {1, QStringLiteral("CALIBRATE SPECTROPHOTOMETER")},
+        {2, QStringLiteral("CONNECT SPECTROPHOTOMETER")},
+        {3, QString()},
+    };
+    // clang-format on
+    for (const auto& t : titles) {
+        DetectSpectroDialog dialog(nullptr, t.mode, false, false);
+        EXPECT_EQ(dialog.windowTitle(), t.title) << t.mode;
+        EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
+        EXPECT_TRUE(dialog.isModal());
+        EXPECT_EQ(dialog.minimumHeight(), 140);
+        EXPECT_EQ(dialog.minimumWidth(), 450);
+        const Qt::WindowFlags flags = dialog.windowFlags();
+        for (Qt::WindowType flag : {Qt::Dialog, Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::CustomizeWindowHint})
+            EXPECT_TRUE(flags.testFlag(flag)) << flag;
+        EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    }
+
+    DetectSpectroDialog dialog(nullptr, 0, false, false);
+    EXPECT_EQ(DialogDriver::label(dialog), kConnecting);
+    EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("MESSAGE"))->wordWrap());
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    // clang-format off
+    const struct { const char* name; QDialogButtonBox::ButtonRole role; } buttons[] = {
+        {"OK", QDialogButtonBox::AcceptRole},     {"CANCEL", QDialogButtonBox::RejectRole},
+        {"RETRY", QDialogButtonBox::ActionRole},  {"NEXT", QDialogButtonBox::ActionRole},
+    };
+    // clang-format on
+    for (const auto& b : buttons) {
+        QPushButton* button = DialogDriver::button(dialog, b.name);
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->text(), QString::fromLatin1(b.name));
+        EXPECT_EQ(box->buttonRole(button), b.role) << b.name;
+        EXPECT_TRUE(button->isHidden()) << b.name;
+    }
+    auto* actions = dialog.findChild<SpectroActionsWidget*>();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionMask(), 9);
+    EXPECT_FALSE(actions->actionsObject()->calibrateOnReconnect());
+}
+
+TEST_F(DetectSpectro, ReadyInstrumentAnswersAtOnceWithoutDialog)
+{
+    connectInstrument(M::Table);
+    DialogDriver driver;
+    EXPECT_TRUE(ensureSpectroReady(nullptr, 0, 0, 0));
+    EXPECT_TRUE(ensureSpectroReady(nullptr, 0, 0, 1)) << "reconnect alone does not force a run";
+    calibrateInstrument();
+    EXPECT_TRUE(ensureSpectroReady(nullptr, 1, 0, 0));
+    EXPECT_TRUE(ensureSpectroReady(nullptr, 2, 0, 0));
+    processEventsFor(30);
+    EXPECT_FALSE(driver.sawDialog);
+    EXPECT_EQ(meter().reconnectCount(), 1);
+}
+
+TEST_F(DetectSpectro, ConnectsShowsTheInstrumentForHalfASecondAndClosesItself)
+{
+    meter().setDummy(M::Table);
+    DialogDriver driver;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(ensureSpectroReady(nullptr, 0, 0, 0));
+    EXPECT_GE(timer.elapsed(), 450);
+    EXPECT_TRUE(meter().connected());
+    EXPECT_EQ(driver.title, QStringLiteral("CONNECT SPECTROPHOTOMETER"));
+    ASSERT_FALSE(driver.labels.isEmpty());
+    EXPECT_EQ(driver.labels.back(), kTableConnected);
+    EXPECT_EQ(driver.buttonsWithLabel.back(), QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(meter().reconnectCount(), 0) << "a plain connect, not a reconnection";
+    EXPECT_EQ(DialogDriver::dialog(), nullptr);
+}
+
+TEST_F(DetectSpectro, FailedConnectionOffersRetryWhichCanSucceed)
+{
+    int retries = 0;
+    DialogDriver driver([&retries](DetectSpectroDialog& d, DialogDriver&) {
+        if (retries == 0 && DialogDriver::shownButtons(d).contains(QStringLiteral("RETRY"))) {
+            meter().setDummy(M::Strip); // the user plugs the instrument in
+            DialogDriver::click(d, "RETRY");
+            ++retries;
+        }
+    });
+    EXPECT_TRUE(ensureSpectroReady(nullptr, 0, 0, 0));
+    ASSERT_GE(driver.labels.size(), 1);
+    EXPECT_EQ(driver.labels.first(), QStringLiteral("SPECTROPHOTOMETER CONNECTION FAILED: NO SPECTROPHOTOMETER FOUND"));
+    EXPECT_EQ(driver.buttonsWithLabel.first(), (QStringList{QStringLiteral("CANCEL"), QStringLiteral("RETRY")}));
+    EXPECT_EQ(retries, 1);
+    EXPECT_TRUE(meter().connected());
+}
+
+TEST_F(DetectSpectro, CancelReportsTheInstrumentsActualState)
+{
+    DialogDriver driver([](DetectSpectroDialog& d, DialogDriver&) { DialogDriver::click(d, "CANCEL"); });
+    EXPECT_FALSE(ensureSpectroReady(nullptr, 0, 0, 0));
+    EXPECT_TRUE(driver.sawDialog);
+    EXPECT_EQ(DialogDriver::dialog(), nullptr);
+
+    connectInstrument(M::Table);
+    DialogDriver closer([](DetectSpectroDialog& d, DialogDriver&) {
+        if (DialogDriver::shownButtons(d) == QStringList{QStringLiteral("OK")})
+            QTimer::singleShot(0, &d, [&d] { d.reject(); }); // the window's close
+    });
+    EXPECT_FALSE(ensureSpectroReady(nullptr, 0, 1, 1)) << "forced: the dialog waits for OK; closed";
+    EXPECT_TRUE(meter().connected());
+}
+
+TEST_F(DetectSpectro, ForcedRunOnAConnectedInstrumentAlwaysOffersOk)
+{
+    connectInstrument(M::Table);
+    DialogDriver driver([](DetectSpectroDialog& d, DialogDriver&) { DialogDriver::click(d, "OK"); });
+    EXPECT_FALSE(ensureSpectroReady(nullptr, 0, 1, 0)) << "a forced call answers false";
+    EXPECT_EQ(driver.buttonsWithLabel.back(), QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(driver.labels.back(), kTableConnected);
+    EXPECT_EQ(meter().reconnectCount(), 1) << "not connected again";
+}
+
+TEST_F(DetectSpectro, CalibratesAConnectedInstrumentWithoutConnectingAgain)
+{
+    connectInstrument(M::Table);
+    meter().setSimulatedConnectionTime(60); // long enough to see each step
+    bool nextClicked = false;
+    DialogDriver driver([&nextClicked](DetectSpectroDialog& d, DialogDriver&) {
+        if (!nextClicked && DialogDriver::click(d, "NEXT"))
+            nextClicked = true;
+    });
+    EXPECT_TRUE(ensureSpectroReady(nullptr, 1, 0, 0));
+    EXPECT_EQ(meter().reconnectCount(), 1) << "only the test's own connection";
+    EXPECT_TRUE(meter().calibrated());
+    EXPECT_EQ(driver.title, QStringLiteral("CALIBRATE SPECTROPHOTOMETER"));
+    const QStringList expected = {
+        QStringLiteral("CALIBRATING TABLE SPECTROPHOTOMETER, PLEASE WAIT..."),
+        QStringLiteral("MEASURE REFERENCE AND CLICK NEXT."),
+        QStringLiteral("CALIBRATING..."),
+        QStringLiteral("TABLE SPECTROPHOTOMETER CALIBRATED"),
+    };
+    QStringList seen = driver.labels;
+    seen.removeDuplicates();
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(driver.buttonsWithLabel.back(), QStringList{QStringLiteral("OK")});
+}
+
+TEST_F(DetectSpectro, ModeTwoConnectsFirstThenCalibrates)
+{
+    meter().setDummy(M::Handheld);
+    DialogDriver driver([](DetectSpectroDialog& d, DialogDriver&) { DialogDriver::click(d, "NEXT"); });
+    EXPECT_TRUE(ensureSpectroReady(nullptr, 2, 0, 1));
+    EXPECT_EQ(meter().reconnectCount(), 1) << "reconnect asked";
+    EXPECT_TRUE(meter().calibrated());
+    EXPECT_TRUE(driver.labels.contains(QStringLiteral("HANDHELD SPECTROPHOTOMETER CALIBRATED")));
+}
+
+TEST_F(DetectSpectro, ForcedCalibrationWaitsForOkAndAnswersFalse)
+{
+    connectInstrument(M::Table);
+    calibrateInstrument();
+    QElapsedTimer calibratedSince;
+    DialogDriver driver([&calibratedSince](DetectSpectroDialog& d, DialogDriver&) {
+        DialogDriver::click(d, "NEXT");
+        if (DialogDriver::label(d) == QStringLiteral("TABLE SPECTROPHOTOMETER CALIBRATED")) {
+            if (!calibratedSince.isValid())
+                calibratedSince.start();
+            else if (calibratedSince.elapsed() > 800)
+                DialogDriver::click(d, "OK");
+        }
+    });
+    EXPECT_FALSE(ensureSpectroReady(nullptr, 1, 1, 0));
+    EXPECT_TRUE(calibratedSince.isValid());
+    EXPECT_GT(calibratedSince.elapsed(), 800) << "no self-acceptance after a forced run";
+    EXPECT_TRUE(meter().calibrated());
+}
+
+TEST_F(DetectSpectro, ReferenceErrorCancelsTheCalibrationAndIsShownInsteadOfTheCancellation)
+{
+    connectInstrument(M::Table);
+    meter().setSimulatedReferenceError("WHITE TILE DIRTY");
+    DialogDriver driver([](DetectSpectroDialog& d, DialogDriver&) {
+        if (DialogDriver::shownButtons(d).contains(QStringLiteral("RETRY")))
+            DialogDriver::click(d, "CANCEL");
+    });
+    EXPECT_FALSE(ensureSpectroReady(nullptr, 1, 0, 0));
+    EXPECT_EQ(driver.labels.back(), QStringLiteral("TABLE SPECTROPHOTOMETER CALIBRATION FAILED: WHITE TILE DIRTY"));
+    EXPECT_EQ(driver.buttonsWithLabel.back(), (QStringList{QStringLiteral("CANCEL"), QStringLiteral("RETRY")}));
+    EXPECT_FALSE(meter().calibrating());
+}
+
+TEST_F(DetectSpectro, RetryAfterAFailedCalibrationCalibratesAgain)
+{
+    connectInstrument(M::Table);
+    meter().setSimulatedReferenceError("LAMP FAILURE");
+    int retries = 0;
+    DialogDriver driver([&retries](DetectSpectroDialog& d, DialogDriver&) {
+        if (retries == 0 && DialogDriver::click(d, "RETRY"))
+            ++retries;
+        else if (!DialogDriver::click(d, "NEXT") && retries == 1)
+            DialogDriver::click(d, "OK"); // the failure's modal loop ends with OK
+    });
+    EXPECT_TRUE(ensureSpectroReady(nullptr, 1, 0, 0));
+    EXPECT_EQ(retries, 1);
+    EXPECT_TRUE(meter().calibrated());
+}
+
+TEST_F(DetectSpectro, UnsupportedPreferredConditionIsReportedAndTheInstrumentKeepsItsOwn)
+{
+    // clang-format off
+    const struct { bool dummyPreference; QStringList warnings; QStringList buttons; } cases[] = {
+        {false,
+         {QStringLiteral("MESSAGE|ERROR SETTING MEASUREMENT CONDITION: \n THE SPECTROPHOTOMETER DOES NOT SUPPORT "
+                         "M3 (polarised) AND CURRENTLY USES M0 (no filter).")},
+         {QStringLiteral("CANCEL"), QStringLiteral("RETRY")}},
+        {true, {}, {QStringLiteral("CANCEL")}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SpectroPreferences::instance()->setUseDummySpectro(c.dummyPreference);
+        SpectroPreferences::instance()->setMeasurementMode(M::M3);
+        meter().setPreferredMeasurementCondition(M::M0);
+        meter().setDummy(M::Inline); // M0 and M1 only
+        DialogDriver driver;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(ensureSpectroReady(nullptr, 0, 0, 1)) << "the connection counts all the same";
+        EXPECT_GE(timer.elapsed(), 450) << "closed by itself";
+        EXPECT_EQ(driver.warnings, c.warnings) << c.dummyPreference;
+        EXPECT_EQ(driver.labels.back(), QStringLiteral("SPECTROPHOTOMETER CONNECTED: INLINE SPECTROPHOTOMETER"));
+        EXPECT_EQ(driver.buttonsWithLabel.back(), c.buttons) << c.dummyPreference;
+        EXPECT_EQ(meter().getMeasurementCondition(), M::M0);
+        Measure::finalize();
+    }
+}
+
+TEST_F(DetectSpectro, SupportedPreferredConditionIsSetOnConnection)
+{
+    SpectroPreferences::instance()->setMeasurementMode(M::M2);
+    meter().setDummy(M::Strip);
+    DialogDriver driver;
+    EXPECT_TRUE(ensureSpectroReady(nullptr, 0, 0, 0));
+    EXPECT_EQ(meter().getMeasurementCondition(), M::M2);
+    EXPECT_TRUE(driver.warnings.isEmpty());
+}
+
+TEST_F(DetectSpectro, SilentInstrumentEndsTheWaitWithRetryAndCancel)
+{
+    DetectSpectroDialog::setAnswerTimeout(300);
+    meter().setDummy(M::Table);
+    meter().setSimulatedSilence(true);
+    int retries = 0;
+    QStringList beforeRetry;
+    DialogDriver driver([&](DetectSpectroDialog& d, DialogDriver& self) {
+        if (retries == 0 && DialogDriver::shownButtons(d).contains(QStringLiteral("RETRY"))) {
+            beforeRetry = self.labels;
+            meter().setSimulatedSilence(false); // the instrument is plugged in again
+            DialogDriver::click(d, "RETRY");
+            ++retries;
+        }
+    });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(ensureSpectroReady(nullptr, 0, 0, 0)) << "a retry starts a new attempt";
+    EXPECT_LT(timer.elapsed(), 4000);
+    ASSERT_FALSE(beforeRetry.isEmpty());
+    EXPECT_EQ(beforeRetry.back(), QStringLiteral("SPECTROPHOTOMETER CONNECTION FAILED: ") + kNoAnswer);
+    EXPECT_EQ(driver.buttonsWithLabel.back(), (QStringList{QStringLiteral("CANCEL"), QStringLiteral("RETRY")}));
+    EXPECT_TRUE(meter().connected());
+    EXPECT_EQ(meter().reconnectCount(), 1) << "the retry reconnected although the dialog connects plainly";
+}
+
+TEST_F(DetectSpectro, SilentCalibrationIsCancelledAfterTheTimeOut)
+{
+    connectInstrument(M::Table);
+    DetectSpectroDialog::setAnswerTimeout(300);
+    meter().setSimulatedSilence(true);
+    DialogDriver driver([](DetectSpectroDialog& d, DialogDriver&) {
+        if (DialogDriver::shownButtons(d).contains(QStringLiteral("RETRY")))
+            DialogDriver::click(d, "CANCEL");
+    });
+    EXPECT_FALSE(ensureSpectroReady(nullptr, 1, 0, 0));
+    EXPECT_EQ(driver.labels.back(), QStringLiteral("TABLE SPECTROPHOTOMETER CALIBRATION FAILED: ") + kNoAnswer);
+    EXPECT_FALSE(meter().calibrating()) << "the instrument is not left calibrating";
+}
+
+TEST_F(DetectSpectro, TimeOutDoesNotRunWhileTheUserMeasuresTheReference)
+{
+    connectInstrument(M::Table);
+    DetectSpectroDialog::setAnswerTimeout(200);
+    QElapsedTimer asked;
+    DialogDriver driver([&asked](DetectSpectroDialog& d, DialogDriver&) {
+        if (!DialogDriver::shownButtons(d).contains(QStringLiteral("NEXT")))
+            return;
+        if (!asked.isValid())
+            asked.start();
+        else if (asked.elapsed() > 600)
+            DialogDriver::click(d, "NEXT");
+    });
+    EXPECT_TRUE(ensureSpectroReady(nullptr, 1, 0, 0));
+    EXPECT_GT(asked.elapsed(), 600);
+    EXPECT_FALSE(driver.labels.join(QLatin1Char('\n')).contains(kNoAnswer));
+}
+
+TEST_F(DetectSpectro, ClosingTheDialogEndsAWaitingStep)
+{
+    meter().setDummy(M::Table);
+    meter().setSimulatedSilence(true);
+    DialogDriver driver([](DetectSpectroDialog& d, DialogDriver&) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&d, &escape);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(ensureSpectroReady(nullptr, 0, 0, 0));
+    EXPECT_LT(timer.elapsed(), 3000) << "the 5 s answer time-out was not needed";
+    EXPECT_EQ(DialogDriver::dialog(), nullptr);
+
+    // While calibrating too: the calibration is cancelled.
+    meter().setSimulatedSilence(false);
+    connectInstrument(M::Table);
+    meter().setSimulatedSilence(true);
+    EXPECT_FALSE(ensureSpectroReady(nullptr, 1, 0, 0));
+    EXPECT_FALSE(meter().calibrating());
+}
+
+TEST_F(DetectSpectro, UnknownModesAreNeverReady)
+{
+    connectInstrument(M::Table);
+    calibrateInstrument();
+    for (unsigned mode : {3u, 7u, 0x80000000u}) {
+        DialogDriver driver([](DetectSpectroDialog& d, DialogDriver&) { DialogDriver::click(d, "CANCEL"); });
+        EXPECT_FALSE(ensureSpectroReady(nullptr, mode, 0, 0)) << mode;
+    }
+}
+
+TEST_F(DetectSpectro, ReconnectOfTheDialogsOwnActionsConnectsAgain)
+{
+    int reconnects = 0;
+    DialogDriver driver([&reconnects](DetectSpectroDialog& d, DialogDriver&) {
+        if (reconnects == 0 && DialogDriver::shownButtons(d).contains(QStringLiteral("RETRY"))) {
+            meter().setDummy(M::Table);
+            auto* actions = d.findChild<SpectroActionsWidget*>();
+            ++reconnects;
+            QTimer::singleShot(0, actions->actionsObject()->reconnectAction(), &QAction::trigger);
+        } else if (reconnects == 1 && DialogDriver::shownButtons(d) == QStringList{QStringLiteral("OK")}) {
+            DialogDriver::click(d, "OK");
+        }
+    });
+    EXPECT_TRUE(ensureSpectroReady(nullptr, 0, 0, 0));
+    EXPECT_EQ(meter().reconnectCount(), 1);
+}
+
+} // namespace
