@@ -111,12 +111,12 @@ void CustomShadowEffect::draw(QPainter* painter)
     painter->setWorldTransform(transform);
 }
 
-void setShadowEffect(QGraphicsObject* item, bool on)
+void setShadowEffect(QGraphicsItem* item, bool on)
 {
     if (!item)
         return;
     if (on) {
-        auto* effect = new CustomShadowEffect(item);
+        auto* effect = new CustomShadowEffect(dynamic_cast<QObject*>(item));
         effect->setColor(QColor(0, 0, 0, 100));
         effect->setBlurRadius(15);
         effect->setDistance(10);

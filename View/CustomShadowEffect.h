@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QGraphicsEffect>
 
-class QGraphicsObject;
+class QGraphicsItem;
 
 class CustomShadowEffect : public QGraphicsEffect
 {
@@ -33,8 +33,10 @@ private:
 };
 
 // On: a new shadow (black at alpha 100, blur 15, distance 10) replaces the
-// item's effect; off: the item's effect goes. The item is repainted.
-void setShadowEffect(QGraphicsObject* item, bool on);
+// item's effect; off: the item's effect goes. The item is repainted. An
+// item that is also a QObject (a graphics object, a chart patch) parents the
+// effect.
+void setShadowEffect(QGraphicsItem* item, bool on);
 
 // Blurs the alpha of a premultiplied image in place (three box passes,
 // close to a Gaussian of the radius); the colour bytes become black.

@@ -56,23 +56,6 @@ namespace {
 
 const double kTwoPi = 6.283185307179586;
 
-// L*, a*, b*, chroma and hue in degrees, for the rows L, a, b, C and H.
-std::vector<double> labRows(const std::vector<double>& lab)
-{
-    double lhc[3];
-    TLabSpace::LabToLHC(lab.data(), lhc);
-    return {lab[0], lab[1], lab[2], lhc[2], lhc[1] * 360.0 / kTwoPi};
-}
-
-QColor displayColor(const std::vector<double>& lab)
-{
-    double rgb[3] = {0, 0, 0};
-    ColorLibraryContext::instance().labToRgb(lab.data(), rgb, 1);
-    QColor color;
-    color.setRgb(int(rgb[0] * 255.999999), int(rgb[1] * 255.999999), int(rgb[2] * 255.999999), 255);
-    return color;
-}
-
 void showLab(LabValueWidget* widget, const std::vector<double>& lab)
 {
     // A vector without a whole Lab triple shows nothing rather than reading
@@ -81,10 +64,26 @@ void showLab(LabValueWidget* widget, const std::vector<double>& lab)
         widget->setValues(nullptr, nullptr);
         return;
     }
-    widget->setValues(labRows(lab).data(), nullptr);
+    widget->setValues(labRowValues(lab).data(), nullptr);
 }
 
 } // namespace
+
+std::vector<double> labRowValues(const std::vector<double>& lab)
+{
+    double lhc[3];
+    TLabSpace::LabToLHC(lab.data(), lhc);
+    return {lab[0], lab[1], lab[2], lhc[2], lhc[1] * 360.0 / kTwoPi};
+}
+
+QColor labDisplayColor(const std::vector<double>& lab)
+{
+    double rgb[3] = {0, 0, 0};
+    ColorLibraryContext::instance().labToRgb(lab.data(), rgb, 1);
+    QColor color;
+    color.setRgb(int(rgb[0] * 255.999999), int(rgb[1] * 255.999999), int(rgb[2] * 255.999999), 255);
+    return color;
+}
 
 PatchDetailsWidget::PatchDetailsWidget(QWidget* parent, const QString& targetTitle, const QString& measuredTitle,
                                        Qt::Orientation orientation)
@@ -221,8 +220,8 @@ void PatchDetailsWidget::showValues(const std::vector<double>& channelValues, co
     }
     showLab(m_targetLab, targetLab);
     showLab(m_measuredLab, measuredLab);
-    const QColor first = targetLab.size() >= 3 ? displayColor(targetLab) : QColor();
-    const QColor second = measuredLab.size() >= 3 ? displayColor(measuredLab) : QColor();
+    const QColor first = targetLab.size() >= 3 ? labDisplayColor(targetLab) : QColor();
+    const QColor second = measuredLab.size() >= 3 ? labDisplayColor(measuredLab) : QColor();
     m_swatch->setColors(first, second);
     m_deltaValue->setText(qStringFromUtf8(formatDoubleStd(deltaE, 2, 0)));
 }

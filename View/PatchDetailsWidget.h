@@ -45,6 +45,12 @@ private:
     QColor m_second;
 };
 
+// L*, a*, b*, chroma and hue in degrees (the rows of a LabValueWidget) of
+// a Lab value of at least three entries.
+std::vector<double> labRowValues(const std::vector<double>& lab);
+// The monitor colour of a Lab value through the display link; alpha 255.
+QColor labDisplayColor(const std::vector<double>& lab);
+
 // Each value v becomes (v - a) / (b - a) * (d - c) + c.
 std::vector<double> rescaleValues(const double* values, unsigned count, double a, double b, double c, double d);
 

@@ -1,16 +1,15 @@
 #include "Imported/HueChartShared/ChartObject.h"
 
-struct TChart
-{
-    double width = 0.0;
-    double height = 0.0;
-};
+#include "Imported/HueChartShared/ChartData.h"
 
 TChart* TCMS_ChartNew(double widthMm, double heightMm)
 {
     if (!(widthMm > 0.0) || !(heightMm > 0.0))
         return nullptr;
-    return new TChart{widthMm, heightMm};
+    auto* chart = new TChart;
+    chart->width = widthMm;
+    chart->height = heightMm;
+    return chart;
 }
 
 void TCMS_ChartKill(TChart* chart) { delete chart; }

@@ -5,6 +5,15 @@
 class TLabSpace
 {
 public:
+    // The colour-difference formulas by their stored numbers.
+    enum DifferenceFunction {
+        CIE76 = 0,
+        CIE94 = 1,
+        CIEDE2000 = 2,
+        CMC11 = 3,
+        CMC21 = 4
+    };
+
     // white: XYZ of the white (Y = 1).
     explicit TLabSpace(const double white[3]);
     void XYZToLab(const double xyz[3], double lab[3]) const;

@@ -86,3 +86,29 @@ void TOneMeasurement::GetLab(int illuminant, int observer, const double white[3]
         TIlluminantAndObserver(illuminant, observer, kSpectralBands).SpectrumToXYZ(spectrum_.data(), xyz);
     TLabSpace(white).XYZToLab(xyz, lab);
 }
+
+TLABMeasurement::TLABMeasurement(double l, double a, double b, const double white[3], const TMeasGeom& geometry,
+                                 int illuminant, const TObserver& observer)
+    : TLABMeasurement(l, a, b, white, geometry, illuminant, observer, 0, nullptr)
+{}
+
+TLABMeasurement::TLABMeasurement(double l, double a, double b, const double white[3], const TMeasGeom& geometry,
+                                 int illuminant, const TObserver& observer, int count, const double* spectrum)
+    : lab_{l, a, b}, white_{white ? white[0] : 0.0, white ? white[1] : 0.0, white ? white[2] : 0.0},
+      geometry_(geometry.Get()), illuminant_(illuminant), observer_(observer.Get())
+{
+    if (spectrum && count > 0)
+        spectrum_.assign(spectrum, spectrum + std::min(count, kSpectralBands));
+}
+
+void TLABMeasurement::GetLab(double lab[3]) const
+{
+    for (int i = 0; i < 3; ++i)
+        lab[i] = lab_[i];
+}
+
+void TLABMeasurement::GetWhite(double xyz[3]) const
+{
+    for (int i = 0; i < 3; ++i)
+        xyz[i] = white_[i];
+}

@@ -56,3 +56,53 @@ private:
     std::vector<double> spectrum_;
     double xyz_[3] = {0, 0, 0};
 };
+
+// The measuring geometry and observer of a Lab measurement; 0 is the only
+// geometry (45/0) and observer (2 degrees) this library knows.
+class TMeasGeom
+{
+public:
+    explicit TMeasGeom(int geometry) : geometry_(geometry) {}
+    int Get() const { return geometry_; }
+
+private:
+    int geometry_;
+};
+
+class TObserver
+{
+public:
+    explicit TObserver(int observer) : observer_(observer) {}
+    int Get() const { return observer_; }
+
+private:
+    int observer_;
+};
+
+// One measured colour as Lab under a white, with the conditions it was
+// measured in and, when known, its reflectance spectrum.
+class TLABMeasurement
+{
+public:
+    TLABMeasurement(double l, double a, double b, const double white[3], const TMeasGeom& geometry, int illuminant,
+                    const TObserver& observer);
+    // count spectral values from 380 nm in 10-nm steps (at most
+    // kSpectralBands are kept; values null or count below 1: none).
+    TLABMeasurement(double l, double a, double b, const double white[3], const TMeasGeom& geometry, int illuminant,
+                    const TObserver& observer, int count, const double* spectrum);
+
+    void GetLab(double lab[3]) const;
+    void GetWhite(double xyz[3]) const;
+    int GetIlluminant() const { return illuminant_; }
+    int GetGeometry() const { return geometry_; }
+    int GetObserver() const { return observer_; }
+    const std::vector<double>& GetSpectrum() const { return spectrum_; }
+
+private:
+    double lab_[3];
+    double white_[3];
+    int geometry_;
+    int illuminant_;
+    int observer_;
+    std::vector<double> spectrum_;
+};

@@ -416,6 +416,27 @@ void Meter::setListenForMeasurement(bool on)
     Q_EMIT listeningChanged(on);
 }
 
+int Meter::meterClass() const
+{
+    // clang-format off
+    static const int kClasses[kMeterTypeCount] = {NoMeterClass, HandheldClass, StripClass, TableClass, InlineClass};
+    // clang-format on
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return validType(g_state.connected) ? kClasses[g_state.connected] : NoMeterClass;
+}
+
+bool Meter::takeSimulatedMeasurement(const Measurement& measurement, const std::string& name)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_state.listening || g_state.connected == 0 || g_state.dummy == 0 || g_state.measuring
+            || measurement.isEmpty())
+            return false;
+    }
+    Q_EMIT measurementTaken(measurement, name);
+    return true;
+}
+
 bool initialize(const std::shared_ptr<TCMSLibrary>&)
 {
     Meter::instance();

@@ -7,6 +7,8 @@
 // an application exists).
 #pragma once
 
+#include "Imported/HueMeasureUiShared/Measurement.h"
+
 #include <QObject>
 
 #include <memory>
@@ -36,6 +38,15 @@ public:
         M3 = 3
     };
     static constexpr int kMeterTypeCount = 5;
+    // How the instrument is used: 4 is a table instrument that moves over a
+    // sample lying on its table.
+    enum MeterClass {
+        NoMeterClass = 0,
+        HandheldClass = 1,
+        StripClass = 2,
+        InlineClass = 3,
+        TableClass = 4
+    };
 
     // Made on first use; lives until finalize().
     static Meter* instance();
@@ -61,6 +72,12 @@ public:
     bool calibrated() const;
     // The instrument waits for the user to take a measurement.
     bool listeningForMeasurement() const;
+    // The class of the connected instrument; 0 while none is connected.
+    int meterClass() const;
+    // The simulated instrument's measure button: a listening simulated
+    // instrument reports the measurement through measurementTaken. False
+    // when nothing was reported.
+    bool takeSimulatedMeasurement(const Measurement& measurement, const std::string& name);
 
     // The type the simulated instrument takes; 0 switches it off.
     int getDummy() const;
@@ -133,6 +150,7 @@ Q_SIGNALS:
     void measurementStarted();
     void measurementFinished();
     void listeningChanged(bool listening);
+    void measurementTaken(Measure::Measurement measurement, std::string name);
 
 private:
     Meter() = default;

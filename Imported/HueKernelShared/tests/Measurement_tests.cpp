@@ -58,3 +58,21 @@ TEST(Measurement, LongWavelengthReflectorIsRedAndXyzOnlyMeasurementHasNoSpectrum
 }
 
 } // namespace
+
+TEST(TLABMeasurement, KeepsLabConditionsAndAtMostOneSpectrumOfBands)
+{
+    const double white[3] = {0.9642, 1.0, 0.8249};
+    const TLABMeasurement plain(50.0, 1.0, -2.0, white, TMeasGeom(0), 0, TObserver(0));
+    double lab[3];
+    plain.GetLab(lab);
+    EXPECT_EQ(lab[2], -2.0);
+    EXPECT_TRUE(plain.GetSpectrum().empty());
+    std::vector<double> spectrum(40, 0.5);
+    const TLABMeasurement spectral(50.0, 1.0, -2.0, white, TMeasGeom(0), 0, TObserver(0), 40, spectrum.data());
+    EXPECT_EQ(spectral.GetSpectrum().size(), std::size_t(kSpectralBands));
+    const TLABMeasurement none(50.0, 1.0, -2.0, white, TMeasGeom(0), 0, TObserver(0), 3, nullptr);
+    EXPECT_TRUE(none.GetSpectrum().empty());
+    double w[3];
+    spectral.GetWhite(w);
+    EXPECT_EQ(w[2], 0.8249);
+}

@@ -1,5 +1,7 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 
+#include "Imported/HueKernelShared/Measurement.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -206,3 +208,43 @@ TEST_F(MeterTest, TimedConnectionRunsUntilTheEventLoopEndsIt)
 }
 
 } // namespace
+
+TEST_F(MeterTest, OnlyAListeningSimulatedInstrumentReportsAMeasurement)
+{
+    auto* meter = Measure::Meter::instance();
+    const double white[3] = {0.9642, 1.0, 0.8249};
+    const Measure::Measurement sample(
+        std::make_shared<TLABMeasurement>(50.0, 10.0, -20.0, white, TMeasGeom(0), 0, TObserver(0)), "");
+    std::vector<std::string> names;
+    QObject::connect(meter, &Measure::Meter::measurementTaken,
+                     [&](const Measure::Measurement& m, const std::string& name) {
+                         EXPECT_DOUBLE_EQ(m.lab().b(), -20.0);
+                         names.push_back(name);
+                     });
+    meter->setListenForMeasurement(true);
+    EXPECT_FALSE(meter->listeningForMeasurement()) << "nothing connected listens";
+    EXPECT_EQ(meter->meterClass(), Measure::Meter::NoMeterClass);
+    meter->setDummy(Measure::Meter::Table);
+    meter->reconnect(true);
+    EXPECT_EQ(meter->meterClass(), Measure::Meter::TableClass);
+    EXPECT_FALSE(meter->takeSimulatedMeasurement(sample, "early"));
+    meter->setListenForMeasurement(true);
+    EXPECT_TRUE(meter->listeningForMeasurement());
+    EXPECT_FALSE(meter->takeSimulatedMeasurement(Measure::Measurement(), "empty"));
+    EXPECT_TRUE(meter->takeSimulatedMeasurement(sample, "one"));
+    meter->reconnect(true);
+    EXPECT_FALSE(meter->listeningForMeasurement()) << "a new connection starts without listening";
+    EXPECT_FALSE(meter->takeSimulatedMeasurement(sample, "after reconnect"));
+    EXPECT_EQ(names, std::vector<std::string>{"one"});
+    // clang-format off
+    const std::pair<int, int> classes[] = {
+        {Measure::Meter::Handheld, Measure::Meter::HandheldClass}, {Measure::Meter::Strip, Measure::Meter::StripClass},
+        {Measure::Meter::Table, Measure::Meter::TableClass}, {Measure::Meter::Inline, Measure::Meter::InlineClass},
+    };
+    // clang-format on
+    for (const auto& [type, meterClass] : classes) {
+        meter->setDummy(type);
+        meter->reconnect(true);
+        EXPECT_EQ(meter->meterClass(), meterClass) << type;
+    }
+}

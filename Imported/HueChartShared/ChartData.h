@@ -1,0 +1,27 @@
+// What a chart holds: its size and, for a chart read from a reference file,
+// the device values of its patches and their places on the pages.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TChartPatch
+{
+    int page = 0;
+    double x = 0.0; // from the patch area's top-left corner, mm
+    double y = 0.0;
+    std::vector<double> values; // 1 = no ink
+};
+
+struct TChart
+{
+    double width = 0.0;
+    double height = 0.0;
+    double patchWidth = 0.0;
+    double patchHeight = 0.0;
+    double margin = 0.0;
+    int channels = 0;
+    int pages = 0;
+    std::string title;
+    std::vector<TChartPatch> patches;
+};

@@ -1,0 +1,264 @@
+// The measure-sample dialog and its preview; the meter's measurement and
+// connection notifications drive it while it runs.
+#include "View/MeasureSampleDialog.h"
+
+#include "View/DetectSpectroDialog.h"
+#include "View/PatchDetailsWidget.h"
+#include "View/SpectroActions.h"
+#include "View/TranslatedTexts.h"
+#include "View/WidgetFactories.h"
+
+#include "Imported/HueCoreShared/ProcessColours.h"
+#include "Imported/HueKernelShared/Measurement.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Models/ColorLibraryContext.h"
+#include "Preferences/SpectroPreferences.h"
+#include "Widgets/ColorValueWidget.h"
+#include "Widgets/WidgetHolder.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+MeasureSampleDialog::SpectroReadyCheck& readyCheck()
+{
+    static MeasureSampleDialog::SpectroReadyCheck check;
+    return check;
+}
+
+bool meterReady(QWidget* parent, int mode, bool forceDetection)
+{
+    if (const auto& check = readyCheck())
+        return check(parent, mode, forceDetection);
+    return ensureSpectroReady(parent, unsigned(mode), forceDetection ? 1 : 0, 0);
+}
+
+} // namespace
+
+MeasureSamplePreviewWidget::MeasureSamplePreviewWidget(QWidget* parent) : QWidget(parent)
+{
+    m_swatch = new QLabel(this);
+    m_swatch->setFixedSize(64, 64);
+    ColorValueWidget::TitleOptions title;
+    title.title = translateToQString("MEASUREMENT");
+    m_lab = new LabValueWidget(this, title, Qt::Vertical);
+    m_lab->hide();
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(m_swatch);
+    layout->addWidget(m_lab);
+}
+
+MeasureSamplePreviewWidget::~MeasureSamplePreviewWidget() = default;
+
+void MeasureSamplePreviewWidget::setLab(const std::optional<std::array<double, 3>>& lab)
+{
+    if (!lab) {
+        m_swatch->setPixmap(QPixmap());
+        m_lab->hide();
+        return;
+    }
+    const std::vector<double> values(lab->begin(), lab->end());
+    QPixmap pixmap(m_swatch->size());
+    pixmap.fill(labDisplayColor(values));
+    m_swatch->setPixmap(pixmap);
+    m_lab->setValues(labRowValues(values).data(), nullptr);
+    m_lab->show();
+}
+
+void MeasureSampleDialog::setSpectroReadyCheck(const SpectroReadyCheck& check) { readyCheck() = check; }
+
+MeasureSampleDialog::MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags, int expectedMeasurementCondition)
+    : QDialog(parent, flags), m_expectedMeasurementCondition(expectedMeasurementCondition)
+{
+    setWindowTitle(translateToQString("MEASURE SAMPLE"));
+    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::CustomizeWindowHint);
+    setMinimumWidth(450);
+    setSizeGripEnabled(false);
+
+    m_instruction = new QLabel(this);
+    m_instruction->setWordWrap(true);
+    setSampleDescription(QString(), QString());
+    m_holder = new WidgetHolder<QWidget>(this);
+    m_preview = new MeasureSamplePreviewWidget(this);
+
+    m_buttons = new QDialogButtonBox(this);
+    m_buttons->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    m_ok = newPushButton(TranslatedText(std::string("OK")), this);
+    m_ok->setEnabled(false);
+    m_buttons->addButton(m_ok, QDialogButtonBox::AcceptRole);
+    m_cancel = newPushButton(TranslatedText(std::string("CANCEL")), this);
+    m_buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
+
+    m_confirmation = new QLabel(
+        translateToQString(
+            "IF YOU ARE HAPPY WITH THE MEASUREMENT, CLICK %1. TO MEASURE AGAIN, FOLLOW THE INSTRUCTIONS ABOVE.")
+            .arg(m_ok->text()),
+        this);
+    m_confirmation->setWordWrap(true);
+
+    if (SpectroPreferences::instance()->useDummySpectro()) {
+        m_simulate = newPushButton(TranslatedText(std::string("SIMULATE MEASUREMENT")), this);
+        m_buttons->addButton(m_simulate, QDialogButtonBox::ActionRole);
+        connect(m_simulate, &QPushButton::clicked, this, [this] { simulateMeasurement(); });
+    }
+
+    // Reconnecting from the dialog calibrates too: measuring needs both.
+    m_actions = new SpectroActionsWidget(this, true, nullptr);
+    m_actions->setActionMask(m_actions->actionMask() | SpectroActionsWidget::CalibrateOnReconnect);
+    m_actions->setConditionChangeGuard([this] { return mayChangeMeasurementCondition(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_instruction, 0, Qt::AlignTop);
+    layout->addWidget(m_holder);
+    layout->addWidget(m_preview, 0, Qt::AlignHCenter);
+    layout->addWidget(m_confirmation);
+    layout->addSpacing(8);
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(m_actions, 0, Qt::AlignBottom);
+    bottom->addStretch();
+    bottom->addWidget(m_buttons, 0, Qt::AlignBottom);
+    layout->addLayout(bottom);
+
+    adjustSize();
+    m_confirmation->hide();
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+MeasureSampleDialog::~MeasureSampleDialog() { dropMeterConnections(); }
+
+void MeasureSampleDialog::setSampleDescription(const QString& sample, const QString& place)
+{
+    const QString placeholder = translateToQString("THE SAMPLE (LOWERCASE)");
+    const QString what = sample.isEmpty() ? placeholder : sample;
+    const QString where = place.isEmpty() ? placeholder : place;
+    QString text;
+    if (Measure::Meter::instance()->meterClass() == Measure::Meter::TableClass)
+        text = translateToQString("PLACE %1 ON THE MEASUREMENT TABLE, MOVE THE SPECTROPHOTOMETER TO %2 AND PRESS THE "
+                                  "MEASURE BUTTON ON THE SPECTROPHOTOMETER.")
+                   .arg(what, where);
+    else
+        text = translateToQString("PLACE THE SPECTROPHOTOMETER ON %1 AND PRESS THE MEASURE BUTTON ON THE "
+                                  "SPECTROPHOTOMETER.")
+                   .arg(where);
+    m_instruction->setText(text);
+}
+
+void MeasureSampleDialog::setExtraWidget(QWidget* widget)
+{
+    m_holder->setWidget(widget);
+    m_confirmation->show();
+    adjustSize();
+    m_confirmation->hide();
+}
+
+void MeasureSampleDialog::addQuitLaterButton()
+{
+    if (m_quitLater)
+        return;
+    setMinimumWidth(650);
+    m_quitLater = new QPushButton(translateToQString("QUIT NOW AND CONTINUE LATER"), this);
+    m_buttons->addButton(m_quitLater, QDialogButtonBox::AcceptRole);
+    connect(m_quitLater, &QPushButton::clicked, this, [this] { m_quitLaterRequested = true; });
+}
+
+bool MeasureSampleDialog::measure()
+{
+    if (!meterReady(this, 2, false)) {
+        reject();
+        return false;
+    }
+    auto* meter = Measure::Meter::instance();
+    meter->setListenForMeasurement(true);
+    dropMeterConnections();
+    m_meterConnections.push_back(
+        connect(meter, &Measure::Meter::measurementTaken, this,
+                [this](const Measure::Measurement& m, const std::string& name) { takeMeasurement(m, name); }));
+    m_meterConnections.push_back(
+        connect(meter, &Measure::Meter::connectionFinished, this, [this] { resumeListening(); }));
+    m_meterConnections.push_back(
+        connect(meter, &Measure::Meter::calibrationFinished, this, [this] { resumeListening(); }));
+    exec();
+    return true;
+}
+
+void MeasureSampleDialog::resumeListening()
+{
+    auto* meter = Measure::Meter::instance();
+    if (meter->connected() && meter->calibrated() && !meter->listeningForMeasurement())
+        meter->setListenForMeasurement(true);
+}
+
+void MeasureSampleDialog::takeMeasurement(const Measure::Measurement& measurement, const std::string&)
+{
+    const int condition = int(Measure::Meter::instance()->getMeasurementCondition());
+    if (m_expectedMeasurementCondition >= 0 && m_expectedMeasurementCondition != condition)
+        QMessageBox::warning(this, translateToQString("WARNING"),
+                             translateToQString("THE MEASUREMENT CONDITION OF THE ATTATCHED SPECTROPHOTOMETER IS "
+                                                "CURRENTLY M%1 WHILE IT WAS M%2 WHEN THE PROFILE WAS MEASURED.")
+                                 .arg(condition)
+                                 .arg(m_expectedMeasurementCondition),
+                             QMessageBox::Ok);
+    m_measurement = measurement;
+    const Measure::LabValue lab = measurement.lab();
+    if (lab.isEmpty())
+        m_preview->setLab(std::nullopt);
+    else
+        m_preview->setLab(std::array<double, 3>{lab.l(), lab.a(), lab.b()});
+    m_confirmation->show();
+    m_ok->setEnabled(true);
+    if (!m_confirmMeasurement)
+        m_ok->click();
+}
+
+bool MeasureSampleDialog::mayChangeMeasurementCondition() { return true; }
+
+Measure::Measurement MeasureSampleDialog::simulatedMeasurement()
+{
+    double white[3];
+    TCMS_IllumGetXYZ(TCMS_IllumGetDefault(), white);
+    const TMeasGeom geometry(0);
+    const TObserver observer(0);
+    const auto& v = m_referenceValues;
+    std::shared_ptr<TLABMeasurement> lab;
+    if (m_referenceSpectrum.empty())
+        lab = std::make_shared<TLABMeasurement>(v[0], v[1], v[2], white, geometry, TCMS_IllumGetDefault(), observer);
+    else
+        lab = std::make_shared<TLABMeasurement>(v[0], v[1], v[2], white, geometry, TCMS_IllumGetDefault(), observer,
+                                                int(m_referenceSpectrum.size()), m_referenceSpectrum.data());
+    return Measure::Measurement(lab, std::string());
+}
+
+void MeasureSampleDialog::simulateMeasurement()
+{
+    // The simulated instrument reports it like a pressed measure button; when
+    // it does not listen (no connection) the measurement is taken directly.
+    const Measure::Measurement simulated = simulatedMeasurement();
+    if (!Measure::Meter::instance()->takeSimulatedMeasurement(simulated, std::string()))
+        takeMeasurement(simulated, std::string());
+}
+
+void MeasureSampleDialog::dropMeterConnections()
+{
+    for (const auto& c : m_meterConnections)
+        disconnect(c);
+    m_meterConnections.clear();
+}
+
+void MeasureSampleDialog::done(int result)
+{
+    if (result == QDialog::Rejected)
+        m_measurement = Measure::Measurement();
+    Measure::Meter::instance()->setListenForMeasurement(false);
+    dropMeterConnections();
+    QDialog::done(result);
+}

@@ -1,0 +1,113 @@
+// Takes one measurement of one sample with the spectrophotometer: tells the
+// user where to place the instrument, waits for its measure button, shows
+// the measured colour and Lab values, warns when the instrument's
+// measurement condition is not the expected one, and lets the user accept or
+// measure again. With the simulated instrument a measurement can be made from
+// the caller's reference values.
+#pragma once
+
+#include "Imported/HueMeasureUiShared/Measurement.h"
+
+#include <QDialog>
+#include <QMetaObject>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class LabValueWidget;
+class QDialogButtonBox;
+class QLabel;
+class QPushButton;
+class SpectroActionsWidget;
+template <class T>
+class WidgetHolder;
+
+// The measured colour as a swatch beside its Lab values.
+class MeasureSamplePreviewWidget : public QWidget
+{
+public:
+    explicit MeasureSamplePreviewWidget(QWidget* parent);
+    ~MeasureSamplePreviewWidget() override;
+
+    // Without a value the swatch is empty and the values are hidden.
+    void setLab(const std::optional<std::array<double, 3>>& lab);
+
+    QLabel* swatch() const { return m_swatch; }
+    LabValueWidget* labWidget() const { return m_lab; }
+
+private:
+    QLabel* m_swatch;
+    LabValueWidget* m_lab;
+};
+
+class MeasureSampleDialog : public QDialog
+{
+public:
+    // Makes sure the instrument is connected (mode 1) or connected and
+    // calibrated (mode 2), asking the user to fix it; false when it is not.
+    using SpectroReadyCheck = std::function<bool(QWidget* parent, int mode, bool forceDetection)>;
+    // Replaces the detection dialog (ensureSpectroReady); an empty check
+    // restores it.
+    static void setSpectroReadyCheck(const SpectroReadyCheck& check);
+
+    // A negative expected condition switches the condition check off.
+    MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags, int expectedMeasurementCondition);
+    ~MeasureSampleDialog() override;
+
+    void setConfirmMeasurement(bool confirm) { m_confirmMeasurement = confirm; }
+    void setSampleDescription(const QString& sample, const QString& place);
+    void setExtraWidget(QWidget* widget);
+    void addQuitLaterButton();
+    void setReferenceValues(double l, double a, double b) { m_referenceValues = {l, a, b}; }
+    void setReferenceSpectrum(const std::vector<double>& spectrum) { m_referenceSpectrum = spectrum; }
+    void setMeasurement(const Measure::Measurement& measurement) { m_measurement = measurement; }
+
+    // Runs the dialog while the meter listens; false when the instrument was
+    // not ready (the dialog is then rejected without being shown).
+    bool measure();
+    const Measure::Measurement& measurement() const { return m_measurement; }
+    bool quitLaterRequested() const { return m_quitLaterRequested; }
+
+    void done(int result) override;
+
+    QLabel* instructionLabel() const { return m_instruction; }
+    QLabel* confirmationLabel() const { return m_confirmation; }
+    MeasureSamplePreviewWidget* preview() const { return m_preview; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    // Null unless the simulated instrument is used, or before addQuitLaterButton.
+    QPushButton* simulateButton() const { return m_simulate; }
+    QPushButton* quitLaterButton() const { return m_quitLater; }
+    SpectroActionsWidget* actionsWidget() const { return m_actions; }
+
+protected:
+    virtual Measure::Measurement simulatedMeasurement();
+    virtual void takeMeasurement(const Measure::Measurement& measurement, const std::string& name);
+    virtual bool mayChangeMeasurementCondition();
+
+private:
+    void simulateMeasurement();
+    void resumeListening();
+    void dropMeterConnections();
+
+    Measure::Measurement m_measurement;
+    std::vector<QMetaObject::Connection> m_meterConnections;
+    bool m_confirmMeasurement = true;
+    std::array<double, 3> m_referenceValues{0.0, 0.0, 0.0};
+    std::vector<double> m_referenceSpectrum;
+    bool m_quitLaterRequested = false;
+    QPushButton* m_quitLater = nullptr;
+    QLabel* m_instruction;
+    WidgetHolder<QWidget>* m_holder;
+    MeasureSamplePreviewWidget* m_preview;
+    QLabel* m_confirmation;
+    QDialogButtonBox* m_buttons;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+    QPushButton* m_simulate = nullptr;
+    SpectroActionsWidget* m_actions;
+    int m_expectedMeasurementCondition;
+};

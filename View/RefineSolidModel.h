@@ -1,0 +1,23 @@
+// The refinement item of a spot-colour refinement run as the chart views see
+// it: the colour strategy chosen in the refinement run it belongs to.
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+
+class StrategyModel;
+
+class RefineSolidModel
+{
+public:
+    explicit RefineSolidModel(const boost::shared_ptr<StrategyModel>& strategy = {});
+    virtual ~RefineSolidModel();
+
+    // Empty while no strategy is chosen.
+    virtual boost::shared_ptr<StrategyModel> strategy() const;
+    void setStrategy(const boost::shared_ptr<StrategyModel>& strategy);
+
+private:
+    boost::shared_ptr<StrategyModel> m_strategy;
+};
+
+using RefineSolidModelPtr = boost::shared_ptr<RefineSolidModel>;

@@ -1,0 +1,270 @@
+#include "View/MeasureSampleDialog.h"
+#include "View/SpectroActions.h"
+#include "View/TranslatedTexts.h"
+#include "View/tests/ModalScript.h"
+
+#include "Imported/HueKernelShared/Measurement.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Preferences/SpectroPreferences.h"
+#include "Widgets/ColorValueWidget.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The simulated table instrument, connected, with the dummy preference on.
+class MeasureSampleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedDummy = SpectroPreferences::instance()->useDummySpectro();
+        SpectroPreferences::instance()->setUseDummySpectro(true);
+        connectMeter(Measure::Meter::Table, Measure::Meter::M1);
+    }
+    void TearDown() override
+    {
+        MeasureSampleDialog::setSpectroReadyCheck({});
+        SpectroPreferences::instance()->setUseDummySpectro(m_savedDummy);
+        Measure::finalize();
+    }
+    static void connectMeter(int type, int condition)
+    {
+        auto* meter = Measure::Meter::instance();
+        meter->setDummy(type);
+        meter->setPreferredMeasurementCondition(condition);
+        meter->reconnect(true);
+        calibrateMeter();
+    }
+    // The simulated calibration: its reference request comes from the event
+    // loop, then the user "measures" the reference.
+    static void calibrateMeter()
+    {
+        auto* meter = Measure::Meter::instance();
+        meter->calibrate();
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 50)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        meter->continueCalibration();
+        while (!meter->calibrated() && timer.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(meter->calibrated());
+    }
+    static void clickSimulate(QWidget* w) { static_cast<MeasureSampleDialog*>(w)->simulateButton()->click(); }
+
+    bool m_savedDummy = false;
+};
+
+std::array<double, 3> labOf(const Measure::Measurement& m)
+{
+    const auto lab = m.lab();
+    return {lab.l(), lab.a(), lab.b()};
+}
+
+} // namespace
+
+TEST_F(MeasureSampleTest, BuildsItsButtonsAndHidesTheConfirmation)
+{
+    MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
+    EXPECT_EQ(dialog.windowTitle(), translateToQString("MEASURE SAMPLE"));
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_GE(dialog.minimumWidth(), 450);
+    EXPECT_FALSE(dialog.okButton()->isEnabled());
+    EXPECT_EQ(dialog.okButton()->objectName(), "OK");
+    EXPECT_EQ(dialog.cancelButton()->objectName(), "CANCEL");
+    ASSERT_NE(dialog.simulateButton(), nullptr);
+    EXPECT_TRUE(dialog.confirmationLabel()->isHidden());
+    ASSERT_NE(dialog.actionsWidget(), nullptr);
+    EXPECT_TRUE(dialog.actionsWidget()->actionMask() & SpectroActionsWidget::CalibrateOnReconnect);
+    EXPECT_EQ(dialog.confirmationLabel()->text(),
+              translateToQString(
+                  "IF YOU ARE HAPPY WITH THE MEASUREMENT, CLICK %1. TO MEASURE AGAIN, FOLLOW THE INSTRUCTIONS ABOVE.")
+                  .arg(dialog.okButton()->text()));
+    EXPECT_TRUE(dialog.preview()->labWidget()->isHidden());
+    dialog.addQuitLaterButton();
+    dialog.addQuitLaterButton();
+    EXPECT_EQ(dialog.findChild<QDialogButtonBox*>()->buttons().size(), 4);
+    EXPECT_GE(dialog.minimumWidth(), 650);
+
+    SpectroPreferences::instance()->setUseDummySpectro(false);
+    MeasureSampleDialog real(nullptr, Qt::WindowFlags(), -1);
+    EXPECT_EQ(real.simulateButton(), nullptr);
+}
+
+TEST_F(MeasureSampleTest, InstructionsDependOnTheInstrumentClass)
+{
+    const QString placeholder = translateToQString("THE SAMPLE (LOWERCASE)");
+    const QString table = translateToQString("PLACE %1 ON THE MEASUREMENT TABLE, MOVE THE SPECTROPHOTOMETER TO %2 AND "
+                                             "PRESS THE MEASURE BUTTON ON THE SPECTROPHOTOMETER.");
+    const QString other =
+        translateToQString("PLACE THE SPECTROPHOTOMETER ON %1 AND PRESS THE MEASURE BUTTON ON THE SPECTROPHOTOMETER.");
+    MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
+    EXPECT_EQ(dialog.instructionLabel()->text(), table.arg(placeholder, placeholder));
+    dialog.setSampleDescription("the ink", "patch 3");
+    EXPECT_EQ(dialog.instructionLabel()->text(), table.arg("the ink", "patch 3"));
+    connectMeter(Measure::Meter::Handheld, Measure::Meter::M0);
+    dialog.setSampleDescription("the ink", "");
+    EXPECT_EQ(dialog.instructionLabel()->text(), other.arg(placeholder));
+}
+
+TEST_F(MeasureSampleTest, AnInstrumentThatIsNotReadyRejectsWithoutShowing)
+{
+    int asked = 0;
+    MeasureSampleDialog::setSpectroReadyCheck([&](QWidget*, int mode, bool force) {
+        ++asked;
+        EXPECT_EQ(mode, 2);
+        EXPECT_FALSE(force);
+        return false;
+    });
+    MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
+    dialog.setResult(QDialog::Accepted);
+    EXPECT_FALSE(dialog.measure());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(Measure::Meter::instance()->listeningForMeasurement());
+}
+
+TEST_F(MeasureSampleTest, SimulatedMeasurementsAreShownAndTheLastOneIsAccepted)
+{
+    MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), Measure::Meter::M1);
+    bool listened = false;
+    ModalScript script({
+        {isModal<MeasureSampleDialog>(),
+         [&](QWidget* w) {
+             listened = Measure::Meter::instance()->listeningForMeasurement();
+             dialog.setReferenceValues(40.0, 20.0, 10.0);
+             clickSimulate(w);
+             EXPECT_TRUE(dialog.okButton()->isEnabled());
+             EXPECT_FALSE(dialog.confirmationLabel()->isHidden());
+             dialog.setReferenceValues(60.0, -5.0, 30.0);
+             clickSimulate(w);
+             dialog.okButton()->click();
+         }},
+    });
+    EXPECT_TRUE(dialog.measure());
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(listened);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(labOf(dialog.measurement()), (std::array<double, 3>{60.0, -5.0, 30.0}));
+    EXPECT_FALSE(dialog.preview()->labWidget()->isHidden());
+    EXPECT_FALSE(dialog.preview()->swatch()->pixmap().isNull());
+    EXPECT_FALSE(Measure::Meter::instance()->listeningForMeasurement());
+}
+
+TEST_F(MeasureSampleTest, AnotherConditionWarnsAndStillTakesTheMeasurement)
+{
+    connectMeter(Measure::Meter::Table, Measure::Meter::M2);
+    MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), Measure::Meter::M1);
+    QString warning;
+    ModalScript script({
+        {isModal<MeasureSampleDialog>(), clickSimulate},
+        {isModal<QMessageBox>(),
+         [&](QWidget* w) {
+             warning = static_cast<QMessageBox*>(w)->text();
+             static_cast<QMessageBox*>(w)->accept();
+         }},
+        {isModal<MeasureSampleDialog>(), [&](QWidget*) { dialog.okButton()->click(); }},
+    });
+    dialog.measure();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(warning, translateToQString("THE MEASUREMENT CONDITION OF THE ATTATCHED SPECTROPHOTOMETER IS CURRENTLY "
+                                          "M%1 WHILE IT WAS M%2 WHEN THE PROFILE WAS MEASURED.")
+                           .arg(2)
+                           .arg(1));
+    EXPECT_FALSE(dialog.measurement().isEmpty());
+}
+
+TEST_F(MeasureSampleTest, ANegativeExpectedConditionNeverWarns)
+{
+    connectMeter(Measure::Meter::Table, Measure::Meter::M3);
+    MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
+    dialog.setConfirmMeasurement(false);
+    ModalScript script({{isModal<MeasureSampleDialog>(), clickSimulate}});
+    dialog.measure();
+    // Without confirmation the first measurement accepts the dialog at once.
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.measurement().isEmpty());
+}
+
+TEST_F(MeasureSampleTest, CancelForgetsTheMeasurementAndQuitLaterAccepts)
+{
+    {
+        MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
+        ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget* w) {
+                                 clickSimulate(w);
+                                 dialog.cancelButton()->click();
+                             }}});
+        dialog.measure();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_TRUE(dialog.measurement().isEmpty());
+    }
+    MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
+    dialog.addQuitLaterButton();
+    ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget*) { dialog.quitLaterButton()->click(); }}});
+    dialog.measure();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.quitLaterRequested());
+    EXPECT_TRUE(dialog.measurement().isEmpty());
+}
+
+TEST_F(MeasureSampleTest, AReconnectionDuringTheDialogListensAgain)
+{
+    MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
+    bool listeningAfter = false;
+    bool listeningBeforeCalibration = true;
+    ModalScript script({{isModal<MeasureSampleDialog>(), [&](QWidget*) {
+                             Measure::Meter::instance()->reconnect(true);
+                             listeningBeforeCalibration = Measure::Meter::instance()->listeningForMeasurement();
+                             calibrateMeter();
+                             listeningAfter = Measure::Meter::instance()->listeningForMeasurement();
+                             dialog.reject();
+                         }}});
+    dialog.measure();
+    EXPECT_FALSE(listeningBeforeCalibration);
+    EXPECT_TRUE(listeningAfter);
+}
+
+// Exposes the simulated measurement of the dialog.
+class SimulatingDialog : public MeasureSampleDialog
+{
+public:
+    SimulatingDialog() : MeasureSampleDialog(nullptr, Qt::WindowFlags(), -1) {}
+    using MeasureSampleDialog::simulatedMeasurement;
+};
+
+TEST_F(MeasureSampleTest, SimulatedMeasurementCarriesTheReferenceAndItsSpectrum)
+{
+    SimulatingDialog dialog;
+    dialog.setReferenceValues(50.0, 1.0, 2.0);
+    Measure::Measurement plain = dialog.simulatedMeasurement();
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_EQ(labOf(plain), (std::array<double, 3>{50.0, 1.0, 2.0}));
+    EXPECT_TRUE(plain.labMeasurement()->GetSpectrum().empty());
+    EXPECT_EQ(plain.name(), "");
+    dialog.setReferenceSpectrum(std::vector<double>(36, 0.4));
+    Measure::Measurement spectral = dialog.simulatedMeasurement();
+    EXPECT_EQ(spectral.labMeasurement()->GetSpectrum().size(), 36u);
+    double white[3];
+    spectral.labMeasurement()->GetWhite(white);
+    EXPECT_NEAR(white[1], 1.0, 1e-9);
+}
+
+TEST(MeasureSamplePreviewWidget, ShowsASwatchAndValuesOrNothing)
+{
+    MeasureSamplePreviewWidget preview(nullptr);
+    preview.setLab(std::array<double, 3>{50.0, 0.0, 0.0});
+    EXPECT_FALSE(preview.labWidget()->isHidden());
+    ASSERT_FALSE(preview.swatch()->pixmap().isNull());
+    EXPECT_EQ(preview.swatch()->pixmap().size(), QSize(64, 64));
+    preview.setLab(std::nullopt);
+    EXPECT_TRUE(preview.labWidget()->isHidden());
+    EXPECT_TRUE(preview.swatch()->pixmap().isNull());
+}
