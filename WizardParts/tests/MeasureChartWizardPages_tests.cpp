@@ -9,11 +9,11 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Widgets/WizardHistory.h"
 #include "Widgets/WizardSteps.h"
+#include "Widgets/tests/EventLoop.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -23,19 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class Predicate>
-bool waitUntil(Predicate predicate, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!predicate()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // A CMYK chart of the given patches, perPage to a page.
 std::string writeChart(const QTemporaryDir& dir, int patches, int perPage, const char* name = "chart.it8")
