@@ -25,6 +25,7 @@ struct DummyProofer
     std::string path;
     cmsHTRANSFORM transform = nullptr;
     int channels = 0;
+    double scale = 1.0; // device percent to the transform's input range
 } gProofer;
 
 // Device values to Lab through the proofer profile, or through sRGB from a
@@ -35,7 +36,7 @@ void deviceToLab(const std::vector<double>& device, double lab[3])
     if (gProofer.transform && int(device.size()) == gProofer.channels) {
         double in[cmsMAXCHANNELS] = {};
         for (int i = 0; i < gProofer.channels; ++i)
-            in[i] = std::fmin(std::fmax(device[std::size_t(i)], 0.0), 100.0);
+            in[i] = std::fmin(std::fmax(device[std::size_t(i)], 0.0), 100.0) * gProofer.scale;
         cmsCIELab out{};
         cmsDoTransform(gProofer.transform, in, &out, 1);
         lab[0] = out.L, lab[1] = out.a, lab[2] = out.b;
@@ -88,6 +89,9 @@ void setDummyProoferProfile(const std::string& iccPath)
         COLORSPACE_SH(_cmsLCMScolorSpace(space)) | CHANNELS_SH(channels) | BYTES_SH(0) | FLOAT_SH(1);
     gProofer.transform = cmsCreateTransform(device, format, labProfile, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
     gProofer.channels = gProofer.transform ? channels : 0;
+    // Little CMS takes ink spaces in percent and the others as fractions.
+    const bool inks = space == cmsSigCmykData || space == cmsSigCmyData || channels > 4;
+    gProofer.scale = inks ? 1.0 : 0.01;
     cmsCloseProfile(labProfile);
     cmsCloseProfile(device);
 }

@@ -2,6 +2,7 @@
 #include "WizardParts/MeasurePageWizardPage.h"
 
 #include "AppServices/LoggingFolder.h"
+#include "View/ProgressDialog.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -21,6 +22,10 @@
 #include <boost/make_shared.hpp>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -183,6 +188,30 @@ TEST_F(MeasurePagesTest, TitlesInstructionsAndNextIdsFollowTheChart)
     EXPECT_EQ(single.pages->imp()->pageTitle(1),
               QString("MEASURE CHART '%1'").arg(QString::fromStdString(single.params->chartPath())));
     EXPECT_EQ(single.pages->imp()->pageInstruction(1, "Next"), "PLACE CHART ON TABLE AND CLICK Next.");
+}
+
+TEST(MeasureBusyDialog, ShowsOnlyAfterTheDelayAndPassesResultsAndExceptionsOn)
+{
+    auto model = boost::make_shared<Measure::Model>();
+    boost::shared_ptr<ProgressDialog> dialog;
+    EXPECT_EQ(runWithBusyDialog(
+                  nullptr, "T", "LOADING", [&] { return model; }, &dialog, 1000),
+              model);
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->labelText(), "LOADING");
+
+    auto slow = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return model;
+    };
+    EXPECT_EQ(runWithBusyDialog(nullptr, "T", "LOADING", slow, &dialog, 50), model);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    dialog.reset();
+
+    auto failing = []() -> boost::shared_ptr<Measure::Model> { throw std::runtime_error("unreadable"); };
+    EXPECT_THROW(runWithBusyDialog(nullptr, QString(), QString(), failing, nullptr, 1000), std::runtime_error);
 }
 
 TEST(MeasureFileNames, ChartPathsBecomeOneSafeFileNameComponent)

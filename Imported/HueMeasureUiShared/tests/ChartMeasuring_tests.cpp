@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <lcms2.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -103,6 +105,40 @@ TEST(ChartController, TheSimulatedInstrumentReadsEveryPatchOfThePage)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(controller.state(), 4);
     EXPECT_EQ(messages.back(), 12);
+    Measure::Meter::instance()->setDummy(0);
+    Measure::Meter::instance()->reconnect(true);
+}
+
+TEST(ChartController, TheSimulatedInstrumentReadsThroughTheProoferProfile)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    const std::string profile = ::testing::TempDir() + "proofer-srgb.icc";
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    ASSERT_TRUE(cmsSaveProfileToFile(srgb, profile.c_str()));
+    cmsCloseProfile(srgb);
+    const std::string chart = ::testing::TempDir() + "rgb-chart.it8";
+    {
+        std::ofstream out(chart);
+        out << "CGATS.17\nNUMBER_OF_SETS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tRGB_R\tRGB_G\tRGB_B\nEND_DATA_FORMAT\n"
+               "BEGIN_DATA\nred\t100\t0\t0\nblue\t0\t0\t100\nEND_DATA\n";
+    }
+    Measure::setDummyProoferProfile(profile);
+    Measure::Meter::instance()->setDummy(Measure::Meter::Handheld);
+    auto model = Measure::Model::newFromLayout(chart, std::string());
+    Measure::Controller controller(chart, nullptr, model);
+    controller.start();
+    QElapsedTimer clock;
+    clock.start();
+    while (controller.state() == 2 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const double* red = model->pageIterator(2, 0)[0]->measurement(4)->measurement();
+    const double* blue = model->pageIterator(2, 0)[1]->measurement(4)->measurement();
+    ASSERT_TRUE(red && blue);
+    EXPECT_NEAR(red[0], 54, 3);
+    EXPECT_GT(red[1], 60);
+    EXPECT_LT(blue[2], -40);
+    Measure::setDummyProoferProfile(std::string());
     Measure::Meter::instance()->setDummy(0);
     Measure::Meter::instance()->reconnect(true);
 }
