@@ -14,6 +14,9 @@
 #pragma once
 
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
+
+#include <QPointer>
 
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/signal.hpp>
@@ -23,12 +26,9 @@
 #include <memory>
 #include <string>
 
-class QObject;
 class TCgats;
 
 namespace Measure {
-
-class View;
 
 class Controller
 {
@@ -75,7 +75,7 @@ private:
 
     bool m_active = false;
     std::string m_chartPath;
-    View* m_view = nullptr;
+    QPointer<View> m_view; // a page may go before its controller
     boost::shared_ptr<Model> m_model;
     int m_page = 0;
     int m_state = 4;
