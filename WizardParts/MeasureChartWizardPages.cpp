@@ -237,8 +237,8 @@ void MCWPImp::onCurrentIdChanged(int id)
         return;
     }
     m_currentPageNumber = id - first + 1;
-    if (grouped() && m_params->stepGroup()) {
-        const boost::shared_ptr<WizardStep> step = m_params->stepGroup()->stepAt(m_params->stepIndex());
+    if (grouped()) {
+        const boost::shared_ptr<WizardStep> step = stepForPage(m_currentPageNumber);
         if (step) {
             const QString title = m_numPages == 1 ? trKey("MEASURE CHART")
                                                   : trKey("MEASURE PAGE %1").arg(QString::number(m_currentPageNumber));
@@ -290,6 +290,14 @@ void MCWPImp::onMessage(int message, const std::string& text)
     }
     if (m_currentPage)
         m_currentPage->showMessage(message, text);
+}
+
+boost::shared_ptr<WizardStep> MCWPImp::stepForPage(int pageNumber) const
+{
+    const boost::shared_ptr<WizardStepGroup> group = m_params->stepGroup();
+    if (!group)
+        return nullptr;
+    return group->stepAt(grouped() ? m_params->stepIndex() : m_params->stepIndex() + pageNumber - 1);
 }
 
 QString MCWPImp::pageTitle(int page) const

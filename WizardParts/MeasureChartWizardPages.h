@@ -23,6 +23,7 @@ class QWidget;
 class QWizard;
 class ScopedConnection;
 class TCgats;
+class WizardStep;
 class WizardStepGroup;
 
 namespace Measure {
@@ -132,6 +133,9 @@ public:
     void clearRestartPending() { m_restartPending = false; }
 
     void setup(Progress* progress);
+    // The side-panel step that stands for the page (the shared one when the
+    // pages are grouped).
+    boost::shared_ptr<WizardStep> stepForPage(int pageNumber) const;
     QString pageTitle(int page) const;
     QString pageInstruction(int page, const QString& nextName) const;
     QString baseName() const;

@@ -153,6 +153,24 @@ TEST_F(MeasurePagesTest, OneStepPerPageUpToTheLimitAndOneSharedStepAbove)
     }
 }
 
+TEST_F(MeasurePagesTest, TheSharedStepIsRetitledWithTheCurrentPage)
+{
+    MeasureWizard w(writeChart(dir, 12, 3));
+    w.pages->setup(nullptr);
+    MCWPImp* imp = w.pages->imp();
+    EXPECT_EQ(imp->stepForPage(3)->title(), "MEASURE PAGE 1 OF 4");
+    EXPECT_EQ(imp->stepForPage(3)->pageCount(), 4);
+    imp->onCurrentIdChanged(kFirst + 2);
+    EXPECT_EQ(imp->currentPageNumber(), 3);
+    EXPECT_EQ(imp->stepForPage(1)->title(), "MEASURE PAGE 3");
+    EXPECT_EQ(imp->stepForPage(1)->pageIdAt(3), kFirst + 3);
+
+    MeasureWizard separate(writeChart(dir, 9, 3, "nine.it8"));
+    separate.pages->setup(nullptr);
+    EXPECT_EQ(separate.pages->imp()->stepForPage(2)->title(), "MEASURE PAGE 2");
+    EXPECT_EQ(separate.pages->imp()->stepForPage(2)->pageIdAt(0), kFirst + 1);
+}
+
 TEST_F(MeasurePagesTest, SetupTwiceLeavesOneSetOfPagesAndDropsThePlaceholder)
 {
     MeasureWizard w(writeChart(dir, 6, 3), 1);
