@@ -12,12 +12,16 @@
 
 #include <cstdio>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
 std::string writeChart(int patches, int perPage)
 {
-    const std::string path = ::testing::TempDir() + "chart-measuring.it8";
+    // One file per chart and process: the suites run side by side.
+    static int count = 0;
+    const std::string path =
+        ::testing::TempDir() + "chart-measuring-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + ".it8";
     std::ofstream out(path);
     out << "CGATS.17\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " << perPage << "\nNUMBER_OF_SETS " << patches
         << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n";
@@ -27,9 +31,18 @@ std::string writeChart(int patches, int perPage)
     return path;
 }
 
+// The chart is read whole on loading: its file goes at once.
+boost::shared_ptr<Measure::Model> loadChart(int patches, int perPage)
+{
+    const std::string path = writeChart(patches, perPage);
+    auto model = Measure::Model::newFromLayout(path, std::string());
+    std::remove(path.c_str());
+    return model;
+}
+
 TEST(ChartModel, PagesTheChartAndRefusesWhatIsNoChart)
 {
-    auto model = Measure::Model::newFromLayout(writeChart(7, 3), std::string());
+    auto model = loadChart(7, 3);
     ASSERT_FALSE(model->loadError()) << model->loadErrorText();
     EXPECT_EQ(model->nrPages(2), 3);
     EXPECT_EQ(model->nrSamples(), 7);
@@ -44,13 +57,13 @@ TEST(ChartModel, PagesTheChartAndRefusesWhatIsNoChart)
 
 TEST(ChartModel, PageMeasurementsRoundTripThroughCgats)
 {
-    auto model = Measure::Model::newFromLayout(writeChart(4, 2), std::string());
+    auto model = loadChart(4, 2);
     const double lab[3] = {51.25, -3.5, 7};
     model->pageIterator(2, 1)[0]->measurement(4)->set(lab);
     auto cgats = model->saveMeasurementsToCgats(1, 4, false, "");
     ASSERT_EQ(cgats->GetErrorCode(), 0) << cgats->GetErrorText();
 
-    auto other = Measure::Model::newFromLayout(writeChart(4, 2), std::string());
+    auto other = loadChart(4, 2);
     int missing = -1;
     ASSERT_TRUE(other->loadPageMeasurementsFromCgats(*cgats, 1, missing, ""));
     EXPECT_EQ(missing, 1);
@@ -67,7 +80,7 @@ TEST(ChartController, TheSimulatedInstrumentReadsEveryPatchOfThePage)
     int argc = 0;
     QCoreApplication app(argc, nullptr);
     Measure::Meter::instance()->setDummy(Measure::Meter::Table);
-    auto model = Measure::Model::newFromLayout(writeChart(4, 2), std::string());
+    auto model = loadChart(4, 2);
     Measure::Controller controller("chart", nullptr, model);
     std::vector<int> messages;
     controller.messageReported.connect([&](int m, std::string) { messages.push_back(m); });
@@ -113,11 +126,11 @@ TEST(ChartController, TheSimulatedInstrumentReadsThroughTheProoferProfile)
 {
     int argc = 0;
     QCoreApplication app(argc, nullptr);
-    const std::string profile = ::testing::TempDir() + "proofer-srgb.icc";
+    const std::string profile = ::testing::TempDir() + "proofer-srgb-" + std::to_string(::getpid()) + ".icc";
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
     ASSERT_TRUE(cmsSaveProfileToFile(srgb, profile.c_str()));
     cmsCloseProfile(srgb);
-    const std::string chart = ::testing::TempDir() + "rgb-chart.it8";
+    const std::string chart = ::testing::TempDir() + "rgb-chart-" + std::to_string(::getpid()) + ".it8";
     {
         std::ofstream out(chart);
         out << "CGATS.17\nNUMBER_OF_SETS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tRGB_R\tRGB_G\tRGB_B\nEND_DATA_FORMAT\n"
@@ -139,6 +152,8 @@ TEST(ChartController, TheSimulatedInstrumentReadsThroughTheProoferProfile)
     EXPECT_GT(red[1], 60);
     EXPECT_LT(blue[2], -40);
     Measure::setDummyProoferProfile(std::string());
+    std::remove(profile.c_str());
+    std::remove(chart.c_str());
     Measure::Meter::instance()->setDummy(0);
     Measure::Meter::instance()->reconnect(true);
 }
