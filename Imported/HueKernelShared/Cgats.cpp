@@ -19,6 +19,22 @@ TCgats::TCgats(const char* path)
     text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad() || text_.size() != std::size_t(st.st_size))
         return;
+    Parse();
+}
+
+TCgats TCgats::FromText(const std::string& text)
+{
+    TCgats chart;
+    chart.errorText_ = "Could not read CGATS file";
+    if (text.empty() || text.size() > (16u << 20))
+        return chart;
+    chart.text_ = text;
+    chart.Parse();
+    return chart;
+}
+
+void TCgats::Parse()
+{
     cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text_.data(), cmsUInt32Number(text_.size()));
     if (!it8) {
         errorText_ = "Not a CGATS file";

@@ -10,6 +10,8 @@ public:
     // Reads the file (a regular file of at most 16 MiB); IsValid tells
     // whether that worked.
     explicit TCgats(const char* path);
+    // A chart from CGATS text already in memory (at most 16 MiB).
+    static TCgats FromText(const std::string& text);
     ~TCgats() = default;
     bool IsValid() const { return valid_; }
     // The file's INK_SET keyword, -1 when it has none.
@@ -21,8 +23,13 @@ public:
     // Writes the chart as it was read; 0 on success. The file appears
     // whole or not at all (written beside it, synced and renamed).
     int SaveAs(const char* path) const;
+    // The chart's text as read.
+    const std::string& GetText() const { return text_; }
 
 private:
+    TCgats() = default;
+    void Parse();
+
     std::string text_;
     std::string errorText_;
     bool valid_ = false;

@@ -1,7 +1,32 @@
-// The measuring of one page: while active, the page takes the instrument's
-// measurements; a page that must leave the instrument alone for a while (a
-// reconnection) deactivates it and activates it again afterwards.
+// The measuring of chart pages. A page's controller activates while its page
+// takes the instrument's measurements; a page that must leave the instrument
+// alone for a while (a reconnection) deactivates it and activates it again.
+// A controller made for a chart reads the patches of one page of it into the
+// chart's model: it reports what the user has to do as message codes with a
+// text, and which of the wizard's buttons make sense, through two signals.
+//
+// States: 1 positioning and 2 measuring (busy), 3 stopping, 4 stopped, 5
+// paused. This
+// build measures with the simulated instrument of the meter: it reads each
+// patch through the proofer profile set with setDummyProoferProfile (a
+// built-in approximation without one), or takes the values fed through
+// setDummyMeasurements.
 #pragma once
+
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
+
+#include <QPointer>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/signals2/signal.hpp>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+class TCgats;
 
 namespace Measure {
 
@@ -9,20 +34,59 @@ class Controller
 {
 public:
     Controller();
+    Controller(const std::string& chartPath, View* view, const boost::shared_ptr<Model>& model);
     ~Controller();
     Controller(const Controller&) = delete;
     Controller& operator=(const Controller&) = delete;
 
     bool active() const { return m_active; }
     void activate();
-    // Also ends the instrument's wait for a measurement; a running
-    // measurement is left to end.
+    // A running measurement is left to end.
     void deactivate();
-    // Ends the running measurement; the controller stays active.
+    // Ends the running measurement (message 12); the controller stays active.
     void stop();
 
+    // (next, pause, back): the buttons that make sense now.
+    boost::signals2::signal<void(bool, bool, bool)> buttonsChanged;
+    boost::signals2::signal<void(Message, std::string)> messageReported;
+
+    int state() const { return m_state; }
+    void setView(View* view);
+    View* view() const { return m_view; }
+    void setPage(int page);
+    int page() const { return m_page; }
+    // Starts or continues measuring the page: from the view's selected patch
+    // after a pause, else from the first patch without a measurement.
+    void start();
+    void pause();
+    // The page counts as measured: reports message 16.
+    void enterMeasuredState();
+    // Measured values (SAMPLE_ID, LAB_L, LAB_A, LAB_B) the simulated
+    // instrument reports for the patches they name.
+    void setDummyMeasurements(const boost::shared_ptr<TCgats>& cgats);
+    // Milliseconds between two simulated readings (0: as fast as the event
+    // loop goes).
+    void setReadingInterval(int ms) { m_interval = ms; }
+
 private:
+    void report(Message message, const std::string& text);
+    void readNext();
+    void finishRun(Message message);
+
     bool m_active = false;
+    std::string m_chartPath;
+    QPointer<View> m_view; // a page may go before its controller
+    boost::shared_ptr<Model> m_model;
+    int m_page = 0;
+    int m_state = 4;
+    int m_next = 0;
+    int m_interval = 0;
+    std::map<std::string, std::array<double, 3>> m_dummyValues;
+    std::unique_ptr<QObject> m_runContext; // owns the pending readings of a run
 };
+
+// The proofer profile (an ICC output profile of the chart's device space)
+// through which the simulated instrument reads patches; empty: none.
+void setDummyProoferProfile(const std::string& iccPath);
 
 } // namespace Measure

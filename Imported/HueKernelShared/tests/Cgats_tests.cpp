@@ -49,6 +49,19 @@ TEST_F(CgatsTest, SavesTheChartItReadByteForByte)
     EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
 }
 
+TEST_F(CgatsTest, ChartFromTextInMemoryReadsAndSavesLikeAFile)
+{
+    const TCgats chart = TCgats::FromText(kChart);
+    ASSERT_EQ(chart.GetErrorCode(), 0);
+    EXPECT_EQ(chart.GetNrPatches(), 2);
+    EXPECT_EQ(chart.GetText(), kChart);
+    const auto out = (folder / "mem.cgats").string();
+    EXPECT_EQ(chart.SaveAs(out.c_str()), 0);
+    EXPECT_EQ(slurp(out), kChart);
+    EXPECT_NE(TCgats::FromText("").GetErrorCode(), 0);
+    EXPECT_NE(TCgats::FromText("\x01 not a chart").GetErrorCode(), 0);
+}
+
 TEST_F(CgatsTest, ReportsAnErrorForAMissingOrBrokenFile)
 {
     TCgats missing((folder / "none.cgats").string().c_str());

@@ -1,0 +1,195 @@
+// Charts read through Little CMS's IT8 parser, paged by PATCHES_PER_PAGE,
+// and page measurements written and read as CGATS text.
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+
+#include "Imported/HueKernelShared/Cgats.h"
+
+#include <lcms2.h>
+
+#include <boost/make_shared.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace Measure {
+
+namespace {
+
+// Charts of more patches than this are refused rather than allocated.
+constexpr int kMaxSamples = 100000;
+
+struct It8Deleter
+{
+    void operator()(void* it8) const { cmsIT8Free(it8); }
+};
+using It8Handle = std::unique_ptr<void, It8Deleter>;
+
+// Little CMS's parser wants NUMBER_OF_FIELDS, which the chart generator's
+// reference files leave out: it is supplied from the data format when
+// missing.
+It8Handle parseIt8(const std::string& text)
+{
+    if (text.find("NUMBER_OF_FIELDS") == std::string::npos) {
+        const std::size_t begin = text.find("BEGIN_DATA_FORMAT");
+        const std::size_t end = text.find("END_DATA_FORMAT", begin == std::string::npos ? 0 : begin + 17);
+        if (begin != std::string::npos && end != std::string::npos) {
+            std::istringstream fields(text.substr(begin + 17, end - begin - 17));
+            int count = 0;
+            for (std::string field; fields >> field;)
+                ++count;
+            const std::string patched =
+                text.substr(0, begin) + "NUMBER_OF_FIELDS " + std::to_string(count) + "\n" + text.substr(begin);
+            return It8Handle(cmsIT8LoadFromMem(nullptr, patched.data(), cmsUInt32Number(patched.size())));
+        }
+    }
+    return It8Handle(cmsIT8LoadFromMem(nullptr, text.data(), cmsUInt32Number(text.size())));
+}
+
+bool isDeviceField(const std::string& field)
+{
+    return field != "SAMPLE_ID" && field != "SAMPLE_NAME" && field.rfind("LAB_", 0) != 0 && field.rfind("XYZ_", 0) != 0
+           && field.rfind("SPECTRAL_", 0) != 0 && field.rfind("D_", 0) != 0;
+}
+
+int positiveProperty(cmsHANDLE it8, const char* key)
+{
+    if (!cmsIT8GetProperty(it8, key))
+        return 0;
+    const double value = cmsIT8GetPropertyDbl(it8, key);
+    return value >= 1 && value <= kMaxSamples ? int(value) : 0;
+}
+
+} // namespace
+
+void Sample::clearMeasurements(const std::set<int>& types)
+{
+    for (int type : types) {
+        auto it = m_measurements.find(type);
+        if (it != m_measurements.end())
+            it->second.clear();
+    }
+}
+
+boost::shared_ptr<Model> Model::newFromLayout(std::string path, std::string /*second*/)
+{
+    auto model = boost::make_shared<Model>();
+    model->m_errorText = "Could not read chart file";
+    struct stat st
+    {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (16 << 20))
+        return model;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    It8Handle it8 = parseIt8(text);
+    if (!it8) {
+        model->m_errorText = "Not a chart file";
+        return model;
+    }
+    char** names = nullptr;
+    const int fields = cmsIT8EnumDataFormat(it8.get(), &names);
+    const int sets = positiveProperty(it8.get(), "NUMBER_OF_SETS");
+    if (fields <= 0 || sets <= 0) {
+        model->m_errorText = "The chart has no patches";
+        return model;
+    }
+    for (int f = 0; f < fields; ++f)
+        if (names[f] && isDeviceField(names[f]))
+            model->m_deviceFields.push_back(names[f]);
+    for (int row = 0; row < sets; ++row) {
+        const char* id = cmsIT8GetDataRowCol(it8.get(), row, 0);
+        std::vector<double> device;
+        for (const std::string& field : model->m_deviceFields) {
+            const char* value = cmsIT8GetData(it8.get(), id ? id : "", field.c_str());
+            device.push_back(value ? std::atof(value) : 0.0);
+        }
+        model->m_samples.emplace_back(id ? id : std::to_string(row + 1), std::move(device));
+    }
+    const int perPage = positiveProperty(it8.get(), "PATCHES_PER_PAGE");
+    model->m_perPage = perPage > 0 ? perPage : sets;
+    const int columns = positiveProperty(it8.get(), "NUMBER_OF_COLS");
+    model->m_columns = columns > 0 ? columns : std::max(1, int(std::ceil(std::sqrt(double(model->m_perPage)))));
+    model->m_errorText.clear();
+    return model;
+}
+
+int Model::nrPages(int /*layoutType*/) const
+{
+    if (m_samples.empty() || m_perPage <= 0)
+        return 0;
+    return (int(m_samples.size()) + m_perPage - 1) / m_perPage;
+}
+
+std::vector<Sample*> Model::pageIterator(int layoutType, int page)
+{
+    std::vector<Sample*> out;
+    if (page < 0 || page >= nrPages(layoutType))
+        return out;
+    const std::size_t first = std::size_t(page) * std::size_t(m_perPage);
+    for (std::size_t i = first; i < m_samples.size() && i < first + std::size_t(m_perPage); ++i)
+        out.push_back(&m_samples[i]);
+    return out;
+}
+
+bool Model::loadPageMeasurementsFromCgats(const TCgats& cgats, int page, int& missing, const std::string&)
+{
+    const std::vector<Sample*> samples = pageIterator(2, page);
+    if (samples.empty() || cgats.GetErrorCode() != 0)
+        return false;
+    const std::string& text = cgats.GetText();
+    It8Handle it8 = parseIt8(text);
+    if (!it8 || cmsIT8FindDataFormat(it8.get(), "SAMPLE_ID") < 0 || cmsIT8FindDataFormat(it8.get(), "LAB_L") < 0
+        || cmsIT8FindDataFormat(it8.get(), "LAB_A") < 0 || cmsIT8FindDataFormat(it8.get(), "LAB_B") < 0)
+        return false;
+    std::map<Sample*, std::array<double, 3>> found;
+    for (Sample* sample : samples) {
+        const char* l = cmsIT8GetData(it8.get(), sample->id().c_str(), "LAB_L");
+        const char* a = cmsIT8GetData(it8.get(), sample->id().c_str(), "LAB_A");
+        const char* b = cmsIT8GetData(it8.get(), sample->id().c_str(), "LAB_B");
+        if (l && a && b)
+            found[sample] = {std::atof(l), std::atof(a), std::atof(b)};
+    }
+    if (found.empty())
+        return false;
+    missing = 0;
+    for (Sample* sample : samples) {
+        auto it = found.find(sample);
+        if (it != found.end())
+            sample->measurement(4)->set(it->second.data());
+        else if (!sample->measurement(4)->measurement())
+            ++missing;
+    }
+    return true;
+}
+
+boost::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, int type, bool, const std::string&)
+{
+    const std::vector<Sample*> samples = pageIterator(2, page);
+    if (samples.empty())
+        return boost::make_shared<TCgats>(TCgats::FromText(std::string()));
+    std::string text = "CGATS.17\nORIGINATOR \"HueMeasureUiShared\"\nKEYWORD \"CHART_PAGE\"\nCHART_PAGE "
+                       + std::to_string(page + 1)
+                       + "\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\n"
+                         "SAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\nEND_DATA_FORMAT\n";
+    std::string rows;
+    int count = 0;
+    for (Sample* sample : samples) {
+        const double* lab = sample->measurement(type)->measurement();
+        if (!lab)
+            continue;
+        char line[160];
+        std::snprintf(line, sizeof line, "\t%.4f\t%.4f\t%.4f\n", lab[0], lab[1], lab[2]);
+        rows += sample->id() + line;
+        ++count;
+    }
+    text += "NUMBER_OF_SETS " + std::to_string(count) + "\nBEGIN_DATA\n" + rows + "END_DATA\n";
+    return boost::make_shared<TCgats>(TCgats::FromText(text));
+}
+
+} // namespace Measure

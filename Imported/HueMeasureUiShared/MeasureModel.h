@@ -1,0 +1,78 @@
+// A measurement chart as the measuring GUI sees it: its samples (patches)
+// with their device values, grouped into pages, and the measurements taken
+// of each sample by measurement type. Page measurements go to and come from
+// CGATS text (SAMPLE_ID and LAB_L, LAB_A, LAB_B per measured sample).
+#pragma once
+
+#include "Imported/HueMeasureUiShared/Measurement.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class TCgats;
+
+namespace Measure {
+
+// The codes a controller reports with its messages.
+using Message = int;
+
+class Sample
+{
+public:
+    Sample(std::string id, std::vector<double> device) : m_id(std::move(id)), m_device(std::move(device)) {}
+
+    const std::string& id() const { return m_id; }
+    // Device values in percent, in the chart's field order.
+    const std::vector<double>& device() const { return m_device; }
+    // The measurement of a type; made (not valid) on first use.
+    Measurement* measurement(int type) { return &m_measurements[type]; }
+    void clearMeasurements(const std::set<int>& types);
+
+private:
+    std::string m_id;
+    std::vector<double> m_device;
+    std::map<int, Measurement> m_measurements;
+};
+
+class Model
+{
+public:
+    // Reads a chart (a CGATS chart reference file: NUMBER_OF_SETS,
+    // PATCHES_PER_PAGE, NUMBER_OF_COLS and device fields). Always gives a
+    // model; loadError tells whether the chart was read. The second text is
+    // accepted and not used.
+    static boost::shared_ptr<Model> newFromLayout(std::string path, std::string second);
+
+    bool loadError() const { return !m_errorText.empty(); }
+    const std::string& loadErrorText() const { return m_errorText; }
+
+    // Every layout type pages the chart the same way here.
+    int nrPages(int layoutType) const;
+    int nrSamples() const { return int(m_samples.size()); }
+    int nrColumns() const { return m_columns; }
+    const std::vector<std::string>& deviceFields() const { return m_deviceFields; }
+    // The samples of a page in chart order; empty for a page out of range.
+    std::vector<Sample*> pageIterator(int layoutType, int page);
+
+    // Takes the measurements of the page's samples from CGATS (rows matched
+    // by SAMPLE_ID) as type-4 measurements; missing counts the page's
+    // samples still without one. False for text that is not CGATS, has no
+    // LAB fields or matches no sample of the page; nothing changes then.
+    bool loadPageMeasurementsFromCgats(const TCgats& cgats, int page, int& missing, const std::string& unused);
+    // The page's measurements of a type as CGATS; samples without one are
+    // left out. The result reports an error when the page is out of range.
+    boost::shared_ptr<TCgats> saveMeasurementsToCgats(int page, int type, bool unused, const std::string& unusedText);
+
+private:
+    std::vector<Sample> m_samples;
+    std::vector<std::string> m_deviceFields;
+    int m_perPage = 0;
+    int m_columns = 0;
+    std::string m_errorText;
+};
+
+} // namespace Measure

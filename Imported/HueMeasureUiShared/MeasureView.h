@@ -1,0 +1,71 @@
+// The drawing of one chart page: a grid of the page's patches in their
+// device colours, with optional borders, greyed-out patches and a selected
+// patch. The controller marks the patch it is reading.
+#pragma once
+
+#include <QWidget>
+
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+
+namespace Measure {
+
+class Model;
+
+class View : public QWidget
+{
+public:
+    explicit View(QWidget* parent = nullptr);
+    ~View() override;
+
+    // The int results tell success (0); callers of the program ignore them.
+    int setModel(const boost::shared_ptr<Model>& model);
+    boost::shared_ptr<Model> model() const { return m_model; }
+    int setPage(int page);
+    int page() const { return m_page; }
+    void setShowPatchBorders(bool on);
+    // 0 shows every patch plainly; 1 greys out unmeasured patches; 2 greys
+    // out measured ones.
+    void setGreyOutMode(int mode);
+    int greyOutMode() const { return m_greyOutMode; }
+    void setSelectionMode(int mode);
+    int selectionMode() const { return m_selectionMode; }
+    void resetSelection();
+    int selectedSample() const { return m_selected; }
+    void setSelectedSample(int index);
+    void setMeasurementType(int layoutType, int measurementType, const std::string&, const std::string&);
+    int measurementType() const { return m_measurementType; }
+    void setSceneUpdatesEnabled(bool on);
+    bool sceneUpdatesEnabled() const { return m_sceneUpdates; }
+    // 1 is compact (smaller patches).
+    void setViewMode(int mode);
+    int viewMode() const { return m_viewMode; }
+    // 0 draws at patch size; 1 scales the page into the widget.
+    void setScalingMode(int mode);
+    int scalingMode() const { return m_scalingMode; }
+    void setLayoutStyle(int style);
+    int layoutStyle() const { return m_layoutStyle; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int patchSize() const;
+
+    boost::shared_ptr<Model> m_model;
+    int m_page = 0;
+    bool m_borders = false;
+    int m_greyOutMode = 0;
+    int m_selectionMode = 0;
+    int m_selected = -1;
+    int m_measurementType = 4;
+    bool m_sceneUpdates = true;
+    int m_viewMode = 0;
+    int m_scalingMode = 0;
+    int m_layoutStyle = 0;
+};
+
+} // namespace Measure

@@ -1,0 +1,161 @@
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureUiShared/MeasureController.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <lcms2.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+std::string writeChart(int patches, int perPage)
+{
+    // One file per chart and process: the suites run side by side.
+    static int count = 0;
+    const std::string path =
+        ::testing::TempDir() + "chart-measuring-" + std::to_string(::getpid()) + "-" + std::to_string(++count) + ".it8";
+    std::ofstream out(path);
+    out << "CGATS.17\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " << perPage << "\nNUMBER_OF_SETS " << patches
+        << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+    for (int i = 0; i < patches; ++i)
+        out << "P" << i + 1 << "\t" << (i == 0 ? 0 : 100) << "\t0\t0\t0\n";
+    out << "END_DATA\n";
+    return path;
+}
+
+// The chart is read whole on loading: its file goes at once.
+boost::shared_ptr<Measure::Model> loadChart(int patches, int perPage)
+{
+    const std::string path = writeChart(patches, perPage);
+    auto model = Measure::Model::newFromLayout(path, std::string());
+    std::remove(path.c_str());
+    return model;
+}
+
+TEST(ChartModel, PagesTheChartAndRefusesWhatIsNoChart)
+{
+    auto model = loadChart(7, 3);
+    ASSERT_FALSE(model->loadError()) << model->loadErrorText();
+    EXPECT_EQ(model->nrPages(2), 3);
+    EXPECT_EQ(model->nrSamples(), 7);
+    EXPECT_EQ(model->pageIterator(2, 2).size(), 1u);
+    EXPECT_TRUE(model->pageIterator(2, 3).empty());
+    EXPECT_EQ(model->pageIterator(2, 1)[0]->id(), "P4");
+    EXPECT_EQ(model->deviceFields().size(), 4u);
+
+    EXPECT_TRUE(Measure::Model::newFromLayout(::testing::TempDir() + "none.it8", "")->loadError());
+    EXPECT_TRUE(Measure::Model::newFromLayout(std::string(), "")->loadError());
+}
+
+TEST(ChartModel, PageMeasurementsRoundTripThroughCgats)
+{
+    auto model = loadChart(4, 2);
+    const double lab[3] = {51.25, -3.5, 7};
+    model->pageIterator(2, 1)[0]->measurement(4)->set(lab);
+    auto cgats = model->saveMeasurementsToCgats(1, 4, false, "");
+    ASSERT_EQ(cgats->GetErrorCode(), 0) << cgats->GetErrorText();
+
+    auto other = loadChart(4, 2);
+    int missing = -1;
+    ASSERT_TRUE(other->loadPageMeasurementsFromCgats(*cgats, 1, missing, ""));
+    EXPECT_EQ(missing, 1);
+    const double* read = other->pageIterator(2, 1)[0]->measurement(4)->measurement();
+    ASSERT_NE(read, nullptr);
+    EXPECT_DOUBLE_EQ(read[0], 51.25);
+    // Rows of another page match nothing on page 0.
+    EXPECT_FALSE(other->loadPageMeasurementsFromCgats(*cgats, 0, missing, ""));
+    EXPECT_FALSE(other->loadPageMeasurementsFromCgats(TCgats::FromText("not cgats"), 1, missing, ""));
+}
+
+TEST(ChartController, TheSimulatedInstrumentReadsEveryPatchOfThePage)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    Measure::Meter::instance()->setDummy(Measure::Meter::Table);
+    auto model = loadChart(4, 2);
+    Measure::Controller controller("chart", nullptr, model);
+    std::vector<int> messages;
+    controller.messageReported.connect([&](int m, std::string) { messages.push_back(m); });
+    controller.setPage(0);
+    controller.start();
+    EXPECT_EQ(controller.state(), 2);
+    QElapsedTimer clock;
+    clock.start();
+    while (controller.state() == 2 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(controller.state(), 4);
+    EXPECT_EQ(messages, (std::vector<int>{8, 2, 16})); // connects first
+    const double* white = model->pageIterator(2, 0)[0]->measurement(4)->measurement();
+    const double* cyan = model->pageIterator(2, 0)[1]->measurement(4)->measurement();
+    ASSERT_TRUE(white && cyan);
+    EXPECT_GT(white[0], 90.0);
+    EXPECT_LT(cyan[1], -10.0); // cyan is greenish-blue: negative a
+    EXPECT_FALSE(model->pageIterator(2, 1)[0]->measurement(4)->measurement());
+
+    controller.setPage(1);
+    controller.start();
+    controller.pause();
+    EXPECT_EQ(controller.state(), 5);
+    controller.stop();
+    EXPECT_EQ(controller.state(), 4);
+    EXPECT_EQ(messages.back(), 12);
+
+    // Stopping a busy run ends it from the event loop.
+    controller.start();
+    controller.stop();
+    EXPECT_EQ(controller.state(), 3);
+    EXPECT_EQ(messages.back(), 11);
+    clock.restart();
+    while (controller.state() == 3 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(controller.state(), 4);
+    EXPECT_EQ(messages.back(), 12);
+    Measure::Meter::instance()->setDummy(0);
+    Measure::Meter::instance()->reconnect(true);
+}
+
+TEST(ChartController, TheSimulatedInstrumentReadsThroughTheProoferProfile)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    const std::string profile = ::testing::TempDir() + "proofer-srgb-" + std::to_string(::getpid()) + ".icc";
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    ASSERT_TRUE(cmsSaveProfileToFile(srgb, profile.c_str()));
+    cmsCloseProfile(srgb);
+    const std::string chart = ::testing::TempDir() + "rgb-chart-" + std::to_string(::getpid()) + ".it8";
+    {
+        std::ofstream out(chart);
+        out << "CGATS.17\nNUMBER_OF_SETS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tRGB_R\tRGB_G\tRGB_B\nEND_DATA_FORMAT\n"
+               "BEGIN_DATA\nred\t100\t0\t0\nblue\t0\t0\t100\nEND_DATA\n";
+    }
+    Measure::setDummyProoferProfile(profile);
+    Measure::Meter::instance()->setDummy(Measure::Meter::Handheld);
+    auto model = Measure::Model::newFromLayout(chart, std::string());
+    Measure::Controller controller(chart, nullptr, model);
+    controller.start();
+    QElapsedTimer clock;
+    clock.start();
+    while (controller.state() == 2 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const double* red = model->pageIterator(2, 0)[0]->measurement(4)->measurement();
+    const double* blue = model->pageIterator(2, 0)[1]->measurement(4)->measurement();
+    ASSERT_TRUE(red && blue);
+    EXPECT_NEAR(red[0], 54, 3);
+    EXPECT_GT(red[1], 60);
+    EXPECT_LT(blue[2], -40);
+    Measure::setDummyProoferProfile(std::string());
+    std::remove(profile.c_str());
+    std::remove(chart.c_str());
+    Measure::Meter::instance()->setDummy(0);
+    Measure::Meter::instance()->reconnect(true);
+}
+
+} // namespace

@@ -1,0 +1,518 @@
+// One measure page: building it, binding the controller, the status texts of
+// the controller's reports, and page measurement files.
+#include "WizardParts/MeasurePageWizardPage.h"
+
+#include "WizardParts/MeasureChartWizardPages.h"
+
+#include "AppServices/LogStreams.h"
+#include "AppServices/PathHelpers.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureUiShared/MeasureController.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Preferences/SpectroPreferences.h"
+#include "View/ProgressDialog.h"
+#include "View/TranslatedTexts.h"
+#include "View/WidgetFactories.h"
+#include "Widgets/PopupMenu.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCursor>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <boost/make_shared.hpp>
+
+#include <ostream>
+
+namespace {
+
+QString trKey(const char* key) { return translateToQString(key); }
+
+QIcon resourceIcon(const char* path, QStyle::StandardPixmap fallback, QWidget* widget)
+{
+    QIcon icon(path);
+    return icon.availableSizes().isEmpty() ? widget->style()->standardIcon(fallback) : icon;
+}
+
+bool isMeterClass4() { return Measure::Meter::instance()->meterType() == Measure::Meter::Inline; }
+
+} // namespace
+
+MeasurePageWizardPage::MeasurePageWizardPage(int pageNumber, MCWPImp* impl)
+    : WizardWithHistoryPage(nullptr), m_pageNumber(pageNumber), m_impl(impl)
+{
+    m_view = new Measure::View(this);
+    m_view->setObjectName("MEASURE VIEW");
+    m_view->setSceneUpdatesEnabled(false);
+    m_view->setModel(params()->model());
+    m_view->setShowPatchBorders(true);
+    m_view->setGreyOutMode(0);
+    m_view->setSelectionMode(0);
+    m_view->setMeasurementType(2, 4, std::string(), std::string());
+    m_view->setPage(pageNumber - 1);
+    m_view->setSceneUpdatesEnabled(true);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (params()->compactView())
+        m_view->setViewMode(1);
+
+    m_contextMenu = new PopupMenu(this);
+    m_saveAction = new QAction(trKey("SAVE PAGE MEASUREMENTS..."), this);
+    m_loadAction = new QAction(trKey("LOAD PAGE MEASUREMENTS..."), this);
+
+    const QSize preferred = m_view->sizeHint();
+    m_preferredWidth = preferred.width();
+    m_preferredHeight = preferred.height();
+
+    m_label = new QLabel(this);
+    m_label->setWordWrap(true);
+    m_pauseButton = newToolButton("PAUSE BUTTON", this);
+    m_playButton = newToolButton("PLAY BUTTON", this);
+    m_pauseButton->setIcon(resourceIcon(":/Pause.png", QStyle::SP_MediaPause, this));
+    m_playButton->setIcon(resourceIcon(":/Play.png", QStyle::SP_MediaPlay, this));
+    for (QToolButton* button : {m_pauseButton, m_playButton}) {
+        button->setIconSize(QSize(32, 32));
+        button->setStyleSheet("QToolButton { border: none }");
+    }
+
+    m_buttonRow = new QHBoxLayout;
+    m_buttonRow->addWidget(m_pauseButton);
+    m_buttonRow->addWidget(m_playButton);
+    m_buttonRow->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_view);
+    layout->addStretch();
+    layout->addWidget(m_label);
+    layout->addLayout(m_buttonRow);
+
+    connect(m_pauseButton, &QToolButton::clicked, this, [this] { onPauseClicked(); });
+    connect(m_playButton, &QToolButton::clicked, this, [this] { onPlayClicked(); });
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { onContextMenu(p); });
+    connect(m_loadAction, &QAction::triggered, this, [this] { onLoadMeasurements(); });
+    connect(m_saveAction, &QAction::triggered, this, [this] { onSaveMeasurements(); });
+}
+
+MeasurePageWizardPage::~MeasurePageWizardPage() = default;
+
+boost::shared_ptr<MeasureChartWizardPagesParams> MeasurePageWizardPage::params() const { return m_impl->params(); }
+
+QString MeasurePageWizardPage::nextName() const { return wizardButtonName(wizard(), QWizard::NextButton); }
+
+void MeasurePageWizardPage::setBackEnabled(bool on)
+{
+    if (wizard() && wizard()->button(QWizard::BackButton))
+        wizard()->button(QWizard::BackButton)->setEnabled(on);
+}
+
+void MeasurePageWizardPage::setNextEnabled(bool on)
+{
+    if (wizard() && wizard()->button(QWizard::NextButton))
+        wizard()->button(QWizard::NextButton)->setEnabled(on);
+}
+
+void MeasurePageWizardPage::setPlayPauseEnabled(bool play, bool pause)
+{
+    m_pauseButton->setEnabled(pause);
+    m_playButton->setEnabled(play);
+}
+
+void MeasurePageWizardPage::initializePage()
+{
+    setTitle(m_impl->pageTitle(m_pageNumber));
+    m_label->setText(m_impl->pageInstruction(m_pageNumber, nextName()));
+    m_impl->clearRestartPending();
+    if (!m_measured && !isWizardResuming(this))
+        showMessage(3, std::string());
+}
+
+int MeasurePageWizardPage::nextId() const
+{
+    const boost::shared_ptr<Measure::Model> model = params()->model();
+    const int pages = model ? model->nrPages(2) : 0;
+    if (m_pageNumber < pages)
+        return params()->firstPageId() + m_pageNumber;
+    return params()->nextPageId();
+}
+
+QString MeasurePageWizardPage::autoSaveFileName() const
+{
+    const std::string base = fileNameComponent(m_impl->baseName().toUtf8().toStdString());
+    return QString::fromUtf8(
+        (fileNameComponent(params()->timeStamp()) + "_" + base + "_p" + std::to_string(m_pageNumber) + ".txt").c_str());
+}
+
+bool MeasurePageWizardPage::validatePage()
+{
+    if (!m_measured) {
+        if (m_impl->controller())
+            m_impl->controller()->start();
+        return false;
+    }
+    if (m_impl->autoSave()) {
+        const std::string folder = measurementsFolder();
+        if (folder.empty())
+            logErrorStream() << "Could not get measurements folder to save page measurements" << std::endl;
+        else
+            savePageMeasurements(
+                QString::fromUtf8(appendPath(folder, autoSaveFileName().toUtf8().toStdString()).c_str()), false);
+    }
+    if (params()->nextPageId() == nextId())
+        m_impl->lastPageCallback();
+    return true;
+}
+
+void MeasurePageWizardPage::resizeEvent(QResizeEvent* event)
+{
+    WizardWithHistoryPage::resizeEvent(event);
+    if (m_autoScaleArmed && m_view->scalingMode() == 0
+        && (m_view->width() < m_preferredWidth || m_view->height() < m_preferredHeight))
+        m_view->setScalingMode(1);
+}
+
+void MeasurePageWizardPage::startMeasuring()
+{
+    const int w = m_view->width();
+    const int h = m_view->height();
+    if (m_pageNumber == 1 && wizard()) {
+        int missingW = std::max(0, m_preferredWidth - w);
+        int missingH = std::max(0, m_preferredHeight - h);
+        if (missingW)
+            missingW += 5;
+        if (missingH)
+            missingH += 5;
+        if (missingW || missingH) {
+            const QSize asked = wizard()->size() + QSize(missingW, missingH);
+            wizard()->resize(asked.boundedTo(wizard()->maximumSize()));
+            if (wizard()->size() != asked
+                && (m_view->width() < m_preferredWidth || m_view->height() < m_preferredHeight))
+                m_view->setScalingMode(1);
+        }
+    } else if (w < m_preferredWidth || h < m_preferredHeight) {
+        m_view->setScalingMode(1);
+    }
+    m_autoScaleArmed = true;
+    m_lastMessage = 3;
+
+    const boost::shared_ptr<Measure::Controller> controller = m_impl->controller();
+    if (!controller)
+        return;
+    m_view->setSceneUpdatesEnabled(false);
+    controller->setView(m_view);
+    controller->setPage(m_pageNumber - 1);
+    if (m_measured) {
+        showMessage(12, std::string());
+    } else {
+        if (SpectroPreferences::instance()->useDummySpectro()) {
+            ProgressDialog busy(nullptr, trKey("LOADING CHART..."), QString(), wizard());
+            busy.setWindowModality(Qt::ApplicationModal);
+            busy.show();
+            busy.repaint();
+            busy.close();
+        }
+        controller->start();
+    }
+    m_view->setSceneUpdatesEnabled(true);
+}
+
+bool MeasurePageWizardPage::autoAdvanceOnResume()
+{
+    const std::vector<boost::shared_ptr<TCgats>>& saved = m_impl->savedMeasurements();
+    const int n = int(saved.size());
+    if (n == 0 && m_pageNumber > 1) {
+        setErrorMessage(trKey("ERROR: COULD NOT FIND SAVED MEASUREMENTS"));
+        return false;
+    }
+    if (n == m_pageNumber - 1) {
+        m_resumeHere = true;
+        return false;
+    }
+    if (m_pageNumber > n || !saved[std::size_t(m_pageNumber - 1)]) {
+        setErrorMessage(trKey("ERROR: SAVED MEASUREMENTS ARE INCOMPLETE"));
+        return false;
+    }
+    int missing = 0;
+    const boost::shared_ptr<Measure::Model> model = m_view->model();
+    if (!model
+        || !model->loadPageMeasurementsFromCgats(*saved[std::size_t(m_pageNumber - 1)], m_pageNumber - 1, missing,
+                                                 "")) {
+        setErrorMessage(trKey("ERROR LOADING SAVED MEASUREMENTS"));
+        return false;
+    }
+    const boost::shared_ptr<Measure::Controller> controller = m_impl->controller();
+    if (missing > 0) {
+        if (m_pageNumber == n) {
+            if (controller)
+                controller->pause();
+            m_view->setGreyOutMode(1);
+            m_view->setGreyOutMode(2);
+            m_resumeHere = true;
+            return false;
+        }
+        setErrorMessage(trKey("ERROR: SAVED MEASUREMENTS ARE INCOMPLETE"));
+        return false;
+    }
+    if (controller) {
+        if (controller->state() != 4)
+            controller->stop();
+        controller->enterMeasuredState();
+    }
+    m_view->setGreyOutMode(1);
+    m_view->setGreyOutMode(2);
+    if (m_pageNumber == m_impl->resumePage()) {
+        m_resumeHere = true;
+        return false;
+    }
+    return true;
+}
+
+void MeasurePageWizardPage::onPlayClicked()
+{
+    if (m_remeasureClears) {
+        m_measured = false;
+        m_remeasureClears = false;
+        clearPageMeasurements(m_view->model(), m_pageNumber - 1);
+        m_view->update();
+    }
+    if (m_impl->controller())
+        m_impl->controller()->start();
+}
+
+void MeasurePageWizardPage::onPauseClicked()
+{
+    if (m_impl->controller())
+        m_impl->controller()->pause();
+}
+
+void MeasurePageWizardPage::updateContextActions()
+{
+    Measure::Meter* meter = Measure::Meter::instance();
+    const bool busy = meter->connecting() || meter->measuring();
+    m_loadAction->setEnabled(!busy);
+    m_saveAction->setEnabled(!busy && m_measured);
+}
+
+void MeasurePageWizardPage::onContextMenu(const QPoint&)
+{
+    m_contextMenu->clear();
+    updateContextActions();
+    m_contextMenu->addAction(m_saveAction);
+    m_contextMenu->addAction(m_loadAction);
+    m_contextMenu->exec(QCursor::pos());
+}
+
+void MeasurePageWizardPage::onLoadMeasurements()
+{
+    const boost::shared_ptr<Measure::Controller> controller = m_impl->controller();
+    if (controller && controller->state() != 4)
+        controller->stop();
+    const QString path =
+        QFileDialog::getOpenFileName(this, trKey("LOAD PAGE MEASUREMENTS"), QString(), trKey("TEXT FILES (*.txt)"));
+    if (!path.isEmpty())
+        loadMeasurementsFile(path);
+}
+
+void MeasurePageWizardPage::loadMeasurementsFile(const QString& path)
+{
+    applyPageMeasurements(boost::make_shared<TCgats>(path.toUtf8().constData()));
+}
+
+void MeasurePageWizardPage::applyPageMeasurements(const boost::shared_ptr<TCgats>& cgats)
+{
+    int missing = 0;
+    const boost::shared_ptr<Measure::Model> model = m_view->model();
+    if (!cgats || !model || !model->loadPageMeasurementsFromCgats(*cgats, m_pageNumber - 1, missing, "")) {
+        QMessageBox::warning(this, trKey("MESSAGE"),
+                             trKey("ERROR LOADING CGATS FILE. PLEASE ENSURE THE FILE FORMAT IS VALID AND THAT IT "
+                                   "CONTAINS SPECTRAL DATA."),
+                             QMessageBox::Ok);
+        return;
+    }
+    if (missing == 0 && m_impl->controller())
+        m_impl->controller()->enterMeasuredState();
+    m_view->setGreyOutMode(1);
+    m_view->setGreyOutMode(2);
+}
+
+void MeasurePageWizardPage::onSaveMeasurements()
+{
+    const boost::shared_ptr<Measure::Controller> controller = m_impl->controller();
+    if (controller && controller->state() != 4 && controller->state() != 5)
+        controller->stop();
+    const QString proposed = QString::fromUtf8(
+        (fileNameComponent(m_impl->baseName().toUtf8().toStdString()) + "_p" + std::to_string(m_pageNumber) + ".txt")
+            .c_str());
+    const QString path =
+        QFileDialog::getSaveFileName(this, trKey("SAVE PAGE MEASUREMENTS"), proposed, trKey("TEXT FILES (*.txt)"));
+    if (!path.isEmpty())
+        savePageMeasurements(path, true);
+}
+
+void MeasurePageWizardPage::savePageMeasurements(const QString& path, bool showErrors)
+{
+    const boost::shared_ptr<Measure::Model> model = m_view->model();
+    const boost::shared_ptr<TCgats> cgats =
+        model ? model->saveMeasurementsToCgats(m_pageNumber - 1, 4, false, std::string()) : nullptr;
+    if (!cgats || cgats->GetErrorCode() != 0) {
+        const std::string error = cgats ? cgats->GetErrorText() : std::string("no chart");
+        logErrorStream() << "Error generating CGATS: " << error << std::endl;
+        if (showErrors)
+            QMessageBox::warning(this, trKey("CHROMAPLAN"),
+                                 trKey("ERROR GENERATING CGATS: %1").arg(QString::fromUtf8(error.c_str())),
+                                 QMessageBox::Ok);
+        return;
+    }
+    if (cgats->SaveAs(path.toUtf8().constData()) != 0) {
+        logErrorStream() << "Error saving CGATS file: " << cgats->GetErrorText() << std::endl;
+        if (showErrors)
+            QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("ERROR SAVING CGATS FILE"), QMessageBox::Ok);
+    }
+}
+
+bool MeasurePageWizardPage::confirmConditionChange()
+{
+    if (m_pageNumber == 1 && !pageHasMeasurements(m_view->model(), 0))
+        return true;
+    return QMessageBox::question(
+               this, trKey("WARNING"),
+               trKey("SOME PATCHES WERE ALREADY MEASURED USING A DIFFERENT MEASUREMENT CONDITION. ARE "
+                     "YOU SURE YOU WANT TO CONTINUE?"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           != QMessageBox::No;
+}
+
+void MeasurePageWizardPage::checkMeterType()
+{
+    const std::string connected = Measure::Meter::instance()->meterName();
+    const std::string saved = m_impl->savedMeterName();
+    if (saved.empty() || saved == connected)
+        return;
+    const QString text =
+        trKey("THIS UNFINISHED PROFILE WAS STARTED WITH SPECTROPHOTOMETER %1 WHILE CURRENTLY CONNECTED "
+              "SPECTROPHOTOMETER IS %2.")
+            .arg(QString::fromUtf8(saved.c_str()), QString::fromUtf8(connected.c_str()))
+        + trKey("PLEASE CONNECT A SPECTROPHOTOMETER OF TYPE %1 AND THEN RESUME THE WIZARD.")
+              .arg(QString::fromUtf8(saved.c_str()));
+    QMessageBox::warning(this, trKey("SPECTROPHOTOMETER TYPE CHANGED"), text, QMessageBox::Ok);
+    if (wizard())
+        wizard()->reject();
+}
+
+void MeasurePageWizardPage::measuringEnds()
+{
+    if (m_measuringSignalled) {
+        m_measuringSignalled = false;
+        m_impl->owner()->measuringChanged(false);
+    }
+}
+
+void MeasurePageWizardPage::showMessage(int message, const std::string& text)
+{
+    const QString next = nextName();
+    const QString plain = QString::fromUtf8(text.c_str());
+    const QString retry = isMeterClass4() ? " " + trKey("TO RETRY, CLICK %1.").arg(next) : QString();
+    switch (message) {
+    case 0:
+        m_label->setText(translateToQString(text) + retry);
+        setBackEnabled(true);
+        if (isMeterClass4()) {
+            m_view->resetSelection();
+            m_view->setSelectionMode(0);
+        }
+        measuringEnds();
+        break;
+    case 1: m_label->setText(trKey("POSITIONING...")); break;
+    case 2:
+        m_label->setText(trKey("MEASURING PATCHES..."));
+        m_view->setGreyOutMode(2);
+        if (!m_measuringSignalled) {
+            m_measuringSignalled = true;
+            m_impl->owner()->measuringChanged(true);
+        }
+        break;
+    case 3:
+        if (m_resumeHere)
+            checkMeterType();
+        m_label->setText(m_impl->pageInstruction(m_pageNumber, next));
+        if (!m_resumeHere) {
+            m_view->setGreyOutMode(0);
+            m_view->setSelectionMode(0);
+        }
+        break;
+    case 4:
+        m_label->setText(trKey("MEASURE FIRST REFERENCE POINT AND CLICK %1.").arg(next));
+        m_view->setGreyOutMode(1);
+        break;
+    case 5: m_label->setText(trKey("MEASURE SECOND REFERENCE POINT AND CLICK %1.").arg(next)); break;
+    case 6:
+        m_label->setText(trKey("MEASURE THIRD REFERENCE POINT AND CLICK %1.").arg(next));
+        m_resumeHere = false;
+        break;
+    case 7: {
+        const QString prefix = m_lastMessage == 0 ? m_label->text() + "\n" : QString();
+        m_label->setText(prefix
+                         + trKey("PUT THE METER ON THE HIGHLIGHTED ROW AND HOLD DOWN THE BUTTON. MOVE THE METER "
+                                 "FROM LEFT TO RIGHT TO MEASURE THE ROW."));
+        break;
+    }
+    case 8: m_label->setText(trKey("CONNECTING...")); break;
+    case 9:
+        if (m_resumeHere)
+            checkMeterType();
+        m_label->setText(trKey("CALIBRATING..."));
+        break;
+    case 10:
+        m_label->setText((plain.isEmpty() ? QString() : plain + "\n")
+                         + trKey("MEASURE REFERENCE AND CLICK %1.").arg(next));
+        break;
+    case 11: m_label->setText(trKey("CANCELLING MEASUREMENT...")); break;
+    case 12:
+        if (m_measured)
+            m_label->setText(trKey("PAGE IS MEASURED. TO MEASURE THE PAGE AGAIN, CLICK %1. TO PROCEED, CLICK %2.")
+                                 .arg(trKey("THE PLAY BUTTON"), next));
+        else
+            m_label->setText(trKey("MEASUREMENT CANCELLED. TO START MEASURING THE PAGE AGAIN, CLICK %1.").arg(next));
+        setBackEnabled(true);
+        m_view->setGreyOutMode(2);
+        m_view->resetSelection();
+        m_view->setSelectionMode(0);
+        if (m_measured) {
+            setNextEnabled(true);
+            m_remeasureClears = true;
+        }
+        measuringEnds();
+        break;
+    case 13: m_label->setText(trKey("PAUSING MEASUREMENT...")); break;
+    case 14:
+        if (text.empty())
+            m_label->setText(trKey("CLICK PATCH FROM WHICH TO CONTINUE MEASURING AND CLICK %1.").arg(next));
+        else
+            m_label->setText(translateToQString(text) + retry);
+        break;
+    case 16: {
+        const bool resuming = isWizardResuming(this);
+        m_measured = resuming || pageFullyMeasured(m_view->model(), m_pageNumber - 1);
+        if (m_measured) {
+            m_label->setText(trKey("FINISHED MEASURING PAGE. TO PROCEED, CLICK %1.").arg(next));
+            m_impl->pageMeasured(m_pageNumber - 1, m_view->model());
+        } else {
+            m_label->setText(trKey("THERE WAS AN ERROR MEASURING THE PAGE. TO RETRY, CLICK %1.").arg(next));
+            setBackEnabled(true);
+        }
+        measuringEnds();
+        m_lastMessage = message;
+        if (m_measured && !resuming && wizard())
+            wizard()->next();
+        return;
+    }
+    default: m_label->setText(plain); break;
+    }
+    m_lastMessage = message;
+}

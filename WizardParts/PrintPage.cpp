@@ -1,0 +1,189 @@
+// The print page's layout and the locking of the wizard around a print run.
+#include "WizardParts/PrintPage.h"
+
+#include "AppServices/Progress.h"
+#include "Widgets/ScopedConnection.h"
+#include "Widgets/Style.h"
+#include "Widgets/WarningWidget.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <exception>
+#include <future>
+#include <thread>
+
+PrintImplementation::~PrintImplementation() = default;
+
+void PrintImplementation::setWidgetEnabled(QWidget* widget, bool enabled)
+{
+    if (widget)
+        widget->setEnabled(enabled);
+}
+
+void PrintImplementation::resetWidget(QWidget*) {}
+
+void PrintImplementation::setPrintButtonText(QWidget*, const std::string&) {}
+
+Qt::Alignment PrintImplementation::alignment() const
+{
+    if (m_placement == 0)
+        return Qt::AlignLeft;
+    if (m_placement == 2)
+        return Qt::AlignRight;
+    return Qt::AlignHCenter;
+}
+
+PrintPage::PrintPage(QWidget* parent)
+    : WizardWithHistoryPage(parent), m_layout(new QVBoxLayout(this)), m_description(new QLabel(this)),
+      m_contentHolder(new WidgetHolder<QWidget>(this)), m_printHolder(new WidgetHolder<QWidget>(this)),
+      m_warning(new WarningWidget(this)), m_bottomLabel(new QLabel(this))
+{
+    m_description->setWordWrap(true);
+    m_bottomLabel->setWordWrap(true);
+    m_layout->addWidget(m_description);
+    m_layout->addWidget(m_contentHolder, 0, Qt::AlignHCenter);
+    m_layout->addWidget(m_printHolder, 0, Qt::AlignHCenter);
+    m_layout->addWidget(m_warning);
+    m_layout->addStretch(1);
+    m_layout->addWidget(m_bottomLabel);
+}
+
+PrintPage::~PrintPage()
+{
+    m_requestedConnection.reset();
+    m_finishedConnection.reset();
+}
+
+QWidget* PrintPage::printWidget() const { return m_printHolder->widget(); }
+
+QWidget* PrintPage::contentWidget() const { return m_contentHolder->widget(); }
+
+void PrintPage::setImplementation(boost::shared_ptr<PrintImplementation> implementation)
+{
+    m_implementation = std::move(implementation);
+    if (m_implementation) {
+        const int indent = m_implementation->placement() == 0 ? pageHeaderSpacing() : 0;
+        for (WidgetHolder<QWidget>* holder : {m_contentHolder, m_printHolder})
+            holder->setContentsMargins(indent, 0, 0, 0);
+        m_layout->removeWidget(m_contentHolder);
+        m_layout->removeWidget(m_printHolder);
+        m_layout->insertWidget(1, m_contentHolder, 0, m_implementation->alignment());
+        m_layout->insertWidget(2, m_printHolder, 0, m_implementation->alignment());
+    }
+    m_requestedConnection.reset();
+    m_finishedConnection.reset();
+    if (m_implementation) {
+        m_printHolder->setWidget(m_implementation->createWidget(this));
+        m_requestedConnection =
+            makeScopedConnection(m_implementation->printRequested.connect([this] { onPrintRequested(); }));
+        m_finishedConnection =
+            makeScopedConnection(m_implementation->printFinished.connect([this] { onPrintFinished(); }));
+    } else {
+        delete m_printHolder->takeWidget();
+    }
+    m_layout->update();
+}
+
+void PrintPage::setContentWidget(QWidget* widget)
+{
+    // The previous content stays alive: its owner may show it again later.
+    if (QWidget* previous = m_contentHolder->takeWidget())
+        previous->hide();
+    m_contentHolder->setWidget(widget);
+    if (widget)
+        widget->show();
+}
+
+void PrintPage::setDescription(const QString& text) { m_description->setText(text); }
+void PrintPage::setBottomText(const QString& text) { m_bottomLabel->setText(text); }
+void PrintPage::setWarning(const QString& text) { m_warning->setWarning(text); }
+bool PrintPage::hasWarning() const { return m_warning->hasWarning(); }
+
+void PrintPage::setPrintEnabled(bool enabled)
+{
+    if (m_implementation)
+        m_implementation->setWidgetEnabled(printWidget(), enabled);
+}
+
+void PrintPage::resetPrintWidget()
+{
+    if (m_implementation)
+        m_implementation->resetWidget(printWidget());
+}
+
+void PrintPage::setPrintButtonText(const std::string& textKey)
+{
+    if (m_implementation)
+        m_implementation->setPrintButtonText(printWidget(), textKey);
+}
+
+void PrintPage::lockExtraControls() {}
+void PrintPage::unlockExtraControls() {}
+void PrintPage::aboutToPrint() {}
+void PrintPage::printDone() {}
+
+void PrintPage::onPrintRequested()
+{
+    if (auto* history = dynamic_cast<WizardWithHistory*>(wizard()))
+        history->setCancelBlocked(true);
+    if (wizard()) {
+        QAbstractButton* back = wizard()->button(QWizard::BackButton);
+        QAbstractButton* next = wizard()->button(QWizard::NextButton);
+        m_backWasEnabled = back->isEnabled();
+        m_nextWasEnabled = next->isEnabled();
+        back->setEnabled(false);
+        next->setEnabled(false);
+    }
+    lockExtraControls();
+    aboutToPrint();
+    // Holds the implementation while it runs, whatever the handlers do.
+    const boost::shared_ptr<PrintImplementation> implementation = m_implementation;
+    if (implementation)
+        implementation->print(printWidget());
+}
+
+void PrintPage::onPrintFinished()
+{
+    if (auto* history = dynamic_cast<WizardWithHistory*>(wizard()))
+        history->setCancelBlocked(false);
+    if (wizard()) {
+        wizard()->button(QWizard::BackButton)->setEnabled(m_backWasEnabled);
+        wizard()->button(QWizard::NextButton)->setEnabled(m_nextWasEnabled);
+    }
+    unlockExtraControls();
+    printDone();
+}
+
+void runTaskProcessingEvents(const std::function<void()>& task)
+{
+    std::packaged_task<void()> packaged(task);
+    std::future<void> done = packaged.get_future();
+    std::thread worker(std::move(packaged));
+    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    worker.join();
+    done.get();
+}
+
+std::string runPrintFunction(const PrintFunction& function, Progress* progress, std::string& message,
+                             bool runInBackground)
+{
+    if (!function)
+        return std::string();
+    try {
+        if (runInBackground)
+            runTaskProcessingEvents([&] { function(progress, message); });
+        else
+            function(progress, message);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        // Anything else thrown would end the program; it is a failed print.
+        return "Unknown error";
+    }
+    return std::string();
+}

@@ -1,0 +1,107 @@
+// The print step of the measuring and refining wizards: one page class whose
+// print controls and print run come from an exchangeable implementation. The
+// page lays out its texts, a content widget and the print widget, and locks
+// the wizard while a print runs.
+#pragma once
+
+#include "Widgets/WizardHistory.h"
+
+#include <boost/function.hpp>
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/signals2/signal.hpp>
+
+#include <functional>
+#include <string>
+
+class Progress;
+class QLabel;
+class QVBoxLayout;
+class ScopedConnection;
+class WarningWidget;
+
+// Does the work of one print; fails by throwing a std::exception whose text
+// is shown; may leave an informational text in message.
+using PrintFunction = boost::function<void(Progress*, std::string& message)>;
+
+class PrintImplementation : boost::noncopyable
+{
+public:
+    // 0 left, 1 centred, 2 right.
+    explicit PrintImplementation(int placement) : m_placement(placement) {}
+    virtual ~PrintImplementation();
+
+    boost::signals2::signal<void()> printRequested;
+    boost::signals2::signal<void()> printFinished;
+    boost::signals2::signal<void()> printCancelled;
+
+    virtual QWidget* createWidget(QWidget* parent) = 0;
+    // Returns once the run has ended.
+    virtual void print(QWidget* widget) = 0;
+    virtual void setWidgetEnabled(QWidget* widget, bool enabled);
+    virtual void resetWidget(QWidget* widget);
+    virtual void setPrintButtonText(QWidget* widget, const std::string& textKey);
+
+    void setPlacement(int placement) { m_placement = placement; }
+    int placement() const { return m_placement; }
+    Qt::Alignment alignment() const;
+
+private:
+    int m_placement;
+};
+
+class PrintPage : public WizardWithHistoryPage
+{
+public:
+    explicit PrintPage(QWidget* parent = nullptr);
+    ~PrintPage() override;
+
+    void setImplementation(boost::shared_ptr<PrintImplementation> implementation);
+    boost::shared_ptr<PrintImplementation> implementation() const { return m_implementation; }
+    void setContentWidget(QWidget* widget);
+    QWidget* contentWidget() const;
+    void setDescription(const QString& text);
+    void setBottomText(const QString& text);
+    void setWarning(const QString& text);
+    bool hasWarning() const;
+    void setPrintEnabled(bool enabled);
+    void resetPrintWidget();
+    void setPrintButtonText(const std::string& textKey);
+    QWidget* printWidget() const;
+
+    WidgetHolder<QWidget>* contentHolder() const { return m_contentHolder; }
+    WidgetHolder<QWidget>* printHolder() const { return m_printHolder; }
+
+protected:
+    virtual void lockExtraControls();
+    virtual void unlockExtraControls();
+    virtual void aboutToPrint();
+    virtual void printDone();
+
+private:
+    void onPrintRequested();
+    void onPrintFinished();
+
+    QVBoxLayout* m_layout;
+    QLabel* m_description;
+    WidgetHolder<QWidget>* m_contentHolder;
+    WidgetHolder<QWidget>* m_printHolder;
+    WarningWidget* m_warning;
+    QLabel* m_bottomLabel;
+    boost::shared_ptr<PrintImplementation> m_implementation;
+    boost::shared_ptr<ScopedConnection> m_requestedConnection;
+    boost::shared_ptr<ScopedConnection> m_finishedConnection;
+    bool m_backWasEnabled = true;
+    bool m_nextWasEnabled = true;
+};
+
+// Runs the task on a worker thread while the calling (GUI) thread keeps
+// processing events, looking about every 100 ms whether it has finished;
+// rethrows the task's exception.
+void runTaskProcessingEvents(const std::function<void()>& task);
+
+// Runs a print function as both implementations do: on a worker thread with
+// runInBackground, else directly; a std::exception's text becomes the
+// returned error text.
+std::string runPrintFunction(const PrintFunction& function, Progress* progress, std::string& message,
+                             bool runInBackground);

@@ -1,0 +1,498 @@
+#include "WizardParts/MeasureChartWizardPages.h"
+#include "WizardParts/MeasurePageWizardPage.h"
+
+#include "AppServices/LoggingFolder.h"
+#include "View/ProgressDialog.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureUiShared/MeasureController.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Widgets/WizardHistory.h"
+#include "Widgets/WizardSteps.h"
+#include "Widgets/tests/EventLoop.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <boost/make_shared.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// A CMYK chart of the given patches, perPage to a page.
+std::string writeChart(const QTemporaryDir& dir, int patches, int perPage, const char* name = "chart.it8")
+{
+    std::string text =
+        "CGATS.17\nORIGINATOR \"test\"\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(perPage)
+        + "\nKEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS 3\nNUMBER_OF_SETS " + std::to_string(patches)
+        + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+    for (int i = 0; i < patches; ++i)
+        text += std::to_string(i + 1) + "\t" + std::to_string(i * 7 % 100) + "\t" + std::to_string(i * 13 % 100)
+                + "\t0\t0\n";
+    text += "END_DATA\n";
+    const std::string path = dir.filePath(name).toStdString();
+    QFile file(QString::fromStdString(path));
+    file.open(QIODevice::WriteOnly);
+    file.write(text.data(), qint64(text.size()));
+    return path;
+}
+
+constexpr int kFirst = 10;
+constexpr int kNext = 200;
+
+class EndPage : public WizardWithHistoryPage
+{};
+
+struct MeasureWizard
+{
+    explicit MeasureWizard(const std::string& chart, int initialSteps = 0)
+    {
+        group = boost::make_shared<WizardStepGroup>("MEASURE");
+        group->addStep(boost::make_shared<WizardStep>("BEFORE"));
+        for (int i = 0; i < initialSteps; ++i)
+            group->addStep(boost::make_shared<WizardStep>("PLACEHOLDER"));
+        group->addStep(boost::make_shared<WizardStep>("AFTER"));
+        params = boost::make_shared<MeasureChartWizardPagesParams>(kFirst, 101, kNext, group, 1, 3, false);
+        params->setInitialStepCount(initialSteps);
+        start = new WizardWithHistoryPage;
+        start->setNextId(kFirst);
+        wizard.setPage(1, start);
+        wizard.setPage(kNext, new EndPage);
+        pages = std::make_unique<MeasureChartWizardPages>(&wizard, params);
+        if (!chart.empty())
+            params->loadChart(chart, &wizard, std::string());
+    }
+
+    MeasurePageWizardPage* page(int number) const
+    {
+        return dynamic_cast<MeasurePageWizardPage*>(wizard.page(kFirst + number - 1));
+    }
+
+    std::vector<QString> stepTitles() const
+    {
+        std::vector<QString> titles;
+        for (int i = 0; i < group->stepCount(); ++i)
+            titles.push_back(group->stepAt(i)->title());
+        return titles;
+    }
+
+    WizardWithHistory wizard;
+    boost::shared_ptr<WizardStepGroup> group;
+    boost::shared_ptr<MeasureChartWizardPagesParams> params;
+    WizardWithHistoryPage* start = nullptr;
+    std::unique_ptr<MeasureChartWizardPages> pages;
+};
+
+class MeasurePagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Measure::Meter::instance()->setDummy(Measure::Meter::Table);
+        setLoggingFolder(dir.filePath("logging").toStdString());
+    }
+    void TearDown() override
+    {
+        Measure::Meter::instance()->setDummy(0);
+        Measure::Meter::instance()->reconnect(true);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(MeasurePagesTest, LoadChartKeepsPathAndModelOnlyForAReadableChart)
+{
+    const std::string chart = writeChart(dir, 8, 3);
+    MeasureWizard w(chart);
+    EXPECT_EQ(w.params->chartPath(), chart);
+    EXPECT_EQ(w.params->numPages(), 3);
+    EXPECT_EQ(w.params->numSamples(), 8);
+    const std::string stamp = w.params->timeStamp();
+    EXPECT_EQ(stamp.size(), std::string("2026-12-18_00-59-59").size());
+
+    w.params->loadChart(dir.filePath("missing.it8").toStdString(), &w.wizard, std::string());
+    EXPECT_TRUE(w.params->chartPath().empty());
+    EXPECT_FALSE(w.params->model());
+    EXPECT_EQ(w.params->numPages(), 0);
+
+    w.params->loadChart(std::string(), &w.wizard, std::string());
+    EXPECT_TRUE(w.params->chartPath().empty());
+    EXPECT_FALSE(w.params->timeStamp().empty());
+}
+
+TEST_F(MeasurePagesTest, OneStepPerPageUpToTheLimitAndOneSharedStepAbove)
+{
+    struct Case
+    {
+        int patches;
+        std::vector<QString> titles;
+    };
+    const Case cases[] = {
+        {3, {"BEFORE", "MEASURE CHART", "AFTER"}},
+        {9, {"BEFORE", "MEASURE PAGE 1", "MEASURE PAGE 2", "MEASURE PAGE 3", "AFTER"}},
+        {12, {"BEFORE", "MEASURE PAGE 1 OF 4", "AFTER"}},
+    };
+    for (const Case& c : cases) {
+        MeasureWizard w(writeChart(dir, c.patches, 3));
+        w.pages->setup(nullptr);
+        EXPECT_EQ(w.stepTitles(), c.titles) << c.patches;
+        EXPECT_EQ(w.pages->imp()->numPages(), (c.patches + 2) / 3);
+        for (int p = 1; p <= w.pages->imp()->numPages(); ++p)
+            ASSERT_NE(w.page(p), nullptr);
+    }
+}
+
+TEST_F(MeasurePagesTest, TheSharedStepIsRetitledWithTheCurrentPage)
+{
+    MeasureWizard w(writeChart(dir, 12, 3));
+    w.pages->setup(nullptr);
+    MCWPImp* imp = w.pages->imp();
+    EXPECT_EQ(imp->stepForPage(3)->title(), "MEASURE PAGE 1 OF 4");
+    EXPECT_EQ(imp->stepForPage(3)->pageCount(), 4);
+    imp->onCurrentIdChanged(kFirst + 2);
+    EXPECT_EQ(imp->currentPageNumber(), 3);
+    EXPECT_EQ(imp->stepForPage(1)->title(), "MEASURE PAGE 3");
+    EXPECT_EQ(imp->stepForPage(1)->pageIdAt(3), kFirst + 3);
+
+    MeasureWizard separate(writeChart(dir, 9, 3, "nine.it8"));
+    separate.pages->setup(nullptr);
+    EXPECT_EQ(separate.pages->imp()->stepForPage(2)->title(), "MEASURE PAGE 2");
+    EXPECT_EQ(separate.pages->imp()->stepForPage(2)->pageIdAt(0), kFirst + 1);
+}
+
+TEST_F(MeasurePagesTest, SetupTwiceLeavesOneSetOfPagesAndDropsThePlaceholder)
+{
+    MeasureWizard w(writeChart(dir, 6, 3), 1);
+    w.pages->setup(nullptr);
+    w.pages->setup(nullptr);
+    EXPECT_EQ(w.stepTitles(), (std::vector<QString>{"BEFORE", "MEASURE PAGE 1", "MEASURE PAGE 2", "AFTER"}));
+    EXPECT_EQ(w.wizard.pageIds(), (QList<int>{1, kFirst, kFirst + 1, kNext}));
+
+    w.params->loadChart(writeChart(dir, 2, 3, "small.it8"), &w.wizard, std::string());
+    w.pages->setup(nullptr);
+    EXPECT_EQ(w.wizard.pageIds(), (QList<int>{1, kFirst, kNext}));
+    EXPECT_EQ(w.stepTitles(), (std::vector<QString>{"BEFORE", "MEASURE CHART", "AFTER"}));
+}
+
+TEST_F(MeasurePagesTest, TitlesInstructionsAndNextIdsFollowTheChart)
+{
+    const std::string chart = writeChart(dir, 6, 3);
+    MeasureWizard w(chart);
+    w.pages->setup(nullptr);
+    MCWPImp* imp = w.pages->imp();
+    EXPECT_EQ(imp->pageTitle(2), QString("MEASURE PAGE 2 OF CHART '%1'").arg(QString::fromStdString(chart)));
+    EXPECT_EQ(imp->pageInstruction(2, "Next"), "PLACE PAGE 2 ON TABLE AND CLICK Next.");
+    EXPECT_EQ(w.page(1)->nextId(), kFirst + 1);
+    EXPECT_EQ(w.page(2)->nextId(), kNext);
+
+    w.pages->setPageCallback([](int page, int pages) { return QString("%1/%2").arg(page).arg(pages); });
+    w.pages->setInstructionCallback([](int page, int, QString next) { return QString::number(page) + next; });
+    EXPECT_EQ(imp->pageTitle(1), "1/2");
+    EXPECT_EQ(imp->pageInstruction(1, "N"), "1N");
+
+    MeasureWizard single(writeChart(dir, 2, 3, "one.it8"));
+    single.pages->setup(nullptr);
+    EXPECT_EQ(single.pages->imp()->pageTitle(1),
+              QString("MEASURE CHART '%1'").arg(QString::fromStdString(single.params->chartPath())));
+    EXPECT_EQ(single.pages->imp()->pageInstruction(1, "Next"), "PLACE CHART ON TABLE AND CLICK Next.");
+}
+
+TEST(MeasureBusyDialog, ShowsOnlyAfterTheDelayAndPassesResultsAndExceptionsOn)
+{
+    auto model = boost::make_shared<Measure::Model>();
+    boost::shared_ptr<ProgressDialog> dialog;
+    EXPECT_EQ(runWithBusyDialog(
+                  nullptr, "T", "LOADING", [&] { return model; }, &dialog, 1000),
+              model);
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->labelText(), "LOADING");
+
+    auto slow = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return model;
+    };
+    EXPECT_EQ(runWithBusyDialog(nullptr, "T", "LOADING", slow, &dialog, 50), model);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    dialog.reset();
+
+    auto failing = []() -> boost::shared_ptr<Measure::Model> { throw std::runtime_error("unreadable"); };
+    EXPECT_THROW(runWithBusyDialog(nullptr, QString(), QString(), failing, nullptr, 1000), std::runtime_error);
+}
+
+TEST(MeasureFileNames, ChartPathsBecomeOneSafeFileNameComponent)
+{
+    // clang-format off
+    const std::pair<std::string, std::string> cases[] = {
+        {"/home/u/charts/a.it8",  "_home_u_charts_a.it8"},
+        {"..\\x:y*z?",            "_._x_y_z_"},
+        {".hidden",               "_hidden"},
+        {"tab\there\nline",       "tab_here_line"},
+        {"plain",                 "plain"},
+    };
+    // clang-format on
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(fileNameComponent(in), out) << in;
+    EXPECT_EQ(fileNameComponent(std::string(300, 'a')).size(), 200u);
+    const std::string accents = std::string(199, 'a') + "\xc3\xa9";
+    EXPECT_EQ(fileNameComponent(accents).size(), 199u);
+}
+
+TEST_F(MeasurePagesTest, MeasuringAPageAdvancesSavesItAndSignalsStartAndEndOnce)
+{
+    MeasureWizard w(writeChart(dir, 6, 3));
+    std::vector<bool> changes;
+    w.pages->measuringChanged.connect([&](bool on) { changes.push_back(on); });
+    std::vector<int> measuredPages;
+    w.pages->setPageMeasuredCallback(
+        [&](int index, boost::shared_ptr<Measure::Model>) { measuredPages.push_back(index); });
+    int lastPageCalls = 0;
+    w.pages->setLastPageCallback([&] { ++lastPageCalls; });
+    w.pages->setup(nullptr);
+    w.wizard.show();
+    w.wizard.next();
+    ASSERT_EQ(w.wizard.currentId(), kFirst);
+    ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kFirst + 1; }));
+    EXPECT_TRUE(w.page(1)->measured());
+    EXPECT_EQ(changes, (std::vector<bool>{true, false, true})); // page 2 starts at once
+    EXPECT_EQ(measuredPages, (std::vector<int>{0}));
+    EXPECT_TRUE(pageFullyMeasured(w.params->model(), 0));
+    ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kNext; }));
+    EXPECT_EQ(lastPageCalls, 1);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(measuredPages, (std::vector<int>{0, 1}));
+
+    // Every page went to the measurements folder under the time stamp.
+    const QDir folder(QString::fromStdString(measurementsFolder()));
+    const QStringList files = folder.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_TRUE(files[0].startsWith(QString::fromStdString(w.params->timeStamp()) + "_"));
+    EXPECT_TRUE(files[0].endsWith("_p1.txt"));
+    EXPECT_FALSE(files[0].contains('/'));
+}
+
+TEST_F(MeasurePagesTest, NextOnAnUnmeasuredPageStartsMeasuringInsteadOfAdvancing)
+{
+    Measure::Meter::instance()->setDummy(0);
+    Measure::Meter::instance()->reconnect(true);
+    MeasureWizard w(writeChart(dir, 3, 3));
+    w.pages->setup(nullptr);
+    w.wizard.show();
+    w.wizard.next();
+    MeasurePageWizardPage* page = w.page(1);
+    EXPECT_EQ(page->lastMessage(), 0); // no instrument: the error report
+    EXPECT_EQ(page->label()->text(), "NO SPECTROPHOTOMETER CONNECTED");
+    Measure::Meter::instance()->setDummy(Measure::Meter::Table);
+    EXPECT_FALSE(page->validatePage());
+    EXPECT_EQ(w.pages->imp()->controller()->state(), 2);
+    EXPECT_EQ(page->label()->text(), "MEASURING PATCHES...");
+    EXPECT_EQ(w.wizard.currentId(), kFirst);
+}
+
+TEST_F(MeasurePagesTest, SavedPageMeasurementsLoadBackIntoAnotherWizard)
+{
+    const std::string chart = writeChart(dir, 6, 3);
+    MeasureWizard first(chart);
+    first.pages->setAutoSaveMeasurements(false);
+    first.pages->setup(nullptr);
+    first.wizard.show();
+    first.wizard.next();
+    ASSERT_TRUE(waitUntil([&] { return first.page(1)->measured(); }));
+    const QString file = dir.filePath("page1.txt");
+    first.page(1)->savePageMeasurements(file, true);
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(QDir(QString::fromStdString(measurementsFolder())).entryList(QDir::Files).isEmpty());
+
+    MeasureWizard second(chart);
+    second.pages->setup(nullptr);
+    second.page(1)->loadMeasurementsFile(file);
+    EXPECT_TRUE(pageFullyMeasured(second.params->model(), 0));
+    EXPECT_FALSE(pageHasMeasurements(second.params->model(), 1));
+    const double* a = first.params->model()->pageIterator(2, 0)[1]->measurement(4)->measurement();
+    const double* b = second.params->model()->pageIterator(2, 0)[1]->measurement(4)->measurement();
+    ASSERT_TRUE(a && b);
+    EXPECT_NEAR(a[0], b[0], 1e-3);
+    EXPECT_NEAR(a[2], b[2], 1e-3);
+
+    clearPageMeasurements(second.params->model(), 0);
+    EXPECT_FALSE(pageHasMeasurements(second.params->model(), 0));
+}
+
+TEST_F(MeasurePagesTest, ResumeReplaysSavedPagesAndStopsWhereMeasuringGoesOn)
+{
+    const std::string chart = writeChart(dir, 9, 3);
+    MeasureWizard source(chart);
+    source.pages->setAutoSaveMeasurements(false);
+    source.pages->setup(nullptr);
+    source.wizard.show();
+    source.wizard.next();
+    ASSERT_TRUE(waitUntil([&] { return source.wizard.currentId() == kFirst + 2; }));
+    std::vector<boost::shared_ptr<TCgats>> saved;
+    for (int page = 0; page < 2; ++page)
+        saved.push_back(source.params->model()->saveMeasurementsToCgats(page, 4, false, std::string()));
+    // The third page has one patch of three measured.
+    source.params->model()->pageIterator(2, 2)[0]->measurement(4)->set(std::array<double, 3>{50, 0, 0}.data());
+    saved.push_back(source.params->model()->saveMeasurementsToCgats(2, 4, false, std::string()));
+
+    MeasureWizard w(chart);
+    w.pages->setSavedMeasurements(saved);
+    w.pages->setup(nullptr);
+    EXPECT_TRUE(w.page(1)->autoAdvanceOnResume());
+    EXPECT_TRUE(w.page(2)->autoAdvanceOnResume());
+    EXPECT_FALSE(w.page(3)->autoAdvanceOnResume());
+    EXPECT_TRUE(w.page(3)->resumeHere());
+    EXPECT_TRUE(pageHasMeasurements(w.params->model(), 2));
+    EXPECT_FALSE(pageFullyMeasured(w.params->model(), 2));
+
+    MeasureWizard none(chart);
+    none.pages->setup(nullptr);
+    EXPECT_FALSE(none.page(1)->autoAdvanceOnResume());
+    EXPECT_TRUE(none.page(1)->errorMessage().isEmpty());
+    EXPECT_FALSE(none.page(2)->autoAdvanceOnResume());
+    EXPECT_EQ(none.page(2)->errorMessage(), "ERROR: COULD NOT FIND SAVED MEASUREMENTS");
+
+    MeasureWizard incomplete(chart);
+    incomplete.pages->setSavedMeasurements(saved);
+    incomplete.pages->setup(nullptr);
+    saved[0] = saved[2];
+    incomplete.pages->setSavedMeasurements(saved);
+    EXPECT_FALSE(incomplete.page(1)->autoAdvanceOnResume());
+    EXPECT_EQ(incomplete.page(1)->errorMessage(), "ERROR LOADING SAVED MEASUREMENTS");
+}
+
+TEST_F(MeasurePagesTest, StatusLinesOfTheControllerReports)
+{
+    MeasureWizard w(writeChart(dir, 3, 3));
+    w.pages->setup(nullptr);
+    MeasurePageWizardPage* page = w.page(1);
+    const QString next = wizardButtonName(&w.wizard, QWizard::NextButton);
+    struct Case
+    {
+        int code;
+        std::string text;
+        QString label;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {1,  "",         "POSITIONING..."},
+        {4,  "",         QString("MEASURE FIRST REFERENCE POINT AND CLICK %1.").arg(next)},
+        {5,  "",         QString("MEASURE SECOND REFERENCE POINT AND CLICK %1.").arg(next)},
+        {6,  "",         QString("MEASURE THIRD REFERENCE POINT AND CLICK %1.").arg(next)},
+        {8,  "",         "CONNECTING..."},
+        {9,  "",         "CALIBRATING..."},
+        {10, "White",    QString("White\nMEASURE REFERENCE AND CLICK %1.").arg(next)},
+        {10, "",         QString("MEASURE REFERENCE AND CLICK %1.").arg(next)},
+        {11, "",         "CANCELLING MEASUREMENT..."},
+        {13, "",         "PAUSING MEASUREMENT..."},
+        {14, "",         QString("CLICK PATCH FROM WHICH TO CONTINUE MEASURING AND CLICK %1.").arg(next)},
+        {14, "LOW LIGHT", "LOW LIGHT"},
+        {15, "as is",    "as is"},
+        {42, "raw",      "raw"},
+        {12, "",         QString("MEASUREMENT CANCELLED. TO START MEASURING THE PAGE AGAIN, CLICK %1.").arg(next)},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        page->showMessage(c.code, c.text);
+        EXPECT_EQ(page->label()->text(), c.label) << c.code;
+        EXPECT_EQ(page->lastMessage(), c.code);
+    }
+    page->showMessage(0, "METER ERROR");
+    page->showMessage(7, "");
+    EXPECT_EQ(page->label()->text(),
+              "METER ERROR\nPUT THE METER ON THE HIGHLIGHTED ROW AND HOLD DOWN THE BUTTON. MOVE THE METER FROM LEFT "
+              "TO RIGHT TO MEASURE THE ROW.");
+
+    std::vector<bool> changes;
+    w.pages->measuringChanged.connect([&](bool on) { changes.push_back(on); });
+    page->showMessage(2, "");
+    page->showMessage(2, "");
+    page->showMessage(16, ""); // patches unmeasured: the retry text
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(page->measured());
+    EXPECT_EQ(page->label()->text(), QString("THERE WAS AN ERROR MEASURING THE PAGE. TO RETRY, CLICK %1.").arg(next));
+}
+
+TEST_F(MeasurePagesTest, PlayAfterTheOfferToMeasureAgainClearsThePage)
+{
+    MeasureWizard w(writeChart(dir, 3, 3));
+    w.pages->setAutoSaveMeasurements(false);
+    w.pages->setup(nullptr);
+    w.wizard.show();
+    w.wizard.next();
+    ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kNext; }));
+    w.wizard.back();
+    MeasurePageWizardPage* page = w.page(1);
+    ASSERT_EQ(w.wizard.currentId(), kFirst);
+    EXPECT_TRUE(page->remeasureClears());
+    EXPECT_TRUE(page->label()->text().startsWith("PAGE IS MEASURED. TO MEASURE THE PAGE AGAIN, CLICK THE PLAY BUTTON"));
+    EXPECT_TRUE(w.wizard.button(QWizard::NextButton)->isEnabled());
+    page->updateContextActions();
+    EXPECT_TRUE(page->saveAction()->isEnabled());
+
+    page->onPlayClicked();
+    EXPECT_FALSE(page->measured());
+    EXPECT_FALSE(page->remeasureClears());
+    EXPECT_EQ(w.pages->imp()->controller()->state(), 2);
+    page->updateContextActions();
+    EXPECT_FALSE(page->saveAction()->isEnabled());
+    EXPECT_FALSE(page->loadAction()->isEnabled());
+}
+
+TEST_F(MeasurePagesTest, LeavingTheMeasurePagesStopsABusyController)
+{
+    MeasureWizard w(writeChart(dir, 3, 3));
+    w.pages->setup(nullptr);
+    w.wizard.show();
+    w.wizard.next();
+    w.pages->imp()->controller()->setReadingInterval(1000);
+    w.pages->imp()->controller()->stop();
+    w.pages->imp()->controller()->start();
+    ASSERT_EQ(w.pages->imp()->controller()->state(), 2);
+    w.wizard.back();
+    EXPECT_TRUE(w.pages->imp()->restartPending());
+    EXPECT_EQ(w.pages->imp()->controller()->state(), 3);
+    EXPECT_EQ(w.pages->imp()->currentPage(), nullptr);
+    // Entering again with Next clears the pending restart and starts at once.
+    w.wizard.next();
+    EXPECT_FALSE(w.pages->imp()->restartPending());
+    EXPECT_EQ(w.pages->imp()->controller()->state(), 2);
+}
+
+TEST_F(MeasurePagesTest, ConditionChangeOnAFreshFirstPageAsksNothing)
+{
+    MeasureWizard w(writeChart(dir, 3, 3));
+    w.pages->setup(nullptr);
+    EXPECT_TRUE(w.page(1)->confirmConditionChange());
+}
+
+TEST_F(MeasurePagesTest, DummyMeasurementsBeforeSetupAreIgnoredAndAfterItRead)
+{
+    MeasureWizard w(writeChart(dir, 3, 3));
+    const std::string text = "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\n"
+                             "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n2\t11\t22\t33\nEND_DATA\n";
+    auto fed = boost::make_shared<TCgats>(TCgats::FromText(text));
+    w.pages->setDummyMeasurements(fed); // no controller yet
+    w.pages->setup(nullptr);
+    w.pages->setDummyMeasurements(fed);
+    w.pages->setAutoSaveMeasurements(false);
+    w.wizard.show();
+    w.wizard.next();
+    ASSERT_TRUE(waitUntil([&] { return w.page(1)->measured(); }));
+    const double* lab = w.params->model()->pageIterator(2, 0)[1]->measurement(4)->measurement();
+    ASSERT_NE(lab, nullptr);
+    EXPECT_DOUBLE_EQ(lab[1], 22.0);
+}
+
+} // namespace

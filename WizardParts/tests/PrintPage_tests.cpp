@@ -1,0 +1,405 @@
+#include "WizardParts/ChartPreviewWidget.h"
+#include "WizardParts/FeedBackPrintImplementation.h"
+#include "WizardParts/PrintPage.h"
+#include "WizardParts/SimplePrintImplementation.h"
+
+#include "AppServices/Progress.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Widgets/WarningWidget.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <boost/make_shared.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+class RecordingPrintPage : public PrintPage
+{
+public:
+    std::vector<std::string> calls;
+    std::function<void()> duringLock;
+
+protected:
+    void lockExtraControls() override
+    {
+        calls.push_back("lock");
+        if (duringLock)
+            duringLock();
+    }
+    void unlockExtraControls() override { calls.push_back("unlock"); }
+    void aboutToPrint() override { calls.push_back("about"); }
+    void printDone() override { calls.push_back("done"); }
+};
+
+struct PrintWizard
+{
+    PrintWizard()
+    {
+        page = new RecordingPrintPage;
+        wizard.setPage(1, new WizardWithHistoryPage);
+        wizard.setPage(2, page);
+        wizard.setPage(3, new WizardWithHistoryPage);
+        wizard.show();
+        wizard.next();
+    }
+    WizardWithHistory wizard;
+    RecordingPrintPage* page;
+};
+
+TEST(PrintPage, PlacementIndentsAndAlignsBothHolders)
+{
+    struct Case
+    {
+        int placement;
+        Qt::Alignment alignment;
+        int indent;
+    };
+    const Case cases[] = {
+        {0, Qt::AlignLeft, 40}, {1, Qt::AlignHCenter, 0}, {2, Qt::AlignRight, 0}, {5, Qt::AlignHCenter, 0}};
+    for (const Case& c : cases) {
+        PrintPage page;
+        page.setImplementation(boost::make_shared<SimplePrintImplementation>(c.placement));
+        EXPECT_EQ(page.layout()->itemAt(1)->widget(), page.contentHolder());
+        EXPECT_EQ(page.layout()->itemAt(2)->widget(), page.printHolder());
+        EXPECT_EQ(page.layout()->itemAt(1)->alignment(), c.alignment) << c.placement;
+        EXPECT_EQ(page.layout()->itemAt(2)->alignment(), c.alignment) << c.placement;
+        EXPECT_EQ(page.printHolder()->contentsMargins().left(), c.indent) << c.placement;
+        EXPECT_EQ(page.contentHolder()->contentsMargins().left(), c.indent) << c.placement;
+    }
+}
+
+TEST(PrintPage, APrintLocksTheWizardAndRestoresTheButtonsItFound)
+{
+    PrintWizard w;
+    QAbstractButton* back = w.wizard.button(QWizard::BackButton);
+    QAbstractButton* next = w.wizard.button(QWizard::NextButton);
+    back->setEnabled(false);
+    next->setEnabled(true);
+    bool lockedDuringRun = false;
+    auto simple = boost::make_shared<SimplePrintImplementation>(1);
+    simple->setPrintFunction(
+        [&](Progress*, std::string&) {
+            lockedDuringRun = !back->isEnabled() && !next->isEnabled() && w.wizard.cancelBlocked();
+            w.wizard.reject(); // ignored while printing
+        },
+        0, 1);
+    w.page->setImplementation(simple);
+    auto* widget = dynamic_cast<SimplePrintWidget*>(w.page->printWidget());
+    ASSERT_NE(widget, nullptr);
+    widget->printButton()->click();
+    EXPECT_TRUE(lockedDuringRun);
+    EXPECT_TRUE(w.wizard.isVisible());
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_FALSE(w.wizard.cancelBlocked());
+    EXPECT_EQ(w.page->calls, (std::vector<std::string>{"lock", "about", "unlock", "done"}));
+}
+
+TEST(PrintPage, ReplacingTheImplementationDeletesTheOldPrintWidgetButNotTheContent)
+{
+    PrintPage page;
+    auto first = boost::make_shared<SimplePrintImplementation>(1);
+    page.setImplementation(first);
+    QPointer<QWidget> firstWidget = page.printWidget();
+    int requests = 0;
+    auto second = boost::make_shared<FeedBackPrintImplementation>(0);
+    page.setImplementation(second);
+    EXPECT_TRUE(firstWidget.isNull());
+    EXPECT_NE(dynamic_cast<FeedBackPrintWidget*>(page.printWidget()), nullptr);
+    first->printRequested.connect([&] { ++requests; });
+    first->printRequested(); // no longer the page's
+    EXPECT_EQ(requests, 1);
+
+    page.setImplementation(nullptr);
+    EXPECT_EQ(page.printWidget(), nullptr);
+    page.setPrintEnabled(false); // harmless without an implementation
+    page.resetPrintWidget();
+
+    auto* content = new QLabel("one");
+    QPointer<QLabel> kept = content;
+    page.setContentWidget(content);
+    page.setContentWidget(new QLabel("two", &page));
+    EXPECT_FALSE(kept.isNull());
+    EXPECT_NE(page.contentWidget(), content);
+    delete content;
+
+    page.setWarning("CHART TOO LARGE");
+    EXPECT_TRUE(page.hasWarning());
+    page.setWarning(QString());
+    EXPECT_FALSE(page.hasWarning());
+}
+
+TEST(FeedBackPrint, OutcomesOfARunInTheInlineWarningWidget)
+{
+    struct Case
+    {
+        const char* name;
+        std::string error;
+        std::string message;
+        bool cancel;
+        QString warning;
+        bool success;
+        bool cancelled;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"nothing",   "",        "",      false, "",        true,  false},
+        {"error",     "FAILED",  "info",  false, "FAILED",  false, false},
+        {"message",   "",        "info",  false, "info",    false, false},
+        {"cancelled", "ABORTED", "",      true,  "ABORTED", false, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        PrintPage page;
+        auto feedback = boost::make_shared<FeedBackPrintImplementation>(0);
+        feedback->setPrintFunction(
+            [&](Progress* progress, std::string& message) {
+                progress->setValue(99.9);
+                if (c.cancel)
+                    progress->cancel();
+                message = c.message;
+                if (!c.error.empty())
+                    throw std::runtime_error(c.error);
+            },
+            true);
+        int cancels = 0;
+        feedback->printCancelled.connect([&] { ++cancels; });
+        page.setImplementation(feedback);
+        auto* widget = dynamic_cast<FeedBackPrintWidget*>(page.printWidget());
+        ASSERT_NE(widget, nullptr);
+        ASSERT_NE(widget->warningWidget(), nullptr);
+        EXPECT_GE(widget->warningWidget()->minimumWidth(), 300);
+        widget->feedBackWidget()->button()->click();
+        EXPECT_EQ(widget->warningWidget()->label()->text(), c.warning) << c.name;
+        EXPECT_EQ(widget->feedBackWidget()->statusLabel()->text() == "CHART SUCCESSFULLY SENT TO PROOFER.", c.success)
+            << c.name;
+        EXPECT_EQ(cancels, c.cancelled ? 1 : 0) << c.name;
+        EXPECT_FALSE(widget->feedBackWidget()->printing());
+        EXPECT_EQ(widget->feedBackWidget()->button()->text(), "PROOF TEST CHART");
+        EXPECT_TRUE(widget->linkLabel()->isEnabled());
+    }
+}
+
+TEST(FeedBackPrint, ASecondClickCancelsTheRunningPrint)
+{
+    PrintPage page;
+    auto feedback = boost::make_shared<FeedBackPrintImplementation>(0);
+    std::atomic<bool> sawCancel{false};
+    feedback->setPrintFunction(
+        [&](Progress* progress, std::string&) {
+            progress->setText("SENDING");
+            for (int i = 0; i < 500 && !progress->isCancelled(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            sawCancel = progress->isCancelled();
+        },
+        true);
+    page.setImplementation(feedback);
+    auto* widget = dynamic_cast<FeedBackPrintWidget*>(page.printWidget());
+    PrintFeedBackWidget* bar = widget->feedBackWidget();
+    QTimer::singleShot(200, [&] {
+        EXPECT_TRUE(bar->printing());
+        EXPECT_EQ(bar->button()->text(), "CANCEL");
+        EXPECT_EQ(bar->statusLabel()->text(), "SENDING");
+        bar->button()->click();
+        EXPECT_FALSE(bar->button()->isEnabled());
+        EXPECT_EQ(bar->statusLabel()->text(), "CANCELLING...");
+    });
+    bar->button()->click();
+    EXPECT_TRUE(sawCancel);
+    EXPECT_TRUE(bar->button()->isEnabled());
+    EXPECT_FALSE(bar->statusLabel()->isVisible());
+}
+
+TEST(FeedBackPrint, MessageBoxModeAndButtonTextAndLink)
+{
+    PrintPage page;
+    auto feedback = boost::make_shared<FeedBackPrintImplementation>(1);
+    feedback->setLinkText("PROOF SETTINGS...");
+    feedback->setPrintFunction([](Progress*, std::string&) { throw std::runtime_error("NO PROOFER"); }, false);
+    EXPECT_EQ(feedback->placement(), 1);
+    page.setImplementation(feedback);
+    page.setPrintButtonText("PROOF CHART 2");
+    auto* widget = dynamic_cast<FeedBackPrintWidget*>(page.printWidget());
+    EXPECT_EQ(widget->warningWidget(), nullptr);
+    EXPECT_EQ(widget->feedBackWidget()->button()->text(), "PROOF CHART 2");
+    EXPECT_TRUE(widget->linkLabel()->text().contains("PROOF SETTINGS..."));
+    int settings = 0;
+    feedback->settingsRequested.connect([&] { ++settings; });
+    Q_EMIT widget->linkLabel()->linkActivated("print settings");
+    EXPECT_EQ(settings, 1);
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->windowTitle() + "|" + box->text();
+            box->accept();
+        }
+    });
+    widget->feedBackWidget()->button()->click();
+    EXPECT_EQ(shown, "MESSAGE|NO PROOFER");
+    page.setPrintEnabled(false);
+    EXPECT_FALSE(widget->isEnabled());
+}
+
+TEST(SimplePrint, DefaultsEndAtOnceAndClearTheWarning)
+{
+    PrintPage page;
+    auto simple = boost::make_shared<SimplePrintImplementation>(1);
+    page.setImplementation(simple);
+    auto* widget = dynamic_cast<SimplePrintWidget*>(page.printWidget());
+    EXPECT_EQ(widget->printButton()->text(), "PRINT");
+    EXPECT_TRUE(widget->linkLabel()->text().contains("SETTINGS..."));
+    widget->warningWidget()->setWarning("OLD");
+    widget->printButton()->click();
+    EXPECT_FALSE(widget->busy());
+    EXPECT_TRUE(widget->warningWidget()->label()->text().isEmpty());
+    EXPECT_FALSE(widget->warningWidget()->hasWarning());
+
+    // The cancel button shows only with a progress and without the flag.
+    Progress progress;
+    const std::tuple<Progress*, int, bool> cancelCases[] = {
+        {&progress, 1, false}, {nullptr, 0, false}, {&progress, 0, true}};
+    for (const auto& [p, withoutCancel, shown] : cancelCases) {
+        widget->startPrinting(p, withoutCancel);
+        EXPECT_TRUE(widget->busy());
+        EXPECT_EQ(widget->cancelButton()->isVisibleTo(widget), shown);
+        widget->printFinished(std::string(), std::string());
+        EXPECT_FALSE(widget->busy());
+    }
+    LabelWithWidthHint label(200, nullptr);
+    label.setText(QString(500, 'x'));
+    EXPECT_EQ(label.sizeHint().width(), 200);
+}
+
+TEST(SimplePrint, BusyTextProgressCancelAndOutcome)
+{
+    struct Case
+    {
+        int runMode;
+        QString busyText;
+        QString label;
+    };
+    const Case cases[] = {{1, "PRINTING", "PRINTING\nSTEP"}, {1, "", "STEP"}, {2, "PRINTING", "PRINTING\nSTEP"}};
+    for (const Case& c : cases) {
+        PrintPage page;
+        auto simple = boost::make_shared<SimplePrintImplementation>(0);
+        simple->setBusyText(c.busyText);
+        simple->setLinkText(QString());
+        std::vector<std::string> events;
+        simple->printCancelled.connect([&] { events.push_back("cancelled"); });
+        simple->printFinished.connect([&] { events.push_back("finished"); });
+        QString seenLabel;
+        bool cancelVisible = false;
+        simple->setPrintFunction(
+            [&](Progress* progress, std::string& message) {
+                progress->setText("STEP");
+                for (int i = 0; i < 300 && !progress->isCancelled(); ++i) {
+                    if (c.runMode != 1)
+                        QCoreApplication::processEvents();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                message = "DONE";
+                throw std::runtime_error("PRESS OFFLINE");
+            },
+            c.runMode, 0);
+        page.setImplementation(simple);
+        auto* widget = dynamic_cast<SimplePrintWidget*>(page.printWidget());
+        EXPECT_TRUE(widget->linkLabel()->text().isEmpty());
+        QTimer::singleShot(300, [&] {
+            seenLabel = widget->busyLabel()->text();
+            cancelVisible = widget->cancelButton()->isVisibleTo(widget);
+            widget->cancelButton()->click();
+        });
+        widget->printButton()->click();
+        EXPECT_EQ(seenLabel, c.label) << c.runMode;
+        EXPECT_TRUE(cancelVisible);
+        EXPECT_EQ(events, (std::vector<std::string>{"cancelled", "finished"}));
+        EXPECT_EQ(widget->warningWidget()->label()->text(), "PRESS OFFLINE");
+        EXPECT_TRUE(widget->warningWidget()->hasWarning());
+        page.resetPrintWidget();
+        EXPECT_FALSE(widget->warningWidget()->hasWarning());
+    }
+}
+
+std::string writeChart(const QTemporaryDir& dir, int patches, int perPage)
+{
+    std::string text =
+        "CGATS.17\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(perPage) + "\nNUMBER_OF_SETS "
+        + std::to_string(patches)
+        + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+    for (int i = 0; i < patches; ++i)
+        text += std::to_string(i + 1) + "\t10\t20\t30\t0\n";
+    text += "END_DATA\n";
+    const QString path = dir.filePath(QString("chart%1.it8").arg(patches));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text.data(), qint64(text.size()));
+    return path.toStdString();
+}
+
+TEST(ChartPreview, PageSelectorFollowsTheChart)
+{
+    QTemporaryDir dir;
+    ChartPreviewWidget preview;
+    int changes = 0;
+    preview.modelChanged.connect([&] { ++changes; });
+    EXPECT_EQ(preview.view()->objectName(), "CHART PREVIEW");
+    EXPECT_EQ(preview.view()->scalingMode(), 1);
+
+    preview.setModel(Measure::Model::newFromLayout(writeChart(dir, 2, 4), ""));
+    EXPECT_EQ(preview.pageSpinBox()->maximum(), 1);
+    EXPECT_FALSE(preview.pageSpinBox()->isEnabled());
+
+    preview.setModel(Measure::Model::newFromLayout(writeChart(dir, 9, 4), ""));
+    EXPECT_EQ(preview.pageSpinBox()->minimum(), 1);
+    EXPECT_EQ(preview.pageSpinBox()->maximum(), 3);
+    EXPECT_EQ(preview.pageSpinBox()->value(), 1);
+    EXPECT_TRUE(preview.pageSpinBox()->isEnabled());
+    EXPECT_EQ(preview.view()->page(), 0);
+    preview.pageSpinBox()->setValue(3);
+    EXPECT_EQ(preview.view()->page(), 2);
+
+    preview.setModel(nullptr);
+    EXPECT_EQ(preview.pageSpinBox()->maximum(), 3);
+    EXPECT_FALSE(preview.view()->model());
+    EXPECT_EQ(changes, 3);
+    EXPECT_NE(preview.findChild<QLabel*>("PAGE:"), nullptr);
+}
+
+TEST(ChartPreview, SizeLineTurnsRedWithTheWarning)
+{
+    ChartPreviewWidget preview;
+    preview.show();
+    preview.setSizeInfo("CHART SIZE: 210 x 297", "CHART DIMENSIONS ARE TOO LARGE FOR THIS PROOFER",
+                        "PROOFER DIMENSIONS: 100 X 100.");
+    EXPECT_EQ(preview.sizeLabel()->styleSheet(), "QLabel { color : red; }");
+    EXPECT_TRUE(preview.warningWidget()->isVisible());
+    EXPECT_TRUE(preview.warningWidget()->hasWarning());
+    EXPECT_EQ(preview.warningWidget()->toolTip(), "PROOFER DIMENSIONS: 100 X 100.");
+    preview.setSizeInfo("CHART SIZE: 10 x 10", QString(), QString());
+    EXPECT_EQ(preview.sizeLabel()->styleSheet(), "QLabel { color : black; }");
+    EXPECT_FALSE(preview.warningWidget()->isVisible());
+    EXPECT_EQ(preview.sizeLabel()->text(), "CHART SIZE: 10 x 10");
+}
+
+} // namespace
