@@ -13,6 +13,8 @@
 #include <QDropEvent>
 #include <QItemSelectionModel>
 
+#include <set>
+
 namespace {
 
 ColorObjectModelList toVector(const ColorObjectList& objects) { return {objects.begin(), objects.end()}; }
@@ -20,6 +22,32 @@ ColorObjectModelList toVector(const ColorObjectList& objects) { return {objects.
 ColorObjectList toList(const ColorObjectModelList& objects) { return {objects.begin(), objects.end()}; }
 
 } // namespace
+
+ColorObjectItemFilter unitedItemFilters(const ColorObjectItemFilter& current, const ColorObjectItemFilter& added)
+{
+    if (added.empty())
+        return current;
+    if (current.empty())
+        return added;
+    return [current, added](const boost::shared_ptr<ColorObjectModel>& object) {
+        return current(object) || added(object);
+    };
+}
+
+QVariant colorObjectForeground(const boost::shared_ptr<ColorObjectModel>& object)
+{
+    if (object && (object->isMissing() || object->hasFlag0x20()))
+        return QBrush(Qt::gray, Qt::SolidPattern);
+    return QVariant();
+}
+
+Qt::ItemFlags colorObjectItemFlags(Qt::ItemFlags flags, const boost::shared_ptr<ColorObjectModel>& object,
+                                   const ColorObjectItemFilter& filter)
+{
+    if (object && (object->isDisabled() || (!filter.empty() && filter(object))))
+        flags &= ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return flags;
+}
 
 ColorObjectListQtModel::ColorObjectListQtModel(int mode) : ListQtModel(mode), itemList(new ColorObjectItemListModel)
 {
@@ -57,14 +85,7 @@ void ColorObjectListQtModel::setItemFilter(const ColorObjectItemFilter& newFilte
 
 void ColorObjectListQtModel::addItemFilter(const ColorObjectItemFilter& added)
 {
-    if (added.empty())
-        return;
-    if (filter.empty()) {
-        filter = added;
-        return;
-    }
-    const ColorObjectItemFilter old = filter;
-    filter = [old, added](const boost::shared_ptr<ColorObjectModel>& object) { return old(object) || added(object); };
+    filter = unitedItemFilters(filter, added);
 }
 
 QVariant ColorObjectListQtModel::data(const QModelIndex& index, int role) const
@@ -81,22 +102,17 @@ QVariant ColorObjectListQtModel::data(const QModelIndex& index, int role) const
         return value;
     if (role == Qt::ForegroundRole) {
         const ColorObjectItemPtr item = boost::dynamic_pointer_cast<ColorObjectItem>(rawHolderAt(index.row())->item);
-        const boost::shared_ptr<ColorObjectModel> object = item ? item->colorObject() : nullptr;
-        if (object && (object->isMissing() || object->hasFlag0x20()))
-            return QBrush(Qt::gray, Qt::SolidPattern);
+        return colorObjectForeground(item ? item->colorObject() : nullptr);
     }
     return QVariant();
 }
 
 Qt::ItemFlags ColorObjectListQtModel::flags(const QModelIndex& index) const
 {
-    Qt::ItemFlags result = ListQtModel::flags(index);
+    const Qt::ItemFlags result = ListQtModel::flags(index);
     if (!index.isValid())
         return result;
-    const boost::shared_ptr<ColorObjectModel> object = colorObjectFromIndex(index);
-    if (object && (object->isDisabled() || (!filter.empty() && filter(object))))
-        result &= ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    return result;
+    return colorObjectItemFlags(result, colorObjectFromIndex(index), filter);
 }
 
 Qt::DropActions ColorObjectListQtModel::supportedDragActions() const { return Qt::CopyAction; }
@@ -120,6 +136,152 @@ bool ColorObjectListQtModel::dropMimeData(const QMimeData*, Qt::DropAction, int,
 
 ColorObjectItemView::ColorObjectItemView() = default;
 ColorObjectItemView::~ColorObjectItemView() = default;
+
+QAbstractItemView* ColorObjectItemView::itemView() const
+{
+    return dynamic_cast<QAbstractItemView*>(const_cast<ColorObjectItemView*>(this));
+}
+
+boost::shared_ptr<ColorObjectWithChildrenModel> ColorObjectItemView::shownCollection() const { return nullptr; }
+
+QModelIndexList ColorObjectItemView::selectedRowIndexes() const
+{
+    QAbstractItemView* view = itemView();
+    QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
+    return selection ? selection->selectedRows(0) : QModelIndexList();
+}
+
+void ColorObjectItemView::selectColorObjects(const std::vector<boost::shared_ptr<ColorObjectModel>>& objects, int mode,
+                                             QAbstractItemView::ScrollHint hint)
+{
+    QAbstractItemView* view = itemView();
+    if (!view || !view->model() || !view->selectionModel())
+        return;
+    const auto before = [](const boost::shared_ptr<ColorObjectModel>& a, const boost::shared_ptr<ColorObjectModel>& b) {
+        return a->isBefore(b);
+    };
+    std::set<boost::shared_ptr<ColorObjectModel>, decltype(before)> wanted(before);
+    for (const auto& object : objects)
+        if (object)
+            wanted.insert(object);
+    QAbstractItemModel* model = view->model();
+    QItemSelection selection;
+    QModelIndex first;
+    QModelIndex last;
+    for (int row = 0; row < model->rowCount() && !wanted.empty(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        const boost::shared_ptr<ColorObjectModel> object = colorObjectFromIndex(index);
+        if (!object)
+            continue;
+        const auto found = wanted.find(object);
+        if (found == wanted.end())
+            continue;
+        wanted.erase(found);
+        selection.select(index, index);
+        if (!first.isValid())
+            first = index;
+        last = index;
+    }
+    if (selection.isEmpty()) {
+        view->selectionModel()->clear();
+        return;
+    }
+    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (mode == 1)
+        view->scrollTo(first, hint);
+    else if (mode == 2)
+        view->scrollTo(last, hint);
+}
+
+void ColorObjectItemView::selectColorObject(const boost::shared_ptr<ColorObjectModel>& object, bool scroll,
+                                            QAbstractItemView::ScrollHint hint)
+{
+    QAbstractItemView* view = itemView();
+    if (!object || !view || !view->model() || !view->selectionModel())
+        return;
+    QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        const boost::shared_ptr<ColorObjectModel> rowObject = colorObjectFromIndex(index);
+        if (!rowObject || !rowObject->isSameObject(*object))
+            continue;
+        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (scroll)
+            view->scrollTo(index, hint);
+        return;
+    }
+}
+
+bool ColorObjectItemView::doCanCopy()
+{
+    QAbstractItemView* view = itemView();
+    return view && view->selectionModel() && !selectableColorObjectsOfIndexes(selectedRowIndexes()).empty();
+}
+
+ColorObjectList ColorObjectItemView::doObjectsToCopy()
+{
+    return toList(selectableColorObjectsOfIndexes(selectedRowIndexes()));
+}
+
+bool ColorObjectItemView::doAcceptsObjects(const ColorObjectList& objects)
+{
+    const auto collection = shownCollection();
+    return collection && collection->acceptsObjects(toVector(objects));
+}
+
+bool ColorObjectItemView::doCanPasteAny()
+{
+    const auto collection = shownCollection();
+    return collection && collection->canPaste();
+}
+
+bool ColorObjectItemView::doCanPasteNow() { return doCanPasteAny(); }
+
+void ColorObjectItemView::doConvertPasted(ColorObjectList& objects)
+{
+    const auto collection = shownCollection();
+    if (!collection)
+        return;
+    ColorObjectModelList prepared = toVector(objects);
+    collection->filterObjectsToStore(prepared);
+    objects = toList(prepared);
+}
+
+void ColorObjectItemView::doStorePasted(ColorObjectList& objects)
+{
+    if (const auto collection = shownCollection())
+        collection->pasteObjects(toVector(objects));
+}
+
+bool ColorObjectItemView::enterKeysDrag(QDragEnterEvent* event)
+{
+    const ColorObjectKeyArrayMimeData* keys = isPasteTarget() ? colorObjectKeyArrayOf(event->mimeData()) : nullptr;
+    if (!keys)
+        return false;
+    // Refused keys are still handled here: the base would accept any drag.
+    if (acceptsObjects(toList(keys->colorObjects())))
+        event->acceptProposedAction();
+    return true;
+}
+
+bool ColorObjectItemView::moveKeysDrag(QDragMoveEvent* event)
+{
+    if (!isPasteTarget())
+        return false;
+    event->acceptProposedAction();
+    return true;
+}
+
+bool ColorObjectItemView::dropKeys(QDropEvent* event)
+{
+    const ColorObjectKeyArrayMimeData* keys = isPasteTarget() ? colorObjectKeyArrayOf(event->mimeData()) : nullptr;
+    if (!keys)
+        return false;
+    const std::vector<boost::shared_ptr<ColorObjectModel>> objects = keys->colorObjects();
+    event->acceptProposedAction();
+    pasteObjects(toList(objects));
+    return true;
+}
 
 ColorObjectListView::ColorObjectListView(QWidget* parent) : ListView(parent)
 {
@@ -149,80 +311,20 @@ boost::shared_ptr<ColorObjectWithChildrenModel> ColorObjectListView::shownCollec
     return m_listModel ? m_listModel->parentModel() : nullptr;
 }
 
-QModelIndexList ColorObjectListView::selectedRowIndexes() const
-{
-    QItemSelectionModel* selection = selectionModel();
-    return selection ? selection->selectedRows(0) : QModelIndexList();
-}
-
-bool ColorObjectListView::doCanCopy()
-{
-    return selectionModel() && !selectableColorObjectsOfIndexes(selectedRowIndexes()).empty();
-}
-
-ColorObjectList ColorObjectListView::doObjectsToCopy()
-{
-    return toList(selectableColorObjectsOfIndexes(selectedRowIndexes()));
-}
-
-bool ColorObjectListView::doAcceptsObjects(const ColorObjectList& objects)
-{
-    const auto collection = shownCollection();
-    return collection && collection->acceptsObjects(toVector(objects));
-}
-
-bool ColorObjectListView::doCanPasteAny()
-{
-    const auto collection = shownCollection();
-    return collection && collection->canPaste();
-}
-
-bool ColorObjectListView::doCanPasteNow() { return doCanPasteAny(); }
-
-void ColorObjectListView::doConvertPasted(ColorObjectList& objects)
-{
-    const auto collection = shownCollection();
-    if (!collection)
-        return;
-    ColorObjectModelList prepared = toVector(objects);
-    collection->filterObjectsToStore(prepared);
-    objects = toList(prepared);
-}
-
-void ColorObjectListView::doStorePasted(ColorObjectList& objects)
-{
-    if (const auto collection = shownCollection())
-        collection->pasteObjects(toVector(objects));
-}
-
 void ColorObjectListView::dragEnterEvent(QDragEnterEvent* event)
 {
-    const ColorObjectKeyArrayMimeData* keys = isPasteTarget() ? colorObjectKeyArrayOf(event->mimeData()) : nullptr;
-    if (!keys) {
+    if (!enterKeysDrag(event))
         QAbstractItemView::dragEnterEvent(event);
-        return;
-    }
-    const std::vector<boost::shared_ptr<ColorObjectModel>> objects = keys->colorObjects();
-    if (acceptsObjects(toList(objects)))
-        event->acceptProposedAction();
 }
 
 void ColorObjectListView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (isPasteTarget())
-        event->acceptProposedAction();
-    else
+    if (!moveKeysDrag(event))
         QAbstractItemView::dragMoveEvent(event);
 }
 
 void ColorObjectListView::dropEvent(QDropEvent* event)
 {
-    const ColorObjectKeyArrayMimeData* keys = isPasteTarget() ? colorObjectKeyArrayOf(event->mimeData()) : nullptr;
-    if (!keys) {
+    if (!dropKeys(event))
         QAbstractItemView::dropEvent(event);
-        return;
-    }
-    const std::vector<boost::shared_ptr<ColorObjectModel>> objects = keys->colorObjects();
-    event->acceptProposedAction();
-    pasteObjects(toList(objects));
 }

@@ -11,8 +11,12 @@
 #include "Widgets/ListQtModel.h"
 #include "Widgets/ListView.h"
 
+#include <QAbstractItemView>
+
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
+
+#include <vector>
 
 class ColorObjectModel;
 class ColorObjectWithChildrenModel;
@@ -20,6 +24,16 @@ class Progress;
 
 // Answers true for the objects that stay listed but cannot be chosen.
 using ColorObjectItemFilter = boost::function<bool(const boost::shared_ptr<ColorObjectModel>&)>;
+
+// What the colour-object list and icon models share: the filter that
+// rejects what either filter rejects (added alone when there is no current
+// one; an empty added filter changes nothing), the grey brush of missing or
+// marked objects (invalid otherwise), and the flags without selectable and
+// enabled for objects that are disabled or that the filter rejects.
+ColorObjectItemFilter unitedItemFilters(const ColorObjectItemFilter& current, const ColorObjectItemFilter& added);
+QVariant colorObjectForeground(const boost::shared_ptr<ColorObjectModel>& object);
+Qt::ItemFlags colorObjectItemFlags(Qt::ItemFlags flags, const boost::shared_ptr<ColorObjectModel>& object,
+                                   const ColorObjectItemFilter& filter);
 
 class ColorObjectListQtModel : public ListQtModel
 {
@@ -57,13 +71,49 @@ private:
     ColorObjectItemFilter filter;
 };
 
-// The copy-and-paste mix-in of colour-object views; the view that inherits
-// it answers the store's hooks.
+// The mix-in of colour-object views (tables, icon lists): it copies the
+// selected rows' objects, pastes and takes drops into the collection the view
+// shows, and selects the rows of given objects. The class that inherits it
+// must also be a QAbstractItemView whose rows hold their ColorObjectItem
+// under the item role.
 class ColorObjectItemView : public ColorObjectStore
 {
 public:
     ColorObjectItemView();
     ~ColorObjectItemView() override;
+
+    // Selects the rows of the objects (equal keys count once; of rows with
+    // the same object only the first) and clears the selection and current
+    // index when no row matches. Mode 1 scrolls to the first selected row,
+    // 2 to the last, 0 not at all.
+    void selectColorObjects(const std::vector<boost::shared_ptr<ColorObjectModel>>& objects, int mode,
+                            QAbstractItemView::ScrollHint hint);
+    // Selects the first row holding the object; nothing when no row does.
+    void selectColorObject(const boost::shared_ptr<ColorObjectModel>& object, bool scroll,
+                           QAbstractItemView::ScrollHint hint);
+
+protected:
+    // The collection the view shows; null without one.
+    virtual boost::shared_ptr<ColorObjectWithChildrenModel> shownCollection() const;
+    // Column 0 of the selected rows; empty without a selection model.
+    QModelIndexList selectedRowIndexes() const;
+
+    bool doCanCopy() override;
+    ColorObjectList doObjectsToCopy() override;
+    bool doAcceptsObjects(const ColorObjectList& objects) override;
+    bool doCanPasteAny() override;
+    bool doCanPasteNow() override;
+    void doConvertPasted(ColorObjectList& objects) override;
+    void doStorePasted(ColorObjectList& objects) override;
+
+    // Drops of colour-object keys on a paste target; each answers false and
+    // leaves the event alone when the view's base class must handle it.
+    bool enterKeysDrag(QDragEnterEvent* event);
+    bool moveKeysDrag(QDragMoveEvent* event);
+    bool dropKeys(QDropEvent* event);
+
+private:
+    QAbstractItemView* itemView() const;
 };
 
 class ColorObjectListView : public ListView, public ColorObjectItemView
@@ -78,13 +128,7 @@ public:
     boost::shared_ptr<ColorObjectListQtModel> listModel() const { return m_listModel; }
 
 protected:
-    bool doCanCopy() override;
-    ColorObjectList doObjectsToCopy() override;
-    bool doAcceptsObjects(const ColorObjectList& objects) override;
-    bool doCanPasteAny() override;
-    bool doCanPasteNow() override;
-    void doConvertPasted(ColorObjectList& objects) override;
-    void doStorePasted(ColorObjectList& objects) override;
+    boost::shared_ptr<ColorObjectWithChildrenModel> shownCollection() const override;
 
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -92,9 +136,6 @@ protected:
 
 private:
     void onSelectionChanged();
-    // The collection the list shows; null without one.
-    boost::shared_ptr<ColorObjectWithChildrenModel> shownCollection() const;
-    QModelIndexList selectedRowIndexes() const;
 
     boost::shared_ptr<ColorObjectListQtModel> m_listModel;
     boost::signals2::scoped_connection selectionConnection;
