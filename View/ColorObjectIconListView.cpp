@@ -14,51 +14,16 @@
 #include <QDropEvent>
 #include <QItemSelectionModel>
 
-ColorObjectIconListQtModel::ColorObjectIconListQtModel() : itemList(new ColorObjectItemListModel)
-{
-    registerColorObjectItemPtrMetaType();
-    setSource(itemList);
-}
+ColorObjectIconListQtModel::ColorObjectIconListQtModel() : ColorObjectRowsQtModel(nullptr) {}
 
 ColorObjectIconListQtModel::~ColorObjectIconListQtModel() = default;
-
-void ColorObjectIconListQtModel::setSourceListModel(const boost::shared_ptr<ColorObjectItemListModel>& listModel)
-{
-    if (!listModel)
-        return;
-    itemList = listModel;
-    setSource(itemList);
-}
-
-void ColorObjectIconListQtModel::setParentModel(const boost::shared_ptr<ColorObjectWithChildrenModel>& parent,
-                                                Progress* progress)
-{
-    itemList->setParentModel(parent, progress);
-}
-
-boost::shared_ptr<ColorObjectWithChildrenModel> ColorObjectIconListQtModel::parentModel() const
-{
-    return itemList->parentModel();
-}
-
-void ColorObjectIconListQtModel::setItemFilter(const ColorObjectItemFilter& newFilter)
-{
-    Q_EMIT layoutAboutToBeChanged();
-    filter = newFilter;
-    Q_EMIT layoutChanged();
-}
-
-void ColorObjectIconListQtModel::addItemFilter(const ColorObjectItemFilter& added)
-{
-    filter = unitedItemFilters(filter, added);
-}
 
 QVariant ColorObjectIconListQtModel::data(const QModelIndex& index, int role) const
 {
     const QVariant value = IconListQtModel::data(index, role);
     if (value.isValid() || !index.isValid() || index.row() >= holderCount())
         return value;
-    const ColorObjectItemPtr item = boost::dynamic_pointer_cast<ColorObjectItem>(rawHolderAt(index.row())->item);
+    const ColorObjectItemPtr item = rowItem(index.row());
     switch (role) {
     case ColorObjectItemRole: return colorObjectItemVariant(item);
     case Qt::DisplayRole: return item && item->colorObject() ? QVariant(item->nameString()) : QVariant();
@@ -74,27 +39,7 @@ Qt::ItemFlags ColorObjectIconListQtModel::flags(const QModelIndex& index) const
     Qt::ItemFlags result = IconListQtModel::flags(index);
     if (!index.isValid())
         return result;
-    result |= Qt::ItemIsDragEnabled;
-    return colorObjectItemFlags(result, colorObjectFromIndex(index), filter);
-}
-
-Qt::DropActions ColorObjectIconListQtModel::supportedDragActions() const { return Qt::CopyAction; }
-
-QStringList ColorObjectIconListQtModel::mimeTypes() const { return {colorObjectKeyArrayMimeType()}; }
-
-QMimeData* ColorObjectIconListQtModel::mimeData(const QModelIndexList& indexes) const
-{
-    return new ColorObjectKeyArrayMimeData(colorObjectKeysOfIndexes(indexes));
-}
-
-bool ColorObjectIconListQtModel::canDropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) const
-{
-    return false;
-}
-
-bool ColorObjectIconListQtModel::dropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&)
-{
-    return false;
+    return filteredFlags(result | Qt::ItemIsDragEnabled, index);
 }
 
 // ---------------------------------------------------------------------------

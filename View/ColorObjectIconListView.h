@@ -20,38 +20,14 @@ class ColorObjectModel;
 class ColorObjectWithChildrenModel;
 class Progress;
 
-class ColorObjectIconListQtModel : public IconListQtModel
+class ColorObjectIconListQtModel : public ColorObjectRowsQtModel<IconListQtModel>
 {
 public:
     ColorObjectIconListQtModel();
     ~ColorObjectIconListQtModel() override;
 
-    void setSourceListModel(const boost::shared_ptr<ColorObjectItemListModel>& listModel);
-    boost::shared_ptr<ColorObjectItemListModel> sourceListModel() const { return itemList; }
-    void setParentModel(const boost::shared_ptr<ColorObjectWithChildrenModel>& parent, Progress* progress = nullptr);
-    boost::shared_ptr<ColorObjectWithChildrenModel> parentModel() const;
-
-    // Repaints at once.
-    void setItemFilter(const ColorObjectItemFilter& filter);
-    // Rejects what the current filter or the new one rejects; the rows show
-    // it only at the next layout or data change.
-    void addItemFilter(const ColorObjectItemFilter& filter);
-    ColorObjectItemFilter itemFilter() const { return filter; }
-
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    Qt::DropActions supportedDragActions() const override;
-    QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QModelIndexList& indexes) const override;
-    // Drops reach the collection only through the view's paste.
-    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                         const QModelIndex& parent) const override;
-    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                      const QModelIndex& parent) override;
-
-private:
-    boost::shared_ptr<ColorObjectItemListModel> itemList;
-    ColorObjectItemFilter filter;
 };
 
 class ColorObjectIconListView : public IconListView, public ColorObjectItemView

@@ -49,59 +49,115 @@ Qt::ItemFlags colorObjectItemFlags(Qt::ItemFlags flags, const boost::shared_ptr<
     return flags;
 }
 
-ColorObjectListQtModel::ColorObjectListQtModel(int mode) : ListQtModel(mode), itemList(new ColorObjectItemListModel)
+template <class Base>
+ColorObjectRowsQtModel<Base>::~ColorObjectRowsQtModel() = default;
+
+template <class Base>
+void ColorObjectRowsQtModel<Base>::attachNewItemList()
 {
     registerColorObjectItemPtrMetaType();
-    setSource(itemList);
+    itemList.reset(new ColorObjectItemListModel);
+    this->setSource(itemList);
 }
 
-ColorObjectListQtModel::~ColorObjectListQtModel() = default;
-
-void ColorObjectListQtModel::setSourceListModel(const boost::shared_ptr<ColorObjectItemListModel>& listModel)
+template <class Base>
+void ColorObjectRowsQtModel<Base>::setSourceListModel(const boost::shared_ptr<ColorObjectItemListModel>& listModel)
 {
     if (!listModel)
         return;
     itemList = listModel;
-    setSource(itemList);
+    this->setSource(itemList);
 }
 
-void ColorObjectListQtModel::setParentModel(const boost::shared_ptr<ColorObjectWithChildrenModel>& parent,
-                                            Progress* progress)
+template <class Base>
+void ColorObjectRowsQtModel<Base>::setParentModel(const boost::shared_ptr<ColorObjectWithChildrenModel>& parent,
+                                                  Progress* progress)
 {
     itemList->setParentModel(parent, progress);
 }
 
-boost::shared_ptr<ColorObjectWithChildrenModel> ColorObjectListQtModel::parentModel() const
+template <class Base>
+boost::shared_ptr<ColorObjectWithChildrenModel> ColorObjectRowsQtModel<Base>::parentModel() const
 {
     return itemList->parentModel();
 }
 
-void ColorObjectListQtModel::setItemFilter(const ColorObjectItemFilter& newFilter)
+template <class Base>
+void ColorObjectRowsQtModel<Base>::setItemFilter(const ColorObjectItemFilter& newFilter)
 {
-    Q_EMIT layoutAboutToBeChanged();
+    Q_EMIT this->layoutAboutToBeChanged();
     filter = newFilter;
-    Q_EMIT layoutChanged();
+    Q_EMIT this->layoutChanged();
 }
 
-void ColorObjectListQtModel::addItemFilter(const ColorObjectItemFilter& added)
+template <class Base>
+void ColorObjectRowsQtModel<Base>::addItemFilter(const ColorObjectItemFilter& added)
 {
     filter = unitedItemFilters(filter, added);
 }
+
+template <class Base>
+ColorObjectItemPtr ColorObjectRowsQtModel<Base>::rowItem(int row) const
+{
+    if (row < 0 || row >= this->holderCount())
+        return nullptr;
+    return boost::dynamic_pointer_cast<ColorObjectItem>(this->rawHolderAt(row)->item);
+}
+
+template <class Base>
+Qt::ItemFlags ColorObjectRowsQtModel<Base>::filteredFlags(Qt::ItemFlags flags, const QModelIndex& index) const
+{
+    return colorObjectItemFlags(flags, colorObjectFromIndex(index), filter);
+}
+
+template <class Base>
+Qt::DropActions ColorObjectRowsQtModel<Base>::supportedDragActions() const
+{
+    return Qt::CopyAction;
+}
+
+template <class Base>
+QStringList ColorObjectRowsQtModel<Base>::mimeTypes() const
+{
+    return {colorObjectKeyArrayMimeType()};
+}
+
+template <class Base>
+QMimeData* ColorObjectRowsQtModel<Base>::mimeData(const QModelIndexList& indexes) const
+{
+    return new ColorObjectKeyArrayMimeData(colorObjectKeysOfIndexes(indexes));
+}
+
+template <class Base>
+bool ColorObjectRowsQtModel<Base>::canDropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) const
+{
+    return false;
+}
+
+template <class Base>
+bool ColorObjectRowsQtModel<Base>::dropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&)
+{
+    return false;
+}
+
+template class ColorObjectRowsQtModel<ListQtModel>;
+template class ColorObjectRowsQtModel<IconListQtModel>;
+
+ColorObjectListQtModel::ColorObjectListQtModel(int mode) : ColorObjectRowsQtModel(mode) {}
+
+ColorObjectListQtModel::~ColorObjectListQtModel() = default;
 
 QVariant ColorObjectListQtModel::data(const QModelIndex& index, int role) const
 {
     // Answered before the columns are asked: the columns read their row's
     // item through this role.
-    if (role == ColorObjectItemRole) {
-        if (!index.isValid() || index.row() >= holderCount())
-            return QVariant();
-        return colorObjectItemVariant(boost::dynamic_pointer_cast<ColorObjectItem>(rawHolderAt(index.row())->item));
-    }
+    if (role == ColorObjectItemRole)
+        return index.isValid() ? colorObjectItemVariant(rowItem(index.row())) : QVariant();
     const QVariant value = ListQtModel::data(index, role);
     if (value.isValid() || !index.isValid() || index.row() >= holderCount())
         return value;
     if (role == Qt::ForegroundRole) {
-        const ColorObjectItemPtr item = boost::dynamic_pointer_cast<ColorObjectItem>(rawHolderAt(index.row())->item);
+        const ColorObjectItemPtr item = rowItem(index.row());
         return colorObjectForeground(item ? item->colorObject() : nullptr);
     }
     return QVariant();
@@ -110,28 +166,7 @@ QVariant ColorObjectListQtModel::data(const QModelIndex& index, int role) const
 Qt::ItemFlags ColorObjectListQtModel::flags(const QModelIndex& index) const
 {
     const Qt::ItemFlags result = ListQtModel::flags(index);
-    if (!index.isValid())
-        return result;
-    return colorObjectItemFlags(result, colorObjectFromIndex(index), filter);
-}
-
-Qt::DropActions ColorObjectListQtModel::supportedDragActions() const { return Qt::CopyAction; }
-
-QStringList ColorObjectListQtModel::mimeTypes() const { return {colorObjectKeyArrayMimeType()}; }
-
-QMimeData* ColorObjectListQtModel::mimeData(const QModelIndexList& indexes) const
-{
-    return new ColorObjectKeyArrayMimeData(colorObjectKeysOfIndexes(indexes));
-}
-
-bool ColorObjectListQtModel::canDropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) const
-{
-    return false;
-}
-
-bool ColorObjectListQtModel::dropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&)
-{
-    return false;
+    return index.isValid() ? filteredFlags(result, index) : result;
 }
 
 ColorObjectItemView::ColorObjectItemView() = default;

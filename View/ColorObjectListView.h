@@ -5,9 +5,11 @@
 // copy-and-paste mix-in that every colour-object view shares.
 #pragma once
 
+#include "View/ColorObjectItem.h"
 #include "View/ColorObjectItemListModel.h"
 #include "View/ColorObjectStore.h"
 
+#include "Widgets/IconListQtModel.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/ListView.h"
 
@@ -16,6 +18,7 @@
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <utility>
 #include <vector>
 
 class ColorObjectModel;
@@ -35,12 +38,19 @@ QVariant colorObjectForeground(const boost::shared_ptr<ColorObjectModel>& object
 Qt::ItemFlags colorObjectItemFlags(Qt::ItemFlags flags, const boost::shared_ptr<ColorObjectModel>& object,
                                    const ColorObjectItemFilter& filter);
 
-class ColorObjectListQtModel : public ListQtModel
+// The rows of a collection's children over a Qt model base (a table or an
+// icon list): the item list that follows the collection, the item filter,
+// and the objects' keys as the only drag data.
+template <class Base>
+class ColorObjectRowsQtModel : public Base
 {
 public:
-    // Mode 1 groups the rows, 0 lists them plainly.
-    explicit ColorObjectListQtModel(int mode = 0);
-    ~ColorObjectListQtModel() override;
+    template <class... Args>
+    explicit ColorObjectRowsQtModel(Args&&... args) : Base(std::forward<Args>(args)...)
+    {
+        attachNewItemList();
+    }
+    ~ColorObjectRowsQtModel() override;
 
     void setSourceListModel(const boost::shared_ptr<ColorObjectItemListModel>& listModel);
     boost::shared_ptr<ColorObjectItemListModel> sourceListModel() const { return itemList; }
@@ -54,8 +64,6 @@ public:
     void addItemFilter(const ColorObjectItemFilter& filter);
     ColorObjectItemFilter itemFilter() const { return filter; }
 
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
     Qt::DropActions supportedDragActions() const override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
@@ -66,9 +74,30 @@ public:
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
 
+protected:
+    ColorObjectItemPtr rowItem(int row) const;
+    // Flags without selectable and enabled for disabled or filtered objects.
+    Qt::ItemFlags filteredFlags(Qt::ItemFlags flags, const QModelIndex& index) const;
+
 private:
+    void attachNewItemList();
+
     boost::shared_ptr<ColorObjectItemListModel> itemList;
     ColorObjectItemFilter filter;
+};
+
+extern template class ColorObjectRowsQtModel<ListQtModel>;
+extern template class ColorObjectRowsQtModel<IconListQtModel>;
+
+class ColorObjectListQtModel : public ColorObjectRowsQtModel<ListQtModel>
+{
+public:
+    // Mode 1 groups the rows, 0 lists them plainly.
+    explicit ColorObjectListQtModel(int mode = 0);
+    ~ColorObjectListQtModel() override;
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 };
 
 // The mix-in of colour-object views (tables, icon lists): it copies the

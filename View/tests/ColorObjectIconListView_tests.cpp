@@ -40,24 +40,7 @@ ColorObjectItemFilter rejects(const std::string& name)
     return [name](const ColorObjectModelPtr& o) { return o && o->name() == name; };
 }
 
-// Sends a drag event or drop with the data to a view; true when accepted.
-bool send(QAbstractItemView& view, QEvent::Type type, const QMimeData* data)
-{
-    const QPoint at(10, 10);
-    if (type == QEvent::DragEnter) {
-        QDragEnterEvent event(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view.viewport(), &event);
-        return event.isAccepted();
-    }
-    if (type == QEvent::DragMove) {
-        QDragMoveEvent event(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view.viewport(), &event);
-        return event.isAccepted();
-    }
-    QDropEvent event(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view.viewport(), &event);
-    return event.isAccepted();
-}
+bool send(QAbstractItemView& view, QEvent::Type type, const QMimeData* data) { return sendDragEvent(view, type, data); }
 
 template <class View>
 void showWithDrops(View& view)

@@ -7,6 +7,12 @@
 
 #include "Models/ColorObjectGroupModel.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+
 #include <string>
 #include <vector>
 
@@ -69,6 +75,26 @@ inline std::vector<std::string> names(const ColorObjectModelList& list)
     for (const auto& o : list)
         result.push_back(o ? o->name() : std::string("<null>"));
     return result;
+}
+
+// Sends a drag-enter, drag-move or drop with the data to the view's
+// viewport; true when the view accepted it.
+inline bool sendDragEvent(QAbstractItemView& view, QEvent::Type type, const QMimeData* data)
+{
+    const QPoint at(10, 10);
+    if (type == QEvent::DragEnter) {
+        QDragEnterEvent event(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+        return event.isAccepted();
+    }
+    if (type == QEvent::DragMove) {
+        QDragMoveEvent event(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+        return event.isAccepted();
+    }
+    QDropEvent event(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &event);
+    return event.isAccepted();
 }
 
 } // namespace ListTest

@@ -30,15 +30,10 @@ using RowTest::object;
 
 namespace {
 
+// A drag that enters and, when accepted, drops; true when both were.
 bool drop(QAbstractItemView* view, const QMimeData* data)
 {
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent event(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &event);
-    return event.isAccepted();
+    return sendDragEvent(*view, QEvent::DragEnter, data) && sendDragEvent(*view, QEvent::Drop, data);
 }
 
 std::unique_ptr<ColorObjectKeyArrayMimeData> keysOf(const ColorObjectModelList& objects)
