@@ -29,17 +29,6 @@ boost::shared_ptr<ColorObjectIconListQtModel> iconModelOver(const ColorObjectWit
     return model;
 }
 
-bool enabledAndSelectable(const QAbstractItemModel& model, int row)
-{
-    const Qt::ItemFlags flags = model.flags(model.index(row, 0));
-    return (flags & Qt::ItemIsEnabled) && (flags & Qt::ItemIsSelectable);
-}
-
-ColorObjectItemFilter rejects(const std::string& name)
-{
-    return [name](const ColorObjectModelPtr& o) { return o && o->name() == name; };
-}
-
 bool send(QAbstractItemView& view, QEvent::Type type, const QMimeData* data) { return sendDragEvent(view, type, data); }
 
 template <class View>

@@ -5,6 +5,8 @@
 
 #include "ColorObjectTestModels.h"
 
+#include "View/ColorObjectListView.h"
+
 #include "Models/ColorObjectGroupModel.h"
 
 #include <QAbstractItemView>
@@ -75,6 +77,18 @@ inline std::vector<std::string> names(const ColorObjectModelList& list)
     for (const auto& o : list)
         result.push_back(o ? o->name() : std::string("<null>"));
     return result;
+}
+
+inline bool enabledAndSelectable(const QAbstractItemModel& model, int row)
+{
+    const Qt::ItemFlags flags = model.flags(model.index(row, 0));
+    return (flags & Qt::ItemIsEnabled) && (flags & Qt::ItemIsSelectable);
+}
+
+// The filter that rejects the objects of that name.
+inline ColorObjectItemFilter rejects(const std::string& name)
+{
+    return [name](const ColorObjectModelPtr& o) { return o && o->name() == name; };
 }
 
 // Sends a drag-enter, drag-move or drop with the data to the view's

@@ -32,17 +32,6 @@ boost::shared_ptr<ColorObjectListQtModel> modelOver(const ColorObjectWithChildre
     return model;
 }
 
-bool enabledAndSelectable(const QAbstractItemModel& model, int row)
-{
-    const Qt::ItemFlags flags = model.flags(model.index(row, 0));
-    return (flags & Qt::ItemIsEnabled) && (flags & Qt::ItemIsSelectable);
-}
-
-ColorObjectItemFilter rejects(const std::string& name)
-{
-    return [name](const ColorObjectModelPtr& o) { return o && o->name() == name; };
-}
-
 // A shown list view over a collection.
 struct ShownList
 {
