@@ -38,7 +38,7 @@ bool sameKey(const ColorObjectModelPtr& a, const ColorObjectModelPtr& b)
 }
 
 // Icon models whose captions are edited in place with the object's name.
-class EditableIconListQtModel : public ColorObjectIconListQtModel
+class MyColorObjectIconListQtModel : public ColorObjectIconListQtModel
 {
 public:
     QVariant data(const QModelIndex& index, int role) const override
@@ -96,7 +96,7 @@ View* newIconView(QWidget* page, const boost::shared_ptr<RangeValueModel>& zoom,
                   const boost::shared_ptr<ColorObjectItemListModel>& items,
                   const boost::shared_ptr<ColorObjectSearchModel>& search)
 {
-    boost::shared_ptr<ColorObjectIconListQtModel> model(new EditableIconListQtModel);
+    boost::shared_ptr<ColorObjectIconListQtModel> model(new MyColorObjectIconListQtModel);
     model->setSourceListModel(items);
     auto* view = new View(page);
     view->setZoomModel(zoom);
@@ -113,10 +113,10 @@ View* newIconView(QWidget* page, const boost::shared_ptr<RangeValueModel>& zoom,
 } // namespace
 
 // The gathered objects: each object once, by key; new ones go to the end.
-class DropTargetWindow::Collection : public ColorObjectGroupModel
+class DropTargetWindow::MyColorObjectGroup : public ColorObjectGroupModel
 {
 public:
-    Collection() : ColorObjectGroupModel(std::string()) {}
+    MyColorObjectGroup() : ColorObjectGroupModel(std::string()) {}
 
     bool acceptsObjects(const ColorObjectModelList& objects) override
     {
@@ -214,7 +214,7 @@ TreeViewPage::TreeViewPage(QWidget* parent, const boost::shared_ptr<ColorObjectS
 }
 
 DropTargetWindow::DropTargetWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_items(new ColorObjectItemListModel), m_collection(new Collection),
+    : QWidget(parent, Qt::Window), m_items(new ColorObjectItemListModel), m_collection(new MyColorObjectGroup),
       m_searchModel(new ColorObjectSearchModel)
 {
     setWindowTitle(QStringLiteral("Drop Target"));

@@ -107,10 +107,10 @@ public:
     TreeViewPage* treeViewPage() const { return m_treePage; }
 
 private:
-    class Collection;
+    class MyColorObjectGroup;
 
     boost::shared_ptr<ColorObjectItemListModel> m_items;
-    boost::shared_ptr<Collection> m_collection;
+    boost::shared_ptr<MyColorObjectGroup> m_collection;
     boost::shared_ptr<ColorObjectSearchModel> m_searchModel;
     SearchWidget* m_searchWidget;
     QTabWidget* m_tabs;
