@@ -14,6 +14,7 @@
 #include "Controller/WindowActionTable.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "View/DetectSpectroDialog.h"
+#include "View/DropTargetWindow.h"
 #include "View/KeywordsManagerDialog.h"
 #include "Models/ContextContents.h"
 #include "View/MainWindow.h"
@@ -141,6 +142,7 @@ void WindowController::connectActions(Actions* actions, ActionBroker* broker)
     broker->connectTriggered(actions->action(ActionId::Calibrate), Handler([this] { calibrateSpectro(); }));
     broker->connectTriggered(actions->action(ActionId::Reconnect), Handler([this] { reconnectSpectro(); }));
     broker->connectTriggered(actions->action(ActionId::EditKeywords), Handler([this] { editKeywords(); }));
+    broker->connectTriggered(actions->action(ActionId::CreateDropTarget), Handler([this] { createDropTarget(); }));
 }
 
 void WindowController::updateActions()
@@ -402,6 +404,13 @@ void WindowController::startPressSimulator()
 void WindowController::calibrateSpectro() { ensureSpectroReady(m_mainWindow.get(), 1, 1, 0); }
 
 void WindowController::reconnectSpectro() { Measure::Meter::instance()->reconnect(false); }
+
+// Each window lives until it is closed; several may be open at once.
+void WindowController::createDropTarget()
+{
+    auto* window = new DropTargetWindow(mainWindow());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+}
 
 void WindowController::editKeywords()
 {

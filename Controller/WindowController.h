@@ -120,6 +120,7 @@ private:
     void calibrateSpectro();
     void reconnectSpectro();
     void editKeywords();
+    void createDropTarget();
     // The early answer of a stack operation: null, the current context or a
     // refused switch; nothing once c has been entered.
     std::optional<bool> switchForStack(ContextController* c);

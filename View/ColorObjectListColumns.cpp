@@ -4,6 +4,7 @@
 
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectNameColumn.h"
+#include "View/KeywordsItemDelegate.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "View/ViewMetrics.h"
@@ -28,11 +29,6 @@ QVariant itemText(const QModelIndex& index, int role, bool withEditRole, Text te
     const ColorObjectItemPtr item = colorObjectItemFromIndex(index);
     return item ? QVariant(text(*item)) : QVariant();
 }
-
-// Keyword names never hold a comma, but splitCommaList keeps a comma at the
-// very end of the text on the last piece; a blank after it makes that comma
-// end its piece like every other (the blank itself is skipped).
-std::set<std::string> splitKeywordList(const QString& text) { return splitCommaList(qStringToStdString(text) + ' '); }
 
 void describe(ColumnDelegate& column, int width, const char* title)
 {
@@ -99,6 +95,17 @@ bool KeywordsColumnDelegate::setData(QAbstractItemModel*, const QModelIndex& ind
     // A failed store is logged by the model; the column does not report it.
     object->storeKeywords(splitKeywordList(value.toString()), true);
     return true;
+}
+
+// Keyword names never hold a comma, but splitCommaList keeps a comma at the
+// very end of the text on the last piece; a blank after it makes that comma
+// end its piece like every other (the blank itself is skipped).
+std::set<std::string> splitKeywordList(const QString& text) { return splitCommaList(qStringToStdString(text) + ' '); }
+
+QAbstractItemDelegate* KeywordsColumnDelegate::createItemDelegate(QWidget* view)
+{
+    auto* itemView = qobject_cast<QAbstractItemView*>(view);
+    return itemView ? new KeywordsItemDelegate(itemView) : nullptr;
 }
 
 ColumnDelegatePtr createKindColumnDelegate() { return ColumnDelegatePtr(new KindColumnDelegate); }

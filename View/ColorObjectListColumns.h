@@ -8,6 +8,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <set>
+#include <string>
 #include <vector>
 
 using ColumnDelegatePtr = boost::shared_ptr<ColumnDelegate>;
@@ -50,7 +52,13 @@ public:
     // trimmed, empty pieces dropped. True once stored, whatever the
     // database answered; false without an object or for another role.
     bool setData(QAbstractItemModel* model, const QModelIndex& index, const QVariant& value, int role) override;
+    // Cells are edited in a KeywordsListEdit.
+    QAbstractItemDelegate* createItemDelegate(QWidget* view) override;
 };
+
+// The keywords of a comma-separated text: trimmed, empty pieces dropped,
+// sorted (UTF-8).
+std::set<std::string> splitKeywordList(const QString& text);
 
 ColumnDelegatePtr createKindColumnDelegate();
 ColumnDelegatePtr createDateCreatedColumnDelegate();

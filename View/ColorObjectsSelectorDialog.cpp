@@ -5,6 +5,7 @@
 #include "View/SelectorSectionListView.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
+#include "View/WidgetFactories.h"
 
 #include "Models/ColorObjectFilters.h"
 #include "Models/CurveModel.h"
@@ -20,18 +21,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A button captioned with the key's translation and named after the key.
-QPushButton* newTranslatedPushButton(const char* key, QWidget* parent)
-{
-    auto* button = new QPushButton(translateToQString(key), parent);
-    button->setObjectName(QString::fromLatin1(key));
-    return button;
-}
-
-} // namespace
 
 ColorObjectsSelectorDialog::ColorObjectsSelectorDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
@@ -54,8 +43,8 @@ ColorObjectsSelectorDialog::ColorObjectsSelectorDialog(QWidget* parent, Qt::Wind
     m_view->setCopySource(false);
 
     m_buttonBox = new QDialogButtonBox(this);
-    m_cancelButton = newTranslatedPushButton("CANCEL", this);
-    m_acceptButton = newTranslatedPushButton("SELECT", this);
+    m_cancelButton = newPushButton(TranslatedText(std::string("CANCEL")), this);
+    m_acceptButton = newPushButton(TranslatedText(std::string("SELECT")), this);
     m_acceptButton->setEnabled(false);
     m_buttonBox->addButton(m_acceptButton, QDialogButtonBox::AcceptRole);
     m_buttonBox->addButton(m_cancelButton, QDialogButtonBox::RejectRole);

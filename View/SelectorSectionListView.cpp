@@ -37,7 +37,19 @@ public:
 
 } // namespace
 
-SelectorSectionListView::SelectorSectionListView(QWidget* parent) : ColorObjectListView(parent)
+bool SectionComparator::lessThan(const QModelIndex& a, const QModelIndex& b) const
+{
+    if (a.row() < leadingRows || b.row() < leadingRows)
+        return a.row() < b.row();
+    const boost::shared_ptr<ColorObjectModel> first = colorObjectFromIndex(a);
+    const boost::shared_ptr<ColorObjectModel> second = colorObjectFromIndex(b);
+    const QString firstName = first ? QString::fromStdString(first->name()) : QString();
+    const QString secondName = second ? QString::fromStdString(second->name()) : QString();
+    return QString::compare(firstName, secondName, Qt::CaseInsensitive) < 0;
+}
+
+SelectorSectionListView::SelectorSectionListView(QWidget* parent)
+    : ColorObjectListView(parent), m_comparator(new SectionComparator)
 {
     // The selection stays visible, in grey, while the list has no focus.
     QPalette palette = this->palette();
@@ -46,6 +58,8 @@ SelectorSectionListView::SelectorSectionListView(QWidget* parent) : ColorObjectL
     setFrameStyle(QFrame::Box);
     horizontalHeader()->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
+    const boost::shared_ptr<SectionComparator> comparator = m_comparator;
+    setLessThan([comparator](const QModelIndex& a, const QModelIndex& b) { return comparator->lessThan(a, b); }, 0);
 
     boost::shared_ptr<ColorObjectListQtModel> model(new ColorObjectListQtModel(0));
     boost::shared_ptr<ColumnDelegate> column(new SectionColumnDelegate);
@@ -60,6 +74,11 @@ SelectorSectionListView::~SelectorSectionListView() = default;
 
 void SelectorSectionListView::setContents(const boost::shared_ptr<ColorObjectWithChildrenModel>& root)
 {
+    // A group puts its special children (such as one entry before the real
+    // sections) in front and says how many there are.
+    const auto* group = dynamic_cast<const ColorObjectGroupModel*>(root.get());
+    const int leading = group ? group->searchStart() : 0;
+    m_comparator->setLeadingRowCount(leading);
     listModel()->setParentModel(root, nullptr);
     const int rows = root ? root->numChildren() : 0;
     setMaximumHeight(rows * verticalHeader()->defaultSectionSize() + 2);
@@ -69,11 +88,7 @@ void SelectorSectionListView::setContents(const boost::shared_ptr<ColorObjectWit
         selection->clearSelection();
         return;
     }
-    int first = 0;
-    if (const auto* group = dynamic_cast<const ColorObjectGroupModel*>(root.get()))
-        first = group->searchStart();
-    if (first < 0 || first >= QAbstractItemView::model()->rowCount())
-        first = 0;
+    const int first = leading >= 0 && leading < QAbstractItemView::model()->rowCount() ? leading : 0;
     selection->select(QAbstractItemView::model()->index(first, 0),
                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }

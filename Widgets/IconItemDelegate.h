@@ -46,6 +46,10 @@ public:
 
     QModelIndex editingIndex() const { return editingIndex_; }
 
+    // The owner's zoom value when it is an icon view with a zoom model, else
+    // 1; delegates that size icons by the zoom read it.
+    double viewScale() const;
+
     void attachModel(QAbstractItemModel* model);
     void detachModel(QAbstractItemModel* model);
     // Every attached model reports all its rows changed, so views re-lay out.
@@ -94,17 +98,6 @@ private:
     DataSetter dataSetter_;
     mutable QModelIndex editingIndex_;
     std::vector<QPointer<QAbstractItemModel>> models;
-};
-
-// The base of the colour-object icon delegates, which size their icons by
-// the zoom of the view they draw for.
-class ColorObjectIconItemDelegate : public IconItemDelegate
-{
-public:
-    using IconItemDelegate::IconItemDelegate;
-
-    // The owner's zoom value when it is an icon view with a zoom model, else 1.
-    double zoomFactor() const;
 };
 
 class IconIndexWidget;

@@ -5,6 +5,7 @@
 #include "Controller/WindowController.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "View/DetectSpectroDialog.h"
+#include "View/DropTargetWindow.h"
 #include "View/KeywordsManagerDialog.h"
 #include "View/MainWindow.h"
 #include "View/tests/ModalScript.h"
@@ -13,6 +14,7 @@
 #include "WindowTestSupport.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
@@ -129,10 +131,10 @@ TEST_F(WindowControllerTest, ShortcutsAreTheProgramsOwnAndEditingKeysWorkApplica
 
 TEST_F(WindowControllerTest, OnlyActionsWithAHandlerAreEnabled)
 {
-    // Exit, about, contents, preferences, new window, press simulator, edit
-    // keywords, calibrate and reconnect have their handlers here; the rest
-    // wait for the explorers, dialogs and contexts.
-    const std::set<int> enabled = {0, 1, 2, 3, 6, 7, 9, 12, 13};
+    // Exit, about, contents, preferences, new window, press simulator, drop
+    // target, edit keywords, calibrate and reconnect have their handlers here;
+    // the rest wait for the explorers, dialogs and contexts.
+    const std::set<int> enabled = {0, 1, 2, 3, 6, 7, 8, 9, 12, 13};
     for (const WindowActionSpec& spec : windowActionTable())
         EXPECT_EQ(action(spec.id)->isEnabled(), enabled.count(spec.id) == 1) << spec.id;
     window->updateActions();
@@ -283,6 +285,30 @@ TEST_F(WindowControllerTest, EditKeywordsRunsTheKeywordsManagerOverTheMainWindow
     EXPECT_TRUE(script.done());
     EXPECT_EQ(parent, window->mainWindow());
     EXPECT_TRUE(modal);
+}
+
+TEST_F(WindowControllerTest, CreateDropTargetOpensAWindowOverTheMainWindowThatClosingDeletes)
+{
+    // The window class has no meta-object of its own: look by dynamic type.
+    const auto dropTargets = [this] {
+        std::vector<DropTargetWindow*> found;
+        for (QWidget* child : window->mainWindow()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (auto* target = dynamic_cast<DropTargetWindow*>(child))
+                found.push_back(target);
+        return found;
+    };
+    action(ActionId::CreateDropTarget)->trigger();
+    action(ActionId::CreateDropTarget)->trigger();
+    const std::vector<DropTargetWindow*> windows = dropTargets();
+    ASSERT_EQ(windows.size(), 2u);
+    QPointer<DropTargetWindow> first = windows.front();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->isWindow());
+    EXPECT_TRUE(first->testAttribute(Qt::WA_DeleteOnClose));
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(dropTargets().size(), 1u);
 }
 
 TEST_F(WindowControllerTest, ImportReportsThatItIsNotAvailableNamingTheFiles)

@@ -5,7 +5,15 @@
 
 #include "ColorObjectTestModels.h"
 
+#include "View/ColorObjectListView.h"
+
 #include "Models/ColorObjectGroupModel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 
 #include <string>
 #include <vector>
@@ -69,6 +77,38 @@ inline std::vector<std::string> names(const ColorObjectModelList& list)
     for (const auto& o : list)
         result.push_back(o ? o->name() : std::string("<null>"));
     return result;
+}
+
+inline bool enabledAndSelectable(const QAbstractItemModel& model, int row)
+{
+    const Qt::ItemFlags flags = model.flags(model.index(row, 0));
+    return (flags & Qt::ItemIsEnabled) && (flags & Qt::ItemIsSelectable);
+}
+
+// The filter that rejects the objects of that name.
+inline ColorObjectItemFilter rejects(const std::string& name)
+{
+    return [name](const ColorObjectModelPtr& o) { return o && o->name() == name; };
+}
+
+// Sends a drag-enter, drag-move or drop with the data to the view's
+// viewport; true when the view accepted it.
+inline bool sendDragEvent(QAbstractItemView& view, QEvent::Type type, const QMimeData* data)
+{
+    const QPoint at(10, 10);
+    if (type == QEvent::DragEnter) {
+        QDragEnterEvent event(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+        return event.isAccepted();
+    }
+    if (type == QEvent::DragMove) {
+        QDragMoveEvent event(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+        return event.isAccepted();
+    }
+    QDropEvent event(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &event);
+    return event.isAccepted();
 }
 
 } // namespace ListTest

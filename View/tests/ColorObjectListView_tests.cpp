@@ -32,17 +32,6 @@ boost::shared_ptr<ColorObjectListQtModel> modelOver(const ColorObjectWithChildre
     return model;
 }
 
-bool enabledAndSelectable(const QAbstractItemModel& model, int row)
-{
-    const Qt::ItemFlags flags = model.flags(model.index(row, 0));
-    return (flags & Qt::ItemIsEnabled) && (flags & Qt::ItemIsSelectable);
-}
-
-ColorObjectItemFilter rejects(const std::string& name)
-{
-    return [name](const ColorObjectModelPtr& o) { return o && o->name() == name; };
-}
-
 // A shown list view over a collection.
 struct ShownList
 {
@@ -62,23 +51,7 @@ struct ShownList
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     // Sends a drag-enter or drop with the data to the view; true when accepted.
-    bool send(QEvent::Type type, const QMimeData* data)
-    {
-        const QPoint at(10, 10);
-        if (type == QEvent::DragEnter) {
-            QDragEnterEvent event(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(view.viewport(), &event);
-            return event.isAccepted();
-        }
-        if (type == QEvent::DragMove) {
-            QDragMoveEvent event(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(view.viewport(), &event);
-            return event.isAccepted();
-        }
-        QDropEvent event(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view.viewport(), &event);
-        return event.isAccepted();
-    }
+    bool send(QEvent::Type type, const QMimeData* data) { return sendDragEvent(view, type, data); }
 
     boost::shared_ptr<ColorObjectListQtModel> model;
     ColorObjectListView view;

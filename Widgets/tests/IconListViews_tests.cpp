@@ -356,7 +356,7 @@ TEST(IconListView, MovingTheCurrentItemEndsTheEditAsCancelled)
     EXPECT_EQ(t.view.indexWidget(t.at(1)), nullptr);
 }
 
-TEST(IconListView, ZoomFactorOfColourObjectDelegatesFollowsTheOwningIconView)
+TEST(IconListView, ViewScaleOfDelegatesFollowsTheOwningIconView)
 {
     IconListView withZoom;
     withZoom.setZoomModel(boost::shared_ptr<RangeValueModel>(new RangeValueModel(0.25, 4, 1.5)));
@@ -369,11 +369,11 @@ TEST(IconListView, ZoomFactorOfColourObjectDelegatesFollowsTheOwningIconView)
     };
     const Case cases[] = {{&withZoom, 1.5}, {&withoutZoom, 1.0}, {&plain, 1.0}};
     for (const Case& c : cases) {
-        ColorObjectIconItemDelegate delegate(c.owner);
-        EXPECT_DOUBLE_EQ(delegate.zoomFactor(), c.factor);
+        IconItemDelegate delegate(c.owner);
+        EXPECT_DOUBLE_EQ(delegate.viewScale(), c.factor);
     }
     withZoom.zoomModel()->setValue(3);
-    EXPECT_DOUBLE_EQ(ColorObjectIconItemDelegate(&withZoom).zoomFactor(), 3.0);
+    EXPECT_DOUBLE_EQ(IconItemDelegate(&withZoom).viewScale(), 3.0);
 }
 
 // Widget views --------------------------------------------------------------
