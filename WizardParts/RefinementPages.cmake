@@ -1,0 +1,10 @@
+# Refining wizards' shared model, refinement items and selection pages.
+list(APPEND WIZARDPARTS_SOURCES
+  InksRefinement.cpp
+  InksRefinementWizardModel.cpp
+  InkRefinementModel.cpp)
+list(APPEND WIZARDPARTS_TEST_SOURCES
+  tests/InksRefinementWizardModel_tests.cpp)
+
+# The target is made after this fragment is read.
+cmake_language(DEFER CALL target_link_libraries WizardParts PUBLIC Models Preferences HueCoreShared)
