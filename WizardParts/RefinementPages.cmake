@@ -2,9 +2,12 @@
 list(APPEND WIZARDPARTS_SOURCES
   InksRefinement.cpp
   InksRefinementWizardModel.cpp
-  InkRefinementModel.cpp)
+  InkRefinementModel.cpp
+  StrategyWidgets.cpp
+  SelectStrategyPage.cpp)
 list(APPEND WIZARDPARTS_TEST_SOURCES
-  tests/InksRefinementWizardModel_tests.cpp)
+  tests/InksRefinementWizardModel_tests.cpp
+  tests/SelectStrategyPage_tests.cpp)
 
 # The target is made after this fragment is read.
 cmake_language(DEFER CALL target_link_libraries WizardParts PUBLIC Models Preferences HueCoreShared)
