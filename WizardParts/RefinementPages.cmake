@@ -4,10 +4,14 @@ list(APPEND WIZARDPARTS_SOURCES
   InksRefinementWizardModel.cpp
   InkRefinementModel.cpp
   StrategyWidgets.cpp
-  SelectStrategyPage.cpp)
+  SelectStrategyPage.cpp
+  InkListModel.cpp
+  InksListWidget.cpp
+  InkConfirmationDialog.cpp)
 list(APPEND WIZARDPARTS_TEST_SOURCES
   tests/InksRefinementWizardModel_tests.cpp
-  tests/SelectStrategyPage_tests.cpp)
+  tests/SelectStrategyPage_tests.cpp
+  tests/InkListAndConfirmation_tests.cpp)
 
 # The target is made after this fragment is read.
 cmake_language(DEFER CALL target_link_libraries WizardParts PUBLIC Models Preferences HueCoreShared)
