@@ -108,7 +108,7 @@ protected:
     }
     static void select(InksListWidget* list, int row)
     {
-        list->selectionModel()->select(list->listModel()->index(row, 0),
+        list->selectionModel()->select(list->QTableView::model()->index(row, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 };
