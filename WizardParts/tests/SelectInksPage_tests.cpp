@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QToolButton>
 
@@ -25,6 +26,12 @@ namespace {
 class SelectInksPageTest : public RefinementTest::RefinementModelTest
 {
 protected:
+    // The page saves the job folder: keep the settings in the test's folder.
+    void SetUp() override
+    {
+        RefinementModelTest::SetUp();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(m_dir.string()));
+    }
     // Runs handle on the next modal window that opens.
     static void onNextModal(std::function<void(QWidget*)> handle)
     {
