@@ -6,17 +6,12 @@
 #include "Models/InkModel.h"
 #include "Models/ModelTexts.h"
 #include "View/TranslatedTexts.h"
+#include "View/WidgetFactories.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
 
 #include <boost/make_shared.hpp>
-
-namespace {
-
-QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
-
-} // namespace
 
 InkListItem::InkListItem(const boost::shared_ptr<InkModel>& ink) : m_ink(ink) {}
 
@@ -105,7 +100,7 @@ NameColumnDelegate::NameColumnDelegate()
 QVariant NameColumnDelegate::defaultData(const QModelIndex& index, int role) const
 {
     const auto item = role == Qt::DisplayRole ? inkListItemFromIndex(index) : nullptr;
-    return item ? QVariant(utf8(item->name())) : QVariant();
+    return item ? QVariant(qStringFromUtf8(item->name())) : QVariant();
 }
 
 InkBookColumnDelegate::InkBookColumnDelegate()
@@ -117,7 +112,7 @@ InkBookColumnDelegate::InkBookColumnDelegate()
 QVariant InkBookColumnDelegate::defaultData(const QModelIndex& index, int role) const
 {
     const auto item = role == Qt::DisplayRole ? inkListItemFromIndex(index) : nullptr;
-    return item ? QVariant(utf8(item->bookName())) : QVariant();
+    return item ? QVariant(qStringFromUtf8(item->bookName())) : QVariant();
 }
 
 InkListModel::InkListModel()

@@ -5,6 +5,7 @@
 #include "AppServices/LocalDateTime.h"
 #include "Models/ProoferModel.h"
 #include "View/TranslatedTexts.h"
+#include "View/WidgetFactories.h"
 #include "View/ViewHelpers.h"
 
 #include <QApplication>
@@ -12,8 +13,6 @@
 #include <QStyle>
 
 namespace {
-
-QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
 
 QString dateText(const LocalDateTime& d)
 {
@@ -60,7 +59,7 @@ ProoferNameColumnDelegate::ProoferNameColumnDelegate()
 
 QVariant ProoferNameColumnDelegate::prooferData(const ProoferModel& proofer, int role) const
 {
-    return role == Qt::DisplayRole ? QVariant(utf8(proofer.prooferName())) : QVariant();
+    return role == Qt::DisplayRole ? QVariant(qStringFromUtf8(proofer.prooferName())) : QVariant();
 }
 
 ProoferInkSetColumnDelegate::ProoferInkSetColumnDelegate()
@@ -71,7 +70,7 @@ ProoferInkSetColumnDelegate::ProoferInkSetColumnDelegate()
 
 QVariant ProoferInkSetColumnDelegate::prooferData(const ProoferModel& proofer, int role) const
 {
-    return role == Qt::DisplayRole ? QVariant(utf8(inkSetName(proofer.inkSetNumber(), 0))) : QVariant();
+    return role == Qt::DisplayRole ? QVariant(qStringFromUtf8(inkSetName(proofer.inkSetNumber(), 0))) : QVariant();
 }
 
 ProoferOutputProfileColumnDelegate::ProoferOutputProfileColumnDelegate()
@@ -83,7 +82,7 @@ ProoferOutputProfileColumnDelegate::ProoferOutputProfileColumnDelegate()
 QVariant ProoferOutputProfileColumnDelegate::prooferData(const ProoferModel& proofer, int role) const
 {
     if (role == Qt::DisplayRole)
-        return utf8(proofer.outputProfileName());
+        return qStringFromUtf8(proofer.outputProfileName());
     // A profile the proofer names but that is missing, or no profile at all.
     if (role == Qt::DecorationRole && !proofer.isReadyForPrinting())
         return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);

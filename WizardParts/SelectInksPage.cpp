@@ -35,8 +35,6 @@
 
 namespace {
 
-QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
-
 QStringList chooseFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
 {
     return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
@@ -251,10 +249,10 @@ void SelectInksPage::removeSelectedInks()
 void SelectInksPage::addInksFromFiles()
 {
     auto* preferences = GeneralPreferences::instance();
-    const QStringList files =
-        m_fileChooser ? m_fileChooser(this, translateToQString("ADD INKS FROM A PDF FILE"),
-                                      utf8(preferences->jobFolderPath()), translateToQString("PDF FILES (*.pdf)"))
-                      : QStringList();
+    const QStringList files = m_fileChooser ? m_fileChooser(this, translateToQString("ADD INKS FROM A PDF FILE"),
+                                                            qStringFromUtf8(preferences->jobFolderPath()),
+                                                            translateToQString("PDF FILES (*.pdf)"))
+                                            : QStringList();
     if (files.isEmpty() || files.first().isNull())
         return;
     std::vector<boost::shared_ptr<ColorObjectModel>> found;

@@ -8,6 +8,7 @@
 #include "View/ColorObjectListView.h"
 #include "View/ColorObjectNameColumn.h"
 #include "View/TranslatedTexts.h"
+#include "View/WidgetFactories.h"
 #include "Widgets/ExtendedHeaderView.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/ScopedConnection.h"
@@ -35,8 +36,6 @@ double roundTrip(const QModelIndex& index)
     const auto item = row ? row->refinementItem() : nullptr;
     return item ? item->roundTripDeltaE() : -1.0;
 }
-
-QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
 
 } // namespace
 
@@ -97,7 +96,7 @@ QVariant SpotOutOfGamutDeltaEColumnDelegate::defaultData(const QModelIndex& inde
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole)
-        return utf8(formatDoubleStd(roundTrip(index), 1, 0));
+        return qStringFromUtf8(formatDoubleStd(roundTrip(index), 1, 0));
     if (role == Qt::TextAlignmentRole)
         return 130;
     return {};
@@ -123,8 +122,9 @@ SelectOutOfGamutColorsPage::SelectOutOfGamutColorsPage(QWidget* parent, int diff
                    this);
     auto* third = new QLabel(
         translateToQString("WHICH OF THE OUT OF GAMUT SPOT COLORS SHOULD BE INCLUDED IN THE TEST CHARTS?"), this);
-    auto* formula = new QLabel(
-        translateToQString("DELTA E FORMULA:") + QLatin1Char(' ') + utf8(deltaEMethodName(differenceFunction)), this);
+    auto* formula = new QLabel(translateToQString("DELTA E FORMULA:") + QLatin1Char(' ')
+                                   + qStringFromUtf8(deltaEMethodName(differenceFunction)),
+                               this);
     formula->setObjectName(QStringLiteral("DELTA E FORMULA LABEL"));
     formula->setToolTip(translateToQString("TAKEN FROM PREFERENCES."));
 

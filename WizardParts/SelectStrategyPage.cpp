@@ -33,8 +33,6 @@ boost::shared_ptr<StrategyModel> asStrategy(const boost::shared_ptr<ColorObjectM
     return boost::dynamic_pointer_cast<StrategyModel>(model);
 }
 
-QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
-
 } // namespace
 
 WPInkSetListModel::WPInkSetListModel()

@@ -4,17 +4,12 @@
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
 #include "View/TranslatedTexts.h"
+#include "View/WidgetFactories.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
-
-} // namespace
 
 StrategyComboBox::StrategyComboBox(QWidget* parent) : QComboBox(parent) {}
 
@@ -28,7 +23,7 @@ void StrategyComboBox::setStrategies(const std::vector<boost::shared_ptr<Strateg
     for (const auto& strategy : strategies)
         if (strategy) {
             m_strategies.push_back(strategy);
-            addItem(utf8(strategy->name()));
+            addItem(qStringFromUtf8(strategy->name()));
         }
     blocker.unblock();
     setCurrentIndex(-1);
@@ -59,10 +54,10 @@ StrategyInfoDialog::StrategyInfoDialog(const boost::shared_ptr<StrategyModel>& s
     auto* form = new QFormLayout;
     if (strategy) {
         auto profileName = [](const boost::shared_ptr<ProfileModel>& profile) {
-            return profile ? utf8(profile->name()) : QString();
+            return profile ? qStringFromUtf8(profile->name()) : QString();
         };
-        form->addRow(translateToQString("NAME:"), new QLabel(utf8(strategy->name()), this));
-        form->addRow(translateToQString("TYPE:"), new QLabel(utf8(strategy->typeName()), this));
+        form->addRow(translateToQString("NAME:"), new QLabel(qStringFromUtf8(strategy->name()), this));
+        form->addRow(translateToQString("TYPE:"), new QLabel(qStringFromUtf8(strategy->typeName()), this));
         form->addRow(translateToQString("SOURCE PROFILE:"),
                      new QLabel(profileName(strategy->sourceProfileOrNull()), this));
         form->addRow(translateToQString("DESTINATION PROFILE:"),
