@@ -227,6 +227,31 @@ int TCMS_ColTransfGetInkMapping(const TColTransf* strategy, int index, const cha
     return 0;
 }
 
+int TCMS_ColTransfMapInk(const TColTransf* strategy, const char* bookName, const char* inkName, std::string* mappedBook,
+                         std::string* mappedInk)
+{
+    if (noStrategy(strategy))
+        return 1;
+    std::string book = bookName ? bookName : "", ink = inkName ? inkName : "";
+    for (const std::string& item : items(strategy, "mappings")) {
+        const auto arrow = item.find('>');
+        if (arrow == std::string::npos)
+            continue;
+        const TCMS::InkInfo from = inkOf(item.substr(0, arrow));
+        if (from.bookName == book && from.inkName == ink) {
+            const TCMS::InkInfo to = inkOf(item.substr(arrow + 1));
+            book = to.bookName;
+            ink = to.inkName;
+            break;
+        }
+    }
+    if (mappedBook)
+        *mappedBook = book;
+    if (mappedInk)
+        *mappedInk = ink;
+    return 0;
+}
+
 int TCMS_ColTransfGetCMYKPolicy(const TColTransf* strategy, TCMS::CmykPolicy* first, TCMS::CmykPolicy* second,
                                 double* value)
 {

@@ -20,6 +20,7 @@
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/Library.h"
 
+#include <string>
 #include <vector>
 
 struct TColTransf;
@@ -66,6 +67,10 @@ int TCMS_ColTransfGetNumberOfInkMapping(const TColTransf* strategy);
 // 0 and the names (valid while the handle lives) of mapping index.
 int TCMS_ColTransfGetInkMapping(const TColTransf* strategy, int index, const char** fromBook, const char** fromInk,
                                 const char** toBook, const char** toInk);
+// 0 and the ink the strategy maps the named ink onto (the ink itself when
+// no mapping names it); non-zero without a handle (outputs untouched).
+int TCMS_ColTransfMapInk(const TColTransf* strategy, const char* bookName, const char* inkName, std::string* mappedBook,
+                         std::string* mappedInk);
 
 // 0 and the policy; non-zero without a handle (outputs untouched).
 int TCMS_ColTransfGetCMYKPolicy(const TColTransf* strategy, TCMS::CmykPolicy* first, TCMS::CmykPolicy* second,

@@ -1,0 +1,208 @@
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
+#include "WizardParts/InksRefinementWizardModel.h"
+#include "WizardParts/tests/RefinementFixture.h"
+
+#include "AppServices/Progress.h"
+#include "Models/InkModel.h"
+#include "Models/StrategyModel.h"
+#include "Preferences/ColorSettingsPreferences.h"
+#include "Preferences/GeneralPreferences.h"
+
+#include <boost/make_shared.hpp>
+
+namespace {
+
+using RefinementTest::RefinementModelTest;
+using RefinementTest::TestWizardModel;
+
+TEST_F(RefinementModelTest, TakesItsDefaultsFromThePreferencesOnce)
+{
+    auto* general = GeneralPreferences::instance();
+    general->setRscOutOfGamutDeltaE(4.5);
+    general->setRscOnTargetDeltaE(1.25);
+    general->setFillPage(false);
+    ColorSettingsPreferences::instance()->setDifferenceFunction(3);
+    TestWizardModel model;
+    general->setRscOutOfGamutDeltaE(9.0);
+    general->setFillPage(true);
+    EXPECT_DOUBLE_EQ(model.outOfGamutThreshold(), 4.5);
+    EXPECT_DOUBLE_EQ(model.secondDeltaELimit(), 1.25);
+    EXPECT_FALSE(model.fillPage());
+    EXPECT_EQ(model.differenceFunction(), 3);
+    EXPECT_EQ(model.patchesPerInk(), 10);
+    EXPECT_EQ(model.numChartPages(), 0);
+    EXPECT_EQ(model.iteration(), 0);
+    EXPECT_DOUBLE_EQ(model.averageDeltaE(), 0.0);
+    EXPECT_DOUBLE_EQ(model.iterationDeltaE(7), 0.0);
+    model.setIterationDeltaE(7, 2.5);
+    EXPECT_DOUBLE_EQ(model.iterationDeltaE(7), 2.5);
+    EXPECT_FALSE(model.chartModel());
+    EXPECT_FALSE(model.inkData(ink("Leaf")));
+    ColorSettingsPreferences::instance()->setDifferenceFunction(0);
+}
+
+TEST_F(RefinementModelTest, CopiesTheInksUnchangedWithoutAppliedStrategy)
+{
+    const std::vector<InkModelPtr> inks = {ink("Sky Blue"), ink("Deep Red")};
+    for (bool withStrategy : {false, true}) {
+        TestWizardModel model;
+        if (withStrategy)
+            model.setStrategy(findStrategyByName("Map Test"), false, nullptr, nullptr, nullptr);
+        bool mapped = true, skipped = true;
+        model.setInks(inks, false, nullptr, &mapped, &skipped);
+        EXPECT_EQ(model.selectedInks(), inks);
+        EXPECT_TRUE(mapped);
+        EXPECT_TRUE(skipped);
+        model.setStrategy(nullptr, true, nullptr, &mapped, &skipped);
+        EXPECT_EQ(model.selectedInks(), inks);
+        EXPECT_TRUE(mapped && skipped);
+    }
+}
+
+TEST_F(RefinementModelTest, MapsInksAndLeavesOutTheStrategysOwnInks)
+{
+    TestWizardModel model;
+    model.setInks({ink("Sky Blue"), ink("Screen Green"), ink("Deep Red"), ink("Graded Grey"), ink("Leaf")}, false,
+                  nullptr, nullptr, nullptr);
+    Progress progress;
+    std::vector<double> values;
+    auto connection = progress.connectValueSet([&](double v) { values.push_back(v); });
+    bool mapped = false, skipped = false;
+    model.setStrategy(findStrategyByName("Map Test"), true, &progress, &mapped, &skipped);
+    // Sky Blue becomes Leaf; Screen Green maps onto an ink the books lack
+    // and stays; Deep Red is an output ink, also when reached by mapping.
+    EXPECT_EQ(names(model.selectedInks()), (std::vector<std::string>{"Leaf", "Screen Green", "Leaf"}));
+    EXPECT_TRUE(mapped);
+    EXPECT_TRUE(skipped);
+    EXPECT_EQ(values, (std::vector<double>{0.0, 20.0, 40.0, 60.0, 80.0, 100.0}));
+    EXPECT_EQ(model.inks().size(), 5u);
+
+    model.setInks({ink("Screen Green")}, true, nullptr, &mapped, &skipped);
+    EXPECT_FALSE(mapped);
+    EXPECT_FALSE(skipped);
+    values.clear();
+    model.setInks({}, true, &progress, &mapped, &skipped);
+    EXPECT_TRUE(model.selectedInks().empty());
+    EXPECT_EQ(values, std::vector<double>{100.0});
+    EXPECT_FALSE(mapped || skipped);
+}
+
+TEST_F(RefinementModelTest, ChannelMaskMarksSwitchedOffInksOfTheEffectiveProfile)
+{
+    // clang-format off
+    const struct { const char* strategy; std::string mask; } cases[] = {
+        {"",             ""},
+        {"Map Test",     ""},   // nothing switched off: no mask at all
+        {"Switched Off", "+-++++"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        TestWizardModel model;
+        if (*c.strategy)
+            model.setStrategy(findStrategyByName(c.strategy), false, nullptr, nullptr, nullptr);
+        EXPECT_EQ(model.channelMask(), c.mask) << c.strategy;
+    }
+}
+
+TEST_F(RefinementModelTest, InkFilterRejectsOnlyTheStrategysInputAndOutputInks)
+{
+    TestWizardModel model;
+    auto filter = model.inkFilter();
+    EXPECT_TRUE(filter(ink("Deep Red")));
+    EXPECT_TRUE(filter(findInk("process", "cyan")));
+    model.setStrategy(findStrategyByName("Map Test"), false, nullptr, nullptr, nullptr);
+    filter = model.inkFilter();
+    EXPECT_FALSE(filter(ink("Deep Red")));
+    EXPECT_FALSE(filter(findInk("process", "cyan")));
+    EXPECT_TRUE(filter(ink("Sky Blue")));
+    EXPECT_TRUE(filter(findStrategyByName("Map Test")));
+    EXPECT_TRUE(filter(nullptr));
+}
+
+TEST_F(RefinementModelTest, ReportFileNameFollowsTheStrategy)
+{
+    TestWizardModel model;
+    EXPECT_EQ(model.reportFileName(), "report.txt");
+    model.setStrategy(findStrategyByName("Map Test"), false, nullptr, nullptr, nullptr);
+    EXPECT_EQ(model.reportFileName(), "Map Test.txt");
+}
+
+TEST_F(RefinementModelTest, RoundTripIsComputedOnceAProfileExistsAndThenCached)
+{
+    TestWizardModel model;
+    model.setStrategy(findStrategyByName("No Profile"), false, nullptr, nullptr, nullptr);
+    auto item = boost::make_shared<InkRefinementModel>(&model, ink("Screen Green"));
+    EXPECT_EQ(item->kind(), InkRefinementModel::Tint);
+    EXPECT_TRUE(item->tintsModel());
+    EXPECT_EQ(item->tintsModel()->item(), item.get());
+    EXPECT_FALSE(item->solidModel());
+    EXPECT_DOUBLE_EQ(item->roundTripDeltaE(), -1.0);
+    model.setOutOfGamutThreshold(0.0);
+    EXPECT_FALSE(item->isOutOfGamut());
+
+    model.setStrategy(findStrategyByName("Map Test"), false, nullptr, nullptr, nullptr);
+    const double dE = item->roundTripDeltaE();
+    ASSERT_GE(dE, 0.0);
+    model.setOutOfGamutThreshold(dE);
+    EXPECT_TRUE(item->isOutOfGamut());
+    model.setOutOfGamutThreshold(dE + 0.01);
+    EXPECT_FALSE(item->isOutOfGamut());
+    // The cache survives a change of strategy.
+    model.setStrategy(findStrategyByName("No Profile"), false, nullptr, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(item->roundTripDeltaE(), dE);
+}
+
+TEST_F(RefinementModelTest, InitialValuesOfTintAndSolidItems)
+{
+    TestWizardModel model;
+    const auto strategy = findStrategyByName("Map Test");
+    model.setStrategy(strategy, false, nullptr, nullptr, nullptr);
+    const int outputs = strategy->numOutputInks();
+    ASSERT_GT(outputs, 0);
+    std::vector<double> expected(std::size_t(outputs), 0.0);
+    ASSERT_TRUE(strategy->colorimetricConversion(ink("Sky Blue"), expected, nullptr));
+
+    auto tint = boost::make_shared<InkRefinementModel>(&model, ink("Sky Blue"));
+    EXPECT_FALSE(tint->hasStrategyException());
+    const InkInitialValues fromTint = tint->initialValues();
+    EXPECT_EQ(fromTint.values, expected);
+    EXPECT_TRUE(fromTint.flag);
+
+    auto solid = boost::make_shared<InkRefinementModel>(&model, ink("Sky Blue"), 42);
+    EXPECT_EQ(solid->kind(), InkRefinementModel::Solid);
+    ASSERT_TRUE(solid->solidModel());
+    EXPECT_EQ(solid->solidModel()->extra(), 42);
+    EXPECT_FALSE(solid->tintsModel());
+    RefineValueSet& set = solid->solidModel()->values(1);
+    set.values.assign(std::size_t(outputs), 0.25);
+    set.flag = false;
+    solid->solidModel()->setState(2);
+    InkInitialValues fromSolid = solid->initialValues();
+    EXPECT_EQ(fromSolid.values, std::vector<double>(std::size_t(outputs), 0.25));
+    EXPECT_FALSE(fromSolid.flag);
+    solid->solidModel()->setState(1);
+    fromSolid = solid->initialValues();
+    EXPECT_EQ(fromSolid.values, expected);
+    EXPECT_FALSE(fromSolid.flag);
+    EXPECT_EQ(&solid->solidModel()->values(2), &solid->solidModel()->values(7));
+
+    // The engine reads every item's starting values when it is built.
+    InksRefinement refinement({tint, solid});
+    ASSERT_EQ(refinement.initialValues().size(), 2u);
+    EXPECT_EQ(refinement.initialValues()[0].values, expected);
+    EXPECT_FALSE(refinement.initialValues()[1].flag);
+    model.setInkData(ink("Sky Blue"), tint);
+    EXPECT_EQ(model.inkData(ink("Sky Blue")), tint);
+}
+
+TEST_F(RefinementModelTest, ItemsWithoutStrategyAnswerEmptyValues)
+{
+    TestWizardModel model;
+    InkRefinementModel item(&model, ink("Leaf"));
+    EXPECT_TRUE(item.initialValues().values.empty());
+    EXPECT_FALSE(item.hasStrategyException());
+    EXPECT_DOUBLE_EQ(item.deltaE(std::vector<double>{50, 0, 0}.data(), std::vector<double>{50, 0, 0}.data()), 0.0);
+}
+
+} // namespace

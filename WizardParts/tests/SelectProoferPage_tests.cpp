@@ -1,0 +1,217 @@
+#include "WizardParts/ProoferColumns.h"
+#include "WizardParts/SelectProoferPage.h"
+#include "WizardParts/tests/RefinementFixture.h"
+
+#include "Models/ProoferModel.h"
+#include "Models/VynConnectionModel.h"
+#include "View/ColorObjectItem.h"
+#include "View/ColorObjectListView.h"
+#include "Widgets/WarningWidget.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QWizard>
+
+#include <boost/make_shared.hpp>
+
+#include <map>
+
+namespace {
+
+class SelectProoferPageTest : public RefinementTest::RefinementModelTest
+{};
+
+TEST_F(SelectProoferPageTest, BuildsTheListWithItsColumnsAndTexts)
+{
+    SelectProoferPage page;
+    EXPECT_EQ(page.title(), QStringLiteral("SELECT PROOFER"));
+    EXPECT_EQ(page.matchingCheckBox()->text(), QStringLiteral("ONLY ALLOW PROOFERS WITH MATCHING SETTINGS"));
+    EXPECT_FALSE(page.matchingCheckBox()->isChecked());
+    // clang-format off
+    const struct { int width; const char* title; } columns[] = {
+        {24, ""}, {250, "PROOFER NAME"}, {120, "INK SET"}, {200, "OUTPUT PROFILE NAME"},
+        {150, "LAST RECALIBRATED ON"}, {150, "STATUS"},
+    };
+    // clang-format on
+    const auto& shown = page.listModel()->columns();
+    ASSERT_EQ(shown.size(), 6u);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i]->title(), QString::fromLatin1(columns[i].title)) << i;
+    EXPECT_EQ(shown[0]->width(), 24);
+    EXPECT_EQ(shown[1]->width(), 250);
+    page.setMatchingFilterText(QStringLiteral("ONLY THESE"));
+    EXPECT_EQ(page.matchingCheckBox()->text(), QStringLiteral("ONLY THESE"));
+}
+
+TEST_F(SelectProoferPageTest, NothingSelectedDisablesNextAndNextAsksForAProofer)
+{
+    QWizard wizard;
+    auto* page = new SelectProoferPage;
+    wizard.addPage(page);
+    wizard.addPage(new QWizardPage);
+    wizard.show();
+    page->initializePage();
+    EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
+    EXPECT_FALSE(page->hasWarnings());
+    EXPECT_FALSE(page->validatePage());
+    EXPECT_EQ(page->warning(0)->label()->text(), QStringLiteral("PLEASE SELECT A PROOFER"));
+    EXPECT_FALSE(page->selectProofer(nullptr, false));
+    EXPECT_TRUE(page->proofersView()->isEnabled());
+}
+
+TEST_F(SelectProoferPageTest, WarningsFillTheLinesThenJoinOrReplaceTheFirst)
+{
+    SelectProoferPage page;
+    page.showWarning(QStringLiteral("A"), false);
+    page.showWarning(QStringLiteral("B"), false);
+    page.showWarning(QStringLiteral("C"), true);
+    EXPECT_EQ(page.warning(2)->label()->text(), QStringLiteral("C"));
+    page.showWarning(QStringLiteral("D"), true);
+    EXPECT_EQ(page.warning(0)->label()->text(), QStringLiteral("A D"));
+    page.showWarning(QStringLiteral("E"), false);
+    EXPECT_EQ(page.warning(0)->label()->text(), QStringLiteral("E"));
+    EXPECT_EQ(page.warning(1)->label()->text(), QStringLiteral("B"));
+    EXPECT_TRUE(page.hasWarnings());
+    page.clearWarnings();
+    EXPECT_FALSE(page.hasWarnings());
+    page.showWarning(QString(), false);
+    EXPECT_FALSE(page.hasWarnings());
+}
+
+TEST_F(SelectProoferPageTest, MatchingFilterCountsOnlyWhileTheBoxIsChecked)
+{
+    SelectProoferPage page;
+    int base = 0, matching = 0;
+    page.setProoferFilter([&](const boost::shared_ptr<ColorObjectModel>&) {
+        ++base;
+        return true;
+    });
+    page.setMatchingProoferFilter([&](const boost::shared_ptr<ColorObjectModel>&) {
+        ++matching;
+        return false;
+    });
+    auto filter = page.listModel()->itemFilter();
+    ASSERT_TRUE(filter);
+    const auto someObject = ink("Leaf");
+    EXPECT_FALSE(filter(someObject)); // accepted: not shown disabled
+    EXPECT_EQ(matching, 0);
+    page.matchingCheckBox()->setChecked(true);
+    filter = page.listModel()->itemFilter();
+    EXPECT_TRUE(filter(someObject)); // the matching filter refuses it
+    EXPECT_EQ(matching, 1);
+    page.matchingCheckBox()->setChecked(false);
+    EXPECT_FALSE(page.listModel()->itemFilter()(someObject));
+    EXPECT_GT(base, 0);
+}
+
+TEST(SelectProoferPage, MeasurementConditionTexts)
+{
+    // clang-format off
+    const struct { const char* text; int condition; } cases[] = {
+        {"M0", 0}, {"M1", 1}, {"M3", 3}, {"M4", -1}, {"m1", -1}, {"X1", -1}, {"M", -1}, {"", -1}, {nullptr, -1},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(SelectProoferPage::measurementConditionOfText(c.text), c.condition) << (c.text ? c.text : "null");
+    EXPECT_EQ(SelectProoferPage::prooferMeasurementCondition(nullptr), -1);
+}
+
+} // namespace
+
+namespace {
+
+// A proof server whose output devices answer as each test sets them.
+class FakeServer : public VynConnectionModel
+{
+public:
+    FakeServer() : VynConnectionModel("server", nullptr) {}
+    struct Device
+    {
+        bool ready = true, drying = true, disabled = false;
+    };
+    std::map<std::string, Device> devices;
+
+    std::string serverName() const override { return "server"; }
+    std::vector<std::string> outputDeviceNames() const override
+    {
+        std::vector<std::string> names;
+        for (const auto& d : devices)
+            names.push_back(d.first);
+        return names;
+    }
+    std::string outputProfileName(const std::string&) const override { return "Proof Paper"; }
+    int stationId() override { return 0; }
+    int deviceId(const std::string& name) const override
+    {
+        int i = 0;
+        for (const auto& d : devices) {
+            if (d.first == name)
+                return i;
+            ++i;
+        }
+        return -1;
+    }
+    bool isReadyForPrinting(const std::string& n) const override { return devices.at(n).ready; }
+    bool hasDryingTime(const std::string& n) const override { return devices.at(n).drying; }
+    bool isOutputDeviceDisabled(const std::string& n) const override { return devices.at(n).disabled; }
+};
+
+TEST_F(SelectProoferPageTest, SelectionDecidesWarningsAndNext)
+{
+    auto server = boost::make_shared<FakeServer>();
+    server->devices["A Ready"] = {};
+    server->devices["B No Drying"] = {true, false, false};
+    server->devices["C Disabled"] = {true, true, true};
+    server->devices["D Not Ready"] = {false, true, false};
+    std::vector<boost::shared_ptr<ProoferModel>> proofers;
+    std::vector<ItemModelPtr> items;
+    for (const auto& d : server->devices) {
+        proofers.push_back(boost::make_shared<ProoferModel>(server, d.first));
+        items.push_back(makeColorObjectItem(proofers.back()));
+    }
+    ASSERT_TRUE(proofers[0]->outputProfile());
+
+    QWizard wizard;
+    auto* page = new SelectProoferPage;
+    wizard.addPage(page);
+    wizard.addPage(new QWizardPage);
+    wizard.show();
+    page->listModel()->clear();
+    page->listModel()->insertItems(0, items);
+    page->initializePage();
+    auto* next = wizard.button(QWizard::NextButton);
+
+    // clang-format off
+    const struct { int row; bool next; const char* warning; } cases[] = {
+        {0, true,  ""},
+        {1, true,  "THE SELECTED PROOFER DOES NOT HAVE DRYING TIME SPECIFIED"},
+        {2, false, "THE SELECTED PROOFER IS DISABLED ON THE PROOF SERVER"},
+        {3, false, "THE SELECTED PROOFER DOES NOT HAVE A VALID LINEARIZATION OR PROFILE"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        EXPECT_TRUE(page->selectProofer(proofers[std::size_t(c.row)], true)) << c.row;
+        EXPECT_EQ(page->selectedProofer(), proofers[std::size_t(c.row)]);
+        EXPECT_EQ(next->isEnabled(), c.next) << c.row;
+        EXPECT_EQ(page->warning(0)->label()->text(), QString::fromLatin1(c.warning)) << c.row;
+        EXPECT_FALSE(page->warning(1)->hasWarning());
+    }
+    EXPECT_FALSE(page->validatePage()); // not ready stays on the page
+
+    // A proofer no row shows: the selection and the list stay as they were.
+    auto stranger = boost::make_shared<FakeServer>();
+    stranger->devices["X"] = {};
+    stranger->devices["Y"] = {};
+    stranger->devices["Z"] = {};
+    stranger->devices["ZZ"] = {};
+    stranger->devices["ZZZ"] = {};
+    const auto other = boost::make_shared<ProoferModel>(stranger, "ZZZ");
+    EXPECT_FALSE(page->selectProofer(other, false));
+    EXPECT_TRUE(page->proofersView()->isEnabled());
+    EXPECT_EQ(page->selectedProofer(), proofers[3]);
+    EXPECT_TRUE(page->selectProofer(proofers[0], false));
+    EXPECT_FALSE(page->proofersView()->isEnabled());
+}
+
+} // namespace
