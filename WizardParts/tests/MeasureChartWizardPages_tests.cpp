@@ -338,11 +338,16 @@ TEST_F(MeasurePagesTest, ResumeReplaysSavedPagesAndStopsWhereMeasuringGoesOn)
     source.pages->setup(nullptr);
     source.wizard.show();
     source.wizard.next();
-    ASSERT_TRUE(waitUntil([&] { return source.wizard.currentId() == kFirst + 2; }));
+    // The simulated instrument may finish the third page too before this
+    // looks; only the first two pages are taken as they were measured.
+    ASSERT_TRUE(waitUntil([&] { return source.wizard.currentId() >= kFirst + 2; }));
+    ASSERT_TRUE(waitUntil([&] { return pageFullyMeasured(source.params->model(), 1); }));
     std::vector<boost::shared_ptr<TCgats>> saved;
     for (int page = 0; page < 2; ++page)
         saved.push_back(source.params->model()->saveMeasurementsToCgats(page, 4, false, std::string()));
     // The third page has one patch of three measured.
+    source.pages->imp()->controller()->stop();
+    clearPageMeasurements(source.params->model(), 2);
     source.params->model()->pageIterator(2, 2)[0]->measurement(4)->set(std::array<double, 3>{50, 0, 0}.data());
     saved.push_back(source.params->model()->saveMeasurementsToCgats(2, 4, false, std::string()));
 
