@@ -4,7 +4,6 @@
 
 #include "View/ColorObjectComboBox.h"
 #include "View/ColorObjectNameColumn.h"
-#include "View/ViewHelpers.h"
 #include "Widgets/WarningWidget.h"
 
 #include <QApplication>
@@ -18,17 +17,6 @@
 using namespace ListTest;
 
 namespace {
-
-std::vector<std::string> shownNames(ColorObjectListView* list)
-{
-    std::vector<std::string> result;
-    const QAbstractItemModel* shown = list->QAbstractItemView::model();
-    for (int row = 0; row < shown->rowCount(); ++row) {
-        const ColorObjectModelPtr o = colorObjectFromIndex(shown->index(row, 0));
-        result.push_back(o ? o->name() : std::string("<none>"));
-    }
-    return result;
-}
 
 struct Parts
 {
