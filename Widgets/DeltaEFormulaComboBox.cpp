@@ -1,27 +1,17 @@
-// The formula list, in the order of the stored formula numbers 0 to 4.
 #include "Widgets/DeltaEFormulaComboBox.h"
 
-#include "Widgets/Style.h"
-
-namespace {
-const char* const kFormulaNames[] = {"CIELabDE", "DE94", "DE2000", "CMC11", "CMC21"};
-constexpr int kFormulaCount = int(sizeof(kFormulaNames) / sizeof(kFormulaNames[0]));
-} // namespace
+#include "Widgets/FormulaLists_p.h"
 
 DeltaEFormulaComboBox::DeltaEFormulaComboBox(QWidget* parent) : QComboBox(parent)
 {
-    for (const char* name : kFormulaNames)
-        addItem(translate(name));
+    fillFormulaComboBox(this, deltaEFormulaList());
 }
 
 DeltaEFormulaComboBox::~DeltaEFormulaComboBox() = default;
 
 bool DeltaEFormulaComboBox::setCurrentFormula(int formula)
 {
-    if (formula < 0 || formula >= kFormulaCount)
-        return false;
-    setCurrentIndex(formula);
-    return true;
+    return setCurrentFormulaOf(this, deltaEFormulaList(), formula);
 }
 
-int DeltaEFormulaComboBox::currentFormula() const { return currentIndex() < 0 ? 0 : currentIndex(); }
+int DeltaEFormulaComboBox::currentFormula() const { return currentFormulaOf(this, deltaEFormulaList()); }

@@ -3,7 +3,7 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 find_package(Boost REQUIRED COMPONENTS thread chrono)
 list(APPEND WIDGETS_SOURCES
   LineFrame.cpp MessageDialog.cpp WizardSteps.cpp WizardHistory.cpp
-  LayoutHelpers.cpp PopupMenu.cpp DeltaEFormulaComboBox.cpp CAndRTolerancesWidgets.cpp LockFile.cpp
+  LayoutHelpers.cpp PopupMenu.cpp DeltaEFormulaComboBox.cpp DensityFormulaComboBox.cpp FormulaLists.cpp CAndRTolerancesWidgets.cpp LockFile.cpp
   ItemPainting.cpp Labels.cpp PseudoSegmentedButton.cpp SegmentedButton.cpp ColorValueWidget.cpp
   WarningWidget.cpp DropDownLink.cpp ToolBarWidgetAction.cpp
   StatusBarSpectroWidget.cpp
@@ -32,7 +32,7 @@ cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
 # helpers; the segmented button and the busy sign are the imported widget
 # library's; the instrument status follows the measurement library's meter.
 cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
-  target_link_libraries Widgets PUBLIC Preferences FaultJournal AppServices UiExtrasShared HueMeasureUiShared
+  target_link_libraries Widgets PUBLIC Preferences FaultJournal AppServices UiExtrasShared HueMeasureUiShared HueKernelShared
   Boost::thread Boost::chrono)
 # The print and proof settings edit the press and proofer models.
 cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL target_link_libraries Widgets PRIVATE Models)

@@ -6,6 +6,7 @@
 #include "ColorObjectTestModels.h"
 
 #include "View/ColorObjectListView.h"
+#include "View/ViewHelpers.h"
 
 #include "Models/ColorObjectGroupModel.h"
 
@@ -77,6 +78,18 @@ inline std::vector<std::string> names(const ColorObjectModelList& list)
     for (const auto& o : list)
         result.push_back(o ? o->name() : std::string("<null>"));
     return result;
+}
+
+// The objects of the item list's rows, top to bottom as shown.
+inline std::vector<std::string> shownNames(ColorObjectListView* list)
+{
+    std::vector<std::string> names;
+    const QAbstractItemModel* shown = list->QAbstractItemView::model();
+    for (int row = 0; row < shown->rowCount(); ++row) {
+        const ColorObjectModelPtr o = colorObjectFromIndex(shown->index(row, 0));
+        names.push_back(o ? o->name() : std::string("<none>"));
+    }
+    return names;
 }
 
 inline bool enabledAndSelectable(const QAbstractItemModel& model, int row)

@@ -53,18 +53,6 @@ struct Sections
     boost::shared_ptr<ColorObjectGroupModel> root;
 };
 
-// The objects of the item list's rows, top to bottom as shown.
-std::vector<std::string> shownNames(ColorObjectListView* list)
-{
-    std::vector<std::string> names;
-    const QAbstractItemModel* shown = list->QAbstractItemView::model();
-    for (int row = 0; row < shown->rowCount(); ++row) {
-        const ColorObjectModelPtr o = colorObjectFromIndex(shown->index(row, 0));
-        names.push_back(o ? o->name() : std::string("<none>"));
-    }
-    return names;
-}
-
 std::vector<std::string> selectedNames(const ColorObjectsSelectorView& view) { return names(view.selectedObjects()); }
 
 void selectShownRows(ColorObjectListView* list, std::initializer_list<int> rows)

@@ -1,5 +1,8 @@
 #include "Widgets/CAndRTolerancesWidgets.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
+#include "Widgets/DensityFormulaComboBox.h"
+
+#include "Imported/HueKernelShared/Spectrum.h"
 #include "Widgets/LayoutHelpers.h"
 #include "Widgets/PopupMenu.h"
 
@@ -144,13 +147,52 @@ TEST(DeltaEFormulaComboBox, ListsTheFiveFormulasByNumber)
     DeltaEFormulaComboBox box;
     ASSERT_EQ(box.count(), 5);
     const char* names[] = {"CIELabDE", "DE94", "DE2000", "CMC11", "CMC21"};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(box.itemText(i), QString::fromLatin1(names[i]));
+        EXPECT_FALSE(box.itemData(i).isValid());
+        EXPECT_TRUE(box.itemIcon(i).isNull());
+    }
     EXPECT_TRUE(box.setCurrentFormula(2));
     EXPECT_EQ(box.currentFormula(), 2);
     EXPECT_FALSE(box.setCurrentFormula(5));
     EXPECT_FALSE(box.setCurrentFormula(-1));
     EXPECT_EQ(box.currentFormula(), 2);
+    EXPECT_TRUE(box.setCurrentFormula(4));
+    EXPECT_EQ(box.currentIndex(), 4);
+    EXPECT_EQ(box.currentText(), QString("CMC21"));
+}
+
+template <typename Box>
+class FormulaComboBoxes : public ::testing::Test
+{};
+using FormulaBoxTypes = ::testing::Types<DeltaEFormulaComboBox, DensityFormulaComboBox>;
+TYPED_TEST_SUITE(FormulaComboBoxes, FormulaBoxTypes);
+
+TYPED_TEST(FormulaComboBoxes, NoCurrentEntryReadsAsTheFirstFormula)
+{
+    TypeParam box;
+    box.setCurrentIndex(-1);
+    EXPECT_EQ(box.currentFormula(), 0);
+    EXPECT_TRUE(box.setCurrentFormula(3));
+    EXPECT_EQ(box.currentFormula(), 3);
+    box.setCurrentIndex(-1);
+    EXPECT_EQ(box.currentFormula(), 0);
+    EXPECT_FALSE(box.setCurrentFormula(99));
+    EXPECT_EQ(box.currentIndex(), -1);
+}
+
+TEST(DensityFormulaComboBox, ShowsTheKernelDensityTableAsItStands)
+{
+    DensityFormulaComboBox box;
+    ASSERT_EQ(box.count(), 4);
+    const char* const* names = TSpectrum::GetDensityList();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(box.itemText(i), QString::fromUtf8(names[i]));
+        EXPECT_FALSE(box.itemData(i).isValid());
+    }
+    EXPECT_FALSE(box.setCurrentFormula(4));
+    EXPECT_TRUE(box.setCurrentFormula(1));
+    EXPECT_EQ(box.currentFormula(), 1);
 }
 
 CheckAndRecalibrateTolerances sampleTolerances()
