@@ -1,7 +1,8 @@
 # The gamut check's comparison of colour strategies: the strategy table with
-# its columns and drops.
-list(APPEND VIEW_SOURCES GamutCheckStrategiesList.cpp)
-list(APPEND VIEW_TEST_SOURCES tests/GamutCheckStrategiesList_tests.cpp)
+# its columns and drops, the buttons under it and the confirmation of added
+# strategies.
+list(APPEND VIEW_SOURCES GamutCheckStrategiesList.cpp GamutCheckStrategiesActionButton.cpp)
+list(APPEND VIEW_TEST_SOURCES tests/GamutCheckStrategiesList_tests.cpp tests/GamutCheckStrategiesActionButton_tests.cpp)
 list(APPEND VIEW_LIBS AppServices Widgets Models)
 cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
   qt_add_resources View view_gamut_check_pictures PREFIX "/" BASE ${CMAKE_CURRENT_SOURCE_DIR}/Resources
