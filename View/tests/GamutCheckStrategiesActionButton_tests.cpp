@@ -1,8 +1,9 @@
 #include "View/GamutCheckStrategiesActionButton.h"
 
+#include "GamutCheckStrategiesFixture.h"
+
 #include "AppServices/InkSetNames.h"
 #include "Models/StrategyModel.h"
-#include "Models/tests/ColourSettingsFixture.h"
 #include "Widgets/PopupMenu.h"
 
 #include <QAction>
@@ -121,23 +122,18 @@ TEST(GamutCheckStrategiesActionButton, DropDownOpensBelowTheButtonWithTheTwoActi
     EXPECT_EQ(counts.add + counts.remove, 0);
 }
 
-class GCStrategiesConfirmationDialogTest : public ModelsTest::ColourSettingsTest
+class GCStrategiesConfirmationDialogTest : public GamutCheckStrategiesFixture
 {
 protected:
     void SetUp() override
     {
-        ColourSettingsTest::SetUp();
-        ASSERT_TRUE(createColorObjectDatabaseModel(true));
-        for (const char* name : {"Spot to Proof", "Offset to Proof"})
-            strategies.push_back(colorObjectDatabaseModel()->strategies()->findStrategy(name));
-        strategies.push_back(strategies[0]);
-        for (const StrategyModelPtr& s : strategies)
-            ASSERT_TRUE(s);
+        GamutCheckStrategiesFixture::SetUp();
+        strategies = {spot, offset, spot};
     }
     void TearDown() override
     {
         strategies.clear();
-        ColourSettingsTest::TearDown();
+        GamutCheckStrategiesFixture::TearDown();
     }
     std::vector<StrategyModelPtr> strategies;
 };

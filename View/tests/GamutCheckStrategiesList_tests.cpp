@@ -1,6 +1,7 @@
 #include "View/GamutCheckStrategiesList.h"
 
 #include "ColorObjectListTestSupport.h"
+#include "GamutCheckStrategiesFixture.h"
 
 #include "View/ColorObjectKeys.h"
 #include "View/GamutCheckStrategyModel.h"
@@ -8,7 +9,6 @@
 #include "AppServices/InkSetNames.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
-#include "Models/tests/ColourSettingsFixture.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -46,16 +46,12 @@ const struct ColumnCase {
 };
 // clang-format on
 
-class GamutCheckStrategiesListTest : public ModelsTest::ColourSettingsTest
+class GamutCheckStrategiesListTest : public GamutCheckStrategiesFixture
 {
 protected:
     void SetUp() override
     {
-        ColourSettingsTest::SetUp();
-        ASSERT_TRUE(createColorObjectDatabaseModel(true));
-        offset = colorObjectDatabaseModel()->strategies()->findStrategy("Offset to Proof");
-        spot = colorObjectDatabaseModel()->strategies()->findStrategy("Spot to Proof");
-        ASSERT_TRUE(offset && spot);
+        GamutCheckStrategiesFixture::SetUp();
         ink = findOrCreateInkModel("Spot", "Deep Red", false);
         model.reset(makeGamutCheckStrategiesListModel());
         appendStrategyItems(*model, {offset, spot});
@@ -64,9 +60,7 @@ protected:
     {
         model.reset();
         ink.reset();
-        offset.reset();
-        spot.reset();
-        ColourSettingsTest::TearDown();
+        GamutCheckStrategiesFixture::TearDown();
     }
     GamutCheckStrategyModel& row(int r) const
     {
@@ -74,7 +68,6 @@ protected:
     }
     QVariant cell(int r, int column, int role) const { return model->data(model->index(r, column), role); }
 
-    StrategyModelPtr offset, spot;
     InkModelPtr ink;
     boost::shared_ptr<GamutCheckStrategiesListModel> model;
 };

@@ -5,9 +5,10 @@
 #include "View/GamutCheckStrategiesList.h"
 #include "View/GamutCheckStrategyModel.h"
 
+#include "GamutCheckStrategiesFixture.h"
+
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
-#include "Models/tests/ColourSettingsFixture.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -20,23 +21,9 @@
 
 namespace {
 
-class GamutCheckStrategiesViewTest : public ModelsTest::ColourSettingsTest
+class GamutCheckStrategiesViewTest : public GamutCheckStrategiesFixture
 {
 protected:
-    void SetUp() override
-    {
-        ColourSettingsTest::SetUp();
-        ASSERT_TRUE(createColorObjectDatabaseModel(true));
-        offset = colorObjectDatabaseModel()->strategies()->findStrategy("Offset to Proof");
-        spot = colorObjectDatabaseModel()->strategies()->findStrategy("Spot to Proof");
-        ASSERT_TRUE(offset && spot);
-    }
-    void TearDown() override
-    {
-        offset.reset();
-        spot.reset();
-        ColourSettingsTest::TearDown();
-    }
     struct Emissions
     {
         int tolerance = 0, strategies = 0, displayed = 0;
@@ -53,8 +40,6 @@ protected:
         return *boost::static_pointer_cast<GamutCheckStrategyModel>(v.listModel()->itemAt(r));
     }
     static QWidget* minus(const GamutCheckStrategiesView& v) { return v.actionButton()->buttonAt(1); }
-
-    StrategyModelPtr offset, spot;
 };
 
 } // namespace
