@@ -14,6 +14,7 @@
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -93,6 +94,8 @@ TEST_F(GamutCheckStrategiesViewTest, CheckedAndSelectedRowsAreDisplayedAndFeedTh
 {
     GamutCheckStrategiesView view({offset, spot}, nullptr);
     Emissions e(view);
+    // Once the owner is built, pending events run before each emission.
+    view.setShowUpdating(true);
     row(view, 1).checked = true;
     view.refreshDisplayed();
     EXPECT_EQ(e.displayed, 1);
@@ -195,4 +198,21 @@ TEST_F(GamutCheckStrategiesViewTest, ToleranceEditsEmitOnceForANewValue)
     EXPECT_EQ(e.tolerance, 2);
     EXPECT_EQ(view.tolerance(), 0.0) << "no number reads as 0";
     inks->clear();
+}
+
+TEST_F(GamutCheckStrategiesViewTest, ClickingACheckBoxRefreshesTheDisplayedStrategies)
+{
+    GamutCheckStrategiesView view({offset, spot}, nullptr);
+    view.resize(800, 300);
+    view.show();
+    Emissions e(view);
+    GamutCheckStrategiesListView* list = view.listView();
+    const QPoint at(60, list->visualRect(list->proxy()->index(1, 0)).center().y());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    EXPECT_TRUE(row(view, 1).checked);
+    EXPECT_EQ(e.displayed, 1);
+    EXPECT_EQ(view.displayedStrategies(), (std::vector<StrategyModelPtr>{spot, offset}));
+    EXPECT_EQ(view.currentStrategy(), offset);
 }
