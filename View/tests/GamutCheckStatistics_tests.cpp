@@ -1,10 +1,11 @@
 #include "View/GamutCheckItems.h"
 #include "View/GamutCheckStrategyModel.h"
 
+#include "GamutCheckStrategiesFixture.h"
+
 #include "Models/ColorLibraryContext.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
-#include "Models/tests/ColourSettingsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -57,16 +58,13 @@ TEST(GamutCheckStrategyModel, StartsUncheckedUndisplayedAndWithoutColours)
 
 // The pass over real strategies of the colour-settings folder and the spot
 // inks of its "Spot" book.
-class GamutCheckStatisticsTest : public ModelsTest::ColourSettingsTest
+class GamutCheckStatisticsTest : public GamutCheckStrategiesFixture
 {
 protected:
     void SetUp() override
     {
-        ColourSettingsTest::SetUp();
-        ASSERT_TRUE(createColorObjectDatabaseModel(true));
-        offset = colorObjectDatabaseModel()->strategies()->findStrategy("Offset to Proof");
-        spot = colorObjectDatabaseModel()->strategies()->findStrategy("Spot to Proof");
-        ASSERT_TRUE(offset && offset->handle() && spot && spot->handle());
+        GamutCheckStrategiesFixture::SetUp();
+        ASSERT_TRUE(offset->handle() && spot->handle());
         for (const char* name : {"Deep Red", "Sky Blue", "Leaf", "Screen Green"})
             inks.push_back(findOrCreateInkModel("Spot", name, false));
         inkList.reset(new GamutCheckListModel(offset));
@@ -79,9 +77,7 @@ protected:
         strategyRows.reset();
         inkList.reset();
         inks.clear();
-        offset.reset();
-        spot.reset();
-        ColourSettingsTest::TearDown();
+        GamutCheckStrategiesFixture::TearDown();
     }
 
     GamutCheckItemModelPtr addInk(const InkModelPtr& ink, const std::vector<StrategyModelPtr>& strategies)
@@ -108,7 +104,6 @@ protected:
         return ColorLibraryContext::instance().deltaE(reference.data(), lab, 0);
     }
 
-    StrategyModelPtr offset, spot;
     std::vector<InkModelPtr> inks;
     boost::shared_ptr<GamutCheckListModel> inkList;
     boost::shared_ptr<ListModel> strategyRows;

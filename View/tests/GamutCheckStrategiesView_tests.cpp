@@ -1,0 +1,218 @@
+#include "View/GamutCheckStrategiesView.h"
+
+#include "View/GamutCheckStrategiesActionButton.h"
+#include "View/GamutCheckItems.h"
+#include "View/GamutCheckStrategiesList.h"
+#include "View/GamutCheckStrategyModel.h"
+
+#include "GamutCheckStrategiesFixture.h"
+
+#include "Models/InkModel.h"
+#include "Models/StrategyModel.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <boost/signals2/connection.hpp>
+
+namespace {
+
+class GamutCheckStrategiesViewTest : public GamutCheckStrategiesFixture
+{
+protected:
+    struct Emissions
+    {
+        int tolerance = 0, strategies = 0, displayed = 0;
+        std::vector<boost::signals2::scoped_connection> c;
+        explicit Emissions(GamutCheckStrategiesView& v)
+        {
+            c.emplace_back(v.toleranceChanged.connect([this] { ++tolerance; }));
+            c.emplace_back(v.strategiesChanged.connect([this] { ++strategies; }));
+            c.emplace_back(v.displayedStrategiesChanged.connect([this] { ++displayed; }));
+        }
+    };
+    static GamutCheckStrategyModel& row(const GamutCheckStrategiesView& v, int r)
+    {
+        return *boost::static_pointer_cast<GamutCheckStrategyModel>(v.listModel()->itemAt(r));
+    }
+    static QWidget* minus(const GamutCheckStrategiesView& v) { return v.actionButton()->buttonAt(1); }
+};
+
+} // namespace
+
+TEST_F(GamutCheckStrategiesViewTest, StartsWithTheFirstRowSelectedAndShownAlone)
+{
+    GamutCheckStrategiesView view({offset, spot}, nullptr);
+    EXPECT_EQ(view.tolerance(), 2.0);
+    EXPECT_EQ(view.strategies(), (std::vector<StrategyModelPtr>{offset, spot}));
+    EXPECT_EQ(view.currentStrategy(), offset);
+    EXPECT_EQ(view.displayedStrategies(), std::vector<StrategyModelPtr>{offset});
+    EXPECT_TRUE(row(view, 0).displayed);
+    EXPECT_TRUE(row(view, 0).shownAlone);
+    EXPECT_FALSE(row(view, 1).displayed);
+    EXPECT_TRUE(minus(view)->isEnabled());
+    EXPECT_EQ(view.listView()->objectName(), QStringLiteral("STRATEGIES FOR GAMUT CHECK LIST VIEW"));
+    EXPECT_EQ(view.toleranceEditor()->objectName(), QStringLiteral("GC TOLERANCE EDITOR"));
+    EXPECT_EQ(view.toleranceEditor()->text(), QStringLiteral("2.0"));
+    // clang-format off
+    const char* names[] = {"gc ADD STRATEGIES BUTTON", "gc REMOVE STRATEGY BUTTON",
+                           "ADD STRATEGIES FOR A GIVEN PROFILE BUTTON"};
+    // clang-format on
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(view.actionButton()->buttonAt(i)->objectName(), QString::fromLatin1(names[i]));
+
+    const std::vector<QColor> palette{
+        QColor(255, 0, 0),   QColor(0, 200, 0),   QColor(0, 0, 255),   QColor(255, 255, 0), QColor(0, 255, 255),
+        QColor(255, 0, 255), QColor(255, 150, 0), QColor(0, 255, 175), QColor(125, 75, 0),  QColor(125, 0, 200)};
+    EXPECT_EQ(view.profilePalette(), palette);
+    EXPECT_EQ(row(view, 0).sourceProfileColor, palette[0]);
+    EXPECT_EQ(row(view, 0).destinationProfileColor, palette[1]);
+    EXPECT_EQ(row(view, 1).destinationProfileColor, palette[2]);
+}
+
+TEST_F(GamutCheckStrategiesViewTest, AnEmptyViewHasNoSelectionAndEmitsNothing)
+{
+    GamutCheckStrategiesView view({}, nullptr);
+    Emissions e(view);
+    EXPECT_EQ(view.listModel()->count(), 0);
+    EXPECT_FALSE(view.selectedItem());
+    EXPECT_FALSE(minus(view)->isEnabled());
+    view.refreshDisplayed();
+    EXPECT_EQ(e.displayed, 0);
+    // Without a selection the current strategy is the placeholder.
+    const StrategyModelPtr placeholder = view.currentStrategy();
+    ASSERT_TRUE(placeholder);
+    EXPECT_NE(placeholder, offset);
+}
+
+TEST_F(GamutCheckStrategiesViewTest, CheckedAndSelectedRowsAreDisplayedAndFeedTheViewer)
+{
+    GamutCheckStrategiesView view({offset, spot}, nullptr);
+    Emissions e(view);
+    // Once the owner is built, pending events run before each emission.
+    view.setShowUpdating(true);
+    row(view, 1).checked = true;
+    view.refreshDisplayed();
+    EXPECT_EQ(e.displayed, 1);
+    EXPECT_EQ(view.displayedStrategies(), (std::vector<StrategyModelPtr>{spot, offset}));
+    EXPECT_TRUE(row(view, 0).displayed);
+    EXPECT_TRUE(row(view, 1).displayed);
+    EXPECT_FALSE(row(view, 0).shownAlone);
+
+    const std::vector<ProfilesViewerStruct> entries = view.viewerEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, spot->strategyName());
+    EXPECT_EQ(entries[1].name, offset->strategyName());
+    for (const ProfilesViewerStruct& entry : entries)
+        EXPECT_EQ(entry.sourceColor, QColor(0, 0, 0, 0));
+    EXPECT_EQ(entries[0].destinationColor, row(view, 1).destinationProfileColor);
+
+    // Alone again: the entry carries the source colour when the profiles differ.
+    row(view, 1).checked = false;
+    view.refreshDisplayed();
+    const std::vector<ProfilesViewerStruct> alone = view.viewerEntries();
+    ASSERT_EQ(alone.size(), 1u);
+    const bool differ = offset->sourceProfileOrNull() != offset->destinationProfileOrNull();
+    EXPECT_EQ(alone[0].sourceColor, differ ? QColor(255, 0, 0) : QColor(0, 0, 0, 0));
+}
+
+TEST_F(GamutCheckStrategiesViewTest, AddingSkipsListedNamesButDropsDoNot)
+{
+    GamutCheckStrategiesView view({offset}, nullptr);
+    Emissions e(view);
+    view.addStrategies({offset});
+    EXPECT_EQ(view.listModel()->count(), 1);
+    EXPECT_EQ(e.strategies, 1);
+    view.addStrategies({spot, spot});
+    EXPECT_EQ(view.strategies(), (std::vector<StrategyModelPtr>{offset, spot, spot}));
+    EXPECT_EQ(e.strategies, 2);
+
+    view.appendDropped({offset});
+    EXPECT_EQ(view.listModel()->count(), 4);
+    EXPECT_EQ(e.strategies, 3);
+    // Dropped rows wait for the next colour assignment.
+    EXPECT_FALSE(row(view, 3).destinationProfileColor.isValid());
+}
+
+TEST_F(GamutCheckStrategiesViewTest, RowsBeyondTheNinthGetRandomOpaqueColours)
+{
+    std::vector<StrategyModelPtr> many(11, offset);
+    GamutCheckStrategiesView view(many, nullptr);
+    for (int r = 0; r < 11; ++r) {
+        EXPECT_EQ(row(view, r).sourceProfileColor, QColor(255, 0, 0)) << r;
+        EXPECT_EQ(row(view, r).destinationProfileColor.alpha(), 255) << r;
+        if (r <= 8)
+            EXPECT_EQ(row(view, r).destinationProfileColor, view.profilePalette()[static_cast<std::size_t>(r) + 1]);
+    }
+}
+
+TEST_F(GamutCheckStrategiesViewTest, RemovingAndClearingKeepTheMinusButtonInStep)
+{
+    GamutCheckStrategiesView view({offset, spot}, nullptr);
+    Emissions e(view);
+    view.removeSelected();
+    EXPECT_EQ(view.strategies(), std::vector<StrategyModelPtr>{spot});
+    EXPECT_EQ(e.strategies, 1);
+    EXPECT_TRUE(minus(view)->isEnabled());
+
+    view.clearStrategies();
+    EXPECT_EQ(view.listModel()->count(), 0);
+    EXPECT_EQ(e.strategies, 2);
+    EXPECT_TRUE(minus(view)->isEnabled());
+    view.actionButton()->buttonAt(1)->click();
+    EXPECT_EQ(e.strategies, 3);
+    EXPECT_FALSE(minus(view)->isEnabled());
+}
+
+TEST_F(GamutCheckStrategiesViewTest, ToleranceEditsEmitOnceForANewValue)
+{
+    GamutCheckStrategiesView view({offset}, nullptr);
+    Emissions e(view);
+    // The owner's reaction: a statistics pass, which stores the tolerance.
+    boost::shared_ptr<GamutCheckListModel> inks(new GamutCheckListModel(offset));
+    GamutCheckItemModelPtr item(new GamutCheckItemModel(inks.get(), findOrCreateInkModel("Spot", "Deep Red", false)));
+    ASSERT_TRUE(item->computeConversions({offset}, nullptr));
+    inks->appendItem(item);
+    boost::signals2::scoped_connection owner =
+        view.toleranceChanged.connect([&] { view.computeStatistics(inks, 0, true); });
+
+    view.toleranceEditor()->setText(QStringLiteral("2"));
+    view.onToleranceEdited();
+    EXPECT_EQ(e.tolerance, 0);
+
+    // Leaving the editor runs both checks; the second finds the new value.
+    view.toleranceEditor()->setText(QStringLiteral("3.5"));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(view.toleranceEditor(), &out);
+    view.onToleranceEdited();
+    EXPECT_EQ(e.tolerance, 1);
+    EXPECT_EQ(view.tolerance(), 3.5);
+
+    view.toleranceEditor()->setText(QStringLiteral("abc"));
+    view.onToleranceEdited();
+    EXPECT_EQ(e.tolerance, 2);
+    EXPECT_EQ(view.tolerance(), 0.0) << "no number reads as 0";
+    inks->clear();
+}
+
+TEST_F(GamutCheckStrategiesViewTest, ClickingACheckBoxRefreshesTheDisplayedStrategies)
+{
+    GamutCheckStrategiesView view({offset, spot}, nullptr);
+    view.resize(800, 300);
+    view.show();
+    Emissions e(view);
+    GamutCheckStrategiesListView* list = view.listView();
+    const QPoint at(60, list->visualRect(list->proxy()->index(1, 0)).center().y());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    EXPECT_TRUE(row(view, 1).checked);
+    EXPECT_EQ(e.displayed, 1);
+    EXPECT_EQ(view.displayedStrategies(), (std::vector<StrategyModelPtr>{spot, offset}));
+    EXPECT_EQ(view.currentStrategy(), offset);
+}
