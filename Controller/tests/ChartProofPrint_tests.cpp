@@ -28,28 +28,13 @@ namespace {
 
 using namespace ProofingTest;
 
-class ChartProofPrintTest : public LoggedTest
+class ChartProofPrintTest : public ProofServerJobTest
 {
 protected:
     void SetUp() override
     {
         LoggedTest::SetUp();
-        VynJob::setSleeper(
-            [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-        server = std::make_unique<ProofServerPeer>(0, false,
-                                                   fs::path(ZQ_SOURCE_DIR "/../Peers/ProofServer/data/demo-store.tsv"),
-                                                   std::chrono::milliseconds(1));
-        ASSERT_TRUE(VynConnectControl::create(server->name()));
-        charts = server->root() / "charts";
-        fs::create_directories(charts);
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
-        VynJob::setSleeper({});
-        VynConnectControl::destroy();
-        server.reset();
-        LoggedTest::TearDown();
+        startServer();
     }
 
     // Sends the chart files with the feedback print in mode 0 and gives the
@@ -67,9 +52,6 @@ protected:
         widget->feedBackWidget()->button()->click();
         return widget;
     }
-
-    std::unique_ptr<ProofServerPeer> server;
-    fs::path charts;
 };
 
 TEST_F(ChartProofPrintTest, AChartSentToTheProoferEndsWithTheSuccessLine)

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "Controller/Application.h"
+#include "Controller/VynConnectControl.h"
+#include "Controller/VynJob.h"
 #include "View/TranslatedTexts.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
@@ -13,12 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ProofingTest {
@@ -198,6 +202,36 @@ struct ColourSettingsFolders
     fs::path base;
     std::string cms;
     std::string dgc;
+};
+
+// A test with the simulated proof server on the demo store (or another),
+// the connection control on it and a charts folder in its root. Proof jobs
+// poll quickly: a quick job may end before its reports are turned on, and
+// the watchdog then finds its end on the server after a short silence.
+class ProofServerJobTest : public LoggedTest
+{
+protected:
+    void startServer(const fs::path& store = fs::path(ZQ_SOURCE_DIR "/../Peers/ProofServer/data/demo-store.tsv"),
+                     std::chrono::milliseconds stepDelay = std::chrono::milliseconds(1))
+    {
+        VynJob::setSleeper(
+            [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        server = std::make_unique<ProofServerPeer>(0, false, store, stepDelay);
+        ASSERT_TRUE(VynConnectControl::create(server->name()));
+        charts = server->root() / "charts";
+        fs::create_directories(charts);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
+        VynJob::setSleeper({});
+        VynConnectControl::destroy();
+        server.reset();
+        LoggedTest::TearDown();
+    }
+
+    std::unique_ptr<ProofServerPeer> server;
+    fs::path charts;
 };
 
 } // namespace ProofingTest

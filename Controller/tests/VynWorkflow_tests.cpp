@@ -53,29 +53,9 @@ std::string makeChart(const fs::path& folder, const std::string& name, const std
     return out;
 }
 
-class VynWorkflowTest : public LoggedTest
+class VynWorkflowTest : public ProofServerJobTest
 {
 protected:
-    void startServer(const fs::path& store, std::chrono::milliseconds stepDelay = std::chrono::milliseconds(1))
-    {
-        // A quick job may end before its reports are turned on; the
-        // watchdog then finds its end on the server, after a silence that
-        // passes quickly here.
-        VynJob::setSleeper(
-            [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-        server = std::make_unique<ProofServerPeer>(0, false, store, stepDelay);
-        ASSERT_TRUE(VynConnectControl::create(server->name()));
-        charts = server->root() / "charts";
-        fs::create_directories(charts);
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
-        VynJob::setSleeper({});
-        VynConnectControl::destroy();
-        server.reset();
-        LoggedTest::TearDown();
-    }
     boost::shared_ptr<VynWorkflow> temporaryWorkflow(const std::string& device)
     {
         return VynConnectControl::createTemporaryWorkflow(VynConnectionModel::instance(), device,
@@ -100,9 +80,6 @@ protected:
         worker.join();
         return printed;
     }
-
-    std::unique_ptr<ProofServerPeer> server;
-    fs::path charts;
 };
 
 TEST_F(VynWorkflowTest, ATemporaryWorkflowCarriesTheDeviceSettingsUntilItIsReleased)
