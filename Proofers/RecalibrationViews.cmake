@@ -3,9 +3,11 @@
 # dialog and the recalibration report.
 list(APPEND PROOFERS_SOURCES
   CRWizardData.cpp
-  CRRefinementViews.cpp)
+  CRRefinementViews.cpp
+  RelinearizationCurves.cpp)
 list(APPEND PROOFERS_TEST_SOURCES
-  tests/CRRefinementViews_tests.cpp)
+  tests/CRRefinementViews_tests.cpp
+  tests/RelinearizationCurves_tests.cpp)
 # The relinearization views read measurement charts and convert process
 # colours through the colour library.
 list(APPEND PROOFERS_LIBS HueCoreShared HueKernelShared HueMeasureUiShared)
