@@ -4,10 +4,12 @@
 list(APPEND PROOFERS_SOURCES
   CRWizardData.cpp
   CRRefinementViews.cpp
-  RelinearizationCurves.cpp)
+  RelinearizationCurves.cpp
+  SelectGamutReductionDialog.cpp)
 list(APPEND PROOFERS_TEST_SOURCES
   tests/CRRefinementViews_tests.cpp
-  tests/RelinearizationCurves_tests.cpp)
+  tests/RelinearizationCurves_tests.cpp
+  tests/SelectGamutReductionDialog_tests.cpp)
 # The relinearization views read measurement charts and convert process
 # colours through the colour library.
 list(APPEND PROOFERS_LIBS HueCoreShared HueKernelShared HueMeasureUiShared)
