@@ -5,11 +5,14 @@ list(APPEND PROOFERS_SOURCES
   CRWizardData.cpp
   CRRefinementViews.cpp
   RelinearizationCurves.cpp
-  SelectGamutReductionDialog.cpp)
+  SelectGamutReductionDialog.cpp
+  LinearizationInkList.cpp
+  CRRelinResultPage.cpp)
 list(APPEND PROOFERS_TEST_SOURCES
   tests/CRRefinementViews_tests.cpp
   tests/RelinearizationCurves_tests.cpp
-  tests/SelectGamutReductionDialog_tests.cpp)
+  tests/SelectGamutReductionDialog_tests.cpp
+  tests/CRRelinResultPage_tests.cpp)
 # The relinearization views read measurement charts and convert process
 # colours through the colour library.
 list(APPEND PROOFERS_LIBS HueCoreShared HueKernelShared HueMeasureUiShared)
