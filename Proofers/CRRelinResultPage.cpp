@@ -178,10 +178,7 @@ void CRRelinResultPage::refreshRelinearization()
                                                       measurements.get()));
     }
     m_model->setColumns(linearizationColumns(!old.empty(), !createsLinearization()));
-    const QModelIndex first = m_view->proxy()->mapFromSource(m_model->index(0, 0));
-    if (first.isValid())
-        m_view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::Select | QItemSelectionModel::Current
-                                                             | QItemSelectionModel::Rows);
+    selectFirstInkRow(*m_view, *m_model);
     m_recommendation->setMessage(QString::fromUtf8(session->recommendationText(false).c_str()));
     m_header->setSectionChecked(0, true);
 }

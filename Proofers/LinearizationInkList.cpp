@@ -201,6 +201,14 @@ ListView* makeInkListView(QWidget* parent, const boost::shared_ptr<ListQtModel>&
     return view;
 }
 
+void selectFirstInkRow(ListView& view, ListQtModel& model)
+{
+    const QModelIndex first = view.proxy()->mapFromSource(model.index(0, 0));
+    if (first.isValid())
+        view.selectionModel()->setCurrentIndex(first, QItemSelectionModel::Select | QItemSelectionModel::Current
+                                                          | QItemSelectionModel::Rows);
+}
+
 void showInkCurves(const AbstractListModel& rows, RelinearizationCurveDisplayWidget& display, int kind, bool checked,
                    int inkCount)
 {

@@ -56,6 +56,9 @@ std::vector<boost::shared_ptr<ColumnDelegate>> linearizationColumns(bool withOld
 // column, sorted by name.
 ListView* makeInkListView(QWidget* parent, const boost::shared_ptr<ListQtModel>& model, ExtendedHeaderView** header);
 
+// Makes the substrate row (the list's first) current and selected.
+void selectFirstInkRow(ListView& view, ListQtModel& model);
+
 // Ink i of inkCount shows its entry of the kind while list row i + 1 is
 // selected and the box is checked.
 void showInkCurves(const AbstractListModel& rows, RelinearizationCurveDisplayWidget& display, int kind, bool checked,
