@@ -8,13 +8,15 @@ list(APPEND PROOFERS_SOURCES
   SelectGamutReductionDialog.cpp
   LinearizationInkList.cpp
   CRRelinResultPage.cpp
-  RelinDetailsWidget.cpp)
+  RelinDetailsWidget.cpp
+  RecalibrationReportDialog.cpp)
 list(APPEND PROOFERS_TEST_SOURCES
   tests/CRRefinementViews_tests.cpp
   tests/RelinearizationCurves_tests.cpp
   tests/SelectGamutReductionDialog_tests.cpp
   tests/CRRelinResultPage_tests.cpp
-  tests/RelinDetailsWidget_tests.cpp)
+  tests/RelinDetailsWidget_tests.cpp
+  tests/RecalibrationReportDialog_tests.cpp)
 # The relinearization views read measurement charts and convert process
 # colours through the colour library.
 list(APPEND PROOFERS_LIBS HueCoreShared HueKernelShared HueMeasureUiShared)
