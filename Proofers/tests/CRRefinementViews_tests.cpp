@@ -20,16 +20,9 @@
 
 using ProofersTest::cycleWith;
 using ProofersTest::FakeRecalibration;
+using ProofersTest::headers;
 
 namespace {
-
-std::vector<QString> headers(const QAbstractItemModel& model)
-{
-    std::vector<QString> out;
-    for (int c = 0; c < model.columnCount(); ++c)
-        out.push_back(model.headerData(c, Qt::Horizontal).toString());
-    return out;
-}
 
 // Column 0 of every row the view shows, top to bottom.
 std::vector<QString> shownNumbers(ListView& view)

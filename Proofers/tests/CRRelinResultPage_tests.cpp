@@ -32,24 +32,10 @@
 #include <fstream>
 
 using ProofersTest::FakeRecalibration;
+using ProofersTest::headers;
+using ProofersTest::ramp;
 
 namespace {
-
-std::vector<double> ramp(double offset)
-{
-    std::vector<double> v;
-    for (int k = 0; k <= 100; ++k)
-        v.push_back(k + offset);
-    return v;
-}
-
-std::vector<QString> headers(const QAbstractItemModel& model)
-{
-    std::vector<QString> out;
-    for (int c = 0; c < model.columnCount(); ++c)
-        out.push_back(model.headerData(c, Qt::Horizontal).toString());
-    return out;
-}
 
 ModalScript::Step answer(QMessageBox::StandardButton button, QString* text = nullptr)
 {
@@ -361,4 +347,27 @@ TEST_F(RelinResultPageTest, FinishAsksWhetherToSave)
     page->initializePage();
     EXPECT_TRUE(page->validatePage());
     EXPECT_TRUE(finish->isHidden());
+}
+
+TEST_F(RelinResultPageTest, ReportsAFailedSaveAfterTheSessionOrTheRegistration)
+{
+    makePage(CRWizardData::ExplorerMode);
+    // A proofer without a proof-server connection cannot take the new
+    // linearization, so its registration fails after the session saved.
+    data->setProofer(boost::make_shared<ProoferModel>(nullptr, "Proofer One"));
+    for (bool sessionFails : {false, true}) {
+        session->finalized.clear();
+        session->finalizeFails = sessionFails;
+        QString text;
+        ModalScript script({answer(QMessageBox::Ok, &text)});
+        EXPECT_FALSE(page->saveLinearization());
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(text, "ERROR SAVING RECALIBRATION.");
+        ASSERT_EQ(session->finalized.size(), 1u);
+        // Saved (not reverted) under the proofer's new name, with the flag.
+        EXPECT_EQ(session->finalized[0].rfind("_-1_"), 0u) << session->finalized[0];
+        EXPECT_TRUE(session->finalized[0].size() > 6
+                    && session->finalized[0].compare(session->finalized[0].size() - 7, 7, " save 1") == 0)
+            << session->finalized[0];
+    }
 }

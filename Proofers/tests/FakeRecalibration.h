@@ -7,6 +7,9 @@
 #include "Models/ProfileModel.h"
 #include "Models/ProoferModel.h"
 
+#include <QAbstractItemModel>
+#include <QString>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,6 +103,24 @@ inline ProoferRecalibrationStatistics cycleWith(int cycle, std::vector<double> v
         s.allOnTarget = s.allOnTarget && s.onTarget[m];
     }
     return s;
+}
+
+// The 101 output percentages k + offset of the inputs k = 0..100.
+inline std::vector<double> ramp(double offset)
+{
+    std::vector<double> v;
+    for (int k = 0; k <= 100; ++k)
+        v.push_back(k + offset);
+    return v;
+}
+
+// The horizontal header titles of a model.
+inline std::vector<QString> headers(const QAbstractItemModel& model)
+{
+    std::vector<QString> out;
+    for (int c = 0; c < model.columnCount(); ++c)
+        out.push_back(model.headerData(c, Qt::Horizontal).toString());
+    return out;
 }
 
 } // namespace ProofersTest

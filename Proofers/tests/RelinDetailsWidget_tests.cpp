@@ -22,16 +22,9 @@
 #include <boost/make_shared.hpp>
 
 using ProofersTest::FakeRecalibration;
+using ProofersTest::ramp;
 
 namespace {
-
-std::vector<double> ramp(double offset)
-{
-    std::vector<double> v;
-    for (int k = 0; k <= 100; ++k)
-        v.push_back(k + offset);
-    return v;
-}
 
 class RelinDetailsTest : public ModelsTest::ColourSettingsTest
 {
