@@ -207,9 +207,9 @@ CheckAndRecalibrateStatisticsWidget::CheckAndRecalibrateStatisticsWidget(QWidget
 
 CheckAndRecalibrateStatisticsWidget::~CheckAndRecalibrateStatisticsWidget()
 {
-    // The search model outlives the widget in the page's search field.
-    if (m_searchWidget && m_searchWidget->searchModel() == m_search)
-        m_search->setBaseFilter(boost::shared_ptr<FilterDelegate>(), true);
+    // The search field may keep the search model longer; its filter reads
+    // this widget's highlights.
+    m_search->setBaseFilter(boost::shared_ptr<FilterDelegate>(), true);
 }
 
 void CheckAndRecalibrateStatisticsWidget::setupColumns(const boost::shared_ptr<ProfileModel>& profile,

@@ -9,6 +9,7 @@
 #include "Widgets/ItemLists.h"
 #include "Widgets/WizardHistory.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <boost/shared_ptr.hpp>
@@ -100,7 +101,7 @@ Q_SIGNALS:
 private:
     boost::shared_ptr<ListQtModel> m_model;
     ListView* m_view;
-    SearchWidget* m_searchWidget;
+    QPointer<SearchWidget> m_searchWidget;
     boost::shared_ptr<SearchModel> m_search;
     boost::shared_ptr<class FilterByHighlights> m_filter;
     std::set<int> m_highlights;

@@ -375,3 +375,13 @@ TEST(CycleMetricsWidgetTest, LeavesNamesEmptyAndCellsBlankWithoutCycles)
         EXPECT_FALSE(model.index(r, 1).data(Qt::DecorationRole).isValid());
     }
 }
+
+TEST_F(StatisticsWidgetTest, LeavesTheSearchFieldWithoutItsHighlightFilterWhenDestroyed)
+{
+    widget->setHighlightedSamples({1});
+    ASSERT_TRUE(search->searchModel());
+    EXPECT_TRUE(search->searchModel()->baseFilter());
+    widget.reset();
+    // The field keeps the search model; nothing in it reads the gone widget.
+    EXPECT_FALSE(search->searchModel()->baseFilter());
+}
