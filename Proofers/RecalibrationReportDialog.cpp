@@ -315,11 +315,15 @@ QWidget* RecalibrationReportDialog::makeOverview()
     auto* prooferBox = new QGroupBox;
     auto* form = new QFormLayout(prooferBox);
     const bool known = m_data.proofer != nullptr;
-    form->addRow(trKey("PROOFER") + ":", new QLabel(QString::fromStdString(m_data.prooferName())));
-    form->addRow(trKey("DEVICE PROFILE") + ":",
-                 new QLabel(known ? QString::fromStdString(m_data.proofer->outputProfileName()) : QString()));
-    form->addRow(trKey("LINEARIZATION FILE") + ":",
-                 new QLabel(known ? QString::fromStdString(m_data.proofer->qlfFileName()) : QString()));
+    // Names come from the proof server: shown as they are, never as markup.
+    auto name = [](const std::string& text) {
+        auto* label = new QLabel(QString::fromStdString(text));
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    };
+    form->addRow(trKey("PROOFER") + ":", name(m_data.prooferName()));
+    form->addRow(trKey("DEVICE PROFILE") + ":", name(known ? m_data.proofer->outputProfileName() : std::string()));
+    form->addRow(trKey("LINEARIZATION FILE") + ":", name(known ? m_data.proofer->qlfFileName() : std::string()));
     layout->addWidget(prooferBox);
 
     auto* cycleTabs = new QTabWidget;

@@ -251,6 +251,9 @@ TEST_F(ReportTest, OverviewComparesTheLastCycleWithTheFirst)
     EXPECT_TRUE(contains(all, "1 (25%)"));
     EXPECT_TRUE(contains(all, "2 (50%)"));
     EXPECT_TRUE(contains(all, "Proofer One"));
+    for (const QLabel* label : dialog.tabs()->widget(0)->findChildren<QLabel*>())
+        if (label->text() == "Proofer One")
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
 
     // One cycle: no values of a first cycle in brackets.
     session->cycles.resize(1);
