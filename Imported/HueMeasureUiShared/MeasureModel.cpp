@@ -192,4 +192,42 @@ boost::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, int type, boo
     return boost::make_shared<TCgats>(TCgats::FromText(text));
 }
 
+boost::shared_ptr<TCgats> Model::saveDeviceCoordinatesToCgats(int page, const std::string& descriptor)
+{
+    std::vector<Sample*> samples;
+    if (page < 0) {
+        for (Sample& sample : m_samples)
+            samples.push_back(&sample);
+    } else {
+        samples = pageIterator(2, page);
+    }
+    if (samples.empty() || m_deviceFields.empty())
+        return {};
+    std::string text = "CGATS.17\nORIGINATOR \"HueMeasureUiShared\"\n";
+    if (!descriptor.empty()) {
+        std::string quoted;
+        for (char c : descriptor)
+            quoted += (c == '"' || c == '\n' || c == '\r') ? ' ' : c;
+        text += "DESCRIPTOR \"" + quoted + "\"\n";
+    }
+    text += "NUMBER_OF_FIELDS " + std::to_string(m_deviceFields.size() + 1) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    for (const std::string& field : m_deviceFields)
+        text += '\t' + field;
+    text += "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " + std::to_string(samples.size()) + "\nBEGIN_DATA\n";
+    for (Sample* sample : samples) {
+        text += sample->id();
+        for (double value : sample->device()) {
+            char number[32];
+            std::snprintf(number, sizeof number, "\t%.4f", value);
+            text += number;
+        }
+        text += '\n';
+    }
+    text += "END_DATA\n";
+    auto chart = boost::make_shared<TCgats>(TCgats::FromText(text));
+    if (!chart->IsValid())
+        return {};
+    return chart;
+}
+
 } // namespace Measure

@@ -66,6 +66,11 @@ public:
     // The page's measurements of a type as CGATS; samples without one are
     // left out. The result reports an error when the page is out of range.
     boost::shared_ptr<TCgats> saveMeasurementsToCgats(int page, int type, bool unused, const std::string& unusedText);
+    // The device values of a page's samples (page -1: of the whole chart)
+    // as CGATS with SAMPLE_ID and the chart's device fields; the descriptor,
+    // when not empty, becomes the DESCRIPTOR keyword. Null when there are no
+    // samples or the page is out of range.
+    boost::shared_ptr<TCgats> saveDeviceCoordinatesToCgats(int page, const std::string& descriptor);
 
 private:
     std::vector<Sample> m_samples;

@@ -1,0 +1,9 @@
+# Printing and measuring inline on a press, checking and remeasuring a
+# measured chart, overprint-chart layouts and a device's profile.
+list(APPEND WIZARDPARTS_SOURCES
+  InlineMeasurementSession.cpp
+  InlineMeasurementPrintPage.cpp)
+list(APPEND WIZARDPARTS_TEST_SOURCES
+  tests/InlineMeasurementPrintPage_tests.cpp)
+# Inline tickets are written through the press front-end library.
+list(APPEND WIZARDPARTS_LIBS Models HueDfeLinkShared)
