@@ -2,8 +2,10 @@
 # measured chart, overprint-chart layouts and a device's profile.
 list(APPEND WIZARDPARTS_SOURCES
   InlineMeasurementSession.cpp
-  InlineMeasurementPrintPage.cpp)
+  InlineMeasurementPrintPage.cpp
+  RemeasurePatchDialog.cpp)
 list(APPEND WIZARDPARTS_TEST_SOURCES
-  tests/InlineMeasurementPrintPage_tests.cpp)
+  tests/InlineMeasurementPrintPage_tests.cpp
+  tests/RemeasurePatchDialog_tests.cpp)
 # Inline tickets are written through the press front-end library.
 list(APPEND WIZARDPARTS_LIBS Models HueDfeLinkShared)

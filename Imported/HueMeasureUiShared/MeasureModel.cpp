@@ -137,6 +137,38 @@ std::vector<Sample*> Model::pageIterator(int layoutType, int page)
     return out;
 }
 
+std::vector<double> Sample::cmsDevice() const
+{
+    std::vector<double> out;
+    for (double value : m_device)
+        out.push_back(value / 100.0);
+    return out;
+}
+
+Sample* Model::sample(unsigned int index) { return index < m_samples.size() ? &m_samples[index] : nullptr; }
+
+int Model::position(unsigned int sample, int, int& page) const
+{
+    page = -1;
+    if (sample >= m_samples.size() || m_perPage <= 0)
+        return -1;
+    page = int(sample / unsigned(m_perPage));
+    return int(sample % unsigned(m_perPage));
+}
+
+bool Model::addMeasurement(unsigned int index, int type, const Measurement& measurement, bool replace,
+                           const std::string&)
+{
+    Sample* target = sample(index);
+    if (!target || measurement.isEmpty())
+        return false;
+    Measurement* stored = target->measurement(type);
+    if (!stored->isEmpty() && !replace)
+        return false;
+    *stored = measurement;
+    return true;
+}
+
 bool Model::loadPageMeasurementsFromCgats(const TCgats& cgats, int page, int& missing, const std::string&)
 {
     const std::vector<Sample*> samples = pageIterator(2, page);

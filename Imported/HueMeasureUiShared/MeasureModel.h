@@ -28,6 +28,8 @@ public:
     const std::string& id() const { return m_id; }
     // Device values in percent, in the chart's field order.
     const std::vector<double>& device() const { return m_device; }
+    // The device values as the colour library encodes them (0..1).
+    std::vector<double> cmsDevice() const;
     // The measurement of a type; made (not valid) on first use.
     Measurement* measurement(int type) { return &m_measurements[type]; }
     void clearMeasurements(const std::set<int>& types);
@@ -57,6 +59,16 @@ public:
     const std::vector<std::string>& deviceFields() const { return m_deviceFields; }
     // The samples of a page in chart order; empty for a page out of range.
     std::vector<Sample*> pageIterator(int layoutType, int page);
+    // The sample of a chart number; null when out of range.
+    Sample* sample(unsigned int index);
+    // The index of a sample on its page, with the page in page; -1 (page
+    // -1) for a sample out of range.
+    int position(unsigned int sample, int layoutType, int& page) const;
+    // Stores a measurement of a sample (replacing one of that type when
+    // replace is set, else only when there is none); false when the sample
+    // does not exist or the measurement is empty.
+    bool addMeasurement(unsigned int sample, int type, const Measurement& measurement, bool replace,
+                        const std::string& unused);
 
     // Takes the measurements of the page's samples from CGATS (rows matched
     // by SAMPLE_ID) as type-4 measurements; missing counts the page's

@@ -69,6 +69,14 @@ void View::setSelectedSample(int index)
     m_selected = index;
     update();
 }
+void View::selectSample(int sample, bool, bool showPage)
+{
+    int page = -1;
+    if (showPage && m_model && sample >= 0 && m_model->position(unsigned(sample), 0, page) >= 0 && page != m_page)
+        setPage(page);
+    setSelectedSample(sample);
+}
+
 void View::setMeasurementType(int, int measurementType, const std::string&, const std::string&)
 {
     m_measurementType = measurementType;

@@ -34,6 +34,17 @@ public:
     void resetSelection();
     int selectedSample() const { return m_selected; }
     void setSelectedSample(int index);
+    // Selects a chart sample, turning to its page when it lies on another
+    // one (showPage); the first flag (adding to the selection) is accepted
+    // and not used.
+    void selectSample(int sample, bool addToSelection, bool showPage);
+    // 0 selects single patches.
+    void setSelectionUnit(int unit) { m_selectionUnit = unit; }
+    int selectionUnit() const { return m_selectionUnit; }
+    // Whether a change of the model's data selects the changed sample.
+    void setSelectOnDataChanged(bool on) { m_selectOnDataChanged = on; }
+    bool selectOnDataChanged() const { return m_selectOnDataChanged; }
+    bool showsPatchBorders() const { return m_borders; }
     void setMeasurementType(int layoutType, int measurementType, const std::string&, const std::string&);
     int measurementType() const { return m_measurementType; }
     void setSceneUpdatesEnabled(bool on);
@@ -66,6 +77,8 @@ private:
     int m_viewMode = 0;
     int m_scalingMode = 0;
     int m_layoutStyle = 0;
+    int m_selectionUnit = 0;
+    bool m_selectOnDataChanged = true;
 };
 
 } // namespace Measure
