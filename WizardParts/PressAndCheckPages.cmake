@@ -3,9 +3,13 @@
 list(APPEND WIZARDPARTS_SOURCES
   InlineMeasurementSession.cpp
   InlineMeasurementPrintPage.cpp
-  RemeasurePatchDialog.cpp)
+  RemeasurePatchDialog.cpp
+  CheckProfileMeasurementsPage.cpp)
 list(APPEND WIZARDPARTS_TEST_SOURCES
   tests/InlineMeasurementPrintPage_tests.cpp
-  tests/RemeasurePatchDialog_tests.cpp)
+  tests/RemeasurePatchDialog_tests.cpp
+  tests/CheckProfileMeasurementsPage_tests.cpp)
 # Inline tickets are written through the press front-end library.
 list(APPEND WIZARDPARTS_LIBS Models HueDfeLinkShared)
+# The check page repairs patches through the colour tools' measurement editor.
+list(APPEND WIZARDPARTS_LIBS HueToolsShared)

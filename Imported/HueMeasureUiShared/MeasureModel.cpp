@@ -202,22 +202,39 @@ bool Model::loadPageMeasurementsFromCgats(const TCgats& cgats, int page, int& mi
 
 boost::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, int type, bool, const std::string&)
 {
-    const std::vector<Sample*> samples = pageIterator(2, page);
+    const bool wholeChart = page == -1;
+    std::vector<Sample*> samples;
+    if (wholeChart) {
+        for (Sample& sample : m_samples)
+            samples.push_back(&sample);
+    } else {
+        samples = pageIterator(2, page);
+    }
     if (samples.empty())
         return boost::make_shared<TCgats>(TCgats::FromText(std::string()));
-    std::string text = "CGATS.17\nORIGINATOR \"HueMeasureUiShared\"\nKEYWORD \"CHART_PAGE\"\nCHART_PAGE "
-                       + std::to_string(page + 1)
-                       + "\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\n"
-                         "SAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\nEND_DATA_FORMAT\n";
+    const std::vector<std::string> deviceFields = wholeChart ? m_deviceFields : std::vector<std::string>();
+    std::string text = "CGATS.17\nORIGINATOR \"HueMeasureUiShared\"\n";
+    if (!wholeChart)
+        text += "KEYWORD \"CHART_PAGE\"\nCHART_PAGE " + std::to_string(page + 1) + "\n";
+    text += "NUMBER_OF_FIELDS " + std::to_string(4 + deviceFields.size()) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    for (const std::string& field : deviceFields)
+        text += '\t' + field;
+    text += "\tLAB_L\tLAB_A\tLAB_B\nEND_DATA_FORMAT\n";
     std::string rows;
     int count = 0;
     for (Sample* sample : samples) {
         const double* lab = sample->measurement(type)->measurement();
         if (!lab)
             continue;
+        rows += sample->id();
+        for (std::size_t f = 0; f < deviceFields.size(); ++f) {
+            char value[32];
+            std::snprintf(value, sizeof value, "\t%.4f", f < sample->device().size() ? sample->device()[f] : 0.0);
+            rows += value;
+        }
         char line[160];
         std::snprintf(line, sizeof line, "\t%.4f\t%.4f\t%.4f\n", lab[0], lab[1], lab[2]);
-        rows += sample->id() + line;
+        rows += line;
         ++count;
     }
     text += "NUMBER_OF_SETS " + std::to_string(count) + "\nBEGIN_DATA\n" + rows + "END_DATA\n";

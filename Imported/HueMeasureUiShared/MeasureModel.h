@@ -23,6 +23,9 @@ using Message = int;
 class Sample
 {
 public:
+    // The number of no sample (a view without selection).
+    static constexpr unsigned int sInvalidNr = 0xFFFFFFFFu;
+
     Sample(std::string id, std::vector<double> device) : m_id(std::move(id)), m_device(std::move(device)) {}
 
     const std::string& id() const { return m_id; }
@@ -76,7 +79,8 @@ public:
     // LAB fields or matches no sample of the page; nothing changes then.
     bool loadPageMeasurementsFromCgats(const TCgats& cgats, int page, int& missing, const std::string& unused);
     // The page's measurements of a type as CGATS; samples without one are
-    // left out. The result reports an error when the page is out of range.
+    // left out. Page -1 writes every measured sample of the chart with its
+    // device values. The result reports an error when the page is out of range.
     boost::shared_ptr<TCgats> saveMeasurementsToCgats(int page, int type, bool unused, const std::string& unusedText);
     // The device values of a page's samples (page -1: of the whole chart)
     // as CGATS with SAMPLE_ID and the chart's device fields; the descriptor,
