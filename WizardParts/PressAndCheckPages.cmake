@@ -5,12 +5,14 @@ list(APPEND WIZARDPARTS_SOURCES
   InlineMeasurementPrintPage.cpp
   RemeasurePatchDialog.cpp
   CheckProfileMeasurementsPage.cpp
-  LayoutFileInfoDialog.cpp)
+  LayoutFileInfoDialog.cpp
+  SelectProfileLayoutPage.cpp)
 list(APPEND WIZARDPARTS_TEST_SOURCES
   tests/InlineMeasurementPrintPage_tests.cpp
   tests/RemeasurePatchDialog_tests.cpp
   tests/CheckProfileMeasurementsPage_tests.cpp
-  tests/LayoutFileInfoDialog_tests.cpp)
+  tests/LayoutFileInfoDialog_tests.cpp
+  tests/SelectProfileLayoutPage_tests.cpp)
 # Inline tickets are written through the press front-end library.
 list(APPEND WIZARDPARTS_LIBS Models HueDfeLinkShared)
 # The check page repairs patches through the colour tools' measurement editor.
