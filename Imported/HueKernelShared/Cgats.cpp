@@ -108,6 +108,43 @@ int TCgats::GetLab(int set, int sample, double* lab) const
     return 0;
 }
 
+int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, double, double, double, double, int, int,
+                          int inkSet, int, const char* originator)
+{
+    if (!valid_)
+        return -1;
+    // Keywords go right after the first line (the file identifier), where
+    // any CGATS reader looks for header keywords.
+    const std::size_t eol = text_.find('\n');
+    if (eol == std::string::npos)
+        return -1;
+    std::string header;
+    const auto keyword = [&header](const char* name, int value) {
+        header += std::string("KEYWORD \"") + name + "\"\n" + name + ' ' + std::to_string(value) + '\n';
+    };
+    keyword("LAYOUT_ROWS", rows);
+    keyword("LAYOUT_COLUMNS", columns);
+    keyword("LAYOUT_PAGES", pages);
+    keyword("LAYOUT_INSTRUMENT", instrument);
+    if (inkSet >= 0 && text_.find("\nINK_SET") == std::string::npos)
+        keyword("INK_SET", inkSet);
+    if (originator && *originator) {
+        std::string quoted;
+        for (const char* c = originator; *c; ++c)
+            quoted += (*c == '"' || *c == '\n') ? ' ' : *c;
+        header += "ORIGINATOR \"" + quoted + "\"\n";
+    }
+    const std::string previous = text_;
+    text_.insert(eol + 1, header);
+    Parse();
+    if (!valid_) {
+        text_ = previous;
+        Parse();
+        return -1;
+    }
+    return 0;
+}
+
 int TCgats::SaveAs(const char* path) const
 {
     if (!path || !valid_)

@@ -26,6 +26,13 @@ public:
     int SaveAs(const char* path) const;
     // The chart's text as read.
     const std::string& GetText() const { return text_; }
+    // Records the chart's layout in its header: rows, columns, pages and
+    // the instrument as keywords, and the ink set as INK_SET (a negative
+    // ink set writes none); the text is the ORIGINATOR when given. The
+    // remaining numbers are accepted and not kept here. 0 on success.
+    int AddLayoutInfo(int rows, int columns, int pages, int instrument, double patchWidth, double patchHeight,
+                      double pageWidth, double pageHeight, int orientation, int firstPatch, int inkSet, int flags,
+                      const char* originator);
 
     // Data set 0 is the only one. Process colours are the device fields
     // (every field but SAMPLE_ID, SAMPLE_NAME and the LAB_, XYZ_, SPECTRAL_
