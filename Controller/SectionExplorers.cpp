@@ -15,6 +15,7 @@
 #include "Models/ProoferModel.h"
 #include "Models/ProfilesModel.h"
 #include "Models/StrategyModel.h"
+#include "View/ColorObjectListColumns.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColorObjectSearchModel.h"
 #include "View/TranslatedTexts.h"
@@ -140,6 +141,7 @@ void CollectionExplorerController::showListView()
         return;
     if (!m_listModel) {
         m_listModel.reset(new ColorObjectListQtModel(0));
+        m_listModel->setColumns(createColorObjectColumnDelegates());
         m_listModel->setParentModel(sectionCollection(m_section));
         m_listView->setListModel(m_listModel);
     }

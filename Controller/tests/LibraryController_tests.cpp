@@ -9,11 +9,18 @@
 #include "TestExplorer.h"
 #include "View/MainWindow.h"
 #include "View/NavigatorSectionViews.h"
+#include "Models/ProfilesModel.h"
+#include "View/ColorObjectListView.h"
+#include "View/ColorObjectSearchModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
 #include "WindowTestSupport.h"
 
 #include <QAction>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace {
 
@@ -222,4 +229,65 @@ TEST(CollectionExplorer, UsesTheSectionsSettingsKeys)
     // clang-format on
     for (const auto& row : table)
         EXPECT_EQ(CollectionExplorerController::settingsKeyOf(row.section), row.key);
+}
+
+namespace {
+
+// A window over a real colour-settings folder.
+class LibraryOverDatabaseTest : public ModelsTest::ColourSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ColourSettingsTest::SetUp();
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        savedOption = ProofServerPreferences::instance()->option();
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+    }
+    void TearDown() override
+    {
+        closeAllMainWindowsAndSettle();
+        ProofServerPreferences::instance()->setOption(savedOption);
+        ColourSettingsTest::TearDown();
+    }
+
+    int savedOption = 0;
+};
+
+} // namespace
+
+TEST_F(LibraryOverDatabaseTest, ASectionWithoutItsModuleListsTheSectionsObjectsByName)
+{
+    WindowController* window = Application::instance()->createWindow();
+    auto* explorer =
+        dynamic_cast<CollectionExplorerController*>(window->libraryController()->sectionExplorer(ProfilesSection));
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_EQ(window->currentContext(), explorer);
+    const boost::shared_ptr<ColorObjectWithChildrenModel> profiles = colorObjectDatabaseModel()->profiles();
+    const int n = profiles->numChildren();
+    ASSERT_GT(n, 0);
+    const QAbstractItemModel* shown = explorer->listView()->QTableView::model();
+    ASSERT_EQ(shown->rowCount(), n);
+    std::set<std::string> expected, listed;
+    for (int i = 0; i < n; ++i) {
+        expected.insert(profiles->child(i)->name());
+        listed.insert(shown->index(i, 0).data().toString().toStdString());
+    }
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(explorer->itemView(), explorer->listView());
+
+    // The search field filters the list (once it is on screen), and a
+    // single row is the selected object.
+    window->mainWindow()->show();
+    const std::string first = *expected.begin();
+    explorer->searchModel()->setText(QString::fromStdString(first));
+    EXPECT_TRUE(waitUntil([&] { return shown->rowCount() >= 1 && shown->rowCount() < n; }, 3000))
+        << shown->rowCount() << " rows for " << first;
+    explorer->searchModel()->setText(QString());
+    ASSERT_TRUE(waitUntil([&] { return shown->rowCount() == n; }, 3000));
+    explorer->listView()->selectRow(0);
+    ASSERT_NE(window->libraryController()->selectedColorObjectModel()->selected(), nullptr);
+    EXPECT_EQ(window->libraryController()->selectedColorObjectModel()->selected()->name(),
+              shown->index(0, 0).data().toString().toStdString());
+    window->mainWindow()->hide();
 }
