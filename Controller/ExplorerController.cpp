@@ -58,6 +58,16 @@ Keywords::ObjectDatabase* openKeywordsDatabase()
     return KeywordsDatabase::isInitialized() ? KeywordsDatabase::instance().database() : nullptr;
 }
 
+// Runs the keyword-names dialog; the names the user entered, empty when the
+// dialog was cancelled, nothing was entered or the database is closed.
+std::set<std::string> askKeywordNames(const char* titleKey, const char* promptKey, const std::set<std::string>& preset)
+{
+    GetKeywordNamesDialog dialog(translateToQString(titleKey), translateToQString(promptKey), preset);
+    if (dialog.exec() != QDialog::Accepted || !openKeywordsDatabase())
+        return {};
+    return dialog.keywordNames();
+}
+
 } // namespace
 
 ExplorerController::ExplorerController(Controller* parent, std::string settingsKey)
@@ -341,15 +351,11 @@ void ExplorerController::addKeywords()
 {
     if (!m_itemView || !m_itemView->selectionModel())
         return;
-    GetKeywordNamesDialog dialog(translateToQString("ADD KEYWORDS"),
-                                 translateToQString("CHOOSE KEYWORDS TO ADD TO THE SELECTED ITEMS"), {});
-    if (dialog.exec() != QDialog::Accepted)
+    const std::set<std::string> names =
+        askKeywordNames("ADD KEYWORDS", "CHOOSE KEYWORDS TO ADD TO THE SELECTED ITEMS", {});
+    if (names.empty())
         return;
-    const std::set<std::string> names = dialog.keywordNames();
-    Keywords::ObjectDatabase* database = openKeywordsDatabase();
-    if (names.empty() || !database)
-        return;
-    Keywords::TransactionGuard transaction(*database);
+    Keywords::TransactionGuard transaction(*openKeywordsDatabase());
     for (const boost::shared_ptr<ColorObjectModel>& object : selectedColorObjects())
         object->addKeywords(names, true);
     transaction.commit();
@@ -360,18 +366,13 @@ void ExplorerController::removeKeywords()
     if (!m_itemView || !m_itemView->selectionModel())
         return;
     const std::vector<boost::shared_ptr<ColorObjectModel>> objects = selectedColorObjects();
-    GetKeywordNamesDialog dialog(translateToQString("REMOVE KEYWORDS"),
-                                 translateToQString("CHOOSE KEYWORDS TO REMOVE FROM THE SELECTED ITEMS"),
-                                 commonKeywords(objects));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const std::set<std::string> names = dialog.keywordNames();
-    Keywords::ObjectDatabase* database = openKeywordsDatabase();
-    if (names.empty() || !database)
+    const std::set<std::string> names = askKeywordNames(
+        "REMOVE KEYWORDS", "CHOOSE KEYWORDS TO REMOVE FROM THE SELECTED ITEMS", commonKeywords(objects));
+    if (names.empty())
         return;
     bool anyRemoved = false;
     {
-        Keywords::TransactionGuard transaction(*database);
+        Keywords::TransactionGuard transaction(*openKeywordsDatabase());
         for (const boost::shared_ptr<ColorObjectModel>& object : objects) {
             bool removed = false;
             object->removeKeywords(names, true, &removed);

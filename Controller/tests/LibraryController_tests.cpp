@@ -9,14 +9,21 @@
 #include "TestExplorer.h"
 #include "View/MainWindow.h"
 #include "View/NavigatorSectionViews.h"
+#include "Models/KeywordsDatabase.h"
 #include "Models/ProfilesModel.h"
+#include "View/GetKeywordNamesDialog.h"
+#include "View/tests/ModalScript.h"
+#include "Widgets/PopupMenu.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColorObjectSearchModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
 #include "WindowTestSupport.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
+#include <QItemSelectionModel>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -290,4 +297,99 @@ TEST_F(LibraryOverDatabaseTest, ASectionWithoutItsModuleListsTheSectionsObjectsB
     EXPECT_EQ(window->libraryController()->selectedColorObjectModel()->selected()->name(),
               shown->index(0, 0).data().toString().toStdString());
     window->mainWindow()->hide();
+}
+
+namespace {
+
+// With the keyword database open, the profiles are catalogued.
+class KeywordActionsTest : public LibraryOverDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelsTest::ColourSettingsTest::SetUp();
+        ASSERT_TRUE(KeywordsDatabase::initialize((m_dir / "cms").string(), nullptr));
+        ASSERT_TRUE(createColorObjectDatabaseModel(false));
+        savedOption = ProofServerPreferences::instance()->option();
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+        window = Application::instance()->createWindow();
+        explorer = window->libraryController()->sectionExplorer(ProfilesSection);
+        list = static_cast<CollectionExplorerController*>(explorer)->listView();
+        ASSERT_GE(list->QTableView::model()->rowCount(), 2);
+        list->selectionModel()->select(list->QTableView::model()->index(0, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->selectionModel()->select(list->QTableView::model()->index(1, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    void TearDown() override
+    {
+        closeAllMainWindowsAndSettle();
+        releaseColorObjectDatabaseModel();
+        KeywordsDatabase::shutdown();
+        ProofServerPreferences::instance()->setOption(savedOption);
+        ModelsTest::ColourSettingsTest::TearDown();
+    }
+    ColorObjectModelPtr rowObject(int row) const
+    {
+        return explorer->colorObjectAt(list->QTableView::model()->index(row, 0));
+    }
+    std::set<std::string> keywordsOf(int row) const { return rowObject(row)->databaseRecord().keywords(); }
+    // Answers the keyword-names dialog with a text, after noting its preset.
+    ModalScript::Step answer(const char* text, QString* preset)
+    {
+        return {isModal<GetKeywordNamesDialog>(), [text, preset](QWidget* w) {
+                    auto* dialog = static_cast<GetKeywordNamesDialog*>(w);
+                    *preset = dialog->comboBox()->count() ? dialog->comboBox()->itemText(0) : QString();
+                    dialog->comboBox()->setEditText(QString::fromUtf8(text));
+                    dialog->accept();
+                }};
+    }
+
+    WindowController* window = nullptr;
+    ExplorerController* explorer = nullptr;
+    ColorObjectListView* list = nullptr;
+};
+
+} // namespace
+
+TEST_F(KeywordActionsTest, AddsAndRemovesKeywordsOnTheSelectedObjects)
+{
+    ASSERT_TRUE(rowObject(0)->isCataloguedInDatabase());
+    QString preset;
+    {
+        ModalScript script({answer(" draft , press ", &preset)});
+        explorer->addKeywords();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(keywordsOf(0), (std::set<std::string>{"draft", "press"}));
+    EXPECT_EQ(keywordsOf(1), (std::set<std::string>{"draft", "press"}));
+
+    // The catalogued selection offers the keyword actions in its menu.
+    explorer->contextMenu()->clear();
+    explorer->fillContextMenu(explorer->contextMenu(), window->actions(), list->selectionModel());
+    const QList<QAction*> entries = explorer->contextMenu()->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0], window->actions()->action(ActionId::AddKeywords));
+    EXPECT_EQ(entries[1], window->actions()->action(ActionId::RemoveKeywords));
+
+    {
+        ModalScript script({answer("press", &preset)});
+        explorer->removeKeywords();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(preset, "draft, press") << "the keywords the selection shares";
+    EXPECT_EQ(keywordsOf(0), std::set<std::string>{"draft"});
+
+    // Removing what nobody has says so.
+    QString warning;
+    {
+        ModalScript script({answer("absent", &preset), {isModal<QMessageBox>(), [&](QWidget* w) {
+                                                            warning = static_cast<QMessageBox*>(w)->text();
+                                                            static_cast<QMessageBox*>(w)->accept();
+                                                        }}});
+        explorer->removeKeywords();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(warning, "NO ITEMS IN THE SELECTION HAD KEYWORDS REMOVED.");
+    EXPECT_EQ(keywordsOf(1), std::set<std::string>{"draft"});
 }
