@@ -11,6 +11,7 @@
 #include "Keywords/TransactionGuard.h"
 #include "Models/ColorObjectModel.h"
 #include "Models/KeywordsDatabase.h"
+#include "Models/LibrarySelectionModels.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectSearchModel.h"
 #include "View/GetKeywordNamesDialog.h"
@@ -72,7 +73,7 @@ std::set<std::string> askKeywordNames(const char* titleKey, const char* promptKe
 
 ExplorerController::ExplorerController(Controller* parent, std::string settingsKey)
     : ContextController(parent), m_searchModel(new ColorObjectSearchModel), m_settingsKey(std::move(settingsKey)),
-      m_contextMenu(new PopupMenu(nullptr))
+      m_viewType(ViewType::List), m_contextMenu(new PopupMenu(nullptr))
 {}
 
 ExplorerController::~ExplorerController()

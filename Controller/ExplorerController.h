@@ -17,7 +17,6 @@
 #pragma once
 
 #include "Controller/ContextController.h"
-#include "Models/LibrarySelectionModels.h"
 
 #include <QMetaObject>
 
@@ -36,6 +35,9 @@ class QModelIndex;
 class QPoint;
 class ScopedConnection;
 class SearchModel;
+
+// List, grouped list, icon or page view (declared with the library's models).
+enum class ViewType;
 
 class ExplorerController : public ContextController
 {
@@ -109,7 +111,7 @@ private:
 
     boost::shared_ptr<ColorObjectSearchModel> m_searchModel;
     std::string m_settingsKey;
-    ViewType m_viewType = ViewType::List;
+    ViewType m_viewType;
     QAbstractItemView* m_itemView = nullptr;
     PopupMenu* m_contextMenu;
     bool m_clearSearch = false;

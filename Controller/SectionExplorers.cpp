@@ -10,6 +10,7 @@
 #include "Models/DigitalPressModel.h"
 #include "Models/InkBooksModel.h"
 #include "Models/InkLimitationsModel.h"
+#include "Models/LibrarySelectionModels.h"
 #include "Models/LayoutsModel.h"
 #include "Models/LiveInkBookModel.h"
 #include "Models/ProoferModel.h"
@@ -112,6 +113,8 @@ boost::shared_ptr<ColorObjectWithChildrenModel> CollectionExplorerController::se
     default: return {};
     }
 }
+
+bool CollectionExplorerController::isViewTypeSupported(ViewType type) const { return type == ViewType::List; }
 
 std::string CollectionExplorerController::title() const
 {

@@ -45,7 +45,8 @@ public:
 
     std::string title() const override;
     int librarySection() const override { return m_section; }
-    bool isViewTypeSupported(ViewType type) const override { return type == ViewType::List; }
+    // The plain list only.
+    bool isViewTypeSupported(ViewType type) const override;
     void initialize() override;
     void showListView() override;
 

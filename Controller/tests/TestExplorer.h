@@ -7,6 +7,7 @@
 #include "Controller/ContextArea.h"
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
+#include "Models/LibrarySelectionModels.h"
 #include "View/tests/ColorObjectTestModels.h"
 
 #include <QListView>
