@@ -104,7 +104,7 @@ TTintRefinement* TCMS_TintRefinementReadFromFile(const TCMSLibraryPtr&, const ch
     ReadRefinement read;
     if (!readRefinement(kTintMagic, path, read, status, detail))
         return nullptr;
-    return new TTintRefinement{std::move(read.name), std::move(read.first), std::move(read.second)};
+    return new TTintRefinement{std::move(read.name), std::move(read.first), std::move(read.second), {}};
 }
 
 void TCMS_TintRefinementKill(TTintRefinement* refinement) { delete refinement; }
@@ -123,7 +123,7 @@ TSpotColorRefinement* TCMS_SpotColorRefinementReadFromFile(const TCMSLibraryPtr&
     ReadRefinement read;
     if (!readRefinement(kSpotColorMagic, path, read, status, detail))
         return nullptr;
-    return new TSpotColorRefinement{std::move(read.name), std::move(read.first), std::move(read.second)};
+    return new TSpotColorRefinement{std::move(read.name), std::move(read.first), std::move(read.second), {}};
 }
 
 void TCMS_SpotColorRefinementKill(TSpotColorRefinement* refinement) { delete refinement; }
