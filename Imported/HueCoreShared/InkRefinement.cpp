@@ -562,3 +562,29 @@ int TCMS_SpotColorRefinementGetGridPatch(const TSpotColorRefinement* r, int inde
         values[c] = 1.0 - ink->grid[std::size_t(patch)][c];
     return 0;
 }
+
+std::vector<std::vector<double>> TCMS_TintRefinementGetModifications(const TTintRefinement* r, int index)
+{
+    std::vector<std::vector<double>> rows(3);
+    const InkRefinementCore* core = coreOf(r);
+    if (!core || index < 0 || index >= int(core->inks.size()))
+        return rows;
+    const InkRefinementCore::Ink& ink = core->inks[std::size_t(index)];
+    for (double percentage : ink.raster) {
+        std::vector<double> tint = ink.best;
+        for (double& v : tint)
+            v *= percentage / 100.0;
+        const huecore::Lab lab = core->toLab(tint);
+        for (std::size_t row = 0; row < 3; ++row)
+            rows[row].push_back(lab[row]);
+    }
+    return rows;
+}
+
+std::vector<double> TCMS_TintRefinementGetPercentageList(const TTintRefinement* r, int index)
+{
+    const InkRefinementCore* core = coreOf(r);
+    if (!core || index < 0 || index >= int(core->inks.size()))
+        return {};
+    return core->inks[std::size_t(index)].raster;
+}

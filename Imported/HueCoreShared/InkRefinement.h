@@ -90,6 +90,13 @@ TCMSRefinementInfo* TCMS_TintRefinementGetInfo(const TTintRefinement* refinement
 TCMSRefinementInfo* TCMS_SpotColorRefinementGetInfo(const TSpotColorRefinement* refinement, void* context,
                                                     TCMS_RefinementProgressFunction progress);
 
+// Tint refinements: the modification table of an ink, three rows (L, a, b)
+// with one value per tint of its raster: the Lab the strategy must convert
+// each tint to so that it prints the refined recipe scaled to that tint.
+// Empty rows for an unknown ink. The tint percentages of the raster.
+std::vector<std::vector<double>> TCMS_TintRefinementGetModifications(const TTintRefinement* refinement, int ink);
+std::vector<double> TCMS_TintRefinementGetPercentageList(const TTintRefinement* refinement, int ink);
+
 // Spot colours only: pausing leaves an ink's recipe as it is from the next
 // iteration on; 1 when paused.
 int TCMS_SpotColorRefinementPauseRefinement(TSpotColorRefinement* refinement, int ink);
