@@ -1,6 +1,10 @@
 # The refine-inks wizard: its run data, pages, task recording and the
 # proofer checks it needs.
 list(APPEND PROOFERS_SOURCES
-  RIData.cpp)
+  RIData.cpp
+  ModuleInitialisers.cpp
+  ProoferReadiness.cpp)
 list(APPEND PROOFERS_TEST_SOURCES
-  tests/RIData_tests.cpp)
+  tests/RIData_tests.cpp
+  tests/ModuleInitialisers_tests.cpp
+  tests/ProoferReadiness_tests.cpp)

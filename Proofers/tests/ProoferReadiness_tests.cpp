@@ -1,0 +1,88 @@
+#include "Proofers/ProoferReadiness.h"
+
+#include "WizardParts/tests/RefinementFixture.h"
+
+#include "Models/ProoferModel.h"
+#include "Models/VynConnectionModel.h"
+
+#include <boost/make_shared.hpp>
+
+#include <fstream>
+
+namespace {
+
+// One output device whose settings the test sets.
+class DeviceConnection : public VynConnectionModel
+{
+public:
+    DeviceConnection() : VynConnectionModel("server", nullptr) {}
+
+    std::string profile = "Proof Paper", refinement, qlf = "proof.qlf";
+    int inkSet = 7;
+    bool ready = true, disabled = false, locked = false;
+
+    std::string serverName() const override { return "server"; }
+    std::vector<std::string> outputDeviceNames() const override { return {"Proofer One"}; }
+    bool isReadyForPrinting(const std::string&) const override { return ready; }
+    std::string outputProfileName(const std::string&) const override { return profile; }
+    std::string refinementName(const std::string&) const override { return refinement; }
+    std::string qlfFileName(const std::string&) const override { return qlf; }
+    int inkSetNumber(const std::string&) const override { return inkSet; }
+    bool isOutputDeviceDisabled(const std::string&) const override { return disabled; }
+    bool isLocked(const std::string&) override { return locked; }
+};
+
+class ProoferReadinessTest : public RefinementTest::RefinementModelTest
+{
+protected:
+    boost::shared_ptr<ProoferModel> proofer(const std::function<void(DeviceConnection&)>& set)
+    {
+        auto connection = boost::make_shared<DeviceConnection>();
+        set(*connection);
+        return boost::make_shared<ProoferModel>(connection, "Proofer One");
+    }
+};
+
+TEST_F(ProoferReadinessTest, RefineInksCodesFirstMatchWins)
+{
+    // clang-format off
+    const struct { const char* name; std::function<void(DeviceConnection&)> set; int code; } cases[] = {
+        {"ready", [](DeviceConnection&) {}, 7},
+        {"qlf differs only in case", [](DeviceConnection& c) { c.qlf = "PROOF.QLF"; }, 7},
+        {"not ready for printing", [](DeviceConnection& c) { c.ready = false; c.inkSet = -1; }, 3},
+        {"no output profile", [](DeviceConnection& c) { c.profile = "Nowhere"; }, 3},
+        {"plain ICC profile", [](DeviceConnection& c) { c.profile = "Offset CMYK"; c.inkSet = -1; }, 6},
+        {"no ink set", [](DeviceConnection& c) { c.inkSet = -1; c.qlf = "other.qlf"; }, 4},
+        {"other paper linearisation", [](DeviceConnection& c) { c.qlf = "other.qlf"; }, 5},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(prooferRefineInksReadiness(proofer(c.set)), c.code) << c.name;
+    EXPECT_EQ(prooferRefineInksReadiness(nullptr), 3);
+}
+
+TEST_F(ProoferReadinessTest, RecalibrationCodesFirstMatchWins)
+{
+    // clang-format off
+    const struct { const char* name; std::function<void(DeviceConnection&)> set; int code; } cases[] = {
+        {"ready", [](DeviceConnection&) {}, 7},
+        {"no recalibration named None", [](DeviceConnection& c) { c.refinement = "None"; }, 7},
+        {"no output profile", [](DeviceConnection& c) { c.profile = "Nowhere"; c.locked = true; }, 3},
+        {"disabled", [](DeviceConnection& c) { c.disabled = true; c.locked = true; }, 1},
+        {"locked", [](DeviceConnection& c) { c.locked = true; c.refinement = "lost"; }, 0},
+        {"recalibration cannot be loaded", [](DeviceConnection& c) { c.refinement = "lost"; }, 8},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(prooferRecalibrationReadiness(proofer(c.set)), c.code) << c.name;
+    EXPECT_EQ(prooferRecalibrationReadiness(nullptr), 3);
+}
+
+TEST_F(ProoferReadinessTest, AnOldXyzProfileComesBeforeALockedDevice)
+{
+    std::ofstream((m_dir / "cms" / "profiles" / "Proof Paper.ini").string(), std::ios::app) << "xyzdevice=1\n";
+    ASSERT_TRUE(createColorObjectDatabaseModel(true));
+    EXPECT_EQ(prooferRecalibrationReadiness(proofer([](DeviceConnection& c) { c.locked = true; })), 2);
+}
+
+} // namespace
