@@ -17,6 +17,7 @@ list(APPEND WIZARDPARTS_SOURCES
 list(APPEND WIZARDPARTS_TEST_SOURCES
   tests/InksRefinementWizardModel_tests.cpp
   tests/InksRefinement_tests.cpp
+  tests/ProoferColumns_tests.cpp
   tests/SelectStrategyPage_tests.cpp
   tests/InkListAndConfirmation_tests.cpp
   tests/SelectInksPage_tests.cpp

@@ -2,46 +2,15 @@
 
 #include "WizardParts/tests/RefinementFixture.h"
 
-#include "Models/ProoferModel.h"
-#include "Models/VynConnectionModel.h"
-
-#include <boost/make_shared.hpp>
-
 #include <fstream>
 
 namespace {
 
-// One output device whose settings the test sets.
-class DeviceConnection : public VynConnectionModel
-{
-public:
-    DeviceConnection() : VynConnectionModel("server", nullptr) {}
-
-    std::string profile = "Proof Paper", refinement, qlf = "proof.qlf";
-    int inkSet = 7;
-    bool ready = true, disabled = false, locked = false;
-
-    std::string serverName() const override { return "server"; }
-    std::vector<std::string> outputDeviceNames() const override { return {"Proofer One"}; }
-    bool isReadyForPrinting(const std::string&) const override { return ready; }
-    std::string outputProfileName(const std::string&) const override { return profile; }
-    std::string refinementName(const std::string&) const override { return refinement; }
-    std::string qlfFileName(const std::string&) const override { return qlf; }
-    int inkSetNumber(const std::string&) const override { return inkSet; }
-    bool isOutputDeviceDisabled(const std::string&) const override { return disabled; }
-    bool isLocked(const std::string&) override { return locked; }
-};
+using RefinementTest::DeviceConnection;
+using RefinementTest::makeProofer;
 
 class ProoferReadinessTest : public RefinementTest::RefinementModelTest
-{
-protected:
-    boost::shared_ptr<ProoferModel> proofer(const std::function<void(DeviceConnection&)>& set)
-    {
-        auto connection = boost::make_shared<DeviceConnection>();
-        set(*connection);
-        return boost::make_shared<ProoferModel>(connection, "Proofer One");
-    }
-};
+{};
 
 TEST_F(ProoferReadinessTest, RefineInksCodesFirstMatchWins)
 {
@@ -57,7 +26,7 @@ TEST_F(ProoferReadinessTest, RefineInksCodesFirstMatchWins)
     };
     // clang-format on
     for (const auto& c : cases)
-        EXPECT_EQ(prooferRefineInksReadiness(proofer(c.set)), c.code) << c.name;
+        EXPECT_EQ(prooferRefineInksReadiness(makeProofer(c.set)), c.code) << c.name;
     EXPECT_EQ(prooferRefineInksReadiness(nullptr), 3);
 }
 
@@ -74,7 +43,7 @@ TEST_F(ProoferReadinessTest, RecalibrationCodesFirstMatchWins)
     };
     // clang-format on
     for (const auto& c : cases)
-        EXPECT_EQ(prooferRecalibrationReadiness(proofer(c.set)), c.code) << c.name;
+        EXPECT_EQ(prooferRecalibrationReadiness(makeProofer(c.set)), c.code) << c.name;
     EXPECT_EQ(prooferRecalibrationReadiness(nullptr), 3);
 }
 
@@ -82,7 +51,7 @@ TEST_F(ProoferReadinessTest, AnOldXyzProfileComesBeforeALockedDevice)
 {
     std::ofstream((m_dir / "cms" / "profiles" / "Proof Paper.ini").string(), std::ios::app) << "xyzdevice=1\n";
     ASSERT_TRUE(createColorObjectDatabaseModel(true));
-    EXPECT_EQ(prooferRecalibrationReadiness(proofer([](DeviceConnection& c) { c.locked = true; })), 2);
+    EXPECT_EQ(prooferRecalibrationReadiness(makeProofer([](DeviceConnection& c) { c.locked = true; })), 2);
 }
 
 } // namespace
