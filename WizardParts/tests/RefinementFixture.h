@@ -11,7 +11,9 @@
 #include "Models/VynConnectionModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,13 +30,23 @@ public:
     std::string profile = "Proof Paper", refinement, qlf = "proof.qlf";
     int inkSet = 7, station = 0;
     bool ready = true, disabled = false, locked = false;
+    std::vector<std::string> devices = {"Proofer One"};
+    std::map<std::string, std::string> profiles; // by device, else profile
 
     std::string serverName() const override { return "server"; }
-    std::vector<std::string> outputDeviceNames() const override { return {"Proofer One"}; }
-    int deviceId(const std::string&) const override { return 0; }
+    std::vector<std::string> outputDeviceNames() const override { return devices; }
+    int deviceId(const std::string& name) const override
+    {
+        const auto found = std::find(devices.begin(), devices.end(), name);
+        return found == devices.end() ? -1 : int(found - devices.begin());
+    }
     int stationId() override { return station; }
     bool isReadyForPrinting(const std::string&) const override { return ready; }
-    std::string outputProfileName(const std::string&) const override { return profile; }
+    std::string outputProfileName(const std::string& name) const override
+    {
+        const auto own = profiles.find(name);
+        return own == profiles.end() ? profile : own->second;
+    }
     std::string refinementName(const std::string&) const override { return refinement; }
     std::string qlfFileName(const std::string&) const override { return qlf; }
     int inkSetNumber(const std::string&) const override { return inkSet; }
