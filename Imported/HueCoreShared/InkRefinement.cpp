@@ -8,12 +8,15 @@
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/Private/InkRefinementState.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -46,6 +49,7 @@ public:
     };
 
     std::shared_ptr<TProc> proc;
+    std::string profileName;
     int channels = 0;
     std::string mask;
     double onTarget = 1.0;
@@ -238,6 +242,168 @@ void InkRefinementCore::assignPatches()
     }
 }
 
+namespace {
+
+constexpr int kMaxChannels = 15;
+constexpr std::size_t kMaxInks = 1000;
+constexpr std::size_t kMaxRows = 10000;
+
+void writeValues(std::ostream& out, const char* tag, const std::vector<double>& values)
+{
+    out << tag << ' ' << values.size();
+    for (double v : values)
+        out << ' ' << v;
+    out << '\n';
+}
+
+void writeRows(std::ostream& out, const char* tag, const std::vector<std::vector<double>>& rows)
+{
+    out << tag << ' ' << rows.size() << '\n';
+    for (const auto& row : rows)
+        writeValues(out, "row", row);
+}
+
+// One line of "tag value..." with a count first when counted.
+class StateReader
+{
+public:
+    StateReader(std::istream& in, int& line) : m_in(in), m_line(line) {}
+
+    bool next(const char* tag, std::istringstream& fields)
+    {
+        std::string text, word;
+        if (!std::getline(m_in, text))
+            return false;
+        ++m_line;
+        fields.str(text);
+        fields.clear();
+        fields.imbue(std::locale::classic());
+        return bool(fields >> word) && word == tag;
+    }
+    bool values(const char* tag, std::vector<double>& out, std::size_t limit)
+    {
+        std::istringstream fields;
+        std::size_t count = 0;
+        if (!next(tag, fields) || !(fields >> count) || count > limit)
+            return false;
+        out.assign(count, 0.0);
+        for (double& v : out)
+            if (!(fields >> v) || !std::isfinite(v))
+                return false;
+        return true;
+    }
+    bool lab(const char* tag, Lab& out)
+    {
+        std::vector<double> v;
+        if (!values(tag, v, 3) || v.size() != 3)
+            return false;
+        std::copy(v.begin(), v.end(), out.begin());
+        return true;
+    }
+    bool rows(const char* tag, std::vector<std::vector<double>>& out, std::size_t width)
+    {
+        std::istringstream fields;
+        std::size_t count = 0;
+        if (!next(tag, fields) || !(fields >> count) || count > kMaxRows)
+            return false;
+        out.assign(count, {});
+        for (auto& row : out)
+            if (!values("row", row, width) || row.size() != width)
+                return false;
+        return true;
+    }
+
+private:
+    std::istream& m_in;
+    int& m_line;
+};
+
+} // namespace
+
+std::string inkRefinementStateText(const InkRefinementCore& core)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(17);
+    out << "profile " << core.profileName << '\n';
+    out << "params " << core.channels << ' ' << core.onTarget << ' ' << core.maxPatches << ' ' << core.formula << ' '
+        << int(core.finalized) << '\n';
+    out << "mask " << (core.mask.empty() ? "*" : core.mask) << '\n';
+    out << "inks " << core.inks.size() << '\n';
+    for (const auto& ink : core.inks) {
+        out << "ink " << ink.status << ' ' << int(ink.paused) << ' ' << int(ink.hasFirst) << ' ' << ink.iterations
+            << ' ' << ink.clamps << ' ' << (std::isfinite(ink.bestDeltaE) ? ink.bestDeltaE : -1.0) << '\n';
+        writeValues(out, "target", {ink.target.begin(), ink.target.end()});
+        writeValues(out, "first", {ink.first.begin(), ink.first.end()});
+        writeValues(out, "bestlab", {ink.bestLab.begin(), ink.bestLab.end()});
+        writeValues(out, "start", ink.start);
+        writeValues(out, "centre", ink.centre);
+        writeValues(out, "best", ink.best);
+        writeValues(out, "raster", ink.raster);
+        writeValues(out, "jacobian", ink.jacobian);
+        writeRows(out, "patches", ink.patches);
+        std::vector<std::vector<double>> measured;
+        for (const Lab& lab : ink.measured)
+            measured.push_back({lab.begin(), lab.end()});
+        writeRows(out, "measured", measured);
+        writeRows(out, "grid", ink.grid);
+    }
+    return out.str();
+}
+
+std::shared_ptr<InkRefinementCore> readInkRefinementState(std::istream& in, const TCMSLibraryPtr& library, int& line)
+{
+    StateReader reader(in, line);
+    auto core = std::make_shared<InkRefinementCore>();
+    std::istringstream fields;
+    if (!reader.next("profile", fields))
+        return nullptr;
+    std::getline(fields >> std::ws, core->profileName);
+    int finalized = 0;
+    std::size_t inks = 0;
+    if (!reader.next("params", fields)
+        || !(fields >> core->channels >> core->onTarget >> core->maxPatches >> core->formula >> finalized)
+        || core->channels < 1 || core->channels > kMaxChannels || !reader.next("mask", fields)
+        || !(fields >> core->mask) || !reader.next("inks", fields) || !(fields >> inks) || inks > kMaxInks)
+        return nullptr;
+    if (core->mask == "*")
+        core->mask.clear();
+    core->finalized = finalized != 0;
+    const std::size_t channels = std::size_t(core->channels);
+    for (std::size_t i = 0; i < inks; ++i) {
+        InkRefinementCore::Ink ink;
+        int paused = 0, hasFirst = 0;
+        std::vector<std::vector<double>> measured;
+        if (!reader.next("ink", fields)
+            || !(fields >> ink.status >> paused >> hasFirst >> ink.iterations >> ink.clamps >> ink.bestDeltaE)
+            || !reader.lab("target", ink.target) || !reader.lab("first", ink.first)
+            || !reader.lab("bestlab", ink.bestLab) || !reader.values("start", ink.start, channels)
+            || !reader.values("centre", ink.centre, channels) || !reader.values("best", ink.best, channels)
+            || !reader.values("raster", ink.raster, kMaxRows) || !reader.values("jacobian", ink.jacobian, 3 * channels)
+            || !reader.rows("patches", ink.patches, channels) || !reader.rows("measured", measured, 3)
+            || !reader.rows("grid", ink.grid, channels))
+            return nullptr;
+        if (ink.start.size() != channels || ink.centre.size() != channels || ink.best.size() != channels
+            || (!ink.jacobian.empty() && ink.jacobian.size() != 3 * channels))
+            return nullptr;
+        ink.paused = paused != 0;
+        ink.hasFirst = hasFirst != 0;
+        if (ink.bestDeltaE < 0)
+            ink.bestDeltaE = std::numeric_limits<double>::infinity();
+        for (const auto& lab : measured)
+            ink.measured.push_back({lab[0], lab[1], lab[2]});
+        core->inks.push_back(std::move(ink));
+    }
+    TProc* proc = TCMS_ProcDBNew(library, core->profileName.c_str());
+    if (!proc || TCMS_ProcGetChannels(proc) != core->channels) {
+        if (proc)
+            TCMS_ProcKill(proc);
+        return nullptr;
+    }
+    core->proc = std::shared_ptr<TProc>(proc, TCMS_ProcKill);
+    return core;
+}
+
 } // namespace huecore
 
 namespace {
@@ -268,6 +434,7 @@ std::shared_ptr<InkRefinementCore> newCore(const TCMSLibraryPtr& library, const 
         return nullptr;
     auto core = std::make_shared<InkRefinementCore>();
     core->proc = std::shared_ptr<TProc>(proc, TCMS_ProcKill);
+    core->profileName = profileName;
     core->channels = TCMS_ProcGetChannels(proc);
     core->mask = mask ? mask : "";
     core->onTarget = onTarget;

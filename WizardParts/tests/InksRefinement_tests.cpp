@@ -260,6 +260,36 @@ TEST_F(InksRefinementTest, RestoresStatesAndChartFromTheStoredRefinements)
     EXPECT_EQ(replayed.entry(0).state, refinement->entry(0).state);
 }
 
+TEST_F(InksRefinementTest, RefinementFilesKeepTheRunningStateForAResume)
+{
+    const auto refinement = make(TintRefinementKind, {"Deep Red", "Sky Blue"});
+    Progress progress;
+    refinement->processMeasurements(measure(*refinement), &progress);
+    // Each state goes through its file, as a task record keeps it.
+    std::vector<boost::shared_ptr<TTintRefinement>> read;
+    int index = 0;
+    for (const auto& stored : refinement->tintRefinements()) {
+        const std::string path = (m_dir / (std::to_string(index++) + ".txt")).string();
+        ASSERT_EQ(TCMS_TintRefinementWriteToFile(stored.get(), path.c_str()), 0);
+        int status = 1, detail = 1;
+        read.push_back(adoptTintRefinement(TCMS_TintRefinementReadFromFile(m_library, path.c_str(), &status, &detail)));
+        ASSERT_TRUE(read.back()) << status << " line " << detail;
+    }
+    InksRefinement restored(m_strategy, items({"Deep Red", "Sky Blue"}), &progress, read);
+    ASSERT_EQ(restored.iterationCount(), 1u);
+    ASSERT_EQ(restored.chart()->patchCount(), refinement->chart()->patchCount());
+    for (int i = 0; i < restored.chart()->patchCount(); ++i)
+        EXPECT_EQ(restored.chart()->patch(i).values.values, refinement->chart()->patch(i).values.values) << i;
+    // Both go on alike from the same measurements.
+    const std::vector<double> labs = measure(*refinement);
+    refinement->processMeasurements(labs, &progress);
+    restored.processMeasurements(labs, &progress);
+    for (int e = 0; e < 2; ++e) {
+        EXPECT_EQ(restored.entry(e).state, refinement->entry(e).state);
+        EXPECT_EQ(restored.entry(e).refinedValues.values, refinement->entry(e).refinedValues.values);
+    }
+}
+
 TEST_F(InksRefinementTest, FailsWithTheTextsCallersShow)
 {
     Progress progress;

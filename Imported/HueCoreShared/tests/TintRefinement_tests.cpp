@@ -46,8 +46,13 @@ TEST_F(TintRefinementTest, TellsANewerFormatFromABrokenFile)
 {
     // clang-format off
     const struct { const char* text; int status; } cases[] = {
-        {"TINT_REFINEMENT 2\nink\n", -2},
+        {"TINT_REFINEMENT 3\nink\n", -2},
         {"TINT_REFINEMENT 1\nink\n10 x\n", -1},
+        // A state that names too many channels, or a profile the library
+        // cannot open, is refused.
+        {"TINT_REFINEMENT 2\nink\n10 0\nSTATE\nprofile P\nparams 99 1 1 0 0\n", -1},
+        {"TINT_REFINEMENT 2\nink\nSTATE\nprofile P\nparams 4 1 1 0 0\nmask *\ninks 0\n", -1},
+        {"TINT_REFINEMENT 1\nink\nSTATE\n", -1},
         {"SOMETHING 1\n", -1},
         {"", -1},
     };
