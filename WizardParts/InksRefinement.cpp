@@ -319,10 +319,11 @@ void InksRefinement::processMeasurements(const std::vector<double>& labs, Progre
     own.setText(localize("GENERATING REFINEMENTS...", std::string()));
     setMeasuredLabs(labs);
 
+    // The copy joins the holders only once it iterated: a failed iteration
+    // must not leave a state that no iteration count stands for.
     boost::shared_ptr<InkRefinementHolder> copy = m_holders.back()->copy();
     if (!copy)
         throw std::runtime_error(lastErrorText());
-    m_holders.push_back(copy);
     own.setText(localize("GENERATING REFINEMENTS...", std::string()));
 
     const std::size_t n = m_entries.size();
@@ -343,6 +344,7 @@ void InksRefinement::processMeasurements(const std::vector<double>& labs, Progre
     }
     if (copy->iterate(0) != 0)
         throw std::runtime_error(lastErrorText());
+    m_holders.push_back(copy);
     {
         Progress root;
         copy->getInfo(true, &root, unsigned(m_nrChannels), m_patchRecipes, m_entries);

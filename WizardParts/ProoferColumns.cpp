@@ -56,6 +56,15 @@ protected:
 
 QVariant emptyIcon() { return QVariant(emptyIconPixmap()); }
 
+// A column that warns about its cell: the warning icon with the problem as
+// tool tip, or an empty icon.
+QVariant problemData(const QString& problem, int role)
+{
+    if (role == Qt::DecorationRole)
+        return problem.isEmpty() ? emptyIcon() : QVariant(QPixmap(QStringLiteral(":/WarningIcon.png")));
+    return problem;
+}
+
 } // namespace
 
 boost::shared_ptr<ColorObjectModel> colorObjectModelFromIndex(const QModelIndex& index)
@@ -248,8 +257,7 @@ QVariant ProoferOutputProfileColumnDelegate::defaultData(const QModelIndex& inde
             return QBrush(Qt::gray);
         return {};
     case Qt::DecorationRole:
-        return problem.isEmpty() ? emptyIcon() : QVariant(QPixmap(QStringLiteral(":/WarningIcon.png")));
-    case Qt::ToolTipRole: return problem;
+    case Qt::ToolTipRole: return problemData(problem, role);
     default: return {};
     }
 }
@@ -296,8 +304,7 @@ QVariant ProoferQlfFileNameColumnDelegate::defaultData(const QModelIndex& index,
     case Qt::DisplayRole: return qlf.empty() ? translateToQString("<NONE>") : qStringFromUtf8(qlf);
     case Qt::ForegroundRole: return QBrush(qlf.empty() ? Qt::gray : Qt::black);
     case Qt::DecorationRole:
-        return problem.isEmpty() ? emptyIcon() : QVariant(QPixmap(QStringLiteral(":/WarningIcon.png")));
-    case Qt::ToolTipRole: return problem;
+    case Qt::ToolTipRole: return problemData(problem, role);
     default: return ColumnDelegate::defaultData(index, role);
     }
 }
