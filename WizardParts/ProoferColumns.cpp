@@ -8,6 +8,7 @@
 #include "IncompleteWork/RefineInksRecord.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProoferModel.h"
+#include "View/ActionLock.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"
@@ -15,6 +16,7 @@
 #include "Widgets/ItemPainting.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QBrush>
 #include <QPainter>
 
@@ -155,6 +157,16 @@ boost::shared_ptr<RefineInksRecord> unfinishedRefineInksRecord(const boost::shar
         return {};
     return model->findRefineInksRecord(
         ProoferLookup{[proofer] { return proofer->stationId(); }, [proofer] { return proofer->deviceId(); }});
+}
+
+void markUnfinishedRefineInksTask(ActionLock& lock, const boost::shared_ptr<ProoferModel>& proofer)
+{
+    const auto record = unfinishedRefineInksRecord(proofer);
+    QAction* action = lock.action();
+    if (!record || !action)
+        return;
+    lock.setIcon(badgedIcon(QStringLiteral(":/RefineSpotColorsToolIcon.png"), *record));
+    lock.setToolTip(action->toolTip() + QLatin1Char('\n') + translateToQString("UNFINISHED REFINE INKS TASK."));
 }
 
 ProoferNameColumnDelegate::ProoferNameColumnDelegate()

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QString>
 
+class ActionLock;
 class ColorObjectModel;
 class ProoferModel;
 class RefineInksRecord;
@@ -34,6 +35,9 @@ QPixmap unfinishedTaskBadge(const RefineInksRecord& record);
 QIcon badgedIcon(const QString& pixmapPath, const RefineInksRecord& record);
 // The unfinished refine-inks task of the proofer; null when none.
 boost::shared_ptr<RefineInksRecord> unfinishedRefineInksRecord(const boost::shared_ptr<ProoferModel>& proofer);
+// Gives a locked refine-inks action the badge and the tool-tip line of the
+// proofer's unfinished task; the lock keeps what the action had before.
+void markUnfinishedRefineInksTask(ActionLock& lock, const boost::shared_ptr<ProoferModel>& proofer);
 
 class ProoferNameColumnDelegate : public ColorObjectNameColumnDelegate
 {

@@ -1,10 +1,14 @@
 #include "WizardParts/ProoferColumns.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/RefineInksRecord.h"
+#include "View/ActionLock.h"
 #include "View/ColorObjectItem.h"
 
 #include <boost/make_shared.hpp>
 
+#include <QAction>
 #include <QBrush>
 #include <QStandardItemModel>
 
@@ -144,6 +148,42 @@ TEST_F(ProoferColumnsTest, ProoferWithoutUnfinishedTaskShowsNoBadge)
     EXPECT_TRUE(column.defaultData(a, Qt::DecorationRole).isValid());
     EXPECT_EQ(column.compare(a, a), 0);
     EXPECT_FALSE(column.defaultData(a, Qt::DisplayRole).isValid());
+}
+
+TEST_F(ProoferColumnsTest, UnfinishedTaskBadgesTheColumnAndTheAction)
+{
+    std::filesystem::create_directories(m_dir / "tasks" / "w");
+    ASSERT_TRUE(initIncompleteWorkModel((m_dir / "tasks").string(), nullptr));
+    const auto proofer = makeProofer([](DeviceConnection&) {});
+    const auto other = makeProofer([](DeviceConnection& c) { c.station = 5; });
+    auto record = boost::make_shared<RefineInksRecord>(-1, 0, Keywords::DateTime(2024, 5, 6, 70));
+    record->StationId = proofer->stationId();
+    record->CmsId = proofer->deviceId();
+    record->StrategyName = "Offset to Proof";
+    incompleteWorkModel()->storeRefineInksRecord(ProoferLookup{[] { return 0; }, [] { return 0; }}, record, {}, {});
+
+    ProoferUnfinishedTasksColumnDelegate column;
+    const QModelIndex with = row(proofer), without = row(other);
+    EXPECT_EQ(column.defaultData(with, Qt::ToolTipRole).toString(), QStringLiteral("UNFINISHED REFINE INKS TASK."));
+    EXPECT_EQ(column.defaultData(with, Qt::DecorationRole).value<QPixmap>().toImage(),
+              unfinishedTaskBadge(*record).toImage());
+    EXPECT_TRUE(column.defaultData(without, Qt::ToolTipRole).toString().isEmpty());
+    EXPECT_EQ(column.compare(without, with), 1);
+    EXPECT_EQ(column.compare(with, without), 0);
+
+    QAction action(QStringLiteral("Refine"));
+    action.setToolTip(QStringLiteral("Refine inks"));
+    {
+        const auto lock = ActionLock::acquire(&action);
+        ASSERT_TRUE(lock);
+        markUnfinishedRefineInksTask(*lock, other);
+        EXPECT_EQ(action.toolTip(), QStringLiteral("Refine inks"));
+        markUnfinishedRefineInksTask(*lock, proofer);
+        EXPECT_EQ(action.toolTip(), QStringLiteral("Refine inks\nUNFINISHED REFINE INKS TASK."));
+    }
+    // The lock gives the action back as it was.
+    EXPECT_EQ(action.toolTip(), QStringLiteral("Refine inks"));
+    resetIncompleteWorkModel();
 }
 
 } // namespace
