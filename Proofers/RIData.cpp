@@ -15,7 +15,9 @@
 #include "Models/ProoferModel.h"
 #include "Models/StrategyModel.h"
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -103,8 +105,13 @@ bool RIData::updateStrategy()
         bool written = false;
         if (takesInkModification(matchMode, entry.ink->definitionType()))
             written = writeInkModification(*strategy, *current, i);
-        else
-            written = strategy->setException(entry.ink, entry.refinedValues.values.data(), ExceptionType(2), nullptr);
+        else {
+            // The strategy reads one value per output ink; extra output inks
+            // beyond the profile's stay at no ink.
+            std::vector<double> values = entry.refinedValues.values;
+            values.resize(std::max(values.size(), std::size_t(std::max(strategy->exceptionValueCount(), 0))), 0.0);
+            written = strategy->setException(entry.ink, values.data(), ExceptionType(2), nullptr);
+        }
         ok = ok && written;
     }
     try {

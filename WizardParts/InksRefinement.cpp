@@ -326,19 +326,20 @@ void InksRefinement::processMeasurements(const std::vector<double>& labs, Progre
         throw std::runtime_error(lastErrorText());
     own.setText(localize("GENERATING REFINEMENTS...", std::string()));
 
+    // Each ink's readings are found by the chart's own record of which patch
+    // belongs to which ink, so that an ink printed without recipes (one
+    // patch) cannot shift the readings of the inks after it.
     const std::size_t n = m_entries.size();
-    std::size_t position = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const int state = m_entries[i].state;
         const auto recipes = m_patchRecipes.find(unsigned(i));
         if ((state == CouldBeImproved || state == PauseRequested) && recipes != m_patchRecipes.end()) {
-            const std::size_t k = recipes->second.size();
             std::vector<const double*> points;
-            for (std::size_t p = position; p < position + k && p * 3 + 2 < labs.size(); ++p)
-                points.push_back(&labs[p * 3]);
-            if (points.size() == k)
+            for (int p = 0; p < m_chart->patchCount(); ++p)
+                if (m_chart->patch(p).entryIndex == int(i))
+                    points.push_back(&labs[std::size_t(p) * 3]);
+            if (points.size() == recipes->second.size())
                 copy->processPoints(int(i), points.data());
-            position += k;
         }
         own.setValue(n > 1 ? double(i) / double(n - 1) * 95.0 : 95.0);
     }

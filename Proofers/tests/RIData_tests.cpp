@@ -122,6 +122,22 @@ TEST_F(RIDataTest, WritesModificationsOnlyForMeasuredInksOfAnInkMatchedStrategy)
     }
 }
 
+TEST_F(RIDataTest, ExceptionsCoverTheStrategysExtraOutputInks)
+{
+    // Map Test prints with an extra output ink beside its profile's.
+    RIData data(nullptr);
+    const auto strategy = findStrategyByName("Map Test");
+    data.setStrategy(strategy, false, nullptr, nullptr, nullptr);
+    ASSERT_GT(strategy->exceptionValueCount(), strategy->numProfileInks());
+    refine(data, {"Screen Green"});
+    EXPECT_TRUE(data.updateStrategy());
+    const int index = strategy->exceptionInkIndex(ink("Screen Green"));
+    ASSERT_GE(index, 0);
+    std::vector<double> values(std::size_t(strategy->exceptionValueCount()), -1.0);
+    ASSERT_TRUE(strategy->exceptionValues(index, values.data(), nullptr));
+    EXPECT_DOUBLE_EQ(values.back(), 0.0);
+}
+
 TEST_F(RIDataTest, SavesEvenWithoutRefinedInks)
 {
     RIData data(nullptr);
