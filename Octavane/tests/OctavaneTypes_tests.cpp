@@ -68,8 +68,14 @@ TEST(OctavaneTypes, NumbersTheToneAndGreyChoices)
     EXPECT_EQ(int(TandemaWrapper::Both), 1);
     EXPECT_EQ(int(TandemaWrapper::Gray), 2);
     const OctavaneDesiredCurve curve;
-    EXPECT_EQ(curve.type, DesiredCurveUnknown);
+    EXPECT_EQ(curve.type, DesiredCurveLinearDeP);
     EXPECT_FALSE(curve.curve);
+    EXPECT_FALSE(curve.definition);
+    EXPECT_TRUE(curve.name.empty());
+    const OctavaneDesiredCurve g7(DesiredCurveG7, nullptr, "G7");
+    EXPECT_EQ(g7.type, DesiredCurveG7);
+    EXPECT_EQ(g7.name, "G7");
+    EXPECT_FALSE(g7.definition);
 }
 
 TEST(OctavaneTypes, MakesCurveNamesThatNoCurveOfEitherKindHas)

@@ -294,3 +294,40 @@ TEST_F(ToneCurve, PressCurveScalesIntoItsRangeAndRefusesBadParameters)
 }
 
 } // namespace
+
+TEST_F(ToneCurve, MeasuredCurveAveragesEqualInputsAndReadsBackLinearly)
+{
+    CCurveResource* curve = CCurveDGCNew(ctx, "made");
+    ASSERT_NE(curve, nullptr);
+    double out[1] = {0};
+    const double at50[1] = {50};
+    EXPECT_EQ(CCurveDGCGetDotGainTableAdvanced(ctx, curve, 1, at50, out), kCCurveNoCurve);
+    const double in[] = {100, 0, 50, 50};
+    const double values[] = {100, 0, 60, 70};
+    ASSERT_EQ(CCurveDGCAddMeasuredValues(ctx, curve, 4, in, values, 0), 0);
+    const double probes[] = {0, 25, 50, 75, 100};
+    double table[5];
+    ASSERT_EQ(CCurveDGCGetDotGainTableAdvanced(ctx, curve, 5, probes, table), 0);
+    const double expected[] = {0, 32.5, 65, 82.5, 100};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(table[i], expected[i], 1e-9) << probes[i];
+    const double outside[] = {120};
+    EXPECT_EQ(CCurveDGCAddMeasuredValues(ctx, curve, 1, outside, values, 0), kCCurveBadArgument);
+    CCurveResourceClose(ctx, curve);
+}
+
+TEST_F(ToneCurve, OptimisedCurveNeverFalls)
+{
+    CCurveResource* curve = CCurveDGCNew(ctx, "opt");
+    ASSERT_EQ(CCurveDGCSetOptimize(ctx, curve, 1), 0);
+    ASSERT_EQ(CCurveDGCSetSmoothingFactor(ctx, curve, 0.0), 0);
+    const double in[] = {0, 25, 50, 75, 100};
+    const double values[] = {0, 40, 30, 80, 100};
+    ASSERT_EQ(CCurveDGCAddMeasuredValues(ctx, curve, 5, in, values, 0), 0);
+    double table[5];
+    ASSERT_EQ(CCurveDGCGetDotGainTableAdvanced(ctx, curve, 5, in, table), 0);
+    const double expected[] = {0, 35, 35, 80, 100};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(table[i], expected[i], 1e-9) << in[i];
+    CCurveResourceClose(ctx, curve);
+}
