@@ -3,6 +3,7 @@
 // desired, compensation and averaged G7 curves, section queries.
 #include "Octavane/OvInks.h"
 #include "Octavane/OvWizardData.h"
+#include "Octavane/OvnProfileState.h"
 #include "Octavane/tests/OctavaneFixture.h"
 
 #include "AppServices/LoggingFolder.h"
@@ -13,6 +14,8 @@
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -622,6 +625,71 @@ TEST_F(WorkData, G7TextsOfTheStraightLineAndOfAnInkWithoutCurves)
     // A curve that cannot be read is left out of the mean.
     data->setCompensationCurve(cmyk, ink(1), boost::make_shared<CurveModel>("absent"));
     EXPECT_FALSE(data->g7Curve(ink(1)));
+}
+
+// ---- profile-state snapshot
+
+TEST_F(WorkData, SnapshotTellsWhichChangesTheEditorMustSee)
+{
+    useInkSet(kCmyko);
+    const auto cmyk = data->section(SectionCMYK);
+    const auto orange = data->section(SectionOrange);
+    const auto a = dataSet("a"), b = dataSet("b", false);
+    data->addDataSet(cmyk, a);
+    data->addDataSet(cmyk, b);
+    const OvnProfileState before(data);
+    ASSERT_EQ(before.sections().size(), 2u);
+    EXPECT_EQ(before.sections()[0].kind, SectionCMYK);
+    EXPECT_EQ(before.sections()[0].dataSets.size(), 2u);
+
+    struct Case
+    {
+        const char* change;
+        std::function<void()> apply, undo;
+        bool equalAll, equalUsed;
+    };
+    auto record = boost::make_shared<FakeRecord>(OvnSectionRecord::Smooth);
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, [] {}, true, true},
+        {"used flag", [&] { b->used = true; }, [&] { b->used = false; }, false, false},
+        {"unused renamed", [&] { b->name = "bb"; }, [&] { b->name = "b"; }, false, true},
+        {"used renamed", [&] { a->name = "aa"; }, [&] { a->name = "a"; }, false, false},
+        {"state", [&] { cmyk->state = Processed; }, [&] { cmyk->state = ReadyToProcess; }, false, false},
+        {"unfinished work", [&] { orange->setRecord(record); }, [&] { orange->setRecord(nullptr); }, false, false},
+        {"added", [&] { data->addDataSet(cmyk, dataSet("c", false)); },
+                  [&] { data->removeDataSet(cmyk, data->dataSets(cmyk).back()); }, false, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        c.apply();
+        const OvnProfileState after(data);
+        EXPECT_EQ(after.equals(before, false), c.equalAll) << c.change;
+        EXPECT_EQ(after.equals(before, true), c.equalUsed) << c.change;
+        EXPECT_EQ(after == before, c.equalAll) << c.change;
+        EXPECT_EQ(after != before, !c.equalAll) << c.change;
+        c.undo();
+        EXPECT_TRUE(OvnProfileState(data) == before) << c.change;
+    }
+}
+
+TEST_F(WorkData, SnapshotIgnoresTheOrderOfDataSets)
+{
+    useInkSet(kCmyk);
+    const auto cmyk = data->section(SectionCMYK);
+    const auto a = dataSet("a"), b = dataSet("b");
+    data->addDataSet(cmyk, a);
+    data->addDataSet(cmyk, b);
+    const OvnProfileState before(data);
+    data->removeDataSet(cmyk, a);
+    data->addDataSet(cmyk, a);
+    EXPECT_TRUE(OvnProfileState(data).equals(before, false));
+    // Discarding unfinished work is seen.
+    cmyk->setRecord(boost::make_shared<FakeRecord>(OvnSectionRecord::InspectAndAverage));
+    const OvnProfileState withWork(data);
+    cmyk->discardUnfinishedRecord();
+    EXPECT_FALSE(OvnProfileState(data) == withWork);
+    EXPECT_TRUE(OvnProfileState(nullptr).sections().empty());
 }
 
 } // namespace
