@@ -6,6 +6,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/PathHelpers.h"
+#include "AppServices/TextLookup.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Models/InkModel.h"
 #include "Octavane/OvInks.h"
@@ -367,6 +368,65 @@ bool OvWizardData::recordDataSet(const OvnDatasetPtr& dataSet, const OvnSectionR
 bool OvWizardData::unrecordDataSet(const OvnDatasetPtr& dataSet, const OvnSectionRecordPtr& record)
 {
     return dataSet && record && record->removeMeasurement(dataSet->name);
+}
+
+void OvWizardData::restoreSection(const OvnSectionPtr& section, const OvnSectionRecordPtr& record)
+{
+    if (!section || !record)
+        throw std::runtime_error("invalid params");
+    const QString format = QLocale().dateTimeFormat(QLocale::ShortFormat);
+    auto dateOf = [&](const std::string& text) { return QDateTime::fromString(QString::fromStdString(text), format); };
+    const int extra = int(sectionExtraChannel(section));
+    for (const OvnMeasurementEntry& entry : record->measurementEntries()) {
+        // A data set always holds its measurements.
+        if (!entry.cgats)
+            throw std::runtime_error("Could not read measurements of " + entry.name);
+        addDataSet(section,
+                   boost::make_shared<OvnDatasetStruct>(extra, entry.cgats, entry.name, entry.originalFolderPath,
+                                                        dateOf(entry.creationDate), "", entry.used));
+    }
+    // clang-format off
+    const struct {
+        int step;
+        const char* key;
+        void (OvWizardData::*store)(const OvnSectionPtr&, const OvnDatasetPtr&);
+    } steps[] = {
+        {OvnSectionRecord::AveragedStep, "AVERAGE", &OvWizardData::setAveragedData},
+        {OvnSectionRecord::SmoothedStep, "SMOOTH", &OvWizardData::setSmoothedData},
+        {OvnSectionRecord::SynchronizedStep, "SYNCHRONIZED", &OvWizardData::setSynchronizedData},
+    };
+    // clang-format on
+    for (const auto& step : steps) {
+        boost::shared_ptr<TCgats> cgats;
+        std::string date;
+        if (!record->stepResult(step.step, cgats, date))
+            continue;
+        if (!cgats)
+            throw std::runtime_error("Could not read measurements of " + std::string(step.key));
+        (this->*step.store)(section, boost::make_shared<OvnDatasetStruct>(extra, cgats, localize(step.key, ""), "-",
+                                                                          dateOf(date), "", true));
+    }
+    if (record->sectionPage() == OvnSectionRecord::Finished)
+        section->state = Processed;
+    OvInkCurves curves;
+    if (record->compensationCurveMap(curves))
+        for (const auto& [ink, curve] : curves)
+            setCompensationCurve(section, ink, curve);
+    section->setRecord(record);
+}
+
+bool OvWizardData::reloadSection(const OvnSectionPtr& section, const OvnSectionRecordPtr& record)
+{
+    if (!section || !record)
+        return false;
+    clearSection(section);
+    try {
+        restoreSection(section, record);
+    } catch (const std::exception& e) {
+        logErrorStream() << e.what() << std::endl;
+        return false;
+    }
+    return true;
 }
 
 // ---- reset

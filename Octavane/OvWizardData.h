@@ -109,6 +109,11 @@ public:
     // The measurement entries of a linked section record.
     bool recordDataSet(const OvnDatasetPtr& dataSet, const OvnSectionRecordPtr& record);
     bool unrecordDataSet(const OvnDatasetPtr& dataSet, const OvnSectionRecordPtr& record);
+    // Rebuilds the section's data sets, step results, state and compensation
+    // curves from its record and links the record; std::runtime_error.
+    void restoreSection(const OvnSectionPtr& section, const OvnSectionRecordPtr& record);
+    // Clears the section and restores it; false, logged, when that fails.
+    bool reloadSection(const OvnSectionPtr& section, const OvnSectionRecordPtr& record);
 
 private:
     using SectionMap = std::map<OvnSectionPtr, std::vector<OvnDatasetPtr>>;

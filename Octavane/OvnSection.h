@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Octavane/OctavaneTypes.h"
+#include "Octavane/OvnSectionRecord.h"
 
 #include <QDateTime>
 
@@ -26,43 +27,6 @@ enum OvnSectionState : int {
 
 // "NO DATA", ..., "PROCESSED"; "" for another value.
 const char* sectionStateText(int state);
-
-// One measured data set as a section's task record keeps it.
-struct OvnMeasurementEntry
-{
-    boost::shared_ptr<TCgats> cgats;
-    std::string name;
-    std::string originalFolderPath;
-    std::string creationDate;
-    bool used = false;
-};
-
-// The task record of a section as the work data sees it. The task records
-// sit above this model, so they implement this interface; records are never
-// changed in place: the work data clones, changes the clone and links it.
-class OvnSectionRecord
-{
-public:
-    enum Page {
-        NotStarted = -1,
-        InspectAndAverage = 0,
-        Smooth = 1,
-        Synchronize = 2,
-        Finished = 3
-    };
-
-    virtual ~OvnSectionRecord();
-    virtual int sectionPage() const = 0;
-    virtual boost::shared_ptr<OvnSectionRecord> cloneSectionRecord() const = 0;
-    // Appends the entry to the measurements; false when it cannot be kept.
-    virtual bool appendMeasurement(const OvnMeasurementEntry& entry) = 0;
-    // Removes the first measurement of that name (byte for byte) and moves
-    // the inspect-view positions at or after it one down (not below 0);
-    // false when no measurement has the name.
-    virtual bool removeMeasurement(const std::string& name) = 0;
-};
-
-using OvnSectionRecordPtr = boost::shared_ptr<OvnSectionRecord>;
 
 class OvnDatasetStruct
 {

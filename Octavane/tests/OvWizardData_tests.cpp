@@ -45,7 +45,7 @@ OvnDatasetPtr dataSet(const std::string& name, bool used = true, const std::stri
     return boost::make_shared<OvnDatasetStruct>(-1, chart(kCmyk), name, folder, QDateTime(), "", used);
 }
 
-// A section record that keeps its entries as names.
+// A section record in memory.
 class FakeRecord : public OvnSectionRecord
 {
 public:
@@ -60,6 +60,7 @@ public:
     bool appendMeasurement(const OvnMeasurementEntry& entry) override
     {
         names.push_back(entry.name);
+        entries.push_back(entry);
         return true;
     }
     bool removeMeasurement(const std::string& name) override
@@ -67,12 +68,37 @@ public:
         const auto it = std::find(names.begin(), names.end(), name);
         if (it == names.end())
             return false;
+        entries.erase(entries.begin() + (it - names.begin()));
         names.erase(it);
         return true;
     }
+    std::vector<OvnMeasurementEntry> measurementEntries() const override
+    {
+        if (failRead)
+            throw std::runtime_error("No cached value or load function");
+        return entries;
+    }
+    bool stepResult(int step, boost::shared_ptr<TCgats>& cgats, std::string& date) const override
+    {
+        const auto it = steps.find(step);
+        if (it == steps.end())
+            return false;
+        cgats = it->second;
+        date = "not a date";
+        return true;
+    }
+    bool compensationCurveMap(OvInkCurves& map) const override
+    {
+        map = curves;
+        return !curves.empty();
+    }
     int page;
     bool failClone = false;
+    bool failRead = false;
     std::vector<std::string> names;
+    std::vector<OvnMeasurementEntry> entries;
+    std::map<int, boost::shared_ptr<TCgats>> steps;
+    OvInkCurves curves;
 };
 
 class WorkData : public OctavaneTest::OctavaneTest
@@ -690,6 +716,73 @@ TEST_F(WorkData, SnapshotIgnoresTheOrderOfDataSets)
     cmyk->discardUnfinishedRecord();
     EXPECT_FALSE(OvnProfileState(data) == withWork);
     EXPECT_TRUE(OvnProfileState(nullptr).sections().empty());
+}
+
+// ---- restore of sections from their records
+
+TEST_F(WorkData, SectionRestoresMeasurementsStepResultsStateAndCurves)
+{
+    useInkSet(kCmyko);
+    const auto orange = data->section(SectionOrange);
+    const auto record = boost::make_shared<FakeRecord>(OvnSectionRecord::Finished);
+    const QString date = QLocale().toString(QDateTime(QDate(2024, 3, 5), QTime(14, 30)), QLocale::ShortFormat);
+    for (const char* name : {"m1", "m2", "m3"})
+        record->entries.push_back(
+            OvnMeasurementEntry{chart(kCmyko), name, "/in", date.toStdString(), std::string(name) != "m2"});
+    record->steps[OvnSectionRecord::AveragedStep] = chart(kCmyko);
+    std::ofstream(curveFolder() / "comp.dgc") << "#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 50:40 100:100\n";
+    record->curves[ink(5)] = boost::make_shared<CurveModel>("comp");
+
+    data->restoreSection(orange, record);
+    const auto sets = data->dataSets(orange);
+    ASSERT_EQ(sets.size(), 3u);
+    EXPECT_EQ(sets[0]->name, "m1");
+    EXPECT_EQ(sets[2]->name, "m3");
+    EXPECT_FALSE(sets[1]->used);
+    EXPECT_EQ(sets[0]->creationDate.date(), QDate(2024, 3, 5));
+    EXPECT_EQ(int(sets[0]->sectionInkIds.back()), 5);
+    const auto averaged = data->averagedData(orange);
+    ASSERT_TRUE(averaged);
+    EXPECT_EQ(averaged->name, "AVERAGE");
+    EXPECT_EQ(averaged->originalFolderPath, "-");
+    EXPECT_TRUE(averaged->used);
+    // An unreadable date becomes now.
+    EXPECT_GE(averaged->creationDate.date().year(), 2025);
+    EXPECT_FALSE(data->smoothedData(orange));
+    EXPECT_EQ(orange->state, Processed);
+    EXPECT_EQ(orange->record(), record);
+    EXPECT_TRUE(data->compensationCurve(orange, ink(5)));
+    EXPECT_TRUE(data->g7Curve(ink(5)));
+    EXPECT_TRUE(record->names.empty());
+}
+
+TEST_F(WorkData, SectionRestoreAndReloadReportFailures)
+{
+    useInkSet(kCmyk);
+    const auto cmyk = data->section(SectionCMYK);
+    try {
+        data->restoreSection(cmyk, nullptr);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "invalid params");
+    }
+    data->addDataSet(cmyk, dataSet("kept"));
+    EXPECT_FALSE(data->reloadSection(cmyk, nullptr));
+    EXPECT_EQ(data->dataSets(cmyk).size(), 1u);
+
+    const auto broken = boost::make_shared<FakeRecord>(OvnSectionRecord::Smooth);
+    broken->failRead = true;
+    EXPECT_FALSE(data->reloadSection(cmyk, broken));
+    EXPECT_TRUE(logged("No cached value or load function"));
+    EXPECT_TRUE(data->dataSets(cmyk).empty());
+    EXPECT_NE(cmyk->record(), broken);
+
+    const auto good = boost::make_shared<FakeRecord>(OvnSectionRecord::InspectAndAverage);
+    good->entries.push_back(OvnMeasurementEntry{chart(kCmyk), "again", "/in", "", true});
+    EXPECT_TRUE(data->reloadSection(cmyk, good));
+    EXPECT_EQ(data->dataSetNames(cmyk), std::set<std::string>{"again"});
+    EXPECT_EQ(cmyk->state, ReadyToProcess);
+    EXPECT_EQ(cmyk->record(), good);
 }
 
 } // namespace
