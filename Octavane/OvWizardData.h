@@ -46,6 +46,7 @@ public:
     TCMS::InkSet inkSet() const { return m_inkSet; }
     const OvInkList& inks() const { return m_inks; }
     OvDesiredCurves& desiredCurves() { return m_desiredCurves; }
+    const OvDesiredCurves& desiredCurves() const { return m_desiredCurves; }
     int workflow() const { return m_workflow; }
     std::string curveSetName() const { return m_curveSetName; }
     TandemaWrapperPtr pressCurves() const { return m_pressCurves; }
@@ -94,6 +95,10 @@ public:
     std::string curveText(TCMS::InkSetInk ink, bool advanced) const;
     void setCurveTexts(TCMS::InkSetInk ink, const std::pair<std::string, std::string>& texts);
     void updateDesiredCurves();
+    // Takes restored desired curves; when they differ from the current ones
+    // the synchronised results of every section go. An empty map changes
+    // nothing.
+    void replaceDesiredCurves(const OvDesiredCurves& curves);
     int referenceCurveMetric(TCMS::InkSetInk ink) const;
     void recalculateG7Curve(TCMS::InkSetInk ink);
     void reset();

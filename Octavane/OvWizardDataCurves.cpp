@@ -140,6 +140,14 @@ void OvWizardData::updateDesiredCurves()
         m_desiredCurves = std::move(fresh);
 }
 
+void OvWizardData::replaceDesiredCurves(const OvDesiredCurves& curves)
+{
+    if (curves.empty() || curves == m_desiredCurves)
+        return;
+    m_synchronizedData.clear();
+    m_desiredCurves = curves;
+}
+
 int OvWizardData::referenceCurveMetric(TCMS::InkSetInk ink) const
 {
     const auto it = m_desiredCurves.find(ink);

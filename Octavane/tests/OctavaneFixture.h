@@ -22,8 +22,9 @@ protected:
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
         const auto tonalis = m_dir / "app" / "Resources" / "Tonalis";
         std::filesystem::create_directories(tonalis);
-        std::filesystem::copy_file(std::filesystem::path(ZQ_TEST_DATA_DIR) / "3ck_GRAColG7.tdmset",
-                                   tonalis / "3ck_GRAColG7.tdmset");
+        // The template lies with these tests, whichever folder's tests use it.
+        const auto data = std::filesystem::path(ZQ_SOURCE_DIR).parent_path() / "Octavane" / "tests" / "data";
+        std::filesystem::copy_file(data / "3ck_GRAColG7.tdmset", tonalis / "3ck_GRAColG7.tdmset");
         Kestrix::FileSupport::OverrideApplicationFolder((m_dir / "app").u16string());
         curveLibraryHandle() = CCurveInitByRootDir((m_dir / "dgc").c_str());
     }
