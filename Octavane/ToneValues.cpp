@@ -1,0 +1,142 @@
+// Ramp tone values from measured charts.
+#include "Octavane/ToneValues.h"
+
+#include "AppServices/LogStreams.h"
+#include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/ProcessColours.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Models/ColorLibraryContext.h"
+#include "Preferences/ColorSettingsPreferences.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+std::vector<int> singleInkRampSamples(const boost::shared_ptr<TCgats>& chart, int channel)
+{
+    std::map<double, int> ramp;
+    if (!chart || channel < 0 || channel > 3)
+        return {};
+    for (int sample = 0; sample < chart->GetNrSamples(0); ++sample) {
+        double values[4] = {0, 0, 0, 0};
+        if (!chart->GetCoordinates(0, sample, values))
+            continue;
+        bool others = false;
+        for (int i = 0; i < 4; ++i)
+            others = others || (i != channel && values[i] != 0.0);
+        if (!others)
+            ramp[values[channel]] = sample;
+    }
+    std::vector<int> samples;
+    for (const auto& entry : ramp)
+        samples.push_back(entry.second);
+    return samples;
+}
+
+namespace {
+
+double tintOf(const TCgats& chart, int sample, int channel)
+{
+    double values[4] = {0, 0, 0, 0};
+    chart.GetCoordinates(0, sample, values);
+    return values[channel];
+}
+
+} // namespace
+
+void densityToneValues(const boost::shared_ptr<TCgats>& chart, int channel, std::vector<double>* inputs,
+                       std::vector<double>* outputs, int densityFilter)
+{
+    if (!inputs || !outputs)
+        return;
+    inputs->clear();
+    outputs->clear();
+    const std::vector<int> ramp = singleInkRampSamples(chart, channel);
+    if (ramp.empty())
+        return;
+    const TCMSLibraryPtr library = colorLibrary();
+    const int illuminant = TCMS_GetDefaultIlluminant(library);
+    const int observer = TCMS_GetDefaultObserver(library);
+    const TMeasGeom geometry(0);
+    const int function = ColorSettingsPreferences::instance()->densityFunction();
+    const std::unique_ptr<TOneMeasurement> paper(
+        chart->GetMeasurement(0, ramp.front(), illuminant, observer, geometry));
+    if (!paper)
+        return;
+    std::vector<double> tints{tintOf(*chart, ramp.front(), channel)}, values{0.0};
+    int filter = densityFilter;
+    if (filter > 3) {
+        const std::unique_ptr<TOneMeasurement> solid(
+            chart->GetMeasurement(0, ramp.back(), illuminant, observer, geometry));
+        double densities[4] = {0, 0, 0, 0};
+        int densest = 3;
+        if (solid)
+            solid->GetDensities(function, solid.get(), illuminant, observer, densities, &densest);
+        filter = densest;
+    }
+    filter = std::clamp(filter, 0, 3);
+    for (size_t i = 1; i < ramp.size(); ++i) {
+        const std::unique_ptr<TOneMeasurement> measured(
+            chart->GetMeasurement(0, ramp[i], illuminant, observer, geometry));
+        double densities[4] = {0, 0, 0, 0};
+        if (!measured || measured->GetDensities(function, paper.get(), illuminant, observer, densities, nullptr) != 0)
+            logErrorStream() << "Error getting densities " << std::endl;
+        tints.push_back(tintOf(*chart, ramp[i], channel));
+        values.push_back(densities[filter]);
+    }
+    const double solidFactor = 1.0 - std::pow(10.0, -values.back());
+    // A solid no denser than paper gives no tone scale.
+    if (values.size() < 2 || !(solidFactor > 1e-12))
+        return;
+    for (size_t i = 1; i < values.size(); ++i)
+        values[i] = std::min((1.0 - std::pow(10.0, -values[i])) * 100.0 / solidFactor, 100.0);
+    *inputs = std::move(tints);
+    *outputs = std::move(values);
+}
+
+void deltaEToneValues(const boost::shared_ptr<TCgats>& chart, int channel, std::vector<double>* inputs,
+                      std::vector<double>* outputs)
+{
+    if (!inputs || !outputs)
+        return;
+    inputs->clear();
+    outputs->clear();
+    const std::vector<int> ramp = singleInkRampSamples(chart, channel);
+    if (ramp.empty())
+        return;
+    const TCMSLibraryPtr library = colorLibrary();
+    const int illuminant = TCMS_GetDefaultIlluminant(library);
+    const int observer = TCMS_GetDefaultObserver(library);
+    const TMeasGeom geometry(0);
+    double white[3];
+    TCMS_IllumGetXYZ(illuminant, white);
+    auto labOf = [&](int sample, double lab[3]) {
+        const std::unique_ptr<TOneMeasurement> m(chart->GetMeasurement(0, sample, illuminant, observer, geometry));
+        if (!m)
+            return false;
+        m->GetLab(illuminant, observer, white, lab);
+        return true;
+    };
+    double paper[3];
+    if (!labOf(ramp.front(), paper))
+        return;
+    std::vector<double> tints{tintOf(*chart, ramp.front(), channel)}, values{0.0};
+    double largest = 0.0;
+    for (size_t i = 1; i < ramp.size(); ++i) {
+        double lab[3];
+        if (!labOf(ramp[i], lab))
+            return;
+        const double difference = ColorLibraryContext::instance().deltaE(paper, lab, 0);
+        tints.push_back(tintOf(*chart, ramp[i], channel));
+        values.push_back(difference);
+        largest = std::max(largest, difference);
+    }
+    // A ramp that never leaves paper has no scale.
+    if (!(largest > 0.0))
+        return;
+    for (size_t i = 1; i < values.size(); ++i)
+        values[i] *= 100.0 / largest;
+    *inputs = std::move(tints);
+    *outputs = std::move(values);
+}
