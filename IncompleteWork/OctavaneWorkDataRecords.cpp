@@ -7,8 +7,6 @@
 #include "Models/ProfilesModel.h"
 #include "Octavane/OvInks.h"
 
-#include <QLocale>
-
 #include <boost/make_shared.hpp>
 
 #include <stdexcept>
@@ -26,15 +24,8 @@ OctavaneProfileSectionRecordPtr createSectionRecord(const OvWizardData& workData
     auto record = makeOctavaneProfileSectionRecord();
     record->sectionId = section ? section->kind : NrSectionIDs;
     record->page = OctavaneProfileSectionRecord::NotStarted;
-    for (const OvnDatasetPtr& dataSet : workData.dataSets(section)) {
-        OvnMeasurementEntry entry;
-        entry.cgats = dataSet->originalCgats;
-        entry.name = dataSet->name;
-        entry.originalFolderPath = dataSet->originalFolderPath;
-        entry.creationDate = QLocale().toString(dataSet->creationDate, QLocale::ShortFormat).toStdString();
-        entry.used = dataSet->used;
-        record->appendMeasurement(entry);
-    }
+    for (const OvnDatasetPtr& dataSet : workData.dataSets(section))
+        record->appendMeasurement(measurementEntryOf(*dataSet));
     return record;
 }
 

@@ -356,13 +356,7 @@ bool OvWizardData::recordDataSet(const OvnDatasetPtr& dataSet, const OvnSectionR
 {
     if (!dataSet || !record)
         return false;
-    OvnMeasurementEntry entry;
-    entry.cgats = dataSet->originalCgats;
-    entry.name = dataSet->name;
-    entry.originalFolderPath = dataSet->originalFolderPath;
-    entry.creationDate = QLocale().toString(dataSet->creationDate, QLocale::ShortFormat).toStdString();
-    entry.used = dataSet->used;
-    return record->appendMeasurement(entry);
+    return record->appendMeasurement(measurementEntryOf(*dataSet));
 }
 
 bool OvWizardData::unrecordDataSet(const OvnDatasetPtr& dataSet, const OvnSectionRecordPtr& record)

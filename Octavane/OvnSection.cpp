@@ -5,6 +5,8 @@
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Octavane/OvInks.h"
 
+#include <QLocale>
+
 #include <array>
 
 namespace {
@@ -64,6 +66,17 @@ OvnDatasetStruct::OvnDatasetStruct(int extraInk, const boost::shared_ptr<TCgats>
             if (int(ink) > 3)
                 ink = static_cast<TCMS::InkSetInk>(extraInk);
     hasWavelengths = cgats->GetText().find("SPECTRAL_") != std::string::npos;
+}
+
+OvnMeasurementEntry measurementEntryOf(const OvnDatasetStruct& dataSet)
+{
+    OvnMeasurementEntry entry;
+    entry.cgats = dataSet.originalCgats;
+    entry.name = dataSet.name;
+    entry.originalFolderPath = dataSet.originalFolderPath;
+    entry.creationDate = QLocale().toString(dataSet.creationDate, QLocale::ShortFormat).toStdString();
+    entry.used = dataSet.used;
+    return entry;
 }
 
 OvnSectionStruct::OvnSectionStruct(OvWizardData* owner_, const boost::shared_ptr<InkModel>& extraInk_, SectionID kind_)

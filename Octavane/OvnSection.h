@@ -56,6 +56,10 @@ public:
 
 using OvnDatasetPtr = boost::shared_ptr<OvnDatasetStruct>;
 
+// The record entry of a data set: its CGATS as measured, name, folder,
+// date in the system locale's short form, and used flag.
+OvnMeasurementEntry measurementEntryOf(const OvnDatasetStruct& dataSet);
+
 class OvnSectionStruct
 {
 public:

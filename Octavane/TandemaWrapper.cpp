@@ -166,6 +166,14 @@ std::vector<TandemaWrapper::DefinitionPtr> TandemaWrapper::desiredCurveDefinitio
             CCurveDGCAddMeasuredValues(curveLibraryHandle(), handle, int(inputs.size()), inputs.data(), outputs.data(),
                                        0);
             CCurveDGCSaveAsRef(curveLibraryHandle(), handle, name.c_str());
+            // The model holds the stored reference curve, so that releasing
+            // the last definition removes that file and no other.
+            const std::string stored = curveFolder() + "/refdgc/" + name + ".dgc";
+            CCurveResource* reference = CCurveDGCOpen(curveLibraryHandle(), stored.c_str(), 1);
+            if (reference) {
+                CCurveResourceClose(curveLibraryHandle(), handle);
+                handle = reference;
+            }
             CurveModelPtr curve = handle ? makeCurveModel(handle, CurveModel::Temporary) : CurveModelPtr();
             if (curve)
                 curve->setReferenceName(name);

@@ -43,32 +43,54 @@ double tintOf(const TCgats& chart, int sample, int channel)
     return values[channel];
 }
 
+// The ramp of a channel and the library's default viewing conditions; the
+// lists are emptied first and stay empty unless the ramp has a sample.
+struct RampContext
+{
+    RampContext(const boost::shared_ptr<TCgats>& c, int ch, std::vector<double>* in, std::vector<double>* out)
+        : chart(c), channel(ch)
+    {
+        if (!in || !out)
+            return;
+        in->clear();
+        out->clear();
+        ramp = singleInkRampSamples(chart, channel);
+        const TCMSLibraryPtr library = colorLibrary();
+        illuminant = TCMS_GetDefaultIlluminant(library);
+        observer = TCMS_GetDefaultObserver(library);
+    }
+    std::unique_ptr<TOneMeasurement> measurement(int sample) const
+    {
+        return std::unique_ptr<TOneMeasurement>(chart->GetMeasurement(0, sample, illuminant, observer, geometry));
+    }
+    double tint(int sample) const { return tintOf(*chart, sample, channel); }
+
+    boost::shared_ptr<TCgats> chart;
+    int channel;
+    std::vector<int> ramp;
+    int illuminant = 0;
+    int observer = 0;
+    TMeasGeom geometry{0};
+};
+
 } // namespace
 
 void densityToneValues(const boost::shared_ptr<TCgats>& chart, int channel, std::vector<double>* inputs,
                        std::vector<double>* outputs, int densityFilter)
 {
-    if (!inputs || !outputs)
-        return;
-    inputs->clear();
-    outputs->clear();
-    const std::vector<int> ramp = singleInkRampSamples(chart, channel);
+    const RampContext context(chart, channel, inputs, outputs);
+    const std::vector<int>& ramp = context.ramp;
     if (ramp.empty())
         return;
-    const TCMSLibraryPtr library = colorLibrary();
-    const int illuminant = TCMS_GetDefaultIlluminant(library);
-    const int observer = TCMS_GetDefaultObserver(library);
-    const TMeasGeom geometry(0);
+    const int illuminant = context.illuminant, observer = context.observer;
     const int function = ColorSettingsPreferences::instance()->densityFunction();
-    const std::unique_ptr<TOneMeasurement> paper(
-        chart->GetMeasurement(0, ramp.front(), illuminant, observer, geometry));
+    const std::unique_ptr<TOneMeasurement> paper(context.measurement(ramp.front()));
     if (!paper)
         return;
-    std::vector<double> tints{tintOf(*chart, ramp.front(), channel)}, values{0.0};
+    std::vector<double> tints{context.tint(ramp.front())}, values{0.0};
     int filter = densityFilter;
     if (filter > 3) {
-        const std::unique_ptr<TOneMeasurement> solid(
-            chart->GetMeasurement(0, ramp.back(), illuminant, observer, geometry));
+        const std::unique_ptr<TOneMeasurement> solid = context.measurement(ramp.back());
         double densities[4] = {0, 0, 0, 0};
         int densest = 3;
         if (solid)
@@ -77,12 +99,11 @@ void densityToneValues(const boost::shared_ptr<TCgats>& chart, int channel, std:
     }
     filter = std::clamp(filter, 0, 3);
     for (size_t i = 1; i < ramp.size(); ++i) {
-        const std::unique_ptr<TOneMeasurement> measured(
-            chart->GetMeasurement(0, ramp[i], illuminant, observer, geometry));
+        const std::unique_ptr<TOneMeasurement> measured = context.measurement(ramp[i]);
         double densities[4] = {0, 0, 0, 0};
         if (!measured || measured->GetDensities(function, paper.get(), illuminant, observer, densities, nullptr) != 0)
             logErrorStream() << "Error getting densities " << std::endl;
-        tints.push_back(tintOf(*chart, ramp[i], channel));
+        tints.push_back(context.tint(ramp[i]));
         values.push_back(densities[filter]);
     }
     const double solidFactor = 1.0 - std::pow(10.0, -values.back());
@@ -98,21 +119,15 @@ void densityToneValues(const boost::shared_ptr<TCgats>& chart, int channel, std:
 void deltaEToneValues(const boost::shared_ptr<TCgats>& chart, int channel, std::vector<double>* inputs,
                       std::vector<double>* outputs)
 {
-    if (!inputs || !outputs)
-        return;
-    inputs->clear();
-    outputs->clear();
-    const std::vector<int> ramp = singleInkRampSamples(chart, channel);
+    const RampContext context(chart, channel, inputs, outputs);
+    const std::vector<int>& ramp = context.ramp;
     if (ramp.empty())
         return;
-    const TCMSLibraryPtr library = colorLibrary();
-    const int illuminant = TCMS_GetDefaultIlluminant(library);
-    const int observer = TCMS_GetDefaultObserver(library);
-    const TMeasGeom geometry(0);
+    const int illuminant = context.illuminant, observer = context.observer;
     double white[3];
     TCMS_IllumGetXYZ(illuminant, white);
     auto labOf = [&](int sample, double lab[3]) {
-        const std::unique_ptr<TOneMeasurement> m(chart->GetMeasurement(0, sample, illuminant, observer, geometry));
+        const std::unique_ptr<TOneMeasurement> m = context.measurement(sample);
         if (!m)
             return false;
         m->GetLab(illuminant, observer, white, lab);
@@ -121,14 +136,14 @@ void deltaEToneValues(const boost::shared_ptr<TCgats>& chart, int channel, std::
     double paper[3];
     if (!labOf(ramp.front(), paper))
         return;
-    std::vector<double> tints{tintOf(*chart, ramp.front(), channel)}, values{0.0};
+    std::vector<double> tints{context.tint(ramp.front())}, values{0.0};
     double largest = 0.0;
     for (size_t i = 1; i < ramp.size(); ++i) {
         double lab[3];
         if (!labOf(ramp[i], lab))
             return;
         const double difference = ColorLibraryContext::instance().deltaE(paper, lab, 0);
-        tints.push_back(tintOf(*chart, ramp[i], channel));
+        tints.push_back(context.tint(ramp[i]));
         values.push_back(difference);
         largest = std::max(largest, difference);
     }

@@ -1,5 +1,6 @@
 // Press curves, their fit and the curve-set files of the calculator.
 #include "Imported/TandemaCalcShared/PressCurves.h"
+#include "Imported/WideFileShared/WideFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -406,22 +407,7 @@ int TDCALC_CTDCurveSet::SaveCurveSet(const std::string& name, int, int, int)
             out << '\n';
         }
     }
-    const std::string target = joinPath(curveSets_, name + ".tdmset");
-    const std::string temporary = target + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << out.str();
-        file.flush();
-        if (!file) {
-            std::remove(temporary.c_str());
-            return 2;
-        }
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return 3;
-    }
-    return 0;
+    return write_file_atomically_utf8(joinPath(curveSets_, name + ".tdmset").c_str(), out.str()) == 0 ? 0 : 2;
 }
 
 } // namespace TandemaCalculator

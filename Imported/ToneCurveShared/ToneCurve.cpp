@@ -215,7 +215,7 @@ bool readResource(const std::string& path, CCurveResource& res)
                     r.hasLw = true;
                 }
             } else if (curve && key == "points") {
-                res.curve.clear();
+                // Long curves go over several items: each continues the last.
                 if (!parsePoints(value, res.curve))
                     return false;
             } else if (press) {
@@ -445,9 +445,14 @@ int writeCurveFile(const CCurveResource& curve, const std::string& target)
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out.precision(17);
-    out << "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\npoints =";
-    for (const auto& [in, value] : curve.curve)
-        out << ' ' << in << ':' << value;
+    out << "#RDB 1\n[_internal_]\ntype = dgc\n[curve]";
+    // An item holds at most 255 bytes: a few points per item.
+    constexpr size_t kPointsPerItem = 5;
+    for (size_t i = 0; i < curve.curve.size(); ++i) {
+        if (i % kPointsPerItem == 0)
+            out << "\npoints =";
+        out << ' ' << curve.curve[i].first << ':' << curve.curve[i].second;
+    }
     out << '\n';
     const std::string temporary = target + ".tmp";
     {

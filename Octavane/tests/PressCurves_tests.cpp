@@ -193,7 +193,7 @@ TEST_F(OctavaneTest, DefinitionsFollowTheSetupWithReferenceCurvesAndLabels)
     const TandemaWrapperPtr set = makeNewTandemaWrapper("Tmp");
     ASSERT_TRUE(set);
     TandemaWrapper::DefinitionPtr other;
-    const auto definitions = set->desiredCurveDefinitions(other);
+    auto definitions = set->desiredCurveDefinitions(other);
     ASSERT_EQ(definitions.size(), 4u);
     const char* inks[] = {"cyan", "magenta", "yellow", "black"};
     for (size_t i = 0; i < 4; ++i) {
@@ -229,6 +229,18 @@ TEST_F(OctavaneTest, DefinitionsFollowTheSetupWithReferenceCurvesAndLabels)
     for (int i = 0; i <= 20; ++i)
         EXPECT_LE(black->valueAt(i / 20.0), 1.0 + 1e-12);
     EXPECT_NEAR(other->curve->valueAt(0.5), 0.5, 1e-9);
+    EXPECT_EQ(definitions[0]->curve->referenceKind(), 1);
+
+    // The reference curves go with the last holder; the black curve and the
+    // second definition are still held here.
+    const auto kept = definitions[1];
+    const auto folder = curveFolder() / "refdgc";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 5);
+    definitions.clear();
+    other.reset();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+    EXPECT_TRUE(std::filesystem::exists(folder / "tmp_OVX_DGC__(1).dgc"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "tmp_OVX_DGC__(3).dgc"));
 }
 
 TEST_F(OctavaneTest, InksMapOntoTheirDefinitionOrOntoOtherInks)

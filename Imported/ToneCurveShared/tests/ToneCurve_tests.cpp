@@ -331,3 +331,23 @@ TEST_F(ToneCurve, OptimisedCurveNeverFalls)
         EXPECT_NEAR(table[i], expected[i], 1e-9) << in[i];
     CCurveResourceClose(ctx, curve);
 }
+
+TEST_F(ToneCurve, LongCurvesStoreAndReadBackWhole)
+{
+    CCurveResource* curve = CCurveDGCNew(ctx, "long");
+    std::vector<double> in, out;
+    for (int i = 0; i <= 100; ++i) {
+        in.push_back(i);
+        out.push_back(100.0 * std::pow(i / 100.0, 0.7) + 1e-7 * i);
+    }
+    ASSERT_EQ(CCurveDGCAddMeasuredValues(ctx, curve, 101, in.data(), out.data(), 0), 0);
+    ASSERT_EQ(CCurveDGCSaveAsRef(ctx, curve, "long"), 0);
+    CCurveResourceClose(ctx, curve);
+    CCurveResource* back = CCurveDGCOpen(ctx, (dir / "refdgc" / "long.dgc").c_str(), 1);
+    ASSERT_NE(back, nullptr);
+    std::vector<double> table(101);
+    ASSERT_EQ(CCurveDGCGetDotGainTableAdvanced(ctx, back, 101, in.data(), table.data()), 0);
+    for (int i = 0; i <= 100; ++i)
+        EXPECT_NEAR(table[size_t(i)], out[size_t(i)], 1e-9) << i;
+    CCurveResourceClose(ctx, back);
+}
