@@ -38,14 +38,7 @@ OctavaneProfileRecordPtr createProfileRecord(const OvWizardData& workData)
     record->inkSetInks = workData.inks();
     record->curveSet = workData.curveSetName();
     record->workflow = workData.workflow();
-    const OvDesiredCurves curves = workData.desiredCurves();
-    for (const auto& [ink, desired] : curves) {
-        if (!desired)
-            continue;
-        OctavaneDesiredCurveRecord entry(desired->type, desired->curve, desired->name);
-        entry.bind(*record, ink);
-        record->desiredCurves.insert_or_assign(ink, entry);
-    }
+    addDesiredCurveRecords(*record, workData.desiredCurves());
     for (const OvnSectionPtr& section : workData.sections()) {
         record->sectionIds.push_back(section->kind);
         record->sections[section->kind] = sectionRecord(workData, section);
