@@ -3,6 +3,8 @@
 // stored format and must not change.
 #pragma once
 
+#include "Octavane/TandemaWrapper.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -40,9 +42,6 @@ enum InkSetInk : int;
 } // namespace TCMS
 namespace TLabSpace {
 enum DifferenceFunction : int;
-}
-namespace TandemaWrapper {
-enum ToneAndGraySetting : int;
 }
 enum SectionID : int;
 enum OctavaneDesiredCurveType : int;

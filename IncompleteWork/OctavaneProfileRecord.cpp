@@ -169,6 +169,18 @@ boost::shared_ptr<OctavaneProfileRecord> OctavaneProfileRecord::clone() const
     return copy;
 }
 
+void addDesiredCurveRecords(OctavaneProfileRecord& record,
+                            const std::map<TCMS::InkSetInk, boost::shared_ptr<OctavaneDesiredCurve>>& desiredCurves)
+{
+    for (const auto& [ink, desired] : desiredCurves) {
+        if (!desired)
+            continue;
+        OctavaneDesiredCurveRecord entry(desired->type, desired->curve, desired->name);
+        entry.bind(record, ink);
+        record.desiredCurves.insert_or_assign(ink, entry);
+    }
+}
+
 OctavaneProfileRecordPtr
 newOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
                          const std::map<TCMS::InkSetInk, boost::shared_ptr<OctavaneDesiredCurve>>& desiredCurves)
@@ -177,13 +189,7 @@ newOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
     record->octavaneId = profile->octavaneId();
     record->inkSet = profile->inkSetNumber();
     record->inkSetInks = profile->inks();
-    for (const auto& [ink, desired] : desiredCurves) {
-        if (!desired)
-            continue;
-        OctavaneDesiredCurveRecord entry(desired->type, desired->curve, desired->name);
-        entry.bind(*record, ink);
-        record->desiredCurves.insert_or_assign(ink, entry);
-    }
+    addDesiredCurveRecords(*record, desiredCurves);
     for (const auto& name : processInkNamesOfInkSet(record->inkSet)) {
         // An ink the records have no name for has no section.
         SectionID section = NrSectionIDs;

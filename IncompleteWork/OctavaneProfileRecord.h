@@ -75,6 +75,10 @@ private:
 
 using OctavaneProfileRecordPtr = boost::shared_ptr<OctavaneProfileRecord>;
 
+// One desired-curve entry per non-empty desired curve, bound to its side file.
+void addDesiredCurveRecords(OctavaneProfileRecord& record,
+                            const std::map<TCMS::InkSetInk, boost::shared_ptr<OctavaneDesiredCurve>>& desiredCurves);
+
 OctavaneProfileRecordPtr
 newOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
                          const std::map<TCMS::InkSetInk, boost::shared_ptr<OctavaneDesiredCurve>>& desiredCurves);

@@ -12,6 +12,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -242,4 +243,79 @@ boost::shared_ptr<OctavaneProfileSectionRecord> OctavaneProfileSectionRecord::cl
 OctavaneProfileSectionRecordPtr makeOctavaneProfileSectionRecord()
 {
     return boost::make_shared<OctavaneProfileSectionRecord>(-1, 0, Keywords::DateTime());
+}
+
+OvnSectionRecordPtr OctavaneProfileSectionRecord::cloneSectionRecord() const { return clone(); }
+
+bool OctavaneProfileSectionRecord::appendMeasurement(const OvnMeasurementEntry& entry)
+{
+    OctavaneMeasurementsRecord measurement(entry.cgats, entry.name);
+    measurement.originalFolderPath = entry.originalFolderPath;
+    measurement.creationDate = entry.creationDate;
+    measurement.used = entry.used;
+    try {
+        measurement.bind(*this, entry.name);
+    } catch (const std::exception&) {
+        return false;
+    }
+    measurements.push_back(measurement);
+    return true;
+}
+
+bool OctavaneProfileSectionRecord::removeMeasurement(const std::string& name)
+{
+    for (size_t p = 0; p < measurements.size(); ++p) {
+        if (measurements[p].name != name)
+            continue;
+        measurements.erase(measurements.begin() + std::ptrdiff_t(p));
+        for (int* index : {&inspectViewCgatsIndexes.first, &inspectViewCgatsIndexes.second})
+            if (*index >= int(p))
+                *index = std::max(*index - 1, 0);
+        return true;
+    }
+    return false;
+}
+
+std::vector<OvnMeasurementEntry> OctavaneProfileSectionRecord::measurementEntries() const
+{
+    std::vector<OvnMeasurementEntry> entries;
+    for (const OctavaneMeasurementsRecord& measurement : measurements)
+        entries.push_back(OvnMeasurementEntry{measurement.cgats->get(), measurement.name,
+                                              measurement.originalFolderPath, measurement.creationDate,
+                                              measurement.used});
+    return entries;
+}
+
+bool OctavaneProfileSectionRecord::stepResult(int step, boost::shared_ptr<TCgats>& cgats, std::string& date) const
+{
+    const boost::shared_ptr<CgatsLoader>* loader = nullptr;
+    const std::string* stepDate = nullptr;
+    switch (step) {
+    case AveragedStep:
+        loader = &averagedCgats;
+        stepDate = &averagedDate;
+        break;
+    case SmoothedStep:
+        loader = &smoothedCgats;
+        stepDate = &smoothedDate;
+        break;
+    case SynchronizedStep:
+        loader = &synchronizedCgats;
+        stepDate = &synchronizedDate;
+        break;
+    default: return false;
+    }
+    if (!*loader || (*loader)->isEmpty())
+        return false;
+    cgats = (*loader)->get();
+    date = *stepDate;
+    return true;
+}
+
+bool OctavaneProfileSectionRecord::compensationCurveMap(CompensationCurves& curves) const
+{
+    if (!compensationCurves || compensationCurves->isEmpty())
+        return false;
+    curves = compensationCurves->get();
+    return true;
 }

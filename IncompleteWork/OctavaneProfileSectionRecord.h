@@ -7,6 +7,7 @@
 #include "IncompleteWork/IncompleteWorkRecord.h"
 #include "IncompleteWork/LazyLoader.h"
 #include "Octavane/OctavaneTypes.h"
+#include "Octavane/OvnSectionRecord.h"
 
 #include <map>
 #include <string>
@@ -42,16 +43,10 @@ public:
     bool used = false;
 };
 
-class OctavaneProfileSectionRecord : public IncompleteWorkRecord
+class OctavaneProfileSectionRecord : public IncompleteWorkRecord, public OvnSectionRecord
 {
 public:
-    enum Page {
-        NotStarted = -1,
-        InspectAndAverage = 0,
-        Smooth = 1,
-        Synchronize = 2,
-        Finished = 3
-    };
+    using OvnSectionRecord::Page;
 
     OctavaneProfileSectionRecord(int recordNumber, int versionNumber, const Keywords::DateTime& creationDate);
 
@@ -70,6 +65,15 @@ public:
     void setSynchronizedCgats(const boost::shared_ptr<TCgats>& cgats);
     void setCompensationCurves(const CompensationCurves& curves);
     void bindLoaders();
+
+    // The section record as the extended-gamut work data reads and changes it.
+    int sectionPage() const override { return page; }
+    OvnSectionRecordPtr cloneSectionRecord() const override;
+    bool appendMeasurement(const OvnMeasurementEntry& entry) override;
+    bool removeMeasurement(const std::string& name) override;
+    std::vector<OvnMeasurementEntry> measurementEntries() const override;
+    bool stepResult(int step, boost::shared_ptr<TCgats>& cgats, std::string& date) const override;
+    bool compensationCurveMap(CompensationCurves& curves) const override;
 
     int sectionId = NrSectionIDs;
     std::vector<TCMS::InkSetInk> inkSetInks;

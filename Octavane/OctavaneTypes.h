@@ -4,6 +4,9 @@
 // curve store.
 #pragma once
 
+#include "Octavane/CurveNames.h"
+#include "Octavane/TandemaWrapper.h"
+
 #include <boost/shared_ptr.hpp>
 
 #include <string>
@@ -30,15 +33,6 @@ enum SectionID : int {
 // has its own; anything else gives NrSectionIDs.
 SectionID sectionOfInk(TCMS::InkSetInk ink);
 
-namespace TandemaWrapper {
-enum ToneAndGraySetting : int {
-    Unknown = -1,
-    Tone = 0,
-    Both = 1,
-    Gray = 2,
-};
-} // namespace TandemaWrapper
-
 enum OctavaneDesiredCurveType : int {
     DesiredCurveUnknown = 0,
     DesiredCurveG7 = 1,
@@ -47,18 +41,19 @@ enum OctavaneDesiredCurveType : int {
     DesiredCurveNone = 4,
 };
 
+// The desired curve of one ink of an extended-gamut profile.
 struct OctavaneDesiredCurve
 {
-    OctavaneDesiredCurveType type = DesiredCurveUnknown;
+    OctavaneDesiredCurve() = default;
+    OctavaneDesiredCurve(OctavaneDesiredCurveType t, const boost::shared_ptr<CurveModel>& c, const std::string& n)
+        : type(t), curve(c), name(n)
+    {}
+
+    OctavaneDesiredCurveType type = DesiredCurveLinearDeP;
     boost::shared_ptr<CurveModel> curve;
+    // The curve set's definition behind an Existing curve, else empty.
+    boost::shared_ptr<TandemaWrapper::DesiredCurveDefinition> definition;
     std::string name;
 };
 
 using OctavaneDesiredCurvePtr = boost::shared_ptr<OctavaneDesiredCurve>;
-
-// The name itself when neither an ordinary nor a reference curve file of
-// that name exists in the store below the root; else the first free
-// "<name>_(<n>)", n counting from 1.
-std::string makeUniqueCurveName(const std::string& curveRoot, const std::string& curveName);
-// The same in the curve store of the colour library.
-std::string makeUniqueCurveName(const std::string& curveName);

@@ -1,5 +1,6 @@
 // CGATS reading through Little CMS's IT8 parser, bounded in size.
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/WideFileShared/WideFile.h"
 
 #include <lcms2.h>
@@ -36,6 +37,14 @@ TCgats TCgats::FromText(const std::string& text)
 
 void TCgats::Parse()
 {
+    // Parsed again after a header change: start from nothing.
+    valid_ = false;
+    inkSet_ = -1;
+    patches_ = 0;
+    processColors_ = 0;
+    hasLab_ = false;
+    rows_.clear();
+    xyz_.clear();
     cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text_.data(), cmsUInt32Number(text_.size()));
     if (!it8) {
         errorText_ = "Not a CGATS file";
@@ -47,6 +56,26 @@ void TCgats::Parse()
     if (cmsIT8GetProperty(it8, "INK_SET"))
         inkSet_ = int(cmsIT8GetPropertyDbl(it8, "INK_SET"));
     ReadRows(it8);
+    // The measurements as XYZ, from Lab (D50) or from XYZ (0..100).
+    const char* const lab[] = {"LAB_L", "LAB_A", "LAB_B"};
+    const char* const xyz[] = {"XYZ_X", "XYZ_Y", "XYZ_Z"};
+    auto column = [&](const char* field) { return cmsIT8FindDataFormat(it8, field); };
+    const double d50[3] = {0.9642, 1.0, 0.8249};
+    for (int row = 0; row < patches_; ++row) {
+        SampleXyz sample;
+        if (column(lab[0]) >= 0 && column(lab[1]) >= 0 && column(lab[2]) >= 0) {
+            double values[3];
+            for (int i = 0; i < 3; ++i)
+                values[i] = cmsIT8GetDataRowColDbl(it8, row, column(lab[i]));
+            TLabSpace(d50).LabToXYZ(values, sample.xyz.data());
+            sample.known = true;
+        } else if (column(xyz[0]) >= 0 && column(xyz[1]) >= 0 && column(xyz[2]) >= 0) {
+            for (int i = 0; i < 3; ++i)
+                sample.xyz[size_t(i)] = cmsIT8GetDataRowColDbl(it8, row, column(xyz[i])) / 100.0;
+            sample.known = true;
+        }
+        xyz_.push_back(sample);
+    }
     valid_ = true;
     cmsIT8Free(it8);
 }
@@ -143,6 +172,13 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, doub
         return -1;
     }
     return 0;
+}
+
+TOneMeasurement* TCgats::GetMeasurement(int table, int sample, int, int, const TMeasGeom&) const
+{
+    if (table != 0 || sample < 0 || sample >= int(xyz_.size()) || !xyz_[size_t(sample)].known)
+        return nullptr;
+    return new TOneMeasurement(TOneMeasurement::FromXYZ(xyz_[size_t(sample)].xyz.data()));
 }
 
 int TCgats::SaveAs(const char* path) const

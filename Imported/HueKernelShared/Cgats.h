@@ -2,6 +2,9 @@
 // (data rows) of a CGATS/IT8 file, with their device values and Lab.
 #pragma once
 
+#include "Imported/HueKernelShared/Measurement.h"
+
+#include <array>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,12 @@ public:
     int GetCoordinates(int set, int sample, double* values) const;
     int GetLab(int set, int sample, double* lab) const;
 
+    // A new measurement that the caller deletes, from the sample's LAB_L,
+    // LAB_A, LAB_B (D50) or XYZ_X, XYZ_Y, XYZ_Z (0..100) fields; null when
+    // the sample has neither or is out of range.
+    TOneMeasurement* GetMeasurement(int table, int sample, int illuminant, int observer,
+                                    const TMeasGeom& geometry) const;
+
 private:
     TCgats() = default;
     void Parse();
@@ -58,4 +67,11 @@ private:
     bool hasLab_ = false;
     // Per sample: the process colours, then L, a, b when the chart has them.
     std::vector<std::vector<double>> rows_;
+    // Per sample: its XYZ (0..1, D50) from the LAB_ or XYZ_ fields.
+    struct SampleXyz
+    {
+        bool known = false;
+        std::array<double, 3> xyz{};
+    };
+    std::vector<SampleXyz> xyz_;
 };

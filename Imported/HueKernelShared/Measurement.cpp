@@ -5,6 +5,7 @@
 #include "Imported/HueKernelShared/LabSpace.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -85,6 +86,36 @@ void TOneMeasurement::GetLab(int illuminant, int observer, const double white[3]
     else
         TIlluminantAndObserver(illuminant, observer, kSpectralBands).SpectrumToXYZ(spectrum_.data(), xyz);
     TLabSpace(white).XYZToLab(xyz, lab);
+}
+
+int TOneMeasurement::GetDensities(int, const TOneMeasurement* reference, int illuminant, int observer,
+                                  double densities[4], int* densest) const
+{
+    double xyz[3], ref[3] = {0.9642, 1.0, 0.8249};
+    if (spectrum_.empty())
+        std::copy(xyz_, xyz_ + 3, xyz);
+    else
+        TIlluminantAndObserver(illuminant, observer, kSpectralBands).SpectrumToXYZ(spectrum_.data(), xyz);
+    if (reference) {
+        if (reference->spectrum_.empty())
+            std::copy(reference->xyz_, reference->xyz_ + 3, ref);
+        else
+            TIlluminantAndObserver(illuminant, observer, kSpectralBands)
+                .SpectrumToXYZ(reference->spectrum_.data(), ref);
+    }
+    const int channel[4] = {0, 1, 2, 1};
+    int best = 0;
+    for (int i = 0; i < 4; ++i) {
+        const double value = xyz[channel[i]], white = ref[channel[i]];
+        if (!(value > 0.0) || !(white > 0.0))
+            return 1;
+        densities[i] = -std::log10(value / white);
+        if (densities[i] > densities[best])
+            best = i;
+    }
+    if (densest)
+        *densest = best;
+    return 0;
 }
 
 TLABMeasurement::TLABMeasurement(double l, double a, double b, const double white[3], const TMeasGeom& geometry,

@@ -53,6 +53,14 @@ public:
     int GetNrSpectralBands() const { return int(spectrum_.size()); }
     // Lab under an illuminant and observer, relative to the given white.
     void GetLab(int illuminant, int observer, const double white[3], double lab[3]) const;
+    // Densities through the red, green, blue and visual filters (indexes 0
+    // to 3: the filters of cyan, magenta, yellow and black) against the
+    // reference measurement (the perfect white when null), and the index of
+    // the densest. The stand-in takes X, Y, Z and Y as the filters'
+    // responses; the density function is not used. 0, or 1 when a response
+    // is not positive.
+    int GetDensities(int densityFunction, const TOneMeasurement* reference, int illuminant, int observer,
+                     double densities[4], int* densest) const;
 
 private:
     std::vector<double> spectrum_;

@@ -58,6 +58,8 @@ struct CCurveResource
     std::vector<Rule> rules;
     std::vector<std::pair<double, double>> curve; // (in, out) percent, in rising
     bool pressCurve = false;
+    bool optimize = false;
+    double smoothingFactor = 0.0;
 };
 
 namespace {
@@ -213,7 +215,7 @@ bool readResource(const std::string& path, CCurveResource& res)
                     r.hasLw = true;
                 }
             } else if (curve && key == "points") {
-                res.curve.clear();
+                // Long curves go over several items: each continues the last.
                 if (!parsePoints(value, res.curve))
                     return false;
             } else if (press) {
@@ -443,9 +445,14 @@ int writeCurveFile(const CCurveResource& curve, const std::string& target)
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out.precision(17);
-    out << "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\npoints =";
-    for (const auto& [in, value] : curve.curve)
-        out << ' ' << in << ':' << value;
+    out << "#RDB 1\n[_internal_]\ntype = dgc\n[curve]";
+    // An item holds at most 255 bytes: a few points per item.
+    constexpr size_t kPointsPerItem = 5;
+    for (size_t i = 0; i < curve.curve.size(); ++i) {
+        if (i % kPointsPerItem == 0)
+            out << "\npoints =";
+        out << ' ' << curve.curve[i].first << ':' << curve.curve[i].second;
+    }
     out << '\n';
     const std::string temporary = target + ".tmp";
     {
@@ -569,3 +576,87 @@ char** CCurveListResources(CCurveContext* context, int kind)
 std::vector<std::string> CCurveCallJournal() { return dgcJournal().lines(); }
 void CCurveClearCallJournal() { dgcJournal().clear(); }
 void CCurveFailCall(const char* function, int n) { dgcJournal().failCall(function, n); }
+
+CCurveResource* CCurveDGCNew(CCurveContext* context, const char* name)
+{
+    if (dgcEnter("CCurveDGCNew", name ? name : "") || !context || !name || !*name)
+        return nullptr;
+    auto res = std::make_unique<CCurveResource>();
+    res->fileName = std::string(name) + ".dgc";
+    return res.release();
+}
+
+int CCurveDGCAddMeasuredValues(CCurveContext* context, CCurveResource* curve, int count, const double* inputs,
+                               const double* outputs, int flags)
+{
+    if (dgcEnter("CCurveDGCAddMeasuredValues", curve ? curve->fileName : ""))
+        return kCCurveNoCurve;
+    if (!context || !curve || count < 1 || !inputs || !outputs || flags != 0)
+        return kCCurveBadArgument;
+    std::map<double, std::pair<double, int>> sums;
+    for (int i = 0; i < count; ++i) {
+        if (!(inputs[i] >= 0.0 && inputs[i] <= 100.0) || !std::isfinite(outputs[i]))
+            return kCCurveBadArgument;
+        auto& [sum, n] = sums[inputs[i]];
+        sum += outputs[i];
+        ++n;
+    }
+    std::vector<std::pair<double, double>> points;
+    for (const auto& [in, sum] : sums)
+        points.emplace_back(in, sum.first / sum.second);
+    if (curve->optimize) {
+        // Pool adjacent violators: blocks of (mean, weight) that never fall.
+        std::vector<std::pair<double, int>> blocks;
+        for (const auto& point : points) {
+            blocks.emplace_back(point.second, 1);
+            while (blocks.size() > 1 && blocks[blocks.size() - 2].first > blocks.back().first) {
+                const auto last = blocks.back();
+                blocks.pop_back();
+                auto& previous = blocks.back();
+                previous.first = (previous.first * previous.second + last.first * last.second)
+                                 / double(previous.second + last.second);
+                previous.second += last.second;
+            }
+        }
+        size_t i = 0;
+        for (const auto& [mean, weight] : blocks)
+            for (int k = 0; k < weight; ++k)
+                points[i++].second = mean;
+    }
+    curve->curve = std::move(points);
+    return 0;
+}
+
+int CCurveDGCGetDotGainTableAdvanced(CCurveContext* context, CCurveResource* curve, int count, const double* inputs,
+                                     double* outputs)
+{
+    if (dgcEnter("CCurveDGCGetDotGainTableAdvanced", curve ? curve->fileName : ""))
+        return kCCurveNoCurve;
+    if (!context || !curve || count < 1 || !inputs || !outputs)
+        return kCCurveBadArgument;
+    if (curve->curve.empty())
+        return kCCurveNoCurve;
+    for (int i = 0; i < count; ++i)
+        outputs[i] = curveAt(curve->curve, inputs[i]);
+    return 0;
+}
+
+int CCurveDGCSetOptimize(CCurveContext* context, CCurveResource* curve, int optimize)
+{
+    if (dgcEnter("CCurveDGCSetOptimize", curve ? curve->fileName : ""))
+        return kCCurveNoCurve;
+    if (!context || !curve)
+        return kCCurveBadArgument;
+    curve->optimize = optimize != 0;
+    return 0;
+}
+
+int CCurveDGCSetSmoothingFactor(CCurveContext* context, CCurveResource* curve, double factor)
+{
+    if (dgcEnter("CCurveDGCSetSmoothingFactor", curve ? curve->fileName : ""))
+        return kCCurveNoCurve;
+    if (!context || !curve || !(factor >= 0.0))
+        return kCCurveBadArgument;
+    curve->smoothingFactor = factor;
+    return 0;
+}

@@ -104,3 +104,22 @@ std::vector<std::string> CCurveCallJournal();
 void CCurveClearCallJournal();
 // The n-th next call (1 = the next) of the named function fails; 0 clears.
 void CCurveFailCall(const char* function, int n);
+
+// ---- dot-gain curves made in memory: measured (input, output) percent
+// points, evaluated piecewise linearly like a curve file.
+// A new curve without points, named "<name>.dgc"; null without a context
+// or name. It has no file until it is saved.
+CCurveResource* CCurveDGCNew(CCurveContext* context, const char* name);
+// Replaces the curve's points by the count measured values (percent,
+// inputs in 0..100; equal inputs are averaged). With optimise on the
+// outputs are made non-decreasing first (adjacent violators pooled).
+// flags must be 0. 0 or an error code.
+int CCurveDGCAddMeasuredValues(CCurveContext* context, CCurveResource* curve, int count, const double* inputs,
+                               const double* outputs, int flags);
+// count outputs of the curve at the given inputs (percent). 0, or
+// kCCurveNoCurve for a curve without points.
+int CCurveDGCGetDotGainTableAdvanced(CCurveContext* context, CCurveResource* curve, int count, const double* inputs,
+                                     double* outputs);
+int CCurveDGCSetOptimize(CCurveContext* context, CCurveResource* curve, int optimize);
+// Kept with the curve; the stand-in does not smooth. 0 or an error code.
+int CCurveDGCSetSmoothingFactor(CCurveContext* context, CCurveResource* curve, double factor);

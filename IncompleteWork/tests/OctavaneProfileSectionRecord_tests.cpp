@@ -290,3 +290,88 @@ TEST_F(SectionRecordFiles, RefusesToStoreADataSetThatWasNeverBound)
 }
 
 } // namespace
+
+namespace {
+
+OctavaneProfileSectionRecordPtr recordWith(const std::vector<std::string>& names, std::pair<int, int> indexes)
+{
+    auto record = makeOctavaneProfileSectionRecord();
+    for (const std::string& name : names)
+        EXPECT_TRUE(record->appendMeasurement(OvnMeasurementEntry{nullptr, name, "/in", "d", true}));
+    record->inspectViewCgatsIndexes = indexes;
+    return record;
+}
+
+std::vector<std::string> namesOf(const OctavaneProfileSectionRecordPtr& record)
+{
+    std::vector<std::string> names;
+    for (const auto& m : record->measurements)
+        names.push_back(m.name);
+    return names;
+}
+
+TEST(OctavaneSectionRecordForWorkData, RemovesTheFirstEntryOfANameAndMovesTheInspectIndexes)
+{
+    struct Case
+    {
+        std::vector<std::string> names;
+        std::pair<int, int> indexes;
+        std::string removed;
+        bool found;
+        std::vector<std::string> left;
+        std::pair<int, int> after;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{"a", "b", "c", "d", "e", "f"}, {2, 5}, "b", true,  {"a", "c", "d", "e", "f"}, {1, 4}},
+        {{"a", "b"},                     {0, 0}, "a", true,  {"b"},                     {0, 0}},
+        {{"a", "x", "a"},                {-1, -1}, "a", true, {"x", "a"},               {-1, -1}},
+        {{"a", "b"},                     {0, 1}, "z", false, {"a", "b"},                {0, 1}},
+        {{"ab"},                         {0, 0}, "a", false, {"ab"},                    {0, 0}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const auto record = recordWith(c.names, c.indexes);
+        EXPECT_EQ(record->removeMeasurement(c.removed), c.found) << c.removed;
+        EXPECT_EQ(namesOf(record), c.left) << c.removed;
+        EXPECT_EQ(record->inspectViewCgatsIndexes, c.after) << c.removed;
+    }
+}
+
+TEST(OctavaneSectionRecordForWorkData, AppendsEntriesBoundToSafeNamesAndClonesApart)
+{
+    auto record = makeOctavaneProfileSectionRecord();
+    record->page = OctavaneProfileSectionRecord::Smooth;
+    const auto cgats = boost::make_shared<TCgats>(TCgats::FromText("CGATS.17\nNUMBER_OF_FIELDS 1\n"
+                                                                   "BEGIN_DATA_FORMAT\nSAMPLE_ID\nEND_DATA_FORMAT\n"
+                                                                   "NUMBER_OF_SETS 1\nBEGIN_DATA\n1\nEND_DATA\n"));
+    ASSERT_TRUE(record->appendMeasurement(OvnMeasurementEntry{cgats, "m.txt", "/in", "5/3/24 2:30 PM", false}));
+    EXPECT_FALSE(record->appendMeasurement(OvnMeasurementEntry{cgats, "../up.txt", "/in", "", true}));
+    ASSERT_EQ(record->measurements.size(), 1u);
+    const auto entries = record->measurementEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].cgats, cgats);
+    EXPECT_EQ(entries[0].creationDate, "5/3/24 2:30 PM");
+    EXPECT_FALSE(entries[0].used);
+    EXPECT_EQ(record->sectionPage(), OctavaneProfileSectionRecord::Smooth);
+
+    const OvnSectionRecordPtr copy = record->cloneSectionRecord();
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.get(), static_cast<OvnSectionRecord*>(record.get()));
+    EXPECT_TRUE(copy->removeMeasurement("m.txt"));
+    EXPECT_EQ(record->measurements.size(), 1u);
+
+    boost::shared_ptr<TCgats> step;
+    std::string date;
+    EXPECT_FALSE(record->stepResult(OvnSectionRecord::AveragedStep, step, date));
+    record->setAveragedCgats(cgats);
+    record->averagedDate = "today";
+    EXPECT_TRUE(record->stepResult(OvnSectionRecord::AveragedStep, step, date));
+    EXPECT_EQ(step, cgats);
+    EXPECT_EQ(date, "today");
+    EXPECT_FALSE(record->stepResult(7, step, date));
+    CompensationCurves curves;
+    EXPECT_FALSE(record->compensationCurveMap(curves));
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "Octavane/ModuleInitialisers.h"
 #include "Octavane/OctavaneTypes.h"
+#include "Octavane/OvnSection.h"
 #include "Octavane/VariationChartSettings.h"
 
 #include "AppServices/tests/TestSupport.h"
@@ -56,8 +57,10 @@ TEST(OctavaneTypes, PutsEachInkIntoItsSection)
         {9, NrSectionIDs}, {100, NrSectionIDs},
     };
     // clang-format on
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(sectionOfInk(static_cast<TCMS::InkSetInk>(c.ink)), c.section) << c.ink;
+        EXPECT_EQ(sectionIdOfInk(static_cast<TCMS::InkSetInk>(c.ink)), c.section) << c.ink;
+    }
     EXPECT_EQ(int(NrSectionIDs), 6);
 }
 
@@ -68,8 +71,14 @@ TEST(OctavaneTypes, NumbersTheToneAndGreyChoices)
     EXPECT_EQ(int(TandemaWrapper::Both), 1);
     EXPECT_EQ(int(TandemaWrapper::Gray), 2);
     const OctavaneDesiredCurve curve;
-    EXPECT_EQ(curve.type, DesiredCurveUnknown);
+    EXPECT_EQ(curve.type, DesiredCurveLinearDeP);
     EXPECT_FALSE(curve.curve);
+    EXPECT_FALSE(curve.definition);
+    EXPECT_TRUE(curve.name.empty());
+    const OctavaneDesiredCurve g7(DesiredCurveG7, nullptr, "G7");
+    EXPECT_EQ(g7.type, DesiredCurveG7);
+    EXPECT_EQ(g7.name, "G7");
+    EXPECT_FALSE(g7.definition);
 }
 
 TEST(OctavaneTypes, MakesCurveNamesThatNoCurveOfEitherKindHas)
@@ -89,14 +98,42 @@ TEST(OctavaneTypes, MakesCurveNamesThatNoCurveOfEitherKindHas)
     EXPECT_EQ(makeUniqueCurveName(root, "Yellow"), "Yellow");
 }
 
+} // namespace
+
+// The controller module of this test program: its answer and its calls.
+namespace {
+bool g_controllerReady = false;
+int g_controllerCalls = 0;
+} // namespace
+
+extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__()
+{
+    ++g_controllerCalls;
+    return g_controllerReady;
+}
+
+namespace {
+
 TEST(OctavaneModules, InitialiseOnceAndStayInitialised)
 {
+    // Without the controller nothing is ready, and every call asks again.
+    EXPECT_FALSE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
+    EXPECT_FALSE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__());
+    EXPECT_FALSE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Curves__());
+    EXPECT_EQ(g_controllerCalls, 3);
+    g_controllerReady = true;
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__());
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DeviceLinks__());
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Curves__());
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
+    // Once ready, no module asks the controller again.
+    const int calls = g_controllerCalls;
+    g_controllerReady = false;
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__());
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Curves__());
+    EXPECT_EQ(g_controllerCalls, calls);
 }
 
 } // namespace

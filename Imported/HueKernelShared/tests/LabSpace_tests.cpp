@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -109,3 +112,36 @@ TEST(Cgats, ReadsInkSetAndPatchCount)
 }
 
 } // namespace
+
+TEST(Cgats, GivesDeviceValuesAndMeasurementsOfItsRows)
+{
+    const TCgats chart = TCgats::FromText("CGATS.17\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\n"
+                                          "SAMPLE_ID CMYK_C LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS 2\n"
+                                          "BEGIN_DATA\n1 0 100 0 0\n2 40 50 -20 -30\nEND_DATA\n");
+    ASSERT_TRUE(chart.IsValid());
+    EXPECT_EQ(chart.GetNrSamples(0), 2);
+    EXPECT_EQ(chart.GetNrSamples(1), 0);
+    // One process colour: only the first value is written.
+    EXPECT_EQ(chart.GetNrProcessColors(0), 1);
+    double values[4] = {9, 9, 9, 9};
+    ASSERT_EQ(chart.GetCoordinates(0, 1, values), 0);
+    EXPECT_EQ(values[0], 40.0);
+    EXPECT_EQ(values[1], 9.0);
+    EXPECT_EQ(chart.GetCoordinates(0, 2, values), -1);
+    const std::unique_ptr<TOneMeasurement> paper(chart.GetMeasurement(0, 0, 0, 0, TMeasGeom(0)));
+    const std::unique_ptr<TOneMeasurement> tint(chart.GetMeasurement(0, 1, 0, 0, TMeasGeom(0)));
+    ASSERT_TRUE(paper && tint);
+    const double white[3] = {0.9642, 1.0, 0.8249};
+    double lab[3];
+    tint->GetLab(0, 0, white, lab);
+    EXPECT_NEAR(lab[0], 50.0, 1e-6);
+    EXPECT_NEAR(lab[2], -30.0, 1e-6);
+    double densities[4];
+    int densest = -1;
+    ASSERT_EQ(tint->GetDensities(0, paper.get(), 0, 0, densities, &densest), 0);
+    // Y of L* 50 is 0.1842: the green and visual densities.
+    EXPECT_NEAR(densities[1], -std::log10(0.18419), 1e-4);
+    EXPECT_EQ(densities[1], densities[3]);
+    EXPECT_EQ(densest, 0);
+    EXPECT_EQ(chart.GetMeasurement(0, 5, 0, 0, TMeasGeom(0)), nullptr);
+}

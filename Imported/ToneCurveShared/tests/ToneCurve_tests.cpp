@@ -294,3 +294,60 @@ TEST_F(ToneCurve, PressCurveScalesIntoItsRangeAndRefusesBadParameters)
 }
 
 } // namespace
+
+TEST_F(ToneCurve, MeasuredCurveAveragesEqualInputsAndReadsBackLinearly)
+{
+    CCurveResource* curve = CCurveDGCNew(ctx, "made");
+    ASSERT_NE(curve, nullptr);
+    double out[1] = {0};
+    const double at50[1] = {50};
+    EXPECT_EQ(CCurveDGCGetDotGainTableAdvanced(ctx, curve, 1, at50, out), kCCurveNoCurve);
+    const double in[] = {100, 0, 50, 50};
+    const double values[] = {100, 0, 60, 70};
+    ASSERT_EQ(CCurveDGCAddMeasuredValues(ctx, curve, 4, in, values, 0), 0);
+    const double probes[] = {0, 25, 50, 75, 100};
+    double table[5];
+    ASSERT_EQ(CCurveDGCGetDotGainTableAdvanced(ctx, curve, 5, probes, table), 0);
+    const double expected[] = {0, 32.5, 65, 82.5, 100};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(table[i], expected[i], 1e-9) << probes[i];
+    const double outside[] = {120};
+    EXPECT_EQ(CCurveDGCAddMeasuredValues(ctx, curve, 1, outside, values, 0), kCCurveBadArgument);
+    CCurveResourceClose(ctx, curve);
+}
+
+TEST_F(ToneCurve, OptimisedCurveNeverFalls)
+{
+    CCurveResource* curve = CCurveDGCNew(ctx, "opt");
+    ASSERT_EQ(CCurveDGCSetOptimize(ctx, curve, 1), 0);
+    ASSERT_EQ(CCurveDGCSetSmoothingFactor(ctx, curve, 0.0), 0);
+    const double in[] = {0, 25, 50, 75, 100};
+    const double values[] = {0, 40, 30, 80, 100};
+    ASSERT_EQ(CCurveDGCAddMeasuredValues(ctx, curve, 5, in, values, 0), 0);
+    double table[5];
+    ASSERT_EQ(CCurveDGCGetDotGainTableAdvanced(ctx, curve, 5, in, table), 0);
+    const double expected[] = {0, 35, 35, 80, 100};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(table[i], expected[i], 1e-9) << in[i];
+    CCurveResourceClose(ctx, curve);
+}
+
+TEST_F(ToneCurve, LongCurvesStoreAndReadBackWhole)
+{
+    CCurveResource* curve = CCurveDGCNew(ctx, "long");
+    std::vector<double> in, out;
+    for (int i = 0; i <= 100; ++i) {
+        in.push_back(i);
+        out.push_back(100.0 * std::pow(i / 100.0, 0.7) + 1e-7 * i);
+    }
+    ASSERT_EQ(CCurveDGCAddMeasuredValues(ctx, curve, 101, in.data(), out.data(), 0), 0);
+    ASSERT_EQ(CCurveDGCSaveAsRef(ctx, curve, "long"), 0);
+    CCurveResourceClose(ctx, curve);
+    CCurveResource* back = CCurveDGCOpen(ctx, (dir / "refdgc" / "long.dgc").c_str(), 1);
+    ASSERT_NE(back, nullptr);
+    std::vector<double> table(101);
+    ASSERT_EQ(CCurveDGCGetDotGainTableAdvanced(ctx, back, 101, in.data(), table.data()), 0);
+    for (int i = 0; i <= 100; ++i)
+        EXPECT_NEAR(table[size_t(i)], out[size_t(i)], 1e-9) << i;
+    CCurveResourceClose(ctx, back);
+}

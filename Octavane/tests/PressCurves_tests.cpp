@@ -1,0 +1,304 @@
+// Press-curve fitting and press-curve sets through the wrapper.
+#include "Octavane/PressCurveFitting.h"
+#include "Octavane/TandemaWrapper.h"
+#include "Octavane/tests/OctavaneFixture.h"
+
+#include "Imported/ToneCurveShared/ToneCurve.h"
+#include "Models/CurveModel.h"
+#include "Models/InkLookups.h"
+#include "Models/InkModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using OctavaneTest::OctavaneTest;
+
+// Samples of the press curve E-midpoint on 0..1.
+void pressCurvePoints(int midpoint, double minimum, double maximum, std::vector<double>& in, std::vector<double>& out)
+{
+    const double g = std::log(midpoint / 100.0) / std::log(0.5);
+    in.clear();
+    out.clear();
+    for (int i = 0; i <= 10; ++i) {
+        in.push_back(i / 10.0);
+        out.push_back(minimum + (maximum - minimum) * std::pow(i / 10.0, g));
+    }
+}
+
+void expectFailureValue(const TandemaCurveParameters& p)
+{
+    EXPECT_TRUE(p.invalid);
+    EXPECT_EQ(p.family, 'E');
+    EXPECT_EQ(p.midpoint, 50);
+    EXPECT_DOUBLE_EQ(p.minimum, 0.0);
+    EXPECT_DOUBLE_EQ(p.maximum, 1.0);
+    EXPECT_FALSE(p.hasAdvancedParameters);
+}
+
+TEST(PressCurveFit, FindsTheParametersOfMeasuredPoints)
+{
+    struct Case
+    {
+        int midpoint;
+        double minimum, maximum;
+    };
+    // clang-format off
+    const Case cases[] = {{50, 0.0, 1.0}, {58, 0.0, 1.0}, {67, 0.02, 0.97}, {44, 0.0, 0.9}};
+    // clang-format on
+    for (const Case& c : cases) {
+        std::vector<double> in, out;
+        pressCurvePoints(c.midpoint, c.minimum, c.maximum, in, out);
+        const TandemaCurveParameters p = fitTandemaCurve(in, out, false);
+        EXPECT_FALSE(p.invalid);
+        EXPECT_EQ(p.family, 'E');
+        EXPECT_EQ(p.midpoint, c.midpoint);
+        EXPECT_NEAR(p.minimum, c.minimum, 1e-6);
+        EXPECT_NEAR(p.maximum, c.maximum, 1e-6);
+        EXPECT_FALSE(p.hasAdvancedParameters);
+    }
+}
+
+TEST(PressCurveFit, AdvancedFitReturnsTheAdvancedValues)
+{
+    std::vector<double> in, out;
+    pressCurvePoints(60, 0.0, 1.0, in, out);
+    const TandemaCurveParameters p = fitTandemaCurve(in, out, true);
+    ASSERT_FALSE(p.invalid);
+    EXPECT_EQ(p.midpoint, 60);
+    ASSERT_TRUE(p.hasAdvancedParameters);
+    EXPECT_DOUBLE_EQ(p.advanced1, 0.0);
+    EXPECT_EQ(p.advanced2, 10);
+    EXPECT_DOUBLE_EQ(p.advanced3, 1.0);
+    EXPECT_EQ(p.advanced4, 90);
+}
+
+TEST(PressCurveFit, GivesTheFailureValueForListsOfDifferentLengthOrValuesOffTheScale)
+{
+    expectFailureValue(fitTandemaCurve({0, 0.25, 0.5, 0.75, 1}, {0, 0.3, 0.6, 1}, false));
+    expectFailureValue(fitTandemaCurve({0, 50, 100}, {0, 60, 100}, false));
+    expectFailureValue(fitTandemaCurve({0.5}, {0.5}, true));
+}
+
+TEST_F(OctavaneTest, ParametersOfACurveComeFromItsTableInPercent)
+{
+    CCurveResource* curve = CCurveDGCNew(curveLibraryHandle(), "measured");
+    std::vector<double> in, out;
+    pressCurvePoints(70, 0.0, 1.0, in, out);
+    for (size_t i = 0; i < in.size(); ++i) {
+        in[i] *= 100.0;
+        out[i] *= 100.0;
+    }
+    TandemaCurveParameters p;
+    p.midpoint = 12;
+    EXPECT_FALSE(tandemaParametersOfCurve(curve, &p, false));
+    EXPECT_EQ(p.midpoint, 12);
+    ASSERT_EQ(CCurveDGCAddMeasuredValues(curveLibraryHandle(), curve, int(in.size()), in.data(), out.data(), 0), 0);
+    ASSERT_TRUE(tandemaParametersOfCurve(curve, &p, false));
+    EXPECT_EQ(p.family, 'E');
+    // Piecewise linear between eleven samples: the fit stays next to 70.
+    EXPECT_NEAR(p.midpoint, 70, 1);
+    EXPECT_FALSE(p.invalid);
+    CCurveResourceClose(curveLibraryHandle(), curve);
+}
+
+TEST(DesiredCurveMetrics, ConvertOutputsAsTheReferenceCurveStoresThem)
+{
+    struct Case
+    {
+        int metric;
+        double value, d0, d1, expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {1, 0.5, 0.0, 1.0, 50.0},
+        {3, 0.25, 0.0, 1.0, 25.0},
+        {2, 30.0, 0.0, 60.0, 50.0},
+        {0, 0.1, 0.1, 1.6, 0.0},
+        {0, 1.6, 0.1, 1.6, 100.0},
+        {0, 2.0, 0.1, 1.6, 100.0},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_NEAR(desiredCurveOutput(c.metric, c.value, c.d0, c.d1), c.expected, 1e-9) << c.metric << ' ' << c.value;
+    EXPECT_EQ(metricLabel(0), "density");
+    EXPECT_EQ(metricLabel(1), "%DotArea");
+    EXPECT_EQ(metricLabel(2), "DELTA E-P");
+    EXPECT_EQ(metricLabel(3), "%DELTA E-SP");
+    EXPECT_EQ(metricLabel(4), "");
+}
+
+TEST_F(OctavaneTest, UnknownMetricLeavesTheValueAndIsLogged)
+{
+    EXPECT_DOUBLE_EQ(desiredCurveOutput(7, 0.4, 0.0, 1.0), 0.4);
+    EXPECT_TRUE(logged("Unkown metric requested"));
+}
+
+TEST_F(OctavaneTest, WrapperOpensOrCreatesSetsAndReportsFailures)
+{
+    EXPECT_FALSE(makeTandemaWrapper("Missing"));
+    try {
+        TandemaWrapper wrapper("Missing", 0);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Failed to load existing curve set: Missing");
+    }
+    try {
+        TandemaWrapper wrapper("X", 4);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Unrecognised mode");
+    }
+    const TandemaWrapperPtr scratch = makeNewTandemaWrapper("Tmp");
+    ASSERT_TRUE(scratch);
+    EXPECT_TRUE(scratch->hasActiveSetup());
+    EXPECT_TRUE(scratch->curveSetStatusFlag());
+    EXPECT_FALSE(std::filesystem::exists(curveFolder() / "Tmp.tdmset"));
+
+    Kestrix::FileSupport::OverrideApplicationFolder((m_dir / "nowhere").u16string());
+    EXPECT_FALSE(makeNewTandemaWrapper("Tmp"));
+    try {
+        TandemaWrapper wrapper("Fresh", 1);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Could not create new curve set: Fresh");
+    }
+}
+
+TEST_F(OctavaneTest, SavedSetsAreListedAndTakeTheirNames)
+{
+    const TandemaWrapperPtr scratch = makeNewTandemaWrapper("Tmp");
+    ASSERT_TRUE(scratch);
+    EXPECT_EQ(makeUniqueCurveSetName("Press"), "Press");
+    ASSERT_TRUE(scratch->saveAs("Press"));
+    EXPECT_EQ(makeUniqueCurveSetName("Press"), "Press_(1)");
+    ASSERT_TRUE(scratch->saveAs("Press_(1)"));
+    EXPECT_EQ(makeUniqueCurveSetName("Press"), "Press_(2)");
+    ASSERT_TRUE(scratch->saveAs(""));
+    EXPECT_EQ(scratch->name(), "Tmp");
+    EXPECT_EQ(listTandemaCurveSets(), (std::vector<std::string>{"Press", "Press_(1)", "Tmp"}));
+    EXPECT_FALSE(scratch->saveAs("../escape"));
+
+    const TandemaWrapperPtr opened = makeTandemaWrapper("Press");
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->hasActiveSetup());
+    // A saved set answers by its setup's flag.
+    EXPECT_TRUE(opened->curveSetStatusFlag());
+}
+
+TEST_F(OctavaneTest, DefinitionsFollowTheSetupWithReferenceCurvesAndLabels)
+{
+    const TandemaWrapperPtr set = makeNewTandemaWrapper("Tmp");
+    ASSERT_TRUE(set);
+    TandemaWrapper::DefinitionPtr other;
+    auto definitions = set->desiredCurveDefinitions(other);
+    ASSERT_EQ(definitions.size(), 4u);
+    const char* inks[] = {"cyan", "magenta", "yellow", "black"};
+    for (size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(definitions[i]->ink) << i;
+        EXPECT_EQ(definitions[i]->ink->inkName(), inks[i]);
+        EXPECT_EQ(definitions[i]->ink, findInk("process", inks[i]));
+        ASSERT_TRUE(definitions[i]->curve);
+    }
+    // clang-format off
+    struct Expected { size_t index; const char* label; int metric; };
+    const Expected expected[] = {
+        {0, "CMY aim  (%DotArea)", 1},
+        {3, "GRACoL aim  (density)", 0},
+    };
+    // clang-format on
+    for (const Expected& e : expected) {
+        EXPECT_EQ(definitions[e.index]->label, e.label);
+        EXPECT_EQ(definitions[e.index]->metric, e.metric);
+    }
+    ASSERT_TRUE(other && other->curve);
+    EXPECT_FALSE(other->ink);
+    EXPECT_EQ(other->label, "Other aim  (DELTA E-P)");
+    EXPECT_EQ(other->metric, 2);
+
+    // The reference curves: unique names in the store, outputs converted.
+    EXPECT_EQ(definitions[0]->curve->referenceName(), "tmp_OVX_DGC_");
+    EXPECT_EQ(definitions[1]->curve->referenceName(), "tmp_OVX_DGC__(1)");
+    EXPECT_TRUE(std::filesystem::exists(curveFolder() / "refdgc" / "tmp_OVX_DGC__(1).dgc"));
+    EXPECT_NEAR(definitions[0]->curve->valueAt(0.5), 0.62, 1e-9);
+    const auto black = definitions[3]->curve;
+    EXPECT_NEAR(black->valueAt(0.0), 0.0, 1e-9);
+    EXPECT_NEAR(black->valueAt(1.0), 1.0, 1e-9);
+    for (int i = 0; i <= 20; ++i)
+        EXPECT_LE(black->valueAt(i / 20.0), 1.0 + 1e-12);
+    EXPECT_NEAR(other->curve->valueAt(0.5), 0.5, 1e-9);
+    EXPECT_EQ(definitions[0]->curve->referenceKind(), 1);
+
+    // The reference curves go with the last holder; the black curve and the
+    // second definition are still held here.
+    const auto kept = definitions[1];
+    const auto folder = curveFolder() / "refdgc";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 5);
+    definitions.clear();
+    other.reset();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+    EXPECT_TRUE(std::filesystem::exists(folder / "tmp_OVX_DGC__(1).dgc"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "tmp_OVX_DGC__(3).dgc"));
+}
+
+TEST_F(OctavaneTest, InksMapOntoTheirDefinitionOrOntoOtherInks)
+{
+    const TandemaWrapperPtr set = makeNewTandemaWrapper("Tmp");
+    ASSERT_TRUE(set);
+    const InkModelList inks = inksOfInkSet(15);
+    ASSERT_EQ(inks.size(), 7u);
+    const auto map = set->desiredCurvesOfInks(inks);
+    ASSERT_EQ(map.size(), 7u);
+    EXPECT_EQ(map.at(inks[0])->label, "CMY aim  (%DotArea)");
+    EXPECT_EQ(map.at(inks[3])->label, "GRACoL aim  (density)");
+    for (size_t i = 4; i < 7; ++i)
+        EXPECT_EQ(map.at(inks[i])->label, "Other aim  (DELTA E-P)") << i;
+}
+
+TEST_F(OctavaneTest, CoverageWarnsAboutInksWithoutCounterpartOnEitherSide)
+{
+    const std::string extra = "SOME INKS IN THE PROFILE DO NOT HAVE AN EQUIVALENT IN THE CURVE SET. THE SETTINGS FOR "
+                              "`OTHER INKS` WILL BE USED FOR THESE.";
+    const std::string missing = "THE CURVE SET CONTAINS SETTINGS FOR INKS NOT PRESENT IN THE INK SET OF THE PROFILE. "
+                                "THE SETTINGS FOR THESE INKS WILL NOT BE USED IN MAKING THE PROFILE.";
+    const TandemaWrapperPtr set = makeNewTandemaWrapper("Tmp");
+    ASSERT_TRUE(set);
+    const InkModelList cmyk = inksOfInkSet(0);
+    const InkModelList cmyko = inksOfInkSet(2);
+    const InkModelList cmyo = {cmyk[0], cmyk[1], cmyk[2], cmyko[4]};
+    EXPECT_EQ(set->checkInkCoverage(cmyk), "");
+    EXPECT_EQ(set->checkInkCoverage(cmyko), extra);
+    EXPECT_EQ(set->checkInkCoverage({cmyk[0], cmyk[1], cmyk[2]}), missing);
+    EXPECT_EQ(set->checkInkCoverage(cmyo), extra + "\n" + missing);
+}
+
+TEST_F(OctavaneTest, StoredCurvesAreWrittenIntoTheSetWhenSaved)
+{
+    const TandemaWrapperPtr set = makeNewTandemaWrapper("Tmp");
+    ASSERT_TRUE(set);
+    const InkModelList inks = inksOfInkSet(2);
+    TandemaCurveParameters cyan;
+    cyan.midpoint = 60;
+    TandemaCurveParameters orange;
+    orange.midpoint = 45;
+    orange.maximum = 0.9;
+    orange.hasAdvancedParameters = true;
+    orange.advanced2 = 12;
+    orange.advanced4 = 88;
+    ASSERT_TRUE(set->storeCurves({{inks[0], cyan}, {inks[4], orange}}));
+    EXPECT_FALSE(std::filesystem::exists(curveFolder() / "Tmp.tdmset"));
+    ASSERT_TRUE(set->saveAs("Stored"));
+    const std::string text = readFile(curveFolder() / "Stored.tdmset");
+    EXPECT_NE(text.find("[ink process|cyan]\ncurve = E 60 0 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[ink process|orange]\ncurve = E 45 0 0.9"), std::string::npos) << text;
+    EXPECT_NE(text.find("advanced = 0 12 0 88"), std::string::npos) << text;
+    EXPECT_NE(text.find("author = CHROMAPLAN"), std::string::npos) << text;
+
+    TandemaCurveParameters bad;
+    bad.midpoint = 0;
+    EXPECT_FALSE(set->storeCurves({{inks[1], bad}}));
+}
+
+} // namespace
