@@ -1,8 +1,9 @@
 // The kernel library's CGATS reader: the ink-set number and the patches
-// (data rows) of a CGATS/IT8 file.
+// (data rows) of a CGATS/IT8 file, with their device values and Lab.
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TCgats
 {
@@ -26,13 +27,28 @@ public:
     // The chart's text as read.
     const std::string& GetText() const { return text_; }
 
+    // Data set 0 is the only one. Process colours are the device fields
+    // (every field but SAMPLE_ID, SAMPLE_NAME and the LAB_, XYZ_, SPECTRAL_
+    // and D_ fields), in the file's order; 0 for another set.
+    int GetNrProcessColors(int set) const;
+    int GetNrSamples(int set) const;
+    // values: GetNrProcessColors numbers; lab: three. 0 on success, -1 for a
+    // set or sample out of range or a chart without Lab fields.
+    int GetCoordinates(int set, int sample, double* values) const;
+    int GetLab(int set, int sample, double* lab) const;
+
 private:
     TCgats() = default;
     void Parse();
+    void ReadRows(void* it8);
 
     std::string text_;
     std::string errorText_;
     bool valid_ = false;
     int inkSet_ = -1;
     int patches_ = 0;
+    int processColors_ = 0;
+    bool hasLab_ = false;
+    // Per sample: the process colours, then L, a, b when the chart has them.
+    std::vector<std::vector<double>> rows_;
 };

@@ -170,22 +170,36 @@ bool Model::loadPageMeasurementsFromCgats(const TCgats& cgats, int page, int& mi
 
 boost::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, int type, bool, const std::string&)
 {
-    const std::vector<Sample*> samples = pageIterator(2, page);
+    // A negative page stands for the whole chart.
+    std::vector<Sample*> samples;
+    if (page < 0)
+        for (Sample& sample : m_samples)
+            samples.push_back(&sample);
+    else
+        samples = pageIterator(2, page);
     if (samples.empty())
         return boost::make_shared<TCgats>(TCgats::FromText(std::string()));
+    std::string format = "SAMPLE_ID";
+    for (const std::string& field : m_deviceFields)
+        format += "\t" + field;
+    format += "\tLAB_L\tLAB_A\tLAB_B";
     std::string text = "CGATS.17\nORIGINATOR \"HueMeasureUiShared\"\nKEYWORD \"CHART_PAGE\"\nCHART_PAGE "
-                       + std::to_string(page + 1)
-                       + "\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\n"
-                         "SAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\nEND_DATA_FORMAT\n";
+                       + std::to_string(page + 1) + "\nNUMBER_OF_FIELDS " + std::to_string(m_deviceFields.size() + 4)
+                       + "\nBEGIN_DATA_FORMAT\n" + format + "\nEND_DATA_FORMAT\n";
     std::string rows;
     int count = 0;
     for (Sample* sample : samples) {
         const double* lab = sample->measurement(type)->measurement();
         if (!lab)
             continue;
-        char line[160];
-        std::snprintf(line, sizeof line, "\t%.4f\t%.4f\t%.4f\n", lab[0], lab[1], lab[2]);
-        rows += sample->id() + line;
+        std::string line = sample->id();
+        char cell[64];
+        for (std::size_t f = 0; f < m_deviceFields.size(); ++f) {
+            std::snprintf(cell, sizeof cell, "\t%.4f", f < sample->device().size() ? sample->device()[f] : 0.0);
+            line += cell;
+        }
+        std::snprintf(cell, sizeof cell, "\t%.4f\t%.4f\t%.4f\n", lab[0], lab[1], lab[2]);
+        rows += line + cell;
         ++count;
     }
     text += "NUMBER_OF_SETS " + std::to_string(count) + "\nBEGIN_DATA\n" + rows + "END_DATA\n";

@@ -63,8 +63,9 @@ public:
     // samples still without one. False for text that is not CGATS, has no
     // LAB fields or matches no sample of the page; nothing changes then.
     bool loadPageMeasurementsFromCgats(const TCgats& cgats, int page, int& missing, const std::string& unused);
-    // The page's measurements of a type as CGATS; samples without one are
-    // left out. The result reports an error when the page is out of range.
+    // The page's measurements of a type as CGATS (a negative page: the whole
+    // chart), each row with the sample's device values; samples without one
+    // are left out. The result reports an error when the page is out of range.
     boost::shared_ptr<TCgats> saveMeasurementsToCgats(int page, int type, bool unused, const std::string& unusedText);
 
 private:
