@@ -37,3 +37,21 @@ void CRWizardData::setChartModel(bool checkChart, const boost::shared_ptr<Measur
 {
     (checkChart ? m_checkChart : m_relinearizationChart) = model;
 }
+
+void CRWizardData::recordCycle()
+{
+    ++currentCycle;
+    const ProoferRecalibrationStatistics* s =
+        m_recalibration ? m_recalibration->cycleStatistics(currentCycle, false) : nullptr;
+    cycleStatistics.push_back(s ? *s : ProoferRecalibrationStatistics());
+}
+
+void CRWizardData::refreshCycleStatistics(int index)
+{
+    if (index < 0)
+        index = currentCycle;
+    if (index < 0 || index >= int(cycleStatistics.size()) || !m_recalibration)
+        return;
+    if (const ProoferRecalibrationStatistics* s = m_recalibration->cycleStatistics(index, false))
+        cycleStatistics[std::size_t(index)] = *s;
+}

@@ -148,6 +148,18 @@ public:
     boost::shared_ptr<Measure::Model> chartModel(bool checkChart) const;
     void setChartModel(bool checkChart, const boost::shared_ptr<Measure::Model>& model);
 
+    // The statistics of every recorded cycle, in cycle order, and the index
+    // of the last one (-1 before any).
+    std::vector<ProoferRecalibrationStatistics> cycleStatistics;
+    int currentCycle = -1;
+    // One target value per ink for a linearization-only run; else empty.
+    std::vector<double> relinearizationInkValues;
+    // Records the session's statistics of the next cycle.
+    void recordCycle();
+    // Reads a recorded cycle's statistics again (a negative index is the
+    // current cycle); an index not recorded does nothing.
+    void refreshCycleStatistics(int index);
+
 private:
     WizardWithHistory* m_wizard;
     int m_mode;
