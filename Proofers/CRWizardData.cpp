@@ -1,6 +1,7 @@
 // The wizard's shared data and the session interface of the result views.
 #include "Proofers/CRWizardData.h"
 
+#include "Models/DevicePreferencesModel.h"
 #include "Models/ProoferModel.h"
 
 #include "Imported/HueMeasureUiShared/MeasureModel.h"

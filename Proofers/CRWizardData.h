@@ -14,6 +14,7 @@
 
 class ProfileModel;
 class ProoferModel;
+class ProoferPreferencesModel;
 class Progress;
 class TCgats;
 class WizardWithHistory;
@@ -148,6 +149,10 @@ public:
     boost::shared_ptr<Measure::Model> chartModel(bool checkChart) const;
     void setChartModel(bool checkChart, const boost::shared_ptr<Measure::Model>& model);
 
+    // The print options of the run's charts.
+    boost::shared_ptr<ProoferPreferencesModel> preferences() const { return m_preferences; }
+    void setPreferences(const boost::shared_ptr<ProoferPreferencesModel>& p) { m_preferences = p; }
+
     // The statistics of every recorded cycle, in cycle order, and the index
     // of the last one (-1 before any).
     std::vector<ProoferRecalibrationStatistics> cycleStatistics;
@@ -170,4 +175,5 @@ private:
     std::vector<double> m_gamutReduction;
     boost::shared_ptr<Measure::Model> m_checkChart;
     boost::shared_ptr<Measure::Model> m_relinearizationChart;
+    boost::shared_ptr<ProoferPreferencesModel> m_preferences;
 };
