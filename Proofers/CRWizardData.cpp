@@ -4,6 +4,8 @@
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProoferModel.h"
 
+#include "WizardParts/MeasureChartWizardPages.h"
+
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 
 bool toleranceSwitch(const CAndRTolerances& tolerances, int metric)

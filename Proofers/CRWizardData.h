@@ -15,6 +15,7 @@
 class ProfileModel;
 class ProoferModel;
 class ProoferPreferencesModel;
+class MeasureChartWizardPagesParams;
 class Progress;
 class TCgats;
 class WizardWithHistory;
@@ -149,6 +150,19 @@ public:
     boost::shared_ptr<Measure::Model> chartModel(bool checkChart) const;
     void setChartModel(bool checkChart, const boost::shared_ptr<Measure::Model>& model);
 
+    // The measure pages' parameters of the current cycle and of the
+    // relinearization stage (null when the stage is not set up).
+    boost::shared_ptr<MeasureChartWizardPagesParams> cycleMeasureParams() const { return m_cycleMeasureParams; }
+    void setCycleMeasureParams(const boost::shared_ptr<MeasureChartWizardPagesParams>& p) { m_cycleMeasureParams = p; }
+    boost::shared_ptr<MeasureChartWizardPagesParams> relinearizationMeasureParams() const
+    {
+        return m_relinearizationMeasureParams;
+    }
+    void setRelinearizationMeasureParams(const boost::shared_ptr<MeasureChartWizardPagesParams>& p)
+    {
+        m_relinearizationMeasureParams = p;
+    }
+
     // The print options of the run's charts.
     boost::shared_ptr<ProoferPreferencesModel> preferences() const { return m_preferences; }
     void setPreferences(const boost::shared_ptr<ProoferPreferencesModel>& p) { m_preferences = p; }
@@ -176,4 +190,6 @@ private:
     boost::shared_ptr<Measure::Model> m_checkChart;
     boost::shared_ptr<Measure::Model> m_relinearizationChart;
     boost::shared_ptr<ProoferPreferencesModel> m_preferences;
+    boost::shared_ptr<MeasureChartWizardPagesParams> m_cycleMeasureParams;
+    boost::shared_ptr<MeasureChartWizardPagesParams> m_relinearizationMeasureParams;
 };

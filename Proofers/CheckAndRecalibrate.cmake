@@ -2,7 +2,8 @@
 # recalibration library.
 list(APPEND PROOFERS_SOURCES
   ProoferRecalibrationSession.cpp
-  CheckAndRecalibrateWizard.cpp)
+  CheckAndRecalibrateWizard.cpp
+  CRSummaryPage.cpp)
 list(APPEND PROOFERS_TEST_SOURCES
   tests/ProoferRecalibrationSession_tests.cpp
   tests/CheckAndRecalibrateWizard_tests.cpp)

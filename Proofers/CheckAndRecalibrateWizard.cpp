@@ -2,6 +2,7 @@
 // lock on the output device.
 #include "Proofers/CheckAndRecalibrateWizard.h"
 
+#include "Proofers/CRSummaryPage.h"
 #include "Proofers/CRWizardData.h"
 
 #include "WizardParts/MeasureChartWizardPages.h"
@@ -113,9 +114,11 @@ bool CheckAndRecalibrateWizard::setupPages(bool includeRelinearization)
             boost::make_shared<MeasureChartWizardPages>(this, m_relinearizationMeasureParams);
         m_relinearizationMeasurePages->setPageCallback(
             [this](int page, int pages) { return relinearizationMeasurePageTitle(page, pages); });
+        m_data->setRelinearizationMeasureParams(m_relinearizationMeasureParams);
     }
     auto finish = boost::make_shared<WizardStepGroup>(trKey("FINISH"));
-    finish->addStep(boost::make_shared<WizardStep>(trKey("SUMMARY")));
+    finish->addStep(
+        boost::make_shared<WizardStep>(trKey("SUMMARY"), m_pageIds.summary, new CRSummaryPage(m_data.get())));
     m_steps->push_back(finish);
     setSteps(m_steps.get(), true);
     connect(this, &QWizard::currentIdChanged, this, [this](int id) { onCurrentIdChanged(id); });
@@ -169,6 +172,7 @@ bool CheckAndRecalibrateWizard::addRecalibrationCycle()
         m_cycleMeasurePages.push_back(pages);
     else
         m_cycleMeasurePages[std::size_t(m_cycleCount)] = pages;
+    m_data->setCycleMeasureParams(m_cycleMeasureParams);
     for (const char* key : {"PROOF CHART", "MEASURE CHART", "RESULTS"})
         group->addStep(boost::make_shared<WizardStep>(trKey(key)));
     if (stepsPanel())

@@ -1,5 +1,6 @@
 #include "Proofers/CheckAndRecalibrateWizard.h"
 
+#include "Proofers/CRSummaryPage.h"
 #include "Proofers/CRWizardData.h"
 
 #include "WizardParts/tests/RefinementFixture.h"
@@ -9,6 +10,7 @@
 #include <boost/make_shared.hpp>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -210,6 +212,37 @@ TEST_F(CheckAndRecalibrateWizardTest, RefusesToRunWithoutRegistrationOrLock)
         // Only a lock the wizard took is released; another user's stays.
         EXPECT_EQ(connection->unlocks, connection->locks);
         EXPECT_EQ(connection->locks, c.shown ? 1 : 0);
+    }
+}
+
+TEST_F(CheckAndRecalibrateWizardTest, SummaryTellsWhatTheRunDid)
+{
+    answerMessages();
+    const QString congratulations = tr("CONGRATULATIONS! YOUR PROOFER HAS BEEN RECALIBRATED SUCCESSFULLY!");
+    // clang-format off
+    const struct { CheckAndRecalibrateWizard::CRWizardMode mode; bool relinearization; int cycles; QString title, text; } cases[] = {
+        {CheckAndRecalibrateWizard::FromExplorer, false, 1, tr("CHECK COMPLETE"),
+         tr("CHECK COMPLETED. NO RECALIBRATION PERFORMED.")},
+        {CheckAndRecalibrateWizard::LinearizationOnly, true, 0, tr("LINEARIZATION COMPLETE"), "Linearization completed."},
+        {CheckAndRecalibrateWizard::FromExplorer, true, 0, tr("LINEARIZATION COMPLETE"),
+         tr("LINEARIZATION COMPLETED. NO RECALIBRATION PERFORMED.")},
+        {CheckAndRecalibrateWizard::FromExplorer, true, 1, tr("CHECK AND RECALIBRATE COMPLETE"), congratulations},
+        {CheckAndRecalibrateWizard::FromSettingsFile, false, 3, tr("CHECK AND RECALIBRATE COMPLETE"), congratulations},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        // A profile with a version number takes a relinearization stage.
+        connection->profile = c.relinearization ? "Offset CMYK" : "Proof Paper";
+        CheckAndRecalibrateWizard wizard(nullptr, proofer(), c.mode);
+        ASSERT_TRUE(wizard.setupPages(c.relinearization));
+        EXPECT_EQ(wizard.hasRelinearizationStage(), c.relinearization);
+        wizard.data()->cycleStatistics.resize(std::size_t(c.cycles));
+        auto* page = dynamic_cast<CRSummaryPage*>(wizard.page(wizard.pageId(Summary)));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->nextId(), -1);
+        page->initializePage();
+        EXPECT_EQ(page->title(), c.title) << c.mode << ' ' << c.cycles;
+        EXPECT_EQ(page->findChild<QLabel*>("SUMMARY TEXT")->text(), c.text);
     }
 }
 
