@@ -198,11 +198,13 @@ void ProoferRecalibrationSession::processMeasurements(const TCgats* measurements
         labs.push_back(lab);
     }
     m_measured.push_back(std::move(labs));
+    // The set counts as processed before the next chart is asked for: a
+    // chart that fails must not lose the cycle the library has taken.
+    ++m_processedCount;
+    m_statisticsCache.reset();
     m_progress = progress;
     m_chart = nullptr;
     generateChart(progress);
-    ++m_processedCount;
-    m_statisticsCache.reset();
 }
 
 boost::shared_ptr<ProoferRecalibrationStatistics> ProoferRecalibrationSession::statistics(int cycle, bool refresh)

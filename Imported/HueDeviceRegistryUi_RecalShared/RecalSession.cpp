@@ -336,6 +336,8 @@ const TCgats* TRECAL_GenerateChart(TRecalibration* session, int& error)
     error = 2;
     if (!session || session->linearization || session->patches.empty())
         return nullptr;
+    // A cancel stops the operation that runs when it comes.
+    session->cancelled = false;
     session->report(0, "GENERATING CHART");
     if (session->cancelled) {
         error = 1;
@@ -381,6 +383,8 @@ int TRECAL_ProcessChartMeasurements(TRecalibration* session, const TCgats* measu
     for (std::size_t i = 0; i < measured.size(); ++i)
         if (measurements->GetLab(0, int(i), measured[i].data()) != 0)
             return -1;
+    // A cancel stops the operation that runs when it comes.
+    session->cancelled = false;
     session->report(0, "PROCESSING MEASUREMENTS");
     if (session->cancelled)
         return 1;

@@ -127,6 +127,28 @@ TEST_F(ProoferRecalibrationSessionTest, GeneratedChartIsKeptUntilProcessed)
     EXPECT_FALSE(none->allOnTarget);
 }
 
+TEST_F(ProoferRecalibrationSessionTest, ProgressShowsTheLibrarysStatusAndCancelsItOnce)
+{
+    auto session = wizardSession();
+    Progress progress;
+    ASSERT_TRUE(session->generateChart(&progress));
+    EXPECT_EQ(progress.text(), localizeKey("GENERATING CHART"));
+    EXPECT_EQ(progress.value(), 100.0);
+
+    // A cancelled progress stops the next library call.
+    Progress cancelled;
+    cancelled.cancel();
+    const TCgats m = measure(*session->generateChart(nullptr), 0.8);
+    EXPECT_THROW(session->processMeasurements(&m, &cancelled), std::runtime_error);
+    // The measurements were taken; only the next chart was stopped.
+    EXPECT_EQ(session->processedCount(), 1);
+    EXPECT_EQ(session->statistics(0, true)->patchCount, 30);
+    auto other = wizardSession();
+    EXPECT_THROW(other->generateChart(&cancelled), std::runtime_error);
+    Progress fresh;
+    EXPECT_TRUE(session->generateChart(&fresh)) << "a later operation runs again";
+}
+
 TEST_F(ProoferRecalibrationSessionTest, ProfileReadingIsOnTargetAndDriftIsReportedAndReduced)
 {
     auto session = wizardSession();
