@@ -4,6 +4,7 @@
 
 #include "Proofers/CRSummaryPage.h"
 #include "Proofers/CRWizardData.h"
+#include "Proofers/ProoferRecalibrationSession.h"
 
 #include "WizardParts/MeasureChartWizardPages.h"
 
@@ -17,6 +18,7 @@
 
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
+#include "Imported/HueKernelShared/Cgats.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -203,9 +205,14 @@ void CheckAndRecalibrateWizard::onChartReady(const std::string& chartPath, bool 
     progress.setText(translateToQString("ADDING CHART PAGES...").toStdString());
     ProgressDialog dialog(&progress, QString(), QString(), this);
     if (isCycle) {
-        if (m_cycleCount >= 0 && m_cycleCount < int(m_cycleMeasurePages.size()))
-            m_cycleMeasurePages[std::size_t(m_cycleCount)]->setup(&progress);
-        else
+        if (m_cycleCount >= 0 && m_cycleCount < int(m_cycleMeasurePages.size())) {
+            const auto& pages = m_cycleMeasurePages[std::size_t(m_cycleCount)];
+            pages->setup(&progress);
+            // A simulated meter reads what the session's chart promises.
+            if (const auto session = boost::dynamic_pointer_cast<ProoferRecalibrationSession>(m_data->recalibration()))
+                if (const TCgats* chart = session->generateChart(nullptr))
+                    pages->setDummyMeasurements(boost::make_shared<TCgats>(*chart));
+        } else
             FaultJournal::ErrorLogger::instance().writeError("Could not initialise measure pages for CR wizard");
     } else if (m_relinearizationMeasurePages) {
         m_relinearizationMeasurePages->setup(&progress);

@@ -2,10 +2,16 @@
 
 #include "Proofers/CRSummaryPage.h"
 #include "Proofers/CRWizardData.h"
+#include "Proofers/ProoferRecalibrationSession.h"
 
 #include "WizardParts/tests/RefinementFixture.h"
 
 #include "View/TranslatedTexts.h"
+#include "WizardParts/MeasureChartWizardPages.h"
+
+#include "Imported/HueKernelShared/Cgats.h"
+
+#include <QTemporaryDir>
 
 #include <boost/make_shared.hpp>
 
@@ -213,6 +219,31 @@ TEST_F(CheckAndRecalibrateWizardTest, RefusesToRunWithoutRegistrationOrLock)
         EXPECT_EQ(connection->unlocks, connection->locks);
         EXPECT_EQ(connection->locks, c.shown ? 1 : 0);
     }
+}
+
+TEST_F(CheckAndRecalibrateWizardTest, ChartOfTheSessionBringsTheCycleMeasurePages)
+{
+    answerMessages();
+    CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+    ASSERT_TRUE(wizard.setupPages(false));
+    auto session = ProoferRecalibrationSession::createForWizard(proofer(), CAndRTolerances(), 30, true);
+    wizard.data()->setRecalibration(session);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("check.it8").toStdString();
+    ASSERT_EQ(session->generateChart(nullptr)->SaveAs(path.c_str()), 0);
+    wizard.onChartReady(path, true);
+    const auto params = wizard.data()->cycleMeasureParams();
+    ASSERT_TRUE(params && params->model());
+    EXPECT_EQ(params->numSamples(), 30);
+    EXPECT_EQ(params->firstPageId(), 208);
+    EXPECT_EQ(params->nextPageId(), 309);
+    EXPECT_TRUE(wizard.page(208)) << "the first measure page";
+    EXPECT_FALSE(wizard.page(208 + params->numPages()));
+    // A chart that cannot be read adds no pages.
+    wizard.addRecalibrationCycle();
+    wizard.onChartReady(dir.filePath("missing.it8").toStdString(), true);
+    EXPECT_FALSE(wizard.data()->cycleMeasureParams()->model());
+    EXPECT_FALSE(wizard.page(311));
 }
 
 TEST_F(CheckAndRecalibrateWizardTest, SummaryTellsWhatTheRunDid)
