@@ -1,7 +1,10 @@
 // The wizard's shared data and the session interface of the result views.
 #include "Proofers/CRWizardData.h"
 
+#include "Models/DevicePreferencesModel.h"
 #include "Models/ProoferModel.h"
+
+#include "WizardParts/MeasureChartWizardPages.h"
 
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 
@@ -36,4 +39,22 @@ boost::shared_ptr<Measure::Model> CRWizardData::chartModel(bool checkChart) cons
 void CRWizardData::setChartModel(bool checkChart, const boost::shared_ptr<Measure::Model>& model)
 {
     (checkChart ? m_checkChart : m_relinearizationChart) = model;
+}
+
+void CRWizardData::recordCycle()
+{
+    ++currentCycle;
+    const ProoferRecalibrationStatistics* s =
+        m_recalibration ? m_recalibration->cycleStatistics(currentCycle, false) : nullptr;
+    cycleStatistics.push_back(s ? *s : ProoferRecalibrationStatistics());
+}
+
+void CRWizardData::refreshCycleStatistics(int index)
+{
+    if (index < 0)
+        index = currentCycle;
+    if (index < 0 || index >= int(cycleStatistics.size()) || !m_recalibration)
+        return;
+    if (const ProoferRecalibrationStatistics* s = m_recalibration->cycleStatistics(index, false))
+        cycleStatistics[std::size_t(index)] = *s;
 }

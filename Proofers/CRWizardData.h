@@ -14,6 +14,8 @@
 
 class ProfileModel;
 class ProoferModel;
+class ProoferPreferencesModel;
+class MeasureChartWizardPagesParams;
 class Progress;
 class TCgats;
 class WizardWithHistory;
@@ -148,6 +150,35 @@ public:
     boost::shared_ptr<Measure::Model> chartModel(bool checkChart) const;
     void setChartModel(bool checkChart, const boost::shared_ptr<Measure::Model>& model);
 
+    // The measure pages' parameters of the current cycle and of the
+    // relinearization stage (null when the stage is not set up).
+    boost::shared_ptr<MeasureChartWizardPagesParams> cycleMeasureParams() const { return m_cycleMeasureParams; }
+    void setCycleMeasureParams(const boost::shared_ptr<MeasureChartWizardPagesParams>& p) { m_cycleMeasureParams = p; }
+    boost::shared_ptr<MeasureChartWizardPagesParams> relinearizationMeasureParams() const
+    {
+        return m_relinearizationMeasureParams;
+    }
+    void setRelinearizationMeasureParams(const boost::shared_ptr<MeasureChartWizardPagesParams>& p)
+    {
+        m_relinearizationMeasureParams = p;
+    }
+
+    // The print options of the run's charts.
+    boost::shared_ptr<ProoferPreferencesModel> preferences() const { return m_preferences; }
+    void setPreferences(const boost::shared_ptr<ProoferPreferencesModel>& p) { m_preferences = p; }
+
+    // The statistics of every recorded cycle, in cycle order, and the index
+    // of the last one (-1 before any).
+    std::vector<ProoferRecalibrationStatistics> cycleStatistics;
+    int currentCycle = -1;
+    // One target value per ink for a linearization-only run; else empty.
+    std::vector<double> relinearizationInkValues;
+    // Records the session's statistics of the next cycle.
+    void recordCycle();
+    // Reads a recorded cycle's statistics again (a negative index is the
+    // current cycle); an index not recorded does nothing.
+    void refreshCycleStatistics(int index);
+
 private:
     WizardWithHistory* m_wizard;
     int m_mode;
@@ -158,4 +189,7 @@ private:
     std::vector<double> m_gamutReduction;
     boost::shared_ptr<Measure::Model> m_checkChart;
     boost::shared_ptr<Measure::Model> m_relinearizationChart;
+    boost::shared_ptr<ProoferPreferencesModel> m_preferences;
+    boost::shared_ptr<MeasureChartWizardPagesParams> m_cycleMeasureParams;
+    boost::shared_ptr<MeasureChartWizardPagesParams> m_relinearizationMeasureParams;
 };

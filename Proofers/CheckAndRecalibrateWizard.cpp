@@ -1,0 +1,237 @@
+// The check-and-recalibrate wizard: stages, page ids, side panel and the
+// lock on the output device.
+#include "Proofers/CheckAndRecalibrateWizard.h"
+
+#include "Proofers/CRSummaryPage.h"
+#include "Proofers/CRWizardData.h"
+#include "Proofers/ProoferRecalibrationSession.h"
+
+#include "WizardParts/MeasureChartWizardPages.h"
+
+#include "View/ProgressDialog.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/WizardSteps.h"
+
+#include "AppServices/Progress.h"
+#include "Models/DevicePreferencesModel.h"
+#include "Models/ProoferModel.h"
+
+#include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
+#include "Imported/HueKernelShared/Cgats.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPixmap>
+
+#include <boost/make_shared.hpp>
+
+namespace {
+
+QString trKey(const char* key) { return translateToQString(key); }
+
+QString quotedName(const boost::shared_ptr<ProoferModel>& proofer)
+{
+    return QStringLiteral("'%1'").arg(QString::fromStdString(proofer ? proofer->prooferName() : std::string()));
+}
+
+} // namespace
+
+int CRPageIds::advance()
+{
+    const int c = cycleResult;
+    cyclePrint = c + 1;
+    cycleFirstMeasure = c + 2;
+    cycleMeasureEnd = c + range + 2;
+    cycleResult = c + range + 3;
+    return cycleResult;
+}
+
+bool CRPageIds::canAdvance() const { return cycleResult + range + 3 < summary; }
+
+int CRPageIds::pageId(int kind) const
+{
+    switch (kind) {
+    case RelinearizationPrint: return relinearizationPrint;
+    case RelinearizationFirstMeasure: return relinearizationFirstMeasure;
+    case RelinearizationResult: return relinearizationResult;
+    case CycleFirstMeasure: return cycleFirstMeasure;
+    case CycleMeasureEnd: return cycleMeasureEnd;
+    case CyclePrint: return cyclePrint;
+    case CycleResult: return cycleResult;
+    case Summary: return summary;
+    default: return -1;
+    }
+}
+
+CheckAndRecalibrateWizard::CheckAndRecalibrateWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer,
+                                                     CRWizardMode mode)
+    : WizardWithHistory(parent), m_steps(boost::make_shared<WizardStepGroups>()), m_proofer(proofer), m_mode(mode)
+{
+    m_data = boost::make_shared<CRWizardData>(this, int(mode));
+    m_data->setProofer(proofer);
+    setWindowTitle(trKey("CHECK AND RECALIBRATE"));
+    setButtonText(QWizard::NextButton, trKey("NEXT"));
+    setOptions(QWizard::NoBackButtonOnLastPage);
+    setDefaultSize(QSize(1024, 800), 0);
+    setMinimumFrameSize(QSize(800, 600));
+}
+
+CheckAndRecalibrateWizard::~CheckAndRecalibrateWizard()
+{
+    if (m_locked && m_proofer)
+        m_proofer->unlock();
+}
+
+void CheckAndRecalibrateWizard::insertGroup(const boost::shared_ptr<WizardStepGroup>& group, int position)
+{
+    if (position >= int(m_steps->size()))
+        m_steps->push_back(group);
+    else
+        m_steps->insert(m_steps->begin() + position, group);
+}
+
+bool CheckAndRecalibrateWizard::setupPages(bool includeRelinearization)
+{
+    setPixmap(QWizard::BackgroundPixmap, QPixmap(QStringLiteral(":/background_chromacore.png")));
+    if (m_proofer && !m_proofer->hasDryingTime())
+        QMessageBox::warning(parentWidget(), trKey("WARNING"),
+                             trKey("THIS PROOFER DOES NOT HAVE DRYING TIME SPECIFIED"), QMessageBox::Ok);
+
+    bool relinearization = m_mode == LinearizationOnly;
+    if (!relinearization) {
+        addRecalibrationCycle();
+        const auto profile = m_proofer ? m_proofer->outputProfile() : nullptr;
+        relinearization =
+            includeRelinearization && profile && profile->handle() && TCMS_ProcGetVersionNumber(profile->handle()) > 0;
+    }
+    if (relinearization) {
+        auto group = boost::make_shared<WizardStepGroup>(trKey("RELINEARIZATION"));
+        insertGroup(group, 0);
+        group->addStep(boost::make_shared<WizardStep>(trKey("PROOF CHART")));
+        group->addStep(boost::make_shared<WizardStep>(trKey("RESULTS")));
+        m_relinearizationMeasureParams = boost::make_shared<MeasureChartWizardPagesParams>(
+            m_pageIds.relinearizationFirstMeasure, m_pageIds.range, m_pageIds.relinearizationResult, group, 1, 3, true);
+        m_relinearizationMeasurePages =
+            boost::make_shared<MeasureChartWizardPages>(this, m_relinearizationMeasureParams);
+        m_relinearizationMeasurePages->setPageCallback(
+            [this](int page, int pages) { return relinearizationMeasurePageTitle(page, pages); });
+        m_data->setRelinearizationMeasureParams(m_relinearizationMeasureParams);
+    }
+    auto finish = boost::make_shared<WizardStepGroup>(trKey("FINISH"));
+    finish->addStep(
+        boost::make_shared<WizardStep>(trKey("SUMMARY"), m_pageIds.summary, new CRSummaryPage(m_data.get())));
+    m_steps->push_back(finish);
+    setSteps(m_steps.get(), true);
+    connect(this, &QWizard::currentIdChanged, this, [this](int id) { onCurrentIdChanged(id); });
+    m_data->setPreferences(boost::make_shared<ProoferPreferencesModel>(false, 0, true, 0, 60.0));
+
+    if (!m_proofer || !m_proofer->registerDevice()) {
+        QMessageBox::warning(parentWidget(), trKey("MESSAGE"),
+                             trKey("UNABLE TO REGISTER PROOFER %1 IN DEVICE DATABASE.").arg(quotedName(m_proofer)),
+                             QMessageBox::Ok);
+        return false;
+    }
+    if (!m_proofer->lock()) {
+        QMessageBox::warning(parentWidget(), trKey("ERROR"),
+                             trKey("UNABLE TO GET A LOCK ON THE OUTPUT DEVICE %1.").arg(quotedName(m_proofer)) + " "
+                                 + trKey("THIS COULD BE BECAUSE A DIFFERENT USER IS RECALIBRATING THIS DEVICE."),
+                             QMessageBox::Ok);
+        return false;
+    }
+    m_locked = true;
+    return true;
+}
+
+bool CheckAndRecalibrateWizard::addRecalibrationCycle()
+{
+    // The cycle ids must stay below the summary page's.
+    if (!m_pageIds.canAdvance())
+        return false;
+    ++m_cycleCount;
+    m_pageIds.advance();
+    if (m_cycleCount <= 0) {
+        if (!m_checkGroup) {
+            m_checkGroup = boost::make_shared<WizardStepGroup>(trKey("CHECK CALIBRATION"));
+            insertGroup(m_checkGroup, 1);
+        }
+        if (!m_cyclesGroup) {
+            m_cyclesGroup = boost::make_shared<WizardStepGroup>(trKey("RECALIBRATION CYCLES"));
+            insertGroup(m_cyclesGroup, 2);
+            for (const char* key : {"PROOF CHART", "MEASURE CHART", "RESULTS"})
+                m_cyclesGroup->addStep(boost::make_shared<WizardStep>(trKey(key)));
+        }
+    }
+    const auto group = m_cycleCount <= 0 ? m_checkGroup : m_cyclesGroup;
+    for (int i = group->stepCount() - 1; i >= 0; --i)
+        group->removeStepAt(i);
+    m_cycleMeasureParams = boost::make_shared<MeasureChartWizardPagesParams>(
+        m_pageIds.cycleFirstMeasure, m_pageIds.range, m_pageIds.cycleResult, group, 1, 3, true);
+    m_cycleMeasureParams->setInitialStepCount(1);
+    auto pages = boost::make_shared<MeasureChartWizardPages>(this, m_cycleMeasureParams);
+    pages->setPageCallback([this](int page, int count) { return cycleMeasurePageTitle(page, count); });
+    if (m_cycleCount >= int(m_cycleMeasurePages.size()))
+        m_cycleMeasurePages.push_back(pages);
+    else
+        m_cycleMeasurePages[std::size_t(m_cycleCount)] = pages;
+    m_data->setCycleMeasureParams(m_cycleMeasureParams);
+    for (const char* key : {"PROOF CHART", "MEASURE CHART", "RESULTS"})
+        group->addStep(boost::make_shared<WizardStep>(trKey(key)));
+    if (stepsPanel())
+        refreshSteps();
+    return true;
+}
+
+QString CheckAndRecalibrateWizard::cycleMeasurePageTitle(int, int) const
+{
+    if (!m_data->cycleStatistics.empty())
+        return trKey("CHECK AND RECALIBRATE") + ", " + trKey("(ITERATION %1)").arg(m_cycleCount);
+    return trKey("CHECK AND RECALIBRATE") + ", " + trKey("(CHECK STAGE)");
+}
+
+QString CheckAndRecalibrateWizard::relinearizationMeasurePageTitle(int, int) const
+{
+    return trKey("CHECK AND RECALIBRATE") + ", "
+           + (m_mode == LinearizationOnly ? QStringLiteral("(Linearization)") : trKey("(RELINEARIZATION STAGE)"));
+}
+
+void CheckAndRecalibrateWizard::onChartReady(const std::string& chartPath, bool isCycle)
+{
+    const auto params = isCycle ? m_cycleMeasureParams : m_relinearizationMeasureParams;
+    if (!params)
+        return;
+    params->loadChart(chartPath, this, std::string());
+    Progress progress;
+    progress.setText(translateToQString("ADDING CHART PAGES...").toStdString());
+    ProgressDialog dialog(&progress, QString(), QString(), this);
+    if (isCycle) {
+        if (m_cycleCount >= 0 && m_cycleCount < int(m_cycleMeasurePages.size())) {
+            const auto& pages = m_cycleMeasurePages[std::size_t(m_cycleCount)];
+            pages->setup(&progress);
+            // A simulated meter reads what the session's chart promises.
+            if (const auto session = boost::dynamic_pointer_cast<ProoferRecalibrationSession>(m_data->recalibration()))
+                if (const TCgats* chart = session->generateChart(nullptr))
+                    pages->setDummyMeasurements(boost::make_shared<TCgats>(*chart));
+        } else
+            FaultJournal::ErrorLogger::instance().writeError("Could not initialise measure pages for CR wizard");
+    } else if (m_relinearizationMeasurePages) {
+        m_relinearizationMeasurePages->setup(&progress);
+    }
+    refreshSteps();
+}
+
+void CheckAndRecalibrateWizard::onCurrentIdChanged(int id)
+{
+    if (id == m_pageIds.cyclePrint)
+        if (QAbstractButton* back = button(QWizard::BackButton))
+            back->setEnabled(false);
+}
+
+void CheckAndRecalibrateWizard::cancelWizard()
+{
+    if (QMessageBox::question(this, trKey("CHROMAPLAN"),
+                              trKey("YOUR WORK WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes)
+        QDialog::reject();
+}
