@@ -4,6 +4,7 @@
 // comparison the user works in.
 #pragma once
 
+#include "InkBooks/InksCompareWidget.h"
 #include "View/CompareActionButton.h"
 
 #include <QObject>
@@ -20,7 +21,6 @@
 #include <vector>
 
 class ColorObjectModel;
-class InksCompareWidget;
 class QAction;
 struct InksComparePairEntry;
 namespace Measure {

@@ -64,6 +64,8 @@ private:
     QTimer* m_dropTimer = nullptr;
     QStringList m_pendingFiles;
     QMenu* m_windowMenu = nullptr;
+    // Tool-window actions listed after NEW WINDOW; missing actions are skipped.
+    std::vector<int> m_windowMenuIds;
     QToolBar* m_toolBar = nullptr;
     bool m_warehouseVisible = false;
     StatusBarSpectroWidget* m_spectroIndicator = nullptr;
