@@ -89,6 +89,9 @@ private:
     bool putMeasurement(const QModelIndex& index, const Measure::Measurement& measurement);
     bool measureInto(const QModelIndex& index, const char* title);
     void showActionsMenu();
+    // Removes the window's actions from the application and tells the
+    // session, once.
+    void detachFromSession();
     void repaintList();
 
     QWidget* m_mainWindow;

@@ -94,11 +94,14 @@ void showFailures(QWidget* parent, const InkActionFailures& failures, const char
     dialog.exec();
 }
 
-// The objects the unfinished-task confirmation leaves; empty on CANCEL.
+// The objects the unfinished-task confirmation leaves; empty on CANCEL and
+// when there was nothing to delete.
 template <class Model>
 std::vector<boost::shared_ptr<Model>> confirmAgainstTasks(QWidget* parent,
                                                           const std::vector<boost::shared_ptr<Model>>& list)
 {
+    if (list.empty())
+        return {};
     auto objects = asObjects(list);
     if (confirmDeleteColorObjects(parent, objects, true) == DeleteCancelled)
         return {};
@@ -349,8 +352,6 @@ void deleteInkBooks(QWidget* parent, const boost::shared_ptr<InkBooksModel>& col
                   true);
         return;
     }
-    if (deletable.empty())
-        return;
     deletable = confirmAgainstTasks(parent, deletable);
     if (deletable.empty())
         return;
@@ -444,8 +445,6 @@ void deleteInks(QWidget* parent, const InkModelList& inks)
                   linked.size() > 1);
         return;
     }
-    if (deletable.empty())
-        return;
     deletable = confirmAgainstTasks(parent, deletable);
     if (deletable.empty())
         return;

@@ -153,10 +153,15 @@ InksCompareWidget::InksCompareWidget(const boost::shared_ptr<InksCompareSession>
 
 InksCompareWidget::~InksCompareWidget()
 {
-    if (Application* application = Application::instance())
-        application->removeWindowActions(this);
     // A window deleted with its main window gets no close event: the control
     // must forget its session all the same.
+    detachFromSession();
+}
+
+void InksCompareWidget::detachFromSession()
+{
+    if (Application* application = Application::instance())
+        application->removeWindowActions(this);
     if (m_session) {
         const boost::shared_ptr<InksCompareSession> session = m_session;
         m_session.reset();
@@ -427,13 +432,7 @@ bool InksCompareWidget::eventFilter(QObject* watched, QEvent* event)
 
 void InksCompareWidget::closeEvent(QCloseEvent* event)
 {
-    if (Application* application = Application::instance())
-        application->removeWindowActions(this);
-    if (m_session) {
-        const boost::shared_ptr<InksCompareSession> session = m_session;
-        m_session.reset();
-        session->onWindowClosed();
-    }
+    detachFromSession();
     QDialog::closeEvent(event);
 }
 
