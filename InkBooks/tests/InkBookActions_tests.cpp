@@ -13,6 +13,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QWidget>
@@ -35,6 +37,39 @@ ModalScript::Step answer(Box& seen, QMessageBox::StandardButton button)
                 box->button(button)->click();
             }};
 }
+
+// Acts on the links dialog once it is up. Finding links runs on a worker
+// behind a progress dialog first, which takes long on a busy machine: the
+// poll waits up to a minute, then rejects whatever modal dialog is up.
+class WhenLinksDialog
+{
+public:
+    explicit WhenLinksDialog(std::function<void(ColorObjectsLinksDialog*)> act) : m_act(std::move(act))
+    {
+        m_clock.start();
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = dynamic_cast<ColorObjectsLinksDialog*>(modal)) {
+            m_timer.stop();
+            m_act(dialog);
+        } else if (m_clock.elapsed() > 60000) {
+            m_timer.stop();
+            if (auto* other = qobject_cast<QDialog*>(modal))
+                other->reject();
+        }
+    }
+
+    std::function<void(ColorObjectsLinksDialog*)> m_act;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
 
 class InkBookActionsTest : public ModelsTest::ColourSettingsTest
 {
@@ -125,10 +160,10 @@ TEST_F(InkBookActionsTest, RefusesToRenameABookWithReferencedInks)
     // to some, so the rename is refused with the links dialog.
     bool linksShown = false;
     {
-        ModalScript script({{isModal<ColorObjectsLinksDialog>(), [&](QWidget* w) {
-                                 linksShown = true;
-                                 static_cast<QDialog*>(w)->reject();
-                             }}});
+        WhenLinksDialog links([&](ColorObjectsLinksDialog* dialog) {
+            linksShown = true;
+            dialog->reject();
+        });
         EXPECT_FALSE(renameInkBook(&window, spot, "Spot Renamed", true));
     }
     EXPECT_TRUE(linksShown);
@@ -175,10 +210,10 @@ TEST_F(InkBookActionsTest, RenamesAnInkUnlessItIsReferenced)
     ASSERT_FALSE(sky->referencingObjects().empty());
     QString message;
     {
-        ModalScript script({{isModal<ColorObjectsLinksDialog>(), [&](QWidget* w) {
-                                 message = static_cast<ColorObjectsLinksDialog*>(w)->messageLabel()->text();
-                                 static_cast<QDialog*>(w)->reject();
-                             }}});
+        WhenLinksDialog links([&](ColorObjectsLinksDialog* dialog) {
+            message = dialog->messageLabel()->text();
+            dialog->reject();
+        });
         // Even for an ink just made, links are looked at.
         EXPECT_FALSE(renameInk(&window, sky, "Sky", false));
     }
