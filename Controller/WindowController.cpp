@@ -8,6 +8,7 @@
 #include "Controller/Application.h"
 #include "Controller/ContextArea.h"
 #include "Controller/ContextController.h"
+#include "Controller/ToolWindows.h"
 #include "Controller/ContextStackWidget.h"
 #include "View/TranslatedTexts.h"
 #include "Controller/CplPreferencesDialog.h"
@@ -178,6 +179,11 @@ void WindowController::createActions(Actions* actions)
         }
         actions->registerAction(spec.id, action);
     }
+    // The tool windows that modules registered; their actions are listed in
+    // the Window menu.
+    for (const int id : toolWindowActionIds())
+        if (!actions->action(id) && ActionId::textKey(id))
+            actions->registerAction(id, new QAction(translateToQString(ActionId::textKey(id)), actions));
 }
 
 void WindowController::connectActions(Actions* actions, ActionBroker* broker)
@@ -194,6 +200,9 @@ void WindowController::connectActions(Actions* actions, ActionBroker* broker)
     broker->connectTriggered(actions->action(ActionId::Reconnect), Handler([this] { reconnectSpectro(); }));
     broker->connectTriggered(actions->action(ActionId::EditKeywords), Handler([this] { editKeywords(); }));
     broker->connectTriggered(actions->action(ActionId::CreateDropTarget), Handler([this] { createDropTarget(); }));
+    for (const int id : toolWindowActionIds())
+        if (QAction* action = actions->action(id))
+            broker->connectTriggered(action, Handler([this, id] { openToolWindow(id, this); }));
 }
 
 void WindowController::updateActions()

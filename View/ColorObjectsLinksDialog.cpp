@@ -7,6 +7,7 @@
 #include "View/ColorObjectListColumns.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColorObjectNameColumn.h"
+#include "View/InkColumnDelegates.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
@@ -67,22 +68,6 @@ boost::shared_ptr<ColumnDelegate> spacerColumn()
     auto column = boost::make_shared<SpacerColumnDelegate>();
     column->setWidth(14);
     column->setResizeMode(2);
-    return column;
-}
-
-// The ink book of a row's ink.
-boost::shared_ptr<ColumnDelegate> inkBookNameColumn()
-{
-    auto column = boost::make_shared<ColumnDelegate>();
-    column->setTitle(translateToQString("INK BOOK"));
-    column->setWidth(200);
-    column->setDataGetter([](const QModelIndex& index, int role) -> QVariant {
-        if (role != Qt::DisplayRole)
-            return {};
-        const ColorObjectItemPtr item = colorObjectItemFromIndex(index);
-        const auto ink = item ? boost::dynamic_pointer_cast<InkModel>(item->colorObject()) : InkModelPtr();
-        return ink ? QString::fromStdString(ink->bookDisplayName()) : QVariant();
-    });
     return column;
 }
 
@@ -255,7 +240,7 @@ void ColorObjectsLinksView::setupListColumns()
     name->setTitle(kindText(false, nullptr) + QLatin1Char(' ') + translateToQString("NAME"));
     ListQtModel::Columns columns{name};
     if (firstObjectIsInk() && m_showInkBooks)
-        columns.push_back(inkBookNameColumn());
+        columns.push_back(makeInkBookNameColumnDelegate());
     columns.push_back(spacerColumn());
     for (const auto& column : columns)
         column->setBackgroundBrush(background);

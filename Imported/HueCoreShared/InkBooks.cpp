@@ -563,7 +563,8 @@ int TIDB_FlushBookAs(const TCMSLibraryPtr& library, const char* book, const char
         return 1;
     }
     const std::string file = newName ? bookFileName(newName) : std::string();
-    if (!newName || file == bookFileName("") || encodeName(newName).empty()) {
+    if (!newName || file == bookFileName("") || encodeName(newName).empty()
+        || std::strlen(newName) > size_t(kMaxStoredNameBytes)) {
         error_set("no name an ink book can have");
         return 1;
     }
@@ -656,7 +657,10 @@ int TIDB_GUINameToZQNameOfBook(const TCMSLibraryPtr& library, const char* guiNam
         Book b = loadBook(library, stored.c_str());
         auto it = b.settings.find("guiname");
         const std::string shown = it == b.settings.end() || it->second.empty() ? b.stored : it->second;
-        if (b.number("type") == type && strcmp_ci(shown.c_str(), guiName) == 0) {
+        // Types 0 and 1 are the plain books, which share one name space.
+        const int bookType = b.number("type");
+        const bool sameKind = type == 2 ? bookType == 2 : bookType != 2;
+        if (sameKind && strcmp_ci(shown.c_str(), guiName) == 0) {
             copyText(buffer, 256, b.stored);
             return 0;
         }
@@ -706,6 +710,13 @@ TInk* colourInkOfValues(const char* kind, const double* values, const char* name
     if (ink) {
         ink->group[0] = 0;
         copyText(ink->name, sizeof ink->name, name ? name : "");
+        // The ink remembers what it was made of, so that it can be made again.
+        const int n = strcmp_ci(kind, "lab") == 0         ? 3
+                      : strcmp_ci(kind, "spec") == 0      ? kSpectralBands
+                      : strcmp_ci(kind, "crom_offs") == 0 ? 4
+                                                          : 3;
+        ink->source.assign(values, values + n);
+        ink->sourceKind = kind;
     }
     return ink;
 }
@@ -943,4 +954,101 @@ int TInk_GetValue(const TInk* ink, const char* kind, double* out, int* count, in
     if (count)
         *count = 3;
     return 0;
+}
+
+const char* TPITDB_ListPit(const TCMSLibraryPtr& library, int* count)
+{
+    // The print-ink types a new book is made for; the library hands the text
+    // back to itself when a book is created.
+    static const char kPit[] = "pit=offset;flexo;gravure;screen;digital";
+    if (count)
+        *count = validLibrary(library) ? 5 : 0;
+    return validLibrary(library) ? kPit : nullptr;
+}
+
+int TIDB_CreateInkBook(const TCMSLibraryPtr& library, const char* name, const char* pit, int pages, int rows,
+                       int columns, int type)
+{
+    if (!enter("TIDB_CreateInkBook", name))
+        return 1;
+    if (!validLibrary(library))
+        return 1;
+    if (!name || !*name || std::strlen(name) > size_t(kMaxStoredNameBytes) || encodeName(name).empty()) {
+        error_set("no name an ink book can have");
+        return 1;
+    }
+    if (pages <= 0 || rows <= 0 || columns <= 0 || type < 0 || type > 2) {
+        error_set("no layout an ink book can have");
+        return 1;
+    }
+    if (!findBook(library, name).empty()) {
+        error_set((std::string("ink book already exists: ") + name).c_str());
+        return 1;
+    }
+    Book b;
+    b.stored = name;
+    b.file = booksFolder(library) / bookFileName(name);
+    b.settings["type"] = std::to_string(type);
+    b.settings["pages"] = std::to_string(pages);
+    b.settings["rows"] = std::to_string(rows);
+    b.settings["columns"] = std::to_string(columns);
+    if (pit && *pit)
+        b.settings["pit"] = pit;
+    return saveBook(b) ? 0 : 1;
+}
+
+int TIDB_GUINameToZQNameOfInk(const TCMSLibraryPtr& library, const char* book, const char* guiName, char* buffer)
+{
+    if (!guiName || !buffer)
+        return 1;
+    Book b = loadBook(library, book);
+    for (const BookInk& i : b.inks) {
+        const std::string& shown = i.shownName.empty() ? i.name : i.shownName;
+        if (strcmp_ci(shown.c_str(), guiName) == 0) {
+            copyText(buffer, kMaxStoredNameBytes + 1, i.name);
+            return 0;
+        }
+    }
+    if (b.stored.empty())
+        return 1;
+    error_set((std::string("no ink shown as: ") + guiName).c_str());
+    return 1;
+}
+
+int TInk_GetSrcValue(const TInk* ink, double* values, char* definition)
+{
+    if (!ink || !values || !definition) {
+        error_set("no ink to read source values of");
+        return 1;
+    }
+    if (!ink->source.empty() && ink->source.size() <= size_t(kMaxSourceValues)) {
+        std::copy(ink->source.begin(), ink->source.end(), values);
+        copyText(definition, kMaxStoredNameBytes + 1, ink->sourceKind);
+        return 0;
+    }
+    std::copy(ink->lab, ink->lab + 3, values);
+    copyText(definition, kMaxStoredNameBytes + 1, "lab");
+    return 0;
+}
+
+int TCMSDB_ProcGetNrs(const TCMSLibraryPtr& library, const char* definition)
+{
+    if (!definition)
+        return -1;
+    // clang-format off
+    static const struct { const char* kind; int count; } kinds[] = {
+        {"lab", 3}, {"spec", kSpectralBands}, {"crom_offs", 4}, {"calibrator", 3},
+    };
+    // clang-format on
+    for (const auto& k : kinds)
+        if (strcmp_ci(definition, k.kind) == 0)
+            return k.count;
+    if (validLibrary(library)) {
+        if (TProc* proc = TCMS_ProcDBNew(library, definition)) {
+            const int channels = TCMS_ProcGetChannels(proc);
+            TCMS_ProcKill(proc);
+            return channels;
+        }
+    }
+    return TCMSDB_ProcGetNrs(definition);
 }

@@ -136,6 +136,31 @@ void TIDB_FailCall(const char* function, int n);
 // cannot be opened.
 TInk* TIDB_GetColorInk(const TCMSLibraryPtr& library, const char* profileName, const double* values, double reserved,
                        const char* name, const char** storedName);
+// Names the database stores hold at most this many bytes; outputs of the
+// name functions below need one byte more.
+constexpr int kMaxStoredNameBytes = 255;
+// Source values an ink definition has at most (a spectrum).
+constexpr int kMaxSourceValues = 36;
+// The print-ink types of the database as one text for TIDB_CreateInkBook;
+// null without a library.
+const char* TPITDB_ListPit(const TCMSLibraryPtr& library, int* count);
+// A new, empty, writable book of pages x columns x rows slots; 0 when the
+// book exists afterwards. Refuses an empty name, a name longer than
+// kMaxStoredNameBytes and a name already taken (without regard to case).
+int TIDB_CreateInkBook(const TCMSLibraryPtr& library, const char* name, const char* pit, int pages, int rows,
+                       int columns, int type);
+// The stored name of the ink a book shows as guiName, into buffer (256
+// bytes); 0 when found.
+int TIDB_GUINameToZQNameOfInk(const TCMSLibraryPtr& library, const char* book, const char* guiName, char* buffer);
+// The values an ink was made of and their kind (a definition text for
+// TIDB_GetColorInk, into 256 bytes): what TIDB_GetColorInk was given, else
+// the ink's Lab as "lab". values needs room for kMaxSourceValues.
+int TInk_GetSrcValue(const TInk* ink, double* values, char* definition);
+// The number of values a definition text takes: 3 for "lab" and
+// "calibrator", 36 for "spec", 4 for "crom_offs", else the channels of the
+// profile of that name; -1 when unknown.
+int TCMSDB_ProcGetNrs(const TCMSLibraryPtr& library, const char* definition);
+
 // Translates a separation name into the book and ink it names (buffers of
 // 256 bytes): an ink whose stored or shown name equals it, or a Pantone
 // book's ink named by "PANTONE " and its name. 0 when found.

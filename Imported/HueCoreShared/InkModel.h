@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct TInk
 {
@@ -14,6 +15,9 @@ struct TInk
     int definition = 0;
     char shortName[16] = {};
     std::string database; // colour-settings folder of a book ink, else empty
+    // The values and kind a colour ink was made of; empty for other inks.
+    std::vector<double> source;
+    std::string sourceKind;
 };
 
 // An ink of the library by group and name (compared without regard to

@@ -1,0 +1,146 @@
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class InkBookCalls : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path()
+              / ("inkbookcalls-" + std::to_string(::getpid()) + "-"
+                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        std::string error;
+        ASSERT_TRUE(huecore::buildColourSettings((dir / "cms").string(), (dir / "dgc").string(), &error)) << error;
+        lib = TCMS_Init((dir / "cms").c_str(), (dir / "dgc").c_str(), nullptr, false, false);
+        ASSERT_TRUE(lib);
+        TIDB_ClearCallJournal();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+    TCMSLibraryPtr lib;
+};
+
+TEST_F(InkBookCalls, CreatesAnEmptyBookOfTheGivenLayoutFromThePitText)
+{
+    int count = -1;
+    const char* pit = TPITDB_ListPit(lib, &count);
+    ASSERT_TRUE(pit);
+    ASSERT_EQ(TIDB_CreateInkBook(lib, "My Inks", pit, 4, 4, 4, 1), 0);
+    EXPECT_EQ(TIDB_BookExists(lib, "My Inks"), 1);
+    EXPECT_EQ(TIDB_GetTypeOfBook(lib, "My Inks"), 1);
+    EXPECT_EQ(TIDB_GetNrOfPagesInBook(lib, "My Inks"), 4);
+    EXPECT_EQ(TIDB_GetNrOfRowsInBook(lib, "My Inks"), 4);
+    EXPECT_EQ(TIDB_GetNrOfColumnsInBook(lib, "My Inks"), 4);
+    EXPECT_EQ(TIDB_GetNumberOfInks(lib, "My Inks"), 0);
+    EXPECT_EQ(TIDB_BookIsWriteProtected(lib, "My Inks"), 0);
+    EXPECT_EQ(TIDB_FlushBook(lib, "My Inks", nullptr, nullptr), 0);
+    EXPECT_EQ(TIDB_RemoveBook(lib, "My Inks"), 0);
+    EXPECT_EQ(TIDB_BookExists(lib, "My Inks"), 0);
+    EXPECT_EQ(TIDB_CallJournal(), (std::vector<std::string>{"TIDB_CreateInkBook My Inks", "TIDB_FlushBook My Inks",
+                                                            "TIDB_RemoveBook My Inks"}));
+}
+
+TEST_F(InkBookCalls, RefusesBookNamesThatAreTakenEmptyOrTooLong)
+{
+    const char* pit = TPITDB_ListPit(lib, nullptr);
+    // clang-format off
+    const struct { std::string name; int result; } cases[] = {
+        {"spot",                   1}, // taken, case aside
+        {"",                       1},
+        {std::string(256, 'x'),    1},
+        {std::string(255, 'x'),    1}, // no file name holds it
+        {std::string(200, 'x'),    0},
+        {"../escape",              0}, // stays a file of the books folder
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(TIDB_CreateInkBook(lib, c.name.c_str(), pit, 4, 4, 4, 1), c.result) << c.name.size();
+    EXPECT_FALSE(fs::exists(dir / "cms" / "escape"));
+    EXPECT_EQ(TIDB_BookExists(lib, "../escape"), 1);
+    EXPECT_NE(TIDB_FlushBookAs(lib, "Spot", std::string(256, 'y').c_str(), "", nullptr, nullptr), 0);
+}
+
+TEST_F(InkBookCalls, MapsShownNamesToStoredNames)
+{
+    char buffer[256] = {};
+    // clang-format off
+    const struct { const char* shown; int type; int result; const char* stored; } books[] = {
+        {"Spot Colours", 0, 0, "Spot"},
+        {"spot colours", 1, 0, "Spot"},
+        {"Spot Colours", 2, 1, ""},
+        {"Live Colours", 2, 0, "Live Colours"},
+        {"Live Colours", 0, 1, ""},
+    };
+    // clang-format on
+    for (const auto& b : books) {
+        buffer[0] = 0;
+        EXPECT_EQ(TIDB_GUINameToZQNameOfBook(lib, b.shown, buffer, b.type), b.result) << b.shown << b.type;
+        EXPECT_STREQ(buffer, b.stored);
+    }
+    EXPECT_EQ(TIDB_GUINameToZQNameOfInk(lib, "Spot", "leaf", buffer), 0);
+    EXPECT_STREQ(buffer, "Leaf");
+    buffer[0] = 0;
+    EXPECT_NE(TIDB_GUINameToZQNameOfInk(lib, "Spot", "Nothing", buffer), 0);
+    EXPECT_NE(TIDB_GUINameToZQNameOfInk(lib, "No Book", "Leaf", buffer), 0);
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(InkBookCalls, ColourInksGiveBackTheValuesTheyWereMadeOf)
+{
+    // clang-format off
+    const struct { const char* kind; int count; } kinds[] = {
+        {"lab", 3}, {"spec", 36}, {"crom_offs", 4}, {"calibrator", 3},
+    };
+    // clang-format on
+    for (const auto& k : kinds) {
+        EXPECT_EQ(TCMSDB_ProcGetNrs(lib, k.kind), k.count) << k.kind;
+        double values[36];
+        for (int i = 0; i < 36; ++i)
+            values[i] = 0.3 + i * 0.01;
+        const char* name = nullptr;
+        TInk* ink = TIDB_GetColorInk(lib, k.kind, values, 0.0, "Probe", &name);
+        ASSERT_TRUE(ink) << k.kind;
+        EXPECT_STREQ(name, "Probe");
+        double back[36] = {};
+        char definition[256] = {};
+        ASSERT_EQ(TInk_GetSrcValue(ink, back, definition), 0);
+        EXPECT_STREQ(definition, k.kind);
+        for (int i = 0; i < k.count; ++i)
+            EXPECT_EQ(back[i], values[i]) << k.kind << i;
+        TInk* copy = TIDB_GetInkCopy(ink);
+        EXPECT_EQ(copy->source, ink->source);
+        TInk_Kill(copy);
+        TInk_Kill(ink);
+    }
+    EXPECT_EQ(TCMSDB_ProcGetNrs(lib, "no such definition"), -1);
+
+    // A book ink gives its Lab.
+    TInk* leaf = TIDB_GetInk(lib, "Spot", "Leaf");
+    ASSERT_TRUE(leaf);
+    double lab[36];
+    char definition[256];
+    ASSERT_EQ(TInk_GetSrcValue(leaf, lab, definition), 0);
+    EXPECT_STREQ(definition, "lab");
+    EXPECT_EQ(lab[0], 60);
+    EXPECT_EQ(lab[1], -45);
+    EXPECT_EQ(lab[2], 40);
+    TInk_Kill(leaf);
+}
+
+} // namespace
