@@ -51,9 +51,12 @@ TEST(ToolWindows, RegisteredToolWindowIsAnEnabledActionOfTheWindowMenu)
     registerToolWindowOpener(ActionId::CompareInks, nullptr);
     closeAllMainWindowsAndSettle();
 
-    // Without the module nothing is offered.
+    // Without the module the library's action stays, disabled: nothing
+    // handles it.
     window = Application::instance()->createWindow();
-    EXPECT_FALSE(window->actions()->action(ActionId::CompareInks));
+    action = window->actions()->action(ActionId::CompareInks);
+    ASSERT_TRUE(action);
+    EXPECT_FALSE(action->isEnabled());
     closeAllMainWindowsAndSettle();
 }
 
