@@ -1,6 +1,7 @@
 #include "Proofers/RIWizard.h"
 
 #include "Proofers/RIData.h"
+#include "Proofers/RIPage.h"
 #include "Proofers/RIPages.h"
 #include "Proofers/RefineInksTasks.h"
 
@@ -147,6 +148,8 @@ void RIWizard::setupPages()
     setPage(OutOfGamutPageId, gamutPage);
     auto* sizePage = new RIChoosePatchesPerInkPage(this);
     setPage(ChartSizePageId, sizePage);
+    auto* summaryPage = new RISummaryPage(this);
+    setPage(SummaryPageId, summaryPage);
 
     auto getStarted = boost::make_shared<WizardStepGroup>(tr("GET STARTED"));
     getStarted->addStep(boost::make_shared<WizardStep>(
@@ -155,7 +158,9 @@ void RIWizard::setupPages()
     getStarted->addStep(
         boost::make_shared<WizardStep>(tr("SELECT OUT OF GAMUT SPOT COLORS"), OutOfGamutPageId, gamutPage));
     m_iterationsGroup->addStep(boost::make_shared<WizardStep>(tr("SELECT CHART SIZE"), ChartSizePageId, sizePage));
-    m_steps = {getStarted, m_iterationsGroup, boost::make_shared<WizardStepGroup>(tr("FINISH"))};
+    auto finish = boost::make_shared<WizardStepGroup>(tr("FINISH"));
+    finish->addStep(boost::make_shared<WizardStep>(tr("SUMMARY"), SummaryPageId, summaryPage));
+    m_steps = {getStarted, m_iterationsGroup, finish};
     setSteps(&m_steps, false);
 
     startRecording();

@@ -13,6 +13,7 @@ list(APPEND PROOFERS_TEST_SOURCES
 # The wizard, its pages and its runs.
 list(APPEND PROOFERS_SOURCES
   RIWizard.cpp
+  RIPage.cpp
   RIPages.cpp
   RefineInksTasks.cpp)
 list(APPEND PROOFERS_TEST_SOURCES

@@ -1,11 +1,13 @@
 #include "Proofers/RIWizard.h"
 
 #include "Proofers/RIData.h"
+#include "Proofers/RIPage.h"
 #include "Proofers/RIPages.h"
 #include "Proofers/RefineInksTasks.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
 #include "AppServices/LoggingFolder.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineInksRecord.h"
 #include "IncompleteWork/RefineInksRecorder.h"
 #include "Models/ColorObjectDatabaseModel.h"
@@ -15,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
@@ -135,8 +138,8 @@ TEST_F(RIWizardTest, FirstPageAndStepsFollowTheMode)
 {
     // clang-format off
     const struct { bool selectProofer; std::vector<int> ids; const char* firstStep; } cases[] = {
-        {true, {0, 2, 3, 4}, "  SELECT PROOFER"},
-        {false, {1, 2, 3, 4}, "  SELECT A COLOR STRATEGY"},
+        {true, {0, 2, 3, 4, 108}, "  SELECT PROOFER"},
+        {false, {1, 2, 3, 4, 108}, "  SELECT A COLOR STRATEGY"},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -147,7 +150,7 @@ TEST_F(RIWizardTest, FirstPageAndStepsFollowTheMode)
         const QStringList expected = {"GET STARTED",   QString::fromLatin1(c.firstStep),
                                       "  SELECT INKS", "  SELECT OUT OF GAMUT SPOT COLORS",
                                       "ITERATIONS",    "  SELECT CHART SIZE",
-                                      "FINISH"};
+                                      "FINISH",        "  SUMMARY"};
         EXPECT_EQ(stepTitles(wizard), expected);
         EXPECT_EQ(wizard.windowTitle(), QStringLiteral("REFINE INKS"));
         EXPECT_TRUE(wizard.prooferPreferences());
@@ -389,6 +392,42 @@ TEST_F(RIWizardTest, SinglePatchChartIsRefusedUnlessThePageIsFilled)
             answerNextBox("");
         EXPECT_EQ(sizePage->validatePage(), c.accepted) << c.patches << c.fill;
     }
+}
+
+TEST_F(RIWizardTest, SummaryAcceptsTheRunAndRemovesItsUnfinishedTask)
+{
+    // clang-format off
+    const struct { bool selectProofer; const char* strategyText; } cases[] = {
+        {false, "THE COLOR STRATEGY 'Run Name' HAS BEEN UPDATED."},
+        {true, "THE COLOR STRATEGY 'Run Name' WILL BE UPDATED."},
+    };
+    // clang-format on
+    const std::string tasks = (m_dir / "tasks").string();
+    fs::create_directories(m_dir / "tasks" / "w");
+    ASSERT_TRUE(initIncompleteWorkModel(tasks, nullptr));
+    for (const auto& c : cases) {
+        RIWizard wizard(nullptr, proofer(), findStrategyByName("Offset to Proof"), {}, nullptr, c.selectProofer,
+                        "Run Name");
+        wizard.data()->setProofer(proofer());
+        auto p = proofer();
+        const ProoferLookup lookup{[p] { return p->stationId(); }, [p] { return p->deviceId(); }};
+        incompleteWorkModel()->storeRefineInksRecord(
+            lookup, boost::make_shared<RefineInksRecord>(wizard.recorder()->record()), {}, {});
+        ASSERT_TRUE(incompleteWorkModel()->findRefineInksRecord(lookup));
+        auto* summary = dynamic_cast<RISummaryPage*>(wizard.page(RIWizard::SummaryPageId));
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->wizard(), &wizard);
+        EXPECT_EQ(summary->data(), wizard.data());
+        summary->initializePage();
+        EXPECT_EQ(summary->congratulationLabel()->text(),
+                  QStringLiteral("CONGRATULATIONS! YOUR INKS HAVE BEEN REFINED SUCCESSFULLY!"));
+        EXPECT_EQ(summary->strategyLabel()->text().toStdString(), c.strategyText);
+        EXPECT_EQ(wizard.result(), int(QDialog::Accepted));
+        EXPECT_EQ(loadRefineInksRecordFolder(wizard.recorder()->runFolder())->PageId, 8);
+        EXPECT_FALSE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "crash-marker"));
+        EXPECT_FALSE(incompleteWorkModel()->findRefineInksRecord(lookup));
+    }
+    resetIncompleteWorkModel();
 }
 
 } // namespace
