@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -372,6 +373,90 @@ TEST_F(RIWizardTest, DrivesFromStrategyThroughInksToTheChartSize)
     EXPECT_EQ(wizard.data()->patchesPerInk(), 12);
     EXPECT_EQ(wizard.recorder()->record()->PageId, 4);
     EXPECT_EQ(wizard.recorder()->record()->NumPatchesPerInk, 12);
+    wizard.hide();
+}
+
+TEST_F(RIWizardTest, ResumedRecordReplaysToThePageItWasLeftOn)
+{
+    auto strategy = findStrategyByName("Offset to Proof");
+    double lab[3] = {0, 0, 0};
+    ASSERT_TRUE(strategy->referenceLab(ink("Deep Red"), lab));
+    // clang-format off
+    const struct { int pageId; int landsOn; } cases[] = {
+        {2, RIWizard::SelectStrategyPageId},
+        {0, RIWizard::SelectInksPageId},
+        {4, RIWizard::ChartSizePageId},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto record = newRecord(c.pageId);
+        record->StrategyName = "Offset to Proof";
+        record->StrategyInkSet = strategy->inkSetNumber();
+        record->ProoferName = "Proofer One";
+        record->StationId = 0;
+        record->CmsId = 0;
+        record->NumPatchesPerInk = 7;
+        record->Inks.push_back(
+            boost::make_shared<RefineInkRecord>("Spot", "Deep Red", std::array<double, 3>{lab[0], lab[1], lab[2]}, 0));
+        RIWizard wizard(nullptr, record, false);
+        int landed = -1;
+        QTimer poll;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if ((!wizard.isResuming() && wizard.isVisible()) || waited.elapsed() > 10000) {
+                landed = wizard.currentId();
+                wizard.done(QDialog::Rejected);
+            }
+        });
+        poll.start(50);
+        wizard.execResuming(resumeStepCount(record), QString(), QString());
+        EXPECT_EQ(landed, c.landsOn) << c.pageId;
+        if (c.pageId == 4) {
+            EXPECT_EQ(
+                dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.page(RIWizard::ChartSizePageId))->numPatchesPerInk(),
+                7);
+            EXPECT_EQ(wizard.data()->strategy(), strategy);
+        }
+    }
+}
+
+TEST_F(RIWizardTest, ProoferPageStoresTheProoferAndTheStrategyOfTheRun)
+{
+    RIWizard wizard(nullptr, nullptr, findStrategyByName("Offset to Proof"), {}, nullptr, true, "Shown Name");
+    wizard.show();
+    auto* page = dynamic_cast<RISelectProoferPage*>(wizard.currentPage());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->matchingCheckBox()->text().toStdString(),
+              "ONLY ALLOW PROOFERS WITH A DESTINATION PROFILE THAT MATCHES THE STRATEGY Shown Name.");
+    EXPECT_EQ(page->setupWarning().toStdString(), "ERROR GETTING SETUP DATA FOR THIS PROOFER");
+    ASSERT_TRUE(page->selectProofer(proofer(), true));
+    // The fixture's device registry holds no set-up of the last two weeks.
+    EXPECT_EQ(page->setupWarning().toStdString(),
+              "SELECTED DEVICE HAS NOT BEEN SUCCESSFULLY SET UP IN THE LAST TWO WEEKS.");
+    EXPECT_TRUE(page->olderThanTwoWeeks());
+    EXPECT_TRUE(page->hasWarnings());
+    answerNextBox("CANCEL");
+    wizard.next();
+    EXPECT_EQ(wizard.currentId(), int(RIWizard::SelectProoferPageId));
+    answerNextBox("CONTINUE");
+    wizard.next();
+    EXPECT_EQ(wizard.currentId(), int(RIWizard::SelectInksPageId));
+    EXPECT_EQ(wizard.data()->proofer(), proofer());
+    auto record = loadRefineInksRecordFolder(wizard.recorder()->runFolder());
+    ASSERT_TRUE(record);
+    // clang-format off
+    const struct { std::string actual; const char* expected; } fields[] = {
+        {std::to_string(record->PageId), "1"},
+        {record->ProoferName, "Proofer One"},
+        {record->StrategyName, "Offset to Proof"},
+        {record->OriginalStrategyName, "Shown Name"},
+        {std::to_string(record->StationId) + "/" + std::to_string(record->CmsId), "0/0"},
+    };
+    // clang-format on
+    for (const auto& f : fields)
+        EXPECT_EQ(f.actual, f.expected);
+    EXPECT_EQ(record->StrategyInkSet, findStrategyByName("Offset to Proof")->inkSetNumber());
     wizard.hide();
 }
 
