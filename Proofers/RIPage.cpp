@@ -2,6 +2,7 @@
 
 #include "Proofers/RIData.h"
 #include "Proofers/RIWizard.h"
+#include "Proofers/RefineInksTasks.h"
 
 #include "AppServices/LogStreams.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
@@ -94,8 +95,7 @@ void RISummaryPage::initializePage()
     try {
         auto proofer = data()->proofer();
         if (IncompleteWorkModel* model = incompleteWorkModel(); model && proofer)
-            model->removeRefineInksRecord(
-                ProoferLookup{[proofer] { return proofer->stationId(); }, [proofer] { return proofer->deviceId(); }});
+            model->removeRefineInksRecord(prooferLookup(proofer));
     } catch (const std::exception&) {
         logErrorStream() << "Failed to remove refine inks record" << '\n';
     }

@@ -185,9 +185,7 @@ void RISelectProoferPage::showContextMenu(const QPoint&)
     if (!proofer)
         return;
     IncompleteWorkModel* model = incompleteWorkModel();
-    m_clearAction->setEnabled(model
-                              && model->findRefineInksRecord(ProoferLookup{[proofer] { return proofer->stationId(); },
-                                                                           [proofer] { return proofer->deviceId(); }}));
+    m_clearAction->setEnabled(model && model->findRefineInksRecord(prooferLookup(proofer)));
     m_menu->popup(QCursor::pos());
 }
 
@@ -197,8 +195,7 @@ void RISelectProoferPage::clearUnfinishedTask()
     IncompleteWorkModel* model = incompleteWorkModel();
     if (!proofer || !model)
         return;
-    model->removeRefineInksRecord(
-        ProoferLookup{[proofer] { return proofer->stationId(); }, [proofer] { return proofer->deviceId(); }});
+    model->removeRefineInksRecord(prooferLookup(proofer));
     proofer->notifyChanged();
 }
 

@@ -223,6 +223,17 @@ void RIWizard::storeCurrentPageState()
         page->storeInRecord();
 }
 
+void RIWizard::closeRecording()
+{
+    try {
+        storeCurrentPageState();
+        if (m_recorder)
+            m_recorder->deleteCrashMarker();
+    } catch (const std::exception& e) {
+        warnRecordFailure(e.what());
+    }
+}
+
 void RIWizard::warnRecordFailure(const std::string& what)
 {
     warn(this, "MESSAGE", replaced("FAILED TO WRITE RECORD %1", what));
@@ -235,13 +246,7 @@ void RIWizard::cancelWizard()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
-    try {
-        storeCurrentPageState();
-        if (m_recorder)
-            m_recorder->deleteCrashMarker();
-    } catch (const std::exception& e) {
-        warnRecordFailure(e.what());
-    }
+    closeRecording();
     QDialog::reject();
 }
 
@@ -261,11 +266,7 @@ void RIWizard::saveAndQuit()
         storeCurrentPageState();
         if (!m_recorder)
             throw std::runtime_error("No task recorder");
-        auto proofer = m_data->proofer();
-        ProoferLookup lookup;
-        if (proofer)
-            lookup = {[proofer] { return proofer->stationId(); }, [proofer] { return proofer->deviceId(); }};
-        m_recorder->storeAsIncompleteWork(lookup);
+        m_recorder->storeAsIncompleteWork(prooferLookup(m_data->proofer()));
     } catch (const std::exception& e) {
         warnRecordFailure(e.what());
         return;
@@ -423,13 +424,7 @@ bool RIWizard::resumeFromRecord(const boost::shared_ptr<RefineInksRecord>& recor
 
 void RIWizard::restartWithRecord(const boost::shared_ptr<RefineInksRecord>& record)
 {
-    try {
-        storeCurrentPageState();
-        if (m_recorder)
-            m_recorder->deleteCrashMarker();
-    } catch (const std::exception& e) {
-        warnRecordFailure(e.what());
-    }
+    closeRecording();
     m_resumedRecord = record;
     m_wantsRestart = true;
     QWizard::done(QDialog::Rejected);

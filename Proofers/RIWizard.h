@@ -95,6 +95,8 @@ private:
     void setupPages();
     void startRecording();
     void storeCurrentPageState();
+    // The page's state stored and the crash marker removed; failures shown.
+    void closeRecording();
     void warnRecordFailure(const std::string& what);
 
     boost::shared_ptr<WizardStepGroup> m_iterationsGroup;

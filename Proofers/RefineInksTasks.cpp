@@ -37,13 +37,6 @@ std::string loc1(const char* key, const std::string& value)
     return localizeReplace1(key, {"%1", value}, std::string());
 }
 
-ProoferLookup lookupOf(const boost::shared_ptr<ProoferModel>& proofer)
-{
-    if (!proofer)
-        return {};
-    return {[proofer] { return proofer->stationId(); }, [proofer] { return proofer->deviceId(); }};
-}
-
 // The record differs from the proofer: "CONTINUE" keeps the proofer.
 bool keepProofer(QWidget* parent, const QString& difference)
 {
@@ -119,7 +112,7 @@ boost::shared_ptr<RefineInksRecord> askResumeUnfinishedRefinement(QWidget* paren
     IncompleteWorkModel* model = incompleteWorkModel();
     if (!model || !proofer)
         return {};
-    auto found = model->findRefineInksRecord(lookupOf(proofer));
+    auto found = model->findRefineInksRecord(prooferLookup(proofer));
     if (!found)
         return {};
     if (!found->isResumable()) {
@@ -259,6 +252,13 @@ void validateRefineInksRecord(const boost::shared_ptr<RefineInksRecord>& record)
                     localizeReplace2("INK '%1' IN BOOK '%2' HAS LAB VALUES THAT DO NOT MATCH THE RECORD.",
                                      {"%1", entry->InkName}, {"%2", entry->InkBookName}, std::string()));
     }
+}
+
+ProoferLookup prooferLookup(const boost::shared_ptr<ProoferModel>& proofer)
+{
+    if (!proofer)
+        return {};
+    return {[proofer] { return proofer->stationId(); }, [proofer] { return proofer->deviceId(); }};
 }
 
 int iterationResumeSteps(const boost::shared_ptr<RefineInksRecord>& record)

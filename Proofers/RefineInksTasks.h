@@ -4,6 +4,8 @@
 // the task folder of a drop, and the replay length of a resumed record.
 #pragma once
 
+#include "IncompleteWork/IncompleteWorkModel.h"
+
 #include <boost/shared_ptr.hpp>
 
 #include <string>
@@ -38,5 +40,7 @@ std::string taskFolderFromMimeData(const QMimeData* data);
 bool confirmRecordProofer(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record);
 // Throws std::runtime_error with the translated reason.
 void validateRefineInksRecord(const boost::shared_ptr<RefineInksRecord>& record);
+// How the unfinished tasks find the proofer's records; empty without one.
+ProoferLookup prooferLookup(const boost::shared_ptr<ProoferModel>& proofer);
 int resumeStepCount(const boost::shared_ptr<RefineInksRecord>& record);
 int iterationResumeSteps(const boost::shared_ptr<RefineInksRecord>& record);
