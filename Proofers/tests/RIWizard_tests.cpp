@@ -460,6 +460,41 @@ TEST_F(RIWizardTest, ProoferPageStoresTheProoferAndTheStrategyOfTheRun)
     wizard.hide();
 }
 
+TEST_F(RIWizardTest, RecordProoferIsConfirmedOrKeptByTheUser)
+{
+    const int inkSet = proofer()->inkSetNumber();
+    // clang-format off
+    const struct { const char* name; int station; int recordInkSet; const char* answer; bool accepted; } cases[] = {
+        {"", 9, inkSet, nullptr, true},                    // no proofer recorded
+        {"Proofer One", 0, inkSet, nullptr, true},         // same proofer
+        {"proofer one", 0, inkSet, nullptr, true},         // case does not matter
+        {"Old Name", 0, inkSet, "CONTINUE", true},         // renamed, kept
+        {"Proofer One", 0, inkSet + 1, "CONTINUE", true},  // other ink set, kept
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto record = newRecord(2);
+        record->ProoferName = c.name;
+        record->StationId = c.station;
+        record->CmsId = 0;
+        record->StrategyInkSet = c.recordInkSet;
+        QString asked;
+        if (c.answer)
+            QTimer::singleShot(0, [&asked, c] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    asked = box->text();
+                    for (QAbstractButton* b : box->buttons())
+                        if (b->text() == QString::fromLatin1(c.answer))
+                            b->click();
+                }
+            });
+        EXPECT_EQ(confirmRecordProofer(nullptr, record), c.accepted) << c.name;
+        EXPECT_EQ(asked.endsWith(QStringLiteral("DO YOU WANT TO SELECT A DIFFERENT PROOFER?")), c.answer != nullptr)
+            << c.name;
+        EXPECT_EQ(record->ProoferName, c.name);
+    }
+}
+
 TEST_F(RIWizardTest, SinglePatchChartIsRefusedUnlessThePageIsFilled)
 {
     RIWizard wizard(nullptr, proofer(), findStrategyByName("Offset to Proof"), {ink("Deep Red")}, nullptr, false, "");
