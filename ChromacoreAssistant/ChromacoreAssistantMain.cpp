@@ -27,6 +27,14 @@
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
 #include "Preferences/SpectroPreferences.h"
+#include "Models/DevicePreferencesModel.h"
+#include "Models/StrategyModel.h"
+#include "Proofers/RIWizard.h"
+#include "Proofers/RefineInksTasks.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QDialog>
 #include "Widgets/Style.h"
 
 #include <QLocale>
@@ -92,8 +100,46 @@ void endImportedLibraries()
     TCMS_ChartCloseLogFile();
 }
 
+// The refine-inks wizard on the settings file's strategy; 0 when it was
+// finished, -1 otherwise. The strategy it ended with goes back into the file.
+int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog)
+{
+    auto* general = GeneralPreferences::instance();
+    CAndRTolerances t = general->checkAndRecalibrateTolerances();
+    settings.getProoferRecalibrationSettings(t.differenceFunction, t.useAverageDE, t.averageDE, t.useMaximumDE,
+                                             t.maximumDE, t.useSubstrateDE, t.substrateDE, t.usePrimariesDE,
+                                             t.primariesDE, t.useGreyDE, t.greyDE);
+    settings.getProoferRelinearizationSettings(t.relinearizationDeltaH, t.relinearizationDeltaE);
+    general->setCheckAndRecalibrateTolerances(t);
+    general->setRiOutOfGamutDeltaE(settings.getOutOfGamutTolerance());
+    general->setRiOnTargetDeltaE(settings.getInGamutTolerance());
+    general->setPreferredInkBook(settings.getPreferredInkBook());
+    auto strategy = findStrategyByName(settings.getStrategyCMSIdentifier());
+    if (!strategy) {
+        dialog.hide();
+        showCriticalAlert(tr("INITIALIZATION ERROR"), tr("STRATEGY NOT FOUND"));
+        return -1;
+    }
+    if (!isStrategyUsableForRefineInks(strategy)) {
+        dialog.hide();
+        showCriticalAlert(tr("INITIALIZATION ERROR"), tr("INVALID COLOR STRATEGY FOR REFINE INKS"));
+        return -1;
+    }
+    auto print = boost::make_shared<ProoferPreferencesModel>();
+    print->assign(settings.getWhiteUnderprint(), settings.getRotation(), settings.getGeneratePreview(),
+                  settings.getUseExtendedFeedback() ? 1 : 0, 0.0);
+    dialog.hide();
+    boost::shared_ptr<ColorObjectModel> finalStrategy;
+    const int result =
+        runRefineInksWizardForStrategy(nullptr, strategy, print, settings.getStrategyGUIName(), &finalStrategy);
+    if (auto ended = boost::dynamic_pointer_cast<StrategyModel>(finalStrategy))
+        if (!ended->isSameObject(*strategy))
+            settings.setStrategy(settings.getStrategyCMSIdentifier(), ended->strategyName());
+    return result == QDialog::Accepted ? 0 : -1;
+}
+
 // Until the wizard launchers are built, the user is told which one is missing.
-int dispatchWizard(const WizardInitializationSettings& settings, ProgressDialog& dialog)
+int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialog)
 {
     const char* missing = nullptr;
     switch (settings.getWizardType()) {
@@ -102,8 +148,7 @@ int dispatchWizard(const WizardInitializationSettings& settings, ProgressDialog&
         // Refine inks may offer the online ink books without a log-on.
         if (settings.getHasPantoneLiveSupport())
             InkLibraryServiceControl::instance()->useOffline();
-        missing = "THE REFINE INKS WIZARD IS NOT PART OF THIS BUILD YET.";
-        break;
+        return runRefineInks(settings, dialog);
     case 2: missing = "THE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET."; break;
     case 3: missing = "THE INLINE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET."; break;
     default: return 0;

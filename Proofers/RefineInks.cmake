@@ -10,3 +10,11 @@ list(APPEND PROOFERS_TEST_SOURCES
   tests/ModuleInitialisers_tests.cpp
   tests/ProoferReadiness_tests.cpp
   tests/SelectProoferForStrategyDialog_tests.cpp)
+# The wizard, its pages and its runs.
+list(APPEND PROOFERS_SOURCES
+  RIWizard.cpp
+  RIPage.cpp
+  RIPages.cpp
+  RefineInksTasks.cpp)
+list(APPEND PROOFERS_TEST_SOURCES
+  tests/RIWizard_tests.cpp)

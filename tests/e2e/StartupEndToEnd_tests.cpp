@@ -128,16 +128,19 @@ struct WizardCase
     int exitCode;
     const char* toldOnStandardError; // empty: nothing
     const char* maxCycles;           // expected MaxCycles after the run
+    const char* average;             // expected Average after the run
 };
 
 TEST_F(StartupEndToEnd, RunsStartUpDispatchesAndWritesTheFileBack)
 {
     const WizardCase cases[] = {
-        {5, 0, "", "MaxCycles=7"},
-        {0, 255, "The settings file asks for a wizard that does not exist.", "MaxCycles=7"},
-        {1, 255, "the refine-inks wizard is not part of this build yet", "MaxCycles=7"},
-        {2, 255, "the check-and-recalibrate wizard is not part of this build yet", "MaxCycles=7"},
-        {3, 255, "the inline check-and-recalibrate wizard is not part of this build yet", "MaxCycles=3"},
+        {5, 0, "", "MaxCycles=7", "Average=true,2"},
+        {0, 255, "The settings file asks for a wizard that does not exist.", "MaxCycles=7", "Average=true,2"},
+        // Refine inks takes the file's tolerances first, then needs its strategy.
+        {1, 255, "Start-up error: Strategy not found", "MaxCycles=7", "Average=false,9.5"},
+        {2, 255, "the check-and-recalibrate wizard is not part of this build yet", "MaxCycles=7", "Average=true,2"},
+        {3, 255, "the inline check-and-recalibrate wizard is not part of this build yet", "MaxCycles=3",
+         "Average=true,2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("wizard type " + std::to_string(c.type));
@@ -152,7 +155,7 @@ TEST_F(StartupEndToEnd, RunsStartUpDispatchesAndWritesTheFileBack)
         const QString written = readAll(settingsFile);
         EXPECT_TRUE(written.startsWith("; written by the calling program\n[Wizard]\nType=")) << written.toStdString();
         EXPECT_TRUE(written.contains("Custom=kept"));
-        EXPECT_TRUE(written.contains("Average=true,2\n")) << written.toStdString();
+        EXPECT_TRUE(written.contains(QString(c.average) + "\n")) << written.toStdString();
         EXPECT_TRUE(written.contains("Grey=true,2\n"));
         EXPECT_TRUE(written.contains("RelinDeltaH=4\n"));
         EXPECT_TRUE(written.contains("DifferenceFunction=0\n"));

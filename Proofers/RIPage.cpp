@@ -1,0 +1,102 @@
+#include "Proofers/RIPage.h"
+
+#include "Proofers/RIData.h"
+#include "Proofers/RIWizard.h"
+#include "Proofers/RefineInksTasks.h"
+
+#include "AppServices/LogStreams.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/RefineInksRecorder.h"
+#include "Models/ProoferModel.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/WarningWidget.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr(const char* key) { return translateToQString(key); }
+
+void warnRecordFailure(QWidget* parent, const std::exception& e)
+{
+    QMessageBox::warning(
+        parent, tr("MESSAGE"),
+        translateReplacingToQString("FAILED TO WRITE RECORD: %1", {"%1", tr(e.what()).toStdString()}, std::string()),
+        QMessageBox::Ok);
+}
+
+} // namespace
+
+RIPage::RIPage(RIWizard* wizard) : WizardWithHistoryPage(nullptr), m_wizard(wizard) {}
+
+boost::shared_ptr<RIData> RIPage::data() const { return m_wizard->data(); }
+
+void RIPage::setFinishButtonVisible(bool visible, const QString& text)
+{
+    m_wizard->setFinishButtonVisible(visible, text);
+}
+
+QAbstractButton* RIPage::finishButton() const { return m_wizard->finishButton(); }
+
+RISummaryPage::RISummaryPage(RIWizard* wizard) : RIPage(wizard)
+{
+    setTitle(tr("SUMMARY"));
+    setNextId(-1);
+    m_congratulation = new QLabel(this);
+    m_congratulation->setWordWrap(true);
+    m_strategy = new QLabel(this);
+    m_strategy->setWordWrap(true);
+    m_warning = new WarningWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_congratulation);
+    layout->addSpacing(16);
+    layout->addWidget(m_strategy);
+    layout->addWidget(m_warning);
+    layout->addStretch(1);
+}
+
+void RISummaryPage::storeInRecord()
+{
+    auto recorder = wizard()->recorder();
+    if (!recorder)
+        return;
+    try {
+        recorder->record()->PageId = 8;
+        recorder->writeRecordFile();
+    } catch (const std::exception& e) {
+        warnRecordFailure(this, e);
+    }
+}
+
+void RISummaryPage::initializePage()
+{
+    try {
+        m_congratulation->setText(tr("CONGRATULATIONS! YOUR INKS HAVE BEEN REFINED SUCCESSFULLY!"));
+        const char* key = wizard()->selectProoferMode() ? "THE COLOR STRATEGY '%s' WILL BE UPDATED."
+                                                        : "THE COLOR STRATEGY '%s' HAS BEEN UPDATED.";
+        m_strategy->setText(translateReplacingToQString(key, {"%s", data()->name()}, std::string()));
+        m_warning->setWarning(QString());
+        wizard()->setResult(QDialog::Accepted);
+        storeInRecord();
+        try {
+            if (auto recorder = wizard()->recorder())
+                recorder->deleteCrashMarker();
+        } catch (const std::exception& e) {
+            warnRecordFailure(this, e);
+        }
+    } catch (const std::exception& e) {
+        m_congratulation->clear();
+        m_strategy->clear();
+        m_warning->setWarning(
+            translateReplacingToQString("ERROR UPDATING COLOR STRATEGY (%1)", {"%1", e.what()}, std::string()));
+    }
+    try {
+        auto proofer = data()->proofer();
+        if (IncompleteWorkModel* model = incompleteWorkModel(); model && proofer)
+            model->removeRefineInksRecord(prooferLookup(proofer));
+    } catch (const std::exception&) {
+        logErrorStream() << "Failed to remove refine inks record" << '\n';
+    }
+}

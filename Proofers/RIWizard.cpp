@@ -1,0 +1,465 @@
+#include "Proofers/RIWizard.h"
+
+#include "Proofers/RIData.h"
+#include "Proofers/RIPage.h"
+#include "Proofers/RIPages.h"
+#include "Proofers/RefineInksTasks.h"
+
+#include "IncompleteWork/RefineInksRecord.h"
+#include "IncompleteWork/RefineInksRecorder.h"
+#include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Models/DevicePreferencesModel.h"
+#include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
+#include "Models/ProoferModel.h"
+#include "Models/StrategyModel.h"
+#include "Preferences/ColorSettingsPreferences.h"
+#include "Preferences/GeneralPreferences.h"
+#include "View/PostToGuiThread.h"
+#include "View/ProgressDialog.h"
+#include "View/ProgressQObject.h"
+#include "View/TranslatedTexts.h"
+#include "WizardParts/MeasureChartWizardPages.h"
+#include "Widgets/MessageDialog.h"
+#include "Widgets/ScopedConnection.h"
+#include "Widgets/WizardSteps.h"
+
+#include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
+
+#include <QAbstractButton>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPixmap>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+QString tr(const char* key) { return translateToQString(key); }
+
+void warn(QWidget* parent, const char* title, const QString& text)
+{
+    QMessageBox::warning(parent, tr(title), text, QMessageBox::Ok);
+}
+
+QString replaced(const char* key, const std::string& value)
+{
+    return translateReplacingToQString(key, {"%1", value}, std::string());
+}
+
+} // namespace
+
+RIWizard::RIWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer,
+                   const boost::shared_ptr<ColorObjectModel>& strategy,
+                   const std::vector<boost::shared_ptr<InkModel>>& inks,
+                   const boost::shared_ptr<ProoferPreferencesModel>& prooferPreferences, bool selectProoferMode,
+                   const std::string& strategyDisplayName)
+    : WizardWithHistory(parent), m_selectProoferMode(selectProoferMode)
+{
+    m_data = boost::make_shared<RIData>(proofer);
+    m_data->setStrategy(strategy, true, nullptr, nullptr, nullptr);
+    m_data->setName(strategyDisplayName);
+    m_data->setRequestedInks(inks);
+    m_prooferPreferences = prooferPreferences;
+    setupPages();
+}
+
+RIWizard::RIWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record, bool selectProoferMode)
+    : WizardWithHistory(parent), m_selectProoferMode(selectProoferMode)
+{
+    m_data = boost::make_shared<RIData>(record ? findProoferByIds(record->StationId, record->CmsId) : nullptr);
+    if (record && selectProoferMode) {
+        m_data->setStrategy(findStrategyByName(record->StrategyName), true, nullptr, nullptr, nullptr);
+        m_data->setName(record->OriginalStrategyName);
+        std::vector<boost::shared_ptr<InkModel>> inks;
+        for (const auto& ink : record->Inks)
+            if (ink)
+                if (auto found = findInk(ink->InkBookName, ink->InkName))
+                    inks.push_back(found);
+        m_data->setRequestedInks(inks);
+    }
+    m_resumedRecord = record;
+    setupPages();
+}
+
+RIWizard::~RIWizard()
+{
+    // The pages reach the data while they go; drop the connections first.
+    m_connections.clear();
+    m_resumedRecord.reset();
+    m_recorder.reset();
+    m_quitLaterConnection.reset();
+}
+
+void RIWizard::setupPages()
+{
+    setDefaultSize(QSize(1300, 900), 0);
+    setAcceptDrops(true);
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
+    setTitleFormat(Qt::RichText);
+    setWindowTitle(tr("REFINE INKS"));
+
+    m_iterationsGroup = boost::make_shared<WizardStepGroup>(tr("ITERATIONS"));
+    auto params = boost::make_shared<MeasureChartWizardPagesParams>(FirstMeasurePageId, MeasurePageIdRange,
+                                                                    ResultPageId, m_iterationsGroup, 2, 3, true);
+    m_data->setMeasureParams(params);
+
+    m_data->setDifferenceFunction(ColorSettingsPreferences::instance()->differenceFunction());
+    m_data->setSecondDeltaELimit(GeneralPreferences::instance()->riOnTargetDeltaE());
+    m_data->setOutOfGamutThreshold(GeneralPreferences::instance()->riOutOfGamutDeltaE());
+
+    m_measurePages = boost::make_shared<MeasureChartWizardPages>(this, params);
+    m_measurePages->setPageCallback([this](int page, int pages) { return measurePageTitle(page, pages); });
+    m_measurePages->setInstructionCallback(
+        [this](int page, int pages, QString name) { return measurePageInstruction(page, pages, name); });
+    m_measurePages->setBaseNameCallback([this] { return measurementName(); });
+    m_measurePages->setPageMeasuredCallback(
+        [this](int page, boost::shared_ptr<Measure::Model> model) { onPageMeasured(page, model); });
+    m_measurePages->setAutoSaveMeasurements(false);
+
+    setOption(QWizard::NoBackButtonOnLastPage, true);
+    if (!m_prooferPreferences)
+        m_prooferPreferences = boost::make_shared<ProoferPreferencesModel>();
+
+    m_connections.push_back(boost::make_shared<ScopedConnection>(
+        m_data->chartChanged.connect([this](const std::string& name) { onChartChanged(name); })));
+    m_connections.push_back(boost::make_shared<ScopedConnection>(
+        sigfwd::connect(this, SIGNAL(currentIdChanged(int)), [this](int id) { onCurrentIdChanged(id); })));
+    m_connections.push_back(boost::make_shared<ScopedConnection>(
+        m_measurePages->measuringChanged.connect([this](bool busy) { onMeasurePagesBusy(busy); })));
+
+    setPixmap(QWizard::BackgroundPixmap, QPixmap(QStringLiteral(":/background_chromacore.png")));
+
+    QWizardPage* first = nullptr;
+    if (m_selectProoferMode)
+        first = new RISelectProoferPage(this);
+    else
+        first = new RISelectStrategyAndInkSetPage(this);
+    const int firstId = m_selectProoferMode ? SelectProoferPageId : SelectStrategyPageId;
+    setPage(firstId, first);
+    auto* inksPage = new RISelectSpotColorsPage(this);
+    setPage(SelectInksPageId, inksPage);
+    auto* gamutPage = new RISelectOutOfGamutColorsPage(this);
+    setPage(OutOfGamutPageId, gamutPage);
+    auto* sizePage = new RIChoosePatchesPerInkPage(this);
+    setPage(ChartSizePageId, sizePage);
+    auto* summaryPage = new RISummaryPage(this);
+    setPage(SummaryPageId, summaryPage);
+
+    auto getStarted = boost::make_shared<WizardStepGroup>(tr("GET STARTED"));
+    getStarted->addStep(boost::make_shared<WizardStep>(
+        tr(m_selectProoferMode ? "SELECT PROOFER" : "SELECT A COLOR STRATEGY"), firstId, first));
+    getStarted->addStep(boost::make_shared<WizardStep>(tr("SELECT INKS"), SelectInksPageId, inksPage));
+    getStarted->addStep(
+        boost::make_shared<WizardStep>(tr("SELECT OUT OF GAMUT SPOT COLORS"), OutOfGamutPageId, gamutPage));
+    m_iterationsGroup->addStep(boost::make_shared<WizardStep>(tr("SELECT CHART SIZE"), ChartSizePageId, sizePage));
+    auto finish = boost::make_shared<WizardStepGroup>(tr("FINISH"));
+    finish->addStep(boost::make_shared<WizardStep>(tr("SUMMARY"), SummaryPageId, summaryPage));
+    m_steps = {getStarted, m_iterationsGroup, finish};
+    setSteps(&m_steps, false);
+
+    startRecording();
+}
+
+void RIWizard::startRecording()
+{
+    try {
+        auto record = boost::make_shared<RefineInksRecord>(-1, 0, Keywords::DateTime());
+        if (auto strategy = boost::dynamic_pointer_cast<StrategyModel>(m_data->strategy()))
+            record->StrategyName = strategy->strategyName();
+        if (auto proofer = m_data->proofer()) {
+            record->ProoferName = proofer->prooferName();
+            record->StationId = proofer->stationId();
+            record->CmsId = proofer->deviceId();
+        }
+        m_recorder = boost::make_shared<RefineInksRecorder>(record);
+        m_recorder->writeRecordFile();
+    } catch (const std::exception& e) {
+        m_recorder.reset();
+        warn(this, "MESSAGE", replaced("COULD NOT CREATE TASK RECORDER: %1", e.what()));
+    }
+}
+
+int RIWizard::exec()
+{
+    if (!m_recorder) {
+        setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    return WizardWithHistory::exec();
+}
+
+QAbstractButton* RIWizard::finishButton() const { return button(QWizard::WizardButton(customButtonId(2))); }
+
+QAbstractButton* RIWizard::quitLaterButton() const { return button(QWizard::WizardButton(customButtonId(1))); }
+
+void RIWizard::setFinishButtonVisible(bool visible, const QString& text)
+{
+    if (visible)
+        setCustomButtonText(2, text.isEmpty() ? tr("FINISH") : text);
+    setCustomButtonVisible(2, visible);
+}
+
+void RIWizard::setQuitLaterButtonVisible(bool visible, const QString& text)
+{
+    m_quitLaterConnection.reset();
+    if (visible) {
+        setCustomButtonText(1, text.isEmpty() ? tr("QUIT NOW AND CONTINUE LATER") : text);
+        quitLaterButton()->setEnabled(true);
+        m_quitLaterConnection = boost::make_shared<ScopedConnection>(
+            sigfwd::connect(quitLaterButton(), SIGNAL(clicked()), [this] { saveAndQuit(); }));
+    }
+    setCustomButtonVisible(1, visible);
+}
+
+void RIWizard::storeCurrentPageState()
+{
+    if (auto* page = dynamic_cast<WizardWithHistoryPage*>(currentPage()))
+        page->storeInRecord();
+}
+
+void RIWizard::closeRecording()
+{
+    try {
+        storeCurrentPageState();
+        if (m_recorder)
+            m_recorder->deleteCrashMarker();
+    } catch (const std::exception& e) {
+        warnRecordFailure(e.what());
+    }
+}
+
+void RIWizard::warnRecordFailure(const std::string& what)
+{
+    warn(this, "MESSAGE", replaced("FAILED TO WRITE RECORD %1", what));
+}
+
+void RIWizard::cancelWizard()
+{
+    const auto answer = QMessageBox::question(
+        this, tr("CHROMAPLAN"), tr("NO REFINEMENTS WILL BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes)
+        return;
+    closeRecording();
+    QDialog::reject();
+}
+
+void RIWizard::saveAndQuit()
+{
+    const MessageDialogButton save("SAVE AND QUIT", QMessageBox::AcceptRole);
+    const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
+    MessageDialog box(this, QMessageBox::Question, tr("QUIT NOW AND CONTINUE LATER"),
+                      tr("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD. YOU WILL BE GIVEN AN OPTION TO RESUME THE "
+                         "REFINEMENT NEXT TIME YOU OPEN THE WIZARD.")
+                          + QStringLiteral("\n\n") + tr("DO YOU WANT TO SAVE AND QUIT?"),
+                      makeButtonList(save, cancel), save, Qt::WindowFlags());
+    box.exec();
+    if (!box.clickedButton() || box.clickedButton() != box.findButton(save))
+        return;
+    try {
+        storeCurrentPageState();
+        if (!m_recorder)
+            throw std::runtime_error("No task recorder");
+        m_recorder->storeAsIncompleteWork(prooferLookup(m_data->proofer()));
+    } catch (const std::exception& e) {
+        warnRecordFailure(e.what());
+        return;
+    }
+    QWizard::done(QDialog::Rejected);
+}
+
+void RIWizard::onCurrentIdChanged(int id)
+{
+    const auto params = m_data->measureParams();
+    if (params && id >= params->firstPageId() && id < params->firstPageId() + params->pageIdRange()) {
+        setQuitLaterButtonVisible(true, QString());
+        return;
+    }
+    setCustomButtonVisible(1, false);
+    m_quitLaterConnection.reset();
+}
+
+void RIWizard::onMeasurePagesBusy(bool busy)
+{
+    if (auto* button = quitLaterButton())
+        button->setEnabled(!busy);
+}
+
+void RIWizard::onChartChanged(const std::string& layoutName)
+{
+    const auto params = m_data->measureParams();
+    if (!params)
+        return;
+    params->loadChart(layoutName, this, std::string());
+    if (layoutName.empty()) {
+        m_measurePages->setup(nullptr);
+    } else {
+        ProgressQObject progress(static_cast<QObject*>(nullptr));
+        ProgressDialog dialog(&progress, QString(), QString(), this);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.setProcessEvents(true);
+        progress.setTitle(translateToQString("ADDING CHART PAGES...").toStdString());
+        dialog.showAfterDelay(1000);
+        m_measurePages->setup(&progress);
+    }
+    refreshSteps();
+}
+
+QString RIWizard::measurePageTitle(int page, int pageCount) const
+{
+    const QString title = translateReplacingToQString("MEASURE PAGE %1 OF %2", {"%1", std::to_string(page)},
+                                                      {"%2", std::to_string(pageCount)}, std::string());
+    return iterationTitle(m_data->iteration() + 1, title, QString());
+}
+
+QString RIWizard::measurePageInstruction(int page, int, const QString& buttonName) const
+{
+    return translateReplacingToQString(
+        "PLACE PAGE %1 OF THE 'REFINE INKS, ITERATION %2' CHART ON THE MEASUREMENT TABLE AND CLICK %3.",
+        {"%1", std::to_string(page)}, {"%2", std::to_string(m_data->iteration() + 1)}, {"%3", buttonName.toStdString()},
+        std::string());
+}
+
+QString RIWizard::measurementName() const
+{
+    return QString::fromStdString(m_data->name() + "_it" + std::to_string(m_data->iteration() + 1));
+}
+
+void RIWizard::onPageMeasured(int page, const boost::shared_ptr<Measure::Model>& model)
+{
+    try {
+        if (!model || !m_recorder)
+            throw std::runtime_error("No measurements to store");
+        m_recorder->saveIterationCgats(m_data->iteration(), page, model->saveMeasurementsToCgats(page, 4, false, ""));
+    } catch (const std::exception& e) {
+        warnRecordFailure(e.what());
+    }
+}
+
+void RIWizard::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!taskFolderFromMimeData(event->mimeData()).empty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    WizardWithHistory::dragEnterEvent(event);
+}
+
+void RIWizard::dropEvent(QDropEvent* event)
+{
+    const std::string folder = taskFolderFromMimeData(event->mimeData());
+    if (folder.empty()) {
+        WizardWithHistory::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    QPointer<RIWizard> self(this);
+    runOnGuiThread(
+        [self, folder] {
+            if (self)
+                self->restoreFromFolder(folder);
+        },
+        false);
+}
+
+void RIWizard::restoreFromFolder(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto normal = [&ec](const std::string& path) { return fs::weakly_canonical(fs::path(path), ec); };
+    if (m_recorder && !folder.empty() && normal(folder) == normal(m_recorder->runFolder())) {
+        warn(this, "MESSAGE", tr("THIS SESSION IS CURRENTLY BEING RECORDED."));
+        return;
+    }
+    boost::shared_ptr<RefineInksRecord> record;
+    try {
+        record = loadRefineInksRecordFolder(folder);
+        if (!record)
+            throw std::runtime_error("No record");
+    } catch (const std::exception& e) {
+        warn(this, "MESSAGE", replaced("FAILED TO RESTORE SESSION: %1", e.what()));
+        return;
+    }
+    resumeFromRecord(record);
+}
+
+bool RIWizard::checkRecordStrategy(const boost::shared_ptr<RefineInksRecord>& record)
+{
+    if (record->OriginalStrategyName.empty() || m_data->name().empty())
+        return true;
+    const QString recorded = QString::fromStdString(record->OriginalStrategyName);
+    if (recorded.compare(QString::fromStdString(m_data->name()), Qt::CaseInsensitive) != 0) {
+        warn(this, "MESSAGE",
+             replaced("CANNOT RESUME SESSION WHICH WAS RECORDED FOR A DIFFERENT COLOR STRATEGY. THE COLOR STRATEGY IN "
+                      "THE RECORD IS CALLED '%1'.",
+                      record->OriginalStrategyName));
+        return false;
+    }
+    if (auto strategy = boost::dynamic_pointer_cast<StrategyModel>(m_data->strategy()))
+        record->StrategyName = strategy->strategyName();
+    return true;
+}
+
+bool RIWizard::resumeFromRecord(const boost::shared_ptr<RefineInksRecord>& record)
+{
+    if (!record || !checkRecordStrategy(record))
+        return false;
+    if (!confirmRecordProofer(this, record))
+        return false;
+    try {
+        validateRefineInksRecord(record);
+    } catch (const std::exception& e) {
+        warn(this, "MESSAGE", replaced("CANNOT RESUME SESSION: %1", e.what()));
+        return false;
+    }
+    restartWithRecord(record);
+    return true;
+}
+
+void RIWizard::restartWithRecord(const boost::shared_ptr<RefineInksRecord>& record)
+{
+    closeRecording();
+    m_resumedRecord = record;
+    m_wantsRestart = true;
+    QWizard::done(QDialog::Rejected);
+}
+
+QString iterationTitle(int iteration, const QString& title, const QString& secondLine)
+{
+    const QString prefix =
+        translateReplacingToQString("ITERATION %1:", {"%1", std::to_string(iteration)}, std::string())
+        + QLatin1Char(' ');
+    QString result = prefix + title;
+    if (!secondLine.isEmpty())
+        result += QStringLiteral("<br><font color=\"transparent\">") + prefix + QStringLiteral("</font>") + secondLine;
+    return result;
+}
+
+bool isStrategyUsableForRefineInks(const boost::shared_ptr<ColorObjectModel>& object)
+{
+    auto strategy = boost::dynamic_pointer_cast<StrategyModel>(object);
+    return strategy && strategy->isStrategy() && strategy->strategyType() == 1 && !strategy->isWriteProtected();
+}
+
+bool isStrategyForProofer(const boost::shared_ptr<ColorObjectModel>& object,
+                          const boost::shared_ptr<ProoferModel>& proofer)
+{
+    if (!isStrategyUsableForRefineInks(object) || !proofer)
+        return false;
+    auto strategy = boost::static_pointer_cast<StrategyModel>(object);
+    const auto output = proofer->outputProfile();
+    if (!output)
+        return false;
+    const auto contained = inkSetsContainedIn(output->standardizedInkSetNumber());
+    const int inkSet = TIDB_StandardizeInkSetNumber(strategy->inkSetNumber());
+    if (std::find(contained.begin(), contained.end(), inkSet) == contained.end())
+        return false;
+    const auto profile = strategy->effectiveProfile();
+    return profile && profile->isSameObject(*output);
+}

@@ -1,0 +1,296 @@
+#include "Proofers/RefineInksTasks.h"
+
+#include "Proofers/RIData.h"
+#include "Proofers/RIWizard.h"
+#include "Proofers/SelectProoferForStrategyDialog.h"
+
+#include "AppServices/InkSetNames.h"
+#include "AppServices/TextLookup.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/RefineInksRecord.h"
+#include "Models/InkModel.h"
+#include "Models/ProfilesModel.h"
+#include "Models/ProoferModel.h"
+#include "Models/StrategyModel.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/MessageDialog.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+QString tr(const char* key) { return translateToQString(key); }
+
+void warn(QWidget* parent, const QString& text) { QMessageBox::warning(parent, tr("MESSAGE"), text, QMessageBox::Ok); }
+
+std::string loc1(const char* key, const std::string& value)
+{
+    return localizeReplace1(key, {"%1", value}, std::string());
+}
+
+// The record differs from the proofer: "CONTINUE" keeps the proofer.
+bool keepProofer(QWidget* parent, const QString& difference)
+{
+    const MessageDialogButton other("SELECT DIFFERENT PROOFER", QMessageBox::RejectRole);
+    const MessageDialogButton keep("CONTINUE", QMessageBox::AcceptRole);
+    MessageDialog box(parent, QMessageBox::Question, tr("MESSAGE"),
+                      difference + QStringLiteral("\n\n") + tr("DO YOU WANT TO SELECT A DIFFERENT PROOFER?"),
+                      makeButtonList(other, keep), keep, Qt::WindowFlags());
+    box.exec();
+    return box.clickedButton() && box.clickedButton() == box.findButton(keep);
+}
+
+bool pickOtherProofer(const boost::shared_ptr<RefineInksRecord>& record)
+{
+    SelectProoferForStrategyDialog dialog(findStrategyByName(record->StrategyName), false, nullptr);
+    auto proofer = boost::dynamic_pointer_cast<ProoferModel>(dialog.execForSelection());
+    if (!proofer)
+        return false;
+    record->StationId = proofer->stationId();
+    record->CmsId = proofer->deviceId();
+    record->ProoferName = proofer->prooferName();
+    return true;
+}
+
+int runWizard(std::unique_ptr<RIWizard> wizard, boost::shared_ptr<ColorObjectModel>* finalStrategy = nullptr)
+{
+    int result = wizard->isRecording() ? wizard->exec() : int(QDialog::Rejected);
+    while (wizard->wantsRestart()) {
+        auto record = wizard->resumedRecord();
+        QWidget* parent = wizard->parentWidget();
+        const bool selectProofer = wizard->selectProoferMode();
+        wizard.reset();
+        wizard = std::make_unique<RIWizard>(parent, record, selectProofer);
+        result = wizard->isRecording() ? wizard->execResuming(resumeStepCount(record), QString(), QString())
+                                       : int(QDialog::Rejected);
+    }
+    if (finalStrategy)
+        *finalStrategy = wizard->data()->strategy();
+    return result;
+}
+
+} // namespace
+
+int runRefineInksWizardForProofer(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer,
+                                  const boost::shared_ptr<ProoferPreferencesModel>& prooferPreferences,
+                                  bool selectProoferMode, const std::string& strategyDisplayName)
+{
+    return runWizard(std::make_unique<RIWizard>(parent, proofer, nullptr, std::vector<boost::shared_ptr<InkModel>>(),
+                                                prooferPreferences, selectProoferMode, strategyDisplayName));
+}
+
+int runRefineInksWizardForStrategy(QWidget* parent, const boost::shared_ptr<ColorObjectModel>& strategy,
+                                   const boost::shared_ptr<ProoferPreferencesModel>& prooferPreferences,
+                                   const std::string& strategyDisplayName,
+                                   boost::shared_ptr<ColorObjectModel>* finalStrategy)
+{
+    return runWizard(std::make_unique<RIWizard>(parent, nullptr, strategy, std::vector<boost::shared_ptr<InkModel>>(),
+                                                prooferPreferences, true, strategyDisplayName),
+                     finalStrategy);
+}
+
+int resumeRefineInksWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record)
+{
+    RIWizard wizard(parent, record, false);
+    if (!wizard.isRecording())
+        return QDialog::Rejected;
+    return wizard.execResuming(resumeStepCount(record), QString(), QString());
+}
+
+boost::shared_ptr<RefineInksRecord> askResumeUnfinishedRefinement(QWidget* parent,
+                                                                  const boost::shared_ptr<ProoferModel>& proofer)
+{
+    IncompleteWorkModel* model = incompleteWorkModel();
+    if (!model || !proofer)
+        return {};
+    auto found = model->findRefineInksRecord(prooferLookup(proofer));
+    if (!found)
+        return {};
+    if (!found->isResumable()) {
+        warn(parent,
+             tr("THERE IS AN UNFINSIHED INKS REFINEMENT FOR THE PROOFER WHICH IS NOT SUPPORTED BY THIS VERSION "
+                "OF THE SOFTWARE.")
+                 + QStringLiteral("\n\n")
+                 + tr("TO RESUME THE SESSION YOU MUST USE THE VERSION OF THE SOFTWARE IN WHICH IT WAS CREATED.")
+                 + QStringLiteral("\n\n")
+                 + tr("IF YOU COMPLETE A NEW SESSION OR SAVE AND QUIT THE UNFINISHED SESSION WILL BE DELETED."));
+        return {};
+    }
+    const MessageDialogButton fresh("START NEW SESSION", QMessageBox::RejectRole);
+    const MessageDialogButton resume("RESUME", QMessageBox::AcceptRole);
+    MessageDialog box(parent, QMessageBox::Question, tr("CHROMAPLAN"),
+                      tr("THERE IS AN UNFINISHED INKS REFINEMENT FOR THIS PROOFER, DO YOU WANT TO RESUME IT OR START A "
+                         "NEW ONE? IF YOU COMPLETE A NEW SESSION, THE UNFINISHED REFINEMENT WILL BE DELETED."),
+                      makeButtonList(fresh, resume), resume, Qt::WindowFlags());
+    box.exec();
+    if (!box.clickedButton() || box.clickedButton() != box.findButton(resume))
+        return {};
+    return boost::make_shared<RefineInksRecord>(found);
+}
+
+void startRefineInksForProofer(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer)
+{
+    if (!proofer)
+        return;
+    if (auto record = askResumeUnfinishedRefinement(parent, proofer)) {
+        if (confirmRecordProofer(parent, record))
+            resumeRefineInksWizard(parent, record);
+        return;
+    }
+    runRefineInksWizardForProofer(parent, proofer, nullptr, false, std::string());
+}
+
+std::string taskFolderFromMimeData(const QMimeData* data)
+{
+    namespace fs = std::filesystem;
+    if (!data || !data->hasUrls())
+        return {};
+    fs::path common;
+    bool first = true;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const fs::path file = fs::path(url.toLocalFile().toStdString()).lexically_normal();
+        if (first) {
+            common = file;
+            first = false;
+            continue;
+        }
+        fs::path shared;
+        for (auto a = common.begin(), b = file.begin(); a != common.end() && b != file.end() && *a == *b; ++a, ++b)
+            shared /= *a;
+        common = shared;
+    }
+    if (first || common.empty())
+        return {};
+    std::error_code ec;
+    fs::path folder = fs::is_directory(common, ec) ? common : common.parent_path();
+    while (!folder.empty()) {
+        // A link is never followed out of the dropped tree.
+        const fs::path record = folder / "record.xml";
+        if (fs::is_regular_file(fs::symlink_status(record, ec)))
+            return folder.string();
+        const fs::path up = folder.parent_path();
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    return {};
+}
+
+bool confirmRecordProofer(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record)
+{
+    if (!record)
+        return false;
+    auto proofer = findProoferByIds(record->StationId, record->CmsId);
+    if (!proofer) {
+        if (record->ProoferName.empty())
+            return true;
+        warn(parent, QString::fromStdString(loc1("COULD NOT FIND PROOFER: %1", record->ProoferName)));
+        return pickOtherProofer(record);
+    }
+    const QString recorded = QString::fromStdString(record->ProoferName);
+    if (recorded.compare(QString::fromStdString(proofer->prooferName()), Qt::CaseInsensitive) != 0) {
+        const QString text = translateReplacingToQString(
+            "THE PROOFER IN THE RECORD HAS A DIFFERENT NAME. IN THE RECORD IT IS CALLED '%1' BUT IT IS NOW "
+            "IDENTIFIED AS '%2'.",
+            {"%1", record->ProoferName}, {"%2", proofer->prooferName()}, std::string());
+        if (!keepProofer(parent, text))
+            return pickOtherProofer(record);
+    }
+    if (proofer->inkSetNumber() != record->StrategyInkSet) {
+        const QString text = translateReplacingToQString(
+            "THE PROOFER IN THE RECORD HAS A DIFFERENT INK SET SPECIFIED. IN THE RECORD IT IS SPECIFIED AS '%1' BUT "
+            "IT IS NOW SPECIFIED AS '%2'.",
+            {"%1", inkSetName(record->StrategyInkSet, 1)}, {"%2", inkSetName(proofer->inkSetNumber(), 1)},
+            std::string());
+        if (!keepProofer(parent, text))
+            return pickOtherProofer(record);
+    }
+    return true;
+}
+
+void validateRefineInksRecord(const boost::shared_ptr<RefineInksRecord>& record)
+{
+    if (!record)
+        throw std::runtime_error(localizeKey("NO RECORD"));
+    if (!record->ProoferName.empty() && !findProoferByIds(record->StationId, record->CmsId))
+        throw std::runtime_error(loc1("COULD NOT FIND PROOFER: %1", record->ProoferName));
+    StrategyModelPtr strategy;
+    if (!record->StrategyName.empty()) {
+        strategy = findStrategyByName(record->StrategyName);
+        if (!strategy)
+            throw std::runtime_error(loc1("COULD NOT FIND COLOR STRATEGY: %1", record->StrategyName));
+        if (strategy->inkSetNumber() != record->StrategyInkSet)
+            throw std::runtime_error(localizeKey("THE COLOR STRATEGY HAS A DIFFERENT INKSET TO THE RECORD"));
+    }
+    if (!record->ProfileName.empty() && !findProfile(record->ProfileName))
+        throw std::runtime_error(loc1("COULD NOT FIND PROFILE: %1", record->ProfileName));
+    for (const auto& entry : record->Inks) {
+        if (!entry)
+            continue;
+        auto ink = findInk(entry->InkBookName, entry->InkName);
+        if (!ink)
+            throw std::runtime_error(localizeReplace2("COULD NOT FIND INK: %1 %2", {"%1", entry->InkBookName},
+                                                      {"%2", entry->InkName}, std::string()));
+        // Without a strategy there is nothing to compare the Lab values with.
+        double lab[3] = {0.0, 0.0, 0.0};
+        if (!strategy || !strategy->referenceLab(ink, lab))
+            continue;
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(lab[i] - entry->SpotLabValues[i]) > 0.5)
+                throw std::runtime_error(
+                    localizeReplace2("INK '%1' IN BOOK '%2' HAS LAB VALUES THAT DO NOT MATCH THE RECORD.",
+                                     {"%1", entry->InkName}, {"%2", entry->InkBookName}, std::string()));
+    }
+}
+
+ProoferLookup prooferLookup(const boost::shared_ptr<ProoferModel>& proofer)
+{
+    if (!proofer)
+        return {};
+    return {[proofer] { return proofer->stationId(); }, [proofer] { return proofer->deviceId(); }};
+}
+
+int iterationResumeSteps(const boost::shared_ptr<RefineInksRecord>& record)
+{
+    if (!record || record->PageId < 5)
+        return 0;
+    const int t = int(record->TintRefinementFileNames.size());
+    int c = 0;
+    for (const auto& files : record->IterationCgatsFileNames)
+        c += int(files.size());
+    int steps = t + t + 5 * c;
+    if (record->PageId == 5 || record->PageId == 6)
+        ++steps;
+    if (record->PageId == 8)
+        ++steps;
+    return steps;
+}
+
+int resumeStepCount(const boost::shared_ptr<RefineInksRecord>& record)
+{
+    if (!record)
+        return 0;
+    switch (record->PageId) {
+    case 0:
+    case 1: return 1;
+    case 2: return 2;
+    case 3: return 3;
+    case 4: return 4;
+    case 5:
+    case 6:
+    case 7:
+    case 8: return 4 + iterationResumeSteps(record);
+    default: return 0;
+    }
+}

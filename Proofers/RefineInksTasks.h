@@ -1,0 +1,46 @@
+// Running, resuming and restoring refine-inks runs: the runners that rebuild
+// the wizard when a run restarts on another task record, the offer of a
+// proofer's unfinished task, the checks a record passes before it resumes,
+// the task folder of a drop, and the replay length of a resumed record.
+#pragma once
+
+#include "IncompleteWork/IncompleteWorkModel.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+
+class ProoferModel;
+class ProoferPreferencesModel;
+class QMimeData;
+class QWidget;
+class RefineInksRecord;
+
+// A new run (restarting as often as the wizard asks); the last wizard's
+// dialog result.
+int runRefineInksWizardForProofer(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer,
+                                  const boost::shared_ptr<ProoferPreferencesModel>& prooferPreferences,
+                                  bool selectProoferMode, const std::string& strategyDisplayName);
+// One resumed run.
+int resumeRefineInksWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record);
+// The run of the settings-file launcher: strategy given, proofer chosen.
+// finalStrategy, when given, receives the strategy the last wizard ended with.
+int runRefineInksWizardForStrategy(QWidget* parent, const boost::shared_ptr<class ColorObjectModel>& strategy,
+                                   const boost::shared_ptr<ProoferPreferencesModel>& prooferPreferences,
+                                   const std::string& strategyDisplayName,
+                                   boost::shared_ptr<class ColorObjectModel>* finalStrategy);
+// A copy of the proofer's unfinished task when the user resumes it.
+boost::shared_ptr<RefineInksRecord> askResumeUnfinishedRefinement(QWidget* parent,
+                                                                  const boost::shared_ptr<ProoferModel>& proofer);
+void startRefineInksForProofer(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer);
+// The nearest folder holding "record.xml" above the dropped files; empty
+// when there is none.
+std::string taskFolderFromMimeData(const QMimeData* data);
+// May change the record's proofer; false when no proofer was chosen.
+bool confirmRecordProofer(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record);
+// Throws std::runtime_error with the translated reason.
+void validateRefineInksRecord(const boost::shared_ptr<RefineInksRecord>& record);
+// How the unfinished tasks find the proofer's records; empty without one.
+ProoferLookup prooferLookup(const boost::shared_ptr<ProoferModel>& proofer);
+int resumeStepCount(const boost::shared_ptr<RefineInksRecord>& record);
+int iterationResumeSteps(const boost::shared_ptr<RefineInksRecord>& record);

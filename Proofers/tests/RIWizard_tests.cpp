@@ -1,0 +1,553 @@
+#include "Proofers/RIWizard.h"
+
+#include "Proofers/RIData.h"
+#include "Proofers/RIPage.h"
+#include "Proofers/RIPages.h"
+#include "Proofers/RefineInksTasks.h"
+#include "WizardParts/tests/RefinementFixture.h"
+
+#include "AppServices/LoggingFolder.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/RefineInksRecord.h"
+#include "IncompleteWork/RefineInksRecorder.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "View/TranslatedTexts.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using RefinementTest::DeviceConnection;
+
+// Presses the button of the next modal box whose text is given, or the
+// default button when the text is empty.
+void answerNextBox(const QString& buttonText)
+{
+    QTimer::singleShot(0, [buttonText] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton* b : box->buttons())
+            if (buttonText.isEmpty() ? b == static_cast<QAbstractButton*>(box->defaultButton())
+                                     : b->text() == buttonText) {
+                b->click();
+                return;
+            }
+        box->reject();
+    });
+}
+
+boost::shared_ptr<RefineInksRecord> newRecord(int pageId)
+{
+    auto record = boost::make_shared<RefineInksRecord>(-1, 0, Keywords::DateTime());
+    record->PageId = pageId;
+    return record;
+}
+
+TEST(RefineInksTitles, IterationTitleRepeatsThePrefixInvisiblyOnASecondLine)
+{
+    // clang-format off
+    const struct { int n; const char* title; const char* second; const char* expected; } cases[] = {
+        {2, "X", "", "ITERATION 2: X"},
+        {11, "PROOF TEST CHART", "", "ITERATION 11: PROOF TEST CHART"},
+        {1, "A", "B", "ITERATION 1: A<br><font color=\"transparent\">ITERATION 1: </font>B"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(iterationTitle(c.n, QString::fromLatin1(c.title), QString::fromLatin1(c.second)).toStdString(),
+                  c.expected);
+}
+
+TEST(RefineInksResume, StepCountFollowsTheStageAndTheRecordedIterations)
+{
+    // clang-format off
+    const struct { int pageId; int tintFiles; std::vector<int> pages; int steps; } cases[] = {
+        {-1, 0, {}, 0},
+        {0, 0, {}, 1}, {1, 0, {}, 1}, {2, 0, {}, 2}, {3, 0, {}, 3}, {4, 0, {}, 4},
+        {5, 0, {}, 5},
+        {6, 2, {3, 3}, 39},
+        {7, 2, {3, 3}, 38},
+        {8, 2, {3, 3}, 39},
+        {9, 2, {3, 3}, 0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto record = newRecord(c.pageId);
+        record->TintRefinementFileNames.assign(std::size_t(c.tintFiles), "x.txt");
+        for (int n : c.pages)
+            record->IterationCgatsFileNames.push_back(std::vector<std::string>(std::size_t(n), "p.cgats"));
+        EXPECT_EQ(resumeStepCount(record), c.steps) << c.pageId;
+    }
+    EXPECT_EQ(resumeStepCount(nullptr), 0);
+    EXPECT_EQ(iterationResumeSteps(newRecord(4)), 0);
+}
+
+class RIWizardTest : public RefinementTest::RefinementModelTest
+{
+protected:
+    void SetUp() override
+    {
+        RefinementModelTest::SetUp();
+        setLoggingFolder((m_dir / "logging").string());
+        fs::create_directories(m_dir / "logging");
+        m_connection = boost::make_shared<DeviceConnection>();
+        VynConnectionModel::setInstance(m_connection);
+        colorObjectDatabaseModel()->proofers()->fillChildren(nullptr);
+    }
+    void TearDown() override
+    {
+        VynConnectionModel::setInstance(nullptr);
+        RefinementModelTest::TearDown();
+    }
+    boost::shared_ptr<ProoferModel> proofer() const { return findProoferByIds(0, 0); }
+    static QStringList stepTitles(const RIWizard& wizard)
+    {
+        QStringList titles;
+        for (const auto& group : wizard.steps()) {
+            titles << group->title();
+            for (int i = 0; i < group->stepCount(); ++i)
+                titles << QStringLiteral("  ") + group->stepAt(i)->title();
+        }
+        return titles;
+    }
+    static std::vector<int> pageIdsOf(const RIWizard& wizard)
+    {
+        std::vector<int> ids;
+        for (int id : wizard.pageIds())
+            ids.push_back(id);
+        return ids;
+    }
+    boost::shared_ptr<DeviceConnection> m_connection;
+};
+
+TEST_F(RIWizardTest, FirstPageAndStepsFollowTheMode)
+{
+    // clang-format off
+    const struct { bool selectProofer; std::vector<int> ids; const char* firstStep; } cases[] = {
+        {true, {0, 2, 3, 4, 108}, "  SELECT PROOFER"},
+        {false, {1, 2, 3, 4, 108}, "  SELECT A COLOR STRATEGY"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        RIWizard wizard(nullptr, c.selectProofer ? nullptr : proofer(),
+                        c.selectProofer ? findStrategyByName("Offset to Proof") : nullptr, {}, nullptr, c.selectProofer,
+                        "");
+        EXPECT_EQ(pageIdsOf(wizard), c.ids);
+        const QStringList expected = {"GET STARTED",   QString::fromLatin1(c.firstStep),
+                                      "  SELECT INKS", "  SELECT OUT OF GAMUT SPOT COLORS",
+                                      "ITERATIONS",    "  SELECT CHART SIZE",
+                                      "FINISH",        "  SUMMARY"};
+        EXPECT_EQ(stepTitles(wizard), expected);
+        EXPECT_EQ(wizard.windowTitle(), QStringLiteral("REFINE INKS"));
+        EXPECT_TRUE(wizard.prooferPreferences());
+        ASSERT_TRUE(wizard.isRecording());
+        EXPECT_TRUE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "crash-marker"));
+        EXPECT_TRUE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "record.xml"));
+    }
+}
+
+TEST_F(RIWizardTest, NewRecordNamesTheProoferAndStrategy)
+{
+    RIWizard wizard(nullptr, proofer(), findStrategyByName("Offset to Proof"), {}, nullptr, false, "Shown Name");
+    auto record = loadRefineInksRecordFolder(wizard.recorder()->runFolder());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->StrategyName, "Offset to Proof");
+    EXPECT_EQ(record->ProoferName, "Proofer One");
+    EXPECT_EQ(record->StationId, 0);
+    EXPECT_EQ(record->CmsId, 0);
+    EXPECT_EQ(record->PageId, -1);
+    EXPECT_EQ(wizard.data()->name(), "Shown Name");
+}
+
+TEST_F(RIWizardTest, MeasurePagesShowTheQuitLaterButtonOnly)
+{
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    // clang-format off
+    const struct { int id; bool shown; } cases[] = {{5, false}, {6, true}, {106, true}, {107, false}, {108, false}};
+    // clang-format on
+    wizard.show();
+    for (const auto& c : cases) {
+        wizard.onCurrentIdChanged(c.id);
+        EXPECT_EQ(wizard.quitLaterButton()->isVisible(), c.shown) << c.id;
+    }
+    wizard.onCurrentIdChanged(6);
+    wizard.onMeasurePagesBusy(true);
+    EXPECT_FALSE(wizard.quitLaterButton()->isEnabled());
+    wizard.onMeasurePagesBusy(false);
+    EXPECT_TRUE(wizard.quitLaterButton()->isEnabled());
+    wizard.setFinishButtonVisible(true, QString());
+    EXPECT_EQ(wizard.finishButton()->text(), QStringLiteral("FINISH"));
+    wizard.hide();
+}
+
+TEST_F(RIWizardTest, MeasurePageTextsCarryTheIteration)
+{
+    RIWizard wizard(nullptr, proofer(), findStrategyByName("Offset to Proof"), {}, nullptr, false, "");
+    wizard.data()->setIteration(2);
+    EXPECT_EQ(wizard.measurePageTitle(1, 4).toStdString(), "ITERATION 3: MEASURE PAGE 1 OF 4");
+    EXPECT_EQ(wizard.measurePageInstruction(2, 4, "NEXT").toStdString(),
+              "PLACE PAGE 2 OF THE 'REFINE INKS, ITERATION 3' CHART ON THE MEASUREMENT TABLE AND CLICK NEXT.");
+    EXPECT_EQ(wizard.measurementName().toStdString(), "Offset to Proof_it3");
+}
+
+TEST_F(RIWizardTest, CancelAsksAndOnYesRemovesTheCrashMarker)
+{
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    const fs::path marker = fs::path(wizard.recorder()->runFolder()) / "crash-marker";
+    wizard.show();
+    answerNextBox("&No");
+    wizard.reject();
+    EXPECT_TRUE(wizard.isVisible());
+    EXPECT_TRUE(fs::exists(marker));
+    answerNextBox("&Yes");
+    wizard.reject();
+    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(wizard.result(), int(QDialog::Rejected));
+}
+
+TEST_F(RIWizardTest, RestoringTheRecordedFolderChangesNothing)
+{
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    wizard.restoreFromFolder(wizard.recorder()->runFolder() + "/");
+    EXPECT_EQ(shown, QStringLiteral("THIS SESSION IS CURRENTLY BEING RECORDED."));
+    EXPECT_FALSE(wizard.wantsRestart());
+}
+
+TEST_F(RIWizardTest, DroppedFilesLeadToTheFolderHoldingTheRecord)
+{
+    const fs::path task = m_dir / "tasks" / "2026-01-01_10-00-00";
+    fs::create_directories(task / "Iteration0");
+    std::ofstream((task / "record.xml").string()) << "<x/>";
+    std::ofstream((task / "Iteration0" / "chart0.cgats").string()) << "";
+    std::ofstream((task / "Iteration0" / "chart1.cgats").string()) << "";
+    fs::create_directories(m_dir / "elsewhere");
+    std::ofstream((m_dir / "elsewhere" / "a.txt").string()) << "";
+    auto urls = [](const std::vector<fs::path>& files) {
+        QMimeData data;
+        QList<QUrl> list;
+        for (const auto& f : files)
+            list << QUrl::fromLocalFile(QString::fromStdString(f.string()));
+        data.setUrls(list);
+        return taskFolderFromMimeData(&data);
+    };
+    EXPECT_EQ(urls({task / "Iteration0" / "chart0.cgats", task / "Iteration0" / "chart1.cgats"}), task.string());
+    EXPECT_EQ(urls({task / "record.xml"}), task.string());
+    EXPECT_EQ(urls({task}), task.string());
+    EXPECT_EQ(urls({m_dir / "elsewhere" / "a.txt"}), "");
+    EXPECT_EQ(urls({}), "");
+    EXPECT_EQ(taskFolderFromMimeData(nullptr), "");
+}
+
+TEST_F(RIWizardTest, ValidationComparesTheRecordWithTheColourSettings)
+{
+    auto strategy = findStrategyByName("Offset to Proof");
+    ASSERT_TRUE(strategy);
+    auto deepRed = ink("Deep Red");
+    double lab[3] = {0, 0, 0};
+    ASSERT_TRUE(strategy->referenceLab(deepRed, lab));
+    struct Case
+    {
+        const char* name;
+        std::function<void(RefineInksRecord&)> change;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"valid", [](RefineInksRecord&) {}, ""},
+        {"0.5 passes", [](RefineInksRecord& r) { r.Inks[0]->SpotLabValues[1] += 0.5; }, ""},
+        {"0.5001 fails", [](RefineInksRecord& r) { r.Inks[0]->SpotLabValues[2] -= 0.5001; },
+         "INK 'Deep Red' IN BOOK 'Spot' HAS LAB VALUES THAT DO NOT MATCH THE RECORD."},
+        {"missing ink", [](RefineInksRecord& r) { r.Inks[0]->InkName = "Gone"; }, "COULD NOT FIND INK: Spot Gone"},
+        {"missing strategy", [](RefineInksRecord& r) { r.StrategyName = "Gone"; },
+         "COULD NOT FIND COLOR STRATEGY: Gone"},
+        {"ink set", [](RefineInksRecord& r) { r.StrategyInkSet += 1; },
+         "THE COLOR STRATEGY HAS A DIFFERENT INKSET TO THE RECORD"},
+        {"proofer gone",
+         [](RefineInksRecord& r) {
+             r.ProoferName = "Old";
+             r.StationId = 9;
+         },
+         "COULD NOT FIND PROOFER: Old"},
+        {"proofer without name", [](RefineInksRecord& r) { r.StationId = 9; }, ""},
+        {"profile", [](RefineInksRecord& r) { r.ProfileName = "Nothing"; }, "COULD NOT FIND PROFILE: Nothing"},
+    };
+    for (const auto& c : cases) {
+        auto record = newRecord(2);
+        record->StrategyName = "Offset to Proof";
+        record->StrategyInkSet = strategy->inkSetNumber();
+        record->Inks.push_back(
+            boost::make_shared<RefineInkRecord>("Spot", "Deep Red", std::array<double, 3>{lab[0], lab[1], lab[2]}, 0));
+        c.change(*record);
+        std::string error;
+        try {
+            validateRefineInksRecord(record);
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+    EXPECT_THROW(validateRefineInksRecord(nullptr), std::runtime_error);
+}
+
+TEST_F(RIWizardTest, StrategyFilterNeedsAWritableStrategyOnTheProofersProfile)
+{
+    // clang-format off
+    const struct { const char* strategy; bool forProofer; } cases[] = {
+        {"Offset to Proof", true},
+        {"No Profile", false},
+        {"Gone", false},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(isStrategyForProofer(findStrategyByName(c.strategy), proofer()), c.forProofer) << c.strategy;
+    EXPECT_FALSE(isStrategyForProofer(findStrategyByName("Offset to Proof"), nullptr));
+}
+
+TEST_F(RIWizardTest, DrivesFromStrategyThroughInksToTheChartSize)
+{
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    wizard.show();
+    ASSERT_EQ(wizard.currentId(), int(RIWizard::SelectStrategyPageId));
+    auto* strategyPage = dynamic_cast<RISelectStrategyAndInkSetPage*>(wizard.currentPage());
+    ASSERT_TRUE(strategyPage);
+    ASSERT_TRUE(strategyPage->setStrategy(findStrategyByName("Offset to Proof"), true));
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), int(RIWizard::SelectInksPageId));
+    EXPECT_EQ(wizard.recorder()->record()->PageId, 2);
+    EXPECT_EQ(wizard.recorder()->record()->StrategyName, "Offset to Proof");
+
+    auto* inksPage = dynamic_cast<RISelectSpotColorsPage*>(wizard.currentPage());
+    ASSERT_TRUE(inksPage);
+    EXPECT_TRUE(wizard.findChild<QAbstractButton*>("NEXT BUTTON"));
+    inksPage->setInks({ink("Deep Red"), ink("Leaf")}, true);
+    wizard.next();
+    auto record = loadRefineInksRecordFolder(wizard.recorder()->runFolder());
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->Inks.size(), 2u);
+    EXPECT_EQ(record->Inks[0]->InkName, "Deep Red");
+    EXPECT_EQ(wizard.data()->selectedInks().size(), 2u);
+    EXPECT_EQ(wizard.data()->inkDataMap().size(), 2u);
+    const bool anyOutOfGamut = !wizard.data()->spotColors().empty();
+    EXPECT_EQ(wizard.currentId(), anyOutOfGamut ? int(RIWizard::OutOfGamutPageId) : int(RIWizard::ChartSizePageId));
+    if (anyOutOfGamut) {
+        auto* gamutPage = dynamic_cast<RISelectOutOfGamutColorsPage*>(wizard.currentPage());
+        ASSERT_TRUE(gamutPage);
+        gamutPage->setAllChecked(true);
+        wizard.next();
+    }
+    ASSERT_EQ(wizard.currentId(), int(RIWizard::ChartSizePageId));
+    auto* sizePage = dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.currentPage());
+    ASSERT_TRUE(sizePage);
+    EXPECT_EQ(sizePage->title().toStdString(), "ITERATION 1: PROOF TEST CHART");
+    EXPECT_EQ(sizePage->inkCount(), 2);
+    // The page offers quitting once its change has settled.
+    QElapsedTimer waited;
+    waited.start();
+    while (!wizard.quitLaterButton()->isVisible() && waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(wizard.quitLaterButton()->isVisible());
+    sizePage->setPatchCount(12);
+    EXPECT_TRUE(sizePage->validatePage());
+    EXPECT_EQ(wizard.data()->patchesPerInk(), 12);
+    EXPECT_EQ(wizard.recorder()->record()->PageId, 4);
+    EXPECT_EQ(wizard.recorder()->record()->NumPatchesPerInk, 12);
+    wizard.hide();
+}
+
+TEST_F(RIWizardTest, ResumedRecordReplaysToThePageItWasLeftOn)
+{
+    auto strategy = findStrategyByName("Offset to Proof");
+    double lab[3] = {0, 0, 0};
+    ASSERT_TRUE(strategy->referenceLab(ink("Deep Red"), lab));
+    // clang-format off
+    const struct { int pageId; int landsOn; } cases[] = {
+        {2, RIWizard::SelectStrategyPageId},
+        {0, RIWizard::SelectInksPageId},
+        {4, RIWizard::ChartSizePageId},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto record = newRecord(c.pageId);
+        record->StrategyName = "Offset to Proof";
+        record->StrategyInkSet = strategy->inkSetNumber();
+        record->ProoferName = "Proofer One";
+        record->StationId = 0;
+        record->CmsId = 0;
+        record->NumPatchesPerInk = 7;
+        record->Inks.push_back(
+            boost::make_shared<RefineInkRecord>("Spot", "Deep Red", std::array<double, 3>{lab[0], lab[1], lab[2]}, 0));
+        RIWizard wizard(nullptr, record, false);
+        int landed = -1;
+        QTimer poll;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if ((!wizard.isResuming() && wizard.isVisible()) || waited.elapsed() > 10000) {
+                landed = wizard.currentId();
+                wizard.done(QDialog::Rejected);
+            }
+        });
+        poll.start(50);
+        wizard.execResuming(resumeStepCount(record), QString(), QString());
+        EXPECT_EQ(landed, c.landsOn) << c.pageId;
+        if (c.pageId == 4) {
+            EXPECT_EQ(
+                dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.page(RIWizard::ChartSizePageId))->numPatchesPerInk(),
+                7);
+            EXPECT_EQ(wizard.data()->strategy(), strategy);
+        }
+    }
+}
+
+TEST_F(RIWizardTest, ProoferPageStoresTheProoferAndTheStrategyOfTheRun)
+{
+    RIWizard wizard(nullptr, nullptr, findStrategyByName("Offset to Proof"), {}, nullptr, true, "Shown Name");
+    wizard.show();
+    auto* page = dynamic_cast<RISelectProoferPage*>(wizard.currentPage());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->matchingCheckBox()->text().toStdString(),
+              "ONLY ALLOW PROOFERS WITH A DESTINATION PROFILE THAT MATCHES THE STRATEGY Shown Name.");
+    EXPECT_EQ(page->setupWarning().toStdString(), "ERROR GETTING SETUP DATA FOR THIS PROOFER");
+    ASSERT_TRUE(page->selectProofer(proofer(), true));
+    // The fixture's device registry holds no set-up of the last two weeks.
+    EXPECT_EQ(page->setupWarning().toStdString(),
+              "SELECTED DEVICE HAS NOT BEEN SUCCESSFULLY SET UP IN THE LAST TWO WEEKS.");
+    EXPECT_TRUE(page->olderThanTwoWeeks());
+    EXPECT_TRUE(page->hasWarnings());
+    answerNextBox("CANCEL");
+    wizard.next();
+    EXPECT_EQ(wizard.currentId(), int(RIWizard::SelectProoferPageId));
+    answerNextBox("CONTINUE");
+    wizard.next();
+    EXPECT_EQ(wizard.currentId(), int(RIWizard::SelectInksPageId));
+    EXPECT_EQ(wizard.data()->proofer(), proofer());
+    auto record = loadRefineInksRecordFolder(wizard.recorder()->runFolder());
+    ASSERT_TRUE(record);
+    // clang-format off
+    const struct { std::string actual; const char* expected; } fields[] = {
+        {std::to_string(record->PageId), "1"},
+        {record->ProoferName, "Proofer One"},
+        {record->StrategyName, "Offset to Proof"},
+        {record->OriginalStrategyName, "Shown Name"},
+        {std::to_string(record->StationId) + "/" + std::to_string(record->CmsId), "0/0"},
+    };
+    // clang-format on
+    for (const auto& f : fields)
+        EXPECT_EQ(f.actual, f.expected);
+    EXPECT_EQ(record->StrategyInkSet, findStrategyByName("Offset to Proof")->inkSetNumber());
+    wizard.hide();
+}
+
+TEST_F(RIWizardTest, RecordProoferIsConfirmedOrKeptByTheUser)
+{
+    const int inkSet = proofer()->inkSetNumber();
+    // clang-format off
+    const struct { const char* name; int station; int recordInkSet; const char* answer; bool accepted; } cases[] = {
+        {"", 9, inkSet, nullptr, true},                    // no proofer recorded
+        {"Proofer One", 0, inkSet, nullptr, true},         // same proofer
+        {"proofer one", 0, inkSet, nullptr, true},         // case does not matter
+        {"Old Name", 0, inkSet, "CONTINUE", true},         // renamed, kept
+        {"Proofer One", 0, inkSet + 1, "CONTINUE", true},  // other ink set, kept
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto record = newRecord(2);
+        record->ProoferName = c.name;
+        record->StationId = c.station;
+        record->CmsId = 0;
+        record->StrategyInkSet = c.recordInkSet;
+        QString asked;
+        if (c.answer)
+            QTimer::singleShot(0, [&asked, c] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    asked = box->text();
+                    for (QAbstractButton* b : box->buttons())
+                        if (b->text() == QString::fromLatin1(c.answer))
+                            b->click();
+                }
+            });
+        EXPECT_EQ(confirmRecordProofer(nullptr, record), c.accepted) << c.name;
+        EXPECT_EQ(asked.endsWith(QStringLiteral("DO YOU WANT TO SELECT A DIFFERENT PROOFER?")), c.answer != nullptr)
+            << c.name;
+        EXPECT_EQ(record->ProoferName, c.name);
+    }
+}
+
+TEST_F(RIWizardTest, SinglePatchChartIsRefusedUnlessThePageIsFilled)
+{
+    RIWizard wizard(nullptr, proofer(), findStrategyByName("Offset to Proof"), {ink("Deep Red")}, nullptr, false, "");
+    auto* sizePage = dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.page(RIWizard::ChartSizePageId));
+    ASSERT_TRUE(sizePage);
+    // clang-format off
+    const struct { int patches; bool fill; bool accepted; } cases[] = {
+        {1, false, false}, {1, true, true}, {2, false, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        sizePage->setPatchCount(c.patches);
+        wizard.data()->setFillPage(c.fill);
+        if (!c.accepted)
+            answerNextBox("");
+        EXPECT_EQ(sizePage->validatePage(), c.accepted) << c.patches << c.fill;
+    }
+}
+
+TEST_F(RIWizardTest, SummaryAcceptsTheRunAndRemovesItsUnfinishedTask)
+{
+    // clang-format off
+    const struct { bool selectProofer; const char* strategyText; } cases[] = {
+        {false, "THE COLOR STRATEGY 'Run Name' HAS BEEN UPDATED."},
+        {true, "THE COLOR STRATEGY 'Run Name' WILL BE UPDATED."},
+    };
+    // clang-format on
+    const std::string tasks = (m_dir / "tasks").string();
+    fs::create_directories(m_dir / "tasks" / "w");
+    ASSERT_TRUE(initIncompleteWorkModel(tasks, nullptr));
+    for (const auto& c : cases) {
+        RIWizard wizard(nullptr, proofer(), findStrategyByName("Offset to Proof"), {}, nullptr, c.selectProofer,
+                        "Run Name");
+        wizard.data()->setProofer(proofer());
+        auto p = proofer();
+        const ProoferLookup lookup{[p] { return p->stationId(); }, [p] { return p->deviceId(); }};
+        incompleteWorkModel()->storeRefineInksRecord(
+            lookup, boost::make_shared<RefineInksRecord>(wizard.recorder()->record()), {}, {});
+        ASSERT_TRUE(incompleteWorkModel()->findRefineInksRecord(lookup));
+        auto* summary = dynamic_cast<RISummaryPage*>(wizard.page(RIWizard::SummaryPageId));
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->wizard(), &wizard);
+        EXPECT_EQ(summary->data(), wizard.data());
+        summary->initializePage();
+        EXPECT_EQ(summary->congratulationLabel()->text(),
+                  QStringLiteral("CONGRATULATIONS! YOUR INKS HAVE BEEN REFINED SUCCESSFULLY!"));
+        EXPECT_EQ(summary->strategyLabel()->text().toStdString(), c.strategyText);
+        EXPECT_EQ(wizard.result(), int(QDialog::Accepted));
+        EXPECT_EQ(loadRefineInksRecordFolder(wizard.recorder()->runFolder())->PageId, 8);
+        EXPECT_FALSE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "crash-marker"));
+        EXPECT_FALSE(incompleteWorkModel()->findRefineInksRecord(lookup));
+    }
+    resetIncompleteWorkModel();
+}
+
+} // namespace
