@@ -36,6 +36,25 @@ LogList logOf(const ImporterTaskResultPtr& result)
 
 const LogList kFakeLog = {{Progress::Information, "first"}, {Progress::Warning, "second"}};
 
+// An import started on a worker whose step waits until it is released.
+struct HeldImport
+{
+    explicit HeldImport(FakeImporter& importer)
+    {
+        importer.duringStep = [this] {
+            while (!release)
+                std::this_thread::yield();
+        };
+        connection = importer.importFinished.connect([this] { finished = true; });
+        importer.startImport(&progress);
+    }
+
+    std::atomic<bool> release{false};
+    bool finished = false;
+    ProgressQObject progress{static_cast<QObject*>(nullptr)};
+    boost::signals2::scoped_connection connection;
+};
+
 } // namespace
 
 TEST(ImporterDefaults, AnswersTheBaseTextsAndValues)
@@ -204,24 +223,14 @@ TEST_F(ImporterFixture, WorkerOperationsEachSignalTheirCompletion)
     EXPECT_TRUE(importer->unimportResult()->success);
 }
 
-TEST(ImporterWorker, KeepsTheImporterAliveWhenItsOwnerLetsGo)
+TEST_F(ImporterFixture, WorkerKeepsTheImporterAliveWhenItsOwnerLetsGo)
 {
-    auto batch = ImportBatch::create(nullptr);
-    auto importer = boost::make_shared<FakeImporter>(batch.get(), "/tmp/a.prc", 1);
-    std::atomic<bool> release{false};
-    importer->duringStep = [&] {
-        while (!release)
-            std::this_thread::yield();
-    };
-    bool finished = false;
-    importer->importFinished.connect([&] { finished = true; });
-    ProgressQObject progress(static_cast<QObject*>(nullptr));
-    importer->startImport(&progress);
+    HeldImport held(*importer);
     boost::weak_ptr<FakeImporter> watch = importer;
     importer.reset();
     EXPECT_FALSE(watch.expired());
-    release = true;
-    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    held.release = true;
+    ASSERT_TRUE(waitUntil([&] { return held.finished; }));
     ASSERT_TRUE(waitUntil([&] { return watch.expired(); }));
 }
 
@@ -256,20 +265,12 @@ TEST_F(ImporterFixture, PanesFollowTheResults)
 
 TEST_F(ImporterFixture, ImportPaneIsEmptyWhileTheWorkerRuns)
 {
-    std::atomic<bool> release{false};
-    importer->duringStep = [&] {
-        while (!release)
-            std::this_thread::yield();
-    };
-    bool finished = false;
-    importer->importFinished.connect([&] { finished = true; });
-    ProgressQObject progress(static_cast<QObject*>(nullptr));
-    importer->startImport(&progress);
+    HeldImport held(*importer);
     std::unique_ptr<QWidget> pane(importer->createImportPane());
     EXPECT_TRUE(qobject_cast<QLabel*>(pane.get()));
     EXPECT_TRUE(pane->objectName().isEmpty());
-    release = true;
-    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    held.release = true;
+    ASSERT_TRUE(waitUntil([&] { return held.finished; }));
 }
 
 TEST_F(ImporterFixture, FailedLoadShowsItsMessageInThePreview)
