@@ -1,0 +1,4 @@
+# The import dialog's row of controls and its add/remove button.
+list(APPEND TRANSPORT_SOURCES ImportButtonWidget.cpp)
+list(APPEND TRANSPORT_TEST_SOURCES tests/ImportButtonWidget_tests.cpp)
+list(APPEND TRANSPORT_LIBS UiExtrasShared)
