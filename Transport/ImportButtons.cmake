@@ -2,3 +2,6 @@
 list(APPEND TRANSPORT_SOURCES ImportButtonWidget.cpp)
 list(APPEND TRANSPORT_TEST_SOURCES tests/ImportButtonWidget_tests.cpp)
 list(APPEND TRANSPORT_LIBS UiExtrasShared)
+# The import dialog over the batch, the list and the button row.
+list(APPEND TRANSPORT_SOURCES ImportDialog.cpp)
+list(APPEND TRANSPORT_TEST_SOURCES tests/ImportDialog_tests.cpp)
