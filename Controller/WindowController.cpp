@@ -16,6 +16,7 @@
 #include "Controller/MainWidget.h"
 #include "Controller/NavigatorArea.h"
 #include "Controller/WindowActionTable.h"
+#include "Controller/ImportExportService.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "View/DetectSpectroDialog.h"
 #include "View/DropTargetWindow.h"
@@ -194,6 +195,11 @@ void WindowController::connectActions(Actions* actions, ActionBroker* broker)
     broker->connectTriggered(actions->action(ActionId::Reconnect), Handler([this] { reconnectSpectro(); }));
     broker->connectTriggered(actions->action(ActionId::EditKeywords), Handler([this] { editKeywords(); }));
     broker->connectTriggered(actions->action(ActionId::CreateDropTarget), Handler([this] { createDropTarget(); }));
+    if (importExportService())
+        broker->connectTriggered(actions->action(ActionId::Import), Handler([this] {
+                                     if (ImportExportService* service = importExportService())
+                                         service->chooseFilesToImport(m_mainWindow.get());
+                                 }));
 }
 
 void WindowController::updateActions()
@@ -360,6 +366,10 @@ void WindowController::refreshWindowTitle() { m_mainWindow->updateTitle(); }
 
 void WindowController::importFiles(const QStringList& files)
 {
+    if (ImportExportService* service = importExportService()) {
+        service->importFiles(m_mainWindow.get(), files);
+        return;
+    }
     logErrorStream() << "Importing is not available in this build; main window " << m_windowIndex
                      << " did not import: " << files.join(QStringLiteral(", ")).toStdString() << '\n';
 }
