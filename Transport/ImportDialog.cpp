@@ -219,18 +219,25 @@ void ImportDialog::addFiles(const QStringList& paths)
     updateWarning();
 }
 
-void ImportDialog::addFilesFromDialog()
+QStringList chooseArchiveFiles(QWidget* parent, const QString& caption)
 {
     GeneralPreferences* preferences = GeneralPreferences::instance();
     const QString filter = translateToQString("ALL FILES (*.*)") + ";;" + translateToQString("PARCELOR FILES (*.prc)")
                            + ";;" + translateToQString("ICC PROFILES (*.icc *.icm)");
-    const QStringList chosen = chooseFiles(this, translateToQString("IMPORT"),
-                                           QString::fromUtf8(preferences->importFolderPath().c_str()), filter);
-    if (chosen.isEmpty())
-        return;
-    preferences->setImportFolderPath(QFileInfo(chosen.front()).absolutePath().toUtf8().toStdString());
-    GeneralPreferences::save();
-    addFiles(chosen);
+    const QStringList chosen =
+        chooseFiles(parent, caption, QString::fromUtf8(preferences->importFolderPath().c_str()), filter);
+    if (!chosen.isEmpty()) {
+        preferences->setImportFolderPath(QFileInfo(chosen.front()).absolutePath().toUtf8().toStdString());
+        GeneralPreferences::save();
+    }
+    return chosen;
+}
+
+void ImportDialog::addFilesFromDialog()
+{
+    const QStringList chosen = chooseArchiveFiles(this, translateToQString("IMPORT"));
+    if (!chosen.isEmpty())
+        addFiles(chosen);
 }
 
 std::vector<int> ImportDialog::orderForImport(const std::vector<int>& rows, const std::function<int(int)>& kindOfRow)

@@ -46,6 +46,11 @@ private:
     boost::shared_ptr<ScopedConnection> m_connection;
 };
 
+// Asks for archive files with the import filters, starting in the last
+// import folder; the folder of the first chosen file becomes the new one.
+// Empty when the user cancels (the setting then stays).
+QStringList chooseArchiveFiles(QWidget* parent, const QString& caption);
+
 class ImportDialog : public QDialog
 {
 public:

@@ -39,7 +39,7 @@ TEST(ImportCommands, ChosenFilesOpenTheDialogAndKeepTheirFolder)
     FakeImporterKinds kinds;
     TransportImportCommands commands;
     QString caption, filter;
-    TransportImportCommands::setFilesChooser([&](QWidget*, const QString& c, const QString&, const QString& f) {
+    ImportDialog::setFilesChooser([&](QWidget*, const QString& c, const QString&, const QString& f) {
         caption = c;
         filter = f;
         return QStringList{archive(4), archive(12)};
@@ -55,10 +55,10 @@ TEST(ImportCommands, ChosenFilesOpenTheDialogAndKeepTheirFolder)
 
     // A cancelled choice changes nothing.
     GeneralPreferences::instance()->setImportFolderPath("/unchanged");
-    TransportImportCommands::setFilesChooser(
+    ImportDialog::setFilesChooser(
         [](QWidget*, const QString&, const QString&, const QString&) { return QStringList(); });
     commands.chooseFilesToImport(nullptr);
-    TransportImportCommands::setFilesChooser(nullptr);
+    ImportDialog::setFilesChooser(nullptr);
     EXPECT_EQ(GeneralPreferences::instance()->importFolderPath(), "/unchanged");
 }
 
