@@ -3,6 +3,7 @@
 #include "ChromacoreAssistant/ModuleInitialisers.h"
 
 #include "Proofers/ModuleInitialisers.h"
+#include "Transport/ModuleInitialisers.h"
 
 extern "C" {
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
@@ -44,6 +45,7 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_ChromacoreAssistant__()
         &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__,
         &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Proofers__,
         &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Strategies__,
+        &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__,
     };
     return runModuleInitialisers(initialised, dependencies, sizeof dependencies / sizeof dependencies[0]);
 }

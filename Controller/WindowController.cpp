@@ -17,6 +17,7 @@
 #include "Controller/MainWidget.h"
 #include "Controller/NavigatorArea.h"
 #include "Controller/WindowActionTable.h"
+#include "Controller/ImportExportService.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "View/DetectSpectroDialog.h"
 #include "View/DropTargetWindow.h"
@@ -203,6 +204,11 @@ void WindowController::connectActions(Actions* actions, ActionBroker* broker)
     for (const int id : toolWindowActionIds())
         if (QAction* action = actions->action(id))
             broker->connectTriggered(action, Handler([this, id] { openToolWindow(id, this); }));
+    if (importExportService())
+        broker->connectTriggered(actions->action(ActionId::Import), Handler([this] {
+                                     if (ImportExportService* service = importExportService())
+                                         service->chooseFilesToImport(m_mainWindow.get());
+                                 }));
 }
 
 void WindowController::updateActions()
@@ -369,6 +375,10 @@ void WindowController::refreshWindowTitle() { m_mainWindow->updateTitle(); }
 
 void WindowController::importFiles(const QStringList& files)
 {
+    if (ImportExportService* service = importExportService()) {
+        service->importFiles(m_mainWindow.get(), files);
+        return;
+    }
     logErrorStream() << "Importing is not available in this build; main window " << m_windowIndex
                      << " did not import: " << files.join(QStringLiteral(", ")).toStdString() << '\n';
 }

@@ -111,6 +111,8 @@ public:
     void setBackgroundBrush(const QBrush& brush) { backgroundBrush_ = brush; }
     QBrush backgroundBrush() const { return backgroundBrush_; }
     void setEditTriggers(int triggers) { editTriggers_ = triggers; }
+    // Locked: no edit trigger; unlocked: double click and click on a selected cell.
+    void setEditingLocked(bool locked) { editTriggers_ = locked ? 0 : 6; }
     void setDataSetter(const DataSetter& f) { dataSetter_ = f; }
     DataSetter dataSetter() const { return dataSetter_; }
     void setEditValidator(const EditValidator& f) { editValidator_ = f; }

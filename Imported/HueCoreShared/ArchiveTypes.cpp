@@ -1,0 +1,86 @@
+#include "ArchiveTypes.h"
+
+#include "Imported/CommonBitsShared/CommonBits.h"
+
+#include <unzip.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 128;
+constexpr unsigned kManifestBytes = 256;
+const char kManifestKey[] = "ArchiveType=";
+
+bool isIccHeader(const unsigned char* bytes, std::size_t size)
+{
+    return size >= 40 && std::memcmp(bytes + 36, "acsp", 4) == 0;
+}
+
+bool isZipHeader(const unsigned char* bytes, std::size_t size)
+{
+    return size >= 4 && bytes[0] == 'P' && bytes[1] == 'K' && bytes[2] == 3 && bytes[3] == 4;
+}
+
+// The code in the package's manifest, or ArchiveUnknown when there is no
+// readable manifest or its code is outside the known range.
+int packageType(const char* path)
+{
+    unzFile zip = unzOpen64(path);
+    if (!zip)
+        return TCMS::ArchiveUnknown;
+    int type = TCMS::ArchiveUnknown;
+    if (unzLocateFile(zip, "manifest", 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[kManifestBytes + 1] = {};
+        const int read = unzReadCurrentFile(zip, buffer, kManifestBytes);
+        unzCloseCurrentFile(zip);
+        if (read > 0) {
+            const std::string text(buffer, static_cast<std::size_t>(read));
+            const std::size_t at = text.find(kManifestKey);
+            if (at != std::string::npos) {
+                std::size_t pos = at + sizeof(kManifestKey) - 1;
+                int code = 0;
+                std::size_t digits = 0;
+                while (pos < text.size() && digits < 3 && text[pos] >= '0' && text[pos] <= '9') {
+                    code = code * 10 + (text[pos] - '0');
+                    ++pos;
+                    ++digits;
+                }
+                if (digits > 0 && code <= TCMS::ArchiveChartLayout)
+                    type = code;
+            }
+        }
+    }
+    unzClose(zip);
+    return type;
+}
+
+} // namespace
+
+int TCMSDB_GetArchiveType(const char* utf8Path)
+{
+    if (!utf8Path || !*utf8Path) {
+        error_set("TCMSDB_GetArchiveType: no archive path");
+        return TCMS::ArchiveInvalid;
+    }
+    std::ifstream file(utf8Path, std::ios::binary);
+    if (!file) {
+        error_set((std::string("TCMSDB_GetArchiveType: cannot open ") + utf8Path).c_str());
+        return TCMS::ArchiveInvalid;
+    }
+    unsigned char header[kHeaderBytes] = {};
+    file.read(reinterpret_cast<char*>(header), kHeaderBytes);
+    const std::size_t size = static_cast<std::size_t>(file.gcount());
+    if (size == 0) {
+        error_set((std::string("TCMSDB_GetArchiveType: cannot read ") + utf8Path).c_str());
+        return TCMS::ArchiveInvalid;
+    }
+    if (isIccHeader(header, size))
+        return TCMS::ArchiveIccProfile;
+    if (isZipHeader(header, size))
+        return packageType(utf8Path);
+    return TCMS::ArchiveUnknown;
+}

@@ -1,0 +1,514 @@
+#include "ExportDialog.h"
+
+#include "AppServices/PathHelpers.h"
+#include "AppServices/ProgressSequence.h"
+#include "Preferences/GeneralPreferences.h"
+#include "View/ProgressDialog.h"
+#include "View/ProgressQObject.h"
+#include "View/TranslatedTexts.h"
+#include "View/ViewHelpers.h"
+#include "Widgets/ColumnDelegate.h"
+#include "Widgets/ItemLists.h"
+#include "Widgets/ListQtModel.h"
+#include "Widgets/ListView.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+class ReportExportErrorItem : public ItemModel
+{
+public:
+    explicit ReportExportErrorItem(const AbstractExporterPtr& exporter) : exporter(exporter) {}
+
+    AbstractExporterPtr exporter;
+};
+
+const AbstractExporter* exporterOf(const QModelIndex& index)
+{
+    auto* item = dynamic_cast<ReportExportErrorItem*>(itemModelFromIndex(index).get());
+    return item ? item->exporter.get() : nullptr;
+}
+
+class ReportExportErrorNameColumnDelegate : public ColumnDelegate
+{
+public:
+    ReportExportErrorNameColumnDelegate()
+    {
+        setTitle(translateToQString("NAME"));
+        setWidth(200);
+        setHeaderPixmap(emptyIconPixmap(), 7, false);
+    }
+
+    QVariant defaultData(const QModelIndex& index, int role) const override
+    {
+        const AbstractExporter* exporter = exporterOf(index);
+        if (exporter && role == Qt::DisplayRole)
+            return exporter->name();
+        if (exporter && role == Qt::DecorationRole)
+            return exporter->icon();
+        return ColumnDelegate::defaultData(index, role);
+    }
+};
+
+class ReportExportErrorKindColumnDelegate : public ColumnDelegate
+{
+public:
+    ReportExportErrorKindColumnDelegate()
+    {
+        setTitle(translateToQString("KIND"));
+        setWidth(200);
+    }
+
+    QVariant defaultData(const QModelIndex& index, int role) const override
+    {
+        const AbstractExporter* exporter = exporterOf(index);
+        if (exporter && role == Qt::DisplayRole)
+            return exporter->kindText();
+        return QVariant();
+    }
+};
+
+class ReportExportErrorErrorColumnDelegate : public ColumnDelegate
+{
+public:
+    ReportExportErrorErrorColumnDelegate()
+    {
+        setTitle(translateToQString("ERROR"));
+        setWidth(300);
+        setHeaderPixmap(emptyIconPixmap(), 7, false);
+    }
+
+    QVariant defaultData(const QModelIndex& index, int role) const override
+    {
+        const AbstractExporter* exporter = exporterOf(index);
+        if (exporter && role == Qt::DisplayRole)
+            return exportFailureText(*exporter);
+        if (exporter && role == Qt::DecorationRole)
+            return QPixmap(":/status-nok-16h.png");
+        return ColumnDelegate::defaultData(index, role);
+    }
+};
+
+} // namespace
+
+QString exportFailureText(const AbstractExporter& exporter)
+{
+    const ExporterTaskResultPtr result = exporter.exportResult();
+    if (result && result->finished && !result->success)
+        return result->message;
+    return translateToQString("UNKNOWN ERROR");
+}
+
+ReportExportErrorsDialog::ReportExportErrorsDialog(QWidget* parent, const std::vector<AbstractExporterPtr>& exporters)
+    : QDialog(parent)
+{
+    // The title is the same in every language.
+    setWindowTitle("EXPORT ERRORS");
+    m_label = new QLabel(translateToQString("THE FOLLOWING ITEMS FAILED TO EXPORT CORRECTLY:"), this);
+    m_view = new ListView(this);
+    m_view->setFrameStyle(QFrame::Box);
+    m_buttons = new QDialogButtonBox(this);
+    QPushButton* ok = m_buttons->addButton(translateToQString("OK"), QDialogButtonBox::AcceptRole);
+    m_model = boost::make_shared<ListQtModel>(0);
+    m_view->setModel(m_model);
+    m_model->setColumns({boost::make_shared<ReportExportErrorNameColumnDelegate>(),
+                         boost::make_shared<ReportExportErrorKindColumnDelegate>(),
+                         boost::make_shared<ReportExportErrorErrorColumnDelegate>()});
+    m_view->fitWidthToColumns(0);
+    std::vector<ItemModelPtr> items;
+    for (const AbstractExporterPtr& exporter : exporters)
+        items.push_back(boost::make_shared<ReportExportErrorItem>(exporter));
+    if (!items.empty())
+        m_model->append(items);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_label);
+    layout->addWidget(m_view);
+    layout->addWidget(m_buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+ReportExportErrorsDialog::~ReportExportErrorsDialog() = default;
+
+buttonWidget::buttonWidget(QWidget* buttonBoxParent)
+{
+    removeButton = new QPushButton(translateToQString("REMOVE"), this);
+    removeButton->setObjectName("REMOVEBUTTON");
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(removeButton);
+    buttonBox = new QDialogButtonBox(buttonBoxParent);
+    exportButton = new QPushButton(translateToQString("EXPORT"), buttonBox);
+    exportButton->setObjectName("EXPORTBUTTON");
+    cancelButton = new QPushButton(translateToQString("CANCEL"), buttonBox);
+    cancelButton->setObjectName("CANCELBUTTON");
+    buttonBox->addButton(exportButton, QDialogButtonBox::AcceptRole);
+    buttonBox->addButton(cancelButton, QDialogButtonBox::RejectRole);
+    layout->addStretch();
+    layout->addWidget(buttonBox);
+    setLayout(layout);
+}
+
+ExportItemModel::ExportItemModel(QAbstractItemView*, const AbstractExporterPtr& exporter, const std::string& folder)
+    : m_exporter(exporter), m_progress(boost::make_shared<ProgressQObject>(static_cast<QObject*>(nullptr))),
+      m_fileName(exporter ? exporter->name() : QString())
+{
+    setFolder(folder);
+}
+
+ExportItemModel::~ExportItemModel() = default;
+
+QString ExportItemModel::fileName() const
+{
+    if (m_fileName.contains('.'))
+        return m_fileName;
+    const QStringList extensions = m_exporter ? m_exporter->fileExtensions() : QStringList();
+    return m_fileName + (extensions.isEmpty() ? QStringLiteral(".prc") : extensions.front());
+}
+
+void ExportItemModel::setFileName(const QString& name, const std::string& folder)
+{
+    m_fileName = name;
+    setFolder(folder);
+}
+
+void ExportItemModel::setFolder(const std::string& folder)
+{
+    m_fileExists = QFileInfo::exists(QDir(QString::fromStdString(folder)).filePath(fileName()));
+}
+
+ExportList::ExportList(QWidget* parent) : ListView(parent) {}
+
+namespace {
+
+ExportItemModel* exportItemOf(const QModelIndex& index)
+{
+    return dynamic_cast<ExportItemModel*>(itemModelFromIndex(index).get());
+}
+
+class ExportColumn : public ColumnDelegate
+{
+public:
+    explicit ExportColumn(const char* titleKey) { setTitle(translateToQString(titleKey)); }
+};
+
+class ObjectInfoColumnDelegate : public ExportColumn
+{
+public:
+    ObjectInfoColumnDelegate() : ExportColumn("NAME") { setWidth(200); }
+
+    QVariant defaultData(const QModelIndex& index, int role) const override
+    {
+        const ExportItemModel* item = exportItemOf(index);
+        if (item && item->exporter() && role == Qt::DisplayRole)
+            return item->exporter()->name();
+        if (item && item->exporter() && role == Qt::DecorationRole)
+            return item->exporter()->icon();
+        return ColumnDelegate::defaultData(index, role);
+    }
+};
+
+class TypeColumnDelegate : public ExportColumn
+{
+public:
+    TypeColumnDelegate() : ExportColumn("KIND") { setWidth(140); }
+
+    QVariant defaultData(const QModelIndex& index, int role) const override
+    {
+        const ExportItemModel* item = exportItemOf(index);
+        if (item && item->exporter() && role == Qt::DisplayRole)
+            return item->exporter()->kindText();
+        return ColumnDelegate::defaultData(index, role);
+    }
+};
+
+class FileaNameColumnDelegate : public ExportColumn
+{
+public:
+    FileaNameColumnDelegate() : ExportColumn("EXPORT AS")
+    {
+        setWidth(250);
+        setEditable(true);
+        setEditTriggers(6);
+    }
+
+    QVariant defaultData(const QModelIndex& index, int role) const override
+    {
+        const ExportItemModel* item = exportItemOf(index);
+        if (item && (role == Qt::DisplayRole || role == Qt::EditRole))
+            return item->fileName();
+        if (item && item->fileExists() && role == Qt::DecorationRole)
+            return QPixmap(":/WarningIcon.png");
+        if (item && item->fileExists() && role == Qt::ToolTipRole)
+            return translateToQString("A FILE WITH THIS NAME ALREADY EXISTS");
+        return ColumnDelegate::defaultData(index, role);
+    }
+};
+
+ExportDialog* g_currentExportDialog = nullptr;
+ExportDialog::FolderChooser g_folderChooser;
+
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& start)
+{
+    if (g_folderChooser)
+        return g_folderChooser(parent, caption, start);
+    return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
+}
+
+// A private file beside the target, so that a failed or partial export
+// never replaces the file that is already there.
+QString temporaryPathBeside(const QString& target) { return target + QStringLiteral(".exporting"); }
+
+} // namespace
+
+boost::shared_ptr<ColumnDelegate> createObjectInfoColumnDelegate()
+{
+    return boost::make_shared<ObjectInfoColumnDelegate>();
+}
+
+boost::shared_ptr<ColumnDelegate> createTypeColumnDelegate() { return boost::make_shared<TypeColumnDelegate>(); }
+
+boost::shared_ptr<ColumnDelegate> createFileaNameColumnDelegate()
+{
+    return boost::make_shared<FileaNameColumnDelegate>();
+}
+
+void ExportDialog::setFolderChooser(FolderChooser chooser) { g_folderChooser = std::move(chooser); }
+
+ExportDialog* ExportDialog::currentInstance() { return g_currentExportDialog; }
+
+ExportDialog::ExportDialog(QWidget* parent, const std::string& folder,
+                           const std::vector<AbstractExporterPtr>& exporters)
+    : QDialog(parent), m_folder(folder)
+{
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    g_currentExportDialog = this;
+    setWindowTitle(translateToQString("EXPORT"));
+    m_buttons = new buttonWidget(this);
+    m_exportList = new ExportList(this);
+    m_exportList->setObjectName("EXPORTABLES LISTVIEW");
+    m_exportList->setPointingCursorEnabled(true);
+    m_exportModel = boost::make_shared<ListQtModel>(0);
+
+    auto nameColumn = createFileaNameColumnDelegate();
+    nameColumn->setDataSetter(
+        [this](const QModelIndex& index, const QVariant& value) { return setItemFileName(index, value); });
+    nameColumn->setClickAreas({HotSpotInfo(0, QRect(), 0)});
+    m_exportModel->setColumns({createObjectInfoColumnDelegate(), createTypeColumnDelegate(), nameColumn});
+    m_exportList->setModel(m_exportModel);
+    m_exportList->fitWidthToColumns(0);
+
+    addExporters(exporters);
+
+    auto* pathRow = new QWidget(this);
+    auto* pathLayout = new QHBoxLayout(pathRow);
+    pathLayout->setContentsMargins(0, 0, 0, 0);
+    auto* pathTitle = new QLabel(translateToQString("PATH:"), pathRow);
+    pathTitle->setObjectName("PATH:");
+    m_pathLabel = new QLabel(QString::fromStdString(m_folder), pathRow);
+    m_pathLabel->setObjectName("PATH TO EXPORT TO");
+    m_browseButton = new QPushButton(translateToQString("BROWSE..."), this);
+    m_browseButton->setObjectName("BROWSE...");
+    pathLayout->addWidget(pathTitle);
+    pathLayout->addWidget(m_pathLabel);
+    pathLayout->addStretch();
+    pathLayout->addWidget(m_browseButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pathRow);
+    layout->addWidget(m_exportList);
+    layout->addWidget(m_buttons);
+    connectSignals();
+    onSelectionChanged();
+}
+
+ExportDialog::~ExportDialog()
+{
+    if (g_currentExportDialog == this)
+        g_currentExportDialog = nullptr;
+}
+
+void ExportDialog::connectSignals()
+{
+    connect(m_exportList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { onSelectionChanged(); });
+    connect(m_buttons->exportButton, &QPushButton::clicked, this, [this] { exportItems(); });
+    connect(m_buttons->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_buttons->removeButton, &QPushButton::clicked, this, [this] { removeSelectedItem(); });
+    connect(m_browseButton, &QPushButton::clicked, this, [this] { browse(); });
+}
+
+void ExportDialog::addExporters(const std::vector<AbstractExporterPtr>& exporters)
+{
+    std::vector<ItemModelPtr> items;
+    for (const AbstractExporterPtr& exporter : exporters) {
+        auto item = boost::make_shared<ExportItemModel>(m_exportList, exporter, m_folder);
+        const std::string encoded = encodeIllegalFileNameCharacters(item->fileName().toUtf8().toStdString());
+        item->setFileName(QString::fromUtf8(encoded.c_str()), m_folder);
+        items.push_back(item);
+    }
+    if (!items.empty())
+        m_exportModel->append(items);
+}
+
+ExportItemModel* ExportDialog::itemAt(int row) const
+{
+    return dynamic_cast<ExportItemModel*>(m_exportModel->rawItemAt(row));
+}
+
+bool ExportDialog::setItemFileName(const QModelIndex& index, const QVariant& value)
+{
+    ExportItemModel* item = exportItemOf(index);
+    const QString text = value.toString();
+    if (!item || text.isEmpty())
+        return false;
+    const std::string encoded = encodeIllegalFileNameCharacters(text.toUtf8().toStdString());
+    if (encoded.empty())
+        return false;
+    item->setFileName(QString::fromUtf8(encoded.c_str()), m_folder);
+    return true;
+}
+
+void ExportDialog::onSelectionChanged()
+{
+    m_buttons->removeButton->setEnabled(m_exportList->selectionModel()->selectedRows().size() == 1);
+}
+
+void ExportDialog::removeSelectedItem()
+{
+    const QModelIndexList rows = m_exportList->selectionModel()->selectedRows();
+    if (rows.size() != 1)
+        return;
+    const ItemModelPtr selected = itemModelFromIndex(rows.front());
+    for (int row = 0; row < m_exportModel->size(); ++row)
+        if (m_exportModel->at(row) == selected) {
+            m_exportModel->removeAt(row);
+            break;
+        }
+    onSelectionChanged();
+}
+
+void ExportDialog::browse()
+{
+    GeneralPreferences* preferences = GeneralPreferences::instance();
+    const QString chosen = chooseFolder(this, translateToQString("SELECT THE PATH YOU WANT TO EXPORT TO"),
+                                        QString::fromUtf8(preferences->exportFolderPath().c_str()));
+    if (chosen.isEmpty())
+        return;
+    preferences->setExportFolderPath(chosen.toUtf8().toStdString());
+    GeneralPreferences::save();
+    m_folder = chosen.toUtf8().toStdString();
+    m_pathLabel->setText(chosen);
+    refreshFileExistence();
+}
+
+void ExportDialog::refreshFileExistence()
+{
+    for (int row = 0; row < m_exportModel->size(); ++row)
+        if (ExportItemModel* item = itemAt(row))
+            item->setFolder(m_folder);
+    m_exportList->viewport()->update();
+}
+
+void ExportDialog::exportItems()
+{
+    std::vector<double> weights;
+    bool anyExists = false;
+    const QDir folder(QString::fromUtf8(m_folder.c_str()));
+    for (int row = 0; row < m_exportModel->size(); ++row) {
+        ExportItemModel* item = itemAt(row);
+        weights.push_back(item->exporter()->progressWeight());
+        anyExists = anyExists || QFileInfo::exists(folder.absoluteFilePath(item->fileName()));
+    }
+    if (anyExists) {
+        const auto answer = QMessageBox::question(
+            this, translateToQString("CHROMAPLAN"),
+            translateToQString("SOME OF THE FILES ALREADY EXIST. DO YOU WANT TO CONTINUE AND REPLACE THESE FILES?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer != QMessageBox::Yes) {
+            refreshFileExistence();
+            return;
+        }
+    }
+    m_exportProgress = boost::make_shared<ProgressSequence>(weights, true);
+    {
+        ProgressDialog progressDialog(m_exportProgress.get(), translateToQString("EXPORTING ITEMS"),
+                                      translateToQString("CANCEL"), this);
+        progressDialog.setWindowModality(Qt::ApplicationModal);
+        progressDialog.show();
+        for (int row = 0; row < m_exportModel->size(); ++row) {
+            ExportItemModel* item = itemAt(row);
+            m_exportProgress->beginStep(item->progress().get());
+            m_exportProgress->setText(
+                translateToQString("EXPORTING ITEM: %1").arg(item->exporter()->name()).toUtf8().toStdString());
+            exportItem(*item);
+            if (m_exportProgress->isCancelled())
+                break;
+        }
+        m_exportProgress->beginStep(nullptr);
+        progressDialog.close();
+    }
+    m_exportProgress.reset();
+
+    std::vector<AbstractExporterPtr> failures;
+    for (int row = 0; row < m_exportModel->size(); ++row) {
+        const AbstractExporterPtr exporter = itemAt(row)->exporter();
+        const ExporterTaskResultPtr result = exporter->exportResult();
+        if (result && result->finished && !result->success)
+            failures.push_back(exporter);
+    }
+    if (!failures.empty()) {
+        hide();
+        ReportExportErrorsDialog report(parentWidget(), failures);
+        report.exec();
+    }
+    accept();
+}
+
+void ExportDialog::exportItem(ExportItemModel& item)
+{
+    const QString target = QDir(QString::fromUtf8(m_folder.c_str())).filePath(item.fileName());
+    const QString temporary = temporaryPathBeside(target);
+    // A local loop instead of spinning: the wait uses no processor time and
+    // ends exactly when the export reports back.
+    QEventLoop loop;
+    bool finished = false;
+    boost::signals2::scoped_connection waitConnection = item.exporter()->exportFinished.connect([&] {
+        finished = true;
+        loop.quit();
+    });
+    item.exporter()->startExport(temporary, item.progress().get());
+    if (!finished)
+        loop.exec();
+    item.progress()->setValue(100);
+
+    const ExporterTaskResultPtr result = item.exporter()->exportResult();
+    std::error_code error;
+    if (result && result->success) {
+        std::filesystem::rename(temporary.toStdString(), target.toStdString(), error);
+        if (error) {
+            result->success = false;
+            result->message = QString::fromStdString(error.message());
+        }
+    }
+    if (!result || !result->success)
+        std::filesystem::remove(temporary.toStdString(), error);
+}

@@ -1,0 +1,29 @@
+#include "SignallerQObject.h"
+
+#include <memory>
+#include <thread>
+
+SignallerQObject::SignallerQObject() = default;
+SignallerQObject::~SignallerQObject() = default;
+
+void runOnWorkerThenOnGuiThread(std::function<void()> work, std::function<void()> completion)
+{
+    auto* signaller = new SignallerQObject;
+    // The context is the signaller itself: it lives on this thread, so the
+    // worker's emission arrives queued; the function object goes with it.
+    // The completion runs once and is released right after, so that what it
+    // owns does not wait for the signaller's deferred deletion.
+    auto pending = std::make_shared<std::function<void()>>(std::move(completion));
+    QObject::connect(signaller, &SignallerQObject::signal, signaller, [pending] {
+        std::function<void()> run = std::move(*pending);
+        *pending = nullptr;
+        if (run)
+            run();
+    });
+    std::thread([signaller, work = std::move(work)]() mutable {
+        work();
+        work = nullptr;
+        Q_EMIT signaller->signal();
+        signaller->deleteLater();
+    }).detach();
+}

@@ -1,0 +1,382 @@
+#include "Transport/ExportDialog.h"
+
+#include "AppServices/PathHelpers.h"
+#include "AppServices/Progress.h"
+#include "Preferences/GeneralPreferences.h"
+#include "Widgets/ColumnDelegate.h"
+#include "Widgets/ListQtModel.h"
+#include "Widgets/ListView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QIcon>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+namespace {
+
+class NamedExporter : public AbstractExporter
+{
+public:
+    NamedExporter(QString name, bool fail, QString message) : m_name(name), m_fail(fail), m_message(message) {}
+
+protected:
+    QString doName() const override { return m_name; }
+    QPixmap doIcon() const override { return QPixmap(); }
+    QString doKindText() const override { return "PROFILE"; }
+    bool doExport(const QString&, Progress*, QString& message) override
+    {
+        message = m_message;
+        return !m_fail;
+    }
+
+private:
+    QString m_name;
+    bool m_fail;
+    QString m_message;
+};
+
+} // namespace
+
+TEST(ExportErrorReport, ListsTheFailedExportersInTheGivenOrder)
+{
+    auto failed = boost::make_shared<NamedExporter>("B", true, "NO SPACE");
+    auto silent = boost::make_shared<NamedExporter>("A", true, "");
+    auto neverRun = boost::make_shared<NamedExporter>("C", true, "x");
+    auto succeeded = boost::make_shared<NamedExporter>("D", false, "");
+    for (auto& exporter : {failed, silent, succeeded})
+        exporter->exportTo("/dev/null", nullptr);
+
+    ReportExportErrorsDialog report(nullptr, {failed, silent, neverRun, succeeded});
+    EXPECT_EQ(report.windowTitle(), "EXPORT ERRORS");
+    ASSERT_TRUE(report.findChild<QLabel*>());
+    EXPECT_EQ(report.findChild<QLabel*>()->text(), "THE FOLLOWING ITEMS FAILED TO EXPORT CORRECTLY:");
+    auto model = report.model();
+    ASSERT_EQ(model->rowCount(), 4);
+
+    struct Row
+    {
+        const char* name;
+        const char* error;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"B", "NO SPACE"},
+        {"A", ""},
+        {"C", "UNKNOWN ERROR"},
+        {"D", "UNKNOWN ERROR"},
+    };
+    // clang-format on
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(model->data(model->index(row, 0)).toString(), rows[row].name);
+        EXPECT_EQ(model->data(model->index(row, 1)).toString(), "PROFILE");
+        EXPECT_FALSE(model->data(model->index(row, 1), Qt::ToolTipRole).isValid());
+        EXPECT_EQ(model->data(model->index(row, 2)).toString(), rows[row].error);
+    }
+
+    // clang-format off
+    const std::pair<const char*, int> columns[] = {{"NAME", 200}, {"KIND", 200}, {"ERROR", 300}};
+    // clang-format on
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(model->columns().at(column)->title(), columns[column].first);
+        EXPECT_EQ(model->columns().at(column)->width(), columns[column].second);
+    }
+    EXPECT_EQ(report.view()->frameStyle() & QFrame::Shape_Mask, QFrame::Box);
+}
+
+TEST(ExportErrorReport, EmptyListGivesHeaderWithoutRowsAndOkAccepts)
+{
+    ReportExportErrorsDialog report(nullptr, {});
+    EXPECT_EQ(report.model()->rowCount(), 0);
+    EXPECT_EQ(report.model()->columnCount(), 3);
+    auto* buttons = report.findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(buttons);
+    ASSERT_EQ(buttons->buttons().size(), 1);
+    EXPECT_EQ(buttons->buttons().front()->text(), "OK");
+    buttons->buttons().front()->click();
+    EXPECT_EQ(report.result(), QDialog::Accepted);
+}
+
+TEST(ExportButtonRow, HoldsRemoveLeftAndExportCancelInTheBox)
+{
+    QWidget host;
+    buttonWidget row(&host);
+    struct Case
+    {
+        QPushButton* button;
+        const char* objectName;
+        const char* text;
+        QDialogButtonBox::ButtonRole role;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {row.exportButton, "EXPORTBUTTON", "EXPORT", QDialogButtonBox::AcceptRole},
+        {row.cancelButton, "CANCELBUTTON", "CANCEL", QDialogButtonBox::RejectRole},
+        {row.removeButton, "REMOVEBUTTON", "REMOVE", QDialogButtonBox::InvalidRole},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.button->objectName(), c.objectName);
+        EXPECT_EQ(c.button->text(), c.text);
+        EXPECT_EQ(row.buttonBox->buttonRole(c.button), c.role) << c.objectName;
+    }
+    EXPECT_EQ(row.removeButton->parentWidget(), &row);
+    EXPECT_EQ(row.buttonBox->parentWidget(), &row); // the layout took it
+    EXPECT_EQ(row.layout()->contentsMargins(), QMargins(0, 0, 0, 0));
+    EXPECT_EQ(row.layout()->indexOf(row.removeButton), 0);
+}
+
+namespace {
+
+class WritingExporter : public AbstractExporter
+{
+public:
+    WritingExporter(QString name, bool fail = false) : m_name(std::move(name)), m_fail(fail) {}
+    std::vector<QString> writtenTo;
+
+protected:
+    QString doName() const override { return m_name; }
+    QPixmap doIcon() const override { return QPixmap(); }
+    QString doKindText() const override { return "INK BOOK"; }
+    bool doExport(const QString& path, Progress* progress, QString& message) override
+    {
+        writtenTo.push_back(path);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write("new");
+        if (m_fail) {
+            message = "BROKEN OBJECT";
+            return false;
+        }
+        if (progress)
+            progress->setValue(100);
+        return true;
+    }
+
+private:
+    QString m_name;
+    bool m_fail;
+};
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// Answers the modal boxes and dialogs that come up, in order, and notes
+// the class and the text of each.
+struct ModalAnswers
+{
+    std::vector<std::function<void(QWidget*)>> answers;
+    std::vector<QString> seen;
+    std::size_t next = 0;
+
+    void arm()
+    {
+        QTimer::singleShot(20, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && !modal->inherits("QProgressDialog") && next < answers.size()) {
+                answers[next++](modal);
+            }
+            if (next < answers.size())
+                arm();
+        });
+    }
+};
+
+struct ExportDialogFixture : ::testing::Test
+{
+    ExportDialogFixture()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+        QSettings::setDefaultFormat(QSettings::NativeFormat);
+    }
+
+    QString pathIn(const QString& name) const { return QDir(folder.path()).filePath(name); }
+
+    QTemporaryDir settingsFolder;
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(ExportDialogFixture, OffersEscapedFileNamesWithTheExtension)
+{
+    ExportDialog dialog(
+        nullptr, folder.path().toStdString(),
+        {boost::make_shared<WritingExporter>("Cyan/Red: A"), boost::make_shared<WritingExporter>("v1.2")});
+    EXPECT_EQ(ExportDialog::currentInstance(), &dialog);
+    auto model = dialog.exportModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    const QString offered = model->data(model->index(0, 2)).toString();
+    EXPECT_FALSE(offered.contains('/'));
+    EXPECT_FALSE(offered.contains(':'));
+    EXPECT_TRUE(offered.endsWith(".prc"));
+    EXPECT_EQ(QString::fromStdString(decodeIllegalFileNameCharacters(offered.toStdString())), "Cyan/Red: A.prc");
+    EXPECT_EQ(model->data(model->index(1, 2)).toString(), "v1.2"); // a dot keeps the name as it is
+
+    // Typed names: empty refused, a dot kept, no dot completed.
+    EXPECT_FALSE(model->setData(model->index(0, 2), QString(), Qt::EditRole));
+    EXPECT_EQ(model->data(model->index(0, 2)).toString(), offered);
+    EXPECT_TRUE(model->setData(model->index(0, 2), QString("plain.bin"), Qt::EditRole));
+    EXPECT_EQ(model->data(model->index(0, 2)).toString(), "plain.bin");
+    EXPECT_TRUE(model->setData(model->index(0, 2), QString("plain"), Qt::EditRole));
+    EXPECT_EQ(model->data(model->index(0, 2)).toString(), "plain.prc");
+
+    dialog.addExporters({boost::make_shared<WritingExporter>("third")});
+    EXPECT_EQ(model->rowCount(), 3);
+}
+
+TEST_F(ExportDialogFixture, CurrentInstanceEndsWithTheDialog)
+{
+    {
+        ExportDialog dialog(nullptr, folder.path().toStdString(), {});
+        EXPECT_EQ(ExportDialog::currentInstance(), &dialog);
+    }
+    EXPECT_EQ(ExportDialog::currentInstance(), nullptr);
+}
+
+TEST_F(ExportDialogFixture, RemoveNeedsExactlyOneSelectedRow)
+{
+    ExportDialog dialog(nullptr, folder.path().toStdString(),
+                        {boost::make_shared<WritingExporter>("a"), boost::make_shared<WritingExporter>("b"),
+                         boost::make_shared<WritingExporter>("c")});
+    auto* remove = dialog.findChild<QPushButton*>("REMOVEBUTTON");
+    ASSERT_TRUE(remove);
+    EXPECT_FALSE(remove->isEnabled());
+    auto* list = dialog.exportList();
+    list->selectAll();
+    EXPECT_FALSE(remove->isEnabled());
+    list->clearSelection();
+    list->selectRow(1);
+    ASSERT_TRUE(remove->isEnabled());
+    remove->click();
+    auto model = dialog.exportModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), "a");
+    EXPECT_EQ(model->data(model->index(1, 0)).toString(), "c");
+}
+
+TEST_F(ExportDialogFixture, BrowseChangesFolderSettingAndExistenceMarks)
+{
+    QTemporaryDir other;
+    writeFile(QDir(other.path()).filePath("a.prc"), "old");
+    ExportDialog dialog(nullptr, folder.path().toStdString(), {boost::make_shared<WritingExporter>("a")});
+    auto model = dialog.exportModel();
+    EXPECT_FALSE(model->data(model->index(0, 2), Qt::ToolTipRole).isValid());
+
+    ExportDialog::setFolderChooser([](QWidget*, const QString&, const QString&) { return QString(); });
+    dialog.findChild<QPushButton*>("BROWSE...")->click();
+    EXPECT_EQ(dialog.folder(), folder.path().toStdString());
+
+    QString caption;
+    ExportDialog::setFolderChooser([&](QWidget*, const QString& c, const QString&) {
+        caption = c;
+        return other.path();
+    });
+    dialog.findChild<QPushButton*>("BROWSE...")->click();
+    ExportDialog::setFolderChooser(nullptr);
+    EXPECT_EQ(caption, "SELECT THE PATH YOU WANT TO EXPORT TO");
+    EXPECT_EQ(dialog.folder(), other.path().toStdString());
+    EXPECT_EQ(dialog.findChild<QLabel*>("PATH TO EXPORT TO")->text(), other.path());
+    EXPECT_EQ(GeneralPreferences::instance()->exportFolderPath(), other.path().toStdString());
+    EXPECT_EQ(model->data(model->index(0, 2), Qt::ToolTipRole).toString(), "A FILE WITH THIS NAME ALREADY EXISTS");
+}
+
+TEST_F(ExportDialogFixture, AnsweringNoToReplaceExportsNothing)
+{
+    writeFile(pathIn("a.prc"), "old");
+    auto exporter = boost::make_shared<WritingExporter>("a");
+    ExportDialog dialog(nullptr, folder.path().toStdString(), {exporter});
+    ModalAnswers modal;
+    modal.answers.push_back([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(box);
+        modal.seen.push_back(box->text());
+        box->button(QMessageBox::No)->click();
+    });
+    modal.arm();
+    dialog.findChild<QPushButton*>("EXPORTBUTTON")->click();
+    EXPECT_EQ(modal.seen, std::vector<QString>{
+                              "SOME OF THE FILES ALREADY EXIST. DO YOU WANT TO CONTINUE AND REPLACE THESE FILES?"});
+    EXPECT_TRUE(exporter->writtenTo.empty());
+    EXPECT_EQ(contentOf(pathIn("a.prc")), "old");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(ExportDialogFixture, OneFailureOfThreeIsReportedAndKeepsTheOldFile)
+{
+    writeFile(pathIn("b.prc"), "old");
+    auto a = boost::make_shared<WritingExporter>("a");
+    auto b = boost::make_shared<WritingExporter>("b", true);
+    auto c = boost::make_shared<WritingExporter>("c");
+    ExportDialog dialog(nullptr, folder.path().toStdString(), {a, b, c});
+    ModalAnswers modal;
+    int reportRows = -1;
+    QString reportError;
+    modal.answers.push_back([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
+    modal.answers.push_back([&](QWidget* w) {
+        auto* report = dynamic_cast<ReportExportErrorsDialog*>(w);
+        ASSERT_TRUE(report);
+        reportRows = report->model()->rowCount();
+        reportError = report->model()->data(report->model()->index(0, 2)).toString();
+        report->accept();
+    });
+    modal.arm();
+    dialog.findChild<QPushButton*>("EXPORTBUTTON")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(reportRows, 1);
+    EXPECT_EQ(reportError, "BROKEN OBJECT");
+    EXPECT_EQ(contentOf(pathIn("a.prc")), "new");
+    EXPECT_EQ(contentOf(pathIn("b.prc")), "old"); // the failed run replaced nothing
+    EXPECT_EQ(contentOf(pathIn("c.prc")), "new");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(ExportDialogFixture, SuccessfulAndEmptyRunsCloseWithoutReport)
+{
+    for (bool empty : {false, true}) {
+        std::vector<AbstractExporterPtr> exporters;
+        if (!empty)
+            exporters = {boost::make_shared<WritingExporter>("x"), boost::make_shared<WritingExporter>("y")};
+        ExportDialog dialog(nullptr, folder.path().toStdString(), exporters);
+        bool sawModal = false;
+        QTimer guard;
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && !modal->inherits("QProgressDialog")) {
+                sawModal = true;
+                modal->close();
+            }
+        });
+        guard.start(10);
+        dialog.findChild<QPushButton*>("EXPORTBUTTON")->click();
+        guard.stop();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(sawModal);
+        if (!empty)
+            EXPECT_EQ(contentOf(pathIn("y.prc")), "new");
+    }
+}

@@ -1,0 +1,193 @@
+#include "ImporterTestSupport.h"
+
+#include "Transport/ImportButtonWidget.h"
+#include "Transport/ImportDialog.h"
+#include "Transport/ImportList.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+namespace {
+
+struct ImportDialogFixture : ::testing::Test
+{
+    QString countText(ImportDialog& dialog) { return dialog.findChild<QLabel*>("FILES COUNT")->text(); }
+
+    FakeImporter* importerOfRow(ImportDialog& dialog, int row)
+    {
+        return static_cast<FakeImporter*>(importItemFromIndex(dialog.importModel()->index(row, 0))->importer().get());
+    }
+
+    ImportItemModel::State stateOfRow(ImportDialog& dialog, int row)
+    {
+        return importItemFromIndex(dialog.importModel()->index(row, 0))->state();
+    }
+
+    QString archive(int code) { return testDataPath(QString::asprintf("archive-%02d.prc", code).toUtf8().constData()); }
+
+    // Answers the next modal message box with the given button.
+    void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
+    {
+        QTimer::singleShot(0, [=] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            if (text)
+                *text = box->text();
+            box->button(button)->click();
+        });
+    }
+
+    FakeImporterKinds kinds;
+};
+
+} // namespace
+
+TEST(ImportOrder, PutsInkBooksThenProfilesThenTheRest)
+{
+    // row -> kind: 0 strategy, 1 profile, 2 ink book, 3 layout, 4 ink book, 5 ICC
+    const std::vector<int> kinds = {1, 2, 0, 4, 0, 3};
+    const auto ordered = ImportDialog::orderForImport({0, 1, 2, 3, 4, 5}, [&](int row) { return kinds[row]; });
+    EXPECT_EQ(ordered, (std::vector<int>{2, 4, 1, 0, 3, 5}));
+    EXPECT_TRUE(ImportDialog::orderForImport({}, [&](int row) { return kinds[row]; }).empty());
+}
+
+TEST_F(ImportDialogFixture, WithoutFilesShowsNoFilesAndDisabledButtons)
+{
+    ImportDialog dialog(nullptr, {});
+    EXPECT_EQ(ImportDialog::currentInstance(), &dialog);
+    EXPECT_EQ(countText(dialog), "NO FILES");
+    auto* bar = dialog.buttonBar();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->importAllButton->isEnabled());
+    EXPECT_FALSE(bar->importSelectionButton->isEnabled());
+    EXPECT_TRUE(dialog.importList()->selectionModel()->selectedRows().isEmpty());
+}
+
+TEST_F(ImportDialogFixture, CountsFilesAndSelectsTheFirstRow)
+{
+    ImportDialog dialog(nullptr, {archive(12)});
+    EXPECT_EQ(countText(dialog), "ONE FILE");
+    EXPECT_EQ(dialog.importList()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(importerOfRow(dialog, 0)->loadResult()); // previewed at once
+    dialog.addFiles({archive(12), archive(1)});
+    EXPECT_EQ(countText(dialog), "3 FILES");
+    EXPECT_NE(importerOfRow(dialog, 0)->importName(), importerOfRow(dialog, 1)->importName());
+}
+
+TEST_F(ImportDialogFixture, ImportAllImportsInOrderAndReports)
+{
+    std::vector<QString> order;
+    ImportDialog dialog(nullptr, {archive(12), archive(4), archive(2), archive(6)});
+    for (int row = 0; row < 3; ++row) {
+        FakeImporter* importer = importerOfRow(dialog, row);
+        importer->duringStep = [&order, importer] { order.push_back(importer->archivePath()); };
+    }
+    importerOfRow(dialog, 0)->stepAnswer = false;
+    dialog.buttonBar()->importAllButton->click();
+    EXPECT_EQ(order, (std::vector<QString>{archive(2), archive(4), archive(12)}));
+    EXPECT_EQ(stateOfRow(dialog, 0), ImportItemModel::Failed);
+    EXPECT_EQ(stateOfRow(dialog, 1), ImportItemModel::Imported);
+    EXPECT_EQ(stateOfRow(dialog, 2), ImportItemModel::Imported);
+    EXPECT_EQ(stateOfRow(dialog, 3), ImportItemModel::NotImportable);
+    EXPECT_EQ(countText(dialog), "2 OF 4 FILES IMPORTED.");
+    EXPECT_FALSE(dialog.isImporting());
+    auto* tabs = dialog.findChild<QTabWidget*>("DETAILS AND LOGGING");
+    EXPECT_EQ(tabs->currentIndex(), 1); // a failure keeps the log in front
+    EXPECT_TRUE(tabs->isTabEnabled(0));
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("CLOSE")->isEnabled());
+}
+
+TEST_F(ImportDialogFixture, SuccessfulBatchBringsTheDetailsToTheFront)
+{
+    ImportDialog dialog(nullptr, {archive(4)});
+    dialog.buttonBar()->importAllButton->click();
+    EXPECT_EQ(dialog.findChild<QTabWidget*>("DETAILS AND LOGGING")->currentIndex(), 0);
+    EXPECT_EQ(countText(dialog), "1 OF 1 FILES IMPORTED.");
+}
+
+TEST_F(ImportDialogFixture, FilesAddedDuringAnImportJoinAfterIt)
+{
+    ImportDialog dialog(nullptr, {archive(4)});
+    bool closedDuringImport = false;
+    importerOfRow(dialog, 0)->duringStep = [&] {
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&] {
+                dialog.addFiles({archive(16)});
+                dialog.reject();
+                closedDuringImport = dialog.result() == QDialog::Rejected && !dialog.isVisible();
+            },
+            Qt::QueuedConnection);
+    };
+    dialog.show();
+    dialog.buttonBar()->importAllButton->click();
+    EXPECT_FALSE(closedDuringImport);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.importModel()->rowCount(), 2);
+    EXPECT_EQ(stateOfRow(dialog, 1), ImportItemModel::Ready);
+}
+
+TEST_F(ImportDialogFixture, RemovingAnImportedRowAsksAndUndoes)
+{
+    ImportDialog dialog(nullptr, {archive(4), archive(16), archive(2)});
+    dialog.buttonBar()->importAllButton->click();
+    FakeImporter* first = importerOfRow(dialog, 0);
+    auto keep = importItemFromIndex(dialog.importModel()->index(0, 0))->importer();
+
+    auto select = [&](std::vector<int> rows) {
+        auto* selection = dialog.importList()->selectionModel();
+        selection->clearSelection();
+        for (int row : rows)
+            selection->select(dialog.importList()->model()->index(row, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    select({0});
+    QString question;
+    answerNextBox(QMessageBox::No, &question);
+    dialog.buttonBar()->plusMinusButton->minusClicked();
+    EXPECT_EQ(question, "ONE OR MORE OF THE SELECTED FILES HAS ALREADY BEEN IMPORTED, AREA YOU SURE YOU WANT TO "
+                        "REMOVE THESE FILES?");
+    EXPECT_EQ(dialog.importModel()->rowCount(), 3);
+
+    select({0});
+    answerNextBox(QMessageBox::Yes);
+    dialog.buttonBar()->plusMinusButton->minusClicked();
+    EXPECT_EQ(dialog.importModel()->rowCount(), 2);
+    EXPECT_EQ(first->afterUnimportCalls, 1);
+    EXPECT_EQ(dialog.importBatch()->importerCount(), 2u);
+    const auto selected = dialog.importList()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().row(), 0);
+}
+
+TEST_F(ImportDialogFixture, FailedRenameOfAnImportedRowKeepsTheName)
+{
+    ImportDialog dialog(nullptr, {archive(4)});
+    dialog.buttonBar()->importAllButton->click();
+    FakeImporter* importer = importerOfRow(dialog, 0);
+    const QString before = importer->importName();
+    auto model = dialog.importModel();
+    EXPECT_TRUE(model->setData(model->index(0, 2), before, Qt::EditRole)); // same text: nothing to do
+
+    importer->stepAnswer = false;
+    QString shown;
+    answerNextBox(QMessageBox::Ok, &shown);
+    EXPECT_FALSE(model->setData(model->index(0, 2), QString("Other"), Qt::EditRole));
+    EXPECT_EQ(shown, "FAILED TO RENAME IMPORTED ITEM: STEP FAILED");
+    EXPECT_EQ(importer->importName(), before);
+
+    importer->stepAnswer = true;
+    EXPECT_TRUE(model->setData(model->index(0, 2), QString("Other"), Qt::EditRole));
+    EXPECT_EQ(importer->importName(), "Other");
+    EXPECT_EQ(importer->lastRenamedTo, "Other");
+}
