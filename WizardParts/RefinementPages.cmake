@@ -16,6 +16,7 @@ list(APPEND WIZARDPARTS_SOURCES
 list(APPEND WIZARDPARTS_TEST_SOURCES
   tests/InksRefinementWizardModel_tests.cpp
   tests/SelectStrategyPage_tests.cpp
+  tests/StrategyWidgets_tests.cpp
   tests/InkListAndConfirmation_tests.cpp
   tests/SelectInksPage_tests.cpp
   tests/SelectOutOfGamutColorsPage_tests.cpp
