@@ -12,7 +12,7 @@ list(APPEND STRATEGIES_SOURCES
   SEInputOutputSection.h
   SEConvertCMYKSection.h
   SESpotAndInkSections.h)
-list(APPEND STRATEGIES_TEST_SOURCES tests/StrategyEditorWidget_tests.cpp)
+list(APPEND STRATEGIES_TEST_SOURCES tests/StrategyEditorWidget_tests.cpp tests/SEConvertCMYKSection_tests.cpp)
 list(APPEND STRATEGIES_LIBS HueCoreShared)
 cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
   qt_add_resources Strategies strategies_editor_pictures PREFIX "/" BASE ${CMAKE_CURRENT_SOURCE_DIR}/Resources

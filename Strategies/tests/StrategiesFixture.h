@@ -24,7 +24,19 @@ protected:
     void SetUp() override
     {
         ModelsTest::ColourSettingsTest::SetUp();
+        prepareFolder();
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
+    }
+    // Adds files to the colour-settings folder before the models read it.
+    virtual void prepareFolder() {}
+    // A profile of the folder's profile bytes under another name and ink list.
+    void addProfile(const std::string& name, const std::string& bytesOf, const std::string& format,
+                    const std::string& inks)
+    {
+        const auto folder = m_dir / "cms" / "profiles";
+        std::filesystem::copy_file(folder / (bytesOf + ".icc"), folder / (name + ".icc"));
+        std::ofstream((folder / (name + ".ini")).string())
+            << "format=" << format << "\ntype=print\ninks=" << inks << "\n";
     }
     // A strategy file as the library stand-in keeps it, loaded into the model.
     StrategyModelPtr addStrategy(const std::string& name, const std::string& text)
