@@ -5,6 +5,7 @@
 
 #include "Strategies/StrategyEditorSection.h"
 
+class HyperLink;
 class QLabel;
 
 class SEInputOutputSection : public StrategyEditorSection
@@ -18,8 +19,14 @@ public:
     std::string sectionTitle() const override;
     void refresh() override;
 
+    // Lets the user switch output channels off and on, and applies the
+    // choice to the strategy on a worker thread.
+    void onTurnOffChannels();
+    HyperLink* turnOffLink() const { return m_turnOffLink; }
+
 private:
     QLabel* m_inputProfileLabel;
     QLabel* m_outputProfileLabel;
     QLabel* m_outputInksLabel;
+    HyperLink* m_turnOffLink;
 };
