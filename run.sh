@@ -51,6 +51,14 @@ if [ -z "$proof_server" ]; then
 fi
 echo "run.sh: simulated proof server at $proof_server"
 
+# --main-window: the demo settings, but a main window on the colour library
+# instead of the wizard.
+program_options=()
+if [ "${1:-}" = "--main-window" ]; then
+  program_options=(--main-window)
+  shift
+fi
+
 if [ $# -gt 0 ]; then
   status=0
   "$program" "$@" || status=$?
@@ -68,7 +76,7 @@ settings=build/dev/demo/ChromacoreAssistant.ini
 sed "s/^ProofServer=.*/ProofServer=$proof_server/" demo/ChromacoreAssistant.ini >"$settings"
 echo "run.sh: starting $program $settings"
 status=0
-"$program" "$settings" || status=$?
+"$program" "$settings" "${program_options[@]}" || status=$?
 echo "run.sh: ChromacoreAssistant ended with exit code $status (0 done, 255 failed, cancelled or wizard not available)."
 echo "run.sh: settings file written back: $settings"
 echo "run.sh: log: build/dev/demo/logs/Chromaplan.log"

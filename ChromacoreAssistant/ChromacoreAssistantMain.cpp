@@ -11,6 +11,7 @@
 #include "AppServices/Resources.h"
 #include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
 #include "ChromacoreAssistant/ModuleInitialisers.h"
+#include "Controller/Application.h"
 #include "Controller/InkLibraryServiceControl.h"
 #include "View/LogWindow.h"
 #include "View/ProgressDialog.h"
@@ -33,6 +34,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <ostream>
@@ -126,6 +128,14 @@ void writeBack(WizardInitializationSettings& settings, int wizardType)
 
 } // namespace
 
+bool mainWindowRequested(int argc, char** argv)
+{
+    for (int i = 2; i < argc; ++i)
+        if (argv[i] && std::strcmp(argv[i], kMainWindowOption) == 0)
+            return true;
+    return false;
+}
+
 void installToolkitTranslator()
 {
     setTranslator([](const std::string& key) { return translateToQString(key, std::string()); });
@@ -217,8 +227,16 @@ int chromacoreAssistantMain(int argc, char** argv)
                     logInfoStream() << "Preferred measuring instrument: " << Measure::Meter::meterName(meterType)
                                     << '\n';
                 }
-                result = dispatchWizard(*wizardSettings, dialog);
-                writeBack(*wizardSettings, wizardType);
+                if (mainWindowRequested(argc, argv)) {
+                    // The library's window instead of a wizard; no wizard
+                    // result to write back.
+                    dialog.hide();
+                    Application::instance()->openNewWindow();
+                    result = QApplication::exec() == 0 ? 0 : -1;
+                } else {
+                    result = dispatchWizard(*wizardSettings, dialog);
+                    writeBack(*wizardSettings, wizardType);
+                }
             }
 
             if (logWindowFork)

@@ -2,6 +2,8 @@
 // declared weak, so the chain names every module and calls those present.
 #include "ChromacoreAssistant/ModuleInitialisers.h"
 
+#include "Proofers/ModuleInitialisers.h"
+
 extern "C" {
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Curves__();
@@ -10,10 +12,7 @@ __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresse
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__();
-__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkLimitations__();
-__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Layouts__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__();
-__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Proofers__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Strategies__();
 }
 

@@ -4,6 +4,7 @@
 
 #include "Controller/ActionBroker.h"
 #include "Controller/ContextArea.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/WindowController.h"
 #include "Models/ContextContents.h"
 #include "Models/RecentlyUsedRegistry.h"
@@ -51,6 +52,8 @@ void ContextController::showWidgets()
     area->setCurrentWidget(m_contextWidget);
     area->toolArea()->setCurrentWidget(m_toolBar);
     area->titleArea()->setCurrentWidget(m_titleBar);
+    if (windowController()->selectedObjectAreaProvider)
+        windowController()->selectedObjectArea()->setCurrentView(m_selectedObjectView);
 }
 
 void ContextController::deactivate()

@@ -20,6 +20,7 @@ class ContextContentsFactory;
 class ContextTitleBar;
 class ContextToolBar;
 class ScopedConnectionStore;
+class SelectedColorObjectView;
 class QWidget;
 
 class ContextController : public Controller
@@ -66,6 +67,10 @@ public:
     void setContextWidget(QWidget* widget);
     void setToolBar(ContextToolBar* toolBar);
     void setTitleBar(ContextTitleBar* titleBar);
+    // The context's view in the selected-object area; null shows the
+    // area's default view while the context is current.
+    void setSelectedObjectView(SelectedColorObjectView* view) { m_selectedObjectView = view; }
+    SelectedColorObjectView* selectedObjectView() const { return m_selectedObjectView; }
     QWidget* contextWidget() const { return m_contextWidget; }
     ContextToolBar* toolBar() const { return m_toolBar; }
     ContextTitleBar* titleBar() const { return m_titleBar; }
@@ -100,6 +105,7 @@ private:
     QWidget* m_contextWidget = nullptr;
     ContextToolBar* m_toolBar = nullptr;
     ContextTitleBar* m_titleBar = nullptr;
+    SelectedColorObjectView* m_selectedObjectView = nullptr;
     bool m_settingsRestored = false;
     bool m_recentlyUsedChanged = false;
     boost::shared_ptr<ScopedConnectionStore> m_connectionStore;

@@ -11,6 +11,10 @@
 #include "Controller/ContextStackWidget.h"
 #include "View/TranslatedTexts.h"
 #include "Controller/CplPreferencesDialog.h"
+#include "Controller/ExplorerController.h"
+#include "Controller/LibraryController.h"
+#include "Controller/MainWidget.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/WindowActionTable.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "View/DetectSpectroDialog.h"
@@ -62,12 +66,10 @@ WindowController::WindowController(QObject* application, int windowIndex)
 {
     m_actions = new Actions(application);
     m_contextModel.reset(new ColorObjectContextModel);
+    // The library makes the explorers; building the window fills the area
+    // providers the explorers use when they initialise.
+    m_library.reset(new LibraryController(this));
     m_mainWindow.reset(new MainWindow(this, windowIndex));
-    // The window's body gives the context area to the contexts; until the
-    // body with its other areas exists, the area is the whole body.
-    auto* area = new ContextArea(m_mainWindow.get(), this);
-    m_mainWindow->setCentralWidget(area);
-    contextAreaProvider = [area] { return area; };
     ensureInitialized(this);
     m_mainWindow->setupMenus(mainWindowLayout());
     m_contextModelConnection = makeScopedConnection(
@@ -75,9 +77,12 @@ WindowController::WindowController(QObject* application, int windowIndex)
     QObject::connect(contextArea()->titleArea()->stackWidget(), &ContextStackWidget::contextClicked, this,
                      &WindowController::activateContext);
     emitContentsChanged();
+    m_library->setSection(m_library->currentSectionNumber());
     m_warehouseWanted = false;
     m_mainWindow->setWarehouseVisible(false);
+    m_mainWindow->setWarehouseButtonVisible(m_contextModel->contents() != nullptr);
     updateWindowActions();
+    m_library->announceWindowBuilt();
 }
 
 WindowController::~WindowController()
@@ -85,8 +90,54 @@ WindowController::~WindowController()
     m_contextStack.clear();
     m_currentContext = nullptr;
     m_contextModelConnection.reset();
-    m_contextModel.reset();
+    // The window's widgets go first: the navigator's section lists leave
+    // the library as they go, and the explorers' pages live in the window.
     m_mainWindow.reset();
+    m_library.reset();
+    m_contextModel.reset();
+}
+
+void WindowController::childControllers(std::vector<boost::shared_ptr<Controller>>& children)
+{
+    if (m_library)
+        children.push_back(m_library);
+}
+
+QWidget* WindowController::createCentralWidget(QWidget* window)
+{
+    m_mainWidget = new MainWidget(window, this, window);
+    return m_mainWidget;
+}
+
+void WindowController::showWarehouseInBody(bool visible)
+{
+    if (m_mainWidget)
+        m_mainWidget->setWarehouseVisible(visible);
+}
+
+QWidget* WindowController::navigatorAreaWidget() const
+{
+    return m_mainWidget ? m_mainWidget->navigatorArea() : nullptr;
+}
+
+boost::shared_ptr<ViewTypeSelectorModel> WindowController::viewTypeSelectorModel() const
+{
+    return m_library ? m_library->viewTypeSelectorModel() : boost::shared_ptr<ViewTypeSelectorModel>();
+}
+
+boost::shared_ptr<SearchTermModel> WindowController::searchTermModel() const
+{
+    return m_library ? m_library->searchTermModel() : boost::shared_ptr<SearchTermModel>();
+}
+
+std::string WindowController::currentContextTitle() const
+{
+    return m_currentContext ? m_currentContext->title() : std::string();
+}
+
+bool WindowController::currentContextIsExplorer() const
+{
+    return dynamic_cast<ExplorerController*>(m_currentContext) != nullptr;
 }
 
 void WindowController::createActions(Actions* actions)
@@ -180,6 +231,7 @@ void WindowController::setWarehouseVisible(bool wanted)
 void WindowController::onContextModelChanged(ColorObjectContextModel& model)
 {
     m_mainWindow->setWarehouseVisible(m_warehouseWanted && model.contents());
+    m_mainWindow->setWarehouseButtonVisible(model.contents() != nullptr);
 }
 
 ContextController* WindowController::previousContext() const

@@ -27,7 +27,12 @@ class ActionBroker;
 class ColorObjectContextModel;
 class ContextArea;
 class ContextController;
+class LibraryController;
+class MainWidget;
 class MainWindow;
+class NavigatorArea;
+class SelectedColorObjectArea;
+class WarehouseArea;
 
 class WindowController : public Controller, public MainWindowHost
 {
@@ -41,12 +46,18 @@ public:
     int windowIndex() const { return m_windowIndex; }
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
     Actions* actions() const { return m_actions; }
+    LibraryController* libraryController() const { return m_library.get(); }
     boost::shared_ptr<ColorObjectContextModel> colorObjectContextModel() const { return m_contextModel; }
 
-    // The area the main window's body provides; calling it before the body
-    // has filled the provider throws boost::bad_function_call.
+    // The areas the main window's body provides (the navigator area fills
+    // the selected-object area's); calling one before the body has filled
+    // it throws boost::bad_function_call.
     boost::function<ContextArea*()> contextAreaProvider;
+    boost::function<SelectedColorObjectArea*()> selectedObjectAreaProvider;
+    boost::function<NavigatorArea*()> navigatorAreaProvider;
+    boost::function<WarehouseArea*()> warehouseAreaProvider;
     ContextArea* contextArea() const { return contextAreaProvider(); }
+    SelectedColorObjectArea* selectedObjectArea() const { return selectedObjectAreaProvider(); }
 
     // The context on screen and the stack of contexts the user walked
     // through, bottom first; the current context is normally the top.
@@ -77,9 +88,8 @@ public:
     void setWarehouseVisible(bool wanted);
     bool isWarehouseWanted() const { return m_warehouseWanted; }
     void refreshWindowTitle();
-    // Whether files may be dropped on the window: only an explorer takes
-    // them, and no explorer context exists in this build.
-    bool currentContextIsExplorer() const { return false; }
+    // Whether files may be dropped on the window: only an explorer takes them.
+    bool currentContextIsExplorer() const;
 
     // Files to import, from a drop or from another program instance.
     void importFiles(const QStringList& files) override;
@@ -93,6 +103,15 @@ public:
     void removeFromWindowList(QWidget* window) override;
     std::vector<std::vector<QAction*>> windowListGroups() const override;
     boost::shared_ptr<ScopedConnection> connectWindowListChanged(std::function<void()> onChange) override;
+    // The body with navigator, context and warehouse areas, and the
+    // library's models behind the tool bar.
+    QWidget* createCentralWidget(QWidget* window) override;
+    void showWarehouseInBody(bool visible) override;
+    QWidget* navigatorAreaWidget() const override;
+    boost::shared_ptr<ViewTypeSelectorModel> viewTypeSelectorModel() const override;
+    boost::shared_ptr<SearchTermModel> searchTermModel() const override;
+    void warehouseButtonToggled(bool wanted) override { setWarehouseVisible(wanted); }
+    std::string currentContextTitle() const override;
 
     // The press simulator beside the program.
     static QString pressSimulatorProgram();
@@ -110,6 +129,7 @@ protected:
     void createActions(Actions* actions) override;
     void connectActions(Actions* actions, ActionBroker* broker) override;
     Actions* providedActions() const override { return m_actions; }
+    void childControllers(std::vector<boost::shared_ptr<Controller>>& children) override;
 
 private:
     void showAbout();
@@ -134,6 +154,8 @@ private:
     QObject* m_application;
     int m_windowIndex;
     boost::shared_ptr<MainWindow> m_mainWindow;
+    boost::shared_ptr<LibraryController> m_library;
+    MainWidget* m_mainWidget = nullptr;
     Actions* m_actions = nullptr;
     ContextController* m_currentContext = nullptr;
     boost::shared_ptr<ColorObjectContextModel> m_contextModel;

@@ -22,11 +22,12 @@ private:
     ColorObjectModelPtr m_selected;
 };
 
+// The explorer views: plain list, list grouped by a key, icons, ink-book pages.
 enum class ViewType {
-    Type0 = 0,
-    Type1 = 1,
-    Type2 = 2,
-    Type3 = 3
+    List = 0,
+    GroupedList = 1,
+    Icon = 2,
+    Page = 3
 };
 
 class ViewTypeSelectorModel

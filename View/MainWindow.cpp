@@ -4,8 +4,12 @@
 #include "View/ViewHelpers.h"
 
 #include "AppServices/TextLookup.h"
+#include "Models/LibrarySelectionModels.h"
 #include "Preferences/SpectroPreferences.h"
+#include "View/ToolBarWidgets.h"
 #include "Widgets/LayoutHelpers.h"
+#include "Widgets/PseudoSegmentedButton.h"
+#include "Widgets/SearchWidget.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/StatusBarSpectroWidget.h"
 
@@ -33,9 +37,28 @@ QString translated(const std::string& text)
 
 } // namespace
 
+QWidget* MainWindowHost::createCentralWidget(QWidget* window) { return new QWidget(window); }
+
+void MainWindowHost::showWarehouseInBody(bool) {}
+
+QWidget* MainWindowHost::navigatorAreaWidget() const { return nullptr; }
+
+boost::shared_ptr<ViewTypeSelectorModel> MainWindowHost::viewTypeSelectorModel() const { return {}; }
+
+boost::shared_ptr<SearchTermModel> MainWindowHost::searchTermModel() const { return {}; }
+
+void MainWindowHost::warehouseButtonToggled(bool) {}
+
+std::string MainWindowHost::currentContextTitle() const { return {}; }
+
 MainWindow::MainWindow(MainWindowHost* host, int windowIndex)
-    : QMainWindow(nullptr), m_host(host), m_windowIndex(windowIndex)
+    : QMainWindow(nullptr), m_host(host), m_windowIndex(windowIndex), m_viewTypeModel(host->viewTypeSelectorModel()),
+      m_searchTermModel(host->searchTermModel())
 {
+    if (!m_viewTypeModel)
+        m_viewTypeModel.reset(new ViewTypeSelectorModel(ViewType::List));
+    if (!m_searchTermModel)
+        m_searchTermModel.reset(new SearchTermModel);
     setObjectName(QStringLiteral("MAIN WINDOW %1").arg(windowIndex));
     setAcceptDrops(true);
     // The window controller owns the window.
@@ -50,13 +73,18 @@ MainWindow::MainWindow(MainWindowHost* host, int windowIndex)
     setUnifiedTitleAndToolBarOnMac(true);
     setMinimumSize(640, 480);
     resize(1024, 640);
-    setCentralWidget(new QWidget(this));
+    setCentralWidget(m_host->createCentralWidget(this));
 
     m_windowAction = new QAction(this);
     m_windowAction->setCheckable(true);
     updateTitle();
     m_host->addToWindowList(this, m_windowAction);
 
+    SearchWidget* search = searchWidget();
+    m_searchClearConnection =
+        makeScopedConnection(m_searchTermModel->changed.connect([search] { search->clearSearch(); }));
+    m_searchTextConnection = makeScopedConnection(
+        search->searchTextChanged.connect([this](const QString& text) { onSearchTextChanged(text); }));
     connect(m_dropTimer, &QTimer::timeout, this, &MainWindow::onDropTimer);
     m_windowListConnection = m_host->connectWindowListChanged([this] { rebuildWindowMenu(); });
 }
@@ -76,6 +104,37 @@ void MainWindow::createToolBar()
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setFloatable(false);
     m_toolBar->setMovable(false);
+    m_toolBarWidget = new MainWindowToolBarWidget(m_toolBar, m_viewTypeModel);
+    m_toolBarStrut = new StrutWidget(m_toolBar, Qt::Horizontal, 0);
+    m_toolBar->addWidget(m_toolBarStrut);
+    m_toolBar->addWidget(m_toolBarWidget);
+    m_warehouseButtonConnection = makeScopedConnection(
+        m_toolBarWidget->warehouseButton()->clicked.connect([this](int index) { onWarehouseButtonClicked(index); }));
+}
+
+SearchWidget* MainWindow::searchWidget() const { return m_toolBarWidget->searchWidget()->searchWidget(); }
+
+void MainWindow::setSearchWidgetVisible(bool visible) { m_toolBarWidget->searchWidget()->setVisible(visible); }
+
+void MainWindow::setViewWidgetVisible(bool visible) { m_toolBarWidget->viewWidget()->setVisible(visible); }
+
+void MainWindow::setWarehouseButtonVisible(bool visible) { m_toolBarWidget->warehouseButton()->setVisible(visible); }
+
+void MainWindow::onWarehouseButtonClicked(int index)
+{
+    m_host->warehouseButtonToggled(index >= 0 && index == m_toolBarWidget->warehouseButton()->checkedIndex());
+}
+
+void MainWindow::onSearchTextChanged(const QString& text) { m_searchTermModel->textChanged(text.toStdString()); }
+
+// Keeps the view-type buttons over the left edge of the context area.
+void MainWindow::onNavigatorResized()
+{
+    if (QWidget* navigator = m_host->navigatorAreaWidget()) {
+        m_toolBarStrut->setLength(Qt::Horizontal, navigator->width() + 10);
+        if (QLayout* layout = m_toolBar->layout())
+            layout->invalidate();
+    }
 }
 
 void MainWindow::setupMenus(const MainWindowLayout& layout)
@@ -88,6 +147,10 @@ void MainWindow::setupMenus(const MainWindowLayout& layout)
             addAction(action);
     m_spectroIndicator->initialize(m_host);
     createMenus();
+    if (QWidget* navigator = m_host->navigatorAreaWidget()) {
+        new EventSignaller(navigator, QEvent::Resize, [this] { onNavigatorResized(); });
+        onNavigatorResized();
+    }
     rebuildWindowMenu();
     m_menusCreated = true;
 }
@@ -152,16 +215,22 @@ void MainWindow::rebuildWindowMenu()
 
 void MainWindow::updateTitle()
 {
-    const QString title =
+    QString title =
         m_windowIndex == 0
             ? translated(localizeKey("CHROMAPLAN"))
             : translated(localizeReplace1("CHROMAPLAN (%1)", {"%1", std::to_string(m_windowIndex + 1)}, std::string()));
+    if (const std::string context = m_host->currentContextTitle(); !context.empty())
+        title += QStringLiteral(" - ") + QString::fromStdString(context);
     setWindowTitle(title);
     if (m_windowAction)
         m_windowAction->setText(title);
 }
 
-void MainWindow::setWarehouseVisible(bool visible) { m_warehouseVisible = visible; }
+void MainWindow::setWarehouseVisible(bool visible)
+{
+    m_warehouseVisible = visible;
+    m_host->showWarehouseInBody(visible);
+}
 
 QSize MainWindow::sizeHint() const { return QSize(1024, 640); }
 

@@ -11,8 +11,13 @@
 
 #include <boost/shared_ptr.hpp>
 
+class MainWindowToolBarWidget;
 class QAction;
 class QMenu;
+class SearchTermModel;
+class SearchWidget;
+class StrutWidget;
+class ViewTypeSelectorModel;
 class QTimer;
 class QToolBar;
 class ScopedConnection;
@@ -35,8 +40,18 @@ public:
     // Once, after the host has created the actions the layout names.
     void setupMenus(const MainWindowLayout& layout);
     void updateTitle();
+    // Shows or hides the warehouse area of the body.
     void setWarehouseVisible(bool visible);
     bool isWarehouseVisible() const { return m_warehouseVisible; }
+    // The tool bar's search field, view-type buttons and warehouse button.
+    void setSearchWidgetVisible(bool visible);
+    void setViewWidgetVisible(bool visible);
+    void setWarehouseButtonVisible(bool visible);
+    // The field explorers hand their search models to while active.
+    SearchWidget* searchWidget() const;
+    MainWindowToolBarWidget* toolBarWidget() const { return m_toolBarWidget; }
+    StrutWidget* toolBarStrut() const { return m_toolBarStrut; }
+    QToolBar* toolBar() const { return m_toolBar; }
     StatusBarSpectroWidget* spectroIndicator() const { return m_spectroIndicator; }
 
     QSize sizeHint() const override;
@@ -54,6 +69,9 @@ private:
     void createMenus();
     void rebuildWindowMenu();
     void onDropTimer();
+    void onWarehouseButtonClicked(int index);
+    void onSearchTextChanged(const QString& text);
+    void onNavigatorResized();
 
     MainWindowHost* m_host;
     int m_windowIndex;
@@ -65,6 +83,13 @@ private:
     QStringList m_pendingFiles;
     QMenu* m_windowMenu = nullptr;
     QToolBar* m_toolBar = nullptr;
+    MainWindowToolBarWidget* m_toolBarWidget = nullptr;
+    StrutWidget* m_toolBarStrut = nullptr;
+    boost::shared_ptr<ViewTypeSelectorModel> m_viewTypeModel;
+    boost::shared_ptr<SearchTermModel> m_searchTermModel;
+    boost::shared_ptr<ScopedConnection> m_searchClearConnection;
+    boost::shared_ptr<ScopedConnection> m_searchTextConnection;
+    boost::shared_ptr<ScopedConnection> m_warehouseButtonConnection;
     bool m_warehouseVisible = false;
     StatusBarSpectroWidget* m_spectroIndicator = nullptr;
 };

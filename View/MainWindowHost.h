@@ -11,11 +11,14 @@
 #include <boost/shared_ptr.hpp>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QAction;
 class QWidget;
 class ScopedConnection;
+class SearchTermModel;
+class ViewTypeSelectorModel;
 
 // One menu of the menu bar. Its title key is translated for the title and
 // is the menu's object name.
@@ -59,6 +62,23 @@ public:
     // Calls onChange whenever the window list changes, until the returned
     // connection goes away; null when there is no list to follow.
     virtual boost::shared_ptr<ScopedConnection> connectWindowListChanged(std::function<void()> onChange) = 0;
+
+    // The window's body between tool bar and status bar, made once for the
+    // window (its parent); by default an empty widget.
+    virtual QWidget* createCentralWidget(QWidget* window);
+    // Shows or hides the warehouse inside the body.
+    virtual void showWarehouseInBody(bool visible);
+    // The body's left column, whose width the tool bar follows; may be null.
+    virtual QWidget* navigatorAreaWidget() const;
+    // The library's models behind the tool bar; null gives the window models
+    // of its own that nothing else shares.
+    virtual boost::shared_ptr<ViewTypeSelectorModel> viewTypeSelectorModel() const;
+    virtual boost::shared_ptr<SearchTermModel> searchTermModel() const;
+    // The title of the context on screen (UTF-8), appended to the window's
+    // title; empty for none.
+    virtual std::string currentContextTitle() const;
+    // The user pressed or released the warehouse button.
+    virtual void warehouseButtonToggled(bool wanted);
 
 protected:
     ~MainWindowHost() = default;

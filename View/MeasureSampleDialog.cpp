@@ -113,7 +113,7 @@ MeasureSampleDialog::MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags,
     // Reconnecting from the dialog calibrates too: measuring needs both.
     m_actions = new SpectroActionsWidget(this, true, nullptr);
     m_actions->setActionMask(m_actions->actionMask() | SpectroActionsWidget::CalibrateOnReconnect);
-    m_actions->setConditionChangeGuard([this] { return mayChangeMeasurementCondition(); });
+    m_actions->setConditionChangeGuard([this] { return confirmConditionChange(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_instruction, 0, Qt::AlignTop);
@@ -182,7 +182,7 @@ bool MeasureSampleDialog::measure()
     dropMeterConnections();
     m_meterConnections.push_back(
         connect(meter, &Measure::Meter::measurementTaken, this,
-                [this](const Measure::Measurement& m, const std::string& name) { takeMeasurement(m, name); }));
+                [this](const Measure::Measurement& m, const std::string& name) { takeReading(m, name); }));
     m_meterConnections.push_back(
         connect(meter, &Measure::Meter::connectionFinished, this, [this] { resumeListening(); }));
     m_meterConnections.push_back(
@@ -198,7 +198,20 @@ void MeasureSampleDialog::resumeListening()
         meter->setListenForMeasurement(true);
 }
 
-void MeasureSampleDialog::takeMeasurement(const Measure::Measurement& measurement, const std::string&)
+void MeasureSampleDialog::takeReading(const Measure::Measurement& reading, const std::string& name)
+{
+    acceptMeasurement(makeMeasurement(reading), name);
+}
+
+Measure::Measurement MeasureSampleDialog::makeMeasurement(const Measure::Measurement& reading)
+{
+    Measure::Measurement measurement = reading;
+    if (!measurement.isEmpty() && !m_deviceValues.empty())
+        measurement.setDeviceValues(m_deviceValues);
+    return measurement;
+}
+
+void MeasureSampleDialog::acceptMeasurement(const Measure::Measurement& measurement, const std::string&)
 {
     const int condition = int(Measure::Meter::instance()->getMeasurementCondition());
     if (m_expectedMeasurementCondition >= 0 && m_expectedMeasurementCondition != condition)
@@ -220,7 +233,7 @@ void MeasureSampleDialog::takeMeasurement(const Measure::Measurement& measuremen
         m_ok->click();
 }
 
-bool MeasureSampleDialog::mayChangeMeasurementCondition() { return true; }
+bool MeasureSampleDialog::confirmConditionChange() { return true; }
 
 Measure::Measurement MeasureSampleDialog::simulatedMeasurement()
 {
@@ -244,7 +257,7 @@ void MeasureSampleDialog::simulateMeasurement()
     // it does not listen (no connection) the measurement is taken directly.
     const Measure::Measurement simulated = simulatedMeasurement();
     if (!Measure::Meter::instance()->takeSimulatedMeasurement(simulated, std::string()))
-        takeMeasurement(simulated, std::string());
+        takeReading(simulated, std::string());
 }
 
 void MeasureSampleDialog::dropMeterConnections()

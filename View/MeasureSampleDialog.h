@@ -64,6 +64,8 @@ public:
     void setReferenceValues(double l, double a, double b) { m_referenceValues = {l, a, b}; }
     void setReferenceSpectrum(const std::vector<double>& spectrum) { m_referenceSpectrum = spectrum; }
     void setMeasurement(const Measure::Measurement& measurement) { m_measurement = measurement; }
+    // Attached to every measurement the dialog builds from a reading.
+    void setDeviceValues(const std::vector<double>& values) { m_deviceValues = values; }
 
     // Runs the dialog while the meter listens; false when the instrument was
     // not ready (the dialog is then rejected without being shown).
@@ -85,11 +87,18 @@ public:
 
 protected:
     virtual Measure::Measurement simulatedMeasurement();
-    virtual void takeMeasurement(const Measure::Measurement& measurement, const std::string& name);
-    virtual bool mayChangeMeasurementCondition();
+    // The measurement the dialog keeps of an instrument reading: the
+    // reading with the attached device values.
+    virtual Measure::Measurement makeMeasurement(const Measure::Measurement& reading);
+    // Warns about a changed measurement condition, keeps the measurement,
+    // shows it and enables OK (pressing it unless confirmation is asked).
+    virtual void acceptMeasurement(const Measure::Measurement& measurement, const std::string& name);
+    // Asked before the instrument menu switches the measurement condition.
+    virtual bool confirmConditionChange();
 
 private:
     void simulateMeasurement();
+    void takeReading(const Measure::Measurement& reading, const std::string& name);
     void resumeListening();
     void dropMeterConnections();
 
@@ -98,6 +107,7 @@ private:
     bool m_confirmMeasurement = true;
     std::array<double, 3> m_referenceValues{0.0, 0.0, 0.0};
     std::vector<double> m_referenceSpectrum;
+    std::vector<double> m_deviceValues;
     bool m_quitLaterRequested = false;
     QPushButton* m_quitLater = nullptr;
     QLabel* m_instruction;

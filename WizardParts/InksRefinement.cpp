@@ -1,8 +1,25 @@
-// The solid and tint parts of the refinement items and the engine's start:
-// reading every item's initial values.
+// The ink refinement engine: construction and restoration over the colour
+// library's refinement, one iteration per measured chart, undo, pausing and
+// the chart of the next test patches. Ink values cross into the library
+// inverted (1 - v) and come back the same way.
 #include "WizardParts/InksRefinement.h"
 
+#include "WizardParts/InkRefinementHolder.h"
 #include "WizardParts/InkRefinementModel.h"
+
+#include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
+#include "AppServices/TextUtilities.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/InkRefinement.h"
+#include "Models/ColorLibraryContext.h"
+#include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
+#include "Models/StrategyModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 RefineSolidModel::RefineSolidModel(InkRefinementModel* item, std::int32_t extra) : m_item(item), m_extra(extra) {}
 
@@ -12,11 +29,426 @@ const RefineValueSet& RefineSolidModel::values(int index) const { return m_sets[
 
 RefineTintsModel::RefineTintsModel(InkRefinementModel* item) : m_item(item) {}
 
-InksRefinement::InksRefinement(std::vector<boost::shared_ptr<InkRefinementModel>> items) : m_items(std::move(items))
+std::string inkRefinementStateText(int state)
 {
-    m_initial.reserve(m_items.size());
-    for (const auto& item : m_items)
-        m_initial.push_back(item ? item->initialValues() : InkInitialValues());
+    switch (state) {
+    case OnTarget: return localize("ON TARGET", std::string());
+    case CouldBeImproved:
+    case ResumeRequested: return localize("COULD BE IMPROVED", std::string());
+    case CouldNotImproveFurther: return localize("COULD NOT IMPROVE FURTHER", std::string());
+    case Paused:
+    case PauseRequested: return localize("PAUSED", std::string());
+    default: return std::string();
+    }
+}
+
+RefinementChart::RefinementChart(const boost::shared_ptr<StrategyModel>& strategy) : m_strategy(strategy) {}
+
+ColorValues RefinementChart::predictedLab(const ColorValues& values) const
+{
+    ColorValues lab{{0.0, 0.0, 0.0}, true};
+    if (m_strategy && m_strategy->exceptionLab(values.values, lab.values.data(), nullptr))
+        lab.unset = false;
+    return lab;
+}
+
+void RefinementChart::addPatch(const ColorValues& values, int entryIndex)
+{
+    m_patches.push_back(RefinementPatch{values, predictedLab(values), ColorValues{}, -1, -1, entryIndex});
+}
+
+void RefinementChart::addGroup(const std::vector<PatchRecipe>& recipes, int entryIndex)
+{
+    const int group = int(m_groups.size());
+    std::vector<int> indices;
+    for (std::size_t j = 0; j < recipes.size(); ++j) {
+        indices.push_back(int(m_patches.size()));
+        m_patches.push_back(
+            RefinementPatch{recipes[j], predictedLab(recipes[j]), ColorValues{}, group, int(j), entryIndex});
+    }
+    m_groups.push_back(std::move(indices));
+}
+
+namespace {
+
+std::vector<double> inverted(const std::vector<double>& values, int count)
+{
+    std::vector<double> out(std::size_t(std::max(count, 0)), 1.0);
+    for (std::size_t c = 0; c < out.size() && c < values.size(); ++c)
+        out[c] = 1.0 - values[c];
+    return out;
+}
+
+} // namespace
+
+InksRefinement::InksRefinement(int kind, const boost::shared_ptr<StrategyModel>& strategy, const ItemList& items,
+                               Progress* progress, int differenceFunction, double onTargetDeltaE, int maxNrPatches)
+    : m_kind(kind), m_strategy(strategy), m_differenceFunction(differenceFunction), m_onTargetDeltaE(onTargetDeltaE),
+      m_maxNrPatches(maxNrPatches)
+{
+    Progress own(progress);
+    checkStrategy();
+    m_nrChannels = m_strategy->numProfileInks();
+    const std::string mask = inkMask();
+
+    const std::size_t n = items.size();
+    std::vector<double> startValues;
+    std::vector<double> targetLabs;
+    {
+        Progress part(&own, 0, 20, true);
+        for (std::size_t i = 0; i < n; ++i) {
+            part.setValue(double(i) / double(n) * 100.0);
+            const InkInitialValues initial = items[i] ? items[i]->initialValues() : InkInitialValues();
+            InkRefinementEntry entry = makeEntry(items[i], initial.values, false);
+            entry.startValues.unset = !initial.flag;
+            entry.chartValues = entry.refinedValues = entry.startValues;
+            const std::vector<double> start = inverted(entry.startValues.values, m_nrChannels);
+            startValues.insert(startValues.end(), start.begin(), start.end());
+            targetLabs.insert(targetLabs.end(), entry.targetLab.values.begin(), entry.targetLab.values.end());
+            m_entries.push_back(std::move(entry));
+        }
+    }
+
+    boost::shared_ptr<InkRefinementHolder> holder;
+    {
+        Progress part(&own, 20, 70, true);
+        const std::string profileName = m_strategy->effectiveProfile()->profileName();
+        const TCMSLibraryPtr library = ColorLibraryContext::instance().library();
+        const char* maskText = mask.empty() ? nullptr : mask.c_str();
+        if (m_kind == SpotColorRefinementKind) {
+            int first = 0, second = 0;
+            double number = 0.0;
+            m_strategy->cmykPolicy(&first, &second, &number);
+            auto created = adoptSpotColorRefinement(TCMS_SpotColorRefinementNew(
+                library, profileName.c_str(), maskText, onTargetDeltaE, maxNrPatches, differenceFunction, int(n),
+                startValues.data(), targetLabs.data(), &part, &refinementProgressCallback, second, int(number)));
+            if (created)
+                holder.reset(new SpotColorRefinementHolder(created));
+        } else if (m_kind == TintRefinementKind) {
+            std::vector<int> rasterCounts;
+            std::vector<double> rasterPercentages;
+            for (const auto& item : items) {
+                TInk* tink = item && item->ink() ? item->ink()->tinkHandle() : nullptr;
+                const int steps = TInk_GetNumberOfRasterSteps(tink);
+                std::vector<double> raster(std::size_t(std::max(steps, 0)));
+                if (steps > 0 && TInk_GetRasterPercentages(tink, raster.data()) != 0)
+                    raster.clear();
+                rasterCounts.push_back(int(raster.size()));
+                rasterPercentages.insert(rasterPercentages.end(), raster.begin(), raster.end());
+            }
+            auto created = adoptTintRefinement(TCMS_TintRefinementNew(
+                library, profileName.c_str(), maskText, onTargetDeltaE, maxNrPatches, differenceFunction, int(n),
+                startValues.data(), targetLabs.data(), rasterCounts.data(), rasterPercentages.data(), &part,
+                &refinementProgressCallback));
+            if (created)
+                holder.reset(new TintRefinementHolder(created));
+        }
+    }
+    if (!holder)
+        throw std::runtime_error("Could not create ink refinement");
+    m_holders.push_back(holder);
+    holder->iterate(0);
+
+    own.setValue(75);
+    {
+        Progress part(&own, 75, 90, true);
+        holder->getInfo(false, &part, unsigned(m_nrChannels), m_patchRecipes, m_entries);
+    }
+    {
+        Progress part(&own, 90, 100, true);
+        buildChart(&part);
+    }
+    own.setValue(100);
+}
+
+InksRefinement::InksRefinement(const boost::shared_ptr<StrategyModel>& strategy, const ItemList& items,
+                               Progress* progress,
+                               const std::vector<boost::shared_ptr<TSpotColorRefinement>>& storedRefinements)
+    : m_kind(SpotColorRefinementKind), m_strategy(strategy)
+{
+    std::vector<boost::shared_ptr<InkRefinementHolder>> holders;
+    for (const auto& stored : storedRefinements)
+        holders.push_back(boost::shared_ptr<InkRefinementHolder>(new SpotColorRefinementHolder(stored)));
+    restore(items, progress, std::move(holders));
+}
+
+InksRefinement::InksRefinement(const boost::shared_ptr<StrategyModel>& strategy, const ItemList& items,
+                               Progress* progress,
+                               const std::vector<boost::shared_ptr<TTintRefinement>>& storedRefinements)
+    : m_kind(TintRefinementKind), m_strategy(strategy)
+{
+    std::vector<boost::shared_ptr<InkRefinementHolder>> holders;
+    for (const auto& stored : storedRefinements)
+        holders.push_back(boost::shared_ptr<InkRefinementHolder>(new TintRefinementHolder(stored)));
+    restore(items, progress, std::move(holders));
 }
 
 InksRefinement::~InksRefinement() = default;
+
+// The library needs the strategy's output profile to convert and measure.
+void InksRefinement::checkStrategy() const
+{
+    if (!m_strategy)
+        throw std::runtime_error("NULL strategy");
+    if (!m_strategy->effectiveProfile())
+        throw std::runtime_error("The strategy has no output profile");
+}
+
+std::string InksRefinement::inkMask() const
+{
+    const std::set<boost::shared_ptr<InkModel>> excluded = m_strategy->inksForMC();
+    const bool cmykOnly = m_strategy->secondaryCmykPolicy() == 2;
+    const std::vector<boost::shared_ptr<InkModel>> inks = m_strategy->effectiveProfile()->inks();
+    std::string mask;
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        mask += excluded.count(inks[i]) || (cmykOnly && i > 3) ? '-' : '+';
+    return mask;
+}
+
+InkRefinementEntry InksRefinement::makeEntry(const boost::shared_ptr<InkRefinementModel>& item,
+                                             const std::vector<double>& start, bool predictWithInk)
+{
+    InkRefinementEntry entry;
+    entry.owner = this;
+    entry.ink = item ? item->ink() : boost::shared_ptr<InkModel>();
+    entry.outOfGamut = item && item->isOutOfGamut();
+    entry.targetLab.values.assign(3, 0.0);
+    if (!entry.ink || !m_strategy->referenceLab(entry.ink, entry.targetLab.values.data()))
+        throw std::runtime_error("No reference colour for ink " + (entry.ink ? entry.ink->inkName() : std::string()));
+    entry.targetLab.unset = false;
+    entry.startValues.values = start;
+    entry.startValues.values.resize(std::size_t(std::max(m_nrChannels, 0)), 0.0);
+    entry.startValues.unset = false;
+    entry.predictedLab.values.assign(3, 0.0);
+    entry.predictedLab.unset = !m_strategy->exceptionLab(entry.startValues.values, entry.predictedLab.values.data(),
+                                                         predictWithInk ? entry.ink : boost::shared_ptr<InkModel>());
+    entry.chartValues = entry.refinedValues = entry.startValues;
+    entry.state = CouldBeImproved;
+    return entry;
+}
+
+void InksRefinement::restore(const ItemList& items, Progress* progress,
+                             std::vector<boost::shared_ptr<InkRefinementHolder>> holders)
+{
+    Progress own(progress);
+    checkStrategy();
+    if (holders.empty())
+        throw std::runtime_error("No refinements");
+    m_nrChannels = m_strategy->numProfileInks();
+    m_differenceFunction = holders.front()->getDifferenceFunction();
+    m_onTargetDeltaE = holders.front()->getOnTargetDeltaE();
+    m_maxNrPatches = holders.front()->getMaxNrPatches();
+    m_iterationCount = unsigned(holders.size() - 1);
+    {
+        Progress part(&own, 0, 75, true);
+        const std::size_t n = items.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            std::vector<double> start(std::size_t(std::max(m_nrChannels, 0)), 0.0);
+            if (m_kind == SpotColorRefinementKind && items[i] && items[i]->solidModel())
+                start = items[i]->solidModel()->values(1).values;
+            m_entries.push_back(makeEntry(items[i], start, true));
+            part.setValue(n > 1 ? double(i) / double(n - 1) * 100.0 : 100.0);
+        }
+    }
+    m_holders = std::move(holders);
+    {
+        Progress part(&own, 75, 90, true);
+        m_holders.front()->getInfo(false, &part, unsigned(m_nrChannels), m_patchRecipes, m_entries);
+        for (std::size_t h = 1; h < m_holders.size(); ++h)
+            m_holders[h]->getInfo(true, &part, unsigned(m_nrChannels), m_patchRecipes, m_entries);
+    }
+    {
+        Progress part(&own, 90, 100, true);
+        buildChart(&part);
+    }
+    own.setValue(100);
+}
+
+double InksRefinement::deltaE(const double* labA, const double* labB) const
+{
+    return ColorLibraryContext::instance().deltaE(labA, labB, m_differenceFunction);
+}
+
+// No entries make no mean: that counts as not done either.
+double InksRefinement::averageDeltaE(unsigned iteration) const
+{
+    if (iteration >= m_iterationCount || m_entries.empty())
+        return -1.0;
+    double sum = 0.0;
+    for (const auto& entry : m_entries) {
+        if (iteration >= entry.history.size())
+            return -1.0;
+        sum += deltaE(entry.targetLab.values.data(), entry.history[iteration].lab.values.data());
+    }
+    return sum / double(m_entries.size());
+}
+
+std::vector<boost::shared_ptr<TSpotColorRefinement>> InksRefinement::spotColorRefinements() const
+{
+    std::vector<boost::shared_ptr<TSpotColorRefinement>> out;
+    if (m_kind == SpotColorRefinementKind)
+        for (const auto& holder : m_holders)
+            out.push_back(static_cast<SpotColorRefinementHolder&>(*holder).refinement());
+    return out;
+}
+
+std::vector<boost::shared_ptr<TTintRefinement>> InksRefinement::tintRefinements() const
+{
+    std::vector<boost::shared_ptr<TTintRefinement>> out;
+    if (m_kind == TintRefinementKind)
+        for (const auto& holder : m_holders)
+            out.push_back(static_cast<TintRefinementHolder&>(*holder).refinement());
+    return out;
+}
+
+// Fewer values than the chart has patches is refused before anything
+// changes: a short list would feed other patches' readings to the inks.
+void InksRefinement::setMeasuredLabs(const std::vector<double>& labs)
+{
+    if (labs.size() < std::size_t(m_chart->patchCount()) * 3)
+        throw std::runtime_error("Fewer measurements than chart patches");
+    for (int i = 0; i < m_chart->patchCount(); ++i) {
+        const auto from = labs.begin() + std::ptrdiff_t(i) * 3;
+        m_chart->patch(i).measuredLab = ColorValues{{from, from + 3}, false};
+    }
+}
+
+void InksRefinement::processMeasurements(const std::vector<double>& labs, Progress* progress)
+{
+    Progress own(progress);
+    own.setText(localize("GENERATING REFINEMENTS...", std::string()));
+    setMeasuredLabs(labs);
+
+    // The copy joins the holders only once it iterated: a failed iteration
+    // must not leave a state that no iteration count stands for.
+    boost::shared_ptr<InkRefinementHolder> copy = m_holders.back()->copy();
+    if (!copy)
+        throw std::runtime_error(lastErrorText());
+    own.setText(localize("GENERATING REFINEMENTS...", std::string()));
+
+    // Each ink's readings are found by the chart's own record of which patch
+    // belongs to which ink, so that an ink printed without recipes (one
+    // patch) cannot shift the readings of the inks after it.
+    const std::size_t n = m_entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const int state = m_entries[i].state;
+        const auto recipes = m_patchRecipes.find(unsigned(i));
+        if ((state == CouldBeImproved || state == PauseRequested) && recipes != m_patchRecipes.end()) {
+            std::vector<const double*> points;
+            for (int p = 0; p < m_chart->patchCount(); ++p)
+                if (m_chart->patch(p).entryIndex == int(i))
+                    points.push_back(&labs[std::size_t(p) * 3]);
+            if (points.size() == recipes->second.size())
+                copy->processPoints(int(i), points.data());
+        }
+        own.setValue(n > 1 ? double(i) / double(n - 1) * 95.0 : 95.0);
+    }
+    if (copy->iterate(0) != 0)
+        throw std::runtime_error(lastErrorText());
+    m_holders.push_back(copy);
+    {
+        Progress root;
+        copy->getInfo(true, &root, unsigned(m_nrChannels), m_patchRecipes, m_entries);
+    }
+    own.setValue(100);
+    ++m_iterationCount;
+    Progress root;
+    buildChart(&root);
+    own.setValue(100);
+}
+
+void InksRefinement::appendStored(const boost::shared_ptr<InkRefinementHolder>& holder, const std::vector<double>& labs)
+{
+    setMeasuredLabs(labs);
+    m_holders.push_back(holder);
+    Progress root;
+    holder->getInfo(true, &root, unsigned(m_nrChannels), m_patchRecipes, m_entries);
+    ++m_iterationCount;
+    buildChart(&root);
+}
+
+void InksRefinement::applyStoredIteration(const std::vector<double>& labs,
+                                          const boost::shared_ptr<TSpotColorRefinement>& storedRefinement)
+{
+    appendStored(boost::shared_ptr<InkRefinementHolder>(new SpotColorRefinementHolder(storedRefinement)), labs);
+}
+
+void InksRefinement::applyStoredIteration(const std::vector<double>& labs,
+                                          const boost::shared_ptr<TTintRefinement>& storedRefinement)
+{
+    appendStored(boost::shared_ptr<InkRefinementHolder>(new TintRefinementHolder(storedRefinement)), labs);
+}
+
+// Only inks still being refined are printed; paused and resumed ones wait.
+void InksRefinement::buildChart(Progress* progress)
+{
+    auto chart = boost::shared_ptr<RefinementChart>(new RefinementChart(m_strategy));
+    const std::size_t n = m_entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (m_entries[i].state != CouldBeImproved)
+            continue;
+        if (progress)
+            progress->setValue(double(i) / double(n) * 100.0);
+        const auto recipes = m_patchRecipes.find(unsigned(i));
+        if (recipes != m_patchRecipes.end())
+            chart->addGroup(recipes->second, int(i));
+        else
+            chart->addPatch(m_entries[i].chartValues, int(i));
+    }
+    if (progress)
+        progress->setValue(100);
+    m_chart = chart;
+}
+
+void InksRefinement::undoLastIteration()
+{
+    if (m_iterationCount == 0)
+        return;
+    for (auto& entry : m_entries) {
+        if (!entry.history.empty())
+            entry.history.pop_back();
+        entry.state = entry.history.empty() ? int(CouldBeImproved) : entry.history.back().state;
+    }
+    m_holders.pop_back();
+    Progress root;
+    m_holders.back()->getInfo(false, &root, unsigned(m_nrChannels), m_patchRecipes, m_entries);
+    buildChart(&root);
+    --m_iterationCount;
+}
+
+bool InksRefinement::pauseInk(int index)
+{
+    if (m_holders.back()->pauseRefinement(index) != 0)
+        return false;
+    entry(index).state = PauseRequested;
+    return true;
+}
+
+bool InksRefinement::resumeInk(int index)
+{
+    if (m_holders.back()->resumeRefinement(index) != 0)
+        return false;
+    entry(index).state = ResumeRequested;
+    return true;
+}
+
+void InksRefinement::finalize()
+{
+    if (m_holders.back()->iterate(1) != 0)
+        throw std::runtime_error(lastErrorText());
+}
+
+void InksRefinement::generateGridCharts()
+{
+    Progress root;
+    m_holders.back()->generateGridCharts(&root, &refinementProgressCallback);
+}
+
+int InksRefinement::refinementProgressCallback(void* context, double percentage)
+{
+    auto* progress = static_cast<Progress*>(context);
+    if (!progress)
+        return 0;
+    progress->setValue(percentage);
+    return progress->isCancelled() ? 1 : 0;
+}

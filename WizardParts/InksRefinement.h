@@ -1,15 +1,28 @@
-// What the shared refinement pages need of the ink refinement engine: the
-// engine object that takes the refinement items and reads their starting
-// values, and the solid and tint parts that an item carries.
+// The ink refinement engine of one refinement run: it wraps the colour
+// library's spot-colour or tint refinement, keeps one holder per state of
+// that refinement (one from construction, one per iteration), one entry per
+// ink with its target, start and refined values, measured Lab values and
+// state, and the patches the next test chart must carry. It also holds the
+// solid and tint parts of the refinement items.
 #pragma once
 
+#include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <string>
 #include <vector>
 
+class InkModel;
+class InkRefinementHolder;
 class InkRefinementModel;
+class Progress;
+class StrategyModel;
 struct InkInitialValues;
+struct TSpotColorRefinement;
+struct TTintRefinement;
 
 // One set of ink values with the flag the engine copies per ink.
 struct RefineValueSet
@@ -51,19 +64,162 @@ private:
     InkRefinementModel* m_item;
 };
 
-// The engine of one refinement run. It starts from the items' initial
-// values, which it reads once when it is built.
-class InksRefinement
+enum RefinementKind {
+    SpotColorRefinementKind = 0,
+    TintRefinementKind = 1
+};
+
+enum InkRefinementState {
+    OnTarget = 0,
+    CouldBeImproved = 1,
+    CouldNotImproveFurther = 2,
+    Paused = 3,
+    PauseRequested = 4,
+    ResumeRequested = 5
+};
+
+// The localized text of a state; empty for any other value.
+std::string inkRefinementStateText(int state);
+
+// Lab (three values) or ink values (one fraction per output channel).
+struct ColorValues
+{
+    std::vector<double> values;
+    bool unset = true;
+};
+using PatchRecipe = ColorValues;
+using PatchRecipes = std::map<unsigned, std::vector<PatchRecipe>>;
+
+struct InkRefinementHistoryItem
+{
+    ColorValues lab;
+    int state = CouldBeImproved;
+};
+
+class InksRefinement;
+
+struct InkRefinementEntry
+{
+    InksRefinement* owner = nullptr;
+    boost::shared_ptr<InkModel> ink;
+    bool outOfGamut = false;
+    ColorValues targetLab;
+    ColorValues predictedLab;
+    ColorValues startValues;
+    ColorValues firstLab;
+    ColorValues chartValues;
+    ColorValues refinedValues;
+    ColorValues lastLab;
+    int state = CouldBeImproved;
+    std::vector<InkRefinementHistoryItem> history;
+};
+
+struct RefinementPatch
+{
+    ColorValues values;
+    ColorValues predictedLab;
+    ColorValues measuredLab;
+    int group = -1;
+    int indexInGroup = -1;
+    int entryIndex = -1;
+};
+
+// The test patches of the next chart, in entry order; the patches of one
+// ink with several recipes form a group.
+class RefinementChart
 {
 public:
-    explicit InksRefinement(std::vector<boost::shared_ptr<InkRefinementModel>> items);
-    ~InksRefinement();
+    explicit RefinementChart(const boost::shared_ptr<StrategyModel>& strategy);
 
-    const std::vector<boost::shared_ptr<InkRefinementModel>>& items() const { return m_items; }
-    // One record per item, in item order.
-    const std::vector<InkInitialValues>& initialValues() const { return m_initial; }
+    boost::shared_ptr<StrategyModel> strategy() const { return m_strategy; }
+    int patchCount() const { return int(m_patches.size()); }
+    const RefinementPatch& patch(int index) const { return m_patches.at(std::size_t(index)); }
+    RefinementPatch& patch(int index) { return m_patches.at(std::size_t(index)); }
+    int groupCount() const { return int(m_groups.size()); }
+    const std::vector<int>& group(int index) const { return m_groups.at(std::size_t(index)); }
+
+    void addPatch(const ColorValues& values, int entryIndex);
+    void addGroup(const std::vector<PatchRecipe>& recipes, int entryIndex);
 
 private:
-    std::vector<boost::shared_ptr<InkRefinementModel>> m_items;
-    std::vector<InkInitialValues> m_initial;
+    ColorValues predictedLab(const ColorValues& values) const;
+
+    boost::shared_ptr<StrategyModel> m_strategy;
+    std::vector<RefinementPatch> m_patches;
+    std::vector<std::vector<int>> m_groups;
+};
+
+class InksRefinement : boost::noncopyable
+{
+public:
+    using ItemList = std::vector<boost::shared_ptr<InkRefinementModel>>;
+
+    // A new refinement of the items' inks; throws std::runtime_error.
+    InksRefinement(int kind, const boost::shared_ptr<StrategyModel>& strategy, const ItemList& items,
+                   Progress* progress, int differenceFunction, double onTargetDeltaE, int maxNrPatches);
+    // A refinement restored from its stored states, the first one made at
+    // construction, then one per iteration.
+    InksRefinement(const boost::shared_ptr<StrategyModel>& strategy, const ItemList& items, Progress* progress,
+                   const std::vector<boost::shared_ptr<TSpotColorRefinement>>& storedRefinements);
+    InksRefinement(const boost::shared_ptr<StrategyModel>& strategy, const ItemList& items, Progress* progress,
+                   const std::vector<boost::shared_ptr<TTintRefinement>>& storedRefinements);
+    virtual ~InksRefinement();
+
+    int kind() const { return m_kind; }
+    boost::shared_ptr<StrategyModel> strategy() const { return m_strategy; }
+    int nrChannels() const { return m_nrChannels; }
+    int differenceFunction() const { return m_differenceFunction; }
+    double onTargetDeltaE() const { return m_onTargetDeltaE; }
+    int maxNrPatches() const { return m_maxNrPatches; }
+    boost::shared_ptr<RefinementChart> chart() const { return m_chart; }
+    unsigned iterationCount() const { return m_iterationCount; }
+    int entryCount() const { return int(m_entries.size()); }
+    InkRefinementEntry& entry(int index) { return m_entries.at(std::size_t(index)); }
+    const InkRefinementEntry& entry(int index) const { return m_entries.at(std::size_t(index)); }
+    const PatchRecipes& patchRecipes() const { return m_patchRecipes; }
+    double deltaE(const double* labA, const double* labB) const;
+    // Mean delta E from target of all inks after that iteration; -1 for an
+    // iteration not done yet.
+    double averageDeltaE(unsigned iteration) const;
+    std::vector<boost::shared_ptr<TSpotColorRefinement>> spotColorRefinements() const;
+    std::vector<boost::shared_ptr<TTintRefinement>> tintRefinements() const;
+
+    // Three values (L, a, b) per patch of the current chart, in chart order.
+    void processMeasurements(const std::vector<double>& labs, Progress* progress);
+    // The same iteration when its outcome is known already (a resumed task).
+    void applyStoredIteration(const std::vector<double>& labs,
+                              const boost::shared_ptr<TSpotColorRefinement>& storedRefinement);
+    void applyStoredIteration(const std::vector<double>& labs,
+                              const boost::shared_ptr<TTintRefinement>& storedRefinement);
+    void undoLastIteration();
+    bool pauseInk(int index);
+    bool resumeInk(int index);
+    void finalize();
+    void generateGridCharts();
+
+    // The colour library's progress function; context is a Progress.
+    static int refinementProgressCallback(void* context, double percentage);
+
+private:
+    void checkStrategy() const;
+    std::string inkMask() const;
+    InkRefinementEntry makeEntry(const boost::shared_ptr<InkRefinementModel>& item, const std::vector<double>& start,
+                                 bool predictWithInk);
+    void restore(const ItemList& items, Progress* progress,
+                 std::vector<boost::shared_ptr<InkRefinementHolder>> holders);
+    void setMeasuredLabs(const std::vector<double>& labs);
+    void appendStored(const boost::shared_ptr<InkRefinementHolder>& holder, const std::vector<double>& labs);
+    void buildChart(Progress* progress);
+
+    int m_kind = TintRefinementKind;
+    boost::shared_ptr<StrategyModel> m_strategy;
+    int m_nrChannels = 0;
+    int m_differenceFunction = 0;
+    double m_onTargetDeltaE = 0.0;
+    int m_maxNrPatches = 0;
+    boost::shared_ptr<RefinementChart> m_chart;
+    std::vector<InkRefinementEntry> m_entries;
+    unsigned m_iterationCount = 0;
+    PatchRecipes m_patchRecipes;
+    std::vector<boost::shared_ptr<InkRefinementHolder>> m_holders;
 };

@@ -1,78 +1,95 @@
-// What the select-proofer page needs of the refine-inks wizard's proofer
-// code: the columns of the proofer list and the model behind a row.
+// The columns in which proofer lists show proofers, and the texts and
+// pictures of a proofer's set-up state and of its unfinished refine-inks
+// task. Every cell is computed when the view asks for it.
 #pragma once
 
+#include "View/ColorObjectNameColumn.h"
 #include "Widgets/ColumnDelegate.h"
 
 #include <boost/shared_ptr.hpp>
 
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+class ActionLock;
 class ColorObjectModel;
 class ProoferModel;
+class RefineInksRecord;
 
-// The colour-object model of the row (its colour-object item under role
-// 33); null when none.
+// The colour-object model of the row; null when none.
 boost::shared_ptr<ColorObjectModel> colorObjectModelFromIndex(const QModelIndex& index);
+// The row's proofer; null when the row has none.
+boost::shared_ptr<ProoferModel> prooferFromIndex(const QModelIndex& index);
 
-// A proofer column whose cells come from the row's proofer.
-class ProoferColumnDelegate : public ColumnDelegate
-{
-public:
-    QVariant defaultData(const QModelIndex& index, int role) const override;
+// "LAST CHECK ON: ", "RECALIBRATED ON: ", ... with the date of the
+// proofer's last set-up action.
+QString prooferSetupText(const ProoferModel& proofer);
+// What is wrong with the row's output profile; empty when nothing. missing
+// is set when the proofer's profile is not in the database.
+QString outputProfileProblem(const QModelIndex& index, bool* missing);
+QString qlfFileProblem(const QModelIndex& index);
+// The orange "1" badge of an unfinished task, outlined when the task can
+// no longer be resumed; and a picture with that badge in its corner.
+QPixmap unfinishedTaskBadge(const RefineInksRecord& record);
+QIcon badgedIcon(const QString& pixmapPath, const RefineInksRecord& record);
+// The unfinished refine-inks task of the proofer; null when none.
+boost::shared_ptr<RefineInksRecord> unfinishedRefineInksRecord(const boost::shared_ptr<ProoferModel>& proofer);
+// Gives a locked refine-inks action the badge and the tool-tip line of the
+// proofer's unfinished task; the lock keeps what the action had before.
+void markUnfinishedRefineInksTask(ActionLock& lock, const boost::shared_ptr<ProoferModel>& proofer);
 
-protected:
-    virtual QVariant prooferData(const ProoferModel& proofer, int role) const = 0;
-};
-
-class ProoferUnfinishedTasksColumnDelegate : public ProoferColumnDelegate
-{
-public:
-    ProoferUnfinishedTasksColumnDelegate();
-
-protected:
-    QVariant prooferData(const ProoferModel& proofer, int role) const override;
-};
-
-class ProoferNameColumnDelegate : public ProoferColumnDelegate
+class ProoferNameColumnDelegate : public ColorObjectNameColumnDelegate
 {
 public:
     ProoferNameColumnDelegate();
-
-protected:
-    QVariant prooferData(const ProoferModel& proofer, int role) const override;
 };
 
-class ProoferInkSetColumnDelegate : public ProoferColumnDelegate
-{
-public:
-    ProoferInkSetColumnDelegate();
-
-protected:
-    QVariant prooferData(const ProoferModel& proofer, int role) const override;
-};
-
-class ProoferOutputProfileColumnDelegate : public ProoferColumnDelegate
-{
-public:
-    ProoferOutputProfileColumnDelegate();
-
-protected:
-    QVariant prooferData(const ProoferModel& proofer, int role) const override;
-};
-
-class ProoferLastRecalibrateColumnDelegate : public ProoferColumnDelegate
+class ProoferLastRecalibrateColumnDelegate : public ColumnDelegate
 {
 public:
     ProoferLastRecalibrateColumnDelegate();
-
-protected:
-    QVariant prooferData(const ProoferModel& proofer, int role) const override;
+    QVariant defaultData(const QModelIndex& index, int role) const override;
 };
 
-class ProoferLastSetupStatusColumnDelegate : public ProoferColumnDelegate
+class ProoferLastSetupStatusColumnDelegate : public ColumnDelegate
 {
 public:
     ProoferLastSetupStatusColumnDelegate();
-
-protected:
-    QVariant prooferData(const ProoferModel& proofer, int role) const override;
+    QAbstractItemDelegate* createItemDelegate(QWidget* view) override;
+    // 1 when the left row sorts first: no proofer, unreadable history, never
+    // set up, failed set-up, then the latest set-up first.
+    int compare(const QModelIndex& left, const QModelIndex& right) const override;
 };
+
+class ProoferInkSetColumnDelegate : public ColumnDelegate
+{
+public:
+    ProoferInkSetColumnDelegate();
+    QVariant defaultData(const QModelIndex& index, int role) const override;
+};
+
+class ProoferOutputProfileColumnDelegate : public ColumnDelegate
+{
+public:
+    ProoferOutputProfileColumnDelegate();
+    QVariant defaultData(const QModelIndex& index, int role) const override;
+};
+
+class ProoferUnfinishedTasksColumnDelegate : public ColumnDelegate
+{
+public:
+    ProoferUnfinishedTasksColumnDelegate();
+    QVariant defaultData(const QModelIndex& index, int role) const override;
+    int compare(const QModelIndex& left, const QModelIndex& right) const override;
+};
+
+class ProoferQlfFileNameColumnDelegate : public ColumnDelegate
+{
+public:
+    ProoferQlfFileNameColumnDelegate();
+    QVariant defaultData(const QModelIndex& index, int role) const override;
+};
+
+// The status column's icon: new, ok or not ok.
+QString prooferSetupStatusPixmapPath(const QModelIndex& index);

@@ -1,6 +1,7 @@
 # Refining wizards' shared model, refinement items and selection pages.
 list(APPEND WIZARDPARTS_SOURCES
   InksRefinement.cpp
+  InkRefinementHolder.cpp
   InksRefinementWizardModel.cpp
   InkRefinementModel.cpp
   StrategyWidgets.cpp
@@ -15,6 +16,8 @@ list(APPEND WIZARDPARTS_SOURCES
   SelectProoferPage.cpp)
 list(APPEND WIZARDPARTS_TEST_SOURCES
   tests/InksRefinementWizardModel_tests.cpp
+  tests/InksRefinement_tests.cpp
+  tests/ProoferColumns_tests.cpp
   tests/SelectStrategyPage_tests.cpp
   tests/StrategyWidgets_tests.cpp
   tests/InkListAndConfirmation_tests.cpp

@@ -103,7 +103,7 @@ TEST_F(ApplicationWindowsTest, ANewWindowTakesTheLowestFreeIndex)
     WindowController* again = app->createWindow();
     EXPECT_EQ(again->windowIndex(), 1);
     EXPECT_EQ(app->window(1), again);
-    EXPECT_EQ(again->mainWindow()->windowTitle(), "CHROMAPLAN (2)");
+    EXPECT_TRUE(again->mainWindow()->windowTitle().startsWith("CHROMAPLAN (2) - "));
     EXPECT_EQ(app->createWindow()->windowIndex(), 3);
 }
 

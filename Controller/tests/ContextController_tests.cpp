@@ -151,8 +151,16 @@ protected:
         d = window.make("D", journal);
         x = window.make("X", journal);
         window.initializeContexts();
+        library = window.currentContext();
     }
-    std::vector<ContextController*> stack(std::initializer_list<ContextController*> list) { return list; }
+    // A window always has its library's explorer at the bottom of the stack.
+    std::vector<ContextController*> stack(std::initializer_list<ContextController*> list)
+    {
+        std::vector<ContextController*> entries{library};
+        entries.insert(entries.end(), list.begin(), list.end());
+        return entries;
+    }
+    std::vector<ContextController*> exactly(std::initializer_list<ContextController*> list) { return list; }
     ContextStackWidget* breadcrumb() { return window.contextArea()->titleArea()->stackWidget(); }
     void walkTo(std::initializer_list<JournalContext*> path)
     {
@@ -164,13 +172,15 @@ protected:
     Journal journal;
     TestWindow window;
     JournalContext *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr, *x = nullptr;
+    ContextController* library = nullptr;
 };
 
 } // namespace
 
 TEST_F(ContextStackTest, EnteringRestoresOnceShowsAttachesAndFocusesLeavingSavesEveryTime)
 {
-    EXPECT_EQ(window.currentContext(), nullptr);
+    ASSERT_NE(library, nullptr) << "the window opens on its library's explorer";
+    ASSERT_EQ(window.contextStack(), stack({}));
     ASSERT_TRUE(window.switchContext(a));
     ASSERT_TRUE(window.switchContext(b));
     ASSERT_TRUE(window.switchContext(a));
@@ -183,7 +193,7 @@ TEST_F(ContextStackTest, EnteringRestoresOnceShowsAttachesAndFocusesLeavingSaves
     EXPECT_EQ(window.currentContext(), a);
     EXPECT_TRUE(a->isActive());
     EXPECT_FALSE(b->isActive());
-    EXPECT_TRUE(window.contextStack().empty()) << "a switch alone does not touch the stack";
+    EXPECT_EQ(window.contextStack(), stack({})) << "a switch alone does not touch the stack";
 }
 
 TEST_F(ContextStackTest, ActivatingPushesNewContextsAndWalksBackPoppingFromTheTop)
@@ -192,16 +202,16 @@ TEST_F(ContextStackTest, ActivatingPushesNewContextsAndWalksBackPoppingFromTheTo
     EXPECT_EQ(window.contextStack(), stack({a, b, c}));
     EXPECT_EQ(window.previousContext(), b);
     EXPECT_EQ(breadcrumb()->contextStack(), stack({a, b, c}));
-    EXPECT_EQ(breadcrumb()->links().size(), 2u);
+    EXPECT_EQ(breadcrumb()->links().size(), 3u);
 
     ASSERT_TRUE(window.activateContext(a));
     const Journal expected{"canLeave C", "save C",  "deactivate C", "show A",
                            "attach A",   "focus A", "popped C",     "popped B"};
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(window.contextStack(), stack({a}));
-    EXPECT_EQ(window.previousContext(), nullptr);
+    EXPECT_EQ(window.previousContext(), library);
     EXPECT_EQ(breadcrumb()->contextStack(), stack({a}));
-    EXPECT_TRUE(breadcrumb()->links().empty());
+    EXPECT_EQ(breadcrumb()->links().size(), 1u);
 }
 
 TEST_F(ContextStackTest, ActivatingANewContextOnTopOfTheStackPushesIt)
@@ -215,10 +225,10 @@ TEST_F(ContextStackTest, ActivatingANewContextOnTopOfTheStackPushesIt)
 TEST_F(ContextStackTest, ActivatingTheCurrentContextChangesNothing)
 {
     walkTo({a, b});
-    const ContextWidget* link = breadcrumb()->links().at(0);
+    const ContextWidget* link = breadcrumb()->links().at(1);
     EXPECT_TRUE(window.activateContext(b));
     EXPECT_TRUE(journal.empty());
-    EXPECT_EQ(breadcrumb()->links().at(0), link) << "not even the breadcrumb is rebuilt";
+    EXPECT_EQ(breadcrumb()->links().at(1), link) << "not even the breadcrumb is rebuilt";
     EXPECT_FALSE(window.activateContext(nullptr));
     EXPECT_EQ(window.currentContext(), b);
 }
@@ -230,8 +240,8 @@ TEST_F(ContextStackTest, ShowingALibraryContextPopsEveryEntryButTheOneJustLeft)
     const Journal expected{"canLeave C", "save C",  "deactivate C", "restore X", "show X",
                            "attach X",   "focus X", "popped B",     "popped A"};
     EXPECT_EQ(journal, expected);
-    EXPECT_EQ(window.contextStack(), stack({x}));
-    EXPECT_EQ(breadcrumb()->contextStack(), stack({x}));
+    EXPECT_EQ(window.contextStack(), exactly({x}));
+    EXPECT_EQ(breadcrumb()->contextStack(), exactly({x}));
     EXPECT_EQ(x->librarySection(), ContextController::kNoLibrarySection);
 }
 
@@ -332,7 +342,7 @@ TEST_F(ContextStackTest, ClickingALinkOfTheBreadcrumbWalksBackToItsContext)
     window.mainWindow()->show();
     window.contextArea()->titleArea()->show();
     QApplication::processEvents();
-    HyperLink* link = breadcrumb()->links().at(0)->link();
+    HyperLink* link = breadcrumb()->links().at(1)->link();
     ASSERT_TRUE(link->isVisible());
     // A real click: the breadcrumb is rebuilt from inside the link's own
     // mouse handler.

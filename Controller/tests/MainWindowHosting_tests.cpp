@@ -4,6 +4,7 @@
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
 #include "Controller/WindowActionTable.h"
+#include "Controller/ContextController.h"
 #include "Controller/WindowController.h"
 #include "Preferences/SpectroPreferences.h"
 #include "View/MainWindow.h"
@@ -45,6 +46,12 @@ protected:
         return {list.begin(), list.end()};
     }
 
+    // The title's tail: the library's explorer on screen.
+    static QString contextPart(WindowController* w)
+    {
+        return " - " + QString::fromStdString(w->currentContext()->title());
+    }
+
     WindowController* controller = nullptr;
     MainWindow* window = nullptr;
 };
@@ -58,13 +65,14 @@ TEST_F(MainWindowHostingTest, HandsItsWindowItselfAndItsIndex)
 
 TEST_F(MainWindowHostingTest, TitlesCountWindowsFromOne)
 {
-    EXPECT_EQ(window->windowTitle(), "CHROMAPLAN");
+    ASSERT_NE(controller->currentContext(), nullptr);
+    EXPECT_EQ(window->windowTitle(), "CHROMAPLAN" + contextPart(controller));
     WindowController* second = Application::instance()->createWindow();
     EXPECT_EQ(second->mainWindow()->objectName(), "MAIN WINDOW 1");
-    EXPECT_EQ(second->mainWindow()->windowTitle(), "CHROMAPLAN (2)");
-    EXPECT_EQ(second->mainWindow()->windowAction()->text(), "CHROMAPLAN (2)");
-    second->refreshWindowTitle();
-    EXPECT_EQ(second->mainWindow()->windowTitle(), "CHROMAPLAN (2)");
+    EXPECT_EQ(second->mainWindow()->windowTitle(), "CHROMAPLAN (2)" + contextPart(second));
+    EXPECT_EQ(second->mainWindow()->windowAction()->text(), "CHROMAPLAN (2)" + contextPart(second));
+    ASSERT_TRUE(second->switchContext(nullptr));
+    EXPECT_EQ(second->mainWindow()->windowTitle(), "CHROMAPLAN (2)") << "no context, no tail";
 }
 
 TEST_F(MainWindowHostingTest, RegistersItsCheckableWindowActionUnderGroupZero)
@@ -74,7 +82,7 @@ TEST_F(MainWindowHostingTest, RegistersItsCheckableWindowActionUnderGroupZero)
     EXPECT_EQ(entries[0].window, window);
     EXPECT_EQ(entries[0].action, window->windowAction());
     EXPECT_TRUE(window->windowAction()->isCheckable());
-    EXPECT_EQ(window->windowAction()->text(), "CHROMAPLAN");
+    EXPECT_EQ(window->windowAction()->text(), "CHROMAPLAN" + contextPart(controller));
 }
 
 TEST_F(MainWindowHostingTest, EditingAndInstrumentActionsBelongToTheWindow)
@@ -96,10 +104,10 @@ TEST_F(MainWindowHostingTest, MenusComeFromTheActionTableWithoutMissingIds)
     EXPECT_TRUE(bar[4]->isSeparator());
     EXPECT_EQ(bar[5]->menu(), menu("HELP (MENU)"));
     EXPECT_EQ(menu("FILE (MENU)")->title(), "FILE (MENU)");
-    // 28, 10 and 11 belong to explorers and the library, which are not here.
+    // 28 belongs to the strategies module, which is not here.
     EXPECT_EQ(entries(menu("FILE (MENU)")), (std::vector<int>{4, 5, -1, 0}));
     EXPECT_EQ(entries(menu("EDIT (MENU)")), (std::vector<int>{21, 22, 23, 24, 25, -1, 3}));
-    EXPECT_EQ(entries(menu("KEYWORDS (MENU)")), (std::vector<int>{9}));
+    EXPECT_EQ(entries(menu("KEYWORDS (MENU)")), (std::vector<int>{9, 10, 11}));
     EXPECT_EQ(entries(menu("HELP (MENU)")), (std::vector<int>{2, 1}));
     // A second set-up changes nothing.
     window->setupMenus(mainWindowLayout());
@@ -157,13 +165,23 @@ TEST_F(MainWindowHostingTest, WindowMenuOffersThePressSimulatorOnlyWhenThePrefer
     EXPECT_EQ(items[5], controller->actions()->action(ActionId::DigitalPressSimulator));
 }
 
-TEST_F(MainWindowHostingTest, DragsAreRefusedWhileNoExplorerIsActive)
+TEST_F(MainWindowHostingTest, DragsAreTakenOnlyWhileAnExplorerIsCurrent)
 {
     std::unique_ptr<QMimeData> data = urlData({QUrl::fromLocalFile("/tmp/a.icc")});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    enter.setAccepted(true);
-    deliver(window, &enter);
-    EXPECT_FALSE(enter.isAccepted());
+    // Each drag starts from the opposite answer, so only the window decides.
+    const auto accepted = [&] {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(!controller->currentContextIsExplorer());
+        deliver(window, &enter);
+        return enter.isAccepted();
+    };
+    ContextController* explorer = controller->currentContext();
+    ASSERT_TRUE(controller->currentContextIsExplorer());
+    EXPECT_TRUE(accepted());
+    ASSERT_TRUE(controller->switchContext(nullptr));
+    EXPECT_FALSE(accepted());
+    ASSERT_TRUE(controller->switchContext(explorer));
+    EXPECT_TRUE(accepted());
 }
 
 TEST_F(MainWindowHostingTest, DroppedFilesReachTheControllersImport)

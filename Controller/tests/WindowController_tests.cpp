@@ -72,7 +72,10 @@ protected:
 
 TEST_F(WindowControllerTest, RegistersTheTwentyThreeWindowActionsWithTheirTexts)
 {
-    const std::set<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 19, 20, 21, 22, 23, 24, 25, 26, 53, 54, 55};
+    // The window's 23, and the 17 of its library; no explorer of a module
+    // is registered in this test program.
+    std::set<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 19, 20, 21, 22, 23, 24, 25, 26, 53, 54, 55};
+    expected.insert({10, 11, 52, 48, 49, 50, 51, 31, 32, 30, 17, 56, 57, 58, 63, 64, 65});
     std::set<int> registered;
     for (int id = 0; id <= 71; ++id)
         if (action(id))

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -190,3 +191,17 @@ void mixInks(const TInk* const* inks, const double* coverage, int count, double 
 }
 
 } // namespace huecore
+
+namespace {
+constexpr double kRaster[] = {10.0, 25.0, 50.0, 75.0, 100.0};
+}
+
+int TInk_GetNumberOfRasterSteps(const TInk* ink) { return ink ? int(std::size(kRaster)) : 0; }
+
+int TInk_GetRasterPercentages(const TInk* ink, double* percentages)
+{
+    if (!ink || !percentages)
+        return -1;
+    std::copy(std::begin(kRaster), std::end(kRaster), percentages);
+    return 0;
+}

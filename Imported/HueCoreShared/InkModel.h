@@ -26,6 +26,11 @@ TInk* TIDB_GetInk(const char* group, const char* name);
 TInk* TIDB_GetColorInk(const char* kind, const double* values, int reserved1, int reserved2, const char* name,
                        char* buffer);
 void TInk_Kill(TInk* ink);
+// The tint raster of an ink: the tint percentages its tint refinement
+// corrects. Every ink of this library has the same raster.
+int TInk_GetNumberOfRasterSteps(const TInk* ink);
+// Writes that many percentages, ascending; 0, or -1 without an ink.
+int TInk_GetRasterPercentages(const TInk* ink, double* percentages);
 // 1 for the book names the library treats as the large spot-colour books.
 int TIDB_BookIsPantoneBook(const char* group);
 // The short name of a library ink ("C", "M", "Y", "K" for process inks,

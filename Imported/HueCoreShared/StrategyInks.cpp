@@ -7,8 +7,12 @@
 #include "Imported/HueCoreShared/Private/ColTransf.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <locale>
+#include <memory>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -180,7 +184,7 @@ const TCMS::InkModification* TCMS_ColTransfGetInkModification(const TColTransf* 
     strategy->modifications.clear();
     for (const std::string& item : items(strategy, "modifications")) {
         const TCMS::InkInfo ink = inkOf(item);
-        strategy->modifications.push_back({ink.bookName, ink.inkName});
+        strategy->modifications.push_back({ink.bookName, ink.inkName, {}});
     }
     if (index < 0 || index >= int(strategy->modifications.size()))
         return nullptr;
@@ -195,6 +199,58 @@ const char* TCMS_InkModificationGetBookName(const TCMS::InkModification* modific
 const char* TCMS_InkModificationGetInkName(const TCMS::InkModification* modification)
 {
     return modification ? modification->inkName.c_str() : "";
+}
+
+TCMS::InkModification* TCMS_InkModificationNew(const char* bookName, const char* inkName, int count,
+                                               const double* percentages, const double* const* rows, double)
+{
+    if (!bookName || !inkName || !*inkName || count <= 0 || !percentages || !rows || !rows[0] || !rows[1] || !rows[2]) {
+        error_set("invalid ink modification");
+        return nullptr;
+    }
+    auto modification = std::make_unique<TCMS::InkModification>();
+    modification->bookName = bookName;
+    modification->inkName = inkName;
+    for (int i = 0; i < count; ++i) {
+        const std::array<double, 4> tint = {percentages[i], rows[0][i], rows[1][i], rows[2][i]};
+        for (double v : tint)
+            if (!std::isfinite(v)) {
+                error_set("invalid ink modification");
+                return nullptr;
+            }
+        modification->tints.push_back(tint);
+    }
+    return modification.release();
+}
+
+void TCMS_InkModificationKill(TCMS::InkModification* modification) { delete modification; }
+
+int TCMS_ColTransfSetInkModification(TColTransf* strategy, TCMS::InkModification* modification)
+{
+    std::unique_ptr<TCMS::InkModification> owned(modification);
+    if (!strategy || !owned) {
+        error_set("no strategy or modification");
+        return 1;
+    }
+    const std::string item = itemOf(owned->bookName, owned->inkName);
+    if (item.find_first_of(";\n=") != std::string::npos) {
+        error_set("ink name not storable");
+        return 1;
+    }
+    std::vector<std::string> names = items(strategy, "modifications");
+    if (std::find(names.begin(), names.end(), item) == names.end())
+        names.push_back(item);
+    std::string list;
+    for (const auto& name : names)
+        list += (list.empty() ? "" : ";") + name;
+    strategy->settings["modifications"] = list;
+    std::ostringstream values;
+    values.imbue(std::locale::classic());
+    values.precision(10);
+    for (const auto& tint : owned->tints)
+        values << (values.tellp() > 0 ? ";" : "") << tint[0] << ' ' << tint[1] << ' ' << tint[2] << ' ' << tint[3];
+    strategy->settings["modification " + item] = values.str();
+    return 0;
 }
 
 int TCMS_ColTransfGetNumberOfInkMapping(const TColTransf* strategy)

@@ -20,6 +20,7 @@
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/Library.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct InkModification
 {
     std::string bookName;
     std::string inkName;
+    // Tint percentage, L, a, b per tint; empty for one read back by name.
+    std::vector<std::array<double, 4>> tints;
 };
 } // namespace TCMS
 
@@ -62,6 +65,16 @@ int TCMS_ColTransfGetNumberOfInkModification(const TColTransf* strategy);
 const TCMS::InkModification* TCMS_ColTransfGetInkModification(const TColTransf* strategy, int index);
 const char* TCMS_InkModificationGetBookName(const TCMS::InkModification* modification);
 const char* TCMS_InkModificationGetInkName(const TCMS::InkModification* modification);
+// A modification of an ink's tints: for each of count tint percentages the
+// Lab (rows[0..2] = L, a, b) the strategy converts that tint to. Null for a
+// missing name, no tints or a value that is not finite.
+TCMS::InkModification* TCMS_InkModificationNew(const char* bookName, const char* inkName, int count,
+                                               const double* percentages, const double* const* rows, double reserved);
+void TCMS_InkModificationKill(TCMS::InkModification* modification);
+// Takes over the modification (also on failure) and sets it as the
+// strategy's modification of that ink, replacing an earlier one; stored by
+// the next save under the key "modification <book>/<ink>". 0, or 1.
+int TCMS_ColTransfSetInkModification(TColTransf* strategy, TCMS::InkModification* modification);
 
 int TCMS_ColTransfGetNumberOfInkMapping(const TColTransf* strategy);
 // 0 and the names (valid while the handle lives) of mapping index.

@@ -1,6 +1,8 @@
 // The tint refinement file: a format line, the ink name, then one
-// "tint correction" pair per line. Bounded: at most 4096 pairs.
+// "tint correction" pair per line. Bounded: at most 4096 pairs. Format 2
+// adds, after a line "STATE", the running state of the refinement.
 #include "Imported/HueCoreShared/TintRefinement.h"
+#include "Imported/HueCoreShared/Private/InkRefinementState.h"
 #include "Imported/WideFileShared/WideFile.h"
 
 #include <cmath>
@@ -12,13 +14,15 @@ namespace {
 
 constexpr const char* kTintMagic = "TINT_REFINEMENT";
 constexpr const char* kSpotColorMagic = "SPOT_COLOR_REFINEMENT";
-constexpr int kFormat = 1;
+constexpr int kFormat = 2;
+constexpr const char* kStateLine = "STATE";
 constexpr std::size_t kMaxPairs = 4096;
 
 // Both kinds: a name and two lists of equal length.
 template <class T>
 int writeRefinement(const char* magic, const T* refinement, const std::string& name, const std::vector<double>& first,
-                    const std::vector<double>& second, const char* path)
+                    const std::vector<double>& second, const char* path,
+                    const std::shared_ptr<huecore::InkRefinementCore>& core)
 {
     if (!refinement || !path || first.size() != second.size() || first.size() > kMaxPairs
         || name.find('\n') != std::string::npos)
@@ -26,12 +30,14 @@ int writeRefinement(const char* magic, const T* refinement, const std::string& n
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out.precision(17);
-    out << magic << ' ' << kFormat << '\n' << name << '\n';
+    out << magic << ' ' << (core ? kFormat : 1) << '\n' << name << '\n';
     for (std::size_t i = 0; i < first.size(); ++i) {
         if (!std::isfinite(first[i]) || !std::isfinite(second[i]))
             return -1;
         out << first[i] << ' ' << second[i] << '\n';
     }
+    if (core)
+        out << kStateLine << '\n' << huecore::inkRefinementStateText(*core);
     return write_file_atomically_utf8(path, out.str()) == 0 ? 0 : -1;
 }
 
@@ -40,9 +46,11 @@ struct ReadRefinement
     std::string name;
     std::vector<double> first;
     std::vector<double> second;
+    std::shared_ptr<huecore::InkRefinementCore> core;
 };
 
-bool readRefinement(const char* magic, const char* path, ReadRefinement& result, int* status, int* detail)
+bool readRefinement(const char* magic, const char* path, ReadRefinement& result, int* status, int* detail,
+                    const TCMSLibraryPtr& library)
 {
     auto fail = [&](int code, int line) {
         if (status)
@@ -73,6 +81,12 @@ bool readRefinement(const char* magic, const char* path, ReadRefinement& result,
     int lineNumber = 2;
     while (std::getline(in, line)) {
         ++lineNumber;
+        if (format >= 2 && line == kStateLine) {
+            result.core = huecore::readInkRefinementState(in, library, lineNumber);
+            if (!result.core)
+                return fail(-1, lineNumber);
+            break;
+        }
         std::istringstream pair(line);
         pair.imbue(std::locale::classic());
         double a = 0, b = 0;
@@ -96,15 +110,17 @@ int TCMS_TintRefinementWriteToFile(const TTintRefinement* refinement, const char
     if (!refinement)
         return -1;
     return writeRefinement(kTintMagic, refinement, refinement->inkName, refinement->tints, refinement->corrections,
-                           path);
+                           path, refinement->core);
 }
 
-TTintRefinement* TCMS_TintRefinementReadFromFile(const TCMSLibraryPtr&, const char* path, int* status, int* detail)
+TTintRefinement* TCMS_TintRefinementReadFromFile(const TCMSLibraryPtr& library, const char* path, int* status,
+                                                 int* detail)
 {
     ReadRefinement read;
-    if (!readRefinement(kTintMagic, path, read, status, detail))
+    if (!readRefinement(kTintMagic, path, read, status, detail, library))
         return nullptr;
-    return new TTintRefinement{std::move(read.name), std::move(read.first), std::move(read.second)};
+    return new TTintRefinement{std::move(read.name), std::move(read.first), std::move(read.second),
+                               std::move(read.core)};
 }
 
 void TCMS_TintRefinementKill(TTintRefinement* refinement) { delete refinement; }
@@ -114,16 +130,17 @@ int TCMS_SpotColorRefinementWriteToFile(const TSpotColorRefinement* refinement, 
     if (!refinement)
         return -1;
     return writeRefinement(kSpotColorMagic, refinement, refinement->spotColorName, refinement->inkValues,
-                           refinement->deltaE, path);
+                           refinement->deltaE, path, refinement->core);
 }
 
-TSpotColorRefinement* TCMS_SpotColorRefinementReadFromFile(const TCMSLibraryPtr&, const char* path, int* status,
+TSpotColorRefinement* TCMS_SpotColorRefinementReadFromFile(const TCMSLibraryPtr& library, const char* path, int* status,
                                                            int* detail)
 {
     ReadRefinement read;
-    if (!readRefinement(kSpotColorMagic, path, read, status, detail))
+    if (!readRefinement(kSpotColorMagic, path, read, status, detail, library))
         return nullptr;
-    return new TSpotColorRefinement{std::move(read.name), std::move(read.first), std::move(read.second)};
+    return new TSpotColorRefinement{std::move(read.name), std::move(read.first), std::move(read.second),
+                                    std::move(read.core)};
 }
 
 void TCMS_SpotColorRefinementKill(TSpotColorRefinement* refinement) { delete refinement; }

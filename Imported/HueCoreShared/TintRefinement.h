@@ -7,8 +7,13 @@
 
 #include "Imported/HueCoreShared/Library.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace huecore {
+class InkRefinementCore;
+}
 
 struct TTintRefinement
 {
@@ -16,6 +21,9 @@ struct TTintRefinement
     // Tint percentages and their corrections, pairwise.
     std::vector<double> tints;
     std::vector<double> corrections;
+    // The state of a running refinement (InkRefinement.h); empty for one
+    // read from its file.
+    std::shared_ptr<huecore::InkRefinementCore> core;
 };
 
 // 0 on success; the file is written beside the target and renamed over it.
@@ -32,6 +40,7 @@ struct TSpotColorRefinement
     // Ink values tried (percent) and the colour difference each gave, pairwise.
     std::vector<double> inkValues;
     std::vector<double> deltaE;
+    std::shared_ptr<huecore::InkRefinementCore> core;
 };
 
 // As the tint refinement functions.

@@ -114,3 +114,8 @@ int CMSDFE_WriteXML(CMSDFE_Link* link, const std::string& pressId, const std::st
                     double chartSize, const CMSDFEConnect::StepAndRepeatSettings& stepAndRepeat,
                     const std::string& hotFolder, const CMSDFEConnect::InlineSettings& inlineSettings,
                     const std::string& inkLimitName);
+
+// Writes the inline-measurement ticket of a chart (CGATS text) as JSON at
+// path, atomically; extraMagenta asks the press to print with its extra
+// magenta. 0 on success; the last error text tells why it failed.
+int CMSDFE_MakeJSONTicket(const std::string& path, const std::string& chartCgats, bool extraMagenta);

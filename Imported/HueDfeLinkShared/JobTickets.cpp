@@ -6,6 +6,7 @@
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/Library.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -87,5 +88,47 @@ int CMSDFE_WriteXML(CMSDFE_Link* link, const std::string& pressId, const std::st
     xml << "</JobTicket>\n";
     if (!huecore::writeFileAtomically(folder + "/" + baseName + ".xml", xml.str()))
         return fail("cannot write the ticket of '" + baseName + "'");
+    return 0;
+}
+
+namespace {
+
+std::string jsonQuoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
+                out += escape;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + '"';
+}
+
+} // namespace
+
+int CMSDFE_MakeJSONTicket(const std::string& path, const std::string& chartCgats, bool extraMagenta)
+{
+    if (path.empty() || chartCgats.empty()) {
+        error_set("CMSDFE_MakeJSONTicket: no ticket path or no chart");
+        return -1;
+    }
+    const std::string json = "{\n  \"extraMagenta\": " + std::string(extraMagenta ? "true" : "false")
+                             + ",\n  \"chart\": " + jsonQuoted(chartCgats) + "\n}\n";
+    if (!huecore::writeFileAtomically(path, json)) {
+        error_set(("CMSDFE_MakeJSONTicket: cannot write '" + path + "'").c_str());
+        return -1;
+    }
     return 0;
 }

@@ -1,8 +1,9 @@
 // The kernel library's CGATS reader: the ink-set number and the patches
-// (data rows) of a CGATS/IT8 file.
+// (data rows) of a CGATS/IT8 file, with their device values and Lab.
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TCgats
 {
@@ -25,14 +26,36 @@ public:
     int SaveAs(const char* path) const;
     // The chart's text as read.
     const std::string& GetText() const { return text_; }
+    // Records the chart's layout in its header: rows, columns, pages and
+    // the instrument as keywords, and the ink set as INK_SET (a negative
+    // ink set writes none); the text is the ORIGINATOR when given. The
+    // remaining numbers are accepted and not kept here. 0 on success.
+    int AddLayoutInfo(int rows, int columns, int pages, int instrument, double patchWidth, double patchHeight,
+                      double pageWidth, double pageHeight, int orientation, int firstPatch, int inkSet, int flags,
+                      const char* originator);
+
+    // Data set 0 is the only one. Process colours are the device fields
+    // (every field but SAMPLE_ID, SAMPLE_NAME and the LAB_, XYZ_, SPECTRAL_
+    // and D_ fields), in the file's order; 0 for another set.
+    int GetNrProcessColors(int set) const;
+    int GetNrSamples(int set) const;
+    // values: GetNrProcessColors numbers; lab: three. 0 on success, -1 for a
+    // set or sample out of range or a chart without Lab fields.
+    int GetCoordinates(int set, int sample, double* values) const;
+    int GetLab(int set, int sample, double* lab) const;
 
 private:
     TCgats() = default;
     void Parse();
+    void ReadRows(void* it8);
 
     std::string text_;
     std::string errorText_;
     bool valid_ = false;
     int inkSet_ = -1;
     int patches_ = 0;
+    int processColors_ = 0;
+    bool hasLab_ = false;
+    // Per sample: the process colours, then L, a, b when the chart has them.
+    std::vector<std::vector<double>> rows_;
 };

@@ -46,6 +46,8 @@ public:
     // A measurement known only by XYZ (Y of the white = 1, D50).
     static TOneMeasurement FromXYZ(const double xyz[3]);
 
+    // A copy on the heap (the measurement editor takes plain pointers).
+    TOneMeasurement* Clone() const { return new TOneMeasurement(*this); }
     // The spectrum, null when the measurement holds none.
     const double* GetSpectralData() const { return spectrum_.empty() ? nullptr : spectrum_.data(); }
     int GetNrSpectralBands() const { return int(spectrum_.size()); }

@@ -208,6 +208,24 @@ std::string TCMS_LayoutGetGUIName(const char* name)
     return value(s, "gui", name);
 }
 
+std::string TCMS_LayoutGetZQName(const std::string& guiName)
+{
+    for (const std::string& name : TCMS_LayoutList()) {
+        Settings s;
+        if (readSettings(name.c_str(), s) && value(s, "gui", name) == guiName)
+            return name;
+    }
+    return guiName;
+}
+
+int TCMS_LayoutGetColorModel(const char* name)
+{
+    Settings s;
+    if (enter("TCMS_LayoutGetColorModel", name) || !readSettings(name, s))
+        return -1;
+    return intValue(s, "colormodel", 10);
+}
+
 int TCMS_LayoutGetNrInks(const char* name)
 {
     Settings s;

@@ -29,6 +29,11 @@ std::vector<std::string> TCMS_LayoutList();
 int TCMS_LayoutGetIsReadOnly(const char* name);
 // The display name; the name itself when the layout has none.
 std::string TCMS_LayoutGetGUIName(const char* name);
+// The layout whose display name it is; the text itself when none has it.
+std::string TCMS_LayoutGetZQName(const std::string& guiName);
+// The chart's data: the "colormodel" key, 10 (spectral) when absent; -1
+// for an unknown layout.
+int TCMS_LayoutGetColorModel(const char* name);
 int TCMS_LayoutGetNrInks(const char* name);
 // -1 when the chart reference file cannot be read.
 int TCMS_LayoutGetNrPages(const char* name);

@@ -13,7 +13,9 @@
 #include <lcms2.h>
 
 #include <cmath>
+#include <cstdint>
 #include <mutex>
+#include <utility>
 
 namespace Measure {
 
@@ -26,7 +28,25 @@ struct DummyProofer
     cmsHTRANSFORM transform = nullptr;
     int channels = 0;
     double scale = 1.0; // device percent to the transform's input range
+    // Seeded tone drift per channel: coverage c prints as gain * c^gamma.
+    std::vector<std::pair<double, double>> drift;
 } gProofer;
+
+// A small generator of its own, so that a seed gives the same drift on
+// every platform.
+double unitFromSeed(std::uint32_t& state)
+{
+    state = state * 1664525u + 1013904223u;
+    return double(state >> 8) / double(1u << 24) * 2.0 - 1.0;
+}
+
+double drifted(int channel, double percent)
+{
+    if (std::size_t(channel) >= gProofer.drift.size())
+        return percent;
+    const auto [gain, gamma] = gProofer.drift[std::size_t(channel)];
+    return std::fmin(std::fmax(gain * std::pow(percent / 100.0, gamma) * 100.0, 0.0), 100.0);
+}
 
 // Device values to Lab through the proofer profile, or through sRGB from a
 // subtractive approximation of the device values when there is none.
@@ -36,7 +56,7 @@ void deviceToLab(const std::vector<double>& device, double lab[3])
     if (gProofer.transform && int(device.size()) == gProofer.channels) {
         double in[cmsMAXCHANNELS] = {};
         for (int i = 0; i < gProofer.channels; ++i)
-            in[i] = std::fmin(std::fmax(device[std::size_t(i)], 0.0), 100.0) * gProofer.scale;
+            in[i] = drifted(i, std::fmin(std::fmax(device[std::size_t(i)], 0.0), 100.0)) * gProofer.scale;
         cmsCIELab out{};
         cmsDoTransform(gProofer.transform, in, &out, 1);
         lab[0] = out.L, lab[1] = out.a, lab[2] = out.b;
@@ -94,6 +114,27 @@ void setDummyProoferProfile(const std::string& iccPath)
     gProofer.scale = inks ? 1.0 : 0.01;
     cmsCloseProfile(labProfile);
     cmsCloseProfile(device);
+}
+
+void setDummyProoferDrift(std::uint32_t seed, double amplitude)
+{
+    std::lock_guard<std::mutex> guard(gProofer.lock);
+    gProofer.drift.clear();
+    if (amplitude <= 0.0)
+        return;
+    std::uint32_t state = seed ^ 0x9e3779b9u;
+    for (int channel = 0; channel < 16; ++channel) {
+        const double gain = 1.0 + 0.12 * amplitude * unitFromSeed(state);
+        const double gamma = 1.0 + 0.25 * amplitude * unitFromSeed(state);
+        gProofer.drift.emplace_back(gain, gamma);
+    }
+}
+
+void dummyReading(const std::vector<double>& device, const std::string& sampleId, double lab[3])
+{
+    deviceToLab(device, lab);
+    for (int i = 0; i < 3; ++i)
+        lab[i] += noise(sampleId, i);
 }
 
 Controller::Controller() = default;
@@ -183,9 +224,7 @@ void Controller::readNext()
         for (int i = 0; i < 3; ++i)
             lab[i] = fed->second[std::size_t(i)];
     } else {
-        deviceToLab(sample->device(), lab);
-        for (int i = 0; i < 3; ++i)
-            lab[i] += noise(sample->id(), i);
+        dummyReading(sample->device(), sample->id(), lab);
     }
     sample->measurement(4)->set(lab);
     if (m_view) {

@@ -18,6 +18,10 @@
 
 #include <QPointer>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/signal.hpp>
 
@@ -88,5 +92,13 @@ private:
 // The proofer profile (an ICC output profile of the chart's device space)
 // through which the simulated instrument reads patches; empty: none.
 void setDummyProoferProfile(const std::string& iccPath);
+// A printer that has drifted from its profile: each channel's coverage goes
+// through its own seeded gain and tone curve before the profile; amplitude
+// 0 (the default) prints as the profile says.
+void setDummyProoferDrift(std::uint32_t seed, double amplitude);
+// What the simulated instrument reads for a patch of these device values
+// (percent) and sample id: the drifted proofer plus a small repeatable
+// noise.
+void dummyReading(const std::vector<double>& device, const std::string& sampleId, double lab[3]);
 
 } // namespace Measure

@@ -137,6 +137,38 @@ std::vector<Sample*> Model::pageIterator(int layoutType, int page)
     return out;
 }
 
+std::vector<double> Sample::cmsDevice() const
+{
+    std::vector<double> out;
+    for (double value : m_device)
+        out.push_back(value / 100.0);
+    return out;
+}
+
+Sample* Model::sample(unsigned int index) { return index < m_samples.size() ? &m_samples[index] : nullptr; }
+
+int Model::position(unsigned int sample, int, int& page) const
+{
+    page = -1;
+    if (sample >= m_samples.size() || m_perPage <= 0)
+        return -1;
+    page = int(sample / unsigned(m_perPage));
+    return int(sample % unsigned(m_perPage));
+}
+
+bool Model::addMeasurement(unsigned int index, int type, const Measurement& measurement, bool replace,
+                           const std::string&)
+{
+    Sample* target = sample(index);
+    if (!target || measurement.isEmpty())
+        return false;
+    Measurement* stored = target->measurement(type);
+    if (!stored->isEmpty() && !replace)
+        return false;
+    *stored = measurement;
+    return true;
+}
+
 bool Model::loadPageMeasurementsFromCgats(const TCgats& cgats, int page, int& missing, const std::string&)
 {
     const std::vector<Sample*> samples = pageIterator(2, page);
@@ -170,26 +202,81 @@ bool Model::loadPageMeasurementsFromCgats(const TCgats& cgats, int page, int& mi
 
 boost::shared_ptr<TCgats> Model::saveMeasurementsToCgats(int page, int type, bool, const std::string&)
 {
-    const std::vector<Sample*> samples = pageIterator(2, page);
+    const bool wholeChart = page == -1;
+    std::vector<Sample*> samples;
+    if (wholeChart) {
+        for (Sample& sample : m_samples)
+            samples.push_back(&sample);
+    } else {
+        samples = pageIterator(2, page);
+    }
     if (samples.empty())
         return boost::make_shared<TCgats>(TCgats::FromText(std::string()));
-    std::string text = "CGATS.17\nORIGINATOR \"HueMeasureUiShared\"\nKEYWORD \"CHART_PAGE\"\nCHART_PAGE "
-                       + std::to_string(page + 1)
-                       + "\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\n"
-                         "SAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\nEND_DATA_FORMAT\n";
+    const std::vector<std::string>& deviceFields = m_deviceFields;
+    std::string text = "CGATS.17\nORIGINATOR \"HueMeasureUiShared\"\n";
+    if (!wholeChart)
+        text += "KEYWORD \"CHART_PAGE\"\nCHART_PAGE " + std::to_string(page + 1) + "\n";
+    text += "NUMBER_OF_FIELDS " + std::to_string(4 + deviceFields.size()) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    for (const std::string& field : deviceFields)
+        text += '\t' + field;
+    text += "\tLAB_L\tLAB_A\tLAB_B\nEND_DATA_FORMAT\n";
     std::string rows;
     int count = 0;
     for (Sample* sample : samples) {
         const double* lab = sample->measurement(type)->measurement();
         if (!lab)
             continue;
+        rows += sample->id();
+        for (std::size_t f = 0; f < deviceFields.size(); ++f) {
+            char value[32];
+            std::snprintf(value, sizeof value, "\t%.4f", f < sample->device().size() ? sample->device()[f] : 0.0);
+            rows += value;
+        }
         char line[160];
         std::snprintf(line, sizeof line, "\t%.4f\t%.4f\t%.4f\n", lab[0], lab[1], lab[2]);
-        rows += sample->id() + line;
+        rows += line;
         ++count;
     }
     text += "NUMBER_OF_SETS " + std::to_string(count) + "\nBEGIN_DATA\n" + rows + "END_DATA\n";
     return boost::make_shared<TCgats>(TCgats::FromText(text));
+}
+
+boost::shared_ptr<TCgats> Model::saveDeviceCoordinatesToCgats(int page, const std::string& descriptor)
+{
+    std::vector<Sample*> samples;
+    if (page < 0) {
+        for (Sample& sample : m_samples)
+            samples.push_back(&sample);
+    } else {
+        samples = pageIterator(2, page);
+    }
+    if (samples.empty() || m_deviceFields.empty())
+        return {};
+    std::string text = "CGATS.17\nORIGINATOR \"HueMeasureUiShared\"\n";
+    if (!descriptor.empty()) {
+        std::string quoted;
+        for (char c : descriptor)
+            quoted += (c == '"' || c == '\n' || c == '\r') ? ' ' : c;
+        text += "DESCRIPTOR \"" + quoted + "\"\n";
+    }
+    text += "NUMBER_OF_FIELDS " + std::to_string(m_deviceFields.size() + 1) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    for (const std::string& field : m_deviceFields)
+        text += '\t' + field;
+    text += "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " + std::to_string(samples.size()) + "\nBEGIN_DATA\n";
+    for (Sample* sample : samples) {
+        text += sample->id();
+        for (double value : sample->device()) {
+            char number[32];
+            std::snprintf(number, sizeof number, "\t%.4f", value);
+            text += number;
+        }
+        text += '\n';
+    }
+    text += "END_DATA\n";
+    auto chart = boost::make_shared<TCgats>(TCgats::FromText(text));
+    if (!chart->IsValid())
+        return {};
+    return chart;
 }
 
 } // namespace Measure

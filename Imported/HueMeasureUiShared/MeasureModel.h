@@ -23,11 +23,16 @@ using Message = int;
 class Sample
 {
 public:
+    // The number of no sample (a view without selection).
+    static constexpr unsigned int sInvalidNr = 0xFFFFFFFFu;
+
     Sample(std::string id, std::vector<double> device) : m_id(std::move(id)), m_device(std::move(device)) {}
 
     const std::string& id() const { return m_id; }
     // Device values in percent, in the chart's field order.
     const std::vector<double>& device() const { return m_device; }
+    // The device values as the colour library encodes them (0..1).
+    std::vector<double> cmsDevice() const;
     // The measurement of a type; made (not valid) on first use.
     Measurement* measurement(int type) { return &m_measurements[type]; }
     void clearMeasurements(const std::set<int>& types);
@@ -57,15 +62,32 @@ public:
     const std::vector<std::string>& deviceFields() const { return m_deviceFields; }
     // The samples of a page in chart order; empty for a page out of range.
     std::vector<Sample*> pageIterator(int layoutType, int page);
+    // The sample of a chart number; null when out of range.
+    Sample* sample(unsigned int index);
+    // The index of a sample on its page, with the page in page; -1 (page
+    // -1) for a sample out of range.
+    int position(unsigned int sample, int layoutType, int& page) const;
+    // Stores a measurement of a sample (replacing one of that type when
+    // replace is set, else only when there is none); false when the sample
+    // does not exist or the measurement is empty.
+    bool addMeasurement(unsigned int sample, int type, const Measurement& measurement, bool replace,
+                        const std::string& unused);
 
     // Takes the measurements of the page's samples from CGATS (rows matched
     // by SAMPLE_ID) as type-4 measurements; missing counts the page's
     // samples still without one. False for text that is not CGATS, has no
     // LAB fields or matches no sample of the page; nothing changes then.
     bool loadPageMeasurementsFromCgats(const TCgats& cgats, int page, int& missing, const std::string& unused);
-    // The page's measurements of a type as CGATS; samples without one are
-    // left out. The result reports an error when the page is out of range.
+    // The page's measurements of a type as CGATS, each row with the sample's
+    // device values; samples without one are left out. Page -1 writes every
+    // measured sample of the chart. The result reports an error when the page
+    // is out of range.
     boost::shared_ptr<TCgats> saveMeasurementsToCgats(int page, int type, bool unused, const std::string& unusedText);
+    // The device values of a page's samples (page -1: of the whole chart)
+    // as CGATS with SAMPLE_ID and the chart's device fields; the descriptor,
+    // when not empty, becomes the DESCRIPTOR keyword. Null when there are no
+    // samples or the page is out of range.
+    boost::shared_ptr<TCgats> saveDeviceCoordinatesToCgats(int page, const std::string& descriptor);
 
 private:
     std::vector<Sample> m_samples;

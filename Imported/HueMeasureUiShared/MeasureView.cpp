@@ -4,6 +4,7 @@
 
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -69,6 +70,14 @@ void View::setSelectedSample(int index)
     m_selected = index;
     update();
 }
+void View::selectSample(int sample, bool, bool showPage)
+{
+    int page = -1;
+    if (showPage && m_model && sample >= 0 && m_model->position(unsigned(sample), 0, page) >= 0 && page != m_page)
+        setPage(page);
+    setSelectedSample(sample);
+}
+
 void View::setMeasurementType(int, int measurementType, const std::string&, const std::string&)
 {
     m_measurementType = measurementType;
@@ -93,14 +102,102 @@ void View::setLayoutStyle(int style) { m_layoutStyle = style; }
 
 int View::patchSize() const { return m_viewMode == 1 ? 16 : 28; }
 
+int View::nrPages() const
+{
+    if (!m_model)
+        return 0;
+    return m_layoutType == 1 ? std::min(1, m_model->nrPages(2)) : m_model->nrPages(2);
+}
+
+void View::setLayoutType(int type)
+{
+    m_layoutType = type;
+    updateGeometry();
+    update();
+}
+
+void View::setScaling(double scale)
+{
+    if (scale <= 0.0)
+        return;
+    m_scale = scale;
+    m_scalingMode = 0;
+    updateGeometry();
+    update();
+}
+
+std::vector<Sample*> View::shownSamples(int* first) const
+{
+    *first = 0;
+    if (!m_model)
+        return {};
+    auto* model = const_cast<Model*>(m_model.get());
+    if (m_layoutType != 1) {
+        std::vector<Sample*> samples = model->pageIterator(2, m_page);
+        if (!samples.empty()) {
+            for (int i = 0; i < model->nrSamples(); ++i)
+                if (model->sample(unsigned(i)) == samples.front()) {
+                    *first = i;
+                    break;
+                }
+        }
+        return samples;
+    }
+    std::vector<Sample*> all;
+    for (int i = 0; i < model->nrSamples(); ++i)
+        all.push_back(model->sample(unsigned(i)));
+    return all;
+}
+
+double View::shownPatchSize(int columns, int rows) const
+{
+    if (m_scalingMode != 0)
+        return std::max(2.0, std::min((width() - 8) / double(columns), (height() - 8) / double(rows)));
+    return patchSize() * m_scale;
+}
+
+int View::sampleAt(const QPoint& point) const
+{
+    int first = 0;
+    const std::vector<Sample*> samples = shownSamples(&first);
+    if (samples.empty())
+        return -1;
+    const int columns = std::max(1, m_model->nrColumns());
+    const int rows = std::max(1, (int(samples.size()) + columns - 1) / columns);
+    const double size = shownPatchSize(columns, rows);
+    const double x = (point.x() - 4) / size, y = (point.y() - 4) / size;
+    if (x < 0 || y < 0 || x >= columns)
+        return -1;
+    const int index = int(y) * columns + int(x);
+    return index < int(samples.size()) ? first + index : -1;
+}
+
+void View::mouseMoveEvent(QMouseEvent* event)
+{
+    const int sample = sampleAt(event->position().toPoint());
+    if (sample >= 0)
+        sampleHovered(unsigned(sample));
+}
+
+void View::mousePressEvent(QMouseEvent* event)
+{
+    const int sample = sampleAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || sample < 0 || m_selectionMode == 1)
+        return;
+    // Clicking the selected patch again releases the selection.
+    setSelectedSample(sample == m_selected ? -1 : sample);
+}
+
 QSize View::sizeHint() const
 {
     if (!m_model || m_model->nrColumns() <= 0)
         return QSize(200, 120);
-    const int count = int(m_model->pageIterator(2, m_page).size());
+    int first = 0;
+    const int count = int(shownSamples(&first).size());
     const int columns = m_model->nrColumns();
     const int rows = std::max(1, (count + columns - 1) / columns);
-    return QSize(columns * patchSize() + 8, rows * patchSize() + 8);
+    const int size = int(patchSize() * m_scale);
+    return QSize(columns * size + 8, rows * size + 8);
 }
 
 void View::paintEvent(QPaintEvent*)
@@ -108,12 +205,11 @@ void View::paintEvent(QPaintEvent*)
     if (!m_model || !m_sceneUpdates)
         return;
     QPainter painter(this);
-    const std::vector<Sample*> samples = m_model->pageIterator(2, m_page);
+    int first = 0;
+    const std::vector<Sample*> samples = shownSamples(&first);
     const int columns = std::max(1, m_model->nrColumns());
     const int rows = std::max(1, (int(samples.size()) + columns - 1) / columns);
-    double size = patchSize();
-    if (m_scalingMode != 0)
-        size = std::max(2.0, std::min((width() - 8) / double(columns), (height() - 8) / double(rows)));
+    const double size = shownPatchSize(columns, rows);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const QRectF rect(4 + double(i % columns) * size, 4 + double(i / columns) * size, size, size);
         QColor colour = previewColour(samples[i]->device());
@@ -121,8 +217,9 @@ void View::paintEvent(QPaintEvent*)
         if ((m_greyOutMode == 1 && !measured) || (m_greyOutMode == 2 && measured))
             colour = QColor::fromHsv(0, 0, qGray(colour.rgb()) / 2 + 100);
         painter.fillRect(rect, colour);
-        if (m_borders || int(i) == m_selected) {
-            painter.setPen(int(i) == m_selected ? QPen(Qt::red, 2) : QPen(Qt::darkGray));
+        const bool selected = first + int(i) == m_selected;
+        if (m_borders || selected) {
+            painter.setPen(selected ? QPen(Qt::red, 2) : QPen(Qt::darkGray));
             painter.drawRect(rect);
         }
     }

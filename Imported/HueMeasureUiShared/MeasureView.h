@@ -6,12 +6,14 @@
 #include <QWidget>
 
 #include <boost/shared_ptr.hpp>
+#include <boost/signals2/signal.hpp>
 
 #include <string>
 
 namespace Measure {
 
 class Model;
+class Sample;
 
 class View : public QWidget
 {
@@ -19,11 +21,25 @@ public:
     explicit View(QWidget* parent = nullptr);
     ~View() override;
 
+    // The chart sample under the pointer, as the pointer moves over it.
+    boost::signals2::signal<void(unsigned int)> sampleHovered;
+
     // The int results tell success (0); callers of the program ignore them.
     int setModel(const boost::shared_ptr<Model>& model);
     boost::shared_ptr<Model> model() const { return m_model; }
     int setPage(int page);
     int page() const { return m_page; }
+    // The pages of the model in the view's layout; 1 for the whole chart.
+    int nrPages() const;
+    // 1 shows the whole chart at once; any other value page by page.
+    void setLayoutType(int type);
+    int layoutType() const { return m_layoutType; }
+    // A fixed scale of the patches (1 is their natural size); setting it
+    // leaves the fit-to-widget scaling mode.
+    void setScaling(double scale);
+    double scaling() const { return m_scale; }
+    // The chart sample at a point of the widget; -1 when none.
+    int sampleAt(const QPoint& point) const;
     void setShowPatchBorders(bool on);
     // 0 shows every patch plainly; 1 greys out unmeasured patches; 2 greys
     // out measured ones.
@@ -34,6 +50,17 @@ public:
     void resetSelection();
     int selectedSample() const { return m_selected; }
     void setSelectedSample(int index);
+    // Selects a chart sample, turning to its page when it lies on another
+    // one (showPage); the first flag (adding to the selection) is accepted
+    // and not used.
+    void selectSample(int sample, bool addToSelection, bool showPage);
+    // 0 selects single patches.
+    void setSelectionUnit(int unit) { m_selectionUnit = unit; }
+    int selectionUnit() const { return m_selectionUnit; }
+    // Whether a change of the model's data selects the changed sample.
+    void setSelectOnDataChanged(bool on) { m_selectOnDataChanged = on; }
+    bool selectOnDataChanged() const { return m_selectOnDataChanged; }
+    bool showsPatchBorders() const { return m_borders; }
     void setMeasurementType(int layoutType, int measurementType, const std::string&, const std::string&);
     int measurementType() const { return m_measurementType; }
     void setSceneUpdatesEnabled(bool on);
@@ -51,9 +78,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     int patchSize() const;
+    // The chart samples shown, with the chart number of the first.
+    std::vector<Sample*> shownSamples(int* first) const;
+    double shownPatchSize(int columns, int rows) const;
 
     boost::shared_ptr<Model> m_model;
     int m_page = 0;
@@ -66,6 +98,10 @@ private:
     int m_viewMode = 0;
     int m_scalingMode = 0;
     int m_layoutStyle = 0;
+    int m_selectionUnit = 0;
+    int m_layoutType = 2;
+    double m_scale = 1.0;
+    bool m_selectOnDataChanged = true;
 };
 
 } // namespace Measure

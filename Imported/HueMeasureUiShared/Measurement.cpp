@@ -15,6 +15,35 @@ Measurement::Measurement(const std::shared_ptr<TLABMeasurement>& measurement, co
     }
 }
 
+Measurement::Measurement(const TOneMeasurement& measurement, const std::string& name) : m_name(name)
+{
+    const double d50[3] = {0.9642, 1.0, 0.8249};
+    measurement.GetLab(TCMS_ILLUMINANT_D50, TCMS_OBSERVER_2DEG, d50, m_lab);
+    if (const double* spectrum = measurement.GetSpectralData())
+        m_spectrum.assign(spectrum, spectrum + measurement.GetNrSpectralBands());
+    m_valid = true;
+}
+
+const std::vector<double>& Measurement::spectrum() const
+{
+    if (m_measurement && !m_measurement->GetSpectrum().empty())
+        return m_measurement->GetSpectrum();
+    return m_spectrum;
+}
+
+bool Measurement::upgradeToSpectralMeasurement(const boost::shared_ptr<TCMSLibrary>&, const Measurement& reference)
+{
+    if (!m_valid || reference.isEmpty())
+        return false;
+    if (spectrum().empty())
+        m_spectrum = reference.spectrum();
+    // The reference's own reference is of no use here; keep the chain short.
+    auto kept = std::make_shared<Measurement>(reference);
+    kept->m_reference.reset();
+    m_reference = std::move(kept);
+    return true;
+}
+
 LabValue Measurement::lab() const
 {
     if (!m_valid)

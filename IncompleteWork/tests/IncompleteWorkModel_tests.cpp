@@ -278,7 +278,7 @@ TEST_F(IncompleteWorkModelTest, StoresARefineInksRunWithItsSideFilesAndFindsItAt
     ASSERT_TRUE(model.initialize(nullptr));
     std::vector<boost::shared_ptr<TTintRefinement>> tints;
     for (int i = 0; i < 3; ++i)
-        tints.push_back(boost::make_shared<TTintRefinement>(TTintRefinement{"ink", {double(i)}, {0.5}}));
+        tints.push_back(boost::make_shared<TTintRefinement>(TTintRefinement{"ink", {double(i)}, {0.5}, {}}));
     std::vector<std::vector<boost::shared_ptr<TCgats>>> charts{{chart(), chart()}, {chart(), chart()}};
     auto record = refineInks(3, 4);
     model.storeRefineInksRecord(proofer(3, 4), record, tints, charts);

@@ -113,7 +113,7 @@ TEST_F(RecordLookupsTest, MatchesByPressIdAndCmsIdExactly)
 
 TEST_F(RecordLookupsTest, StoresAnAutomaticTaskWithItsSideFilesAndReadsThemBack)
 {
-    TSpotColorRefinement refinement{"Warm Red", {50}, {1.5}};
+    TSpotColorRefinement refinement{"Warm Red", {50}, {1.5}, {}};
     auto first = boost::make_shared<TSpotColorRefinement>(refinement);
     auto second = boost::make_shared<TSpotColorRefinement>(refinement);
     auto record = automatic("press-7", 12);

@@ -227,7 +227,7 @@ TEST_F(RefineInksRecordFiles, KeepsThePreviousFileWhenASaveFails)
 TEST_F(RefineInksRecordFiles, LoadsTintRefinementsByIndex)
 {
     auto record = fullRecord();
-    TTintRefinement refinement{"Warm Red", {50}, {1.5}};
+    TTintRefinement refinement{"Warm Red", {50}, {1.5}, {}};
     ASSERT_EQ(TCMS_TintRefinementWriteToFile(&refinement, (folder() + "/0.txt").c_str()), 0);
     std::ofstream(folder() + "/2.txt") << "TINT_REFINEMENT 9\nx\n";
     EXPECT_EQ(messageOf([&] { record->loadTintRefinement(0, nullptr); }), "Record folder path unknown");

@@ -131,7 +131,7 @@ TEST_F(RefineInksRecorderTest, EntersSideFilesAtTheirPositions)
 {
     auto record = newRecord();
     RefineInksRecorder recorder(record, at("2026-12-17_13-05-09"));
-    auto refinement = boost::make_shared<TTintRefinement>(TTintRefinement{"ink", {50}, {1}});
+    auto refinement = boost::make_shared<TTintRefinement>(TTintRefinement{"ink", {50}, {1}, {}});
     recorder.writeTintRefinement(2, refinement);
     EXPECT_EQ(record->TintRefinementFileNames, (std::vector<std::string>{"", "", "2.txt"}));
     recorder.saveIterationCgats(1, 3, chart());
@@ -203,7 +203,7 @@ TEST_F(RefineInksRecorderTest, HandsARunLeftForLaterToTheModelWhichFindsItAtTheN
     ASSERT_TRUE(initIncompleteWorkModel(cms, nullptr));
     auto record = newRecord();
     RefineInksRecorder recorder(record, at("2026-12-17_13-05-09"));
-    recorder.writeTintRefinement(0, boost::make_shared<TTintRefinement>(TTintRefinement{"ink", {50}, {1}}));
+    recorder.writeTintRefinement(0, boost::make_shared<TTintRefinement>(TTintRefinement{"ink", {50}, {1}, {}}));
     recorder.saveIterationCgats(0, 0, chart());
     recorder.saveIterationCgats(0, 1, chart());
     recorder.storeAsIncompleteWork(proofer(2, 9));
@@ -227,7 +227,7 @@ TEST_F(RefineInksRecorderTest, KeepsTheMarkerWhenTheRunCannotBeStored)
     ASSERT_TRUE(initIncompleteWorkModel((temp.path / "cms").string(), nullptr));
     auto record = newRecord();
     RefineInksRecorder recorder(record, at("2026-12-17_13-05-09"));
-    recorder.writeTintRefinement(1, boost::make_shared<TTintRefinement>(TTintRefinement{"ink", {50}, {1}}));
+    recorder.writeTintRefinement(1, boost::make_shared<TTintRefinement>(TTintRefinement{"ink", {50}, {1}, {}}));
     EXPECT_EQ(messageOf([&] { recorder.storeAsIncompleteWork(proofer(2, 9)); }),
               "Failed to load spot color refinement file");
     EXPECT_TRUE(fs::exists(fs::path(recorder.runFolder()) / "crash-marker"));

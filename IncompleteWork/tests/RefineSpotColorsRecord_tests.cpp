@@ -142,7 +142,7 @@ TEST_F(RefineSpotColorsRecordFiles, LoadsSpotColourRefinementsByIndex)
     EXPECT_EQ(messageOf([&] { record->loadSpotColorRefinement(0, nullptr); }), "Record folder path unknown");
     EXPECT_EQ(messageOf([&] { record->loadSpotColorRefinements(0, nullptr); }), "Record folder path unknown");
     record->setFolder(folder());
-    TSpotColorRefinement refinement{"Warm Red", {50}, {1.5}};
+    TSpotColorRefinement refinement{"Warm Red", {50}, {1.5}, {}};
     ASSERT_EQ(TCMS_SpotColorRefinementWriteToFile(&refinement, (folder() + "/0.txt").c_str()), 0);
     ASSERT_EQ(TCMS_SpotColorRefinementWriteToFile(&refinement, (folder() + "/1.txt").c_str()), 0);
     std::ofstream(folder() + "/2.txt") << "SPOT_COLOR_REFINEMENT 9\nx\n";
@@ -165,7 +165,7 @@ TEST_F(RefineSpotColorsRecordFiles, NeverReadsOutsideItsFolder)
     auto record = automaticRecord();
     record->setFolder((temp.path / "record").string());
     std::filesystem::create_directories(temp.path / "record");
-    TSpotColorRefinement refinement{"Outside", {50}, {1.5}};
+    TSpotColorRefinement refinement{"Outside", {50}, {1.5}, {}};
     ASSERT_EQ(TCMS_SpotColorRefinementWriteToFile(&refinement, (folder() + "/0.txt").c_str()), 0);
     record->SpotColorRefinementFileNames = {"../0.txt"};
     EXPECT_EQ(messageOf([&] { record->loadSpotColorRefinement(0, nullptr); }),

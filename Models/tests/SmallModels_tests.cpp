@@ -104,22 +104,22 @@ TEST(SelectedColorObjectModel, AnnouncesEverySelection)
 
 TEST(ViewTypeSelectorModel, ChoosesOnlyOfferedTypes)
 {
-    ViewTypeSelectorModel selector(ViewType::Type0);
+    ViewTypeSelectorModel selector(ViewType::List);
     std::vector<ViewType> chosen;
     std::vector<std::pair<ViewType, bool>> offered;
     selector.chosen.connect([&](ViewType t) { chosen.push_back(t); });
     selector.offered.connect([&](ViewType t, bool on) { offered.emplace_back(t, on); });
-    EXPECT_FALSE(selector.setCurrentViewType(ViewType::Type2));
-    EXPECT_EQ(selector.currentViewType(), ViewType::Type0);
+    EXPECT_FALSE(selector.setCurrentViewType(ViewType::Icon));
+    EXPECT_EQ(selector.currentViewType(), ViewType::List);
     EXPECT_TRUE(chosen.empty());
-    selector.setViewTypeSupported(ViewType::Type2, true);
-    selector.setViewTypeSupported(ViewType::Type2, true);
+    selector.setViewTypeSupported(ViewType::Icon, true);
+    selector.setViewTypeSupported(ViewType::Icon, true);
     EXPECT_EQ(offered.size(), 2u);
-    EXPECT_TRUE(selector.setCurrentViewType(ViewType::Type2));
-    EXPECT_EQ(chosen, std::vector<ViewType>{ViewType::Type2});
-    selector.setViewTypeSupported(ViewType::Type2, false);
-    EXPECT_FALSE(selector.isViewTypeSupported(ViewType::Type2));
-    EXPECT_EQ(selector.currentViewType(), ViewType::Type2); // withdrawn, still current
+    EXPECT_TRUE(selector.setCurrentViewType(ViewType::Icon));
+    EXPECT_EQ(chosen, std::vector<ViewType>{ViewType::Icon});
+    selector.setViewTypeSupported(ViewType::Icon, false);
+    EXPECT_FALSE(selector.isViewTypeSupported(ViewType::Icon));
+    EXPECT_EQ(selector.currentViewType(), ViewType::Icon); // withdrawn, still current
 }
 
 TEST(SearchTermModel, PassesTheTextOn)

@@ -188,10 +188,14 @@ TEST_F(RefinementModelTest, InitialValuesOfTintAndSolidItems)
     EXPECT_EQ(&solid->solidModel()->values(2), &solid->solidModel()->values(7));
 
     // The engine reads every item's starting values when it is built.
-    InksRefinement refinement({tint, solid});
-    ASSERT_EQ(refinement.initialValues().size(), 2u);
-    EXPECT_EQ(refinement.initialValues()[0].values, expected);
-    EXPECT_FALSE(refinement.initialValues()[1].flag);
+    // It keeps the values of the profile's inks, and the unset flag.
+    Progress progress;
+    InksRefinement refinement(TintRefinementKind, strategy, {tint, solid}, &progress, 2, 1.0, 10);
+    ASSERT_EQ(refinement.entryCount(), 2);
+    expected.resize(std::size_t(strategy->numProfileInks()));
+    EXPECT_EQ(refinement.entry(0).startValues.values, expected);
+    EXPECT_FALSE(refinement.entry(0).startValues.unset);
+    EXPECT_TRUE(refinement.entry(1).startValues.unset);
     model.setInkData(ink("Sky Blue"), tint);
     EXPECT_EQ(model.inkData(ink("Sky Blue")), tint);
 }

@@ -6,14 +6,60 @@
 #include "WizardParts/InksRefinementWizardModel.h"
 
 #include "Models/InkModel.h"
+#include "Models/ProoferModel.h"
 #include "Models/StrategyModel.h"
+#include "Models/VynConnectionModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
 
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace RefinementTest {
+
+// A proof server with one output device, "Proofer One", whose settings the
+// test sets.
+class DeviceConnection : public VynConnectionModel
+{
+public:
+    DeviceConnection() : VynConnectionModel("server", nullptr) {}
+
+    std::string profile = "Proof Paper", refinement, qlf = "proof.qlf";
+    int inkSet = 7, station = 0;
+    bool ready = true, disabled = false, locked = false;
+    std::vector<std::string> devices = {"Proofer One"};
+    std::map<std::string, std::string> profiles; // by device, else profile
+
+    std::string serverName() const override { return "server"; }
+    std::vector<std::string> outputDeviceNames() const override { return devices; }
+    int deviceId(const std::string& name) const override
+    {
+        const auto found = std::find(devices.begin(), devices.end(), name);
+        return found == devices.end() ? -1 : int(found - devices.begin());
+    }
+    int stationId() override { return station; }
+    bool isReadyForPrinting(const std::string&) const override { return ready; }
+    std::string outputProfileName(const std::string& name) const override
+    {
+        const auto own = profiles.find(name);
+        return own == profiles.end() ? profile : own->second;
+    }
+    std::string refinementName(const std::string&) const override { return refinement; }
+    std::string qlfFileName(const std::string&) const override { return qlf; }
+    int inkSetNumber(const std::string&) const override { return inkSet; }
+    bool isOutputDeviceDisabled(const std::string&) const override { return disabled; }
+    bool isLocked(const std::string&) override { return locked; }
+};
+
+inline boost::shared_ptr<ProoferModel> makeProofer(const std::function<void(DeviceConnection&)>& set)
+{
+    auto connection = boost::shared_ptr<DeviceConnection>(new DeviceConnection);
+    set(*connection);
+    return boost::shared_ptr<ProoferModel>(new ProoferModel(connection, "Proofer One"));
+}
 
 class TestWizardModel : public InksRefinementWizardModel
 {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,3 +84,34 @@ TEST_F(CgatsTest, RefusesToSaveOverAFolderOrAFullDevice)
 }
 
 } // namespace
+
+TEST_F(CgatsTest, GivesTheDeviceValuesAndLabOfEverySample)
+{
+    const TCgats chart = TCgats::FromText("CGATS.17\nNUMBER_OF_FIELDS 6\nBEGIN_DATA_FORMAT\n"
+                                          "SAMPLE_ID CMYK_C CMYK_M LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
+                                          "NUMBER_OF_SETS 2\nBEGIN_DATA\n1 0 0 95 0 -2\n2 100 50 50 60 -10\n"
+                                          "END_DATA\n");
+    ASSERT_EQ(chart.GetErrorCode(), 0) << chart.GetErrorText();
+    EXPECT_EQ(chart.GetNrProcessColors(0), 2);
+    EXPECT_EQ(chart.GetNrSamples(0), 2);
+    double device[2] = {-1, -1};
+    double lab[3] = {-1, -1, -1};
+    ASSERT_EQ(chart.GetCoordinates(0, 1, device), 0);
+    ASSERT_EQ(chart.GetLab(0, 1, lab), 0);
+    EXPECT_EQ(std::vector<double>(device, device + 2), (std::vector<double>{100, 50}));
+    EXPECT_EQ(std::vector<double>(lab, lab + 3), (std::vector<double>{50, 60, -10}));
+    // Only data set 0 exists; samples outside the data are refused.
+    EXPECT_EQ(chart.GetNrSamples(1), 0);
+    EXPECT_EQ(chart.GetNrProcessColors(1), 0);
+    EXPECT_EQ(chart.GetCoordinates(0, 2, device), -1);
+    EXPECT_EQ(chart.GetLab(0, -1, lab), -1);
+    EXPECT_EQ(chart.GetLab(1, 0, lab), -1);
+
+    const TCgats labOnly = TCgats::FromText(kChart);
+    EXPECT_EQ(labOnly.GetNrProcessColors(0), 0);
+    ASSERT_EQ(labOnly.GetLab(0, 0, lab), 0);
+    EXPECT_EQ(lab[0], 95);
+    const TCgats deviceOnly = TCgats::FromText("CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C\n"
+                                               "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1 20\nEND_DATA\n");
+    EXPECT_EQ(deviceOnly.GetLab(0, 0, lab), -1);
+}

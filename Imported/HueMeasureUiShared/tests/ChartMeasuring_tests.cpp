@@ -75,6 +75,25 @@ TEST(ChartModel, PageMeasurementsRoundTripThroughCgats)
     EXPECT_FALSE(other->loadPageMeasurementsFromCgats(TCgats::FromText("not cgats"), 1, missing, ""));
 }
 
+TEST(ChartModel, SavesTheWholeChartWithDeviceValuesForANegativePage)
+{
+    auto model = loadChart(4, 2);
+    const double first[3] = {90, 1, 2};
+    const double last[3] = {40, -5, 6};
+    model->pageIterator(2, 0)[0]->measurement(4)->set(first);
+    model->pageIterator(2, 1)[1]->measurement(4)->set(last);
+    auto cgats = model->saveMeasurementsToCgats(-1, 4, false, "");
+    ASSERT_EQ(cgats->GetErrorCode(), 0) << cgats->GetErrorText();
+    ASSERT_EQ(cgats->GetNrSamples(0), 2);
+    ASSERT_EQ(cgats->GetNrProcessColors(0), 4);
+    std::vector<double> device(4);
+    double lab[3];
+    ASSERT_EQ(cgats->GetCoordinates(0, 1, device.data()), 0);
+    EXPECT_EQ(device, model->pageIterator(2, 1)[1]->device());
+    ASSERT_EQ(cgats->GetLab(0, 1, lab), 0);
+    EXPECT_EQ(lab[0], 40);
+}
+
 TEST(ChartController, TheSimulatedInstrumentReadsEveryPatchOfThePage)
 {
     int argc = 0;

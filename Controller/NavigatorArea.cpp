@@ -1,0 +1,111 @@
+// Navigator area, navigator view and selected-object area.
+#include "Controller/NavigatorArea.h"
+
+#include "Controller/LibraryController.h"
+#include "Controller/WindowController.h"
+#include "Models/LibrarySelectionModels.h"
+#include "View/NavigatorSectionViews.h"
+#include "View/ViewHelpers.h"
+#include "View/ViewMetrics.h"
+#include "Widgets/LayoutHelpers.h"
+#include "Widgets/ScaleControls.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+NavigatorArea::NavigatorArea(QWidget* parent, WindowController* windowController) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("NAVIGATOR AREA"));
+    setWidgetBackgroundColor(this, ViewMetrics::sourceListBackgroundColor());
+    setMinimumWidth(ViewMetrics::navigatorWidth());
+    m_splitter = new LineSplitter(Qt::Vertical, this);
+    m_splitter->setLineWidth(0);
+    m_navigatorStack = new QStackedWidget(m_splitter);
+    m_selectedObjectArea = new SelectedColorObjectArea(m_splitter, windowController);
+    m_splitter->insertWidget(0, m_navigatorStack);
+    m_splitter->insertWidget(1, m_selectedObjectArea);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setCollapsible(0, false);
+    m_splitter->setCollapsible(1, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+    SelectedColorObjectArea* area = m_selectedObjectArea;
+    windowController->selectedObjectAreaProvider = [area] { return area; };
+}
+
+NavigatorArea::~NavigatorArea() = default;
+
+int NavigatorArea::addView(QWidget* view) { return m_navigatorStack->addWidget(view); }
+
+void NavigatorArea::setCurrentView(QWidget* view) { m_navigatorStack->setCurrentWidget(view); }
+
+QWidget* NavigatorArea::currentView() const { return m_navigatorStack->currentWidget(); }
+
+QSize NavigatorArea::sizeHint() const { return QSize(ViewMetrics::navigatorWidth(), QWidget::sizeHint().height()); }
+
+NavigatorView::NavigatorView(QWidget* parent, WindowController* windowController) : QWidget(parent)
+{
+    LibraryController& library = *windowController->libraryController();
+    m_libraryView = new LibraryView(this, library);
+    m_devicesView = new DevicesView(this, library);
+    m_browserView = new BrowserView(this, library);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addSpacing(6);
+    layout->addWidget(m_libraryView);
+    layout->addSpacing(16);
+    layout->addWidget(m_devicesView);
+    layout->addSpacing(16);
+    layout->addWidget(m_browserView);
+}
+
+NavigatorView::~NavigatorView() = default;
+
+SelectedColorObjectArea::SelectedColorObjectArea(QWidget* parent, WindowController* windowController)
+    : QWidget(parent), m_windowController(windowController)
+{
+    setObjectName(QStringLiteral("SELECTED OBJECT AREA"));
+    m_defaultView = new DefaultSelectedColorObjectView(this, false);
+    m_currentView = m_defaultView;
+    m_viewStack = new ResizingStackedLayout(this);
+    m_viewStack->setContentsMargins(0, 0, 0, 0);
+    addView(m_defaultView);
+    if (LibraryController* library = windowController->libraryController())
+        m_selectionConnection = library->selectedColorObjectModel()->changed.connect(
+            [this](const boost::shared_ptr<ColorObjectModel>& object) { onSelectedObjectChanged(object); });
+}
+
+SelectedColorObjectArea::~SelectedColorObjectArea()
+{
+    m_selectionConnection.disconnect();
+    m_editedConnections.clear();
+}
+
+void SelectedColorObjectArea::addView(SelectedColorObjectView* view)
+{
+    if (!view)
+        return;
+    m_viewStack->addWidget(view);
+    WindowController* window = m_windowController;
+    m_editedConnections.emplace_back(view->edited.connect([window] { window->emitContentsChanged(); }));
+}
+
+void SelectedColorObjectArea::setCurrentView(SelectedColorObjectView* view)
+{
+    m_currentView = view ? view : m_defaultView;
+    m_viewStack->setCurrentWidget(m_currentView);
+}
+
+// Only the current view follows the selection; the others keep what they
+// showed last.
+void SelectedColorObjectArea::onSelectedObjectChanged(const boost::shared_ptr<ColorObjectModel>& object)
+{
+    if (object)
+        m_currentView->setColorObject(object);
+    else
+        m_currentView->clear();
+}

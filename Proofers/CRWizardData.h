@@ -1,0 +1,161 @@
+// What the check-and-recalibrate result views read of a run: the cycle
+// statistics, sample histories and relinearization outcome of the
+// recalibration session (RecalibrationResults), and the data the wizard
+// shares with its pages (CRWizardData). The session and the wizard fill
+// them; the views change nothing but the relinearization they recompute.
+#pragma once
+
+#include "Widgets/ProoferRecalibration.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+#include <vector>
+
+class ProfileModel;
+class ProoferModel;
+class Progress;
+class TCgats;
+class WizardWithHistory;
+namespace Measure {
+class Model;
+}
+
+// The statistics of one cycle; the five metrics in the order of the
+// tolerances: average, maximum, substrate, primaries (a hue difference), grey.
+struct ProoferRecalibrationStatistics
+{
+    static constexpr int MetricCount = 5;
+
+    int cycle = 0;
+    bool allOnTarget = false;
+    int patchCount = 0;
+    double values[MetricCount] = {0, 0, 0, 0, 0};
+    bool onTarget[MetricCount] = {false, false, false, false, false};
+};
+
+// The use switches of the tolerance block by metric, in the same order.
+bool toleranceSwitch(const CAndRTolerances& tolerances, int metric);
+
+// One sample's road through the process refinement. Device values are the
+// library's: 1.0 no ink, 0.0 a solid.
+struct RecalibrationSampleHistory
+{
+    struct GridPoint
+    {
+        std::vector<double> channels;
+        std::vector<double> lab;
+    };
+    // action: 0 keep, 1 refine, 2 on hold, 3 print grid chart, 4 revert.
+    struct Step
+    {
+        std::vector<double> channels;
+        std::vector<double> lab;
+        std::vector<GridPoint> gridPoints;
+        int action = 0;
+    };
+
+    std::vector<double> channels;
+    std::vector<double> revertedChannels;
+    std::vector<double> target;
+    std::vector<Step> steps;
+    // 0 on target, 1 can be refined, 2 cannot get closer.
+    int state = 0;
+};
+
+// The recalibration session as the result views see it. Curves are lists
+// of output percentages, one list per ink in ink order.
+class RecalibrationResults : public ProoferRecalibration
+{
+public:
+    ~RecalibrationResults() override;
+
+    virtual boost::shared_ptr<ProoferModel> prooferModel() const = 0;
+    // The profile the session recalibrates (the proofer's output profile
+    // unless the session was made with another one); may be null.
+    virtual boost::shared_ptr<ProfileModel> outputProfile() const = 0;
+    // The ink set of the proofer's output device; -1 when unknown.
+    virtual int inkSetNumber() const = 0;
+    virtual int cycleCount() const = 0;
+    // Null outside the cycles run; valid until the next refresh.
+    virtual const ProoferRecalibrationStatistics* cycleStatistics(int cycle, bool refresh) = 0;
+    // A negative cycle is the last one.
+    virtual void channelStatistics(int cycle, std::vector<double>* maxima, std::vector<double>* averages) = 0;
+    virtual std::vector<RecalibrationSampleHistory> sampleHistories() = 0;
+
+    virtual const TCgats* relinearizationChart() const = 0;
+    virtual bool setRelinearizationCurves(const TCgats* measurements, const std::vector<double>& gamutReduction,
+                                          bool apply) = 0;
+    virtual std::vector<std::vector<double>> relinearizationMeasuredCurves() const = 0;
+    virtual std::vector<std::vector<double>> relinearizationCurves() const = 0;
+    virtual std::vector<std::vector<double>> oldRelinearizationCurves() const = 0;
+    // Per ink: 0 error, 1 on target, 2 corrected, 3 density error, 4 hue shift.
+    virtual std::vector<int> relinearizationChannelStates() const = 0;
+    // 1 on target, 0 error.
+    virtual int substrateLinearizationState() const = 0;
+    // Translated, UTF-8.
+    virtual std::string recommendationText(bool continuationAdvice) const = 0;
+    // Saves (or reverts) under the name; throws std::runtime_error on failure.
+    virtual void finalize(const std::string& name, Progress* progress, bool revert, bool flag) = 0;
+};
+
+// One sample of the last processed check chart: device values as fractions
+// of full ink (1.0 is 100 %), the target Lab, one Lab per measurement
+// (oldest first) and the state (0 on target, 1 can be improved, 2 cannot
+// be improved, 3 unknown).
+struct CRSampleRecord
+{
+    std::vector<double> channels;
+    std::vector<double> reference;
+    std::vector<std::vector<double>> measured;
+    int state = 3;
+};
+
+// The data the check-and-recalibrate wizard shares with its pages and views.
+class CRWizardData
+{
+public:
+    // How the wizard was started: from the proofers explorer, from the
+    // launcher, or to create a linearization.
+    enum Mode {
+        ExplorerMode = 0,
+        LauncherMode = 1,
+        CreateLinearizationMode = 2
+    };
+
+    CRWizardData(WizardWithHistory* wizard, int mode);
+    ~CRWizardData();
+    CRWizardData(const CRWizardData&) = delete;
+    CRWizardData& operator=(const CRWizardData&) = delete;
+
+    WizardWithHistory* wizard() const { return m_wizard; }
+    int mode() const { return m_mode; }
+    // The page ids of the wizard's stages (stage 7 the summary); -1 for a
+    // stage without one.
+    void setPageIds(const std::vector<int>& ids) { m_pageIds = ids; }
+    int pageId(int stage) const;
+
+    boost::shared_ptr<ProoferModel> proofer() const { return m_proofer; }
+    void setProofer(const boost::shared_ptr<ProoferModel>& proofer) { m_proofer = proofer; }
+    boost::shared_ptr<RecalibrationResults> recalibration() const { return m_recalibration; }
+    void setRecalibration(const boost::shared_ptr<RecalibrationResults>& r) { m_recalibration = r; }
+    const std::vector<CRSampleRecord>& samples() const { return m_samples; }
+    void setSamples(const std::vector<CRSampleRecord>& samples) { m_samples = samples; }
+    // One reduction percentage per ink.
+    const std::vector<double>& gamutReduction() const { return m_gamutReduction; }
+    void setGamutReduction(const std::vector<double>& values) { m_gamutReduction = values; }
+    // The measured check chart (true) or relinearization chart (false).
+    boost::shared_ptr<Measure::Model> chartModel(bool checkChart) const;
+    void setChartModel(bool checkChart, const boost::shared_ptr<Measure::Model>& model);
+
+private:
+    WizardWithHistory* m_wizard;
+    int m_mode;
+    std::vector<int> m_pageIds;
+    boost::shared_ptr<ProoferModel> m_proofer;
+    boost::shared_ptr<RecalibrationResults> m_recalibration;
+    std::vector<CRSampleRecord> m_samples;
+    std::vector<double> m_gamutReduction;
+    boost::shared_ptr<Measure::Model> m_checkChart;
+    boost::shared_ptr<Measure::Model> m_relinearizationChart;
+};

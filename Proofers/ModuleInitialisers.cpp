@@ -1,0 +1,30 @@
+// The module exports: nothing of their own to set up beyond the controller.
+#include "Proofers/ModuleInitialisers.h"
+
+extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
+
+bool initialiseAfterController(bool& initialised)
+{
+    if (initialised)
+        return true;
+    initialised = __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
+    return initialised;
+}
+
+bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Proofers__()
+{
+    static bool initialised = false;
+    return initialiseAfterController(initialised);
+}
+
+bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Layouts__()
+{
+    static bool initialised = false;
+    return initialiseAfterController(initialised);
+}
+
+bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkLimitations__()
+{
+    static bool initialised = false;
+    return initialiseAfterController(initialised);
+}

@@ -1,0 +1,51 @@
+// The data of one refine-inks run: the shared refinement model plus the
+// proofer the inks are refined on, the temporary proof-server workflow the
+// test charts print through, the run's display name, the announcement of a
+// new test chart, and the write-back of the result into the strategy.
+#pragma once
+
+#include "WizardParts/InksRefinementWizardModel.h"
+
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/signals2/signal.hpp>
+
+#include <string>
+
+class ProoferModel;
+class VynWorkflow;
+
+class RIData : public InksRefinementWizardModel, boost::noncopyable
+{
+public:
+    explicit RIData(const boost::shared_ptr<ProoferModel>& proofer);
+    ~RIData() override;
+
+    // The name of the measurement layout of the chart just made; empty
+    // when there is no chart any more.
+    boost::signals2::signal<void(const std::string&)> chartChanged;
+
+    boost::shared_ptr<PrintDeviceInfo> printDeviceInfo() override;
+    // The run's name and ".txt".
+    std::string reportFileName() override;
+
+    boost::shared_ptr<ProoferModel> proofer() const { return m_proofer; }
+    // Keeps a workflow made for the previous proofer.
+    void setProofer(const boost::shared_ptr<ProoferModel>& proofer) { m_proofer = proofer; }
+    void setName(const std::string& name) { m_name = name; }
+    // The name given, else the strategy's name, else empty.
+    std::string name() const;
+    // Made on first use for the proofer's output device; empty when it
+    // cannot be made (tried again on the next call) or without a proofer.
+    boost::shared_ptr<VynWorkflow> temporaryWorkflow();
+    // The inks offered for refinement; the inks to refine follow from them.
+    void setRequestedInks(const InkList& inks);
+    // Writes every refined ink into the strategy (an ink modification or an
+    // exception) and saves it; false when any ink or the save failed.
+    bool updateStrategy();
+
+private:
+    boost::shared_ptr<ProoferModel> m_proofer;
+    boost::shared_ptr<VynWorkflow> m_temporaryWorkflow;
+    std::string m_name;
+};

@@ -1,0 +1,57 @@
+#include "Proofers/ProoferReadiness.h"
+
+#include "WizardParts/tests/RefinementFixture.h"
+
+#include <fstream>
+
+namespace {
+
+using RefinementTest::DeviceConnection;
+using RefinementTest::makeProofer;
+
+class ProoferReadinessTest : public RefinementTest::RefinementModelTest
+{};
+
+TEST_F(ProoferReadinessTest, RefineInksCodesFirstMatchWins)
+{
+    // clang-format off
+    const struct { const char* name; std::function<void(DeviceConnection&)> set; int code; } cases[] = {
+        {"ready", [](DeviceConnection&) {}, 7},
+        {"qlf differs only in case", [](DeviceConnection& c) { c.qlf = "PROOF.QLF"; }, 7},
+        {"not ready for printing", [](DeviceConnection& c) { c.ready = false; c.inkSet = -1; }, 3},
+        {"no output profile", [](DeviceConnection& c) { c.profile = "Nowhere"; }, 3},
+        {"plain ICC profile", [](DeviceConnection& c) { c.profile = "Offset CMYK"; c.inkSet = -1; }, 6},
+        {"no ink set", [](DeviceConnection& c) { c.inkSet = -1; c.qlf = "other.qlf"; }, 4},
+        {"other paper linearisation", [](DeviceConnection& c) { c.qlf = "other.qlf"; }, 5},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(prooferRefineInksReadiness(makeProofer(c.set)), c.code) << c.name;
+    EXPECT_EQ(prooferRefineInksReadiness(nullptr), 3);
+}
+
+TEST_F(ProoferReadinessTest, RecalibrationCodesFirstMatchWins)
+{
+    // clang-format off
+    const struct { const char* name; std::function<void(DeviceConnection&)> set; int code; } cases[] = {
+        {"ready", [](DeviceConnection&) {}, 7},
+        {"no recalibration named None", [](DeviceConnection& c) { c.refinement = "None"; }, 7},
+        {"no output profile", [](DeviceConnection& c) { c.profile = "Nowhere"; c.locked = true; }, 3},
+        {"disabled", [](DeviceConnection& c) { c.disabled = true; c.locked = true; }, 1},
+        {"locked", [](DeviceConnection& c) { c.locked = true; c.refinement = "lost"; }, 0},
+        {"recalibration cannot be loaded", [](DeviceConnection& c) { c.refinement = "lost"; }, 8},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(prooferRecalibrationReadiness(makeProofer(c.set)), c.code) << c.name;
+    EXPECT_EQ(prooferRecalibrationReadiness(nullptr), 3);
+}
+
+TEST_F(ProoferReadinessTest, AnOldXyzProfileComesBeforeALockedDevice)
+{
+    std::ofstream((m_dir / "cms" / "profiles" / "Proof Paper.ini").string(), std::ios::app) << "xyzdevice=1\n";
+    ASSERT_TRUE(createColorObjectDatabaseModel(true));
+    EXPECT_EQ(prooferRecalibrationReadiness(makeProofer([](DeviceConnection& c) { c.locked = true; })), 2);
+}
+
+} // namespace

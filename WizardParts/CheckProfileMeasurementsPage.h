@@ -1,0 +1,109 @@
+// The page on which a freshly measured chart is checked: the chart in a
+// measurement view (page by page or whole), the values of the patch under
+// the pointer, and two ways to fix a bad patch: measure it again or repair
+// it from the other patches. Changes go into the shared chart model.
+#pragma once
+
+#include "Widgets/WizardHistory.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class ColorValueWidget;
+class InkModel;
+class LabValueWidget;
+class PopupMenu;
+class QAction;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+class ScopedConnection;
+class TOneMeasurement;
+class TProcEditor;
+
+namespace Measure {
+class Model;
+class View;
+} // namespace Measure
+
+class CheckProfileMeasurementsPage : public WizardWithHistoryPage
+{
+public:
+    // 1: the press measured the chart (whole-chart view only).
+    static constexpr int PressMeasuredMode = 1;
+    static const std::array<double, 9> zoomScaleSteps;
+
+    CheckProfileMeasurementsPage(const std::vector<boost::shared_ptr<InkModel>>& inks, int mode,
+                                 QWidget* parent = nullptr);
+    ~CheckProfileMeasurementsPage() override;
+
+    void setInstructionText(const QString& text);
+
+    void initializePage() override;
+    bool validatePage() override;
+    void onShown() override;
+
+    virtual boost::shared_ptr<Measure::Model> measuredModel() = 0;
+    virtual std::string chartName() = 0;
+
+    Measure::View* view() const { return m_view; }
+    QComboBox* viewComboBox() const { return m_viewCombo; }
+    QLabel* pageLabel() const { return m_pageLabel; }
+    QSpinBox* pageSpinBox() const { return m_pageSpinBox; }
+    QPushButton* measureAgainButton() const { return m_measureAgainButton; }
+    QPushButton* repairButton() const { return m_repairButton; }
+    QAction* measureAgainAction() const { return m_measureAgainAction; }
+    QAction* repairAction() const { return m_repairAction; }
+    ColorValueWidget* colorValues() const { return m_colorValues; }
+    QLabel* patchLabel() const { return m_patchLabel; }
+    LabValueWidget* labValues() const { return m_labValues; }
+    QLabel* instructionLabel() const { return m_instructionLabel; }
+    PopupMenu* contextMenu() const { return m_contextMenu; }
+    boost::shared_ptr<TProcEditor> editor() const { return m_editor; }
+
+    void zoomIn();
+    void zoomOut();
+    void zoomToFit();
+    void showSampleValues(unsigned int sample);
+    void remeasureSelectedPatch();
+    void repairSelectedPatch();
+
+protected:
+    // Puts a measurement into the editor and the model and shows it; null
+    // does nothing.
+    void replaceSampleMeasurement(unsigned int sample, const TOneMeasurement* measurement);
+
+private:
+    void onViewChanged(int index);
+    void onPageSelectionChanged(int page);
+    void showContextMenu();
+    void updateInstructionText();
+    void showWholeChart();
+    // The selected patch, or none after a "select a patch" warning.
+    bool selectedPatch(unsigned int& sample);
+    void warn(const char* key);
+
+    std::vector<boost::shared_ptr<InkModel>> m_inks;
+    int m_mode;
+    QString m_instructionOverride;
+    QComboBox* m_viewCombo;
+    QLabel* m_pageLabel;
+    QSpinBox* m_pageSpinBox;
+    Measure::View* m_view;
+    QPushButton* m_measureAgainButton;
+    QPushButton* m_repairButton;
+    ColorValueWidget* m_colorValues;
+    QLabel* m_patchLabel;
+    LabValueWidget* m_labValues;
+    QLabel* m_instructionLabel;
+    boost::shared_ptr<TProcEditor> m_editor;
+    QAction* m_measureAgainAction;
+    QAction* m_repairAction;
+    PopupMenu* m_contextMenu;
+    boost::shared_ptr<ScopedConnection> m_sampleConnection;
+};

@@ -1,0 +1,102 @@
+// The remeasure-patch dialog: the patch's place, its chart view and
+// reference, and the spectral upgrade of each reading.
+#include "WizardParts/RemeasurePatchDialog.h"
+
+#include "Imported/HueKernelShared/Measurement.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Models/ColorLibraryContext.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/MessageDialog.h"
+
+#include <algorithm>
+
+namespace {
+
+// The layout type the page of a sample is looked up in.
+constexpr int kLayoutType = 0;
+
+} // namespace
+
+std::array<double, 3> RemeasurePatchDialog::referenceValuesOf(double l, double a, double b)
+{
+    return {std::clamp(l + 10.3, 0.0, 100.0), std::clamp(a - 3.6, -128.0, 127.0), std::clamp(b + 3.1, -128.0, 127.0)};
+}
+
+RemeasurePatchDialog::RemeasurePatchDialog(QWidget* parent, const boost::shared_ptr<Measure::Model>& model,
+                                           const std::string& chartName, unsigned int sample,
+                                           const boost::shared_ptr<TOneMeasurement>& reference, int condition)
+    : MeasureSampleDialog(parent, Qt::Sheet, condition), m_view(nullptr), m_model(model), m_sample(sample),
+      m_reference(reference)
+{
+    if (m_model)
+        m_model->position(m_sample, kLayoutType, m_page);
+    setWindowTitle(translateToQString("MEASURE PATCH AGAIN"));
+    const QString location = translateToQString("PAGE %1 OF CHART '%2' (LOWERCASE)")
+                                 .arg(m_page + 1)
+                                 .arg(QString::fromUtf8(chartName.c_str()));
+    setSampleDescription(translateToQString("THE SELECTED SAMPLE (LOWERCASE)"), location);
+
+    m_view = new Measure::View(nullptr);
+    m_view->setModel(m_model);
+    m_view->setObjectName("REMEASURE PATCH - MEASURE VIEW");
+    m_view->setShowPatchBorders(true);
+    m_view->setGreyOutMode(0);
+    m_view->setSelectionMode(0);
+    m_view->setSelectionUnit(0);
+    m_view->setMeasurementType(2, 4, "", "");
+    m_view->setPage(m_page);
+    m_view->selectSample(int(m_sample), false, true);
+    m_view->setSelectOnDataChanged(false);
+    setExtraWidget(m_view);
+
+    Measure::Sample* patch = m_model ? m_model->sample(m_sample) : nullptr;
+    if (patch) {
+        if (const double* lab = patch->measurement(4)->measurement()) {
+            const std::array<double, 3> ref = referenceValuesOf(lab[0], lab[1], lab[2]);
+            setReferenceValues(ref[0], ref[1], ref[2]);
+        }
+        setDeviceValues(patch->cmsDevice());
+    }
+}
+
+RemeasurePatchDialog::~RemeasurePatchDialog()
+{
+    m_reference.reset();
+    m_model.reset();
+}
+
+Measure::Measurement RemeasurePatchDialog::makeMeasurement(const Measure::Measurement& reading)
+{
+    Measure::Measurement measurement = MeasureSampleDialog::makeMeasurement(reading);
+    if (measurement.isEmpty())
+        return measurement;
+    Measure::Measurement reference;
+    if (m_reference) {
+        reference = Measure::Measurement(*m_reference, std::string());
+    } else if (m_model) {
+        if (Measure::Sample* patch = m_model->sample(m_sample))
+            reference = *patch->measurement(m_view->measurementType());
+    }
+    measurement.upgradeToSpectralMeasurement(colorLibrary(), reference);
+    return measurement;
+}
+
+void RemeasurePatchDialog::acceptMeasurement(const Measure::Measurement& measurement, const std::string& name)
+{
+    MeasureSampleDialog::acceptMeasurement(measurement, name);
+    if (m_model)
+        m_model->addMeasurement(m_sample, m_view->measurementType(), measurement, true, "");
+}
+
+bool RemeasurePatchDialog::confirmConditionChange()
+{
+    const MessageDialogButton no(std::string("NO"), QMessageBox::RejectRole);
+    const MessageDialogButton yes(std::string("YES"), QMessageBox::AcceptRole);
+    MessageDialog box(this, QMessageBox::Question, translateToQString("WARNING"),
+                      translateToQString("THE CHART WAS MEASURED USING A DIFFERENT MEASUREMENT CONDITION. ARE YOU SURE "
+                                         "YOU WANT TO CONTINUE?"),
+                      makeButtonList(yes, no), no, Qt::WindowFlags());
+    box.exec();
+    return box.clickedButton() == box.findButton(yes);
+}

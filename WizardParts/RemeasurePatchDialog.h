@@ -1,0 +1,45 @@
+// Measures one patch of an already measured chart again: shows the chart
+// page with the patch selected and reference values beside the reading, and
+// hands back the reading upgraded to a spectral measurement with the old
+// measurement as its reference. Accepted readings go into the shared chart
+// model at once.
+#pragma once
+
+#include "View/MeasureSampleDialog.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+
+class TOneMeasurement;
+
+namespace Measure {
+class Model;
+class View;
+} // namespace Measure
+
+class RemeasurePatchDialog : public MeasureSampleDialog
+{
+public:
+    RemeasurePatchDialog(QWidget* parent, const boost::shared_ptr<Measure::Model>& model, const std::string& chartName,
+                         unsigned int sample, const boost::shared_ptr<TOneMeasurement>& reference, int condition);
+    ~RemeasurePatchDialog() override;
+
+    Measure::View* view() const { return m_view; }
+    int page() const { return m_page; }
+
+    // The reference shown beside a reading, made from the stored Lab values.
+    static std::array<double, 3> referenceValuesOf(double l, double a, double b);
+
+protected:
+    Measure::Measurement makeMeasurement(const Measure::Measurement& reading) override;
+    void acceptMeasurement(const Measure::Measurement& measurement, const std::string& name) override;
+    bool confirmConditionChange() override;
+
+private:
+    Measure::View* m_view;
+    boost::shared_ptr<Measure::Model> m_model;
+    unsigned int m_sample;
+    boost::shared_ptr<TOneMeasurement> m_reference;
+    int m_page = -1;
+};

@@ -1,0 +1,323 @@
+#include "WizardParts/OverprintChartServices.h"
+#include "WizardParts/SelectProfileLayoutPage.h"
+#include "WizardParts/tests/RefinementFixture.h"
+
+#include "Imported/HueMeasureShared/MeasureLibrary.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Models/LayoutModel.h"
+#include "Preferences/HiddenPreferences.h"
+#include "Widgets/Labels.h"
+#include "Widgets/PopupMenu.h"
+#include "Widgets/Style.h"
+#include "Widgets/WarningWidget.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Layouts : public LayoutCollection
+{
+public:
+    LayoutModelPtr findLayout(const std::string& name) override
+    {
+        auto& found = models[name];
+        if (!found)
+            found = createLayoutModel(name, false);
+        return found->exists() ? found : LayoutModelPtr();
+    }
+    void refreshLayout(const std::string&) override {}
+    std::map<std::string, LayoutModelPtr> models;
+};
+
+class TestLayoutPage : public SelectProfileLayoutPage
+{
+public:
+    using SelectProfileLayoutPage::SelectProfileLayoutPage;
+    std::map<int, std::vector<std::string>> main, preferred, extra;
+    std::vector<std::string> sectionNames;
+    std::pair<double, double> press{0.0, 0.0};
+    bool swap = false;
+    std::vector<std::pair<int, std::string>> sectionCalls;
+
+    std::vector<std::string> mainCharts(ChartSize size) override { return main[size]; }
+    std::vector<std::string> preferredCharts(ChartSize size) override { return preferred[size]; }
+    std::vector<std::string> extraCharts(ChartSize size) override { return extra[size]; }
+    std::vector<TCMS::InkSetInk> inkSetInks() override { return {{0}, {1}, {2}, {3}}; }
+    int inkSet() override { return 1; }
+    std::pair<double, double> pressDimensions() override { return press; }
+    bool swapChartDimensions() override { return swap; }
+    std::vector<std::string> sections() override { return sectionNames; }
+    void onSectionChanged(int index, const std::string& name) override { sectionCalls.emplace_back(index, name); }
+};
+
+class LayoutPageTest : public RefinementTest::RefinementModelTest
+{
+protected:
+    void SetUp() override
+    {
+        RefinementModelTest::SetUp();
+        ASSERT_EQ(TCMS_MeasureInit(m_library), 0);
+        m_folder = m_dir / "cms" / "layouts";
+        fs::create_directories(m_folder);
+        setLayoutCollection(&m_layouts);
+        addLayout("chart_a", "Chart A", 10);
+        addLayout("chart_b", "Chart B", 9);
+    }
+    void TearDown() override
+    {
+        setOverprintChartServices({});
+        setLayoutCollection(nullptr);
+        m_layouts.models.clear();
+        TCMS_MeasureEnd();
+        RefinementModelTest::TearDown();
+    }
+    void addLayout(const std::string& name, const std::string& gui, int colorModel)
+    {
+        // Read-only: a chart of the library, measured from its reference file.
+        std::ofstream(m_folder / (name + ".layout"))
+            << "gui = " << gui << "\ncolormodel = " << colorModel << "\nreadonly = 1\n";
+        fs::copy_file(fs::path(ZQ_TEST_DATA_DIR) / "overprint-330x200.it8", m_folder / (name + ".it8"),
+                      fs::copy_options::overwrite_existing);
+    }
+    std::unique_ptr<TestLayoutPage> makePage(int mode = 0, int sizes = 0)
+    {
+        auto page = std::make_unique<TestLayoutPage>(mode, sizes, 7, true);
+        page->setPreviewModelFactory([this](const std::string& name) {
+            factoryCalls.push_back(name);
+            return Measure::Model::newFromLayout((m_folder / (name + ".it8")).string(), "");
+        });
+        page->layoutChanged.connect([this](const std::string& name) { layouts.push_back(name); });
+        page->chartDimensionsChanged.connect([this](double w, double h) { dimensions.emplace_back(w, h); });
+        return page;
+    }
+    static std::vector<std::string> entries(QComboBox* box)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < box->count(); ++i)
+            out.push_back(box->itemData(i, Qt::AccessibleDescriptionRole).toString() == "separator"
+                              ? "--"
+                              : box->itemText(i).toStdString());
+        return out;
+    }
+
+    fs::path m_folder;
+    Layouts m_layouts;
+    std::vector<std::string> factoryCalls, layouts;
+    std::vector<std::pair<double, double>> dimensions;
+};
+
+TEST_F(LayoutPageTest, BuildsTheSelectorsFactsAndActions)
+{
+    auto page = makePage();
+    EXPECT_EQ(page->title(), "SELECT OVERPRINT CHART SETTINGS");
+    EXPECT_EQ(page->sizeSelector()->objectName(), "CHART SIZE COMBOBOX");
+    EXPECT_EQ(page->chartSelector()->objectName(), "OVERPRINT CHART COMBOBOX");
+    EXPECT_EQ(page->preview()->objectName(), "OVERPRINT CHART PREVIEW");
+    EXPECT_EQ(page->preview()->scalingMode(), 1);
+    EXPECT_EQ(page->sizeSelector()->count(), 2);
+    EXPECT_EQ(page->sizeSelector()->itemText(1), "LARGE");
+    EXPECT_TRUE(page->sizeSelector()->isHidden());
+    // clang-format off
+    const std::pair<QLabel*, const char*> values[] = {
+        {page->pagesValue(), "1"}, {page->widthValue(), "320.0 mm"}, {page->heightValue(), "230.0 mm"},
+        {page->chartTypeValue(), "AUTOMATIC"}, {page->dataTypeValue(), "SPECTRAL"}};
+    // clang-format on
+    for (const auto& [label, text] : values)
+        EXPECT_EQ(label->text(), text);
+    EXPECT_EQ(page->exportAction()->text(), "Export auto generate chart...");
+    EXPECT_EQ(page->saveAsPdfButton()->text(), "SAVE CHART AS PDF...");
+    for (int mask : {0, 5}) {
+        page->setActionsState(mask, false);
+        EXPECT_EQ(!page->viewChartLink()->isHidden(), bool(mask & 1));
+        EXPECT_EQ(!page->showFileInfoLink()->isHidden(), bool(mask & 2));
+        EXPECT_EQ(!page->saveAsPdfButton()->isHidden(), bool(mask & 4));
+    }
+    page->setActionsState(2, true);
+    EXPECT_FALSE(page->viewChartLink()->isEnabled());
+    EXPECT_TRUE(page->showFileInfoLink()->isEnabled());
+
+    auto compact = makePage(1, 3);
+    EXPECT_TRUE(compact->preview()->isHidden());
+    EXPECT_TRUE(compact->widthValue()->isHidden());
+    EXPECT_FALSE(compact->sizeSelector()->isHidden());
+    EXPECT_EQ(compact->viewChartLink(), nullptr);
+}
+
+TEST_F(LayoutPageTest, ListsNewPreferredMainAndExtraChartsAndFollowsTheMainOne)
+{
+    auto page = makePage();
+    page->preferred[0] = {"Chart B"};
+    page->main[0] = {"Chart A"};
+    page->extra[0] = {"Spare"};
+    WizardWithHistory wizard;
+    wizard.setPage(1, page.release());
+    auto* shown = static_cast<TestLayoutPage*>(wizard.page(1));
+    wizard.show();
+    EXPECT_EQ(entries(shown->chartSelector()),
+              (std::vector<std::string>{"NEW OVERPRINT CHART...", "--", "Chart B", "--", "Chart A", "--", "Spare"}));
+    EXPECT_EQ(shown->chartSelector()->currentText(), "Chart A");
+    EXPECT_EQ(wizard.field("overprintChartName").toString(), "Chart A");
+    EXPECT_EQ(layouts.back(), "chart_a");
+    EXPECT_EQ(shown->currentLayoutName(), "chart_a");
+    EXPECT_EQ(factoryCalls.back(), "chart_a");
+    EXPECT_EQ(dimensions.back(), (std::pair<double, double>{330.0, 200.0}));
+    EXPECT_EQ(shown->dataTypeValue()->text(), "SPECTRAL");
+    EXPECT_TRUE(shown->validatePage());
+    EXPECT_EQ(
+        shown->hintLabel()->text(),
+        QString("SELECT OVERPRINT CHART SETTINGS AND CLICK %1.").arg(wizardButtonName(&wizard, QWizard::NextButton)));
+    EXPECT_TRUE(shown->selectChart("chart_b", false));
+    EXPECT_EQ(layouts.back(), "chart_b");
+    EXPECT_EQ(shown->dataTypeValue()->text(), "XYZ");
+    EXPECT_FALSE(shown->chartSelector()->isEnabled());
+    EXPECT_FALSE(shown->selectChart("nowhere", true));
+}
+
+TEST_F(LayoutPageTest, PressSizeCheckColoursTheDimensions)
+{
+    struct Case
+    {
+        std::pair<double, double> press;
+        bool swap;
+        bool wideRed, tallRed;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{0.0,   0.0},   false, false, false},
+        {{320.0, 230.0}, false, true,  false},
+        {{320.0, 230.0}, true,  false, true},
+        {{400.0, 400.0}, false, false, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.press.first << ' ' << c.swap);
+        auto page = makePage();
+        page->main[0] = {"Chart A"};
+        page->press = c.press;
+        page->swap = c.swap;
+        page->initializePage();
+        const auto red = [](QLabel* label) { return label->styleSheet() == "QLabel { color : red; }"; };
+        EXPECT_EQ(red(page->widthValue()), c.wideRed);
+        EXPECT_EQ(red(page->heightValue()), c.tallRed);
+        EXPECT_EQ(page->dimensionWarning()->hasWarning(), c.wideRed || c.tallRed);
+        if (c.wideRed || c.tallRed)
+            EXPECT_EQ(page->dimensionWarning()->label()->text(), "CHART DIMENSIONS ARE TOO LARGE FOR THIS PRESS");
+        EXPECT_TRUE(page->dimensionWarning()->toolTip().startsWith("PRESS DIMENSIONS: "));
+        EXPECT_EQ(dimensions.back(), c.swap ? std::make_pair(200.0, 330.0) : std::make_pair(330.0, 200.0));
+    }
+}
+
+TEST_F(LayoutPageTest, TheNewChartEntryRunsTheCreateDialog)
+{
+    struct Case
+    {
+        bool accept;
+        bool chartBefore;
+        std::string expectedCurrent;
+        bool valid;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {false, false, "",        false},
+        {false, true,  "Chart A", true},
+        {true,  false, "Chart B", true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.accept << c.chartBefore);
+        auto page = makePage();
+        if (c.chartBefore)
+            page->main[0] = {"Chart A"};
+        int dialogs = 0;
+        OverprintChartServices services;
+        TestLayoutPage* raw = page.get();
+        services.createOverprintChart = [&](QWidget* parent, int inkSet, const std::vector<TCMS::InkSetInk>& inks,
+                                            std::string& name) {
+            ++dialogs;
+            EXPECT_EQ(parent, raw);
+            EXPECT_EQ(inkSet, 1);
+            EXPECT_EQ(inks.size(), 4u);
+            if (!c.accept)
+                return false;
+            raw->main[0].push_back("Chart B");
+            name = "Chart B";
+            return true;
+        };
+        setOverprintChartServices(services);
+        page->initializePage();
+        if (c.chartBefore) {
+            EXPECT_EQ(dialogs, 0);
+            page->chartSelector()->setCurrentIndex(0);
+        }
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(page->chartSelector()->currentText().toStdString(), c.expectedCurrent);
+        EXPECT_EQ(page->validatePage(), c.valid);
+        if (c.accept)
+            EXPECT_EQ(layouts.back(), "chart_b");
+    }
+}
+
+TEST_F(LayoutPageTest, SizesAreOfferedByTheirCharts)
+{
+    auto page = makePage(0, 3);
+    page->main[SelectProfileLayoutPage::LargeChartSize] = {"Chart B"};
+    std::vector<SelectProfileLayoutPage::ChartSize> sizes;
+    page->chartSizeChanged.connect([&](SelectProfileLayoutPage::ChartSize size) { sizes.push_back(size); });
+    page->initializePage();
+    EXPECT_FALSE(isComboItemEnabled(page->sizeSelector(), 0));
+    EXPECT_TRUE(isComboItemEnabled(page->sizeSelector(), 1));
+    EXPECT_EQ(page->currentChartSize(), SelectProfileLayoutPage::LargeChartSize);
+    EXPECT_EQ(sizes, (std::vector<SelectProfileLayoutPage::ChartSize>{SelectProfileLayoutPage::LargeChartSize}));
+    EXPECT_FALSE(page->selectChartSize(SelectProfileLayoutPage::NormalChartSize));
+    EXPECT_TRUE(page->selectChartSize(SelectProfileLayoutPage::LargeChartSize));
+    EXPECT_EQ(page->chartSelector()->currentText(), "Chart B");
+}
+
+TEST_F(LayoutPageTest, SectionsShowOnlyWhenThereAreAny)
+{
+    auto page = makePage();
+    page->main[0] = {"Chart A"};
+    page->initializePage();
+    EXPECT_TRUE(page->sectionLabel()->isHidden());
+    EXPECT_TRUE(page->sectionSelector()->isHidden());
+    EXPECT_TRUE(page->sectionCalls.empty());
+    page->sectionNames = {"Front", "Back"};
+    page->initializePage();
+    EXPECT_FALSE(page->sectionSelector()->isHidden());
+    EXPECT_TRUE(page->sectionCalls.empty()) << "filling is no change of the user's";
+    page->sectionSelector()->setCurrentIndex(1);
+    EXPECT_EQ(page->sectionCalls, (std::vector<std::pair<int, std::string>>{{1, "Back"}}));
+}
+
+TEST_F(LayoutPageTest, WithoutChartsTheMessageNamesInkSetAndInstrument)
+{
+    auto page = std::make_unique<TestLayoutPage>(0, 0, 7, false);
+    page->initializePage();
+    EXPECT_TRUE(page->noChartsWarning()->hasWarning());
+    EXPECT_TRUE(page->noChartsWarning()->label()->text().startsWith("NO CHARTS ARE AVAILABLE FOR THE '"));
+    EXPECT_FALSE(page->validatePage());
+}
+
+TEST_F(LayoutPageTest, PreviewMenuNeedsTheDevelopmentTools)
+{
+    auto page = makePage();
+    page->main[0] = {"Chart A"};
+    page->initializePage();
+    HiddenPreferences::instance()->setEnableDevelopmentTools(false);
+    page->onPreviewContextMenu();
+    EXPECT_TRUE(page->previewMenu()->actions().isEmpty());
+}
+
+} // namespace
