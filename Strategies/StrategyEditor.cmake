@@ -12,7 +12,8 @@ list(APPEND STRATEGIES_SOURCES
   SEInputOutputSection.h
   SEConvertCMYKSection.h
   SESpotAndInkSections.h)
-list(APPEND STRATEGIES_TEST_SOURCES tests/StrategyEditorWidget_tests.cpp tests/SEConvertCMYKSection_tests.cpp)
+list(APPEND STRATEGIES_TEST_SOURCES tests/StrategyEditorWidget_tests.cpp tests/SEConvertCMYKSection_tests.cpp
+  tests/SEInputOutputSection_tests.cpp)
 list(APPEND STRATEGIES_LIBS HueCoreShared)
 cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
   qt_add_resources Strategies strategies_editor_pictures PREFIX "/" BASE ${CMAKE_CURRENT_SOURCE_DIR}/Resources
@@ -28,4 +29,7 @@ cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL
     ${CMAKE_CURRENT_SOURCE_DIR}/Resources/StrategySectionMapInks.png
     ${CMAKE_CURRENT_SOURCE_DIR}/Resources/StrategySectionSimulateDotGain.png
     ${CMAKE_CURRENT_SOURCE_DIR}/Resources/StrategySectionCMYKInks.png
-    ${CMAKE_CURRENT_SOURCE_DIR}/Resources/StrategySectionConvertSpotColors.png)
+    ${CMAKE_CURRENT_SOURCE_DIR}/Resources/StrategySectionConvertSpotColors.png
+    ${CMAKE_CURRENT_SOURCE_DIR}/Resources/StrategyChainIcon.png
+    ${CMAKE_CURRENT_SOURCE_DIR}/Resources/StrategyUnchainIcon.png
+    ${CMAKE_CURRENT_SOURCE_DIR}/Resources/ArrowRight2.png)

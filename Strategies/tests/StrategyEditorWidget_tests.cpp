@@ -1,5 +1,6 @@
 #include "Strategies/SEConvertCMYKSection.h"
 #include "Strategies/SEInputOutputSection.h"
+#include "View/ProfileSelectorWidget.h"
 #include "Strategies/StrategyEditorHeader.h"
 #include "Strategies/StrategyEditorModel.h"
 #include "Strategies/StrategyEditorWidget.h"
@@ -174,9 +175,10 @@ TEST_F(StrategyEditorTest, StartsReadOnlyOnTheInputOutputSection)
     ASSERT_EQ(editor.sections().size(), 5u);
     EXPECT_TRUE(editor.currentSection()->isInputOutput());
     EXPECT_TRUE(editor.header()->inputItem()->isSelected());
-    auto* output = editor.currentSection()->findChild<QLabel*>(QStringLiteral("OUTPUT PROFILE:"));
+    auto* output = editor.currentSection()->findChild<ProfileSelectorWidget*>(QStringLiteral("OUTPUT PROFILE EDIT"));
     ASSERT_TRUE(output);
-    EXPECT_EQ(output->text(), QStringLiteral("Proof Paper"));
+    ASSERT_TRUE(output->currentProfile());
+    EXPECT_EQ(output->currentProfile()->name(), "Proof Paper");
 }
 
 TEST_F(StrategyEditorTest, ChoosingASectionRefreshesItAfterEmptyingTheContextContents)
