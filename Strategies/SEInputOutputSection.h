@@ -9,6 +9,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
+
 #include <set>
 #include <vector>
 
@@ -16,7 +18,9 @@ class ColorObjectModel;
 class HyperLink;
 class InkModel;
 class InksListWidget;
+class ProfileModel;
 class ProfileSelectorWidget;
+class Progress;
 class QLabel;
 template <class T>
 class WidgetHolder;
@@ -79,6 +83,20 @@ public:
     void onTurnOffChannels();
     HyperLink* turnOffLink() const;
 
+    // A profile chosen in a selector; followed through the link by the other.
+    void onInputProfileChosen();
+    void onOutputProfileChosen();
+    // React to the profile now shown in the selector: the questions, the
+    // update and what follows from it. False only when the user declined.
+    bool changeInputProfile(bool follow);
+    bool changeOutputProfile(bool follow);
+    // Write the profile into the strategy and update what depends on it;
+    // false when the update failed.
+    bool applyInputProfile(const boost::shared_ptr<ProfileModel>& profile, bool follow);
+    bool applyOutputProfile(const boost::shared_ptr<ProfileModel>& profile, bool follow, bool keep);
+    // How black is built and whether B2A is used follow the output profile.
+    bool updateBlackGeneration();
+
     // The inks were added to (removed from) the extra output inks list:
     // the strategy follows, or a warning says that it could not.
     void onExtraInksAdded(const Inks& inks);
@@ -100,6 +118,11 @@ public:
 
 private:
     void installContextContents(bool readOnly);
+    bool measurementConditionsAccepted(const boost::shared_ptr<ProfileModel>& input,
+                                       const boost::shared_ptr<ProfileModel>& output);
+    int mappingIndexFor(const InkModel& ink, bool ignoreCase) const;
+    void removeMappingsAndExceptions(const boost::shared_ptr<ProfileModel>& profile, bool ignoreCase);
+    bool runOnStrategy(const char* text, const std::function<bool(Progress*)>& task);
 
     QLabel* m_inputLabel;
     ProfileSelectorWidget* m_inputProfileEdit;

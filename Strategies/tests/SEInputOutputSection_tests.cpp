@@ -10,6 +10,10 @@
 #include "Widgets/Labels.h"
 #include "WizardParts/InksListWidget.h"
 
+#include "Imported/HueCoreShared/StrategyInks.h"
+
+#include <QAbstractButton>
+
 #include <memory>
 
 namespace {
@@ -171,6 +175,116 @@ TEST_F(InputOutputSectionTest, ReadOnlySessionOffersNothingInTheSidePanels)
     EXPECT_EQ(section->outputProfileEdit()->objectName(), QStringLiteral("OUTPUT PROFILE EDIT"));
     EXPECT_EQ(section->outputProfileEdit()->dialogMessage(), QStringLiteral("SELECT AN OUTPUT PROFILE:"));
     EXPECT_FALSE(section->outputProfileEdit()->hasClearInMenu());
+}
+
+// Clicks the button of the next modal box that carries the object name,
+// keeping the box's text.
+void clickInNextBox(const char* button, QString& text)
+{
+    QTimer::singleShot(0, [button, &text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no box for " << button;
+            return;
+        }
+        text = box->text();
+        auto* found = box->findChild<QAbstractButton*>(QString::fromLatin1(button));
+        if (!found) {
+            ADD_FAILURE() << "no button " << button;
+            box->reject();
+            return;
+        }
+        found->click();
+    });
+}
+
+TEST_F(InputOutputSectionTest, NewInputProfileWithAnExceptionAsksBeforeDeletingIt)
+{
+    SEInputOutputSection* section = edit("Input", kToProof);
+    const InkModelPtr red = findOrCreateInkModel("Spot", "Deep Red", false);
+    ASSERT_TRUE(m_strategy->setException(red, nullptr, 4, nullptr));
+    const QString question = QStringLiteral("THIS STRATEGY CONTAINS MAPPINGS OR EXCEPTIONS FOR INKS IN THE NEW INPUT "
+                                            "PROFILE. DO YOU WANT TO CONTINUE AND DELETE THESE EXCEPTIONS AND "
+                                            "MAPPINGS?");
+    section->inputProfileEdit()->setProfile(profile("Octavane Press"));
+    ::StrategiesTest::SeenBox seen;
+    ::StrategiesTest::answerNextMessageBox(seen, QMessageBox::No);
+    EXPECT_FALSE(section->changeInputProfile(true));
+    EXPECT_EQ(seen.text, question);
+    EXPECT_EQ(seen.title, QStringLiteral("WARNING"));
+    EXPECT_EQ(section->inputProfileEdit()->currentProfile(), profile("Offset CMYK"));
+    EXPECT_EQ(m_strategy->sourceProfileOrNull(), profile("Offset CMYK"));
+    EXPECT_GE(m_strategy->exceptionInkIndex(red), 0);
+    EXPECT_FALSE(m_editor->isModified());
+
+    int changes = 0;
+    m_editor->model()->strategyChanged.connect([&] { ++changes; });
+    section->inputProfileEdit()->setProfile(profile("Octavane Press"));
+    ::StrategiesTest::SeenBox yes;
+    ::StrategiesTest::answerNextMessageBox(yes, QMessageBox::Yes);
+    EXPECT_TRUE(section->changeInputProfile(true));
+    EXPECT_TRUE(yes.shown);
+    EXPECT_EQ(m_strategy->sourceProfileOrNull(), profile("Octavane Press"));
+    EXPECT_LT(m_strategy->exceptionInkIndex(red), 0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(m_editor->isModified());
+}
+
+TEST_F(InputOutputSectionTest, OutputProfileSetsBlackGenerationAndResetsTheChannels)
+{
+    struct Case
+    {
+        const char* output;
+        int blackGeneration;
+        bool useB2A;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Offset CMYK", 0, true},  // an ICC profile
+        {"Proof Paper", 3, false}, // six inks of its own
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SEInputOutputSection* section = edit(std::string("Output ") + c.output, kAutomatic);
+        const InkModelPtr black = m_strategy->profileInks().back();
+        ASSERT_TRUE(m_strategy->setInksForMC({black}, false, nullptr));
+        section->outputProfileEdit()->setProfile(profile(c.output));
+        EXPECT_TRUE(section->changeOutputProfile(true)) << c.output;
+        EXPECT_EQ(m_strategy->destinationProfileOrNull(), profile(c.output));
+        EXPECT_TRUE(m_strategy->inksForMC().empty()) << c.output;
+        EXPECT_EQ(TCMS_ColTransfGetBlackGeneration(m_strategy->handle()), c.blackGeneration) << c.output;
+        EXPECT_EQ(TCMS_ColTransfGetProcessUseB2A(m_strategy->handle()), c.useB2A) << c.output;
+        EXPECT_EQ(outputInkRows(section), profile(c.output)->numInks());
+        EXPECT_TRUE(m_editor->isModified());
+    }
+}
+
+TEST_F(InputOutputSectionTest, LinkedProfilesFollowEachOther)
+{
+    SEInputOutputSection* section = edit("Linked", kSame);
+    ASSERT_TRUE(section->chainButton()->isLinked());
+    section->inputProfileEdit()->setProfile(profile("Proof Paper"));
+    EXPECT_TRUE(section->changeInputProfile(true));
+    EXPECT_EQ(m_strategy->sourceProfileOrNull(), profile("Proof Paper"));
+    EXPECT_EQ(m_strategy->destinationProfileOrNull(), profile("Proof Paper"));
+    EXPECT_EQ(section->outputProfileEdit()->currentProfile(), profile("Proof Paper"));
+    EXPECT_TRUE(section->chainButton()->isLinked());
+    EXPECT_FALSE(section->chainButton()->isHidden());
+}
+
+TEST_F(InputOutputSectionTest, IncompatibleInkSetCancelledPutsTheOutputBack)
+{
+    SEInputOutputSection* section = edit("Incompatible", kToProof);
+    ASSERT_TRUE(m_strategy->setException(findOrCreateInkModel("Spot", "Sky Blue", false), nullptr, 1, nullptr));
+    section->outputProfileEdit()->setProfile(profile("Offset CMYK"));
+    QString text;
+    clickInNextBox("CANCEL", text);
+    EXPECT_FALSE(section->changeOutputProfile(true));
+    EXPECT_EQ(text, QStringLiteral("THE NEW OUTPUT PROFILE HAS AN INCOMPATIBLE INK SET. EXCEPTIONS WITH CONVERSION "
+                                   "VALUES WILL BE RECALCULATED. DO YOU WANT TO CONTINUE?"));
+    EXPECT_EQ(section->outputProfileEdit()->currentProfile(), profile("Proof Paper"));
+    EXPECT_EQ(m_strategy->destinationProfileOrNull(), profile("Proof Paper"));
+    EXPECT_FALSE(m_editor->isModified());
 }
 
 } // namespace

@@ -5,7 +5,15 @@
 #include "Strategies/InkSetDisablerDialog.h"
 #include "Strategies/StrategyEditorModel.h"
 
+#include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
+#include "Controller/ColorSettingsControl.h"
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
+#include "Imported/HueCoreShared/StrategyDatabase.h"
+#include "Imported/HueCoreShared/StrategyInks.h"
 #include "Models/ContextContents.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
@@ -16,6 +24,7 @@
 #include "View/TranslatedTexts.h"
 #include "View/WidgetFactories.h"
 #include "Widgets/Labels.h"
+#include "Widgets/MessageDialog.h"
 #include "Widgets/WidgetHolder.h"
 #include "WizardParts/InksListWidget.h"
 
@@ -181,6 +190,8 @@ SEInputOutputSection::SEInputOutputSection(StrategyEditorWidget* editor) : Strat
     auto* column = new QVBoxLayout(this);
     column->addWidget(container, 0, Qt::AlignHCenter);
 
+    m_inputProfileEdit->profileChosen.connect([this](const ProfileModelPtr&) { onInputProfileChosen(); });
+    m_outputProfileEdit->profileChosen.connect([this](const ProfileModelPtr&) { onOutputProfileChosen(); });
     connect(m_outputInksSelector, &GrayingOutInksSelectorWidget::turnOffChannelsRequested, this,
             [this] { onTurnOffChannels(); });
 }
@@ -232,13 +243,12 @@ void SEInputOutputSection::refresh()
         return;
     const ProfileModelPtr source = strategy->sourceProfileOrNull();
     m_inputProfileEdit->setProfile(source);
-    // Choosing other profiles is not offered yet: the selectors only show them.
-    m_inputProfileEdit->setLocked(true);
+    m_inputProfileEdit->setLocked(readOnly);
     m_inputInksList->setInks(source ? asObjects(source->inks()) : std::vector<boost::shared_ptr<ColorObjectModel>>());
 
     const ProfileModelPtr destination = strategy->destinationProfileOrNull();
     m_outputProfileEdit->setProfile(destination);
-    m_outputProfileEdit->setLocked(true);
+    m_outputProfileEdit->setLocked(readOnly);
     // Without an output profile the strategy prints with the input profile.
     const ProfileModelPtr output = destination ? destination : source;
     m_outputInksSelector->inksList->setInks(output ? asObjects(output->inks())
@@ -370,4 +380,264 @@ void SEInputOutputSection::onTurnOffChannels()
     model()->strategyChanged();
     model()->setModified(true);
     m_outputInksSelector->setSwitchedOffInks(off);
+}
+
+void SEInputOutputSection::onInputProfileChosen() { changeInputProfile(true); }
+
+void SEInputOutputSection::onOutputProfileChosen() { changeOutputProfile(true); }
+
+bool SEInputOutputSection::measurementConditionsAccepted(const ProfileModelPtr& input, const ProfileModelPtr& output)
+{
+    if (!input || !output || !input->handle() || !output->handle())
+        return true;
+    const char* a = TCMS_ProcGetMeasurementCondition(input->handle());
+    const char* b = TCMS_ProcGetMeasurementCondition(output->handle());
+    if (!a || !*a || !b || !*b || strcmp_ci(a, b) == 0)
+        return true;
+    return QMessageBox::question(this, translateToQString("WARNING"),
+                                 translateToQString("THE INPUT AND OUTPUT PROFILE OF THIS COLOR STRATEGY WILL HAVE "
+                                                    "DIFFERENT MEASUREMENT CONDITIONS. ARE YOU SURE YOU WANT TO "
+                                                    "CONTINUE?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+int SEInputOutputSection::mappingIndexFor(const InkModel& ink, bool ignoreCase) const
+{
+    const auto strategy = model()->strategy();
+    TColTransf* handle = strategy ? strategy->handle() : nullptr;
+    if (!handle)
+        return -1;
+    const std::string book = ink.bookName(), name = ink.inkName();
+    const auto same = [ignoreCase](const char* a, const std::string& b) {
+        return a && (ignoreCase ? strcmp_ci(a, b.c_str()) == 0 : b == a);
+    };
+    const int count = TCMS_ColTransfGetNumberOfInkMapping(handle);
+    for (int i = 0; i < count; ++i) {
+        const char *fromBook = nullptr, *fromInk = nullptr, *toBook = nullptr, *toInk = nullptr;
+        if (TCMS_ColTransfGetInkMapping(handle, i, &fromBook, &fromInk, &toBook, &toInk) == 0 && same(fromBook, book)
+            && same(fromInk, name))
+            return i;
+    }
+    return -1;
+}
+
+void SEInputOutputSection::removeMappingsAndExceptions(const ProfileModelPtr& profile, bool ignoreCase)
+{
+    const auto strategy = model()->strategy();
+    if (!profile || !strategy)
+        return;
+    for (const InkModelPtr& ink : profile->inks()) {
+        if (!ink)
+            continue;
+        const int mapping = mappingIndexFor(*ink, ignoreCase);
+        if (mapping >= 0 && TCMS_ColTransfRemoveInkMapping(strategy->handle(), mapping) != 0)
+            QMessageBox::warning(this, translateToQString("MESSAGE"),
+                                 translateToQString("REMOVING MAPPING FOR INPUT INK FAILED."));
+        const int exception = strategy->exceptionInkIndex(ink);
+        if (exception >= 0 && !strategy->removeException(exception))
+            QMessageBox::warning(this, translateToQString("MESSAGE"),
+                                 translateToQString("REMOVING EXCEPTION FOR INPUT INK FAILED."));
+    }
+}
+
+bool SEInputOutputSection::runOnStrategy(const char* text, const std::function<bool(Progress*)>& task)
+{
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
+    progress.setText(translateToQString(text).toStdString());
+    return runWithProgressDialog(this, &progress, std::function<bool()>([&] { return task(&progress); }), false, false,
+                                 nullptr, 1000);
+}
+
+bool SEInputOutputSection::changeInputProfile(bool follow)
+{
+    const auto strategy = model()->strategy();
+    if (!strategy)
+        return true;
+    const ProfileModelPtr old = strategy->sourceProfileOrNull();
+    const ProfileModelPtr chosen = m_inputProfileEdit->currentProfile();
+    if (!chainButton()->isLinked() && !measurementConditionsAccepted(chosen, strategy->destinationProfileOrNull())) {
+        m_inputProfileEdit->setProfile(old);
+        return false;
+    }
+    bool treatedAsSpot = false;
+    if (chosen)
+        for (const InkModelPtr& ink : chosen->inks())
+            if (ink && (mappingIndexFor(*ink, true) >= 0 || strategy->exceptionInkIndex(ink) >= 0)) {
+                treatedAsSpot = true;
+                break;
+            }
+    if (treatedAsSpot) {
+        if (QMessageBox::question(
+                this, translateToQString("WARNING"),
+                translateToQString("THIS STRATEGY CONTAINS MAPPINGS OR EXCEPTIONS FOR INKS IN THE NEW "
+                                   "INPUT PROFILE. DO YOU WANT TO CONTINUE AND DELETE THESE "
+                                   "EXCEPTIONS AND MAPPINGS?"),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes) {
+            m_inputProfileEdit->setProfile(old);
+            return false;
+        }
+        removeMappingsAndExceptions(chosen, true);
+    }
+    if (!applyInputProfile(chosen, follow)) {
+        QMessageBox::warning(this, translateToQString("MESSAGE"), translateToQString("SETTING INPUT PROFILE FAILED"));
+        return true;
+    }
+    removeMappingsAndExceptions(chosen, false);
+    model()->setModified(true);
+    model()->strategyChanged();
+    return true;
+}
+
+bool SEInputOutputSection::applyInputProfile(const ProfileModelPtr& profile, bool follow)
+{
+    const auto strategy = model()->strategy();
+    if (!strategy)
+        return false;
+    if (!runOnStrategy("UPDATING INPUT PROFILE FOR COLOR STRATEGY...",
+                       [&](Progress* progress) { return strategy->setSourceProfile(profile, progress); }))
+        return false;
+    const auto inks = profile ? asObjects(profile->inks()) : std::vector<boost::shared_ptr<ColorObjectModel>>();
+    m_inputInksList->setInks(inks);
+    if (!m_outputProfileEdit->currentProfile()) {
+        m_outputInksSelector->inksList->setInks(inks);
+        m_outputInksSelector->setTurnOffAvailable(!(profile && profile->isICCProfile()));
+    }
+    if (chainButton()->isLinked() && follow) {
+        m_outputProfileEdit->setProfile(profile);
+        if (!changeOutputProfile(false)) {
+            chainButton()->setLinked(false);
+            chainButton()->setVisible(false);
+        }
+    } else {
+        const ProfileModelPtr output = m_outputProfileEdit->currentProfile();
+        chainButton()->setVisible(profile && output && profile->isSameObject(*output));
+    }
+    return updateBlackGeneration();
+}
+
+bool SEInputOutputSection::changeOutputProfile(bool follow)
+{
+    const auto strategy = model()->strategy();
+    if (!strategy)
+        return true;
+    const ProfileModelPtr chosen = m_outputProfileEdit->currentProfile();
+    const ProfileModelPtr old = strategy->destinationProfileOrNull();
+    const ProfileModelPtr input = strategy->sourceProfileOrNull();
+    if (!chainButton()->isLinked() && !measurementConditionsAccepted(input, chosen)) {
+        m_outputProfileEdit->setProfile(old);
+        return false;
+    }
+    bool keep = false;
+    if (strategy->numExceptions() > 0) {
+        const ProfileModelPtr oldOutput = old ? old : input;
+        const ProfileModelPtr newOutput = chosen ? chosen : input;
+        const int oldSet = oldOutput ? oldOutput->standardizedInkSetNumber() : 0;
+        const int newSet = newOutput ? newOutput->standardizedInkSetNumber() : 0;
+        const std::vector<int> compatible = inkSetsContaining(oldSet);
+        const Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
+        if (std::find(compatible.begin(), compatible.end(), newSet) != compatible.end()) {
+            const MessageDialogButton dontKeep("DON'T KEEP", QMessageBox::RejectRole);
+            const MessageDialogButton keepButton("KEEP", QMessageBox::AcceptRole);
+            MessageDialog dialog(
+                this, QMessageBox::Question, translateToQString("CHROMAPLAN"),
+                translateToQString(newSet == oldSet
+                                       ? "THE NEW OUTPUT PROFILE HAS A MATCHING INK SET. DO YOU WANT TO KEEP THE "
+                                         "CURRENT CONVERSION VALUES FOR THE EXCEPTIONS?"
+                                       : "THE NEW OUTPUT PROFILE HAS A COMPATIBLE INK SET WHICH HAS A GREATER NUMBER "
+                                         "OF OUTPUT INKS. DO YOU WANT TO KEEP THE CURRENT CONVERSION VALUES FOR THE "
+                                         "EXCEPTIONS?"),
+                makeButtonList(dontKeep, keepButton), keepButton, flags);
+            dialog.setDetailedText(translateToQString("THE CONVERSION VALUES FOR EXCEPTIONS CAN BE RECALCULATED TO USE "
+                                                      "THE NEW OUTPUT PROFILE IN THE '%1' SECTION.")
+                                       .arg(translateToQString("EXCEPTIONS")));
+            dialog.exec();
+            keep = dialog.clickedButton() && dialog.clickedButton() == dialog.findButton(keepButton);
+        } else {
+            const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
+            const MessageDialogButton carryOn("CONTINUE", QMessageBox::AcceptRole);
+            MessageDialog dialog(
+                this, QMessageBox::Question, translateToQString("CHROMAPLAN"),
+                translateToQString("THE NEW OUTPUT PROFILE HAS AN INCOMPATIBLE INK SET. EXCEPTIONS WITH "
+                                   "CONVERSION VALUES WILL BE RECALCULATED. DO YOU WANT TO CONTINUE?"),
+                makeButtonList(cancel, carryOn), carryOn, flags);
+            dialog.exec();
+            // Closing the box counts as cancelling.
+            if (!dialog.clickedButton() || dialog.clickedButton() == dialog.findButton(cancel)) {
+                m_outputProfileEdit->setProfile(old);
+                return false;
+            }
+        }
+    }
+    if (applyOutputProfile(chosen, follow, keep)) {
+        model()->setModified(true);
+        model()->strategyChanged();
+    } else {
+        QMessageBox::warning(this, translateToQString("MESSAGE"), translateToQString("SETTING OUTPUT PROFILE FAILED"));
+    }
+    return true;
+}
+
+bool SEInputOutputSection::applyOutputProfile(const ProfileModelPtr& profile, bool follow, bool keep)
+{
+    const auto strategy = model()->strategy();
+    if (!strategy)
+        return false;
+    if (!runOnStrategy("UPDATING OUTPUT PROFILE FOR COLOR STRATEGY...",
+                       [&](Progress* progress) { return strategy->setDestinationProfile(profile, keep, progress); }))
+        return false;
+    m_outputInksSelector->inksList->setInks(profile ? asObjects(profile->inks())
+                                                    : std::vector<boost::shared_ptr<ColorObjectModel>>());
+    m_outputInksSelector->setTurnOffAvailable(!(profile && profile->isICCProfile()));
+    if (chainButton()->isLinked() && follow) {
+        bool followed = false;
+        if (profile) {
+            m_inputProfileEdit->setProfile(profile);
+            followed = changeInputProfile(false);
+        }
+        if (!followed) {
+            chainButton()->setLinked(false);
+            chainButton()->setVisible(false);
+        }
+    } else {
+        const ProfileModelPtr input = m_inputProfileEdit->currentProfile();
+        chainButton()->setVisible(profile && input && profile->isSameObject(*input));
+    }
+    // The switched-off channels belonged to the old output profile.
+    if (runOnStrategy("UPDATING OUTPUT CHANNELS FOR COLOR STRATEGY...",
+                      [&](Progress* progress) { return strategy->setInksForMC({}, false, progress); }))
+        m_outputInksSelector->setSwitchedOffInks({});
+    else
+        QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
+                             translateToQString("THERE WAS AN ERROR RESETTING THE OUTPUT CHANNELS."));
+    return updateBlackGeneration();
+}
+
+bool SEInputOutputSection::updateBlackGeneration()
+{
+    const auto strategy = model()->strategy();
+    TColTransf* handle = strategy ? strategy->handle() : nullptr;
+    if (!handle)
+        return true;
+    const char* sourceName = nullptr;
+    const char* destinationName = nullptr;
+    TCMS_ColTransfGetSrcDstProfileNames(handle, &sourceName, &destinationName, false);
+    ColorSettingsControl* settings = ColorSettingsControl::instance();
+    if (!settings)
+        return true;
+    const TCMSLibraryPtr library = settings->cmsLibrary();
+    TProc* source = sourceName && *sourceName ? TCMS_ProcDBNew(library, sourceName) : nullptr;
+    TProc* destination = destinationName && *destinationName ? TCMS_ProcDBNew(library, destinationName) : nullptr;
+    if (source && destination) {
+        const bool useB2A = TCMS_ProcIsICCProc(destination) != 0;
+        const TCMS::BlackGeneration black = !useB2A && TCMS_ProcGetNrInks(destination) >= 4 ? 3 : 0;
+        TCMS_ColTransfSetBlackGeneration(handle, black);
+        TCMS_ColTransfSetProcessUseB2A(handle, useB2A);
+    }
+    if (source)
+        TCMS_ProcKill(source);
+    if (destination)
+        TCMS_ProcKill(destination);
+    return true;
 }
