@@ -118,6 +118,7 @@ public:
 
 private:
     void installContextContents(bool readOnly);
+    void onExtraInksChanged(const Inks& inks, bool added);
     bool measurementConditionsAccepted(const boost::shared_ptr<ProfileModel>& input,
                                        const boost::shared_ptr<ProfileModel>& output);
     int mappingIndexFor(const InkModel& ink, bool ignoreCase) const;

@@ -271,26 +271,23 @@ void SEInputOutputSection::refresh()
     updateExtraInkFilter();
 }
 
-void SEInputOutputSection::onExtraInksAdded(const Inks& inks)
-{
-    if (!addExtraOutputInks(inks)) {
-        QMessageBox::warning(this, translateToQString("MESSAGE"),
-                             translateToQString("ADDING EXTRA OUTPUT INKS FAILED"));
-        return;
-    }
-    model()->setModified(true);
-    model()->extraInksAdded(inks);
-}
+void SEInputOutputSection::onExtraInksAdded(const Inks& inks) { onExtraInksChanged(inks, true); }
 
-void SEInputOutputSection::onExtraInksRemoved(const Inks& inks)
+void SEInputOutputSection::onExtraInksRemoved(const Inks& inks) { onExtraInksChanged(inks, false); }
+
+void SEInputOutputSection::onExtraInksChanged(const Inks& inks, bool added)
 {
-    if (!removeExtraOutputInks(inks)) {
-        QMessageBox::warning(this, translateToQString("MESSAGE"),
-                             translateToQString("REMOVING EXTRA OUTPUT INKS FAILED"));
+    if (!(added ? addExtraOutputInks(inks) : removeExtraOutputInks(inks))) {
+        QMessageBox::warning(
+            this, translateToQString("MESSAGE"),
+            translateToQString(added ? "ADDING EXTRA OUTPUT INKS FAILED" : "REMOVING EXTRA OUTPUT INKS FAILED"));
         return;
     }
     model()->setModified(true);
-    model()->extraInksRemoved(inks);
+    if (added)
+        model()->extraInksAdded(inks);
+    else
+        model()->extraInksRemoved(inks);
 }
 
 bool SEInputOutputSection::addExtraOutputInks(const Inks& inks)
