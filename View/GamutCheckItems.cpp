@@ -5,6 +5,11 @@
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
+#include "Preferences/ColorSettingsPreferences.h"
+
+#include "AppServices/Progress.h"
+
+#include <QProgressBar>
 
 #include <algorithm>
 #include <exception>
@@ -106,8 +111,56 @@ std::array<double, 3> GamutCheckItemModel::referenceLab(const StrategyModelPtr& 
     return lab;
 }
 
+boost::shared_ptr<ColorValueLab> GamutCheckItemModel::measuredLab() const
+{
+    if (m_measuredLab)
+        return m_measuredLab;
+    m_measuredLab.reset(new ColorValueLab);
+    if (const StrategyModelPtr strategy = currentStrategy()) {
+        const int index = strategy->exceptionInkIndex(m_ink);
+        if (index >= 0) {
+            const ExceptionMeasuredLab measured = strategy->exceptionMeasuredLab(index);
+            m_measuredLab->values = measured.lab;
+            m_measuredLab->kind = static_cast<unsigned char>(measured.kind);
+        }
+    }
+    return m_measuredLab;
+}
+
 // ---------------------------------------------------------------------------
 
-GamutCheckListModel::GamutCheckListModel(const StrategyModelPtr& strategy) : ListQtModel(0), m_strategy(strategy) {}
+GamutCheckListModel::GamutCheckListModel(const StrategyModelPtr& strategy)
+    : ListQtModel(0), m_strategy(strategy), m_deltaEFormula(ColorSettingsPreferences::instance()->differenceFunction())
+{}
 
 GamutCheckListModel::~GamutCheckListModel() = default;
+
+void GamutCheckListModel::setStrategy(const StrategyModelPtr& strategy) { m_strategy = strategy; }
+
+bool GamutCheckListModel::loadInks(std::vector<StrategyModelPtr> strategies, const std::vector<InkModelPtr>& inks,
+                                   QProgressBar* progressBar, Progress* parent)
+{
+    const std::size_t n = inks.size();
+    std::vector<ItemModelPtr> rows;
+    rows.reserve(n);
+    bool allComputed = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        Progress child(parent, 100.0 * double(i) / double(n), 100.0 * double(i + 1) / double(n), true);
+        if (progressBar)
+            progressBar->setValue(int(i));
+        const GamutCheckItemModelPtr row(new GamutCheckItemModel(this, inks[i]));
+        if (!row->computeConversions(strategies, &child))
+            allComputed = false;
+        rows.push_back(row);
+    }
+    if (progressBar)
+        progressBar->setValue(int(n) + 1);
+    clear();
+    append(rows);
+    return allComputed;
+}
+
+GamutCheckItemModelPtr gamutCheckItemFromIndex(const QModelIndex& index)
+{
+    return boost::dynamic_pointer_cast<GamutCheckItemModel>(itemModelFromIndex(index));
+}
