@@ -19,6 +19,7 @@ class StrategyModel;
 using InkModelPtr = boost::shared_ptr<InkModel>;
 using StrategyModelPtr = boost::shared_ptr<StrategyModel>;
 
+class GamutCheckDEColumnDelegate;
 class GamutCheckListModel;
 class QModelIndex;
 class QProgressBar;
@@ -85,7 +86,8 @@ public:
     ~GamutCheckListModel() override;
 
     StrategyModelPtr strategy() const { return m_strategy; }
-    // The rows stay as they are.
+    // The columns are built again for the strategy's output channels; the
+    // rows stay as they are.
     void setStrategy(const StrategyModelPtr& strategy);
     // The colour-difference formula of the delta E; nothing is refreshed.
     int deltaEFormula() const { return m_deltaEFormula; }
@@ -97,9 +99,14 @@ public:
     bool loadInks(std::vector<StrategyModelPtr> strategies, const std::vector<InkModelPtr>& inks,
                   QProgressBar* progressBar, Progress* parent);
 
+    boost::shared_ptr<GamutCheckDEColumnDelegate> deltaEColumn() const { return m_deltaEColumn; }
+
 private:
+    void rebuildColumns();
+
     StrategyModelPtr m_strategy;
     int m_deltaEFormula;
+    boost::shared_ptr<GamutCheckDEColumnDelegate> m_deltaEColumn;
 };
 
 // The gamut-check row an index of the list shows; null for another row type.

@@ -1,8 +1,10 @@
 #include "View/GamutCheckItems.h"
 #include "View/tests/GamutCheckStrategiesFixture.h"
 
+#include "AppServices/InkSetNames.h"
 #include "Models/InkModel.h"
-#include "Widgets/ColumnDelegate.h"
+#include "View/GamutCheckColumns.h"
+#include "Widgets/Style.h"
 #include "Preferences/ColorSettingsPreferences.h"
 
 #include <QProgressBar>
@@ -24,7 +26,6 @@ protected:
 TEST_F(GamutCheckListModelTest, LoadingInksReplacesTheRowsInOneRemovalAndOneInsertion)
 {
     GamutCheckListModel model(offset);
-    model.setColumns({boost::shared_ptr<ColumnDelegate>(new ColumnDelegate)});
     QProgressBar bar;
     bar.setRange(0, 10);
     ASSERT_TRUE(model.loadInks({offset, spot}, {sky, red}, &bar, nullptr));
@@ -89,6 +90,71 @@ TEST_F(GamutCheckListModelTest, MeasuredLabIsReadOnceFromTheCurrentStrategysExce
     GamutCheckItemModel withoutException(&model, red);
     EXPECT_EQ(withoutException.measuredLab()->kind, 1);
     EXPECT_EQ(withoutException.measuredLab()->values, std::vector<double>(3, 0.0));
+}
+
+QString headerTitle(const GamutCheckListModel& model, int column)
+{
+    return model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+TEST_F(GamutCheckListModelTest, ColumnsAreTheInkItsBookEveryChannelAndTheState)
+{
+    GamutCheckListModel model(offset);
+    const int channels = offset->numOutputInks();
+    ASSERT_GT(channels, 0);
+    ASSERT_EQ(model.columnCount(), channels + 6);
+    // clang-format off
+    const struct { int column; const char* title; } fixed[] = {
+        {0,            "INPUT INK"},
+        {1,            "BOOK"},
+        {channels + 2, "IN COLOR STRATEGY"},
+        {channels + 3, "DELTA E"},
+        {channels + 4, "INFO"},
+        {channels + 5, ""},
+    };
+    // clang-format on
+    for (const auto& c : fixed)
+        EXPECT_EQ(headerTitle(model, c.column), QString::fromLatin1(c.title)) << c.column;
+    for (int i = 0; i < channels; ++i)
+        EXPECT_TRUE(headerTitle(model, 2 + i).startsWith(QStringLiteral("%   "))) << i;
+    EXPECT_EQ(headerTitle(model, 2),
+              QStringLiteral("%   ")
+                  + QString::fromStdString(localizedInkAbbreviation(offset->outputInkAbbreviations().at(0))));
+    ASSERT_TRUE(model.deltaEColumn());
+    EXPECT_EQ(model.deltaEColumn()->headerPixmap().size(), QSize(14, 13));
+}
+
+TEST_F(GamutCheckListModelTest, CellsShowPercentsAndTheDeltaEOrTheInksState)
+{
+    GamutCheckListModel model(offset);
+    ASSERT_TRUE(model.loadInks({offset}, {sky, red}, nullptr, nullptr));
+    const int channels = offset->numOutputInks();
+    const auto skyRow = gamutCheckItemFromIndex(model.index(0, 0));
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString::fromStdString(sky->name()));
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(),
+              formatDouble(skyRow->currentConversion().values[0] * 100, 1, 0));
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::TextAlignmentRole).toInt(), 0x82);
+    bool isNumber = false;
+    model.data(model.index(0, channels + 3)).toString().toDouble(&isNumber);
+    EXPECT_TRUE(isNumber) << model.data(model.index(0, channels + 3)).toString().toStdString();
+
+    // Kept in output: no channel values, the state instead of a difference.
+    ASSERT_TRUE(offset->setException(red, nullptr, 1, nullptr));
+    EXPECT_EQ(model.data(model.index(1, 2)).toString(), QStringLiteral("/"));
+    EXPECT_EQ(model.data(model.index(1, channels + 3)).toString(), QStringLiteral("KEPT IN OUTPUT"));
+    EXPECT_TRUE(model.data(model.index(1, channels + 3), Qt::ToolTipRole).toString().isEmpty());
+    ASSERT_TRUE(offset->setException(red, nullptr, 4, nullptr));
+    EXPECT_EQ(model.data(model.index(1, channels + 3)).toString(), QStringLiteral("INK WAS NOT PROOFED."));
+    EXPECT_EQ(model.data(model.index(1, channels + 3), Qt::ToolTipRole).toString(),
+              QStringLiteral("INK WAS SET NOT TO BE IN OUTPUT."));
+
+    // Texts that are no number sort first; tenths compare as integers.
+    const auto& deltaE = *model.deltaEColumn();
+    EXPECT_EQ(deltaE.compare(model.index(1, channels + 3), model.index(0, channels + 3)), 1);
+    EXPECT_EQ(deltaE.compare(model.index(0, channels + 3), model.index(1, channels + 3)), 0);
+    skyRow->setAboveTolerance(offset, true);
+    EXPECT_EQ(model.data(model.index(0, channels + 3), Qt::ToolTipRole).toString(),
+              QStringLiteral("INK IS ABOVE SPECIFIED TOLERANCE."));
 }
 
 } // namespace
