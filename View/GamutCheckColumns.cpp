@@ -12,7 +12,9 @@
 #include "Models/StrategyModel.h"
 #include "Widgets/Style.h"
 
+#include <QAbstractItemView>
 #include <QBrush>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -51,12 +53,92 @@ QString displayText(const ColumnDelegate& column, const QModelIndex& index)
     return column.defaultData(index, Qt::DisplayRole).toString();
 }
 
+QColor rgbOfLab(const double* lab)
+{
+    double rgb[3] = {0.0, 0.0, 0.0};
+    ColorLibraryContext::instance().labToRgb(lab, rgb, 1);
+    return QColor(int(rgb[0] * 255.9999), int(rgb[1] * 255.9999), int(rgb[2] * 255.9999), 255);
+}
+
 } // namespace
+
+void paintGamutCheckInkIcon(QPainter* painter, const GamutCheckItemModel& item, const QRect& rect, int size)
+{
+    const int x = int(rect.left() + rect.width() / 2.0 - size);
+    const int y = int(rect.top() + rect.height() / 2.0 - size / 2.0);
+    const InkModelPtr ink = item.ink();
+    if (isMissing(ink)) {
+        painter->drawPixmap(x, y, QPixmap(QStringLiteral(":/SmallMissingIcon.png")));
+        return;
+    }
+    const StrategyModelPtr strategy = item.currentStrategy();
+    const std::array<double, 3> reference = item.referenceLab(strategy);
+    const QColor left = rgbOfLab(reference.data());
+    const int option = exceptionOptionFor(strategy, ink);
+    QColor right;
+    const std::vector<double>& values = item.currentConversion().values;
+    if (option == 1) {
+        right = Qt::black;
+    } else if (!values.empty() && strategy) {
+        double lab[3] = {100.0, 0.0, 0.0};
+        strategy->exceptionLab(values, lab, ink);
+        right = rgbOfLab(lab);
+    }
+    painter->fillRect(x, y, size, size, left);
+    if (option == 4 && size == 16) {
+        painter->drawPixmap(x + 16, y, QPixmap(QStringLiteral(":/SmallMissingIcon.png")));
+        return;
+    }
+    if (right.isValid())
+        painter->fillRect(x + size, y, size, size, right);
+    else
+        painter->drawPixmap(x + size, y, QPixmap(QStringLiteral(":/status-nok-16h.png")));
+}
+
+QPixmap makeGamutCheckInkIcon(const GamutCheckItemModel& item, int size)
+{
+    QPixmap icon(2 * size, size);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    paintGamutCheckInkIcon(&painter, item, QRect(QPoint(0, 0), QPoint(2 * size - 1, size - 1)), size);
+    return icon;
+}
+
+GamutCheckInkNameItemDelegate::GamutCheckInkNameItemDelegate(QAbstractItemView* owner) : ColumnItemDelegate(owner) {}
+
+int GamutCheckInkNameItemDelegate::leftWidth(const QStyleOptionViewItem&, const QModelIndex&) const { return 40; }
+
+void GamutCheckInkNameItemDelegate::paintLeft(QPainter* painter, const QStyleOptionViewItem&, const QModelIndex& index,
+                                              const QRect& rect) const
+{
+    if (const auto row = gamutCheckItemFromIndex(index))
+        paintGamutCheckInkIcon(painter, *row, rect, 16);
+}
+
+GamutCheckInStrategyItemDelegate::GamutCheckInStrategyItemDelegate(QAbstractItemView* owner,
+                                                                   const StrategyModelPtr& strategy)
+    : AlignedIconItemDelegate(owner, 1), m_strategy(strategy)
+{}
+
+GamutCheckInStrategyItemDelegate::~GamutCheckInStrategyItemDelegate() = default;
+
+QPixmap GamutCheckInStrategyItemDelegate::pixmap(const QModelIndex& index) const
+{
+    const auto row = gamutCheckItemFromIndex(index);
+    if (row && m_strategy && row->ink() && m_strategy->exceptionInkIndex(row->ink()) >= 0)
+        return QPixmap(QStringLiteral(":/TickIcon.png"));
+    return QPixmap();
+}
 
 GamutCheckInkNameColumnDelegate::GamutCheckInkNameColumnDelegate()
 {
     setTitle(translateToQString("INPUT INK"));
     setWidth(150);
+}
+
+QAbstractItemDelegate* GamutCheckInkNameColumnDelegate::createItemDelegate(QWidget* view)
+{
+    return new GamutCheckInkNameItemDelegate(qobject_cast<QAbstractItemView*>(view));
 }
 
 QVariant GamutCheckInkNameColumnDelegate::defaultData(const QModelIndex& index, int role) const
@@ -138,10 +220,9 @@ GamutCheckInStrategyColumnDelegate::GamutCheckInStrategyColumnDelegate(const Str
 
 GamutCheckInStrategyColumnDelegate::~GamutCheckInStrategyColumnDelegate() = default;
 
-bool GamutCheckInStrategyColumnDelegate::hasException(const QModelIndex& index) const
+QAbstractItemDelegate* GamutCheckInStrategyColumnDelegate::createItemDelegate(QWidget* view)
 {
-    const auto row = gamutCheckItemFromIndex(index);
-    return row && m_strategy && row->ink() && m_strategy->exceptionInkIndex(row->ink()) >= 0;
+    return new GamutCheckInStrategyItemDelegate(qobject_cast<QAbstractItemView*>(view), m_strategy);
 }
 
 GamutCheckDEColumnDelegate::GamutCheckDEColumnDelegate(GamutCheckListModel* listModel) : m_listModel(listModel)

@@ -4,11 +4,47 @@
 #pragma once
 
 #include "Widgets/ColumnDelegate.h"
+#include "Widgets/ItemDelegates.h"
+
+#include <QPixmap>
 
 #include <boost/shared_ptr.hpp>
 
+class GamutCheckItemModel;
 class GamutCheckListModel;
+class QPainter;
 class StrategyModel;
+
+// The ink icon of a row: the ink's reference colour in the left square and
+// the colour of its conversion in the right one, each size × size.
+QPixmap makeGamutCheckInkIcon(const GamutCheckItemModel& item, int size);
+void paintGamutCheckInkIcon(QPainter* painter, const GamutCheckItemModel& item, const QRect& rect, int size);
+
+// The ink's name after its icon.
+class GamutCheckInkNameItemDelegate : public ColumnItemDelegate
+{
+public:
+    explicit GamutCheckInkNameItemDelegate(QAbstractItemView* owner);
+
+protected:
+    int leftWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paintLeft(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                   const QRect& rect) const override;
+};
+
+// A tick where the strategy holds an exception for the row's ink.
+class GamutCheckInStrategyItemDelegate : public AlignedIconItemDelegate
+{
+public:
+    GamutCheckInStrategyItemDelegate(QAbstractItemView* owner, const boost::shared_ptr<StrategyModel>& strategy);
+    ~GamutCheckInStrategyItemDelegate() override;
+
+protected:
+    QPixmap pixmap(const QModelIndex& index) const override;
+
+private:
+    boost::shared_ptr<StrategyModel> m_strategy;
+};
 
 class GamutCheckColumnDelegate : public ColumnDelegate
 {};
@@ -17,6 +53,7 @@ class GamutCheckInkNameColumnDelegate : public GamutCheckColumnDelegate
 {
 public:
     GamutCheckInkNameColumnDelegate();
+    QAbstractItemDelegate* createItemDelegate(QWidget* view) override;
     QVariant defaultData(const QModelIndex& index, int role) const override;
 };
 
@@ -48,8 +85,7 @@ class GamutCheckInStrategyColumnDelegate : public ColumnDelegate
 public:
     explicit GamutCheckInStrategyColumnDelegate(const boost::shared_ptr<StrategyModel>& strategy);
     ~GamutCheckInStrategyColumnDelegate() override;
-    // Whether the column's strategy holds an exception for the row's ink.
-    bool hasException(const QModelIndex& index) const;
+    QAbstractItemDelegate* createItemDelegate(QWidget* view) override;
 
 private:
     boost::shared_ptr<StrategyModel> m_strategy;

@@ -157,4 +157,25 @@ TEST_F(GamutCheckListModelTest, CellsShowPercentsAndTheDeltaEOrTheInksState)
               QStringLiteral("INK IS ABOVE SPECIFIED TOLERANCE."));
 }
 
+TEST_F(GamutCheckListModelTest, InkIconShowsTheReferenceBesideTheConversion)
+{
+    GamutCheckListModel model(offset);
+    ASSERT_TRUE(model.loadInks({offset}, {sky, red}, nullptr, nullptr));
+    ASSERT_TRUE(offset->setException(red, nullptr, 1, nullptr));
+    const auto kept = gamutCheckItemFromIndex(model.index(1, 0));
+    const QImage icon = makeGamutCheckInkIcon(*kept, 16).toImage();
+    ASSERT_EQ(icon.size(), QSize(32, 16));
+    // Kept in output: the right square is black.
+    EXPECT_EQ(icon.pixelColor(24, 8), QColor(Qt::black));
+    EXPECT_EQ(icon.pixelColor(8, 8).alpha(), 255);
+
+    // Not in output at size 16: the missing icon instead of a colour; at
+    // another size the conversion's colour.
+    ASSERT_TRUE(offset->setException(red, nullptr, 4, nullptr));
+    const QImage small = makeGamutCheckInkIcon(*kept, 16).toImage();
+    const QImage large = makeGamutCheckInkIcon(*kept, 20).toImage();
+    EXPECT_EQ(large.pixelColor(30, 10).alpha(), 255);
+    EXPECT_NE(small.pixelColor(24, 8), QColor(Qt::black));
+}
+
 } // namespace
