@@ -318,6 +318,15 @@ DigitalPressModelPtr DigitalPressesModel::press(int index)
     return boost::dynamic_pointer_cast<DigitalPressModel>(child(index));
 }
 
+std::vector<DigitalPressModelPtr> DigitalPressesModel::epmPresses()
+{
+    std::vector<DigitalPressModelPtr> presses;
+    for (int i = 0; i < numChildren(); ++i)
+        if (DigitalPressModelPtr p = press(i); p && p->supportsEpm())
+            presses.push_back(p);
+    return presses;
+}
+
 DigitalPressModelPtr DigitalPressesModel::findPress(const std::string& pressId)
 {
     for (int i = 0; i < numChildren(); ++i)

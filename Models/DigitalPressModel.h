@@ -9,6 +9,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 class DigitalPressCalibrationModel;
 class StrategyModel;
@@ -86,6 +87,8 @@ public:
 
     DigitalPressModelPtr press(int index);
     DigitalPressModelPtr findPress(const std::string& pressId);
+    // The presses that support the black-free EPM mode, in collection order.
+    std::vector<DigitalPressModelPtr> epmPresses();
 
     void fillChildren(Progress* progress) override;
     void synchronizeKeywordDatabase() override;

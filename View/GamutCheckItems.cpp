@@ -2,14 +2,36 @@
 // double strike and the reference colour of an ink in a strategy.
 #include "View/GamutCheckItems.h"
 
+#include "View/ColorObjectItem.h"
+#include "View/GamutCheckColumns.h"
+
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
+#include "Preferences/ColorSettingsPreferences.h"
+
+#include "AppServices/Progress.h"
+
+#include "AppServices/InkSetNames.h"
+
+#include <QProgressBar>
+
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <exception>
 
 namespace {
+
+// The trailing column that takes the rest of the list's width.
+class dummyColumnDelegate : public ColumnDelegate
+{
+public:
+    QVariant defaultData(const QModelIndex& index, int role) const override
+    {
+        return index.isValid() && role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    }
+};
 
 const GamutCheckItemModel::Conversion& missingConversion()
 {
@@ -106,8 +128,91 @@ std::array<double, 3> GamutCheckItemModel::referenceLab(const StrategyModelPtr& 
     return lab;
 }
 
+boost::shared_ptr<ColorValueLab> GamutCheckItemModel::measuredLab() const
+{
+    if (m_measuredLab)
+        return m_measuredLab;
+    m_measuredLab.reset(new ColorValueLab);
+    if (const StrategyModelPtr strategy = currentStrategy()) {
+        const int index = strategy->exceptionInkIndex(m_ink);
+        if (index >= 0) {
+            const ExceptionMeasuredLab measured = strategy->exceptionMeasuredLab(index);
+            m_measuredLab->values = measured.lab;
+            m_measuredLab->kind = static_cast<unsigned char>(measured.kind);
+        }
+    }
+    return m_measuredLab;
+}
+
 // ---------------------------------------------------------------------------
 
-GamutCheckListModel::GamutCheckListModel(const StrategyModelPtr& strategy) : ListQtModel(0), m_strategy(strategy) {}
+GamutCheckListModel::GamutCheckListModel(const StrategyModelPtr& strategy)
+    : ListQtModel(0), m_strategy(strategy), m_deltaEFormula(ColorSettingsPreferences::instance()->differenceFunction())
+{
+    rebuildColumns();
+}
+
+void GamutCheckListModel::rebuildColumns()
+{
+    Columns columns{boost::shared_ptr<ColumnDelegate>(new GamutCheckInkNameColumnDelegate),
+                    boost::shared_ptr<ColumnDelegate>(new GamutCheckInkBookNameColumnDelegate)};
+    const std::vector<std::string> abbreviations =
+        m_strategy ? m_strategy->outputInkAbbreviations() : std::vector<std::string>();
+    const std::vector<InkModelPtr> inks = m_strategy ? m_strategy->outputInks() : std::vector<InkModelPtr>();
+    for (std::size_t i = 0; i < abbreviations.size(); ++i) {
+        QString name = QString::fromUtf8(localizedInkAbbreviation(abbreviations[i]).c_str());
+        if (name.size() == 1)
+            name = name.toUpper();
+        auto channel = boost::make_shared<GamutCheckChannelColumnDelegate>(int(i), m_strategy, name);
+        if (i < inks.size() && inks[i]) {
+            channel->setHeaderPixmap(colorObjectSwatchPixmap(inks[i]), 4, false);
+            channel->setToolTip(QString::fromStdString(inks[i]->name()));
+        }
+        columns.push_back(channel);
+    }
+    m_deltaEColumn = boost::make_shared<GamutCheckDEColumnDelegate>(this);
+    QPixmap clear(14, 13);
+    clear.fill(QColor(0, 0, 0, 0));
+    m_deltaEColumn->setHeaderPixmap(clear, 4, false);
+    columns.push_back(boost::make_shared<GamutCheckInStrategyColumnDelegate>(m_strategy));
+    columns.push_back(m_deltaEColumn);
+    columns.push_back(boost::make_shared<GamutCheckInfoColumnDelegate>(this));
+    columns.push_back(boost::make_shared<dummyColumnDelegate>());
+    setColumns(columns);
+}
 
 GamutCheckListModel::~GamutCheckListModel() = default;
+
+void GamutCheckListModel::setStrategy(const StrategyModelPtr& strategy)
+{
+    m_strategy = strategy;
+    rebuildColumns();
+}
+
+bool GamutCheckListModel::loadInks(std::vector<StrategyModelPtr> strategies, const std::vector<InkModelPtr>& inks,
+                                   QProgressBar* progressBar, Progress* parent)
+{
+    const std::size_t n = inks.size();
+    std::vector<ItemModelPtr> rows;
+    rows.reserve(n);
+    bool allComputed = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        Progress child(parent, 100.0 * double(i) / double(n), 100.0 * double(i + 1) / double(n), true);
+        if (progressBar)
+            progressBar->setValue(int(i));
+        const GamutCheckItemModelPtr row(new GamutCheckItemModel(this, inks[i]));
+        if (!row->computeConversions(strategies, &child))
+            allComputed = false;
+        rows.push_back(row);
+    }
+    if (progressBar)
+        progressBar->setValue(int(n) + 1);
+    clear();
+    append(rows);
+    return allComputed;
+}
+
+GamutCheckItemModelPtr gamutCheckItemFromIndex(const QModelIndex& index)
+{
+    return boost::dynamic_pointer_cast<GamutCheckItemModel>(itemModelFromIndex(index));
+}

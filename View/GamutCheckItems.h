@@ -19,7 +19,17 @@ class StrategyModel;
 using InkModelPtr = boost::shared_ptr<InkModel>;
 using StrategyModelPtr = boost::shared_ptr<StrategyModel>;
 
+class GamutCheckDEColumnDelegate;
 class GamutCheckListModel;
+class QModelIndex;
+class QProgressBar;
+
+// A Lab colour with its kind: 0 a measured Lab, 1 none (the values then 0).
+struct ColorValueLab
+{
+    std::vector<double> values = std::vector<double>(3, 0.0);
+    unsigned char kind = 1;
+};
 
 class GamutCheckItemModel : public ItemModel
 {
@@ -44,6 +54,10 @@ public:
     // error ends the loop: the records made so far stay, the answer is false.
     bool computeConversions(std::vector<StrategyModelPtr> strategies, Progress* progress);
     const Conversion& conversion(const StrategyModelPtr& strategy) const;
+    const Conversion& currentConversion() const { return conversion(currentStrategy()); }
+    // The measured Lab of the current strategy's exception for the ink, read
+    // on the first call and kept for the row's lifetime.
+    boost::shared_ptr<ColorValueLab> measuredLab() const;
 
     void setAboveTolerance(const StrategyModelPtr& strategy, bool above);
     bool isAboveTolerance(const StrategyModelPtr& strategy) const;
@@ -61,6 +75,7 @@ private:
     InkModelPtr m_ink;
     std::map<std::string, Conversion> m_conversions;
     std::map<std::string, bool> m_aboveTolerance;
+    mutable boost::shared_ptr<ColorValueLab> m_measuredLab;
 };
 using GamutCheckItemModelPtr = boost::shared_ptr<GamutCheckItemModel>;
 
@@ -71,7 +86,28 @@ public:
     ~GamutCheckListModel() override;
 
     StrategyModelPtr strategy() const { return m_strategy; }
+    // The columns are built again for the strategy's output channels; the
+    // rows stay as they are.
+    void setStrategy(const StrategyModelPtr& strategy);
+    // The colour-difference formula of the delta E; nothing is refreshed.
+    int deltaEFormula() const { return m_deltaEFormula; }
+    void setDeltaEFormula(int formula) { m_deltaEFormula = formula; }
+
+    // Replaces all rows, one per ink, each converted by every strategy; the
+    // views see one removal and one insertion. True when every row computed
+    // all its conversions; rows that failed are kept.
+    bool loadInks(std::vector<StrategyModelPtr> strategies, const std::vector<InkModelPtr>& inks,
+                  QProgressBar* progressBar, Progress* parent);
+
+    boost::shared_ptr<GamutCheckDEColumnDelegate> deltaEColumn() const { return m_deltaEColumn; }
 
 private:
+    void rebuildColumns();
+
     StrategyModelPtr m_strategy;
+    int m_deltaEFormula;
+    boost::shared_ptr<GamutCheckDEColumnDelegate> m_deltaEColumn;
 };
+
+// The gamut-check row an index of the list shows; null for another row type.
+GamutCheckItemModelPtr gamutCheckItemFromIndex(const QModelIndex& index);

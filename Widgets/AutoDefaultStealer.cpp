@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QPushButton>
+#include <QWizard>
 
 AutoDefaultStealer::AutoDefaultStealer(QObject* dialog) : QObject(dialog) {}
 
@@ -15,6 +16,8 @@ void AutoDefaultStealer::addWatched(QWidget* widget)
     m_watched.emplace_back(widget);
     widget->installEventFilter(this);
 }
+
+void AutoDefaultStealer::setWizard(QWizard* wizard) { m_wizard = wizard; }
 
 void AutoDefaultStealer::addButton(QPushButton* button)
 {
@@ -50,6 +53,14 @@ void AutoDefaultStealer::steal()
         saved.button->setAutoDefault(false);
         saved.button->setDefault(false);
     }
+    m_wizardButtons.clear();
+    if (m_wizard)
+        for (const QWizard::WizardButton which : {QWizard::NextButton, QWizard::FinishButton})
+            if (auto* button = qobject_cast<QPushButton*>(m_wizard->button(which))) {
+                m_wizardButtons.push_back(Saved{button, button->autoDefault(), button->isDefault()});
+                button->setAutoDefault(false);
+                button->setDefault(false);
+            }
     m_stolen = true;
 }
 
@@ -57,11 +68,13 @@ void AutoDefaultStealer::giveBack()
 {
     if (!m_stolen)
         return;
-    for (const Saved& saved : m_buttons) {
-        if (!saved.button)
-            continue;
-        saved.button->setAutoDefault(saved.autoDefault);
-        saved.button->setDefault(saved.isDefault);
-    }
+    for (const std::vector<Saved>* list : {&m_buttons, &m_wizardButtons})
+        for (const Saved& saved : *list) {
+            if (!saved.button)
+                continue;
+            saved.button->setAutoDefault(saved.autoDefault);
+            saved.button->setDefault(saved.isDefault);
+        }
+    m_wizardButtons.clear();
     m_stolen = false;
 }

@@ -11,6 +11,7 @@
 
 class QPushButton;
 class QWidget;
+class QWizard;
 
 class AutoDefaultStealer : public QObject
 {
@@ -22,6 +23,9 @@ public:
     void addWatched(QWidget* widget);
     // Takes part with its current auto-default state, kept to give back.
     void addButton(QPushButton* button);
+    // The wizard's Next and Finish buttons take part as well, with the
+    // states they have when a watched widget gets the focus.
+    void setWizard(QWizard* wizard);
 
     bool eventFilter(QObject* object, QEvent* event) override;
 
@@ -38,5 +42,7 @@ private:
         bool isDefault = false;
     };
     std::vector<Saved> m_buttons;
+    QPointer<QWizard> m_wizard;
+    std::vector<Saved> m_wizardButtons;
     bool m_stolen = false;
 };

@@ -19,6 +19,7 @@ list(APPEND WIZARDPARTS_TEST_SOURCES
   tests/InksRefinement_tests.cpp
   tests/ProoferColumns_tests.cpp
   tests/SelectStrategyPage_tests.cpp
+  tests/StrategyWidgets_tests.cpp
   tests/InkListAndConfirmation_tests.cpp
   tests/SelectInksPage_tests.cpp
   tests/SelectOutOfGamutColorsPage_tests.cpp

@@ -6,6 +6,9 @@
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 
@@ -13,6 +16,13 @@ namespace fs = std::filesystem;
 using namespace huecore;
 
 namespace {
+
+// Tests slow the save down to see it run behind its progress dialog.
+int saveStepDelayMs()
+{
+    const char* env = std::getenv("HUECORE_SAVE_STEP_DELAY_MS");
+    return env ? std::max(0, std::min(std::atoi(env), 10000)) : 0;
+}
 
 fs::path strategiesFolder(const std::string& cmsFolder) { return fs::path(cmsFolder) / "strategies"; }
 
@@ -118,9 +128,18 @@ int TCMS_ColTransfSave(TColTransf* strategy, const char* name, int (*progress)(v
         error_set((std::string("not a usable strategy name: ") + name).c_str());
         return 1;
     }
-    if (progress && progress(nullptr, 1, 0) != 0) {
-        error_set("cancelled");
-        return 1;
+    // The link cache is rebuilt in slices before the file is written; a
+    // stop asked for at any slice leaves the stored file as it was.
+    const int slices = 4;
+    const int delay = saveStepDelayMs();
+    for (int done = 0; done <= slices; ++done) {
+        if (delay > 0 && done > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        if (progress && progress(nullptr, slices + 1, done) != 0) {
+            error_set("cancelled");
+            strategy->error = "cancelled";
+            return 1;
+        }
     }
     Sidecar s = strategy->settings;
     s["type"] = std::to_string(strategy->type);
@@ -133,7 +152,34 @@ int TCMS_ColTransfSave(TColTransf* strategy, const char* name, int (*progress)(v
         return 1;
     }
     if (progress)
-        progress(nullptr, 1, 1);
+        progress(nullptr, slices + 1, slices + 1);
+    return 0;
+}
+
+int TCMS_ColTransfReloadFromFile(TColTransf* strategy, const char* path)
+{
+    if (!strategy || strategy->databaseFolder.empty()) {
+        error_set("no strategy of a colour-settings database");
+        return 1;
+    }
+    if (enterCall("TCMS_ColTransfReloadFromFile", strategy->name, &strategy->error))
+        return 1;
+    const fs::path file = path && *path
+                              ? fs::path(path)
+                              : strategiesFolder(strategy->databaseFolder) / (encodeName(strategy->name) + ".ini");
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        strategy->error = "strategy file not found: " + file.string();
+        error_set(strategy->error.c_str());
+        return 1;
+    }
+    strategy->settings = readSidecar(file);
+    strategy->type = typeOf(strategy->settings);
+    strategy->source = strategy->settings["source"];
+    strategy->destination = strategy->settings["destination"];
+    // Conversions set up before the reload used the old state.
+    strategy->spot.reset();
+    strategy->outputSpace.reset();
     return 0;
 }
 

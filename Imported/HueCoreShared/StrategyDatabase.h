@@ -31,8 +31,13 @@ int TCMSDB_ColTransfGetIsWriteProtected(const TCMSLibraryPtr& library, const cha
 // 0 when removed; non-zero for an unknown or write-protected strategy.
 int TCMSDB_ColTransfRemove(const TCMSLibraryPtr& library, const char* name);
 // Writes the opened strategy under name (the same strategy again, or a
-// copy under a free name); 0 on success.
+// copy under a free name); 0 on success. The callback hears each step of
+// the save (total, done) and stops it by answering non-zero, which leaves
+// the stored file untouched. HUECORE_SAVE_STEP_DELAY_MS slows every step.
 int TCMS_ColTransfSave(TColTransf* strategy, const char* name, int (*progress)(void* context, int total, int done));
+// Reads the strategy back from its stored file (path null or empty) or from
+// the given file, dropping the changes made since; 0 on success.
+int TCMS_ColTransfReloadFromFile(TColTransf* strategy, const char* path);
 // The profile names of an opened strategy (valid while the handle is);
 // 0 on success.
 int TCMS_ColTransfGetSrcDstProfileNames(const TColTransf* strategy, const char** source, const char** destination,

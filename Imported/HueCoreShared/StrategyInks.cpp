@@ -258,6 +258,58 @@ int TCMS_ColTransfGetNumberOfInkMapping(const TColTransf* strategy)
     return strategy ? int(items(strategy, "mappings").size()) : 0;
 }
 
+int TCMS_ColTransfRemoveInkMapping(TColTransf* strategy, int index)
+{
+    if (noStrategy(strategy))
+        return 1;
+    auto mappings = items(strategy, "mappings");
+    if (index < 0 || index >= int(mappings.size())) {
+        error_set(("no ink mapping " + std::to_string(index)).c_str());
+        return 1;
+    }
+    mappings.erase(mappings.begin() + index);
+    std::string joined;
+    for (const std::string& item : mappings)
+        joined += (joined.empty() ? "" : ";") + item;
+    if (joined.empty())
+        strategy->settings.erase("mappings");
+    else
+        strategy->settings["mappings"] = joined;
+    return 0;
+}
+
+int TCMS_ColTransfSetBlackGeneration(TColTransf* strategy, TCMS::BlackGeneration blackGeneration)
+{
+    if (noStrategy(strategy))
+        return 1;
+    strategy->settings["blackgeneration"] = std::to_string(blackGeneration);
+    return 0;
+}
+
+TCMS::BlackGeneration TCMS_ColTransfGetBlackGeneration(const TColTransf* strategy)
+{
+    if (!strategy)
+        return 0;
+    auto it = strategy->settings.find("blackgeneration");
+    return it == strategy->settings.end() ? 0 : std::atoi(it->second.c_str());
+}
+
+int TCMS_ColTransfSetProcessUseB2A(TColTransf* strategy, bool useB2A)
+{
+    if (noStrategy(strategy))
+        return 1;
+    strategy->settings["useb2a"] = useB2A ? "1" : "0";
+    return 0;
+}
+
+bool TCMS_ColTransfGetProcessUseB2A(const TColTransf* strategy)
+{
+    if (!strategy)
+        return false;
+    auto it = strategy->settings.find("useb2a");
+    return it != strategy->settings.end() && it->second == "1";
+}
+
 int TCMS_ColTransfGetInkMapping(const TColTransf* strategy, int index, const char** fromBook, const char** fromInk,
                                 const char** toBook, const char** toInk)
 {

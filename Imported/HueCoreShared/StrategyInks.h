@@ -13,6 +13,8 @@
 //   match=1                         inks-or-solids match
 //   dgcs=press;proof                dot-gain curves (<dgc>/<name>.dgc)
 //   devicelink=zq2400/Offset on Proof  device link (product/name)
+//   blackgeneration=3               how black is built (TCMS::BlackGeneration)
+//   useb2a=1                        convert through the output's B2A tables
 // Every call answers on a handle of TCMS_ColTransfDBNew; a change is kept
 // until TCMS_ColTransfSave.
 #pragma once
@@ -28,6 +30,7 @@ struct TColTransf;
 
 namespace TCMS {
 using CmykPolicy = int;
+using BlackGeneration = int;
 using ColTransfMatch = int;
 struct InkModification
 {
@@ -80,6 +83,14 @@ int TCMS_ColTransfGetNumberOfInkMapping(const TColTransf* strategy);
 // 0 and the names (valid while the handle lives) of mapping index.
 int TCMS_ColTransfGetInkMapping(const TColTransf* strategy, int index, const char** fromBook, const char** fromInk,
                                 const char** toBook, const char** toInk);
+// 0 and the mapping index removed; non-zero for an index out of range.
+int TCMS_ColTransfRemoveInkMapping(TColTransf* strategy, int index);
+// 0 and the value set; non-zero without a handle. The getters give 0 (no
+// black generation, no B2A) until a value was set.
+int TCMS_ColTransfSetBlackGeneration(TColTransf* strategy, TCMS::BlackGeneration blackGeneration);
+TCMS::BlackGeneration TCMS_ColTransfGetBlackGeneration(const TColTransf* strategy);
+int TCMS_ColTransfSetProcessUseB2A(TColTransf* strategy, bool useB2A);
+bool TCMS_ColTransfGetProcessUseB2A(const TColTransf* strategy);
 // 0 and the ink the strategy maps the named ink onto (the ink itself when
 // no mapping names it); non-zero without a handle (outputs untouched).
 int TCMS_ColTransfMapInk(const TColTransf* strategy, const char* bookName, const char* inkName, std::string* mappedBook,

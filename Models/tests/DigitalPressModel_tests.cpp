@@ -93,6 +93,14 @@ TEST_F(PressTest, AnswersFromThePressInformation)
     EXPECT_TRUE(m_errors.empty());
 }
 
+TEST_F(PressTest, EpmPressesListsOnlyThePressesThatSupportIt)
+{
+    // Neither press of the folder reports EPM support.
+    const auto presses = colorObjectDatabaseModel()->digitalPresses();
+    ASSERT_GT(presses->numChildren(), 1);
+    EXPECT_TRUE(presses->epmPresses().empty());
+}
+
 TEST_F(PressTest, VendorAndPressModelTables)
 {
     // clang-format off

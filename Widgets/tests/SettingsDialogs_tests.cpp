@@ -12,6 +12,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <QWizard>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -308,6 +309,35 @@ TEST(AutoDefaultStealer, TakesTheDefaultWhileTheEditHasTheFocus)
     // Focus on another widget changes nothing.
     QCoreApplication::sendEvent(ok, &in);
     EXPECT_TRUE(ok->autoDefault());
+}
+
+TEST(AutoDefaultStealer, TakesTheWizardsNextAndFinishWhileTheEditHasTheFocus)
+{
+    QWizard wizard;
+    auto* page = new QWizardPage;
+    auto* edit = new QLineEdit(page);
+    wizard.addPage(page);
+    auto* next = qobject_cast<QPushButton*>(wizard.button(QWizard::NextButton));
+    auto* finish = qobject_cast<QPushButton*>(wizard.button(QWizard::FinishButton));
+    ASSERT_TRUE(next && finish);
+    next->setAutoDefault(true);
+    finish->setAutoDefault(true);
+    finish->setDefault(true);
+    auto* stealer = new AutoDefaultStealer(&wizard);
+    stealer->setWizard(&wizard);
+    stealer->addWatched(edit);
+
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(edit, &in);
+    EXPECT_FALSE(next->autoDefault());
+    EXPECT_FALSE(finish->autoDefault());
+    EXPECT_FALSE(finish->isDefault());
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(edit, &out);
+    EXPECT_TRUE(next->autoDefault());
+    EXPECT_FALSE(next->isDefault());
+    EXPECT_TRUE(finish->autoDefault());
+    EXPECT_TRUE(finish->isDefault());
 }
 
 class PrintSettings : public ModelsTest::PressTest

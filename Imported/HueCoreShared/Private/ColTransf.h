@@ -10,7 +10,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+struct TCleanColorsSettings
+{
+    std::vector<int> primaries;
+    std::vector<std::pair<int, int>> secondaries;
+};
 
 struct TColTransf
 {
@@ -40,4 +47,6 @@ struct TColTransf
     mutable std::vector<std::string> linkTexts;
     mutable std::vector<std::string> missingCurves;
     mutable std::vector<const char*> missingCurvePointers;
+    // Handed out by TCMS_ColTransfGetCleanColorSettings.
+    mutable TCleanColorsSettings cleanColors;
 };

@@ -1,0 +1,99 @@
+// Read-only pages of the map-inks, dot-gain and spot-colour sections: what
+// the strategy holds for each.
+#include "Strategies/SESpotAndInkSections.h"
+
+#include "Strategies/StrategyEditorModel.h"
+
+#include "Models/InkModel.h"
+#include "Models/StrategyModel.h"
+#include "View/TranslatedTexts.h"
+#include "View/WidgetFactories.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// A page of one label that lists lines of the strategy.
+QLabel* addListLabel(QWidget* section)
+{
+    auto* label = new QLabel(section);
+    label->setObjectName(QStringLiteral("SECTION CONTENTS"));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* layout = new QVBoxLayout(section);
+    layout->addWidget(label);
+    layout->addStretch();
+    return label;
+}
+
+QString inkText(const InkModelPtr& ink)
+{
+    return ink ? qStringFromUtf8(ink->bookName() + " / " + ink->inkName()) : QStringLiteral("?");
+}
+
+QString linesOr(const QStringList& lines, const char* emptyKey)
+{
+    return lines.isEmpty() ? translateToQString(emptyKey) : lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+SEMapInksSection::SEMapInksSection(StrategyEditorWidget* editor) : StrategyEditorSection(editor) { addListLabel(this); }
+
+SEMapInksSection::~SEMapInksSection() = default;
+QPixmap SEMapInksSection::sectionIcon() const { return QPixmap(QStringLiteral(":/StrategySectionMapInks.png")); }
+std::string SEMapInksSection::sectionTitle() const { return "MAP INKS"; }
+bool SEMapInksSection::canLeave() { return true; }
+
+void SEMapInksSection::refresh()
+{
+    QStringList lines;
+    if (const auto strategy = model()->strategy())
+        for (const auto& [from, to] : strategy->inkMappings())
+            lines << inkText(from) + QStringLiteral(" \u2192 ") + inkText(to);
+    findChild<QLabel*>(QStringLiteral("SECTION CONTENTS"))->setText(linesOr(lines, "NO INK MAPPINGS"));
+}
+
+SESimulateDotGainSection::SESimulateDotGainSection(StrategyEditorWidget* editor) : StrategyEditorSection(editor)
+{
+    addListLabel(this);
+}
+
+SESimulateDotGainSection::~SESimulateDotGainSection() = default;
+QPixmap SESimulateDotGainSection::sectionIcon() const
+{
+    return QPixmap(QStringLiteral(":/StrategySectionSimulateDotGain.png"));
+}
+std::string SESimulateDotGainSection::sectionTitle() const { return "SIMULATE DOT GAIN"; }
+bool SESimulateDotGainSection::canLeave() { return true; }
+
+void SESimulateDotGainSection::refresh()
+{
+    QStringList lines;
+    if (const auto strategy = model()->strategy())
+        for (const auto& ink : strategy->inkModificationInks())
+            lines << inkText(ink);
+    findChild<QLabel*>(QStringLiteral("SECTION CONTENTS"))->setText(linesOr(lines, "NO REFINED INKS"));
+}
+
+SEConvertSpotColorsSection::SEConvertSpotColorsSection(StrategyEditorWidget* editor) : StrategyEditorSection(editor)
+{
+    addListLabel(this);
+}
+
+SEConvertSpotColorsSection::~SEConvertSpotColorsSection() = default;
+QPixmap SEConvertSpotColorsSection::sectionIcon() const
+{
+    return QPixmap(QStringLiteral(":/StrategySectionConvertSpotColors.png"));
+}
+std::string SEConvertSpotColorsSection::sectionTitle() const { return "CONVERT SPOT COLORS"; }
+
+void SEConvertSpotColorsSection::refresh()
+{
+    QStringList lines;
+    if (const auto strategy = model()->strategy())
+        for (const auto& ink : strategy->exceptionInks())
+            lines << inkText(ink);
+    findChild<QLabel*>(QStringLiteral("SECTION CONTENTS"))->setText(linesOr(lines, "NO SPOT COLOR EXCEPTIONS"));
+}

@@ -1,0 +1,52 @@
+// The profile selector field.
+#include "View/ProfileSelectorWidget.h"
+
+#include "View/TranslatedTexts.h"
+
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/ColorObjectsProvider.h"
+#include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
+
+namespace {
+
+// Built when the user asks, so that it lists the profiles as they are then.
+ColorObjectModelPtr acceptedProfiles(const ColorObjectSelectorWidget::AcceptFilter& filter)
+{
+    const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
+    if (!database)
+        return nullptr;
+    boost::shared_ptr<ColorObjectFilteredGroupModel> group(
+        new ColorObjectFilteredGroupModel(database->profiles(), translateToQString("PROFILES").toStdString()));
+    group->setFilter([](const ColorObjectModelPtr& object) { return object && object->isProfile(); });
+    if (filter)
+        group->setFilter(filter);
+    return group;
+}
+
+} // namespace
+
+ProfileSelectorWidget::ProfileSelectorWidget(QWidget* parent, const AcceptFilter& filter)
+    : ColorObjectSelectorWidget(parent)
+{
+    setAcceptFilter([filter](const ColorObjectModelPtr& object) {
+        return object && object->isProfile() && (!filter || filter(object));
+    });
+    setObjectsProvider(makeColorObjectsProviderFromFunction([filter] { return acceptedProfiles(filter); }));
+    setDialogMessage(translateToQString("SELECT A PROFILE:"));
+}
+
+ProfileSelectorWidget::~ProfileSelectorWidget() = default;
+
+boost::shared_ptr<ProfileModel> ProfileSelectorWidget::currentProfile() const
+{
+    return boost::dynamic_pointer_cast<ProfileModel>(colorObject());
+}
+
+void ProfileSelectorWidget::setProfile(const boost::shared_ptr<ProfileModel>& profile) { setColorObject(profile); }
+
+void ProfileSelectorWidget::notifyColorObjectChosen()
+{
+    ColorObjectSelectorWidget::notifyColorObjectChosen();
+    profileChosen(currentProfile());
+}
