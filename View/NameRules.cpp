@@ -3,6 +3,7 @@
 
 #include "AppServices/TextUtilities.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
+#include "Models/InkLimitationModel.h"
 #include "Models/LayoutNames.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
@@ -87,23 +88,55 @@ int checkProfileName(QWidget* parent, const std::string& name, bool iccProfile, 
     return kAccepted;
 }
 
-int checkLayoutName(QWidget* parent, const std::string& newName, bool okOnly, const std::string& oldName,
-                    const QString& title)
+namespace {
+
+// The rules that chart and ink-limitation names share; taken says whether
+// an object of the name exists, without regard to case.
+struct ObjectNameRules
 {
-    const Warning w{parent, title.isEmpty() ? translateToQString("NEW OVERPRINT CHART") : title, okOnly};
+    const char* defaultTitleKey;
+    const char* outerWhitespaceKey;
+    const char* existsKey;
+    bool (*taken)(const std::string& name);
+};
+
+int checkObjectName(const ObjectNameRules& rules, QWidget* parent, const std::string& newName, bool okOnly,
+                    const std::string& oldName, const QString& title)
+{
+    const Warning w{parent, title.isEmpty() ? translateToQString(rules.defaultTitleKey) : title, okOnly};
     if (newName.empty())
         return warn(w, "PLEASE ENTER A NAME");
     if (!oldName.empty() && newName == oldName)
         return kAccepted;
     if (hasOuterWhitespace(newName))
-        return warnOuterWhitespace(w, "OVERPRINT CHART NAMES CANNOT START OR END WITH SPACES.");
-    if (!isLayoutNameTaken(newName))
+        return warnOuterWhitespace(w, rules.outerWhitespaceKey);
+    if (!rules.taken(newName))
         return kAccepted;
+    // The object found is the one being renamed, in other capitals.
     if (!oldName.empty() && strcmp_ci(oldName.c_str(), newName.c_str()) == 0)
         return kAccepted;
-    return warn(
-        w,
-        translateToQString("AN OVERPRINT CHART WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.")
-            .arg(QString::fromUtf8(newName)),
-        w.title);
+    return warn(w, translateToQString(rules.existsKey).arg(QString::fromUtf8(newName)), w.title);
+}
+
+bool isInkLimitationNameTaken(const std::string& name) { return findInkLimitation(name) != nullptr; }
+
+} // namespace
+
+int checkLayoutName(QWidget* parent, const std::string& newName, bool okOnly, const std::string& oldName,
+                    const QString& title)
+{
+    static const ObjectNameRules rules{
+        "NEW OVERPRINT CHART", "OVERPRINT CHART NAMES CANNOT START OR END WITH SPACES.",
+        "AN OVERPRINT CHART WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.", &isLayoutNameTaken};
+    return checkObjectName(rules, parent, newName, okOnly, oldName, title);
+}
+
+int checkInkLimitationName(QWidget* parent, const std::string& name, bool okOnly, const std::string& oldName,
+                           const QString& title)
+{
+    static const ObjectNameRules rules{
+        "CREATE INK LIMITATION", "PROFILE NAMES CANNOT START OR END WITH SPACES.",
+        "AN INK LIMITATION WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.",
+        &isInkLimitationNameTaken};
+    return checkObjectName(rules, parent, name, okOnly, oldName, title);
 }

@@ -1,10 +1,12 @@
 #include "View/NameRules.h"
 
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/InkLimitationsModel.h"
 #include "Models/LayoutNames.h"
 #include "Models/LayoutsModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
+#include "Imported/HueInkCapShared/InkLimitSets.h"
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
 #include "Models/tests/ColourSettingsFixture.h"
 #include "View/TranslatedTexts.h"
@@ -81,6 +83,7 @@ protected:
         ColourSettingsTest::SetUp();
         ASSERT_EQ(TCMS_MeasureInit(m_library), 0);
         fs::create_directories(m_dir / "cms" / "layouts");
+        fs::create_directories(m_dir / "cms" / "inklimit");
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
     }
     void TearDown() override
@@ -222,6 +225,53 @@ TEST_F(NameRulesTest, OverprintChartNamesFollowTheRulesInOrder)
     EXPECT_EQ(checkLayoutName(&parent, "Chart A", true, "", "RENAME OVERPRINT CHART"), 1);
     EXPECT_EQ(okOnly.shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(okOnly.shown.title, "RENAME OVERPRINT CHART");
+}
+
+TEST_F(NameRulesTest, InkLimitationNamesFollowTheRulesInOrder)
+{
+    for (const char* name : {"Limit", "Other"})
+        std::ofstream(TCMSIL_InkLimitFile(m_library, name)) << "inkset = 0\ntotal = 300\n";
+    colorObjectDatabaseModel()->inkLimitations()->loadChildren(true, nullptr, nullptr);
+    ASSERT_NE(findInkLimitation("LIMIT"), nullptr);
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        std::string old;
+        int result;
+        QString text;
+        QString title;
+    };
+    const QString exists = t("AN INK LIMITATION WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.");
+    // The spaces rule of ink limitations keeps the profile wording.
+    const QString spaces = t("PROFILE NAMES CANNOT START OR END WITH SPACES.");
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"empty",                 "",          "",      1, t("PLEASE ENTER A NAME"), t("CREATE INK LIMITATION")},
+        {"only spaces",           "   ",       "",      1, spaces, t("MESSAGE")},
+        {"inner space",           "New Limit", "",      0, "", ""},
+        {"own name",              "Limit",     "Limit", 0, "", ""},
+        {"own name in capitals",  "LIMIT",     "Limit", 0, "", ""},
+        {"another, other case",   "OTHER",     "Limit", 1, exists.arg("OTHER"), t("CREATE INK LIMITATION")},
+        {"taken, new set",        "limit",     "",      1, exists.arg("limit"), t("CREATE INK LIMITATION")},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        WarningAnswerer okAnswer(QMessageBox::Ok);
+        EXPECT_EQ(checkInkLimitationName(&parent, c.name, false, c.old, QString()), c.result) << c.what;
+        EXPECT_EQ(okAnswer.shown.shown, !c.text.isEmpty()) << c.what;
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(okAnswer.shown.text, c.text) << c.what;
+            EXPECT_EQ(okAnswer.shown.title, c.title) << c.what;
+            EXPECT_EQ(okAnswer.shown.buttons, OkCancel) << c.what;
+            WarningAnswerer cancelAnswer(QMessageBox::Cancel);
+            EXPECT_EQ(checkInkLimitationName(&parent, c.name, false, c.old, QString()), 2) << c.what;
+            EXPECT_EQ(checkInkLimitationName(nullptr, c.name, false, c.old, QString()), 2) << c.what;
+            WarningAnswerer okOnly(QMessageBox::Ok);
+            EXPECT_EQ(checkInkLimitationName(&parent, c.name, true, c.old, "RENAME"), 1) << c.what;
+            EXPECT_EQ(okOnly.shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok)) << c.what;
+        }
+    }
 }
 
 TEST(LayoutNames, TheReservedNamesAreExactAndHidden)
