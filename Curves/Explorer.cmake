@@ -3,5 +3,5 @@ list(APPEND CURVES_SOURCES
   CurvesExplorerController.cpp
   ModuleInitialisers.cpp)
 list(APPEND CURVES_TEST_SOURCES
-  ${CMAKE_SOURCE_DIR}/Controller/tests/ModuleTestMain.cpp
+  ${CMAKE_SOURCE_DIR}/Controller/tests/ControllerTestMain.cpp
   tests/CurvesExplorerController_tests.cpp)

@@ -3,5 +3,5 @@ list(APPEND DEVICELINKS_SOURCES
   DeviceLinksExplorerController.cpp
   ModuleInitialisers.cpp)
 list(APPEND DEVICELINKS_TEST_SOURCES
-  ${CMAKE_SOURCE_DIR}/Controller/tests/ModuleTestMain.cpp
+  ${CMAKE_SOURCE_DIR}/Controller/tests/ControllerTestMain.cpp
   tests/DeviceLinksExplorerController_tests.cpp)

@@ -21,6 +21,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,28 @@ QString t(const char* key) { return translateToQString(key); }
 
 constexpr auto OkCancel = QMessageBox::Ok | QMessageBox::Cancel;
 
+// Runs a check answered with Ok: its result and its warning (none for an
+// empty text); a refusal answered with Cancel, or without a parent, gives 2.
+void expectCheck(const char* what, const std::function<int(QWidget*)>& check, QWidget* parent, int result,
+                 const QString& text, const QString& title,
+                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+{
+    WarningAnswerer okAnswer(QMessageBox::Ok);
+    EXPECT_EQ(check(parent), result) << what;
+    EXPECT_EQ(okAnswer.shown.shown, !text.isEmpty()) << what;
+    if (text.isEmpty())
+        return;
+    EXPECT_EQ(okAnswer.shown.text, text) << what;
+    EXPECT_EQ(okAnswer.shown.title, title) << what;
+    EXPECT_EQ(okAnswer.shown.buttons, OkCancel) << what;
+    // Without a default of its own the box picks one when shown.
+    if (defaultButton != QMessageBox::NoButton)
+        EXPECT_EQ(okAnswer.shown.defaultButton, defaultButton) << what;
+    WarningAnswerer cancelAnswer(QMessageBox::Cancel);
+    EXPECT_EQ(check(parent), 2) << what;
+    EXPECT_EQ(check(nullptr), 2) << what;
+}
+
 } // namespace
 
 TEST_F(NameRulesTest, ProfileNamesFollowTheRulesInOrder)
@@ -149,23 +172,10 @@ TEST_F(NameRulesTest, ProfileNamesFollowTheRulesInOrder)
         {"own name, new case",   otherCase,       takenIsIcc, taken,  0, "", "", QMessageBox::NoButton},
     };
     // clang-format on
-    for (const Case& c : cases) {
-        WarningAnswerer okAnswer(QMessageBox::Ok);
-        EXPECT_EQ(checkProfileName(&parent, c.name, c.icc, false, c.current, QString()), c.result) << c.what;
-        EXPECT_EQ(okAnswer.shown.shown, !c.text.isEmpty()) << c.what;
-        if (!c.text.isEmpty()) {
-            EXPECT_EQ(okAnswer.shown.text, c.text) << c.what;
-            EXPECT_EQ(okAnswer.shown.title, c.title) << c.what;
-            EXPECT_EQ(okAnswer.shown.buttons, OkCancel) << c.what;
-            // Without a default of its own the box picks one when shown.
-            if (c.defaultButton != QMessageBox::NoButton)
-                EXPECT_EQ(okAnswer.shown.defaultButton, c.defaultButton) << c.what;
-            // Cancel, and no parent, both give 2.
-            WarningAnswerer cancelAnswer(QMessageBox::Cancel);
-            EXPECT_EQ(checkProfileName(&parent, c.name, c.icc, false, c.current, QString()), 2) << c.what;
-            EXPECT_EQ(checkProfileName(nullptr, c.name, c.icc, false, c.current, QString()), 2) << c.what;
-        }
-    }
+    for (const Case& c : cases)
+        expectCheck(
+            c.what, [&](QWidget* p) { return checkProfileName(p, c.name, c.icc, false, c.current, QString()); },
+            &parent, c.result, c.text, c.title, c.defaultButton);
 }
 
 TEST_F(NameRulesTest, TheGivenTitleAndTheOkOnlyFlagShapeTheWarning)
@@ -205,22 +215,10 @@ TEST_F(NameRulesTest, OverprintChartNamesFollowTheRulesInOrder)
         {"reserved",             legacyLayoutName(), "",  1, exists.arg(legacyLayoutName()), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
     };
     // clang-format on
-    for (const Case& c : cases) {
-        WarningAnswerer okAnswer(QMessageBox::Ok);
-        EXPECT_EQ(checkLayoutName(&parent, c.name, false, c.old, QString()), c.result) << c.what;
-        EXPECT_EQ(okAnswer.shown.shown, !c.text.isEmpty()) << c.what;
-        if (!c.text.isEmpty()) {
-            EXPECT_EQ(okAnswer.shown.text, c.text) << c.what;
-            EXPECT_EQ(okAnswer.shown.title, c.title) << c.what;
-            EXPECT_EQ(okAnswer.shown.buttons, OkCancel) << c.what;
-            // Without a default of its own the box picks one when shown.
-            if (c.defaultButton != QMessageBox::NoButton)
-                EXPECT_EQ(okAnswer.shown.defaultButton, c.defaultButton) << c.what;
-            WarningAnswerer cancelAnswer(QMessageBox::Cancel);
-            EXPECT_EQ(checkLayoutName(&parent, c.name, false, c.old, QString()), 2) << c.what;
-            EXPECT_EQ(checkLayoutName(nullptr, c.name, false, c.old, QString()), 2) << c.what;
-        }
-    }
+    for (const Case& c : cases)
+        expectCheck(
+            c.what, [&](QWidget* p) { return checkLayoutName(p, c.name, false, c.old, QString()); }, &parent, c.result,
+            c.text, c.title, c.defaultButton);
     WarningAnswerer okOnly(QMessageBox::Ok);
     EXPECT_EQ(checkLayoutName(&parent, "Chart A", true, "", "RENAME OVERPRINT CHART"), 1);
     EXPECT_EQ(okOnly.shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -257,16 +255,10 @@ TEST_F(NameRulesTest, InkLimitationNamesFollowTheRulesInOrder)
     };
     // clang-format on
     for (const Case& c : cases) {
-        WarningAnswerer okAnswer(QMessageBox::Ok);
-        EXPECT_EQ(checkInkLimitationName(&parent, c.name, false, c.old, QString()), c.result) << c.what;
-        EXPECT_EQ(okAnswer.shown.shown, !c.text.isEmpty()) << c.what;
+        expectCheck(
+            c.what, [&](QWidget* p) { return checkInkLimitationName(p, c.name, false, c.old, QString()); }, &parent,
+            c.result, c.text, c.title);
         if (!c.text.isEmpty()) {
-            EXPECT_EQ(okAnswer.shown.text, c.text) << c.what;
-            EXPECT_EQ(okAnswer.shown.title, c.title) << c.what;
-            EXPECT_EQ(okAnswer.shown.buttons, OkCancel) << c.what;
-            WarningAnswerer cancelAnswer(QMessageBox::Cancel);
-            EXPECT_EQ(checkInkLimitationName(&parent, c.name, false, c.old, QString()), 2) << c.what;
-            EXPECT_EQ(checkInkLimitationName(nullptr, c.name, false, c.old, QString()), 2) << c.what;
             WarningAnswerer okOnly(QMessageBox::Ok);
             EXPECT_EQ(checkInkLimitationName(&parent, c.name, true, c.old, "RENAME"), 1) << c.what;
             EXPECT_EQ(okOnly.shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok)) << c.what;
