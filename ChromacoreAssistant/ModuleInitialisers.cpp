@@ -2,13 +2,13 @@
 // declared weak, so the chain names every module and calls those present.
 #include "ChromacoreAssistant/ModuleInitialisers.h"
 
+#include "Curves/ModuleInitialisers.h"
+#include "DeviceLinks/ModuleInitialisers.h"
 #include "Proofers/ModuleInitialisers.h"
 #include "Transport/ModuleInitialisers.h"
 
 extern "C" {
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
-__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Curves__();
-__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DeviceLinks__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__();

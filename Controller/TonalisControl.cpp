@@ -6,6 +6,12 @@
 #include "AppServices/PathHelpers.h"
 #include "Controller/ColorSettingsControl.h"
 #include "Imported/WideFileShared/WideFile.h"
+#include "View/HotFolder.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 
 #include <exception>
 #include <memory>
@@ -17,6 +23,10 @@ namespace {
 std::mutex g_lock;
 std::shared_ptr<TonalisControl> g_instance;
 TonalisControl::InstallationLookup g_lookup;
+unsigned int g_watchInterval = 5000;
+
+// The editor's program name on this platform.
+constexpr const char* kEditorProgram = "javaw";
 
 } // namespace
 
@@ -44,6 +54,85 @@ TonalisControl::TonalisControl()
     if (m_installationFolder.empty())
         logInfoStream() << "Unable to locate Tonalis on ths machine" << '\n';
     ColorSettingsControl::instance()->curveSettingsFolder(m_curveFolder);
+}
+
+TonalisControl::~TonalisControl() { setWatching(false); }
+
+std::string TonalisControl::editorProgram() const
+{
+    return appendPath(appendPath(appendPath(m_installationFolder, "jre"), "bin"), kEditorProgram);
+}
+
+std::vector<std::string> TonalisControl::editorArguments() const
+{
+    // The percent signs reach the editor unexpanded: it resolves them itself.
+    return {"-Dzq.properties=%ZQ_PROPERTIESFILE%", "-jar",
+            appendPath(appendPath(m_installationFolder, "classes"), "gradeditor.jar")};
+}
+
+std::string TonalisControl::editorWorkingFolder() const { return appendPath(m_installationFolder, "bin_ix86"); }
+
+bool TonalisControl::startEditor()
+{
+    if (m_installationFolder.empty())
+        return false;
+    const QString program = QString::fromStdString(editorProgram());
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable()) {
+        logErrorStream() << "The curve editor is no executable file: " << editorProgram() << '\n';
+        return false;
+    }
+    // Only the child's environment changes: other threads of the program
+    // read the environment while the editor starts.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("ZQ_SERVER"));
+    environment.insert(QStringLiteral("ZQ_DATA_DGC_V010"), QString::fromStdString(m_curveFolder));
+    QStringList arguments;
+    for (const std::string& argument : editorArguments())
+        arguments << QString::fromStdString(argument);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QString::fromStdString(editorWorkingFolder()));
+    process.setProcessEnvironment(environment);
+    qint64 pid = 0;
+    return process.startDetached(&pid);
+}
+
+void TonalisControl::setWatchInterval(unsigned int milliseconds)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_watchInterval = milliseconds;
+}
+
+bool TonalisControl::setWatching(bool on)
+{
+    if (m_curveFolder.empty())
+        return false;
+    if (!on) {
+        m_folderChanged.disconnect();
+        m_fileReady.disconnect();
+        m_fileRemoved.disconnect();
+        m_watcher.reset();
+        return true;
+    }
+    if (m_watcher)
+        return true;
+    unsigned int interval;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        interval = g_watchInterval;
+    }
+    auto watcher = std::make_shared<HotFolderSet>(interval, HotFolderSet::NotifyFolderChanged);
+    if (!watcher->addFolder(m_curveFolder) || !watcher->addFolder(appendPath(m_curveFolder, "refdgc")))
+        return false;
+    m_folderChanged = watcher->folderChanged.connect([this](const std::string&) { curvesChanged(); });
+    m_fileReady = watcher->fileReady.connect([](const std::string&, const std::string&) {});
+    m_fileRemoved = watcher->fileRemoved.connect([](const std::string&, const std::string&) {});
+    // Files already there are no change.
+    watcher->start(true);
+    m_watcher = std::move(watcher);
+    return true;
 }
 
 bool TonalisControl::create()

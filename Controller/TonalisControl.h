@@ -4,8 +4,15 @@
 // library.
 #pragma once
 
+#include <boost/signals2/connection.hpp>
+#include <boost/signals2/signal.hpp>
+
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+class HotFolderSet;
 
 class TonalisControl
 {
@@ -15,6 +22,10 @@ public:
     static bool create();
     // Null before create() succeeded.
     static TonalisControl* instance();
+    ~TonalisControl();
+
+    // Emitted on the GUI thread when a watched curve folder changed.
+    boost::signals2::signal<void()> curvesChanged;
 
     bool isInstalled() const { return !m_installationFolder.empty(); }
     const std::string& installationFolder() const { return m_installationFolder; }
@@ -23,6 +34,24 @@ public:
 
     // How the installation folder is found; the environment search unless
     // replaced (for tests).
+    // Starts the curve editor detached on the curve folder; false when the
+    // product is not installed, its editor is no executable file or the
+    // start failed. The editor gets its settings in its own environment
+    // only: the program's environment is never changed.
+    bool startEditor();
+    // The editor's program, arguments and working folder.
+    std::string editorProgram() const;
+    std::vector<std::string> editorArguments() const;
+    std::string editorWorkingFolder() const;
+
+    // Watches the curve folder and its "refdgc" sub-folder every five
+    // seconds, or stops; false without a curve folder or when either
+    // folder cannot be watched (then nothing is watched).
+    bool setWatching(bool on);
+    bool isWatching() const { return m_watcher != nullptr; }
+    // The poll interval of the next watcher (for tests).
+    static void setWatchInterval(unsigned int milliseconds);
+
     using InstallationLookup = std::function<std::string()>;
     static void setInstallationLookup(InstallationLookup lookup);
 
@@ -34,6 +63,10 @@ private:
 
     std::string m_installationFolder;
     std::string m_curveFolder;
+    std::shared_ptr<HotFolderSet> m_watcher;
+    boost::signals2::scoped_connection m_folderChanged;
+    boost::signals2::scoped_connection m_fileReady;
+    boost::signals2::scoped_connection m_fileRemoved;
 };
 
 // The installation: the first of the variables ZQ_PROG_ARCWISE_V999,

@@ -2,6 +2,7 @@
 #include "Models/LayoutsModel.h"
 
 #include "Models/CollectionRefresh.h"
+#include "Models/LayoutNames.h"
 
 #include "AppServices/Progress.h"
 
@@ -35,7 +36,7 @@ void LayoutsModel::addLayouts(TLayoutIterator& iterator,
     while (const char* next = iterator.Next()) {
         const std::string name = next;
         // Layouts kept for old charts that no new chart may use.
-        if (name == "Octavane Layout (legacy)" || name == "ECI 2002, Classic layout (patch measurement only)")
+        if (isReservedLayoutName(name))
             continue;
         const auto it = present.find(layoutKey(name));
         list.push_back(it != present.end() ? it->second : ColorObjectModelPtr(createLayoutModel(name, false)));

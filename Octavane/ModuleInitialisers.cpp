@@ -1,9 +1,9 @@
-// The initialisation exports of the extended-gamut, profiles, digital-
-// presses, device-links and curves modules. None registers anything of its
-// own; each needs its modules first and keeps a success, so a failure is
-// tried again on the next call. The controller module sits above this
-// folder: it is reached through a weak reference, and a program without it
-// has nothing to wait for.
+// The initialisation exports of the extended-gamut, profiles and digital-
+// presses modules (the device-links and curves modules have their own).
+// None registers anything of its own; each needs its modules first and
+// keeps a success, so a failure is tried again on the next call. The
+// controller module sits above this folder: it is reached through a weak
+// reference, and a program without it has nothing to wait for.
 #include "Octavane/ModuleInitialisers.h"
 
 extern "C" {
@@ -40,18 +40,6 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
 }
 
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
-{
-    static bool initialised = false;
-    return initialiseOnce(initialised, &controllerReady);
-}
-
-bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DeviceLinks__()
-{
-    static bool initialised = false;
-    return initialiseOnce(initialised, &controllerReady);
-}
-
-bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Curves__()
 {
     static bool initialised = false;
     return initialiseOnce(initialised, &controllerReady);

@@ -1,5 +1,7 @@
 #include "ChromacoreAssistant/ModuleInitialisers.h"
 #include "ChromacoreAssistant/NameConstants.h"
+#include "Controller/SectionExplorers.h"
+#include "View/LibrarySectionLists.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,9 @@ TEST(ModuleInitialisers, TheProgramModuleInitialisesWithTheModulesItHas)
 {
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_ChromacoreAssistant__());
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_ChromacoreAssistant__());
+    // The modules built so far have taken their library sections.
+    EXPECT_TRUE(hasSectionExplorerFactory(DeviceLinksSection));
+    EXPECT_TRUE(hasSectionExplorerFactory(CurvesSection));
 }
 
 TEST(NameConstants, HoldTheSharedNames)

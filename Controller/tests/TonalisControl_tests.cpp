@@ -7,6 +7,12 @@
 
 #include "Controller/ColorSettingsControl.h"
 
+#include "Widgets/tests/EventLoop.h"
+
+#include <QCoreApplication>
+
+#include <fstream>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -19,6 +25,8 @@ protected:
     void TearDown() override
     {
         for (const char* name : kVariables)
+            unsetenv(name);
+        for (const char* name : kEditorVariables)
             unsetenv(name);
         TonalisControl::setInstallationLookup({});
         ColorSettingsControl::destroy();
@@ -34,6 +42,38 @@ protected:
     static constexpr const char* kVariables[] = {"ZQ_PROG_ARCWISE_V999", "ZQ_PROG_ARCWISE_V990", "ZQ_PROG_ARCWISE_V989",
                                                  "ZQ_PROG_ARCWISE_V021", "ZQ_PROG_ARCWISE_V012", "ZQ_PROG_ARCWISE_V010",
                                                  "ZQ_PROG_ARCWISE_V009", "ZQ_PROG_ARCWISE_V1000"};
+    static constexpr const char* kEditorVariables[] = {"ZQ_SERVER", "ZQ_DATA_DGC_V010", "ZQ_PEER_JOURNAL",
+                                                       "ZQ_PEER_CURVE_SCRIPT"};
+
+    // An installation of the product whose editor is the stand-in peer (or,
+    // without it, lacks the editor program); the control made over it and
+    // the demo colour settings.
+    TonalisControl* makeControl(bool withEditor)
+    {
+        const std::string root = folder("product");
+        fs::create_directories(fs::path(root) / "jre" / "bin");
+        fs::create_directories(fs::path(root) / "classes");
+        fs::create_directories(fs::path(root) / "bin_ix86");
+        std::ofstream(fs::path(root) / "classes" / "gradeditor.jar") << "archive";
+        if (withEditor)
+            fs::copy_file((QCoreApplication::applicationDirPath() + "/CurveEditor").toStdString(),
+                          fs::path(root) / "jre" / "bin" / "javaw", fs::copy_options::overwrite_existing);
+        settings.emplace();
+        EXPECT_TRUE(ColorSettingsControl::instance()->loadCMS(settings->cms, settings->dgc));
+        TonalisControl::setInstallationLookup([root] { return root; });
+        EXPECT_TRUE(TonalisControl::create());
+        return TonalisControl::instance();
+    }
+    static std::vector<std::string> lines(const std::string& path)
+    {
+        std::vector<std::string> out;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+
+    std::optional<ColourSettingsFolders> settings;
 
 private:
     fs::path m_base = scratch("tonalis");
@@ -107,6 +147,102 @@ TEST_F(TonalisControlTest, AFailureWhileMakingItGoesToTheErrorStream)
     // It can be made later.
     TonalisControl::setInstallationLookup({});
     EXPECT_TRUE(createCurvesControl());
+}
+
+TEST_F(TonalisControlTest, StartsTheEditorWithItsArgumentsAndFolderInAnEnvironmentOfItsOwn)
+{
+    TonalisControl* control = makeControl(true);
+    ASSERT_NE(control, nullptr);
+    const std::string root = folder("product");
+    const std::string journal = folder("journal") + "/journal.txt";
+    setenv("ZQ_PEER_JOURNAL", journal.c_str(), 1);
+    setenv("ZQ_PEER_CURVE_SCRIPT", "write New.dgc 0,48,100", 1);
+    setenv("ZQ_SERVER", "workflow.example:4000", 1);
+    unsetenv("ZQ_DATA_DGC_V010");
+
+    EXPECT_EQ(control->editorProgram(), root + "/jre/bin/javaw");
+    EXPECT_EQ(control->editorWorkingFolder(), root + "/bin_ix86");
+    ASSERT_TRUE(control->startEditor());
+    ASSERT_TRUE(waitUntil([&] { return !lines(journal).empty() && lines(journal).back() == "done"; }, 10000));
+    const std::vector<std::string> expected = {
+        "argv: [-Dzq.properties=%ZQ_PROPERTIESFILE%] [-jar] [" + root + "/classes/gradeditor.jar]",
+        "cwd: " + fs::canonical(root + "/bin_ix86").string(),
+        "ZQ_SERVER: unset",
+        "ZQ_DATA_DGC_V010: [" + control->curveFolder() + "]",
+        "done",
+    };
+    EXPECT_EQ(lines(journal), expected);
+    EXPECT_EQ(lines(control->curveFolder() + "New.dgc"), (std::vector<std::string>{"DOTGAINCURVE", "0", "48", "100"}));
+    // The program's own environment never changed.
+    ASSERT_NE(std::getenv("ZQ_SERVER"), nullptr);
+    EXPECT_STREQ(std::getenv("ZQ_SERVER"), "workflow.example:4000");
+    EXPECT_EQ(std::getenv("ZQ_DATA_DGC_V010"), nullptr);
+}
+
+TEST_F(TonalisControlTest, StartsNothingWithoutTheProductOrWithoutAnExecutableEditor)
+{
+    TonalisControl::setInstallationLookup([] { return std::string(); });
+    ASSERT_TRUE(TonalisControl::create());
+    EXPECT_FALSE(TonalisControl::instance()->startEditor());
+    EXPECT_FALSE(log->hasError("The curve editor is no executable file: /jre/bin/javaw\n"));
+}
+
+TEST_F(TonalisControlTest, RefusesAnEditorThatIsNoExecutableFile)
+{
+    TonalisControl* control = makeControl(false);
+    ASSERT_NE(control, nullptr);
+    const fs::path program = control->editorProgram();
+    // clang-format off
+    const struct { const char* what; int kind; } cases[] = {
+        {"missing",        0},
+        {"a folder",       1},
+        {"not executable", 2},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        fs::remove_all(program);
+        if (c.kind == 1)
+            fs::create_directories(program);
+        if (c.kind == 2)
+            std::ofstream(program) << "#!/bin/sh\n";
+        EXPECT_FALSE(control->startEditor()) << c.what;
+        EXPECT_TRUE(log->hasError("The curve editor is no executable file: " + program.string() + "\n")) << c.what;
+    }
+}
+
+TEST_F(TonalisControlTest, WatchingAnnouncesNewCurvesButNotThoseAlreadyThere)
+{
+    TonalisControl::setWatchInterval(30);
+    TonalisControl* control = makeControl(false);
+    ASSERT_NE(control, nullptr);
+    fs::create_directories(control->curveFolder() + "refdgc");
+    std::ofstream(control->curveFolder() + "Old.dgc") << "old";
+    int changes = 0;
+    boost::signals2::scoped_connection counting = control->curvesChanged.connect([&] { ++changes; });
+    ASSERT_TRUE(control->setWatching(true));
+    EXPECT_TRUE(control->isWatching());
+    EXPECT_TRUE(control->setWatching(true));
+    processEventsFor(200);
+    EXPECT_EQ(changes, 0);
+
+    std::ofstream(control->curveFolder() + "refdgc/Reference.dgc") << "new";
+    EXPECT_TRUE(waitUntil([&] { return changes >= 1; }, 5000));
+
+    EXPECT_TRUE(control->setWatching(false));
+    EXPECT_FALSE(control->isWatching());
+    const int seen = changes;
+    std::ofstream(control->curveFolder() + "Later.dgc") << "later";
+    processEventsFor(200);
+    EXPECT_EQ(changes, seen);
+    EXPECT_TRUE(control->setWatching(false));
+}
+
+TEST_F(TonalisControlTest, WithoutACurveFolderNothingIsWatched)
+{
+    TonalisControl::setInstallationLookup([] { return std::string(); });
+    ASSERT_TRUE(TonalisControl::create());
+    EXPECT_FALSE(TonalisControl::instance()->setWatching(true));
+    EXPECT_FALSE(TonalisControl::instance()->isWatching());
 }
 
 } // namespace

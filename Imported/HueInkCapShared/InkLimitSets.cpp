@@ -101,6 +101,23 @@ TCMSIL_InkLimit* TCMSIL_InkLimitDBNew(const TCMSLibraryPtr& library, const char*
     return limit;
 }
 
+int TCMSIL_InkLimitCreate(const TCMSLibraryPtr& library, const char* name, int inkSet, double total)
+{
+    if (enter("TCMSIL_InkLimitCreate", name))
+        return -1;
+    if (!library || total <= 0) {
+        error_set("ink limitation cannot be created");
+        return -1;
+    }
+    TCMSIL_InkLimit limit;
+    limit.inkSet = inkSet;
+    limit.total = total;
+    limit.folder = folderOf(library).string();
+    std::error_code ec;
+    fs::create_directories(limit.folder, ec);
+    return TCMSIL_InkLimitSave(&limit, name);
+}
+
 bool TCMSIL_InkLimitIsReadOnly(const TCMSLibraryPtr& library, const char* name)
 {
     if (enter("TCMSIL_InkLimitIsReadOnly", name))

@@ -25,6 +25,9 @@ int TCMSIL_InkLimitGetInkSetNumber(const TCMSIL_InkLimit* limit, bool standardiz
 // Writes the set under a new name beside the file it came from; an existing
 // set of that name is not overwritten.
 int TCMSIL_InkLimitSave(TCMSIL_InkLimit* limit, const char* newName);
+// A new set of the ink set limiting the total to a percentage (of one
+// ink); an existing set of that name is not overwritten.
+int TCMSIL_InkLimitCreate(const TCMSLibraryPtr& library, const char* name, int inkSet, double total);
 // Refused for protected sets.
 int TCMSIL_InkLimitRemove(const TCMSLibraryPtr& library, const char* name);
 // The file of a set; empty for a name that cannot be a file name.

@@ -125,8 +125,6 @@ TEST(OctavaneModules, InitialiseOnceAndStayInitialised)
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__());
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
-    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DeviceLinks__());
-    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Curves__());
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
     // Once ready, no module asks the controller again.
     const int calls = g_controllerCalls;

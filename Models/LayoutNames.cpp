@@ -1,0 +1,36 @@
+// Reserved and taken overprint-chart names.
+#include "Models/LayoutNames.h"
+
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/LayoutsModel.h"
+
+namespace {
+
+constexpr const char* kLegacyName = "Octavane Layout (legacy)";
+constexpr const char* kEciClassicName = "ECI 2002, Classic layout (patch measurement only)";
+
+} // namespace
+
+const char* legacyLayoutName() { return kLegacyName; }
+
+bool isLegacyLayoutName(const std::string& name) { return name == kLegacyName; }
+
+bool isEciClassicLayoutName(const std::string& name) { return name == kEciClassicName; }
+
+bool isReservedLayoutName(const std::string& name) { return isLegacyLayoutName(name) || isEciClassicLayoutName(name); }
+
+bool isLayoutNameTaken(const std::string& name)
+{
+    if (strcmp_ci(name.c_str(), kLegacyName) == 0 || strcmp_ci(name.c_str(), kEciClassicName) == 0)
+        return true;
+    const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
+    if (!database)
+        return false;
+    LayoutsModel& layouts = *database->layouts();
+    const int n = layouts.numLayouts();
+    for (int i = 0; i < n; ++i)
+        if (strcmp_ci(layouts.layout(i)->layoutName().c_str(), name.c_str()) == 0)
+            return true;
+    return false;
+}

@@ -1,0 +1,15 @@
+// Names of overprint charts that the library keeps for old charts but the
+// program never lists, and whether a chart name is taken.
+#pragma once
+
+#include <string>
+
+const char* legacyLayoutName();
+// Byte for byte: the legacy name in other capitals is no reserved name.
+bool isLegacyLayoutName(const std::string& name);
+bool isEciClassicLayoutName(const std::string& name);
+// Either of the two names above.
+bool isReservedLayoutName(const std::string& name);
+// A listed chart or a reserved layout has the name, without regard to
+// case: the library keeps one layout per name whatever its capitals.
+bool isLayoutNameTaken(const std::string& name);
