@@ -38,12 +38,14 @@ set(ZQ_TEST_ENVIRONMENT
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
 )
 
-# zq_library(<name> [SHARED|STATIC|OBJECT|MODULE] SOURCES ... [PUBLIC_LIBS ...]
+# zq_library(<name> [SHARED|STATIC|OBJECT|MODULE] [OPTIMISED] SOURCES ... [PUBLIC_LIBS ...]
 #            [PRIVATE_LIBS ...] [DEFINITIONS ...])
 # A folder's public headers are found from its parent, so callers write
 # #include "ZQTypes/ZQ_TString.h".
+# OPTIMISED: a library without Qt whose tests spend their time in its own code
+# keeps the build type's optimisation instead of ZQ_LIBRARY_CXX_FLAGS.
 function(zq_library name)
-  cmake_parse_arguments(A "SHARED;STATIC;OBJECT;MODULE" ""
+  cmake_parse_arguments(A "SHARED;STATIC;OBJECT;MODULE;OPTIMISED" ""
                         "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;DEFINITIONS" ${ARGN})
   set(kind STATIC)
   foreach(k SHARED OBJECT MODULE)
@@ -63,8 +65,14 @@ function(zq_library name)
   if(A_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${A_DEFINITIONS})
   endif()
-  if(ZQ_QT_LIBRARY_CXX_FLAGS AND NOT kind STREQUAL "OBJECT")
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _zq_qt_library_flags [[${name}]])")
+  if(ZQ_QT_LIBRARY_CXX_FLAGS OR ZQ_LIBRARY_CXX_FLAGS)
+    if(A_OPTIMISED)
+      set(optimised TRUE)
+    else()
+      set(optimised FALSE)
+    endif()
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER CALL _zq_library_flags [[${name}]] [[${kind}]] ${optimised})")
   endif()
 endfunction()
 
@@ -74,10 +82,21 @@ endfunction()
 # while optimising its signal and container templates under the sanitizers
 # took half of each unit's compile time.
 set(ZQ_QT_LIBRARY_CXX_FLAGS "" CACHE STRING "Extra compile flags for the units of libraries that use Qt")
-function(_zq_qt_library_flags name)
+# Extra flags for the units of the other libraries, unless declared OPTIMISED:
+# the ci preset does not optimise them either (-O0). Most are file formats,
+# protocols and middleware whose tests run little of their code.
+set(ZQ_LIBRARY_CXX_FLAGS "" CACHE STRING "Extra compile flags for the units of libraries without Qt that are not OPTIMISED")
+function(_zq_library_flags name kind optimised)
   _zq_links_qt(${name} uses_qt)
-  if(uses_qt)
-    separate_arguments(flags UNIX_COMMAND "${ZQ_QT_LIBRARY_CXX_FLAGS}")
+  if(uses_qt AND NOT kind STREQUAL "OBJECT")
+    set(flags "${ZQ_QT_LIBRARY_CXX_FLAGS}")
+  elseif(NOT uses_qt AND NOT optimised)
+    set(flags "${ZQ_LIBRARY_CXX_FLAGS}")
+  else()
+    return()
+  endif()
+  if(flags)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
     target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${flags}>")
   endif()
 endfunction()
