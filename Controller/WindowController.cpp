@@ -22,6 +22,7 @@
 #include "View/WindowFitting.h"
 #include "View/SplashScreen.h"
 #include "Widgets/ScopedConnection.h"
+#include "AppServices/Signals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +36,6 @@
 #include <QUrl>
 
 #include <boost/function.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <algorithm>
 #include <optional>
