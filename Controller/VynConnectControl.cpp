@@ -12,8 +12,7 @@
 #include "Models/VynConnectionModel.h"
 #include "Preferences/ProofServerPreferences.h"
 #include "vynconnect/VynConnect.h"
-
-#include <boost/signals2/signal.hpp>
+#include "AppServices/Signals.h"
 
 #include <array>
 #include <atomic>

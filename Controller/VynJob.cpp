@@ -16,8 +16,7 @@
 
 #define VYNIM_CPP_LINKAGE
 #include "vyninlinemeasurement/VynInlineMeasurement.h"
-
-#include <boost/signals2/signal.hpp>
+#include "AppServices/Signals.h"
 
 #include <array>
 #include <cstring>

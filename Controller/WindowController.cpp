@@ -28,6 +28,7 @@
 #include "View/WindowFitting.h"
 #include "View/SplashScreen.h"
 #include "Widgets/ScopedConnection.h"
+#include "AppServices/Signals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,7 +42,6 @@
 #include <QUrl>
 
 #include <boost/function.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <algorithm>
 #include <optional>

@@ -5,6 +5,7 @@
 // through the keyword database bridge when that is open.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Keywords/DateTime.h"
 #include "Keywords/ObjectKey.h"
 #include "Keywords/ObjectMetaData.h"
@@ -12,7 +13,6 @@
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <cstdint>
 #include <set>

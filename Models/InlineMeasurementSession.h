@@ -6,9 +6,10 @@
 // GUI thread.
 #pragma once
 
+#include "AppServices/Signals.h"
+
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <cstdint>
 #include <functional>

@@ -3,8 +3,9 @@
 // is logged and answered with a code.
 #pragma once
 
+#include "AppServices/Signals.h"
+
 #include <boost/noncopyable.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <set>
 #include <string>

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "Models/ColorObjectModel.h"
-
-#include <boost/signals2/signal.hpp>
+#include "AppServices/Signals.h"
 
 #include <set>
 #include <string>

@@ -7,8 +7,7 @@
 #include "Models/InkModel.h"
 
 #include "Keywords/DateTime.h"
-
-#include <boost/signals2/signal.hpp>
+#include "AppServices/Signals.h"
 
 #include <cstdint>
 #include <string>

@@ -5,8 +5,7 @@
 
 #include "Models/ColorObjectModel.h"
 #include "Models/InkModel.h"
-
-#include <boost/signals2/signal.hpp>
+#include "AppServices/Signals.h"
 
 #include <cstdint>
 #include <string>

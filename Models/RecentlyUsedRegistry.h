@@ -5,9 +5,9 @@
 
 #include "Keywords/DateTime.h"
 #include "Keywords/ObjectKey.h"
+#include "AppServices/Signals.h"
 
 #include <boost/noncopyable.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <functional>
 #include <map>

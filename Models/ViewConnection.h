@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Models/ColorObjectModel.h"
+#include "AppServices/Signals.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -13,7 +14,6 @@
 #include <QThread>
 
 #include <boost/signals2/connection.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <functional>
 #include <tuple>

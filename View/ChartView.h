@@ -8,6 +8,7 @@
 
 #include "Imported/HueChartShared/ChartWriter.h"
 #include "Imported/HueMeasureUiShared/ColorValues.h"
+#include "AppServices/Signals.h"
 
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
@@ -15,7 +16,6 @@
 #include <QObject>
 
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <string>
 #include <vector>

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "Imported/HueKernelShared/LabSpace.h"
+#include "AppServices/Signals.h"
 
 #include <QFrame>
 #include <QGroupBox>
 
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <array>
 #include <string>

@@ -3,10 +3,11 @@
 // signal for every change of the current object.
 #pragma once
 
+#include "AppServices/Signals.h"
+
 #include <QComboBox>
 
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

@@ -5,9 +5,9 @@
 // back on editingFinished.
 #pragma once
 
-#include <QWidget>
+#include "AppServices/Signals.h"
 
-#include <boost/signals2/signal.hpp>
+#include <QWidget>
 
 class QPlainTextEdit;
 class QPushButton;

@@ -10,9 +10,9 @@
 
 #include "Widgets/IconListQtModel.h"
 #include "Widgets/IconListWidgetView.h"
+#include "AppServices/Signals.h"
 
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 class ColorObjectIconIndexWidgetDelegate;
 class ColorObjectIconItemDelegate;

@@ -7,6 +7,7 @@
 
 #include "View/ColorObjectStore.h"
 #include "Widgets/WidgetHolder.h"
+#include "AppServices/Signals.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -14,7 +15,6 @@
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

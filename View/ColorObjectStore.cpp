@@ -4,8 +4,7 @@
 #include "View/ColorObjectStore.h"
 
 #include "View/ActionLock.h"
-
-#include <boost/signals2/signal.hpp>
+#include "AppServices/Signals.h"
 
 struct ColorObjectStore::Signals
 {

@@ -4,9 +4,9 @@
 // that run as a context of their own.
 #pragma once
 
-#include <QToolBar>
+#include "AppServices/Signals.h"
 
-#include <boost/signals2/signal.hpp>
+#include <QToolBar>
 
 class QPushButton;
 

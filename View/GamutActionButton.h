@@ -4,9 +4,9 @@
 #pragma once
 
 #include "Widgets/ToolBarWidgetAction.h"
+#include "AppServices/Signals.h"
 
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

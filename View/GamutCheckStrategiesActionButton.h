@@ -4,12 +4,12 @@
 #pragma once
 
 #include "Widgets/PseudoSegmentedButton.h"
+#include "AppServices/Signals.h"
 
 #include <QDialog>
 
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

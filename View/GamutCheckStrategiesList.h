@@ -8,9 +8,9 @@
 #include "Widgets/ColumnDelegate.h"
 #include "Widgets/ItemDelegates.h"
 #include "Widgets/ListView.h"
+#include "AppServices/Signals.h"
 
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

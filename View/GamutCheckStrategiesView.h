@@ -5,13 +5,13 @@
 #pragma once
 
 #include "View/TwoDViewerEntries.h"
+#include "AppServices/Signals.h"
 
 #include <QColor>
 #include <QLabel>
 
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // signals that are always emitted on the GUI thread.
 #pragma once
 
-#include <boost/signals2/signal.hpp>
+#include "AppServices/Signals.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -7,10 +7,10 @@
 
 #include "Widgets/SortFilterProxyQtModel.h"
 #include "Widgets/SourceListView.h"
+#include "AppServices/Signals.h"
 
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <functional>
 #include <set>

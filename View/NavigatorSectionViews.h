@@ -6,13 +6,13 @@
 #pragma once
 
 #include "View/LibrarySectionLists.h"
+#include "AppServices/Signals.h"
 
 #include <QScrollArea>
 #include <QWidget>
 
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <memory>
 #include <vector>

@@ -4,11 +4,12 @@
 // and description editor, and its default details form.
 #pragma once
 
+#include "AppServices/Signals.h"
+
 #include <QWidget>
 
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
-#include <boost/signals2/signal.hpp>
 
 class ColorObjectDescriptionEditor;
 class ColorObjectModel;

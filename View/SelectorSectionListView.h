@@ -4,9 +4,9 @@
 #pragma once
 
 #include "View/ColorObjectListView.h"
+#include "AppServices/Signals.h"
 
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 class ColorObjectWithChildrenModel;
 class QModelIndex;

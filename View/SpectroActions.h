@@ -6,13 +6,13 @@
 #pragma once
 
 #include "Widgets/PseudoSegmentedButton.h"
+#include "AppServices/Signals.h"
 
 #include <QObject>
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
-#include <boost/signals2/signal.hpp>
 #include <boost/weak_ptr.hpp>
 
 #include <memory>

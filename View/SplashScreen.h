@@ -3,10 +3,11 @@
 // the legal notice painted over it, the same window is the about box.
 #pragma once
 
+#include "AppServices/Signals.h"
+
 #include <QSplashScreen>
 
 #include <boost/signals2/connection.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

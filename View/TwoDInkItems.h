@@ -4,11 +4,11 @@
 // the item stands for.
 #pragma once
 
+#include "AppServices/Signals.h"
+
 #include <QGraphicsEllipseItem>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsTextItem>
-
-#include <boost/signals2/signal.hpp>
 
 #include <utility>
 

@@ -5,11 +5,10 @@
 #pragma once
 
 #include "View/TwoDViewerEntries.h"
+#include "AppServices/Signals.h"
 
 #include <QImage>
 #include <QWidget>
-
-#include <boost/signals2/signal.hpp>
 
 #include <memory>
 

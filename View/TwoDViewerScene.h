@@ -5,13 +5,13 @@
 #pragma once
 
 #include "View/TwoDViewerEntries.h"
+#include "AppServices/Signals.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
 
 #include <boost/shared_array.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <memory>
 #include <vector>

@@ -3,6 +3,8 @@
 // edits go, and how two rows compare when the list is sorted by it.
 #pragma once
 
+#include "AppServices/Signals.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QModelIndex>
@@ -12,7 +14,6 @@
 #include <QVariant>
 
 #include <boost/function.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <set>
 #include <string>

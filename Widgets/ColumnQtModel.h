@@ -3,12 +3,12 @@
 // and report a column as changed when its description changes.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Widgets/ColumnDelegate.h"
 
 #include <QModelIndex>
 
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

@@ -3,6 +3,7 @@
 // the header sections, and fit the view's width to its columns.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Widgets/ColumnDelegate.h"
 
 #include <QHeaderView>
@@ -11,7 +12,6 @@
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

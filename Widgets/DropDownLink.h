@@ -2,9 +2,9 @@
 // menu just before it opens.
 #pragma once
 
-#include <QWidget>
+#include "AppServices/Signals.h"
 
-#include <boost/signals2/signal.hpp>
+#include <QWidget>
 
 class QAction;
 class QLabel;

@@ -4,12 +4,12 @@
 // instead of sorting, and shows per-section tool tips after a short rest.
 #pragma once
 
+#include "AppServices/Signals.h"
+
 #include <QHeaderView>
 #include <QPixmap>
 #include <QString>
 #include <QTimer>
-
-#include <boost/signals2/signal.hpp>
 
 #include <map>
 

@@ -4,6 +4,7 @@
 // views whose items are live widgets, one per item.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Widgets/ItemDelegates.h"
 #include "Widgets/ItemPainting.h"
 
@@ -11,7 +12,6 @@
 #include <QWidget>
 
 #include <boost/function.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

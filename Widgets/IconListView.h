@@ -5,6 +5,7 @@
 // step that can keep the editor open.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Widgets/IconItemDelegate.h"
 #include "Widgets/IconListQtModel.h"
 #include "Widgets/RangeValueModel.h"
@@ -16,7 +17,6 @@
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 class ScopedConnection;
 class QMimeData;

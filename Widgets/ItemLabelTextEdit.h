@@ -3,11 +3,12 @@
 // replaces and reports the final text on Return or Enter.
 #pragma once
 
+#include "AppServices/Signals.h"
+
 #include <QTextEdit>
 #include <QWidget>
 
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 class QFontMetrics;
 

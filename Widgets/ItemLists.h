@@ -3,10 +3,11 @@
 // notifications, and the plain vector-backed list.
 #pragma once
 
+#include "AppServices/Signals.h"
+
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

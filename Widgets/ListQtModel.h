@@ -3,6 +3,7 @@
 // descriptions, optionally grouped.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Widgets/ColumnDelegate.h"
 #include "Widgets/ColumnQtModel.h"
 #include "Widgets/ItemGrouper.h"
@@ -16,7 +17,6 @@
 
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <map>
 #include <string>

@@ -3,6 +3,7 @@
 // paints filler rows below the last row and optional lines between columns.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/SortFilterProxyQtModel.h"
 
@@ -11,7 +12,6 @@
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <map>
 #include <memory>

@@ -2,9 +2,9 @@
 // stacked pages, or tabs. Private to the toolkit.
 #pragma once
 
-#include <QWidget>
+#include "AppServices/Signals.h"
 
-#include <boost/signals2/signal.hpp>
+#include <QWidget>
 
 class PreferencesPane;
 class QActionGroup;

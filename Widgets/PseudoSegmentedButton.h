@@ -3,10 +3,10 @@
 // reported as the button's index.
 #pragma once
 
+#include "AppServices/Signals.h"
+
 #include <QRect>
 #include <QWidget>
-
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // view it zooms without either knowing the other.
 #pragma once
 
-#include <boost/signals2/signal.hpp>
+#include "AppServices/Signals.h"
 
 class RangeValueModel
 {

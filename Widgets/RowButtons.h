@@ -2,6 +2,7 @@
 // action on that row's item; subclasses decide its text and visibility.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Widgets/ColumnDelegate.h"
 
 #include <QItemSelection>
@@ -11,7 +12,6 @@
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
-#include <boost/signals2/signal.hpp>
 
 class ListView;
 class ScopedConnection;

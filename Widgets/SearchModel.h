@@ -3,6 +3,7 @@
 // sections, an optional base filter, and the search field's drop-down menu.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Widgets/SortFilterProxyQtModel.h"
 
 #include <QModelIndex>
@@ -12,7 +13,6 @@
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <map>
 #include <vector>

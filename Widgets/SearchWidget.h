@@ -4,6 +4,7 @@
 // half a second after the last key stroke.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Widgets/WidgetHolder.h"
 
 #include <QString>
@@ -12,7 +13,6 @@
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
-#include <boost/signals2/signal.hpp>
 
 class FilterByItem;
 class PixmapButton;

@@ -6,7 +6,7 @@
 #include <QProxyStyle>
 #include <QWidget>
 
-#include <boost/signals2/signal.hpp>
+#include "AppServices/Signals.h"
 
 class ToolLabel;
 class SegmentedButton;

@@ -5,6 +5,7 @@
 // the delegates that paint the empty area below a list's last row.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Widgets/ColumnDelegate.h"
 #include "Widgets/ItemGrouper.h"
 
@@ -13,7 +14,6 @@
 #include <boost/function.hpp>
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <set>
 #include <string>

@@ -5,6 +5,7 @@
 // the list away.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Widgets/ItemDelegates.h"
 #include "Widgets/ItemLists.h"
 #include "Widgets/ItemPainting.h"
@@ -18,7 +19,6 @@
 #include <QTableView>
 
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

@@ -3,11 +3,12 @@
 // sections of side panels in and out.
 #pragma once
 
+#include "AppServices/Signals.h"
+
 #include <QCheckBox>
 #include <QPixmap>
 
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 class QAction;
 class QWidgetAction;

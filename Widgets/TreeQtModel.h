@@ -3,6 +3,7 @@
 // descriptions, and the filter that decides how a row filter treats parents.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Widgets/ColumnDelegate.h"
 #include "Widgets/ColumnQtModel.h"
 #include "Widgets/ItemLists.h"
@@ -14,7 +15,6 @@
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

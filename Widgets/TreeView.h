@@ -3,6 +3,7 @@
 // takes its columns from the model's column descriptions.
 #pragma once
 
+#include "AppServices/Signals.h"
 #include "Widgets/SortFilterProxyQtModel.h"
 #include "Widgets/TreeQtModel.h"
 
@@ -11,7 +12,6 @@
 
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <vector>
 

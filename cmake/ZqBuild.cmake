@@ -3,6 +3,10 @@
 include_guard(GLOBAL)
 set(ZQ_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# Imported targets are seen from every folder, so that the test executables'
+# precompiled headers can be grouped by the flags their libraries bring.
+set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
+
 find_program(ZQ_CCACHE ccache)
 if(ZQ_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${ZQ_CCACHE})
@@ -38,12 +42,14 @@ set(ZQ_TEST_ENVIRONMENT
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
 )
 
-# zq_library(<name> [SHARED|STATIC|OBJECT|MODULE] SOURCES ... [PUBLIC_LIBS ...]
+# zq_library(<name> [SHARED|STATIC|OBJECT|MODULE] [OPTIMISED] SOURCES ... [PUBLIC_LIBS ...]
 #            [PRIVATE_LIBS ...] [DEFINITIONS ...])
 # A folder's public headers are found from its parent, so callers write
 # #include "ZQTypes/ZQ_TString.h".
+# OPTIMISED: a library without Qt whose tests spend their time in its own code
+# keeps the build type's optimisation instead of ZQ_LIBRARY_CXX_FLAGS.
 function(zq_library name)
-  cmake_parse_arguments(A "SHARED;STATIC;OBJECT;MODULE" ""
+  cmake_parse_arguments(A "SHARED;STATIC;OBJECT;MODULE;OPTIMISED" ""
                         "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;DEFINITIONS" ${ARGN})
   set(kind STATIC)
   foreach(k SHARED OBJECT MODULE)
@@ -63,8 +69,14 @@ function(zq_library name)
   if(A_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${A_DEFINITIONS})
   endif()
-  if(ZQ_QT_LIBRARY_CXX_FLAGS AND NOT kind STREQUAL "OBJECT")
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _zq_qt_library_flags [[${name}]])")
+  if(ZQ_QT_LIBRARY_CXX_FLAGS OR ZQ_LIBRARY_CXX_FLAGS)
+    if(A_OPTIMISED)
+      set(optimised TRUE)
+    else()
+      set(optimised FALSE)
+    endif()
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER CALL _zq_library_flags [[${name}]] [[${kind}]] ${optimised})")
   endif()
 endfunction()
 
@@ -74,10 +86,21 @@ endfunction()
 # while optimising its signal and container templates under the sanitizers
 # took half of each unit's compile time.
 set(ZQ_QT_LIBRARY_CXX_FLAGS "" CACHE STRING "Extra compile flags for the units of libraries that use Qt")
-function(_zq_qt_library_flags name)
+# Extra flags for the units of the other libraries, unless declared OPTIMISED:
+# the ci preset does not optimise them either (-O0). Most are file formats,
+# protocols and middleware whose tests run little of their code.
+set(ZQ_LIBRARY_CXX_FLAGS "" CACHE STRING "Extra compile flags for the units of libraries without Qt that are not OPTIMISED")
+function(_zq_library_flags name kind optimised)
   _zq_links_qt(${name} uses_qt)
-  if(uses_qt)
-    separate_arguments(flags UNIX_COMMAND "${ZQ_QT_LIBRARY_CXX_FLAGS}")
+  if(uses_qt AND NOT kind STREQUAL "OBJECT")
+    set(flags "${ZQ_QT_LIBRARY_CXX_FLAGS}")
+  elseif(NOT uses_qt AND NOT optimised)
+    set(flags "${ZQ_LIBRARY_CXX_FLAGS}")
+  else()
+    return()
+  endif()
+  if(flags)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
     target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${flags}>")
   endif()
 endfunction()
@@ -145,13 +168,94 @@ function(_zq_test_pch exe qt)
   list(TRANSFORM headers REPLACE ">$" "$<ANGLE-R>")
   list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
   list(TRANSFORM headers APPEND ">")
-  target_precompile_headers(${exe} PRIVATE ${headers})
-  target_compile_options(${exe} PRIVATE
+  _zq_compile_requirements(${exe} requirements)
+  string(SHA1 key "${qt};${requirements}")
+  get_property(owner GLOBAL PROPERTY _ZQ_TEST_PCH_${key})
+  if(NOT owner)
+    # The header is made by a target of its own whose one unit compiles
+    # with the executable's flags: it has no link step, so that the
+    # executables sharing the header wait for no other executable.
+    set(owner ${exe}_pch)
+    set(stub ${CMAKE_BINARY_DIR}/zq_test_pch.cpp)
+    if(NOT EXISTS ${stub})
+      file(WRITE ${stub} "// The one unit of each target that makes a shared precompiled header.\n")
+    endif()
+    add_library(${owner} OBJECT EXCLUDE_FROM_ALL ${stub})
+    foreach(prop COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES)
+      get_target_property(value ${exe} ${prop})
+      if(value)
+        set_property(TARGET ${owner} PROPERTY ${prop} "${value}")
+      endif()
+    endforeach()
+    # Libraries of a folder's own (pkg-config) targets bring only their
+    # include folders, which the precompiled headers do not use.
+    get_target_property(libs ${exe} LINK_LIBRARIES)
+    foreach(lib IN LISTS libs)
+      if(TARGET ${lib})
+        target_link_libraries(${owner} PRIVATE ${lib})
+      endif()
+    endforeach()
+    # Compiled as for an executable (-fPIE, not a library's -fPIC).
+    set_property(TARGET ${owner} PROPERTY POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${owner} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    target_precompile_headers(${owner} PRIVATE ${headers})
+    _zq_test_pch_flags(${owner})
+    set_property(GLOBAL PROPERTY _ZQ_TEST_PCH_${key} ${owner})
+  endif()
+  target_precompile_headers(${exe} REUSE_FROM ${owner})
+  _zq_test_pch_flags(${exe})
+endfunction()
+
+function(_zq_test_pch_flags target)
+  target_compile_options(${target} PRIVATE
     "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>"
     "$<$<COMPILE_LANGUAGE:CXX>:-fpch-instantiate-templates>")
   if(ZQ_CCACHE)
-    set_target_properties(${exe} PROPERTIES CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/scripts/pch-launcher)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/scripts/pch-launcher)
   endif()
+endfunction()
+
+# The compile definitions and options <target> gets from itself and from the
+# libraries it links, directly or through others, as one text in <out>: two
+# targets with the same text compile their units with the same flags.
+function(_zq_compile_requirements target out)
+  set(text)
+  foreach(prop COMPILE_DEFINITIONS COMPILE_OPTIONS)
+    get_target_property(value ${target} ${prop})
+    if(value)
+      list(APPEND text "${value}")
+    endif()
+  endforeach()
+  get_target_property(pending ${target} LINK_LIBRARIES)
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending item)
+    # A library linked only for its symbols brings no compile requirements.
+    if(item MATCHES "^\\$<LINK_ONLY:" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(NOT TARGET ${item})
+      # A plain library name adds to the link line only.
+      if(item MATCHES "\\$<|::")
+        list(APPEND text "${item}")
+      endif()
+      continue()
+    endif()
+    foreach(prop INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS INTERFACE_COMPILE_FEATURES
+                 INTERFACE_INCLUDE_DIRECTORIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES
+                 INTERFACE_POSITION_INDEPENDENT_CODE INTERFACE_LINK_LIBRARIES)
+      get_target_property(value ${item} ${prop})
+      if(value AND prop STREQUAL "INTERFACE_LINK_LIBRARIES")
+        list(APPEND pending ${value})
+      elseif(value)
+        list(APPEND text "${value}")
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES text)
+  list(SORT text)
+  set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 # zq_tests(<Folder> [QT|OWN_MAIN] SOURCES ... [LIBS ...] [ENVIRONMENT ...] [TIMEOUT seconds]
@@ -191,9 +295,6 @@ function(zq_tests folder)
     separate_arguments(test_flags UNIX_COMMAND "${ZQ_TEST_CXX_FLAGS}")
     target_compile_options(${exe} PRIVATE ${test_flags})
   endif()
-  if(ZQ_TEST_PCH)
-    _zq_test_pch(${exe} ${A_QT})
-  endif()
   if(A_QT)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
     target_sources(${exe} PRIVATE ${ZQ_CMAKE_DIR}/testmain/QtTestMain.cpp)
@@ -205,7 +306,9 @@ function(zq_tests folder)
   # absolute paths, so that the units hit the compiler cache in any checkout.
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_sources(${exe} PRIVATE ${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.cpp)
-  target_compile_definitions(${exe} PRIVATE ZQ_TEST_FOLDER="${rel}")
+  # On that one unit only, so that the executables' units otherwise share flags.
+  set_source_files_properties(${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.cpp PROPERTIES
+    COMPILE_DEFINITIONS ZQ_TEST_FOLDER="${rel}")
   target_compile_options(${exe} PRIVATE
     "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${ZQ_CMAKE_DIR}/testmain/ZqTestPaths.h>")
   set(paths
@@ -234,4 +337,16 @@ function(zq_tests folder)
   list(JOIN vars "\n" content)
   file(GENERATE OUTPUT ${include_file} CONTENT "${content}\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  # Test executables whose units compile with the same flags share one
+  # precompiled header; an executable's flags are known once every folder has
+  # declared its libraries.
+  if(ZQ_TEST_PCH)
+    if(A_QT)
+      set(qt TRUE)
+    else()
+      set(qt FALSE)
+    endif()
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _zq_test_pch [[${exe}]] ${qt})")
+  endif()
 endfunction()

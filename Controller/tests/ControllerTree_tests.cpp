@@ -3,9 +3,9 @@
 #include "Controller/Actions.h"
 #include "Controller/Controller.h"
 #include "View/ActionLock.h"
+#include "AppServices/Signals.h"
 
 #include <QAction>
-#include <boost/signals2/signal.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 
 #include "Models/ColorObjectGroupModel.h"
 #include "Models/ContextContents.h"
+#include "AppServices/Signals.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -17,8 +18,6 @@
 #include <QSettings>
 #include <QTabBar>
 #include <gtest/gtest.h>
-
-#include <boost/signals2/signal.hpp>
 
 #include <memory>
 #include <string>

@@ -6,6 +6,7 @@
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/StatusBarSpectroWidget.h"
 #include "Widgets/tests/EventLoop.h"
+#include "AppServices/Signals.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -17,8 +18,6 @@
 #include <QToolBar>
 #include <QUrl>
 #include <gtest/gtest.h>
-
-#include <boost/signals2/signal.hpp>
 
 #include <map>
 #include <memory>

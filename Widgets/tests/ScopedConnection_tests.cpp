@@ -1,5 +1,7 @@
 #include "Widgets/ScopedConnection.h"
 
+#include "AppServices/Signals.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -10,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <boost/function.hpp>
-#include <boost/signals2/signal.hpp>
 
 #include <functional>
 #include <stdexcept>

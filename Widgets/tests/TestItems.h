@@ -5,7 +5,7 @@
 #include "Widgets/ListQtModel.h"
 #include "Widgets/SortFilterProxyQtModel.h"
 
-#include <boost/signals2/signal.hpp>
+#include "AppServices/Signals.h"
 
 #include <string>
 #include <vector>
