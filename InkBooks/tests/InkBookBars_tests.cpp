@@ -63,6 +63,14 @@ TEST_F(InkBookBarsTest, SpinnerStepsThroughThePagesOfTheBookAndStopsAtItsEnds)
     pages->setCurrentPage(1);
     EXPECT_EQ(spinner.pageLabel()->text(), pageText(2, 3));
 
+    // Another book without the asked page leaves no page current.
+    ASSERT_EQ(TIDB_CreateInkBook(m_library, "One", TPITDB_ListPit(m_library, nullptr), 1, 2, 2, 1), 0);
+    const InkBookModelPtr one = boost::make_shared<InkBookModel>(makeInkBookKey("One", 1), 1);
+    pages->setInkBook(one, 5);
+    EXPECT_EQ(pages->currentPage(), -1);
+    EXPECT_TRUE(spinner.pageLabel()->text().isEmpty());
+    pages->setInkBook(book, 1);
+
     // A spinner without a model shows nothing and its buttons do nothing.
     spinner.setPageModel(nullptr);
     EXPECT_TRUE(spinner.pageLabel()->text().isEmpty());
