@@ -24,6 +24,15 @@ std::string DummyColorObjectModel::doTypeName() const { return m_typeName; }
 void InkBookCurrentPageModel::setInkBook(const InkBookModelPtr& book, std::int32_t page)
 {
     m_book = book;
+    // A page the new book lacks leaves no page current, rather than one kept
+    // from the old book ("4 OF 0").
+    if (book && (page < 0 || page >= book->numPages())) {
+        if (m_page != -1) {
+            m_page = -1;
+            changed();
+        }
+        return;
+    }
     setCurrentPage(page);
 }
 
