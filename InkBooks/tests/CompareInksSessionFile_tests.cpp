@@ -189,7 +189,7 @@ TEST_F(SessionFileTest, UntrustedCountsAndValuesLeaveTheSlotEmpty)
 
 TEST_F(SessionFileTest, BadFilesReadAsNoPairs)
 {
-    const std::filesystem::path bad = std::filesystem::path(__FILE__).parent_path() / "data" / "bad";
+    const std::filesystem::path bad = std::filesystem::path(ZQ_TEST_DATA_DIR) / "bad";
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(bad)) {
         ++files;

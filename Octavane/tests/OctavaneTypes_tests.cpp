@@ -119,7 +119,7 @@ TEST(OctavaneModules, InitialiseOnceAndStayInitialised)
     // Without the controller nothing is ready, and every call asks again.
     EXPECT_FALSE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
     EXPECT_FALSE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__());
-    EXPECT_FALSE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Curves__());
+    EXPECT_FALSE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
     EXPECT_EQ(g_controllerCalls, 3);
     g_controllerReady = true;
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
@@ -130,7 +130,7 @@ TEST(OctavaneModules, InitialiseOnceAndStayInitialised)
     const int calls = g_controllerCalls;
     g_controllerReady = false;
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__());
-    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Curves__());
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
     EXPECT_EQ(g_controllerCalls, calls);
 }
 

@@ -124,8 +124,10 @@ TEST(PlatformOpen, MissingPathsStartNothing)
     EXPECT_FALSE(UiExtras::OpenInDefaultApplication(""));
     EXPECT_TRUE(launched.empty());
     // The path goes to the opener as one argument, whatever it holds.
-    EXPECT_TRUE(UiExtras::OpenInDefaultApplication(__FILE__));
-    EXPECT_EQ(launched, (std::vector<std::string>{QFileInfo(__FILE__).absoluteFilePath().toStdString()}));
+    const std::string existing = std::string(ZQ_SOURCE_DIR) + "/tests/LayoutFileInfoDialog_tests.cpp";
+    EXPECT_TRUE(UiExtras::OpenInDefaultApplication(existing));
+    EXPECT_EQ(launched,
+              (std::vector<std::string>{QFileInfo(QString::fromStdString(existing)).absoluteFilePath().toStdString()}));
     UiExtras::setLauncher({});
 }
 
