@@ -27,8 +27,10 @@ void setError(std::string* errorText, const std::string& key)
 
 void pageSize(const boost::shared_ptr<PrintDeviceInfo>& device, double& width, double& height)
 {
-    width = device ? device->printWidth() : 1000.0;
-    height = device ? device->printHeight() : 1000.0;
+    // A device that reports no size (a proofer whose server knows no media)
+    // is laid out like no device at all; the caller warns about the size.
+    width = device && device->printWidth() > 0.0 ? device->printWidth() : 1000.0;
+    height = device && device->printHeight() > 0.0 ? device->printHeight() : 1000.0;
 }
 
 // Device fields the chart generator reads: the four process inks by their
@@ -64,14 +66,13 @@ ChartCgatsPair ChartCgatsPair::fromCgats(const TCgats& cgats)
     return ChartCgatsPair(copy, copy);
 }
 
-ChartCgatsPair ChartCgatsPair::fromRefinementChart(const RefinementChart& chart)
+std::shared_ptr<TCgats> makePatchCgats(const std::vector<std::vector<double>>& percentValues,
+                                       const std::vector<std::vector<double>>& labs)
 {
-    if (chart.patchCount() == 0)
-        return ChartCgatsPair();
-    const std::size_t channels = chart.patch(0).values.values.size();
-    bool withLab = true;
-    for (int i = 0; i < chart.patchCount(); ++i)
-        withLab = withLab && chart.patch(i).predictedLab.values.size() == 3;
+    const std::size_t channels = percentValues.empty() ? 0 : percentValues.front().size();
+    bool withLab = labs.size() == percentValues.size();
+    for (const auto& lab : labs)
+        withLab = withLab && lab.size() == 3;
     std::vector<std::string> fields = channelFields(channels);
     fields.insert(fields.begin(), "SAMPLE_ID");
     if (withLab)
@@ -80,21 +81,35 @@ ChartCgatsPair ChartCgatsPair::fromRefinementChart(const RefinementChart& chart)
     text << "CGATS.17\nNUMBER_OF_FIELDS " << fields.size() << "\nBEGIN_DATA_FORMAT\n";
     for (std::size_t f = 0; f < fields.size(); ++f)
         text << (f ? " " : "") << fields[f];
-    text << "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " << chart.patchCount() << "\nBEGIN_DATA\n";
-    for (int i = 0; i < chart.patchCount(); ++i) {
-        const RefinementPatch& patch = chart.patch(i);
+    text << "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " << percentValues.size() << "\nBEGIN_DATA\n";
+    for (std::size_t i = 0; i < percentValues.size(); ++i) {
         text << i + 1;
         // Patches of a chart all have the same channels; a short one is
         // filled with no ink rather than shifting the columns.
         for (std::size_t c = 0; c < channels; ++c)
-            text << ' ' << number(c < patch.values.values.size() ? patch.values.values[c] * 100.0 : 0.0);
+            text << ' ' << number(c < percentValues[i].size() ? percentValues[i][c] : 0.0);
         if (withLab)
-            for (double v : patch.predictedLab.values)
+            for (double v : labs[i])
                 text << ' ' << number(v);
         text << '\n';
     }
     text << "END_DATA\n";
-    auto cgats = std::make_shared<TCgats>(TCgats::FromText(text.str()));
+    return std::make_shared<TCgats>(TCgats::FromText(text.str()));
+}
+
+ChartCgatsPair ChartCgatsPair::fromRefinementChart(const RefinementChart& chart)
+{
+    if (chart.patchCount() == 0)
+        return ChartCgatsPair();
+    std::vector<std::vector<double>> percent, labs;
+    for (int i = 0; i < chart.patchCount(); ++i) {
+        std::vector<double> values = chart.patch(i).values.values;
+        for (double& v : values)
+            v *= 100.0;
+        percent.push_back(std::move(values));
+        labs.push_back(chart.patch(i).predictedLab.values);
+    }
+    auto cgats = makePatchCgats(percent, labs);
     return ChartCgatsPair(cgats, cgats);
 }
 

@@ -33,6 +33,11 @@ public:
     std::shared_ptr<TCgats> layoutCgats;
 };
 
+// A CGATS of device values in per cent, one row per patch, with Lab
+// fields when every patch has three Lab values.
+std::shared_ptr<TCgats> makePatchCgats(const std::vector<std::vector<double>>& percentValues,
+                                       const std::vector<std::vector<double>>& labs);
+
 class ChartInstance;
 
 // The parameters instances are made from.

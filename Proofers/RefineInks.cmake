@@ -24,3 +24,6 @@ list(APPEND PROOFERS_SOURCES
 list(APPEND PROOFERS_TEST_SOURCES
   tests/ChartInstance_tests.cpp)
 list(APPEND PROOFERS_LIBS VynChartInterfaceShared)
+# The page that makes and prints each iteration's test chart.
+list(APPEND PROOFERS_SOURCES
+  RIPrintTargetPage.cpp)

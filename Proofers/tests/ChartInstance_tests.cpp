@@ -132,6 +132,12 @@ TEST_F(ChartInstanceTest, InstanceRegistersItsMeasurementLayoutAndFitsThePage)
     ASSERT_TRUE(narrow) << error;
     ASSERT_TRUE(narrow->getSize(width, height));
     EXPECT_LE(width, 100.0);
+
+    // A device that reports no size is laid out on the default page.
+    auto unknown = description(makeDummyPrintDeviceInfo(0.0, 0.0, false))
+                       .createInstance(ChartCgatsPair::fromRefinementChart(threePatches()), &error);
+    ASSERT_TRUE(unknown) << error;
+    EXPECT_TRUE(unknown->getSize(width, height));
 }
 
 TEST_F(ChartInstanceTest, WritesThePrintablePageUnderTheEncodedChartName)
