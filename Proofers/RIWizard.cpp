@@ -3,7 +3,11 @@
 #include "Proofers/RIData.h"
 #include "Proofers/RIPage.h"
 #include "Proofers/RIPages.h"
+#include "Proofers/RIPrintTargetPage.h"
 #include "Proofers/RefineInksTasks.h"
+
+#include "AppServices/PathHelpers.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
 
 #include "IncompleteWork/RefineInksRecord.h"
 #include "IncompleteWork/RefineInksRecorder.h"
@@ -148,6 +152,8 @@ void RIWizard::setupPages()
     setPage(OutOfGamutPageId, gamutPage);
     auto* sizePage = new RIChoosePatchesPerInkPage(this);
     setPage(ChartSizePageId, sizePage);
+    auto* printPage = new RIPrintTargetPage(this);
+    setPage(PrintPageId, printPage);
     auto* summaryPage = new RISummaryPage(this);
     setPage(SummaryPageId, summaryPage);
 
@@ -158,6 +164,7 @@ void RIWizard::setupPages()
     getStarted->addStep(
         boost::make_shared<WizardStep>(tr("SELECT OUT OF GAMUT SPOT COLORS"), OutOfGamutPageId, gamutPage));
     m_iterationsGroup->addStep(boost::make_shared<WizardStep>(tr("SELECT CHART SIZE"), ChartSizePageId, sizePage));
+    m_iterationsGroup->addStep(boost::make_shared<WizardStep>(tr("PROOF TEST CHART"), PrintPageId, printPage));
     auto finish = boost::make_shared<WizardStepGroup>(tr("FINISH"));
     finish->addStep(boost::make_shared<WizardStep>(tr("SUMMARY"), SummaryPageId, summaryPage));
     m_steps = {getStarted, m_iterationsGroup, finish};
@@ -296,7 +303,10 @@ void RIWizard::onChartChanged(const std::string& layoutName)
     const auto params = m_data->measureParams();
     if (!params)
         return;
-    params->loadChart(layoutName, this, std::string());
+    // The measure pages read the layout's chart reference file.
+    const std::string chartPath =
+        layoutName.empty() ? std::string() : appendPath(huemeasure::layoutFolder(), layoutName + ".it8");
+    params->loadChart(chartPath, this, std::string());
     if (layoutName.empty()) {
         m_measurePages->setup(nullptr);
     } else {

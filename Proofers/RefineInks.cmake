@@ -18,3 +18,12 @@ list(APPEND PROOFERS_SOURCES
   RefineInksTasks.cpp)
 list(APPEND PROOFERS_TEST_SOURCES
   tests/RIWizard_tests.cpp)
+# The test charts of a refinement: layout, measurement layout and files.
+list(APPEND PROOFERS_SOURCES
+  ChartInstance.cpp)
+list(APPEND PROOFERS_TEST_SOURCES
+  tests/ChartInstance_tests.cpp)
+list(APPEND PROOFERS_LIBS VynChartInterfaceShared)
+# The page that makes and prints each iteration's test chart.
+list(APPEND PROOFERS_SOURCES
+  RIPrintTargetPage.cpp)

@@ -252,6 +252,17 @@ int TCMS_LayoutGetNrSamples(const char* name)
     return static_cast<int>(f.sets);
 }
 
+std::unique_ptr<TCgats> TCMS_LayoutGetCgats(const char* name)
+{
+    Settings s;
+    if (enter("TCMS_LayoutGetCgats", name) || !readSettings(name, s))
+        return nullptr;
+    auto chart = std::make_unique<TCgats>(chartFile(name).string().c_str());
+    if (!chart->IsValid())
+        return nullptr;
+    return chart;
+}
+
 TLayoutPatternList TCMS_LayoutGetPatternList(const char* name)
 {
     Settings s;

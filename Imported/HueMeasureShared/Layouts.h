@@ -39,6 +39,8 @@ int TCMS_LayoutGetNrInks(const char* name);
 int TCMS_LayoutGetNrPages(const char* name);
 int TCMS_LayoutGetNrSamples(const char* name);
 TLayoutPatternList TCMS_LayoutGetPatternList(const char* name);
+// The chart reference file of the layout; null when it cannot be read.
+std::unique_ptr<TCgats> TCMS_LayoutGetCgats(const char* name);
 // Null when the layout names no instrument; valid until the next call on
 // the same thread.
 const char* TCMS_LayoutGetSpectrophotometer(const char* name);

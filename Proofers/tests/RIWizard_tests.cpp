@@ -3,6 +3,8 @@
 #include "Proofers/RIData.h"
 #include "Proofers/RIPage.h"
 #include "Proofers/RIPages.h"
+#include "Proofers/RIPrintTargetPage.h"
+#include "Proofers/ChartInstance.h"
 #include "Proofers/RefineInksTasks.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
@@ -12,6 +14,13 @@
 #include "IncompleteWork/RefineInksRecorder.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "View/TranslatedTexts.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "WizardParts/ChartPreviewWidget.h"
+#include "WizardParts/FeedBackPrintImplementation.h"
+#include "WizardParts/InksRefinement.h"
+#include "Widgets/WarningWidget.h"
 
 #include <boost/make_shared.hpp>
 
@@ -139,8 +148,8 @@ TEST_F(RIWizardTest, FirstPageAndStepsFollowTheMode)
 {
     // clang-format off
     const struct { bool selectProofer; std::vector<int> ids; const char* firstStep; } cases[] = {
-        {true, {0, 2, 3, 4, 108}, "  SELECT PROOFER"},
-        {false, {1, 2, 3, 4, 108}, "  SELECT A COLOR STRATEGY"},
+        {true, {0, 2, 3, 4, 5, 108}, "  SELECT PROOFER"},
+        {false, {1, 2, 3, 4, 5, 108}, "  SELECT A COLOR STRATEGY"},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -148,10 +157,11 @@ TEST_F(RIWizardTest, FirstPageAndStepsFollowTheMode)
                         c.selectProofer ? findStrategyByName("Offset to Proof") : nullptr, {}, nullptr, c.selectProofer,
                         "");
         EXPECT_EQ(pageIdsOf(wizard), c.ids);
-        const QStringList expected = {"GET STARTED",   QString::fromLatin1(c.firstStep),
-                                      "  SELECT INKS", "  SELECT OUT OF GAMUT SPOT COLORS",
-                                      "ITERATIONS",    "  SELECT CHART SIZE",
-                                      "FINISH",        "  SUMMARY"};
+        const QStringList expected = {"GET STARTED",        QString::fromLatin1(c.firstStep),
+                                      "  SELECT INKS",      "  SELECT OUT OF GAMUT SPOT COLORS",
+                                      "ITERATIONS",         "  SELECT CHART SIZE",
+                                      "  PROOF TEST CHART", "FINISH",
+                                      "  SUMMARY"};
         EXPECT_EQ(stepTitles(wizard), expected);
         EXPECT_EQ(wizard.windowTitle(), QStringLiteral("REFINE INKS"));
         EXPECT_TRUE(wizard.prooferPreferences());
@@ -374,6 +384,57 @@ TEST_F(RIWizardTest, DrivesFromStrategyThroughInksToTheChartSize)
     EXPECT_EQ(wizard.recorder()->record()->PageId, 4);
     EXPECT_EQ(wizard.recorder()->record()->NumPatchesPerInk, 12);
     wizard.hide();
+}
+
+TEST_F(RIWizardTest, ChartSizeLeadsToTheTestChartWithItsMeasurementLayoutAndRecord)
+{
+    fs::create_directories(m_dir / "layouts");
+    huemeasure::setLayoutFolder((m_dir / "layouts").string());
+    Measure::Meter::instance()->setDummy(Measure::Meter::Strip);
+    Measure::Meter::instance()->reconnect(true);
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    wizard.show();
+    dynamic_cast<RISelectStrategyAndInkSetPage*>(wizard.currentPage())
+        ->setStrategy(findStrategyByName("Offset to Proof"), true);
+    wizard.next();
+    dynamic_cast<RISelectSpotColorsPage*>(wizard.currentPage())->setInks({ink("Deep Red"), ink("Leaf")}, true);
+    wizard.next();
+    if (wizard.currentId() == int(RIWizard::OutOfGamutPageId))
+        wizard.next(); // none ticked: every ink is refined
+    ASSERT_EQ(wizard.currentId(), int(RIWizard::ChartSizePageId));
+    dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.currentPage())->setPatchCount(4);
+    wizard.next();
+
+    ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+    auto* page = dynamic_cast<RIPrintTargetPage*>(wizard.currentPage());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->title().toStdString(), "ITERATION 1: PROOF TEST CHART");
+    auto refinement = wizard.data()->refinement();
+    ASSERT_TRUE(refinement);
+    auto pageWarning = [page] {
+        QStringList texts;
+        for (auto* label : page->findChildren<QLabel*>())
+            texts << label->text();
+        return texts.join(QStringLiteral(" | ")).toStdString();
+    };
+    ASSERT_TRUE(page->chart()) << pageWarning();
+    EXPECT_EQ(page->chart()->name(), "Refine Inks Iteration Chart");
+    EXPECT_EQ(page->chart()->description().title, "REFINE INKS, ITERATION 1");
+    ASSERT_TRUE(refinement->chart());
+    EXPECT_EQ(page->chart()->cgats()->GetNrSamples(0), refinement->chart()->patchCount());
+    EXPECT_TRUE(wizard.data()->chartModel());
+    EXPECT_EQ(page->preview()->model(), wizard.data()->chartModel());
+    // The test proofer reports no media, so any chart is too large for it.
+    EXPECT_FALSE(page->preview()->sizeLabel()->text().isEmpty());
+    EXPECT_TRUE(page->preview()->warningWidget()->hasWarning());
+    EXPECT_EQ(wizard.recorder()->record()->PageId, 5);
+    ASSERT_EQ(wizard.recorder()->record()->TintRefinementFileNames.size(), 1u);
+    EXPECT_TRUE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "0.txt"));
+
+    wizard.hide();
+    Measure::Meter::instance()->setDummy(0);
+    Measure::Meter::instance()->reconnect(true);
+    huemeasure::setLayoutFolder(std::string());
 }
 
 TEST_F(RIWizardTest, ResumedRecordReplaysToThePageItWasLeftOn)

@@ -1,0 +1,266 @@
+#include "Proofers/ChartInstance.h"
+
+#include "AppServices/PathHelpers.h"
+#include "AppServices/TextLookup.h"
+#include "Controller/ChartGeometry.h"
+#include "Controller/TemporaryLayout.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Models/PrintDeviceInfo.h"
+// The desktop program links the chart generator with C++ linkage.
+#define VYNCHART_CPP_LINKAGE
+#include "RirAreviLib/VynChartInterface.h"
+#include "WizardParts/InksRefinement.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+void setError(std::string* errorText, const std::string& key)
+{
+    if (errorText)
+        *errorText = localize(key, std::string());
+}
+
+void pageSize(const boost::shared_ptr<PrintDeviceInfo>& device, double& width, double& height)
+{
+    // A device that reports no size (a proofer whose server knows no media)
+    // is laid out like no device at all; the caller warns about the size.
+    width = device && device->printWidth() > 0.0 ? device->printWidth() : 1000.0;
+    height = device && device->printHeight() > 0.0 ? device->printHeight() : 1000.0;
+}
+
+// Device fields the chart generator reads: the four process inks by their
+// own names, any other ink count by position.
+std::vector<std::string> channelFields(std::size_t channels)
+{
+    if (channels == 4)
+        return {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+    std::vector<std::string> fields;
+    for (std::size_t c = 0; c < channels; ++c)
+        fields.push_back(std::to_string(channels) + "CLR_" + std::to_string(c + 1));
+    return fields;
+}
+
+std::string number(double value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4f", value);
+    return buffer;
+}
+
+bool usable(const std::shared_ptr<TCgats>& cgats) { return cgats && cgats->GetErrorCode() == 0; }
+
+} // namespace
+
+ChartCgatsPair::ChartCgatsPair(std::shared_ptr<TCgats> chart, std::shared_ptr<TCgats> layout)
+    : chartCgats(std::move(chart)), layoutCgats(layout ? std::move(layout) : chartCgats)
+{}
+
+ChartCgatsPair ChartCgatsPair::fromCgats(const TCgats& cgats)
+{
+    auto copy = std::make_shared<TCgats>(cgats);
+    return ChartCgatsPair(copy, copy);
+}
+
+std::shared_ptr<TCgats> makePatchCgats(const std::vector<std::vector<double>>& percentValues,
+                                       const std::vector<std::vector<double>>& labs)
+{
+    const std::size_t channels = percentValues.empty() ? 0 : percentValues.front().size();
+    bool withLab = labs.size() == percentValues.size();
+    for (const auto& lab : labs)
+        withLab = withLab && lab.size() == 3;
+    std::vector<std::string> fields = channelFields(channels);
+    fields.insert(fields.begin(), "SAMPLE_ID");
+    if (withLab)
+        fields.insert(fields.end(), {"LAB_L", "LAB_A", "LAB_B"});
+    std::ostringstream text;
+    text << "CGATS.17\nNUMBER_OF_FIELDS " << fields.size() << "\nBEGIN_DATA_FORMAT\n";
+    for (std::size_t f = 0; f < fields.size(); ++f)
+        text << (f ? " " : "") << fields[f];
+    text << "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " << percentValues.size() << "\nBEGIN_DATA\n";
+    for (std::size_t i = 0; i < percentValues.size(); ++i) {
+        text << i + 1;
+        // Patches of a chart all have the same channels; a short one is
+        // filled with no ink rather than shifting the columns.
+        for (std::size_t c = 0; c < channels; ++c)
+            text << ' ' << number(c < percentValues[i].size() ? percentValues[i][c] : 0.0);
+        if (withLab)
+            for (double v : labs[i])
+                text << ' ' << number(v);
+        text << '\n';
+    }
+    text << "END_DATA\n";
+    return std::make_shared<TCgats>(TCgats::FromText(text.str()));
+}
+
+ChartCgatsPair ChartCgatsPair::fromRefinementChart(const RefinementChart& chart)
+{
+    if (chart.patchCount() == 0)
+        return ChartCgatsPair();
+    std::vector<std::vector<double>> percent, labs;
+    for (int i = 0; i < chart.patchCount(); ++i) {
+        std::vector<double> values = chart.patch(i).values.values;
+        for (double& v : values)
+            v *= 100.0;
+        percent.push_back(std::move(values));
+        labs.push_back(chart.patch(i).predictedLab.values);
+    }
+    auto cgats = makePatchCgats(percent, labs);
+    return ChartCgatsPair(cgats, cgats);
+}
+
+ChartDescription::ChartDescription(int meterType_, boost::shared_ptr<PrintDeviceInfo> printDevice_, int inkSet_,
+                                   const std::string& text1_, const std::string& title_, const std::string& chartName_,
+                                   bool optimumLayout_, bool chartOption_)
+    : meterType(meterType_), printDevice(std::move(printDevice_)), inkSet(inkSet_), text1(text1_), title(title_),
+      chartName(chartName_), optimumLayout(optimumLayout_), autoLayout(true), chartOption(chartOption_)
+{}
+
+std::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCgatsPair& pair,
+                                                                std::string* errorText) const
+{
+    if (errorText)
+        errorText->clear();
+    if (!usable(pair.chartCgats) || !usable(pair.layoutCgats)) {
+        setError(errorText, "INVALID CGATS");
+        return {};
+    }
+    auto chart = std::make_shared<TCgats>(*pair.chartCgats);
+    auto layout = std::make_shared<TCgats>(*pair.layoutCgats);
+    if (chart->GetErrorCode() != 0 || layout->GetErrorCode() != 0) {
+        setError(errorText, "FAILED TO CREATE CGATS");
+        return {};
+    }
+    std::shared_ptr<TemporaryLayout> temporary;
+    if (autoLayout) {
+        double width = 0.0, height = 0.0;
+        pageSize(printDevice, width, height);
+        MeasureChartLayout grid(meterType, chart->GetNrSamples(0), width, height, optimumLayout, 0.0, 0.0);
+        if (grid.pages() <= 0) {
+            setError(errorText, "FAILED TO ADD LAYOUT INFO");
+            return {};
+        }
+        // The measuring side pages a chart by these two keywords.
+        auto withPaging = [&](const TCgats& cgats) {
+            std::string text = cgats.GetText();
+            if (text.find("\nPATCHES_PER_PAGE") == std::string::npos) {
+                const std::size_t line = text.find('\n');
+                text.insert(
+                    line == std::string::npos ? text.size() : line + 1,
+                    "KEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(grid.rows() * grid.columns())
+                        + "\nKEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS " + std::to_string(grid.columns()) + "\n");
+            }
+            return std::make_shared<TCgats>(TCgats::FromText(text));
+        };
+        chart = withPaging(*chart);
+        layout = withPaging(*layout);
+        if (chart->GetErrorCode() != 0 || layout->GetErrorCode() != 0) {
+            setError(errorText, "FAILED TO ADD LAYOUT INFO");
+            return {};
+        }
+        auto addInfo = [&](TCgats& cgats) {
+            return cgats.AddLayoutInfo(grid.rows(), grid.columns(), grid.pages(), 1, grid.patchHeight(),
+                                       grid.patchWidth(), grid.defaultPatchHeight(), grid.defaultPatchWidth(), 0, -1,
+                                       inkSet, 0, nullptr);
+        };
+        if (addInfo(*chart) != 0 || addInfo(*layout) != 0) {
+            setError(errorText, "FAILED TO ADD LAYOUT INFO");
+            return {};
+        }
+        temporary = createTemporaryLayout(*layout, Measure::Meter::meterName(meterType), std::string());
+        if (!temporary) {
+            setError(errorText, "FAILED TO CREATE LAYOUT");
+            return {};
+        }
+    }
+    return std::make_shared<ChartInstance>(*this, chart, temporary);
+}
+
+std::shared_ptr<ChartInstance> ChartDescription::fromLayout(const std::string& layoutName,
+                                                            const std::vector<int>& inkSetInks, std::string* errorText)
+{
+    if (errorText)
+        errorText->clear();
+    std::unique_ptr<TCgats> cgats = TCMS_LayoutGetCgats(layoutName.c_str());
+    if (!cgats) {
+        if (errorText)
+            *errorText = "Layout has no CGATS";
+        return {};
+    }
+    ChartDescription description;
+    const char* meter = TCMS_LayoutGetSpectrophotometer(layoutName.c_str());
+    description.meterType = meter ? Measure::Meter::instance()->meterType(meter) : 0;
+    description.inkSet = TCMS_LayoutGetInkSet(layoutName.c_str());
+    description.title = TCMS_LayoutGetGUIName(layoutName.c_str());
+    description.chartName = layoutName;
+    if (!inkSetInks.empty()) {
+        if (int(inkSetInks.size()) != TCMS_LayoutGetNrInks(layoutName.c_str())) {
+            if (errorText)
+                *errorText = "Wrong number of inks in ink set";
+            return {};
+        }
+        description.inkSetInks = inkSetInks;
+    }
+    return description.createInstance(ChartCgatsPair::fromCgats(*cgats), errorText);
+}
+
+ChartInstance::ChartInstance(const ChartDescription& description, std::shared_ptr<TCgats> cgats,
+                             std::shared_ptr<TemporaryLayout> temporaryLayout)
+    : m_description(description), m_cgats(std::move(cgats)), m_temporaryLayout(std::move(temporaryLayout))
+{}
+
+bool ChartInstance::getSize(double& width, double& height) const
+{
+    width = height = 0.0;
+    if (!m_cgats)
+        return false;
+    double pageWidth = 0.0, pageHeight = 0.0;
+    pageSize(m_description.printDevice, pageWidth, pageHeight);
+    MeasureChartLayout grid(m_description.meterType, m_cgats->GetNrSamples(0), pageWidth, pageHeight,
+                            m_description.optimumLayout, 0.0, 0.0);
+    if (grid.pages() <= 0)
+        return false;
+    // One page holds the grid; a chart of one page is as large as its rows
+    // and columns of patches.
+    const int rows = grid.pages() > 1 ? grid.rows() : (m_cgats->GetNrSamples(0) + grid.columns() - 1) / grid.columns();
+    width = std::min(pageWidth, grid.columns() * grid.patchWidth());
+    height = std::min(pageHeight, rows * grid.patchHeight());
+    return true;
+}
+
+std::vector<std::string> ChartInstance::write(const std::string& folder, const std::string& fileName,
+                                              std::string* errorText) const
+{
+    if (errorText)
+        errorText->clear();
+    const std::string path =
+        appendPath(folder, encodeIllegalFileNameCharacters(fileName.empty() ? m_description.chartName : fileName));
+    if (!m_cgats || m_cgats->GetErrorCode() != 0 || m_cgats->GetNrProcessColors(0) != 4) {
+        setError(errorText, "FAILED TO CREATE CHART");
+        return {};
+    }
+    // The printed page is generated from the chart's reference file, which
+    // stays beside it so that the page's patch values can be read back.
+    const std::string reference = path + ".it8";
+    const std::string page = path + ".tif";
+    double width = 0.0, height = 0.0;
+    pageSize(m_description.printDevice, width, height);
+    int rows = 0, columns = 0;
+    if (m_cgats->SaveAs(reference.c_str()) != 0
+        || createChart(IdDTP41, page.c_str(), reference.c_str(), width, height, 0, &rows, &columns, nullptr,
+                       ColorModeCMYK)
+               != 1) {
+        removePath(reference);
+        setError(errorText, "FAILED TO WRITE CHART");
+        return {};
+    }
+    if (!isExistingFile(page)) {
+        setError(errorText, "FAILED TO GET CHART FILE LIST");
+        return {};
+    }
+    return {page};
+}

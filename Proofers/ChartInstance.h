@@ -1,0 +1,103 @@
+// A test chart made from one set of patch values: its CGATS with the page
+// layout, the measurement layout the measure pages read, and the printable
+// chart files written on demand into a folder (a proofer's hot folder).
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class PrintDeviceInfo;
+class RefinementChart;
+class TCgats;
+class TemporaryLayout;
+
+// The CGATS a chart is printed from and the one its measurement layout is
+// registered from; both may be the same object.
+class ChartCgatsPair
+{
+public:
+    ChartCgatsPair() = default;
+    // An empty layout CGATS becomes the chart CGATS.
+    ChartCgatsPair(std::shared_ptr<TCgats> chartCgats, std::shared_ptr<TCgats> layoutCgats);
+
+    // A copy of cgats, shared by both members.
+    static ChartCgatsPair fromCgats(const TCgats& cgats);
+    // The chart's patch values with their predicted Lab, shared by both
+    // members; both empty for a chart without patches.
+    static ChartCgatsPair fromRefinementChart(const RefinementChart& chart);
+
+    std::shared_ptr<TCgats> chartCgats;
+    std::shared_ptr<TCgats> layoutCgats;
+};
+
+// A CGATS of device values in per cent, one row per patch, with Lab
+// fields when every patch has three Lab values.
+std::shared_ptr<TCgats> makePatchCgats(const std::vector<std::vector<double>>& percentValues,
+                                       const std::vector<std::vector<double>>& labs);
+
+class ChartInstance;
+
+// The parameters instances are made from.
+class ChartDescription
+{
+public:
+    ChartDescription() = default;
+    ChartDescription(int meterType, boost::shared_ptr<PrintDeviceInfo> printDevice, int inkSet,
+                     const std::string& text1, const std::string& title, const std::string& chartName,
+                     bool optimumLayout, bool chartOption);
+
+    // Empty on failure with the reason in errorText (cleared first).
+    std::shared_ptr<ChartInstance> createInstance(const ChartCgatsPair& pair, std::string* errorText) const;
+    // An instance of a stored measurement layout; inkSetInks, when not
+    // empty, must have as many inks as the layout and replaces its inks.
+    static std::shared_ptr<ChartInstance> fromLayout(const std::string& layoutName, const std::vector<int>& inkSetInks,
+                                                     std::string* errorText);
+
+    int meterType = 0;
+    boost::shared_ptr<PrintDeviceInfo> printDevice;
+    int inkSet = -1;
+    std::vector<int> inkSetInks;
+    std::string text1;
+    std::string title;
+    std::string chartName;
+    bool optimumLayout = false;
+    bool autoLayout = false;
+    bool chartOption = false;
+};
+
+class ChartInstance
+{
+public:
+    ChartInstance(const ChartDescription& description, std::shared_ptr<TCgats> cgats,
+                  std::shared_ptr<TemporaryLayout> temporaryLayout);
+
+    std::shared_ptr<TCgats> cgats() const { return m_cgats; }
+    std::shared_ptr<TemporaryLayout> temporaryLayout() const { return m_temporaryLayout; }
+    std::string name() const { return m_description.chartName; }
+    const ChartDescription& description() const { return m_description; }
+    bool writeOption() const { return m_writeOption; }
+    void setWriteOption(bool writeOption) { m_writeOption = writeOption; }
+
+    // The printed size of the chart in millimetres; false when the chart's
+    // layout cannot be worked out.
+    bool getSize(double& width, double& height) const;
+    // Writes the chart's reference file and its printable page beside it
+    // under fileName (the chart name when empty, with characters that a
+    // file name cannot hold encoded); the printable files, or an empty list
+    // with the reason in errorText.
+    std::vector<std::string> write(const std::string& folder, const std::string& fileName,
+                                   std::string* errorText) const;
+    std::vector<std::string> writeToFolder(const std::string& folder, std::string* errorText) const
+    {
+        return write(folder, std::string(), errorText);
+    }
+
+private:
+    ChartDescription m_description;
+    std::shared_ptr<TCgats> m_cgats;
+    std::shared_ptr<TemporaryLayout> m_temporaryLayout;
+    bool m_writeOption = false;
+};

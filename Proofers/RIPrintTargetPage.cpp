@@ -1,0 +1,456 @@
+#include "Proofers/RIPrintTargetPage.h"
+
+#include "Proofers/ChartInstance.h"
+#include "Proofers/RIData.h"
+#include "Proofers/RIWizard.h"
+
+#include "AppServices/LocalDateTime.h"
+#include "AppServices/PathHelpers.h"
+#include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
+#include "Controller/ChartGeometry.h"
+#include "Controller/TemporaryLayout.h"
+#include "Controller/VynWorkflow.h"
+#include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "IncompleteWork/RefineInksRecord.h"
+#include "IncompleteWork/RefineInksRecorder.h"
+#include "Models/DevicePreferencesModel.h"
+#include "Models/InkModel.h"
+#include "Models/PrintDeviceInfo.h"
+#include "Models/ProoferModel.h"
+#include "Models/StrategyModel.h"
+#include "View/LengthUnit.h"
+#include "View/ProgressDialog.h"
+#include "View/ProgressQObject.h"
+#include "View/TranslatedTexts.h"
+#include "WizardParts/ChartPreviewWidget.h"
+#include "WizardParts/FeedBackPrintImplementation.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
+#include "WizardParts/MeasureChartWizardPages.h"
+#include "Widgets/ProoferPreferencesWidget.h"
+#include "Widgets/ScopedConnection.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+QString tr(const char* key) { return translateToQString(key); }
+
+QString replaced(const char* key, const std::string& value)
+{
+    return translateReplacingToQString(key, {"%1", value}, std::string());
+}
+
+void info(const std::string& line) { FaultJournal::ErrorLogger::instance().writeInfo(line); }
+
+StrategyModelPtr strategyOf(RIWizard* wizard)
+{
+    return boost::dynamic_pointer_cast<StrategyModel>(wizard->data()->strategy());
+}
+
+boost::shared_ptr<RefineInksRecord> recordOf(RIWizard* wizard)
+{
+    return wizard->recorder() ? wizard->recorder()->record() : nullptr;
+}
+
+void showRecordFailure(QWidget* page, const std::exception& e)
+{
+    QMessageBox::warning(page, tr("MESSAGE"), replaced("FAILED TO WRITE RECORD %1", tr(e.what()).toStdString()),
+                         QMessageBox::Ok);
+}
+
+// The inks to refine, in the order of the selected inks, each with its
+// own refinement entry: every selected ink that is not out of gamut, and
+// the out-of-gamut colours the user chose to refine all the same. These
+// are the inks the chart-size page counts. The same colour object counts,
+// not an equal key.
+InksRefinement::ItemList refineItems(RIData& data)
+{
+    auto among = [](const InksRefinementWizardModel::InkList& list, const InksRefinementWizardModel::InkPtr& ink) {
+        return std::any_of(list.begin(), list.end(),
+                           [&ink](const auto& other) { return other && ink && other->isSameObject(*ink); });
+    };
+    InksRefinement::ItemList items;
+    for (const auto& ink : data.selectedInks()) {
+        if (among(data.spotColors(), ink) && !among(data.outOfGamutColors(), ink))
+            continue;
+        if (auto item = data.inkData(ink))
+            items.push_back(item);
+    }
+    return items;
+}
+
+void copyPreferences(ProoferPreferencesModel& target, const ProoferPreferencesModel& source)
+{
+    target.assign(source.underprint(), source.rotation(), source.generatePreview(), source.resumeCondition(),
+                  source.verticalMargin());
+}
+
+} // namespace
+
+ChartCgatsPair refinementChartPair(const boost::shared_ptr<ProoferModel>& proofer, const RefinementChart& chart,
+                                   bool refine)
+{
+    if (chart.patchCount() == 0) {
+        info("Invalid chart specified for creating chart patch definitions");
+        return ChartCgatsPair();
+    }
+    const std::size_t channels = chart.patch(0).values.values.size();
+    std::vector<std::vector<double>> percent, labs;
+    std::vector<double> flat;
+    for (int i = 0; i < chart.patchCount(); ++i) {
+        std::vector<double> values = chart.patch(i).values.values;
+        values.resize(channels, 0.0);
+        for (double& v : values) {
+            v *= 100.0;
+            flat.push_back(v);
+        }
+        percent.push_back(std::move(values));
+        labs.push_back(chart.patch(i).predictedLab.values);
+    }
+    auto raw = makePatchCgats(percent, labs);
+    auto printed = raw;
+    if (refine && proofer) {
+        boost::shared_ptr<TCGATS> values(TCMS_CGATSNew(flat.data(), 100, chart.patchCount(), int(channels), nullptr,
+                                                       nullptr, proofer->inkSetNumber()),
+                                         TCMS_CGATSKill);
+        auto refined = values ? proofer->applyRefinement(values) : values;
+        std::vector<double> fractions;
+        if (refined && refined != values && TCMS_CGATSGetSampleList(refined.get(), fractions) == 0
+            && fractions.size() == flat.size()) {
+            // The library's sample list holds 1 for no ink.
+            std::vector<std::vector<double>> refinedPercent(percent.size());
+            for (std::size_t i = 0; i < percent.size(); ++i)
+                for (std::size_t c = 0; c < channels; ++c)
+                    refinedPercent[i].push_back((1.0 - fractions[i * channels + c]) * 100.0);
+            printed = makePatchCgats(refinedPercent, labs);
+        }
+    }
+    return ChartCgatsPair(printed, raw);
+}
+
+RIPrintTargetPage::RIPrintTargetPage(RIWizard* wizard) : PrintPage(wizard), m_wizard(wizard)
+{
+    setNextId(RIWizard::FirstMeasurePageId);
+    m_preview = new ChartPreviewWidget(this);
+    m_preview->setObjectName(QStringLiteral("CHART PREVIEW"));
+    setContentWidget(m_preview);
+    m_implementation = boost::make_shared<FeedBackPrintImplementation>(1);
+    m_implementation->setLinkText(tr("PROOF SETTINGS..."));
+    m_implementation->setPrintFunction([this](Progress* progress, std::string& message) { print(progress, message); },
+                                       true);
+    setImplementation(m_implementation);
+    m_connections.push_back(boost::make_shared<ScopedConnection>(
+        sigfwd::connect(wizard, SIGNAL(currentIdChanged(int)), [this](int id) { onCurrentIdChanged(id); })));
+    m_connections.push_back(boost::make_shared<ScopedConnection>(
+        m_implementation->settingsRequested.connect([this] { onSettingsRequested(); })));
+}
+
+RIPrintTargetPage::~RIPrintTargetPage() = default;
+
+void RIPrintTargetPage::onSettingsRequested()
+{
+    auto proofer = m_wizard->data()->proofer();
+    showProofPreferencesDialog(this, m_wizard->prooferPreferences(), proofer ? proofer->prooferName() : std::string());
+}
+
+void RIPrintTargetPage::onCurrentIdChanged(int id)
+{
+    if (m_wizard->page(id) != this)
+        return;
+    if (auto* back = m_wizard->button(QWizard::BackButton))
+        m_backConnection =
+            boost::make_shared<ScopedConnection>(sigfwd::connect(back, SIGNAL(clicked()), [this] { onBackClicked(); }));
+}
+
+void RIPrintTargetPage::onBackClicked()
+{
+    auto data = m_wizard->data();
+    if (data->iteration() <= 0) {
+        m_backConnection.reset();
+        return;
+    }
+    try {
+        if (auto refinement = data->refinement())
+            refinement->undoLastIteration();
+    } catch (const std::exception& e) {
+        setWarning(replaced("ERROR RESTORING REFINEMENT: %1", e.what()));
+        return;
+    }
+    data->setIteration(data->iteration() - 1);
+    m_wizard->next();
+}
+
+void RIPrintTargetPage::lockExtraControls()
+{
+    if (auto* quit = m_wizard->quitLaterButton()) {
+        m_quitLaterEnabled = quit->isEnabled();
+        quit->setEnabled(false);
+    }
+}
+
+void RIPrintTargetPage::unlockExtraControls()
+{
+    if (auto* quit = m_wizard->quitLaterButton())
+        quit->setEnabled(m_quitLaterEnabled);
+    m_workflow.reset();
+}
+
+void RIPrintTargetPage::aboutToPrint()
+{
+    // The run's data belongs to the GUI thread: the workflow is made here,
+    // not on the print's worker.
+    m_workflow = m_wizard->data()->temporaryWorkflow();
+}
+
+void RIPrintTargetPage::onShown()
+{
+    m_wizard->setQuitLaterButtonVisible(true, QString());
+    storeInRecord();
+}
+
+void RIPrintTargetPage::storeInRecord()
+{
+    auto record = recordOf(m_wizard);
+    if (!record)
+        return;
+    try {
+        record->PageId = RIWizard::PrintPageId;
+        record->SpectroName = Measure::Meter::instance()->meterName();
+        if (auto preferences = m_wizard->prooferPreferences()) {
+            auto copy = boost::make_shared<ProoferPreferencesModel>();
+            copyPreferences(*copy, *preferences);
+            record->ProoferPreferences = copy;
+        }
+        if (auto refinement = m_wizard->data()->refinement()) {
+            const auto tints = refinement->tintRefinements();
+            const int iteration = m_wizard->data()->iteration();
+            if (iteration < 0 || std::size_t(iteration) >= tints.size())
+                throw std::runtime_error("Index out of range");
+            m_wizard->recorder()->writeTintRefinement(iteration, tints[std::size_t(iteration)]);
+        }
+        m_wizard->recorder()->writeRecordFile();
+    } catch (const std::exception& e) {
+        showRecordFailure(this, e);
+    }
+}
+
+bool RIPrintTargetPage::autoAdvanceOnResume()
+{
+    auto record = m_wizard->resumedRecord();
+    if (!record)
+        return false;
+    if (record->ProoferPreferences && m_wizard->prooferPreferences())
+        copyPreferences(*m_wizard->prooferPreferences(), *record->ProoferPreferences);
+    return std::size_t(m_wizard->data()->iteration() + 1) < record->TintRefinementFileNames.size()
+           || record->PageId != RIWizard::PrintPageId;
+}
+
+bool RIPrintTargetPage::validatePage()
+{
+    if (!QWizardPage::validatePage())
+        return false;
+    m_backConnection.reset();
+    if (!m_wizard->data()->chartModel())
+        return false;
+    setWarning(QString());
+    resetPrintWidget();
+    if (auto record = recordOf(m_wizard)) {
+        try {
+            record->PageId = RIWizard::FirstMeasurePageId;
+            m_wizard->recorder()->writeRecordFile();
+        } catch (const std::exception& e) {
+            showRecordFailure(this, e);
+        }
+    }
+    return true;
+}
+
+bool RIPrintTargetPage::makeRefinement()
+{
+    auto data = m_wizard->data();
+    const auto items = refineItems(*data);
+    const auto [mediaWidth, mediaHeight] =
+        data->proofer() ? data->proofer()->outputDeviceDimensions() : std::pair<double, double>(0.0, 0.0);
+    m_fillPageSeen = data->fillPage();
+    const int patches =
+        data->fillPage()
+            ? int(patchesPerChartPage(Measure::Meter::instance()->meterType(), mediaWidth, mediaHeight, true))
+                  * data->numChartPages()
+            : data->patchesPerInk() * int(items.size());
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
+    progress.setText(localize("INITIALIZING REFINEMENT...", std::string()));
+    boost::shared_ptr<InksRefinement> refinement;
+    const auto strategy = strategyOf(m_wizard);
+    const int difference = data->differenceFunction();
+    const double onTarget = data->secondDeltaELimit();
+    try {
+        runWithProgressDialog(m_wizard, &progress, std::function<void()>([&] {
+                                  refinement = boost::make_shared<InksRefinement>(1, strategy, items, &progress,
+                                                                                  difference, onTarget, patches);
+                              }),
+                              false, false, nullptr, 1000);
+    } catch (const std::exception& e) {
+        setWarning(replaced("COULD NOT CREATE REFINEMENT: %1", e.what()));
+        return false;
+    }
+    data->setRefinement(refinement);
+    setWarning(QString());
+    return true;
+}
+
+bool RIPrintTargetPage::makeChart(int iteration)
+{
+    auto data = m_wizard->data();
+    const auto strategy = strategyOf(m_wizard);
+    const std::string title =
+        localizeReplace1("REFINE INKS, ITERATION %1", {"%1", std::to_string(iteration)}, std::string());
+    const std::string name = "Refine Inks Iteration Chart";
+    const ChartCgatsPair pair = data->refinement() && data->refinement()->chart()
+                                    ? refinementChartPair(data->proofer(), *data->refinement()->chart(), true)
+                                    : ChartCgatsPair();
+    std::string error;
+    for (bool chartOption : {true, false}) {
+        ChartDescription description(Measure::Meter::instance()->meterType(), data->printDeviceInfo(),
+                                     strategy ? strategy->inkSetNumber() : -1, std::string(), title, name, true,
+                                     chartOption);
+        m_chart = description.createInstance(pair, &error);
+        if (m_chart)
+            return true;
+    }
+    setWarning(replaced("COULD NOT CREATE LAYOUT: %1", error));
+    setPrintEnabled(false);
+    return false;
+}
+
+void RIPrintTargetPage::describeSize()
+{
+    double width = 0.0, height = 0.0;
+    if (!m_chart->getSize(width, height))
+        return;
+    const LengthFormatter formatter(LengthMillimeters, 0);
+    const QString size =
+        translateReplacingToQString("CHART SIZE: %1 x %2", {"%1", formatter.formatNumber(width).toStdString()},
+                                    {"%2", formatter.formatWithUnit(height).toStdString()}, std::string());
+    auto proofer = m_wizard->data()->proofer();
+    const auto [mediaWidth, mediaHeight] =
+        proofer ? proofer->outputDeviceDimensions() : std::pair<double, double>(0.0, 0.0);
+    QString warning, detail;
+    if (width > mediaWidth || height > mediaHeight) {
+        warning = tr("CHART DIMENSIONS ARE TOO LARGE FOR THIS PROOFER");
+        detail = translateReplacingToQString(
+            "PROOFER DIMENSIONS: %1 X %2.", {"%1", formatter.formatNumber(mediaWidth).toStdString()},
+            {"%2", formatter.formatWithUnit(mediaHeight).toStdString()}, std::string());
+    }
+    m_preview->setSizeInfo(size, warning, detail);
+}
+
+void RIPrintTargetPage::initializePage()
+{
+    QWizardPage::initializePage();
+    auto data = m_wizard->data();
+    const int n = data->iteration() + 1;
+    setBottomText(translateReplacingToQString("CLICK %1 AND CLICK %2.", {"%1", tr("PROOF TEST CHART").toStdString()},
+                                              {"%2", wizardButtonName(m_wizard, QWizard::NextButton).toStdString()},
+                                              std::string()));
+    setTitle(iterationTitle(n, tr("PROOF TEST CHART"), QString()));
+    setSubTitle(QString());
+    setPrintEnabled(true);
+
+    auto resumed = m_wizard->resumedRecord();
+    if (m_wizard->isResuming() && resumed) {
+        if (!data->refinement()) {
+            try {
+                auto tint = resumed->loadTintRefinement(0, nullptr);
+                Progress progress;
+                data->setRefinement(
+                    boost::make_shared<InksRefinement>(strategyOf(m_wizard), refineItems(*data), &progress,
+                                                       std::vector<boost::shared_ptr<TTintRefinement>>{tint}));
+            } catch (const std::exception& e) {
+                setWarning(replaced("FAILED TO RESTORE REFINEMENT OBJECT: %1", e.what()));
+                setPrintEnabled(false);
+                return;
+            }
+            // The restored refinement stands for the recorded one.
+            m_fillPageSeen = data->fillPage();
+        }
+        const int iteration = data->iteration();
+        if (iteration >= 0 && std::size_t(iteration) < resumed->IterationCgatsFileNames.size()) {
+            try {
+                const auto measurements = resumed->loadIterationCgats(iteration, nullptr);
+                m_wizard->measurePages()->setSavedMeasurements(measurements);
+                m_wizard->measurePages()->setSavedMeasurementsText(resumed->SpectroName);
+                m_wizard->measurePages()->setResumePageId(data->measureParams()->firstPageId()
+                                                          + int(measurements.size()));
+            } catch (const std::exception& e) {
+                setWarning(replaced("FAILED TO RESTORE MEASUREMENTS: %1", e.what()));
+                setPrintEnabled(false);
+                return;
+            }
+        } else {
+            m_wizard->measurePages()->setSavedMeasurements({});
+        }
+    }
+
+    if ((!data->refinement() || data->fillPage() != m_fillPageSeen) && !makeRefinement())
+        return;
+    if (!makeChart(n))
+        return;
+    data->chartChanged(m_chart->temporaryLayout() ? m_chart->temporaryLayout()->name() : std::string());
+    if (!data->chartModel()) {
+        setWarning(tr("COULD NOT CREATE CHART"));
+        return;
+    }
+    m_preview->setModel(data->chartModel());
+    describeSize();
+    storeInRecord();
+}
+
+void RIPrintTargetPage::print(Progress* progress, std::string&)
+{
+    progress->setText(localize("CHECKING HOT FOLDER...", std::string()));
+    auto proofer = m_wizard->data()->proofer();
+    const std::string folder = proofer ? proofer->proofFolder() : std::string();
+    if (folder.empty())
+        throw std::runtime_error("Could not get mounted hot folder");
+    if (!m_chart)
+        throw std::runtime_error(localize("COULD NOT CREATE CHART", std::string()));
+    const std::string fileName = m_chart->name() + " " + currentTimeStamp();
+    info("New chart file name without extension = " + fileName);
+    progress->setText(localize("GENERATING PDF FILES...", std::string()));
+    progress->setValue(20);
+    info("Saving chart as pdf...");
+    const auto preferences = m_wizard->prooferPreferences();
+    m_chart->setWriteOption(proofer->whitePrintingMode() == 0 && preferences && preferences->underprint());
+    std::string error;
+    const std::vector<std::string> files = m_chart->write(folder, fileName, &error);
+    if (files.empty())
+        throw std::runtime_error(error);
+    if (progress->isCancelled()) {
+        for (const auto& file : files)
+            removePath(file);
+        removePath(appendPath(folder, encodeIllegalFileNameCharacters(fileName)) + ".it8");
+        return;
+    }
+    if (!m_workflow)
+        throw std::runtime_error("Could not create temporary workflow");
+    progress->setText(localize("SENDING JOB TO PROOF SERVER...", std::string()));
+    progress->setValue(40);
+    info("Sending Job to Proof Server...");
+    Progress jobs(progress, progress->value(), 100, true);
+    std::string jobError;
+    const bool sent = VynWorkflow::printChartJobs(m_workflow, files, preferences, &jobError, &jobs, nullptr);
+    progress->setValue(100);
+    if (!sent)
+        throw std::runtime_error(jobError);
+}

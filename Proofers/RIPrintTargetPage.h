@@ -1,0 +1,71 @@
+// The page of each refine-inks iteration on which the test chart is made
+// from the current refinement, previewed against the proofer's media and
+// sent to the proofer through the proof server.
+#pragma once
+
+#include "WizardParts/PrintPage.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <memory>
+#include <string>
+
+class ChartCgatsPair;
+class ChartInstance;
+class ChartPreviewWidget;
+class FeedBackPrintImplementation;
+class ProoferModel;
+class RIWizard;
+class RefinementChart;
+class VynWorkflow;
+
+class RIPrintTargetPage : public PrintPage
+{
+public:
+    explicit RIPrintTargetPage(RIWizard* wizard);
+    ~RIPrintTargetPage() override;
+
+    void initializePage() override;
+    bool validatePage() override;
+    void storeInRecord() override;
+    bool autoAdvanceOnResume() override;
+    void onShown() override;
+
+    // Writes the chart into the proofer's hot folder and sends its files as
+    // proof jobs; throws std::runtime_error with the reason.
+    void print(Progress* progress, std::string& message);
+    void onBackClicked();
+    void onSettingsRequested();
+
+    std::shared_ptr<ChartInstance> chart() const { return m_chart; }
+    ChartPreviewWidget* preview() const { return m_preview; }
+
+protected:
+    void lockExtraControls() override;
+    void unlockExtraControls() override;
+    void aboutToPrint() override;
+
+private:
+    void onCurrentIdChanged(int id);
+    bool makeRefinement();
+    bool makeChart(int iteration);
+    void describeSize();
+
+    RIWizard* m_wizard;
+    ChartPreviewWidget* m_preview;
+    boost::shared_ptr<FeedBackPrintImplementation> m_implementation;
+    boost::shared_ptr<class ScopedConnection> m_backConnection;
+    std::vector<boost::shared_ptr<class ScopedConnection>> m_connections;
+    std::shared_ptr<ChartInstance> m_chart;
+    // The workflow of the print under way, made on the GUI thread before
+    // the print runs on its worker.
+    boost::shared_ptr<VynWorkflow> m_workflow;
+    bool m_quitLaterEnabled = false;
+    bool m_fillPageSeen = false;
+};
+
+// The chart CGATS (through the proofer's refinement when refine is set)
+// and the unrefined layout CGATS of a refinement chart; empty without
+// patches.
+ChartCgatsPair refinementChartPair(const boost::shared_ptr<ProoferModel>& proofer, const RefinementChart& chart,
+                                   bool refine);

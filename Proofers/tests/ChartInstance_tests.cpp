@@ -1,0 +1,194 @@
+#include "Proofers/ChartInstance.h"
+
+#include "AppServices/PathHelpers.h"
+#include "AppServices/TextLookup.h"
+#include "Controller/TemporaryLayout.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Models/PrintDeviceInfo.h"
+#include "WizardParts/InksRefinement.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr int kStrip = Measure::Meter::Strip;
+
+class ChartInstanceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_layouts.isValid());
+        ASSERT_TRUE(m_output.isValid());
+        huemeasure::setLayoutFolder(m_layouts.path().toStdString());
+    }
+    void TearDown() override { huemeasure::setLayoutFolder(std::string()); }
+
+    // Three CMYK patches as fractions of full ink.
+    static RefinementChart threePatches()
+    {
+        RefinementChart chart{boost::shared_ptr<StrategyModel>()};
+        chart.addPatch(ColorValues{{0.0, 0.0, 0.0, 0.0}, false}, 0);
+        chart.addPatch(ColorValues{{0.5, 0.2, 0.0, 0.0}, false}, 0);
+        chart.addPatch(ColorValues{{0.0, 1.0, 0.25, 0.1}, false}, 1);
+        return chart;
+    }
+    static ChartDescription description(boost::shared_ptr<PrintDeviceInfo> device = {})
+    {
+        return ChartDescription(kStrip, device, 3, std::string(), "Title", "Test: Chart?", true, true);
+    }
+
+    QTemporaryDir m_layouts;
+    QTemporaryDir m_output;
+};
+
+TEST_F(ChartInstanceTest, RefinementChartBecomesOneSharedCgatsOfItsPatchesInPercent)
+{
+    const ChartCgatsPair pair = ChartCgatsPair::fromRefinementChart(threePatches());
+    ASSERT_TRUE(pair.chartCgats);
+    EXPECT_EQ(pair.chartCgats, pair.layoutCgats);
+    ASSERT_EQ(pair.chartCgats->GetErrorCode(), 0) << pair.chartCgats->GetErrorText();
+    ASSERT_EQ(pair.chartCgats->GetNrSamples(0), 3);
+    ASSERT_EQ(pair.chartCgats->GetNrProcessColors(0), 4);
+    double values[4] = {};
+    ASSERT_EQ(pair.chartCgats->GetCoordinates(0, 2, values), 0);
+    // clang-format off
+    const double expected[4] = {0.0, 100.0, 25.0, 10.0};
+    // clang-format on
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(values[c], expected[c], 1e-9) << c;
+}
+
+TEST_F(ChartInstanceTest, ChartWithoutPatchesGivesAnEmptyPairThatIsAnInvalidCgats)
+{
+    const ChartCgatsPair pair =
+        ChartCgatsPair::fromRefinementChart(RefinementChart{boost::shared_ptr<StrategyModel>()});
+    EXPECT_FALSE(pair.chartCgats);
+    EXPECT_FALSE(pair.layoutCgats);
+    std::string error = "stale";
+    EXPECT_FALSE(description().createInstance(pair, &error));
+    EXPECT_EQ(error, localize("INVALID CGATS", ""));
+}
+
+TEST_F(ChartInstanceTest, EachFailureIsAnEmptyResultWithItsText)
+{
+    const ChartCgatsPair good = ChartCgatsPair::fromRefinementChart(threePatches());
+    auto broken = std::make_shared<TCgats>(TCgats::FromText("not a chart"));
+    ChartDescription unknownMeter = description();
+    unknownMeter.meterType = 0;
+    struct Case
+    {
+        const char* what;
+        ChartDescription description;
+        ChartCgatsPair pair;
+        bool withLayoutFolder;
+        const char* text;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"no chart CGATS",     description(), ChartCgatsPair(nullptr, good.chartCgats), true,  "INVALID CGATS"},
+        {"a broken CGATS",     description(), ChartCgatsPair(good.chartCgats, broken),   true,  "INVALID CGATS"},
+        {"an unknown meter",   unknownMeter,  good,                                      true,  "FAILED TO ADD LAYOUT INFO"},
+        {"no layouts folder",  description(), good,                                      false, "FAILED TO CREATE LAYOUT"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        huemeasure::setLayoutFolder(c.withLayoutFolder ? m_layouts.path().toStdString() : std::string());
+        std::string error;
+        EXPECT_FALSE(c.description.createInstance(c.pair, &error)) << c.what;
+        EXPECT_EQ(error, localize(c.text, "")) << c.what;
+        EXPECT_FALSE(c.description.createInstance(c.pair, nullptr)) << c.what;
+    }
+}
+
+TEST_F(ChartInstanceTest, InstanceRegistersItsMeasurementLayoutAndFitsThePage)
+{
+    std::string error = "stale";
+    auto instance = description().createInstance(ChartCgatsPair::fromRefinementChart(threePatches()), &error);
+    ASSERT_TRUE(instance) << error;
+    EXPECT_TRUE(error.empty());
+    ASSERT_TRUE(instance->temporaryLayout());
+    EXPECT_EQ(TCMS_LayoutExists(instance->temporaryLayout()->name().c_str()), 1);
+    EXPECT_EQ(TCMS_LayoutGetNrSamples(instance->temporaryLayout()->name().c_str()), 3);
+    EXPECT_EQ(instance->name(), "Test: Chart?");
+    EXPECT_FALSE(instance->writeOption());
+    double width = 0, height = 0;
+    ASSERT_TRUE(instance->getSize(width, height));
+    EXPECT_GT(width, 0.0);
+    EXPECT_GT(height, 0.0);
+    EXPECT_LE(width, 1000.0);
+    EXPECT_LE(height, 1000.0);
+
+    // A narrow device page bounds the chart.
+    auto narrow = description(makeDummyPrintDeviceInfo(100.0, 300.0, false))
+                      .createInstance(ChartCgatsPair::fromRefinementChart(threePatches()), &error);
+    ASSERT_TRUE(narrow) << error;
+    ASSERT_TRUE(narrow->getSize(width, height));
+    EXPECT_LE(width, 100.0);
+
+    // A device that reports no size is laid out on the default page.
+    auto unknown = description(makeDummyPrintDeviceInfo(0.0, 0.0, false))
+                       .createInstance(ChartCgatsPair::fromRefinementChart(threePatches()), &error);
+    ASSERT_TRUE(unknown) << error;
+    EXPECT_TRUE(unknown->getSize(width, height));
+}
+
+TEST_F(ChartInstanceTest, WritesThePrintablePageUnderTheEncodedChartName)
+{
+    auto instance = description().createInstance(ChartCgatsPair::fromRefinementChart(threePatches()), nullptr);
+    ASSERT_TRUE(instance);
+    const std::string folder = m_output.path().toStdString();
+    std::string error = "stale";
+    const auto files = instance->writeToFolder(folder, &error);
+    ASSERT_EQ(files.size(), 1u) << error;
+    EXPECT_TRUE(error.empty());
+    const std::string base = appendPath(folder, encodeIllegalFileNameCharacters("Test: Chart?"));
+    EXPECT_EQ(files[0], base + ".tif");
+    EXPECT_EQ(std::filesystem::path(files[0]).filename().string().find_first_of(":?"), std::string::npos);
+    EXPECT_TRUE(isExistingFile(files[0]));
+    EXPECT_TRUE(isExistingFile(base + ".it8"));
+
+    const auto named = instance->write(folder, "Iteration 1", &error);
+    ASSERT_EQ(named.size(), 1u) << error;
+    EXPECT_EQ(named[0], appendPath(folder, "Iteration 1.tif"));
+
+    const auto nowhere = instance->write(appendPath(folder, "missing/deeper"), "x", &error);
+    EXPECT_TRUE(nowhere.empty());
+    EXPECT_EQ(error, localize("FAILED TO WRITE CHART", ""));
+}
+
+TEST_F(ChartInstanceTest, StoredLayoutBecomesAnInstanceWithItsOwnOrTheGivenInks)
+{
+    const ChartCgatsPair pair = ChartCgatsPair::fromRefinementChart(threePatches());
+    ASSERT_EQ(TCMS_LayoutAddFromCgats("Stored", *pair.chartCgats, Measure::Meter::meterName(kStrip), {}, false), 0);
+    // The layout names its four inks as the chart generator's layouts do.
+    std::ofstream(m_layouts.filePath("Stored.layout").toStdString(), std::ios::app) << "inks = 4\n";
+    const int inks = TCMS_LayoutGetNrInks("Stored");
+    ASSERT_EQ(inks, 4);
+
+    std::string error = "stale";
+    EXPECT_FALSE(ChartDescription::fromLayout("Missing", {}, &error));
+    EXPECT_EQ(error, "Layout has no CGATS");
+    EXPECT_FALSE(ChartDescription::fromLayout("Stored", std::vector<int>(std::size_t(inks) + 1, 7), &error));
+    EXPECT_EQ(error, "Wrong number of inks in ink set");
+
+    auto own = ChartDescription::fromLayout("Stored", {}, &error);
+    ASSERT_TRUE(own) << error;
+    EXPECT_EQ(own->name(), "Stored");
+    EXPECT_TRUE(own->description().inkSetInks.empty());
+    EXPECT_FALSE(own->temporaryLayout()); // a stored layout needs no second one
+    EXPECT_EQ(own->cgats()->GetNrSamples(0), 3);
+
+    auto given = ChartDescription::fromLayout("Stored", std::vector<int>(std::size_t(inks), 7), &error);
+    ASSERT_TRUE(given) << error;
+    EXPECT_EQ(given->description().inkSetInks, std::vector<int>(std::size_t(inks), 7));
+}
+
+} // namespace
