@@ -350,3 +350,31 @@ function(zq_tests folder)
       "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _zq_test_pch [[${exe}]] ${qt})")
   endif()
 endfunction()
+
+# A module folder of the desktop program: the static library <folder> of the
+# sources its fragments listed in <FOLDER>_SOURCES (with <FOLDER>_LIBS), and
+# <folder>_tests of <FOLDER>_TEST_SOURCES; OWN_MAIN when the tests bring their
+# own main. Nothing is made while the folder has no sources.
+function(zq_desktop_module folder)
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "" ${ARGN})
+  string(TOUPPER ${folder} prefix)
+  if(NOT ${prefix}_SOURCES)
+    return()
+  endif()
+  zq_library(${folder} STATIC
+    SOURCES ${${prefix}_SOURCES}
+    PUBLIC_LIBS Controller WizardParts View Widgets Models AppServices Preferences Qt6::Widgets Boost::headers
+                ${${prefix}_LIBS})
+  set_target_properties(${folder} PROPERTIES AUTOMOC ON)
+  target_compile_definitions(${folder} PUBLIC QT_NO_KEYWORDS)
+  if(${prefix}_TEST_SOURCES)
+    if(ARG_OWN_MAIN)
+      zq_tests(${folder} OWN_MAIN SOURCES ${${prefix}_TEST_SOURCES} LIBS ${folder})
+    else()
+      zq_tests(${folder} QT SOURCES ${${prefix}_TEST_SOURCES} LIBS ${folder})
+    endif()
+    if(TARGET ${folder}_tests)
+      set_target_properties(${folder}_tests PROPERTIES AUTOMOC ON)
+    endif()
+  endif()
+endfunction()
