@@ -1,8 +1,13 @@
-// The ink-books module's initialiser: offers the compare-inks tool on every
-// main window through the shell's tool-window registry.
+// The ink-books module's initialiser: its explorer takes the library's
+// ink-books section, and the compare-inks tool is offered on every main
+// window through the shell's tool-window registry.
 #include "Controller/ActionIds.h"
+#include "Controller/LibraryController.h"
+#include "Controller/SectionExplorers.h"
 #include "Controller/ToolWindows.h"
+#include "InkBooks/InkBooksExplorerController.h"
 #include "InkBooks/InksCompareControl.h"
+#include "View/LibrarySectionLists.h"
 
 extern "C" {
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
@@ -16,6 +21,9 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__()
         return true;
     if (!__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__())
         return false;
+    registerSectionExplorer(InkBooksSection, [](LibraryController* library) {
+        return boost::shared_ptr<ExplorerController>(new InkBooksExplorerController(library));
+    });
     registerToolWindowOpener(ActionId::CompareInks, [](WindowController*) {
         if (InksCompareControl* control = InksCompareControl::instance())
             control->onNewWindow();

@@ -1,0 +1,490 @@
+#include "InkBooks/InkBooksExplorerController.h"
+#include "InkBooks/InkBooksViews.h"
+
+#include "AppServices/TextLookup.h"
+#include "Controller/ActionIds.h"
+#include "Controller/Actions.h"
+#include "Controller/Application.h"
+#include "Controller/LibraryController.h"
+#include "Controller/SectionExplorers.h"
+#include "Controller/WindowController.h"
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "InkBooks/InksCompareControl.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/InkBookModel.h"
+#include "Models/InkBooksModel.h"
+#include "Models/InkModel.h"
+#include "Models/LibrarySelectionModels.h"
+#include "Models/tests/ColourSettingsFixture.h"
+#include "Preferences/ProofServerPreferences.h"
+#include "View/ColorObjectItem.h"
+#include "View/ColorObjectKeys.h"
+#include "View/LibrarySectionLists.h"
+#include "View/MainWindow.h"
+#include "View/TranslatedTexts.h"
+#include "View/tests/ModalScript.h"
+#include "Widgets/ColumnDelegate.h"
+#include "Widgets/PopupMenu.h"
+#include "Widgets/RangeValueModel.h"
+#include "Widgets/ScaleControls.h"
+#include "Widgets/tests/EventLoop.h"
+
+#include <QAbstractButton>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QSettings>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__();
+
+namespace {
+
+// A main window over a colour-settings folder with the books "process"
+// (write-protected), "Spot" and an empty writable "Target", the module
+// registered as at start-up.
+class InkBooksExplorerTest : public ModelsTest::ColourSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ColourSettingsTest::SetUp();
+        ASSERT_EQ(TIDB_CreateInkBook(m_library, "Target", TPITDB_ListPit(m_library, nullptr), 1, 4, 4, 1), 0);
+        ASSERT_EQ(TIDB_FlushBook(m_library, "Target", nullptr, nullptr), 0);
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        savedOption = ProofServerPreferences::instance()->option();
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__());
+        QSettings().clear();
+    }
+    void TearDown() override
+    {
+        Application* app = Application::instance();
+        for (unsigned index = 0; index < 64; ++index)
+            if (WindowController* w = app->window(index))
+                w->mainWindow()->close();
+        waitUntil([app] { return app->windowCount() == 0; });
+        InksCompareControl::destroyInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProofServerPreferences::instance()->setOption(savedOption);
+        releaseColorObjectDatabaseModel();
+        ColourSettingsTest::TearDown();
+    }
+    InkBooksExplorerController* open()
+    {
+        window = Application::instance()->createWindow();
+        auto* explorer =
+            dynamic_cast<InkBooksExplorerController*>(window->libraryController()->sectionExplorer(InkBooksSection));
+        if (explorer && window->currentContext() != explorer)
+            window->activateContext(explorer);
+        return explorer;
+    }
+    static InkBookModelPtr book(const std::string& name)
+    {
+        return colorObjectDatabaseModel()->inkBooks()->findInkBook(name);
+    }
+    // The row of the shown view holding the object.
+    static QModelIndex rowOf(QAbstractItemView* view, const ColorObjectModelPtr& object)
+    {
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            const ColorObjectModelPtr shown = colorObjectFromIndexForTest(index);
+            if (shown && shown->isSameObject(*object))
+                return index;
+        }
+        return QModelIndex();
+    }
+    static ColorObjectModelPtr colorObjectFromIndexForTest(const QModelIndex& index)
+    {
+        const auto item = index.data(ColorObjectItemRole).value<ColorObjectItemPtr>();
+        return item ? item->colorObject() : ColorObjectModelPtr();
+    }
+    void select(InkBooksExplorerController* explorer, const std::vector<ColorObjectModelPtr>& objects)
+    {
+        QAbstractItemView* view = explorer->itemView();
+        view->selectionModel()->clearSelection();
+        for (const auto& object : objects) {
+            const QModelIndex index = rowOf(view, object);
+            ASSERT_TRUE(index.isValid()) << object->name();
+            view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        explorer->updateWindowActions();
+    }
+    std::set<int> enabledOf(const std::vector<int>& ids) const
+    {
+        std::set<int> enabled;
+        for (const int id : ids)
+            if (QAction* action = window->actions()->action(id); action && action->isEnabled())
+                enabled.insert(id);
+        return enabled;
+    }
+    static std::unique_ptr<ColorObjectKeyArrayMimeData> keysOf(const std::vector<ColorObjectModelPtr>& objects)
+    {
+        ColorObjectKeyArray keys;
+        for (const auto& object : objects)
+            keys.push_back(makeColorObjectKey(object));
+        return std::make_unique<ColorObjectKeyArrayMimeData>(keys);
+    }
+
+    int savedOption = 0;
+    WindowController* window = nullptr;
+};
+
+std::vector<std::string> identifiersOf(const ColorObjectListView* view)
+{
+    std::vector<std::string> identifiers;
+    for (const auto& column : view->listModel()->columns())
+        identifiers.push_back(column->identifier());
+    return identifiers;
+}
+
+} // namespace
+
+TEST_F(InkBooksExplorerTest, StartUpRegistersTheExplorerWithItsViewsActionsAndBars)
+{
+    EXPECT_TRUE(hasSectionExplorerFactory(InkBooksSection));
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(explorer->librarySection(), 0);
+    EXPECT_EQ(explorer->title(), translateToQString("INK BOOKS").toStdString());
+    EXPECT_EQ(explorer->settingsKey(), "InkBooks/ViewType");
+    // clang-format off
+    const struct { ViewType type; bool supported; } types[] = {
+        {ViewType::List, true}, {ViewType::GroupedList, true}, {ViewType::Icon, true}, {ViewType::Page, false},
+    };
+    // clang-format on
+    for (const auto& row : types)
+        EXPECT_EQ(explorer->isViewTypeSupported(row.type), row.supported) << static_cast<int>(row.type);
+
+    const QString owner = window->mainWindow()->objectName() + "/";
+    EXPECT_EQ(explorer->listView()->objectName(), owner + "INK BOOKS EXPLORER LIST VIEW");
+    EXPECT_EQ(explorer->groupedView()->objectName(), owner + "INK BOOKS EXPLORER GROUPED LIST VIEW");
+    EXPECT_EQ(explorer->iconView()->objectName(), owner + "INK BOOKS EXPLORER ICON LIST VIEW");
+    EXPECT_EQ(identifiersOf(explorer->listView()), (std::vector<std::string>{"Name", "Kind", "Keywords"}));
+    EXPECT_EQ(identifiersOf(explorer->groupedView()),
+              (std::vector<std::string>{"BookName", "InkName", "DefinedBy", "Keywords"}));
+    EXPECT_EQ(explorer->listView()->listModel()->columns()[0]->title(), translateToQString("INK BOOK NAME"));
+    EXPECT_EQ(explorer->groupedView()->listModel()->columns()[1]->title(), translateToQString("INK NAME"));
+    EXPECT_EQ(explorer->listView()->sortIndicatorMode(), 2);
+    EXPECT_EQ(explorer->groupedView()->sortIndicatorMode(), 1);
+
+    // clang-format off
+    const struct { int id; const char* text; } own[] = {
+        {ActionId::AddLabColor, "ADD LAB COLOR..."}, {ActionId::AddMeasuredInk, "ADD MEASURED INK..."},
+        {ActionId::RemeasureInk, "REMEASURE INK..."}, {ActionId::NewInkBook, "NEW INK BOOK"},
+    };
+    // clang-format on
+    for (const auto& row : own) {
+        QAction* action = window->actions()->action(row.id);
+        ASSERT_NE(action, nullptr) << row.id;
+        EXPECT_EQ(action->text(), translateToQString(row.text)) << row.id;
+    }
+    EXPECT_EQ(explorer->arrangeByNameAction()->text(), translateToQString("NAME"));
+    EXPECT_EQ(explorer->arrangeByKindAction()->text(), translateToQString("KIND"));
+    EXPECT_EQ(explorer->arrangeByPositionAction()->text(), translateToQString("INK BOOK POSITION"));
+    EXPECT_TRUE(explorer->arrangeByNameAction()->isChecked());
+    explorer->arrangeByKindAction()->setChecked(true);
+    EXPECT_FALSE(explorer->arrangeByNameAction()->isChecked());
+
+    // New book at the left, the three buttons after the spring.
+    InkBooksToolBar* bar = explorer->inkBooksToolBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    EXPECT_EQ(bar->actions().front(), window->actions()->toolBarAction(ActionId::NewInkBook));
+    ASSERT_TRUE(bar->gamutButton() && bar->compareButton() && bar->printButton());
+    EXPECT_EQ(explorer->toolBar(), bar);
+    EXPECT_EQ(explorer->titleBar(), explorer->inkBooksTitleBar());
+    EXPECT_EQ(explorer->inkBooksTitleBar()->slider()->toolTip(), translateToQString("ICON SIZE SLIDER TIP"));
+}
+
+TEST_F(InkBooksExplorerTest, ListAndIconsShareOneLoadOfTheBooksAndTheGroupedViewLoadsTheInks)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    const auto collection = colorObjectDatabaseModel()->inkBooks();
+    EXPECT_EQ(explorer->booksItemList()->parentModel(), collection);
+    EXPECT_EQ(explorer->itemView(), explorer->listView());
+    EXPECT_FALSE(explorer->inkBooksTitleBar()->slider()->isVisibleTo(explorer->inkBooksTitleBar()));
+    EXPECT_TRUE(rowOf(explorer->listView(), book("Spot")).isValid());
+    EXPECT_EQ(explorer->listView()->model()->rowCount(), collection->numChildren());
+
+    explorer->showView(ViewType::Icon);
+    EXPECT_EQ(explorer->itemView(), explorer->iconView());
+    EXPECT_EQ(explorer->iconModel()->sourceListModel(), explorer->booksItemList());
+    EXPECT_TRUE(explorer->inkBooksTitleBar()->slider()->isVisibleTo(explorer->inkBooksTitleBar()));
+    EXPECT_EQ(explorer->allInks(), nullptr);
+
+    explorer->showView(ViewType::GroupedList);
+    ASSERT_NE(explorer->allInks(), nullptr);
+    EXPECT_EQ(explorer->groupedModel()->parentModel(), explorer->allInks());
+    EXPECT_TRUE(rowOf(explorer->groupedView(), findInk("Spot", "Leaf")).isValid());
+}
+
+TEST_F(InkBooksExplorerTest, IconSizeIsStoredAndComesBack)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->restoreSettings();
+    EXPECT_DOUBLE_EQ(explorer->zoomModel()->value(), 1.0);
+    explorer->zoomModel()->setValue(3.0);
+    explorer->onViewTypeChosen(ViewType::Icon);
+    explorer->saveSettings();
+    QSettings settings;
+    EXPECT_DOUBLE_EQ(settings.value("InkBooks/IconView/ZoomValue").toDouble(), 3.0);
+    EXPECT_EQ(settings.value("InkBooks/ViewType").toInt(), 2);
+    EXPECT_EQ(settings.value("InkBooks/ViewType_v2").toInt(), 2);
+    explorer->zoomModel()->setValue(1.0);
+    explorer->restoreSettings();
+    EXPECT_DOUBLE_EQ(explorer->zoomModel()->value(), 3.0);
+    EXPECT_EQ(explorer->viewType(), ViewType::Icon);
+}
+
+TEST_F(InkBooksExplorerTest, BindsTheActionsThatFitTheViewAndTheSelection)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    const std::vector<int> ids = {ActionId::NewInkBook, ActionId::Open,   ActionId::Rename,
+                                  ActionId::Duplicate,  ActionId::Delete, ActionId::CompareInks};
+    using Ids = std::set<int>;
+    explorer->onViewTypeChosen(ViewType::List);
+    select(explorer, {});
+    EXPECT_EQ(enabledOf(ids), (Ids{ActionId::NewInkBook, ActionId::CompareInks}));
+    // A writable book may be opened, renamed, duplicated and deleted.
+    select(explorer, {book("Spot")});
+    EXPECT_EQ(enabledOf(ids), (Ids{ActionId::NewInkBook, ActionId::Open, ActionId::Rename, ActionId::Duplicate,
+                                   ActionId::Delete, ActionId::CompareInks}));
+    // A write-protected one only opened and (when copyable) duplicated.
+    const InkBookModelPtr process = book("process");
+    ASSERT_TRUE(process->isWriteProtected());
+    select(explorer, {process});
+    Ids expected = {ActionId::NewInkBook, ActionId::Open, ActionId::CompareInks};
+    if (process->isCopyable())
+        expected.insert(ActionId::Duplicate);
+    EXPECT_EQ(enabledOf(ids), expected);
+    // Two books: nothing for one row only; DELETE as one of them is writable.
+    select(explorer, {process, book("Spot")});
+    EXPECT_EQ(enabledOf(ids), (Ids{ActionId::NewInkBook, ActionId::Delete, ActionId::CompareInks}));
+
+    explorer->onViewTypeChosen(ViewType::GroupedList);
+    select(explorer, {findInk("Spot", "Leaf")});
+    const Ids grouped = enabledOf(ids);
+    EXPECT_FALSE(grouped.count(ActionId::NewInkBook));
+    EXPECT_FALSE(grouped.count(ActionId::Open));
+    EXPECT_TRUE(grouped.count(ActionId::Rename));
+    EXPECT_TRUE(explorer->arrangeByPositionAction()->isEnabled());
+}
+
+TEST_F(InkBooksExplorerTest, ContextMenuFollowsTheViewAndTheSelection)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    const auto entries = [&](ViewType type, const std::vector<ColorObjectModelPtr>& objects) {
+        explorer->onViewTypeChosen(type);
+        select(explorer, objects);
+        PopupMenu menu;
+        explorer->fillContextMenu(&menu, window->actions(), explorer->itemView()->selectionModel());
+        std::vector<QString> texts;
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator())
+                continue;
+            texts.push_back(action->text());
+            if (QMenu* sub = action->menu())
+                for (QAction* inner : sub->actions())
+                    texts.push_back("> " + inner->text());
+        }
+        return texts;
+    };
+    const auto t = [](const char* key) { return translateToQString(key); };
+    const auto text = [&](int id) { return window->actions()->action(id)->text(); };
+
+    const std::vector<QString> iconEmpty = entries(ViewType::Icon, {});
+    EXPECT_EQ(iconEmpty, (std::vector<QString>{text(ActionId::GamutCheck), text(ActionId::Import), t("ARRANGE BY"),
+                                               "> " + t("NAME"), "> " + t("KIND")}));
+    const std::vector<QString> listOne = entries(ViewType::List, {book("Spot")});
+    ASSERT_GE(listOne.size(), 8u);
+    EXPECT_EQ(std::vector<QString>(listOne.begin(), listOne.begin() + 8),
+              (std::vector<QString>{text(ActionId::OpenBold), text(ActionId::PrintInkBook), text(ActionId::GamutCheck),
+                                    text(ActionId::Delete), text(ActionId::Rename), text(ActionId::Duplicate),
+                                    text(ActionId::Export), text(ActionId::Import)}));
+    const std::vector<QString> grouped = entries(ViewType::GroupedList, {findInk("Spot", "Leaf")});
+    ASSERT_GE(grouped.size(), 9u);
+    EXPECT_EQ(std::vector<QString>(grouped.begin(), grouped.begin() + 9),
+              (std::vector<QString>{text(ActionId::GamutCheck), text(ActionId::Copy), text(ActionId::Delete),
+                                    text(ActionId::Rename), text(ActionId::Duplicate), text(ActionId::Export),
+                                    text(ActionId::Import), t("ARRANGE BY"), "> " + t("INK BOOK POSITION")}));
+}
+
+TEST_F(InkBooksExplorerTest, NewInkBooksGetUniqueNamesAndTheFirstRenameSkipsTheLinkCheck)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->onViewTypeChosen(ViewType::List);
+    const std::string base = localizeKey("UNTITLED INK BOOK");
+    explorer->createInkBook();
+    const std::string first = explorer->newInkBookName();
+    EXPECT_EQ(first, base);
+    explorer->listView()->closePersistentEditor(explorer->listView()->currentIndex());
+    explorer->createInkBook();
+    const std::string second = explorer->newInkBookName();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second.rfind(base, 0), 0u) << second;
+    ASSERT_TRUE(book(first) && book(second));
+    EXPECT_TRUE(TIDB_BookExists(m_library, second.c_str()));
+
+    // The book just made: renamed at once, and no longer new afterwards.
+    const QModelIndex index = rowOf(explorer->listView(), book(second));
+    ASSERT_TRUE(index.isValid());
+    EXPECT_TRUE(explorer->commitInkBookNameEdit(index, QString("Named Book")));
+    EXPECT_TRUE(explorer->newInkBookName().empty());
+    EXPECT_TRUE(TIDB_BookExists(m_library, "Named Book"));
+    EXPECT_FALSE(TIDB_BookExists(m_library, second.c_str()));
+}
+
+TEST_F(InkBooksExplorerTest, ANewBookThatTheLibraryRefusesIsReportedAndNothingIsAdded)
+{
+    // The library cannot create a book under the name that exists already.
+    ASSERT_EQ(createInkBookTask("Target", nullptr), "");
+    EXPECT_EQ(createInkBookTask("Fresh Book", nullptr), "Fresh Book");
+    EXPECT_TRUE(TIDB_BookExists(m_library, "Fresh Book"));
+}
+
+TEST_F(InkBooksExplorerTest, DuplicatingABookGivesAUniqueCopyOpenForRenaming)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->onViewTypeChosen(ViewType::List);
+    select(explorer, {book("Spot")});
+    explorer->duplicateSelectedObject();
+    const std::string copy = explorer->newInkBookName();
+    ASSERT_FALSE(copy.empty());
+    EXPECT_NE(copy, "Spot");
+    const InkBookModelPtr duplicate = book(copy);
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(duplicate->numOccupiedPositions(), book("Spot")->numOccupiedPositions());
+}
+
+TEST_F(InkBooksExplorerTest, ModelsOfferDropsOnlyOnWritableBooksAndNeverRenameTheDesignerBook)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    // clang-format off
+    const struct { const char* book; bool drop; bool editableIcon; } cases[] = {
+        {"process", false, false},
+        {"Spot",    true,  true},
+        {"Target",  true,  true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const InkBookModelPtr b = book(c.book);
+        ASSERT_TRUE(b) << c.book;
+        ColorObjectItemListModel& items = *explorer->booksItemList();
+        int row = -1;
+        for (int i = 0; i < items.size() && row < 0; ++i)
+            if (items.itemAt(i)->colorObject()->isSameObject(*b))
+                row = i;
+        ASSERT_GE(row, 0) << c.book;
+        const Qt::ItemFlags list = explorer->listModel()->flags(explorer->listModel()->index(row, 0));
+        const Qt::ItemFlags icon = explorer->iconModel()->flags(explorer->iconModel()->index(row, 0));
+        EXPECT_EQ(bool(list & Qt::ItemIsDropEnabled), c.drop) << c.book;
+        EXPECT_EQ(bool(icon & Qt::ItemIsDropEnabled), c.drop) << c.book;
+        EXPECT_EQ(bool(icon & Qt::ItemIsEditable), c.editableIcon) << c.book;
+    }
+    EXPECT_FALSE(isDesignerInkBook(book("Spot")));
+}
+
+TEST_F(InkBooksExplorerTest, DroppedInksAreCopiedIntoTheBookOfTheTargetRow)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    const InkBookModelPtr target = book("Target");
+    ASSERT_TRUE(target);
+    const QModelIndex targetRow = rowOf(explorer->listView(), target);
+    ASSERT_TRUE(targetRow.isValid());
+    std::vector<std::vector<std::string>> announced;
+    boost::signals2::scoped_connection listening =
+        explorer->listModel()->inksCopied.connect([&](const std::vector<InkModelPtr>& inks) {
+            std::vector<std::string> names;
+            for (const auto& ink : inks)
+                names.push_back(ink->name());
+            announced.push_back(names);
+        });
+    const auto data = keysOf({findInk("Spot", "Leaf"), book("process"), findInk("Spot", "Sky Blue")});
+    QAbstractItemModel* shown = explorer->listView()->QTableView::model();
+    // An invalid parent (a drop between rows) copies nothing.
+    EXPECT_FALSE(shown->dropMimeData(data.get(), Qt::CopyAction, -1, -1, QModelIndex()));
+    EXPECT_TRUE(announced.empty());
+    // Only the inks, in drag order, land in the target.
+    EXPECT_TRUE(shown->dropMimeData(data.get(), Qt::CopyAction, -1, -1, targetRow));
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0], (std::vector<std::string>{"Leaf", "Sky Blue"}));
+    EXPECT_EQ(target->numOccupiedPositions(), 2);
+    // Nothing copyable: refused without a signal.
+    const auto booksOnly = keysOf({book("Spot")});
+    EXPECT_FALSE(shown->dropMimeData(booksOnly.get(), Qt::CopyAction, -1, -1, targetRow));
+    EXPECT_EQ(announced.size(), 1u);
+}
+
+TEST_F(InkBooksExplorerTest, DeclinedDropQuestionCopiesNothing)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    window->mainWindow()->show();
+    InkBooksListView* view = explorer->listView();
+    const QModelIndex row = rowOf(view, book("Target"));
+    ASSERT_TRUE(row.isValid());
+    const QPoint at = view->visualRect(row).center();
+    const auto data = keysOf({findInk("Spot", "Leaf")});
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    // Over a write-protected book the drag may not rest.
+    const QModelIndex protectedRow = rowOf(view, book("process"));
+    QDragMoveEvent refused(view->visualRect(protectedRow).center(), Qt::CopyAction, data.get(), Qt::LeftButton,
+                           Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    QString asked;
+    ModalScript script({{isModal<QMessageBox>(), [&asked](QWidget* w) {
+                             auto* box = static_cast<QMessageBox*>(w);
+                             asked = box->text();
+                             box->button(QMessageBox::No)->click();
+                         }}});
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drop);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(asked, translateToQString("ARE YOU SURE YOU WANT TO COPY THESE INKS INTO '%1'?")
+                         .arg(QString::fromStdString(book("Target")->name())));
+    EXPECT_EQ(book("Target")->numOccupiedPositions(), 0);
+}
+
+TEST_F(InkBooksExplorerTest, GroupsInksUnderTheirBookAndFindsItsPicture)
+{
+    InkBookItemGrouper grouper;
+    const InkModelPtr leaf = findInk("Spot", "Leaf");
+    ColorObjectItem inkItem(leaf);
+    const GroupId group = grouper.groupIdFor(&inkItem);
+    EXPECT_EQ(group.key, leaf->bookDisplayName());
+    ColorObjectItem bookItem(book("Spot"));
+    EXPECT_EQ(grouper.groupIdFor(&bookItem).key, "");
+    EXPECT_FALSE(grouper.groupPixmap(group.key).isNull());
+}
