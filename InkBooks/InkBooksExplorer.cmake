@@ -4,3 +4,5 @@
 list(APPEND INKBOOKS_SOURCES Private/Source/InkBooksViews.cpp Private/Source/InkBooksExplorerController.cpp)
 list(APPEND INKBOOKS_TEST_SOURCES ${CMAKE_SOURCE_DIR}/Controller/tests/ControllerTestMain.cpp
   tests/InkBooksExplorer_tests.cpp)
+# The explorer of one ink book, the child of the explorer of all books.
+list(APPEND INKBOOKS_SOURCES Private/Source/InkBookExplorerController.cpp)

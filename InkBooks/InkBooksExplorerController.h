@@ -22,6 +22,7 @@
 class AllInksModel;
 class ColorObjectItemListModel;
 class ColumnWidthRememberer;
+class InkBookExplorerController;
 class InkBookModel;
 class InkBooksExplorerController;
 class InkBooksIconListModel;
@@ -89,9 +90,12 @@ public:
     ~InkBooksExplorerController() override;
 
     boost::shared_ptr<RangeValueModel> zoomModel() const { return m_zoomModel; }
+    // The explorer of one ink book, this explorer's only child.
+    boost::shared_ptr<InkBookExplorerController> inkBookExplorer() const { return m_child; }
 
     void createActions(Actions* actions) override;
     void initialize() override;
+    void childControllers(std::vector<boost::shared_ptr<Controller>>& children) override;
     void connectActions(Actions* actions, ActionBroker* broker) override;
     std::string title() const override;
     QPixmap smallIcon() const override;
@@ -157,6 +161,7 @@ private:
     void editFirstSelectedRow(int column);
     QWidget* parentForDialogs() const;
 
+    boost::shared_ptr<InkBookExplorerController> m_child;
     boost::shared_ptr<RangeValueModel> m_zoomModel;
     InkBooksTitleBar* m_titleBar = nullptr;
     InkBooksToolBar* m_toolBar = nullptr;

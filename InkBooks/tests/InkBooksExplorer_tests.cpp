@@ -1,3 +1,4 @@
+#include "InkBooks/InkBookExplorerController.h"
 #include "InkBooks/InkBooksExplorerController.h"
 #include "InkBooks/InkBooksViews.h"
 
@@ -10,16 +11,21 @@
 #include "Controller/WindowController.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkModel.h"
+#include "InkBooks/InkBookBars.h"
+#include "InkBooks/InkBookPagesView.h"
 #include "InkBooks/InksCompareControl.h"
+#include "InkBooks/InksOfBookViews.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkBooksModel.h"
 #include "Models/InkModel.h"
 #include "Models/LibrarySelectionModels.h"
+#include "Models/PlaceholderModels.h"
 #include "Models/tests/ColourSettingsFixture.h"
 #include "Preferences/ProofServerPreferences.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectKeys.h"
+#include "View/ColorObjectSearchModel.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
 #include "View/TranslatedTexts.h"
@@ -487,4 +493,152 @@ TEST_F(InkBooksExplorerTest, GroupsInksUnderTheirBookAndFindsItsPicture)
     ColorObjectItem bookItem(book("Spot"));
     EXPECT_EQ(grouper.groupIdFor(&bookItem).key, "");
     EXPECT_FALSE(grouper.groupPixmap(group.key).isNull());
+}
+
+TEST_F(InkBooksExplorerTest, OpeningABookShowsItsInksInTheChildExplorer)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(explorer->title(), "");
+    EXPECT_EQ(explorer->settingsKey(), "InkBook/ViewType");
+    // clang-format off
+    const struct { ViewType type; bool supported; } types[] = {
+        {ViewType::List, true}, {ViewType::GroupedList, false}, {ViewType::Icon, true}, {ViewType::Page, true},
+    };
+    // clang-format on
+    for (const auto& row : types)
+        EXPECT_EQ(explorer->isViewTypeSupported(row.type), row.supported) << static_cast<int>(row.type);
+
+    books->onViewTypeChosen(ViewType::List);
+    select(books, {book("Spot")});
+    books->openSelectedInkBook();
+    EXPECT_EQ(window->currentContext(), explorer);
+    EXPECT_EQ(explorer->title(), book("Spot")->name());
+    EXPECT_EQ(explorer->inkBook(), book("Spot"));
+    EXPECT_EQ(explorer->currentPageModel()->currentPage(), 0);
+    const QString owner = window->mainWindow()->objectName() + "/";
+    EXPECT_EQ(explorer->listView()->objectName(), owner + "INK BOOK EXPLORER LIST VIEW");
+    EXPECT_EQ(explorer->pagesView()->objectName(), owner + "INK BOOK EXPLORER PAGES ICON LIST VIEW");
+    EXPECT_EQ(identifiersOf(explorer->listView()), (std::vector<std::string>{"Name", "DefinedBy", "Keywords"}));
+    EXPECT_EQ(explorer->itemList()->size(), 5);
+    EXPECT_TRUE(explorer->stateIcon().isNull());
+
+    // The grouped view never; a double click opens nothing further.
+    explorer->colorObjectDoubleClicked(findInk("Spot", "Leaf"));
+    EXPECT_EQ(window->currentContext(), explorer);
+}
+
+TEST_F(InkBooksExplorerTest, TheBookExplorerRestoresThePageViewAndClampsTheIconSize)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    // clang-format off
+    const struct { QVariant bookViewType; QVariant zoom; bool page; double expectedZoom; } cases[] = {
+        {1, 10.0, true, 4.0},
+        {5, 0.1, false, 0.5},
+        {QVariant(), QVariant(), false, 1.0},
+        {0, 2.5, false, 2.5},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        QSettings settings;
+        settings.clear();
+        if (c.bookViewType.isValid())
+            settings.setValue("InkBook/InkBookViewType", c.bookViewType);
+        if (c.zoom.isValid())
+            settings.setValue("InkBook/IconView/ZoomValue", c.zoom);
+        settings.sync();
+        explorer->restoreSettings();
+        EXPECT_EQ(explorer->viewType() == ViewType::Page, c.page) << c.bookViewType.toInt();
+        EXPECT_DOUBLE_EQ(explorer->zoomModel()->value(), c.expectedZoom) << c.zoom.toDouble();
+    }
+    explorer->setViewType(ViewType::Page);
+    explorer->saveSettings();
+    EXPECT_EQ(QSettings().value("InkBook/InkBookViewType").toInt(), 1);
+    explorer->setViewType(ViewType::Icon);
+    explorer->saveSettings();
+    EXPECT_EQ(QSettings().value("InkBook/InkBookViewType").toInt(), 0);
+}
+
+TEST_F(InkBooksExplorerTest, TheBookExplorerOffersChangesOnlyForWritableBooks)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    const auto openBook = [&](const char* name) {
+        books->openInkBook(book(name), true);
+        explorer->onViewTypeChosen(ViewType::List);
+        explorer->listView()->setFocus();
+    };
+    const std::vector<int> ids = {ActionId::AddLabColor, ActionId::Delete, ActionId::Duplicate, ActionId::Rename,
+                                  ActionId::CompareInks};
+    openBook("Spot");
+    const InkModelPtr leaf = findInk("Spot", "Leaf");
+    explorer->listView()->selectColorObjects({leaf}, 1, QAbstractItemView::EnsureVisible);
+    explorer->updateWindowActions();
+    EXPECT_EQ(explorer->selectedInks().size(), 1u);
+    int inks = 0, empty = 0;
+    explorer->selectionCounts(inks, empty);
+    EXPECT_EQ(inks, 1);
+    EXPECT_TRUE(enabledOf(ids).count(ActionId::AddLabColor));
+    EXPECT_TRUE(enabledOf(ids).count(ActionId::CompareInks));
+    if (explorer->listView()->hasFocus())
+        EXPECT_EQ(enabledOf(ids), (std::set<int>(ids.begin(), ids.end())));
+
+    openBook("process");
+    ASSERT_TRUE(book("process")->isWriteProtected());
+    EXPECT_FALSE(explorer->stateIcon().isNull());
+    const InkModelPtr cyan = book("process")->inks().front();
+    explorer->listView()->selectColorObjects({cyan}, 1, QAbstractItemView::EnsureVisible);
+    explorer->updateWindowActions();
+    EXPECT_EQ(enabledOf(ids), (std::set<int>{ActionId::CompareInks}));
+}
+
+TEST_F(InkBooksExplorerTest, DuplicatedInkIsSelectedAndItsFirstRenameSkipsTheLinkCheck)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    books->openInkBook(book("Spot"), true);
+    explorer->onViewTypeChosen(ViewType::List);
+    const InkModelPtr leaf = findInk("Spot", "Leaf");
+    explorer->listView()->selectColorObjects({leaf}, 1, QAbstractItemView::EnsureVisible);
+    explorer->duplicateSelectedInk();
+    const std::string copyName = explorer->lastAddedInkName();
+    EXPECT_EQ(copyName, "Leaf (2)");
+    const InkModelPtr copy = book("Spot")->syncInk(copyName);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(explorer->selectedInks().size(), 1u);
+    EXPECT_TRUE(explorer->selectedInks().front()->isSameObject(*copy));
+    explorer->listView()->closePersistentEditor(explorer->listView()->currentIndex());
+    const QModelIndex row = rowOf(explorer->listView(), copy);
+    ASSERT_TRUE(row.isValid());
+    EXPECT_TRUE(explorer->commitInkNameEdit(row, QString("Leaf Copy")));
+    EXPECT_TRUE(explorer->lastAddedInkName().empty());
+    EXPECT_TRUE(book("Spot")->inkByName("Leaf Copy"));
+}
+
+TEST_F(InkBooksExplorerTest, ASearchInThePageViewShowsTheMatchesAsIcons)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    books->openInkBook(book("Spot"), true);
+    explorer->onViewTypeChosen(ViewType::Page);
+    EXPECT_EQ(explorer->itemView(), explorer->pagesView());
+    explorer->searchModel()->setText("Leaf");
+    EXPECT_EQ(explorer->itemView(), explorer->iconView());
+    EXPECT_EQ(explorer->viewType(), ViewType::Page);
+    explorer->searchModel()->setText(QString());
+    EXPECT_EQ(explorer->itemView(), explorer->pagesView());
+}
+
+TEST_F(InkBooksExplorerTest, IntegrityCheckStaysSilentWithoutDamage)
+{
+    EXPECT_FALSE(checkInkBookIntegrity(nullptr, InkBookModelPtr()));
+    EXPECT_FALSE(checkInkBookIntegrity(nullptr, book("Spot")));
+    EXPECT_FALSE(book("Spot")->isWriteProtected());
 }

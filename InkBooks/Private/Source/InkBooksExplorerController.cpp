@@ -10,6 +10,7 @@
 #include "Controller/WindowController.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "InkBooks/InkBookActions.h"
+#include "InkBooks/InkBookExplorerController.h"
 #include "InkBooks/InkBooksViews.h"
 #include "InkBooks/InkCopy.h"
 #include "InkBooks/InksCompareControl.h"
@@ -225,7 +226,8 @@ QPixmap InkBookItemGrouper::pixmapForGroup(const std::string& key)
 // ---------------------------------------------------------------------------
 
 InkBooksExplorerController::InkBooksExplorerController(Controller* parent)
-    : ExplorerController(parent, kViewTypeKey), m_zoomModel(boost::make_shared<RangeValueModel>(0.25, 4.0, 1.0)),
+    : ExplorerController(parent, kViewTypeKey), m_child(boost::make_shared<InkBookExplorerController>(this)),
+      m_zoomModel(boost::make_shared<RangeValueModel>(0.25, 4.0, 1.0)),
       m_booksItemList(boost::make_shared<ColorObjectItemListModel>())
 {}
 
@@ -516,11 +518,21 @@ void InkBooksExplorerController::colorObjectDoubleClicked(boost::shared_ptr<Colo
     openInkBook(inkBookOfRow(object), true);
 }
 
-void InkBooksExplorerController::openInkBook(const boost::shared_ptr<InkBookModel>&, bool alreadyActive)
+void InkBooksExplorerController::childControllers(std::vector<boost::shared_ptr<Controller>>& children)
+{
+    ExplorerController::childControllers(children);
+    children.push_back(m_child);
+}
+
+void InkBooksExplorerController::openInkBook(const boost::shared_ptr<InkBookModel>& book, bool alreadyActive)
 {
     WindowController* window = windowController();
     if (!alreadyActive && window)
         window->activateContext(this);
+    if (!book || !window)
+        return;
+    m_child->setInkBook(book);
+    window->activateContext(m_child.get());
 }
 
 void InkBooksExplorerController::fillContextMenu(PopupMenu* menu, Actions* actions, QItemSelectionModel* selection)
