@@ -81,6 +81,8 @@ public:
 
     // Commands.
     void addLabColor();
+    void addMeasuredInk();
+    void remeasureInk();
     void openNewCompareSession(bool addSelection);
     void openCompareSession(int sessionId, bool addSelection);
     void compareDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);

@@ -28,6 +28,7 @@
 #include "View/ColorObjectSearchModel.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
+#include "View/MeasureSampleDialog.h"
 #include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"
 #include "Widgets/ColumnDelegate.h"
@@ -641,4 +642,39 @@ TEST_F(InkBooksExplorerTest, IntegrityCheckStaysSilentWithoutDamage)
     EXPECT_FALSE(checkInkBookIntegrity(nullptr, InkBookModelPtr()));
     EXPECT_FALSE(checkInkBookIntegrity(nullptr, book("Spot")));
     EXPECT_FALSE(book("Spot")->isWriteProtected());
+}
+
+TEST_F(InkBooksExplorerTest, RemeasuringIsOfferedForMeasuredInksAndAnUnreadyInstrumentAddsNothing)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    books->openInkBook(book("Spot"), true);
+    explorer->onViewTypeChosen(ViewType::List);
+    // clang-format off
+    const struct { const char* ink; bool remeasure; } cases[] = {
+        {"Sky Blue", true},
+        {"Leaf",     false},
+        {"Deep Red", false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const InkModelPtr ink = findInk("Spot", c.ink);
+        ASSERT_TRUE(ink) << c.ink;
+        explorer->listView()->selectColorObjects({ink}, 1, QAbstractItemView::EnsureVisible);
+        explorer->updateWindowActions();
+        EXPECT_EQ(window->actions()->action(ActionId::RemeasureInk)->isEnabled(), c.remeasure) << c.ink;
+        EXPECT_TRUE(window->actions()->action(ActionId::AddMeasuredInk)->isEnabled());
+    }
+    int asked = 0;
+    MeasureSampleDialog::setSpectroReadyCheck([&asked](QWidget*, int, bool) {
+        ++asked;
+        return false;
+    });
+    const int before = book("Spot")->numOccupiedPositions();
+    explorer->addMeasuredInk();
+    MeasureSampleDialog::setSpectroReadyCheck(MeasureSampleDialog::SpectroReadyCheck());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(book("Spot")->numOccupiedPositions(), before);
+    EXPECT_TRUE(explorer->lastAddedInkName().empty());
 }

@@ -7,6 +7,8 @@
 #include "Controller/Actions.h"
 #include "Controller/ContextArea.h"
 #include "Controller/WindowController.h"
+#include "Imported/HueKernelShared/LabSpace.h"
+#include "Imported/HueKernelShared/Measurement.h"
 #include "InkBooks/CreateLabInkDialog.h"
 #include "InkBooks/InkBookActions.h"
 #include "InkBooks/InkBookBars.h"
@@ -16,6 +18,7 @@
 #include "InkBooks/InksOfBookViews.h"
 #include "Models/ContextContents.h"
 #include "Models/InkBookModel.h"
+#include "Models/InkLookups.h"
 #include "Models/InkModel.h"
 #include "Models/LibrarySelectionModels.h"
 #include "Models/PlaceholderModels.h"
@@ -29,6 +32,7 @@
 #include "View/ColumnWidthRememberer.h"
 #include "View/CompareActionButton.h"
 #include "View/InkColumnDelegates.h"
+#include "View/MeasureSampleDialog.h"
 #include "View/MainWindow.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
@@ -47,6 +51,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <functional>
+#include <memory>
 #include <ostream>
 
 const char* const InkBookExplorerController::kViewTypeKey = "InkBook/ViewType";
@@ -97,6 +103,31 @@ bool lessByDisplayName(const QModelIndex& left, const QModelIndex& right)
     if (!a || !b)
         return !a && b;
     return QString::fromStdString(a->name()) < QString::fromStdString(b->name());
+}
+
+// One measurement as the book stores it: the spectrum when the reading has
+// one, else its Lab values under D50.
+std::unique_ptr<TOneMeasurement> storedMeasurement(const Measure::Measurement& measurement)
+{
+    if (measurement.isEmpty() || !measurement.measurement())
+        return nullptr;
+    if (!measurement.spectrum().empty())
+        return std::make_unique<TOneMeasurement>(TOneMeasurement::FromSpectrum(measurement.spectrum()));
+    static const double d50[3] = {0.9642, 1.0, 0.8249};
+    double xyz[3];
+    TLabSpace(d50).LabToXYZ(measurement.measurement(), xyz);
+    return std::make_unique<TOneMeasurement>(TOneMeasurement::FromXYZ(xyz));
+}
+
+// Runs the measuring dialog; null when nothing usable was measured.
+std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKey)
+{
+    MeasureSampleDialog dialog(parent, Qt::Sheet, -1);
+    dialog.setWindowTitle(translateToQString(titleKey));
+    dialog.setReferenceValues(50, 20, -15);
+    if (!dialog.measure())
+        return nullptr;
+    return storedMeasurement(Measure::Measurement(dialog.measurement()));
 }
 
 } // namespace
@@ -454,8 +485,12 @@ void InkBookExplorerController::connectActions(Actions* actions, ActionBroker* b
     const InkBookModelPtr book = inkBook();
     const bool writable = book && !book->isWriteProtected();
     const std::vector<InkModelPtr> inks = selectedInks();
-    if (writable)
+    if (writable) {
         broker->connectTriggered(actions->action(ActionId::AddLabColor), Handler([this] { addLabColor(); }));
+        broker->connectTriggered(actions->action(ActionId::AddMeasuredInk), Handler([this] { addMeasuredInk(); }));
+        if (!inks.empty() && inks.front()->definitionType() == 2)
+            broker->connectTriggered(actions->action(ActionId::RemeasureInk), Handler([this] { remeasureInk(); }));
+    }
     broker->connectTriggered(actions->action(ActionId::CompareInks), Handler([this] { openNewCompareSession(true); }));
     QAbstractItemView* view = itemView();
     if (!view || !view->hasFocus())
@@ -602,6 +637,49 @@ void InkBookExplorerController::addLabColor()
     CreateLabInkDialog dialog(currentContextWidget());
     if (dialog.exec() == QDialog::Accepted)
         addNewInk(dialog.labInk(), translateToQString("UNTITLED INK").toStdString(), true);
+    integrityTail();
+}
+
+void InkBookExplorerController::addMeasuredInk()
+{
+    if (const std::unique_ptr<TOneMeasurement> measurement =
+            measureInk(currentContextWidget(), "MEASURE INK FOR INKBOOK"))
+        addNewInk(inkModelFromMeasurement(*measurement, std::string()),
+                  translateToQString("UNTITLED INK").toStdString(), false);
+    integrityTail();
+}
+
+void InkBookExplorerController::remeasureInk()
+{
+    const std::vector<InkModelPtr> inks = selectedInks();
+    const InkBookModelPtr book = inkBook();
+    if (inks.size() != 1 || !book) {
+        integrityTail();
+        return;
+    }
+    const InkModelPtr ink = inks.front();
+    if (QMessageBox::question(
+            itemView(), translateToQString("CHROMAPLAN"),
+            translateToQString("THE PREVIOUS MEASUREMENT WILL BE LOST, DO YOU WANT TO CONTINUE REMEASURING?"),
+            QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes) {
+        integrityTail();
+        return;
+    }
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
+    progress.setTitle(localizeKey("REMEASURE INK FOR INKBOOK"));
+    progress.setText(localizeKey("CHECKING FOR LINKS TO THIS INK"));
+    const std::function<bool()> linkCheck = [ink] { return ink->isReferenced(); };
+    const bool linked = runWithProgressDialog(itemView(), &progress, linkCheck, false, false, nullptr, 1000);
+    if (linked) {
+        QMessageBox::warning(itemView(), translateToQString("CHROMAPLAN"),
+                             translateToQString("THERE WERE LINKS TO THIS INK AND IT CANNOT BE REMEASURED."),
+                             QMessageBox::Ok);
+        return;
+    }
+    if (const std::unique_ptr<TOneMeasurement> measurement =
+            measureInk(currentContextWidget(), "REMEASURE INK FOR INKBOOK"))
+        book->redefineSingleMeasurementInk(ink, *measurement, nullptr);
     integrityTail();
 }
 
