@@ -25,6 +25,15 @@ boost::shared_ptr<InkBookModel> inkBookOfRow(const boost::shared_ptr<ColorObject
 // The special book whose name never changes in place.
 bool isDesignerInkBook(const boost::shared_ptr<ColorObjectModel>& object);
 
+// What the explorers of this module share: the selected rows (column 0) of
+// a view, empty without one; the orders by display name and by kind text
+// (case-sensitive; rows without an object first); and a new compare window
+// showing the inks.
+QModelIndexList selectedRowsOf(const QAbstractItemView* view);
+bool colorObjectLessByName(const QModelIndex& left, const QModelIndex& right);
+bool colorObjectLessByKind(const QModelIndex& left, const QModelIndex& right);
+void compareInksInNewSession(const std::vector<boost::shared_ptr<InkModel>>& inks);
+
 class InkBooksListModel : public ColorObjectListQtModel
 {
 public:

@@ -1,6 +1,7 @@
 #include "InkBooks/InkBookExplorerController.h"
 #include "InkBooks/InkBooksExplorerController.h"
 #include "InkBooks/InkBooksViews.h"
+#include "InkBooks/tests/ExplorerWindowTest.h"
 
 #include "AppServices/TextLookup.h"
 #include "Controller/ActionIds.h"
@@ -54,39 +55,23 @@
 #include <string>
 #include <vector>
 
-extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__();
-
 namespace {
 
 // A main window over a colour-settings folder with the books "process"
 // (write-protected), "Spot" and an empty writable "Target", the module
 // registered as at start-up.
-class InkBooksExplorerTest : public ModelsTest::ColourSettingsTest
+class InkBooksExplorerTest : public ExplorerWindowTest
 {
 protected:
-    void SetUp() override
+    void prepareLibrary() override
     {
-        ColourSettingsTest::SetUp();
         ASSERT_EQ(TIDB_CreateInkBook(m_library, "Target", TPITDB_ListPit(m_library, nullptr), 1, 4, 4, 1), 0);
         ASSERT_EQ(TIDB_FlushBook(m_library, "Target", nullptr, nullptr), 0);
-        ASSERT_TRUE(createColorObjectDatabaseModel(true));
-        savedOption = ProofServerPreferences::instance()->option();
-        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
-        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__());
-        QSettings().clear();
     }
-    void TearDown() override
+    void cleanUp() override
     {
-        Application* app = Application::instance();
-        for (unsigned index = 0; index < 64; ++index)
-            if (WindowController* w = app->window(index))
-                w->mainWindow()->close();
-        waitUntil([app] { return app->windowCount() == 0; });
         InksCompareControl::destroyInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ProofServerPreferences::instance()->setOption(savedOption);
-        releaseColorObjectDatabaseModel();
-        ColourSettingsTest::TearDown();
     }
     InkBooksExplorerController* open()
     {
@@ -144,9 +129,6 @@ protected:
             keys.push_back(makeColorObjectKey(object));
         return std::make_unique<ColorObjectKeyArrayMimeData>(keys);
     }
-
-    int savedOption = 0;
-    WindowController* window = nullptr;
 };
 
 std::vector<std::string> identifiersOf(const ColorObjectListView* view)

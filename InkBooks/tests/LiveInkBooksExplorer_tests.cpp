@@ -1,4 +1,5 @@
 #include "InkBooks/LiveInkBooksExplorerController.h"
+#include "InkBooks/tests/ExplorerWindowTest.h"
 
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
@@ -41,19 +42,15 @@
 #include <string>
 #include <vector>
 
-extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__();
-
 namespace {
 
 // A main window with the service folder of three libraries: Alpha (not
 // downloaded), Beta (not downloaded) and Gamma (unavailable).
-class LiveInkBooksExplorerTest : public ModelsTest::ColourSettingsTest
+class LiveInkBooksExplorerTest : public ExplorerWindowTest
 {
 protected:
-    void SetUp() override
+    void prepareLibrary() override
     {
-        ColourSettingsTest::SetUp();
-        ASSERT_TRUE(createColorObjectDatabaseModel(true));
         service = m_dir / "service";
         std::filesystem::create_directories(service);
         write("Alpha", "id=A1\nreleased=2024-03-05 10:20:30\nchanged=2024-06-01 08:00:00\nvalueA=7\nvalueB=9\n"
@@ -61,24 +58,12 @@ protected:
         write("Beta", "id=B2\npages=1\nrows=1\ncolumns=1\n");
         write("Gamma", "id=G3\navailable=0\npages=1\nrows=1\ncolumns=1\n");
         ::setenv("PANTONELIVE_SERVICE", service.c_str(), 1);
-        savedOption = ProofServerPreferences::instance()->option();
-        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
-        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__());
-        QSettings().clear();
     }
-    void TearDown() override
+    void cleanUp() override
     {
-        Application* app = Application::instance();
-        for (unsigned index = 0; index < 64; ++index)
-            if (WindowController* w = app->window(index))
-                w->mainWindow()->close();
-        waitUntil([app] { return app->windowCount() == 0; });
         liveInkBooksModel()->setConnected(false);
         PantoneLive_Disconnect();
         ::unsetenv("PANTONELIVE_SERVICE");
-        ProofServerPreferences::instance()->setOption(savedOption);
-        releaseColorObjectDatabaseModel();
-        ColourSettingsTest::TearDown();
     }
     void write(const std::string& name, const std::string& text) { std::ofstream(service / (name + ".plib")) << text; }
     static void connect() { liveInkBooksModel()->setConnected(PantoneLive_Connect(colorLibrary()) == PantoneLive_OK); }
@@ -102,8 +87,6 @@ protected:
     bool enabled(int id) const { return window->actions()->action(id)->isEnabled(); }
 
     std::filesystem::path service;
-    int savedOption = 0;
-    WindowController* window = nullptr;
     LiveInkBooksExplorerController* explorer = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "InkBooks/InkBookActions.h"
 #include "InkBooks/InkBookBars.h"
 #include "InkBooks/InkBookPagesView.h"
+#include "InkBooks/InkBooksViews.h"
 #include "InkBooks/InkCopy.h"
 #include "InkBooks/InksCompareControl.h"
 #include "InkBooks/InksOfBookViews.h"
@@ -64,13 +65,6 @@ namespace {
 
 using Handler = boost::function<void()>;
 
-QModelIndexList selectedRowsOf(const QAbstractItemView* view)
-{
-    if (!view || !view->selectionModel())
-        return {};
-    return view->selectionModel()->selectedRows(0);
-}
-
 ColorObjectModelPtr rowObject(const QModelIndex& index)
 {
     return index.isValid() ? colorObjectFromIndex(index) : ColorObjectModelPtr();
@@ -94,15 +88,6 @@ std::vector<QString> inkDefinitionTexts(const ColorObjectModelPtr& object)
         if (const auto ink = boost::dynamic_pointer_cast<InkModel>(object))
             return {QString::fromStdString(ink->definitionTypeText())};
     return {};
-}
-
-bool lessByDisplayName(const QModelIndex& left, const QModelIndex& right)
-{
-    const ColorObjectModelPtr a = rowObject(left);
-    const ColorObjectModelPtr b = rowObject(right);
-    if (!a || !b)
-        return !a && b;
-    return QString::fromStdString(a->name()) < QString::fromStdString(b->name());
 }
 
 // One measurement as the book stores it: the spectrum when the reading has
@@ -711,12 +696,7 @@ void InkBookExplorerController::openCompareSession(int sessionId, bool addSelect
 
 void InkBookExplorerController::compareDroppedInks(const std::vector<InkModelPtr>& inks)
 {
-    InksCompareControl* control = InksCompareControl::instance();
-    const InksCompareSessionPtr session = control ? control->newSession() : InksCompareSessionPtr();
-    if (!session)
-        return;
-    session->addInks(std::vector<ColorObjectModelPtr>(inks.begin(), inks.end()));
-    session->show();
+    compareInksInNewSession(inks);
 }
 
 void InkBookExplorerController::copySelectedInks()
@@ -812,7 +792,7 @@ void InkBookExplorerController::arrangeIconsByPosition()
 void InkBookExplorerController::arrangeIconsByName()
 {
     if (currentContextWidget() == m_iconView)
-        m_iconView->setLessThan(&lessByDisplayName);
+        m_iconView->setLessThan(&colorObjectLessByName);
 }
 
 void InkBookExplorerController::onInksCopied(const std::vector<InkModelPtr>& inks)

@@ -85,24 +85,6 @@ std::vector<QString> inkDefinitionSearchText(const ColorObjectModelPtr& object)
     return {};
 }
 
-bool colorObjectLessByName(const QModelIndex& left, const QModelIndex& right)
-{
-    const ColorObjectModelPtr a = colorObjectFromIndex(left);
-    const ColorObjectModelPtr b = colorObjectFromIndex(right);
-    if (!a || !b)
-        return !a && b;
-    return QString::fromStdString(a->name()).localeAwareCompare(QString::fromStdString(b->name())) < 0;
-}
-
-bool colorObjectLessByKind(const QModelIndex& left, const QModelIndex& right)
-{
-    const ColorObjectModelPtr a = colorObjectFromIndex(left);
-    const ColorObjectModelPtr b = colorObjectFromIndex(right);
-    if (!a || !b)
-        return !a && b;
-    return QString::fromStdString(a->typeName()).localeAwareCompare(QString::fromStdString(b->typeName())) < 0;
-}
-
 // A row may change when it holds no object, or a writable one that is not
 // the "designer" book.
 bool isModifiableRow(const ColorObjectModelPtr& object)
@@ -131,13 +113,6 @@ boost::shared_ptr<ColumnDelegate> identified(const boost::shared_ptr<Column>& co
 void warnUser(QWidget* parent, const char* titleKey, const QString& text)
 {
     QMessageBox::warning(parent, translateToQString(titleKey), text, QMessageBox::Ok);
-}
-
-QModelIndexList selectedRowsOf(const QAbstractItemView* view)
-{
-    if (!view || !view->selectionModel())
-        return {};
-    return view->selectionModel()->selectedRows(0);
 }
 
 } // namespace
@@ -801,12 +776,7 @@ void InkBooksExplorerController::openNewCompareSession()
 
 void InkBooksExplorerController::compareDroppedInks(const std::vector<InkModelPtr>& inks)
 {
-    InksCompareControl* control = InksCompareControl::instance();
-    const InksCompareSessionPtr session = control ? control->newSession() : InksCompareSessionPtr();
-    if (!session)
-        return;
-    session->addInks(std::vector<ColorObjectModelPtr>(inks.begin(), inks.end()));
-    session->show();
+    compareInksInNewSession(inks);
 }
 
 void InkBooksExplorerController::openSelectedInkBook()

@@ -1,6 +1,7 @@
 #include "InkBooks/InkBooksViews.h"
 
 #include "InkBooks/InkCopy.h"
+#include "InkBooks/InksCompareControl.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
 #include "View/ColorObjectKeys.h"
@@ -10,6 +11,7 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QItemSelectionModel>
 #include <QMessageBox>
 
 namespace {
@@ -109,6 +111,47 @@ bool isDesignerInkBook(const ColorObjectModelPtr& object)
 {
     const InkBookModelPtr book = inkBookOfRow(object);
     return book && book->bookName() == "designer";
+}
+
+QModelIndexList selectedRowsOf(const QAbstractItemView* view)
+{
+    if (!view || !view->selectionModel())
+        return {};
+    return view->selectionModel()->selectedRows(0);
+}
+
+namespace {
+
+template <class Text>
+bool lessByText(const QModelIndex& left, const QModelIndex& right, Text text)
+{
+    const ColorObjectModelPtr a = colorObjectFromIndex(left);
+    const ColorObjectModelPtr b = colorObjectFromIndex(right);
+    if (!a || !b)
+        return !a && b;
+    return QString::fromStdString(text(*a)).compare(QString::fromStdString(text(*b))) < 0;
+}
+
+} // namespace
+
+bool colorObjectLessByName(const QModelIndex& left, const QModelIndex& right)
+{
+    return lessByText(left, right, [](const ColorObjectModel& o) { return o.name(); });
+}
+
+bool colorObjectLessByKind(const QModelIndex& left, const QModelIndex& right)
+{
+    return lessByText(left, right, [](const ColorObjectModel& o) { return o.typeName(); });
+}
+
+void compareInksInNewSession(const std::vector<InkModelPtr>& inks)
+{
+    InksCompareControl* control = InksCompareControl::instance();
+    const InksCompareSessionPtr session = control ? control->newSession() : InksCompareSessionPtr();
+    if (!session)
+        return;
+    session->addInks(std::vector<ColorObjectModelPtr>(inks.begin(), inks.end()));
+    session->show();
 }
 
 // ---------------------------------------------------------------------------

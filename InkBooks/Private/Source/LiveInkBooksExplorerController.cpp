@@ -9,6 +9,7 @@
 #include "Controller/LibraryController.h"
 #include "Controller/WindowController.h"
 #include "InkBooks/InkBooksExplorerController.h"
+#include "InkBooks/InkBooksViews.h"
 #include "Models/InkBookModel.h"
 #include "Models/LibrarySelectionModels.h"
 #include "Models/LiveInkBookModel.h"
@@ -70,24 +71,6 @@ bool needsSynchronization(const LiveInkBookModelPtr& book)
 QString dateLine(const char* key, const Keywords::DateTime& date)
 {
     return translateToQString(key) + QLatin1Char(' ') + formatRecordDateTime(date, true, 0);
-}
-
-bool lessByName(const QModelIndex& left, const QModelIndex& right)
-{
-    const ColorObjectModelPtr a = colorObjectFromIndex(left);
-    const ColorObjectModelPtr b = colorObjectFromIndex(right);
-    if (!a || !b)
-        return !a && b;
-    return QString::fromStdString(a->name()).compare(QString::fromStdString(b->name())) < 0;
-}
-
-bool lessByKind(const QModelIndex& left, const QModelIndex& right)
-{
-    const ColorObjectModelPtr a = colorObjectFromIndex(left);
-    const ColorObjectModelPtr b = colorObjectFromIndex(right);
-    if (!a || !b)
-        return !a && b;
-    return QString::fromStdString(a->typeName()).compare(QString::fromStdString(b->typeName())) < 0;
 }
 
 void warnSynchronizing(const char* key) { showWarningAlert(translateToQString("MESSAGE"), translateToQString(key)); }
@@ -387,7 +370,7 @@ void LiveInkBooksExplorerController::initialize()
     m_iconView->setZoomModel(m_zoomModel);
     m_iconView->setFilter(searchModelAsItemModel());
     m_iconView->setSourceModel(m_iconModel);
-    m_iconView->setLessThan(&lessByName);
+    m_iconView->setLessThan(&colorObjectLessByName);
     area->addWidget(m_iconView);
 
     m_titleBar = new LiveInkBooksTitleBar(area->titleArea(), this);
@@ -615,11 +598,11 @@ void LiveInkBooksExplorerController::onIndexWidgetEvent(const QModelIndex& index
 void LiveInkBooksExplorerController::arrangeByName()
 {
     if (m_iconView && contextArea()->currentWidget() == m_iconView)
-        m_iconView->setLessThan(&lessByName);
+        m_iconView->setLessThan(&colorObjectLessByName);
 }
 
 void LiveInkBooksExplorerController::arrangeByKind()
 {
     if (m_iconView && contextArea()->currentWidget() == m_iconView)
-        m_iconView->setLessThan(&lessByKind);
+        m_iconView->setLessThan(&colorObjectLessByKind);
 }
