@@ -86,6 +86,7 @@ public:
     void openNewCompareSession(bool addSelection);
     void openCompareSession(int sessionId, bool addSelection);
     void compareDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
+    void exportInkBook();
     void copySelectedInks();
     void pasteInks();
     void deleteSelectedInks();

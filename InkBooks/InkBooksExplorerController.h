@@ -121,6 +121,7 @@ public:
     int validateInkNameEdit(const QModelIndex& index, const QVariant& value);
     bool commitInkNameEdit(const QModelIndex& index, const QVariant& value);
     void deleteSelectedObjects();
+    void exportSelectedInkBooks();
     void duplicateSelectedObject();
     void openNewCompareSession();
     void compareDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);

@@ -1,4 +1,5 @@
 #include "InkBooks/InkBookExplorerController.h"
+#include "InkBooks/InkBookExport.h"
 #include "InkBooks/InkBooksExplorerController.h"
 #include "InkBooks/InkBooksViews.h"
 #include "InkBooks/tests/ExplorerWindowTest.h"
@@ -659,4 +660,59 @@ TEST_F(InkBooksExplorerTest, RemeasuringIsOfferedForMeasuredInksAndAnUnreadyInst
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(book("Spot")->numOccupiedPositions(), before);
     EXPECT_TRUE(explorer->lastAddedInkName().empty());
+}
+
+namespace {
+
+// Records what the explorers hand to the export module.
+class RecordingExportService : public InkBookExportService
+{
+public:
+    std::shared_ptr<void> makeExporter(const InkBookModelPtr& book, std::string& error) override
+    {
+        if (book->bookName() == refused) {
+            error = "refused";
+            return nullptr;
+        }
+        asked.push_back(book->bookName());
+        return std::make_shared<std::string>(book->bookName());
+    }
+    void exportAll(QWidget*, const std::vector<std::shared_ptr<void>>& exporters) override
+    {
+        for (const auto& exporter : exporters)
+            exported.push_back(*std::static_pointer_cast<std::string>(exporter));
+    }
+    std::string refused;
+    std::vector<std::string> asked;
+    std::vector<std::string> exported;
+};
+
+} // namespace
+
+TEST_F(InkBooksExplorerTest, ExportsTheCompleteBooksThroughTheRegisteredServiceAndWarnsOnce)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->onViewTypeChosen(ViewType::List);
+    select(explorer, {book("Spot")});
+    EXPECT_FALSE(window->actions()->action(ActionId::Export)->isEnabled());
+
+    auto service = std::make_shared<RecordingExportService>();
+    registerInkBookExportService(service);
+    service->refused = "Target";
+    select(explorer, {book("Spot"), book("Target")});
+    EXPECT_TRUE(window->actions()->action(ActionId::Export)->isEnabled());
+    QString warned;
+    {
+        ModalScript script({{isModal<QMessageBox>(), [&warned](QWidget* w) {
+                                 auto* box = static_cast<QMessageBox*>(w);
+                                 warned = box->text();
+                                 box->button(QMessageBox::Ok)->click();
+                             }}});
+        explorer->exportSelectedInkBooks();
+        EXPECT_TRUE(script.done());
+    }
+    registerInkBookExportService(nullptr);
+    EXPECT_EQ(warned, translateToQString("SOME OF THE SELECTED INK BOOKS CANNOT BE EXPORTED."));
+    EXPECT_EQ(service->exported, (std::vector<std::string>{"Spot"}));
 }

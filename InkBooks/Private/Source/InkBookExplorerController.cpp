@@ -12,6 +12,7 @@
 #include "InkBooks/CreateLabInkDialog.h"
 #include "InkBooks/InkBookActions.h"
 #include "InkBooks/InkBookBars.h"
+#include "InkBooks/InkBookExport.h"
 #include "InkBooks/InkBookPagesView.h"
 #include "InkBooks/InkBooksViews.h"
 #include "InkBooks/InkCopy.h"
@@ -476,6 +477,8 @@ void InkBookExplorerController::connectActions(Actions* actions, ActionBroker* b
         if (!inks.empty() && inks.front()->definitionType() == 2)
             broker->connectTriggered(actions->action(ActionId::RemeasureInk), Handler([this] { remeasureInk(); }));
     }
+    if (book && book->isComplete() && inkBookExportService())
+        broker->connectTriggered(actions->action(ActionId::Export), Handler([this] { exportInkBook(); }));
     broker->connectTriggered(actions->action(ActionId::CompareInks), Handler([this] { openNewCompareSession(true); }));
     QAbstractItemView* view = itemView();
     if (!view || !view->hasFocus())
@@ -697,6 +700,29 @@ void InkBookExplorerController::openCompareSession(int sessionId, bool addSelect
 void InkBookExplorerController::compareDroppedInks(const std::vector<InkModelPtr>& inks)
 {
     compareInksInNewSession(inks);
+}
+
+void InkBookExplorerController::exportInkBook()
+{
+    const InkBookModelPtr book = inkBook();
+    InkBookExportService* service = inkBookExportService();
+    if (!book || !service)
+        return;
+    if (QMessageBox::question(itemView(), translateToQString("CHROMAPLAN"),
+                              translateToQString("IT IS NOT POSSIBLE TO EXPORT INDIVIDUAL INKS. DO YOU WANT TO "
+                                                 "EXPORT THE WHOLE INK BOOK?"),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    std::string error;
+    const std::shared_ptr<void> exporter = service->makeExporter(book, error);
+    if (!exporter) {
+        QMessageBox::warning(itemView(), translateToQString("CHROMAPLAN"),
+                             translateToQString("FAILED TO EXPORT INK BOOK: %1").arg(QString::fromStdString(error)),
+                             QMessageBox::Ok);
+        return;
+    }
+    service->exportAll(itemView(), {exporter});
 }
 
 void InkBookExplorerController::copySelectedInks()

@@ -10,6 +10,7 @@
 #include "Controller/WindowController.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "InkBooks/InkBookActions.h"
+#include "InkBooks/InkBookExport.h"
 #include "InkBooks/InkBookExplorerController.h"
 #include "InkBooks/InkBooksViews.h"
 #include "InkBooks/InkCopy.h"
@@ -373,8 +374,14 @@ void InkBooksExplorerController::connectActions(Actions* actions, ActionBroker* 
     if (rows.size() == 1 && type != ViewType::GroupedList)
         broker->connectTriggered(actions->action(ActionId::Open), Handler([this] { openSelectedInkBook(); }));
     bool anyModifiable = false;
-    for (const QModelIndex& index : rows)
-        anyModifiable = anyModifiable || isModifiableRow(colorObjectAt(index));
+    bool anyExportable = false;
+    for (const QModelIndex& index : rows) {
+        const ColorObjectModelPtr object = colorObjectAt(index);
+        anyModifiable = anyModifiable || isModifiableRow(object);
+        anyExportable = anyExportable || (object && object->isInkBook() && object->isComplete());
+    }
+    if (anyExportable && inkBookExportService())
+        broker->connectTriggered(actions->action(ActionId::Export), Handler([this] { exportSelectedInkBooks(); }));
     if (rows.size() == 1) {
         const ColorObjectModelPtr object = colorObjectAt(rows.front());
         if (isModifiableRow(object))
@@ -703,6 +710,17 @@ void InkBooksExplorerController::deleteSelectedObjects()
         deleteInkBooks(itemView(), inkBooksCollection(), books);
     }
     updateWindowActions();
+}
+
+void InkBooksExplorerController::exportSelectedInkBooks()
+{
+    if (viewType() == ViewType::GroupedList)
+        return;
+    const std::vector<ColorObjectModelPtr> objects = selectedColorObjects();
+    std::vector<InkBookModelPtr> books;
+    for (const ColorObjectModelPtr& object : objects)
+        books.push_back(inkBookOfRow(object));
+    exportInkBooks(itemView(), books);
 }
 
 void InkBooksExplorerController::duplicateSelectedObject()

@@ -1,5 +1,8 @@
 #include "InkBooks/InkBooksViews.h"
 
+#include "AppServices/LogStreams.h"
+
+#include "InkBooks/InkBookExport.h"
 #include "InkBooks/InkCopy.h"
 #include "InkBooks/InksCompareControl.h"
 #include "Models/InkBookModel.h"
@@ -13,6 +16,8 @@
 #include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QMessageBox>
+
+#include <ostream>
 
 namespace {
 
@@ -241,4 +246,47 @@ void InkBooksIconListView::dropEvent(QDropEvent* event)
 {
     confirmCopyInto(this, event, indexAt(positionOf(event)), &inkBookOfRow);
     ColorObjectIconListView::dropEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+std::shared_ptr<InkBookExportService>& exportServiceSlot()
+{
+    static std::shared_ptr<InkBookExportService> service;
+    return service;
+}
+
+} // namespace
+
+InkBookExportService::~InkBookExportService() = default;
+
+void registerInkBookExportService(std::shared_ptr<InkBookExportService> service)
+{
+    exportServiceSlot() = std::move(service);
+}
+
+InkBookExportService* inkBookExportService() { return exportServiceSlot().get(); }
+
+void exportInkBooks(QWidget* parent, const std::vector<InkBookModelPtr>& books)
+{
+    InkBookExportService* service = inkBookExportService();
+    if (!service)
+        return;
+    std::vector<std::shared_ptr<void>> exporters;
+    for (const InkBookModelPtr& book : books) {
+        if (!book || !book->isComplete())
+            continue;
+        std::string error;
+        if (std::shared_ptr<void> exporter = service->makeExporter(book, error))
+            exporters.push_back(std::move(exporter));
+        else
+            logErrorStream() << "Error creating ink book exporter: " << error << std::endl;
+    }
+    if (exporters.size() != books.size())
+        QMessageBox::warning(parent, translateToQString("CHROMAPLAN"),
+                             translateToQString("SOME OF THE SELECTED INK BOOKS CANNOT BE EXPORTED."), QMessageBox::Ok);
+    if (!exporters.empty())
+        service->exportAll(parent, exporters);
 }
