@@ -51,6 +51,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -68,6 +69,11 @@ protected:
     {
         ASSERT_EQ(TIDB_CreateInkBook(m_library, "Target", TPITDB_ListPit(m_library, nullptr), 1, 4, 4, 1), 0);
         ASSERT_EQ(TIDB_FlushBook(m_library, "Target", nullptr, nullptr), 0);
+        std::ofstream(m_dir / "cms" / "idb" / "idb_designer_col.res")
+            << "type=1\nguiname=Designer Colours\npages=1\nrows=2\ncolumns=2\n";
+        // A book whose file holds a line that is no ink entry.
+        std::ofstream(m_dir / "cms" / "idb" / "idb_Broken_col.res")
+            << "type=1\npages=1\nrows=1\ncolumns=2\nink=0 0 0|Fine|lab|F|50 0 0\nink=garbage\n";
     }
     void cleanUp() override
     {
@@ -376,6 +382,7 @@ TEST_F(InkBooksExplorerTest, ModelsOfferDropsOnlyOnWritableBooksAndNeverRenameTh
         {"process", false, false},
         {"Spot",    true,  true},
         {"Target",  true,  true},
+        {"designer", true, false},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -394,6 +401,7 @@ TEST_F(InkBooksExplorerTest, ModelsOfferDropsOnlyOnWritableBooksAndNeverRenameTh
         EXPECT_EQ(bool(icon & Qt::ItemIsEditable), c.editableIcon) << c.book;
     }
     EXPECT_FALSE(isDesignerInkBook(book("Spot")));
+    EXPECT_TRUE(isDesignerInkBook(book("designer")));
 }
 
 TEST_F(InkBooksExplorerTest, DroppedInksAreCopiedIntoTheBookOfTheTargetRow)
@@ -715,4 +723,29 @@ TEST_F(InkBooksExplorerTest, ExportsTheCompleteBooksThroughTheRegisteredServiceA
     registerInkBookExportService(nullptr);
     EXPECT_EQ(warned, translateToQString("SOME OF THE SELECTED INK BOOKS CANNOT BE EXPORTED."));
     EXPECT_EQ(service->exported, (std::vector<std::string>{"Spot"}));
+}
+
+TEST_F(InkBooksExplorerTest, ADamagedBookIsMadeReadOnlyWhenItIsOpened)
+{
+    const InkBookModelPtr broken = book("Broken");
+    ASSERT_TRUE(broken);
+    ASSERT_FALSE(broken->isWriteProtected());
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    QString title;
+    int buttons = 0;
+    ModalScript script({{isModal<QMessageBox>(), [&](QWidget* w) {
+                             auto* box = static_cast<QMessageBox*>(w);
+                             title = box->windowTitle();
+                             buttons = box->buttons().size();
+                             box->buttons().front()->click();
+                         }}});
+    books->openInkBook(broken, true);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(title, translateToQString("INKBOOK ERROR"));
+    EXPECT_EQ(buttons, 1);
+    EXPECT_TRUE(broken->isWriteProtected());
+    EXPECT_FALSE(books->inkBookExplorer()->stateIcon().isNull());
+    // Checked once: a read-only book is not asked again.
+    EXPECT_FALSE(checkInkBookIntegrity(nullptr, broken));
 }
