@@ -141,6 +141,21 @@ protected:
             ids.push_back(id);
         return ids;
     }
+    // From the strategy page with "Offset to Proof" and two inks, none
+    // ticked out of gamut, to the print page of the first iteration.
+    void driveToPrintPage(RIWizard& wizard, int patchesPerInk)
+    {
+        dynamic_cast<RISelectStrategyAndInkSetPage*>(wizard.currentPage())
+            ->setStrategy(findStrategyByName("Offset to Proof"), true);
+        wizard.next();
+        dynamic_cast<RISelectSpotColorsPage*>(wizard.currentPage())->setInks({ink("Deep Red"), ink("Leaf")}, true);
+        wizard.next();
+        if (wizard.currentId() == int(RIWizard::OutOfGamutPageId))
+            wizard.next(); // none ticked: every ink is refined
+        ASSERT_EQ(wizard.currentId(), int(RIWizard::ChartSizePageId));
+        dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.currentPage())->setPatchCount(patchesPerInk);
+        wizard.next();
+    }
     boost::shared_ptr<DeviceConnection> m_connection;
 };
 
@@ -394,16 +409,7 @@ TEST_F(RIWizardTest, ChartSizeLeadsToTheTestChartWithItsMeasurementLayoutAndReco
     Measure::Meter::instance()->reconnect(true);
     RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
     wizard.show();
-    dynamic_cast<RISelectStrategyAndInkSetPage*>(wizard.currentPage())
-        ->setStrategy(findStrategyByName("Offset to Proof"), true);
-    wizard.next();
-    dynamic_cast<RISelectSpotColorsPage*>(wizard.currentPage())->setInks({ink("Deep Red"), ink("Leaf")}, true);
-    wizard.next();
-    if (wizard.currentId() == int(RIWizard::OutOfGamutPageId))
-        wizard.next(); // none ticked: every ink is refined
-    ASSERT_EQ(wizard.currentId(), int(RIWizard::ChartSizePageId));
-    dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.currentPage())->setPatchCount(4);
-    wizard.next();
+    driveToPrintPage(wizard, 4);
 
     ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
     auto* page = dynamic_cast<RIPrintTargetPage*>(wizard.currentPage());
@@ -431,6 +437,54 @@ TEST_F(RIWizardTest, ChartSizeLeadsToTheTestChartWithItsMeasurementLayoutAndReco
     ASSERT_EQ(wizard.recorder()->record()->TintRefinementFileNames.size(), 1u);
     EXPECT_TRUE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "0.txt"));
 
+    wizard.hide();
+    Measure::Meter::instance()->setDummy(0);
+    Measure::Meter::instance()->reconnect(true);
+    huemeasure::setLayoutFolder(std::string());
+}
+
+TEST_F(RIWizardTest, PrintWithoutHotFolderReportsTheFailureAndUnlocksTheWizard)
+{
+    fs::create_directories(m_dir / "layouts");
+    huemeasure::setLayoutFolder((m_dir / "layouts").string());
+    Measure::Meter::instance()->setDummy(Measure::Meter::Strip);
+    Measure::Meter::instance()->reconnect(true);
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    wizard.show();
+    driveToPrintPage(wizard, 4);
+    ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+    auto* page = dynamic_cast<RIPrintTargetPage*>(wizard.currentPage());
+    ASSERT_TRUE(page && page->chart());
+    QPushButton* printButton = nullptr;
+    for (auto* button : page->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("PROOF TEST CHART"))
+            printButton = button;
+    ASSERT_TRUE(printButton);
+
+    // The failure comes back as a message box; answer it from a poll so
+    // that a box opened late is still found, and give up after a bound.
+    QString message;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+            poll.stop();
+        } else if (waited.elapsed() > 20000) {
+            poll.stop();
+        }
+    });
+    poll.start(20);
+    printButton->click();
+    poll.stop();
+    EXPECT_LT(waited.elapsed(), 20000);
+    EXPECT_EQ(message, QStringLiteral("Could not get mounted hot folder"));
+    // The wizard is usable again and the print can be tried once more.
+    EXPECT_TRUE(wizard.button(QWizard::BackButton)->isEnabled());
+    EXPECT_EQ(printButton->text(), QStringLiteral("PROOF TEST CHART"));
+    EXPECT_TRUE(printButton->isEnabled());
     wizard.hide();
     Measure::Meter::instance()->setDummy(0);
     Measure::Meter::instance()->reconnect(true);
