@@ -17,6 +17,10 @@
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/HueMeasureUiShared/MeasureController.h"
+#include "Proofers/RefineInksResults.h"
+#include "Models/StrategyModel.h"
+#include "Widgets/ListQtModel.h"
 #include "WizardParts/ChartPreviewWidget.h"
 #include "WizardParts/FeedBackPrintImplementation.h"
 #include "WizardParts/InksRefinement.h"
@@ -163,8 +167,8 @@ TEST_F(RIWizardTest, FirstPageAndStepsFollowTheMode)
 {
     // clang-format off
     const struct { bool selectProofer; std::vector<int> ids; const char* firstStep; } cases[] = {
-        {true, {0, 2, 3, 4, 5, 108}, "  SELECT PROOFER"},
-        {false, {1, 2, 3, 4, 5, 108}, "  SELECT A COLOR STRATEGY"},
+        {true, {0, 2, 3, 4, 5, 107, 108}, "  SELECT PROOFER"},
+        {false, {1, 2, 3, 4, 5, 107, 108}, "  SELECT A COLOR STRATEGY"},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -488,6 +492,137 @@ TEST_F(RIWizardTest, PrintWithoutHotFolderReportsTheFailureAndUnlocksTheWizard)
     wizard.hide();
     Measure::Meter::instance()->setDummy(0);
     Measure::Meter::instance()->reconnect(true);
+    huemeasure::setLayoutFolder(std::string());
+}
+
+// Presses the given button of every message box that opens while the
+// wizard runs; counts the boxes by their text.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answer)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, answer] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                if (QAbstractButton* button = box->button(answer))
+                    button->click();
+                else
+                    box->reject();
+            }
+        });
+        m_poll.start(20);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+};
+
+bool waitFor(const std::function<bool()>& done, int ms = 20000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy)
+{
+    fs::create_directories(m_dir / "layouts");
+    huemeasure::setLayoutFolder((m_dir / "layouts").string());
+    Measure::setDummyProoferProfile((m_dir / "cms" / "profiles" / "Proof Paper.icc").string());
+    Measure::setDummyProoferDrift(7, 1.0);
+    Measure::Meter::instance()->setDummy(Measure::Meter::Table);
+    Measure::Meter::instance()->reconnect(true);
+    const std::string tasks = (m_dir / "tasks").string();
+    fs::create_directories(m_dir / "tasks" / "w");
+    ASSERT_TRUE(initIncompleteWorkModel(tasks, nullptr));
+    {
+        auto strategy = findStrategyByName("Offset to Proof");
+        RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+        wizard.show();
+        driveToPrintPage(wizard, 4);
+        ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+        BoxAnswerer boxes(QMessageBox::No);
+        std::vector<double> averages;
+        for (int iteration = 0; iteration < 2; ++iteration) {
+            wizard.next();
+            ASSERT_TRUE(waitFor([&] { return wizard.currentId() == int(RIWizard::ResultPageId); }))
+                << wizard.currentId();
+            auto* page = dynamic_cast<RIResultPage*>(wizard.currentPage());
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->title().toStdString(),
+                      "ITERATION " + std::to_string(iteration + 1) + ": RESULT OF MEASURING TEST CHART");
+            EXPECT_FALSE(page->warning()->hasWarning()) << page->warning()->label()->text().toStdString();
+            auto refinement = wizard.data()->refinement();
+            ASSERT_TRUE(refinement);
+            EXPECT_EQ(refinement->iterationCount(), unsigned(iteration + 1));
+            EXPECT_EQ(page->listWidget()->view()->model()->rowCount(), 2);
+            // Patch, name, book, gamut, one delta E per iteration, state.
+            EXPECT_EQ(page->listWidget()->model()->columnCount(), 5 + iteration + 1);
+            EXPECT_EQ(page->findChild<QLabel*>("TOTAL NUMBER OF SPOT COLORS VALUE")->text(), QStringLiteral("2"));
+            EXPECT_EQ(page->findChild<QLabel*>("PREVIOUS MEASURED DELTA E VALUE")->isVisibleTo(page), iteration > 0);
+            averages.push_back(wizard.data()->iterationDeltaE(iteration));
+            EXPECT_EQ(wizard.recorder()->record()->PageId, 7);
+            EXPECT_TRUE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "report.txt"));
+            EXPECT_EQ(wizard.recorder()->record()->TintRefinementFileNames.size(), std::size_t(iteration + 2));
+            if (iteration == 0) {
+                if (page->isCycleDone())
+                    break;
+                EXPECT_TRUE(wizard.finishButton()->isVisible());
+                wizard.next();
+                ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+                EXPECT_EQ(wizard.currentPage()->title().toStdString(), "ITERATION 2: PROOF TEST CHART");
+                EXPECT_EQ(wizard.data()->iteration(), 1);
+            }
+        }
+        ASSERT_FALSE(averages.empty());
+        EXPECT_LE(averages.back(), averages.front() + 1e-9);
+        auto refinement = wizard.data()->refinement();
+        ASSERT_TRUE(refinement);
+        std::vector<std::vector<double>> refined;
+        std::vector<boost::shared_ptr<InkModel>> inks;
+        for (int i = 0; i < refinement->entryCount(); ++i) {
+            refined.push_back(refinement->entry(i).refinedValues.values);
+            inks.push_back(refinement->entry(i).ink);
+        }
+        auto* page = dynamic_cast<RIResultPage*>(wizard.currentPage());
+        if (page->isCycleDone())
+            wizard.next();
+        else
+            wizard.finishButton()->click();
+        ASSERT_EQ(wizard.currentId(), int(RIWizard::SummaryPageId));
+        EXPECT_TRUE(boxes.texts.contains(QStringLiteral("DO YOU WANT TO SAVE A REPORT?")));
+        EXPECT_FALSE(boxes.texts.contains(QStringLiteral("THERE WAS AN ERROR UPDATING THE COLOR STRATEGY")));
+        EXPECT_FALSE(wizard.data()->refinement());
+        EXPECT_EQ(wizard.data()->iteration(), 0);
+        EXPECT_EQ(wizard.result(), int(QDialog::Accepted));
+        EXPECT_EQ(loadRefineInksRecordFolder(wizard.recorder()->runFolder())->PageId, 8);
+        // Every refined ink went into the strategy: as an ink modification or
+        // as an exception holding the refined values.
+        const auto modified = strategy->inkModificationInks();
+        for (std::size_t i = 0; i < inks.size(); ++i) {
+            const bool asModification = std::any_of(modified.begin(), modified.end(), [&](const auto& other) {
+                return other && other->isSameObject(*inks[i]);
+            });
+            const int exception = strategy->exceptionInkIndex(inks[i]);
+            EXPECT_TRUE(asModification || exception >= 0) << i;
+            if (!asModification && exception >= 0) {
+                std::vector<double> values(strategy->outputInks().size(), 0.0);
+                ASSERT_TRUE(strategy->exceptionValues(exception, values.data(), nullptr));
+                for (std::size_t c = 0; c < refined[i].size(); ++c)
+                    EXPECT_NEAR(values[c], refined[i][c], 1e-6) << i << " " << c;
+            }
+        }
+        wizard.hide();
+    }
+    resetIncompleteWorkModel();
+    Measure::Meter::instance()->setDummy(0);
+    Measure::Meter::instance()->reconnect(true);
+    Measure::setDummyProoferDrift(0, 0.0);
+    Measure::setDummyProoferProfile(std::string());
     huemeasure::setLayoutFolder(std::string());
 }
 
