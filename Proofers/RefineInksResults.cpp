@@ -429,10 +429,11 @@ void InksRefinementListWidget::setRefinement(const boost::shared_ptr<InksRefinem
         items.push_back(boost::make_shared<RefinedInkInfoItem>(i, refinement->entry(i)));
     if (auto list = m_model->sourceListModel())
         list->insertItems(0, items);
-    if (m_view->model() && m_view->model()->rowCount() > 0)
-        m_view->selectionModel()->setCurrentIndex(m_view->model()->index(0, 0), QItemSelectionModel::Select
-                                                                                    | QItemSelectionModel::Current
-                                                                                    | QItemSelectionModel::Rows);
+    // The view's own model: a filter proxy over the list model.
+    QAbstractItemModel* shown = static_cast<QAbstractItemView*>(m_view)->model();
+    if (shown && shown->rowCount() > 0 && m_view->selectionModel())
+        m_view->selectionModel()->setCurrentIndex(
+            shown->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Current | QItemSelectionModel::Rows);
 }
 
 QModelIndexList InksRefinementListWidget::selectedRows() const

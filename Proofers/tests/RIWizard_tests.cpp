@@ -559,7 +559,7 @@ TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy
             auto refinement = wizard.data()->refinement();
             ASSERT_TRUE(refinement);
             EXPECT_EQ(refinement->iterationCount(), unsigned(iteration + 1));
-            EXPECT_EQ(page->listWidget()->view()->model()->rowCount(), 2);
+            EXPECT_EQ(static_cast<QAbstractItemView*>(page->listWidget()->view())->model()->rowCount(), 2);
             // Patch, name, book, gamut, one delta E per iteration, state.
             EXPECT_EQ(page->listWidget()->model()->columnCount(), 5 + iteration + 1);
             EXPECT_EQ(page->findChild<QLabel*>("TOTAL NUMBER OF SPOT COLORS VALUE")->text(), QStringLiteral("2"));

@@ -1,8 +1,29 @@
 #include "Proofers/RefineInksResults.h"
 
-#include <gtest/gtest.h>
+#include "Proofers/RIData.h"
+#include "Proofers/RIWizard.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/tests/RefinementFixture.h"
+
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/Progress.h"
+#include "Imported/HueMeasureUiShared/MeasureController.h"
+#include "IncompleteWork/RefineInksRecord.h"
+#include "Models/StrategyModel.h"
+#include "View/ColorObjectListView.h"
+#include "Widgets/ColorValueWidget.h"
+#include "Widgets/SearchWidget.h"
+#include "Widgets/Style.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QLabel>
+
+#include <filesystem>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(VerificationPages, FullPagesThenTheFewestRowsBelowTheColumnLimit)
 {
@@ -22,6 +43,155 @@ TEST(VerificationPages, FullPagesThenTheFewestRowsBelowTheColumnLimit)
         for (std::size_t i = 0; i < pages.size(); ++i)
             EXPECT_EQ((std::vector<int>{pages[i].first, pages[i].count, pages[i].rows, pages[i].columns}), c.pages[i])
                 << c.entries << " page " << i;
+    }
+}
+
+class RefinedInkViewsTest : public RefinementTest::RefinementModelTest
+{
+protected:
+    void SetUp() override
+    {
+        RefinementModelTest::SetUp();
+        m_strategy = findStrategyByName("Offset to Proof");
+        ASSERT_TRUE(m_strategy);
+        m_model.setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
+        Measure::setDummyProoferProfile((m_dir / "cms" / "profiles" / "Proof Paper.icc").string());
+        Measure::setDummyProoferDrift(7, 1.0);
+    }
+    void TearDown() override
+    {
+        Measure::setDummyProoferDrift(0, 0.0);
+        Measure::setDummyProoferProfile(std::string());
+        RefinementModelTest::TearDown();
+    }
+    // A tint refinement of the inks after the given number of measured
+    // iterations on the simulated proofer.
+    boost::shared_ptr<InksRefinement> refined(const std::vector<std::string>& names, int iterations)
+    {
+        InksRefinement::ItemList items;
+        for (const auto& name : names)
+            items.push_back(boost::make_shared<InkRefinementModel>(&m_model, ink(name)));
+        Progress progress;
+        auto refinement = boost::make_shared<InksRefinement>(1, m_strategy, items, &progress, 2, 0.01, 20);
+        for (int i = 0; i < iterations; ++i) {
+            std::vector<double> labs;
+            const auto chart = refinement->chart();
+            for (int p = 0; p < chart->patchCount(); ++p) {
+                std::vector<double> percent;
+                for (double v : chart->patch(p).values.values)
+                    percent.push_back(v * 100.0);
+                double lab[3];
+                Measure::dummyReading(percent, "P" + std::to_string(p + 1), lab);
+                labs.insert(labs.end(), lab, lab + 3);
+            }
+            refinement->processMeasurements(labs, &progress);
+        }
+        return refinement;
+    }
+    static QAbstractItemModel* shown(const InksRefinementListWidget& list)
+    {
+        return static_cast<QAbstractItemView*>(list.view())->model();
+    }
+    static QStringList titles(const InksRefinementListWidget& list)
+    {
+        QStringList out;
+        const auto* model = shown(list);
+        for (int c = 0; c < model->columnCount(); ++c)
+            out << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        return out;
+    }
+    StrategyModelPtr m_strategy;
+    RefinementTest::TestWizardModel m_model;
+};
+
+TEST_F(RefinedInkViewsTest, CompactListHidesTheMiddleIterationsBehindOneEllipsis)
+{
+    auto refinement = refined({"Deep Red", "Leaf"}, 7);
+    ASSERT_EQ(refinement->iterationCount(), 7u);
+    SearchWidget search(nullptr, QStringLiteral("SEARCH FIELD"));
+    InksRefinementListWidget list(nullptr, &search);
+    EXPECT_TRUE(InksRefinementListWidget::needsEllipsis(refinement));
+    list.setRefinement(refinement);
+    const QStringList head = {"", "INK NAME", "INKBOOK", "GAMUT"};
+    const QStringList iterations = {"DELTA E (1)", "DELTA E (2)", "DELTA E (3)", "...",
+                                    "DELTA E (5)", "DELTA E (6)", "DELTA E (7)", "STATE"};
+    EXPECT_EQ(titles(list), head + iterations);
+    list.setCompact(false);
+    list.setRefinement(refinement);
+    EXPECT_EQ(titles(list).size(), 4 + 7 + 1);
+    EXPECT_EQ(list.view()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    list.setCompact(true);
+    EXPECT_EQ(list.view()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    // One row per entry, the first selected, each carrying its entry.
+    ASSERT_EQ(shown(list)->rowCount(), 2);
+    ASSERT_EQ(list.selectedRows().size(), 1);
+    const auto item = InksRefinementListWidget::itemOf(list.selectedRows().front());
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->entry().history.size(), 7u);
+    const QModelIndex state = shown(list)->index(list.selectedRows().front().row(), 4 + 7);
+    EXPECT_EQ(state.data().toString().toStdString(), inkRefinementStateText(item->state()));
+
+    list.setRefinement(nullptr);
+    EXPECT_EQ(shown(list)->rowCount(), 0);
+}
+
+TEST_F(RefinedInkViewsTest, SixIterationsNeedNoEllipsis)
+{
+    auto refinement = refined({"Deep Red"}, 6);
+    EXPECT_FALSE(InksRefinementListWidget::needsEllipsis(refinement));
+    InksRefinementListWidget list(nullptr, nullptr);
+    list.setRefinement(refinement);
+    EXPECT_FALSE(titles(list).contains(QStringLiteral("...")));
+    EXPECT_EQ(titles(list).size(), 4 + 6 + 1);
+}
+
+TEST_F(RefinedInkViewsTest, InfoGroupShowsAnEntryAndClears)
+{
+    auto refinement = refined({"Deep Red"}, 1);
+    InkRefinementInfoGroup group(nullptr);
+    group.setStrategy(m_strategy, {});
+    ASSERT_TRUE(group.refinedValues());
+    EXPECT_EQ(int(group.refinedValues()->valueLabels().size()), m_strategy->effectiveProfile()->numInks());
+    group.showEntry(refinement, 0);
+    const InkRefinementEntry& e = refinement->entry(0);
+    EXPECT_EQ(group.findChild<QLabel*>("SPOT COLOR NAME VALUE")->text().toStdString(), e.ink->name());
+    EXPECT_EQ(group.findChild<QLabel*>("STATE VALUE")->text().toStdString(), inkRefinementStateText(e.state));
+    EXPECT_EQ(group.findChild<QLabel*>("TARGET VS MEASURED DELTA E VALUE")->text(),
+              formatDouble(refinement->deltaE(e.targetLab.values.data(), e.history.back().lab.values.data()), 2, 0));
+    EXPECT_EQ(group.refinedValues()->valueLabels()[0]->text(), formatDouble(e.refinedValues.values[0] * 100.0, 1, 0));
+    group.clear();
+    for (const char* name : {"SPOT COLOR NAME VALUE", "STATE VALUE", "CURRENT DELTA E VALUE"})
+        EXPECT_EQ(group.findChild<QLabel*>(name)->text(), QStringLiteral("-")) << name;
+}
+
+class RIResultPageTest : public RefinementTest::RefinementModelTest
+{
+protected:
+    void SetUp() override
+    {
+        RefinementModelTest::SetUp();
+        setLoggingFolder((m_dir / "logging").string());
+        fs::create_directories(m_dir / "logging");
+    }
+};
+
+TEST_F(RIResultPageTest, ReplayStopsOnTheLastRecordedIterationOfAResultPage)
+{
+    // clang-format off
+    const struct { int pageId; int tintFiles; int iteration; bool advance; } cases[] = {
+        {7, 3, 0, true}, {7, 3, 1, false}, {8, 3, 1, true}, {6, 2, 0, true}, {7, 2, 0, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto record = boost::make_shared<RefineInksRecord>(-1, 0, Keywords::DateTime());
+        record->PageId = c.pageId;
+        record->TintRefinementFileNames.assign(std::size_t(c.tintFiles), "x.txt");
+        RIWizard wizard(nullptr, record, false);
+        auto* page = dynamic_cast<RIResultPage*>(wizard.page(RIWizard::ResultPageId));
+        ASSERT_TRUE(page);
+        wizard.data()->setIteration(c.iteration);
+        EXPECT_EQ(page->autoAdvanceOnResume(), c.advance) << c.pageId << " " << c.iteration;
     }
 }
 
