@@ -11,6 +11,7 @@
 #include "IncompleteWork/RefineInksRecord.h"
 #include "Models/StrategyModel.h"
 #include "View/ColorObjectListView.h"
+#include "View/SaveFileNames.h"
 #include "Widgets/ColorValueWidget.h"
 #include "Widgets/SearchWidget.h"
 #include "Widgets/Style.h"
@@ -18,8 +19,11 @@
 #include <boost/make_shared.hpp>
 
 #include <QLabel>
+#include <QSettings>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -165,12 +169,12 @@ TEST_F(RefinedInkViewsTest, InfoGroupShowsAnEntryAndClears)
         EXPECT_EQ(group.findChild<QLabel*>(name)->text(), QStringLiteral("-")) << name;
 }
 
-class RIResultPageTest : public RefinementTest::RefinementModelTest
+class RIResultPageTest : public RefinedInkViewsTest
 {
 protected:
     void SetUp() override
     {
-        RefinementModelTest::SetUp();
+        RefinedInkViewsTest::SetUp();
         setLoggingFolder((m_dir / "logging").string());
         fs::create_directories(m_dir / "logging");
     }
@@ -193,6 +197,58 @@ TEST_F(RIResultPageTest, ReplayStopsOnTheLastRecordedIterationOfAResultPage)
         wizard.data()->setIteration(c.iteration);
         EXPECT_EQ(page->autoAdvanceOnResume(), c.advance) << c.pageId << " " << c.iteration;
     }
+}
+
+TEST_F(RIResultPageTest, SavesTheReportAndOnRequestItsVerificationFiles)
+{
+    RIWizard wizard(nullptr, nullptr, false);
+    wizard.data()->setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
+    wizard.data()->setRefinement(refined({"Deep Red", "Leaf"}, 1));
+    auto* page = dynamic_cast<RIResultPage*>(wizard.page(RIWizard::ResultPageId));
+    ASSERT_TRUE(page);
+    QString offered;
+    QString answer;
+    setSaveFileDialogFunction(
+        [&](QWidget*, const QString&, const QString& path, const QString&, QString*, QFileDialog::Options) {
+            offered = path;
+            return answer;
+        });
+    // clang-format off
+    const struct { const char* folder; bool verification; bool cancel; } cases[] = {
+        {"cancelled", false, true},
+        {"plain", false, false},
+        {"verified", true, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const fs::path folder = m_dir / c.folder;
+        fs::create_directories(folder);
+        answer = c.cancel ? QString() : QString::fromStdString((folder / "report.txt").string());
+        QSettings().setValue(QStringLiteral("RSCSaveReportVerificationCharts"), c.verification);
+        bool cancelled = false;
+        EXPECT_EQ(page->saveReport(cancelled), !c.cancel) << c.folder;
+        EXPECT_EQ(cancelled, c.cancel);
+        EXPECT_EQ(offered.toStdString(), "Offset to Proof.txt");
+        EXPECT_EQ(fs::exists(folder / "report.txt"), !c.cancel);
+        for (const char* name : {"initialSamples_p1.txt", "refinedSamples_p1.txt", "spotLabValues_p1.txt",
+                                 "initialSamples_p1.it8", "refinedSamples_p1.it8"})
+            EXPECT_EQ(fs::exists(folder / name), c.verification) << c.folder << " " << name;
+        if (!c.cancel) {
+            std::ifstream in(folder / "report.txt");
+            std::stringstream text;
+            text << in.rdbuf();
+            EXPECT_NE(text.str().find("NUMBER OF COLORS = 2\n"), std::string::npos);
+        }
+        if (c.verification) {
+            std::ifstream in(folder / "spotLabValues_p1.txt");
+            std::stringstream text;
+            text << in.rdbuf();
+            EXPECT_NE(text.str().find("CHANNEL_4\tLAB_L"), std::string::npos) << text.str();
+            EXPECT_NE(text.str().find("\"" + ink("Deep Red")->bookName() + ", Deep Red\""), std::string::npos);
+        }
+    }
+    QSettings().remove(QStringLiteral("RSCSaveReportVerificationCharts"));
+    setSaveFileDialogFunction({});
 }
 
 } // namespace
