@@ -626,6 +626,75 @@ TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy
     huemeasure::setLayoutFolder(std::string());
 }
 
+TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefinement)
+{
+    fs::create_directories(m_dir / "layouts");
+    huemeasure::setLayoutFolder((m_dir / "layouts").string());
+    Measure::setDummyProoferProfile((m_dir / "cms" / "profiles" / "Proof Paper.icc").string());
+    Measure::setDummyProoferDrift(7, 1.0);
+    Measure::Meter::instance()->setDummy(Measure::Meter::Table);
+    Measure::Meter::instance()->reconnect(true);
+    std::string runFolder;
+    std::vector<std::vector<double>> refinedBefore;
+    {
+        RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+        wizard.show();
+        driveToPrintPage(wizard, 4);
+        BoxAnswerer boxes(QMessageBox::No);
+        for (int iteration = 0; iteration < 2; ++iteration) {
+            wizard.next();
+            ASSERT_TRUE(waitFor([&] { return wizard.currentId() == int(RIWizard::ResultPageId); }));
+            if (iteration == 0) {
+                ASSERT_FALSE(dynamic_cast<RIResultPage*>(wizard.currentPage())->isCycleDone());
+                wizard.next();
+                ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+            }
+        }
+        for (int i = 0; i < wizard.data()->refinement()->entryCount(); ++i)
+            refinedBefore.push_back(wizard.data()->refinement()->entry(i).refinedValues.values);
+        runFolder = wizard.recorder()->runFolder();
+        wizard.done(QDialog::Rejected);
+    }
+    auto record = loadRefineInksRecordFolder(runFolder);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->PageId, 7);
+    ASSERT_EQ(record->TintRefinementFileNames.size(), 3u);
+    ASSERT_EQ(record->IterationCgatsFileNames.size(), 2u);
+
+    RIWizard resumed(nullptr, record, false);
+    int landed = -1;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->reject();
+            return;
+        }
+        if ((!resumed.isResuming() && resumed.isVisible()) || waited.elapsed() > 30000) {
+            landed = resumed.currentId();
+            if (landed == int(RIWizard::ResultPageId)) {
+                auto refinement = resumed.data()->refinement();
+                EXPECT_EQ(resumed.data()->iteration(), 1);
+                ASSERT_TRUE(refinement);
+                ASSERT_EQ(std::size_t(refinement->entryCount()), refinedBefore.size());
+                for (int i = 0; i < refinement->entryCount(); ++i)
+                    EXPECT_EQ(refinement->entry(i).refinedValues.values, refinedBefore[std::size_t(i)]) << i;
+            }
+            resumed.done(QDialog::Rejected);
+        }
+    });
+    poll.start(50);
+    resumed.execResuming(resumeStepCount(record), QString(), QString());
+    poll.stop();
+    EXPECT_EQ(landed, int(RIWizard::ResultPageId));
+    Measure::Meter::instance()->setDummy(0);
+    Measure::Meter::instance()->reconnect(true);
+    Measure::setDummyProoferDrift(0, 0.0);
+    Measure::setDummyProoferProfile(std::string());
+    huemeasure::setLayoutFolder(std::string());
+}
+
 TEST_F(RIWizardTest, ResumedRecordReplaysToThePageItWasLeftOn)
 {
     auto strategy = findStrategyByName("Offset to Proof");
