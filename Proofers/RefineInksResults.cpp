@@ -949,35 +949,25 @@ void InksIterationResultPage::showContextMenu()
     menu.exec(QCursor::pos());
 }
 
-void InksIterationResultPage::pauseSelectedInks()
-{
-    const auto refinement = this->refinement();
-    for (const auto& item : selectedItems()) {
-        if (!refinement || (item->state() != CouldBeImproved && item->state() != ResumeRequested))
-            continue;
-        if (refinement->pauseInk(item->entryIndex())) {
-            item->setState(Paused);
-            m_inkStatesChanged = true;
-        } else {
-            logErrorStream() << "Could not pause refinement for spot color: "
-                             << (item->entry().ink ? item->entry().ink->inkName() : std::string()) << '\n';
-        }
-    }
-    m_list->view()->viewport()->update();
-    updateInstructions();
-}
+void InksIterationResultPage::pauseSelectedInks() { changeSelectedInks(true); }
 
-void InksIterationResultPage::continueSelectedInks()
+void InksIterationResultPage::continueSelectedInks() { changeSelectedInks(false); }
+
+void InksIterationResultPage::changeSelectedInks(bool pause)
 {
     const auto refinement = this->refinement();
     for (const auto& item : selectedItems()) {
-        if (!refinement || !item->isPaused())
+        const bool applies =
+            pause ? item->state() == CouldBeImproved || item->state() == ResumeRequested : item->isPaused();
+        if (!refinement || !applies)
             continue;
-        if (refinement->resumeInk(item->entryIndex())) {
-            item->setState(ResumeRequested);
+        const bool done = pause ? refinement->pauseInk(item->entryIndex()) : refinement->resumeInk(item->entryIndex());
+        if (done) {
+            item->setState(pause ? Paused : ResumeRequested);
             m_inkStatesChanged = true;
         } else {
-            logErrorStream() << "Could not resume refinement for spot color: "
+            logErrorStream() << (pause ? "Could not pause refinement for spot color: "
+                                       : "Could not resume refinement for spot color: ")
                              << (item->entry().ink ? item->entry().ink->inkName() : std::string()) << '\n';
         }
     }

@@ -183,6 +183,7 @@ protected:
 
 private:
     void dropIterationButton();
+    void changeSelectedInks(bool pause);
     std::vector<boost::shared_ptr<RefinedInkInfoItem>> selectedItems() const;
 
     InksRefinementWizardModel* m_data;

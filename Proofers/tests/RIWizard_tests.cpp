@@ -110,6 +110,33 @@ TEST(RefineInksResume, StepCountFollowsTheStageAndTheRecordedIterations)
     EXPECT_EQ(iterationResumeSteps(newRecord(4)), 0);
 }
 
+// The layout folder and the simulated instrument of a test, and with a
+// drift the simulated proofer it reads; all undone when the test ends,
+// however it ends.
+class MeasuringSetUp
+{
+public:
+    MeasuringSetUp(const fs::path& dir, int meter, bool simulatedProofer)
+    {
+        fs::create_directories(dir / "layouts");
+        huemeasure::setLayoutFolder((dir / "layouts").string());
+        if (simulatedProofer) {
+            Measure::setDummyProoferProfile((dir / "cms" / "profiles" / "Proof Paper.icc").string());
+            Measure::setDummyProoferDrift(7, 1.0);
+        }
+        Measure::Meter::instance()->setDummy(meter);
+        Measure::Meter::instance()->reconnect(true);
+    }
+    ~MeasuringSetUp()
+    {
+        Measure::Meter::instance()->setDummy(0);
+        Measure::Meter::instance()->reconnect(true);
+        Measure::setDummyProoferDrift(0, 0.0);
+        Measure::setDummyProoferProfile(std::string());
+        huemeasure::setLayoutFolder(std::string());
+    }
+};
+
 class RIWizardTest : public RefinementTest::RefinementModelTest
 {
 protected:
@@ -407,10 +434,7 @@ TEST_F(RIWizardTest, DrivesFromStrategyThroughInksToTheChartSize)
 
 TEST_F(RIWizardTest, ChartSizeLeadsToTheTestChartWithItsMeasurementLayoutAndRecord)
 {
-    fs::create_directories(m_dir / "layouts");
-    huemeasure::setLayoutFolder((m_dir / "layouts").string());
-    Measure::Meter::instance()->setDummy(Measure::Meter::Strip);
-    Measure::Meter::instance()->reconnect(true);
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Strip, false);
     RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
     wizard.show();
     driveToPrintPage(wizard, 4);
@@ -442,17 +466,11 @@ TEST_F(RIWizardTest, ChartSizeLeadsToTheTestChartWithItsMeasurementLayoutAndReco
     EXPECT_TRUE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "0.txt"));
 
     wizard.hide();
-    Measure::Meter::instance()->setDummy(0);
-    Measure::Meter::instance()->reconnect(true);
-    huemeasure::setLayoutFolder(std::string());
 }
 
 TEST_F(RIWizardTest, PrintWithoutHotFolderReportsTheFailureAndUnlocksTheWizard)
 {
-    fs::create_directories(m_dir / "layouts");
-    huemeasure::setLayoutFolder((m_dir / "layouts").string());
-    Measure::Meter::instance()->setDummy(Measure::Meter::Strip);
-    Measure::Meter::instance()->reconnect(true);
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Strip, false);
     RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
     wizard.show();
     driveToPrintPage(wizard, 4);
@@ -490,9 +508,6 @@ TEST_F(RIWizardTest, PrintWithoutHotFolderReportsTheFailureAndUnlocksTheWizard)
     EXPECT_EQ(printButton->text(), QStringLiteral("PROOF TEST CHART"));
     EXPECT_TRUE(printButton->isEnabled());
     wizard.hide();
-    Measure::Meter::instance()->setDummy(0);
-    Measure::Meter::instance()->reconnect(true);
-    huemeasure::setLayoutFolder(std::string());
 }
 
 // Presses the given button of every message box that opens while the
@@ -530,12 +545,7 @@ bool waitFor(const std::function<bool()>& done, int ms = 20000)
 
 TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy)
 {
-    fs::create_directories(m_dir / "layouts");
-    huemeasure::setLayoutFolder((m_dir / "layouts").string());
-    Measure::setDummyProoferProfile((m_dir / "cms" / "profiles" / "Proof Paper.icc").string());
-    Measure::setDummyProoferDrift(7, 1.0);
-    Measure::Meter::instance()->setDummy(Measure::Meter::Table);
-    Measure::Meter::instance()->reconnect(true);
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Table, true);
     const std::string tasks = (m_dir / "tasks").string();
     fs::create_directories(m_dir / "tasks" / "w");
     ASSERT_TRUE(initIncompleteWorkModel(tasks, nullptr));
@@ -619,21 +629,11 @@ TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy
         wizard.hide();
     }
     resetIncompleteWorkModel();
-    Measure::Meter::instance()->setDummy(0);
-    Measure::Meter::instance()->reconnect(true);
-    Measure::setDummyProoferDrift(0, 0.0);
-    Measure::setDummyProoferProfile(std::string());
-    huemeasure::setLayoutFolder(std::string());
 }
 
 TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefinement)
 {
-    fs::create_directories(m_dir / "layouts");
-    huemeasure::setLayoutFolder((m_dir / "layouts").string());
-    Measure::setDummyProoferProfile((m_dir / "cms" / "profiles" / "Proof Paper.icc").string());
-    Measure::setDummyProoferDrift(7, 1.0);
-    Measure::Meter::instance()->setDummy(Measure::Meter::Table);
-    Measure::Meter::instance()->reconnect(true);
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Table, true);
     std::string runFolder;
     std::vector<std::vector<double>> refinedBefore;
     {
@@ -688,11 +688,6 @@ TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefineme
     resumed.execResuming(resumeStepCount(record), QString(), QString());
     poll.stop();
     EXPECT_EQ(landed, int(RIWizard::ResultPageId));
-    Measure::Meter::instance()->setDummy(0);
-    Measure::Meter::instance()->reconnect(true);
-    Measure::setDummyProoferDrift(0, 0.0);
-    Measure::setDummyProoferProfile(std::string());
-    huemeasure::setLayoutFolder(std::string());
 }
 
 TEST_F(RIWizardTest, ResumedRecordReplaysToThePageItWasLeftOn)

@@ -50,46 +50,17 @@ TEST(VerificationPages, FullPagesThenTheFewestRowsBelowTheColumnLimit)
     }
 }
 
-class RefinedInkViewsTest : public RefinementTest::RefinementModelTest
+class RefinedInkViewsTest : public RefinementTest::SimulatedProoferTest
 {
 protected:
-    void SetUp() override
-    {
-        RefinementModelTest::SetUp();
-        m_strategy = findStrategyByName("Offset to Proof");
-        ASSERT_TRUE(m_strategy);
-        m_model.setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
-        Measure::setDummyProoferProfile((m_dir / "cms" / "profiles" / "Proof Paper.icc").string());
-        Measure::setDummyProoferDrift(7, 1.0);
-    }
-    void TearDown() override
-    {
-        Measure::setDummyProoferDrift(0, 0.0);
-        Measure::setDummyProoferProfile(std::string());
-        RefinementModelTest::TearDown();
-    }
     // A tint refinement of the inks after the given number of measured
     // iterations on the simulated proofer.
     boost::shared_ptr<InksRefinement> refined(const std::vector<std::string>& names, int iterations)
     {
-        InksRefinement::ItemList items;
-        for (const auto& name : names)
-            items.push_back(boost::make_shared<InkRefinementModel>(&m_model, ink(name)));
+        auto refinement = make(1, names, 20, 0.01);
         Progress progress;
-        auto refinement = boost::make_shared<InksRefinement>(1, m_strategy, items, &progress, 2, 0.01, 20);
-        for (int i = 0; i < iterations; ++i) {
-            std::vector<double> labs;
-            const auto chart = refinement->chart();
-            for (int p = 0; p < chart->patchCount(); ++p) {
-                std::vector<double> percent;
-                for (double v : chart->patch(p).values.values)
-                    percent.push_back(v * 100.0);
-                double lab[3];
-                Measure::dummyReading(percent, "P" + std::to_string(p + 1), lab);
-                labs.insert(labs.end(), lab, lab + 3);
-            }
-            refinement->processMeasurements(labs, &progress);
-        }
+        for (int i = 0; i < iterations; ++i)
+            refinement->processMeasurements(measure(*refinement), &progress);
         return refinement;
     }
     static QAbstractItemModel* shown(const InksRefinementListWidget& list)
@@ -104,8 +75,6 @@ protected:
             out << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         return out;
     }
-    StrategyModelPtr m_strategy;
-    RefinementTest::TestWizardModel m_model;
 };
 
 TEST_F(RefinedInkViewsTest, CompactListHidesTheMiddleIterationsBehindOneEllipsis)
