@@ -109,24 +109,35 @@ public:
     }
 };
 
-class ColorPatchItemDelegate : public AlignedIconItemDelegate
+// Draws a picture of the row's item, centred in the cell.
+class RowPixmapItemDelegate : public AlignedIconItemDelegate
 {
 public:
-    explicit ColorPatchItemDelegate(QAbstractItemView* owner) : AlignedIconItemDelegate(owner, 1) {}
+    using Painter = QPixmap (*)(const RefinedInkInfoItem&);
+    RowPixmapItemDelegate(QAbstractItemView* owner, Painter painter)
+        : AlignedIconItemDelegate(owner, 1), m_painter(painter)
+    {}
 
 protected:
     QPixmap pixmap(const QModelIndex& index) const override
     {
         const auto item = rowItem(index);
-        if (!item)
-            return QPixmap();
-        QPixmap pixmap(32, 16);
-        QPainter painter(&pixmap);
-        painter.fillRect(0, 0, 16, 16, refinementDisplayColor(item->entry().targetLab));
-        painter.fillRect(16, 0, 16, 16, refinementDisplayColor(item->entry().lastLab));
-        return pixmap;
+        return item ? m_painter(*item) : QPixmap();
     }
+
+private:
+    Painter m_painter;
 };
+
+// Target colour left, last measured colour right.
+QPixmap twoColorPixmap(const RefinedInkInfoItem& item)
+{
+    QPixmap pixmap(32, 16);
+    QPainter painter(&pixmap);
+    painter.fillRect(0, 0, 16, 16, refinementDisplayColor(item.entry().targetLab));
+    painter.fillRect(16, 0, 16, 16, refinementDisplayColor(item.entry().lastLab));
+    return pixmap;
+}
 
 class RefinedInkInfoColorPatchColumnDelegate : public RefinedInkColumn
 {
@@ -134,7 +145,7 @@ public:
     RefinedInkInfoColorPatchColumnDelegate() : RefinedInkColumn(QString(), 44, 0) {}
     QAbstractItemDelegate* createItemDelegate(QWidget* view) override
     {
-        return new ColorPatchItemDelegate(qobject_cast<QAbstractItemView*>(view));
+        return new RowPixmapItemDelegate(qobject_cast<QAbstractItemView*>(view), twoColorPixmap);
     }
     QVariant defaultData(const QModelIndex&, int) const override { return QVariant(); }
 };
@@ -179,18 +190,10 @@ bool showsGamutWarning(const RefinedInkInfoItem& item)
     return item.historyDeltaE(e.history.size() - 1) > e.owner->onTargetDeltaE();
 }
 
-class GamutWarningItemDelegate : public AlignedIconItemDelegate
+QPixmap gamutWarningPixmap(const RefinedInkInfoItem& item)
 {
-public:
-    explicit GamutWarningItemDelegate(QAbstractItemView* owner) : AlignedIconItemDelegate(owner, 1) {}
-
-protected:
-    QPixmap pixmap(const QModelIndex& index) const override
-    {
-        const auto item = rowItem(index);
-        return item && showsGamutWarning(*item) ? QPixmap(QStringLiteral(":/WarningIcon.png")) : QPixmap();
-    }
-};
+    return showsGamutWarning(item) ? QPixmap(QStringLiteral(":/WarningIcon.png")) : QPixmap();
+}
 
 class RefinedInkInfoOutOfGamutWarningColumnDelegate : public RefinedInkColumn
 {
@@ -198,7 +201,7 @@ public:
     RefinedInkInfoOutOfGamutWarningColumnDelegate() : RefinedInkColumn(tr("GAMUT"), 50, Qt::AlignHCenter) {}
     QAbstractItemDelegate* createItemDelegate(QWidget* view) override
     {
-        return new GamutWarningItemDelegate(qobject_cast<QAbstractItemView*>(view));
+        return new RowPixmapItemDelegate(qobject_cast<QAbstractItemView*>(view), gamutWarningPixmap);
     }
     QVariant defaultData(const QModelIndex& index, int role) const override
     {

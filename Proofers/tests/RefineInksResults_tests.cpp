@@ -105,6 +105,10 @@ TEST_F(RefinedInkViewsTest, CompactListHidesTheMiddleIterationsBehindOneEllipsis
     const QModelIndex state = shown(list)->index(list.selectedRows().front().row(), 4 + 7);
     EXPECT_EQ(state.data().toString().toStdString(), inkRefinementStateText(item->state()));
 
+    // The cells paint with their pictures: colour pair, gamut warning, icons.
+    list.resize(1200, 200);
+    EXPECT_FALSE(list.grab().isNull());
+
     list.setRefinement(nullptr);
     EXPECT_EQ(shown(list)->rowCount(), 0);
 }
