@@ -18,7 +18,11 @@
 
 #include <boost/make_shared.hpp>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSettings>
 
 #include <filesystem>
@@ -222,6 +226,37 @@ TEST_F(RIResultPageTest, SavesTheReportAndOnRequestItsVerificationFiles)
     }
     QSettings().remove(QStringLiteral("RSCSaveReportVerificationCharts"));
     setSaveFileDialogFunction({});
+}
+
+TEST_F(RIResultPageTest, FailedStrategyUpdateStillEndsTheRunOnTheSummary)
+{
+    RIWizard wizard(nullptr, nullptr, false);
+    wizard.data()->setIteration(2);
+    auto* page = dynamic_cast<RIResultPage*>(wizard.page(RIWizard::ResultPageId));
+    ASSERT_TRUE(page);
+    std::vector<std::string> changes;
+    auto connection = wizard.data()->chartChanged.connect([&](const std::string& name) { changes.push_back(name); });
+    QStringList texts;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts << box->text();
+            if (QAbstractButton* no = box->button(QMessageBox::No))
+                no->click();
+            else
+                box->accept();
+        }
+    });
+    poll.start(20);
+    // Without a strategy the update fails; the run ends all the same.
+    EXPECT_TRUE(page->validatePage());
+    poll.stop();
+    EXPECT_EQ(texts, (QStringList{"DO YOU WANT TO SAVE A REPORT?", "THERE WAS AN ERROR UPDATING THE COLOR STRATEGY"}));
+    EXPECT_EQ(page->nextId(), int(RIWizard::SummaryPageId));
+    EXPECT_EQ(changes, std::vector<std::string>{std::string()});
+    EXPECT_FALSE(wizard.data()->refinement());
+    EXPECT_EQ(wizard.data()->iteration(), 0);
+    connection.disconnect();
 }
 
 } // namespace
