@@ -654,6 +654,8 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     m_measureView->setGreyOutMode(0);
     m_measureView->setSelectionMode(2);
     m_measureView->setSelectionUnit(0);
+    m_measureView->setMeasurementType(2, 4, std::string(), std::string());
+    m_measureView->setViewMode(1);
     m_list = new InksRefinementListWidget(m_viewStack, m_search);
     m_list->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
