@@ -1,5 +1,6 @@
 #include "Proofers/RefineInksResults.h"
 
+#include "Proofers/ChartInstance.h"
 #include "Proofers/RIData.h"
 #include "Proofers/RIWizard.h"
 
@@ -1204,6 +1205,32 @@ void saveText(const std::string& path, const std::string& text)
 
 } // namespace
 
+void InksIterationResultPage::writeVerificationChart(const std::vector<std::vector<double>>& percentValues,
+                                                     const std::string& folder, const std::string& name)
+{
+    const auto strategy = this->strategy();
+    const ChartDescription description(Measure::Meter::instance()->meterType(), m_data->printDeviceInfo(),
+                                       strategy ? strategy->inkSetNumber() : -1, std::string(),
+                                       "Refine Spot Colors Report Verification Chart", name, false, false);
+    // The chart carries one channel per ink of the strategy's profile.
+    const auto profile = strategy ? strategy->effectiveProfile() : nullptr;
+    const std::size_t inks = profile ? std::size_t(std::max(profile->numInks(), 0)) : 0;
+    std::vector<std::vector<double>> values = percentValues;
+    for (auto& row : values)
+        row.resize(inks, 0.0);
+    std::string error;
+    const auto cgats = inks ? makePatchCgats(values, {}) : nullptr;
+    const auto chart = cgats ? description.createInstance(ChartCgatsPair(cgats, nullptr), &error) : nullptr;
+    if (!chart) {
+        logErrorStream() << "Verification chart " << name << ": " << error << '\n';
+        throw std::runtime_error("Failed to create chart");
+    }
+    if (chart->write(folder, name, &error).empty()) {
+        logErrorStream() << "Verification chart " << name << ": " << error << '\n';
+        throw std::runtime_error("Failed to write chart");
+    }
+}
+
 void InksIterationResultPage::saveVerificationCharts(const std::string& reportPath)
 {
     const auto refinement = this->refinement();
@@ -1262,7 +1289,7 @@ void InksIterationResultPage::saveVerificationCharts(const std::string& reportPa
                 const int column = j / page.rows, row = j % page.rows;
                 grid[std::size_t(row * page.columns + column)] = values[std::size_t(j)];
             }
-            saveText(pageBase + ".it8", verificationCgats({}, grid, {}, channels, page.rows, page.columns));
+            writeVerificationChart(grid, folder, base + "_p" + std::to_string(p + 1));
         }
     };
     family("initialSamples", 0);

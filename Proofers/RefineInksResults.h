@@ -150,6 +150,9 @@ public:
     // The three families of verification files beside the report; throws
     // std::runtime_error on the first failure.
     void saveVerificationCharts(const std::string& reportPath);
+    // One printable measurement chart of the values (per cent) in folder.
+    void writeVerificationChart(const std::vector<std::vector<double>>& percentValues, const std::string& folder,
+                                const std::string& name);
 
     // Handlers, public so that the page can be driven step by step.
     void requestFinish();
