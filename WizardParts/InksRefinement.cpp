@@ -60,6 +60,8 @@ RefineSolidModel::RefineSolidModel(InkRefinementModel* owner, std::int32_t extra
     m_extra = extra;
 }
 
+boost::shared_ptr<StrategyModel> RefineSolidModel::strategy() const { return ownerStrategy(m_owner); }
+
 const ColorValues& RefineSolidModel::values(int which) const
 {
     if (which == 0)

@@ -6,6 +6,8 @@
 // solid and tint parts of the refinement items.
 #pragma once
 
+#include "View/ChartRefinementItem.h"
+
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
 
@@ -37,8 +39,9 @@ struct ColorValues
 // The channel values of one spot colour while its solid is refined: the
 // values it started from, those last applied and those now proposed, with
 // the conversion option they were obtained under, their measured Lab and
-// the settings of the variation-chart method.
-class RefineSolidModel
+// the settings of the variation-chart method. The chart views see it as
+// the refinement item of its strategy.
+class RefineSolidModel : public ChartRefinementItem
 {
 public:
     enum {
@@ -52,6 +55,8 @@ public:
     RefineSolidModel(InkRefinementModel* owner, std::int32_t extra);
 
     InkRefinementModel* item() const { return m_owner; }
+    // The strategy of the owning item; empty without one.
+    boost::shared_ptr<StrategyModel> strategy() const override;
     std::int32_t extra() const { return m_extra; }
     // 0 the initial, 1 the applied, any other number the current values.
     const ColorValues& values(int which) const;

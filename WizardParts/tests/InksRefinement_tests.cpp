@@ -404,6 +404,15 @@ TEST_F(RefineSolidModelTest, KeepsInitialAppliedAndCurrentValues)
     EXPECT_EQ(model.values(2).values, (std::vector<double>{0.5, 1.2}));
 }
 
+TEST_F(RefineSolidModelTest, ChartViewsSeeTheStrategyOfItsItem)
+{
+    auto owner = item("Deep Red");
+    auto model = boost::make_shared<RefineSolidModel>(owner.get(), ColorValues{{0.2, 0.4}, false});
+    const boost::shared_ptr<ChartRefinementItem> seen = model;
+    EXPECT_EQ(seen->strategy(), m_strategy);
+    EXPECT_EQ(RefineSolidModel(nullptr, 0).strategy(), nullptr);
+}
+
 TEST_F(RefineSolidModelTest, VariationsCountOnlyWhenSwitchedOn)
 {
     auto owner = item("Deep Red");
