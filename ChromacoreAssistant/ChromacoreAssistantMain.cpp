@@ -24,11 +24,15 @@
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/HueToolsShared/WizardInitializationSettings.h"
+#include "Models/ProoferModel.h"
+#include "View/DetectSpectroDialog.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
 #include "Preferences/SpectroPreferences.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/StrategyModel.h"
+#include "Proofers/CheckAndRecalibrateLaunch.h"
+#include "Proofers/ProoferReadiness.h"
 #include "Proofers/RIWizard.h"
 #include "Proofers/RefineInksTasks.h"
 
@@ -138,6 +142,46 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
     return result == QDialog::Accepted ? 0 : -1;
 }
 
+// The settings file's recalibration tolerances become the preferred ones;
+// the inline run also takes its cycle limit from the file.
+void takeRecalibrationSettings(const WizardInitializationSettings& settings, bool withCycles)
+{
+    auto* general = GeneralPreferences::instance();
+    CAndRTolerances t = general->checkAndRecalibrateTolerances();
+    settings.getProoferRecalibrationSettings(t.differenceFunction, t.useAverageDE, t.averageDE, t.useMaximumDE,
+                                             t.maximumDE, t.useSubstrateDE, t.substrateDE, t.usePrimariesDE,
+                                             t.primariesDE, t.useGreyDE, t.greyDE);
+    settings.getProoferRelinearizationSettings(t.relinearizationDeltaH, t.relinearizationDeltaE);
+    if (withCycles)
+        t.maxNrInlineCycli = settings.getMaxNrOfCycli();
+    general->setCheckAndRecalibrateTolerances(t);
+}
+
+// The check-and-recalibrate wizard on the settings file's proofer; 0 when
+// it was finished, -1 otherwise.
+int runCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog)
+{
+    takeRecalibrationSettings(settings, false);
+    const auto proofer = findProoferByName(settings.getProoferName());
+    if (!proofer) {
+        dialog.hide();
+        showCriticalAlert(tr("INITIALIZATION ERROR"), tr("PROOFER NOT FOUND"));
+        return -1;
+    }
+    dialog.hide();
+    if (!ensureSpectroReady(nullptr, 1, 0, 0))
+        return -1;
+    const int readiness = prooferRecalibrationReadiness(proofer);
+    if (readiness != 7) {
+        showCriticalAlert(tr("INITIALIZATION ERROR"), recalibrationRefusalMessage(readiness, proofer->prooferName()));
+        return -1;
+    }
+    ProoferPreferencesModel print;
+    print.assign(settings.getWhiteUnderprint(), settings.getRotation(), settings.getGeneratePreview(),
+                 settings.getUseExtendedFeedback() ? 1 : 0, 0.0);
+    return runCheckAndRecalibrateWizard(proofer, settings.relinearize, print) == QDialog::Accepted ? 0 : -1;
+}
+
 // Until the wizard launchers are built, the user is told which one is missing.
 int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialog)
 {
@@ -149,7 +193,7 @@ int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialo
         if (settings.getHasPantoneLiveSupport())
             InkLibraryServiceControl::instance()->useOffline();
         return runRefineInks(settings, dialog);
-    case 2: missing = "THE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET."; break;
+    case 2: return runCheckAndRecalibrate(settings, dialog);
     case 3: missing = "THE INLINE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET."; break;
     default: return 0;
     }

@@ -3,6 +3,7 @@
 # program opens them.
 list(APPEND PROOFERS_SOURCES
   CRPrintPage.cpp
-  CRResultPage.cpp)
+  CRResultPage.cpp
+  CheckAndRecalibrateLaunch.cpp)
 list(APPEND PROOFERS_TEST_SOURCES
   tests/CRCycles_tests.cpp)

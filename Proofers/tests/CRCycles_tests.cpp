@@ -1,3 +1,4 @@
+#include "Proofers/CheckAndRecalibrateLaunch.h"
 #include "Proofers/CRPrintPage.h"
 #include "Proofers/CRResultPage.h"
 #include "Proofers/CRSummaryPage.h"
@@ -19,6 +20,7 @@
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/ColorLibraryContext.h"
+#include "Models/DevicePreferencesModel.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/ChartPreviewWidget.h"
@@ -55,7 +57,8 @@ class CyclesConnection : public RefinementTest::DeviceConnection
 public:
     std::string folder;
     bool registerDevice(const std::string&) override { return true; }
-    bool lock(const std::string&) override { return true; }
+    bool lockFree = true;
+    bool lock(const std::string&) override { return lockFree; }
     bool unlock(const std::string&) override { return true; }
     bool hasDryingTime(const std::string&) const override { return true; }
     std::string proofFolder() const override { return folder; }
@@ -351,6 +354,36 @@ TEST_F(CRCyclesTest, MissingProfileLeavesNoSessionAndRefusesNext)
     wizard.next();
     EXPECT_EQ(wizard.currentId(), 207);
     wizard.hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST(CRLaunchTest, RefusalNamesTheProoferForEachReadinessCode)
+{
+    // clang-format off
+    const struct { int code; const char* key; } cases[] = {
+        {0, "ERROR: DEVICE %1 IS CURRENTLY LOCKED"},
+        {1, "ERROR: DEVICE %1 IS CURRENTLY DISABLED"},
+        {2, "ERROR: DEVICE %1 IS USING AN OLD XYZ PROFILE"},
+        {8, "ERROR: DEVICE %1 HAS AN EXISTING RECALIBRATION THAT CANNOT BE LOADED"},
+        {3, "ERROR: UNABLE TO CHECK AND RECALIBRATE DEVICE %1"},
+        {-1, "ERROR: UNABLE TO CHECK AND RECALIBRATE DEVICE %1"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(recalibrationRefusalMessage(c.code, "Proofer One"), tr(c.key).arg("Proofer One")) << c.code;
+}
+
+TEST_F(CRCyclesTest, LauncherDoesNotShowAWizardItCannotLock)
+{
+    connection->lockFree = false;
+    ProoferPreferencesModel print;
+    print.assign(true, 90, false, 1, 0.0);
+    EXPECT_EQ(runCheckAndRecalibrateWizard(proofer(), false, print), -1);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].startsWith(tr("UNABLE TO GET A LOCK ON THE OUTPUT DEVICE %1.").arg("'Proofer One'")));
 }
 
 } // namespace
