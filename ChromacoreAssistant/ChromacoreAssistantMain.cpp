@@ -159,7 +159,7 @@ void takeRecalibrationSettings(const WizardInitializationSettings& settings, boo
 
 // The check-and-recalibrate wizard on the settings file's proofer; 0 when
 // it was finished, -1 otherwise.
-int runCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog)
+int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog)
 {
     takeRecalibrationSettings(settings, false);
     const auto proofer = findProoferByName(settings.getProoferName());
@@ -182,10 +182,30 @@ int runCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialo
     return runCheckAndRecalibrateWizard(proofer, settings.relinearize, print) == QDialog::Accepted ? 0 : -1;
 }
 
-// Until the wizard launchers are built, the user is told which one is missing.
+// The inline check-and-recalibrate dialog on the settings file's proofer; 0
+// when a run's outcome was saved, -1 otherwise.
+int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog)
+{
+    takeRecalibrationSettings(settings, true);
+    const auto proofer = findProoferByName(settings.getProoferName());
+    dialog.hide();
+    if (!proofer) {
+        showCriticalAlert(tr("INITIALIZATION ERROR"), tr("PROOFER NOT FOUND"));
+        return -1;
+    }
+    int readiness = prooferRecalibrationReadiness(proofer);
+    if (readiness == 7 && !proofer->hasInlineMeasurementDevice())
+        readiness = -1;
+    if (readiness != 7) {
+        showCriticalAlert(tr("INITIALIZATION ERROR"), recalibrationRefusalMessage(readiness, proofer->prooferName()));
+        return -1;
+    }
+    return runInlineCheckAndRecalibrate(proofer, settings.relinearize) == QDialog::Accepted ? 0 : -1;
+}
+
+// The launcher of the settings file's wizard type.
 int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialog)
 {
-    const char* missing = nullptr;
     switch (settings.getWizardType()) {
     case 0: showCriticalAlert(tr("INITIALIZATION ERROR"), tr("UNKNOWN WIZARD REQUESTED")); return -1;
     case 1:
@@ -193,13 +213,10 @@ int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialo
         if (settings.getHasPantoneLiveSupport())
             InkLibraryServiceControl::instance()->useOffline();
         return runRefineInks(settings, dialog);
-    case 2: return runCheckAndRecalibrate(settings, dialog);
-    case 3: missing = "THE INLINE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET."; break;
+    case 2: return launchCheckAndRecalibrate(settings, dialog);
+    case 3: return launchInlineCheckAndRecalibrate(settings, dialog);
     default: return 0;
     }
-    dialog.hide();
-    showCriticalAlert(tr("WIZARD NOT AVAILABLE"), tr(missing));
-    return -1;
 }
 
 void writeBack(WizardInitializationSettings& settings, int wizardType)

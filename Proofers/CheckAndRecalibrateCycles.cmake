@@ -4,6 +4,8 @@
 list(APPEND PROOFERS_SOURCES
   CRPrintPage.cpp
   CRResultPage.cpp
-  CheckAndRecalibrateLaunch.cpp)
+  CheckAndRecalibrateLaunch.cpp
+  InlineCheckAndRecalibrateDialog.cpp)
 list(APPEND PROOFERS_TEST_SOURCES
-  tests/CRCycles_tests.cpp)
+  tests/CRCycles_tests.cpp
+  tests/InlineCheckAndRecalibrateDialog_tests.cpp)

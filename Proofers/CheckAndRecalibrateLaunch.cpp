@@ -3,6 +3,7 @@
 
 #include "Proofers/CRWizardData.h"
 #include "Proofers/CheckAndRecalibrateWizard.h"
+#include "Proofers/InlineCheckAndRecalibrateDialog.h"
 
 #include "Imported/HueCoreShared/InkSetInks.h"
 #include "Models/DevicePreferencesModel.h"
@@ -37,6 +38,12 @@ int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer,
         preferences->assign(printOptions.underprint(), printOptions.rotation(), printOptions.generatePreview(),
                             printOptions.resumeCondition(), printOptions.verticalMargin());
     return wizard.exec();
+}
+
+int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize)
+{
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer, relinearize);
+    return dialog.exec();
 }
 
 int openCheckAndRecalibrateWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer)

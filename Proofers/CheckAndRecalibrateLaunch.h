@@ -21,6 +21,9 @@ QString recalibrationRefusalMessage(int readiness, const std::string& prooferNam
 // the wizard was finished, 0 when cancelled, -1 when it could not start.
 int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
                                  const ProoferPreferencesModel& printOptions);
+// The inline dialog of the settings-file run; 1 when a run's outcome was
+// saved, 0 otherwise.
+int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize);
 // The wizard opened on a proofer from the program; the dialog result, -1
 // when it could not start.
 int openCheckAndRecalibrateWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer);

@@ -1,0 +1,242 @@
+#include "Proofers/InlineCheckAndRecalibrateDialog.h"
+
+#include "Proofers/ProoferRecalibrationSession.h"
+#include "Proofers/RecalibrationReportDialog.h"
+
+#include "WizardParts/tests/RefinementFixture.h"
+
+#include "AppServices/ProcessHandles.h"
+#include "Imported/HueCoreShared/ProcessColours.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Models/ColorLibraryContext.h"
+#include "Preferences/GeneralPreferences.h"
+#include "View/TranslatedTexts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <boost/make_shared.hpp>
+
+#include <sstream>
+
+namespace {
+
+QString tr(const char* key) { return translateToQString(key); }
+
+class InlineConnection : public RefinementTest::DeviceConnection
+{
+public:
+    std::string selectedPaper, inlinePaper;
+    bool hasDryingTime(const std::string&) const override { return true; }
+    std::string mediaSetName(const std::string&, std::string* inlineMediaSizeName) const override
+    {
+        if (inlineMediaSizeName)
+            *inlineMediaSizeName = inlinePaper;
+        return selectedPaper;
+    }
+    bool setRefinement(const std::string&, const std::string& name) override
+    {
+        refinement = name;
+        return true;
+    }
+};
+
+class InlineDialogTest : public RefinementTest::RefinementModelTest
+{
+protected:
+    void SetUp() override
+    {
+        RefinementTest::RefinementModelTest::SetUp();
+        TCMS_SetSettingsFolder((m_dir / "cms" / "profiles").c_str());
+        deviceManagerHandle() = TDM_Init(m_library, 0);
+        ASSERT_TRUE(deviceManagerHandle());
+        ASSERT_EQ(TDM_AddStation(deviceManagerHandle(), "server"), 0);
+        ASSERT_EQ(TDM_AddDevice(deviceManagerHandle(), 0, 0, "Proofer One"), 0);
+        m_saved = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
+        m_timer = new QTimer(qApp);
+        m_timer->setInterval(20);
+        QObject::connect(m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                m_messages.push_back(box->windowTitle() + "|" + box->text());
+                box->accept();
+            } else if (auto* report = qobject_cast<RecalibrationReportDialog*>(QApplication::activeModalWidget())) {
+                m_messages.push_back("report");
+                report->reject();
+            }
+        });
+        m_timer->start();
+    }
+    void TearDown() override
+    {
+        delete m_timer;
+        GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(m_saved);
+        TDM_End(std::exchange(deviceManagerHandle(), nullptr));
+        TCMS_SetSettingsFolder(nullptr);
+        RefinementTest::RefinementModelTest::TearDown();
+    }
+    boost::shared_ptr<ProoferModel> proofer()
+    {
+        return boost::shared_ptr<ProoferModel>(new ProoferModel(connection, "Proofer One"));
+    }
+    // The chart's patches as a proofer whose inks print weaker than its
+    // profile says; strength 1 reads what the profile promises.
+    static TCgats measure(const TCgats& chart, double strength)
+    {
+        TProc* proc = TCMS_ProcDBNew(colorLibrary(), "Proof Paper");
+        EXPECT_TRUE(proc);
+        const int n = chart.GetNrProcessColors(0);
+        std::ostringstream out;
+        out << "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
+            << "NUMBER_OF_SETS " << chart.GetNrSamples(0) << "\nBEGIN_DATA\n";
+        for (int i = 0; i < chart.GetNrSamples(0); ++i) {
+            std::vector<double> device(static_cast<std::size_t>(n));
+            chart.GetCoordinates(0, i, device.data());
+            for (double& v : device)
+                v = 1.0 - v / 100.0 * strength;
+            double lab[3] = {0, 0, 0};
+            EXPECT_EQ(TCMS_ProcToLAB(proc, device.data(), 1, lab, nullptr), 0);
+            out << i + 1 << ' ' << lab[0] << ' ' << lab[1] << ' ' << lab[2] << '\n';
+        }
+        out << "END_DATA\n";
+        TCMS_ProcKill(proc);
+        return TCgats::FromText(out.str());
+    }
+    static void waitIdle(InlineCheckAndRecalibrateDialog& dialog)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (dialog.runState() != InlineCheckAndRecalibrateDialog::Idle && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
+    }
+
+    boost::shared_ptr<InlineConnection> connection = boost::make_shared<InlineConnection>();
+    CAndRTolerances m_saved;
+    QTimer* m_timer = nullptr;
+    std::vector<QString> m_messages;
+};
+
+TEST_F(InlineDialogTest, RelinearizationComesFirstOnlyWhenAskedAndTheProfileHasAVersion)
+{
+    const QString relinearization = tr(" THE FIRST CYCLE WILL BE THE RELINEARIZATION.");
+    // clang-format off
+    const struct { std::string profile; bool request; bool first; int lastCycle; } cases[] = {
+        {"Offset CMYK", true, true, -2},
+        {"Offset CMYK", false, false, -1},
+        {"Proof Paper", true, false, -1},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        connection->profile = c.profile;
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), c.request);
+        EXPECT_EQ(dialog.relinearizeFirst(), c.first) << c.profile;
+        EXPECT_EQ(dialog.lastCycle(), c.lastCycle);
+        EXPECT_EQ(dialog.informationText().contains(relinearization), c.first);
+        EXPECT_TRUE(
+            dialog.informationText().endsWith(tr("CLICK THE %1 BUTTON TO START THE RECALIBRATION.").arg(tr("START"))));
+        EXPECT_EQ(dialog.windowTitle(), tr("CHECK AND RECALIBRATE") + " Proofer One");
+        EXPECT_TRUE(dialog.startButton()->isEnabled());
+        EXPECT_FALSE(dialog.stopButton()->isEnabled());
+        ASSERT_TRUE(dialog.recalibration());
+        EXPECT_EQ(dialog.recalibration()->mode(), int(ProoferRecalibrationSession::InlineSession));
+    }
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(InlineDialogTest, PaperThatCannotBeMeasuredInlineRefusesTheRun)
+{
+    connection->selectedPaper = "A4";
+    connection->inlinePaper = "A3";
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    dialog.startRecalibration();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].contains(
+        tr("THE SELECTED PAPER SIZE FOR THIS DEVICE ('%1') DOES NOT SUPPORT INLINE MEASUREMENT.").arg("A4")));
+    EXPECT_TRUE(m_messages[0].endsWith(tr("PLEASE SELECT A COMPATIBLE PAPER SIZE, SUCH AS '%1'").arg("A3")));
+    EXPECT_EQ(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
+    EXPECT_TRUE(dialog.startButton()->isEnabled());
+}
+
+TEST_F(InlineDialogTest, RunWithoutProofServerEndsWithItsError)
+{
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    dialog.startRecalibration();
+    EXPECT_FALSE(dialog.startButton()->isEnabled());
+    waitIdle(dialog);
+    EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::Error));
+    EXPECT_FALSE(dialog.startButton()->isEnabled());
+    EXPECT_FALSE(dialog.stopButton()->isEnabled());
+    EXPECT_TRUE(dialog.tolerancesLink()->isEnabled());
+    QElapsedTimer waited;
+    waited.start();
+    while (m_messages.empty() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0],
+              tr("WARNING (LOWERCASE)") + "|"
+                  + translateReplacingToQString("RECALIBRATION ERROR: %1",
+                                                {"%1", "Could not create temporary workflow"}, std::string()));
+    dialog.reject();
+    EXPECT_FALSE(dialog.outcomeSaved());
+}
+
+TEST_F(InlineDialogTest, CyclesAreJudgedByTheUsedThresholds)
+{
+    CAndRTolerances t;
+    t.useAverageDE = t.useMaximumDE = t.useSubstrateDE = true;
+    t.averageDE = t.maximumDE = t.substrateDE = 1.0;
+    t.usePrimariesDE = t.useGreyDE = false;
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(t);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    const auto session = dialog.recalibration();
+    ASSERT_TRUE(session);
+    // clang-format off
+    const struct { int cycle; double strength; int result; bool allOnTarget; int runResult; } cases[] = {
+        {0, 1.0, 0, true, InlineCheckAndRecalibrateDialog::CheckDone},
+        {1, 0.8, 1, false, InlineCheckAndRecalibrateDialog::RecalibrationDone},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const TCgats* chart = session->generateChart(nullptr);
+        ASSERT_TRUE(chart);
+        const TCgats measured = measure(*chart, c.strength);
+        session->processMeasurements(&measured, nullptr);
+        bool allOnTarget = !c.allOnTarget;
+        EXPECT_EQ(dialog.evaluateCycle(c.cycle, true, &allOnTarget), c.result) << c.cycle;
+        EXPECT_EQ(allOnTarget, c.allOnTarget);
+        EXPECT_EQ(dialog.runResult(), c.runResult);
+    }
+    EXPECT_EQ(dialog.cyclesView()->topLevelItemCount(), 2);
+    // Evaluating again for the table changes neither the run's result.
+    EXPECT_EQ(dialog.evaluateCycle(0, false, nullptr), 0);
+    EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::RecalibrationDone));
+}
+
+TEST_F(InlineDialogTest, DetailsToggleTheCycleTableAndTheReportWaitsForTheRun)
+{
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    dialog.show();
+    EXPECT_FALSE(dialog.cyclesView()->isVisible());
+    EXPECT_TRUE(dialog.detailsLink()->text().contains(tr("SHOW DETAILS")));
+    dialog.toggleDetails(true);
+    EXPECT_TRUE(dialog.cyclesView()->isVisible());
+    EXPECT_TRUE(dialog.detailsLink()->text().contains(tr("HIDE DETAILS")));
+    dialog.toggleDetails(true);
+    EXPECT_FALSE(dialog.cyclesView()->isVisible());
+    dialog.stopButton()->setEnabled(true);
+    dialog.showReport();
+    EXPECT_TRUE(m_messages.empty());
+    dialog.stopButton()->setEnabled(false);
+    dialog.showReport();
+    EXPECT_EQ(m_messages, std::vector<QString>{"report"});
+    dialog.hide();
+}
+
+} // namespace
