@@ -5,7 +5,10 @@ list(APPEND PROOFERS_SOURCES
   CRPrintPage.cpp
   CRResultPage.cpp
   CheckAndRecalibrateLaunch.cpp
-  InlineCheckAndRecalibrateDialog.cpp)
+  InlineCheckAndRecalibrateDialog.cpp
+  ProoferChooseProfileDialog.cpp
+  ProofersExplorerController.cpp)
 list(APPEND PROOFERS_TEST_SOURCES
   tests/CRCycles_tests.cpp
-  tests/InlineCheckAndRecalibrateDialog_tests.cpp)
+  tests/InlineCheckAndRecalibrateDialog_tests.cpp
+  tests/ProofersExplorer_tests.cpp)

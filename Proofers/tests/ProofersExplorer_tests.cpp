@@ -1,0 +1,143 @@
+#include "Proofers/ProofersExplorerController.h"
+
+#include "Proofers/ProoferChooseProfileDialog.h"
+
+#include "WizardParts/tests/RefinementFixture.h"
+
+#include "AppServices/LocalDateTime.h"
+#include "AppServices/ProcessHandles.h"
+#include "Controller/SectionExplorers.h"
+#include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
+#include "Models/ProfilesModel.h"
+#include "View/LibrarySectionLists.h"
+#include "View/TranslatedTexts.h"
+
+#include <QPushButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <boost/make_shared.hpp>
+
+namespace {
+
+QString tr(const char* key) { return translateToQString(key); }
+
+class ExplorerConnection : public RefinementTest::DeviceConnection
+{
+public:
+    bool setOutputProfile(const std::string&, const std::string& name) override
+    {
+        profile = name;
+        return true;
+    }
+};
+
+// Every box is answered with its default button and its text kept.
+class ProofersExplorerTest : public RefinementTest::RefinementModelTest
+{
+protected:
+    void SetUp() override
+    {
+        RefinementTest::RefinementModelTest::SetUp();
+        deviceManagerHandle() = TDM_Init(m_library, 0);
+        ASSERT_TRUE(deviceManagerHandle());
+        ASSERT_EQ(TDM_AddStation(deviceManagerHandle(), "server"), 0);
+        ASSERT_EQ(TDM_AddDevice(deviceManagerHandle(), 0, 0, "Proofer One"), 0);
+        m_timer = new QTimer(qApp);
+        m_timer->setInterval(20);
+        QObject::connect(m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                m_messages.push_back(box->text());
+                if (QAbstractButton* button = box->defaultButton())
+                    button->click();
+                else
+                    box->accept();
+            }
+        });
+        m_timer->start();
+    }
+    void TearDown() override
+    {
+        delete m_timer;
+        TDM_End(std::exchange(deviceManagerHandle(), nullptr));
+        RefinementTest::RefinementModelTest::TearDown();
+    }
+    boost::shared_ptr<ProoferModel> proofer()
+    {
+        return boost::shared_ptr<ProoferModel>(new ProoferModel(connection, "Proofer One"));
+    }
+    void waitForMessages(std::size_t count)
+    {
+        for (int i = 0; i < 100 && m_messages.size() < count; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    boost::shared_ptr<ExplorerConnection> connection = boost::make_shared<ExplorerConnection>();
+    QTimer* m_timer = nullptr;
+    std::vector<QString> m_messages;
+};
+
+TEST_F(ProofersExplorerTest, CheckAndRecalibrateIsRefusedWithTheReadinessMessage)
+{
+    // clang-format off
+    const struct { bool locked, disabled; std::string profile; const char* key; } cases[] = {
+        {true, false, "Proof Paper", "ERROR: DEVICE %1 IS CURRENTLY LOCKED"},
+        {false, true, "Proof Paper", "ERROR: DEVICE %1 IS CURRENTLY DISABLED"},
+        {false, false, "", "ERROR: UNABLE TO CHECK AND RECALIBRATE DEVICE %1"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        connection->locked = c.locked;
+        connection->disabled = c.disabled;
+        connection->profile = c.profile;
+        m_messages.clear();
+        checkAndRecalibrateProofer(nullptr, nullptr, proofer());
+        ASSERT_EQ(m_messages.size(), 1u) << c.key;
+        EXPECT_EQ(m_messages[0], tr(c.key).arg("Proofer One"));
+    }
+}
+
+TEST_F(ProofersExplorerTest, RegisteredAsTheLibrarysProofersSection)
+{
+    registerProofersExplorer();
+    EXPECT_TRUE(hasSectionExplorerFactory(ProofersSection));
+    registerSectionExplorer(ProofersSection, SectionExplorerFactory());
+}
+
+TEST_F(ProofersExplorerTest, ChoosingAProfileAssignsItAndOffersARecalibrationWhenNoneIsRecent)
+{
+    auto p = proofer();
+    int recalibrations = 0;
+    const auto current = findProfile("Proof Paper");
+    const auto other = findProfile("Offset CMYK");
+    ASSERT_TRUE(current && other);
+    {
+        ProoferChooseProfileDialog dialog(nullptr, p);
+        dialog.setRecalibrate([&] { ++recalibrations; });
+        EXPECT_FALSE(dialog.useExistingProfile(current));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0], tr("THIS PROFILE IS ALREADY SELECTED."));
+        // No set-up with the other profile, which is years old: it is
+        // assigned, and a recalibration is offered and taken.
+        m_messages.clear();
+        EXPECT_TRUE(dialog.useExistingProfile(other));
+        EXPECT_EQ(connection->profile, "Offset CMYK");
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0],
+                  tr("THERE IS NO RECENT RECALIBRATION FOR THIS PROFILE ON THIS PROOFER. DO YOU WANT TO RECALIBRATE?"));
+        EXPECT_EQ(recalibrations, 1);
+    }
+    // Without a readable clock the limit is the zero date: nothing is older.
+    connection->profile = "Proof Paper";
+    auto again = proofer();
+    ProoferChooseProfileDialog dialog(nullptr, again);
+    dialog.setRecalibrate([&] { ++recalibrations; });
+    dialog.setClock([](LocalDateTime&) { return false; });
+    m_messages.clear();
+    EXPECT_TRUE(dialog.useExistingProfile(other));
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(recalibrations, 1);
+}
+
+} // namespace
