@@ -387,3 +387,31 @@ TEST_F(CRCyclesTest, LauncherDoesNotShowAWizardItCannotLock)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CRCyclesTest, LinearizationRunMakesTheWedgeChartOnItsFirstPage)
+{
+    CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::LinearizationOnly);
+    wizard.data()->relinearizationInkValues.assign(6, 3.0);
+    ASSERT_TRUE(wizard.setupPages(true));
+    wizard.show();
+    ASSERT_EQ(wizard.currentId(), 0);
+    auto* print = dynamic_cast<CRPrintPage*>(wizard.currentPage());
+    ASSERT_TRUE(print);
+    EXPECT_FALSE(print->isCycle());
+    EXPECT_EQ(print->title(), tr("PROOF RELINEARIZATION CHART"));
+    auto session = boost::dynamic_pointer_cast<ProoferRecalibrationSession>(wizard.data()->recalibration());
+    ASSERT_TRUE(session) << warningOf(print).toStdString();
+    EXPECT_EQ(session->mode(), int(ProoferRecalibrationSession::LinearizationSession));
+    ASSERT_TRUE(print->chartInstance()) << warningOf(print).toStdString();
+    EXPECT_EQ(print->chartInstance()->name(), "Relinearization Chart");
+    EXPECT_EQ(print->chartInstance()->description().title, "Proofer One\nRelinearization Chart");
+    EXPECT_EQ(wizard.data()->chart, session->relinearizationChart());
+    EXPECT_TRUE(wizard.data()->measureModel(false));
+    EXPECT_EQ(print->nextId(), 1);
+    EXPECT_TRUE(wizard.page(1));
+    wizard.hide();
+}
+
+} // namespace
