@@ -104,9 +104,9 @@ void endImportedLibraries()
     TCMS_ChartCloseLogFile();
 }
 
-// The refine-inks wizard on the settings file's strategy; 0 when it was
-// finished, -1 otherwise. The strategy it ended with goes back into the file.
-int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog)
+// The settings file's recalibration tolerances become the preferred ones;
+// the inline run also takes its cycle limit from the file.
+void takeRecalibrationSettings(const WizardInitializationSettings& settings, bool withCycles)
 {
     auto* general = GeneralPreferences::instance();
     CAndRTolerances t = general->checkAndRecalibrateTolerances();
@@ -114,7 +114,17 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
                                              t.maximumDE, t.useSubstrateDE, t.substrateDE, t.usePrimariesDE,
                                              t.primariesDE, t.useGreyDE, t.greyDE);
     settings.getProoferRelinearizationSettings(t.relinearizationDeltaH, t.relinearizationDeltaE);
+    if (withCycles)
+        t.maxNrInlineCycli = settings.getMaxNrOfCycli();
     general->setCheckAndRecalibrateTolerances(t);
+}
+
+// The refine-inks wizard on the settings file's strategy; 0 when it was
+// finished, -1 otherwise. The strategy it ended with goes back into the file.
+int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog)
+{
+    takeRecalibrationSettings(settings, false);
+    auto* general = GeneralPreferences::instance();
     general->setRiOutOfGamutDeltaE(settings.getOutOfGamutTolerance());
     general->setRiOnTargetDeltaE(settings.getInGamutTolerance());
     general->setPreferredInkBook(settings.getPreferredInkBook());
@@ -140,21 +150,6 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
         if (!ended->isSameObject(*strategy))
             settings.setStrategy(settings.getStrategyCMSIdentifier(), ended->strategyName());
     return result == QDialog::Accepted ? 0 : -1;
-}
-
-// The settings file's recalibration tolerances become the preferred ones;
-// the inline run also takes its cycle limit from the file.
-void takeRecalibrationSettings(const WizardInitializationSettings& settings, bool withCycles)
-{
-    auto* general = GeneralPreferences::instance();
-    CAndRTolerances t = general->checkAndRecalibrateTolerances();
-    settings.getProoferRecalibrationSettings(t.differenceFunction, t.useAverageDE, t.averageDE, t.useMaximumDE,
-                                             t.maximumDE, t.useSubstrateDE, t.substrateDE, t.usePrimariesDE,
-                                             t.primariesDE, t.useGreyDE, t.greyDE);
-    settings.getProoferRelinearizationSettings(t.relinearizationDeltaH, t.relinearizationDeltaE);
-    if (withCycles)
-        t.maxNrInlineCycli = settings.getMaxNrOfCycli();
-    general->setCheckAndRecalibrateTolerances(t);
 }
 
 // The check-and-recalibrate wizard on the settings file's proofer; 0 when

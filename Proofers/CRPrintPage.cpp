@@ -52,6 +52,20 @@ QString layoutError(const std::string& reason)
 
 } // namespace
 
+boost::shared_ptr<VynWorkflow> makeProoferTemporaryWorkflow(const boost::shared_ptr<ProoferModel>& proofer)
+{
+    if (!proofer || !VynConnectControl::instance())
+        return nullptr;
+    DeviceWorkflowSettings settings;
+    settings.noise = 0;
+    settings.missingDots = 0;
+    settings.firstPrintableDot = 0;
+    settings.speedFactor = 1;
+    settings.bidirectional = false;
+    VynConnectControl::deviceWorkflowSettings(proofer->connectionModel(), proofer->prooferName(), &settings);
+    return VynConnectControl::createTemporaryWorkflow(proofer->connectionModel(), proofer->prooferName(), settings);
+}
+
 CRPrintPage::CRPrintPage(CRWizardData* data, bool isCycle) : PrintPage(nullptr), m_data(data), m_isCycle(isCycle)
 {
     m_preview = new ChartPreviewWidget(this);
@@ -207,19 +221,7 @@ void CRPrintPage::aboutToPrint()
 {
     // The proof-server connection belongs to the GUI thread: the workflow
     // is made here, not on the print's worker.
-    m_workflow.reset();
-    const auto proofer = m_data->proofer();
-    if (!proofer || !VynConnectControl::instance())
-        return;
-    DeviceWorkflowSettings settings;
-    settings.noise = 0;
-    settings.missingDots = 0;
-    settings.firstPrintableDot = 0;
-    settings.speedFactor = 1;
-    settings.bidirectional = false;
-    VynConnectControl::deviceWorkflowSettings(proofer->connectionModel(), proofer->prooferName(), &settings);
-    m_workflow =
-        VynConnectControl::createTemporaryWorkflow(proofer->connectionModel(), proofer->prooferName(), settings);
+    m_workflow = makeProoferTemporaryWorkflow(m_data->proofer());
 }
 
 void CRPrintPage::unlockExtraControls() { m_workflow.reset(); }

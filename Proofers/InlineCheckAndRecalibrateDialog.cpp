@@ -1,6 +1,7 @@
 // The inline check-and-recalibrate window and its unattended cycles.
 #include "Proofers/InlineCheckAndRecalibrateDialog.h"
 
+#include "Proofers/CRPrintPage.h"
 #include "Proofers/CRWizardData.h"
 #include "Proofers/ProoferRecalibrationSession.h"
 #include "Proofers/RecalibrationReportDialog.h"
@@ -10,7 +11,6 @@
 #include "AppServices/Resources.h"
 #include "AppServices/TextLookup.h"
 #include "Controller/ChartGeometry.h"
-#include "Controller/VynConnectControl.h"
 #include "Controller/VynWorkflow.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
@@ -509,18 +509,7 @@ std::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const T
 {
     if (!chart || !m_proofer)
         return nullptr;
-    DeviceWorkflowSettings settings;
-    settings.noise = 0;
-    settings.missingDots = 0;
-    settings.firstPrintableDot = 0;
-    settings.speedFactor = 1;
-    settings.bidirectional = false;
-    boost::shared_ptr<VynWorkflow> workflow;
-    if (VynConnectControl::instance()) {
-        VynConnectControl::deviceWorkflowSettings(m_proofer->connectionModel(), m_proofer->prooferName(), &settings);
-        workflow = VynConnectControl::createTemporaryWorkflow(m_proofer->connectionModel(), m_proofer->prooferName(),
-                                                              settings);
-    }
+    const boost::shared_ptr<VynWorkflow> workflow = makeProoferTemporaryWorkflow(m_proofer);
     if (!workflow) {
         errorMessage = "Could not create temporary workflow";
         return nullptr;
@@ -719,29 +708,30 @@ void InlineCheckAndRecalibrateDialog::finishStoppedRun()
     }
 }
 
-void InlineCheckAndRecalibrateDialog::accept()
-{
-    if (isRunning()) {
-        stopRecalibration();
-        return;
-    }
-    joinWorker();
-    if (m_runResult == StopRequested)
-        finishStoppedRun();
-    QDialog::accept();
-}
-
-void InlineCheckAndRecalibrateDialog::reject()
+bool InlineCheckAndRecalibrateDialog::endRun()
 {
     // A run under way uses this window: it is stopped first, and the
     // window closes once the worker has ended.
     if (isRunning()) {
         stopRecalibration();
-        return;
+        return false;
     }
     joinWorker();
     if (m_runResult == StopRequested)
         finishStoppedRun();
+    return true;
+}
+
+void InlineCheckAndRecalibrateDialog::accept()
+{
+    if (endRun())
+        QDialog::accept();
+}
+
+void InlineCheckAndRecalibrateDialog::reject()
+{
+    if (!endRun())
+        return;
     // Closing the window after a saved outcome tells the caller it was saved.
     if (m_saved)
         QDialog::accept();

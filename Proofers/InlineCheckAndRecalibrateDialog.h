@@ -94,6 +94,8 @@ private:
     std::shared_ptr<TCgats> printAndMeasure(const TCgats* chart, std::string& errorMessage);
     void finalise(int lastResult);
     void finishStoppedRun();
+    // False while a run is under way (it is asked to stop).
+    bool endRun();
     void joinWorker();
 
     // Worker reports: stored, then updateProgress is posted.

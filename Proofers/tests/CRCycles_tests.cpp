@@ -7,7 +7,7 @@
 #include "Proofers/CheckAndRecalibrateWizard.h"
 #include "Proofers/ProoferRecalibrationSession.h"
 
-#include "WizardParts/tests/RefinementFixture.h"
+#include "Proofers/tests/RecalibrationFixture.h"
 
 #include "AppServices/ProcessHandles.h"
 #include "AppServices/Progress.h"
@@ -78,45 +78,27 @@ CAndRTolerances tolerancesWithin(double limit)
     return t;
 }
 
-class CRCyclesTest : public RefinementTest::RefinementModelTest
+class CRCyclesTest : public RecalibrationTest::RecalibrationFixture
 {
 protected:
     void SetUp() override
     {
-        RefinementTest::RefinementModelTest::SetUp();
-        TCMS_SetSettingsFolder((m_dir / "cms" / "profiles").c_str());
+        RecalibrationTest::RecalibrationFixture::SetUp();
         fs::create_directories(m_dir / "layouts");
         fs::create_directories(m_dir / "hot");
         huemeasure::setLayoutFolder((m_dir / "layouts").string());
         connection->folder = (m_dir / "hot").string();
-        deviceManagerHandle() = TDM_Init(m_library, 0);
-        ASSERT_TRUE(deviceManagerHandle());
-        ASSERT_EQ(TDM_AddStation(deviceManagerHandle(), "server"), 0);
-        ASSERT_EQ(TDM_AddDevice(deviceManagerHandle(), 0, 0, "Proofer One"), 0);
         m_saved = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
         Measure::Meter::instance()->setDummy(Measure::Meter::Strip);
         Measure::Meter::instance()->reconnect(true);
-        // Any box that opens is answered, so no test hangs on one.
-        m_timer = new QTimer(qApp);
-        m_timer->setInterval(20);
-        QObject::connect(m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                m_messages.push_back(box->text());
-                box->accept();
-            }
-        });
-        m_timer->start();
     }
     void TearDown() override
     {
-        delete m_timer;
         Measure::Meter::instance()->setDummy(0);
         Measure::Meter::instance()->reconnect(true);
         GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(m_saved);
         huemeasure::setLayoutFolder(std::string());
-        TCMS_SetSettingsFolder(nullptr);
-        TDM_End(std::exchange(deviceManagerHandle(), nullptr));
-        RefinementTest::RefinementModelTest::TearDown();
+        RecalibrationTest::RecalibrationFixture::TearDown();
     }
     boost::shared_ptr<ProoferModel> proofer()
     {
@@ -173,8 +155,6 @@ protected:
     boost::shared_ptr<CyclesConnection> connection = boost::make_shared<CyclesConnection>();
     boost::shared_ptr<ProoferModel> m_proofer;
     CAndRTolerances m_saved;
-    QTimer* m_timer = nullptr;
-    std::vector<QString> m_messages;
 };
 
 TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrating)

@@ -1,16 +1,10 @@
 #include "Proofers/InlineCheckAndRecalibrateDialog.h"
 
 #include "Proofers/ProoferRecalibrationSession.h"
-#include "Proofers/RecalibrationReportDialog.h"
 
-#include "WizardParts/tests/RefinementFixture.h"
+#include "Proofers/tests/RecalibrationFixture.h"
 
-#include "AppServices/ProcessHandles.h"
-#include "Imported/HueCoreShared/ProcessColours.h"
-#include "Imported/HueCoreShared/ProcessProfiles.h"
-#include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Imported/HueKernelShared/Cgats.h"
-#include "Models/ColorLibraryContext.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
 
@@ -20,11 +14,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include <boost/make_shared.hpp>
-
-#include <sstream>
 
 namespace {
 
@@ -48,65 +39,22 @@ public:
     }
 };
 
-class InlineDialogTest : public RefinementTest::RefinementModelTest
+class InlineDialogTest : public RecalibrationTest::RecalibrationFixture
 {
 protected:
     void SetUp() override
     {
-        RefinementTest::RefinementModelTest::SetUp();
-        TCMS_SetSettingsFolder((m_dir / "cms" / "profiles").c_str());
-        deviceManagerHandle() = TDM_Init(m_library, 0);
-        ASSERT_TRUE(deviceManagerHandle());
-        ASSERT_EQ(TDM_AddStation(deviceManagerHandle(), "server"), 0);
-        ASSERT_EQ(TDM_AddDevice(deviceManagerHandle(), 0, 0, "Proofer One"), 0);
+        RecalibrationTest::RecalibrationFixture::SetUp();
         m_saved = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
-        m_timer = new QTimer(qApp);
-        m_timer->setInterval(20);
-        QObject::connect(m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                m_messages.push_back(box->windowTitle() + "|" + box->text());
-                box->accept();
-            } else if (auto* report = qobject_cast<RecalibrationReportDialog*>(QApplication::activeModalWidget())) {
-                m_messages.push_back("report");
-                report->reject();
-            }
-        });
-        m_timer->start();
     }
     void TearDown() override
     {
-        delete m_timer;
         GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(m_saved);
-        TDM_End(std::exchange(deviceManagerHandle(), nullptr));
-        TCMS_SetSettingsFolder(nullptr);
-        RefinementTest::RefinementModelTest::TearDown();
+        RecalibrationTest::RecalibrationFixture::TearDown();
     }
     boost::shared_ptr<ProoferModel> proofer()
     {
         return boost::shared_ptr<ProoferModel>(new ProoferModel(connection, "Proofer One"));
-    }
-    // The chart's patches as a proofer whose inks print weaker than its
-    // profile says; strength 1 reads what the profile promises.
-    static TCgats measure(const TCgats& chart, double strength)
-    {
-        TProc* proc = TCMS_ProcDBNew(colorLibrary(), "Proof Paper");
-        EXPECT_TRUE(proc);
-        const int n = chart.GetNrProcessColors(0);
-        std::ostringstream out;
-        out << "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
-            << "NUMBER_OF_SETS " << chart.GetNrSamples(0) << "\nBEGIN_DATA\n";
-        for (int i = 0; i < chart.GetNrSamples(0); ++i) {
-            std::vector<double> device(static_cast<std::size_t>(n));
-            chart.GetCoordinates(0, i, device.data());
-            for (double& v : device)
-                v = 1.0 - v / 100.0 * strength;
-            double lab[3] = {0, 0, 0};
-            EXPECT_EQ(TCMS_ProcToLAB(proc, device.data(), 1, lab, nullptr), 0);
-            out << i + 1 << ' ' << lab[0] << ' ' << lab[1] << ' ' << lab[2] << '\n';
-        }
-        out << "END_DATA\n";
-        TCMS_ProcKill(proc);
-        return TCgats::FromText(out.str());
     }
     static void waitIdle(InlineCheckAndRecalibrateDialog& dialog)
     {
@@ -119,8 +67,6 @@ protected:
 
     boost::shared_ptr<InlineConnection> connection = boost::make_shared<InlineConnection>();
     CAndRTolerances m_saved;
-    QTimer* m_timer = nullptr;
-    std::vector<QString> m_messages;
 };
 
 TEST_F(InlineDialogTest, RelinearizationComesFirstOnlyWhenAskedAndTheProfileHasAVersion)
@@ -179,10 +125,9 @@ TEST_F(InlineDialogTest, RunWithoutProofServerEndsWithItsError)
     while (m_messages.empty() && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0],
-              tr("WARNING (LOWERCASE)") + "|"
-                  + translateReplacingToQString("RECALIBRATION ERROR: %1",
-                                                {"%1", "Could not create temporary workflow"}, std::string()));
+    EXPECT_EQ(m_titles[0], tr("WARNING (LOWERCASE)"));
+    EXPECT_EQ(m_messages[0], translateReplacingToQString("RECALIBRATION ERROR: %1",
+                                                         {"%1", "Could not create temporary workflow"}, std::string()));
     dialog.reject();
     EXPECT_FALSE(dialog.outcomeSaved());
 }

@@ -2,20 +2,13 @@
 
 #include "Proofers/ProoferChooseProfileDialog.h"
 
-#include "WizardParts/tests/RefinementFixture.h"
+#include "Proofers/tests/RecalibrationFixture.h"
 
 #include "AppServices/LocalDateTime.h"
-#include "AppServices/ProcessHandles.h"
 #include "Controller/SectionExplorers.h"
-#include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Models/ProfilesModel.h"
 #include "View/LibrarySectionLists.h"
 #include "View/TranslatedTexts.h"
-
-#include <QPushButton>
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 
 #include <boost/make_shared.hpp>
 
@@ -33,49 +26,15 @@ public:
     }
 };
 
-// Every box is answered with its default button and its text kept.
-class ProofersExplorerTest : public RefinementTest::RefinementModelTest
+class ProofersExplorerTest : public RecalibrationTest::RecalibrationFixture
 {
 protected:
-    void SetUp() override
-    {
-        RefinementTest::RefinementModelTest::SetUp();
-        deviceManagerHandle() = TDM_Init(m_library, 0);
-        ASSERT_TRUE(deviceManagerHandle());
-        ASSERT_EQ(TDM_AddStation(deviceManagerHandle(), "server"), 0);
-        ASSERT_EQ(TDM_AddDevice(deviceManagerHandle(), 0, 0, "Proofer One"), 0);
-        m_timer = new QTimer(qApp);
-        m_timer->setInterval(20);
-        QObject::connect(m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                m_messages.push_back(box->text());
-                if (QAbstractButton* button = box->defaultButton())
-                    button->click();
-                else
-                    box->accept();
-            }
-        });
-        m_timer->start();
-    }
-    void TearDown() override
-    {
-        delete m_timer;
-        TDM_End(std::exchange(deviceManagerHandle(), nullptr));
-        RefinementTest::RefinementModelTest::TearDown();
-    }
     boost::shared_ptr<ProoferModel> proofer()
     {
         return boost::shared_ptr<ProoferModel>(new ProoferModel(connection, "Proofer One"));
     }
-    void waitForMessages(std::size_t count)
-    {
-        for (int i = 0; i < 100 && m_messages.size() < count; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
 
     boost::shared_ptr<ExplorerConnection> connection = boost::make_shared<ExplorerConnection>();
-    QTimer* m_timer = nullptr;
-    std::vector<QString> m_messages;
 };
 
 TEST_F(ProofersExplorerTest, CheckAndRecalibrateIsRefusedWithTheReadinessMessage)
