@@ -202,14 +202,7 @@ InlineCheckAndRecalibrateDialog::~InlineCheckAndRecalibrateDialog()
 {
     // The worker uses this window: it is stopped and waited for first.
     if (m_worker.joinable()) {
-        m_runResult = StopRequested;
-        if (m_recalibration)
-            m_recalibration->cancel();
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_stepProgress)
-                m_stepProgress->cancel();
-        }
+        requestStop();
         m_worker.join();
     }
 }
@@ -279,16 +272,19 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
     m_progressBar->show();
 }
 
-void InlineCheckAndRecalibrateDialog::stopRecalibration()
+void InlineCheckAndRecalibrateDialog::requestStop()
 {
     m_runResult = StopRequested;
     if (m_recalibration)
         m_recalibration->cancel();
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_stepProgress)
-            m_stepProgress->cancel();
-    }
+    std::lock_guard lock(m_mutex);
+    if (m_stepProgress)
+        m_stepProgress->cancel();
+}
+
+void InlineCheckAndRecalibrateDialog::stopRecalibration()
+{
+    requestStop();
     reportStatus("CANCELLING...");
     m_stopButton->setEnabled(false);
 }

@@ -94,6 +94,8 @@ private:
     std::shared_ptr<TCgats> printAndMeasure(const TCgats* chart, std::string& errorMessage);
     void finalise(int lastResult);
     void finishStoppedRun();
+    // The worker's stop flag, the session and the step's progress cancelled.
+    void requestStop();
     // False while a run is under way (it is asked to stop).
     bool endRun();
     void joinWorker();
