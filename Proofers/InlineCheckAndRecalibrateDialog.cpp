@@ -6,6 +6,7 @@
 #include "Proofers/ProoferRecalibrationSession.h"
 #include "Proofers/RecalibrationReportDialog.h"
 
+#include "AppServices/InkSetNames.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "AppServices/Resources.h"
@@ -13,10 +14,12 @@
 #include "Controller/ChartGeometry.h"
 #include "Controller/VynWorkflow.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/DevicePreferencesModel.h"
+#include "Models/ProfileModel.h"
 #include "Models/ProoferModel.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
@@ -24,6 +27,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QMimeData>
+#include <QUrl>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +43,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -66,6 +73,29 @@ std::shared_ptr<TCgats> labChart(const TCGATS& measured)
     out << "END_DATA\n";
     auto chart = std::make_shared<TCgats>(TCgats::FromText(out.str()));
     return chart->GetErrorCode() == 0 ? chart : nullptr;
+}
+
+// Whether a recorded measurement was made of the chart: the same patches
+// with the same device values, within one step of 255.
+bool sameSamples(const TCgats& measurement, const TCgats& chart)
+{
+    const int n = chart.GetNrSamples(0), channels = chart.GetNrProcessColors(0);
+    if (measurement.GetNrSamples(0) != n || measurement.GetNrProcessColors(0) != channels)
+        return false;
+    std::vector<double> a(std::size_t(std::max(channels, 0))), b(a.size());
+    for (int i = 0; i < n; ++i) {
+        measurement.GetCoordinates(0, i, a.data());
+        chart.GetCoordinates(0, i, b.data());
+        for (std::size_t c = 0; c < a.size(); ++c)
+            if (std::abs(a[c] - b[c]) > 100.0 / 255.0)
+                return false;
+    }
+    return true;
+}
+
+bool isMeasurementFile(const QString& path)
+{
+    return path.endsWith(QLatin1String(".txt")) && path.contains(QLatin1String("inline_measurements"));
 }
 
 bool allEnabledOnTarget(const ProoferRecalibrationStatistics& statistics, const CAndRTolerances& tolerances)
@@ -192,6 +222,7 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
     m_progressLabel->hide();
     m_progressBar->hide();
     m_stopButton->setEnabled(false);
+    setAcceptDrops(true);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(int((area.width() - width()) * 0.5), int((area.height() - height()) * 0.5));
@@ -261,6 +292,7 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
             return;
         }
     }
+    setAcceptDrops(false);
     m_runState = Running;
     m_worker = std::thread([this] { runCycles(); });
     m_tolerancesConnected = false;
@@ -364,6 +396,7 @@ void InlineCheckAndRecalibrateDialog::updateProgress()
         setLink(m_tolerancesLink, "SET TOLERANCES", true);
         m_tolerancesLink->setEnabled(true);
         m_tolerancesConnected = true;
+        setAcceptDrops(true);
     }
     const auto box = [this](const QString& text) {
         QMessageBox message(QMessageBox::Warning, trKey("WARNING (LOWERCASE)"), text, QMessageBox::Ok, this,
@@ -561,7 +594,14 @@ void InlineCheckAndRecalibrateDialog::runCycles()
     m_runResult = None;
     reportProgress(0);
     int lastResult = 0;
+    const std::size_t recorded = m_recorded.size();
     while (cycle < m_maxCycles) {
+        const std::size_t position = std::size_t(m_relinearizeFirst ? cycle + 1 : cycle);
+        if (recorded > 0 && position >= recorded) {
+            m_runResult = RecordedRunEnded;
+            break;
+        }
+        const std::shared_ptr<TCgats> given = recorded > 0 ? m_recorded[position] : nullptr;
         std::string errorMessage;
         try {
             reportStatus("INITIALIZING...");
@@ -577,10 +617,17 @@ void InlineCheckAndRecalibrateDialog::runCycles()
             dropStepProgress();
             if (m_runResult == StopRequested)
                 throw std::runtime_error("stopped");
-            reportStatus("SENDING CHART TO PROOF SERVER...");
-            const auto measurement = printAndMeasure(chart, errorMessage);
-            if (!measurement)
-                throw std::runtime_error(errorMessage);
+            std::shared_ptr<TCgats> measurement = given;
+            if (!measurement) {
+                reportStatus("SENDING CHART TO PROOF SERVER...");
+                measurement = printAndMeasure(chart, errorMessage);
+                if (!measurement)
+                    throw std::runtime_error(errorMessage);
+            } else if (!chart || !sameSamples(*measurement, *chart)) {
+                reportError(loc("MEASUREMENT AND CHART SAMPLES DO NOT MATCH"));
+                m_runResult = RecordedRunEnded;
+                break;
+            }
             progress = newStepProgress();
             const TCgats copy(*measurement);
             if (relinearizing)
@@ -623,6 +670,30 @@ void InlineCheckAndRecalibrateDialog::runCycles()
         if (m_runResult != StopRequested)
             relinearizing = false;
         ++cycle;
+    }
+    if (recorded > 0) {
+        const int next = m_lastCycle + (m_relinearizeFirst ? 2 : 1);
+        const int n = int(recorded);
+        if (m_runResult != RecordedRunEnded && next < n) {
+            std::string text = loc("THE FOLLOWING MEASUREMENT FILES COULD NOT BE RESTORED:") + "\n";
+            for (int k = next; k <= (m_relinearizeFirst ? n - 1 : n); ++k)
+                text += loc("RECALIBRATION CYCLE") + " " + std::to_string(k) + "\n";
+            text += loc("BECAUSE THE CURRENT TOLERANCES DIFFER FROM TOLERANCES USED WHEN RECORDED MEASUREMENTS WERE "
+                        "MADE.")
+                    + "\n";
+            reportDetails(text);
+            reportStatus("COULD NOT RESTORE RECORDED MEASUREMENTS BECAUSE OF TOLERANCE MISMATCH.");
+        } else if (m_runResult == RecordedRunEnded && next >= n) {
+            reportStatus("COULD NOT RESTORE RECORDED MEASUREMENTS BECAUSE OF TOLERANCE MISMATCH.");
+        } else {
+            reportStatus("FINISHED RESTORING RECORDED MEASUREMENTS.");
+        }
+        if (!m_saveRestored) {
+            reportProgress(100);
+            m_runState = Finished;
+            post();
+            return;
+        }
     }
     try {
         const int result = m_runResult;
@@ -743,4 +814,165 @@ void InlineCheckAndRecalibrateDialog::closeEvent(QCloseEvent* event)
         return;
     }
     QDialog::closeEvent(event);
+}
+
+std::vector<std::string> InlineCheckAndRecalibrateDialog::measurementFilesFromMimeData(const QMimeData* data)
+{
+    std::vector<std::string> files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (path.isEmpty())
+            continue;
+        if (isMeasurementFile(path)) {
+            files.push_back(path.toStdString());
+        } else if (QFileInfo(path).isDir()) {
+            const QDir folder(path);
+            for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
+                if (isMeasurementFile(entry.filePath()))
+                    files.push_back(entry.filePath().toStdString());
+        }
+    }
+    return files;
+}
+
+void InlineCheckAndRecalibrateDialog::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (measurementFilesFromMimeData(event->mimeData()).empty()) {
+        QDialog::dragEnterEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void InlineCheckAndRecalibrateDialog::dropEvent(QDropEvent* event)
+{
+    const std::vector<std::string> files = measurementFilesFromMimeData(event->mimeData());
+    if (files.empty()) {
+        QDialog::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    // Loaded once the drop has returned: it may ask questions.
+    QMetaObject::invokeMethod(
+        this, [this, files] { loadRecordedMeasurements(files); }, Qt::QueuedConnection);
+}
+
+void InlineCheckAndRecalibrateDialog::loadRecordedMeasurements(const std::vector<std::string>& files)
+{
+    if (isRunning() || !m_proofer)
+        return;
+    m_recorded.clear();
+    m_cyclesView->clear();
+    m_relinearizeFirst = false;
+    const auto warn = [this](const QString& title, const QString& text) {
+        QMessageBox::warning(this, title, text, QMessageBox::Ok);
+        m_recorded.clear();
+    };
+    std::vector<std::string> ordered;
+    for (int k = 0; ordered.size() < files.size(); ++k) {
+        const std::string name = k == 0 ? std::string("inline_measurements relinearization")
+                                        : "inline_measurements Cycle " + std::to_string(k);
+        const auto found = std::find_if(files.begin(), files.end(), [&name](const std::string& f) {
+            // "Cycle 1" must not take the file of cycle 10.
+            const std::size_t at = f.find(name);
+            return at != std::string::npos
+                   && (at + name.size() >= f.size() || !std::isdigit(static_cast<unsigned char>(f[at + name.size()])));
+        });
+        if (found != files.end()) {
+            ordered.push_back(*found);
+            if (k == 0) {
+                m_relinearizeFirst = true;
+                m_lastCycle = -2;
+            }
+        } else if (k > 0) {
+            warn(trKey("WARNING"), trKey("MEASUREMENT CYCLE %1 IS MISSING").arg(k));
+            return;
+        }
+    }
+    for (const std::string& file : ordered) {
+        auto measurement = std::make_shared<TCgats>(file.c_str());
+        if (measurement->GetErrorCode() != 0 || measurement->GetNrSamples(0) <= 0) {
+            warn(trKey("WARNING"), trKey("ERROR LOADING EXTERNAL MEASUREMENTS"));
+            return;
+        }
+        m_recorded.push_back(measurement);
+    }
+    // The recalibration library writes the colour database's number of the
+    // profile's ink set into its charts; the profile names its inks.
+    const int inkSet = m_recorded.front()->GetInkSetNumber();
+    const auto profile = m_proofer->outputProfile();
+    const int own = profile ? profile->inkSetNumber() : m_proofer->inkSetNumber();
+    const int databaseOwn = profile ? TCMSDB_ProcGetInkSetNumber(profile->profileName().c_str()) : -1;
+    if (inkSet != -1 && own != -1 && inkSet != own && inkSet != databaseOwn) {
+        warn(trKey("WARNING"),
+             translateReplacingToQString(
+                 "CAN'T LOAD SELECTED MEASUREMENT FILES BECAUSE THEY WERE MADE FOR INKSET %1 INSTEAD OF %2",
+                 {"%1", inkSetName(inkSet, 1)}, {"%2", inkSetName(own, 1)}, std::string()));
+        return;
+    }
+    const bool onlyRelinearization = m_relinearizeFirst && m_recorded.size() == 1;
+    if (!onlyRelinearization) {
+        const TCgats* first = m_recorded[m_relinearizeFirst ? 1 : 0].get();
+        const TCgats* relinearization = m_relinearizeFirst ? m_recorded[0].get() : nullptr;
+        if (!recordedMeasurementsMatch(first, relinearization)) {
+            warn(trKey("CHROMAPLAN"),
+                 trKey("THE LOADED RECALIBRATION MEASUREMENTS WERE MADE FOR A DIFFERENT PROFILE AND/OR DEVICE.") + " "
+                     + trKey("ALTERNATIVELY, THE DEVICE RECALIBRATION HISTORY HAS CHANGED SINCE THE LOADED "
+                             "MEASUREMENTS WERE MADE.")
+                     + " "
+                     + trKey("PLEASE EXIT THE WIZARD, ASSIGN THE PROFILE AND QLF FILE OF THE DEVICE THE MEASUREMENTS "
+                             "WERE MADE ON TO THIS DEVICE, OR RESTORE THE DEVICE HISTORY TO BE THE SAME AS WHEN THE "
+                             "MEASUREMENTS WERE MADE AND TRY AGAIN."));
+            return;
+        }
+    }
+    QMessageBox question(
+        QMessageBox::Question, trKey("MESSAGE"),
+        trKey("THE MEASUREMENTS YOU ARE ABOUT TO RESTORE MAY HAVE COME FROM A DIFFERENT DEVICE. IF THE "
+              "RESTORED RECALIBRATION COMPLETES SUCCESSFULLY, DO YOU WANT TO SAVE IT ON YOUR DEVICE?"),
+        QMessageBox::NoButton, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    question.addButton(trKey("NO"), QMessageBox::RejectRole);
+    QPushButton* yes = question.addButton(trKey("YES"), QMessageBox::AcceptRole);
+    question.setDefaultButton(yes);
+    question.exec();
+    m_saveRestored = question.clickedButton() == yes;
+    try {
+        const CAndRTolerances tolerances = m_recalibration
+                                               ? m_recalibration->tolerances()
+                                               : GeneralPreferences::instance()->checkAndRecalibrateTolerances();
+        m_recalibration = ProoferRecalibrationSession::createForInline(m_proofer, tolerances, false, false);
+    } catch (const std::exception&) {
+        warn(trKey("WARNING"), trKey("ERROR LOADING EXTERNAL MEASUREMENTS"));
+        return;
+    }
+    m_lastCycle = m_relinearizeFirst ? -2 : -1;
+    m_runResult = None;
+    startRecalibration();
+}
+
+bool InlineCheckAndRecalibrateDialog::recordedMeasurementsMatch(const TCgats* firstCycle, const TCgats* relinearization)
+{
+    if (!firstCycle || !m_proofer)
+        return false;
+    try {
+        const CAndRTolerances tolerances = m_recalibration
+                                               ? m_recalibration->tolerances()
+                                               : GeneralPreferences::instance()->checkAndRecalibrateTolerances();
+        const auto probe = ProoferRecalibrationSession::createForInline(m_proofer, tolerances, true, false);
+        if (m_relinearizeFirst) {
+            if (!relinearization)
+                return false;
+            const auto [width, height] = m_proofer->outputDeviceDimensions();
+            probe->createRelinearizationChart(maximumChartColumns(Measure::Meter::instance()->meterType(), width, 8.0));
+            const TCgats copy(*relinearization);
+            if (!probe->setRelinearizationCurves(&copy, {}, true))
+                return false;
+        }
+        const TCgats* chart = probe->generateChart(nullptr);
+        return chart && sameSamples(*firstCycle, *chart);
+    } catch (const std::exception&) {
+        return false;
+    }
 }

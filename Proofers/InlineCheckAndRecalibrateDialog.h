@@ -16,8 +16,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class Progress;
+class QMimeData;
 class ProoferModel;
 class ProoferRecalibrationSession;
 class QLabel;
@@ -62,6 +64,15 @@ public:
     void accept() override;
     void reject() override;
 
+    // The recorded measurement files of dropped files and folders: text
+    // files whose path ends in ".txt" and names "inline_measurements".
+    static std::vector<std::string> measurementFilesFromMimeData(const QMimeData* data);
+    // Restores a recorded run from its files (the relinearization, then
+    // cycle 1, 2, ...) and starts it on a fresh session.
+    void loadRecordedMeasurements(const std::vector<std::string>& files);
+    bool recordedMeasurementsMatch(const TCgats* firstCycle, const TCgats* relinearization);
+    std::size_t recordedMeasurementCount() const { return m_recorded.size(); }
+
     // 0 within tolerance, 1 a used threshold missed, 2 the paper of the
     // check is off; adds the cycle's row to the table.
     int evaluateCycle(int cycle, bool setRunResult, bool* allOnTarget);
@@ -86,6 +97,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void runCycles();
@@ -142,5 +155,9 @@ private:
     // The outcome of a run was saved on the proofer.
     std::atomic<bool> m_saved{false};
     std::thread m_worker;
+    // Measurements restored from dropped files, in step order; changed only
+    // while no run is under way.
+    std::vector<std::shared_ptr<TCgats>> m_recorded;
+    bool m_saveRestored = false;
     bool m_tolerancesConnected = false;
 };

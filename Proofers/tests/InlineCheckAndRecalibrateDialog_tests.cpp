@@ -9,6 +9,8 @@
 #include "View/TranslatedTexts.h"
 
 #include <QApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,6 +18,11 @@
 #include <QPushButton>
 
 #include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -182,6 +189,69 @@ TEST_F(InlineDialogTest, DetailsToggleTheCycleTableAndTheReportWaitsForTheRun)
     dialog.showReport();
     EXPECT_EQ(m_messages, std::vector<QString>{"report"});
     dialog.hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InlineDialogTest, DroppedFilesAndFoldersGiveTheRecordedMeasurementFiles)
+{
+    const fs::path folder = m_dir / "dropped";
+    fs::create_directories(folder / "sub");
+    for (const char* name :
+         {"inline_measurements relinearization.txt", "notes.txt", "sub/inline_measurements Cycle 9.txt"})
+        std::ofstream((folder / name).string()) << "x";
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString((m_dir / "inline_measurements Cycle 1.txt").string())),
+                  QUrl::fromLocalFile(QString::fromStdString((m_dir / "inline_measurements Cycle 2.TXT").string())),
+                  QUrl::fromLocalFile(QString::fromStdString((m_dir / "other.txt").string())),
+                  QUrl::fromLocalFile(QString::fromStdString(folder.string()))});
+    const std::vector<std::string> expected = {(m_dir / "inline_measurements Cycle 1.txt").string(),
+                                               (folder / "inline_measurements relinearization.txt").string()};
+    EXPECT_EQ(InlineCheckAndRecalibrateDialog::measurementFilesFromMimeData(&data), expected);
+}
+
+TEST_F(InlineDialogTest, AMissingCycleLoadsNothing)
+{
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    dialog.loadRecordedMeasurements(
+        {(m_dir / "inline_measurements Cycle 1.txt").string(), (m_dir / "inline_measurements Cycle 3.txt").string()});
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], tr("MEASUREMENT CYCLE %1 IS MISSING").arg(2));
+    EXPECT_EQ(dialog.recordedMeasurementCount(), 0u);
+    EXPECT_EQ(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
+}
+
+TEST_F(InlineDialogTest, ARecordedRunIsReplayedAndItsCheckSaved)
+{
+    // What the printer measured of the check chart: the chart as the
+    // profile promises it.
+    const auto recording = ProoferRecalibrationSession::createForInline(proofer(), CAndRTolerances(), false, false);
+    const TCgats* chart = recording->generateChart(nullptr);
+    ASSERT_TRUE(chart);
+    const std::string file = (m_dir / "inline_measurements Cycle 1.txt").string();
+    ASSERT_EQ(chart->SaveAs(file.c_str()), 0);
+
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    dialog.loadRecordedMeasurements({file});
+    EXPECT_EQ(dialog.recordedMeasurementCount(), 1u);
+    ASSERT_FALSE(m_messages.empty());
+    EXPECT_EQ(m_messages[0],
+              tr("THE MEASUREMENTS YOU ARE ABOUT TO RESTORE MAY HAVE COME FROM A DIFFERENT DEVICE. IF THE RESTORED "
+                 "RECALIBRATION COMPLETES SUCCESSFULLY, DO YOU WANT TO SAVE IT ON YOUR DEVICE?"));
+    waitIdle(dialog);
+    EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::CheckDone));
+    EXPECT_EQ(dialog.lastCycle(), 0);
+    EXPECT_EQ(dialog.statusLabel()->text(),
+              tr("CHECK COMPLETE: NO RECALIBRATION REQUIRED. CLOSE THE WINDOW TO FINISH."));
+    EXPECT_TRUE(dialog.outcomeSaved());
+    EXPECT_EQ(dialog.cyclesView()->topLevelItemCount(), 1);
+    LocalDateTime date;
+    int kind = -1;
+    bool within = false;
+    ASSERT_TRUE(dialog.recalibration()->prooferModel()->lastSetupItem(date, kind, within));
+    EXPECT_EQ(kind, int(ProoferModel::Check));
 }
 
 } // namespace
