@@ -16,11 +16,13 @@
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
 #include "Controller/VynConnectControl.h"
+#include "Controller/WindowController.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/LibrarySelectionModels.h"
 #include "Models/ProoferModel.h"
+#include "Preferences/HiddenPreferences.h"
 #include "Preferences/ProofServerPreferences.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColumnWidthRememberer.h"
@@ -81,6 +83,24 @@ void checkAndRecalibrateProofer(QWidget* parent, QWidget* messageParent, const b
     }
 }
 
+ProofersToolBar::ProofersToolBar(QWidget* parent, Actions* actions) : ContextToolBar(parent)
+{
+    setObjectName(QStringLiteral("PROOFERS TOOL BAR"));
+    if (!actions)
+        return;
+    std::vector<int> ids = {ActionId::RefineInks, ActionId::CheckAndRecalibrate, ActionId::SetProoferProfile};
+    if (HiddenPreferences::instance()->enableDevelopmentTools())
+        ids.push_back(ActionId::CreateLinearization);
+    for (int id : ids)
+        if (QAction* action = actions->toolBarAction(id))
+            addAction(action);
+    addSpring();
+    if (QAction* refresh = actions->toolBarAction(ActionId::RefreshProofers))
+        addAction(refresh);
+}
+
+ProofersToolBar::~ProofersToolBar() = default;
+
 void registerProofersExplorer()
 {
     registerSectionExplorer(ProofersSection, [](LibraryController* library) {
@@ -124,6 +144,9 @@ void ProofersExplorerController::createActions(Actions* actions)
 void ProofersExplorerController::initialize()
 {
     ExplorerController::initialize();
+    auto* toolBar = new ProofersToolBar(nullptr, windowController() ? windowController()->actions() : nullptr);
+    contextArea()->toolArea()->addWidget(toolBar);
+    setToolBar(toolBar);
     m_listModel.reset(new ColorObjectListQtModel(0));
     const std::vector<boost::shared_ptr<ColumnDelegate>> columns = {
         withIdentifier(boost::shared_ptr<ColumnDelegate>(new ProoferUnfinishedTasksColumnDelegate), "UnfinishedTasks"),

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Controller/ExplorerController.h"
+#include "View/ContextToolBar.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -48,6 +49,17 @@ private:
     boost::shared_ptr<ColorObjectListQtModel> m_listModel;
     ColorObjectListView* m_listView = nullptr;
     boost::shared_ptr<ColumnWidthRememberer> m_listWidths;
+};
+
+// The explorer's tool bar: refine inks, check and recalibrate, set
+// profile, the linearization with the development tools, and on the right
+// the refresh.
+class ProofersToolBar : public ContextToolBar
+{
+    Q_OBJECT
+public:
+    ProofersToolBar(QWidget* parent, Actions* actions);
+    ~ProofersToolBar() override;
 };
 
 // The check-and-recalibrate action on a proofer: refused with the

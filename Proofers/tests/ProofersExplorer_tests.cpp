@@ -100,3 +100,35 @@ TEST_F(ProofersExplorerTest, ChoosingAProfileAssignsItAndOffersARecalibrationWhe
 }
 
 } // namespace
+
+#include "Controller/ActionIds.h"
+#include "Controller/Actions.h"
+#include "Preferences/HiddenPreferences.h"
+
+#include <QAction>
+
+namespace {
+
+TEST_F(ProofersExplorerTest, ToolBarShowsTheLinearizationOnlyWithTheDevelopmentTools)
+{
+    Actions actions(nullptr);
+    for (int id : {int(ActionId::RefineInks), int(ActionId::CheckAndRecalibrate), int(ActionId::SetProoferProfile),
+                   int(ActionId::CreateLinearization), int(ActionId::RefreshProofers)})
+        actions.registerAction(id, new QAction(QString::number(id), &actions));
+    const bool saved = HiddenPreferences::instance()->enableDevelopmentTools();
+    // clang-format off
+    const struct { bool development; int buttons; } cases[] = {{false, 4}, {true, 5}};
+    // clang-format on
+    for (const auto& c : cases) {
+        HiddenPreferences::instance()->setEnableDevelopmentTools(c.development);
+        ProofersToolBar bar(nullptr, &actions);
+        int buttons = 0;
+        for (QAction* action : bar.actions())
+            if (!action->isSeparator() && !action->text().isEmpty())
+                ++buttons;
+        EXPECT_EQ(buttons, c.buttons) << c.development;
+    }
+    HiddenPreferences::instance()->setEnableDevelopmentTools(saved);
+}
+
+} // namespace
