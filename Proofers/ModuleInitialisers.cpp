@@ -1,6 +1,8 @@
 // The module exports: nothing of their own to set up beyond the controller.
 #include "Proofers/ModuleInitialisers.h"
 
+#include "Proofers/ProofersExplorerController.h"
+
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
 
 bool initialiseAfterController(bool& initialised)
@@ -14,7 +16,12 @@ bool initialiseAfterController(bool& initialised)
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Proofers__()
 {
     static bool initialised = false;
-    return initialiseAfterController(initialised);
+    if (initialised)
+        return true;
+    if (!initialiseAfterController(initialised))
+        return false;
+    registerProofersExplorer();
+    return true;
 }
 
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Layouts__()
