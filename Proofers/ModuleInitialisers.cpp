@@ -17,12 +17,6 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Proofers__()
     return initialiseAfterController(initialised);
 }
 
-bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Layouts__()
-{
-    static bool initialised = false;
-    return initialiseAfterController(initialised);
-}
-
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkLimitations__()
 {
     static bool initialised = false;
