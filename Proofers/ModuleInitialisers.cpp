@@ -1,4 +1,4 @@
-// The module exports: nothing of their own to set up beyond the controller.
+// The module export: nothing of its own to set up beyond the controller.
 #include "Proofers/ModuleInitialisers.h"
 
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
@@ -12,12 +12,6 @@ bool initialiseAfterController(bool& initialised)
 }
 
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Proofers__()
-{
-    static bool initialised = false;
-    return initialiseAfterController(initialised);
-}
-
-bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkLimitations__()
 {
     static bool initialised = false;
     return initialiseAfterController(initialised);
