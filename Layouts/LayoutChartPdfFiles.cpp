@@ -172,7 +172,17 @@ void saveChartAsPdf(QWidget* parent, const boost::shared_ptr<ColorObjectModel>& 
         std::vector<TCMS::InkSetInk> chartInks = inks;
         if (chartInks.empty())
             chartInks = TIDB_GetInkSetInksInInkSet(layout->inkSet());
-        createChartPdfFiles(parent, layout, chartInks, chartTempFolder());
+        // Each layout gets a folder of its own, emptied first: the chart
+        // writer does not replace the files of an earlier run.
+        const std::string temporary = chartTempFolder();
+        const std::string own = temporary.empty()
+                                    ? temporary
+                                    : appendPath(temporary, encodeIllegalFileNameCharacters(layout->layoutName()));
+        if (!own.empty()) {
+            removeFolderTree(own);
+            makeDirectory(own);
+        }
+        createChartPdfFiles(parent, layout, chartInks, own);
         stored = layout->pdfFileNames(&storedFolder);
     }
     for (std::size_t i = 0; i < stored.size(); ++i) {

@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -77,6 +78,8 @@ protected:
     void SetUp() override
     {
         ColourSettingsTest::SetUp();
+        fs::create_directories(m_dir / "data");
+        ::setenv("ZQ_DATA_CHROMAPLAN_V142", (m_dir / "data").c_str(), 1);
         ASSERT_EQ(TCMS_MeasureInit(m_library), 0);
         m_layouts = m_dir / "cms" / "layouts";
         fs::create_directories(m_layouts);
@@ -101,6 +104,7 @@ protected:
         ProofServerPreferences::instance()->setOption(savedOption);
         releaseColorObjectDatabaseModel();
         TCMS_MeasureEnd();
+        ::unsetenv("ZQ_DATA_CHROMAPLAN_V142");
         ColourSettingsTest::TearDown();
     }
     void addLayout(const std::string& name, const std::string& settings, const char* chart = "chart-twopages.it8")
@@ -477,6 +481,12 @@ TEST_F(LayoutsExplorerTest, SavingAsPdfCopiesTheGeneratedFilesUnderTheChosenName
     ASSERT_FALSE(stored.empty());
     for (std::size_t i = 0; i < stored.size(); ++i)
         EXPECT_TRUE(fs::exists(target / chartPdfTargetName("My.Chart", i, stored.size()))) << i;
+    EXPECT_EQ(fs::path(folder).parent_path(), m_dir / "data" / "tmp");
+
+    // Recorded files that went missing are made again.
+    fs::remove_all(folder);
+    saveChartAsPdf(nullptr, alpha, {}, std::string());
+    EXPECT_TRUE(fs::exists(fs::path(folder) / stored.front()));
 
     // A second save reuses the recorded files.
     TCMS_LayoutClearCallJournal();
