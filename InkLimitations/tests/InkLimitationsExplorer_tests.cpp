@@ -10,6 +10,7 @@
 #include "Controller/Application.h"
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
+#include "Controller/tests/MainWindowsTestSupport.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueInkCapShared/InkLimitSets.h"
 #include "Models/ColorObjectDatabaseModel.h"
@@ -48,19 +49,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isMessage(QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }
-
-// Answers the next message box with the button and records its text.
-ModalScript::Step answer(QMessageBox::StandardButton button, QString* text = nullptr)
-{
-    return {isMessage, [button, text](QWidget* w) {
-                auto* box = static_cast<QMessageBox*>(w);
-                if (text)
-                    *text = box->text();
-                box->button(button)->click();
-            }};
-}
-
 class InkLimitationsExplorerTest : public ModelsTest::PressTest
 {
 protected:
@@ -79,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        closeWindows();
+        closeAllMainWindows();
         ProofServerPreferences::instance()->setOption(savedOption);
         PressTest::TearDown();
     }
@@ -96,14 +84,6 @@ protected:
         if (explorer)
             window->showLibraryContext(explorer);
         return explorer;
-    }
-    static void closeWindows()
-    {
-        Application* app = Application::instance();
-        for (unsigned index = 0; index < 64; ++index)
-            if (WindowController* w = app->window(index))
-                w->mainWindow()->close();
-        waitUntil([app] { return app->windowCount() == 0; });
     }
     int rowOf(InkLimitationsExplorerController* explorer, const std::string& name)
     {
@@ -238,14 +218,14 @@ TEST_F(InkLimitationsExplorerTest, RenamingAsksFirstAndKeepsTheNameOnNo)
     EXPECT_FALSE(explorer->applyInkLimitationName(index, QString("Limit")));
     {
         QString asked;
-        ModalScript script({answer(QMessageBox::No, &asked)});
+        ModalScript script({answerMessageBox(QMessageBox::No, &asked)});
         EXPECT_FALSE(explorer->applyInkLimitationName(index, QString("Renamed")));
         EXPECT_TRUE(script.done());
         EXPECT_EQ(asked, translateToQString("ARE YOU SURE YOU WANT TO RENAME THE SELECTED INK LIMITATION SET?"));
         EXPECT_TRUE(setNames().count("Limit"));
     }
     {
-        ModalScript script({answer(QMessageBox::Yes)});
+        ModalScript script({answerMessageBox(QMessageBox::Yes)});
         EXPECT_TRUE(explorer->applyInkLimitationName(index, QString("Renamed")));
         EXPECT_TRUE(script.done());
     }
@@ -256,7 +236,7 @@ TEST_F(InkLimitationsExplorerTest, RenamingAsksFirstAndKeepsTheNameOnNo)
     const QModelIndex renamed = model->index(rowOf(explorer, "Renamed"), 0);
     EXPECT_EQ(explorer->validateInkLimitationName(renamed, QString("renamed")), 0);
     {
-        ModalScript script({answer(QMessageBox::Cancel)});
+        ModalScript script({answerMessageBox(QMessageBox::Cancel)});
         EXPECT_EQ(explorer->validateInkLimitationName(renamed, QString("Other Set")), 2);
         EXPECT_TRUE(script.done());
     }
@@ -269,14 +249,14 @@ TEST_F(InkLimitationsExplorerTest, DeletingAsksAndListsTheSetsThatStay)
     select(explorer, {"Limit"});
     {
         QString asked;
-        ModalScript script({answer(QMessageBox::No, &asked)});
+        ModalScript script({answerMessageBox(QMessageBox::No, &asked)});
         explorer->deleteSelected();
         EXPECT_TRUE(script.done());
         EXPECT_EQ(asked, translateToQString("ARE YOU SURE YOU WANT TO DELETE THE SELECTED INK LIMITATION?"));
         EXPECT_TRUE(setNames().count("Limit"));
     }
     {
-        ModalScript script({answer(QMessageBox::Yes)});
+        ModalScript script({answerMessageBox(QMessageBox::Yes)});
         explorer->deleteSelected();
         EXPECT_TRUE(script.done());
         EXPECT_FALSE(setNames().count("Limit"));
@@ -287,10 +267,10 @@ TEST_F(InkLimitationsExplorerTest, DeletingAsksAndListsTheSetsThatStay)
     select(explorer, {"Locked", "Other Set"});
     QString asked;
     QString errorsTitle;
-    ModalScript script({answer(QMessageBox::Yes, &asked), {isModal<MultipleErrorsDialog>(), [&](QWidget* w) {
-                                                               errorsTitle = w->windowTitle();
-                                                               static_cast<QDialog*>(w)->accept();
-                                                           }}});
+    ModalScript script({answerMessageBox(QMessageBox::Yes, &asked), {isModal<MultipleErrorsDialog>(), [&](QWidget* w) {
+                                                                         errorsTitle = w->windowTitle();
+                                                                         static_cast<QDialog*>(w)->accept();
+                                                                     }}});
     explorer->deleteSelected();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(asked, translateToQString("ARE YOU SURE YOU WANT TO DELETE THE SELECTED INK LIMITATIONS?"));
@@ -327,7 +307,7 @@ TEST_F(InkLimitationsExplorerTest, TheAssignDialogOffersTheSetsOfTheConfiguratio
     selectRow("Limit");
     EXPECT_TRUE(dialog.continueButton()->isEnabled());
     QString failure;
-    ModalScript script({answer(QMessageBox::Ok, &failure)});
+    ModalScript script({answerMessageBox(QMessageBox::Ok, &failure)});
     dialog.accept();
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -347,7 +327,7 @@ TEST_F(InkLimitationsExplorerTest, AFailedAssignmentIsReportedAndTheDialogStillC
                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     const std::string chosen = colorObjectFromIndex(model->index(0, 0))->name();
     QString failure;
-    ModalScript script({answer(QMessageBox::Ok, &failure)});
+    ModalScript script({answerMessageBox(QMessageBox::Ok, &failure)});
     dialog.accept();
     EXPECT_TRUE(script.done());
     EXPECT_TRUE(failure.startsWith(

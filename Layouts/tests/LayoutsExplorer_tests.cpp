@@ -13,6 +13,7 @@
 #include "Controller/Application.h"
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
+#include "Controller/tests/MainWindowsTestSupport.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
@@ -60,18 +61,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isMessage(QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }
-
-ModalScript::Step answer(QMessageBox::StandardButton button, QString* text = nullptr)
-{
-    return {isMessage, [button, text](QWidget* w) {
-                auto* box = static_cast<QMessageBox*>(w);
-                if (text)
-                    *text = box->text();
-                box->button(button)->click();
-            }};
-}
-
 class LayoutsExplorerTest : public ModelsTest::ColourSettingsTest
 {
 protected:
@@ -96,7 +85,7 @@ protected:
     }
     void TearDown() override
     {
-        closeWindows();
+        closeAllMainWindows();
         setSaveFileDialogFunction({});
         setLayoutsExplorerServices({});
         GeneralPreferences::instance()->setUnits(savedUnits);
@@ -120,14 +109,6 @@ protected:
         if (explorer)
             window->showLibraryContext(explorer);
         return explorer;
-    }
-    static void closeWindows()
-    {
-        Application* app = Application::instance();
-        for (unsigned index = 0; index < 64; ++index)
-            if (WindowController* w = app->window(index))
-                w->mainWindow()->close();
-        waitUntil([app] { return app->windowCount() == 0; });
     }
     static int rowOf(QAbstractItemView* view, const std::string& layoutName)
     {
@@ -366,7 +347,7 @@ TEST_F(LayoutsExplorerTest, DuplicatesUnderTheNextFreeNumberAndOpensTheNameEdito
     // A protected chart is refused even when asked directly.
     select(explorer, {"Locked"});
     QString said;
-    ModalScript script({answer(QMessageBox::Ok, &said)});
+    ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
     explorer->duplicateSelected();
     EXPECT_EQ(said, translateToQString("THIS OVERPRINT CHART IS READ-ONLY AND CANNOT BE DUPLICATED."));
 }
@@ -382,7 +363,7 @@ TEST_F(LayoutsExplorerTest, RenamingCommitsOnlyANewNameThatPassesTheRules)
     EXPECT_EQ(explorer->validateLayoutName(beta, QString("BETA")), 0);
     {
         QString said;
-        ModalScript script({answer(QMessageBox::Cancel, &said)});
+        ModalScript script({answerMessageBox(QMessageBox::Cancel, &said)});
         EXPECT_EQ(explorer->validateLayoutName(beta, QString("Alpha")), 2);
         EXPECT_TRUE(script.done());
     }
@@ -402,7 +383,7 @@ TEST_F(LayoutsExplorerTest, DeletingAsksAndListsTheProtectedCharts)
     select(explorer, {"Beta"});
     {
         QString asked;
-        ModalScript script({answer(QMessageBox::No, &asked)});
+        ModalScript script({answerMessageBox(QMessageBox::No, &asked)});
         explorer->deleteSelected();
         EXPECT_EQ(asked, translateToQString("ARE YOU SURE YOU WANT TO DELETE THE SELECTED OVERPRINT CHART?"));
         EXPECT_TRUE(libraryNames().count("Beta"));
@@ -410,10 +391,10 @@ TEST_F(LayoutsExplorerTest, DeletingAsksAndListsTheProtectedCharts)
     select(explorer, {"Beta", "Locked"});
     QString asked;
     QString errorsTitle;
-    ModalScript script({answer(QMessageBox::Yes, &asked), {isModal<MultipleErrorsDialog>(), [&](QWidget* w) {
-                                                               errorsTitle = w->windowTitle();
-                                                               static_cast<QDialog*>(w)->accept();
-                                                           }}});
+    ModalScript script({answerMessageBox(QMessageBox::Yes, &asked), {isModal<MultipleErrorsDialog>(), [&](QWidget* w) {
+                                                                         errorsTitle = w->windowTitle();
+                                                                         static_cast<QDialog*>(w)->accept();
+                                                                     }}});
     explorer->deleteSelected();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(asked, translateToQString("ARE YOU SURE YOU WANT TO DELETE THE SELECTED OVERPRINT CHARTS?"));
@@ -442,7 +423,7 @@ TEST_F(LayoutsExplorerTest, ExportingWarnsAboutChartsThatGetNoExporter)
     setLayoutsExplorerServices(installed);
     select(explorer, {"Alpha", "Locked"});
     QString said;
-    ModalScript script({answer(QMessageBox::Ok, &said)});
+    ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
     explorer->exportSelected();
     EXPECT_EQ(asked, 1); // the protected chart is not complete
     EXPECT_EQ(said, translateToQString("SOME OF THE SELECTED OVERPRINT CHARTS CANNOT BE EXPORTED."));
@@ -470,7 +451,7 @@ TEST_F(LayoutsExplorerTest, SavingAsPdfCopiesTheGeneratedFilesUnderTheChosenName
     LayoutModelPtr alpha = findLayout("Alpha");
     ASSERT_TRUE(alpha);
     QString unexpected;
-    ModalScript noMessages({answer(QMessageBox::Ok, &unexpected)});
+    ModalScript noMessages({answerMessageBox(QMessageBox::Ok, &unexpected)});
     saveChartAsPdf(nullptr, alpha, {}, " suffix");
     EXPECT_TRUE(unexpected.isEmpty()) << unexpected.toStdString();
     EXPECT_EQ(dialogs, 1);
@@ -509,7 +490,7 @@ TEST_F(LayoutsExplorerTest, AChartWithTheWrongNumberOfInksIsNotMade)
     LayoutModelPtr alpha = findLayout("Alpha");
     ASSERT_TRUE(alpha);
     QString said;
-    ModalScript script({answer(QMessageBox::Ok, &said)});
+    ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
     const auto written = createChartPdfFiles(nullptr, alpha, std::vector<TCMS::InkSetInk>(3), (m_dir / "out").string());
     EXPECT_TRUE(written.empty());
     EXPECT_EQ(said, translateToQString("COULD NOT CREATE CHART"));
