@@ -548,3 +548,20 @@ TEST_F(LayoutsExplorerTest, TheDetailsLoadOnlyTheLastOfQuickSelections)
     EXPECT_TRUE(details.nameLabel()->text().isEmpty());
     EXPECT_EQ(details.stack()->currentWidget(), details.messageLabel());
 }
+
+TEST_F(LayoutsExplorerTest, InTheGroupedListTheNameEditorOpensOnTheSecondColumn)
+{
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::GroupedList);
+    explorer->itemView()->resize(800, 400);
+    select(explorer, {"Alpha"});
+    explorer->startRename();
+    QAbstractItemView* view = explorer->itemView();
+    const auto* editor = view->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    const QModelIndex row = view->selectionModel()->selectedRows(0).front();
+    const QRect nameCell = view->visualRect(row.sibling(row.row(), 1));
+    EXPECT_TRUE(nameCell.contains(editor->geometry().center())) << nameCell.x() << " " << editor->geometry().x();
+    EXPECT_EQ(editor->text(), "Alpha");
+}
