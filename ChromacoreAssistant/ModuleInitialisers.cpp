@@ -4,6 +4,8 @@
 
 #include "Curves/ModuleInitialisers.h"
 #include "DeviceLinks/ModuleInitialisers.h"
+#include "InkLimitations/ModuleInitialisers.h"
+#include "Layouts/ModuleInitialisers.h"
 #include "Proofers/ModuleInitialisers.h"
 #include "Transport/ModuleInitialisers.h"
 

@@ -1,4 +1,4 @@
-// The module exports: nothing of their own to set up beyond the controller.
+// The module export: nothing of its own to set up beyond the controller.
 #include "Proofers/ModuleInitialisers.h"
 
 #include "Proofers/ProofersExplorerController.h"
@@ -22,16 +22,4 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Proofers__()
         return false;
     registerProofersExplorer();
     return true;
-}
-
-bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Layouts__()
-{
-    static bool initialised = false;
-    return initialiseAfterController(initialised);
-}
-
-bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkLimitations__()
-{
-    static bool initialised = false;
-    return initialiseAfterController(initialised);
 }

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -72,4 +74,16 @@ template <class T>
 std::function<bool(QWidget*)> isModal()
 {
     return [](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; };
+}
+
+// Answers the next message box with the button, recording its text.
+inline ModalScript::Step answerMessageBox(QMessageBox::StandardButton button, QString* text = nullptr)
+{
+    return {[](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+            [button, text](QWidget* w) {
+                auto* box = static_cast<QMessageBox*>(w);
+                if (text)
+                    *text = box->text();
+                box->button(button)->click();
+            }};
 }
