@@ -1,21 +1,9 @@
-// The sections of the strategy editor that map inks, simulate dot gain and
-// convert spot colours. Here they carry their tiles; their pages show what
-// they are about.
+// The sections of the strategy editor that simulate dot gain and convert
+// spot colours. Here they carry their tiles; their pages show what they are
+// about.
 #pragma once
 
 #include "Strategies/StrategyEditorSection.h"
-
-class SEMapInksSection : public StrategyEditorSection
-{
-    Q_OBJECT
-public:
-    explicit SEMapInksSection(StrategyEditorWidget* editor);
-    ~SEMapInksSection() override;
-    QPixmap sectionIcon() const override;
-    std::string sectionTitle() const override;
-    void refresh() override;
-    bool canLeave() override;
-};
 
 class SESimulateDotGainSection : public StrategyEditorSection
 {

@@ -4,10 +4,12 @@
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/Private/CallControl.h"
 #include "Imported/HueCoreShared/Private/ColTransf.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -260,7 +262,7 @@ int TCMS_ColTransfGetNumberOfInkMapping(const TColTransf* strategy)
 
 int TCMS_ColTransfRemoveInkMapping(TColTransf* strategy, int index)
 {
-    if (noStrategy(strategy))
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfRemoveInkMapping", std::to_string(index), nullptr))
         return 1;
     auto mappings = items(strategy, "mappings");
     if (index < 0 || index >= int(mappings.size())) {
@@ -341,6 +343,7 @@ int TCMS_ColTransfMapInk(const TColTransf* strategy, const char* bookName, const
     if (noStrategy(strategy))
         return 1;
     std::string book = bookName ? bookName : "", ink = inkName ? inkName : "";
+    bool mapped = false;
     for (const std::string& item : items(strategy, "mappings")) {
         const auto arrow = item.find('>');
         if (arrow == std::string::npos)
@@ -350,8 +353,21 @@ int TCMS_ColTransfMapInk(const TColTransf* strategy, const char* bookName, const
             const TCMS::InkInfo to = inkOf(item.substr(arrow + 1));
             book = to.bookName;
             ink = to.inkName;
+            mapped = true;
             break;
         }
+    }
+    for (int i = 0, n = TCMS_ColTransfGetNumberOfInkBookMapping(strategy); !mapped && i < n; ++i) {
+        std::string source, target, start, newStart, end, newEnd;
+        if (TCMS_ColTransfGetInkBookMapping(strategy, i, &source, &target, &start, &newStart, &end, &newEnd) != 0
+            || source != book)
+            continue;
+        if (!start.empty() && ink.compare(0, start.size(), start) == 0)
+            ink = newStart + ink.substr(start.size());
+        if (!end.empty() && ink.size() >= end.size() && ink.compare(ink.size() - end.size(), end.size(), end) == 0)
+            ink = ink.substr(0, ink.size() - end.size()) + newEnd;
+        book = target;
+        mapped = true;
     }
     if (mappedBook)
         *mappedBook = book;
@@ -423,4 +439,158 @@ int TCMS_ColTransfGetDeviceLinkPolicy(const TColTransf* strategy, const char** l
     if (product)
         *product = strategy->linkTexts[1].c_str();
     return link.empty() ? 0 : 1;
+}
+
+namespace {
+
+void storeItems(TColTransf* strategy, const char* key, const std::vector<std::string>& list)
+{
+    std::string joined;
+    for (const std::string& item : list)
+        joined += (joined.empty() ? "" : ";") + item;
+    if (joined.empty())
+        strategy->settings.erase(key);
+    else
+        strategy->settings[key] = joined;
+}
+
+// Name rules may hold any text, the separators included.
+std::string encodeField(const std::string& text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (c == '%' || c == ';' || c == '>' || c == '=' || c < 0x20) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+bool decodeField(const std::string& text, std::string& out)
+{
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return false;
+        const std::string digits = text.substr(i + 1, 2);
+        if (!std::isxdigit(static_cast<unsigned char>(digits[0]))
+            || !std::isxdigit(static_cast<unsigned char>(digits[1])))
+            return false;
+        out += char(std::strtol(digits.c_str(), nullptr, 16));
+        i += 2;
+    }
+    return true;
+}
+
+bool storableInkName(const char* name, bool isBook)
+{
+    if (!name || !*name)
+        return false;
+    for (const char* c = name; *c; ++c)
+        if (*c == ';' || *c == '>' || *c == '=' || *c == '\n' || *c == '\r' || (isBook && *c == '/'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int TCMS_ColTransfAddInkMapping(TColTransf* strategy, const char* fromBook, const char* fromInk, const char* toBook,
+                                const char* toInk)
+{
+    const auto name = [](const char* text) { return std::string(text ? text : ""); };
+    if (noStrategy(strategy)
+        || enterCall("TCMS_ColTransfAddInkMapping",
+                     name(fromBook) + "/" + name(fromInk) + ">" + name(toBook) + "/" + name(toInk), nullptr))
+        return 1;
+    if (!storableInkName(fromBook, true) || !storableInkName(fromInk, false) || !storableInkName(toBook, true)
+        || !storableInkName(toInk, false)) {
+        error_set("ink name not storable");
+        return 1;
+    }
+    auto mappings = items(strategy, "mappings");
+    mappings.push_back(itemOf(fromBook, fromInk) + ">" + itemOf(toBook, toInk));
+    storeItems(strategy, "mappings", mappings);
+    return 0;
+}
+
+int TCMS_ColTransfGetNumberOfInkBookMapping(const TColTransf* strategy)
+{
+    return strategy ? int(items(strategy, "bookmappings").size()) : 0;
+}
+
+int TCMS_ColTransfGetInkBookMapping(const TColTransf* strategy, int index, std::string* sourceBook,
+                                    std::string* targetBook, std::string* sourceStart, std::string* targetStart,
+                                    std::string* sourceEnd, std::string* targetEnd)
+{
+    if (noStrategy(strategy))
+        return 1;
+    const auto mappings = items(strategy, "bookmappings");
+    if (index < 0 || index >= int(mappings.size())) {
+        error_set(("no ink book mapping " + std::to_string(index)).c_str());
+        return 1;
+    }
+    std::vector<std::string> fields(1);
+    for (const char c : mappings[std::size_t(index)]) {
+        if (c == '>')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    std::string decoded[6];
+    bool good = fields.size() == 6;
+    for (std::size_t i = 0; good && i < 6; ++i)
+        good = decodeField(fields[i], decoded[i]);
+    if (!good) {
+        error_set(("not an ink book mapping: " + mappings[std::size_t(index)]).c_str());
+        return 1;
+    }
+    std::string* outs[] = {sourceBook, targetBook, sourceStart, targetStart, sourceEnd, targetEnd};
+    for (int i = 0; i < 6; ++i)
+        if (outs[i])
+            *outs[i] = decoded[i];
+    return 0;
+}
+
+int TCMS_ColTransfAddInkBookMapping(TColTransf* strategy, const char* sourceBook, const char* targetBook,
+                                    const char* sourceStart, const char* targetStart, const char* sourceEnd,
+                                    const char* targetEnd)
+{
+    if (noStrategy(strategy)
+        || enterCall("TCMS_ColTransfAddInkBookMapping",
+                     std::string(sourceBook ? sourceBook : "") + ">" + (targetBook ? targetBook : ""), nullptr))
+        return 1;
+    if (!sourceBook || !*sourceBook || !targetBook || !*targetBook) {
+        error_set("ink book without a name");
+        return 1;
+    }
+    std::string item;
+    for (const char* field : {sourceBook, targetBook, sourceStart, targetStart, sourceEnd, targetEnd})
+        item += (item.empty() ? "" : ">") + encodeField(field ? field : "");
+    auto mappings = items(strategy, "bookmappings");
+    mappings.push_back(item);
+    storeItems(strategy, "bookmappings", mappings);
+    return 0;
+}
+
+int TCMS_ColTransfRemoveInkBookMapping(TColTransf* strategy, int index)
+{
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfRemoveInkBookMapping", std::to_string(index), nullptr))
+        return 1;
+    auto mappings = items(strategy, "bookmappings");
+    if (index < 0 || index >= int(mappings.size())) {
+        error_set(("no ink book mapping " + std::to_string(index)).c_str());
+        return 1;
+    }
+    mappings.erase(mappings.begin() + index);
+    storeItems(strategy, "bookmappings", mappings);
+    return 0;
 }

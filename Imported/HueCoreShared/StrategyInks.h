@@ -85,14 +85,30 @@ int TCMS_ColTransfGetInkMapping(const TColTransf* strategy, int index, const cha
                                 const char** toBook, const char** toInk);
 // 0 and the mapping index removed; non-zero for an index out of range.
 int TCMS_ColTransfRemoveInkMapping(TColTransf* strategy, int index);
+// 0 and the mapping appended; non-zero for a name the file cannot hold.
+int TCMS_ColTransfAddInkMapping(TColTransf* strategy, const char* fromBook, const char* fromInk, const char* toBook,
+                                const char* toInk);
+// Ink-book mappings: every ink of a source book becomes the ink of the
+// target book whose name is the source name with a leading start text and a
+// trailing end text replaced. "book>book>start>start>end>end" items of the
+// key "bookmappings", each field %XX-encoded. Null outputs are skipped.
+int TCMS_ColTransfGetNumberOfInkBookMapping(const TColTransf* strategy);
+int TCMS_ColTransfGetInkBookMapping(const TColTransf* strategy, int index, std::string* sourceBook,
+                                    std::string* targetBook, std::string* sourceStart, std::string* targetStart,
+                                    std::string* sourceEnd, std::string* targetEnd);
+int TCMS_ColTransfAddInkBookMapping(TColTransf* strategy, const char* sourceBook, const char* targetBook,
+                                    const char* sourceStart, const char* targetStart, const char* sourceEnd,
+                                    const char* targetEnd);
+int TCMS_ColTransfRemoveInkBookMapping(TColTransf* strategy, int index);
 // 0 and the value set; non-zero without a handle. The getters give 0 (no
 // black generation, no B2A) until a value was set.
 int TCMS_ColTransfSetBlackGeneration(TColTransf* strategy, TCMS::BlackGeneration blackGeneration);
 TCMS::BlackGeneration TCMS_ColTransfGetBlackGeneration(const TColTransf* strategy);
 int TCMS_ColTransfSetProcessUseB2A(TColTransf* strategy, bool useB2A);
 bool TCMS_ColTransfGetProcessUseB2A(const TColTransf* strategy);
-// 0 and the ink the strategy maps the named ink onto (the ink itself when
-// no mapping names it); non-zero without a handle (outputs untouched).
+// 0 and the ink the strategy maps the named ink onto: its ink mapping,
+// else its book's ink-book mapping, else the ink itself; non-zero without
+// a handle (outputs untouched).
 int TCMS_ColTransfMapInk(const TColTransf* strategy, const char* bookName, const char* inkName, std::string* mappedBook,
                          std::string* mappedInk);
 

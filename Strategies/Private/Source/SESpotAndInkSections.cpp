@@ -1,5 +1,5 @@
-// Read-only pages of the map-inks, dot-gain and spot-colour sections: what
-// the strategy holds for each.
+// Read-only pages of the dot-gain and spot-colour sections: what the
+// strategy holds for each.
 #include "Strategies/SESpotAndInkSections.h"
 
 #include "Strategies/StrategyEditorModel.h"
@@ -38,22 +38,6 @@ QString linesOr(const QStringList& lines, const char* emptyKey)
 }
 
 } // namespace
-
-SEMapInksSection::SEMapInksSection(StrategyEditorWidget* editor) : StrategyEditorSection(editor) { addListLabel(this); }
-
-SEMapInksSection::~SEMapInksSection() = default;
-QPixmap SEMapInksSection::sectionIcon() const { return QPixmap(QStringLiteral(":/StrategySectionMapInks.png")); }
-std::string SEMapInksSection::sectionTitle() const { return "MAP INKS"; }
-bool SEMapInksSection::canLeave() { return true; }
-
-void SEMapInksSection::refresh()
-{
-    QStringList lines;
-    if (const auto strategy = model()->strategy())
-        for (const auto& [from, to] : strategy->inkMappings())
-            lines << inkText(from) + QStringLiteral(" \u2192 ") + inkText(to);
-    findChild<QLabel*>(QStringLiteral("SECTION CONTENTS"))->setText(linesOr(lines, "NO INK MAPPINGS"));
-}
 
 SESimulateDotGainSection::SESimulateDotGainSection(StrategyEditorWidget* editor) : StrategyEditorSection(editor)
 {
