@@ -1,21 +1,8 @@
-// The sections of the strategy editor that simulate dot gain and convert
-// spot colours. Here they carry their tiles; their pages show what they are
-// about.
+// The section of the strategy editor that converts spot colours. Here it
+// carries its tile; its page shows the strategy's exception inks.
 #pragma once
 
 #include "Strategies/StrategyEditorSection.h"
-
-class SESimulateDotGainSection : public StrategyEditorSection
-{
-    Q_OBJECT
-public:
-    explicit SESimulateDotGainSection(StrategyEditorWidget* editor);
-    ~SESimulateDotGainSection() override;
-    QPixmap sectionIcon() const override;
-    std::string sectionTitle() const override;
-    void refresh() override;
-    bool canLeave() override;
-};
 
 class SEConvertSpotColorsSection : public StrategyEditorSection
 {

@@ -594,3 +594,114 @@ int TCMS_ColTransfRemoveInkBookMapping(TColTransf* strategy, int index)
     storeItems(strategy, "bookmappings", mappings);
     return 0;
 }
+
+namespace {
+
+struct InkCurve
+{
+    std::string book, ink, curve;
+};
+
+std::vector<InkCurve> inkCurves(const TColTransf* strategy)
+{
+    std::vector<InkCurve> out;
+    for (const std::string& item : items(strategy, "inkdgcs")) {
+        std::vector<std::string> fields(1);
+        for (const char c : item) {
+            if (c == '>')
+                fields.emplace_back();
+            else
+                fields.back() += c;
+        }
+        InkCurve entry;
+        if (fields.size() == 3 && decodeField(fields[0], entry.book) && decodeField(fields[1], entry.ink)
+            && decodeField(fields[2], entry.curve))
+            out.push_back(entry);
+    }
+    return out;
+}
+
+void storeInkCurves(TColTransf* strategy, const std::vector<InkCurve>& entries)
+{
+    std::vector<std::string> list;
+    for (const InkCurve& e : entries)
+        list.push_back(encodeField(e.book) + ">" + encodeField(e.ink) + ">" + encodeField(e.curve));
+    storeItems(strategy, "inkdgcs", list);
+}
+
+} // namespace
+
+const char* TCMS_ColTransfGetDefaultDGCName(const TColTransf* strategy)
+{
+    thread_local std::string name;
+    name.clear();
+    if (strategy) {
+        const auto it = strategy->settings.find("defaultdgc");
+        if (it != strategy->settings.end())
+            decodeField(it->second, name);
+    }
+    return name.c_str();
+}
+
+int TCMS_ColTransfSetDefaultDGC(TColTransf* strategy, const char* curveName)
+{
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfSetDefaultDGC", curveName ? curveName : "", nullptr))
+        return 1;
+    if (!curveName || !*curveName)
+        strategy->settings.erase("defaultdgc");
+    else
+        strategy->settings["defaultdgc"] = encodeField(curveName);
+    return 0;
+}
+
+int TCMS_ColTransfGetNumberOfInkBasedDGCs(const TColTransf* strategy)
+{
+    return strategy ? int(inkCurves(strategy).size()) : 0;
+}
+
+int TCMS_ColTransfGetInkBasedDGC(const TColTransf* strategy, int index, char* bookName, char* inkName, char* curveName)
+{
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfGetInkBasedDGC", std::to_string(index), nullptr))
+        return 1;
+    const auto entries = inkCurves(strategy);
+    if (index < 0 || index >= int(entries.size())) {
+        error_set(("no ink-based curve " + std::to_string(index)).c_str());
+        return 1;
+    }
+    const InkCurve& e = entries[std::size_t(index)];
+    copyName(bookName, e.book);
+    copyName(inkName, e.ink);
+    if (curveName)
+        std::snprintf(curveName, 4096, "%s", e.curve.c_str());
+    return 0;
+}
+
+int TCMS_ColTransfSetInkBasedDGC(TColTransf* strategy, const char* bookName, const char* inkName, const char* curveName)
+{
+    const std::string book = bookName ? bookName : "", ink = inkName ? inkName : "";
+    if (noStrategy(strategy)
+        || enterCall("TCMS_ColTransfSetInkBasedDGC", book + "/" + ink + ">" + (curveName ? curveName : ""), nullptr))
+        return 1;
+    if (ink.empty()) {
+        error_set("ink without a name");
+        return 1;
+    }
+    auto entries = inkCurves(strategy);
+    const InkCurve entry{book, ink, curveName ? curveName : ""};
+    auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const InkCurve& e) { return e.book == book && e.ink == ink; });
+    if (it != entries.end())
+        *it = entry;
+    else
+        entries.push_back(entry);
+    storeInkCurves(strategy, entries);
+    return 0;
+}
+
+int TCMS_ColTransfClearInkBasedDGCs(TColTransf* strategy)
+{
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfClearInkBasedDGCs", "", nullptr))
+        return 1;
+    strategy->settings.erase("inkdgcs");
+    return 0;
+}

@@ -100,6 +100,19 @@ int TCMS_ColTransfAddInkBookMapping(TColTransf* strategy, const char* sourceBook
                                     const char* sourceStart, const char* targetStart, const char* sourceEnd,
                                     const char* targetEnd);
 int TCMS_ColTransfRemoveInkBookMapping(TColTransf* strategy, int index);
+// Dot-gain simulation: the default curve (key "defaultdgc"; "" for none)
+// and the ink-based curves ("book>ink>curve" items of the key "inkdgcs",
+// each field %XX-encoded). The default's name stays valid until the next
+// call on this thread; copy it at once. Each answers 0 on success.
+const char* TCMS_ColTransfGetDefaultDGCName(const TColTransf* strategy);
+int TCMS_ColTransfSetDefaultDGC(TColTransf* strategy, const char* curveName);
+int TCMS_ColTransfGetNumberOfInkBasedDGCs(const TColTransf* strategy);
+// Fills book and ink (256 bytes each) and curve (4096 bytes), truncated.
+int TCMS_ColTransfGetInkBasedDGC(const TColTransf* strategy, int index, char* bookName, char* inkName, char* curveName);
+// Replaces the ink's entry, or appends one.
+int TCMS_ColTransfSetInkBasedDGC(TColTransf* strategy, const char* bookName, const char* inkName,
+                                 const char* curveName);
+int TCMS_ColTransfClearInkBasedDGCs(TColTransf* strategy);
 // 0 and the value set; non-zero without a handle. The getters give 0 (no
 // black generation, no B2A) until a value was set.
 int TCMS_ColTransfSetBlackGeneration(TColTransf* strategy, TCMS::BlackGeneration blackGeneration);

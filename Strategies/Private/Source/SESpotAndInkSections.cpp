@@ -1,5 +1,5 @@
-// Read-only pages of the dot-gain and spot-colour sections: what the
-// strategy holds for each.
+// The read-only page of the spot-colour section: the strategy's exception
+// inks.
 #include "Strategies/SESpotAndInkSections.h"
 
 #include "Strategies/StrategyEditorModel.h"
@@ -38,28 +38,6 @@ QString linesOr(const QStringList& lines, const char* emptyKey)
 }
 
 } // namespace
-
-SESimulateDotGainSection::SESimulateDotGainSection(StrategyEditorWidget* editor) : StrategyEditorSection(editor)
-{
-    addListLabel(this);
-}
-
-SESimulateDotGainSection::~SESimulateDotGainSection() = default;
-QPixmap SESimulateDotGainSection::sectionIcon() const
-{
-    return QPixmap(QStringLiteral(":/StrategySectionSimulateDotGain.png"));
-}
-std::string SESimulateDotGainSection::sectionTitle() const { return "SIMULATE DOT GAIN"; }
-bool SESimulateDotGainSection::canLeave() { return true; }
-
-void SESimulateDotGainSection::refresh()
-{
-    QStringList lines;
-    if (const auto strategy = model()->strategy())
-        for (const auto& ink : strategy->inkModificationInks())
-            lines << inkText(ink);
-    findChild<QLabel*>(QStringLiteral("SECTION CONTENTS"))->setText(linesOr(lines, "NO REFINED INKS"));
-}
 
 SEConvertSpotColorsSection::SEConvertSpotColorsSection(StrategyEditorWidget* editor) : StrategyEditorSection(editor)
 {

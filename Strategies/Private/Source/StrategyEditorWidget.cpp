@@ -5,6 +5,7 @@
 #include "Strategies/SEConvertCMYKSection.h"
 #include "Strategies/SEInputOutputSection.h"
 #include "Strategies/SEMapInksSection.h"
+#include "Strategies/SESimulateDotGainSection.h"
 #include "Strategies/SESpotAndInkSections.h"
 #include "Strategies/StrategyEditorHeader.h"
 #include "Strategies/StrategyEditorModel.h"
