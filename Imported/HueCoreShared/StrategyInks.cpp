@@ -705,3 +705,71 @@ int TCMS_ColTransfClearInkBasedDGCs(TColTransf* strategy)
     strategy->settings.erase("inkdgcs");
     return 0;
 }
+
+void TCMS_ColTransfSetCMYKPolicy(TColTransf* strategy, TCMS::CmykPolicy first, TCMS::CmykPolicy second, double value)
+{
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfSetCMYKPolicy", std::to_string(second), nullptr))
+        return;
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(10);
+    text << first << ' ' << second << ' ' << value;
+    strategy->settings["cmykpolicy"] = text.str();
+}
+
+namespace {
+
+// The options each known spot-colour library offers, in the library's order.
+const std::vector<const char*>* spotLibraryOptions(const char* library)
+{
+    static const std::vector<const char*> coated = {"Destination Profile", "LAB VALUES", "PROCESS EQUIVALENTS"};
+    static const std::vector<const char*> goe = {"Destination Profile", "LAB VALUES"};
+    const std::string name = library ? library : "";
+    if (name == "pms1000c")
+        return &coated;
+    if (name == "goec")
+        return &goe;
+    return nullptr;
+}
+
+} // namespace
+
+const char* const* TCMS_ColTransfGetForPantoneOptions(const TColTransf* strategy, int* count, const char* library)
+{
+    const auto* options = strategy ? spotLibraryOptions(library) : nullptr;
+    if (count)
+        *count = options ? int(options->size()) : 0;
+    return options ? options->data() : nullptr;
+}
+
+int TCMS_ColTransfGetForPantoneGUI(const TColTransf* strategy, const char* library)
+{
+    if (noStrategy(strategy) || !library)
+        return -1;
+    const auto it = strategy->settings.find(std::string("spotlibrary ") + library);
+    return it == strategy->settings.end() ? 0 : std::atoi(it->second.c_str());
+}
+
+void TCMS_ColTransfSetForPantone(TColTransf* strategy, int index, const char* library)
+{
+    if (noStrategy(strategy) || !library || !spotLibraryOptions(library)
+        || enterCall("TCMS_ColTransfSetForPantone", std::string(library) + " " + std::to_string(index), nullptr))
+        return;
+    strategy->settings[std::string("spotlibrary ") + library] = std::to_string(index);
+}
+
+int TCMS_ColTransfGetUseStabilizeColorBuilds(const TColTransf* strategy)
+{
+    if (!strategy)
+        return 0;
+    const auto it = strategy->settings.find("stabilize");
+    return it != strategy->settings.end() && it->second == "1" ? 1 : 0;
+}
+
+int TCMS_ColTransfSetUseStabilizeColorBuilds(TColTransf* strategy, int on)
+{
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfSetUseStabilizeColorBuilds", std::to_string(on), nullptr))
+        return 1;
+    strategy->settings["stabilize"] = on ? "1" : "0";
+    return 0;
+}

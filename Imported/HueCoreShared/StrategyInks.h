@@ -113,6 +113,18 @@ int TCMS_ColTransfGetInkBasedDGC(const TColTransf* strategy, int index, char* bo
 int TCMS_ColTransfSetInkBasedDGC(TColTransf* strategy, const char* bookName, const char* inkName,
                                  const char* curveName);
 int TCMS_ColTransfClearInkBasedDGCs(TColTransf* strategy);
+// Stores the CMYK policy ("cmykpolicy=first second value").
+void TCMS_ColTransfSetCMYKPolicy(TColTransf* strategy, TCMS::CmykPolicy first, TCMS::CmykPolicy second, double value);
+// The options of a spot-colour library ("pms1000c", "goec"): their names
+// (owned by the library, valid until the next call on this thread), the
+// chosen index (key "spotlibrary <library>", 0 unless set) and its setter.
+// An unknown library has no options.
+const char* const* TCMS_ColTransfGetForPantoneOptions(const TColTransf* strategy, int* count, const char* library);
+int TCMS_ColTransfGetForPantoneGUI(const TColTransf* strategy, const char* library);
+void TCMS_ColTransfSetForPantone(TColTransf* strategy, int index, const char* library);
+// Stabilised colour builds on or off (key "stabilize"); 0 on success.
+int TCMS_ColTransfGetUseStabilizeColorBuilds(const TColTransf* strategy);
+int TCMS_ColTransfSetUseStabilizeColorBuilds(TColTransf* strategy, int on);
 // 0 and the value set; non-zero without a handle. The getters give 0 (no
 // black generation, no B2A) until a value was set.
 int TCMS_ColTransfSetBlackGeneration(TColTransf* strategy, TCMS::BlackGeneration blackGeneration);

@@ -6,7 +6,7 @@
 #include "Strategies/SEInputOutputSection.h"
 #include "Strategies/SEMapInksSection.h"
 #include "Strategies/SESimulateDotGainSection.h"
-#include "Strategies/SESpotAndInkSections.h"
+#include "Strategies/SEConvertSpotColorsSection.h"
 #include "Strategies/StrategyEditorHeader.h"
 #include "Strategies/StrategyEditorModel.h"
 

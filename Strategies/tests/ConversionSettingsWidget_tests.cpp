@@ -1,0 +1,194 @@
+#include "Strategies/ConversionSettingsWidget.h"
+#include "Strategies/SEConvertSpotColorsSection.h"
+#include "Strategies/StrategyEditorModel.h"
+#include "Strategies/StrategyEditorWidget.h"
+#include "Strategies/tests/StrategiesFixture.h"
+
+#include "Imported/HueCoreShared/CallControl.h"
+#include "Imported/HueCoreShared/StrategyInks.h"
+#include "Models/ContextContents.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace {
+
+class ConversionSettingsTest : public StrategiesTest::StrategiesTest
+{
+protected:
+    void prepareFolder() override
+    {
+        addProfile("Wide ICC", "Proof Paper", "icc",
+                   "process/cyan;process/magenta;process/yellow;process/black;process/orange;process/green");
+    }
+    SEConvertSpotColorsSection* edit(const std::string& destination, const std::string& text, bool editing = true)
+    {
+        const StrategyModelPtr strategy = addStrategy("Spots " + std::to_string(++m_strategies),
+                                                      "type=2\nsource=\ndestination=" + destination + "\n" + text);
+        EXPECT_TRUE(strategy);
+        m_editor.reset(new StrategyEditorWidget(nullptr, m_contextModel, strategy));
+        if (editing)
+            m_editor->startEditing();
+        m_editor->onSectionSelected(section());
+        return section();
+    }
+    SEConvertSpotColorsSection* section() const
+    {
+        return static_cast<SEConvertSpotColorsSection*>(m_editor->sections()[4]);
+    }
+    ConversionSettingsWidget* settings() const { return section()->conversionSettings(); }
+    TColTransf* handle() const { return section()->model()->strategy()->handle(); }
+    std::string policy() const
+    {
+        TCMS::CmykPolicy first = 0, second = 0;
+        double tolerance = 0;
+        TCMS_ColTransfGetCMYKPolicy(handle(), &first, &second, &tolerance);
+        return std::to_string(first) + " " + std::to_string(second) + " " + QString::number(tolerance).toStdString();
+    }
+    static QStringList entries(const QComboBox* box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+
+    boost::shared_ptr<ColorObjectContextModel> m_contextModel{new ColorObjectContextModel};
+    std::unique_ptr<StrategyEditorWidget> m_editor;
+    int m_strategies = 0;
+};
+
+TEST_F(ConversionSettingsTest, OpensOnTheExceptionsOnlyWhenTheStrategyHasSomeAndKeepsTheTabLater)
+{
+    edit("Proof Paper", "");
+    EXPECT_EQ(section()->tabWidget()->currentIndex(), 0);
+    EXPECT_EQ(section()->tabWidget()->tabText(0), QStringLiteral("CONVERSION SETTINGS"));
+    EXPECT_EQ(section()->tabWidget()->tabText(1), QStringLiteral("EXCEPTIONS"));
+
+    edit("Proof Paper", "exception.0=0|Spot|Sky Blue||\n");
+    EXPECT_EQ(section()->tabWidget()->currentIndex(), 1);
+    section()->tabWidget()->setCurrentIndex(0);
+    m_editor->onSectionSelected(m_editor->sections()[1]);
+    m_editor->onSectionSelected(section());
+    EXPECT_EQ(section()->tabWidget()->currentIndex(), 0);
+}
+
+TEST_F(ConversionSettingsTest, PolicyIsChoosableOnlyForEditableMultiInkProfilesThatAreNotIcc)
+{
+    struct Case
+    {
+        const char* destination;
+        const char* policy;
+        bool editing;
+        bool channels;
+        bool tolerance;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Proof Paper", "0 1 2.5", true,  true,  true},
+        {"Proof Paper", "0 2 2.5", true,  true,  false},
+        {"Proof Paper", "0 7 2.5", true,  true,  false},  // unknown policy shows index 0
+        {"Proof Paper", "0 1 2.5", false, false, false},
+        {"Offset CMYK", "0 1 2.5", true,  false, false},
+        {"Wide ICC",    "0 1 2.5", true,  false, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        edit(c.destination, std::string("cmykpolicy=") + c.policy + "\n", c.editing);
+        EXPECT_EQ(settings()->outputChannels()->isEnabled(), c.channels) << c.destination << c.policy;
+        EXPECT_EQ(settings()->tolerance()->isEnabled(), c.tolerance) << c.destination << c.policy;
+        EXPECT_EQ(settings()->tolerance()->text(), QStringLiteral("2.5"));
+    }
+    EXPECT_EQ(entries(settings()->outputChannels()),
+              (QStringList{QStringLiteral("GENERATE ALL CHANNELS"), QStringLiteral("GENERATE PREFERABLY CMYK"),
+                           QStringLiteral("GENERATE ONLY CMYK")}));
+}
+
+TEST_F(ConversionSettingsTest, ReloadingWritesNothingAndEditsWriteAtOnce)
+{
+    edit("Proof Paper", "cmykpolicy=3 1 2.5\nspotlibrary goec=1\n");
+    EXPECT_FALSE(section()->model()->isModified());
+    EXPECT_EQ(settings()->outputChannels()->currentIndex(), 1);
+    EXPECT_EQ(settings()->pantoneGoe()->currentIndex(), 1);
+
+    std::vector<std::string> order;
+    boost::signals2::scoped_connection changed =
+        section()->model()->strategyChanged.connect([&] { order.push_back("changed"); });
+    boost::signals2::scoped_connection modified =
+        section()->model()->modifiedChanged.connect([&](bool) { order.push_back("modified"); });
+    settings()->outputChannels()->setCurrentIndex(2);
+    EXPECT_EQ(policy(), "3 2 2.5");
+    EXPECT_FALSE(settings()->tolerance()->isEnabled());
+    EXPECT_EQ(order, (std::vector<std::string>{"changed", "modified"}));
+
+    settings()->outputChannels()->setCurrentIndex(1);
+    EXPECT_TRUE(settings()->tolerance()->isEnabled());
+    settings()->tolerance()->setText(QStringLiteral("4.5"));
+    Q_EMIT settings()->tolerance()->editingFinished();
+    EXPECT_EQ(policy(), "3 1 4.5");
+
+    settings()->stabilize()->setChecked(true);
+    EXPECT_EQ(TCMS_ColTransfGetUseStabilizeColorBuilds(handle()), 1);
+    settings()->pantoneCoated()->setCurrentIndex(2);
+    EXPECT_EQ(TCMS_ColTransfGetForPantoneGUI(handle(), "pms1000c"), 2);
+
+    // The settings tab reads the strategy again when it is shown.
+    TCMS_ColTransfSetCMYKPolicy(handle(), 3, 0, 1.0);
+    TCMS_ClearCallJournal();
+    section()->tabWidget()->setCurrentIndex(1);
+    section()->tabWidget()->setCurrentIndex(0);
+    EXPECT_EQ(settings()->outputChannels()->currentIndex(), 0);
+    EXPECT_EQ(settings()->tolerance()->text(), QStringLiteral("1.0"));
+    for (const std::string& call : TCMS_CallJournal())
+        EXPECT_EQ(call.find("Set"), std::string::npos) << call;
+}
+
+TEST_F(ConversionSettingsTest, ToleranceOutsideTheRangeIsNotAccepted)
+{
+    edit("Proof Paper", "cmykpolicy=0 1 2.5\n");
+    QLineEdit* tolerance = settings()->tolerance();
+    struct Case
+    {
+        const char* text;
+        bool acceptable;
+    };
+    const Case cases[] = {{"0", true}, {"100", true}, {"12.5", true}, {"100.5", false}, {"1.25", false}, {"-1", false}};
+    for (const Case& c : cases) {
+        tolerance->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(tolerance->hasAcceptableInput(), c.acceptable) << c.text;
+    }
+}
+
+TEST_F(ConversionSettingsTest, SpotLibraryOptionsShowTheOutputProfileDefault)
+{
+    edit("Proof Paper", "spotlibrary pms1000c=9\n");
+    EXPECT_EQ(entries(settings()->pantoneCoated()),
+              (QStringList{QStringLiteral("OUTPUT PROFILE <DEFAULT>"), QStringLiteral("LAB VALUES"),
+                           QStringLiteral("PROCESS EQUIVALENTS")}));
+    EXPECT_EQ(entries(settings()->pantoneGoe()).size(), 2);
+    // An index outside the list selects nothing of its own and writes nothing.
+    EXPECT_EQ(TCMS_ColTransfGetForPantoneGUI(handle(), "pms1000c"), 9);
+    EXPECT_FALSE(section()->model()->isModified());
+}
+
+TEST_F(ConversionSettingsTest, ReadOnlyDisablesEveryControlAndOffersNoInks)
+{
+    edit("Proof Paper", "cmykpolicy=0 1 2.5\n", false);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{settings()->outputChannels(), settings()->tolerance(), settings()->stabilize(),
+                                         settings()->pantoneCoated(), settings()->pantoneGoe()})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_FALSE(m_contextModel->contents());
+    m_editor->startEditing();
+    const auto contents = m_contextModel->contents();
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->numChildren(), 1);
+    EXPECT_TRUE(settings()->stabilize()->isEnabled());
+}
+
+} // namespace
