@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class StrategyEditorModel;
 class StrategyModel;
 
@@ -55,10 +56,13 @@ public:
     void onStabilizeToggled(int state);
     void onPantoneCoatedOptionChanged(int index);
     void onPantoneGoeOptionChanged(int index);
+    // Runs the rules dialog; writes the rules back when they changed.
+    void onRulesClicked();
 
     QComboBox* outputChannels() const { return m_outputChannels; }
     QLineEdit* tolerance() const { return m_tolerance; }
     QCheckBox* stabilize() const { return m_stabilize; }
+    QPushButton* rulesButton() const { return m_rulesButton; }
     QComboBox* pantoneCoated() const { return m_pantoneCoated; }
     QComboBox* pantoneGoe() const { return m_pantoneGoe; }
     QLabel* exceptionsNote() const { return m_exceptionsNote; }
@@ -72,6 +76,7 @@ private:
     QComboBox* m_outputChannels;
     QLineEdit* m_tolerance;
     QCheckBox* m_stabilize;
+    QPushButton* m_rulesButton;
     QComboBox* m_pantoneCoated;
     QComboBox* m_pantoneGoe;
     QLabel* m_exceptionsNote;

@@ -773,3 +773,93 @@ int TCMS_ColTransfSetUseStabilizeColorBuilds(TColTransf* strategy, int on)
     strategy->settings["stabilize"] = on ? "1" : "0";
     return 0;
 }
+
+namespace TCMS {
+struct StabilizePar
+{
+    bool maxEnabled = false;
+    int maxNrInks = 2;
+    double value = 0.0;
+    bool operator==(const StabilizePar& o) const
+    {
+        return maxEnabled == o.maxEnabled && maxNrInks == o.maxNrInks && value == o.value;
+    }
+};
+} // namespace TCMS
+
+void* TCMS_ColTransfGetStabilizePar(const TColTransf* strategy)
+{
+    if (noStrategy(strategy))
+        return nullptr;
+    auto block = std::make_shared<TCMS::StabilizePar>();
+    const auto it = strategy->settings.find("stabilizepar");
+    if (it != strategy->settings.end()) {
+        std::istringstream in(it->second);
+        in.imbue(std::locale::classic());
+        int enabled = 0;
+        in >> enabled >> block->maxNrInks >> block->value;
+        block->maxEnabled = enabled != 0;
+    }
+    strategy->stabilizePar = block;
+    return block.get();
+}
+
+int TCMS_ColTransfSetStabilizePar(TColTransf* strategy, const void* par)
+{
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfSetStabilizePar", "", nullptr))
+        return 1;
+    if (!par) {
+        error_set("no stabilise parameters");
+        return 1;
+    }
+    const auto* block = static_cast<const TCMS::StabilizePar*>(par);
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(10);
+    out << (block->maxEnabled ? 1 : 0) << ' ' << block->maxNrInks << ' ' << block->value;
+    strategy->settings["stabilizepar"] = out.str();
+    return 0;
+}
+
+void* TCMS_StabilizeParCopy(const void* par)
+{
+    return par ? new TCMS::StabilizePar(*static_cast<const TCMS::StabilizePar*>(par)) : nullptr;
+}
+
+int TCMS_StabilizeParKill(void* par)
+{
+    delete static_cast<TCMS::StabilizePar*>(par);
+    return 0;
+}
+
+bool TCMS_StabilizeParEqual(const void* a, const void* b)
+{
+    if (!a || !b)
+        return a == b;
+    return *static_cast<const TCMS::StabilizePar*>(a) == *static_cast<const TCMS::StabilizePar*>(b);
+}
+
+int TCMS_StabilizeParGetMaxNrInks(const void* par, bool* enabled, int* maxNrInks, double* value)
+{
+    if (!par)
+        return 1;
+    const auto* block = static_cast<const TCMS::StabilizePar*>(par);
+    if (enabled)
+        *enabled = block->maxEnabled;
+    if (maxNrInks)
+        *maxNrInks = block->maxNrInks;
+    if (value)
+        *value = block->value;
+    return 0;
+}
+
+int TCMS_StabilizeParSetMaxNrInks(void* par, bool enabled, int maxNrInks, double value)
+{
+    if (!par)
+        return 1;
+    auto* block = static_cast<TCMS::StabilizePar*>(par);
+    block->maxEnabled = enabled;
+    block->maxNrInks = maxNrInks;
+    block->value = value;
+    return 0;
+}

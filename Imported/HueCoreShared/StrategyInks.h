@@ -125,6 +125,19 @@ void TCMS_ColTransfSetForPantone(TColTransf* strategy, int index, const char* li
 // Stabilised colour builds on or off (key "stabilize"); 0 on success.
 int TCMS_ColTransfGetUseStabilizeColorBuilds(const TColTransf* strategy);
 int TCMS_ColTransfSetUseStabilizeColorBuilds(TColTransf* strategy, int on);
+// The stabilise parameter block (key "stabilizepar"): the limit on the
+// number of inks in one build. The strategy's block is owned by the handle
+// and valid until the next call on it; null without a handle. Setting
+// copies the given block (0 on success, non-zero for a null block).
+void* TCMS_ColTransfGetStabilizePar(const TColTransf* strategy);
+int TCMS_ColTransfSetStabilizePar(TColTransf* strategy, const void* par);
+// A caller-owned copy (null for null), freed by TCMS_StabilizeParKill.
+void* TCMS_StabilizeParCopy(const void* par);
+int TCMS_StabilizeParKill(void* par);
+bool TCMS_StabilizeParEqual(const void* a, const void* b);
+// 0 on success; non-zero for a null block (outputs untouched).
+int TCMS_StabilizeParGetMaxNrInks(const void* par, bool* enabled, int* maxNrInks, double* value);
+int TCMS_StabilizeParSetMaxNrInks(void* par, bool enabled, int maxNrInks, double value);
 // 0 and the value set; non-zero without a handle. The getters give 0 (no
 // black generation, no B2A) until a value was set.
 int TCMS_ColTransfSetBlackGeneration(TColTransf* strategy, TCMS::BlackGeneration blackGeneration);

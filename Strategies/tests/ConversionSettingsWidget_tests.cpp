@@ -1,5 +1,6 @@
 #include "Strategies/ConversionSettingsWidget.h"
 #include "Strategies/SEConvertSpotColorsSection.h"
+#include "Strategies/StabilizeRulesDialog.h"
 #include "Strategies/StrategyEditorModel.h"
 #include "Strategies/StrategyEditorWidget.h"
 #include "Strategies/tests/StrategiesFixture.h"
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include <memory>
@@ -189,6 +192,121 @@ TEST_F(ConversionSettingsTest, ReadOnlyDisablesEveryControlAndOffersNoInks)
     ASSERT_TRUE(contents);
     EXPECT_EQ(contents->numChildren(), 1);
     EXPECT_TRUE(settings()->stabilize()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Answers the next rules dialog: sets the limit (0: unchecked) and presses
+// the button of the given object name, keeping what the dialog showed.
+struct SeenRules
+{
+    QString title;
+    bool checkBoxEnabled = false;
+    bool spinBoxEnabled = false;
+    int shownLimit = 0;
+    bool hasCancel = false;
+};
+
+void answerRulesDialog(SeenRules& seen, int limit, const char* button)
+{
+    QTimer::singleShot(0, [&seen, limit, button] {
+        auto* dialog = dynamic_cast<StabilizeRulesDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no rules dialog";
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        seen.title = dialog->windowTitle();
+        seen.checkBoxEnabled = dialog->maxNrInksCheckBox()->isEnabled();
+        seen.spinBoxEnabled = dialog->maxNrInksSpinBox()->isEnabled();
+        seen.shownLimit = dialog->maxNrInksSpinBox()->value();
+        seen.hasCancel = dialog->findChild<QPushButton*>(QStringLiteral("CANCEL")) != nullptr;
+        if (limit > 0) {
+            dialog->maxNrInksCheckBox()->setChecked(true);
+            dialog->maxNrInksSpinBox()->setValue(limit);
+        } else if (limit == 0) {
+            dialog->maxNrInksCheckBox()->setChecked(false);
+        }
+        dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    });
+}
+
+TEST_F(ConversionSettingsTest, RulesDialogWritesAChangedInkLimitOnly)
+{
+    edit("Proof Paper", "stabilizepar=1 3 0\n");
+    EXPECT_EQ(settings()->rulesButton()->text(), QStringLiteral("EDIT RULES..."));
+    struct Case
+    {
+        int limit; // -1 leaves the dialog as it is
+        const char* button;
+        const char* stored;
+        bool modified;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {-1, "OK",     "1 3 0", false},  // unchanged: nothing written
+        {4,  "CANCEL", "1 3 0", false},
+        {4,  "OK",     "1 4 0", true},
+        {0,  "OK",     "0 4 0", true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SeenRules seen;
+        answerRulesDialog(seen, c.limit, c.button);
+        settings()->rulesButton()->click();
+        EXPECT_EQ(seen.title, QStringLiteral("EDIT RULES"));
+        EXPECT_TRUE(seen.checkBoxEnabled);
+        EXPECT_TRUE(seen.hasCancel);
+        bool enabled = false;
+        int limit = 0;
+        double value = 0;
+        TCMS_StabilizeParGetMaxNrInks(TCMS_ColTransfGetStabilizePar(handle()), &enabled, &limit, &value);
+        EXPECT_EQ(std::to_string(enabled) + " " + std::to_string(limit) + " 0", c.stored) << c.button << c.limit;
+        EXPECT_EQ(section()->model()->isModified(), c.modified) << c.button << c.limit;
+    }
+}
+
+TEST_F(ConversionSettingsTest, ReadOnlyRulesAreShownAndNeverWritten)
+{
+    edit("Proof Paper", "stabilizepar=0 3 0\n", false);
+    EXPECT_EQ(settings()->rulesButton()->text(), QStringLiteral("SHOW RULES..."));
+    EXPECT_TRUE(settings()->rulesButton()->isEnabled());
+    SeenRules seen;
+    answerRulesDialog(seen, -1, "OK");
+    settings()->rulesButton()->click();
+    EXPECT_EQ(seen.title, QStringLiteral("SHOW RULES"));
+    EXPECT_FALSE(seen.checkBoxEnabled);
+    EXPECT_FALSE(seen.spinBoxEnabled);
+    EXPECT_EQ(seen.shownLimit, 3);
+    EXPECT_FALSE(seen.hasCancel);
+    EXPECT_FALSE(section()->model()->isModified());
+}
+
+TEST_F(ConversionSettingsTest, AFailedRulesWriteWarnsAndKeepsTheStrategyUnmodified)
+{
+    edit("Proof Paper", "");
+    TCMS_FailCall("TCMS_ColTransfSetStabilizePar", 1);
+    SeenRules seen;
+    ::StrategiesTest::SeenBox box;
+    answerRulesDialog(seen, 4, "OK");
+    QTimer::singleShot(50, [&box] { ::StrategiesTest::answerNextMessageBox(box, QMessageBox::Ok); });
+    settings()->rulesButton()->click();
+    TCMS_FailCall("TCMS_ColTransfSetStabilizePar", 0);
+    // The message box is answered after the dialog closed.
+    EXPECT_EQ(box.text, QStringLiteral("COULD NOT UPDATE STABILIZE SETTINGS"));
+    EXPECT_FALSE(section()->model()->isModified());
+}
+
+TEST(StabilizeRulesModel, ReportsTheLimitAsOnAtTwoWithoutABlock)
+{
+    const auto model = makeStabilizeRulesModel(nullptr);
+    EXPECT_FALSE(model->stabilizePar());
+    EXPECT_TRUE(model->isMaxNrInksEnabled());
+    EXPECT_EQ(model->maxNrInks(), 2);
+    EXPECT_FALSE(model->setMaxNrInks(true, 3));
 }
 
 } // namespace

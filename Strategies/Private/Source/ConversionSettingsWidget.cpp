@@ -3,6 +3,7 @@
 // on every change of a control.
 #include "Strategies/ConversionSettingsWidget.h"
 
+#include "Strategies/StabilizeRulesDialog.h"
 #include "Strategies/StrategyEditorModel.h"
 
 #include "AppServices/LogStreams.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -87,6 +89,8 @@ ConversionSettingsWidget::ConversionSettingsWidget(QWidget* parent,
     m_tolerance->setFixedWidth(100);
     m_stabilize = new QCheckBox(translateToQString("STABILIZE COLOR BUILDS"), this);
     m_stabilize->setObjectName(QStringLiteral("STABILIZE COLOR BUILDS"));
+    m_rulesButton = new QPushButton(translateToQString("EDIT RULES") + QStringLiteral("..."), this);
+    m_rulesButton->setObjectName(QStringLiteral("RULES BUTTON"));
     m_pantoneCoated = new QComboBox(this);
     m_pantoneCoated->setObjectName(QStringLiteral("PANTONE COLORS COATED COMBOBOX"));
     m_pantoneGoe = new QComboBox(this);
@@ -114,6 +118,7 @@ ConversionSettingsWidget::ConversionSettingsWidget(QWidget* parent,
     toleranceRow->addStretch();
     grid->addLayout(toleranceRow, 2, 2);
     grid->addWidget(m_stabilize, 3, 2);
+    grid->addWidget(m_rulesButton, 3, 3);
     grid->addWidget(new LineWidget(this, Qt::Horizontal), 4, 0, 1, 7, Qt::AlignVCenter);
     grid->setRowMinimumHeight(4, 20);
     grid->addWidget(wrappedLabel(translateToQString("CONVERSION SETTINGS FOR PANTONE COLORS:"), this), 5, 2, 1, 3);
@@ -152,6 +157,7 @@ void ConversionSettingsWidget::connectControls()
     m_connections.push_back(connect(m_tolerance, &QLineEdit::editingFinished, this, [this] { onToleranceEdited(); }));
     m_connections.push_back(
         connect(m_stabilize, &QCheckBox::stateChanged, this, [this](int state) { onStabilizeToggled(state); }));
+    m_connections.push_back(connect(m_rulesButton, &QPushButton::clicked, this, [this] { onRulesClicked(); }));
     m_connections.push_back(connect(m_pantoneCoated, &QComboBox::currentIndexChanged, this,
                                     [this](int index) { onPantoneCoatedOptionChanged(index); }));
     m_connections.push_back(connect(m_pantoneGoe, &QComboBox::currentIndexChanged, this,
@@ -187,6 +193,8 @@ void ConversionSettingsWidget::loadStabilizeSettings()
     const auto strategy = m_editorModel->strategy();
     m_stabilize->setChecked(strategy && TCMS_ColTransfGetUseStabilizeColorBuilds(strategy->handle()) != 0);
     m_stabilize->setEnabled(!m_editorModel->isReadOnly());
+    m_rulesButton->setText(translateToQString(m_editorModel->isReadOnly() ? "SHOW RULES" : "EDIT RULES")
+                           + QStringLiteral("..."));
 }
 
 void ConversionSettingsWidget::loadPantoneOptions(QComboBox* box, const char* library)
@@ -266,4 +274,22 @@ void ConversionSettingsWidget::onPantoneGoeOptionChanged(int)
         TCMS_ColTransfSetForPantone(strategy->handle(), m_pantoneGoe->currentIndex(), kGoeLibrary);
         strategyWritten();
     }
+}
+
+void ConversionSettingsWidget::onRulesClicked()
+{
+    const auto strategy = m_editorModel->strategy();
+    const auto rules = makeStabilizeRulesModel(strategy);
+    const bool readOnly = m_editorModel->isReadOnly();
+    StabilizeRulesDialog dialog(this, rules, readOnly);
+    if (dialog.exec() != QDialog::Accepted || readOnly || !strategy)
+        return;
+    if (TCMS_StabilizeParEqual(rules->stabilizePar(), TCMS_ColTransfGetStabilizePar(strategy->handle())))
+        return;
+    if (TCMS_ColTransfSetStabilizePar(strategy->handle(), rules->stabilizePar()) != 0) {
+        QMessageBox::warning(this, translateToQString("MESSAGE"),
+                             translateToQString("COULD NOT UPDATE STABILIZE SETTINGS"), QMessageBox::Ok);
+        return;
+    }
+    strategyWritten();
 }
