@@ -8,6 +8,8 @@
 #include "Strategies/MappingList.h"
 #include "Strategies/StrategyEditorSection.h"
 
+#include <functional>
+
 template <class T>
 class WidgetHolder;
 class MappingOptionsWidget;
@@ -57,6 +59,9 @@ private:
                            bool updateList);
     bool replaceInkBookMapping(const boost::shared_ptr<InkBookModel>& oldSource, const InkBookMappingItemPtr& item,
                                bool updateList);
+    bool replaceMapping(const MappingItemPtr& previous, const std::function<bool()>& remove,
+                        const std::function<bool(const MappingItemPtr&)>& add, const MappingItemPtr& item);
+    int rowOfSource(int type, const boost::shared_ptr<ColorObjectModel>& source) const;
     bool removeMappingAt(const QModelIndex& index);
     void addInkMappingFor(const boost::shared_ptr<InkModel>& source);
     void addInkBookMappingFor(const boost::shared_ptr<InkBookModel>& source);

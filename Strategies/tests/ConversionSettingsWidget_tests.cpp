@@ -3,7 +3,7 @@
 #include "Strategies/StabilizeRulesDialog.h"
 #include "Strategies/StrategyEditorModel.h"
 #include "Strategies/StrategyEditorWidget.h"
-#include "Strategies/tests/StrategiesFixture.h"
+#include "Strategies/tests/SectionEditorFixture.h"
 
 #include "Imported/HueCoreShared/CallControl.h"
 #include "Imported/HueCoreShared/StrategyInks.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-class ConversionSettingsTest : public StrategiesTest::StrategiesTest
+class ConversionSettingsTest : public StrategiesTest::SectionEditorTest
 {
 protected:
     void prepareFolder() override
@@ -31,13 +31,7 @@ protected:
     }
     SEConvertSpotColorsSection* edit(const std::string& destination, const std::string& text, bool editing = true)
     {
-        const StrategyModelPtr strategy = addStrategy("Spots " + std::to_string(++m_strategies),
-                                                      "type=2\nsource=\ndestination=" + destination + "\n" + text);
-        EXPECT_TRUE(strategy);
-        m_editor.reset(new StrategyEditorWidget(nullptr, m_contextModel, strategy));
-        if (editing)
-            m_editor->startEditing();
-        m_editor->onSectionSelected(section());
+        openEditor(destination, text, editing, 4);
         return section();
     }
     SEConvertSpotColorsSection* section() const
@@ -60,10 +54,6 @@ protected:
             out << box->itemText(i);
         return out;
     }
-
-    boost::shared_ptr<ColorObjectContextModel> m_contextModel{new ColorObjectContextModel};
-    std::unique_ptr<StrategyEditorWidget> m_editor;
-    int m_strategies = 0;
 };
 
 TEST_F(ConversionSettingsTest, OpensOnTheExceptionsOnlyWhenTheStrategyHasSomeAndKeepsTheTabLater)

@@ -2,7 +2,7 @@
 #include "Strategies/SEMapInksSection.h"
 #include "Strategies/StrategyEditorModel.h"
 #include "Strategies/StrategyEditorWidget.h"
-#include "Strategies/tests/StrategiesFixture.h"
+#include "Strategies/tests/SectionEditorFixture.h"
 
 #include "Imported/HueCoreShared/CallControl.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
@@ -85,35 +85,21 @@ void pickInNextSelector(SeenSelector& seen, const ColorObjectModelPtr& pick,
     });
 }
 
-class MapInksTest : public StrategiesTest::StrategiesTest
+class MapInksTest : public StrategiesTest::SectionEditorTest
 {
 protected:
     SEMapInksSection* edit(const std::string& text, bool editing = true)
     {
-        const StrategyModelPtr strategy = addStrategy("Mapped " + std::to_string(++m_strategies),
-                                                      "type=2\nsource=\ndestination=Proof Paper\n" + text);
-        EXPECT_TRUE(strategy);
-        m_editor.reset(new StrategyEditorWidget(nullptr, m_contextModel, strategy));
-        if (editing)
-            m_editor->startEditing();
-        m_editor->onSectionSelected(section());
+        openEditor("Proof Paper", text, editing, 1);
         return section();
     }
     SEMapInksSection* section() const { return static_cast<SEMapInksSection*>(m_editor->sections()[1]); }
     StrategyModelPtr strategy() const { return section()->model()->strategy(); }
 
-    // The rows as the view shows them: "MAP|INK BOOK|TO|INK BOOK".
+    // "MAP|INK BOOK|TO|INK BOOK" per shown row.
     std::vector<std::string> shownRows() const
     {
-        std::vector<std::string> rows;
-        const QAbstractItemModel* shown = section()->listView()->proxy();
-        for (int row = 0; row < shown->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < 4; ++column)
-                cells << shown->index(row, column).data().toString();
-            rows.push_back(cells.join(QLatin1Char('|')).toStdString());
-        }
-        return rows;
+        return ::StrategiesTest::shownRows(section()->listView()->proxy(), 4);
     }
     std::vector<std::string> storedInkMappings() const
     {
@@ -138,11 +124,7 @@ protected:
     }
     void selectShownRows(std::initializer_list<int> rows)
     {
-        MappingListView* view = section()->listView();
-        view->selectionModel()->clearSelection();
-        for (int row : rows)
-            view->selectionModel()->select(view->proxy()->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        ::StrategiesTest::selectShownRows(section()->listView(), rows);
     }
     // Sends a drag of the objects into the list; true when it was accepted.
     bool dragIn(const std::vector<ColorObjectModelPtr>& objects, bool drop = false)
@@ -164,10 +146,6 @@ protected:
         }
         return accepted;
     }
-
-    boost::shared_ptr<ColorObjectContextModel> m_contextModel{new ColorObjectContextModel};
-    std::unique_ptr<StrategyEditorWidget> m_editor;
-    int m_strategies = 0;
 };
 
 const char* const kMappings = "mappings=Spot/Leaf>process/green;Spot/Deep Red>process/magenta\n"

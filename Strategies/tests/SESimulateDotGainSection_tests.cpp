@@ -1,7 +1,7 @@
 #include "Strategies/SESimulateDotGainSection.h"
 #include "Strategies/StrategyEditorModel.h"
 #include "Strategies/StrategyEditorWidget.h"
-#include "Strategies/tests/StrategiesFixture.h"
+#include "Strategies/tests/SectionEditorFixture.h"
 
 #include "AppServices/ProcessHandles.h"
 #include "Controller/TonalisControl.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-class DotGainTest : public StrategiesTest::StrategiesTest
+class DotGainTest : public StrategiesTest::SectionEditorTest
 {
 protected:
     void prepareFolder() override
@@ -39,17 +39,11 @@ protected:
     {
         m_editor.reset();
         CCurveExit(std::exchange(curveLibraryHandle(), nullptr));
-        ::StrategiesTest::StrategiesTest::TearDown();
+        ::StrategiesTest::SectionEditorTest::TearDown();
     }
     SESimulateDotGainSection* edit(const std::string& text, bool editing = true)
     {
-        const StrategyModelPtr strategy =
-            addStrategy("Gain " + std::to_string(++m_strategies), "type=2\nsource=\ndestination=Proof Paper\n" + text);
-        EXPECT_TRUE(strategy);
-        m_editor.reset(new StrategyEditorWidget(nullptr, m_contextModel, strategy));
-        if (editing)
-            m_editor->startEditing();
-        m_editor->onSectionSelected(section());
+        openEditor("Proof Paper", text, editing, 2);
         return section();
     }
     SESimulateDotGainSection* section() const
@@ -59,15 +53,7 @@ protected:
     StrategyModelPtr strategy() const { return section()->model()->strategy(); }
     std::vector<std::string> shownRows() const
     {
-        std::vector<std::string> rows;
-        const QAbstractItemModel* shown = section()->listView()->proxy();
-        for (int row = 0; row < shown->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < 3; ++column)
-                cells << shown->index(row, column).data().toString();
-            rows.push_back(cells.join(QLatin1Char('|')).toStdString());
-        }
-        return rows;
+        return ::StrategiesTest::shownRows(section()->listView()->proxy(), 3);
     }
     std::string defaultCurve() const { return TCMS_ColTransfGetDefaultDGCName(strategy()->handle()); }
     std::vector<std::string> storedInkCurves() const
@@ -82,11 +68,7 @@ protected:
     }
     void selectShownRows(std::initializer_list<int> rows)
     {
-        InkCurvesListView* view = section()->listView();
-        view->selectionModel()->clearSelection();
-        for (int row : rows)
-            view->selectionModel()->select(view->proxy()->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        ::StrategiesTest::selectShownRows(section()->listView(), rows);
     }
     QModelIndex shownIndex(int row, int column = 0) const { return section()->listView()->proxy()->index(row, column); }
     // Sends a drag of the objects into the list at a point; true when accepted.
@@ -108,10 +90,6 @@ protected:
         }
         return enter.isAccepted();
     }
-
-    boost::shared_ptr<ColorObjectContextModel> m_contextModel{new ColorObjectContextModel};
-    std::unique_ptr<StrategyEditorWidget> m_editor;
-    int m_strategies = 0;
 };
 
 const char* const kCurves = "defaultdgc=Press Gain\n"

@@ -9,6 +9,7 @@
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectKeys.h"
 #include "View/TranslatedTexts.h"
+#include "View/WidgetFactories.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -21,8 +22,6 @@ InkCurveItemPtr curveItemOf(const QModelIndex& index)
 {
     return boost::dynamic_pointer_cast<InkCurveItem>(itemModelFromIndex(index));
 }
-
-QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
 
 QPixmap emptyIconPixmap()
 {
@@ -126,7 +125,7 @@ bool inkCurvesLessThan(const QModelIndex& left, const QModelIndex& right)
         return bool(b->ink());
     if (!b->ink())
         return false;
-    return utf8(a->ink()->name()).compare(utf8(b->ink()->name()), Qt::CaseInsensitive) < 0;
+    return qStringFromUtf8(a->ink()->name()).compare(qStringFromUtf8(b->ink()->name()), Qt::CaseInsensitive) < 0;
 }
 
 ApplyOnColumnDelegate::ApplyOnColumnDelegate()
@@ -142,7 +141,7 @@ QVariant ApplyOnColumnDelegate::defaultData(const QModelIndex& index, int role) 
     if (!item)
         return QVariant();
     if (role == Qt::DisplayRole)
-        return item->ink() ? utf8(item->ink()->name()) : translateToQString("<ALL INKS>");
+        return item->ink() ? qStringFromUtf8(item->ink()->name()) : translateToQString("<ALL INKS>");
     if (role == Qt::DecorationRole)
         return item->ink() ? ColorObjectItem(item->ink()).smallIconPixmap()
                            : QPixmap(QStringLiteral(":/SmallManyInksIcon.png"));
@@ -173,7 +172,7 @@ QVariant InkBookColumnDelegate::defaultData(const QModelIndex& index, int role) 
     const InkCurveItemPtr item = index.isValid() && role == Qt::DisplayRole ? curveItemOf(index) : InkCurveItemPtr();
     if (!item)
         return QVariant();
-    return item->ink() ? utf8(item->ink()->bookDisplayName()) : QStringLiteral("-");
+    return item->ink() ? qStringFromUtf8(item->ink()->bookDisplayName()) : QStringLiteral("-");
 }
 
 int InkBookColumnDelegate::lessThan(const QModelIndex& left, const QModelIndex& right, int, int) const
@@ -195,7 +194,7 @@ QVariant CurveColumnDelegate::defaultData(const QModelIndex& index, int role) co
     if (!item)
         return QVariant();
     if (role == Qt::DisplayRole)
-        return item->curve() ? utf8(item->curve()->name()) : translateToQString("<NONE>");
+        return item->curve() ? qStringFromUtf8(item->curve()->name()) : translateToQString("<NONE>");
     if (role == Qt::DecorationRole)
         return QPixmap(QStringLiteral(":/SmallCurveIcon.png"));
     return QVariant();

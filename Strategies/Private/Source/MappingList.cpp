@@ -9,6 +9,7 @@
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectKeys.h"
 #include "View/TranslatedTexts.h"
+#include "View/WidgetFactories.h"
 #include "Widgets/ItemDelegates.h"
 
 #include <QDragEnterEvent>
@@ -30,8 +31,6 @@ QPixmap emptyIconPixmap()
     pixmap.fill(Qt::transparent);
     return pixmap;
 }
-
-QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
 
 // A book the database lacks has no display name; its stored name still
 // tells the user which mapping it is.
@@ -161,7 +160,7 @@ bool mappingLessThan(const QModelIndex& left, const QModelIndex& right)
         return false;
     if (a->type() != b->type())
         return a->type() == 0;
-    return utf8(a->name(SourceEnd)).compare(utf8(b->name(SourceEnd)), Qt::CaseInsensitive) < 0;
+    return qStringFromUtf8(a->name(SourceEnd)).compare(qStringFromUtf8(b->name(SourceEnd)), Qt::CaseInsensitive) < 0;
 }
 
 MappingMapColumnDelegate::MappingMapColumnDelegate(MappingEnd end) : m_end(end)
@@ -188,7 +187,7 @@ QVariant MappingMapColumnDelegate::defaultData(const QModelIndex& index, int rol
                        : QVariant(QPixmap(QStringLiteral(":/SmallInkBookIcon.png")));
     case 1:
         if (display)
-            return utf8(item->name(m_end));
+            return qStringFromUtf8(item->name(m_end));
         return ColorObjectItem(item->ink(m_end)).smallIconPixmap();
     default: return display ? QVariant() : QVariant(emptyIconPixmap());
     }
@@ -211,7 +210,7 @@ QVariant MappingInkBookColumnDelegate::defaultData(const QModelIndex& index, int
     const MappingItemPtr item = index.isValid() && role == Qt::DisplayRole ? mappingOf(index) : MappingItemPtr();
     if (!item)
         return QVariant();
-    return utf8(bookName(item->inkBook(m_end)));
+    return qStringFromUtf8(bookName(item->inkBook(m_end)));
 }
 
 int MappingInkBookColumnDelegate::lessThan(const QModelIndex& left, const QModelIndex& right, int, int) const

@@ -24,10 +24,9 @@
 
 namespace {
 
-QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
-std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
+std::string toUtf8String(const QString& text) { return text.toUtf8().toStdString(); }
 
-QString quoted(const std::string& name) { return QLatin1Char('"') + utf8(name) + QLatin1Char('"'); }
+QString quoted(const std::string& name) { return QLatin1Char('"') + qStringFromUtf8(name) + QLatin1Char('"'); }
 
 } // namespace
 
@@ -114,10 +113,10 @@ void MappingOptionsWidget::setItem(const InkBookMappingItemPtr& item)
     }
     setTitle(translateToQString("MAPPING OPTIONS %1 to %2")
                  .arg(quoted(item->name(SourceEnd)), quoted(item->name(TargetEnd))));
-    m_startEdit->setText(utf8(item->nameStart(SourceEnd)));
-    m_startWithEdit->setText(utf8(item->nameStart(TargetEnd)));
-    m_endEdit->setText(utf8(item->nameEnd(SourceEnd)));
-    m_endWithEdit->setText(utf8(item->nameEnd(TargetEnd)));
+    m_startEdit->setText(qStringFromUtf8(item->nameStart(SourceEnd)));
+    m_startWithEdit->setText(qStringFromUtf8(item->nameStart(TargetEnd)));
+    m_endEdit->setText(qStringFromUtf8(item->nameEnd(SourceEnd)));
+    m_endWithEdit->setText(qStringFromUtf8(item->nameEnd(TargetEnd)));
 }
 
 void MappingOptionsWidget::setReadOnly(bool readOnly)
@@ -136,8 +135,8 @@ void MappingOptionsWidget::onEditingFinished()
     m_updating = true;
     const InkBookMappingItemPtr previous = m_item;
     m_item.reset(new InkBookMappingItem(previous->inkBook(SourceEnd), previous->inkBook(TargetEnd),
-                                        utf8(m_startEdit->text()), utf8(m_startWithEdit->text()),
-                                        utf8(m_endEdit->text()), utf8(m_endWithEdit->text())));
+                                        toUtf8String(m_startEdit->text()), toUtf8String(m_startWithEdit->text()),
+                                        toUtf8String(m_endEdit->text()), toUtf8String(m_endWithEdit->text())));
     mappingChanged(previous, m_item);
     m_updating = false;
 }
@@ -156,7 +155,8 @@ PreviewInkBookMappingsDialog::PreviewInkBookMappingsDialog(const boost::shared_p
                                                            QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), m_listView(nullptr), m_listModel(new MappingListModel)
 {
-    setWindowTitle(translateToQString("INK MAPPINGS FOR %1").arg(inkBook ? utf8(inkBook->name()) : QString()));
+    setWindowTitle(
+        translateToQString("INK MAPPINGS FOR %1").arg(inkBook ? qStringFromUtf8(inkBook->name()) : QString()));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, Qt::Horizontal, this);
     m_listView = new MappingListView(this);
     m_listView->setColumnLineVisible(1, true);

@@ -18,6 +18,7 @@
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
+#include "View/WidgetFactories.h"
 #include "Widgets/Style.h"
 #include "Widgets/WidgetHolder.h"
 
@@ -28,14 +29,12 @@
 
 namespace {
 
+// The selector shows these objects disabled.
 template <class Models>
 ColorObjectItemFilter disabledObjects(const Models& models)
 {
-    const ColorObjectFilter inList = inListFilter(ColorObjectModelList(models.begin(), models.end()));
-    return [inList](const boost::shared_ptr<ColorObjectModel>& object) { return object && inList(object); };
+    return inListFilter(ColorObjectModelList(models.begin(), models.end()));
 }
-
-QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
 
 bool sameName(const char* name, const std::string& wanted) { return name && wanted == name; }
 
@@ -166,7 +165,8 @@ boost::shared_ptr<InkModel> SEMapInksSection::selectInkToMap()
 boost::shared_ptr<InkModel> SEMapInksSection::selectMappingForInk(const boost::shared_ptr<InkModel>& source)
 {
     ColorObjectsSelectorDialog dialog(this);
-    dialog.setMessageText(translateToQString("SELECT MAPPING FOR INK %1:").arg(utf8(source ? source->name() : "")));
+    dialog.setMessageText(
+        translateToQString("SELECT MAPPING FOR INK %1:").arg(qStringFromUtf8(source ? source->name() : "")));
     dialog.setItemFilter(disabledObjects(std::vector<boost::shared_ptr<InkModel>>{source}));
     return selectColorObject<InkModel>(&dialog, nullptr);
 }
@@ -183,7 +183,7 @@ boost::shared_ptr<InkBookModel> SEMapInksSection::selectMappingForInkBook(const 
 {
     ColorObjectsSelectorDialog dialog(this);
     dialog.setMessageText(
-        translateToQString("SELECT MAPPING FOR INK BOOK %1:").arg(utf8(source ? source->name() : "")));
+        translateToQString("SELECT MAPPING FOR INK BOOK %1:").arg(qStringFromUtf8(source ? source->name() : "")));
     dialog.setItemFilter(disabledObjects(std::vector<boost::shared_ptr<InkBookModel>>{source}));
     return selectColorObject<InkBookModel>(&dialog, nullptr);
 }
@@ -297,18 +297,26 @@ int SEMapInksSection::findInkBookMapping(const boost::shared_ptr<InkBookModel>& 
     return -1;
 }
 
+int SEMapInksSection::rowOfSource(int type, const boost::shared_ptr<ColorObjectModel>& source) const
+{
+    for (int row = 0; row < m_listModel->size(); ++row) {
+        const auto item = m_listModel->mappingAt(row);
+        if (item && item->type() == type
+            && (type == 1 ? boost::shared_ptr<ColorObjectModel>(item->ink(SourceEnd))
+                          : boost::shared_ptr<ColorObjectModel>(item->inkBook(SourceEnd)))
+                   == source)
+            return row;
+    }
+    return -1;
+}
+
 bool SEMapInksSection::removeInkMapping(const boost::shared_ptr<InkModel>& ink, bool updateList)
 {
     const int index = findInkMapping(ink);
     if (index < 0 || TCMS_ColTransfRemoveInkMapping(model()->strategy()->handle(), index) != 0)
         return false;
-    for (int row = 0; updateList && row < m_listModel->size(); ++row) {
-        const auto item = m_listModel->mappingAt(row);
-        if (item && item->type() == 1 && item->ink(SourceEnd) == ink) {
-            m_listModel->removeAt(row);
-            break;
-        }
-    }
+    if (const int row = updateList ? rowOfSource(1, ink) : -1; row >= 0)
+        m_listModel->removeAt(row);
     return true;
 }
 
@@ -317,56 +325,54 @@ bool SEMapInksSection::removeInkBookMapping(const boost::shared_ptr<InkBookModel
     const int index = findInkBookMapping(book);
     if (index < 0 || TCMS_ColTransfRemoveInkBookMapping(model()->strategy()->handle(), index) != 0)
         return false;
-    for (int row = 0; updateList && row < m_listModel->size(); ++row) {
-        const auto item = m_listModel->mappingAt(row);
-        if (item && item->type() == 0 && item->inkBook(SourceEnd) == book) {
-            m_optionsUpdateBlocked = true;
-            m_listModel->removeAt(row);
-            m_optionsUpdateBlocked = false;
-            break;
-        }
+    if (const int row = updateList ? rowOfSource(0, book) : -1; row >= 0) {
+        m_optionsUpdateBlocked = true;
+        m_listModel->removeAt(row);
+        m_optionsUpdateBlocked = false;
     }
     return true;
 }
 
 // A failed addition after the removal puts the old mapping back, so that a
 // change never loses a mapping.
-bool SEMapInksSection::replaceInkMapping(const boost::shared_ptr<InkModel>& oldSource, const InkMappingItemPtr& item,
-                                         bool updateList)
+bool SEMapInksSection::replaceMapping(const MappingItemPtr& previous, const std::function<bool()>& remove,
+                                      const std::function<bool(const MappingItemPtr&)>& add, const MappingItemPtr& item)
 {
     m_selectionUpdateBlocked = true;
-    InkMappingItemPtr previous;
-    for (int row = 0; row < m_listModel->size() && !previous; ++row)
-        if (const auto one = boost::dynamic_pointer_cast<InkMappingItem>(m_listModel->mappingAt(row));
-            one && one->ink(SourceEnd) == oldSource)
-            previous = one;
-    bool done = removeInkMapping(oldSource, updateList);
-    if (done && !addInkMapping(item, updateList)) {
+    bool done = remove();
+    if (done && !add(item)) {
         done = false;
-        if (previous && addInkMapping(previous, updateList))
+        if (previous && add(previous))
             model()->setModified(true);
     }
     m_selectionUpdateBlocked = false;
     return done;
 }
 
+bool SEMapInksSection::replaceInkMapping(const boost::shared_ptr<InkModel>& oldSource, const InkMappingItemPtr& item,
+                                         bool updateList)
+{
+    const int row = rowOfSource(1, oldSource);
+    return replaceMapping(
+        row >= 0 ? m_listModel->mappingAt(row) : MappingItemPtr(),
+        [&] { return removeInkMapping(oldSource, updateList); },
+        [&](const MappingItemPtr& one) {
+            return addInkMapping(boost::static_pointer_cast<InkMappingItem>(one), updateList);
+        },
+        item);
+}
+
 bool SEMapInksSection::replaceInkBookMapping(const boost::shared_ptr<InkBookModel>& oldSource,
                                              const InkBookMappingItemPtr& item, bool updateList)
 {
-    m_selectionUpdateBlocked = true;
-    InkBookMappingItemPtr previous;
-    for (int row = 0; row < m_listModel->size() && !previous; ++row)
-        if (const auto one = boost::dynamic_pointer_cast<InkBookMappingItem>(m_listModel->mappingAt(row));
-            one && one->inkBook(SourceEnd) == oldSource)
-            previous = one;
-    bool done = removeInkBookMapping(oldSource, updateList);
-    if (done && !addInkBookMapping(item, updateList)) {
-        done = false;
-        if (previous && addInkBookMapping(previous, updateList))
-            model()->setModified(true);
-    }
-    m_selectionUpdateBlocked = false;
-    return done;
+    const int row = rowOfSource(0, oldSource);
+    return replaceMapping(
+        row >= 0 ? m_listModel->mappingAt(row) : MappingItemPtr(),
+        [&] { return removeInkBookMapping(oldSource, updateList); },
+        [&](const MappingItemPtr& one) {
+            return addInkBookMapping(boost::static_pointer_cast<InkBookMappingItem>(one), updateList);
+        },
+        item);
 }
 
 void SEMapInksSection::onInkMappingEndActivated(const InkMappingItemPtr& item, MappingEnd end)

@@ -36,15 +36,12 @@
 
 namespace {
 
-QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
-
 const char* const kCurveEditorName = "Tonalis";
 
-template <class Models>
-ColorObjectItemFilter disabledObjects(const Models& models)
+// The selector shows these inks disabled.
+ColorObjectItemFilter disabledInks(const std::vector<InkModelPtr>& inks)
 {
-    const ColorObjectFilter inList = inListFilter(ColorObjectModelList(models.begin(), models.end()));
-    return [inList](const boost::shared_ptr<ColorObjectModel>& object) { return object && inList(object); };
+    return inListFilter(ColorObjectModelList(inks.begin(), inks.end()));
 }
 
 } // namespace
@@ -113,7 +110,7 @@ void InkCurveDetailsWidget::setCurve(const boost::shared_ptr<CurveModel>& curve,
     m_curveDisplay->setCurve(curve);
     m_pointsList->setCurve(curve);
     const bool missing = curve && curve->isMissing();
-    m_nameLabel->setText(curve ? utf8(curve->name()) : translateToQString("<NONE>"));
+    m_nameLabel->setText(curve ? qStringFromUtf8(curve->name()) : translateToQString("<NONE>"));
     m_iconLabel->setPixmap(
         QPixmap(missing ? QStringLiteral(":/WarningIcon.png") : QStringLiteral(":/BigCurveIcon.png")));
     m_iconLabel->setToolTip(missing ? translateToQString("THIS CURVE IS NOT PRESENT IN THE DGC DATABASE.") : QString());
@@ -287,7 +284,7 @@ void SESimulateDotGainSection::updateDefaultCurveLabel()
     if (m_listModel->size() == 0)
         return;
     const auto item = m_listModel->curveItemAt(0);
-    const QString name = item && item->curve() ? utf8(item->curve()->name()) : translateToQString("<NONE>");
+    const QString name = item && item->curve() ? qStringFromUtf8(item->curve()->name()) : translateToQString("<NONE>");
     m_defaultCurveLabel->setText(
         translateToQString("THE DOT GAIN SIMULATION CURVE %1 WILL BE APPLIED TO ALL INKS WHICH ARE NOT IN THE LIST.")
             .arg(QLatin1Char('"') + name + QLatin1Char('"')));
@@ -312,7 +309,7 @@ std::vector<boost::shared_ptr<InkModel>> SESimulateDotGainSection::chooseInks()
 {
     ColorObjectsSelectorDialog dialog(this);
     dialog.setMessageText(translateToQString("SELECT INKS TO USE A DIFFERENT DOT GAIN SIMULATION CURVE:"));
-    dialog.setItemFilter(disabledObjects(m_listModel->inks()));
+    dialog.setItemFilter(disabledInks(m_listModel->inks()));
     return selectColorObjects<InkModel>(&dialog, m_inkSelectorContext);
 }
 
@@ -320,7 +317,7 @@ boost::shared_ptr<InkModel> SESimulateDotGainSection::chooseOtherInk()
 {
     ColorObjectsSelectorDialog dialog(this);
     dialog.setMessageText(translateToQString("SELECT AN INK TO USE A DIFFERENT DOT GAIN SIMULATION CURVE:"));
-    dialog.setItemFilter(disabledObjects(m_listModel->inks()));
+    dialog.setItemFilter(disabledInks(m_listModel->inks()));
     return selectColorObject<InkModel>(&dialog, m_inkSelectorContext);
 }
 
@@ -329,7 +326,8 @@ boost::shared_ptr<CurveModel> SESimulateDotGainSection::chooseCurve(const boost:
 {
     ColorObjectsSelectorDialog dialog(this);
     if (ink)
-        dialog.setMessageText(translateToQString("SELECT A DOT GAIN SIMULATION CURVE FOR %1:").arg(utf8(ink->name())));
+        dialog.setMessageText(
+            translateToQString("SELECT A DOT GAIN SIMULATION CURVE FOR %1:").arg(qStringFromUtf8(ink->name())));
     else if (multipleRows)
         dialog.setMessageText(translateToQString("SELECT A DOT GAIN SIMULATION CURVE FOR THE SELECTED ITEMS:"));
     else
