@@ -29,11 +29,15 @@
 
 namespace {
 
-// The selector shows these objects disabled.
-template <class Models>
-ColorObjectItemFilter disabledObjects(const Models& models)
+// One object chosen in a selector that shows the given objects disabled;
+// null when cancelled.
+template <class Model, class Objects>
+boost::shared_ptr<Model> selectOne(QWidget* parent, const QString& message, const Objects& disabled)
 {
-    return inListFilter(ColorObjectModelList(models.begin(), models.end()));
+    ColorObjectsSelectorDialog dialog(parent);
+    dialog.setMessageText(message);
+    dialog.setItemFilter(inListFilter(ColorObjectModelList(disabled.begin(), disabled.end())));
+    return selectColorObject<Model>(&dialog, nullptr);
 }
 
 bool sameName(const char* name, const std::string& wanted) { return name && wanted == name; }
@@ -156,36 +160,27 @@ void SEMapInksSection::onInkBookDropped(const boost::shared_ptr<InkBookModel>& b
 
 boost::shared_ptr<InkModel> SEMapInksSection::selectInkToMap()
 {
-    ColorObjectsSelectorDialog dialog(this);
-    dialog.setMessageText(translateToQString("SELECT AN INK TO MAP:"));
-    dialog.setItemFilter(disabledObjects(m_listModel->sourceInks()));
-    return selectColorObject<InkModel>(&dialog, nullptr);
+    return selectOne<InkModel>(this, translateToQString("SELECT AN INK TO MAP:"), m_listModel->sourceInks());
 }
 
 boost::shared_ptr<InkModel> SEMapInksSection::selectMappingForInk(const boost::shared_ptr<InkModel>& source)
 {
-    ColorObjectsSelectorDialog dialog(this);
-    dialog.setMessageText(
-        translateToQString("SELECT MAPPING FOR INK %1:").arg(qStringFromUtf8(source ? source->name() : "")));
-    dialog.setItemFilter(disabledObjects(std::vector<boost::shared_ptr<InkModel>>{source}));
-    return selectColorObject<InkModel>(&dialog, nullptr);
+    return selectOne<InkModel>(
+        this, translateToQString("SELECT MAPPING FOR INK %1:").arg(qStringFromUtf8(source ? source->name() : "")),
+        std::vector<boost::shared_ptr<InkModel>>{source});
 }
 
 boost::shared_ptr<InkBookModel> SEMapInksSection::selectInkBookToMap()
 {
-    ColorObjectsSelectorDialog dialog(this);
-    dialog.setMessageText(translateToQString("SELECT AN INK BOOK TO MAP:"));
-    dialog.setItemFilter(disabledObjects(m_listModel->sourceInkBooks()));
-    return selectColorObject<InkBookModel>(&dialog, nullptr);
+    return selectOne<InkBookModel>(this, translateToQString("SELECT AN INK BOOK TO MAP:"),
+                                   m_listModel->sourceInkBooks());
 }
 
 boost::shared_ptr<InkBookModel> SEMapInksSection::selectMappingForInkBook(const boost::shared_ptr<InkBookModel>& source)
 {
-    ColorObjectsSelectorDialog dialog(this);
-    dialog.setMessageText(
-        translateToQString("SELECT MAPPING FOR INK BOOK %1:").arg(qStringFromUtf8(source ? source->name() : "")));
-    dialog.setItemFilter(disabledObjects(std::vector<boost::shared_ptr<InkBookModel>>{source}));
-    return selectColorObject<InkBookModel>(&dialog, nullptr);
+    return selectOne<InkBookModel>(
+        this, translateToQString("SELECT MAPPING FOR INK BOOK %1:").arg(qStringFromUtf8(source ? source->name() : "")),
+        std::vector<boost::shared_ptr<InkBookModel>>{source});
 }
 
 void SEMapInksSection::onAddInkMappingClicked()
