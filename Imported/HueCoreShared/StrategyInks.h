@@ -8,6 +8,7 @@
 //                                   (missing: all)
 //   mc=process/black                inks for MC
 //   mappings=Spot/Leaf>process/green;...
+//   bookmappings=Spot>process>>>>;...  ink-book mappings (see below)
 //   modifications=process/cyan;...
 //   cmykpolicy=1 2 0.5              first, second policy and value
 //   match=1                         inks-or-solids match
