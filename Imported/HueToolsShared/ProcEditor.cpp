@@ -190,14 +190,21 @@ bool isPaper(const std::vector<double>& device)
 
 } // namespace
 
+void TProcEditor::paperLab(double lab[3]) const
+{
+    lab[0] = 100;
+    lab[1] = lab[2] = 0;
+    for (const Entry& e : m_samples)
+        if (e.measurement && isPaper(e.device))
+            e.measurement->GetLab(0, 0, kD50, lab);
+}
+
 int TProcEditor::Linearize()
 {
     if (m_openResult != 0)
         return m_openResult;
-    double paper[3] = {100, 0, 0};
-    for (const Entry& e : m_samples)
-        if (e.measurement && isPaper(e.device))
-            e.measurement->GetLab(0, 0, kD50, paper);
+    double paper[3];
+    paperLab(paper);
     const std::size_t channels = m_samples.empty() ? 0 : m_samples.front().device.size();
     bool anyRamp = false;
     for (std::size_t c = 0; c < channels; ++c) {
@@ -244,10 +251,8 @@ int TProcEditor::ReduceGamut(const std::vector<double>& factors)
 {
     if (m_openResult != 0)
         return m_openResult;
-    double paper[3] = {100, 0, 0};
-    for (const Entry& e : m_samples)
-        if (e.measurement && isPaper(e.device))
-            e.measurement->GetLab(0, 0, kD50, paper);
+    double paper[3];
+    paperLab(paper);
     for (std::size_t i = 0; i < m_samples.size(); ++i) {
         Entry& e = m_samples[i];
         if (!e.measurement)

@@ -76,6 +76,8 @@ private:
     };
     void load(const TCgats& measurements);
     void report(int percent) const;
+    // The measured paper (the sample without ink); L* 100 when none.
+    void paperLab(double lab[3]) const;
 
     std::vector<Entry> m_samples;
     bool m_spectral = false;

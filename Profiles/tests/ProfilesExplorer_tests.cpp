@@ -275,9 +275,12 @@ TEST_F(ProfilesExplorerTest, DuplicateSavesANumberedCopyAndRenamesItWithoutAskin
 {
     ProfilesExplorerController* explorer = open();
     ASSERT_NE(explorer, nullptr);
+    std::ofstream(profileFile("Proof Paper", ".meas.txt")) << "measurements\n";
     ASSERT_TRUE(explorer->selectProfileByName("Proof Paper"));
     explorer->duplicateSelected();
     const ProfileModelPtr copy = profile("Proof Paper_(2)");
+    EXPECT_TRUE(std::filesystem::exists(profileFile("Proof Paper_(2)", ".meas.txt")))
+        << "the copy carries the measurement data";
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->inkSetNumber(), profile("Proof Paper")->inkSetNumber());
     EXPECT_FALSE(explorer->askBeforeRename());
@@ -293,7 +296,13 @@ TEST_F(ProfilesExplorerTest, DuplicateSavesANumberedCopyAndRenamesItWithoutAskin
         EXPECT_TRUE(answerer.texts().isEmpty());
     }
     EXPECT_NE(profile("Proof Copy"), nullptr);
-    explorer->onNameEditorClosed(index);
+    // Closing the name editor that the duplicate opened brings the question
+    // back.
+    QAbstractItemView* view = explorer->itemView();
+    auto* editor = view->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
     EXPECT_TRUE(explorer->askBeforeRename());
     ASSERT_TRUE(explorer->selectProfileByName("Proof Copy"));
     {
@@ -340,7 +349,8 @@ TEST_F(ProfilesExplorerTest, RenamingAReferencedProfileShowsItsLinksAndKeepsTheN
                          [&](QWidget* w) {
                              linksShown = true;
                              qobject_cast<QDialog*>(w)->reject();
-                         }}});
+                         }}},
+                       60000);
     EXPECT_FALSE(explorer->applyProfileName(explorer->itemView()->currentIndex(), QString("Offset Renamed")));
     EXPECT_TRUE(linksShown);
     EXPECT_NE(profile("Offset CMYK"), nullptr);
@@ -357,6 +367,7 @@ TEST_F(ProfilesExplorerTest, DeleteKeepsReferencedAndReadOnlyProfilesAndDeletesT
     ASSERT_NE(explorer, nullptr);
     // sRGB is free, calibrator read-only and referenced, Offset CMYK referenced.
     withSidecarLine("Mixed Press", "protected=1");
+    std::ofstream(profileFile("sRGB", ".meas.txt")) << "measurements\n";
     select(explorer, {"sRGB", "Offset CMYK", "Mixed Press"});
     ASSERT_EQ(explorer->selectedProfiles().size(), 3u);
     QStringList errors;
@@ -378,13 +389,15 @@ TEST_F(ProfilesExplorerTest, DeleteKeepsReferencedAndReadOnlyProfilesAndDeletesT
                              auto* dialog = dynamic_cast<MultipleErrorsDialog*>(w);
                              errors << dialog->windowTitle() << dialog->messageLabel()->text();
                              dialog->accept();
-                         }}});
+                         }}},
+                       60000);
     explorer->deleteSelected();
     EXPECT_TRUE(script.done());
     EXPECT_TRUE(linksShown);
     EXPECT_EQ(errors, (QStringList{translateToQString("ERROR DELETING PROFILES"),
                                    translateToQString("THE FOLLOWING PROFILES WERE NOT DELETED:")}));
     EXPECT_EQ(profile("sRGB"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(profileFile("sRGB", ".meas.txt")));
     EXPECT_NE(profile("Offset CMYK"), nullptr);
     EXPECT_NE(profile("Mixed Press"), nullptr);
 }
