@@ -6,6 +6,7 @@
 #include "DeviceLinks/ModuleInitialisers.h"
 #include "InkLimitations/ModuleInitialisers.h"
 #include "Layouts/ModuleInitialisers.h"
+#include "Profiles/ModuleInitialisers.h"
 #include "Proofers/ModuleInitialisers.h"
 #include "Transport/ModuleInitialisers.h"
 
@@ -15,7 +16,6 @@ __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresse
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__();
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__();
-__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Strategies__();
 }
 

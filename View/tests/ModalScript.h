@@ -1,7 +1,8 @@
 // Drives the modal dialogs that a call opens: each step waits for a modal
 // widget it recognises and acts on it. Polls with fresh single-shot timers,
 // so that steps still run inside the nested event loops of the dialogs.
-// After five seconds every modal dialog is rejected, so a test never hangs.
+// After five seconds (or the time given) every modal dialog is rejected, so
+// a test never hangs.
 #pragma once
 
 #include <QApplication>
@@ -25,7 +26,8 @@ public:
         std::function<void(QWidget*)> act;
     };
 
-    explicit ModalScript(std::vector<Step> steps) : m_steps(std::move(steps))
+    explicit ModalScript(std::vector<Step> steps, int timeoutMs = 5000)
+        : m_steps(std::move(steps)), m_timeoutMs(timeoutMs)
     {
         m_clock.start();
         arm();
@@ -52,7 +54,7 @@ private:
             return;
         arm();
         QWidget* modal = QApplication::activeModalWidget();
-        if (m_clock.elapsed() > 5000) {
+        if (m_clock.elapsed() > m_timeoutMs) {
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
             return;
@@ -66,6 +68,7 @@ private:
 
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
+    int m_timeoutMs;
     QElapsedTimer m_clock;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
