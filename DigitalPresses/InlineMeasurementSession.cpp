@@ -92,14 +92,30 @@ void runEventsFor(std::chrono::milliseconds wait)
 
 using SimulatedLab = PressInlineMeasurementSession::SimulatedLab;
 
-// The simulated press's measurements: Lab of every chart sample through a
-// temporary profile of the configuration's inks.
 bool computeSimulatedLabs(const DigitalPressCalibrationModel& calibration, Measure::Model& chart, Progress* progress,
                           std::vector<SimulatedLab>& out)
 {
     const int inkSet = calibration.inkSet();
     if (inkSet == -1)
         throw std::runtime_error(localizeKey("UNKNOWN INKSET"));
+    std::vector<std::vector<double>> device;
+    for (int i = 0; i < chart.nrSamples(); ++i) {
+        const Measure::Sample* sample = chart.sample(unsigned(i));
+        device.push_back(sample ? sample->device() : std::vector<double>());
+    }
+    std::vector<std::array<double, 3>> labs;
+    if (!simulatePressLab(inkSet, device, progress, labs))
+        return false;
+    for (std::size_t i = 0; i < labs.size(); ++i)
+        out.push_back({unsigned(i), {labs[i][0], labs[i][1], labs[i][2]}});
+    return true;
+}
+
+} // namespace
+
+bool simulatePressLab(int inkSet, const std::vector<std::vector<double>>& devicePercent, Progress* progress,
+                      std::vector<std::array<double, 3>>& labs)
+{
     const std::vector<TCMS::InkInfo> inks = TIDB_GetInksInInkSet(inkSet);
     const int n = int(inks.size());
     const TCMSLibraryPtr library = ColorLibraryContext::instance().library();
@@ -129,27 +145,25 @@ bool computeSimulatedLabs(const DigitalPressCalibrationModel& calibration, Measu
     double white[3];
     TCMS_IllumGetXYZ(illuminant, white);
     std::vector<double> values(std::size_t(n), 1.0);
-    for (int i = 0; i < chart.nrSamples(); ++i) {
-        const Measure::Sample* sample = chart.sample(unsigned(i));
-        // A chart of other channels than the press's inks has no colour here.
-        if (!sample || int(sample->device().size()) != n)
+    const std::size_t count = devicePercent.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // A chart of other channels than the ink set's has no colour here.
+        if (int(devicePercent[i].size()) != n)
             throw std::runtime_error(localizeKey("COULD NOT MAKE SIMULATED MEASUREMENTS"));
         for (int c = 0; c < n; ++c)
-            values[std::size_t(c)] = 1.0 - sample->device()[std::size_t(c)] / 100.0;
-        SimulatedLab lab{unsigned(i), {0, 0, 0}};
-        if (TCMS_ProcToLAB(profile, values.data(), 1, lab.lab, white) != 0)
+            values[std::size_t(c)] = 1.0 - devicePercent[i][std::size_t(c)] / 100.0;
+        std::array<double, 3> lab{0, 0, 0};
+        if (TCMS_ProcToLAB(profile, values.data(), 1, lab.data(), white) != 0)
             throw std::runtime_error(localizeKey("COULD NOT MAKE SIMULATED MEASUREMENTS"));
-        out.push_back(lab);
+        labs.push_back(lab);
         if (progress) {
-            progress->setValue(100.0 * (i + 1) / chart.nrSamples());
+            progress->setValue(100.0 * double(i + 1) / double(count));
             if (progress->isCancelled())
                 return false;
         }
     }
     return true;
 }
-
-} // namespace
 
 boost::shared_ptr<InlineMeasurementSessionRecord>
 makeInlineSessionRecord(const std::string& key, const boost::shared_ptr<DigitalPressCalibrationModel>& calibration,

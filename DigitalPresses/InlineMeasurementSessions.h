@@ -13,6 +13,7 @@
 
 #include <boost/enable_shared_from_this.hpp>
 
+#include <array>
 #include <atomic>
 #include <future>
 #include <map>
@@ -207,6 +208,11 @@ InlineMeasurementControl& inlineMeasurementSessionSignal();
 // "hotfolder" in the front end's folder of the colour settings, made when
 // missing; empty when it cannot be had.
 std::string dfeHotFolderPath();
+// What a simulated press measures: the Lab of each sample's device values
+// (percent per ink of the set) through a temporary profile of the ink set's
+// inks. False when cancelled; throws the translated reason of a failure.
+bool simulatePressLab(int inkSet, const std::vector<std::vector<double>>& devicePercent, Progress* progress,
+                      std::vector<std::array<double, 3>>& labs);
 // The record of a session, dated now (expiry of cancelled sessions counts
 // from it).
 boost::shared_ptr<InlineMeasurementSessionRecord>

@@ -72,7 +72,7 @@ TEST(InlineReplyFiles, RepliesAndMeasurementFilesRoundTripThroughTheFrontEnd)
     EXPECT_FALSE(CMSDFE_ReadJSON((dir / "broken.json").string(), &read));
 
     EXPECT_EQ(CMSDFE_WriteTerminationTicket(nullptr, "WS-1", CMSDFEConnect::TerminateJob, "99", dir.string(), ""), 0);
-    EXPECT_NE(readFile(dir / "json" / "99.terminate.json").find("\"terminate\": \"99\""), std::string::npos);
+    EXPECT_EQ(CMSDFE_GetIsTerminationOrderFromXML((dir / "json" / "99.terminate.xml").string()), "99");
     fs::remove_all(dir);
 }
 
@@ -267,11 +267,11 @@ TEST_F(SessionTest, ClosingDependsOnStateBlockAndSimulation)
         control.removeSession(blocked);
         EXPECT_TRUE(record(blocked->sessionKey()));
     }
-    EXPECT_FALSE(fs::exists(fs::path(m_hot) / "json" / (blocked->sessionKey() + ".terminate.json")));
+    EXPECT_FALSE(fs::exists(fs::path(m_hot) / "json" / (blocked->sessionKey() + ".terminate.xml")));
 
     auto normal = waitingSession();
     EXPECT_TRUE(normal->sendCancelOrder());
-    EXPECT_TRUE(fs::exists(fs::path(m_hot) / "json" / (normal->sessionKey() + ".terminate.json")));
+    EXPECT_TRUE(fs::exists(fs::path(m_hot) / "json" / (normal->sessionKey() + ".terminate.xml")));
     auto simulated = control.createSession(configuration("WS-1", 1), true, {});
     EXPECT_FALSE(simulated->sendCancelOrder());
     EXPECT_FALSE(simulated->lockMeasurementFile()) << "no lock before measurements arrived";

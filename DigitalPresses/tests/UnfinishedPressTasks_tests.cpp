@@ -48,7 +48,7 @@ protected:
     }
     bool cancelOrderSent(const PressInlineMeasurementSessionPtr& session) const
     {
-        return fs::exists(fs::path(m_hot) / "json" / (session->sessionKey() + ".terminate.json"));
+        return fs::exists(fs::path(m_hot) / "json" / (session->sessionKey() + ".terminate.xml"));
     }
 };
 

@@ -152,16 +152,29 @@ int CMSDFE_WriteReply(const std::string& folder, const std::string& jobId, CMSDF
                       const std::string& text);
 // Writes the measurement file at path (atomically). 0 on success.
 int CMSDFE_WriteMeasurementFile(const std::string& path, const std::string& cgats);
-// Asks the front end to end the job: "<job>.terminate.json" in the "json"
+// Asks the front end to end the job: the termination order
+// "<job>.terminate.xml" (<TerminationOrder JobId="<job>"/>) in the "json"
 // sub-folder of the press's hot folder, where the press looks for tickets.
 // 0 on success.
 int CMSDFE_WriteTerminationTicket(CMSDFE_Link* link, const std::string& pressId, CMSDFEConnect::TerminationType type,
                                   const std::string& jobId, const std::string& hotFolder, const std::string& reserved);
-// Plays the press for a ticket: writes the measurements at target, then the
-// reply "<job>.xml" in replyFolder naming it; the job is the ticket's file
-// name without ".json". False when the ticket is missing or a write fails.
+// Plays the press for a ticket (the job is the ticket's file name without
+// ".json"): with cancelled, the reply that the job was cancelled; with an
+// error text, the error reply; otherwise the measurements written at
+// target, then the reply "<job>.xml" in replyFolder naming them. False when
+// the ticket is missing or a write fails.
 bool CMSDFE_SimulateSPM(CMSDFE_Link* link, const std::string& ticketPath, const std::string& replyFolder,
-                        const std::string& target, const std::string& measurementsCgats, bool flag,
-                        const std::string& reserved);
+                        const std::string& target, const std::string& measurementsCgats, bool cancelled,
+                        const std::string& errorText);
+// What a press reads of an XML ticket in its hot folder: the job id of a
+// termination order (empty for any other file); the job id of an inline
+// measurement job ticket; the JSON file it names, in the ticket's own folder
+// (empty when it names none or a name that would leave the folder); its ink
+// set (-1 when none) and its magenta-one switch.
+std::string CMSDFE_GetIsTerminationOrderFromXML(const std::string& path);
+std::string CMSDFE_GetJobIdFromXML(const std::string& path);
+std::string CMSDFE_GetDestinationFilePathFromXML(const std::string& path);
+int CMSDFE_GetInkSetFromXML(const std::string& path);
+bool CMSDFE_GetMOneFromXML(const std::string& path);
 // The chart (CGATS text) of a JSON ticket; false when it cannot be read.
 bool CMSDFE_ReadJSONTicket(const std::string& path, std::string* chartCgats, bool* extraMagenta);

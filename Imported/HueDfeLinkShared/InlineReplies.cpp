@@ -10,6 +10,7 @@
 #include "Imported/HueCoreShared/Library.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -300,9 +301,10 @@ int CMSDFE_WriteTerminationTicket(CMSDFE_Link*, const std::string& pressId, CMSD
     std::error_code ec;
     const fs::path folder = fs::path(hotFolder) / "json";
     fs::create_directories(folder, ec);
-    const std::string json = "{\n  \"terminate\": " + jsonQuoted(jobId) + ",\n  \"press\": " + jsonQuoted(pressId)
-                             + ",\n  \"type\": " + std::to_string(int(type)) + "\n}\n";
-    if (!huecore::writeFileAtomically((folder / (jobId + ".terminate.json")).string(), json)) {
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TerminationOrder JobId=\""
+                            + CMSDFE_XmlEscaped(jobId) + "\" Press=\"" + CMSDFE_XmlEscaped(pressId) + "\" Type=\""
+                            + std::to_string(int(type)) + "\"/>\n";
+    if (!huecore::writeFileAtomically((folder / (jobId + ".terminate.xml")).string(), xml)) {
         error_set(("CMSDFE_WriteTerminationTicket: cannot write into '" + folder.string() + "'").c_str());
         return -1;
     }
@@ -310,12 +312,68 @@ int CMSDFE_WriteTerminationTicket(CMSDFE_Link*, const std::string& pressId, CMSD
 }
 
 bool CMSDFE_SimulateSPM(CMSDFE_Link*, const std::string& ticketPath, const std::string& replyFolder,
-                        const std::string& target, const std::string& measurementsCgats, bool, const std::string&)
+                        const std::string& target, const std::string& measurementsCgats, bool cancelled,
+                        const std::string& errorText)
 {
     std::error_code ec;
     if (!fs::is_regular_file(ticketPath, ec))
         return false;
     const std::string job = fs::path(ticketPath).stem().string();
+    if (cancelled)
+        return CMSDFE_WriteReply(replyFolder, job, CMSDFEConnect::ReplyCancelled, std::string()) == 0;
+    if (!errorText.empty())
+        return CMSDFE_WriteReply(replyFolder, job, CMSDFEConnect::ReplyError, errorText) == 0;
     return CMSDFE_WriteMeasurementFile(target, measurementsCgats) == 0
            && CMSDFE_WriteReply(replyFolder, job, CMSDFEConnect::ReplyMeasurements, target) == 0;
+}
+
+namespace {
+
+// The attribute of the first element of that name in a small XML ticket.
+std::string ticketAttribute(const std::string& path, const std::string& element, const std::string& name)
+{
+    std::string xml;
+    if (!readSmallFile(path, kMaxReplyBytes, &xml))
+        return std::string();
+    const std::size_t at = xml.find("<" + element + " ");
+    if (at == std::string::npos)
+        return std::string();
+    const std::size_t end = xml.find('>', at);
+    std::string value;
+    if (end == std::string::npos || !xmlAttribute(xml.substr(at, end - at), name, &value))
+        return std::string();
+    return value;
+}
+
+} // namespace
+
+std::string CMSDFE_GetIsTerminationOrderFromXML(const std::string& path)
+{
+    return ticketAttribute(path, "TerminationOrder", "JobId");
+}
+
+std::string CMSDFE_GetJobIdFromXML(const std::string& path)
+{
+    return ticketAttribute(path, "InlineMeasurement", "first");
+}
+
+std::string CMSDFE_GetDestinationFilePathFromXML(const std::string& path)
+{
+    const std::string file = ticketAttribute(path, "Job", "file");
+    if (!isPlainName(file))
+        return std::string();
+    return (fs::path(path).parent_path() / file).string();
+}
+
+int CMSDFE_GetInkSetFromXML(const std::string& path)
+{
+    const std::string value = ticketAttribute(path, "Configuration", "inkSet");
+    char* end = nullptr;
+    const long inkSet = std::strtol(value.c_str(), &end, 10);
+    return value.empty() || *end ? -1 : int(inkSet);
+}
+
+bool CMSDFE_GetMOneFromXML(const std::string& path)
+{
+    return ticketAttribute(path, "PrintingPreferences", "magentaOne") == "1";
 }
