@@ -2,6 +2,7 @@
 #include "DigitalPresses/DigitalPressColumns.h"
 
 #include "DigitalPresses/UnfinishedPressTasks.h"
+#include "DigitalPresses/UnfinishedTaskIcon.h"
 
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
@@ -10,13 +11,47 @@
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
+#include "Widgets/ItemDelegates.h"
 
+#include <QAbstractItemView>
 #include <QBrush>
+#include <QPainter>
 
 #include <boost/make_shared.hpp>
 #include <boost/signals2/connection.hpp>
 
 namespace {
+
+// Draws the task icon of the row's configuration; a full turn of the busy
+// arc takes 50 ticks of 100 ms.
+class DigitalPressUnfinishedTasksItemDelegate : public ColumnItemDelegate
+{
+public:
+    explicit DigitalPressUnfinishedTasksItemDelegate(QAbstractItemView* view) : ColumnItemDelegate(view)
+    {
+        setRepaintTimer(true, 100);
+    }
+
+protected:
+    void onRepaintTick() override { m_step = (m_step + 1) % 50; }
+    void paintMiddle(QPainter* painter, const QStyleOptionViewItem&, const QModelIndex& index,
+                     const QRect& rect) const override
+    {
+        const QSize icon = UnfinishedTaskIconWidget::iconSize();
+        const int left =
+            rect.width() > icon.width() ? int(rect.left() + rect.width() / 2.0 - icon.width() / 2.0) : rect.left();
+        const int top =
+            rect.height() > icon.height() ? int(rect.top() + rect.height() / 2.0 - icon.height() / 2.0) : rect.top();
+        const auto object = colorObjectFromIndex(index);
+        if (!object || !object->isDigitalPressCalibration())
+            return;
+        const int state = unfinishedTaskIconState(boost::dynamic_pointer_cast<DigitalPressCalibrationModel>(object));
+        UnfinishedTaskIconWidget::paintState(painter, QRect(QPoint(left, top), icon), state, m_step / 50.0 * 100.0);
+    }
+
+private:
+    int m_step = 0;
+};
 
 QVariant text(const std::string& value) { return QString::fromStdString(value); }
 
@@ -228,6 +263,31 @@ QVariant DigitalPressTypeColumnDelegate::defaultData(const QModelIndex& index, i
     return ColumnDelegate::defaultData(index, role);
 }
 
+DigitalPressUnfinishedTasksColumnDelegate::DigitalPressUnfinishedTasksColumnDelegate()
+{
+    setWidth(24);
+    setHeaderPixmap(QPixmap(QStringLiteral(":/HeaderUnfinishedTaskIcon.png")), 7, false);
+    setResizeMode(2);
+}
+
+QAbstractItemDelegate* DigitalPressUnfinishedTasksColumnDelegate::createItemDelegate(QWidget* view)
+{
+    return new DigitalPressUnfinishedTasksItemDelegate(qobject_cast<QAbstractItemView*>(view));
+}
+
+QVariant DigitalPressUnfinishedTasksColumnDelegate::defaultData(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || role != Qt::ToolTipRole)
+        return QVariant();
+    const auto configuration = configurationOfIndex(index);
+    return configuration ? unfinishedTaskToolTip(configuration, true) : QString();
+}
+
+int DigitalPressUnfinishedTasksColumnDelegate::compare(const QModelIndex& left, const QModelIndex& right) const
+{
+    return !refineTaskRecordOfIndex(left) && refineTaskRecordOfIndex(right) ? 1 : 0;
+}
+
 DigitalPressColumnPtr createDigitalPressPrintDimensionsColumnDelegate()
 {
     return boost::make_shared<DigitalPressPrintDimensionsColumnDelegate>();
@@ -267,4 +327,8 @@ DigitalPressColumnPtr createDigitalPressSubstrateColumnDelegate()
 DigitalPressColumnPtr createDigitalPressTypeColumnDelegate()
 {
     return boost::make_shared<DigitalPressTypeColumnDelegate>();
+}
+DigitalPressColumnPtr createDigitalPressUnfinishedTasksColumnDelegate()
+{
+    return boost::make_shared<DigitalPressUnfinishedTasksColumnDelegate>();
 }

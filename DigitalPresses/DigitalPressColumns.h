@@ -96,6 +96,18 @@ public:
     QVariant defaultData(const QModelIndex& index, int role) const override;
 };
 
+// The unfinished task of the row's configuration as its icon, turning
+// while the press owes measurements.
+class DigitalPressUnfinishedTasksColumnDelegate : public ColumnDelegate
+{
+public:
+    DigitalPressUnfinishedTasksColumnDelegate();
+    QAbstractItemDelegate* createItemDelegate(QWidget* view) override;
+    QVariant defaultData(const QModelIndex& index, int role) const override;
+    // Rows without an unfinished refine-spot-colours task first.
+    int compare(const QModelIndex& left, const QModelIndex& right) const override;
+};
+
 using DigitalPressColumnPtr = boost::shared_ptr<ColumnDelegate>;
 DigitalPressColumnPtr createDigitalPressPrintDimensionsColumnDelegate();
 DigitalPressColumnPtr createDigitalPressInkTypeColumnDelegate();
@@ -107,3 +119,4 @@ DigitalPressColumnPtr createDigitalPressLastActionColumnDelegate();
 DigitalPressColumnPtr createDigitalPressStatusColumnDelegate();
 DigitalPressColumnPtr createDigitalPressSubstrateColumnDelegate();
 DigitalPressColumnPtr createDigitalPressTypeColumnDelegate();
+DigitalPressColumnPtr createDigitalPressUnfinishedTasksColumnDelegate();

@@ -52,6 +52,7 @@ void DigitalPressesExplorerController::initialize()
     m_listModel.reset(new ColorObjectListQtModel(1));
     std::vector<ColumnDelegatePtr> columns = {
         withIdentifier(createGroupColumnDelegate(), "Name"),
+        createDigitalPressUnfinishedTasksColumnDelegate(),
         withIdentifier(createDigitalPressSubstrateColumnDelegate(), "Substrate"),
         withIdentifier(createDigitalPressPrintDimensionsColumnDelegate(), "Print Dimensions"),
         withIdentifier(createDigitalPressInkSetColumnDelegate(), "InkSet"),

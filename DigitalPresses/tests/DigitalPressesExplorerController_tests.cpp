@@ -80,7 +80,7 @@ TEST_F(PressesExplorerTest, StartUpRegistersAGroupedListOfAllConfigurations)
     for (const auto& column : view->listModel()->columns())
         identifiers.push_back(column->identifier());
     EXPECT_EQ(identifiers,
-              (std::vector<std::string>{"Name", "Substrate", "Print Dimensions", "InkSet", "InkType", "Screening",
+              (std::vector<std::string>{"Name", "", "Substrate", "Print Dimensions", "InkSet", "InkType", "Screening",
                                         "InkLimitation", "Profile", "Status", "LastAction", "Keywords"}))
         << "a press supports ink limits: the column is there";
     EXPECT_EQ(view->listModel()->columns().front()->title(), translateToQString("PRESS NAME"));
@@ -96,7 +96,7 @@ TEST_F(PressesExplorerTest, StartUpRegistersAGroupedListOfAllConfigurations)
     for (int row = 0; row < shown->rowCount(); ++row) {
         const QModelIndex index = shown->index(row, 0);
         for (int child = 0; child < shown->rowCount(index); ++child, ++configurations)
-            substrates.insert(shown->index(child, 1, index).data().toString().toStdString());
+            substrates.insert(shown->index(child, 2, index).data().toString().toStdString());
         if (shown->rowCount(index) == 0 && index.data(ColorObjectItemRole).isValid())
             ++configurations;
     }
@@ -119,7 +119,7 @@ TEST_F(PressesExplorerTest, ColumnWidthsAreRememberedByIdentifier)
 {
     DigitalPressesExplorerController* explorer = open();
     ASSERT_NE(explorer, nullptr);
-    explorer->groupedListView()->horizontalHeader()->resizeSection(3, 133);
+    explorer->groupedListView()->horizontalHeader()->resizeSection(4, 133);
     explorer->saveSettings();
     EXPECT_EQ(QSettings().value("DigitalPresses/GroupedListView/ColumnWidths/InkSet").toInt(), 133);
 }
