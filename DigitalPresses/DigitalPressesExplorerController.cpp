@@ -6,7 +6,11 @@
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
+#include "Controller/ActionBroker.h"
+#include "Controller/ActionIds.h"
+#include "Controller/Actions.h"
 #include "Controller/ContextArea.h"
+#include "Controller/WindowController.h"
 #include "Controller/ExplorerListViews.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ColorObjectGroupModel.h"
@@ -18,9 +22,14 @@
 #include "View/ColorObjectListView.h"
 #include "View/ColumnWidthRememberer.h"
 #include "View/LibrarySectionLists.h"
+#include "View/MainWindow.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+
+#include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 
 #include <vector>
@@ -112,4 +121,33 @@ void DigitalPressesExplorerController::showGroupedListView()
             m_listModel->setParentModel(
                 boost::make_shared<ColorObjectNextGenerationGroupModel>(database->digitalPresses(), std::string()));
     showExplorerListView(this, m_listView);
+}
+
+boost::shared_ptr<DigitalPressCalibrationModel> DigitalPressesExplorerController::selectedConfiguration() const
+{
+    QAbstractItemView* view = itemView();
+    if (!view || !view->selectionModel())
+        return {};
+    const QModelIndexList rows = view->selectionModel()->selectedRows(0);
+    if (rows.size() != 1)
+        return {};
+    const auto object = colorObjectFromIndex(rows.front());
+    return object && object->isDigitalPressCalibration()
+               ? boost::dynamic_pointer_cast<DigitalPressCalibrationModel>(object)
+               : nullptr;
+}
+
+void DigitalPressesExplorerController::connectActions(Actions* actions, ActionBroker* broker)
+{
+    ExplorerController::connectActions(actions, broker);
+    const auto configuration = selectedConfiguration();
+    if (!configuration || !unfinishedTaskOfConfiguration(configuration))
+        return;
+    broker->connectTriggered(actions->action(ActionId::RemoveUnfinishedTask),
+                             boost::function<void()>([this, configuration] {
+                                 WindowController* window = windowController();
+                                 removeUnfinishedTask(window ? window->mainWindow() : nullptr, configuration, AskFirst);
+                                 if (window)
+                                     window->updateActions();
+                             }));
 }

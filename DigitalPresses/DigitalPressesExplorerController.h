@@ -14,6 +14,7 @@
 class ColorObjectListQtModel;
 class ColorObjectListView;
 class ColumnWidthRememberer;
+class DigitalPressCalibrationModel;
 
 // Groups configuration rows by their press: key the press id, title the
 // press name.
@@ -40,6 +41,11 @@ public:
     int librarySection() const override;
     bool isViewTypeSupported(ViewType type) const override;
     void showGroupedListView() override;
+    // REMOVE UNFINISHED TASK for the selected configuration's task.
+    void connectActions(Actions* actions, ActionBroker* broker) override;
+
+    // The one selected configuration row; null when none or several.
+    boost::shared_ptr<DigitalPressCalibrationModel> selectedConfiguration() const;
 
     ColorObjectListView* groupedListView() const { return m_listView; }
     boost::shared_ptr<ColorObjectListQtModel> groupedListModel() const { return m_listModel; }

@@ -2,13 +2,18 @@
 #include "DigitalPresses/ModuleInitialisers.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
+#include "Controller/ActionIds.h"
+#include "Controller/Actions.h"
 #include "Controller/Application.h"
+#include "Controller/tests/MessageBoxAnswerer.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Controller/ContextArea.h"
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
 #include "Controller/WindowController.h"
 #include "Models/LibrarySelectionModels.h"
 #include "Preferences/ProofServerPreferences.h"
+#include "View/ColorObjectItem.h"
 #include "View/ColorObjectListView.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
@@ -25,6 +30,12 @@
 namespace {
 
 using namespace PressSessionsTest;
+
+boost::shared_ptr<DigitalPressCalibrationModel> configurationOfIndexForTest(const QModelIndex& index)
+{
+    const auto object = index.data(ColorObjectItemRole).value<ColorObjectItemPtr>();
+    return object ? boost::dynamic_pointer_cast<DigitalPressCalibrationModel>(object->colorObject()) : nullptr;
+}
 
 class PressesExplorerTest : public SessionTest
 {
@@ -122,6 +133,42 @@ TEST_F(PressesExplorerTest, ColumnWidthsAreRememberedByIdentifier)
     explorer->groupedListView()->horizontalHeader()->resizeSection(4, 133);
     explorer->saveSettings();
     EXPECT_EQ(QSettings().value("DigitalPresses/GroupedListView/ColumnWidths/InkSet").toInt(), 133);
+}
+
+TEST_F(PressesExplorerTest, RemovesTheUnfinishedTaskOfTheSelectedConfiguration)
+{
+    auto refine = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+    refine->DigitalPressId = "WS-1";
+    refine->CmsId = 1;
+    incompleteWorkModel()->storeRefineSpotColorsRecord(configuration("WS-1", 1), refine);
+    DigitalPressesExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::GroupedList);
+    QAction* remove = window->actions()->action(ActionId::RemoveUnfinishedTask);
+    ASSERT_NE(remove, nullptr);
+
+    // Select the row of configuration 1 of WS-1.
+    const QAbstractItemModel* shown = explorer->groupedListView()->QTableView::model();
+    QModelIndex target;
+    for (int row = 0; row < shown->rowCount() && !target.isValid(); ++row) {
+        const QModelIndex index = shown->index(row, 0);
+        if (configurationOfIndexForTest(index) == configuration("WS-1", 1))
+            target = index;
+        for (int child = 0; child < shown->rowCount(index); ++child)
+            if (configurationOfIndexForTest(shown->index(child, 0, index)) == configuration("WS-1", 1))
+                target = shown->index(child, 0, index);
+    }
+    ASSERT_TRUE(target.isValid());
+    explorer->groupedListView()->selectionModel()->select(target, QItemSelectionModel::ClearAndSelect
+                                                                      | QItemSelectionModel::Rows);
+    EXPECT_EQ(explorer->selectedConfiguration(), configuration("WS-1", 1));
+    window->updateActions();
+    ASSERT_TRUE(remove->isEnabled());
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    remove->trigger();
+    EXPECT_EQ(answerer.texts().size(), 1);
+    EXPECT_FALSE(incompleteWorkModel()->findRefineSpotColorsRecord(configuration("WS-1", 1)));
+    EXPECT_FALSE(remove->isEnabled()) << "nothing left to remove";
 }
 
 } // namespace
