@@ -331,3 +331,92 @@ TEST_F(PrintInkBookDialogTest, PrintSelectionChoosesEntriesAndMode)
     }
     EXPECT_EQ(chooseInkBookToPrint(nullptr, {book}), book);
 }
+
+TEST_F(PrintInkBookDialogTest, LayoutOptionsReachTheChart)
+{
+    struct Case
+    {
+        int style;
+        bool stepAndRepeat, preserve;
+        double threshold;
+        double patch[3];
+        int styleCount;
+        double margin;
+        int patches, strips;
+        std::vector<int> inGamut;
+    };
+    // "C" sits 9 slots after "B" (page 1 row 3 of 7 rows): with 7 patches
+    // per strip it lands on the second strip, slot 10.
+    // clang-format off
+    const Case cases[] = {
+        {0, false, false, 1e9,  {42.0, 20.0, 9.0}, 3, 10.0, 3,  1, {1, 1, 1}},
+        {1, true,  false, -0.5, {30.0, 7.0, 3.0},  2, 0.0,  3,  1, {0, 0, 0}},
+        {0, false, true,  1e9,  {42.0, 20.0, 9.0}, 3, 10.0, 11, 2, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style * 100 + c.stepAndRepeat * 10 + c.preserve);
+        GeneralPreferences::instance()->setRscOutOfGamutDeltaE(c.threshold);
+        openForConfiguration();
+        PrintInkBookData& data = *dialog->data();
+        data.setLayoutStyle(c.style);
+        data.setStepAndRepeat(c.stepAndRepeat);
+        data.setPreserveLayout(c.preserve);
+        data.setPatchesPerStrip(7);
+        data.setMarkOutOfGamut(true);
+        dialog->onPrint();
+        ASSERT_EQ(dialog->result(), QDialog::Accepted);
+        const TInkBookChartCall call = TCMS_InkBookChartLastCall();
+        EXPECT_EQ(call.patchWidth, c.patch[0]);
+        EXPECT_EQ(call.patchHeight, c.patch[1]);
+        EXPECT_EQ(call.labelHeight, c.patch[2]);
+        EXPECT_EQ(call.styleCount, c.styleCount);
+        for (const double margin : call.margins)
+            EXPECT_EQ(margin, c.margin);
+        EXPECT_EQ(call.stepAndRepeat, c.stepAndRepeat);
+        EXPECT_EQ(call.numPatches, c.patches);
+        EXPECT_EQ(call.numStrips, c.strips);
+        EXPECT_EQ(call.inGamut, c.inGamut);
+        EXPECT_EQ(call.markOutOfGamut, 1);
+        if (c.preserve) {
+            EXPECT_EQ(call.patchNames[10], "C");
+            EXPECT_FALSE(call.patchPresent[2]);
+        }
+    }
+}
+
+TEST_F(PrintInkBookDialogTest, PressTabStartsFromRequestOrLastPrint)
+{
+    GeneralPreferences* preferences = GeneralPreferences::instance();
+    const auto fitting = configuration("WS-1", 2);
+    const Entries entries = book->occupiedEntries();
+
+    // A request from a press configuration ignores the remembered one.
+    preferences->setPitPressId("OTHER-2");
+    preferences->setPitCmsId(5);
+    openForConfiguration();
+    EXPECT_EQ(dialog->data()->configuration(), fitting);
+
+    // From the ink book the remembered configuration comes back; a strategy
+    // that no longer exists is not preselected.
+    preferences->setPitPressId("WS-1");
+    preferences->setPitCmsId(2);
+    preferences->setPitStrategyName("No Such Strategy");
+    open(PrintInkBookRequest::fromInkBooks({book}, entries, EntireInkBook));
+    EXPECT_EQ(dialog->data()->configuration(), fitting);
+    EXPECT_EQ(dialog->data()->strategy(), dialog->pressTab()->strategyComboBox()->currentStrategy());
+    EXPECT_EQ(dialog->data()->printingPreferences()->rotate(), fitting->printingPreferences().rotate());
+
+    // A configuration that is gone leaves the tab without one; the request's
+    // press only preselects the chooser.
+    preferences->setPitCmsId(99);
+    PrintInkBookRequest request = PrintInkBookRequest::fromInkBooks({book}, entries, EntireInkBook);
+    request.press = press("OTHER-2");
+    open(request);
+    EXPECT_FALSE(dialog->data()->configuration());
+    EXPECT_FALSE(dialog->printButton()->isEnabled());
+    preferences->setPitPressId("");
+    open(request);
+    EXPECT_FALSE(dialog->data()->configuration());
+    EXPECT_EQ(dialog->data()->press(), press("OTHER-2"));
+}
