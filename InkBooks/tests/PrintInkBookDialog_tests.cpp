@@ -420,3 +420,32 @@ TEST_F(PrintInkBookDialogTest, PressTabStartsFromRequestOrLastPrint)
     EXPECT_FALSE(dialog->data()->configuration());
     EXPECT_EQ(dialog->data()->press(), press("OTHER-2"));
 }
+
+TEST_F(PrintInkBookDialogTest, SelectLinkOffersTheFirstPressCurrentConfiguration)
+{
+    open(PrintInkBookRequest::fromInkBooks({book}, book->occupiedEntries(), EntireInkBook));
+    ASSERT_FALSE(dialog->data()->configuration());
+    QString message;
+    QTimer::singleShot(0, [&message] {
+        if (auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            for (QLabel* label : chooser->findChildren<QLabel*>())
+                if (label->text() == translateToQString("SELECT A DIGITAL PRESS CONFIGURATION TO PRINT TO:"))
+                    message = label->text();
+            chooser->accept();
+        }
+    });
+    dialog->pressTab()->onSelectLink();
+    EXPECT_FALSE(message.isEmpty());
+    // WS-1 is the first press; its configuration 2 is the current one.
+    EXPECT_EQ(dialog->data()->configuration(), configuration("WS-1", 2));
+    EXPECT_TRUE(dialog->pressTab()->printSettingsButton()->isEnabled());
+    EXPECT_TRUE(dialog->printButton()->isEnabled());
+
+    // Cancelling the chooser changes nothing.
+    QTimer::singleShot(0, [] {
+        if (auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            chooser->reject();
+    });
+    dialog->pressTab()->onSelectLink();
+    EXPECT_EQ(dialog->data()->configuration(), configuration("WS-1", 2));
+}
