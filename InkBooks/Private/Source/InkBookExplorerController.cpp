@@ -491,8 +491,7 @@ void InkBookExplorerController::connectActions(Actions* actions, ActionBroker* b
     if (book && book->isComplete() && inkBookExportService())
         broker->connectTriggered(actions->action(ActionId::Export), Handler([this] { exportInkBook(); }));
     broker->connectTriggered(actions->action(ActionId::CompareInks), Handler([this] { openNewCompareSession(true); }));
-    if (book)
-        broker->connectTriggered(actions->action(ActionId::PrintInkBook), Handler([this] { printInkBook(); }));
+    broker->connectTriggered(actions->action(ActionId::PrintInkBook), Handler([this] { printInkBook(); }));
     QAbstractItemView* view = itemView();
     if (!view || !view->hasFocus())
         return;
