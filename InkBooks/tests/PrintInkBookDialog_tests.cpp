@@ -448,4 +448,21 @@ TEST_F(PrintInkBookDialogTest, SelectLinkOffersTheFirstPressCurrentConfiguration
     });
     dialog->pressTab()->onSelectLink();
     EXPECT_EQ(dialog->data()->configuration(), configuration("WS-1", 2));
+
+    // PRINT SETTINGS edits the job's own copy of the configuration's settings.
+    const PrintingPreferencesPtr before = dialog->data()->printingPreferences();
+    ASSERT_TRUE(before);
+    bool edited = false;
+    QTimer::singleShot(0, [&edited] {
+        if (auto* settings = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            edited = settings->objectName() == QStringLiteral("DEVICE PREFERENCES DIALOG");
+            settings->reject();
+        }
+    });
+    dialog->pressTab()->printSettingsButton()->click();
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(dialog->data()->printingPreferences(), before);
+    // Choosing the same configuration again keeps that copy.
+    dialog->pressTab()->setConfiguration(configuration("WS-1", 2));
+    EXPECT_EQ(dialog->data()->printingPreferences(), before);
 }
