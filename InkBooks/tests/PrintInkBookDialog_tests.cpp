@@ -466,3 +466,26 @@ TEST_F(PrintInkBookDialogTest, SelectLinkOffersTheFirstPressCurrentConfiguration
     dialog->pressTab()->setConfiguration(configuration("WS-1", 2));
     EXPECT_EQ(dialog->data()->printingPreferences(), before);
 }
+
+TEST_F(PrintInkBookDialogTest, InkWithOwnValuesCountsAsInGamutWithoutExpectedDeltaE)
+{
+    const StrategyModelPtr strategy = findStrategyByName("Offset Simulation");
+    const InkModelPtr a = book->inkByName("A");
+    ASSERT_TRUE(strategy && a);
+    const std::vector<double> values(static_cast<size_t>(std::max(strategy->exceptionValueCount(), 1)), 0.5);
+    ASSERT_TRUE(strategy->setException(a, values.data(), 1, nullptr));
+    ASSERT_EQ(strategy->exceptionOption(strategy->exceptionInkIndex(a)), 1);
+    GeneralPreferences::instance()->setRscOutOfGamutDeltaE(0.0);
+
+    openForConfiguration();
+    ASSERT_EQ(dialog->data()->strategy(), strategy);
+    dialog->data()->setExpectedDeltaE(true);
+    dialog->data()->setMarkOutOfGamut(true);
+    dialog->onPrint();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    const TInkBookChartCall call = TCMS_InkBookChartLastCall();
+    ASSERT_EQ(call.patchNames.front(), "A");
+    EXPECT_EQ(call.expectedDeltaEs.front(), -1.0);
+    EXPECT_EQ(call.inGamut.front(), 1);
+    EXPECT_EQ(call.expectedDeltaE, 1);
+}
