@@ -86,6 +86,12 @@ public:
     void openNewCompareSession(bool addSelection);
     void openCompareSession(int sessionId, bool addSelection);
     void compareDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
+    // Nothing or everything selected prints the entire book, else the
+    // selected entries.
+    void printInkBook();
+    void printDroppedInkBooks(const std::vector<boost::shared_ptr<InkBookModel>>& books);
+    void printDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
+    void printDroppedEntries(const std::vector<boost::shared_ptr<InkBookEntryModel>>& entries);
     void exportInkBook();
     void copySelectedInks();
     void pasteInks();

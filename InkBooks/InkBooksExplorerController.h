@@ -125,6 +125,10 @@ public:
     void duplicateSelectedObject();
     void openNewCompareSession();
     void compareDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
+    // The grouped view prints its selected inks, the others their books.
+    void printSelection();
+    void printDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
+    void printDroppedInkBooks(const std::vector<boost::shared_ptr<InkBookModel>>& books);
     void openSelectedInkBook();
     void arrangeIconsByName();
     void arrangeIconsByKind();

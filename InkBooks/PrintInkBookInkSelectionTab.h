@@ -26,7 +26,11 @@ class QString;
 
 // The 1-based pages of a text such as "7-9,4"; empty for an empty text, no
 // value for an invalid one (a range must rise and end within pageCount).
+// In its own namespace: the print-settings dialog has a page-range parser
+// of the same name and parameters.
+namespace PrintInkBook {
 std::optional<std::set<unsigned>> parsePageRange(const QString& text, unsigned pageCount);
+}
 
 class PrintInkBookInkSelectionTab : public QWidget
 {

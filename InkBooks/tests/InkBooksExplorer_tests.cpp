@@ -17,6 +17,8 @@
 #include "InkBooks/InkBookPagesView.h"
 #include "InkBooks/InksCompareControl.h"
 #include "InkBooks/InksOfBookViews.h"
+#include "InkBooks/PrintInkBookDialog.h"
+#include "View/CompareActionButton.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkBooksModel.h"
@@ -44,6 +46,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QApplication>
+#include <QTimer>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QSettings>
@@ -748,4 +751,93 @@ TEST_F(InkBooksExplorerTest, ADamagedBookIsMadeReadOnlyWhenItIsOpened)
     EXPECT_FALSE(books->inkBookExplorer()->stateIcon().isNull());
     // Checked once: a read-only book is not asked again.
     EXPECT_FALSE(checkInkBookIntegrity(nullptr, broken));
+}
+
+namespace {
+
+// What the next print-ink-book dialog was opened with; the dialog is closed.
+struct PrintDialogSeen
+{
+    bool opened = false;
+    int mode = -1;
+    std::vector<std::string> inks;
+    QObject guard;
+
+    void watch()
+    {
+        QTimer::singleShot(0, &guard, [this] {
+            if (auto* dialog = dynamic_cast<PrintInkBookDialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                mode = dialog->data()->selectionMode();
+                for (const auto& entry : dialog->data()->entries())
+                    inks.push_back(entry->ink()->inkName());
+                dialog->reject();
+            }
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(InkBooksExplorerTest, PrintCommandsAndDropsOnThePrintButtonOpenThePrintDialog)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    const InkBookModelPtr spot = book("Spot");
+    const std::vector<std::string> all = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : spot->occupiedEntries())
+            names.push_back(entry->ink()->inkName());
+        return names;
+    }();
+
+    explorer->onViewTypeChosen(ViewType::List);
+    select(explorer, {spot});
+    QAction* print = window->actions()->action(ActionId::PrintInkBook);
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isEnabled());
+    {
+        PrintDialogSeen seen;
+        seen.watch();
+        print->trigger();
+        EXPECT_EQ(seen.mode, EntireInkBook);
+        EXPECT_EQ(seen.inks, all);
+    }
+    explorer->onViewTypeChosen(ViewType::GroupedList);
+    select(explorer, {findInk("Spot", "Leaf")});
+    {
+        PrintDialogSeen seen;
+        seen.watch();
+        explorer->printSelection();
+        EXPECT_EQ(seen.mode, InkSelection);
+        EXPECT_EQ(seen.inks, std::vector<std::string>{"Leaf"});
+    }
+    auto* button = dynamic_cast<PrintInkBookActionButton*>(explorer->inkBooksToolBar()->printButton());
+    ASSERT_NE(button, nullptr);
+    {
+        PrintDialogSeen seen;
+        seen.watch();
+        button->inkBooksDropped({spot});
+        EXPECT_EQ(seen.mode, EntireInkBook);
+    }
+    {
+        PrintDialogSeen seen;
+        seen.watch();
+        button->inksDropped({findInk("Spot", "Leaf")});
+        EXPECT_EQ(seen.inks, std::vector<std::string>{"Leaf"});
+    }
+
+    // The explorer of one book prints the whole book while nothing is selected.
+    explorer->onViewTypeChosen(ViewType::List);
+    select(explorer, {spot});
+    explorer->openSelectedInkBook();
+    InkBookExplorerController* child = explorer->inkBookExplorer().get();
+    ASSERT_EQ(window->currentContext(), child);
+    {
+        PrintDialogSeen seen;
+        seen.watch();
+        child->printInkBook();
+        EXPECT_EQ(seen.mode, EntireInkBook);
+        EXPECT_EQ(seen.inks, all);
+    }
 }

@@ -95,7 +95,7 @@ TEST(ParsePageRange, ReadsListsAndRisingRangesWithinTheBook)
     };
     // clang-format on
     for (const auto& c : cases) {
-        const auto pages = parsePageRange(QString::fromLatin1(c.text), 10);
+        const auto pages = PrintInkBook::parsePageRange(QString::fromLatin1(c.text), 10);
         EXPECT_EQ(pages.has_value(), c.valid) << c.text;
         if (pages && c.valid)
             EXPECT_EQ(*pages, c.pages) << c.text;

@@ -16,6 +16,8 @@
 #include "InkBooks/InkBookPagesView.h"
 #include "InkBooks/InkBooksViews.h"
 #include "InkBooks/InkCopy.h"
+#include "InkBooks/PrintInkBookDialog.h"
+#include "InkBooks/PrintSelection.h"
 #include "InkBooks/InksCompareControl.h"
 #include "InkBooks/InksOfBookViews.h"
 #include "Models/ContextContents.h"
@@ -244,6 +246,15 @@ void InkBookExplorerController::initialize()
         keep(compare->inksDropped.connect([this](const std::vector<InkModelPtr>& inks) { compareDroppedInks(inks); }));
         keep(compare->newComparisonRequested.connect([this] { openNewCompareSession(true); }));
         keep(compare->comparisonSelected.connect([this](int id) { openCompareSession(id, false); }));
+    }
+    if (auto* print = m_toolBar ? dynamic_cast<PrintInkBookActionButton*>(m_toolBar->printButton()) : nullptr) {
+        keep(print->inkBooksDropped.connect(
+            [this](const std::vector<InkBookModelPtr>& books) { printDroppedInkBooks(books); }));
+        keep(print->inksDropped.connect([this](const std::vector<InkModelPtr>& inks) { printDroppedInks(inks); }));
+        keep(print->inkBookEntriesDropped.connect(
+            [this](const std::vector<boost::shared_ptr<InkBookEntryModel>>& entries) {
+                printDroppedEntries(entries);
+            }));
     }
     keep(searchModel()->changed.connect([this] { updateViewForSearch(); }));
     const auto copied = [this](const std::vector<InkModelPtr>& inks) { onInksCopied(inks); };
@@ -480,6 +491,7 @@ void InkBookExplorerController::connectActions(Actions* actions, ActionBroker* b
     if (book && book->isComplete() && inkBookExportService())
         broker->connectTriggered(actions->action(ActionId::Export), Handler([this] { exportInkBook(); }));
     broker->connectTriggered(actions->action(ActionId::CompareInks), Handler([this] { openNewCompareSession(true); }));
+    broker->connectTriggered(actions->action(ActionId::PrintInkBook), Handler([this] { printInkBook(); }));
     QAbstractItemView* view = itemView();
     if (!view || !view->hasFocus())
         return;
@@ -761,6 +773,39 @@ void InkBookExplorerController::pasteInks()
     updateWindowActions();
     selectInks(copies);
     integrityTail();
+}
+
+void InkBookExplorerController::printInkBook()
+{
+    const InkBookModelPtr book = inkBook();
+    if (!book)
+        return;
+    const std::vector<boost::shared_ptr<InkBookEntryModel>> selected = selectedEntries();
+    const int total = currentContextWidget() == m_iconView ? book->numOccupiedPositions() : book->numEntries();
+    const bool entire = selected.empty() || static_cast<int>(selected.size()) == total;
+    PrintInkBookData::Entries entries = entire ? book->occupiedEntries() : selected;
+    // The dialog prints inks: empty slots of the page view have none.
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [](const auto& entry) { return !entry || entry->isEmpty(); }),
+        entries.end());
+    PrintInkBookDialog dialog(PrintInkBookRequest::fromInkBooks({book}, entries, entire ? EntireInkBook : InkSelection),
+                              currentContextWidget());
+    dialog.exec();
+}
+
+void InkBookExplorerController::printDroppedInkBooks(const std::vector<InkBookModelPtr>& books)
+{
+    printSelectedInkBooks(currentContextWidget(), books);
+}
+
+void InkBookExplorerController::printDroppedInks(const std::vector<InkModelPtr>& inks)
+{
+    printSelectedInks(currentContextWidget(), inks);
+}
+
+void InkBookExplorerController::printDroppedEntries(const std::vector<boost::shared_ptr<InkBookEntryModel>>& entries)
+{
+    printSelectedInkBookEntries(currentContextWidget(), entries);
 }
 
 void InkBookExplorerController::deleteSelectedInks()

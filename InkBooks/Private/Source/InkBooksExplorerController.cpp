@@ -14,6 +14,7 @@
 #include "InkBooks/InkBookExplorerController.h"
 #include "InkBooks/InkBooksViews.h"
 #include "InkBooks/InkCopy.h"
+#include "InkBooks/PrintSelection.h"
 #include "InkBooks/InksCompareControl.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
@@ -259,6 +260,12 @@ void InkBooksExplorerController::initialize()
     if (auto* compare = dynamic_cast<CompareActionButton*>(m_toolBar->compareButton()))
         m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(
             compare->inksDropped.connect([this](const std::vector<InkModelPtr>& inks) { compareDroppedInks(inks); })));
+    if (auto* print = dynamic_cast<PrintInkBookActionButton*>(m_toolBar->printButton())) {
+        m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(
+            print->inksDropped.connect([this](const std::vector<InkModelPtr>& inks) { printDroppedInks(inks); })));
+        m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(print->inkBooksDropped.connect(
+            [this](const std::vector<InkBookModelPtr>& books) { printDroppedInkBooks(books); })));
+    }
 
     if (Actions* actions = windowActions())
         for (const int id : {int(ActionId::Copy), int(ActionId::Paste), int(ActionId::Delete)})
@@ -358,6 +365,7 @@ void InkBooksExplorerController::connectActions(Actions* actions, ActionBroker* 
 {
     ExplorerController::connectActions(actions, broker);
     broker->connectTriggered(actions->action(ActionId::CompareInks), Handler([this] { openNewCompareSession(); }));
+    broker->connectTriggered(actions->action(ActionId::PrintInkBook), Handler([this] { printSelection(); }));
     const ViewType type = viewType();
     if (type == ViewType::Icon) {
         broker->connectTriggered(m_arrangeByName, Handler([this] { arrangeIconsByName(); }));
@@ -658,6 +666,25 @@ bool InkBooksExplorerController::commitInkNameEdit(const QModelIndex& index, con
     m_groupedView->setFocus();
     m_groupedView->selectColorObjects({ink}, 1, QAbstractItemView::EnsureVisible);
     return true;
+}
+
+void InkBooksExplorerController::printSelection()
+{
+    QWidget* parent = contextArea() ? contextArea()->currentWidget() : nullptr;
+    if (viewType() == ViewType::GroupedList)
+        printSelectedInks(parent, selectedInks());
+    else
+        printSelectedInkBooks(parent, selectedInkBooks());
+}
+
+void InkBooksExplorerController::printDroppedInks(const std::vector<InkModelPtr>& inks)
+{
+    printSelectedInks(contextArea() ? contextArea()->currentWidget() : nullptr, inks);
+}
+
+void InkBooksExplorerController::printDroppedInkBooks(const std::vector<InkBookModelPtr>& books)
+{
+    printSelectedInkBooks(contextArea() ? contextArea()->currentWidget() : nullptr, books);
 }
 
 std::vector<InkBookModelPtr> InkBooksExplorerController::selectedInkBooks() const

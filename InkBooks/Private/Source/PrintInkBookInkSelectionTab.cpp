@@ -42,7 +42,7 @@ std::vector<ColorObjectModelPtr> inksOfEntries(const PrintInkBookData::Entries& 
 
 } // namespace
 
-std::optional<std::set<unsigned>> parsePageRange(const QString& text, unsigned pageCount)
+std::optional<std::set<unsigned>> PrintInkBook::parsePageRange(const QString& text, unsigned pageCount)
 {
     std::set<unsigned> pages;
     for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -177,7 +177,7 @@ void PrintInkBookInkSelectionTab::selectEntireBook()
 
 void PrintInkBookInkSelectionTab::pageRangeEdited()
 {
-    const std::optional<std::set<unsigned>> pages = parsePageRange(m_range->text(), m_pageCount);
+    const std::optional<std::set<unsigned>> pages = PrintInkBook::parsePageRange(m_range->text(), m_pageCount);
     if (!pages) {
         m_range->clear();
         return;
