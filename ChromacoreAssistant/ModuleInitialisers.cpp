@@ -5,6 +5,7 @@
 #include "Curves/ModuleInitialisers.h"
 #include "DeviceLinks/ModuleInitialisers.h"
 #include "Proofers/ModuleInitialisers.h"
+#include "Strategies/ModuleInitialisers.h"
 #include "Transport/ModuleInitialisers.h"
 
 extern "C" {
@@ -14,7 +15,6 @@ __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__();
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__();
-__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Strategies__();
 }
 
 bool runModuleInitialisers(bool& initialised, const ModuleInitialiser* dependencies, int count)
