@@ -4,20 +4,30 @@
 // inks marked and the details of the first selected ink.
 #pragma once
 
+#include "Widgets/ListView.h"
+#include "Widgets/PseudoSegmentedButton.h"
+
 #include <QLabel>
 #include <QSplitter>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
+#include <boost/signals2/signal.hpp>
 
+#include <string>
 #include <vector>
 
+class ColorObjectModel;
 class ContextArea;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class DeltaEFormulaComboBox;
 class GamutCheckItemModel;
 class GamutCheckListModel;
 class GamutCheckStrategiesView;
 class InkModel;
-class ListView;
+class InkBookModel;
 class Progress;
 class PopupMenu;
 class QAction;
@@ -25,6 +35,56 @@ class QModelIndex;
 class QProgressBar;
 class StrategyModel;
 class TwoDViewer;
+
+// Below the conversion table: add colours, delete the selected rows, and
+// a menu to add an ink book, the inks of PDF files, or clear the table.
+class GamutCheckMappingActionButton : public PseudoSegmentedButton
+{
+public:
+    boost::signals2::signal<void()> addInkBookRequested;
+    boost::signals2::signal<void()> clearAllRequested;
+    boost::signals2::signal<void()> addInksFromPdfRequested;
+    boost::signals2::signal<void()> addColorsRequested;
+    boost::signals2::signal<void()> deleteInksRequested;
+
+    explicit GamutCheckMappingActionButton(QWidget* parent);
+    ~GamutCheckMappingActionButton() override;
+
+    QAction* addInkBookAction() const { return m_addInkBookAction; }
+    QAction* addInksFromPdfAction() const { return m_addInksFromPdfAction; }
+    QAction* clearAllAction() const { return m_clearAllAction; }
+    PopupMenu* actionsMenu() const { return m_actionsMenu; }
+    // Rebuilds the menu; shows it below button 2 when asked.
+    void fillActionsMenu();
+
+private:
+    void onClicked(int index);
+
+    QAction* m_addInkBookAction;
+    QAction* m_addInksFromPdfAction;
+    QAction* m_clearAllAction;
+    PopupMenu* m_actionsMenu;
+};
+
+// The conversion table: inks and ink books dropped on it become rows.
+class GamutCheckListView : public ListView
+{
+public:
+    boost::signals2::signal<void(const std::vector<boost::shared_ptr<InkModel>>&)> inksDropped;
+
+    explicit GamutCheckListView(QWidget* parent);
+    ~GamutCheckListView() override;
+
+    // The inks the objects stand for: an ink itself, an ink book all its
+    // entries in entry order; other objects none.
+    static std::vector<boost::shared_ptr<InkModel>>
+    inksOf(const std::vector<boost::shared_ptr<ColorObjectModel>>& objects);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};
 
 // The colour of one row of the conversion table as one strategy gives it:
 // reference and converted Lab, their delta E and the double-strike notice.
@@ -60,8 +120,22 @@ public:
     // Appends a row for every ink the table does not hold yet (same ink and
     // book name) and converts it by the visible strategies.
     void addInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
+    void deleteSelectedInks();
+    void clearAllInks();
+    // The ink actions of the mapping button.
+    void addSelectedColors();
+    void addInkBook();
+    void addInksFromPdf();
+    // Reads the inks of the files (each ink and book once), remembering the
+    // folder of each; throws what reading throws.
+    static std::vector<boost::shared_ptr<InkModel>> inksOfPdfFiles(const QStringList& files);
 
-    ListView* conversionTable() const { return m_conversionTable; }
+    // Where the PDF files come from: a file dialog unless replaced (tests).
+    using PdfFileChooser = boost::function<QStringList(QWidget* parent, const QString& folder)>;
+    static void setPdfFileChooser(const PdfFileChooser& chooser);
+
+    GamutCheckListView* conversionTable() const { return m_conversionTable; }
+    GamutCheckMappingActionButton* mappingButton() const { return m_mappingButton; }
     boost::shared_ptr<GamutCheckListModel> listModel() const { return m_listModel; }
     GamutCheckDetailsView* detailsView() const { return m_detailsView; }
     GamutCheckStrategiesView* strategiesView() const { return m_strategiesView; }
@@ -96,10 +170,11 @@ private:
     void updateViewerData();
 
     DeltaEFormulaComboBox* m_formulaBox = nullptr;
-    ListView* m_conversionTable = nullptr;
+    GamutCheckListView* m_conversionTable = nullptr;
     boost::shared_ptr<GamutCheckListModel> m_listModel;
     GamutCheckDetailsView* m_detailsView = nullptr;
     GamutCheckStrategiesView* m_strategiesView = nullptr;
+    GamutCheckMappingActionButton* m_mappingButton = nullptr;
     ContextArea* m_contextArea;
     TwoDViewer* m_viewer = nullptr;
     PopupMenu* m_contextMenu = nullptr;
@@ -107,6 +182,7 @@ private:
     boost::shared_ptr<GamutCheckItemModel> m_jumpItem;
     QProgressBar* m_progressBar = nullptr;
     QWidget* m_progressPage = nullptr;
+    boost::shared_ptr<struct ColorObjectsSelectorContext> m_inkSelectorContext;
     std::vector<boost::shared_ptr<InkModel>> m_inks;
     bool m_initialized = false;
 };

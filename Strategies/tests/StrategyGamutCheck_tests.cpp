@@ -3,7 +3,9 @@
 #include "Strategies/tests/StrategiesFixture.h"
 
 #include "Imported/HueKernelShared/LabSpace.h"
+#include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
+#include "Preferences/GeneralPreferences.h"
 #include "View/GamutCheckItems.h"
 #include "View/GamutCheckStrategiesView.h"
 #include "View/TranslatedTexts.h"
@@ -11,12 +13,19 @@
 #include "Widgets/PopupMenu.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPushButton>
+#include <QToolButton>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -177,4 +186,147 @@ TEST_F(GamutCheckToolTest, ControllerWithoutStrategiesHasNoTitleAndTheStrategyIc
     controller.setInks({sky, red});
     EXPECT_EQ(controller.title(), translateToQString("GAMUT CHECK").toStdString());
     EXPECT_EQ(controller.inks().size(), 2u);
+}
+
+namespace {
+
+// A job file as the chart reader takes it: the named inks of Spot.
+std::string writeJob(const std::filesystem::path& path, const std::vector<std::string>& inks)
+{
+    std::ofstream out(path.string());
+    out << "NUMBER_OF_INKS " << inks.size() << "\n";
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        out << "INK_" << i + 1 << "_BOOK \"Spot\"\nINK_" << i + 1 << "_INK \"" << inks[i] << "\"\n";
+    out << "BEGIN_DATA\n";
+    return path.string();
+}
+
+// Answers the next ink confirmation dialog: removes the first offered ink
+// when asked, then accepts; keeps the label texts it showed.
+void answerConfirmation(std::vector<QString>& labels, bool removeFirst, bool accept)
+{
+    QTimer::singleShot(0, [&labels, removeFirst, accept] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            labels.push_back(label->text());
+        if (removeFirst) {
+            auto* list = dialog->findChild<QAbstractItemView*>();
+            list->selectionModel()->select(list->model()->index(0, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            dialog->findChild<QToolButton*>(QStringLiteral("REMOVE INKS FROM JOB BUTTON"))->click();
+        }
+        dialog
+            ->findChild<QPushButton*>(accept ? QStringLiteral("OK BUTTON INK FROM JOB CONIRMATION DIALOG")
+                                             : QStringLiteral("CANCEL BUTTON INK FROM JOB CONFIRMATION DIALOG"))
+            ->click();
+    });
+}
+
+} // namespace
+
+TEST_F(GamutCheckToolTest, MappingButtonHasItsThreeButtonsAndMenu)
+{
+    StrategyGamutCheckWidget tool(nullptr, {digital}, {sky});
+    GamutCheckMappingActionButton* button = tool.mappingButton();
+    // clang-format off
+    const struct { const char* name; const char* tip; } table[] = {
+        {"MAPPING ACTION BUTTON: PLUS INK BUTTON", "ADD INK"},
+        {"MAPPING ACTION BUTTON: MINUS BUTTON",    "DELETE INK"},
+        {"IMPORTING INKS FROM A JOB",              "ACTIONS"},
+    };
+    // clang-format on
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(button->buttonAt(i)->objectName(), QString::fromLatin1(table[i].name));
+        EXPECT_EQ(button->buttonAt(i)->toolTip(), translateToQString(table[i].tip));
+    }
+    EXPECT_FALSE(button->buttonAt(1)->isEnabled());
+    selectRow(tool, 0);
+    EXPECT_TRUE(button->buttonAt(1)->isEnabled());
+    button->fillActionsMenu();
+    EXPECT_EQ(button->actionsMenu()->actions(),
+              (QList<QAction*>{button->addInkBookAction(), button->addInksFromPdfAction(), button->clearAllAction()}));
+    EXPECT_EQ(button->addInksFromPdfAction()->text(), translateToQString("ADD INKS FROM A PDF file..."));
+}
+
+TEST_F(GamutCheckToolTest, DeleteAndClearTakeRowsOut)
+{
+    StrategyGamutCheckWidget tool(nullptr, {digital}, {sky});
+    tool.addInks({red});
+    ASSERT_EQ(tool.listModel()->count(), 2);
+    selectRow(tool, 0);
+    tool.mappingButton()->deleteInksRequested();
+    ASSERT_EQ(tool.listModel()->count(), 1);
+    EXPECT_EQ(tool.inks(), std::vector<InkModelPtr>{red});
+    tool.mappingButton()->clearAllRequested();
+    EXPECT_EQ(tool.listModel()->count(), 0);
+    EXPECT_TRUE(tool.inks().empty());
+}
+
+TEST_F(GamutCheckToolTest, DroppedInkBooksBecomeTheirInksAndOtherObjectsNothing)
+{
+    const InkBookModelPtr book = findInkBook("Spot");
+    ASSERT_TRUE(book);
+    const std::vector<InkModelPtr> fromBook = GamutCheckListView::inksOf({book});
+    ASSERT_FALSE(fromBook.empty());
+    EXPECT_LE(int(fromBook.size()), book->numEntries());
+    EXPECT_EQ(fromBook.front()->bookName(), "Spot");
+    EXPECT_EQ(GamutCheckListView::inksOf({sky, digital}), std::vector<InkModelPtr>{sky});
+
+    StrategyGamutCheckWidget tool(nullptr, {digital}, {sky});
+    tool.conversionTable()->inksDropped(GamutCheckListView::inksOf({book}));
+    // Sky Blue was there already.
+    EXPECT_EQ(tool.listModel()->count(), int(fromBook.size()));
+}
+
+TEST_F(GamutCheckToolTest, PdfInksAreOfferedOnceAndConfirmedBeforeTheyAreAdded)
+{
+    const auto folder = m_dir / "jobs";
+    std::filesystem::create_directories(folder);
+    const std::string first = writeJob(folder / "first.pdf", {"Deep Red", "Leaf"});
+    const std::string second = writeJob(folder / "second.pdf", {"Leaf"});
+    const std::string none = writeJob(folder / "none.pdf", {});
+    const std::string broken = (folder / "broken.pdf").string();
+    std::ofstream(broken) << "INK_1_NAME \"x\"\n";
+    EXPECT_EQ(StrategyGamutCheckWidget::inksOfPdfFiles({QString::fromStdString(first), QString::fromStdString(second)})
+                  .size(),
+              2u);
+
+    StrategyGamutCheckWidget tool(nullptr, {digital}, {sky});
+    QStringList chosen;
+    StrategyGamutCheckWidget::setPdfFileChooser([&chosen](QWidget*, const QString&) { return chosen; });
+
+    // Cancelled file dialog, files without spot colours, unreadable files.
+    chosen = {};
+    tool.addInksFromPdf();
+    EXPECT_TRUE(warnings.empty());
+    chosen = {QString::fromStdString(none)};
+    tool.addInksFromPdf();
+    chosen = {QString::fromStdString(broken)};
+    tool.addInksFromPdf();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0], translateToQString("THERE WERE NO SPOT COLORS FOUND IN THE PDF FILE."));
+    EXPECT_EQ(warnings[1], translateToQString("THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."));
+    EXPECT_EQ(tool.listModel()->count(), 1);
+
+    // Two files: the label names the first; removing the first ink keeps the other.
+    std::vector<QString> labels;
+    chosen = {QString::fromStdString(first), QString::fromStdString(second)};
+    answerConfirmation(labels, true, true);
+    tool.addInksFromPdf();
+    EXPECT_TRUE(std::count(labels.begin(), labels.end(),
+                           translateToQString("THE FOLLOWING INKS WERE FOUND IN FILE '%1':").arg("first.pdf")));
+    EXPECT_EQ(tool.listModel()->count(), 2);
+    EXPECT_EQ(GeneralPreferences::instance()->jobFolderPath(),
+              QDir(QString::fromStdString(folder.string())).absolutePath().toStdString());
+
+    // One file: no file name; a cancel adds nothing.
+    labels.clear();
+    chosen = {QString::fromStdString(first)};
+    answerConfirmation(labels, false, false);
+    tool.addInksFromPdf();
+    EXPECT_TRUE(
+        std::count(labels.begin(), labels.end(), translateToQString("THE FOLLOWING INKS WERE FOUND IN THE JOB:")));
+    EXPECT_EQ(tool.listModel()->count(), 2);
+    StrategyGamutCheckWidget::setPdfFileChooser({});
 }

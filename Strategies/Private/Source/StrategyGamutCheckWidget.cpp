@@ -5,9 +5,16 @@
 #include "Controller/ContextArea.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Models/ColorLibraryContext.h"
+#include "Models/InkBookModel.h"
+#include "Models/InkLookups.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
 #include "Preferences/ColorSettingsPreferences.h"
+#include "Preferences/GeneralPreferences.h"
+#include "View/ColorObjectKeys.h"
+#include "View/ColorObjectListColumns.h"
+#include "View/ColorObjectNameColumn.h"
+#include "View/ColorObjectsSelectorDialog.h"
 #include "View/GamutCheckColumns.h"
 #include "View/GamutCheckItems.h"
 #include "View/GamutCheckStrategiesView.h"
@@ -19,6 +26,7 @@
 #include "View/TwoDViewerEntries.h"
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"
+#include "WizardParts/InksListWidget.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/ListView.h"
 #include "Widgets/PopupMenu.h"
@@ -26,6 +34,14 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QToolButton>
+#include <QStandardPaths>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,6 +49,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -77,7 +94,195 @@ bool isShowable(const GamutCheckItemModelPtr& item)
     return item && item->ink() && !item->ink()->isMissing() && !item->currentConversion().values.empty();
 }
 
+StrategyGamutCheckWidget::PdfFileChooser& pdfFileChooser()
+{
+    static StrategyGamutCheckWidget::PdfFileChooser chooser = [](QWidget* parent, const QString& folder) {
+        return QFileDialog::getOpenFileNames(parent, translateToQString("ADD INKS FROM A PDF FILE"), folder,
+                                             translateToQString("PDF FILES (*.pdf)"));
+    };
+    return chooser;
+}
+
+// Lets the user take inks found in a job out before they are added.
+class InkConfirmationDialog : public QDialog
+{
+public:
+    InkConfirmationDialog(QWidget* parent, const std::vector<InkModelPtr>& inks, const QString& fileName)
+        : QDialog(parent), m_inks(inks)
+    {
+        setWindowModality(Qt::ApplicationModal);
+        setWindowTitle(translateToQString("GET INKS FROM A JOB."));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(
+            new QLabel(fileName.isEmpty()
+                           ? translateToQString("THE FOLLOWING INKS WERE FOUND IN THE JOB:")
+                           : translateToQString("THE FOLLOWING INKS WERE FOUND IN FILE '%1':").arg(fileName),
+                       this),
+            0, Qt::AlignLeft);
+        layout->addWidget(
+            new QLabel(
+                translateToQString("PLEASE REMOVE THOSE INKS THAT YOU DO NOT WANT TO ADD TO THE GAMUT CHECK TOOL."),
+                this),
+            0, Qt::AlignLeft);
+        m_inkList = new InksListWidget(this, true);
+        m_inkList->setObjectName(QStringLiteral("PRINT INK BOOK INKS LIST WIDGET"));
+        layout->addWidget(m_inkList, 1);
+        auto* minus = new PseudoSegmentedButton(this, Qt::AlignHCenter);
+        minus->addButton(QPixmap(QStringLiteral(":/PlusMinus_MinusIcon.png")));
+        minus->buttonAt(0)->setObjectName(QStringLiteral("REMOVE INKS FROM JOB BUTTON"));
+        minus->clicked.connect([this](int) { removeSelected(); });
+        layout->addWidget(minus, 0, Qt::AlignLeft);
+        auto* buttons = new QDialogButtonBox(this);
+        QPushButton* ok = buttons->addButton(translateToQString("OK"), QDialogButtonBox::AcceptRole);
+        ok->setObjectName(QStringLiteral("OK BUTTON INK FROM JOB CONIRMATION DIALOG"));
+        QPushButton* cancel = buttons->addButton(translateToQString("CANCEL"), QDialogButtonBox::RejectRole);
+        cancel->setObjectName(QStringLiteral("CANCEL BUTTON INK FROM JOB CONFIRMATION DIALOG"));
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        layout->addWidget(buttons, 0, Qt::AlignRight);
+        showInks();
+    }
+
+    std::vector<InkModelPtr> inks() const { return m_inks; }
+
+private:
+    void showInks() { m_inkList->setInks(std::vector<ColorObjectModelPtr>(m_inks.begin(), m_inks.end())); }
+    // Every offered ink of a selected ink's name goes, whatever its book.
+    void removeSelected()
+    {
+        for (const ColorObjectModelPtr& selected : m_inkList->selectedInks()) {
+            const InkModelPtr ink = boost::dynamic_pointer_cast<InkModel>(selected);
+            if (!ink)
+                continue;
+            const std::string name = ink->inkName();
+            m_inks.erase(std::remove_if(m_inks.begin(), m_inks.end(),
+                                        [&name](const InkModelPtr& offered) { return offered->inkName() == name; }),
+                         m_inks.end());
+        }
+        showInks();
+    }
+
+    InksListWidget* m_inkList;
+    std::vector<InkModelPtr> m_inks;
+};
+
 } // namespace
+
+GamutCheckMappingActionButton::GamutCheckMappingActionButton(QWidget* parent)
+    : PseudoSegmentedButton(parent, Qt::AlignHCenter),
+      m_addInkBookAction(new QAction(translateToQString("ADD ALL INKS FROM AN INK BOOK"), this)),
+      m_addInksFromPdfAction(new QAction(translateToQString("ADD INKS FROM A PDF file..."), this)),
+      m_clearAllAction(new QAction(translateToQString("CLEAR ALL INKS"), this)), m_actionsMenu(new PopupMenu(this))
+{
+    // clang-format off
+    static const struct { const char* icon; const char* name; const char* tip; } kButtons[] = {
+        {":/PlusMinus_PlusIcon.png",     "MAPPING ACTION BUTTON: PLUS INK BUTTON", "ADD INK"},
+        {":/PlusMinus_MinusIcon.png",    "MAPPING ACTION BUTTON: MINUS BUTTON",    "DELETE INK"},
+        {":/ActionWithDropDownIcon.png", "IMPORTING INKS FROM A JOB",              "ACTIONS"},
+    };
+    // clang-format on
+    int index = 0;
+    for (const auto& button : kButtons) {
+        addButton(QPixmap(QString::fromLatin1(button.icon)));
+        buttonAt(index)->setObjectName(QString::fromLatin1(button.name));
+        setButtonToolTip(index, translateToQString(button.tip));
+        ++index;
+    }
+    setButtonWidth(32);
+    setButtonEnabled(1, false);
+    clicked.connect([this](int i) { onClicked(i); });
+    connect(m_addInkBookAction, &QAction::triggered, this, [this] { addInkBookRequested(); });
+    connect(m_addInksFromPdfAction, &QAction::triggered, this, [this] { addInksFromPdfRequested(); });
+    connect(m_clearAllAction, &QAction::triggered, this, [this] { clearAllRequested(); });
+}
+
+GamutCheckMappingActionButton::~GamutCheckMappingActionButton() = default;
+
+void GamutCheckMappingActionButton::fillActionsMenu()
+{
+    m_actionsMenu->clear();
+    m_actionsMenu->addAction(m_addInkBookAction);
+    m_actionsMenu->addAction(m_addInksFromPdfAction);
+    m_actionsMenu->addAction(m_clearAllAction);
+}
+
+void GamutCheckMappingActionButton::onClicked(int index)
+{
+    switch (index) {
+    case 0: addColorsRequested(); break;
+    case 1: deleteInksRequested(); break;
+    case 2:
+        fillActionsMenu();
+        m_actionsMenu->exec(mapToGlobal(buttonGeometry(2).bottomLeft()) + QPoint(1, 1));
+        break;
+    default: break;
+    }
+}
+
+GamutCheckListView::GamutCheckListView(QWidget* parent) : ListView(parent) {}
+
+GamutCheckListView::~GamutCheckListView() = default;
+
+std::vector<InkModelPtr> GamutCheckListView::inksOf(const std::vector<ColorObjectModelPtr>& objects)
+{
+    std::vector<InkModelPtr> inks;
+    for (const ColorObjectModelPtr& object : objects) {
+        if (const InkModelPtr ink = boost::dynamic_pointer_cast<InkModel>(object)) {
+            inks.push_back(ink);
+        } else if (const InkBookModelPtr book = boost::dynamic_pointer_cast<InkBookModel>(object)) {
+            for (int i = 0; i < book->numEntries(); ++i) {
+                const ColorObjectModelPtr entry = book->entryAt(i);
+                if (const InkModelPtr ink = boost::dynamic_pointer_cast<InkModel>(entry))
+                    inks.push_back(ink);
+                else if (const auto bookEntry = boost::dynamic_pointer_cast<InkBookEntryModel>(entry))
+                    if (bookEntry->ink())
+                        inks.push_back(bookEntry->ink());
+            }
+        }
+    }
+    return inks;
+}
+
+namespace {
+
+const ColorObjectKeyArrayMimeData* colorObjectKeys(const QMimeData* data)
+{
+    if (!data || !data->hasFormat(colorObjectKeyArrayMimeType()))
+        return nullptr;
+    return dynamic_cast<const ColorObjectKeyArrayMimeData*>(data);
+}
+
+} // namespace
+
+void GamutCheckListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    const ColorObjectKeyArrayMimeData* keys = colorObjectKeys(event->mimeData());
+    if (!keys) {
+        QAbstractItemView::dragEnterEvent(event);
+        return;
+    }
+    for (const ColorObjectModelPtr& object : keys->colorObjects())
+        if (object && (object->isInk() || object->isInkBook())) {
+            event->acceptProposedAction();
+            return;
+        }
+}
+
+void GamutCheckListView::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+
+void GamutCheckListView::dropEvent(QDropEvent* event)
+{
+    const ColorObjectKeyArrayMimeData* keys = colorObjectKeys(event->mimeData());
+    if (!keys) {
+        QAbstractItemView::dropEvent(event);
+        return;
+    }
+    const std::vector<InkModelPtr> inks = inksOf(keys->colorObjects());
+    if (inks.empty())
+        return;
+    inksDropped(inks);
+    event->acceptProposedAction();
+}
 
 void showGamutCheckConversionWarning(QWidget* parent)
 {
@@ -210,7 +415,7 @@ StrategyGamutCheckWidget::StrategyGamutCheckWidget(ContextArea* contextArea, std
                                  "margin-top: 10px;margin-bottom: 10px;}"));
 
     m_contextMenu = new PopupMenu(this);
-    m_conversionTable = new ListView(this);
+    m_conversionTable = new GamutCheckListView(this);
     m_conversionTable->setObjectName(QStringLiteral("CONVERSION TABLE"));
     m_conversionTable->setAcceptDrops(true);
     m_listModel.reset(new GamutCheckListModel(strategies.front()));
@@ -220,6 +425,8 @@ StrategyGamutCheckWidget::StrategyGamutCheckWidget(ContextArea* contextArea, std
     m_formulaBox->setMaximumWidth(150);
     m_detailsView = new GamutCheckDetailsView(this);
     m_strategiesView = new GamutCheckStrategiesView(strategies, this);
+    m_mappingButton = new GamutCheckMappingActionButton(nullptr);
+    m_inkSelectorContext = makeColorObjectsSelectorContext("select inks");
 
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
@@ -235,6 +442,7 @@ StrategyGamutCheckWidget::StrategyGamutCheckWidget(ContextArea* contextArea, std
     tableLayout->addWidget(m_conversionTable);
     auto* bottom = new QHBoxLayout();
     bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(m_mappingButton);
     bottom->addStretch();
     bottom->addWidget(new QLabel(translateToQString("DELTA E FORMULA:"), tablePane), 0, Qt::AlignRight);
     bottom->addWidget(m_formulaBox, 0, Qt::AlignRight);
@@ -269,6 +477,12 @@ StrategyGamutCheckWidget::StrategyGamutCheckWidget(ContextArea* contextArea, std
     m_jumpToPlaneAction = new QAction(translateToQString("JUMP TO PLANE (ACTION)"), this);
     m_jumpToPlaneAction->setStatusTip(translateToQString("JUMP TO PLANE (TOOLTIP)"));
 
+    m_mappingButton->deleteInksRequested.connect([this] { deleteSelectedInks(); });
+    m_mappingButton->addInkBookRequested.connect([this] { addInkBook(); });
+    m_mappingButton->addColorsRequested.connect([this] { addSelectedColors(); });
+    m_mappingButton->addInksFromPdfRequested.connect([this] { addInksFromPdf(); });
+    m_mappingButton->clearAllRequested.connect([this] { clearAllInks(); });
+    m_conversionTable->inksDropped.connect([this](const std::vector<InkModelPtr>& dropped) { addInks(dropped); });
     connect(m_formulaBox, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { onFormulaChanged(); });
     connect(m_conversionTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { onSelectionChanged(); });
@@ -447,6 +661,7 @@ void StrategyGamutCheckWidget::onSelectionChanged()
 {
     const QModelIndexList selected = m_conversionTable->selectionModel()->selectedRows(0);
     const StrategyModelPtr current = m_strategiesView->currentStrategy();
+    m_mappingButton->setButtonEnabled(1, !selected.isEmpty());
     if (selected.isEmpty())
         m_detailsView->clear();
     else
@@ -514,4 +729,94 @@ void StrategyGamutCheckWidget::jumpToPlane(bool fromDoubleClick)
     int hue = 0, lightness = 0;
     if (jumpTarget(fromDoubleClick, hue, lightness))
         m_viewer->showColorValues(hue, lightness);
+}
+
+void StrategyGamutCheckWidget::deleteSelectedInks()
+{
+    m_listModel->removeIndexes(m_conversionTable->selectionModel()->selectedRows(0));
+    refreshStatistics(true);
+    rebuildInkList();
+}
+
+void StrategyGamutCheckWidget::clearAllInks()
+{
+    m_listModel->clear();
+    m_inks.clear();
+}
+
+void StrategyGamutCheckWidget::addSelectedColors()
+{
+    ColorObjectsSelectorDialog dialog(this, Qt::Sheet);
+    dialog.setMessageText(translateToQString("SELECT THE COLORS YOU WANT TO ADD TO THE GAMUT CHECK"));
+    dialog.setAcceptButtonText(translateToQString("ADD"));
+    boost::shared_ptr<ColumnDelegate> name = createColorObjectNameColumnDelegate();
+    name->setTitle(translateToQString("COLOR"));
+    name->setDragEnabled(false);
+    boost::shared_ptr<ColumnDelegate> keywords = createKeywordsColumnDelegate();
+    keywords->setEditable(false);
+    dialog.setColumns({name, keywords}, nullptr);
+    const std::vector<InkModelPtr> present = m_inks;
+    dialog.setItemFilter([present](const ColorObjectModelPtr& object) {
+        return std::find(present.begin(), present.end(), object) != present.end();
+    });
+    addInks(selectColorObjects<InkModel>(&dialog, m_inkSelectorContext));
+}
+
+void StrategyGamutCheckWidget::addInkBook()
+{
+    ColorObjectsSelectorDialog dialog(this, Qt::Sheet);
+    dialog.setMessageText(
+        translateToQString("SELECT AN INK BOOK. ALL COLORS FROM THAT INK BOOK WILL BE ADDED TO THE GAMUT CHECK."));
+    dialog.setAcceptButtonText(translateToQString("ADD"));
+    const InkBookModelPtr book = selectColorObject<InkBookModel>(&dialog, nullptr);
+    if (!book)
+        return;
+    const std::vector<InkModelPtr> inks = GamutCheckListView::inksOf({book});
+    if (!inks.empty())
+        addInks(inks);
+}
+
+void StrategyGamutCheckWidget::setPdfFileChooser(const PdfFileChooser& chooser) { pdfFileChooser() = chooser; }
+
+std::vector<InkModelPtr> StrategyGamutCheckWidget::inksOfPdfFiles(const QStringList& files)
+{
+    std::vector<InkModelPtr> collected;
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const QString& file : files) {
+        const std::string path = file.toStdString();
+        if (path.empty())
+            continue;
+        GeneralPreferences::instance()->setJobFolderPath(QFileInfo(file).absoluteDir().absolutePath().toStdString());
+        GeneralPreferences::save();
+        for (const InkModelPtr& ink : inksOfChartFile(path))
+            if (ink && seen.emplace(ink->inkName(), ink->bookName()).second)
+                collected.push_back(ink);
+    }
+    return collected;
+}
+
+void StrategyGamutCheckWidget::addInksFromPdf()
+{
+    QString folder = QString::fromStdString(GeneralPreferences::instance()->jobFolderPath());
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QStringList files = pdfFileChooser()(this, folder);
+    if (files.isEmpty() || files.front().isNull())
+        return;
+    std::vector<InkModelPtr> inks;
+    try {
+        inks = inksOfPdfFiles(files);
+    } catch (const std::exception&) {
+        QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
+                             translateToQString("THERE WAS AN ERROR RETRIEVING INKS FROM THE JOB."), QMessageBox::Ok);
+        return;
+    }
+    if (inks.empty()) {
+        QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
+                             translateToQString("THERE WERE NO SPOT COLORS FOUND IN THE PDF FILE."), QMessageBox::Ok);
+        return;
+    }
+    InkConfirmationDialog dialog(this, inks, files.size() >= 2 ? QFileInfo(files.front()).fileName() : QString());
+    if (dialog.exec() == QDialog::Accepted)
+        addInks(dialog.inks());
 }
