@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <thread>
 #include <cerrno>
 #include <cstring>
@@ -205,4 +206,23 @@ void TCMS_ColTransfSetSrcDstProfiles(TColTransf* strategy, const char* source, c
     strategy->destination = destination ? destination : "";
     if (progress)
         progress(nullptr, 1, 1);
+}
+
+std::shared_ptr<std::set<TCMS::ColTransfFeature>> TCMS_ColTransfGetUnsupportedFeatures(const TColTransf* strategy,
+                                                                                       int type)
+{
+    if (!strategy)
+        return nullptr;
+    auto features = std::make_shared<std::set<TCMS::ColTransfFeature>>();
+    if (strategy->type == type || strategy->type != 1)
+        return features;
+    const auto it = strategy->settings.find("features");
+    if (it == strategy->settings.end())
+        return features;
+    std::istringstream in(it->second);
+    int value = 0;
+    while (in >> value)
+        if (value >= 0 && value <= 19)
+            features->insert(value);
+    return features;
 }

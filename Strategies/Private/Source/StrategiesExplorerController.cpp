@@ -363,11 +363,12 @@ void StrategiesExplorerController::connectActions(Actions* actions, ActionBroker
     QAbstractItemView* view = itemView();
     const bool focused = (view && view->hasFocus()) || qobject_cast<QMenu*>(QApplication::focusWidget());
     if (focused && !selection.empty()) {
-        std::size_t writable = 0, classic = 0, withoutFlag = 0;
+        // Converting classic strategies (all selected ones classic) is not
+        // offered yet: CONVERT TO DIGITAL STRATEGY stays disabled.
+        std::size_t writable = 0, withoutFlag = 0;
         bool deletable = false;
         for (const ColorObjectModelPtr& object : selection) {
             writable += object->isWriteProtected() ? 0 : 1;
-            classic += object->isProofingStrategy() ? 1 : 0;
             withoutFlag += object->hasFlag0x20() ? 0 : 1;
             deletable = deletable || !isLibraryWriteProtected(asStrategy(object));
         }
