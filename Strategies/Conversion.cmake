@@ -2,3 +2,5 @@
 # conversion changes.
 list(APPEND STRATEGIES_SOURCES Private/Source/ConversionCompatibilityWidget.cpp ConversionCompatibilityWidget.h)
 list(APPEND STRATEGIES_TEST_SOURCES tests/ConversionCompatibility_tests.cpp)
+list(APPEND STRATEGIES_SOURCES Private/Source/ConvertItemModel.cpp ConvertItemModel.h)
+list(APPEND STRATEGIES_TEST_SOURCES tests/ConvertItemModel_tests.cpp)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <cerrno>
@@ -225,4 +226,29 @@ std::shared_ptr<std::set<TCMS::ColTransfFeature>> TCMS_ColTransfGetUnsupportedFe
         if (value >= 0 && value <= 19)
             features->insert(value);
     return features;
+}
+
+std::vector<TCMS::InkInfo> TCMS_ColTransfGetReferencedInks(const TColTransf* strategy)
+{
+    std::vector<TCMS::InkInfo> inks;
+    if (!strategy)
+        return inks;
+    const auto it = strategy->settings.find("inks");
+    if (it == strategy->settings.end())
+        return inks;
+    std::set<std::pair<std::string, std::string>> seen;
+    std::istringstream in(it->second);
+    std::string item;
+    while (std::getline(in, item, ';')) {
+        const std::size_t slash = item.find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == item.size())
+            continue;
+        seen.emplace(item.substr(0, slash), item.substr(slash + 1));
+    }
+    for (const auto& [book, ink] : seen) {
+        TCMS::InkInfo info;
+        info.Set(book, ink);
+        inks.push_back(info);
+    }
+    return inks;
 }

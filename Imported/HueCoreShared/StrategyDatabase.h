@@ -5,6 +5,7 @@
 // TCMS_ColTransfKill.
 #pragma once
 
+#include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/Library.h"
 
 #include <memory>
@@ -57,3 +58,7 @@ void TCMS_ColTransfSetSrcDstProfiles(TColTransf* strategy, const char* source, c
 // strategy of type 3 itself. Null without a strategy.
 std::shared_ptr<std::set<TCMS::ColTransfFeature>> TCMS_ColTransfGetUnsupportedFeatures(const TColTransf* strategy,
                                                                                        int type);
+// The inks the strategy names (its key "inks", "book/ink" items separated
+// by ";"), each once, ordered by book and then ink name, byte for byte.
+// Empty without a strategy.
+std::vector<TCMS::InkInfo> TCMS_ColTransfGetReferencedInks(const TColTransf* strategy);
