@@ -10,6 +10,7 @@
 #include "Controller/Application.h"
 #include "Controller/ContextArea.h"
 #include "Controller/LibraryController.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/SectionExplorers.h"
 #include "Controller/WindowController.h"
 #include "Models/LibrarySelectionModels.h"
@@ -135,6 +136,11 @@ TEST_F(StrategiesExplorerTest, StartUpRegistersTheExplorerWithItsChildContexts)
     EXPECT_EQ(explorer->title(), translateToQString("ALL COLOR STRATEGIES").toStdString());
     EXPECT_EQ(explorer->settingsKey(), "Strategies/ViewType");
     EXPECT_TRUE(explorer->confirmsRename());
+    // Entering hides the title band and shows the selected object and the navigator.
+    EXPECT_EQ(window->currentContext(), explorer);
+    EXPECT_TRUE(window->contextArea()->titleArea()->isHidden());
+    EXPECT_FALSE(window->selectedObjectArea()->isHidden());
+    EXPECT_FALSE(window->navigatorAreaWidget()->isHidden());
     std::vector<boost::shared_ptr<Controller>> children;
     explorer->childControllers(children);
     ASSERT_EQ(children.size(), 2u);

@@ -10,6 +10,7 @@
 #include "Controller/Actions.h"
 #include "Controller/ContextArea.h"
 #include "Controller/ExplorerListViews.h"
+#include "Controller/NavigatorArea.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
@@ -305,6 +306,13 @@ void StrategiesExplorerController::attachViews()
     ExplorerController::attachViews();
     contextArea()->titleArea()->hide();
     clearContextContentsFactory();
+    WindowController* window = windowController();
+    if (window->selectedObjectAreaProvider)
+        if (SelectedColorObjectArea* area = window->selectedObjectArea())
+            area->show();
+    if (window->navigatorAreaProvider)
+        if (QWidget* area = window->navigatorAreaWidget())
+            area->show();
 }
 
 void StrategiesExplorerController::saveSettings()
