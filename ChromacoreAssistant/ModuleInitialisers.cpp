@@ -9,6 +9,7 @@
 #include "Profiles/ModuleInitialisers.h"
 #include "DigitalPresses/ModuleInitialisers.h"
 #include "Proofers/ModuleInitialisers.h"
+#include "Strategies/ModuleInitialisers.h"
 #include "Transport/ModuleInitialisers.h"
 
 extern "C" {
@@ -17,6 +18,7 @@ __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__();
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Strategies__();
+__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__();
 }
 
 bool runModuleInitialisers(bool& initialised, const ModuleInitialiser* dependencies, int count)
