@@ -3,6 +3,7 @@
 
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
+#include "Layouts/CreateOverprintChartDialog.h"
 #include "Layouts/LayoutChartPdfFiles.h"
 #include "Layouts/LayoutsExplorerController.h"
 #include "Models/LayoutModel.h"
@@ -22,6 +23,13 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Layouts__()
         return boost::shared_ptr<ExplorerController>(new LayoutsExplorerController(library));
     });
     OverprintChartServices services = overprintChartServices();
+    services.createOverprintChart = [](QWidget* parent, int inkSet, const std::vector<TCMS::InkSetInk>& inks,
+                                       std::string& chartName) {
+        CreateOverprintChartDialog dialog(parent, inkSet, inks);
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        chartName = dialog.chartName();
+        return accepted;
+    };
     services.createChartPdfFiles = [](QWidget* parent, const boost::shared_ptr<LayoutModel>& layout,
                                       const std::vector<TCMS::InkSetInk>& inks, const std::string& folder) {
         return createChartPdfFiles(parent, layout, inks, folder);

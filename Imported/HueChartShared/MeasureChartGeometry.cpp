@@ -3,12 +3,14 @@
 // page, and how many such pages fit a sheet.
 #include "Imported/HueChartShared/MeasureChartGeometry.h"
 
+#include "Imported/HueChartShared/ChartData.h"
 #include "Imported/HueChartShared/ChartLog.h"
 #include "Imported/HueChartShared/ChartObject.h"
 #include "Imported/HueChartShared/MeterGeometryTable.h"
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -256,6 +258,80 @@ TChart* TCMS_MeasureChartNew(const char* meterName, int rows, int columns, int w
     chartPageSize(grid, rows, columns, width, height);
     succeed();
     return TCMS_ChartNew(width, height);
+}
+
+int TCMS_MeasureChartGetDimensionsFromGrid(const char* meterName, int rows, int columns, double patchWidth,
+                                           double patchHeight, int withGaps, int reservedRows, double margin,
+                                           double& pageHeight, double& pageWidth)
+{
+    const char* const function = "TCMS_MeasureChartGetDimensionsFromGrid";
+    pageHeight = pageWidth = 0.0;
+    Grid grid;
+    const int status = prepare(function, meterName, patchWidth, patchHeight, withGaps, reservedRows, margin, grid);
+    if (status != TCMS_CHART_OK)
+        return status;
+    if (rows < 1 || columns < 1)
+        return fail(TCMS_CHART_ERR_BAD_ARGUMENT, function,
+                    "a grid of " + std::to_string(rows) + " x " + std::to_string(columns) + " patches is empty");
+    chartPageSize(grid, rows, columns, pageWidth, pageHeight);
+    return succeed();
+}
+
+TChart* TCMS_MeasureChartNewWithPatches(const char* meterName, int rows, int columns, double patchWidth,
+                                        double patchHeight, int withGaps, int reservedRows, double margin,
+                                        const std::vector<std::vector<double>>& percentValues, const char* title)
+{
+    const char* const function = "TCMS_MeasureChartNewWithPatches";
+    Grid grid;
+    if (prepare(function, meterName, patchWidth, patchHeight, withGaps, reservedRows, margin, grid) != TCMS_CHART_OK)
+        return nullptr;
+    usePage(-1.0, -1.0, grid);
+    int maxRows = 0;
+    int maxColumns = 0;
+    layOut(grid, false, maxRows, maxColumns);
+    if (rows < 1 || columns < 1 || rows > maxRows || columns > maxColumns) {
+        fail(TCMS_CHART_ERR_BAD_ARGUMENT, function,
+             "a grid of " + std::to_string(rows) + " x " + std::to_string(columns) + " patches does not fit the "
+                 + grid.meter->name + " (at most " + std::to_string(maxRows) + " x " + std::to_string(maxColumns)
+                 + ")");
+        return nullptr;
+    }
+    if (percentValues.empty() || percentValues.front().empty()) {
+        fail(TCMS_CHART_ERR_BAD_ARGUMENT, function, "a chart without patches");
+        return nullptr;
+    }
+    const std::size_t channels = percentValues.front().size();
+    auto chart = std::make_unique<TChart>();
+    const std::size_t perPage = std::size_t(rows) * std::size_t(columns);
+    for (std::size_t index = 0; index < percentValues.size(); ++index) {
+        const std::vector<double>& values = percentValues[index];
+        TChartPatch patch;
+        for (double percent : values) {
+            if (!std::isfinite(percent) || percent < 0.0 || percent > 100.0)
+                break;
+            patch.values.push_back(1.0 - percent / 100.0);
+        }
+        if (values.size() != channels || patch.values.size() != channels) {
+            fail(TCMS_CHART_ERR_BAD_ARGUMENT, function,
+                 "patch " + std::to_string(index + 1) + " has values that are not " + std::to_string(channels)
+                     + " per cent figures");
+            return nullptr;
+        }
+        const std::size_t onPage = index % perPage;
+        patch.page = int(index / perPage);
+        patch.x = grid.meter->runUp + double(onPage % std::size_t(columns)) * grid.pitchX;
+        patch.y = double(std::size_t(grid.reservedRows) + onPage / std::size_t(columns)) * grid.pitchY;
+        chart->patches.push_back(std::move(patch));
+    }
+    chartPageSize(grid, rows, columns, chart->width, chart->height);
+    chart->patchWidth = patchWidth;
+    chart->patchHeight = patchHeight;
+    chart->margin = grid.margin;
+    chart->channels = int(channels);
+    chart->pages = chart->patches.back().page + 1;
+    chart->title = title ? title : "";
+    succeed();
+    return chart.release();
 }
 
 int TCMS_MeasureChartGetLastError() { return t_lastError; }
