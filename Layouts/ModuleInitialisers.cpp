@@ -6,9 +6,12 @@
 #include "Layouts/CreateOverprintChartDialog.h"
 #include "Layouts/LayoutChartPdfFiles.h"
 #include "Layouts/LayoutsExplorerController.h"
+#include "Layouts/MeasureWizard.h"
 #include "Models/LayoutModel.h"
 #include "View/LibrarySectionLists.h"
 #include "WizardParts/OverprintChartServices.h"
+
+#include <boost/make_shared.hpp>
 
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
 
@@ -21,6 +24,12 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Layouts__()
         return false;
     registerSectionExplorer(LayoutsSection, [](LibraryController* library) {
         return boost::shared_ptr<ExplorerController>(new LayoutsExplorerController(library));
+    });
+    setLayoutMeasureRunner([](QWidget* parent, const boost::shared_ptr<ColorObjectModel>& layout) {
+        auto model = boost::make_shared<MeasureWizardModel>(layout, 0);
+        model->setOfferSections(true);
+        MeasureWizard wizard(parent, model);
+        wizard.exec();
     });
     OverprintChartServices services = overprintChartServices();
     services.createOverprintChart = [](QWidget* parent, int inkSet, const std::vector<TCMS::InkSetInk>& inks,
