@@ -148,6 +148,22 @@ void chartPageSize(const Grid& grid, int rows, int columns, double& width, doubl
     height = grid.patchHeight + (rows + grid.reservedRows - 1) * grid.pitchY + 2.0 * grid.margin;
 }
 
+// Whether rows and columns make a grid the instrument can measure as a
+// whole (the failure recorded when not).
+bool gridFitsMeter(const char* function, Grid& grid, int rows, int columns)
+{
+    usePage(-1.0, -1.0, grid);
+    int maxRows = 0;
+    int maxColumns = 0;
+    layOut(grid, false, maxRows, maxColumns);
+    if (rows >= 1 && columns >= 1 && rows <= maxRows && columns <= maxColumns)
+        return true;
+    fail(TCMS_CHART_ERR_BAD_ARGUMENT, function,
+         "a grid of " + std::to_string(rows) + " x " + std::to_string(columns) + " patches does not fit the "
+             + grid.meter->name + " (at most " + std::to_string(maxRows) + " x " + std::to_string(maxColumns) + ")");
+    return false;
+}
+
 int rowsAndColumns(const char* function, bool optimum, const char* meterName, double pageWidth, double pageHeight,
                    double patchWidth, double patchHeight, int withGaps, int reservedRows, double margin, int& rows,
                    int& columns)
@@ -242,17 +258,8 @@ TChart* TCMS_MeasureChartNew(const char* meterName, int rows, int columns, int w
                 reservedRows, margin, grid)
         != TCMS_CHART_OK)
         return nullptr;
-    usePage(-1.0, -1.0, grid);
-    int maxRows = 0;
-    int maxColumns = 0;
-    layOut(grid, false, maxRows, maxColumns);
-    if (rows < 1 || columns < 1 || rows > maxRows || columns > maxColumns) {
-        fail(TCMS_CHART_ERR_BAD_ARGUMENT, function,
-             "a grid of " + std::to_string(rows) + " x " + std::to_string(columns) + " patches does not fit the "
-                 + grid.meter->name + " (at most " + std::to_string(maxRows) + " x " + std::to_string(maxColumns)
-                 + ")");
+    if (!gridFitsMeter(function, grid, rows, columns))
         return nullptr;
-    }
     double width = 0.0;
     double height = 0.0;
     chartPageSize(grid, rows, columns, width, height);
@@ -285,17 +292,8 @@ TChart* TCMS_MeasureChartNewWithPatches(const char* meterName, int rows, int col
     Grid grid;
     if (prepare(function, meterName, patchWidth, patchHeight, withGaps, reservedRows, margin, grid) != TCMS_CHART_OK)
         return nullptr;
-    usePage(-1.0, -1.0, grid);
-    int maxRows = 0;
-    int maxColumns = 0;
-    layOut(grid, false, maxRows, maxColumns);
-    if (rows < 1 || columns < 1 || rows > maxRows || columns > maxColumns) {
-        fail(TCMS_CHART_ERR_BAD_ARGUMENT, function,
-             "a grid of " + std::to_string(rows) + " x " + std::to_string(columns) + " patches does not fit the "
-                 + grid.meter->name + " (at most " + std::to_string(maxRows) + " x " + std::to_string(maxColumns)
-                 + ")");
+    if (!gridFitsMeter(function, grid, rows, columns))
         return nullptr;
-    }
     if (percentValues.empty() || percentValues.front().empty()) {
         fail(TCMS_CHART_ERR_BAD_ARGUMENT, function, "a chart without patches");
         return nullptr;

@@ -4,6 +4,7 @@
 #include "Layouts/CreateOverprintChartDialog.h"
 #include "Layouts/ModuleInitialisers.h"
 #include "Layouts/OverprintChartView.h"
+#include "Layouts/tests/MeasureLibraryFixture.h"
 #include "WizardParts/OverprintChartServices.h"
 
 #include "AppServices/TextLookup.h"
@@ -161,16 +162,12 @@ TEST(MeasurementChart, LaysThePatchesOutInPagesOfTheLayoutGrid)
     EXPECT_EQ(gridHeight, 0.0);
 }
 
-class CreateOverprintChartDialogTest : public ModelsTest::ColourSettingsTest
+class CreateOverprintChartDialogTest : public MeasureLibraryTest
 {
 protected:
     void SetUp() override
     {
-        ColourSettingsTest::SetUp();
-        fs::create_directories(m_dir / "data");
-        ::setenv("ZQ_DATA_CHROMAPLAN_V142", (m_dir / "data").c_str(), 1);
-        ASSERT_EQ(TCMS_MeasureInit(m_library), 0);
-        fs::create_directories(m_dir / "cms" / "layouts");
+        MeasureLibraryTest::SetUp();
         // The dialog's reference profile, so that the previews get colours.
         for (const char* extension : {".icc", ".ini"})
             fs::copy_file(m_dir / "cms" / "profiles" / (std::string("Offset CMYK") + extension),
@@ -185,10 +182,7 @@ protected:
     {
         GeneralPreferences::instance()->setRandomize(savedRandomize);
         GeneralPreferences::instance()->setUnits(savedUnits);
-        releaseColorObjectDatabaseModel();
-        TCMS_MeasureEnd();
-        ::unsetenv("ZQ_DATA_CHROMAPLAN_V142");
-        ColourSettingsTest::TearDown();
+        MeasureLibraryTest::TearDown();
     }
     template <class T>
     static T* child(QWidget* dialog, const char* name)

@@ -2,6 +2,7 @@
 // title and texts, the chosen chart's measure pages, and the summary page's
 // name checks.
 #include "Layouts/MeasureWizard.h"
+#include "Layouts/tests/MeasureLibraryFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "Imported/HueKernelShared/Cgats.h"
@@ -35,17 +36,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MeasureWizardTest : public ModelsTest::ColourSettingsTest
+class MeasureWizardTest : public MeasureLibraryTest
 {
 protected:
     void SetUp() override
     {
-        ColourSettingsTest::SetUp();
-        fs::create_directories(m_dir / "data");
-        ::setenv("ZQ_DATA_CHROMAPLAN_V142", (m_dir / "data").c_str(), 1);
-        ASSERT_EQ(TCMS_MeasureInit(m_library), 0);
-        m_layouts = m_dir / "cms" / "layouts";
-        fs::create_directories(m_layouts);
+        MeasureLibraryTest::SetUp();
         addLayout("Chart A", "inkset = 0\ninks = 4\nspectro = I1\n");
         addLayout("High", "inkset = 0\ninks = 4\nhighres = 1\nspectro = I1\n");
         addLayout("Locked", "inkset = 0\ninks = 4\nreadonly = 1\nspectro = I1\n");
@@ -56,18 +52,6 @@ protected:
                   "inkset = 0\ninks = 4\nreadonly = 1\nspectro = I1\n");
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
         colorObjectDatabaseModel()->layouts()->loadChildren(false, nullptr, nullptr);
-    }
-    void TearDown() override
-    {
-        releaseColorObjectDatabaseModel();
-        TCMS_MeasureEnd();
-        ::unsetenv("ZQ_DATA_CHROMAPLAN_V142");
-        ColourSettingsTest::TearDown();
-    }
-    void addLayout(const std::string& name, const std::string& settings)
-    {
-        std::ofstream(m_layouts / (name + ".layout")) << settings;
-        fs::copy_file(fs::path(ZQ_TEST_DATA_DIR) / "chart-twopages.it8", m_layouts / (name + ".it8"));
     }
     static std::vector<std::string> names(const std::vector<boost::shared_ptr<LayoutModel>>& layouts)
     {
@@ -80,7 +64,6 @@ protected:
     {
         return colorObjectDatabaseModel()->layouts()->findLayout(name);
     }
-    fs::path m_layouts;
 };
 
 TEST_F(MeasureWizardTest, FindsTheLayoutsOfTheInkSetResolutionInstrumentAndProtection)
