@@ -72,6 +72,9 @@ public:
     void onDeleteStrategies();
     void onRenameStrategy() { startRename(); }
     void onCheckGamut();
+    // Converts the selected classic strategies, then shows the new ones and
+    // removes the classic ones the user did not keep.
+    void onConvertToDigital();
     void onGamutCheck();
     void onStrategiesDropped(const std::vector<boost::shared_ptr<StrategyModel>>& strategies);
     void onInksDropped(const std::vector<boost::shared_ptr<InkModel>>& inks);
