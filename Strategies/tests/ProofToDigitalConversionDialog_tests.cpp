@@ -1,13 +1,11 @@
 #include "Strategies/ProofToDigitalConversionDialog.h"
 #include "Strategies/ConversionCompatibilityWidget.h"
 #include "Strategies/ConvertItemModel.h"
-#include "Strategies/tests/StrategiesFixture.h"
+#include "Strategies/tests/ConversionFixture.h"
 
 #include "AppServices/Progress.h"
-#include "Imported/HueCoreShared/CallControl.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 #include "Models/ColorLibraryContext.h"
-#include "Preferences/GeneralPreferences.h"
 #include "View/ColorObjectErrorItems.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ListQtModel.h"
@@ -21,12 +19,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,30 +35,9 @@ namespace {
 using StrategiesTest::answerNextMessageBox;
 using StrategiesTest::SeenBox;
 
-class ConversionDialogTest : public StrategiesTest::StrategiesTest
+class ConversionDialogTest : public StrategiesTest::ConversionTest
 {
 protected:
-    void SetUp() override
-    {
-        StrategiesTest::StrategiesTest::SetUp();
-        GeneralPreferences* preferences = GeneralPreferences::instance();
-        savedSuffix = preferences->conversionPostfix();
-        savedCopy = preferences->conversionCopy();
-        preferences->setConversionPostfix("_Digital");
-        preferences->setConversionCopy(true);
-        TCMS_FailCall("TCMS_ColTransfSave", 0);
-    }
-    void TearDown() override
-    {
-        TCMS_FailCall("TCMS_ColTransfSave", 0);
-        GeneralPreferences::instance()->setConversionPostfix(savedSuffix);
-        GeneralPreferences::instance()->setConversionCopy(savedCopy);
-        StrategiesTest::StrategiesTest::TearDown();
-    }
-    ColorObjectModelPtr classic(const std::string& name, const std::string& extra = std::string())
-    {
-        return addStrategy(name, "type=1\nsource=Offset CMYK\ndestination=Proof Paper\n" + extra);
-    }
     static void select(ProofToDigitalConversionDialog& dialog, const std::vector<int>& rows)
     {
         QItemSelectionModel* selection = dialog.listView()->selectionModel();
@@ -98,9 +77,6 @@ protected:
         return rows;
     }
     static bool stored(const std::string& name) { return TCMSDB_ColTransfGetType(colorLibrary(), name.c_str()) == 3; }
-
-    std::string savedSuffix;
-    bool savedCopy = true;
 };
 
 } // namespace
@@ -382,4 +358,34 @@ TEST_F(ConversionDialogTest, ACancelledRunStopsTheSaveAndTriesNoFurtherRow)
     EXPECT_FALSE(stored("B_Digital"));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0]->colorObject()->name(), "A");
+}
+
+TEST_F(ConversionDialogTest, ASlowRunShowsItsProgressDialogWhoseCancelStopsTheRun)
+{
+    ProofToDigitalConversionDialog dialog(nullptr, {classic("A"), classic("B")});
+    // Each save takes 2.5 s; the progress dialog shows after 1 s.
+    ::setenv("HUECORE_SAVE_STEP_DELAY_MS", "500", 1);
+    QString progressTitle;
+    QTimer cancelWatch;
+    cancelWatch.setInterval(20);
+    QObject::connect(&cancelWatch, &QTimer::timeout, [&] {
+        if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+            progressTitle = progress->windowTitle();
+            QPushButton* cancel = progress->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_EQ(cancel->text(), translateToQString("CANCEL"));
+            cancel->click();
+            cancelWatch.stop();
+        }
+    });
+    cancelWatch.start();
+    const std::vector<QString> report = convertAll(dialog);
+    ::unsetenv("HUECORE_SAVE_STEP_DELAY_MS");
+    EXPECT_EQ(progressTitle, translateToQString("CONVERTING COLOR STRATEGIES"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.targetStrategyNames(), (std::vector<std::string>{"A_Digital"}));
+    EXPECT_FALSE(stored("A_Digital"));
+    EXPECT_FALSE(stored("B_Digital"));
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_TRUE(report[0].startsWith(QStringLiteral("A | "))) << report[0].toStdString();
 }
