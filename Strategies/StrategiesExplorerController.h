@@ -1,6 +1,6 @@
 // The library's explorer of colour strategies: the classic and digital
 // printing strategies in a flat list and in a list grouped by kind, the
-// strategy verbs (new, open, duplicate, rename, delete, export, gamut
+// strategy verbs (new, open, duplicate, rename, delete, export, convert, gamut
 // check) and its two child contexts, the strategy editor and the gamut
 // check.
 #pragma once
