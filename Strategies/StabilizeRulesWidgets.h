@@ -13,6 +13,7 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,9 @@ protected:
     QModelIndexList selectedRows() const;
     // Shows the ink menu under the cell.
     void openInkMenu(const QModelIndex& index);
-    // Warns with the translated text and answers false.
-    bool refuse(const char* text);
+    // Writes through write when the rules are valid; warns and answers
+    // false when they are not or the write fails.
+    bool writeRules(bool valid, const std::function<bool()>& write);
 
     boost::shared_ptr<StabilizeRulesModel> m_rulesModel;
     ListView* m_listView = nullptr;

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -162,8 +164,8 @@ TEST_F(StabilizeRulesTest, DropForceCellsClampInPlaceEditsAndGreyRulesThatAreOff
 
 TEST_F(StabilizeRulesTest, InkCellsWarnAboutInksOutsideTheSetOrSwitchedOff)
 {
-    // Black switched off, green outside the CMYK set, and "other inks".
-    auto model = rules("3 0 3 1 5 1 95 0 5 1 5 1 95 1 9 1 5 1 95 0", "mc=process/black\n");
+    // "Other inks", green outside the CMYK set, and black switched off.
+    auto model = rules("3 1 9 1 5 1 95 0 5 1 5 1 95 0 3 1 5 1 95 0", "mc=process/black\n");
     DropForceStabilizeRulesWidget widget(nullptr, model, false);
     ASSERT_EQ(widget.listModel()->rowCount(), 3);
     struct Case
@@ -172,14 +174,14 @@ TEST_F(StabilizeRulesTest, InkCellsWarnAboutInksOutsideTheSetOrSwitchedOff)
         const char* toolTip;
         bool icon;
     };
-    const Case cases[] = {{0, kSwitchedOff, true}, {1, kNotInSet, true}, {2, "", false}};
+    const Case cases[] = {{2, kSwitchedOff, true}, {1, kNotInSet, true}, {0, "", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(cell(widget, c.row, 1, Qt::ToolTipRole).toString(), QString::fromLatin1(c.toolTip)) << c.row;
         EXPECT_EQ(cell(widget, c.row, 1, RightPixmapRole).isValid(), c.icon) << c.row;
     }
     // The view shows the rows by ink, "other inks" last.
-    EXPECT_EQ(widget.listView()->model()->index(0, 1).data().toString(), QStringLiteral("black"));
-    EXPECT_EQ(widget.listView()->model()->index(2, 1).data().toString(), QStringLiteral("OTHER INKS"));
+    EXPECT_EQ(::StrategiesTest::shownRows(widget.listView()->QTableView::model(), 2),
+              (std::vector<std::string>{"|black", "|green", "|OTHER INKS"}));
 }
 
 TEST_F(StabilizeRulesTest, AddingStopsWhenEveryInkHasARuleAndTheDialogKeepsItsValues)
@@ -214,6 +216,70 @@ TEST_F(StabilizeRulesTest, AddingStopsWhenEveryInkHasARuleAndTheDialogKeepsItsVa
     widget.removeSelectedRules();
     EXPECT_EQ(widget.currentItems().size(), 4u);
     EXPECT_FALSE(widget.editButton()->isEnabled());
+}
+
+// Reads the next ink menu ("name", "-name" disabled, "*name" checked) and
+// chooses the entry given, or closes it; opened tells whether one opened.
+void answerInkMenu(QStringList& offered, bool& opened, const QString& choice)
+{
+    QTimer::singleShot(0, [&offered, &opened, choice] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        opened = menu != nullptr;
+        if (!menu)
+            return;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            offered << (action->isChecked() ? "*" : action->isEnabled() ? "" : "-") + action->text();
+            if (action->text() == choice)
+                chosen = action;
+        }
+        menu->close();
+        if (chosen)
+            chosen->trigger();
+    });
+}
+
+TEST_F(StabilizeRulesTest, InkMenuOffersFreeInksAndResortsAfterAChoice)
+{
+    // cyan and yellow on, magenta off.
+    auto model = rules("3 0 0 1 5 1 95 0 2 1 5 1 95 0 1 0 5 0 95 0");
+    DropForceStabilizeRulesWidget widget(nullptr, model, false);
+    QAbstractItemModel* shown = widget.listView()->QTableView::model();
+    const auto doubleClick = [&](int row, int column, Qt::MouseButton button) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), button, button, Qt::NoModifier);
+        widget.onItemDoubleClicked(shown->index(row, column), &event);
+    };
+    struct Case
+    {
+        int row;
+        int column;
+        Qt::MouseButton button;
+        bool opens;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0, 1, Qt::RightButton, false},
+        {1, 1, Qt::LeftButton,  false},  // magenta's rule is off
+        {0, 2, Qt::LeftButton,  false},  // not the ink column
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        bool opened = true;
+        QStringList offered;
+        answerInkMenu(offered, opened, QString());
+        doubleClick(c.row, c.column, c.button);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(opened, c.opens) << c.row << " " << c.column;
+    }
+    bool opened = false;
+    QStringList offered;
+    answerInkMenu(offered, opened, QStringLiteral("black"));
+    doubleClick(0, 1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(offered, (QStringList{"*cyan", "-magenta", "-yellow", "black", "OTHER INKS"}));
+    EXPECT_EQ(widget.currentItems().front()->inkName(), "black");
+    EXPECT_EQ(::StrategiesTest::shownRows(shown, 2), (std::vector<std::string>{"|magenta", "|yellow", "|black"}));
 }
 
 TEST_F(StabilizeRulesTest, DuplicateRulesAreRefusedWithAWarning)

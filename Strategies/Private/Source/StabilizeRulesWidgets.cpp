@@ -365,6 +365,14 @@ QHBoxLayout* rowOf(std::initializer_list<QWidget*> widgets)
 }
 
 template <class Item>
+void fillList(ListQtModel& list, const std::vector<boost::shared_ptr<Item>>& items)
+{
+    list.clear();
+    for (const auto& item : items)
+        list.appendItem(item);
+}
+
+template <class Item>
 std::vector<boost::shared_ptr<Item>> itemsOf(const ListQtModel& model)
 {
     std::vector<boost::shared_ptr<Item>> items;
@@ -489,10 +497,15 @@ void StabilizeRulesListWidget::openInkMenu(const QModelIndex& index)
     m_inkMenu->exec(m_listView->viewport()->mapToGlobal(cell.bottomLeft()));
 }
 
-bool StabilizeRulesListWidget::refuse(const char* text)
+bool StabilizeRulesListWidget::writeRules(bool valid, const std::function<bool()>& write)
 {
-    QMessageBox::warning(this, translateToQString("MESSAGE"), translateToQString(text), QMessageBox::Ok);
-    return false;
+    const char* refusal = !valid     ? "THERE ARE MULTIPLE RULES SPECIFIED FOR THE SAME INKS. PLEASE REMOVE THE "
+                                       "DUPLICATE RULES AND TRY AGAIN."
+                          : !write() ? "ERROR SETTING RULES."
+                                     : nullptr;
+    if (refusal)
+        QMessageBox::warning(this, translateToQString("MESSAGE"), translateToQString(refusal), QMessageBox::Ok);
+    return !refusal;
 }
 
 DropForceStabilizeRulesWidget::DropForceStabilizeRulesWidget(QWidget* parent,
@@ -507,8 +520,10 @@ DropForceStabilizeRulesWidget::DropForceStabilizeRulesWidget(QWidget* parent,
            boost::shared_ptr<ColumnDelegate>(new DropForceItemForceSolidPercentageColumnDelegate),
            boost::shared_ptr<ColumnDelegate>(new DummyColumnDelegate)},
           showOnly);
-    m_listView->setSortIndicatorMode(1);
     m_listView->setLessThan(&dropForceItemLessThan, 0);
+    m_listView->setSortIndicatorMode(1);
+    // Rows added later take their place in the ink order at once.
+    m_connections.emplace_back(m_listModel->inserted.connect([this](int, int) { m_listView->resetSorting(); }));
     reloadRules();
     updateButtons();
 }
@@ -519,21 +534,14 @@ DropForceItems DropForceStabilizeRulesWidget::currentItems() const { return item
 
 void DropForceStabilizeRulesWidget::reloadRules()
 {
-    m_listModel->clear();
-    if (m_rulesModel)
-        for (const auto& item : m_rulesModel->dropForceItems())
-            m_listModel->appendItem(item);
+    fillList(*m_listModel, m_rulesModel ? m_rulesModel->dropForceItems() : DropForceItems());
 }
 
 bool DropForceStabilizeRulesWidget::applyRules()
 {
     const DropForceItems items = currentItems();
-    if (!m_rulesModel || !m_rulesModel->validateDropForceItems(items))
-        return refuse("THERE ARE MULTIPLE RULES SPECIFIED FOR THE SAME INKS. PLEASE REMOVE THE DUPLICATE RULES AND TRY "
-                      "AGAIN.");
-    if (!m_rulesModel->setDropForceItems(items))
-        return refuse("ERROR SETTING RULES.");
-    return true;
+    return writeRules(m_rulesModel && m_rulesModel->validateDropForceItems(items),
+                      [&] { return m_rulesModel->setDropForceItems(items); });
 }
 
 void DropForceStabilizeRulesWidget::addRule()
@@ -690,21 +698,14 @@ AvoidCombinationItems AvoidStabilizeRulesWidget::currentItems() const
 
 void AvoidStabilizeRulesWidget::reloadRules()
 {
-    m_listModel->clear();
-    if (m_rulesModel)
-        for (const auto& item : m_rulesModel->avoidCombinationItems())
-            m_listModel->appendItem(item);
+    fillList(*m_listModel, m_rulesModel ? m_rulesModel->avoidCombinationItems() : AvoidCombinationItems());
 }
 
 bool AvoidStabilizeRulesWidget::applyRules()
 {
     const AvoidCombinationItems items = currentItems();
-    if (!m_rulesModel || !m_rulesModel->validateAvoidCombinationItems(items))
-        return refuse("THERE ARE MULTIPLE RULES SPECIFIED FOR THE SAME INKS. PLEASE REMOVE THE DUPLICATE RULES AND TRY "
-                      "AGAIN.");
-    if (!m_rulesModel->setAvoidCombinationItems(items))
-        return refuse("ERROR SETTING RULES.");
-    return true;
+    return writeRules(m_rulesModel && m_rulesModel->validateAvoidCombinationItems(items),
+                      [&] { return m_rulesModel->setAvoidCombinationItems(items); });
 }
 
 void AvoidStabilizeRulesWidget::updatePlusButton()
