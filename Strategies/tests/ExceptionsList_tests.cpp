@@ -1,11 +1,16 @@
 #include "Strategies/ExceptionsList.h"
+#include "Strategies/ExceptionsWidget.h"
 #include "Strategies/SEConvertSpotColorsSection.h"
 #include "Strategies/StrategyEditorModel.h"
 #include "Strategies/tests/SectionEditorFixture.h"
 
+#include "AppServices/InkSetNames.h"
 #include "Models/InkModel.h"
 #include "View/ColorObjectKeys.h"
+#include "Widgets/DeltaEFormulaComboBox.h"
 
+#include <QLabel>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <memory>
@@ -172,6 +177,101 @@ TEST_F(ExceptionsListTest, SearchKeepsTheAddRowAndSortingKeepsItLast)
                 << column << " " << order;
         }
     }
+}
+
+class ExceptionsWidgetTest : public StrategiesTest::SectionEditorTest
+{
+protected:
+    ExceptionsWidget* open(const std::string& text, bool editing = true)
+    {
+        openEditor("Offset CMYK", text, editing, 4);
+        auto* section = static_cast<SEConvertSpotColorsSection*>(m_editor->sections()[4]);
+        section->tabWidget()->setCurrentIndex(1);
+        return section->exceptions();
+    }
+    static QStringList names(ExceptionsWidget* widget)
+    {
+        QStringList out;
+        const QAbstractItemModel* shown = widget->listView()->QTableView::model();
+        for (int row = 0; row < shown->rowCount(); ++row)
+            out << shown->index(row, 1).data().toString();
+        return out;
+    }
+    static QStringList titles(ExceptionsWidget* widget)
+    {
+        QStringList out;
+        for (const auto& column : widget->listModel()->columns())
+            out << column->title();
+        return out;
+    }
+};
+
+TEST_F(ExceptionsWidgetTest, LoadsTheExceptionsWithOneColumnPerChannelNotKeptForMc)
+{
+    ExceptionsWidget* widget = open(std::string(kExceptions) + "mc=process/magenta\n");
+    EXPECT_FALSE(widget->isReloadPending());
+    EXPECT_EQ(names(widget), (QStringList{"Sky Blue", "Deep Red", "Nowhere Ink", "CLICK HERE TO ADD INK"}));
+    EXPECT_EQ(widget->totalLabel()->text(), QStringLiteral("TOTAL: 3 EXCEPTIONS"));
+    const auto channel = [](const char* letter) {
+        return QStringLiteral("% ") + QString::fromStdString(localizedInkAbbreviation(letter));
+    };
+    EXPECT_EQ(
+        titles(widget).join(QLatin1Char('|')).toStdString(),
+        QStringList({"", "INK", "INK BOOK", "USE", channel("C"), channel("Y"), channel("K"), "DELTA E", "INFO", ""})
+            .join(QLatin1Char('|'))
+            .toStdString());
+    // The channel keeps its output-ink position after the skipped one.
+    EXPECT_EQ(static_cast<ChannelColumnDelegate*>(widget->listModel()->columns()[5].get())->channelIndex, 2);
+    EXPECT_EQ(widget->listModel()->index(0, 5).data().toString(), QStringLiteral("0.0"));
+    EXPECT_EQ(widget->listModel()->index(0, 4).data().toString(), QStringLiteral("100"));
+}
+
+TEST_F(ExceptionsWidgetTest, TypedInksBecomeSelectedExceptionsBeforeTheAddRow)
+{
+    ExceptionsWidget* widget = open(kExceptions);
+    QAbstractItemModel* list = widget->listModel().get();
+    // A used ink is not taken again; the setter never reports a change itself.
+    EXPECT_FALSE(list->setData(list->index(3, 1), QStringLiteral("Sky Blue"), Qt::EditRole));
+    EXPECT_EQ(list->rowCount(), 4);
+    EXPECT_FALSE(m_editor->model()->isModified());
+    EXPECT_FALSE(list->setData(list->index(3, 1), QStringLiteral("Leaf"), Qt::EditRole));
+    EXPECT_EQ(names(widget), (QStringList{"Sky Blue", "Deep Red", "Nowhere Ink", "Leaf", "CLICK HERE TO ADD INK"}));
+    EXPECT_EQ(widget->totalLabel()->text(), QStringLiteral("TOTAL: 4 EXCEPTIONS"));
+    const InkModelPtr leaf = widget->listModel()->itemAt(3)->ink();
+    EXPECT_GE(m_editor->model()->strategy()->exceptionInkIndex(leaf), 0);
+    EXPECT_TRUE(m_editor->model()->isModified());
+    const QModelIndexList selected = widget->listView()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().row(), 3);
+}
+
+TEST_F(ExceptionsWidgetTest, SearchAndFormulaChangesWorkOnTheLoadedList)
+{
+    ExceptionsWidget* widget = open(kExceptions);
+    m_editor->show();
+    widget->onSearchTextChanged(QStringLiteral("nothing like it"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(widget), QStringList{QStringLiteral("CLICK HERE TO ADD INK")});
+    widget->onSearchTextChanged(QStringLiteral("RED"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names(widget), (QStringList{"Deep Red", "CLICK HERE TO ADD INK"}));
+    const int other = widget->deltaEFormulaComboBox()->currentIndex() == 0 ? 1 : 0;
+    widget->deltaEFormulaComboBox()->setCurrentIndex(other);
+    auto* section = static_cast<SEConvertSpotColorsSection*>(m_editor->sections()[4]);
+    EXPECT_EQ(section->spotColorsModel()->deltaEFormula, widget->deltaEFormulaComboBox()->currentFormula());
+}
+
+TEST_F(ExceptionsWidgetTest, ReadOnlyTakesNoDropsAndHiddenChangesWaitForTheTab)
+{
+    ExceptionsWidget* widget = open(kExceptions, false);
+    EXPECT_FALSE(widget->listView()->acceptDrops());
+    EXPECT_EQ(widget->listModel()->rowCount(), 4);
+    // Not shown: a new strategy is loaded when the tab is next activated.
+    m_editor->model()->strategyChanged();
+    EXPECT_TRUE(widget->isReloadPending());
+    widget->activate();
+    EXPECT_FALSE(widget->isReloadPending());
+    EXPECT_EQ(widget->listModel()->rowCount(), 4);
 }
 
 TEST(ChannelColumnDelegate, TitlesUpperCaseOneLetterNames)
