@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+struct ColorObjectsSelectorContext;
 class DeltaEFormulaComboBox;
 class QLabel;
 class SearchWidget;
@@ -42,12 +43,23 @@ public:
     bool addOrChangeInkByName(const QModelIndex& index, const QVariant& value);
     // Every item's ink, then the inks of the source and destination profile.
     Inks usedInks() const;
+    // Button 0 adds chosen inks, button 1 deletes the selected exceptions;
+    // the action menu of button 2 is not offered yet.
+    void onActionButtonClicked(int index);
+    void updateActions();
+    bool hasEditableSelection() const;
+    void addInk();
+    void deleteSelected();
+    void removeExceptions(const Inks& inks);
+    // The list rows of the inks whose exception was deleted, in ink order.
+    std::vector<int> removeExceptionsOfInks(const Inks& inks, Progress* progress);
 
     ExceptionsListView* listView() const { return m_listView; }
     boost::shared_ptr<ExceptionsListModel> listModel() const { return m_listModel; }
     QLabel* totalLabel() const { return m_totalLabel; }
     DeltaEFormulaComboBox* deltaEFormulaComboBox() const { return m_deltaEFormula; }
     SearchWidget* searchField() const { return m_searchField; }
+    ConversionActionButton* actionButton() const { return m_actionButton; }
     bool isReloadPending() const { return m_reloadPending; }
 
 private:
@@ -55,6 +67,7 @@ private:
     SearchWidget* m_searchField;
     QLabel* m_totalLabel;
     ExceptionsListView* m_listView;
+    ConversionActionButton* m_actionButton;
     Inks m_columnInks;
     std::set<boost::shared_ptr<InkModel>> m_columnMcInks;
     bool m_columnsBuilt = false;
@@ -63,5 +76,6 @@ private:
     boost::shared_ptr<ConvertSpotColorsModel> m_convertModel;
     boost::shared_ptr<ExceptionsListModel> m_listModel;
     boost::shared_ptr<ExceptionItemFilterDelegate> m_filter;
+    boost::shared_ptr<ColorObjectsSelectorContext> m_inkSelectorContext;
     std::vector<boost::signals2::scoped_connection> m_connections;
 };

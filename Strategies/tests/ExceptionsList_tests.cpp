@@ -245,6 +245,32 @@ TEST_F(ExceptionsWidgetTest, TypedInksBecomeSelectedExceptionsBeforeTheAddRow)
     EXPECT_EQ(selected.front().row(), 3);
 }
 
+TEST_F(ExceptionsWidgetTest, DeletingAsksFirstAndRemovesTheSelectedExceptions)
+{
+    ExceptionsWidget* widget = open(kExceptions);
+    ConversionActionButton* button = widget->actionButton();
+    EXPECT_TRUE(button->buttonAt(0)->isEnabled());
+    EXPECT_FALSE(button->buttonAt(1)->isEnabled());
+    ::StrategiesTest::selectShownRows(widget->listView(), {0, 1});
+    EXPECT_TRUE(button->buttonAt(1)->isEnabled());
+    struct Case
+    {
+        QMessageBox::StandardButton answer;
+        int exceptionsLeft;
+    };
+    const Case cases[] = {{QMessageBox::No, 3}, {QMessageBox::Yes, 1}};
+    for (const Case& c : cases) {
+        ::StrategiesTest::SeenBox box;
+        ::StrategiesTest::answerNextMessageBox(box, c.answer);
+        widget->onActionButtonClicked(1);
+        EXPECT_EQ(box.text, QStringLiteral("ARE YOU SURE YOU WANT TO DELETE THE SELECTED EXCEPTIONS?"));
+        EXPECT_EQ(m_editor->model()->strategy()->numExceptions(), c.exceptionsLeft);
+    }
+    EXPECT_EQ(names(widget), (QStringList{"Nowhere Ink", "CLICK HERE TO ADD INK"}));
+    EXPECT_EQ(widget->totalLabel()->text(), QStringLiteral("TOTAL: 1 EXCEPTIONS"));
+    EXPECT_TRUE(m_editor->model()->isModified());
+}
+
 TEST_F(ExceptionsWidgetTest, SearchAndFormulaChangesWorkOnTheLoadedList)
 {
     ExceptionsWidget* widget = open(kExceptions);
@@ -265,6 +291,9 @@ TEST_F(ExceptionsWidgetTest, ReadOnlyTakesNoDropsAndHiddenChangesWaitForTheTab)
 {
     ExceptionsWidget* widget = open(kExceptions, false);
     EXPECT_FALSE(widget->listView()->acceptDrops());
+    ::StrategiesTest::selectShownRows(widget->listView(), {0});
+    EXPECT_FALSE(widget->actionButton()->buttonAt(0)->isEnabled());
+    EXPECT_FALSE(widget->actionButton()->buttonAt(1)->isEnabled());
     EXPECT_EQ(widget->listModel()->rowCount(), 4);
     // Not shown: a new strategy is loaded when the tab is next activated.
     m_editor->model()->strategyChanged();

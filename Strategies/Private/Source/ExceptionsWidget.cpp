@@ -13,6 +13,7 @@
 #include "Models/StrategyModel.h"
 #include "Strategies/StrategyEditorModel.h"
 #include "View/ColorObjectItem.h"
+#include "View/ColorObjectsSelectorDialog.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
@@ -128,9 +129,11 @@ ExceptionsWidget::ExceptionsWidget(QWidget* parent, const boost::shared_ptr<Stra
                                    const boost::shared_ptr<ConvertSpotColorsModel>& convertModel)
     : QWidget(parent), m_deltaEFormula(new DeltaEFormulaComboBox(this)),
       m_searchField(newSearchWidget(QStringLiteral("SEARCH FIELD"), this)), m_totalLabel(new QLabel(this)),
-      m_listView(new ExceptionsListView(this, convertModel)), m_editorModel(editorModel), m_convertModel(convertModel),
-      m_listModel(new ExceptionsListModel(convertModel)), m_filter(new ExceptionItemFilterDelegate)
+      m_listView(new ExceptionsListView(this, convertModel)), m_actionButton(new ConversionActionButton(this)),
+      m_editorModel(editorModel), m_convertModel(convertModel), m_listModel(new ExceptionsListModel(convertModel)),
+      m_filter(new ExceptionItemFilterDelegate), m_inkSelectorContext(makeColorObjectsSelectorContext("select inks"))
 {
+    m_actionButton->setObjectName(QStringLiteral("CONVERSION ACTION BUTTON"));
     m_deltaEFormula->setObjectName(QStringLiteral("DELTA E FORMULA COMBO BOX"));
     m_totalLabel->setObjectName(QStringLiteral("TOTAL EXCEPTIONS LABEL"));
     m_listView->setObjectName(QStringLiteral("EXCEPTIONS LIST VIEW"));
@@ -152,6 +155,7 @@ ExceptionsWidget::ExceptionsWidget(QWidget* parent, const boost::shared_ptr<Stra
     top->addWidget(m_totalLabel, 0, Qt::AlignBottom);
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(m_actionButton);
     bottom->addStretch(0);
     bottom->addWidget(new QLabel(translateToQString("DELTA E FORMULA:"), this));
     bottom->addWidget(m_deltaEFormula);
@@ -173,6 +177,9 @@ ExceptionsWidget::ExceptionsWidget(QWidget* parent, const boost::shared_ptr<Stra
         m_searchField->searchTextChanged.connect([this](const QString& text) { onSearchTextChanged(text); }));
     m_connections.emplace_back(m_listView->inksDropped.connect([this](const Inks& inks) { createExceptions(inks); }));
     connect(m_deltaEFormula, &QComboBox::currentIndexChanged, this, [this] { onDeltaEFormulaChanged(); });
+    m_connections.emplace_back(m_actionButton->clicked.connect([this](int index) { onActionButtonClicked(index); }));
+    if (QItemSelectionModel* selection = m_listView->selectionModel())
+        connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { updateActions(); });
     updateTotal();
 }
 
@@ -183,6 +190,8 @@ void ExceptionsWidget::activate()
     const bool readOnly = !m_editorModel || m_editorModel->isReadOnly();
     m_listView->setFocus(Qt::OtherFocusReason);
     m_listView->setAcceptDrops(!readOnly);
+    m_actionButton->setButtonEnabled(0, !readOnly);
+    updateActions();
     if (m_reloadPending) {
         loadExceptions();
         m_reloadPending = false;
@@ -366,4 +375,95 @@ bool ExceptionsWidget::addOrChangeInkByName(const QModelIndex& index, const QVar
         }
     }
     return false;
+}
+
+bool ExceptionsWidget::hasEditableSelection() const
+{
+    return m_editorModel && !m_editorModel->isReadOnly() && m_listView->selectionModel()
+           && !m_listView->selectionModel()->selectedRows().isEmpty();
+}
+
+void ExceptionsWidget::updateActions() { m_actionButton->setButtonEnabled(1, hasEditableSelection()); }
+
+void ExceptionsWidget::onActionButtonClicked(int index)
+{
+    if (index == 0)
+        addInk();
+    else if (index == 1)
+        deleteSelected();
+}
+
+void ExceptionsWidget::addInk()
+{
+    ColorObjectsSelectorDialog dialog(this);
+    dialog.setMessageText(translateToQString("SELECT AN INK TO ADD AS AN EXCEPTION:"));
+    const Inks inks = selectColorObjects<InkModel>(&dialog, m_inkSelectorContext);
+    if (!inks.empty())
+        createExceptions(inks);
+}
+
+void ExceptionsWidget::deleteSelected()
+{
+    const QModelIndexList rows = m_listView->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const char* question = rows.size() == 1 ? "ARE YOU SURE YOU WANT TO DELETE THE SELECTED EXCEPTION?"
+                                            : "ARE YOU SURE YOU WANT TO DELETE THE SELECTED EXCEPTIONS?";
+    if (QMessageBox::question(this, translateToQString("MESSAGE"), translateToQString(question),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    Inks inks;
+    for (const QModelIndex& row : rows)
+        if (const ExceptionItemPtr item = ExceptionItemColumnDelegate::itemOf(row))
+            if (!item->isAddRow)
+                inks.push_back(item->ink());
+    removeExceptions(inks);
+}
+
+std::vector<int> ExceptionsWidget::removeExceptionsOfInks(const Inks& inks, Progress* progress)
+{
+    progress->setText(localizeKey("REMOVING EXCEPTIONS..."));
+    progress->setValue(0.0);
+    std::vector<int> rows;
+    const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
+    if (!strategy)
+        return rows;
+    for (const InkModelPtr& ink : inks) {
+        // Earlier deletions move the indexes: look each one up just before.
+        const int index = strategy->exceptionInkIndex(ink);
+        if (index < 0 || !strategy->removeException(index))
+            continue;
+        const int row = m_listModel->rowOfInk(ink);
+        if (row >= 0)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+void ExceptionsWidget::removeExceptions(const Inks& inks)
+{
+    std::vector<int> rows;
+    try {
+        ProgressQObject progress(static_cast<QObject*>(nullptr));
+        ProgressDialog dialog(&progress, QString(), QString(), this);
+        dialog.setProcessEvents(true);
+        rows = removeExceptionsOfInks(inks, &progress);
+    } catch (const std::exception& error) {
+        QMessageBox::warning(this, translateToQString("MESSAGE"),
+                             QStringLiteral("ERROR REMOVING EXCEPTIONS: %1").arg(QString::fromUtf8(error.what())),
+                             QMessageBox::Ok);
+    }
+    QModelIndexList indexes;
+    for (int row : rows)
+        indexes << m_listModel->index(row, 0);
+    m_listView->setUpdatesEnabled(false);
+    m_listModel->removeIndexes(indexes);
+    m_listView->setUpdatesEnabled(true);
+    if (rows.size() < inks.size())
+        QMessageBox::warning(this, translateToQString("MESSAGE"),
+                             translateToQString("SOME OF THE EXCEPTIONS COULD NOT BE REMOVED"), QMessageBox::Ok);
+    rebuildColumns();
+    m_listView->setFocus(Qt::OtherFocusReason);
+    m_editorModel->setModified(true);
 }
