@@ -24,11 +24,15 @@
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/HueToolsShared/WizardInitializationSettings.h"
+#include "Models/ProoferModel.h"
+#include "View/DetectSpectroDialog.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
 #include "Preferences/SpectroPreferences.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/StrategyModel.h"
+#include "Proofers/CheckAndRecalibrateLaunch.h"
+#include "Proofers/ProoferReadiness.h"
 #include "Proofers/RIWizard.h"
 #include "Proofers/RefineInksTasks.h"
 
@@ -100,9 +104,9 @@ void endImportedLibraries()
     TCMS_ChartCloseLogFile();
 }
 
-// The refine-inks wizard on the settings file's strategy; 0 when it was
-// finished, -1 otherwise. The strategy it ended with goes back into the file.
-int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog)
+// The settings file's recalibration tolerances become the preferred ones;
+// the inline run also takes its cycle limit from the file.
+void takeRecalibrationSettings(const WizardInitializationSettings& settings, bool withCycles)
 {
     auto* general = GeneralPreferences::instance();
     CAndRTolerances t = general->checkAndRecalibrateTolerances();
@@ -110,7 +114,17 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
                                              t.maximumDE, t.useSubstrateDE, t.substrateDE, t.usePrimariesDE,
                                              t.primariesDE, t.useGreyDE, t.greyDE);
     settings.getProoferRelinearizationSettings(t.relinearizationDeltaH, t.relinearizationDeltaE);
+    if (withCycles)
+        t.maxNrInlineCycli = settings.getMaxNrOfCycli();
     general->setCheckAndRecalibrateTolerances(t);
+}
+
+// The refine-inks wizard on the settings file's strategy; 0 when it was
+// finished, -1 otherwise. The strategy it ended with goes back into the file.
+int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog)
+{
+    takeRecalibrationSettings(settings, false);
+    auto* general = GeneralPreferences::instance();
     general->setRiOutOfGamutDeltaE(settings.getOutOfGamutTolerance());
     general->setRiOnTargetDeltaE(settings.getInGamutTolerance());
     general->setPreferredInkBook(settings.getPreferredInkBook());
@@ -138,10 +152,55 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
     return result == QDialog::Accepted ? 0 : -1;
 }
 
-// Until the wizard launchers are built, the user is told which one is missing.
+// The check-and-recalibrate wizard on the settings file's proofer; 0 when
+// it was finished, -1 otherwise.
+int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog)
+{
+    takeRecalibrationSettings(settings, false);
+    const auto proofer = findProoferByName(settings.getProoferName());
+    if (!proofer) {
+        dialog.hide();
+        showCriticalAlert(tr("INITIALIZATION ERROR"), tr("PROOFER NOT FOUND"));
+        return -1;
+    }
+    dialog.hide();
+    if (!ensureSpectroReady(nullptr, 1, 0, 0))
+        return -1;
+    const int readiness = prooferRecalibrationReadiness(proofer);
+    if (readiness != 7) {
+        showCriticalAlert(tr("INITIALIZATION ERROR"), recalibrationRefusalMessage(readiness, proofer->prooferName()));
+        return -1;
+    }
+    ProoferPreferencesModel print;
+    print.assign(settings.getWhiteUnderprint(), settings.getRotation(), settings.getGeneratePreview(),
+                 settings.getUseExtendedFeedback() ? 1 : 0, 0.0);
+    return runCheckAndRecalibrateWizard(proofer, settings.relinearize, print) == QDialog::Accepted ? 0 : -1;
+}
+
+// The inline check-and-recalibrate dialog on the settings file's proofer; 0
+// when a run's outcome was saved, -1 otherwise.
+int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog)
+{
+    takeRecalibrationSettings(settings, true);
+    const auto proofer = findProoferByName(settings.getProoferName());
+    dialog.hide();
+    if (!proofer) {
+        showCriticalAlert(tr("INITIALIZATION ERROR"), tr("PROOFER NOT FOUND"));
+        return -1;
+    }
+    int readiness = prooferRecalibrationReadiness(proofer);
+    if (readiness == 7 && !proofer->hasInlineMeasurementDevice())
+        readiness = -1;
+    if (readiness != 7) {
+        showCriticalAlert(tr("INITIALIZATION ERROR"), recalibrationRefusalMessage(readiness, proofer->prooferName()));
+        return -1;
+    }
+    return runInlineCheckAndRecalibrate(proofer, settings.relinearize) == QDialog::Accepted ? 0 : -1;
+}
+
+// The launcher of the settings file's wizard type.
 int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialog)
 {
-    const char* missing = nullptr;
     switch (settings.getWizardType()) {
     case 0: showCriticalAlert(tr("INITIALIZATION ERROR"), tr("UNKNOWN WIZARD REQUESTED")); return -1;
     case 1:
@@ -149,13 +208,10 @@ int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialo
         if (settings.getHasPantoneLiveSupport())
             InkLibraryServiceControl::instance()->useOffline();
         return runRefineInks(settings, dialog);
-    case 2: missing = "THE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET."; break;
-    case 3: missing = "THE INLINE CHECK AND RECALIBRATE WIZARD IS NOT PART OF THIS BUILD YET."; break;
+    case 2: return launchCheckAndRecalibrate(settings, dialog);
+    case 3: return launchInlineCheckAndRecalibrate(settings, dialog);
     default: return 0;
     }
-    dialog.hide();
-    showCriticalAlert(tr("WIZARD NOT AVAILABLE"), tr(missing));
-    return -1;
 }
 
 void writeBack(WizardInitializationSettings& settings, int wizardType)

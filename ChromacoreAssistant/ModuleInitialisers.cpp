@@ -4,17 +4,19 @@
 
 #include "Curves/ModuleInitialisers.h"
 #include "DeviceLinks/ModuleInitialisers.h"
+#include "InkLimitations/ModuleInitialisers.h"
+#include "Layouts/ModuleInitialisers.h"
+#include "Profiles/ModuleInitialisers.h"
+#include "DigitalPresses/ModuleInitialisers.h"
 #include "Proofers/ModuleInitialisers.h"
+#include "Strategies/ModuleInitialisers.h"
 #include "Transport/ModuleInitialisers.h"
 
 extern "C" {
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
-__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__();
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__();
-__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__();
-__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Strategies__();
 }
 
 bool runModuleInitialisers(bool& initialised, const ModuleInitialiser* dependencies, int count)

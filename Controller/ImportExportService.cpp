@@ -10,6 +10,14 @@ std::shared_ptr<ImportExportService>& registeredService()
 
 ImportExportService::~ImportExportService() = default;
 
+bool ImportExportService::canExportColorObject(const boost::shared_ptr<ColorObjectModel>&, std::string& error)
+{
+    error = "this kind of object cannot be exported";
+    return false;
+}
+
+void ImportExportService::exportColorObjects(QWidget*, const std::vector<boost::shared_ptr<ColorObjectModel>>&) {}
+
 void registerImportExportService(std::shared_ptr<ImportExportService> service)
 {
     registeredService() = std::move(service);

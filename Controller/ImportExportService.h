@@ -1,12 +1,17 @@
-// The import commands of a main window, provided by the import and export
-// module, which registers its implementation at start-up; without one the
-// window cannot import.
+// The import and export commands of a main window, provided by the import
+// and export module, which registers its implementation at start-up;
+// without one the window can neither import nor export.
 #pragma once
 
 #include <QStringList>
 
-#include <memory>
+#include <boost/shared_ptr.hpp>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+class ColorObjectModel;
 class QWidget;
 
 class ImportExportService
@@ -18,6 +23,12 @@ public:
     virtual void importFiles(QWidget* mainWindow, const QStringList& files) = 0;
     // Asks for files to import, then imports them.
     virtual void chooseFilesToImport(QWidget* mainWindow) = 0;
+    // Whether the object can be packed for export; the reason of a refusal
+    // goes to error. The base packs nothing.
+    virtual bool canExportColorObject(const boost::shared_ptr<ColorObjectModel>& object, std::string& error);
+    // Asks for the destination and writes the packages of the objects.
+    virtual void exportColorObjects(QWidget* mainWindow,
+                                    const std::vector<boost::shared_ptr<ColorObjectModel>>& objects);
 };
 
 void registerImportExportService(std::shared_ptr<ImportExportService> service);

@@ -698,7 +698,8 @@ IncompleteWorkModel::findInlineMeasurementSessionRecord(const std::string& sessi
 void IncompleteWorkModel::storeInlineMeasurementSessionRecord(
     const std::string& sessionId, const boost::shared_ptr<InlineMeasurementSessionRecord>& record)
 {
-    if (!record && isInlineMeasurementSessionOpen(sessionId))
+    // A blocked session is being kept for a task saved for later.
+    if (!record && isInlineMeasurementSessionBlocked(sessionId))
         return;
     replaceRecord(findInlineMeasurementSessionRecord(sessionId, true), record,
                   &writeInlineMeasurementSessionRecordFiles);

@@ -107,7 +107,7 @@ public:
                                     const boost::shared_ptr<OctavaneProfileRecord>& record);
 
     // Kind 5, by session key. An empty record removes the key's record,
-    // unless the session is still open in this process.
+    // unless the session's key is blocked in this process.
     void storeInlineMeasurementSessionRecord(const std::string& sessionId,
                                              const boost::shared_ptr<InlineMeasurementSessionRecord>& record);
     boost::shared_ptr<InlineMeasurementSessionRecord> findInlineMeasurementSessionRecord(const std::string& sessionId,

@@ -30,8 +30,10 @@ bool InlineMeasurementSessionRecord::isResumable() const { return versionNumber(
 
 void InlineMeasurementSessionRecord::deleteAdditionalFiles()
 {
-    if (const auto session = findInlineMeasurementSessionModel(sessionId))
+    if (const auto session = findInlineMeasurementSessionModel(sessionId)) {
+        session->runCloseCallback();
         session->postChanged();
+    }
 }
 
 std::string newInlineSessionKey() { return inlineSessionKeyOf(newUniqueId()); }

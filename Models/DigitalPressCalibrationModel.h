@@ -8,6 +8,7 @@
 #include "Models/PrintingPreferences.h"
 #include "Models/ProfileModel.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,8 @@ public:
     // Two values the inline-measurement code supplies for a hand-off.
     struct InlineSettings
     {
-        int first = 0;
+        // The job id, a 32-bit session key.
+        std::uint32_t first = 0;
         int second = 0;
     };
 

@@ -21,8 +21,8 @@ BlockRegistry& blockRegistry()
 
 } // namespace
 
-InlineMeasurementSessionModel::InlineMeasurementSessionModel(std::function<int()> resumeCallback)
-    : m_resumeCallback(std::move(resumeCallback))
+InlineMeasurementSessionModel::InlineMeasurementSessionModel(std::function<int()> closeCallback)
+    : m_closeCallback(std::move(closeCallback))
 {}
 
 std::string InlineMeasurementSessionModel::sessionKey() const
@@ -105,14 +105,20 @@ void InlineMeasurementSessionModel::postChanged()
     });
 }
 
-int InlineMeasurementSessionModel::runResumeCallback()
+int InlineMeasurementSessionModel::runCloseCallback()
 {
-    std::function<int()> resume;
+    std::function<int()> close;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        resume = m_resumeCallback;
+        close = m_closeCallback;
     }
-    return resume ? resume() : 0;
+    return close ? close() : 0;
+}
+
+void InlineMeasurementSessionModel::setCloseCallback(std::function<int()> closeCallback)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_closeCallback = std::move(closeCallback);
 }
 
 InlineMeasurementSessionBlockPtr InlineMeasurementSessionModel::acquireBlock()

@@ -45,7 +45,9 @@ public:
 
     boost::signals2::signal<void()> changed;
 
-    explicit InlineMeasurementSessionModel(std::function<int()> resumeCallback);
+    // The close callback ends the session that owns the model; the record of
+    // the session runs it when the record goes.
+    explicit InlineMeasurementSessionModel(std::function<int()> closeCallback);
 
     std::string sessionKey() const;
     void setSessionKey(const std::string& key);
@@ -62,8 +64,9 @@ public:
     std::string stateText() const;
     // Emits changed on the GUI thread (through the model poster).
     void postChanged();
-    // 0 when no resume callback is set.
-    int runResumeCallback();
+    // 0 when no close callback is set.
+    int runCloseCallback();
+    void setCloseCallback(std::function<int()> closeCallback);
     InlineMeasurementSessionBlockPtr acquireBlock();
 
 private:
@@ -72,7 +75,7 @@ private:
     std::int32_t m_state = Created;
     std::string m_message;
     boost::shared_ptr<Progress> m_progress;
-    std::function<int()> m_resumeCallback;
+    std::function<int()> m_closeCallback;
 };
 using InlineMeasurementSessionModelPtr = boost::shared_ptr<InlineMeasurementSessionModel>;
 

@@ -1,14 +1,16 @@
-// The initialisation exports of the extended-gamut, profiles and digital-
-// presses modules (the device-links and curves modules have their own).
-// None registers anything of its own; each needs its modules first and
+// The initialisation exports of the extended-gamut and digital-presses
+// modules (the profiles, device-links and curves modules have their own).
+// Neither registers anything of its own; each needs its modules first and
 // keeps a success, so a failure is tried again on the next call. The
-// controller module sits above this folder: it is reached through a weak
-// reference, and a program without it has nothing to wait for.
+// controller and profiles modules sit above this folder: they are reached
+// through weak references, and a program without them has nothing to wait
+// for.
 #include "Octavane/ModuleInitialisers.h"
 
 extern "C" {
 
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
+__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__();
 
 namespace {
 
@@ -16,6 +18,13 @@ bool controllerReady()
 {
     return &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__ == nullptr
            || __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
+}
+
+bool profilesReady()
+{
+    if (&__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__ == nullptr)
+        return controllerReady();
+    return __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__();
 }
 
 bool initialiseOnce(bool& initialised, bool (*needs)())
@@ -27,16 +36,10 @@ bool initialiseOnce(bool& initialised, bool (*needs)())
 
 } // namespace
 
-bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__()
-{
-    static bool initialised = false;
-    return initialiseOnce(initialised, &controllerReady);
-}
-
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
 {
     static bool initialised = false;
-    return initialiseOnce(initialised, &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__);
+    return initialiseOnce(initialised, &profilesReady);
 }
 
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()

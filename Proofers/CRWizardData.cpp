@@ -20,6 +20,19 @@ bool toleranceSwitch(const CAndRTolerances& tolerances, int metric)
     }
 }
 
+CycleStatistics historyStatistics(const ProoferRecalibrationStatistics& statistics, int formula)
+{
+    CycleStatistics out;
+    out.cycle = statistics.cycle;
+    out.allOnTarget = statistics.allOnTarget;
+    out.formula = formula;
+    std::pair<double, bool>* metrics[] = {&out.averageDE, &out.maximumDE, &out.substrateDE, &out.primariesDH,
+                                          &out.greyDE};
+    for (int i = 0; i < ProoferRecalibrationStatistics::MetricCount; ++i)
+        *metrics[i] = {statistics.values[i], statistics.onTarget[i]};
+    return out;
+}
+
 RecalibrationResults::~RecalibrationResults() = default;
 
 CRWizardData::CRWizardData(WizardWithHistory* wizard, int mode) : m_wizard(wizard), m_mode(mode) {}
@@ -33,7 +46,14 @@ int CRWizardData::pageId(int stage) const
 
 boost::shared_ptr<Measure::Model> CRWizardData::chartModel(bool checkChart) const
 {
-    return checkChart ? m_checkChart : m_relinearizationChart;
+    const auto& set = checkChart ? m_checkChart : m_relinearizationChart;
+    return set ? set : measureModel(checkChart);
+}
+
+boost::shared_ptr<Measure::Model> CRWizardData::measureModel(bool isCycle) const
+{
+    const auto& params = isCycle ? m_cycleMeasureParams : m_relinearizationMeasureParams;
+    return params ? params->model() : nullptr;
 }
 
 void CRWizardData::setChartModel(bool checkChart, const boost::shared_ptr<Measure::Model>& model)
@@ -47,6 +67,22 @@ void CRWizardData::recordCycle()
     const ProoferRecalibrationStatistics* s =
         m_recalibration ? m_recalibration->cycleStatistics(currentCycle, false) : nullptr;
     cycleStatistics.push_back(s ? *s : ProoferRecalibrationStatistics());
+    if (!m_recalibration)
+        return;
+    // The sample list shows every sample of the check chart with one Lab
+    // per recorded cycle; the session counts device values as 1 for no ink.
+    std::vector<CRSampleRecord> samples;
+    for (const RecalibrationSampleHistory& history : m_recalibration->sampleHistories()) {
+        CRSampleRecord record;
+        for (double v : history.channels)
+            record.channels.push_back(1.0 - v);
+        record.reference = history.target;
+        for (const auto& step : history.steps)
+            record.measured.push_back(step.lab);
+        record.state = history.state;
+        samples.push_back(std::move(record));
+    }
+    m_samples = std::move(samples);
 }
 
 void CRWizardData::refreshCycleStatistics(int index)

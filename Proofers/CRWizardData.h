@@ -9,6 +9,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct ProoferRecalibrationStatistics
     double values[MetricCount] = {0, 0, 0, 0, 0};
     bool onTarget[MetricCount] = {false, false, false, false, false};
 };
+
+struct CycleStatistics;
+
+// A cycle's statistics as the proofer's device history records them.
+CycleStatistics historyStatistics(const ProoferRecalibrationStatistics& statistics, int formula);
 
 // The use switches of the tolerance block by metric, in the same order.
 bool toleranceSwitch(const CAndRTolerances& tolerances, int metric);
@@ -163,6 +169,21 @@ public:
         m_relinearizationMeasureParams = p;
     }
 
+    // The measurement model the stage's measure pages were loaded with;
+    // empty until a chart was loaded.
+    boost::shared_ptr<Measure::Model> measureModel(bool isCycle) const;
+
+    // A print page wrote the chart of a stage (the cycles, or the
+    // relinearization when isCycle is false); the wizard builds the
+    // stage's measure pages from it. One receiver, the wizard.
+    using ChartReadyFunction = std::function<void(const std::string& chartPath, bool isCycle)>;
+    void connectChartReady(ChartReadyFunction slot) { m_chartReady = std::move(slot); }
+    void chartReady(const std::string& chartPath, bool isCycle) const
+    {
+        if (m_chartReady)
+            m_chartReady(chartPath, isCycle);
+    }
+
     // The print options of the run's charts.
     boost::shared_ptr<ProoferPreferencesModel> preferences() const { return m_preferences; }
     void setPreferences(const boost::shared_ptr<ProoferPreferencesModel>& p) { m_preferences = p; }
@@ -170,6 +191,8 @@ public:
     // The statistics of every recorded cycle, in cycle order, and the index
     // of the last one (-1 before any).
     std::vector<ProoferRecalibrationStatistics> cycleStatistics;
+    // The chart the last print page made (the session's); null before.
+    const TCgats* chart = nullptr;
     int currentCycle = -1;
     // One target value per ink for a linearization-only run; else empty.
     std::vector<double> relinearizationInkValues;
@@ -192,4 +215,5 @@ private:
     boost::shared_ptr<ProoferPreferencesModel> m_preferences;
     boost::shared_ptr<MeasureChartWizardPagesParams> m_cycleMeasureParams;
     boost::shared_ptr<MeasureChartWizardPagesParams> m_relinearizationMeasureParams;
+    ChartReadyFunction m_chartReady;
 };

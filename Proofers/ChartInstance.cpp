@@ -239,7 +239,14 @@ std::vector<std::string> ChartInstance::write(const std::string& folder, const s
         errorText->clear();
     const std::string path =
         appendPath(folder, encodeIllegalFileNameCharacters(fileName.empty() ? m_description.chartName : fileName));
-    if (!m_cgats || m_cgats->GetErrorCode() != 0 || m_cgats->GetNrProcessColors(0) != 4) {
+    // The chart writer's colour mode by the number of inks: process
+    // colours plus orange, plus orange and green, plus red, green and blue.
+    const int channels = m_cgats ? m_cgats->GetNrProcessColors(0) : 0;
+    const ColorMode mode = channels == 5   ? ColorModeCMYKO
+                           : channels == 6 ? ColorModeCMYKOG
+                           : channels == 7 ? ColorModeCMYKRGB
+                                           : ColorModeCMYK;
+    if (!m_cgats || m_cgats->GetErrorCode() != 0 || channels < 4 || channels > 7) {
         setError(errorText, "FAILED TO CREATE CHART");
         return {};
     }
@@ -251,8 +258,7 @@ std::vector<std::string> ChartInstance::write(const std::string& folder, const s
     pageSize(m_description.printDevice, width, height);
     int rows = 0, columns = 0;
     if (m_cgats->SaveAs(reference.c_str()) != 0
-        || createChart(IdDTP41, page.c_str(), reference.c_str(), width, height, 0, &rows, &columns, nullptr,
-                       ColorModeCMYK)
+        || createChart(IdDTP41, page.c_str(), reference.c_str(), width, height, 0, &rows, &columns, nullptr, mode)
                != 1) {
         removePath(reference);
         setError(errorText, "FAILED TO WRITE CHART");

@@ -2,6 +2,9 @@
 // lock on the output device.
 #include "Proofers/CheckAndRecalibrateWizard.h"
 
+#include "Proofers/CRPrintPage.h"
+#include "Proofers/CRRelinResultPage.h"
+#include "Proofers/CRResultPage.h"
 #include "Proofers/CRSummaryPage.h"
 #include "Proofers/CRWizardData.h"
 #include "Proofers/ProoferRecalibrationSession.h"
@@ -70,6 +73,7 @@ CheckAndRecalibrateWizard::CheckAndRecalibrateWizard(QWidget* parent, const boos
 {
     m_data = boost::make_shared<CRWizardData>(this, int(mode));
     m_data->setProofer(proofer);
+    syncPageIds();
     setWindowTitle(trKey("CHECK AND RECALIBRATE"));
     setButtonText(QWizard::NextButton, trKey("NEXT"));
     setOptions(QWizard::NoBackButtonOnLastPage);
@@ -108,8 +112,12 @@ bool CheckAndRecalibrateWizard::setupPages(bool includeRelinearization)
     if (relinearization) {
         auto group = boost::make_shared<WizardStepGroup>(trKey("RELINEARIZATION"));
         insertGroup(group, 0);
-        group->addStep(boost::make_shared<WizardStep>(trKey("PROOF CHART")));
-        group->addStep(boost::make_shared<WizardStep>(trKey("RESULTS")));
+        auto* print = new CRPrintPage(m_data.get(), false);
+        setPage(m_pageIds.relinearizationPrint, print);
+        group->addStep(boost::make_shared<WizardStep>(trKey("PROOF CHART"), m_pageIds.relinearizationPrint, print));
+        auto* result = new CRRelinResultPage(m_data.get());
+        setPage(m_pageIds.relinearizationResult, result);
+        group->addStep(boost::make_shared<WizardStep>(trKey("RESULTS"), m_pageIds.relinearizationResult, result));
         m_relinearizationMeasureParams = boost::make_shared<MeasureChartWizardPagesParams>(
             m_pageIds.relinearizationFirstMeasure, m_pageIds.range, m_pageIds.relinearizationResult, group, 1, 3, true);
         m_relinearizationMeasurePages =
@@ -119,10 +127,13 @@ bool CheckAndRecalibrateWizard::setupPages(bool includeRelinearization)
         m_data->setRelinearizationMeasureParams(m_relinearizationMeasureParams);
     }
     auto finish = boost::make_shared<WizardStepGroup>(trKey("FINISH"));
-    finish->addStep(
-        boost::make_shared<WizardStep>(trKey("SUMMARY"), m_pageIds.summary, new CRSummaryPage(m_data.get())));
+    auto* summary = new CRSummaryPage(m_data.get());
+    setPage(m_pageIds.summary, summary);
+    finish->addStep(boost::make_shared<WizardStep>(trKey("SUMMARY"), m_pageIds.summary, summary));
     m_steps->push_back(finish);
-    setSteps(m_steps.get(), true);
+    // Every page is already in the wizard; the panel only shows them.
+    setSteps(m_steps.get(), false);
+    m_data->connectChartReady([this](const std::string& chartPath, bool isCycle) { onChartReady(chartPath, isCycle); });
     connect(this, &QWizard::currentIdChanged, this, [this](int id) { onCurrentIdChanged(id); });
     m_data->setPreferences(boost::make_shared<ProoferPreferencesModel>(false, 0, true, 0, 60.0));
 
@@ -150,6 +161,7 @@ bool CheckAndRecalibrateWizard::addRecalibrationCycle()
         return false;
     ++m_cycleCount;
     m_pageIds.advance();
+    syncPageIds();
     if (m_cycleCount <= 0) {
         if (!m_checkGroup) {
             m_checkGroup = boost::make_shared<WizardStepGroup>(trKey("CHECK CALIBRATION"));
@@ -175,8 +187,13 @@ bool CheckAndRecalibrateWizard::addRecalibrationCycle()
     else
         m_cycleMeasurePages[std::size_t(m_cycleCount)] = pages;
     m_data->setCycleMeasureParams(m_cycleMeasureParams);
-    for (const char* key : {"PROOF CHART", "MEASURE CHART", "RESULTS"})
-        group->addStep(boost::make_shared<WizardStep>(trKey(key)));
+    auto* print = new CRPrintPage(m_data.get(), true);
+    setPage(m_pageIds.cyclePrint, print);
+    auto* result = new CRResultPage(m_data.get());
+    setPage(m_pageIds.cycleResult, result);
+    group->addStep(boost::make_shared<WizardStep>(trKey("PROOF CHART"), m_pageIds.cyclePrint, print));
+    group->addStep(boost::make_shared<WizardStep>(trKey("MEASURE CHART")));
+    group->addStep(boost::make_shared<WizardStep>(trKey("RESULTS"), m_pageIds.cycleResult, result));
     if (stepsPanel())
         refreshSteps();
     return true;
@@ -218,6 +235,14 @@ void CheckAndRecalibrateWizard::onChartReady(const std::string& chartPath, bool 
         m_relinearizationMeasurePages->setup(&progress);
     }
     refreshSteps();
+}
+
+void CheckAndRecalibrateWizard::syncPageIds()
+{
+    std::vector<int> ids;
+    for (int kind = RelinearizationPrint; kind <= Summary; ++kind)
+        ids.push_back(m_pageIds.pageId(kind));
+    m_data->setPageIds(ids);
 }
 
 void CheckAndRecalibrateWizard::onCurrentIdChanged(int id)

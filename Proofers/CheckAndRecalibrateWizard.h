@@ -78,6 +78,12 @@ public:
     int cycleCount() const { return m_cycleCount; }
     bool hasRelinearizationStage() const { return bool(m_relinearizationMeasurePages); }
     const WizardStepGroups& stepGroups() const { return *m_steps; }
+    // The measure pages of a cycle (0 the check); null for a cycle not added.
+    boost::shared_ptr<MeasureChartWizardPages> cycleMeasurePages(int cycle) const
+    {
+        return cycle >= 0 && cycle < int(m_cycleMeasurePages.size()) ? m_cycleMeasurePages[std::size_t(cycle)]
+                                                                     : nullptr;
+    }
 
     QString cycleMeasurePageTitle(int, int) const;
     QString relinearizationMeasurePageTitle(int, int) const;
@@ -89,6 +95,8 @@ protected:
 
 private:
     void onCurrentIdChanged(int id);
+    // The pages read the current ids through the data.
+    void syncPageIds();
     void insertGroup(const boost::shared_ptr<WizardStepGroup>& group, int position);
 
     boost::shared_ptr<WizardStepGroups> m_steps;

@@ -1,5 +1,7 @@
-// The module exports: nothing of their own to set up beyond the controller.
+// The module export: nothing of its own to set up beyond the controller.
 #include "Proofers/ModuleInitialisers.h"
+
+#include "Proofers/ProofersExplorerController.h"
 
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
 
@@ -14,17 +16,10 @@ bool initialiseAfterController(bool& initialised)
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Proofers__()
 {
     static bool initialised = false;
-    return initialiseAfterController(initialised);
-}
-
-bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Layouts__()
-{
-    static bool initialised = false;
-    return initialiseAfterController(initialised);
-}
-
-bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkLimitations__()
-{
-    static bool initialised = false;
-    return initialiseAfterController(initialised);
+    if (initialised)
+        return true;
+    if (!initialiseAfterController(initialised))
+        return false;
+    registerProofersExplorer();
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "Proofers/RIPage.h"
 #include "Proofers/RIPages.h"
 #include "Proofers/RIPrintTargetPage.h"
+#include "Proofers/RefineInksResults.h"
 #include "Proofers/RefineInksTasks.h"
 
 #include "AppServices/PathHelpers.h"
@@ -154,6 +155,7 @@ void RIWizard::setupPages()
     setPage(ChartSizePageId, sizePage);
     auto* printPage = new RIPrintTargetPage(this);
     setPage(PrintPageId, printPage);
+    setPage(ResultPageId, new RIResultPage(this));
     auto* summaryPage = new RISummaryPage(this);
     setPage(SummaryPageId, summaryPage);
 

@@ -6,12 +6,12 @@ list(APPEND STRATEGIES_SOURCES
   Private/Source/StrategyEditorWidget.cpp
   Private/Source/SEInputOutputSection.cpp
   Private/Source/SEConvertCMYKSection.cpp
-  Private/Source/SESpotAndInkSections.cpp
+  Private/Source/SEConvertSpotColorsSection.cpp
   StrategyEditorSection.h
   StrategyEditorHeader.h
   SEInputOutputSection.h
   SEConvertCMYKSection.h
-  SESpotAndInkSections.h)
+  SEConvertSpotColorsSection.h)
 list(APPEND STRATEGIES_TEST_SOURCES tests/StrategyEditorWidget_tests.cpp tests/SEConvertCMYKSection_tests.cpp
   tests/SEInputOutputSection_tests.cpp)
 list(APPEND STRATEGIES_LIBS HueCoreShared)

@@ -3,7 +3,7 @@
 #include "View/ChartView.h"
 
 #include "View/CustomShadowEffect.h"
-#include "View/RefineSolidModel.h"
+#include "View/ChartRefinementItem.h"
 
 #include "AppServices/InkSetNames.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
@@ -98,7 +98,7 @@ void ChartView::setProfile(const boost::shared_ptr<ProfileModel>& profile, const
     setInkNames(profile ? profile->inkAbbreviations() : std::vector<std::string>());
 }
 
-void ChartView::setRefinementModels(const std::vector<boost::shared_ptr<RefineSolidModel>>& models)
+void ChartView::setRefinementModels(const std::vector<boost::shared_ptr<ChartRefinementItem>>& models)
 {
     if (models.empty() || !models.front())
         return;

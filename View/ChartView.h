@@ -21,7 +21,7 @@
 #include <vector>
 
 class ProfileModel;
-class RefineSolidModel;
+class ChartRefinementItem;
 class QGraphicsScene;
 
 // A patch of the page: its channel values (1 = no ink) and the ink names of
@@ -82,7 +82,7 @@ public:
     virtual void setProfile(const boost::shared_ptr<ProfileModel>& profile, const std::string& displayProfile);
     // Takes profile, inks, process-channel map and spot colours from the
     // strategy of the first refinement item.
-    void setRefinementModels(const std::vector<boost::shared_ptr<RefineSolidModel>>& models);
+    void setRefinementModels(const std::vector<boost::shared_ptr<ChartRefinementItem>>& models);
     void setInkNames(const std::vector<std::string>& names);
     // For each process channel, the index of the profile ink it drives.
     void setChannelToInkMap(const std::vector<int>& map) { m_channelToInk = map; }

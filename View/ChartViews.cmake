@@ -1,7 +1,7 @@
 # The chart views: a chart page drawn by the chart library in simulated
 # print colours with its navigation, the statistics column beside it, and
 # the refinement item they take their strategy from.
-list(APPEND VIEW_SOURCES ChartView.cpp RefineSolidModel.cpp ChartViewDetailsWidget.cpp)
+list(APPEND VIEW_SOURCES ChartView.cpp ChartRefinementItem.cpp ChartViewDetailsWidget.cpp)
 list(APPEND VIEW_TEST_SOURCES tests/ChartView_tests.cpp tests/ChartViewDetailsWidget_tests.cpp)
 list(APPEND VIEW_LIBS AppServices Widgets Models Preferences HueChartShared HueMeasureUiShared HueCoreShared)
 set(VIEW_CHART_PICTURES ZoomIn.png ZoomOut.png)

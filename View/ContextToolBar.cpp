@@ -20,8 +20,12 @@ void ContextToolBar::addSpring() { addWidget(new SpringWidget(this)); }
 
 DoneToolBar::DoneToolBar(QWidget* parent, bool withDoneButton) : ContextToolBar(parent)
 {
-    if (!withDoneButton)
-        return;
+    if (withDoneButton)
+        addDoneButton();
+}
+
+void DoneToolBar::addDoneButton()
+{
     m_doneButton = newPushButton(TranslatedText(std::string("DONE")), this);
     m_doneButton->setAttribute(Qt::WA_LayoutUsesWidgetRect);
     addSpring();

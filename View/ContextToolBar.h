@@ -30,7 +30,10 @@ public:
     DoneToolBar(QWidget* parent, bool withDoneButton);
     ~DoneToolBar() override;
 
-    // Nothing happens on a tool bar made without the button.
+    // Appends the spring and a new done button: a tool bar made without
+    // one, or cleared, gets it at its end.
+    void addDoneButton();
+    // Nothing happens on a tool bar without the button.
     void setDoneButtonText(const QString& text);
     QAction* doneAction() const { return m_doneAction; }
     QPushButton* doneButton() const { return m_doneButton; }

@@ -24,7 +24,15 @@ ColorObjectModelPtr acceptedProfiles(const ColorObjectSelectorWidget::AcceptFilt
     return group;
 }
 
+ProfileSelectorWidget::InfoShower& infoShower()
+{
+    static ProfileSelectorWidget::InfoShower shower;
+    return shower;
+}
+
 } // namespace
+
+void ProfileSelectorWidget::setInfoShower(const InfoShower& shower) { infoShower() = shower; }
 
 ProfileSelectorWidget::ProfileSelectorWidget(QWidget* parent, const AcceptFilter& filter)
     : ColorObjectSelectorWidget(parent)
@@ -49,4 +57,17 @@ void ProfileSelectorWidget::notifyColorObjectChosen()
 {
     ColorObjectSelectorWidget::notifyColorObjectChosen();
     profileChosen(currentProfile());
+}
+
+void ProfileSelectorWidget::notifyColorObjectChanged()
+{
+    ColorObjectSelectorWidget::notifyColorObjectChanged();
+    profileChanged(currentProfile());
+}
+
+void ProfileSelectorWidget::notifyInfoRequested()
+{
+    ColorObjectSelectorWidget::notifyInfoRequested();
+    if (const boost::shared_ptr<ProfileModel> profile = currentProfile(); profile && infoShower())
+        infoShower()(profile, this);
 }

@@ -4,6 +4,8 @@
 
 #include "View/ColorObjectSelectorWidget.h"
 
+#include <boost/function.hpp>
+
 class ProfileModel;
 
 class ProfileSelectorWidget : public ColorObjectSelectorWidget
@@ -12,6 +14,14 @@ public:
     // Emitted when the user picked, dropped, pasted or cleared a profile
     // other than the one shown (null when cleared).
     boost::signals2::signal<void(const boost::shared_ptr<ProfileModel>&)> profileChosen;
+    // Emitted whenever the profile shown changes, by the program or by the
+    // user (null when cleared).
+    boost::signals2::signal<void(const boost::shared_ptr<ProfileModel>&)> profileChanged;
+
+    // How the information button shows a profile; the profiles module,
+    // which owns the information dialog, sets it when it starts.
+    using InfoShower = boost::function<void(const boost::shared_ptr<ProfileModel>&, QWidget* parent)>;
+    static void setInfoShower(const InfoShower& shower);
 
     // Offers and accepts only the profiles the filter accepts (all of them
     // for an empty filter).
@@ -25,4 +35,6 @@ public:
     void setLocked(bool locked) { setReadOnly(locked); }
 
     void notifyColorObjectChosen() override;
+    void notifyColorObjectChanged() override;
+    void notifyInfoRequested() override;
 };

@@ -55,6 +55,8 @@ public:
 
     boost::signals2::signal<void(int width)> widthChanged;
     boost::signals2::signal<void(const QModelIndex&)> editCancelled;
+    // After every editor of the column closed, committed or abandoned.
+    boost::signals2::signal<void(const QModelIndex&)> editorClosed;
 
     ColumnDelegate();
     virtual ~ColumnDelegate();

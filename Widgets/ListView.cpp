@@ -689,9 +689,10 @@ void ListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     if (reopenPending || validating || keep)
         return;
     QAbstractItemView::closeEditor(editor, hint);
-    if (!committed) {
-        if (ColumnDelegate* column = columnOf(editIndex))
+    if (ColumnDelegate* column = columnOf(editIndex)) {
+        if (!committed)
             column->editCancelled(editIndex);
+        column->editorClosed(editIndex);
     }
 }
 

@@ -56,8 +56,8 @@ namespace {
 constexpr int kDisplayType = 4;
 const double kD50[3] = {0.9642, 1.0, 0.8249};
 
-// The measurement of a reading as the editor stores it: its spectrum when it
-// has one, else its Lab values.
+} // namespace
+
 std::unique_ptr<TOneMeasurement> storedMeasurementOf(const Measure::Measurement& measurement)
 {
     if (measurement.isEmpty())
@@ -70,8 +70,6 @@ std::unique_ptr<TOneMeasurement> storedMeasurementOf(const Measure::Measurement&
     TLabSpace(kD50).LabToXYZ(values, xyz);
     return std::make_unique<TOneMeasurement>(TOneMeasurement::FromXYZ(xyz));
 }
-
-} // namespace
 
 CheckProfileMeasurementsPage::CheckProfileMeasurementsPage(const std::vector<boost::shared_ptr<InkModel>>& inks,
                                                            int mode, QWidget* parent)
@@ -338,9 +336,10 @@ void CheckProfileMeasurementsPage::showSampleValues(unsigned int index)
     const Measure::Measurement measurement =
         found ? *found->measurement(m_view->measurementType()) : Measure::Measurement();
     const bool hasDevice = !device.empty();
-    m_measureAgainButton->setEnabled(hasDevice);
-    m_repairButton->setEnabled(hasDevice);
-    m_repairAction->setEnabled(hasDevice);
+    const bool correctable = hasDevice && canCorrectPatches();
+    m_measureAgainButton->setEnabled(correctable);
+    m_repairButton->setEnabled(correctable);
+    m_repairAction->setEnabled(correctable);
     QPixmap swatch(64, 64);
     if (!hasDevice) {
         m_colorValues->setValues(nullptr, "-");

@@ -9,6 +9,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,14 @@ class TOneMeasurement;
 class TProcEditor;
 
 namespace Measure {
+class Measurement;
 class Model;
 class View;
 } // namespace Measure
+
+// The measurement of a reading as the profile editor stores it: its
+// spectrum when it has one, else its Lab values; null for an empty one.
+std::unique_ptr<TOneMeasurement> storedMeasurementOf(const Measure::Measurement& measurement);
 
 class CheckProfileMeasurementsPage : public WizardWithHistoryPage
 {
@@ -70,13 +76,17 @@ public:
     void zoomOut();
     void zoomToFit();
     void showSampleValues(unsigned int sample);
-    void remeasureSelectedPatch();
-    void repairSelectedPatch();
+    // A page over stored data checks first whether it may change it.
+    virtual void remeasureSelectedPatch();
+    virtual void repairSelectedPatch();
 
 protected:
+    // Whether patches may be corrected at all (a patch needs device values
+    // besides).
+    virtual bool canCorrectPatches() const { return true; }
     // Puts a measurement into the editor and the model and shows it; null
-    // does nothing.
-    void replaceSampleMeasurement(unsigned int sample, const TOneMeasurement* measurement);
+    // does nothing. A page that keeps the changes elsewhere too extends it.
+    virtual void replaceSampleMeasurement(unsigned int sample, const TOneMeasurement* measurement);
 
 private:
     void onViewChanged(int index);

@@ -107,10 +107,11 @@ InkInitialValues InkRefinementModel::initialValues()
             logErrorStream() << "Could not get initial values for spot color refinement\n";
         }
     } else if (m_kind == Solid && m_solidModel) {
-        const RefineValueSet& set = m_solidModel->values(1);
-        initial.values = set.values;
-        initial.flag = set.flag;
-        if (m_solidModel->state() != 2 && !strategy->colorimetricConversion(m_ink, initial.values, nullptr))
+        const ColorValues& applied = m_solidModel->values(1);
+        initial.values = applied.values;
+        initial.flag = !applied.unset;
+        if (m_solidModel->conversionOption() != RefineSolidModel::AutomaticCycleOption
+            && !strategy->colorimetricConversion(m_ink, initial.values, nullptr))
             logErrorStream() << "Could not get initial values for spot color refinement\n";
     }
     return initial;

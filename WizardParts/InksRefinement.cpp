@@ -7,6 +7,7 @@
 #include "WizardParts/InkRefinementHolder.h"
 #include "WizardParts/InkRefinementModel.h"
 
+#include "AppServices/InkSetNames.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
@@ -16,16 +17,179 @@
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
+#include "Octavane/VariationChartSettings.h"
+#include "Widgets/Style.h"
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 
-RefineSolidModel::RefineSolidModel(InkRefinementModel* item, std::int32_t extra) : m_item(item), m_extra(extra) {}
+namespace {
 
-RefineValueSet& RefineSolidModel::values(int index) { return m_sets[index == 0 || index == 1 ? index : 2]; }
+StrategyModelPtr ownerStrategy(const InkRefinementModel* owner)
+{
+    return owner ? boost::dynamic_pointer_cast<StrategyModel>(owner->strategy()) : nullptr;
+}
 
-const RefineValueSet& RefineSolidModel::values(int index) const { return m_sets[index == 0 || index == 1 ? index : 2]; }
+bool isAmong(const std::set<InkModelPtr>& inks, const InkModelPtr& ink)
+{
+    return std::any_of(inks.begin(), inks.end(), [&ink](const InkModelPtr& other) {
+        return !other.owner_before(ink) && !ink.owner_before(other);
+    });
+}
+
+} // namespace
+
+RefineSolidModel::RefineSolidModel(InkRefinementModel* owner, const ColorValues& initial)
+    : m_owner(owner), m_initial(initial), m_applied(initial), m_current(initial)
+{
+    const auto strategy = ownerStrategy(owner);
+    if (!strategy)
+        return;
+    const int index = strategy->exceptionInkIndex(owner->ink());
+    if (index < 0)
+        return;
+    const ExceptionMeasuredLab measured = strategy->exceptionMeasuredLab(index);
+    m_measuredLab = ColorValues{measured.lab, measured.kind != 0};
+}
+
+RefineSolidModel::RefineSolidModel(InkRefinementModel* owner, std::int32_t extra)
+    : RefineSolidModel(owner, ColorValues{{}, false})
+{
+    m_extra = extra;
+}
+
+boost::shared_ptr<StrategyModel> RefineSolidModel::strategy() const { return ownerStrategy(m_owner); }
+
+const ColorValues& RefineSolidModel::values(int which) const
+{
+    if (which == 0)
+        return m_initial;
+    if (which == 1)
+        return m_applied;
+    return m_current;
+}
+
+void RefineSolidModel::notifyOwner()
+{
+    if (m_owner)
+        m_owner->changed();
+}
+
+void RefineSolidModel::resetToInitialValues()
+{
+    m_current = m_initial;
+    notifyOwner();
+}
+
+void RefineSolidModel::resetToAppliedValues()
+{
+    m_current = m_applied;
+    notifyOwner();
+}
+
+void RefineSolidModel::resetFromStrategy()
+{
+    const auto strategy = ownerStrategy(m_owner);
+    if (!strategy)
+        return;
+    std::vector<double> output(strategy->outputInks().size(), 0.0);
+    // A failed conversion leaves the zeros, as the user would start from.
+    strategy->colorimetricConversion(m_owner->ink(), output, nullptr);
+    m_current = m_applied = ColorValues{output, false};
+}
+
+void RefineSolidModel::setCurrentValues(const ColorValues& values)
+{
+    m_current = values;
+    notifyOwner();
+}
+
+void RefineSolidModel::applyCurrentValues(int option, const ColorValues& measuredLab)
+{
+    m_applied = m_current;
+    m_option = option;
+    m_measuredLab = measuredLab;
+}
+
+void RefineSolidModel::labOf(int which, double* lab) const
+{
+    const auto strategy = ownerStrategy(m_owner);
+    if (!strategy || !lab)
+        return;
+    if (which == 0) {
+        strategy->exceptionLab(m_initial.values, lab, m_owner->ink());
+    } else if (which == 1) {
+        if (!m_measuredLab.unset && m_measuredLab.values.size() >= 3)
+            std::copy_n(m_measuredLab.values.begin(), 3, lab);
+        else
+            strategy->exceptionLab(m_applied.values, lab, nullptr);
+    } else if (which == 2) {
+        strategy->exceptionLab(m_current.values, lab, nullptr);
+    }
+}
+
+double RefineSolidModel::deltaE(int which) const
+{
+    double lab[3] = {0.0, 0.0, 0.0};
+    double target[3] = {0.0, 0.0, 0.0};
+    labOf(which, lab);
+    const auto strategy = ownerStrategy(m_owner);
+    if (strategy)
+        strategy->referenceLab(m_owner->ink(), target);
+    return m_owner ? m_owner->deltaE(lab, target) : -1.0;
+}
+
+std::set<int> RefineSolidModel::channelsOverLimit(int which, bool withVariations) const
+{
+    std::set<int> over;
+    const std::vector<double>& values = this->values(which).values;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i] > 1.0)
+            over.insert(int(i));
+    // The settings' only flag among their trailing fields switches the
+    // variations on.
+    if (withVariations && m_variations && m_variations->AllowDoubleStrike) {
+        const int free = int(freeChannels().size());
+        for (int k = 0; k < free; ++k) {
+            const InkVariationSettings& axis = m_variations->axis(k);
+            const int c = axis.ChannelIndex;
+            if (c >= 0 && c < int(m_applied.values.size())
+                && m_applied.values[std::size_t(c)] + axis.NumStepsUp * axis.StepPercent * 0.01 > 1.0)
+                over.insert(c);
+        }
+    }
+    return over;
+}
+
+bool RefineSolidModel::usesMulticolourInk(int which) const
+{
+    const auto strategy = ownerStrategy(m_owner);
+    if (!strategy)
+        return false;
+    const auto outputs = strategy->outputInks();
+    const auto forMC = strategy->inksForMC();
+    const std::vector<double>& values = this->values(which).values;
+    for (std::size_t i = 0; i < values.size() && i < outputs.size(); ++i)
+        if (values[i] > 0.0 && isAmong(forMC, outputs[i]))
+            return true;
+    return false;
+}
+
+std::vector<int> RefineSolidModel::freeChannels() const
+{
+    std::vector<int> free;
+    const auto strategy = ownerStrategy(m_owner);
+    if (!strategy)
+        return free;
+    const auto outputs = strategy->outputInks();
+    const auto forMC = strategy->inksForMC();
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (!isAmong(forMC, outputs[i]))
+            free.push_back(int(i));
+    return free;
+}
 
 RefineTintsModel::RefineTintsModel(InkRefinementModel* item) : m_item(item) {}
 
@@ -451,4 +615,161 @@ int InksRefinement::refinementProgressCallback(void* context, double percentage)
         return 0;
     progress->setValue(percentage);
     return progress->isCancelled() ? 1 : 0;
+}
+
+namespace {
+
+// Characters, not bytes, of UTF-8 text: the report's columns line up in
+// any editor.
+std::size_t utf8Length(const std::string& text)
+{
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string formatOneDecimal(double value) { return formatDoubleStd(value, 1, 0); }
+std::string formatTwoDecimalsTruncated(double value) { return formatDoubleStd(value, 2, 1); }
+
+std::vector<std::string> formatLab(const ColorValues& lab)
+{
+    std::vector<std::string> cells;
+    for (std::size_t i = 0; i < 3; ++i)
+        cells.push_back(formatOneDecimal(i < lab.values.size() ? lab.values[i] : 0.0));
+    return cells;
+}
+
+std::string shortColumnTitle(const std::string& title)
+{
+    if (utf8Length(title) <= 1)
+        return title;
+    std::size_t end = 1;
+    while (end < title.size() && (title[end] & 0xC0) == 0x80)
+        ++end;
+    return title.substr(0, end) + "...";
+}
+
+const double* labOrZeros(const ColorValues& lab)
+{
+    static const double zeros[3] = {0.0, 0.0, 0.0};
+    return lab.unset || lab.values.size() < 3 ? zeros : lab.values.data();
+}
+
+class ReportTableWriter
+{
+public:
+    explicit ReportTableWriter(std::ostream& out) : m_out(out) {}
+
+    void writeHeader(const std::vector<std::string>& titles, const std::vector<std::size_t>& widths)
+    {
+        m_widths = widths;
+        writeRow(titles);
+        m_out << '\n';
+    }
+    void writeRow(const std::vector<std::string>& cells)
+    {
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            writeCell(cells[i], i < m_widths.size() ? m_widths[i] : 0, i + 1 == cells.size());
+    }
+
+private:
+    // A text longer than its column is written whole.
+    void writeCell(const std::string& text, std::size_t width, bool last)
+    {
+        m_out << text;
+        for (std::size_t n = utf8Length(text); n < width; ++n)
+            m_out << ' ';
+        m_out << (last ? '\n' : '\t');
+    }
+
+    std::ostream& m_out;
+    std::vector<std::size_t> m_widths;
+};
+
+} // namespace
+
+void InksRefinement::writeReport(std::ostream& out) const
+{
+    if (!out.good())
+        throw std::runtime_error("Bad stream");
+    const auto loc = [](const char* key) { return localize(key, std::string()); };
+    const std::string inkWord = loc("INK (LOWERCASE)");
+    std::vector<std::string> channels;
+    if (m_strategy)
+        if (const auto profile = m_strategy->effectiveProfile())
+            for (const std::string& abbreviation : profile->inkAbbreviations())
+                channels.push_back(localizedInkAbbreviation(abbreviation));
+
+    std::size_t bookWidth = 0, inkWidth = 0;
+    for (const InkRefinementEntry& e : m_entries) {
+        if (!e.ink)
+            continue;
+        bookWidth = std::max(bookWidth, utf8Length(e.ink->bookDisplayName()));
+        inkWidth = std::max(inkWidth, utf8Length(e.ink->displayName()));
+    }
+    std::vector<std::string> titles = {loc("INK BOOK NAME"), loc("INK NAME"), "L-" + inkWord, "a-" + inkWord,
+                                       "b-" + inkWord};
+    std::vector<std::size_t> widths = {std::max(bookWidth, utf8Length(titles[0])),
+                                       std::max(inkWidth, utf8Length(titles[1]))};
+    const std::size_t lWidth = utf8Length(formatOneDecimal(100.0));
+    const std::size_t abWidth = utf8Length(formatOneDecimal(-128.0));
+    for (int i = 0; i < 3; ++i)
+        widths.push_back(std::max(utf8Length(titles[std::size_t(2 + i)]), i == 0 ? lWidth : abWidth));
+    for (const std::string& channel : channels) {
+        titles.push_back(shortColumnTitle(channel));
+        widths.push_back(std::max(utf8Length(titles.back()), utf8Length(formatOneDecimal(100.0))));
+    }
+    for (const char* title : {"L", "a", "b"}) {
+        titles.push_back(title);
+        widths.push_back(std::max<std::size_t>(1, title[0] == 'L' ? lWidth : abWidth));
+    }
+    const std::size_t deltaWidth = utf8Length(formatTwoDecimalsTruncated(999.9));
+    for (const char* key : {"1ST DELTA E", "LAST DELTA E", "IMPROVEMENT"}) {
+        titles.push_back(loc(key));
+        widths.push_back(std::max(utf8Length(titles.back()), deltaWidth));
+    }
+    titles.push_back(loc("LAST STATE"));
+    std::size_t stateWidth = 0;
+    for (int state : {OnTarget, CouldBeImproved, CouldNotImproveFurther})
+        stateWidth = std::max(stateWidth, utf8Length(inkRefinementStateText(state)));
+    widths.push_back(stateWidth);
+
+    ReportTableWriter writer(out);
+    writer.writeHeader(titles, widths);
+    int onTarget = 0;
+    double lastSum = 0.0, improvementSum = 0.0, maximum = 0.0;
+    for (const InkRefinementEntry& e : m_entries) {
+        std::vector<std::string> cells = {e.ink ? e.ink->bookDisplayName() : std::string(),
+                                          e.ink ? e.ink->displayName() : std::string()};
+        for (const std::string& cell : formatLab(e.targetLab))
+            cells.push_back(cell);
+        for (std::size_t c = 0; c < channels.size(); ++c)
+            cells.push_back(
+                formatOneDecimal(c < e.refinedValues.values.size() ? e.refinedValues.values[c] * 100.0 : 0.0));
+        for (const std::string& cell : formatLab(e.lastLab))
+            cells.push_back(cell);
+        const double first = deltaE(labOrZeros(e.targetLab), labOrZeros(e.firstLab));
+        const double last = deltaE(labOrZeros(e.targetLab), labOrZeros(e.lastLab));
+        cells.push_back(formatTwoDecimalsTruncated(first));
+        cells.push_back(formatTwoDecimalsTruncated(last));
+        cells.push_back(formatTwoDecimalsTruncated(first - last));
+        cells.push_back(inkRefinementStateText(e.state));
+        writer.writeRow(cells);
+        if (e.state == OnTarget)
+            ++onTarget;
+        lastSum += last;
+        improvementSum += first - last;
+        maximum = std::max(maximum, last);
+    }
+    const std::size_t n = m_entries.size();
+    // No entries: the averages and the share are 0, not a division by 0.
+    const double count = n == 0 ? 1.0 : double(n);
+    out << '\n';
+    out << loc("DELTA E FORMULA") << " = " << deltaEMethodName(m_differenceFunction) << '\n';
+    out << loc("ON TARGET DELTA E") << " = " << formatTwoDecimalsTruncated(m_onTargetDeltaE) << '\n';
+    out << '\n';
+    out << loc("NUMBER OF COLORS") << " = " << n << '\n';
+    out << loc("NUMBER OF COLORS ON TARGET") << " = " << onTarget << " --> "
+        << formatOneDecimal(double(onTarget) / count * 100.0) << "%" << '\n';
+    out << loc("AVERAGE DELTA E") << " = " << formatTwoDecimalsTruncated(lastSum / count) << '\n';
+    out << loc("MAXIMUM DELTA E") << " = " << formatTwoDecimalsTruncated(maximum) << '\n';
+    out << loc("AVERAGE DELTA E IMPROVEMENT") << " = " << formatTwoDecimalsTruncated(improvementSum / count) << '\n';
 }

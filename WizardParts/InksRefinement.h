@@ -6,12 +6,15 @@
 // solid and tint parts of the refinement items.
 #pragma once
 
+#include "View/ChartRefinementItem.h"
+
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,33 +27,83 @@ struct InkInitialValues;
 struct TSpotColorRefinement;
 struct TTintRefinement;
 
-// One set of ink values with the flag the engine copies per ink.
-struct RefineValueSet
+struct VariationChartSettings;
+
+// Lab (three values) or ink values (one fraction per output channel).
+struct ColorValues
 {
     std::vector<double> values;
-    bool flag = true;
+    bool unset = true;
 };
 
-// The solid-refinement state of a solid item: three value sets and a state.
-// State 2 means value set 1 holds the starting values already.
-class RefineSolidModel
+// The channel values of one spot colour while its solid is refined: the
+// values it started from, those last applied and those now proposed, with
+// the conversion option they were obtained under, their measured Lab and
+// the settings of the variation-chart method. The chart views see it as
+// the refinement item of its strategy.
+class RefineSolidModel : public ChartRefinementItem
 {
 public:
-    RefineSolidModel(InkRefinementModel* item, std::int32_t extra);
+    enum {
+        AutomaticCycleOption = 2,
+        NoOption = 8
+    };
 
-    InkRefinementModel* item() const { return m_item; }
+    RefineSolidModel(InkRefinementModel* owner, const ColorValues& initial);
+    // A solid item's model before any values are known; extra is kept
+    // for the item's wizard.
+    RefineSolidModel(InkRefinementModel* owner, std::int32_t extra);
+
+    InkRefinementModel* item() const { return m_owner; }
+    // The strategy of the owning item; empty without one.
+    boost::shared_ptr<StrategyModel> strategy() const override;
     std::int32_t extra() const { return m_extra; }
-    // Sets 0 and 1 by their index; any other index is set 2.
-    RefineValueSet& values(int index);
-    const RefineValueSet& values(int index) const;
-    int state() const { return m_state; }
-    void setState(int state) { m_state = state; }
+    // 0 the initial, 1 the applied, any other number the current values.
+    const ColorValues& values(int which) const;
+
+    void resetToInitialValues();
+    void resetToAppliedValues();
+    void resetFromStrategy();
+    void setCurrentValues(const ColorValues& values);
+    void applyCurrentValues(int option, const ColorValues& measuredLab);
+    // Leaves lab alone for an unknown which.
+    void labOf(int which, double* lab) const;
+    double deltaE(int which) const;
+    std::set<int> channelsOverLimit(int which, bool withVariations) const;
+    bool hasChannelsOverLimit(int which, bool withVariations) const
+    {
+        return !channelsOverLimit(which, withVariations).empty();
+    }
+    bool usesMulticolourInk(int which) const;
+    std::vector<int> freeChannels() const;
+    bool isModified() const { return m_option != NoOption; }
+    int conversionOption() const { return m_option; }
+
+    void setVariationSettings(const boost::shared_ptr<VariationChartSettings>& settings) { m_variations = settings; }
+    boost::shared_ptr<VariationChartSettings> variationSettings() const { return m_variations; }
+    void setVariationsChoice(int choice) { m_variationsChoice = choice; }
+    int variationsChoice() const { return m_variationsChoice; }
+    void setBestVariation(int best) { m_bestVariation = best; }
+    int bestVariation() const { return m_bestVariation; }
+    void setSampleLab(const ColorValues& lab) { m_sampleLab = lab; }
+    const ColorValues& sampleLab() const { return m_sampleLab; }
+    void setMeasuredLab(const ColorValues& lab) { m_measuredLab = lab; }
+    const ColorValues& measuredLab() const { return m_measuredLab; }
 
 private:
-    InkRefinementModel* m_item;
-    std::int32_t m_extra;
-    RefineValueSet m_sets[3];
-    int m_state = 0;
+    void notifyOwner();
+
+    InkRefinementModel* m_owner;
+    std::int32_t m_extra = 0;
+    ColorValues m_initial;
+    ColorValues m_applied;
+    ColorValues m_current;
+    int m_option = NoOption;
+    boost::shared_ptr<VariationChartSettings> m_variations;
+    int m_variationsChoice = -1;
+    int m_bestVariation = -1;
+    ColorValues m_sampleLab{{0.0, 0.0, 0.0}, true};
+    ColorValues m_measuredLab{{0.0, 0.0, 0.0}, true};
 };
 
 // The tint-refinement part of a tint item; it keeps its item.
@@ -81,12 +134,6 @@ enum InkRefinementState {
 // The localized text of a state; empty for any other value.
 std::string inkRefinementStateText(int state);
 
-// Lab (three values) or ink values (one fraction per output channel).
-struct ColorValues
-{
-    std::vector<double> values;
-    bool unset = true;
-};
 using PatchRecipe = ColorValues;
 using PatchRecipes = std::map<unsigned, std::vector<PatchRecipe>>;
 
@@ -196,6 +243,9 @@ public:
     bool resumeInk(int index);
     void finalize();
     void generateGridCharts();
+    // The outcome as a text table per ink and a summary; throws
+    // std::runtime_error "Bad stream" for a failed stream.
+    void writeReport(std::ostream& out) const;
 
     // The colour library's progress function; context is a Progress.
     static int refinementProgressCallback(void* context, double percentage);

@@ -25,8 +25,19 @@ struct JsonStruct
     // Writes the ticket of the chart to "<key>.json" in the application's
     // temporary folder; error is set (with errorText) when that failed.
     JsonStruct(const std::string& key, const TCgats& chart, bool extraMagenta);
+    // Reads a reply of the front end (kind as CMSDFE_ParseDFEReply gives
+    // it): 0 reads the measurements from the file named by text, 1 marks the
+    // job cancelled on the press, 2 is an error whose text is the
+    // translation of text; any other kind stays an empty reply.
+    JsonStruct(int replyKind, const std::string& jobId, const std::string& text, const std::string& replyPath);
 
+    // The session key of a ticket; the job id of a reply.
+    std::string name;
+    // The ticket file; the reply file.
     std::string fileName;
+    // The chart's device values of a ticket; the measurements of a reply
+    // (empty when it brought none).
+    boost::shared_ptr<TCgats> data;
     bool error = false;
     std::string errorText;
     // The press reported the job as cancelled.

@@ -2,8 +2,11 @@
 // the device values of its patches and their places on the pages.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+struct TInkBookChartCall;
 
 struct TChartPatch
 {
@@ -24,4 +27,10 @@ struct TChart
     int pages = 0;
     std::string title;
     std::vector<TChartPatch> patches;
+    // An ink-book chart: its arguments, strips per sheet, its error code and
+    // the files written from it.
+    std::shared_ptr<const TInkBookChartCall> inkBook;
+    int stripsPerSheet = 0;
+    int error = 0;
+    std::vector<std::string> files;
 };

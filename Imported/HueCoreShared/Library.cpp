@@ -367,6 +367,11 @@ int TCMS_ProcSave(TProc* proc, const char* newName, bool overwrite, void*, int (
         error_set(("could not write profile: " + name + ": " + std::strerror(errno)).c_str());
         return 1;
     }
+    // The copy carries the measurement data the profile was made from.
+    const fs::path measurements = folder / (encodeName(proc->data->name) + ".meas.txt");
+    std::error_code ec;
+    if (proc->data->name != name && fs::is_regular_file(measurements, ec))
+        fs::copy_file(measurements, folder / (file + ".meas.txt"), fs::copy_options::overwrite_existing, ec);
     return 0;
 }
 
@@ -417,6 +422,9 @@ int TCMSDB_ProcRem(const TCMSLibraryPtr& library, const char* name)
         return -1;
     }
     fs::remove(folder / (file + ".ini"), ec);
+    // Measurement data left behind would belong to the next profile of the
+    // name.
+    fs::remove(folder / (file + ".meas.txt"), ec);
     return 0;
 }
 

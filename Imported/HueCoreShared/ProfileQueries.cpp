@@ -2,12 +2,14 @@
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
+#include "Imported/HueCoreShared/Private/SettingsFiles.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 
 #include <lcms2.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -25,7 +27,66 @@ int sidecarInt(const TProc* proc, const char* key)
     return t ? std::atoi(t) : 0;
 }
 
+// Changes one sidecar entry and writes the profile back under its name.
+int storeSidecarEntry(TProc* proc, const char* key, const std::string& value)
+{
+    if (!proc || !proc->data) {
+        error_set("no profile");
+        return 1;
+    }
+    const std::string previous = proc->data->sidecar.count(key) ? proc->data->sidecar[key] : std::string();
+    const bool had = proc->data->sidecar.count(key) != 0;
+    proc->data->sidecar[key] = value;
+    // Only the sidecar changes: saving the whole profile would also clear
+    // its write protection.
+    int rc = 0;
+    if (proc->data->databaseFolder.empty()) {
+        error_set("not a profile of the colour settings");
+        rc = 1;
+    } else {
+        huecore::Sidecar stored = proc->data->sidecar;
+        stored["type"] = proc->data->type;
+        stored["format"] = proc->data->icc ? "icc" : "vantrel";
+        const auto path =
+            huecore::profilesFolder(proc->data->databaseFolder) / (huecore::encodeName(proc->data->name) + ".ini");
+        if (!huecore::writeFileAtomically(path.string(), huecore::sidecarText(stored))) {
+            error_set(("could not write profile: " + proc->data->name).c_str());
+            rc = 1;
+        }
+    }
+    if (rc != 0) {
+        if (had)
+            proc->data->sidecar[key] = previous;
+        else
+            proc->data->sidecar.erase(key);
+    }
+    return rc;
+}
+
 } // namespace
+
+const char* TCMS_ProcGetSpectrophotometerName(const TProc* proc) { return sidecarText(proc, "spectro"); }
+const char* TCMS_ProcGetGeometryName(const TProc* proc) { return sidecarText(proc, "geometry"); }
+const char* TCMS_ProcGetInkLimit(const TProc* proc) { return sidecarText(proc, "inklimit"); }
+int TCMS_ProcIsIlluminantIndependent(const TProc* proc) { return sidecarInt(proc, "spectral"); }
+int TCMS_ProcGetIsEditedProc(const TProc* proc) { return sidecarInt(proc, "edited"); }
+int TCMS_ProcSetIsEditedProc(TProc* proc, bool edited) { return storeSidecarEntry(proc, "edited", edited ? "1" : "0"); }
+
+int TCMS_ProcSetSpectrophotometerName(TProc* proc, const char* name)
+{
+    return storeSidecarEntry(proc, "spectro", name ? name : "");
+}
+
+int TCMS_ProcSetChartName(TProc* proc, const char* name) { return storeSidecarEntry(proc, "chart", name ? name : ""); }
+
+int TCMS_ProcSetOctavaneID(TProc* proc, const char* id)
+{
+    if (!id || !*id) {
+        error_set("empty extended-gamut identifier");
+        return 1;
+    }
+    return storeSidecarEntry(proc, "octavane", id);
+}
 
 int TCMS_ProcGetNrInks(const TProc* proc) { return proc && proc->data ? proc->data->channels : -1; }
 
@@ -49,8 +110,26 @@ int TCMS_ProcGetIsStandardized(const TProc* proc) { return sidecarInt(proc, "sta
 
 void TCMS_ProcSetIsStandardized(TProc* proc)
 {
-    if (proc && proc->data)
+    if (!proc || !proc->data)
+        return;
+    if (proc->data->databaseFolder.empty())
         proc->data->sidecar["standardized"] = "1";
+    else
+        storeSidecarEntry(proc, "standardized", "1");
+}
+
+int TCMS_ProcSetVersionNumber(TProc* proc, int version)
+{
+    return storeSidecarEntry(proc, "version", std::to_string(version));
+}
+
+std::string TCMSDB_ProcMeasurementPath(const TCMSLibraryPtr& library, const char* name)
+{
+    if (!library || !name)
+        return std::string();
+    const auto folder = huecore::profilesFolder(library->cmsFolder);
+    const std::string stored = huecore::findEntry(folder, name, ".icc");
+    return stored.empty() ? std::string() : (folder / (huecore::encodeName(stored) + ".meas.txt")).string();
 }
 
 int TCMS_ProcICCGetHeaderData(const TProc* proc, char texts[6][256], unsigned dateTime[6])

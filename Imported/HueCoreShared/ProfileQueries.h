@@ -5,6 +5,8 @@
 
 #include "Imported/HueCoreShared/Library.h"
 
+#include <string>
+
 struct TProc;
 
 // Number of inks (device channels), -1 without a handle.
@@ -24,8 +26,27 @@ const char* TCMS_ProcGetProoferName(const TProc* proc);
 const char* TCMS_ProcGetDate(const TProc* proc);
 int TCMS_ProcGetVersionNumber(const TProc* proc);
 int TCMS_ProcIsXYZDevProc(const TProc* proc);
-// Marks the opened profile as standardized (kept with the handle).
+const char* TCMS_ProcGetSpectrophotometerName(const TProc* proc);
+const char* TCMS_ProcGetGeometryName(const TProc* proc);
+const char* TCMS_ProcGetInkLimit(const TProc* proc);
+// Non-zero when the profile was made from spectral measurements.
+int TCMS_ProcIsIlluminantIndependent(const TProc* proc);
+int TCMS_ProcGetIsEditedProc(const TProc* proc);
+// Both store the change in the profile of the database at once; 0 on
+// success.
+int TCMS_ProcSetIsEditedProc(TProc* proc, bool edited);
+int TCMS_ProcSetOctavaneID(TProc* proc, const char* id);
+int TCMS_ProcSetSpectrophotometerName(TProc* proc, const char* name);
+int TCMS_ProcSetChartName(TProc* proc, const char* name);
+// Marks the opened profile as standardized; a profile of the database
+// keeps the mark on disk.
 void TCMS_ProcSetIsStandardized(TProc* proc);
+// Stores the version number (10 times the shown version) on disk; 0 on
+// success.
+int TCMS_ProcSetVersionNumber(TProc* proc, int version);
+// The measurement data of a database profile: a CGATS file beside it
+// (which need not exist); empty for an unknown profile.
+std::string TCMSDB_ProcMeasurementPath(const TCMSLibraryPtr& library, const char* name);
 int TCMS_ProcGetIsStandardized(const TProc* proc);
 // ICC header: six texts of 256 bytes (description, maker, model,
 // copyright, device class, colour space) and the creation date as year,

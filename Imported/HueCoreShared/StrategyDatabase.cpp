@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <cerrno>
 #include <cstring>
@@ -205,4 +207,48 @@ void TCMS_ColTransfSetSrcDstProfiles(TColTransf* strategy, const char* source, c
     strategy->destination = destination ? destination : "";
     if (progress)
         progress(nullptr, 1, 1);
+}
+
+std::shared_ptr<std::set<TCMS::ColTransfFeature>> TCMS_ColTransfGetUnsupportedFeatures(const TColTransf* strategy,
+                                                                                       int type)
+{
+    if (!strategy)
+        return nullptr;
+    auto features = std::make_shared<std::set<TCMS::ColTransfFeature>>();
+    if (strategy->type == type || strategy->type != 1)
+        return features;
+    const auto it = strategy->settings.find("features");
+    if (it == strategy->settings.end())
+        return features;
+    std::istringstream in(it->second);
+    int value = 0;
+    while (in >> value)
+        if (value >= 0 && value <= 19)
+            features->insert(value);
+    return features;
+}
+
+std::vector<TCMS::InkInfo> TCMS_ColTransfGetReferencedInks(const TColTransf* strategy)
+{
+    std::vector<TCMS::InkInfo> inks;
+    if (!strategy)
+        return inks;
+    const auto it = strategy->settings.find("inks");
+    if (it == strategy->settings.end())
+        return inks;
+    std::set<std::pair<std::string, std::string>> seen;
+    std::istringstream in(it->second);
+    std::string item;
+    while (std::getline(in, item, ';')) {
+        const std::size_t slash = item.find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == item.size())
+            continue;
+        seen.emplace(item.substr(0, slash), item.substr(slash + 1));
+    }
+    for (const auto& [book, ink] : seen) {
+        TCMS::InkInfo info;
+        info.Set(book, ink);
+        inks.push_back(info);
+    }
+    return inks;
 }

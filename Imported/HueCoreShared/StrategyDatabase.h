@@ -5,8 +5,11 @@
 // TCMS_ColTransfKill.
 #pragma once
 
+#include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/Library.h"
 
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,8 @@ struct ColTransfProfileUpdateSettings
     int mode = 0;
     bool keep = false;
 };
+// Features of a classic strategy (0 to 19) another strategy type may lack.
+using ColTransfFeature = int;
 } // namespace TCMS
 
 // Opens a strategy by name (without regard to case); null when there is
@@ -47,3 +52,13 @@ int TCMS_ColTransfGetSrcDstProfileNames(const TColTransf* strategy, const char**
 void TCMS_ColTransfSetSrcDstProfiles(TColTransf* strategy, const char* source, const char* destination, int mode,
                                      int (*progress)(void* context, int total, int done), void* context,
                                      TCMS::ColTransfProfileUpdateSettings settings);
+// The features of the strategy that the given strategy type does not
+// support: for a classic strategy converted to type 3 the numbers listed
+// under "features" in its file (0 to 19, others ignored); empty for a
+// strategy of type 3 itself. Null without a strategy.
+std::shared_ptr<std::set<TCMS::ColTransfFeature>> TCMS_ColTransfGetUnsupportedFeatures(const TColTransf* strategy,
+                                                                                       int type);
+// The inks the strategy names (its key "inks", "book/ink" items separated
+// by ";"), each once, ordered by book and then ink name, byte for byte.
+// Empty without a strategy.
+std::vector<TCMS::InkInfo> TCMS_ColTransfGetReferencedInks(const TColTransf* strategy);

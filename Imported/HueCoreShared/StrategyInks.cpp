@@ -4,10 +4,12 @@
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/Private/CallControl.h"
 #include "Imported/HueCoreShared/Private/ColTransf.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -260,7 +262,7 @@ int TCMS_ColTransfGetNumberOfInkMapping(const TColTransf* strategy)
 
 int TCMS_ColTransfRemoveInkMapping(TColTransf* strategy, int index)
 {
-    if (noStrategy(strategy))
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfRemoveInkMapping", std::to_string(index), nullptr))
         return 1;
     auto mappings = items(strategy, "mappings");
     if (index < 0 || index >= int(mappings.size())) {
@@ -341,6 +343,7 @@ int TCMS_ColTransfMapInk(const TColTransf* strategy, const char* bookName, const
     if (noStrategy(strategy))
         return 1;
     std::string book = bookName ? bookName : "", ink = inkName ? inkName : "";
+    bool mapped = false;
     for (const std::string& item : items(strategy, "mappings")) {
         const auto arrow = item.find('>');
         if (arrow == std::string::npos)
@@ -350,8 +353,21 @@ int TCMS_ColTransfMapInk(const TColTransf* strategy, const char* bookName, const
             const TCMS::InkInfo to = inkOf(item.substr(arrow + 1));
             book = to.bookName;
             ink = to.inkName;
+            mapped = true;
             break;
         }
+    }
+    for (int i = 0, n = TCMS_ColTransfGetNumberOfInkBookMapping(strategy); !mapped && i < n; ++i) {
+        std::string source, target, start, newStart, end, newEnd;
+        if (TCMS_ColTransfGetInkBookMapping(strategy, i, &source, &target, &start, &newStart, &end, &newEnd) != 0
+            || source != book)
+            continue;
+        if (!start.empty() && ink.compare(0, start.size(), start) == 0)
+            ink = newStart + ink.substr(start.size());
+        if (!end.empty() && ink.size() >= end.size() && ink.compare(ink.size() - end.size(), end.size(), end) == 0)
+            ink = ink.substr(0, ink.size() - end.size()) + newEnd;
+        book = target;
+        mapped = true;
     }
     if (mappedBook)
         *mappedBook = book;
@@ -423,4 +439,427 @@ int TCMS_ColTransfGetDeviceLinkPolicy(const TColTransf* strategy, const char** l
     if (product)
         *product = strategy->linkTexts[1].c_str();
     return link.empty() ? 0 : 1;
+}
+
+namespace {
+
+void storeItems(TColTransf* strategy, const char* key, const std::vector<std::string>& list)
+{
+    std::string joined;
+    for (const std::string& item : list)
+        joined += (joined.empty() ? "" : ";") + item;
+    if (joined.empty())
+        strategy->settings.erase(key);
+    else
+        strategy->settings[key] = joined;
+}
+
+// Name rules may hold any text, the separators included.
+std::string encodeField(const std::string& text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (c == '%' || c == ';' || c == '>' || c == '=' || c < 0x20) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+bool decodeField(const std::string& text, std::string& out)
+{
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return false;
+        const std::string digits = text.substr(i + 1, 2);
+        if (!std::isxdigit(static_cast<unsigned char>(digits[0]))
+            || !std::isxdigit(static_cast<unsigned char>(digits[1])))
+            return false;
+        out += char(std::strtol(digits.c_str(), nullptr, 16));
+        i += 2;
+    }
+    return true;
+}
+
+bool storableInkName(const char* name, bool isBook)
+{
+    if (!name || !*name)
+        return false;
+    for (const char* c = name; *c; ++c)
+        if (*c == ';' || *c == '>' || *c == '=' || *c == '\n' || *c == '\r' || (isBook && *c == '/'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int TCMS_ColTransfAddInkMapping(TColTransf* strategy, const char* fromBook, const char* fromInk, const char* toBook,
+                                const char* toInk)
+{
+    const auto name = [](const char* text) { return std::string(text ? text : ""); };
+    if (noStrategy(strategy)
+        || enterCall("TCMS_ColTransfAddInkMapping",
+                     name(fromBook) + "/" + name(fromInk) + ">" + name(toBook) + "/" + name(toInk), nullptr))
+        return 1;
+    if (!storableInkName(fromBook, true) || !storableInkName(fromInk, false) || !storableInkName(toBook, true)
+        || !storableInkName(toInk, false)) {
+        error_set("ink name not storable");
+        return 1;
+    }
+    auto mappings = items(strategy, "mappings");
+    mappings.push_back(itemOf(fromBook, fromInk) + ">" + itemOf(toBook, toInk));
+    storeItems(strategy, "mappings", mappings);
+    return 0;
+}
+
+int TCMS_ColTransfGetNumberOfInkBookMapping(const TColTransf* strategy)
+{
+    return strategy ? int(items(strategy, "bookmappings").size()) : 0;
+}
+
+int TCMS_ColTransfGetInkBookMapping(const TColTransf* strategy, int index, std::string* sourceBook,
+                                    std::string* targetBook, std::string* sourceStart, std::string* targetStart,
+                                    std::string* sourceEnd, std::string* targetEnd)
+{
+    if (noStrategy(strategy))
+        return 1;
+    const auto mappings = items(strategy, "bookmappings");
+    if (index < 0 || index >= int(mappings.size())) {
+        error_set(("no ink book mapping " + std::to_string(index)).c_str());
+        return 1;
+    }
+    std::vector<std::string> fields(1);
+    for (const char c : mappings[std::size_t(index)]) {
+        if (c == '>')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    std::string decoded[6];
+    bool good = fields.size() == 6;
+    for (std::size_t i = 0; good && i < 6; ++i)
+        good = decodeField(fields[i], decoded[i]);
+    if (!good) {
+        error_set(("not an ink book mapping: " + mappings[std::size_t(index)]).c_str());
+        return 1;
+    }
+    std::string* outs[] = {sourceBook, targetBook, sourceStart, targetStart, sourceEnd, targetEnd};
+    for (int i = 0; i < 6; ++i)
+        if (outs[i])
+            *outs[i] = decoded[i];
+    return 0;
+}
+
+int TCMS_ColTransfAddInkBookMapping(TColTransf* strategy, const char* sourceBook, const char* targetBook,
+                                    const char* sourceStart, const char* targetStart, const char* sourceEnd,
+                                    const char* targetEnd)
+{
+    if (noStrategy(strategy)
+        || enterCall("TCMS_ColTransfAddInkBookMapping",
+                     std::string(sourceBook ? sourceBook : "") + ">" + (targetBook ? targetBook : ""), nullptr))
+        return 1;
+    if (!sourceBook || !*sourceBook || !targetBook || !*targetBook) {
+        error_set("ink book without a name");
+        return 1;
+    }
+    std::string item;
+    for (const char* field : {sourceBook, targetBook, sourceStart, targetStart, sourceEnd, targetEnd})
+        item += (item.empty() ? "" : ">") + encodeField(field ? field : "");
+    auto mappings = items(strategy, "bookmappings");
+    mappings.push_back(item);
+    storeItems(strategy, "bookmappings", mappings);
+    return 0;
+}
+
+int TCMS_ColTransfRemoveInkBookMapping(TColTransf* strategy, int index)
+{
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfRemoveInkBookMapping", std::to_string(index), nullptr))
+        return 1;
+    auto mappings = items(strategy, "bookmappings");
+    if (index < 0 || index >= int(mappings.size())) {
+        error_set(("no ink book mapping " + std::to_string(index)).c_str());
+        return 1;
+    }
+    mappings.erase(mappings.begin() + index);
+    storeItems(strategy, "bookmappings", mappings);
+    return 0;
+}
+
+namespace {
+
+struct InkCurve
+{
+    std::string book, ink, curve;
+};
+
+std::vector<InkCurve> inkCurves(const TColTransf* strategy)
+{
+    std::vector<InkCurve> out;
+    for (const std::string& item : items(strategy, "inkdgcs")) {
+        std::vector<std::string> fields(1);
+        for (const char c : item) {
+            if (c == '>')
+                fields.emplace_back();
+            else
+                fields.back() += c;
+        }
+        InkCurve entry;
+        if (fields.size() == 3 && decodeField(fields[0], entry.book) && decodeField(fields[1], entry.ink)
+            && decodeField(fields[2], entry.curve))
+            out.push_back(entry);
+    }
+    return out;
+}
+
+void storeInkCurves(TColTransf* strategy, const std::vector<InkCurve>& entries)
+{
+    std::vector<std::string> list;
+    for (const InkCurve& e : entries)
+        list.push_back(encodeField(e.book) + ">" + encodeField(e.ink) + ">" + encodeField(e.curve));
+    storeItems(strategy, "inkdgcs", list);
+}
+
+} // namespace
+
+const char* TCMS_ColTransfGetDefaultDGCName(const TColTransf* strategy)
+{
+    thread_local std::string name;
+    name.clear();
+    if (strategy) {
+        const auto it = strategy->settings.find("defaultdgc");
+        if (it != strategy->settings.end())
+            decodeField(it->second, name);
+    }
+    return name.c_str();
+}
+
+int TCMS_ColTransfSetDefaultDGC(TColTransf* strategy, const char* curveName)
+{
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfSetDefaultDGC", curveName ? curveName : "", nullptr))
+        return 1;
+    if (!curveName || !*curveName)
+        strategy->settings.erase("defaultdgc");
+    else
+        strategy->settings["defaultdgc"] = encodeField(curveName);
+    return 0;
+}
+
+int TCMS_ColTransfGetNumberOfInkBasedDGCs(const TColTransf* strategy)
+{
+    return strategy ? int(inkCurves(strategy).size()) : 0;
+}
+
+int TCMS_ColTransfGetInkBasedDGC(const TColTransf* strategy, int index, char* bookName, char* inkName, char* curveName)
+{
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfGetInkBasedDGC", std::to_string(index), nullptr))
+        return 1;
+    const auto entries = inkCurves(strategy);
+    if (index < 0 || index >= int(entries.size())) {
+        error_set(("no ink-based curve " + std::to_string(index)).c_str());
+        return 1;
+    }
+    const InkCurve& e = entries[std::size_t(index)];
+    copyName(bookName, e.book);
+    copyName(inkName, e.ink);
+    if (curveName)
+        std::snprintf(curveName, 4096, "%s", e.curve.c_str());
+    return 0;
+}
+
+int TCMS_ColTransfSetInkBasedDGC(TColTransf* strategy, const char* bookName, const char* inkName, const char* curveName)
+{
+    const std::string book = bookName ? bookName : "", ink = inkName ? inkName : "";
+    if (noStrategy(strategy)
+        || enterCall("TCMS_ColTransfSetInkBasedDGC", book + "/" + ink + ">" + (curveName ? curveName : ""), nullptr))
+        return 1;
+    if (ink.empty()) {
+        error_set("ink without a name");
+        return 1;
+    }
+    auto entries = inkCurves(strategy);
+    const InkCurve entry{book, ink, curveName ? curveName : ""};
+    auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const InkCurve& e) { return e.book == book && e.ink == ink; });
+    if (it != entries.end())
+        *it = entry;
+    else
+        entries.push_back(entry);
+    storeInkCurves(strategy, entries);
+    return 0;
+}
+
+int TCMS_ColTransfClearInkBasedDGCs(TColTransf* strategy)
+{
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfClearInkBasedDGCs", "", nullptr))
+        return 1;
+    strategy->settings.erase("inkdgcs");
+    return 0;
+}
+
+void TCMS_ColTransfSetCMYKPolicy(TColTransf* strategy, TCMS::CmykPolicy first, TCMS::CmykPolicy second, double value)
+{
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfSetCMYKPolicy", std::to_string(second), nullptr))
+        return;
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(10);
+    text << first << ' ' << second << ' ' << value;
+    strategy->settings["cmykpolicy"] = text.str();
+}
+
+namespace {
+
+// The options each known spot-colour library offers, in the library's order.
+const std::vector<const char*>* spotLibraryOptions(const char* library)
+{
+    static const std::vector<const char*> coated = {"Destination Profile", "LAB VALUES", "PROCESS EQUIVALENTS"};
+    static const std::vector<const char*> goe = {"Destination Profile", "LAB VALUES"};
+    const std::string name = library ? library : "";
+    if (name == "pms1000c")
+        return &coated;
+    if (name == "goec")
+        return &goe;
+    return nullptr;
+}
+
+} // namespace
+
+const char* const* TCMS_ColTransfGetForPantoneOptions(const TColTransf* strategy, int* count, const char* library)
+{
+    const auto* options = strategy ? spotLibraryOptions(library) : nullptr;
+    if (count)
+        *count = options ? int(options->size()) : 0;
+    return options ? options->data() : nullptr;
+}
+
+int TCMS_ColTransfGetForPantoneGUI(const TColTransf* strategy, const char* library)
+{
+    if (noStrategy(strategy) || !library)
+        return -1;
+    const auto it = strategy->settings.find(std::string("spotlibrary ") + library);
+    return it == strategy->settings.end() ? 0 : std::atoi(it->second.c_str());
+}
+
+void TCMS_ColTransfSetForPantone(TColTransf* strategy, int index, const char* library)
+{
+    if (noStrategy(strategy) || !library || !spotLibraryOptions(library)
+        || enterCall("TCMS_ColTransfSetForPantone", std::string(library) + " " + std::to_string(index), nullptr))
+        return;
+    strategy->settings[std::string("spotlibrary ") + library] = std::to_string(index);
+}
+
+int TCMS_ColTransfGetUseStabilizeColorBuilds(const TColTransf* strategy)
+{
+    if (!strategy)
+        return 0;
+    const auto it = strategy->settings.find("stabilize");
+    return it != strategy->settings.end() && it->second == "1" ? 1 : 0;
+}
+
+int TCMS_ColTransfSetUseStabilizeColorBuilds(TColTransf* strategy, int on)
+{
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfSetUseStabilizeColorBuilds", std::to_string(on), nullptr))
+        return 1;
+    strategy->settings["stabilize"] = on ? "1" : "0";
+    return 0;
+}
+
+namespace TCMS {
+struct StabilizePar
+{
+    bool maxEnabled = false;
+    int maxNrInks = 2;
+    double value = 0.0;
+    bool operator==(const StabilizePar& o) const
+    {
+        return maxEnabled == o.maxEnabled && maxNrInks == o.maxNrInks && value == o.value;
+    }
+};
+} // namespace TCMS
+
+void* TCMS_ColTransfGetStabilizePar(const TColTransf* strategy)
+{
+    if (noStrategy(strategy))
+        return nullptr;
+    auto block = std::make_shared<TCMS::StabilizePar>();
+    const auto it = strategy->settings.find("stabilizepar");
+    if (it != strategy->settings.end()) {
+        std::istringstream in(it->second);
+        in.imbue(std::locale::classic());
+        int enabled = 0;
+        in >> enabled >> block->maxNrInks >> block->value;
+        block->maxEnabled = enabled != 0;
+    }
+    strategy->stabilizePar = block;
+    return block.get();
+}
+
+int TCMS_ColTransfSetStabilizePar(TColTransf* strategy, const void* par)
+{
+    if (noStrategy(strategy) || enterCall("TCMS_ColTransfSetStabilizePar", "", nullptr))
+        return 1;
+    if (!par) {
+        error_set("no stabilise parameters");
+        return 1;
+    }
+    const auto* block = static_cast<const TCMS::StabilizePar*>(par);
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(10);
+    out << (block->maxEnabled ? 1 : 0) << ' ' << block->maxNrInks << ' ' << block->value;
+    strategy->settings["stabilizepar"] = out.str();
+    return 0;
+}
+
+void* TCMS_StabilizeParCopy(const void* par)
+{
+    return par ? new TCMS::StabilizePar(*static_cast<const TCMS::StabilizePar*>(par)) : nullptr;
+}
+
+int TCMS_StabilizeParKill(void* par)
+{
+    delete static_cast<TCMS::StabilizePar*>(par);
+    return 0;
+}
+
+bool TCMS_StabilizeParEqual(const void* a, const void* b)
+{
+    if (!a || !b)
+        return a == b;
+    return *static_cast<const TCMS::StabilizePar*>(a) == *static_cast<const TCMS::StabilizePar*>(b);
+}
+
+int TCMS_StabilizeParGetMaxNrInks(const void* par, bool* enabled, int* maxNrInks, double* value)
+{
+    if (!par)
+        return 1;
+    const auto* block = static_cast<const TCMS::StabilizePar*>(par);
+    if (enabled)
+        *enabled = block->maxEnabled;
+    if (maxNrInks)
+        *maxNrInks = block->maxNrInks;
+    if (value)
+        *value = block->value;
+    return 0;
+}
+
+int TCMS_StabilizeParSetMaxNrInks(void* par, bool enabled, int maxNrInks, double value)
+{
+    if (!par)
+        return 1;
+    auto* block = static_cast<TCMS::StabilizePar*>(par);
+    block->maxEnabled = enabled;
+    block->maxNrInks = maxNrInks;
+    block->value = value;
+    return 0;
 }

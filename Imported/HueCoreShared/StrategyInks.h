@@ -8,6 +8,7 @@
 //                                   (missing: all)
 //   mc=process/black                inks for MC
 //   mappings=Spot/Leaf>process/green;...
+//   bookmappings=Spot>process>>>>;...  ink-book mappings (see below)
 //   modifications=process/cyan;...
 //   cmykpolicy=1 2 0.5              first, second policy and value
 //   match=1                         inks-or-solids match
@@ -85,14 +86,68 @@ int TCMS_ColTransfGetInkMapping(const TColTransf* strategy, int index, const cha
                                 const char** toBook, const char** toInk);
 // 0 and the mapping index removed; non-zero for an index out of range.
 int TCMS_ColTransfRemoveInkMapping(TColTransf* strategy, int index);
+// 0 and the mapping appended; non-zero for a name the file cannot hold.
+int TCMS_ColTransfAddInkMapping(TColTransf* strategy, const char* fromBook, const char* fromInk, const char* toBook,
+                                const char* toInk);
+// Ink-book mappings: every ink of a source book becomes the ink of the
+// target book whose name is the source name with a leading start text and a
+// trailing end text replaced. "book>book>start>start>end>end" items of the
+// key "bookmappings", each field %XX-encoded. Null outputs are skipped.
+int TCMS_ColTransfGetNumberOfInkBookMapping(const TColTransf* strategy);
+int TCMS_ColTransfGetInkBookMapping(const TColTransf* strategy, int index, std::string* sourceBook,
+                                    std::string* targetBook, std::string* sourceStart, std::string* targetStart,
+                                    std::string* sourceEnd, std::string* targetEnd);
+int TCMS_ColTransfAddInkBookMapping(TColTransf* strategy, const char* sourceBook, const char* targetBook,
+                                    const char* sourceStart, const char* targetStart, const char* sourceEnd,
+                                    const char* targetEnd);
+int TCMS_ColTransfRemoveInkBookMapping(TColTransf* strategy, int index);
+// Dot-gain simulation: the default curve (key "defaultdgc"; "" for none)
+// and the ink-based curves ("book>ink>curve" items of the key "inkdgcs",
+// each field %XX-encoded). The default's name stays valid until the next
+// call on this thread; copy it at once. Each answers 0 on success.
+const char* TCMS_ColTransfGetDefaultDGCName(const TColTransf* strategy);
+int TCMS_ColTransfSetDefaultDGC(TColTransf* strategy, const char* curveName);
+int TCMS_ColTransfGetNumberOfInkBasedDGCs(const TColTransf* strategy);
+// Fills book and ink (256 bytes each) and curve (4096 bytes), truncated.
+int TCMS_ColTransfGetInkBasedDGC(const TColTransf* strategy, int index, char* bookName, char* inkName, char* curveName);
+// Replaces the ink's entry, or appends one.
+int TCMS_ColTransfSetInkBasedDGC(TColTransf* strategy, const char* bookName, const char* inkName,
+                                 const char* curveName);
+int TCMS_ColTransfClearInkBasedDGCs(TColTransf* strategy);
+// Stores the CMYK policy ("cmykpolicy=first second value").
+void TCMS_ColTransfSetCMYKPolicy(TColTransf* strategy, TCMS::CmykPolicy first, TCMS::CmykPolicy second, double value);
+// The options of a spot-colour library ("pms1000c", "goec"): their names
+// (owned by the library, valid until the next call on this thread), the
+// chosen index (key "spotlibrary <library>", 0 unless set) and its setter.
+// An unknown library has no options.
+const char* const* TCMS_ColTransfGetForPantoneOptions(const TColTransf* strategy, int* count, const char* library);
+int TCMS_ColTransfGetForPantoneGUI(const TColTransf* strategy, const char* library);
+void TCMS_ColTransfSetForPantone(TColTransf* strategy, int index, const char* library);
+// Stabilised colour builds on or off (key "stabilize"); 0 on success.
+int TCMS_ColTransfGetUseStabilizeColorBuilds(const TColTransf* strategy);
+int TCMS_ColTransfSetUseStabilizeColorBuilds(TColTransf* strategy, int on);
+// The stabilise parameter block (key "stabilizepar"): the limit on the
+// number of inks in one build. The strategy's block is owned by the handle
+// and valid until the next call on it; null without a handle. Setting
+// copies the given block (0 on success, non-zero for a null block).
+void* TCMS_ColTransfGetStabilizePar(const TColTransf* strategy);
+int TCMS_ColTransfSetStabilizePar(TColTransf* strategy, const void* par);
+// A caller-owned copy (null for null), freed by TCMS_StabilizeParKill.
+void* TCMS_StabilizeParCopy(const void* par);
+int TCMS_StabilizeParKill(void* par);
+bool TCMS_StabilizeParEqual(const void* a, const void* b);
+// 0 on success; non-zero for a null block (outputs untouched).
+int TCMS_StabilizeParGetMaxNrInks(const void* par, bool* enabled, int* maxNrInks, double* value);
+int TCMS_StabilizeParSetMaxNrInks(void* par, bool enabled, int maxNrInks, double value);
 // 0 and the value set; non-zero without a handle. The getters give 0 (no
 // black generation, no B2A) until a value was set.
 int TCMS_ColTransfSetBlackGeneration(TColTransf* strategy, TCMS::BlackGeneration blackGeneration);
 TCMS::BlackGeneration TCMS_ColTransfGetBlackGeneration(const TColTransf* strategy);
 int TCMS_ColTransfSetProcessUseB2A(TColTransf* strategy, bool useB2A);
 bool TCMS_ColTransfGetProcessUseB2A(const TColTransf* strategy);
-// 0 and the ink the strategy maps the named ink onto (the ink itself when
-// no mapping names it); non-zero without a handle (outputs untouched).
+// 0 and the ink the strategy maps the named ink onto: its ink mapping,
+// else its book's ink-book mapping, else the ink itself; non-zero without
+// a handle (outputs untouched).
 int TCMS_ColTransfMapInk(const TColTransf* strategy, const char* bookName, const char* inkName, std::string* mappedBook,
                          std::string* mappedInk);
 

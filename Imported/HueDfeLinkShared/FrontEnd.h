@@ -11,6 +11,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -64,7 +65,8 @@ struct PrintingPreferences
 
 struct InlineSettings
 {
-    int first = 0;
+    // The job id: a session key, which needs all 32 bits.
+    std::uint32_t first = 0;
     int second = 0;
     int third = 1;
     bool present = false;
@@ -119,3 +121,60 @@ int CMSDFE_WriteXML(CMSDFE_Link* link, const std::string& pressId, const std::st
 // path, atomically; extraMagenta asks the press to print with its extra
 // magenta. 0 on success; the last error text tells why it failed.
 int CMSDFE_MakeJSONTicket(const std::string& path, const std::string& chartCgats, bool extraMagenta);
+
+// ---- inline measurement replies
+// A press answers an inline measurement job with an XML reply in the local
+// reply folder:
+//   <InlineMeasurementReply JobId="<job>" Status="measured|cancelled|error"
+//                           Text="<measurement file or error key>"/>
+// and, when measured, a JSON measurement file {"measurements": "<CGATS>"}.
+namespace CMSDFEConnect {
+enum ReplyType {
+    ReplyMeasurements = 0,
+    ReplyCancelled = 1,
+    ReplyError = 2,
+    ReplyNotForUs = 3
+};
+enum TerminationType {
+    TerminateJob = 0
+};
+} // namespace CMSDFEConnect
+
+// The kind of the reply at path with its job id and text; ReplyNotForUs for
+// a file that is no reply (or cannot be read, or is larger than 1 MiB).
+CMSDFEConnect::ReplyType CMSDFE_ParseDFEReply(const std::string& path, std::string* jobId, std::string* text);
+// The measurements (CGATS text) of a measurement file; false when it cannot
+// be read or holds none.
+bool CMSDFE_ReadJSON(const std::string& path, std::string* cgats);
+// Writes the reply file "<job>.xml" into folder (atomically); the
+// measurement file it names must be written first. 0 on success.
+int CMSDFE_WriteReply(const std::string& folder, const std::string& jobId, CMSDFEConnect::ReplyType kind,
+                      const std::string& text);
+// Writes the measurement file at path (atomically). 0 on success.
+int CMSDFE_WriteMeasurementFile(const std::string& path, const std::string& cgats);
+// Asks the front end to end the job: the termination order
+// "<job>.terminate.xml" (<TerminationOrder JobId="<job>"/>) in the "json"
+// sub-folder of the press's hot folder, where the press looks for tickets.
+// 0 on success.
+int CMSDFE_WriteTerminationTicket(CMSDFE_Link* link, const std::string& pressId, CMSDFEConnect::TerminationType type,
+                                  const std::string& jobId, const std::string& hotFolder, const std::string& reserved);
+// Plays the press for a ticket (the job is the ticket's file name without
+// ".json"): with cancelled, the reply that the job was cancelled; with an
+// error text, the error reply; otherwise the measurements written at
+// target, then the reply "<job>.xml" in replyFolder naming them. False when
+// the ticket is missing or a write fails.
+bool CMSDFE_SimulateSPM(CMSDFE_Link* link, const std::string& ticketPath, const std::string& replyFolder,
+                        const std::string& target, const std::string& measurementsCgats, bool cancelled,
+                        const std::string& errorText);
+// What a press reads of an XML ticket in its hot folder: the job id of a
+// termination order (empty for any other file); the job id of an inline
+// measurement job ticket; the JSON file it names, in the ticket's own folder
+// (empty when it names none or a name that would leave the folder); its ink
+// set (-1 when none) and its magenta-one switch.
+std::string CMSDFE_GetIsTerminationOrderFromXML(const std::string& path);
+std::string CMSDFE_GetJobIdFromXML(const std::string& path);
+std::string CMSDFE_GetDestinationFilePathFromXML(const std::string& path);
+int CMSDFE_GetInkSetFromXML(const std::string& path);
+bool CMSDFE_GetMOneFromXML(const std::string& path);
+// The chart (CGATS text) of a JSON ticket; false when it cannot be read.
+bool CMSDFE_ReadJSONTicket(const std::string& path, std::string* chartCgats, bool* extraMagenta);

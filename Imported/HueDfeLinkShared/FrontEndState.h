@@ -37,3 +37,7 @@ std::string CMSDFE_FrontEndText(const CMSDFE_FrontEnd& frontEnd);
 CMSDFE_FrontEnd* CMSDFE_FrontEndOf(CMSDFE_Link* link);
 CMSDFE_FrontEndPress* CMSDFE_FrontEndPressOf(CMSDFE_Link* link, const std::string& pressId);
 CMSDFE_FrontEndConfiguration* CMSDFE_FrontEndConfigurationOf(CMSDFE_Link* link, const std::string& pressId, int cmsId);
+
+// Text as an XML attribute value: markup characters as entities, control
+// characters as blanks.
+std::string CMSDFE_XmlEscaped(const std::string& text);

@@ -10,9 +10,7 @@
 #include <filesystem>
 #include <sstream>
 
-namespace {
-
-std::string escaped(const std::string& text)
+std::string CMSDFE_XmlEscaped(const std::string& text)
 {
     std::string out;
     for (char c : text) {
@@ -29,6 +27,8 @@ std::string escaped(const std::string& text)
     }
     return out;
 }
+
+namespace {
 
 // True when path lies inside folder (both made absolute and normal).
 bool isInside(const std::string& path, const std::string& folder)
@@ -71,12 +71,13 @@ int CMSDFE_WriteXML(CMSDFE_Link* link, const std::string& pressId, const std::st
     const std::string folder = std::filesystem::path(targetPath).parent_path().string();
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<JobTicket press=\"" << escaped(pressId) << "\">\n"
-        << "  <Job name=\"" << escaped(jobName) << "\" file=\""
-        << escaped(std::filesystem::path(targetPath).filename().string()) << "\" chartSize=\"" << chartSize << "\"/>\n"
-        << "  <Configuration inkSet=\"" << spec.inkSet << "\" substrate=\"" << escaped(spec.substrate)
-        << "\" screening=\"" << escaped(spec.screening) << "\" inkType=\"" << escaped(spec.inkType)
-        << "\" inkLimitation=\"" << escaped(inkLimitName) << "\"/>\n"
+        << "<JobTicket press=\"" << CMSDFE_XmlEscaped(pressId) << "\">\n"
+        << "  <Job name=\"" << CMSDFE_XmlEscaped(jobName) << "\" file=\""
+        << CMSDFE_XmlEscaped(std::filesystem::path(targetPath).filename().string()) << "\" chartSize=\"" << chartSize
+        << "\"/>\n"
+        << "  <Configuration inkSet=\"" << spec.inkSet << "\" substrate=\"" << CMSDFE_XmlEscaped(spec.substrate)
+        << "\" screening=\"" << CMSDFE_XmlEscaped(spec.screening) << "\" inkType=\"" << CMSDFE_XmlEscaped(spec.inkType)
+        << "\" inkLimitation=\"" << CMSDFE_XmlEscaped(inkLimitName) << "\"/>\n"
         << "  <PrintingPreferences magentaOne=\"" << preferences.magentaOne << "\" whiteUnderprint=\""
         << preferences.whiteUnderprint << "\" mirror=\"" << preferences.mirror << "\" rotation=\""
         << preferences.rotation << "\"/>\n"
@@ -88,47 +89,5 @@ int CMSDFE_WriteXML(CMSDFE_Link* link, const std::string& pressId, const std::st
     xml << "</JobTicket>\n";
     if (!huecore::writeFileAtomically(folder + "/" + baseName + ".xml", xml.str()))
         return fail("cannot write the ticket of '" + baseName + "'");
-    return 0;
-}
-
-namespace {
-
-std::string jsonQuoted(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
-                out += escape;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + '"';
-}
-
-} // namespace
-
-int CMSDFE_MakeJSONTicket(const std::string& path, const std::string& chartCgats, bool extraMagenta)
-{
-    if (path.empty() || chartCgats.empty()) {
-        error_set("CMSDFE_MakeJSONTicket: no ticket path or no chart");
-        return -1;
-    }
-    const std::string json = "{\n  \"extraMagenta\": " + std::string(extraMagenta ? "true" : "false")
-                             + ",\n  \"chart\": " + jsonQuoted(chartCgats) + "\n}\n";
-    if (!huecore::writeFileAtomically(path, json)) {
-        error_set(("CMSDFE_MakeJSONTicket: cannot write '" + path + "'").c_str());
-        return -1;
-    }
     return 0;
 }

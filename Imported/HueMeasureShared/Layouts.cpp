@@ -392,6 +392,32 @@ int TCMS_LayoutRemove(const char* name)
     return fs::remove(settingsFile(name), ec) && !ec ? 0 : -1;
 }
 
+int TCMS_LayoutCopy(const char* oldName, const char* newName)
+{
+    Settings s, other;
+    std::error_code ec;
+    if (enter("TCMS_LayoutCopy", oldName) || !readSettings(oldName, s) || !validName(newName)
+        || readSettings(newName, other) || fs::exists(chartFile(newName), ec))
+        return -1;
+    // The copy is the user's: changeable, with a name of its own and no
+    // chart files yet.
+    s.erase("readonly");
+    s.erase("autogenerate");
+    s.erase("gui");
+    s.erase("pdf");
+    s.erase("pdffolder");
+    if (fs::exists(chartFile(oldName), ec)) {
+        fs::copy_file(chartFile(oldName), chartFile(newName), ec);
+        if (ec)
+            return -1;
+    }
+    if (!writeSettings(newName, s)) {
+        fs::remove(chartFile(newName), ec);
+        return -1;
+    }
+    return 0;
+}
+
 int TCMS_LayoutRename(const char* oldName, const char* newName)
 {
     Settings s, other;

@@ -61,6 +61,9 @@ int TCMS_LayoutAddFromCgats(const std::string& name, const TCgats& chart, const 
 // Refused for read-only layouts.
 int TCMS_LayoutRemove(const char* name);
 int TCMS_LayoutRename(const char* oldName, const char* newName);
+// A changeable copy under the new name, without the display name and the
+// chart files of the original; refused when the new name is taken.
+int TCMS_LayoutCopy(const char* oldName, const char* newName);
 
 // The instruments layouts are made for.
 namespace HueMeasure {

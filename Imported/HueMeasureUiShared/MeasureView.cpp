@@ -69,6 +69,14 @@ void View::setSelectedSample(int index)
 {
     m_selected = index;
     update();
+    if (index >= 0)
+        sampleSelected(unsigned(index));
+}
+
+void View::setHighlightedPatches(const std::set<unsigned>& patches)
+{
+    m_highlighted = patches;
+    update();
 }
 void View::selectSample(int sample, bool, bool showPage)
 {
@@ -218,8 +226,9 @@ void View::paintEvent(QPaintEvent*)
             colour = QColor::fromHsv(0, 0, qGray(colour.rgb()) / 2 + 100);
         painter.fillRect(rect, colour);
         const bool selected = first + int(i) == m_selected;
-        if (m_borders || selected) {
-            painter.setPen(selected ? QPen(Qt::red, 2) : QPen(Qt::darkGray));
+        const bool highlighted = m_highlighted.count(unsigned(first) + unsigned(i)) > 0;
+        if (m_borders || selected || highlighted) {
+            painter.setPen(selected ? QPen(Qt::red, 2) : highlighted ? QPen(Qt::yellow, 3) : QPen(Qt::darkGray));
             painter.drawRect(rect);
         }
     }

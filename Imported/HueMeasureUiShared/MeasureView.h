@@ -8,6 +8,7 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/signal.hpp>
 
+#include <set>
 #include <string>
 
 namespace Measure {
@@ -23,6 +24,8 @@ public:
 
     // The chart sample under the pointer, as the pointer moves over it.
     boost::signals2::signal<void(unsigned int)> sampleHovered;
+    // A patch became the selected one.
+    boost::signals2::signal<void(unsigned int)> sampleSelected;
 
     // The int results tell success (0); callers of the program ignore them.
     int setModel(const boost::shared_ptr<Model>& model);
@@ -74,6 +77,10 @@ public:
     void setLayoutStyle(int style);
     int layoutStyle() const { return m_layoutStyle; }
 
+    // Chart sample indices drawn with a highlight frame; empty for none.
+    void setHighlightedPatches(const std::set<unsigned>& patches);
+    const std::set<unsigned>& highlightedPatches() const { return m_highlighted; }
+
     QSize sizeHint() const override;
 
 protected:
@@ -102,6 +109,7 @@ private:
     int m_layoutType = 2;
     double m_scale = 1.0;
     bool m_selectOnDataChanged = true;
+    std::set<unsigned> m_highlighted;
 };
 
 } // namespace Measure

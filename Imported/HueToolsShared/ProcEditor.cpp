@@ -1,6 +1,8 @@
 // The measurement editor over a chart's CGATS measurements.
 #include "Imported/HueToolsShared/ProcEditor.h"
 
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueKernelShared/Measurement.h"
@@ -9,9 +11,12 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -29,7 +34,27 @@ bool isDeviceField(const char* name)
 
 } // namespace
 
-TProcEditor::TProcEditor(const TCgats& measurements, const boost::shared_ptr<TCMSLibrary>&)
+TProcEditor::TProcEditor(const TCgats& measurements, const boost::shared_ptr<TCMSLibrary>&) { load(measurements); }
+
+TProcEditor::TProcEditor(const std::string& profileName, const boost::shared_ptr<TCMSLibrary>& library)
+    : m_profileName(profileName), m_library(library)
+{
+    const std::string path = TCMSDB_ProcMeasurementPath(library, profileName.c_str());
+    if (path.empty()) {
+        m_openResult = NoProfile;
+        return;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        m_openResult = NoMeasurements;
+        return;
+    }
+    const TCgats chart(path.c_str());
+    load(chart);
+    m_openResult = chart.IsValid() && !m_samples.empty() ? 0 : NoMeasurements;
+}
+
+void TProcEditor::load(const TCgats& measurements)
 {
     const std::string& text = measurements.GetText();
     if (!measurements.IsValid() || text.empty())
@@ -51,8 +76,10 @@ TProcEditor::TProcEditor(const TCgats& measurements, const boost::shared_ptr<TCM
             b = f;
         else if (std::strncmp(name, "SPECTRAL_", 9) == 0)
             spectral.push_back(f);
-        else if (isDeviceField(name))
+        else if (isDeviceField(name)) {
             device.push_back(f);
+            m_deviceFields.push_back(name);
+        }
     }
     m_spectral = !spectral.empty();
     const int rows = int(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS"));
@@ -125,4 +152,167 @@ TOneMeasurement* TProcEditor::InterpolateBadMeasurement(const std::vector<double
     double xyz[3];
     TLabSpace(kD50).LabToXYZ(lab, xyz);
     return new TOneMeasurement(TOneMeasurement::FromXYZ(xyz));
+}
+
+void TProcEditor::report(int percent) const
+{
+    if (m_progress)
+        m_progress(percent);
+}
+
+std::string TProcEditor::GetError(int error) const
+{
+    switch (error) {
+    case 0: return std::string();
+    case NoProfile: return "no such profile: " + m_profileName;
+    case NoMeasurements: return "the profile holds no measurement data: " + m_profileName;
+    case WriteFailed: return m_lastError.empty() ? "could not write the measurement data" : m_lastError;
+    case NoRamps: return "the measurements hold no single-ink ramps";
+    case NotOnProfile: return "the editor is not opened on a profile";
+    default: return "profile editor error " + std::to_string(error);
+    }
+}
+
+namespace {
+
+double labDistance(const double a[3], const double b[3])
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+bool isPaper(const std::vector<double>& device)
+{
+    for (double d : device)
+        if (d > 1e-9)
+            return false;
+    return !device.empty();
+}
+
+} // namespace
+
+void TProcEditor::paperLab(double lab[3]) const
+{
+    lab[0] = 100;
+    lab[1] = lab[2] = 0;
+    for (const Entry& e : m_samples)
+        if (e.measurement && isPaper(e.device))
+            e.measurement->GetLab(0, 0, kD50, lab);
+}
+
+int TProcEditor::Linearize()
+{
+    if (m_openResult != 0)
+        return m_openResult;
+    double paper[3];
+    paperLab(paper);
+    const std::size_t channels = m_samples.empty() ? 0 : m_samples.front().device.size();
+    bool anyRamp = false;
+    for (std::size_t c = 0; c < channels; ++c) {
+        // The ramp of ink c: (device value, colour difference to paper).
+        std::vector<std::pair<double, double>> ramp{{0.0, 0.0}};
+        for (const Entry& e : m_samples) {
+            if (!e.measurement || e.device.size() != channels || e.device[c] <= 1e-9)
+                continue;
+            bool single = true;
+            for (std::size_t k = 0; k < channels; ++k)
+                single = single && (k == c || e.device[k] <= 1e-9);
+            if (!single)
+                continue;
+            double lab[3];
+            e.measurement->GetLab(0, 0, kD50, lab);
+            ramp.emplace_back(e.device[c], labDistance(lab, paper));
+        }
+        std::sort(ramp.begin(), ramp.end());
+        if (ramp.size() < 2 || ramp.back().second <= 1e-9)
+            continue;
+        anyRamp = true;
+        for (std::size_t i = 1; i < ramp.size(); ++i)
+            ramp[i].second = std::max(ramp[i].second, ramp[i - 1].second);
+        const double top = ramp.back().first, range = ramp.back().second;
+        const auto remap = [&](double value) {
+            for (std::size_t i = 1; i < ramp.size(); ++i)
+                if (value <= ramp[i].first) {
+                    const double span = ramp[i].first - ramp[i - 1].first;
+                    const double t = span > 0 ? (value - ramp[i - 1].first) / span : 1.0;
+                    const double difference = ramp[i - 1].second + t * (ramp[i].second - ramp[i - 1].second);
+                    return difference / range * top;
+                }
+            return value;
+        };
+        for (Entry& e : m_samples)
+            if (e.device.size() == channels)
+                e.device[c] = remap(e.device[c]);
+        report(int((c + 1) * 100 / channels));
+    }
+    return anyRamp ? 0 : NoRamps;
+}
+
+int TProcEditor::ReduceGamut(const std::vector<double>& factors)
+{
+    if (m_openResult != 0)
+        return m_openResult;
+    double paper[3];
+    paperLab(paper);
+    for (std::size_t i = 0; i < m_samples.size(); ++i) {
+        Entry& e = m_samples[i];
+        if (!e.measurement)
+            continue;
+        double keep = 1.0;
+        for (std::size_t c = 0; c < e.device.size() && c < factors.size(); ++c)
+            keep *= 1.0 - (1.0 - std::clamp(factors[c], 0.0, 1.0)) * e.device[c];
+        double lab[3], xyz[3];
+        e.measurement->GetLab(0, 0, kD50, lab);
+        for (int k = 0; k < 3; ++k)
+            lab[k] = paper[k] + keep * (lab[k] - paper[k]);
+        TLabSpace(kD50).LabToXYZ(lab, xyz);
+        e.measurement = boost::make_shared<TOneMeasurement>(TOneMeasurement::FromXYZ(xyz));
+        if (m_samples.size() >= 10 && i % (m_samples.size() / 10) == 0)
+            report(int(i * 100 / m_samples.size()));
+    }
+    m_spectral = false;
+    m_reduced = true;
+    report(100);
+    return 0;
+}
+
+int TProcEditor::Save(const std::string& name)
+{
+    if (m_openResult != 0)
+        return m_openResult;
+    const std::string target = name.empty() ? m_profileName : name;
+    const std::string path = TCMSDB_ProcMeasurementPath(m_library, target.c_str());
+    if (path.empty())
+        return NoProfile;
+    std::ostringstream out;
+    out << "CGATS.17\nORIGINATOR\t\"profile editor\"\nNUMBER_OF_FIELDS\t" << (m_deviceFields.size() + 4)
+        << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    for (const std::string& field : m_deviceFields)
+        out << '\t' << field;
+    out << "\tLAB_L\tLAB_A\tLAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS\t" << m_samples.size() << "\nBEGIN_DATA\n";
+    for (std::size_t i = 0; i < m_samples.size(); ++i) {
+        out << (i + 1);
+        for (std::size_t c = 0; c < m_deviceFields.size(); ++c)
+            out << '\t' << (c < m_samples[i].device.size() ? m_samples[i].device[c] * 100.0 : 0.0);
+        double lab[3] = {0, 0, 0};
+        if (m_samples[i].measurement)
+            m_samples[i].measurement->GetLab(0, 0, kD50, lab);
+        out << '\t' << lab[0] << '\t' << lab[1] << '\t' << lab[2] << '\n';
+    }
+    out << "END_DATA\n";
+    const TCgats chart = TCgats::FromText(out.str());
+    if (!chart.IsValid() || chart.SaveAs(path.c_str()) != 0) {
+        m_lastError = "could not write the measurement data of " + target;
+        return WriteFailed;
+    }
+    if (m_reduced) {
+        TProc* profile = TCMS_ProcDBNew(m_library, target.c_str());
+        const int rc = profile ? TCMS_ProcSetVersionNumber(profile, 122) : 1;
+        if (profile)
+            TCMS_ProcKill(profile);
+        if (rc != 0) {
+            m_lastError = "could not mark the profile canonical: " + target;
+            return WriteFailed;
+        }
+    }
+    return 0;
 }

@@ -1,12 +1,16 @@
 // The measurement editor of the colour tools: the measurements of a chart
 // (CGATS with SAMPLE_ID, device fields and LAB_L/A/B, optionally
 // SPECTRAL_NM* fields), by sample number in file order, with the repair of
-// a bad measurement from the others.
+// a bad measurement from the others. Opened on a profile of the database it
+// edits the measurement data kept beside the profile (linearization and
+// gamut reduction included) and saves it back; the stand-in leaves the
+// profile's colour tables as they are.
 #pragma once
 
 #include <boost/shared_ptr.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class TCgats;
@@ -18,7 +22,35 @@ class TProcEditor
 public:
     // The library is accepted and not used here.
     TProcEditor(const TCgats& measurements, const boost::shared_ptr<TCMSLibrary>& library);
+    // Opens the measurement data of the named profile of the library's
+    // database; GetOpenResult tells whether that worked.
+    TProcEditor(const std::string& profileName, const boost::shared_ptr<TCMSLibrary>& library);
     ~TProcEditor();
+
+    // Error codes of the profile operations (0 is success).
+    enum {
+        NoProfile = 1,
+        NoMeasurements = 2,
+        WriteFailed = 3,
+        NoRamps = 4,
+        NotOnProfile = 5
+    };
+
+    int GetOpenResult() const { return m_openResult; }
+    // The text of an error code the editor returned.
+    std::string GetError(int error) const;
+    // Called with the percentage done, on the thread running the edit.
+    void SetProgressCallback(void (*callback)(int percent)) { m_progress = callback; }
+    // Re-spaces the device values of every ink so that the colour
+    // difference to the paper grows evenly along its single-ink ramp.
+    int Linearize();
+    // Moves every measurement toward the paper by the product over the inks
+    // of 1 - (1 - factor) * coverage; an ink without a factor keeps 1. The
+    // saved profile becomes canonical.
+    int ReduceGamut(const std::vector<double>& factors);
+    // Writes the measurement data into the named profile (empty: the one
+    // opened).
+    int Save(const std::string& name);
 
     int GetNrSamples() const { return int(m_samples.size()); }
     // True when the chart holds spectral measurements.
@@ -42,6 +74,18 @@ private:
         std::vector<double> device; // 0..1
         boost::shared_ptr<TOneMeasurement> measurement;
     };
+    void load(const TCgats& measurements);
+    void report(int percent) const;
+    // The measured paper (the sample without ink); L* 100 when none.
+    void paperLab(double lab[3]) const;
+
     std::vector<Entry> m_samples;
     bool m_spectral = false;
+    std::vector<std::string> m_deviceFields;
+    std::string m_profileName;
+    boost::shared_ptr<TCMSLibrary> m_library;
+    int m_openResult = NotOnProfile;
+    bool m_reduced = false;
+    std::string m_lastError;
+    void (*m_progress)(int) = nullptr;
 };

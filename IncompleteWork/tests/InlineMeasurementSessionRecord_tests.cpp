@@ -123,17 +123,17 @@ TEST_F(InlineSessionModelTest, FindsSessionRecordsByKeyWithOrWithoutCancelledOne
     EXPECT_EQ(incompleteWorkModel()->inlineMeasurementSessionRecords(true).size(), 2u);
 }
 
-TEST_F(InlineSessionModelTest, KeepsTheRecordOfAnOpenSessionWhenAskedToDropIt)
+TEST_F(InlineSessionModelTest, KeepsTheRecordOfABlockedSessionWhenAskedToDropIt)
 {
     IncompleteWorkModel& model = *incompleteWorkModel();
     model.storeInlineMeasurementSessionRecord("33", sessionRecord("33", false));
     auto session = makeInlineMeasurementSession("33");
-    openInlineMeasurementSession(session);
+    auto block = session->acquireBlock();
     model.storeInlineMeasurementSessionRecord("33", {});
     EXPECT_TRUE(model.findInlineMeasurementSessionRecord("33", true));
-    closeInlineMeasurementSession("33");
+    block.reset();
     model.storeInlineMeasurementSessionRecord("33", {});
-    EXPECT_FALSE(model.findInlineMeasurementSessionRecord("33", true)) << "a closed session's record goes";
+    EXPECT_FALSE(model.findInlineMeasurementSessionRecord("33", true)) << "an unblocked session's record goes";
 }
 
 TEST_F(InlineSessionModelTest, RemovingAProfileTaskDropsItsClosedSessionsRecord)
@@ -144,23 +144,26 @@ TEST_F(InlineSessionModelTest, RemovingAProfileTaskDropsItsClosedSessionsRecord)
     profile->usingInlineSpectro = true;
     profile->inlineSessionId = "44";
     auto session = makeInlineMeasurementSession("44");
-    openInlineMeasurementSession(session);
+    auto block = session->acquireBlock();
     profile->deleteAdditionalFiles();
-    EXPECT_TRUE(model.findInlineMeasurementSessionRecord("44", true)) << "open session keeps its record";
-    closeInlineMeasurementSession("44");
+    EXPECT_TRUE(model.findInlineMeasurementSessionRecord("44", true)) << "blocked session keeps its record";
+    block.reset();
     profile->deleteAdditionalFiles();
     EXPECT_FALSE(model.findInlineMeasurementSessionRecord("44", true));
 }
 
-TEST_F(InlineSessionModelTest, TellsAnOpenSessionThatItsRecordGoes)
+TEST_F(InlineSessionModelTest, ClosesAndTellsAnOpenSessionThatItsRecordGoes)
 {
     IncompleteWorkModel& model = *incompleteWorkModel();
     model.storeInlineMeasurementSessionRecord("55", sessionRecord("55", false));
     int notified = 0;
+    int closed = 0;
     auto session = makeInlineMeasurementSession("55");
+    session->setCloseCallback([&] { return ++closed; });
     session->changed.connect([&] { ++notified; });
     openInlineMeasurementSession(session);
     model.removeRecord(model.findInlineMeasurementSessionRecord("55", true));
+    EXPECT_EQ(closed, 1);
     EXPECT_EQ(notified, 1);
     EXPECT_FALSE(model.findInlineMeasurementSessionRecord("55", true));
     closeInlineMeasurementSession("55");

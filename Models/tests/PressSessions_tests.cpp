@@ -171,7 +171,7 @@ TEST(InlineMeasurementSession, StatesTellWhetherTheSessionIsOverAndWhatTheViewsS
 {
     auto session = boost::make_shared<InlineMeasurementSessionModel>(nullptr);
     EXPECT_EQ(session->state(), 0);
-    EXPECT_EQ(session->runResumeCallback(), 0);
+    EXPECT_EQ(session->runCloseCallback(), 0);
     const struct
     {
         int state;
@@ -195,7 +195,7 @@ TEST(InlineMeasurementSession, StatesTellWhetherTheSessionIsOverAndWhatTheViewsS
     }
     int resumed = 0;
     auto resumable = boost::make_shared<InlineMeasurementSessionModel>([&] { return ++resumed; });
-    EXPECT_EQ(resumable->runResumeCallback(), 1);
+    EXPECT_EQ(resumable->runCloseCallback(), 1);
 }
 
 TEST(InlineMeasurementSession, BlocksAreSharedUntilTheLastHolderLetsGo)

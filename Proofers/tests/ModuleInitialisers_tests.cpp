@@ -9,8 +9,6 @@ TEST(ProofersModuleInitialisers, EveryExportInitialisesAfterTheController)
     // clang-format off
     const struct { const char* name; bool (*init)(); } exports[] = {
         {"Proofers", &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Proofers__},
-        {"Layouts", &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Layouts__},
-        {"InkLimitations", &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkLimitations__},
     };
     // clang-format on
     for (const auto& e : exports) {

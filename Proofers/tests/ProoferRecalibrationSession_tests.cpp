@@ -1,6 +1,6 @@
 #include "Proofers/ProoferRecalibrationSession.h"
 
-#include "WizardParts/tests/RefinementFixture.h"
+#include "Proofers/tests/RecalibrationFixture.h"
 
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
@@ -22,43 +22,9 @@ using RefinementTest::makeProofer;
 
 // A proofer whose inks print weaker than its profile says: what a
 // recalibration must correct.
-class ProoferRecalibrationSessionTest : public RefinementTest::RefinementModelTest
+class ProoferRecalibrationSessionTest : public RecalibrationTest::RecalibrationFixture
 {
 protected:
-    // The process refinements open their profiles from the settings folder,
-    // as the program's logical name gives it.
-    void SetUp() override
-    {
-        RefinementTest::RefinementModelTest::SetUp();
-        TCMS_SetSettingsFolder((m_dir / "cms" / "profiles").c_str());
-    }
-    void TearDown() override
-    {
-        TCMS_SetSettingsFolder(nullptr);
-        RefinementTest::RefinementModelTest::TearDown();
-    }
-    // The measurements of the chart as the drifting proofer prints it.
-    TCgats measure(const TCgats& chart, double strength)
-    {
-        TProc* proc = TCMS_ProcDBNew(colorLibrary(), "Proof Paper");
-        EXPECT_TRUE(proc);
-        const int n = chart.GetNrProcessColors(0);
-        std::ostringstream out;
-        out << "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
-            << "NUMBER_OF_SETS " << chart.GetNrSamples(0) << "\nBEGIN_DATA\n";
-        for (int i = 0; i < chart.GetNrSamples(0); ++i) {
-            std::vector<double> device(static_cast<std::size_t>(n));
-            chart.GetCoordinates(0, i, device.data());
-            for (double& v : device)
-                v = 1.0 - v / 100.0 * strength;
-            double lab[3] = {0, 0, 0};
-            EXPECT_EQ(TCMS_ProcToLAB(proc, device.data(), 1, lab, nullptr), 0);
-            out << i + 1 << ' ' << lab[0] << ' ' << lab[1] << ' ' << lab[2] << '\n';
-        }
-        out << "END_DATA\n";
-        TCMS_ProcKill(proc);
-        return TCgats::FromText(out.str());
-    }
     boost::shared_ptr<ProoferRecalibrationSession> wizardSession(int patches = 30)
     {
         return ProoferRecalibrationSession::createForWizard(makeProofer([](auto&) {}), CAndRTolerances(), patches,

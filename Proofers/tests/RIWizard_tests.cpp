@@ -17,6 +17,10 @@
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/HueMeasureUiShared/MeasureController.h"
+#include "Proofers/RefineInksResults.h"
+#include "Models/StrategyModel.h"
+#include "Widgets/ListQtModel.h"
 #include "WizardParts/ChartPreviewWidget.h"
 #include "WizardParts/FeedBackPrintImplementation.h"
 #include "WizardParts/InksRefinement.h"
@@ -106,6 +110,33 @@ TEST(RefineInksResume, StepCountFollowsTheStageAndTheRecordedIterations)
     EXPECT_EQ(iterationResumeSteps(newRecord(4)), 0);
 }
 
+// The layout folder and the simulated instrument of a test, and with a
+// drift the simulated proofer it reads; all undone when the test ends,
+// however it ends.
+class MeasuringSetUp
+{
+public:
+    MeasuringSetUp(const fs::path& dir, int meter, bool simulatedProofer)
+    {
+        fs::create_directories(dir / "layouts");
+        huemeasure::setLayoutFolder((dir / "layouts").string());
+        if (simulatedProofer) {
+            Measure::setDummyProoferProfile((dir / "cms" / "profiles" / "Proof Paper.icc").string());
+            Measure::setDummyProoferDrift(7, 1.0);
+        }
+        Measure::Meter::instance()->setDummy(meter);
+        Measure::Meter::instance()->reconnect(true);
+    }
+    ~MeasuringSetUp()
+    {
+        Measure::Meter::instance()->setDummy(0);
+        Measure::Meter::instance()->reconnect(true);
+        Measure::setDummyProoferDrift(0, 0.0);
+        Measure::setDummyProoferProfile(std::string());
+        huemeasure::setLayoutFolder(std::string());
+    }
+};
+
 class RIWizardTest : public RefinementTest::RefinementModelTest
 {
 protected:
@@ -141,6 +172,21 @@ protected:
             ids.push_back(id);
         return ids;
     }
+    // From the strategy page with "Offset to Proof" and two inks, none
+    // ticked out of gamut, to the print page of the first iteration.
+    void driveToPrintPage(RIWizard& wizard, int patchesPerInk)
+    {
+        dynamic_cast<RISelectStrategyAndInkSetPage*>(wizard.currentPage())
+            ->setStrategy(findStrategyByName("Offset to Proof"), true);
+        wizard.next();
+        dynamic_cast<RISelectSpotColorsPage*>(wizard.currentPage())->setInks({ink("Deep Red"), ink("Leaf")}, true);
+        wizard.next();
+        if (wizard.currentId() == int(RIWizard::OutOfGamutPageId))
+            wizard.next(); // none ticked: every ink is refined
+        ASSERT_EQ(wizard.currentId(), int(RIWizard::ChartSizePageId));
+        dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.currentPage())->setPatchCount(patchesPerInk);
+        wizard.next();
+    }
     boost::shared_ptr<DeviceConnection> m_connection;
 };
 
@@ -148,8 +194,8 @@ TEST_F(RIWizardTest, FirstPageAndStepsFollowTheMode)
 {
     // clang-format off
     const struct { bool selectProofer; std::vector<int> ids; const char* firstStep; } cases[] = {
-        {true, {0, 2, 3, 4, 5, 108}, "  SELECT PROOFER"},
-        {false, {1, 2, 3, 4, 5, 108}, "  SELECT A COLOR STRATEGY"},
+        {true, {0, 2, 3, 4, 5, 107, 108}, "  SELECT PROOFER"},
+        {false, {1, 2, 3, 4, 5, 107, 108}, "  SELECT A COLOR STRATEGY"},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -388,22 +434,10 @@ TEST_F(RIWizardTest, DrivesFromStrategyThroughInksToTheChartSize)
 
 TEST_F(RIWizardTest, ChartSizeLeadsToTheTestChartWithItsMeasurementLayoutAndRecord)
 {
-    fs::create_directories(m_dir / "layouts");
-    huemeasure::setLayoutFolder((m_dir / "layouts").string());
-    Measure::Meter::instance()->setDummy(Measure::Meter::Strip);
-    Measure::Meter::instance()->reconnect(true);
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Strip, false);
     RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
     wizard.show();
-    dynamic_cast<RISelectStrategyAndInkSetPage*>(wizard.currentPage())
-        ->setStrategy(findStrategyByName("Offset to Proof"), true);
-    wizard.next();
-    dynamic_cast<RISelectSpotColorsPage*>(wizard.currentPage())->setInks({ink("Deep Red"), ink("Leaf")}, true);
-    wizard.next();
-    if (wizard.currentId() == int(RIWizard::OutOfGamutPageId))
-        wizard.next(); // none ticked: every ink is refined
-    ASSERT_EQ(wizard.currentId(), int(RIWizard::ChartSizePageId));
-    dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.currentPage())->setPatchCount(4);
-    wizard.next();
+    driveToPrintPage(wizard, 4);
 
     ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
     auto* page = dynamic_cast<RIPrintTargetPage*>(wizard.currentPage());
@@ -432,9 +466,229 @@ TEST_F(RIWizardTest, ChartSizeLeadsToTheTestChartWithItsMeasurementLayoutAndReco
     EXPECT_TRUE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "0.txt"));
 
     wizard.hide();
-    Measure::Meter::instance()->setDummy(0);
-    Measure::Meter::instance()->reconnect(true);
-    huemeasure::setLayoutFolder(std::string());
+}
+
+TEST_F(RIWizardTest, PrintWithoutHotFolderReportsTheFailureAndUnlocksTheWizard)
+{
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Strip, false);
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    wizard.show();
+    driveToPrintPage(wizard, 4);
+    ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+    auto* page = dynamic_cast<RIPrintTargetPage*>(wizard.currentPage());
+    ASSERT_TRUE(page && page->chart());
+    QPushButton* printButton = nullptr;
+    for (auto* button : page->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("PROOF TEST CHART"))
+            printButton = button;
+    ASSERT_TRUE(printButton);
+
+    // The failure comes back as a message box; answer it from a poll so
+    // that a box opened late is still found, and give up after a bound.
+    QString message;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+            poll.stop();
+        } else if (waited.elapsed() > 20000) {
+            poll.stop();
+        }
+    });
+    poll.start(20);
+    printButton->click();
+    poll.stop();
+    EXPECT_LT(waited.elapsed(), 20000);
+    EXPECT_EQ(message, QStringLiteral("Could not get mounted hot folder"));
+    // The wizard is usable again and the print can be tried once more.
+    EXPECT_TRUE(wizard.button(QWizard::BackButton)->isEnabled());
+    EXPECT_EQ(printButton->text(), QStringLiteral("PROOF TEST CHART"));
+    EXPECT_TRUE(printButton->isEnabled());
+    wizard.hide();
+}
+
+// Presses the given button of every message box that opens while the
+// wizard runs; counts the boxes by their text.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answer)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, answer] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                if (QAbstractButton* button = box->button(answer))
+                    button->click();
+                else
+                    box->reject();
+            }
+        });
+        m_poll.start(20);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+};
+
+bool waitFor(const std::function<bool()>& done, int ms = 20000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy)
+{
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Table, true);
+    const std::string tasks = (m_dir / "tasks").string();
+    fs::create_directories(m_dir / "tasks" / "w");
+    ASSERT_TRUE(initIncompleteWorkModel(tasks, nullptr));
+    {
+        auto strategy = findStrategyByName("Offset to Proof");
+        RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+        wizard.show();
+        driveToPrintPage(wizard, 4);
+        ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+        BoxAnswerer boxes(QMessageBox::No);
+        std::vector<double> averages;
+        for (int iteration = 0; iteration < 2; ++iteration) {
+            wizard.next();
+            ASSERT_TRUE(waitFor([&] { return wizard.currentId() == int(RIWizard::ResultPageId); }))
+                << wizard.currentId();
+            auto* page = dynamic_cast<RIResultPage*>(wizard.currentPage());
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->title().toStdString(),
+                      "ITERATION " + std::to_string(iteration + 1) + ": RESULT OF MEASURING TEST CHART");
+            EXPECT_FALSE(page->warning()->hasWarning()) << page->warning()->label()->text().toStdString();
+            auto refinement = wizard.data()->refinement();
+            ASSERT_TRUE(refinement);
+            EXPECT_EQ(refinement->iterationCount(), unsigned(iteration + 1));
+            EXPECT_EQ(static_cast<QAbstractItemView*>(page->listWidget()->view())->model()->rowCount(), 2);
+            // Patch, name, book, gamut, one delta E per iteration, state.
+            EXPECT_EQ(page->listWidget()->model()->columnCount(), 5 + iteration + 1);
+            EXPECT_EQ(page->findChild<QLabel*>("TOTAL NUMBER OF SPOT COLORS VALUE")->text(), QStringLiteral("2"));
+            EXPECT_EQ(page->findChild<QLabel*>("PREVIOUS MEASURED DELTA E VALUE")->isVisibleTo(page), iteration > 0);
+            averages.push_back(wizard.data()->iterationDeltaE(iteration));
+            EXPECT_EQ(wizard.recorder()->record()->PageId, 7);
+            EXPECT_TRUE(waitFor([&] { return wizard.quitLaterButton()->isVisible(); }, 3000));
+            EXPECT_TRUE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "report.txt"));
+            EXPECT_EQ(wizard.recorder()->record()->TintRefinementFileNames.size(), std::size_t(iteration + 2));
+            if (iteration == 0) {
+                if (page->isCycleDone())
+                    break;
+                EXPECT_TRUE(wizard.finishButton()->isVisible());
+                wizard.next();
+                ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+                EXPECT_EQ(wizard.currentPage()->title().toStdString(), "ITERATION 2: PROOF TEST CHART");
+                EXPECT_EQ(wizard.data()->iteration(), 1);
+            }
+        }
+        ASSERT_FALSE(averages.empty());
+        EXPECT_LE(averages.back(), averages.front() + 1e-9);
+        auto refinement = wizard.data()->refinement();
+        ASSERT_TRUE(refinement);
+        std::vector<std::vector<double>> refined;
+        std::vector<boost::shared_ptr<InkModel>> inks;
+        for (int i = 0; i < refinement->entryCount(); ++i) {
+            refined.push_back(refinement->entry(i).refinedValues.values);
+            inks.push_back(refinement->entry(i).ink);
+        }
+        auto* page = dynamic_cast<RIResultPage*>(wizard.currentPage());
+        if (page->isCycleDone())
+            wizard.next();
+        else
+            wizard.finishButton()->click();
+        ASSERT_EQ(wizard.currentId(), int(RIWizard::SummaryPageId));
+        EXPECT_TRUE(boxes.texts.contains(QStringLiteral("DO YOU WANT TO SAVE A REPORT?")));
+        EXPECT_FALSE(boxes.texts.contains(QStringLiteral("THERE WAS AN ERROR UPDATING THE COLOR STRATEGY")));
+        EXPECT_FALSE(wizard.data()->refinement());
+        EXPECT_EQ(wizard.data()->iteration(), 0);
+        EXPECT_EQ(wizard.result(), int(QDialog::Accepted));
+        EXPECT_EQ(loadRefineInksRecordFolder(wizard.recorder()->runFolder())->PageId, 8);
+        // Every refined ink went into the strategy: as an ink modification or
+        // as an exception holding the refined values.
+        const auto modified = strategy->inkModificationInks();
+        for (std::size_t i = 0; i < inks.size(); ++i) {
+            const bool asModification = std::any_of(modified.begin(), modified.end(), [&](const auto& other) {
+                return other && other->isSameObject(*inks[i]);
+            });
+            const int exception = strategy->exceptionInkIndex(inks[i]);
+            EXPECT_TRUE(asModification || exception >= 0) << i;
+            if (!asModification && exception >= 0) {
+                std::vector<double> values(strategy->outputInks().size(), 0.0);
+                ASSERT_TRUE(strategy->exceptionValues(exception, values.data(), nullptr));
+                for (std::size_t c = 0; c < refined[i].size(); ++c)
+                    EXPECT_NEAR(values[c], refined[i][c], 1e-6) << i << " " << c;
+            }
+        }
+        wizard.hide();
+    }
+    resetIncompleteWorkModel();
+}
+
+TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefinement)
+{
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Table, true);
+    std::string runFolder;
+    std::vector<std::vector<double>> refinedBefore;
+    {
+        RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+        wizard.show();
+        driveToPrintPage(wizard, 4);
+        BoxAnswerer boxes(QMessageBox::No);
+        for (int iteration = 0; iteration < 2; ++iteration) {
+            wizard.next();
+            ASSERT_TRUE(waitFor([&] { return wizard.currentId() == int(RIWizard::ResultPageId); }));
+            if (iteration == 0) {
+                ASSERT_FALSE(dynamic_cast<RIResultPage*>(wizard.currentPage())->isCycleDone());
+                wizard.next();
+                ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+            }
+        }
+        for (int i = 0; i < wizard.data()->refinement()->entryCount(); ++i)
+            refinedBefore.push_back(wizard.data()->refinement()->entry(i).refinedValues.values);
+        runFolder = wizard.recorder()->runFolder();
+        wizard.done(QDialog::Rejected);
+    }
+    auto record = loadRefineInksRecordFolder(runFolder);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->PageId, 7);
+    ASSERT_EQ(record->TintRefinementFileNames.size(), 3u);
+    ASSERT_EQ(record->IterationCgatsFileNames.size(), 2u);
+
+    RIWizard resumed(nullptr, record, false);
+    int landed = -1;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->reject();
+            return;
+        }
+        if ((!resumed.isResuming() && resumed.isVisible()) || waited.elapsed() > 30000) {
+            landed = resumed.currentId();
+            if (landed == int(RIWizard::ResultPageId)) {
+                auto refinement = resumed.data()->refinement();
+                EXPECT_EQ(resumed.data()->iteration(), 1);
+                ASSERT_TRUE(refinement);
+                ASSERT_EQ(std::size_t(refinement->entryCount()), refinedBefore.size());
+                for (int i = 0; i < refinement->entryCount(); ++i)
+                    EXPECT_EQ(refinement->entry(i).refinedValues.values, refinedBefore[std::size_t(i)]) << i;
+            }
+            resumed.done(QDialog::Rejected);
+        }
+    });
+    poll.start(50);
+    resumed.execResuming(resumeStepCount(record), QString(), QString());
+    poll.stop();
+    EXPECT_EQ(landed, int(RIWizard::ResultPageId));
 }
 
 TEST_F(RIWizardTest, ResumedRecordReplaysToThePageItWasLeftOn)

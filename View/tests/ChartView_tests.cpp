@@ -1,6 +1,6 @@
 #include "View/ChartView.h"
 #include "View/CustomShadowEffect.h"
-#include "View/RefineSolidModel.h"
+#include "View/ChartRefinementItem.h"
 
 #include "AppServices/InkSetNames.h"
 #include "Imported/HueChartShared/ChartObject.h"
@@ -482,10 +482,10 @@ TEST_F(ChartViewColourTest, TakesProfileInksAndSpotsFromTheRefinementStrategy)
     auto strategy = findStrategyByName("Spot to Proof");
     ASSERT_TRUE(strategy);
     m_view->setRefinementModels({});
-    m_view->setRefinementModels({boost::shared_ptr<RefineSolidModel>()});
-    m_view->setRefinementModels({boost::make_shared<RefineSolidModel>()});
+    m_view->setRefinementModels({boost::shared_ptr<ChartRefinementItem>()});
+    m_view->setRefinementModels({boost::make_shared<ChartRefinementItem>()});
     EXPECT_EQ(m_view->chartProfile(), m_profile);
-    m_view->setRefinementModels({boost::make_shared<RefineSolidModel>(strategy)});
+    m_view->setRefinementModels({boost::make_shared<ChartRefinementItem>(strategy)});
     EXPECT_EQ(m_view->chartProfile(), strategy->effectiveProfile());
     std::vector<int> expectedMap;
     const auto inks = strategy->profileInks();

@@ -1,12 +1,15 @@
 // Drives the modal dialogs that a call opens: each step waits for a modal
 // widget it recognises and acts on it. Polls with fresh single-shot timers,
 // so that steps still run inside the nested event loops of the dialogs.
-// After five seconds every modal dialog is rejected, so a test never hangs.
+// After five seconds (or the time given) every modal dialog is rejected, so
+// a test never hangs.
 #pragma once
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -23,7 +26,8 @@ public:
         std::function<void(QWidget*)> act;
     };
 
-    explicit ModalScript(std::vector<Step> steps) : m_steps(std::move(steps))
+    explicit ModalScript(std::vector<Step> steps, int timeoutMs = 5000)
+        : m_steps(std::move(steps)), m_timeoutMs(timeoutMs)
     {
         m_clock.start();
         arm();
@@ -50,7 +54,7 @@ private:
             return;
         arm();
         QWidget* modal = QApplication::activeModalWidget();
-        if (m_clock.elapsed() > 5000) {
+        if (m_clock.elapsed() > m_timeoutMs) {
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
             return;
@@ -64,6 +68,7 @@ private:
 
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
+    int m_timeoutMs;
     QElapsedTimer m_clock;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
@@ -72,4 +77,16 @@ template <class T>
 std::function<bool(QWidget*)> isModal()
 {
     return [](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; };
+}
+
+// Answers the next message box with the button, recording its text.
+inline ModalScript::Step answerMessageBox(QMessageBox::StandardButton button, QString* text = nullptr)
+{
+    return {[](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+            [button, text](QWidget* w) {
+                auto* box = static_cast<QMessageBox*>(w);
+                if (text)
+                    *text = box->text();
+                box->button(button)->click();
+            }};
 }

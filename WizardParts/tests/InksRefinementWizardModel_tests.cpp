@@ -174,14 +174,14 @@ TEST_F(RefinementModelTest, InitialValuesOfTintAndSolidItems)
     ASSERT_TRUE(solid->solidModel());
     EXPECT_EQ(solid->solidModel()->extra(), 42);
     EXPECT_FALSE(solid->tintsModel());
-    RefineValueSet& set = solid->solidModel()->values(1);
-    set.values.assign(std::size_t(outputs), 0.25);
-    set.flag = false;
-    solid->solidModel()->setState(2);
+    // Values applied by an automatic cycle are the start of the next run;
+    // under any other option the strategy converts the ink again.
+    solid->solidModel()->setCurrentValues(ColorValues{std::vector<double>(std::size_t(outputs), 0.25), true});
+    solid->solidModel()->applyCurrentValues(RefineSolidModel::AutomaticCycleOption, ColorValues{});
     InkInitialValues fromSolid = solid->initialValues();
     EXPECT_EQ(fromSolid.values, std::vector<double>(std::size_t(outputs), 0.25));
     EXPECT_FALSE(fromSolid.flag);
-    solid->solidModel()->setState(1);
+    solid->solidModel()->applyCurrentValues(1, ColorValues{});
     fromSolid = solid->initialValues();
     EXPECT_EQ(fromSolid.values, expected);
     EXPECT_FALSE(fromSolid.flag);

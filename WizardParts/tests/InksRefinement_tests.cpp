@@ -8,10 +8,12 @@
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/StrategyModel.h"
+#include "Octavane/VariationChartSettings.h"
 
 #include <boost/make_shared.hpp>
 
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -19,57 +21,7 @@ namespace {
 using RefinementTest::RefinementModelTest;
 using RefinementTest::TestWizardModel;
 
-class InksRefinementTest : public RefinementModelTest
-{
-protected:
-    void SetUp() override
-    {
-        RefinementModelTest::SetUp();
-        m_strategy = findStrategyByName("Offset to Proof");
-        ASSERT_TRUE(m_strategy);
-        m_model.setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
-        // The simulated proofer: the strategy's output profile, drifted.
-        Measure::setDummyProoferProfile((m_dir / "cms" / "profiles" / "Proof Paper.icc").string());
-        Measure::setDummyProoferDrift(7, 1.0);
-    }
-    void TearDown() override
-    {
-        Measure::setDummyProoferDrift(0, 0.0);
-        Measure::setDummyProoferProfile(std::string());
-        RefinementModelTest::TearDown();
-    }
-    InksRefinement::ItemList items(const std::vector<std::string>& names)
-    {
-        InksRefinement::ItemList out;
-        for (const auto& name : names)
-            out.push_back(boost::make_shared<InkRefinementModel>(&m_model, ink(name)));
-        return out;
-    }
-    boost::shared_ptr<InksRefinement> make(int kind, const std::vector<std::string>& names, int maxPatches = 20,
-                                           double onTarget = 1.5)
-    {
-        Progress progress;
-        return boost::make_shared<InksRefinement>(kind, m_strategy, items(names), &progress, 2, onTarget, maxPatches);
-    }
-    // Prints and measures the current chart on the simulated proofer.
-    static std::vector<double> measure(const InksRefinement& refinement)
-    {
-        std::vector<double> labs;
-        const auto chart = refinement.chart();
-        for (int i = 0; i < chart->patchCount(); ++i) {
-            std::vector<double> percent;
-            for (double v : chart->patch(i).values.values)
-                percent.push_back(v * 100.0);
-            double lab[3];
-            Measure::dummyReading(percent, "P" + std::to_string(i + 1), lab);
-            labs.insert(labs.end(), lab, lab + 3);
-        }
-        return labs;
-    }
-
-    StrategyModelPtr m_strategy;
-    TestWizardModel m_model;
-};
+using InksRefinementTest = RefinementTest::SimulatedProoferTest;
 
 TEST(InkRefinementStateTextTest, NamesEveryState)
 {
@@ -352,6 +304,147 @@ TEST_F(InksRefinementTest, ProgressCallbackAnswersTheCancelOfAnyAncestor)
     EXPECT_DOUBLE_EQ(seen, 40.0);
     root.cancel();
     EXPECT_EQ(InksRefinement::refinementProgressCallback(&child, 50.0), 1);
+}
+
+TEST_F(InksRefinementTest, ReportTabulatesEveryInkAndSummarisesTheRun)
+{
+    auto refinement = make(1, {"Deep Red"});
+    Progress progress;
+    refinement->processMeasurements(measure(*refinement), &progress);
+    InkRefinementEntry& e = refinement->entry(0);
+    const std::vector<double> target = e.targetLab.values;
+    ASSERT_EQ(target.size(), 3u);
+    // clang-format off
+    const struct { int state; double firstShift; double lastShift; const char* onTarget; bool worse; } cases[] = {
+        {OnTarget, 3.0, 0.5, "NUMBER OF COLORS ON TARGET = 1 --> 100.0%", false},
+        {CouldNotImproveFurther, 0.0, 2.0, "NUMBER OF COLORS ON TARGET = 0 --> 0.0%", true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        e.state = c.state;
+        e.firstLab = ColorValues{{target[0] + c.firstShift, target[1], target[2]}, false};
+        e.lastLab = ColorValues{{target[0] + c.lastShift, target[1], target[2]}, false};
+        std::ostringstream out;
+        refinement->writeReport(out);
+        const std::string text = out.str();
+        std::istringstream lines(text);
+        std::string header, empty, row;
+        std::getline(lines, header);
+        std::getline(lines, empty);
+        std::getline(lines, row);
+        EXPECT_EQ(header.rfind("INK BOOK NAME", 0), 0u) << header;
+        EXPECT_NE(header.find("L-INK (LOWERCASE)"), std::string::npos);
+        EXPECT_NE(header.find("1ST DELTA E"), std::string::npos);
+        EXPECT_TRUE(empty.empty());
+        EXPECT_NE(row.find(e.ink->displayName()), std::string::npos);
+        EXPECT_NE(row.find(inkRefinementStateText(c.state)), std::string::npos);
+        // One cell per column: book, ink, 3 target, channels, 3 last, 3 delta E, state.
+        const std::size_t cells = std::size_t(std::count(row.begin(), row.end(), '\t')) + 1;
+        EXPECT_EQ(cells, std::size_t(2 + 3 + refinement->nrChannels() + 3 + 3 + 1));
+        EXPECT_NE(text.find(c.onTarget), std::string::npos) << text;
+        EXPECT_NE(text.find("NUMBER OF COLORS = 1\n"), std::string::npos);
+        EXPECT_NE(text.find("ON TARGET DELTA E = 1.50\n"), std::string::npos);
+        const std::size_t improvement = text.find("AVERAGE DELTA E IMPROVEMENT = ");
+        ASSERT_NE(improvement, std::string::npos);
+        EXPECT_EQ(text[improvement + 30] == '-', c.worse) << text.substr(improvement);
+    }
+    std::ostringstream failed;
+    failed.setstate(std::ios::badbit);
+    EXPECT_THROW(refinement->writeReport(failed), std::runtime_error);
+}
+
+class RefineSolidModelTest : public InksRefinementTest
+{
+protected:
+    boost::shared_ptr<InkRefinementModel> item(const std::string& name)
+    {
+        return boost::make_shared<InkRefinementModel>(&m_model, ink(name));
+    }
+};
+
+TEST_F(RefineSolidModelTest, KeepsInitialAppliedAndCurrentValues)
+{
+    auto owner = item("Deep Red");
+    int changes = 0;
+    boost::signals2::scoped_connection counted = owner->changed.connect([&changes] { ++changes; });
+    RefineSolidModel model(owner.get(), ColorValues{{0.2, 0.4}, false});
+    EXPECT_EQ(model.conversionOption(), 8);
+    EXPECT_FALSE(model.isModified());
+    EXPECT_TRUE(model.measuredLab().unset);
+    EXPECT_EQ(model.measuredLab().values, std::vector<double>(3, 0.0));
+    for (int which : {0, 1, 2, 7})
+        EXPECT_EQ(model.values(which).values, (std::vector<double>{0.2, 0.4})) << which;
+
+    model.setCurrentValues(ColorValues{{0.5, 1.2}, false});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(model.channelsOverLimit(2, false), std::set<int>{1});
+    EXPECT_TRUE(model.hasChannelsOverLimit(2, false));
+    EXPECT_FALSE(model.hasChannelsOverLimit(1, false));
+    EXPECT_EQ(model.values(1).values, (std::vector<double>{0.2, 0.4}));
+
+    const ColorValues measured{{50.0, 10.0, -5.0}, false};
+    model.applyCurrentValues(2, measured);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(model.values(1).values, (std::vector<double>{0.5, 1.2}));
+    EXPECT_TRUE(model.isModified());
+    double lab[3] = {-1.0, -1.0, -1.0};
+    model.labOf(1, lab);
+    EXPECT_EQ(std::vector<double>(lab, lab + 3), measured.values);
+    double untouched[3] = {-1.0, -1.0, -1.0};
+    model.labOf(5, untouched);
+    EXPECT_EQ(untouched[0], -1.0);
+
+    model.resetToInitialValues();
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(model.values(2).values, (std::vector<double>{0.2, 0.4}));
+    EXPECT_EQ(model.values(1).values, (std::vector<double>{0.5, 1.2}));
+    EXPECT_EQ(model.conversionOption(), 2);
+    model.resetToAppliedValues();
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(model.values(2).values, (std::vector<double>{0.5, 1.2}));
+}
+
+TEST_F(RefineSolidModelTest, ChartViewsSeeTheStrategyOfItsItem)
+{
+    auto owner = item("Deep Red");
+    auto model = boost::make_shared<RefineSolidModel>(owner.get(), ColorValues{{0.2, 0.4}, false});
+    const boost::shared_ptr<ChartRefinementItem> seen = model;
+    EXPECT_EQ(seen->strategy(), m_strategy);
+    EXPECT_EQ(RefineSolidModel(nullptr, 0).strategy(), nullptr);
+}
+
+TEST_F(RefineSolidModelTest, VariationsCountOnlyWhenSwitchedOn)
+{
+    auto owner = item("Deep Red");
+    const std::size_t outputs = m_strategy->outputInks().size();
+    ASSERT_GE(outputs, 2u);
+    std::vector<double> values(outputs, 0.0);
+    values[1] = 0.97;
+    RefineSolidModel model(owner.get(), ColorValues{values, false});
+    ASSERT_FALSE(model.freeChannels().empty());
+    auto settings = boost::make_shared<VariationChartSettings>();
+    settings->Ink1Settings.ChannelIndex = 1;
+    settings->Ink1Settings.StepPercent = 2.0;
+    settings->Ink1Settings.NumStepsUp = 2;
+    model.setVariationSettings(settings);
+    EXPECT_TRUE(model.channelsOverLimit(1, true).empty());
+    settings->AllowDoubleStrike = true;
+    EXPECT_EQ(model.channelsOverLimit(1, true), std::set<int>{1});
+    EXPECT_TRUE(model.channelsOverLimit(1, false).empty());
+    settings->Ink1Settings.NumStepsUp = 1;
+    EXPECT_TRUE(model.channelsOverLimit(1, true).empty());
+}
+
+TEST_F(RefineSolidModelTest, DeltaEComparesWithTheStrategysTarget)
+{
+    auto owner = item("Deep Red");
+    std::vector<double> values(m_strategy->outputInks().size(), 0.0);
+    RefineSolidModel model(owner.get(), ColorValues{values, false});
+    double target[3];
+    ASSERT_TRUE(m_strategy->referenceLab(ink("Deep Red"), target));
+    model.applyCurrentValues(2, ColorValues{{target[0], target[1], target[2]}, false});
+    EXPECT_NEAR(model.deltaE(1), 0.0, 1e-9);
+    EXPECT_GT(model.deltaE(2), 1.0);
 }
 
 } // namespace

@@ -3,13 +3,20 @@
 // and a wizard model to hold them.
 #pragma once
 
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
 #include "WizardParts/InksRefinementWizardModel.h"
+
+#include "AppServices/Progress.h"
+#include "Imported/HueMeasureUiShared/MeasureController.h"
 
 #include "Models/InkModel.h"
 #include "Models/ProoferModel.h"
 #include "Models/StrategyModel.h"
 #include "Models/VynConnectionModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
+
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -99,6 +106,61 @@ protected:
             out.push_back(i ? i->inkName() : "<null>");
         return out;
     }
+};
+
+// The strategy "Offset to Proof" on a simulated proofer (its output
+// profile, drifted), with tint or spot refinements of its inks and the
+// readings of their charts.
+class SimulatedProoferTest : public RefinementModelTest
+{
+protected:
+    void SetUp() override
+    {
+        RefinementModelTest::SetUp();
+        m_strategy = findStrategyByName("Offset to Proof");
+        ASSERT_TRUE(m_strategy);
+        m_model.setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
+        // The simulated proofer: the strategy's output profile, drifted.
+        Measure::setDummyProoferProfile((m_dir / "cms" / "profiles" / "Proof Paper.icc").string());
+        Measure::setDummyProoferDrift(7, 1.0);
+    }
+    void TearDown() override
+    {
+        Measure::setDummyProoferDrift(0, 0.0);
+        Measure::setDummyProoferProfile(std::string());
+        RefinementModelTest::TearDown();
+    }
+    InksRefinement::ItemList items(const std::vector<std::string>& names)
+    {
+        InksRefinement::ItemList out;
+        for (const auto& name : names)
+            out.push_back(boost::make_shared<InkRefinementModel>(&m_model, ink(name)));
+        return out;
+    }
+    boost::shared_ptr<InksRefinement> make(int kind, const std::vector<std::string>& names, int maxPatches = 20,
+                                           double onTarget = 1.5)
+    {
+        Progress progress;
+        return boost::make_shared<InksRefinement>(kind, m_strategy, items(names), &progress, 2, onTarget, maxPatches);
+    }
+    // Prints and measures the current chart on the simulated proofer.
+    static std::vector<double> measure(const InksRefinement& refinement)
+    {
+        std::vector<double> labs;
+        const auto chart = refinement.chart();
+        for (int i = 0; i < chart->patchCount(); ++i) {
+            std::vector<double> percent;
+            for (double v : chart->patch(i).values.values)
+                percent.push_back(v * 100.0);
+            double lab[3];
+            Measure::dummyReading(percent, "P" + std::to_string(i + 1), lab);
+            labs.insert(labs.end(), lab, lab + 3);
+        }
+        return labs;
+    }
+
+    StrategyModelPtr m_strategy;
+    TestWizardModel m_model;
 };
 
 } // namespace RefinementTest

@@ -138,13 +138,17 @@ TEST_F(StartupEndToEnd, RunsStartUpDispatchesAndWritesTheFileBack)
         {0, 255, "The settings file asks for a wizard that does not exist.", "MaxCycles=7", "Average=true,2"},
         // Refine inks takes the file's tolerances first, then needs its strategy.
         {1, 255, "Start-up error: Strategy not found", "MaxCycles=7", "Average=false,9.5"},
-        {2, 255, "the check-and-recalibrate wizard is not part of this build yet", "MaxCycles=7", "Average=true,2"},
-        {3, 255, "the inline check-and-recalibrate wizard is not part of this build yet", "MaxCycles=3",
-         "Average=true,2"},
+        // The check-and-recalibrate launchers take the file's tolerances (the
+        // inline one its cycle limit too), then need the file's proofer.
+        {2, 255, "Start-up error: The proofer was not found.", "MaxCycles=7", "Average=false,9.5"},
+        {3, 255, "Start-up error: The proofer was not found.", "MaxCycles=7", "Average=false,9.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("wizard type " + std::to_string(c.type));
-        writeFile(settingsFile, settingsText(c.type));
+        QString text = settingsText(c.type);
+        if (c.type == 2 || c.type == 3)
+            text.replace("ProoferName=DemoProofer", "ProoferName=Nobody");
+        writeFile(settingsFile, text);
         const ProgramRun r = run({settingsFile});
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
         if (*c.toldOnStandardError)
@@ -170,7 +174,7 @@ TEST_F(StartupEndToEnd, RunsStartUpDispatchesAndWritesTheFileBack)
               QFile::Permissions());
     const QString logText = readAll(log);
     EXPECT_EQ(logText.count("ChromacoreAssistant starts with "), 5);
-    EXPECT_TRUE(logText.contains(" : Alert: Wizard not available: ")) << logText.toStdString();
+    EXPECT_TRUE(logText.contains(" : Alert: Start-up error: The proofer was not found.")) << logText.toStdString();
     EXPECT_TRUE(QFileInfo(logFolder + "/checkandrecalibrate").isDir());
     // Every start-up loaded the colour settings of the file.
     EXPECT_EQ(logText.count("CMS folder = " + home.path() + "/cms/"), 5) << logText.toStdString();
@@ -193,14 +197,17 @@ TEST_F(StartupEndToEnd, WritesTheTolerancesOfThePreferencesIntoTheFile)
     writeFile(home.path() + "/config/Vantrel/Chromaplan.ini",
               "[General]\nCRAverageDE=1.25\nCRUseGreyDE=false\nCRRelinearizationDeltaE=2.5\nMaxNrInlineCycli=6\n"
               "EnableLogWindow=true\n");
-    writeFile(settingsFile, settingsText(3));
+    // A type without a wizard: the check-and-recalibrate launchers would
+    // first take the file's own tolerances.
+    writeFile(settingsFile, settingsText(5));
     const ProgramRun r = run({settingsFile});
-    EXPECT_EQ(r.exitCode, 255) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString written = readAll(settingsFile);
     EXPECT_TRUE(written.contains("Average=true,1.25\n")) << written.toStdString();
     EXPECT_TRUE(written.contains("Grey=false,2\n"));
     EXPECT_TRUE(written.contains("RelinDeltaE=2.5\n"));
-    EXPECT_TRUE(written.contains("MaxCycles=6\n"));
+    // The cycle limit is written back by the inline run only.
+    EXPECT_TRUE(written.contains("MaxCycles=7\n"));
 }
 
 TEST_F(StartupEndToEnd, AnInstrumentNamedInTheFileBecomesThePreferredOne)

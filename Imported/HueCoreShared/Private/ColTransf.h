@@ -47,6 +47,8 @@ struct TColTransf
     mutable std::vector<std::string> linkTexts;
     mutable std::vector<std::string> missingCurves;
     mutable std::vector<const char*> missingCurvePointers;
+    // Handed out by TCMS_ColTransfGetStabilizePar (a TCMS::StabilizePar).
+    mutable std::shared_ptr<void> stabilizePar;
     // Handed out by TCMS_ColTransfGetCleanColorSettings.
     mutable TCleanColorsSettings cleanColors;
 };

@@ -4,7 +4,9 @@
 
 #include "Strategies/SEConvertCMYKSection.h"
 #include "Strategies/SEInputOutputSection.h"
-#include "Strategies/SESpotAndInkSections.h"
+#include "Strategies/SEMapInksSection.h"
+#include "Strategies/SESimulateDotGainSection.h"
+#include "Strategies/SEConvertSpotColorsSection.h"
 #include "Strategies/StrategyEditorHeader.h"
 #include "Strategies/StrategyEditorModel.h"
 

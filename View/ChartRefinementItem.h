@@ -6,11 +6,11 @@
 
 class StrategyModel;
 
-class RefineSolidModel
+class ChartRefinementItem
 {
 public:
-    explicit RefineSolidModel(const boost::shared_ptr<StrategyModel>& strategy = {});
-    virtual ~RefineSolidModel();
+    explicit ChartRefinementItem(const boost::shared_ptr<StrategyModel>& strategy = {});
+    virtual ~ChartRefinementItem();
 
     // Empty while no strategy is chosen.
     virtual boost::shared_ptr<StrategyModel> strategy() const;
@@ -20,4 +20,4 @@ private:
     boost::shared_ptr<StrategyModel> m_strategy;
 };
 
-using RefineSolidModelPtr = boost::shared_ptr<RefineSolidModel>;
+using ChartRefinementItemPtr = boost::shared_ptr<ChartRefinementItem>;

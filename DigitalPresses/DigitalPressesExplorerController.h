@@ -1,0 +1,57 @@
+// The library's explorer of digital presses: every configuration of every
+// press in one list grouped by press. Opening it restores the inline
+// measurement sessions that unfinished tasks left waiting for a press.
+#pragma once
+
+#include "Controller/ExplorerController.h"
+
+#include "Widgets/ItemGrouper.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+
+class ColorObjectListQtModel;
+class ColorObjectListView;
+class ColumnWidthRememberer;
+class DigitalPressCalibrationModel;
+
+// Groups configuration rows by their press: key the press id, title the
+// press name.
+class DigitalPressCalibrationGrouper : public ItemGrouper
+{
+protected:
+    GroupId groupIdOf(const ItemModel* item) override;
+};
+
+class DigitalPressesExplorerController : public ExplorerController
+{
+    Q_OBJECT
+public:
+    static const char* const kViewTypeKey;
+    static const char* const kGroupedListColumnWidthsKey;
+
+    explicit DigitalPressesExplorerController(Controller* parent);
+    ~DigitalPressesExplorerController() override;
+
+    void initialize() override;
+    std::string title() const override;
+    void saveSettings() override;
+    void restoreSettings() override;
+    int librarySection() const override;
+    bool isViewTypeSupported(ViewType type) const override;
+    void showGroupedListView() override;
+    // REMOVE UNFINISHED TASK for the selected configuration's task.
+    void connectActions(Actions* actions, ActionBroker* broker) override;
+
+    // The one selected configuration row; null when none or several.
+    boost::shared_ptr<DigitalPressCalibrationModel> selectedConfiguration() const;
+
+    ColorObjectListView* groupedListView() const { return m_listView; }
+    boost::shared_ptr<ColorObjectListQtModel> groupedListModel() const { return m_listModel; }
+
+private:
+    boost::shared_ptr<ColorObjectListQtModel> m_listModel;
+    ColorObjectListView* m_listView = nullptr;
+    boost::shared_ptr<ColumnWidthRememberer> m_listWidths;
+};

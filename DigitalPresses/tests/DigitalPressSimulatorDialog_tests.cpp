@@ -1,0 +1,128 @@
+#include "DigitalPresses/DigitalPressSimulatorDialog.h"
+#include "DigitalPresses/tests/PressSessionFixture.h"
+
+#include "Widgets/WarningWidget.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PressSessionsTest;
+
+class SimulatorTest : public SessionTest
+{
+protected:
+    // A session's ticket handed to press WS-1 as a real session sends it.
+    PressInlineMeasurementSessionPtr sendTicket(const std::vector<std::vector<double>>& rows)
+    {
+        auto session = inlineMeasurementSessionSignal().createSession(configuration("WS-1", 1), false, chart(rows));
+        session->sendChart(ticketFor(session), {}, nullptr);
+        return session;
+    }
+    std::string ticketFolder() const { return (fs::path(m_hot) / "json").string(); }
+    void click(const char* name) { dialog.findChild<QPushButton*>(name)->click(); }
+
+    DigitalPressSimulatorDialog dialog;
+};
+
+TEST_F(SimulatorTest, ListsMeasurementTicketsAndIgnoresOtherFiles)
+{
+    const auto session = sendTicket({{0, 0, 0, 0}});
+    const std::string key = session->sessionKey();
+    dialog.onTicketFile(ticketFolder(), key + ".json");
+    dialog.onTicketFile(ticketFolder(), key + ".XML");
+    EXPECT_EQ(dialog.ticketList()->count(), 0) << "only \".xml\" exactly";
+    dialog.onTicketFile(ticketFolder(), key + ".xml");
+    ASSERT_EQ(dialog.ticketList()->count(), 1);
+    EXPECT_EQ(dialog.ticketList()->item(0)->text().toStdString(),
+              (fs::path(ticketFolder()) / (key + ".json")).string());
+    EXPECT_EQ(dialog.ticketList()->objectName(), "SELECT JSON FILE");
+    // Clicking without a chosen ticket changes nothing.
+    const QString before = dialog.messageLine()->label()->text();
+    click("MEASURE");
+    EXPECT_EQ(dialog.messageLine()->label()->text(), before);
+    EXPECT_FALSE(fs::exists(fs::path(m_reply) / (key + ".xml")));
+
+    // A termination order takes its job's ticket out of the list.
+    ASSERT_EQ(CMSDFE_WriteTerminationTicket(nullptr, "WS-1", CMSDFEConnect::TerminateJob, key, m_hot, ""), 0);
+    dialog.onTicketFile(ticketFolder(), key + ".terminate.xml");
+    EXPECT_EQ(dialog.ticketList()->count(), 0);
+    EXPECT_FALSE(fs::exists(fs::path(ticketFolder()) / (key + ".json")));
+    EXPECT_FALSE(fs::exists(fs::path(ticketFolder()) / (key + ".terminate.xml")));
+    inlineMeasurementSessionSignal().removeSession(session);
+}
+
+TEST_F(SimulatorTest, AnswersTheChosenTicketAsThePressWould)
+{
+    // clang-format off
+    const struct { const char* button; CMSDFEConnect::ReplyType kind; const char* text; const char* message; } cases[] = {
+        {"MEASURE", CMSDFEConnect::ReplyMeasurements, nullptr,         "MEASURING SUCCESSFULLY COMPLETED"},
+        {"CANCEL",  CMSDFEConnect::ReplyCancelled,    "",              "CANCEL SIGNALLED"},
+        {"ERROR",   CMSDFEConnect::ReplyError,        "GENERAL ERROR", "ERROR SIGNALLED"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto session = sendTicket({{0, 0, 0, 0}, {0, 0, 0, 100}, {40, 30, 20, 10}});
+        const std::string key = session->sessionKey();
+        dialog.onTicketFile(ticketFolder(), key + ".xml");
+        dialog.ticketList()->setCurrentRow(0);
+        click(c.button);
+        EXPECT_EQ(dialog.messageLine()->label()->text(), c.message) << c.button;
+        EXPECT_EQ(dialog.ticketList()->count(), 0) << c.button;
+        EXPECT_FALSE(fs::exists(fs::path(ticketFolder()) / (key + ".json"))) << c.button;
+        std::string job, text;
+        EXPECT_EQ(CMSDFE_ParseDFEReply((fs::path(m_reply) / (key + ".xml")).string(), &job, &text), c.kind);
+        EXPECT_EQ(job, key);
+        if (c.text) {
+            EXPECT_EQ(text, c.text) << c.button;
+            inlineMeasurementSessionSignal().removeSession(session);
+            continue;
+        }
+        // The press's measurements equal those of a simulated session.
+        std::string cgats;
+        ASSERT_TRUE(CMSDFE_ReadJSON(text, &cgats));
+        const TCgats measured = TCgats::FromText(cgats);
+        std::vector<std::array<double, 3>> expected;
+        ASSERT_TRUE(simulatePressLab(0, {{0, 0, 0, 0}, {0, 0, 0, 100}, {40, 30, 20, 10}}, nullptr, expected));
+        ASSERT_EQ(measured.GetNrSamples(0), 3);
+        for (int i = 0; i < 3; ++i) {
+            double lab[3];
+            ASSERT_EQ(measured.GetLab(0, i, lab), 0);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(lab[k], expected[std::size_t(i)][std::size_t(k)], 1e-6);
+        }
+        inlineMeasurementSessionSignal().removeSession(session);
+    }
+}
+
+TEST_F(SimulatorTest, AFailedAnswerKeepsTheTicketListed)
+{
+    const auto session = sendTicket({{0, 0, 0, 0}});
+    const std::string key = session->sessionKey();
+    dialog.onTicketFile(ticketFolder(), key + ".xml");
+    dialog.ticketList()->setCurrentRow(0);
+    // No reply folder can be had where a file stands in its place.
+    fs::remove_all(m_reply);
+    std::ofstream(m_reply) << "not a folder";
+    click("MEASURE");
+    EXPECT_EQ(dialog.messageLine()->label()->text(), "ERROR WHILE MEASURING");
+    EXPECT_EQ(dialog.ticketList()->count(), 1);
+    EXPECT_TRUE(fs::exists(fs::path(ticketFolder()) / (key + ".json")));
+    fs::remove(m_reply);
+    inlineMeasurementSessionSignal().removeSession(session);
+}
+
+TEST(SimulatorInstance, IsMadeOnceAndNeverAfterItsEnd)
+{
+    DigitalPressSimulatorDialog* first = DigitalPressSimulatorDialog::instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(DigitalPressSimulatorDialog::instance(), first);
+    DigitalPressSimulatorDialog::destroyInstance();
+    EXPECT_EQ(DigitalPressSimulatorDialog::instance(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,479 @@
+#include "DigitalPresses/InlineMeasurementSessions.h"
+#include "DigitalPresses/tests/PressSessionFixture.h"
+
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/ProcessHandles.h"
+#include "AppServices/Progress.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueCoreShared/ProcessColours.h"
+#include "Imported/HueDfeLinkShared/FrontEnd.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/InlineMeasurementSessionRecord.h"
+#include "Keywords/DateTime.h"
+#include "Models/InlineMeasurementSessionModel.h"
+#include "Models/tests/PressFixture.h"
+#include "View/HotFolder.h"
+#include "View/PostToGuiThread.h"
+#include "Widgets/LockFile.h"
+#include "Widgets/tests/EventLoop.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace PressSessionsTest;
+
+TEST(InlineReplyFiles, RepliesAndMeasurementFilesRoundTripThroughTheFrontEnd)
+{
+    const fs::path dir = fs::temp_directory_path() / ("replies-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // clang-format off
+    const struct { CMSDFEConnect::ReplyType kind; const char* job; const char* text; } cases[] = {
+        {CMSDFEConnect::ReplyMeasurements, "4000000000", "/x/JSON/4000000000.json"},
+        {CMSDFEConnect::ReplyCancelled,    "17",         ""},
+        {CMSDFEConnect::ReplyError,        "18.ext",     "PAPER \"JAM\" <&>"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        ASSERT_EQ(CMSDFE_WriteReply(dir.string(), c.job, c.kind, c.text), 0) << c.job;
+        std::string job, text;
+        EXPECT_EQ(CMSDFE_ParseDFEReply((dir / (std::string(c.job) + ".xml")).string(), &job, &text), c.kind);
+        EXPECT_EQ(job, c.job);
+        EXPECT_EQ(text, c.text);
+    }
+    std::ofstream(dir / "other.xml") << "<?xml version=\"1.0\"?><JobTicket press=\"1\"/>";
+    std::string job = "unchanged";
+    EXPECT_EQ(CMSDFE_ParseDFEReply((dir / "other.xml").string(), &job, nullptr), CMSDFEConnect::ReplyNotForUs);
+    EXPECT_EQ(job, "unchanged");
+    EXPECT_EQ(CMSDFE_ParseDFEReply((dir / "missing.xml").string(), &job, nullptr), CMSDFEConnect::ReplyNotForUs);
+    EXPECT_NE(CMSDFE_WriteReply(dir.string(), "../escape", CMSDFEConnect::ReplyCancelled, ""), 0);
+
+    const std::string cgats = "CGATS.17\n\"quoted\"\tand\\slashes\n";
+    ASSERT_EQ(CMSDFE_WriteMeasurementFile((dir / "m.json").string(), cgats), 0);
+    std::string read;
+    EXPECT_TRUE(CMSDFE_ReadJSON((dir / "m.json").string(), &read));
+    EXPECT_EQ(read, cgats);
+    std::ofstream(dir / "broken.json") << "{\"measurements\": \"unterminated";
+    EXPECT_FALSE(CMSDFE_ReadJSON((dir / "broken.json").string(), &read));
+
+    EXPECT_EQ(CMSDFE_WriteTerminationTicket(nullptr, "WS-1", CMSDFEConnect::TerminateJob, "99", dir.string(), ""), 0);
+    EXPECT_EQ(CMSDFE_GetIsTerminationOrderFromXML((dir / "json" / "99.terminate.xml").string()), "99");
+    fs::remove_all(dir);
+}
+
+TEST(InlineSessionHelpers, CancelledRecordsExpireAfterSevenDaysAndBadDatesAreKept)
+{
+    const Keywords::DateTime today(2026, 3, 10, 0);
+    // clang-format off
+    const struct { unsigned year, month, day; bool expired; } cases[] = {
+        {2026, 3, 3, false},   // 7 days
+        {2026, 3, 2, true},    // 8 days
+        {2026, 2, 28, true},
+        {2026, 3, 10, false},
+        {2026, 3, 0, false},   // day 0: logged, kept
+        {2026, 13, 1, false},
+        {1399, 1, 1, false},
+        {2026, 2, 30, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto record =
+            boost::make_shared<InlineMeasurementSessionRecord>(-1, 0, Keywords::DateTime(c.year, c.month, c.day, 0));
+        EXPECT_EQ(isCancelledSessionRecordExpired(record, today), c.expired)
+            << c.year << "-" << c.month << "-" << c.day;
+    }
+    EXPECT_FALSE(isCancelledSessionRecordExpired(nullptr, today));
+    EXPECT_EQ(toLowerAscii("ReplY.XML\xC3\x84"), "reply.xml\xC3\x84");
+    EXPECT_TRUE(isSameFolder("/no/such/folder", "/no/such/folder"));
+    EXPECT_FALSE(isSameFolder("/no/such/folder", "/no/such/other")) << "an error compares unequal, never throws";
+}
+
+TEST_F(SessionTest, CreatingASessionStoresItsRecordUnderADecimalKey)
+{
+    auto session = inlineMeasurementSessionSignal().createSession(configuration("WS-1", 2), false, {});
+    const std::string key = session->sessionKey();
+    ASSERT_FALSE(key.empty());
+    EXPECT_EQ(key.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(std::to_string(std::strtoul(key.c_str(), nullptr, 10)), key) << "the job id reads back unchanged";
+    const auto stored = record(key);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->digitalPressId, "WS-1");
+    EXPECT_EQ(stored->cmsId, 2);
+    EXPECT_FALSE(stored->userCancelled);
+    EXPECT_FALSE(stored->creationDate().isNull());
+    EXPECT_EQ(session->state(), 0);
+    EXPECT_FALSE(inlineMeasurementSessionSignal().findSession(key)) << "registered only once it starts";
+}
+
+TEST_F(SessionTest, ASentChartWaitsForThePressAndReceivesItsMeasurements)
+{
+    auto session = inlineMeasurementSessionSignal().createSession(configuration("WS-1", 1), false,
+                                                                  chart({{0, 0, 0, 0}, {100, 0, 0, 0}}));
+    const std::string key = session->sessionKey();
+    const JsonStructPtr ticket = ticketFor(session);
+    ASSERT_FALSE(ticket->error) << ticket->errorText;
+    inlineMeasurementSessionSignal().watcher().setPollInterval(50);
+    int waits = 0;
+    session->waiting.connect([&] { ++waits; });
+    // The press answers once the ticket is in its hot folder.
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (session->state() != 1)
+            return;
+        timer.stop();
+        writeReply(key, CMSDFEConnect::ReplyMeasurements, writeMeasurements(key));
+    });
+    timer.start(20);
+    Progress parent;
+    const JsonStructPtr reply = session->measure(ticket, {}, &parent);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(reply->name, key);
+    ASSERT_TRUE(reply->data);
+    EXPECT_EQ(session->state(), 2);
+    EXPECT_TRUE(session->statusText().empty());
+    // Sending took 0 to 55 of the session's scale, the wait 55 to 75.
+    EXPECT_NEAR(session->progress()->value(), 75.0, 1e-9);
+
+    // The ticket went to the press as a job named by the key.
+    std::vector<fs::path> sent;
+    for (const auto& entry : fs::directory_iterator(fs::path(m_hot) / "json"))
+        sent.push_back(entry.path());
+    ASSERT_EQ(sent.size(), 2u) << "the ticket and its job ticket";
+    EXPECT_TRUE(fs::exists(fs::path(m_hot) / "json" / (key + ".json")));
+    const std::string jobTicket = readFile(fs::path(m_hot) / "json" / (key + ".xml"));
+    EXPECT_NE(jobTicket.find("name=\"Profiling_Chart_SPM"), std::string::npos) << jobTicket;
+    EXPECT_NE(jobTicket.find("first=\"" + key + "\" second=\"2\""), std::string::npos) << jobTicket;
+
+    // The measurement file may be locked while in use; closing deletes both
+    // received files and the record.
+    const auto lock = session->lockMeasurementFile();
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(fs::exists(fs::path(m_reply) / "JSON" / (key + ".json.lock")));
+    session->close();
+    EXPECT_FALSE(fs::exists(fs::path(m_reply) / (key + ".xml")));
+    EXPECT_FALSE(fs::exists(fs::path(m_reply) / "JSON" / (key + ".json")));
+    EXPECT_FALSE(record(key));
+    EXPECT_FALSE(inlineMeasurementSessionSignal().findSession(key));
+    EXPECT_FALSE(inlineMeasurementSessionSignal().watcher().isRunning());
+}
+
+TEST_F(SessionTest, RepliesSetTheSessionStateByTheirContent)
+{
+    // clang-format off
+    const struct { CMSDFEConnect::ReplyType kind; bool measurementFile; int state; const char* status; bool throws; } cases[] = {
+        {CMSDFEConnect::ReplyMeasurements, true,  2, "",                        false},
+        {CMSDFEConnect::ReplyMeasurements, false, 6, "COULD NOT READ JSON FILE", true},
+        {CMSDFEConnect::ReplyCancelled,    false, 4, "",                        false},
+        {CMSDFEConnect::ReplyError,        false, 6, "PAPER JAM",               true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto session = waitingSession();
+        const std::string key = session->sessionKey();
+        const std::string text = c.kind == CMSDFEConnect::ReplyError ? "PAPER JAM"
+                                 : c.measurementFile                 ? writeMeasurements(key)
+                                                     : (fs::path(m_reply) / "JSON" / "none.json").string();
+        inlineMeasurementSessionSignal().onHotFolderFile(m_reply, writeReply(key, c.kind, text));
+        ASSERT_TRUE(waitUntil([&] { return session->state() != 1; })) << c.kind;
+        EXPECT_EQ(session->state(), c.state) << c.kind;
+        EXPECT_EQ(session->statusText(), c.status) << c.kind;
+        bool threw = false;
+        try {
+            session->waitForReply(nullptr);
+        } catch (const std::runtime_error& e) {
+            threw = true;
+            EXPECT_EQ(std::string(e.what()), c.status);
+        }
+        EXPECT_EQ(threw, c.throws) << c.kind;
+        inlineMeasurementSessionSignal().removeSession(session);
+    }
+    EXPECT_EQ(inlineMeasurementSessionSignal().pendingReplyReads(), 0u) << "read tasks go once collected";
+}
+
+TEST_F(SessionTest, RepliesThatBelongToNoWaitingSessionAreLeftAlone)
+{
+    auto session = waitingSession();
+    const std::string key = session->sessionKey();
+    InlineMeasurementControl& control = inlineMeasurementSessionSignal();
+    // Capital suffix: handled; ".json": ignored; not a reply: ignored.
+    control.onHotFolderFile(m_reply, writeReply(key, CMSDFEConnect::ReplyCancelled, "", key + ".XML"));
+    EXPECT_EQ(control.pendingReplyReads(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return session->state() == 4; }));
+    control.onHotFolderFile(m_reply, "x.json");
+    std::ofstream(fs::path(m_reply) / "foreign.xml") << "<JobTicket/>";
+    control.onHotFolderFile(m_reply, "foreign.xml");
+    EXPECT_EQ(control.pendingReplyReads(), 0u);
+
+    auto other = waitingSession();
+    control.onHotFolderFile(m_reply, writeReply("12345", CMSDFEConnect::ReplyCancelled, ""));
+    EXPECT_TRUE(logged("Could not get inline measurement session for reply: 12345"));
+    // A key with an extension is found for the reply, but the read reply
+    // keeps the whole job id and matches no session.
+    const std::string file = writeReply(other->sessionKey() + ".ext", CMSDFEConnect::ReplyCancelled, "");
+    control.onHotFolderFile(m_reply, file);
+    ASSERT_TRUE(waitUntil([&] { return control.pendingReplyReads() == 0; }));
+    processEventsFor(20);
+    EXPECT_TRUE(logged("Could not match json with session: " + (fs::path(m_reply) / file).string()));
+    EXPECT_EQ(other->state(), 1);
+    EXPECT_TRUE(fs::exists(fs::path(m_reply) / "12345.xml")) << "a reply of nobody stays";
+    control.onHotFolderFile("/some/other/folder", key + ".xml");
+    EXPECT_EQ(control.pendingReplyReads(), 0u);
+}
+
+TEST_F(SessionTest, ClosingDependsOnStateBlockAndSimulation)
+{
+    InlineMeasurementControl& control = inlineMeasurementSessionSignal();
+    // Closed while waiting: cancelled by the user, still registered, its
+    // record kept as cancelled so the late reply is recognised.
+    auto waitingOne = waitingSession();
+    waitingOne->close();
+    EXPECT_EQ(waitingOne->state(), 5);
+    EXPECT_TRUE(control.findSession(waitingOne->sessionKey()));
+    ASSERT_TRUE(record(waitingOne->sessionKey()));
+    EXPECT_TRUE(record(waitingOne->sessionKey())->userCancelled);
+
+    // Its late reply is deleted with the measurements and the record.
+    const std::string key = waitingOne->sessionKey();
+    const std::string measurements = writeMeasurements(key);
+    control.onHotFolderFile(m_reply, writeReply(key, CMSDFEConnect::ReplyMeasurements, measurements));
+    EXPECT_FALSE(fs::exists(measurements));
+    EXPECT_FALSE(fs::exists(fs::path(m_reply) / (key + ".xml")));
+    EXPECT_FALSE(record(key));
+    EXPECT_FALSE(control.findSession(key));
+
+    // A blocked session neither closes, nor orders a cancel, nor loses its record.
+    auto blocked = waitingSession();
+    {
+        const auto block = blocked->block();
+        blocked->close();
+        EXPECT_EQ(blocked->state(), 1);
+        EXPECT_FALSE(blocked->sendCancelOrder());
+        control.removeSession(blocked);
+        EXPECT_TRUE(record(blocked->sessionKey()));
+    }
+    EXPECT_FALSE(fs::exists(fs::path(m_hot) / "json" / (blocked->sessionKey() + ".terminate.xml")));
+
+    auto normal = waitingSession();
+    EXPECT_TRUE(normal->sendCancelOrder());
+    EXPECT_TRUE(fs::exists(fs::path(m_hot) / "json" / (normal->sessionKey() + ".terminate.xml")));
+    auto simulated = control.createSession(configuration("WS-1", 1), true, {});
+    EXPECT_FALSE(simulated->sendCancelOrder());
+    EXPECT_FALSE(simulated->lockMeasurementFile()) << "no lock before measurements arrived";
+}
+
+TEST_F(SessionTest, ClosingNeverDeletesAFileOutsideTheReplyFolder)
+{
+    auto session = waitingSession();
+    const fs::path outside = m_dir / "precious.json";
+    std::ofstream(outside) << "keep";
+    const std::string key = session->sessionKey();
+    inlineMeasurementSessionSignal().onHotFolderFile(
+        m_reply, writeReply(key, CMSDFEConnect::ReplyMeasurements, outside.string()));
+    ASSERT_TRUE(waitUntil([&] { return session->state() != 1; }));
+    EXPECT_EQ(session->state(), 6) << "the file holds no measurements";
+    EXPECT_TRUE(session->deleteReceivedFiles());
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists(fs::path(m_reply) / (key + ".xml")));
+}
+
+TEST_F(SessionTest, HoldKeepsTheWaitGoingUntilStopped)
+{
+    auto session = waitingSession();
+    session->setHold(true);
+    const std::string key = session->sessionKey();
+    inlineMeasurementSessionSignal().onHotFolderFile(
+        m_reply, writeReply(key, CMSDFEConnect::ReplyMeasurements, writeMeasurements(key)));
+    int checks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (session->state() == 2 && ++checks == 3)
+            session->stopWaiting();
+    });
+    timer.start(20);
+    const JsonStructPtr reply = session->waitForReply(nullptr);
+    EXPECT_GE(checks, 3) << "the reply arrived while the wait was held";
+    EXPECT_TRUE(reply);
+
+    auto silent = waitingSession();
+    QTimer::singleShot(50, [&] { silent->stopWaiting(); });
+    EXPECT_FALSE(silent->waitForReply(nullptr)) << "a stop without reply gives nothing and no error";
+    EXPECT_EQ(silent->state(), 1);
+}
+
+TEST_F(SessionTest, CancellingTheProgressCancelsTheSession)
+{
+    auto session = waitingSession();
+    Progress parent;
+    QTimer::singleShot(50, [&] { parent.cancel(); });
+    EXPECT_FALSE(session->waitForReply(&parent));
+    EXPECT_EQ(session->state(), 5);
+    ASSERT_TRUE(record(session->sessionKey()));
+    EXPECT_TRUE(record(session->sessionKey())->userCancelled);
+}
+
+TEST_F(SessionTest, TwoSessionsShareTheReplyFolderUntilTheLastGoes)
+{
+    InlineMeasurementControl& control = inlineMeasurementSessionSignal();
+    auto first = waitingSession();
+    auto second = waitingSession();
+    EXPECT_EQ(control.sessionsForFolder(m_reply).size(), 2u);
+    control.removeSession(first);
+    EXPECT_EQ(control.watcher().folders(), std::set<std::string>{m_reply});
+    EXPECT_TRUE(control.watcher().isRunning());
+    EXPECT_TRUE(first->watchedFolder().empty());
+    control.removeSession(second);
+    EXPECT_TRUE(control.watcher().folders().empty());
+    EXPECT_FALSE(control.watcher().isRunning());
+}
+
+TEST_F(SessionTest, ASimulatedPressMeasuresTheChartThroughItsInks)
+{
+    auto model = chart({{0, 0, 0, 0}, {0, 0, 0, 100}, {100, 0, 0, 0}, {40, 30, 20, 10}});
+    // The simulated reply takes the press's way: through the watcher.
+    inlineMeasurementSessionSignal().watcher().setPollInterval(50);
+    auto session = inlineMeasurementSessionSignal().createSession(configuration("WS-1", 1), true, model);
+    const JsonStructPtr ticket = ticketFor(session);
+    const JsonStructPtr reply = session->measure(ticket, {}, nullptr);
+    ASSERT_TRUE(reply);
+    ASSERT_TRUE(reply->data);
+    EXPECT_EQ(session->state(), 2);
+    EXPECT_FALSE(fs::exists(ticket->fileName)) << "the ticket is used up";
+    EXPECT_TRUE(fs::exists(fs::path(m_reply) / "JSON" / (session->sessionKey() + ".json")));
+
+    // The oracle: the same inks' process, with 1 meaning no ink.
+    const std::vector<TCMS::InkInfo> inks = TIDB_GetInksInInkSet(0);
+    std::vector<TInk*> handles;
+    for (const auto& ink : inks)
+        handles.push_back(TIDB_GetInk(m_library, ink.bookName.c_str(), ink.inkName.c_str()));
+    char name[256];
+    TProc* proc = TCMS_ProcNew(handles.data(), int(handles.size()), 3, nullptr, name, 256, 1);
+    ASSERT_TRUE(proc);
+    double white[3];
+    TCMS_IllumGetXYZ(TCMS_GetDefaultIlluminant(m_library), white);
+    for (unsigned i = 0; i < 4; ++i) {
+        std::vector<double> values;
+        for (double v : model->sample(i)->device())
+            values.push_back(1.0 - v / 100.0);
+        double expected[3];
+        ASSERT_EQ(TCMS_ProcToLAB(proc, values.data(), 1, expected, white), 0);
+        const double* measured = model->sample(i)->measurement(4)->measurement();
+        ASSERT_TRUE(measured) << i;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(measured[c], expected[c], 1e-9) << i;
+    }
+    TCMS_ProcKill(proc);
+    for (TInk* ink : handles)
+        TInk_Kill(ink);
+    const double* paper = model->sample(0)->measurement(4)->measurement();
+    const double* black = model->sample(1)->measurement(4)->measurement();
+    EXPECT_GT(paper[0], black[0] + 40.0) << "paper is light, solid black dark";
+    session->close();
+}
+
+TEST_F(SessionTest, ACancelledSimulationKeepsTheTicketAndCancelsTheSession)
+{
+    auto session =
+        inlineMeasurementSessionSignal().createSession(configuration("WS-1", 1), true, chart({{0, 0, 0, 0}}));
+    const JsonStructPtr ticket = ticketFor(session);
+    Progress parent;
+    parent.cancel();
+    EXPECT_FALSE(session->measure(ticket, {}, &parent));
+    EXPECT_TRUE(fs::exists(ticket->fileName));
+    EXPECT_EQ(session->state(), 5);
+    EXPECT_FALSE(inlineMeasurementSessionSignal().findSession(session->sessionKey()));
+}
+
+TEST_F(SessionTest, ASimulationWithoutAJsonFolderFails)
+{
+    auto session =
+        inlineMeasurementSessionSignal().createSession(configuration("WS-1", 1), true, chart({{0, 0, 0, 0}}));
+    const JsonStructPtr ticket = ticketFor(session);
+    fs::remove_all(fs::path(m_reply) / "JSON");
+    std::ofstream(fs::path(m_reply) / "JSON") << "a file where the folder belongs";
+    try {
+        session->measure(ticket, {}, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "ERROR SIMULATING MEASUREMENTS.");
+    }
+    EXPECT_FALSE(inlineMeasurementSessionSignal().findSession(session->sessionKey()));
+    fs::remove(fs::path(m_reply) / "JSON");
+}
+
+TEST_F(SessionTest, RestoreCleansUpAndResumesTheOpenSessionsOfTheRecords)
+{
+    IncompleteWorkModel& store = *incompleteWorkModel();
+    const auto today = Keywords::DateTime::nowLocal();
+    const auto daysAgo = [&](int days) {
+        using namespace std::chrono;
+        const year_month_day date{
+            sys_days(year_month_day{year(int(today.year())), month(today.month()), day(today.day())})
+            - std::chrono::days(days)};
+        return Keywords::DateTime(unsigned(int(date.year())), unsigned(date.month()), unsigned(date.day()), 0);
+    };
+    const auto store1 = [&](const std::string& key, const std::string& press, int cms, bool cancelled,
+                            const Keywords::DateTime& date) {
+        auto r = boost::make_shared<InlineMeasurementSessionRecord>(-1, 0, date);
+        r->sessionId = key;
+        r->digitalPressId = press;
+        r->cmsId = cms;
+        r->userCancelled = cancelled;
+        store.storeInlineMeasurementSessionRecord(key, r);
+    };
+    store1("101", "WS-1", 1, true, daysAgo(7));
+    store1("102", "WS-1", 1, true, daysAgo(8));
+    store1("103", "WS-1", 1, true, daysAgo(0));
+    writeReply("103", CMSDFEConnect::ReplyMeasurements, writeMeasurements("103"));
+    store1("104", "NOPE", 9, false, daysAgo(0));
+    store1("105", "WS-1", 2, false, daysAgo(1));
+    // The press answered while the program was not running.
+    writeReply("105", CMSDFEConnect::ReplyMeasurements, writeMeasurements("105"));
+    // A lock of an ended process, and a live one.
+    const fs::path stale = fs::path(m_reply) / "JSON" / "old.json.LOCK";
+    std::ofstream(stale) << "1";
+    const struct utimbuf old
+    {
+        ::time(nullptr) - 3600, ::time(nullptr) - 3600
+    };
+    ::utime(stale.c_str(), &old);
+    LockFile live((fs::path(m_reply) / "JSON" / "live.json.lock").string(), 300);
+
+    InlineMeasurementControl& control = inlineMeasurementSessionSignal();
+    control.watcher().setPollInterval(50);
+    control.restoreSessions();
+    EXPECT_TRUE(record("101")) << "7 days old stays";
+    EXPECT_FALSE(record("102")) << "8 days old goes";
+    EXPECT_FALSE(record("103")) << "its reply came";
+    EXPECT_FALSE(fs::exists(fs::path(m_reply) / "103.xml"));
+    EXPECT_FALSE(fs::exists(fs::path(m_reply) / "JSON" / "103.json"));
+    EXPECT_TRUE(logged("Failed to resume inline measurement session: 104: Failed to find DigitalPressCalibration: "
+                       "NOPE 9"));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fs::path(m_reply) / "JSON" / "live.json.lock"));
+
+    const auto restored = control.findSession("105");
+    ASSERT_TRUE(restored);
+    EXPECT_FALSE(control.findSession("104"));
+    ASSERT_TRUE(waitUntil([&] { return restored->state() != 1; })) << "the early reply reaches the session";
+    EXPECT_EQ(restored->state(), 2);
+    control.restoreSessions();
+    EXPECT_EQ(control.sessions().size(), 1u) << "a second restore adds nothing";
+}
+
+} // namespace

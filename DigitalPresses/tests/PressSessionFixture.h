@@ -1,0 +1,124 @@
+// A colour-settings folder with a press front end (two presses), a task
+// store and a temporary folder for tickets; the process-wide session
+// registry is emptied after each test.
+#pragma once
+
+#include "DigitalPresses/InlineMeasurementSessions.h"
+
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/Progress.h"
+#include "Imported/HueDfeLinkShared/FrontEnd.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/InlineMeasurementSessionRecord.h"
+#include "Models/tests/PressFixture.h"
+#include "View/HotFolder.h"
+#include "View/PostToGuiThread.h"
+#include "Widgets/tests/EventLoop.h"
+
+#include <boost/make_shared.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace PressSessionsTest {
+namespace fs = std::filesystem;
+
+inline std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline const char* const kMeasurements =
+    "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\n"
+    "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1\t50\t1\t2\nEND_DATA\n";
+
+class SessionTest : public ModelsTest::PressTest
+{
+protected:
+    void SetUp() override
+    {
+        PostToGuiThread::instance();
+        ModelsTest::PressTest::SetUp();
+        fs::create_directories(m_dir / "tasks" / "w");
+        // Tickets are written into the program's temporary folder.
+        fs::create_directories(m_dir / "data");
+        ::setenv(kDataFolderVariable, (m_dir / "data").c_str(), 1);
+        ASSERT_TRUE(initIncompleteWorkModel((m_dir / "tasks").string(), nullptr));
+        m_reply = dfeHotFolderPath();
+        ASSERT_FALSE(m_reply.empty());
+        // Tests hand replies over themselves unless they ask the watcher.
+        inlineMeasurementSessionSignal().watcher().setPollInterval(3600 * 1000);
+    }
+    void TearDown() override
+    {
+        InlineMeasurementControl& control = inlineMeasurementSessionSignal();
+        for (const auto& session : control.sessions())
+            control.removeSession(session);
+        // Collect what readers still post before the folders go.
+        waitUntil([&] { return control.pendingReplyReads() == 0; }, 2000);
+        processEventsFor(20);
+        resetIncompleteWorkModel();
+        ModelsTest::PressTest::TearDown();
+    }
+
+    PressInlineMeasurementSessionPtr waitingSession(int cms = 1)
+    {
+        auto session = inlineMeasurementSessionSignal().createSession(configuration("WS-1", cms), false, {});
+        session->resume(boost::make_shared<Progress>());
+        return session;
+    }
+    std::string writeReply(const std::string& job, CMSDFEConnect::ReplyType kind, const std::string& text,
+                           const std::string& name = std::string())
+    {
+        EXPECT_EQ(CMSDFE_WriteReply(m_reply, job, kind, text), 0);
+        if (!name.empty())
+            fs::rename(fs::path(m_reply) / (job + ".xml"), fs::path(m_reply) / name);
+        return name.empty() ? job + ".xml" : name;
+    }
+    std::string writeMeasurements(const std::string& job)
+    {
+        const std::string path = (fs::path(m_reply) / "JSON" / (job + ".json")).string();
+        fs::create_directories(fs::path(m_reply) / "JSON");
+        EXPECT_EQ(CMSDFE_WriteMeasurementFile(path, kMeasurements), 0);
+        return path;
+    }
+    boost::shared_ptr<InlineMeasurementSessionRecord> record(const std::string& key)
+    {
+        return incompleteWorkModel()->findInlineMeasurementSessionRecord(key, true);
+    }
+    boost::shared_ptr<Measure::Model> chart(const std::vector<std::vector<double>>& rows)
+    {
+        std::string text = "CGATS.17\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE 10\nNUMBER_OF_SETS "
+                           + std::to_string(rows.size())
+                           + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\n"
+                             "BEGIN_DATA\n";
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            text += std::to_string(i + 1);
+            for (double v : rows[i])
+                text += "\t" + std::to_string(v);
+            text += "\n";
+        }
+        text += "END_DATA\n";
+        const fs::path path = m_dir / "chart.txt";
+        std::ofstream(path) << text;
+        auto model = Measure::Model::newFromLayout(path.string(), "");
+        EXPECT_FALSE(model->loadError()) << model->loadErrorText();
+        return model;
+    }
+    JsonStructPtr ticketFor(const PressInlineMeasurementSessionPtr& session)
+    {
+        const auto data = session->chartModel()->saveDeviceCoordinatesToCgats(-1, "");
+        return boost::make_shared<JsonStruct>(session->sessionKey(), *data, false);
+    }
+
+    std::string m_reply;
+};
+
+} // namespace PressSessionsTest

@@ -1,0 +1,8 @@
+# The explorer of all ink books: its views and models that take dropped
+# inks, its bars and commands. Its tests open main windows, so the folder's
+# tests run under the program's application object.
+list(APPEND INKBOOKS_SOURCES Private/Source/InkBooksViews.cpp Private/Source/InkBooksExplorerController.cpp)
+list(APPEND INKBOOKS_TEST_SOURCES ${CMAKE_SOURCE_DIR}/Controller/tests/ControllerTestMain.cpp
+  tests/InkBooksExplorer_tests.cpp)
+# The explorer of one ink book, the child of the explorer of all books.
+list(APPEND INKBOOKS_SOURCES Private/Source/InkBookExplorerController.cpp)

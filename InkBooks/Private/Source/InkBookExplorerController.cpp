@@ -1,0 +1,875 @@
+#include "InkBooks/InkBookExplorerController.h"
+
+#include "AppServices/LogStreams.h"
+#include "AppServices/TextLookup.h"
+#include "Controller/ActionBroker.h"
+#include "Controller/ActionIds.h"
+#include "Controller/Actions.h"
+#include "Controller/ContextArea.h"
+#include "Controller/WindowController.h"
+#include "Imported/HueKernelShared/LabSpace.h"
+#include "Imported/HueKernelShared/Measurement.h"
+#include "InkBooks/CreateLabInkDialog.h"
+#include "InkBooks/InkBookActions.h"
+#include "InkBooks/InkBookBars.h"
+#include "InkBooks/InkBookExport.h"
+#include "InkBooks/InkBookPagesView.h"
+#include "InkBooks/InkBooksViews.h"
+#include "InkBooks/InkCopy.h"
+#include "InkBooks/PrintInkBookDialog.h"
+#include "InkBooks/PrintSelection.h"
+#include "InkBooks/InksCompareControl.h"
+#include "InkBooks/InksOfBookViews.h"
+#include "Models/ContextContents.h"
+#include "Models/InkBookModel.h"
+#include "Models/InkLookups.h"
+#include "Models/InkModel.h"
+#include "Models/LibrarySelectionModels.h"
+#include "Models/PlaceholderModels.h"
+#include "View/ColorObjectClipboard.h"
+#include "View/ColorObjectIcons.h"
+#include "View/ColorObjectItem.h"
+#include "View/ColorObjectKeys.h"
+#include "View/ColorObjectListColumns.h"
+#include "View/ColorObjectNameColumn.h"
+#include "View/ColorObjectSearchModel.h"
+#include "View/ColumnWidthRememberer.h"
+#include "View/CompareActionButton.h"
+#include "View/InkColumnDelegates.h"
+#include "View/MeasureSampleDialog.h"
+#include "View/MainWindow.h"
+#include "View/ProgressDialog.h"
+#include "View/ProgressQObject.h"
+#include "View/TranslatedTexts.h"
+#include "View/ViewHelpers.h"
+#include "View/WidgetFactories.h"
+#include "Widgets/PopupMenu.h"
+#include "Widgets/RangeValueModel.h"
+#include "Widgets/SearchModel.h"
+
+#include <QActionGroup>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
+
+#include <boost/make_shared.hpp>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+const char* const InkBookExplorerController::kViewTypeKey = "InkBook/ViewType";
+const char* const InkBookExplorerController::kBookViewTypeKey = "InkBook/InkBookViewType";
+const char* const InkBookExplorerController::kZoomKey = "InkBook/IconView/ZoomValue";
+const char* const InkBookExplorerController::kListWidthsKey = "InkBook/ListView/ColumnWidths";
+
+namespace {
+
+using Handler = boost::function<void()>;
+
+ColorObjectModelPtr rowObject(const QModelIndex& index)
+{
+    return index.isValid() ? colorObjectFromIndex(index) : ColorObjectModelPtr();
+}
+
+InkModelPtr asInk(const ColorObjectModelPtr& object)
+{
+    if (!object)
+        return InkModelPtr();
+    if (object->isInk())
+        return boost::dynamic_pointer_cast<InkModel>(object);
+    if (object->isInkBookEntry())
+        if (const auto entry = boost::dynamic_pointer_cast<InkBookEntryModel>(object))
+            return entry->ink();
+    return InkModelPtr();
+}
+
+std::vector<QString> inkDefinitionTexts(const ColorObjectModelPtr& object)
+{
+    if (object && object->isInk())
+        if (const auto ink = boost::dynamic_pointer_cast<InkModel>(object))
+            return {QString::fromStdString(ink->definitionTypeText())};
+    return {};
+}
+
+// One measurement as the book stores it: the spectrum when the reading has
+// one, else its Lab values under D50.
+std::unique_ptr<TOneMeasurement> storedMeasurement(const Measure::Measurement& measurement)
+{
+    if (measurement.isEmpty() || !measurement.measurement())
+        return nullptr;
+    if (!measurement.spectrum().empty())
+        return std::make_unique<TOneMeasurement>(TOneMeasurement::FromSpectrum(measurement.spectrum()));
+    static const double d50[3] = {0.9642, 1.0, 0.8249};
+    double xyz[3];
+    TLabSpace(d50).LabToXYZ(measurement.measurement(), xyz);
+    return std::make_unique<TOneMeasurement>(TOneMeasurement::FromXYZ(xyz));
+}
+
+// Runs the measuring dialog; null when nothing usable was measured.
+std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKey)
+{
+    MeasureSampleDialog dialog(parent, Qt::Sheet, -1);
+    dialog.setWindowTitle(translateToQString(titleKey));
+    dialog.setReferenceValues(50, 20, -15);
+    if (!dialog.measure())
+        return nullptr;
+    return storedMeasurement(Measure::Measurement(dialog.measurement()));
+}
+
+} // namespace
+
+bool checkInkBookIntegrity(QWidget* parent, const InkBookModelPtr& book)
+{
+    std::string reason;
+    if (!book || !book->checkCorruption(reason))
+        return false;
+    logErrorStream() << "Ink book " << book->bookName() << " found damaged: " << reason << std::endl;
+    QMessageBox box(QMessageBox::Critical, translateToQString("INKBOOK ERROR"),
+                    translateToQString("A ROUTINE CHECK FOUND ERRORS IN THE INK BOOK `%1`. TO PREVENT DATA LOSS, THE "
+                                       "INK BOOK HAS BEEN MADE READ-ONLY.\n\nTO RESOLVE THESE ERRORS, PLEASE SAVE THE "
+                                       "LOG FILE AND CONTACT VANTREL SUPPORT FOR ASSISTANCE.")
+                        .arg(QString::fromStdString(book->name())),
+                    QMessageBox::NoButton, parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.addButton(translateToQString("OK"), QMessageBox::RejectRole);
+    box.exec();
+    return true;
+}
+
+InkBookExplorerController::InkBookExplorerController(Controller* parent)
+    : ExplorerController(parent, kViewTypeKey), m_zoomModel(boost::make_shared<RangeValueModel>(0.5, 4.0, 1.0)),
+      m_itemList(boost::make_shared<ColorObjectItemListModel>()),
+      m_pageModel(boost::make_shared<InkBookCurrentPageModel>())
+{}
+
+InkBookExplorerController::~InkBookExplorerController() { delete m_compareMenu; }
+
+InkBookModelPtr InkBookExplorerController::inkBook() const { return boost::dynamic_pointer_cast<InkBookModel>(m_book); }
+
+QWidget* InkBookExplorerController::currentContextWidget() const
+{
+    WindowController* window = windowController();
+    return window && window->contextArea() ? contextArea()->currentWidget() : nullptr;
+}
+
+void InkBookExplorerController::createActions(Actions* actions)
+{
+    ExplorerController::createActions(actions);
+    m_arrangeGroup = new QActionGroup(actions);
+    m_arrangeGroup->setExclusive(true);
+    m_iconPosition = new QAction(translateToQString("INK BOOK POSITION"), actions);
+    m_iconName = new QAction(translateToQString("NAME"), actions);
+    for (QAction* action : {m_iconPosition, m_iconName}) {
+        action->setCheckable(true);
+        m_arrangeGroup->addAction(action);
+    }
+    m_iconPosition->setChecked(true);
+    m_listPosition = new QAction(translateToQString("INK BOOK POSITION"), actions);
+}
+
+void InkBookExplorerController::initialize()
+{
+    ExplorerController::initialize();
+    ContextArea* area = contextArea();
+    WindowController* window = windowController();
+    const QObject* owner = window ? window->mainWindow() : nullptr;
+    const auto validator = [this](const QModelIndex& i, const QVariant& v) { return validateInkNameEdit(i, v); };
+    const auto setter = [this](const QModelIndex& i, const QVariant& v) { return commitInkNameEdit(i, v); };
+
+    m_listModel = boost::make_shared<InksListModel>();
+    m_listModel->setSourceListModel(m_itemList);
+    m_listView = new InksListView(area);
+    m_listView->setObjectName(qualifiedObjectName(owner, QStringLiteral("INK BOOK EXPLORER LIST VIEW")));
+    m_listView->setSortIndicatorMode(1);
+    m_listView->setLessThan(&inkBookPositionLessThan, 1);
+    auto name = createColorObjectNameColumnDelegate();
+    name->setTitle(translateToQString("INK NAME"));
+    name->setIdentifier("Name");
+    name->setShowStateIcons(true);
+    name->setEditable(true);
+    name->setEditTriggers(QAbstractItemView::SelectedClicked);
+    name->setEditValidator(validator);
+    name->setDataSetter(setter);
+    auto definedBy = makeInkDefinedByColumnDelegate();
+    definedBy->setIdentifier("DefinedBy");
+    auto keywords = createKeywordsColumnDelegate();
+    keywords->setIdentifier("Keywords");
+    const std::vector<ColumnDelegatePtr> columns = {name, definedBy, keywords};
+    m_listModel->setColumns(columns);
+    m_listWidths = createColumnWidthRememberer(m_listView, kListWidthsKey);
+    addColumnDelegates(m_listWidths, columns);
+    m_listView->setListModel(m_listModel);
+    m_listView->setFilter(searchModelAsItemModel());
+    m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_listView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    area->addWidget(m_listView);
+
+    m_iconModel = boost::make_shared<InksIconListModel>();
+    m_iconModel->setSourceListModel(m_itemList);
+    m_iconView = new InksIconListView(area);
+    m_iconView->setObjectName(qualifiedObjectName(owner, QStringLiteral("INK BOOK EXPLORER ICON LIST VIEW")));
+    auto* delegate = new InkIconItemDelegate(m_iconView);
+    delegate->setEditValidator(validator);
+    delegate->setDataSetter(setter);
+    delegate->setShowReadOnlyBadge(true);
+    m_iconView->setItemDelegate(delegate);
+    m_iconView->setEditTriggers(QAbstractItemView::SelectedClicked);
+    m_iconView->setSourceModel(m_iconModel);
+    m_iconView->setLessThan(&inkBookPositionLessThan);
+    m_iconView->setZoomModel(m_zoomModel);
+    m_iconView->setFilter(searchModelAsItemModel());
+    area->addWidget(m_iconView);
+
+    m_pagesView = new InkBookPagesView(area, m_pageModel);
+    m_pagesView->setObjectName(qualifiedObjectName(owner, QStringLiteral("INK BOOK EXPLORER PAGES ICON LIST VIEW")));
+    m_pagesView->setFilter(searchModelAsItemModel());
+    if (m_pagesView->entryDelegate()) {
+        m_pagesView->entryDelegate()->setEditValidator(validator);
+        m_pagesView->entryDelegate()->setDataSetter(setter);
+    }
+    m_pagesView->setCopySource(false);
+    area->addWidget(m_pagesView);
+
+    m_titleBar = new InkBookTitleBar(area->titleArea(), m_zoomModel, m_pageModel);
+    area->titleArea()->addWidget(m_titleBar);
+    setTitleBar(m_titleBar);
+    if (Actions* actions = windowActions()) {
+        m_toolBar = new InkBookToolBar(area->toolArea(), *actions);
+        area->toolArea()->addWidget(m_toolBar);
+        setToolBar(m_toolBar);
+    }
+    const auto keep = [this](const boost::signals2::connection& c) {
+        m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(c));
+    };
+    if (auto* compare = m_toolBar ? dynamic_cast<CompareActionButton*>(m_toolBar->compareButton()) : nullptr) {
+        keep(compare->inksDropped.connect([this](const std::vector<InkModelPtr>& inks) { compareDroppedInks(inks); }));
+        keep(compare->newComparisonRequested.connect([this] { openNewCompareSession(true); }));
+        keep(compare->comparisonSelected.connect([this](int id) { openCompareSession(id, false); }));
+    }
+    if (auto* print = m_toolBar ? dynamic_cast<PrintInkBookActionButton*>(m_toolBar->printButton()) : nullptr) {
+        keep(print->inkBooksDropped.connect(
+            [this](const std::vector<InkBookModelPtr>& books) { printDroppedInkBooks(books); }));
+        keep(print->inksDropped.connect([this](const std::vector<InkModelPtr>& inks) { printDroppedInks(inks); }));
+        keep(print->inkBookEntriesDropped.connect(
+            [this](const std::vector<boost::shared_ptr<InkBookEntryModel>>& entries) {
+                printDroppedEntries(entries);
+            }));
+    }
+    keep(searchModel()->changed.connect([this] { updateViewForSearch(); }));
+    const auto copied = [this](const std::vector<InkModelPtr>& inks) { onInksCopied(inks); };
+    keep(m_listModel->inksCopied.connect(copied));
+    keep(m_iconModel->inksCopied.connect(copied));
+    if (m_pagesView->pagesModel())
+        keep(m_pagesView->pagesModel()->inksCopied.connect(copied));
+    searchModel()->addMatchAgainstItem(createColorObjectMatchAgainstTextItem(nullptr));
+    searchModel()->addMatchAgainstItem(createColorObjectMatchAgainstTextItem(&inkDefinitionTexts, nullptr));
+}
+
+void InkBookExplorerController::setInkBook(const ColorObjectModelPtr& object)
+{
+    const InkBookModelPtr book = boost::dynamic_pointer_cast<InkBookModel>(object);
+    checkInkBookIntegrity(currentContextWidget(), book);
+    m_pageModel->setInkBook(book, 0);
+    m_book = object;
+    m_itemList->setParentModel(book, nullptr);
+    if (m_pagesView)
+        m_pagesView->setInkBook(book);
+    if (m_titleBar)
+        m_titleBar->setInkBook(book, m_pageModel);
+}
+
+std::string InkBookExplorerController::title() const { return m_book ? m_book->name() : std::string(); }
+
+QPixmap InkBookExplorerController::smallIcon() const
+{
+    if (!m_book)
+        return QPixmap(QStringLiteral(":/SmallInkBookIcon.png"));
+    return ColorObjectItem(m_book).smallIconPixmap();
+}
+
+QPixmap InkBookExplorerController::stateIcon() const
+{
+    return m_book && m_book->isWriteProtected() ? QPixmap(QStringLiteral(":/ReadOnlyIcon.png")) : QPixmap();
+}
+
+void InkBookExplorerController::attachViews()
+{
+    ExplorerController::attachViews();
+    setContextContentsFactory(makeInksContextContentsFactory(ColorObjectFilter()));
+}
+
+void InkBookExplorerController::saveSettings()
+{
+    ExplorerController::saveSettings();
+    QSettings settings;
+    settings.setValue(QString::fromLatin1(kBookViewTypeKey), viewType() == ViewType::Page ? 1 : 0);
+    settings.setValue(QString::fromLatin1(kZoomKey), m_zoomModel->value());
+    if (m_listWidths)
+        m_listWidths->save();
+}
+
+void InkBookExplorerController::restoreSettings()
+{
+    ExplorerController::restoreSettings();
+    QSettings settings;
+    if (settings.value(QString::fromLatin1(kBookViewTypeKey), 0).toInt() == 1)
+        setViewType(ViewType::Page);
+    m_zoomModel->setValue(settings.value(QString::fromLatin1(kZoomKey), 1.0).toDouble());
+    if (m_listWidths)
+        m_listWidths->restore();
+}
+
+bool InkBookExplorerController::isViewTypeSupported(ViewType type) const
+{
+    return type == ViewType::List || type == ViewType::Icon || type == ViewType::Page;
+}
+
+void InkBookExplorerController::showBookView(QWidget* view, bool slider, bool spinner)
+{
+    if (!view)
+        return;
+    if (m_titleBar) {
+        m_titleBar->setSliderVisible(slider);
+        m_titleBar->setSpinnerVisible(spinner);
+    }
+    setContextWidget(view);
+    contextArea()->setCurrentWidget(view);
+    setItemView(static_cast<QAbstractItemView*>(view));
+}
+
+void InkBookExplorerController::showListView() { showBookView(m_listView, false, false); }
+
+void InkBookExplorerController::showIconView() { showBookView(m_iconView, true, false); }
+
+void InkBookExplorerController::showPageView()
+{
+    showBookView(m_pagesView, false, true);
+    updateViewForSearch();
+}
+
+// A search in the page view shows its matches as icons; clearing it brings
+// the pages back. The view type stays the page view.
+void InkBookExplorerController::updateViewForSearch()
+{
+    if (!isActive() || viewType() != ViewType::Page)
+        return;
+    if (searchModel()->isInactive())
+        showBookView(m_pagesView, false, true);
+    else
+        showBookView(m_iconView, true, false);
+}
+
+ColorObjectModelPtr InkBookExplorerController::colorObjectAt(const QModelIndex& index) const
+{
+    const ColorObjectModelPtr object = ExplorerController::colorObjectAt(index);
+    if (m_pagesView && currentContextWidget() == m_pagesView && object && object->isInkBookEntry())
+        if (const auto entry = boost::dynamic_pointer_cast<InkBookEntryModel>(object))
+            return entry->ink();
+    return object;
+}
+
+std::vector<InkModelPtr> InkBookExplorerController::selectedInks() const
+{
+    std::vector<InkModelPtr> inks;
+    QAbstractItemView* view = nullptr;
+    const ViewType type = viewType();
+    if (type == ViewType::List)
+        view = m_listView;
+    else if (type == ViewType::Icon && currentContextWidget() == m_iconView)
+        view = m_iconView;
+    else if (type == ViewType::Page)
+        view = m_pagesView;
+    for (const QModelIndex& index : selectedRowsOf(view)) {
+        const ColorObjectModelPtr object = rowObject(index);
+        if (!object)
+            continue;
+        if (type == ViewType::Page ? object->isInkBookEntry() : object->isInk())
+            if (const InkModelPtr ink = asInk(object))
+                inks.push_back(ink);
+    }
+    return inks;
+}
+
+void InkBookExplorerController::selectionCounts(int& inks, int& emptyPositions) const
+{
+    inks = 0;
+    emptyPositions = 0;
+    const ViewType type = viewType();
+    if (type == ViewType::List || (type == ViewType::Icon && currentContextWidget() == m_iconView)) {
+        inks = selectedRowsOf(type == ViewType::List ? static_cast<QAbstractItemView*>(m_listView) : m_iconView).size();
+    } else if (type == ViewType::Page) {
+        for (const QModelIndex& index : selectedRowsOf(m_pagesView))
+            if (const auto entry = boost::dynamic_pointer_cast<InkBookEntryModel>(rowObject(index)))
+                ++(entry->isEmpty() ? emptyPositions : inks);
+    }
+}
+
+std::vector<boost::shared_ptr<InkBookEntryModel>> InkBookExplorerController::selectedEntries() const
+{
+    std::vector<boost::shared_ptr<InkBookEntryModel>> entries;
+    if (itemView() != m_pagesView) {
+        for (const InkModelPtr& ink : selectedInks())
+            if (const auto entry = ink->positionInBook())
+                entries.push_back(entry);
+    } else if (viewType() == ViewType::Page) {
+        for (const QModelIndex& index : selectedRowsOf(m_pagesView))
+            if (const auto entry = boost::dynamic_pointer_cast<InkBookEntryModel>(rowObject(index)))
+                entries.push_back(entry);
+    }
+    return entries;
+}
+
+InkModelPtr InkBookExplorerController::inkAt(const QModelIndex& index) const { return asInk(rowObject(index)); }
+
+void InkBookExplorerController::selectInks(const std::vector<InkModelPtr>& inks)
+{
+    QAbstractItemView* view = itemView();
+    std::vector<ColorObjectModelPtr> objects;
+    if (view == m_pagesView) {
+        for (const InkModelPtr& ink : inks)
+            if (const auto entry = ink->positionInBook())
+                objects.push_back(entry);
+        m_pagesView->selectColorObjects(objects, 1, QAbstractItemView::EnsureVisible);
+    } else if (view == m_listView || view == m_iconView) {
+        objects.assign(inks.begin(), inks.end());
+        if (view == m_listView)
+            m_listView->selectColorObjects(objects, 1, QAbstractItemView::EnsureVisible);
+        else
+            m_iconView->selectColorObjects(objects, 1, QAbstractItemView::EnsureVisible);
+    }
+    if (view)
+        view->setFocus(Qt::OtherFocusReason);
+}
+
+void InkBookExplorerController::integrityTail()
+{
+    const InkBookModelPtr book = inkBook();
+    if (book && checkInkBookIntegrity(currentContextWidget(), book))
+        setInkBook(book);
+}
+
+int InkBookExplorerController::validateInkNameEdit(const QModelIndex& index, const QVariant& value)
+{
+    const InkModelPtr ink = inkAt(index);
+    if (!ink) {
+        m_lastAddedInkName.clear();
+        return 2;
+    }
+    const int answer = validateInkRename(itemView(), ink, value.toString().toStdString());
+    if (answer == 2)
+        m_lastAddedInkName.clear();
+    return answer;
+}
+
+bool InkBookExplorerController::commitInkNameEdit(const QModelIndex& index, const QVariant& value)
+{
+    const InkModelPtr ink = inkAt(index);
+    if (!ink)
+        return false;
+    const bool isNew = !m_lastAddedInkName.empty() && ink->name() == m_lastAddedInkName;
+    m_lastAddedInkName.clear();
+    const bool ok = renameInk(itemView(), ink, value.toString().toStdString(), !isNew);
+    if (ok)
+        selectInks({ink});
+    integrityTail();
+    return ok;
+}
+
+void InkBookExplorerController::connectActions(Actions* actions, ActionBroker* broker)
+{
+    ExplorerController::connectActions(actions, broker);
+    const InkBookModelPtr book = inkBook();
+    const bool writable = book && !book->isWriteProtected();
+    const std::vector<InkModelPtr> inks = selectedInks();
+    if (writable) {
+        broker->connectTriggered(actions->action(ActionId::AddLabColor), Handler([this] { addLabColor(); }));
+        broker->connectTriggered(actions->action(ActionId::AddMeasuredInk), Handler([this] { addMeasuredInk(); }));
+        if (!inks.empty() && inks.front()->definitionType() == 2)
+            broker->connectTriggered(actions->action(ActionId::RemeasureInk), Handler([this] { remeasureInk(); }));
+    }
+    if (book && book->isComplete() && inkBookExportService())
+        broker->connectTriggered(actions->action(ActionId::Export), Handler([this] { exportInkBook(); }));
+    broker->connectTriggered(actions->action(ActionId::CompareInks), Handler([this] { openNewCompareSession(true); }));
+    broker->connectTriggered(actions->action(ActionId::PrintInkBook), Handler([this] { printInkBook(); }));
+    QAbstractItemView* view = itemView();
+    if (!view || !view->hasFocus())
+        return;
+    QWidget* current = currentContextWidget();
+    if (current == m_listView)
+        broker->connectTriggered(m_listPosition, Handler([this] { arrangeListByPosition(); }));
+    if (current == m_iconView) {
+        broker->connectTriggered(m_iconPosition, Handler([this] { arrangeIconsByPosition(); }));
+        broker->connectTriggered(m_iconName, Handler([this] { arrangeIconsByName(); }));
+    }
+    if (!inks.empty() && view == m_pagesView) {
+        bool selectable = false;
+        for (const InkModelPtr& ink : inks)
+            selectable = selectable || ink->isSelectable();
+        if (selectable)
+            broker->connectTriggered(actions->action(ActionId::Copy), Handler([this] { copySelectedInks(); }));
+    }
+    if (!writable)
+        return;
+    if (!inks.empty())
+        broker->connectTriggered(actions->action(ActionId::Delete), Handler([this] { deleteSelectedInks(); }));
+    bool pasteable = false;
+    for (const ColorObjectModelPtr& object : ColorObjectClipboard::instance()->objects())
+        pasteable = pasteable || (object && object->isCopyable());
+    if (pasteable)
+        broker->connectTriggered(actions->action(ActionId::Paste), Handler([this] { pasteInks(); }));
+    if (inks.size() == 1) {
+        broker->connectTriggered(actions->action(ActionId::Duplicate), Handler([this] { duplicateSelectedInk(); }));
+        broker->connectTriggered(actions->action(ActionId::Rename), Handler([this] { renameSelectedInk(); }));
+    }
+}
+
+QMenu* InkBookExplorerController::compareMenu()
+{
+    QAction* compare = windowActions() ? windowActions()->action(ActionId::CompareInks) : nullptr;
+    if (!m_compareMenu) {
+        m_compareMenu = new QMenu();
+        if (compare) {
+            m_compareMenu->setTitle(compare->text());
+            m_compareMenu->setIcon(compare->icon());
+        }
+    } else {
+        m_compareMenu->clear();
+    }
+    QAction* newWindow = m_compareMenu->addAction(translateToQString("NEW WINDOW"));
+    QObject::connect(newWindow, &QAction::triggered, this, [this] { openNewCompareSession(true); });
+    InksCompareControl* control = InksCompareControl::instance();
+    const std::vector<int> ids = control ? control->sessionIds() : std::vector<int>();
+    if (!ids.empty())
+        m_compareMenu->addSeparator();
+    for (const int id : ids)
+        if (const InksCompareSessionPtr session = control->getSession(id)) {
+            QAction* entry = m_compareMenu->addAction(session->title());
+            QObject::connect(entry, &QAction::triggered, this, [this, id] { openCompareSession(id, true); });
+        }
+    return m_compareMenu;
+}
+
+void InkBookExplorerController::fillContextMenu(PopupMenu* menu, Actions* actions, QItemSelectionModel* selection)
+{
+    const auto add = [&](int id) {
+        if (QAction* action = actions->action(id))
+            menu->addAction(action);
+    };
+    add(ActionId::GamutCheck);
+    menu->addMenu(compareMenu());
+    add(ActionId::PrintInkBook);
+    menu->addSeparator();
+    const bool selected = selection && selection->hasSelection();
+    if (selected) {
+        for (const int id : {int(ActionId::Copy), int(ActionId::Paste), int(ActionId::Delete), int(ActionId::Rename),
+                             int(ActionId::Duplicate)})
+            add(id);
+        menu->addSeparator();
+        for (const int id : {int(ActionId::AddLabColor), int(ActionId::AddMeasuredInk), int(ActionId::RemeasureInk)})
+            add(id);
+    } else {
+        add(ActionId::Paste);
+    }
+    menu->addSeparator();
+    add(ActionId::Export);
+    menu->addSeparator();
+    QWidget* current = currentContextWidget();
+    if (current == m_listView) {
+        menu->addMenu(translateToQString("ARRANGE BY"))->addAction(m_listPosition);
+        menu->addSeparator();
+    } else if (current == m_iconView && !selected) {
+        QMenu* arrange = menu->addMenu(translateToQString("ARRANGE BY"));
+        arrange->addAction(m_iconPosition);
+        arrange->addAction(m_iconName);
+        menu->addSeparator();
+    }
+    ExplorerController::fillContextMenu(menu, actions, selection);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void InkBookExplorerController::editOnlySelectedRow(bool scroll)
+{
+    QAbstractItemView* view = itemView();
+    const QModelIndexList rows = selectedRowsOf(view);
+    if (!view || rows.size() != 1)
+        return;
+    if (scroll)
+        view->scrollTo(rows.front());
+    view->edit(rows.front());
+}
+
+void InkBookExplorerController::addNewInk(const ColorObjectModelPtr& ink, const std::string& name, bool scroll)
+{
+    const InkBookModelPtr book = inkBook();
+    if (!book || !ink)
+        return;
+    boost::shared_ptr<InkBookEntryModel> slot;
+    const QModelIndexList rows = selectedRowsOf(itemView());
+    if (itemView() == m_pagesView && rows.size() == 1)
+        slot = boost::dynamic_pointer_cast<InkBookEntryModel>(rowObject(rows.front()));
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
+    progress.setText(localizeKey("ADDING INK..."));
+    std::string stored;
+    runWithProgressDialog(
+        itemView(), &progress,
+        [&] {
+            stored = slot && slot->isEmpty()
+                         ? book->addInkAt(ink, slot->page(), slot->column(), slot->row(), true, name, &progress)
+                         : book->addInkAtFreePosition(ink, true, name, &progress);
+        },
+        false, false, nullptr, 1000);
+    if (!stored.empty())
+        if (const InkModelPtr added = book->syncInk(stored)) {
+            refreshAndFocus();
+            if (itemView() && itemView()->selectionModel())
+                itemView()->selectionModel()->clearSelection();
+            selectInks({added});
+            m_lastAddedInkName = stored;
+            editOnlySelectedRow(scroll);
+        }
+}
+
+void InkBookExplorerController::addLabColor()
+{
+    CreateLabInkDialog dialog(currentContextWidget());
+    if (dialog.exec() == QDialog::Accepted)
+        addNewInk(dialog.labInk(), translateToQString("UNTITLED INK").toStdString(), true);
+    integrityTail();
+}
+
+void InkBookExplorerController::addMeasuredInk()
+{
+    if (const std::unique_ptr<TOneMeasurement> measurement =
+            measureInk(currentContextWidget(), "MEASURE INK FOR INKBOOK"))
+        addNewInk(inkModelFromMeasurement(*measurement, std::string()),
+                  translateToQString("UNTITLED INK").toStdString(), false);
+    integrityTail();
+}
+
+void InkBookExplorerController::remeasureInk()
+{
+    const std::vector<InkModelPtr> inks = selectedInks();
+    const InkBookModelPtr book = inkBook();
+    if (inks.size() != 1 || !book) {
+        integrityTail();
+        return;
+    }
+    const InkModelPtr ink = inks.front();
+    if (QMessageBox::question(
+            itemView(), translateToQString("CHROMAPLAN"),
+            translateToQString("THE PREVIOUS MEASUREMENT WILL BE LOST, DO YOU WANT TO CONTINUE REMEASURING?"),
+            QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes) {
+        integrityTail();
+        return;
+    }
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
+    progress.setTitle(localizeKey("REMEASURE INK FOR INKBOOK"));
+    progress.setText(localizeKey("CHECKING FOR LINKS TO THIS INK"));
+    const std::function<bool()> linkCheck = [ink] { return ink->isReferenced(); };
+    const bool linked = runWithProgressDialog(itemView(), &progress, linkCheck, false, false, nullptr, 1000);
+    if (linked) {
+        QMessageBox::warning(itemView(), translateToQString("CHROMAPLAN"),
+                             translateToQString("THERE WERE LINKS TO THIS INK AND IT CANNOT BE REMEASURED."),
+                             QMessageBox::Ok);
+        return;
+    }
+    if (const std::unique_ptr<TOneMeasurement> measurement =
+            measureInk(currentContextWidget(), "REMEASURE INK FOR INKBOOK"))
+        book->redefineSingleMeasurementInk(ink, *measurement, nullptr);
+    integrityTail();
+}
+
+void InkBookExplorerController::openNewCompareSession(bool addSelection)
+{
+    InksCompareControl* control = InksCompareControl::instance();
+    const InksCompareSessionPtr session = control ? control->newSession() : InksCompareSessionPtr();
+    if (!session)
+        return;
+    if (addSelection) {
+        const std::vector<InkModelPtr> inks = selectedInks();
+        session->addInks(std::vector<ColorObjectModelPtr>(inks.begin(), inks.end()));
+    }
+    session->show();
+}
+
+void InkBookExplorerController::openCompareSession(int sessionId, bool addSelection)
+{
+    InksCompareControl* control = InksCompareControl::instance();
+    const InksCompareSessionPtr session = control ? control->getSession(sessionId) : InksCompareSessionPtr();
+    if (!session)
+        return;
+    if (addSelection) {
+        const std::vector<InkModelPtr> inks = selectedInks();
+        session->addInks(std::vector<ColorObjectModelPtr>(inks.begin(), inks.end()));
+    }
+    session->show();
+}
+
+void InkBookExplorerController::compareDroppedInks(const std::vector<InkModelPtr>& inks)
+{
+    compareInksInNewSession(inks);
+}
+
+void InkBookExplorerController::exportInkBook()
+{
+    const InkBookModelPtr book = inkBook();
+    InkBookExportService* service = inkBookExportService();
+    if (!book || !service)
+        return;
+    if (QMessageBox::question(itemView(), translateToQString("CHROMAPLAN"),
+                              translateToQString("IT IS NOT POSSIBLE TO EXPORT INDIVIDUAL INKS. DO YOU WANT TO "
+                                                 "EXPORT THE WHOLE INK BOOK?"),
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    std::string error;
+    const std::shared_ptr<void> exporter = service->makeExporter(book, error);
+    if (!exporter) {
+        QMessageBox::warning(itemView(), translateToQString("CHROMAPLAN"),
+                             translateToQString("FAILED TO EXPORT INK BOOK: %1").arg(QString::fromStdString(error)),
+                             QMessageBox::Ok);
+        return;
+    }
+    service->exportAll(itemView(), {exporter});
+}
+
+void InkBookExplorerController::copySelectedInks()
+{
+    ColorObjectClipboard::ObjectList objects;
+    for (const InkModelPtr& ink : selectedInks())
+        if (ink->isSelectable())
+            objects.push_back(ink);
+    if (!objects.empty())
+        ColorObjectClipboard::instance()->setObjects(objects);
+}
+
+void InkBookExplorerController::pasteInks()
+{
+    const InkBookModelPtr book = inkBook();
+    const ColorObjectKeyArrayMimeData* data = ColorObjectClipboard::instance()->mimeData();
+    std::vector<InkModelPtr> inks;
+    std::vector<std::string> names;
+    if (data)
+        for (const ColorObjectKeyPtr& key : data->keys()) {
+            const InkModelPtr ink = asInk(key ? key->colorObject() : ColorObjectModelPtr());
+            if (!ink || !ink->isCopyable())
+                continue;
+            const QVariant hint = key->value(0);
+            names.push_back(hint.isValid() ? hint.toString().toStdString() : std::string());
+            inks.push_back(ink);
+        }
+    std::vector<InkModelPtr> copies;
+    const std::vector<boost::shared_ptr<InkBookEntryModel>> entries = selectedEntries();
+    if (book && itemView() == m_pagesView && !entries.empty() && entries.front()->isEmpty()) {
+        const auto& at = entries.front();
+        copies = copyInksIntoInkBookAt(itemView(), book, inks, &names, at->page(), at->column(), at->row());
+    } else if (book) {
+        copies = copyInksIntoInkBook(itemView(), book, inks, &names);
+    }
+    updateWindowActions();
+    selectInks(copies);
+    integrityTail();
+}
+
+void InkBookExplorerController::printInkBook()
+{
+    const InkBookModelPtr book = inkBook();
+    if (!book)
+        return;
+    const std::vector<boost::shared_ptr<InkBookEntryModel>> selected = selectedEntries();
+    const int total = currentContextWidget() == m_iconView ? book->numOccupiedPositions() : book->numEntries();
+    const bool entire = selected.empty() || static_cast<int>(selected.size()) == total;
+    PrintInkBookData::Entries entries = entire ? book->occupiedEntries() : selected;
+    // The dialog prints inks: empty slots of the page view have none.
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [](const auto& entry) { return !entry || entry->isEmpty(); }),
+        entries.end());
+    PrintInkBookDialog dialog(PrintInkBookRequest::fromInkBooks({book}, entries, entire ? EntireInkBook : InkSelection),
+                              currentContextWidget());
+    dialog.exec();
+}
+
+void InkBookExplorerController::printDroppedInkBooks(const std::vector<InkBookModelPtr>& books)
+{
+    printSelectedInkBooks(currentContextWidget(), books);
+}
+
+void InkBookExplorerController::printDroppedInks(const std::vector<InkModelPtr>& inks)
+{
+    printSelectedInks(currentContextWidget(), inks);
+}
+
+void InkBookExplorerController::printDroppedEntries(const std::vector<boost::shared_ptr<InkBookEntryModel>>& entries)
+{
+    printSelectedInkBookEntries(currentContextWidget(), entries);
+}
+
+void InkBookExplorerController::deleteSelectedInks()
+{
+    deleteInks(itemView(), selectedInks());
+    updateWindowActions();
+    integrityTail();
+}
+
+void InkBookExplorerController::duplicateSelectedInk()
+{
+    const std::vector<InkModelPtr> inks = selectedInks();
+    const InkBookModelPtr book = inkBook();
+    if (inks.size() == 1 && book) {
+        const InkModelPtr& source = inks.front();
+        ProgressQObject progress(static_cast<QObject*>(nullptr));
+        progress.setText(localizeKey("ADDING INK..."));
+        std::string stored;
+        runWithProgressDialog(
+            itemView(), &progress, [&] { stored = book->addInkAtFreePosition(source, true, std::string(), &progress); },
+            false, false, nullptr, 1000);
+        const InkModelPtr copy = stored.empty() ? InkModelPtr() : book->syncInk(stored);
+        if (copy) {
+            copy->storeKeywordsAndCollections(source->databaseRecord(), true);
+            selectInks({copy});
+            const QModelIndexList rows = selectedRowsOf(itemView());
+            const InkModelPtr shown = rows.size() == 1 ? inkAt(rows.front()) : InkModelPtr();
+            if (shown && shown->isSameObject(*copy)) {
+                m_lastAddedInkName = copy->name();
+                editOnlySelectedRow(false);
+            }
+        }
+    }
+    integrityTail();
+}
+
+void InkBookExplorerController::renameSelectedInk()
+{
+    editOnlySelectedRow(false);
+    integrityTail();
+}
+
+void InkBookExplorerController::arrangeListByPosition()
+{
+    if (currentContextWidget() == m_listView)
+        m_listView->setLessThan(&inkBookPositionLessThan, 1);
+}
+
+void InkBookExplorerController::arrangeIconsByPosition()
+{
+    if (currentContextWidget() == m_iconView)
+        m_iconView->setLessThan(&inkBookPositionLessThan);
+}
+
+void InkBookExplorerController::arrangeIconsByName()
+{
+    if (currentContextWidget() == m_iconView)
+        m_iconView->setLessThan(&colorObjectLessByName);
+}
+
+void InkBookExplorerController::onInksCopied(const std::vector<InkModelPtr>& inks)
+{
+    if (QAbstractItemView* view = itemView())
+        view->setFocus(Qt::OtherFocusReason);
+    selectInks(inks);
+    integrityTail();
+}

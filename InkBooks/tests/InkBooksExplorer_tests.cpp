@@ -1,0 +1,843 @@
+#include "InkBooks/InkBookExplorerController.h"
+#include "InkBooks/InkBookExport.h"
+#include "InkBooks/InkBooksExplorerController.h"
+#include "InkBooks/InkBooksViews.h"
+#include "InkBooks/tests/ExplorerWindowTest.h"
+
+#include "AppServices/TextLookup.h"
+#include "Controller/ActionIds.h"
+#include "Controller/Actions.h"
+#include "Controller/Application.h"
+#include "Controller/LibraryController.h"
+#include "Controller/SectionExplorers.h"
+#include "Controller/WindowController.h"
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "InkBooks/InkBookBars.h"
+#include "InkBooks/InkBookPagesView.h"
+#include "InkBooks/InksCompareControl.h"
+#include "InkBooks/InksOfBookViews.h"
+#include "InkBooks/PrintInkBookDialog.h"
+#include "View/CompareActionButton.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/InkBookModel.h"
+#include "Models/InkBooksModel.h"
+#include "Models/InkModel.h"
+#include "Models/LibrarySelectionModels.h"
+#include "Models/PlaceholderModels.h"
+#include "Models/tests/ColourSettingsFixture.h"
+#include "Preferences/ProofServerPreferences.h"
+#include "View/ColorObjectItem.h"
+#include "View/ColorObjectKeys.h"
+#include "View/ColorObjectSearchModel.h"
+#include "View/LibrarySectionLists.h"
+#include "View/MainWindow.h"
+#include "View/MeasureSampleDialog.h"
+#include "View/TranslatedTexts.h"
+#include "View/tests/ModalScript.h"
+#include "Widgets/ColumnDelegate.h"
+#include "Widgets/PopupMenu.h"
+#include "Widgets/RangeValueModel.h"
+#include "Widgets/ScaleControls.h"
+#include "Widgets/tests/EventLoop.h"
+
+#include <QAbstractButton>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QApplication>
+#include <QTimer>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QSettings>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A main window over a colour-settings folder with the books "process"
+// (write-protected), "Spot" and an empty writable "Target", the module
+// registered as at start-up.
+class InkBooksExplorerTest : public ExplorerWindowTest
+{
+protected:
+    void prepareLibrary() override
+    {
+        ASSERT_EQ(TIDB_CreateInkBook(m_library, "Target", TPITDB_ListPit(m_library, nullptr), 1, 4, 4, 1), 0);
+        ASSERT_EQ(TIDB_FlushBook(m_library, "Target", nullptr, nullptr), 0);
+        std::ofstream(m_dir / "cms" / "idb" / "idb_designer_col.res")
+            << "type=1\nguiname=Designer Colours\npages=1\nrows=2\ncolumns=2\n";
+        // A book whose file holds a line that is no ink entry.
+        std::ofstream(m_dir / "cms" / "idb" / "idb_Broken_col.res")
+            << "type=1\npages=1\nrows=1\ncolumns=2\nink=0 0 0|Fine|lab|F|50 0 0\nink=garbage\n";
+    }
+    void cleanUp() override
+    {
+        InksCompareControl::destroyInstance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    InkBooksExplorerController* open()
+    {
+        window = Application::instance()->createWindow();
+        auto* explorer =
+            dynamic_cast<InkBooksExplorerController*>(window->libraryController()->sectionExplorer(InkBooksSection));
+        if (explorer && window->currentContext() != explorer)
+            window->activateContext(explorer);
+        return explorer;
+    }
+    static InkBookModelPtr book(const std::string& name)
+    {
+        return colorObjectDatabaseModel()->inkBooks()->findInkBook(name);
+    }
+    // The row of the shown view holding the object.
+    static QModelIndex rowOf(QAbstractItemView* view, const ColorObjectModelPtr& object)
+    {
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            const ColorObjectModelPtr shown = colorObjectFromIndexForTest(index);
+            if (shown && shown->isSameObject(*object))
+                return index;
+        }
+        return QModelIndex();
+    }
+    static ColorObjectModelPtr colorObjectFromIndexForTest(const QModelIndex& index)
+    {
+        const auto item = index.data(ColorObjectItemRole).value<ColorObjectItemPtr>();
+        return item ? item->colorObject() : ColorObjectModelPtr();
+    }
+    void select(InkBooksExplorerController* explorer, const std::vector<ColorObjectModelPtr>& objects)
+    {
+        QAbstractItemView* view = explorer->itemView();
+        view->selectionModel()->clearSelection();
+        for (const auto& object : objects) {
+            const QModelIndex index = rowOf(view, object);
+            ASSERT_TRUE(index.isValid()) << object->name();
+            view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        explorer->updateWindowActions();
+    }
+    std::set<int> enabledOf(const std::vector<int>& ids) const
+    {
+        std::set<int> enabled;
+        for (const int id : ids)
+            if (QAction* action = window->actions()->action(id); action && action->isEnabled())
+                enabled.insert(id);
+        return enabled;
+    }
+    static std::unique_ptr<ColorObjectKeyArrayMimeData> keysOf(const std::vector<ColorObjectModelPtr>& objects)
+    {
+        ColorObjectKeyArray keys;
+        for (const auto& object : objects)
+            keys.push_back(makeColorObjectKey(object));
+        return std::make_unique<ColorObjectKeyArrayMimeData>(keys);
+    }
+};
+
+std::vector<std::string> identifiersOf(const ColorObjectListView* view)
+{
+    std::vector<std::string> identifiers;
+    for (const auto& column : view->listModel()->columns())
+        identifiers.push_back(column->identifier());
+    return identifiers;
+}
+
+} // namespace
+
+TEST_F(InkBooksExplorerTest, StartUpRegistersTheExplorerWithItsViewsActionsAndBars)
+{
+    EXPECT_TRUE(hasSectionExplorerFactory(InkBooksSection));
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(explorer->librarySection(), 0);
+    EXPECT_EQ(explorer->title(), translateToQString("INK BOOKS").toStdString());
+    EXPECT_EQ(explorer->settingsKey(), "InkBooks/ViewType");
+    // clang-format off
+    const struct { ViewType type; bool supported; } types[] = {
+        {ViewType::List, true}, {ViewType::GroupedList, true}, {ViewType::Icon, true}, {ViewType::Page, false},
+    };
+    // clang-format on
+    for (const auto& row : types)
+        EXPECT_EQ(explorer->isViewTypeSupported(row.type), row.supported) << static_cast<int>(row.type);
+
+    const QString owner = window->mainWindow()->objectName() + "/";
+    EXPECT_EQ(explorer->listView()->objectName(), owner + "INK BOOKS EXPLORER LIST VIEW");
+    EXPECT_EQ(explorer->groupedView()->objectName(), owner + "INK BOOKS EXPLORER GROUPED LIST VIEW");
+    EXPECT_EQ(explorer->iconView()->objectName(), owner + "INK BOOKS EXPLORER ICON LIST VIEW");
+    EXPECT_EQ(identifiersOf(explorer->listView()), (std::vector<std::string>{"Name", "Kind", "Keywords"}));
+    EXPECT_EQ(identifiersOf(explorer->groupedView()),
+              (std::vector<std::string>{"BookName", "InkName", "DefinedBy", "Keywords"}));
+    EXPECT_EQ(explorer->listView()->listModel()->columns()[0]->title(), translateToQString("INK BOOK NAME"));
+    EXPECT_EQ(explorer->groupedView()->listModel()->columns()[1]->title(), translateToQString("INK NAME"));
+    EXPECT_EQ(explorer->listView()->sortIndicatorMode(), 2);
+    EXPECT_EQ(explorer->groupedView()->sortIndicatorMode(), 1);
+
+    // clang-format off
+    const struct { int id; const char* text; } own[] = {
+        {ActionId::AddLabColor, "ADD LAB COLOR..."}, {ActionId::AddMeasuredInk, "ADD MEASURED INK..."},
+        {ActionId::RemeasureInk, "REMEASURE INK..."}, {ActionId::NewInkBook, "NEW INK BOOK"},
+    };
+    // clang-format on
+    for (const auto& row : own) {
+        QAction* action = window->actions()->action(row.id);
+        ASSERT_NE(action, nullptr) << row.id;
+        EXPECT_EQ(action->text(), translateToQString(row.text)) << row.id;
+    }
+    EXPECT_EQ(explorer->arrangeByNameAction()->text(), translateToQString("NAME"));
+    EXPECT_EQ(explorer->arrangeByKindAction()->text(), translateToQString("KIND"));
+    EXPECT_EQ(explorer->arrangeByPositionAction()->text(), translateToQString("INK BOOK POSITION"));
+    EXPECT_TRUE(explorer->arrangeByNameAction()->isChecked());
+    explorer->arrangeByKindAction()->setChecked(true);
+    EXPECT_FALSE(explorer->arrangeByNameAction()->isChecked());
+
+    // New book at the left, the three buttons after the spring.
+    InkBooksToolBar* bar = explorer->inkBooksToolBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    EXPECT_EQ(bar->actions().front(), window->actions()->toolBarAction(ActionId::NewInkBook));
+    ASSERT_TRUE(bar->gamutButton() && bar->compareButton() && bar->printButton());
+    EXPECT_EQ(explorer->toolBar(), bar);
+    EXPECT_EQ(explorer->titleBar(), explorer->inkBooksTitleBar());
+    EXPECT_EQ(explorer->inkBooksTitleBar()->slider()->toolTip(), translateToQString("ICON SIZE SLIDER TIP"));
+}
+
+TEST_F(InkBooksExplorerTest, ListAndIconsShareOneLoadOfTheBooksAndTheGroupedViewLoadsTheInks)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    const auto collection = colorObjectDatabaseModel()->inkBooks();
+    EXPECT_EQ(explorer->booksItemList()->parentModel(), collection);
+    EXPECT_EQ(explorer->itemView(), explorer->listView());
+    EXPECT_FALSE(explorer->inkBooksTitleBar()->slider()->isVisibleTo(explorer->inkBooksTitleBar()));
+    EXPECT_TRUE(rowOf(explorer->listView(), book("Spot")).isValid());
+    EXPECT_EQ(explorer->listView()->model()->rowCount(), collection->numChildren());
+
+    explorer->showView(ViewType::Icon);
+    EXPECT_EQ(explorer->itemView(), explorer->iconView());
+    EXPECT_EQ(explorer->iconModel()->sourceListModel(), explorer->booksItemList());
+    EXPECT_TRUE(explorer->inkBooksTitleBar()->slider()->isVisibleTo(explorer->inkBooksTitleBar()));
+    EXPECT_EQ(explorer->allInks(), nullptr);
+
+    explorer->showView(ViewType::GroupedList);
+    ASSERT_NE(explorer->allInks(), nullptr);
+    EXPECT_EQ(explorer->groupedModel()->parentModel(), explorer->allInks());
+    EXPECT_TRUE(rowOf(explorer->groupedView(), findInk("Spot", "Leaf")).isValid());
+}
+
+TEST_F(InkBooksExplorerTest, IconSizeIsStoredAndComesBack)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->restoreSettings();
+    EXPECT_DOUBLE_EQ(explorer->zoomModel()->value(), 1.0);
+    explorer->zoomModel()->setValue(3.0);
+    explorer->onViewTypeChosen(ViewType::Icon);
+    explorer->saveSettings();
+    QSettings settings;
+    EXPECT_DOUBLE_EQ(settings.value("InkBooks/IconView/ZoomValue").toDouble(), 3.0);
+    EXPECT_EQ(settings.value("InkBooks/ViewType").toInt(), 2);
+    EXPECT_EQ(settings.value("InkBooks/ViewType_v2").toInt(), 2);
+    explorer->zoomModel()->setValue(1.0);
+    explorer->restoreSettings();
+    EXPECT_DOUBLE_EQ(explorer->zoomModel()->value(), 3.0);
+    EXPECT_EQ(explorer->viewType(), ViewType::Icon);
+}
+
+TEST_F(InkBooksExplorerTest, BindsTheActionsThatFitTheViewAndTheSelection)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    const std::vector<int> ids = {ActionId::NewInkBook, ActionId::Open,   ActionId::Rename,
+                                  ActionId::Duplicate,  ActionId::Delete, ActionId::CompareInks};
+    using Ids = std::set<int>;
+    explorer->onViewTypeChosen(ViewType::List);
+    select(explorer, {});
+    EXPECT_EQ(enabledOf(ids), (Ids{ActionId::NewInkBook, ActionId::CompareInks}));
+    // A writable book may be opened, renamed, duplicated and deleted.
+    select(explorer, {book("Spot")});
+    EXPECT_EQ(enabledOf(ids), (Ids{ActionId::NewInkBook, ActionId::Open, ActionId::Rename, ActionId::Duplicate,
+                                   ActionId::Delete, ActionId::CompareInks}));
+    // A write-protected one only opened and (when copyable) duplicated.
+    const InkBookModelPtr process = book("process");
+    ASSERT_TRUE(process->isWriteProtected());
+    select(explorer, {process});
+    Ids expected = {ActionId::NewInkBook, ActionId::Open, ActionId::CompareInks};
+    if (process->isCopyable())
+        expected.insert(ActionId::Duplicate);
+    EXPECT_EQ(enabledOf(ids), expected);
+    // Two books: nothing for one row only; DELETE as one of them is writable.
+    select(explorer, {process, book("Spot")});
+    EXPECT_EQ(enabledOf(ids), (Ids{ActionId::NewInkBook, ActionId::Delete, ActionId::CompareInks}));
+
+    explorer->onViewTypeChosen(ViewType::GroupedList);
+    select(explorer, {findInk("Spot", "Leaf")});
+    const Ids grouped = enabledOf(ids);
+    EXPECT_FALSE(grouped.count(ActionId::NewInkBook));
+    EXPECT_FALSE(grouped.count(ActionId::Open));
+    EXPECT_TRUE(grouped.count(ActionId::Rename));
+    EXPECT_TRUE(explorer->arrangeByPositionAction()->isEnabled());
+}
+
+TEST_F(InkBooksExplorerTest, ContextMenuFollowsTheViewAndTheSelection)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    const auto entries = [&](ViewType type, const std::vector<ColorObjectModelPtr>& objects) {
+        explorer->onViewTypeChosen(type);
+        select(explorer, objects);
+        PopupMenu menu;
+        explorer->fillContextMenu(&menu, window->actions(), explorer->itemView()->selectionModel());
+        std::vector<QString> texts;
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator())
+                continue;
+            texts.push_back(action->text());
+            if (QMenu* sub = action->menu())
+                for (QAction* inner : sub->actions())
+                    texts.push_back("> " + inner->text());
+        }
+        return texts;
+    };
+    const auto t = [](const char* key) { return translateToQString(key); };
+    const auto text = [&](int id) { return window->actions()->action(id)->text(); };
+
+    const std::vector<QString> iconEmpty = entries(ViewType::Icon, {});
+    EXPECT_EQ(iconEmpty, (std::vector<QString>{text(ActionId::GamutCheck), text(ActionId::Import), t("ARRANGE BY"),
+                                               "> " + t("NAME"), "> " + t("KIND")}));
+    const std::vector<QString> listOne = entries(ViewType::List, {book("Spot")});
+    ASSERT_GE(listOne.size(), 8u);
+    EXPECT_EQ(std::vector<QString>(listOne.begin(), listOne.begin() + 8),
+              (std::vector<QString>{text(ActionId::OpenBold), text(ActionId::PrintInkBook), text(ActionId::GamutCheck),
+                                    text(ActionId::Delete), text(ActionId::Rename), text(ActionId::Duplicate),
+                                    text(ActionId::Export), text(ActionId::Import)}));
+    const std::vector<QString> grouped = entries(ViewType::GroupedList, {findInk("Spot", "Leaf")});
+    ASSERT_GE(grouped.size(), 9u);
+    EXPECT_EQ(std::vector<QString>(grouped.begin(), grouped.begin() + 9),
+              (std::vector<QString>{text(ActionId::GamutCheck), text(ActionId::Copy), text(ActionId::Delete),
+                                    text(ActionId::Rename), text(ActionId::Duplicate), text(ActionId::Export),
+                                    text(ActionId::Import), t("ARRANGE BY"), "> " + t("INK BOOK POSITION")}));
+}
+
+TEST_F(InkBooksExplorerTest, NewInkBooksGetUniqueNamesAndTheFirstRenameSkipsTheLinkCheck)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->onViewTypeChosen(ViewType::List);
+    const std::string base = localizeKey("UNTITLED INK BOOK");
+    explorer->createInkBook();
+    const std::string first = explorer->newInkBookName();
+    EXPECT_EQ(first, base);
+    explorer->listView()->closePersistentEditor(explorer->listView()->currentIndex());
+    explorer->createInkBook();
+    const std::string second = explorer->newInkBookName();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second.rfind(base, 0), 0u) << second;
+    ASSERT_TRUE(book(first) && book(second));
+    EXPECT_TRUE(TIDB_BookExists(m_library, second.c_str()));
+
+    // The book just made: renamed at once, and no longer new afterwards.
+    const QModelIndex index = rowOf(explorer->listView(), book(second));
+    ASSERT_TRUE(index.isValid());
+    EXPECT_TRUE(explorer->commitInkBookNameEdit(index, QString("Named Book")));
+    EXPECT_TRUE(explorer->newInkBookName().empty());
+    EXPECT_TRUE(TIDB_BookExists(m_library, "Named Book"));
+    EXPECT_FALSE(TIDB_BookExists(m_library, second.c_str()));
+}
+
+TEST_F(InkBooksExplorerTest, ANewBookThatTheLibraryRefusesIsReportedAndNothingIsAdded)
+{
+    // The library cannot create a book under the name that exists already.
+    ASSERT_EQ(createInkBookTask("Target", nullptr), "");
+    EXPECT_EQ(createInkBookTask("Fresh Book", nullptr), "Fresh Book");
+    EXPECT_TRUE(TIDB_BookExists(m_library, "Fresh Book"));
+}
+
+TEST_F(InkBooksExplorerTest, DuplicatingABookGivesAUniqueCopyOpenForRenaming)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->onViewTypeChosen(ViewType::List);
+    select(explorer, {book("Spot")});
+    explorer->duplicateSelectedObject();
+    const std::string copy = explorer->newInkBookName();
+    ASSERT_FALSE(copy.empty());
+    EXPECT_NE(copy, "Spot");
+    const InkBookModelPtr duplicate = book(copy);
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(duplicate->numOccupiedPositions(), book("Spot")->numOccupiedPositions());
+}
+
+TEST_F(InkBooksExplorerTest, ModelsOfferDropsOnlyOnWritableBooksAndNeverRenameTheDesignerBook)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    // clang-format off
+    const struct { const char* book; bool drop; bool editableIcon; } cases[] = {
+        {"process", false, false},
+        {"Spot",    true,  true},
+        {"Target",  true,  true},
+        {"designer", true, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const InkBookModelPtr b = book(c.book);
+        ASSERT_TRUE(b) << c.book;
+        ColorObjectItemListModel& items = *explorer->booksItemList();
+        int row = -1;
+        for (int i = 0; i < items.size() && row < 0; ++i)
+            if (items.itemAt(i)->colorObject()->isSameObject(*b))
+                row = i;
+        ASSERT_GE(row, 0) << c.book;
+        const Qt::ItemFlags list = explorer->listModel()->flags(explorer->listModel()->index(row, 0));
+        const Qt::ItemFlags icon = explorer->iconModel()->flags(explorer->iconModel()->index(row, 0));
+        EXPECT_EQ(bool(list & Qt::ItemIsDropEnabled), c.drop) << c.book;
+        EXPECT_EQ(bool(icon & Qt::ItemIsDropEnabled), c.drop) << c.book;
+        EXPECT_EQ(bool(icon & Qt::ItemIsEditable), c.editableIcon) << c.book;
+    }
+    EXPECT_FALSE(isDesignerInkBook(book("Spot")));
+    EXPECT_TRUE(isDesignerInkBook(book("designer")));
+}
+
+TEST_F(InkBooksExplorerTest, DroppedInksAreCopiedIntoTheBookOfTheTargetRow)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    const InkBookModelPtr target = book("Target");
+    ASSERT_TRUE(target);
+    const QModelIndex targetRow = rowOf(explorer->listView(), target);
+    ASSERT_TRUE(targetRow.isValid());
+    std::vector<std::vector<std::string>> announced;
+    boost::signals2::scoped_connection listening =
+        explorer->listModel()->inksCopied.connect([&](const std::vector<InkModelPtr>& inks) {
+            std::vector<std::string> names;
+            for (const auto& ink : inks)
+                names.push_back(ink->name());
+            announced.push_back(names);
+        });
+    const auto data = keysOf({findInk("Spot", "Leaf"), book("process"), findInk("Spot", "Sky Blue")});
+    QAbstractItemModel* shown = explorer->listView()->QTableView::model();
+    // An invalid parent (a drop between rows) copies nothing.
+    EXPECT_FALSE(shown->dropMimeData(data.get(), Qt::CopyAction, -1, -1, QModelIndex()));
+    EXPECT_TRUE(announced.empty());
+    // Only the inks, in drag order, land in the target.
+    EXPECT_TRUE(shown->dropMimeData(data.get(), Qt::CopyAction, -1, -1, targetRow));
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0], (std::vector<std::string>{"Leaf", "Sky Blue"}));
+    EXPECT_EQ(target->numOccupiedPositions(), 2);
+    // Nothing copyable: refused without a signal.
+    const auto booksOnly = keysOf({book("Spot")});
+    EXPECT_FALSE(shown->dropMimeData(booksOnly.get(), Qt::CopyAction, -1, -1, targetRow));
+    EXPECT_EQ(announced.size(), 1u);
+}
+
+TEST_F(InkBooksExplorerTest, DeclinedDropQuestionCopiesNothing)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    window->mainWindow()->show();
+    InkBooksListView* view = explorer->listView();
+    const QModelIndex row = rowOf(view, book("Target"));
+    ASSERT_TRUE(row.isValid());
+    const QPoint at = view->visualRect(row).center();
+    const auto data = keysOf({findInk("Spot", "Leaf")});
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    // Over a write-protected book the drag may not rest.
+    const QModelIndex protectedRow = rowOf(view, book("process"));
+    QDragMoveEvent refused(view->visualRect(protectedRow).center(), Qt::CopyAction, data.get(), Qt::LeftButton,
+                           Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    QString asked;
+    ModalScript script({{isModal<QMessageBox>(), [&asked](QWidget* w) {
+                             auto* box = static_cast<QMessageBox*>(w);
+                             asked = box->text();
+                             box->button(QMessageBox::No)->click();
+                         }}});
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drop);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(asked, translateToQString("ARE YOU SURE YOU WANT TO COPY THESE INKS INTO '%1'?")
+                         .arg(QString::fromStdString(book("Target")->name())));
+    EXPECT_EQ(book("Target")->numOccupiedPositions(), 0);
+}
+
+TEST_F(InkBooksExplorerTest, GroupsInksUnderTheirBookAndFindsItsPicture)
+{
+    InkBookItemGrouper grouper;
+    const InkModelPtr leaf = findInk("Spot", "Leaf");
+    ColorObjectItem inkItem(leaf);
+    const GroupId group = grouper.groupIdFor(&inkItem);
+    EXPECT_EQ(group.key, leaf->bookDisplayName());
+    ColorObjectItem bookItem(book("Spot"));
+    EXPECT_EQ(grouper.groupIdFor(&bookItem).key, "");
+    EXPECT_FALSE(grouper.groupPixmap(group.key).isNull());
+}
+
+TEST_F(InkBooksExplorerTest, OpeningABookShowsItsInksInTheChildExplorer)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(explorer->title(), "");
+    EXPECT_EQ(explorer->settingsKey(), "InkBook/ViewType");
+    // clang-format off
+    const struct { ViewType type; bool supported; } types[] = {
+        {ViewType::List, true}, {ViewType::GroupedList, false}, {ViewType::Icon, true}, {ViewType::Page, true},
+    };
+    // clang-format on
+    for (const auto& row : types)
+        EXPECT_EQ(explorer->isViewTypeSupported(row.type), row.supported) << static_cast<int>(row.type);
+
+    books->onViewTypeChosen(ViewType::List);
+    select(books, {book("Spot")});
+    books->openSelectedInkBook();
+    EXPECT_EQ(window->currentContext(), explorer);
+    EXPECT_EQ(explorer->title(), book("Spot")->name());
+    EXPECT_EQ(explorer->inkBook(), book("Spot"));
+    EXPECT_EQ(explorer->currentPageModel()->currentPage(), 0);
+    const QString owner = window->mainWindow()->objectName() + "/";
+    EXPECT_EQ(explorer->listView()->objectName(), owner + "INK BOOK EXPLORER LIST VIEW");
+    EXPECT_EQ(explorer->pagesView()->objectName(), owner + "INK BOOK EXPLORER PAGES ICON LIST VIEW");
+    EXPECT_EQ(identifiersOf(explorer->listView()), (std::vector<std::string>{"Name", "DefinedBy", "Keywords"}));
+    EXPECT_EQ(explorer->itemList()->size(), 5);
+    EXPECT_TRUE(explorer->stateIcon().isNull());
+
+    // The grouped view never; a double click opens nothing further.
+    explorer->colorObjectDoubleClicked(findInk("Spot", "Leaf"));
+    EXPECT_EQ(window->currentContext(), explorer);
+}
+
+TEST_F(InkBooksExplorerTest, TheBookExplorerRestoresThePageViewAndClampsTheIconSize)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    // clang-format off
+    const struct { QVariant bookViewType; QVariant zoom; bool page; double expectedZoom; } cases[] = {
+        {1, 10.0, true, 4.0},
+        {5, 0.1, false, 0.5},
+        {QVariant(), QVariant(), false, 1.0},
+        {0, 2.5, false, 2.5},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        QSettings settings;
+        settings.clear();
+        if (c.bookViewType.isValid())
+            settings.setValue("InkBook/InkBookViewType", c.bookViewType);
+        if (c.zoom.isValid())
+            settings.setValue("InkBook/IconView/ZoomValue", c.zoom);
+        settings.sync();
+        explorer->restoreSettings();
+        EXPECT_EQ(explorer->viewType() == ViewType::Page, c.page) << c.bookViewType.toInt();
+        EXPECT_DOUBLE_EQ(explorer->zoomModel()->value(), c.expectedZoom) << c.zoom.toDouble();
+    }
+    explorer->setViewType(ViewType::Page);
+    explorer->saveSettings();
+    EXPECT_EQ(QSettings().value("InkBook/InkBookViewType").toInt(), 1);
+    explorer->setViewType(ViewType::Icon);
+    explorer->saveSettings();
+    EXPECT_EQ(QSettings().value("InkBook/InkBookViewType").toInt(), 0);
+}
+
+TEST_F(InkBooksExplorerTest, TheBookExplorerOffersChangesOnlyForWritableBooks)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    const auto openBook = [&](const char* name) {
+        books->openInkBook(book(name), true);
+        explorer->onViewTypeChosen(ViewType::List);
+        explorer->listView()->setFocus();
+    };
+    const std::vector<int> ids = {ActionId::AddLabColor, ActionId::Delete, ActionId::Duplicate, ActionId::Rename,
+                                  ActionId::CompareInks};
+    openBook("Spot");
+    const InkModelPtr leaf = findInk("Spot", "Leaf");
+    explorer->listView()->selectColorObjects({leaf}, 1, QAbstractItemView::EnsureVisible);
+    explorer->updateWindowActions();
+    EXPECT_EQ(explorer->selectedInks().size(), 1u);
+    int inks = 0, empty = 0;
+    explorer->selectionCounts(inks, empty);
+    EXPECT_EQ(inks, 1);
+    EXPECT_TRUE(enabledOf(ids).count(ActionId::AddLabColor));
+    EXPECT_TRUE(enabledOf(ids).count(ActionId::CompareInks));
+    if (explorer->listView()->hasFocus())
+        EXPECT_EQ(enabledOf(ids), (std::set<int>(ids.begin(), ids.end())));
+
+    openBook("process");
+    ASSERT_TRUE(book("process")->isWriteProtected());
+    EXPECT_FALSE(explorer->stateIcon().isNull());
+    const InkModelPtr cyan = book("process")->inks().front();
+    explorer->listView()->selectColorObjects({cyan}, 1, QAbstractItemView::EnsureVisible);
+    explorer->updateWindowActions();
+    EXPECT_EQ(enabledOf(ids), (std::set<int>{ActionId::CompareInks}));
+}
+
+TEST_F(InkBooksExplorerTest, DuplicatedInkIsSelectedAndItsFirstRenameSkipsTheLinkCheck)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    books->openInkBook(book("Spot"), true);
+    explorer->onViewTypeChosen(ViewType::List);
+    const InkModelPtr leaf = findInk("Spot", "Leaf");
+    explorer->listView()->selectColorObjects({leaf}, 1, QAbstractItemView::EnsureVisible);
+    explorer->duplicateSelectedInk();
+    const std::string copyName = explorer->lastAddedInkName();
+    EXPECT_EQ(copyName, "Leaf (2)");
+    const InkModelPtr copy = book("Spot")->syncInk(copyName);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(explorer->selectedInks().size(), 1u);
+    EXPECT_TRUE(explorer->selectedInks().front()->isSameObject(*copy));
+    explorer->listView()->closePersistentEditor(explorer->listView()->currentIndex());
+    const QModelIndex row = rowOf(explorer->listView(), copy);
+    ASSERT_TRUE(row.isValid());
+    EXPECT_TRUE(explorer->commitInkNameEdit(row, QString("Leaf Copy")));
+    EXPECT_TRUE(explorer->lastAddedInkName().empty());
+    EXPECT_TRUE(book("Spot")->inkByName("Leaf Copy"));
+}
+
+TEST_F(InkBooksExplorerTest, ASearchInThePageViewShowsTheMatchesAsIcons)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    books->openInkBook(book("Spot"), true);
+    explorer->onViewTypeChosen(ViewType::Page);
+    EXPECT_EQ(explorer->itemView(), explorer->pagesView());
+    explorer->searchModel()->setText("Leaf");
+    EXPECT_EQ(explorer->itemView(), explorer->iconView());
+    EXPECT_EQ(explorer->viewType(), ViewType::Page);
+    explorer->searchModel()->setText(QString());
+    EXPECT_EQ(explorer->itemView(), explorer->pagesView());
+}
+
+TEST_F(InkBooksExplorerTest, IntegrityCheckStaysSilentWithoutDamage)
+{
+    EXPECT_FALSE(checkInkBookIntegrity(nullptr, InkBookModelPtr()));
+    EXPECT_FALSE(checkInkBookIntegrity(nullptr, book("Spot")));
+    EXPECT_FALSE(book("Spot")->isWriteProtected());
+}
+
+TEST_F(InkBooksExplorerTest, RemeasuringIsOfferedForMeasuredInksAndAnUnreadyInstrumentAddsNothing)
+{
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    InkBookExplorerController* explorer = books->inkBookExplorer().get();
+    books->openInkBook(book("Spot"), true);
+    explorer->onViewTypeChosen(ViewType::List);
+    // clang-format off
+    const struct { const char* ink; bool remeasure; } cases[] = {
+        {"Sky Blue", true},
+        {"Leaf",     false},
+        {"Deep Red", false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const InkModelPtr ink = findInk("Spot", c.ink);
+        ASSERT_TRUE(ink) << c.ink;
+        explorer->listView()->selectColorObjects({ink}, 1, QAbstractItemView::EnsureVisible);
+        explorer->updateWindowActions();
+        EXPECT_EQ(window->actions()->action(ActionId::RemeasureInk)->isEnabled(), c.remeasure) << c.ink;
+        EXPECT_TRUE(window->actions()->action(ActionId::AddMeasuredInk)->isEnabled());
+    }
+    int asked = 0;
+    MeasureSampleDialog::setSpectroReadyCheck([&asked](QWidget*, int, bool) {
+        ++asked;
+        return false;
+    });
+    const int before = book("Spot")->numOccupiedPositions();
+    explorer->addMeasuredInk();
+    MeasureSampleDialog::setSpectroReadyCheck(MeasureSampleDialog::SpectroReadyCheck());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(book("Spot")->numOccupiedPositions(), before);
+    EXPECT_TRUE(explorer->lastAddedInkName().empty());
+}
+
+namespace {
+
+// Records what the explorers hand to the export module.
+class RecordingExportService : public InkBookExportService
+{
+public:
+    std::shared_ptr<void> makeExporter(const InkBookModelPtr& book, std::string& error) override
+    {
+        if (book->bookName() == refused) {
+            error = "refused";
+            return nullptr;
+        }
+        asked.push_back(book->bookName());
+        return std::make_shared<std::string>(book->bookName());
+    }
+    void exportAll(QWidget*, const std::vector<std::shared_ptr<void>>& exporters) override
+    {
+        for (const auto& exporter : exporters)
+            exported.push_back(*std::static_pointer_cast<std::string>(exporter));
+    }
+    std::string refused;
+    std::vector<std::string> asked;
+    std::vector<std::string> exported;
+};
+
+} // namespace
+
+TEST_F(InkBooksExplorerTest, ExportsTheCompleteBooksThroughTheRegisteredServiceAndWarnsOnce)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->onViewTypeChosen(ViewType::List);
+    select(explorer, {book("Spot")});
+    EXPECT_FALSE(window->actions()->action(ActionId::Export)->isEnabled());
+
+    auto service = std::make_shared<RecordingExportService>();
+    registerInkBookExportService(service);
+    service->refused = "Target";
+    select(explorer, {book("Spot"), book("Target")});
+    EXPECT_TRUE(window->actions()->action(ActionId::Export)->isEnabled());
+    QString warned;
+    {
+        ModalScript script({{isModal<QMessageBox>(), [&warned](QWidget* w) {
+                                 auto* box = static_cast<QMessageBox*>(w);
+                                 warned = box->text();
+                                 box->button(QMessageBox::Ok)->click();
+                             }}});
+        explorer->exportSelectedInkBooks();
+        EXPECT_TRUE(script.done());
+    }
+    registerInkBookExportService(nullptr);
+    EXPECT_EQ(warned, translateToQString("SOME OF THE SELECTED INK BOOKS CANNOT BE EXPORTED."));
+    EXPECT_EQ(service->exported, (std::vector<std::string>{"Spot"}));
+}
+
+TEST_F(InkBooksExplorerTest, ADamagedBookIsMadeReadOnlyWhenItIsOpened)
+{
+    const InkBookModelPtr broken = book("Broken");
+    ASSERT_TRUE(broken);
+    ASSERT_FALSE(broken->isWriteProtected());
+    InkBooksExplorerController* books = open();
+    ASSERT_NE(books, nullptr);
+    QString title;
+    int buttons = 0;
+    ModalScript script({{isModal<QMessageBox>(), [&](QWidget* w) {
+                             auto* box = static_cast<QMessageBox*>(w);
+                             title = box->windowTitle();
+                             buttons = box->buttons().size();
+                             box->buttons().front()->click();
+                         }}});
+    books->openInkBook(broken, true);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(title, translateToQString("INKBOOK ERROR"));
+    EXPECT_EQ(buttons, 1);
+    EXPECT_TRUE(broken->isWriteProtected());
+    EXPECT_FALSE(books->inkBookExplorer()->stateIcon().isNull());
+    // Checked once: a read-only book is not asked again.
+    EXPECT_FALSE(checkInkBookIntegrity(nullptr, broken));
+}
+
+namespace {
+
+// What the next print-ink-book dialog was opened with; the dialog is closed.
+struct PrintDialogSeen
+{
+    bool opened = false;
+    int mode = -1;
+    std::vector<std::string> inks;
+    QObject guard;
+
+    void watch()
+    {
+        QTimer::singleShot(0, &guard, [this] {
+            if (auto* dialog = dynamic_cast<PrintInkBookDialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                mode = dialog->data()->selectionMode();
+                for (const auto& entry : dialog->data()->entries())
+                    inks.push_back(entry->ink()->inkName());
+                dialog->reject();
+            }
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(InkBooksExplorerTest, PrintCommandsAndDropsOnThePrintButtonOpenThePrintDialog)
+{
+    InkBooksExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    const InkBookModelPtr spot = book("Spot");
+    const std::vector<std::string> all = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : spot->occupiedEntries())
+            names.push_back(entry->ink()->inkName());
+        return names;
+    }();
+
+    explorer->onViewTypeChosen(ViewType::List);
+    select(explorer, {spot});
+    QAction* print = window->actions()->action(ActionId::PrintInkBook);
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isEnabled());
+    {
+        PrintDialogSeen seen;
+        seen.watch();
+        print->trigger();
+        EXPECT_EQ(seen.mode, EntireInkBook);
+        EXPECT_EQ(seen.inks, all);
+    }
+    explorer->onViewTypeChosen(ViewType::GroupedList);
+    select(explorer, {findInk("Spot", "Leaf")});
+    {
+        PrintDialogSeen seen;
+        seen.watch();
+        explorer->printSelection();
+        EXPECT_EQ(seen.mode, InkSelection);
+        EXPECT_EQ(seen.inks, std::vector<std::string>{"Leaf"});
+    }
+    auto* button = dynamic_cast<PrintInkBookActionButton*>(explorer->inkBooksToolBar()->printButton());
+    ASSERT_NE(button, nullptr);
+    {
+        PrintDialogSeen seen;
+        seen.watch();
+        button->inkBooksDropped({spot});
+        EXPECT_EQ(seen.mode, EntireInkBook);
+    }
+    {
+        PrintDialogSeen seen;
+        seen.watch();
+        button->inksDropped({findInk("Spot", "Leaf")});
+        EXPECT_EQ(seen.inks, std::vector<std::string>{"Leaf"});
+    }
+
+    // The explorer of one book prints the whole book while nothing is selected.
+    explorer->onViewTypeChosen(ViewType::List);
+    select(explorer, {spot});
+    explorer->openSelectedInkBook();
+    InkBookExplorerController* child = explorer->inkBookExplorer().get();
+    ASSERT_EQ(window->currentContext(), child);
+    {
+        PrintDialogSeen seen;
+        seen.watch();
+        child->printInkBook();
+        EXPECT_EQ(seen.mode, EntireInkBook);
+        EXPECT_EQ(seen.inks, all);
+    }
+}

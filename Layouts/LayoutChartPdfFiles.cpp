@@ -1,0 +1,195 @@
+// Writing an overprint chart's PDF files on a worker thread under a busy
+// dialog, and saving them under the user's name.
+#include "Layouts/LayoutChartPdfFiles.h"
+
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/PathHelpers.h"
+#include "AppServices/TextLookup.h"
+#include "Models/LayoutModel.h"
+#include "Preferences/GeneralPreferences.h"
+#include "Proofers/ChartInstance.h"
+#include "View/ProgressDialog.h"
+#include "View/ProgressQObject.h"
+#include "View/SaveFileNames.h"
+#include "View/TranslatedTexts.h"
+
+#include "Imported/HueCoreShared/InkBooks.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+void warn(QWidget* parent, const char* titleKey, const char* textKey)
+{
+    QMessageBox::warning(parent, translateToQString(titleKey), translateToQString(textKey), QMessageBox::Ok);
+}
+
+// Runs the task on a thread of its own while the GUI thread keeps handling
+// events; the result is looked at once per 100 ms instead of spinning.
+std::vector<std::string> runWhileProcessingEvents(std::packaged_task<std::vector<std::string>()> task)
+{
+    std::future<std::vector<std::string>> future = task.get_future();
+    std::thread worker(std::move(task));
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (future.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            loop.quit();
+    });
+    poll.start();
+    if (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        loop.exec();
+    worker.join();
+    return future.get();
+}
+
+// The program's temporary folder; without a data folder a private folder
+// of the user's under the system's temporary folder, never the working
+// folder.
+std::string chartTempFolder()
+{
+    std::string folder = applicationTempFolder();
+    if (!folder.empty())
+        return folder;
+    folder = appendPath(QDir::tempPath().toUtf8().toStdString(), "chromaplan-charts-" + std::to_string(::getuid()));
+    const QFileInfo info(QString::fromUtf8(folder.c_str()));
+    if (info.exists() && (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid()))
+        return std::string();
+    if (!info.exists() && !makeDirectory(folder))
+        return std::string();
+    QFile::setPermissions(QString::fromUtf8(folder.c_str()),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
+
+bool allFilesExist(const std::string& folder, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        if (!isExistingFile(appendPath(folder, name)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string chartPdfTargetName(const std::string& baseName, std::size_t index, std::size_t pageCount)
+{
+    if (pageCount <= 1)
+        return baseName + ".pdf";
+    return baseName + " (page " + std::to_string(index + 1) + ").pdf";
+}
+
+std::vector<std::string> createChartPdfFiles(QWidget* parent, const boost::shared_ptr<ColorObjectModel>& object,
+                                             const std::vector<TCMS::InkSetInk>& inks, const std::string& folder)
+{
+    const auto layout = boost::dynamic_pointer_cast<LayoutModel>(object);
+    std::shared_ptr<ChartInstance> chart;
+    if (layout) {
+        std::vector<int> inkNumbers;
+        for (const TCMS::InkSetInk& ink : inks)
+            inkNumbers.push_back(ink.ink);
+        chart = ChartDescription::fromLayout(layout->layoutName(), inkNumbers, nullptr);
+    }
+    if (!chart) {
+        warn(parent, "MESSAGE", "COULD NOT CREATE CHART");
+        return {};
+    }
+
+    std::vector<std::string> written;
+    {
+        ProgressQObject progress(static_cast<QObject*>(nullptr));
+        progress.setText(localizeKey("CREATING CHART PDF FILES..."));
+        ProgressDialog dialog(&progress, QString(), QString(), parent);
+        dialog.setBusy();
+        dialog.show();
+        QCoreApplication::processEvents();
+        // The worker touches only the chart; the layout is updated below,
+        // on the GUI thread.
+        written = runWhileProcessingEvents(std::packaged_task<std::vector<std::string>()>(
+            [chart, folder] { return chart->writeToFolder(folder, nullptr); }));
+    }
+
+    if (written.empty()) {
+        warn(parent, "MESSAGE", "COULD NOT SAVE THE CHART");
+        return written;
+    }
+    std::string storedFolder;
+    containingFolder(written.front(), storedFolder);
+    std::vector<std::string> names;
+    for (const std::string& path : written) {
+        std::string name;
+        fileNameOfPath(path, name);
+        names.push_back(name);
+    }
+    layout->setPdfFileNames(storedFolder, names);
+    return written;
+}
+
+void saveChartAsPdf(QWidget* parent, const boost::shared_ptr<ColorObjectModel>& object,
+                    const std::vector<TCMS::InkSetInk>& inks, const std::string& suffix)
+{
+    const auto layout = boost::dynamic_pointer_cast<LayoutModel>(object);
+    if (!layout)
+        return;
+    GeneralPreferences* preferences = GeneralPreferences::instance();
+    const std::string chartsFolder = preferences->saveChartsPath();
+    const std::string folder =
+        !chartsFolder.empty() && isExistingDirectory(chartsFolder) ? chartsFolder : documentsFolder();
+    const std::string proposed = appendPath(folder, layout->name() + suffix);
+    const QString chosen =
+        getSaveFileNameWithValidName(parent, translateToQString("SAVE CHART AS PDF"), QString::fromUtf8(proposed),
+                                     translateToQString("PDF FILES (*.pdf)"), nullptr);
+    if (chosen.isEmpty())
+        return;
+    const std::string path = chosen.toUtf8().toStdString();
+    std::string targetFolder;
+    if (containingFolder(path, targetFolder)) {
+        preferences->setSaveChartsPath(targetFolder);
+        GeneralPreferences::save();
+    }
+    std::string fileName;
+    fileNameOfPath(path, fileName);
+    const std::string baseName = removeExtension(fileName);
+
+    std::string storedFolder;
+    std::vector<std::string> stored = layout->pdfFileNames(&storedFolder);
+    // Recorded files that went missing (a cleaned temporary folder) are
+    // made again rather than failing every later save.
+    if (layout->chartIsGenerated() && (stored.empty() || !allFilesExist(storedFolder, stored))) {
+        std::vector<TCMS::InkSetInk> chartInks = inks;
+        if (chartInks.empty())
+            chartInks = TIDB_GetInkSetInksInInkSet(layout->inkSet());
+        // Each layout gets a folder of its own, emptied first: the chart
+        // writer does not replace the files of an earlier run.
+        const std::string temporary = chartTempFolder();
+        const std::string own = temporary.empty()
+                                    ? temporary
+                                    : appendPath(temporary, encodeIllegalFileNameCharacters(layout->layoutName()));
+        if (!own.empty()) {
+            removeFolderTree(own);
+            makeDirectory(own);
+        }
+        createChartPdfFiles(parent, layout, chartInks, own);
+        stored = layout->pdfFileNames(&storedFolder);
+    }
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const std::string target = appendPath(targetFolder, chartPdfTargetName(baseName, i, stored.size()));
+        if (!copyFile(appendPath(storedFolder, stored[i]), target, true)) {
+            warn(parent, "CHROMAPLAN", "ERROR COPYING CHART");
+            return;
+        }
+    }
+}

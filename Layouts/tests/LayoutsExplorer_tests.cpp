@@ -1,0 +1,567 @@
+// The layouts explorer in a main window over a real colour-settings folder
+// with chart layouts: its lists, columns, grouping, verbs, the chart PDF
+// files and the selected chart's details.
+#include "Layouts/LayoutChartPdfFiles.h"
+#include "Layouts/LayoutDetailsView.h"
+#include "Layouts/LayoutListColumns.h"
+#include "Layouts/LayoutsExplorerController.h"
+#include "Layouts/ModuleInitialisers.h"
+
+#include "AppServices/PathHelpers.h"
+#include "Controller/ActionIds.h"
+#include "Controller/Actions.h"
+#include "Controller/Application.h"
+#include "Controller/LibraryController.h"
+#include "Controller/SectionExplorers.h"
+#include "Controller/tests/MainWindowsTestSupport.h"
+#include "Controller/WindowController.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/HueMeasureShared/MeasureLibrary.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/LayoutModel.h"
+#include "Models/LayoutsModel.h"
+#include "Models/LibrarySelectionModels.h"
+#include "Models/tests/ColourSettingsFixture.h"
+#include "Preferences/GeneralPreferences.h"
+#include "Preferences/ProofServerPreferences.h"
+#include "View/ColorObjectItem.h"
+#include "View/ColorObjectItemListModel.h"
+#include "View/ColorObjectListView.h"
+#include "View/LibrarySectionLists.h"
+#include "View/MainWindow.h"
+#include "View/SaveFileNames.h"
+#include "View/TranslatedTexts.h"
+#include "View/ViewHelpers.h"
+#include "View/tests/ModalScript.h"
+#include "Widgets/Labels.h"
+#include "Widgets/MultipleErrorsDialog.h"
+#include "Widgets/PopupMenu.h"
+#include "Widgets/tests/EventLoop.h"
+#include "WizardParts/OverprintChartServices.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LayoutsExplorerTest : public ModelsTest::ColourSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ColourSettingsTest::SetUp();
+        fs::create_directories(m_dir / "data");
+        ::setenv("ZQ_DATA_CHROMAPLAN_V142", (m_dir / "data").c_str(), 1);
+        ASSERT_EQ(TCMS_MeasureInit(m_library), 0);
+        m_layouts = m_dir / "cms" / "layouts";
+        fs::create_directories(m_layouts);
+        addLayout("Alpha", "gui = Alpha\ninks = 4\ninkset = 0\nspectro = I1\n", "chart-four.it8");
+        addLayout("Beta", "inks = 4\ninkset = 0\nspectro = IO\ndimensions = 210 297\n");
+        addLayout("Locked", "readonly = 1\ninks = 4\ninkset = 0\nspectro = I1\n");
+        addLayout("Octavane Layout (legacy)", "inks = 4\nspectro = I1\n");
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        savedOption = ProofServerPreferences::instance()->option();
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+        savedUnits = GeneralPreferences::instance()->units();
+        savedChartsPath = GeneralPreferences::instance()->saveChartsPath();
+        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Layouts__());
+    }
+    void TearDown() override
+    {
+        closeAllMainWindows();
+        setSaveFileDialogFunction({});
+        setLayoutsExplorerServices({});
+        GeneralPreferences::instance()->setUnits(savedUnits);
+        GeneralPreferences::instance()->setSaveChartsPath(savedChartsPath);
+        ProofServerPreferences::instance()->setOption(savedOption);
+        releaseColorObjectDatabaseModel();
+        TCMS_MeasureEnd();
+        ::unsetenv("ZQ_DATA_CHROMAPLAN_V142");
+        ColourSettingsTest::TearDown();
+    }
+    void addLayout(const std::string& name, const std::string& settings, const char* chart = "chart-twopages.it8")
+    {
+        std::ofstream(m_layouts / (name + ".layout")) << settings;
+        fs::copy_file(fs::path(ZQ_TEST_DATA_DIR) / chart, m_layouts / (name + ".it8"));
+    }
+    LayoutsExplorerController* open()
+    {
+        window = Application::instance()->createWindow();
+        auto* explorer =
+            dynamic_cast<LayoutsExplorerController*>(window->libraryController()->sectionExplorer(LayoutsSection));
+        if (explorer)
+            window->showLibraryContext(explorer);
+        return explorer;
+    }
+    static int rowOf(QAbstractItemView* view, const std::string& layoutName)
+    {
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const auto layout = boost::dynamic_pointer_cast<LayoutModel>(colorObjectFromIndex(model->index(row, 0)));
+            if (layout && layout->layoutName() == layoutName)
+                return row;
+        }
+        return -1;
+    }
+    void select(LayoutsExplorerController* explorer, const std::vector<std::string>& names)
+    {
+        QAbstractItemView* view = explorer->itemView();
+        view->selectionModel()->clearSelection();
+        for (const std::string& name : names) {
+            const int row = rowOf(view, name);
+            ASSERT_GE(row, 0) << name;
+            view->selectionModel()->select(view->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        window->updateActions();
+    }
+    bool enabled(int id) const { return window->actions()->action(id)->isEnabled(); }
+    std::set<std::string> libraryNames() const
+    {
+        const std::vector<std::string> names = TCMS_LayoutList();
+        return std::set<std::string>(names.begin(), names.end());
+    }
+
+    fs::path m_layouts;
+    int savedOption = 0;
+    int savedUnits = 0;
+    std::string savedChartsPath;
+    WindowController* window = nullptr;
+};
+
+std::vector<std::string> identifiers(ColorObjectListView* view)
+{
+    std::vector<std::string> out;
+    for (const auto& column : view->listModel()->columns())
+        out.push_back(column->identifier());
+    return out;
+}
+
+} // namespace
+
+TEST_F(LayoutsExplorerTest, StartUpRegistersTheExplorerWithBothListsAndTheirColumns)
+{
+    EXPECT_TRUE(hasSectionExplorerFactory(LayoutsSection));
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(explorer->librarySection(), 9);
+    EXPECT_EQ(explorer->settingsKey(), "Layouts/ViewType");
+    EXPECT_EQ(explorer->title(), translateToQString("OVERPRINT CHARTS").toStdString());
+    EXPECT_TRUE(explorer->isViewTypeSupported(ViewType::List));
+    EXPECT_TRUE(explorer->isViewTypeSupported(ViewType::GroupedList));
+    EXPECT_FALSE(explorer->isViewTypeSupported(ViewType::Icon));
+    const QString prefix = window->mainWindow()->objectName() + "/";
+    EXPECT_EQ(explorer->listView()->objectName(), prefix + "LAYOUTS EXPLORER LIST VIEW");
+    EXPECT_EQ(explorer->groupedListView()->objectName(), prefix + "LAYOUTS EXPLORER GROUPED LIST VIEW");
+    EXPECT_EQ(identifiers(explorer->listView()),
+              (std::vector<std::string>{"Name", "Spectro", "Pages", "Patches", "Dimensions", "Keywords"}));
+    EXPECT_EQ(identifiers(explorer->groupedListView()),
+              (std::vector<std::string>{"Spectro", "Name", "Pages", "Patches", "Dimensions", "Keywords"}));
+    const auto& name = explorer->listView()->listModel()->columns()[0];
+    EXPECT_EQ(name->title(), translateToQString("CHART NAME"));
+    EXPECT_EQ(name->width(), 400);
+    EXPECT_EQ(name->editTriggers(), 4);
+    EXPECT_EQ(explorer->groupedListView()->listModel()->columns()[0]->title(), translateToQString("SPECTROPHOTOMETER"));
+    // clang-format off
+    const struct { int id; const char* tip; } actions[] = {
+        {ActionId::NewOverprintChart,     "ADD CHART (TOOLTIP)"},
+        {ActionId::MeasureOverprintChart, "MEASURE CHART (TOOLTIP)"},
+        {ActionId::SaveChartAsPdf,        "SAVE CHART AS PDF (TOOLTIP)"},
+    };
+    // clang-format on
+    for (const auto& row : actions) {
+        QAction* action = window->actions()->action(row.id);
+        ASSERT_NE(action, nullptr) << row.id;
+        EXPECT_EQ(action->toolTip(), translateToQString(row.tip));
+        EXPECT_EQ(action->statusTip(), translateToQString(row.tip));
+    }
+    EXPECT_EQ(explorer->layoutsToolBar()->actions().size(), 3);
+}
+
+TEST_F(LayoutsExplorerTest, BothListsShowTheOneItemListLoadedOnceWithoutTheReservedLayouts)
+{
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::GroupedList);
+    const auto loaded = explorer->itemList()->parentModel();
+    ASSERT_TRUE(loaded);
+    explorer->showView(ViewType::List);
+    EXPECT_EQ(explorer->itemList()->parentModel(), loaded);
+    std::set<std::string> listed;
+    for (int row = 0; row < explorer->itemList()->count(); ++row)
+        listed.insert(explorer->itemList()->itemAt(row)->colorObject()->name());
+    EXPECT_EQ(listed, (std::set<std::string>{"Alpha", "Beta", "Locked"}));
+}
+
+TEST_F(LayoutsExplorerTest, LayoutColumnsAnswerOnlyTheDisplayAndAlignmentRoles)
+{
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    QAbstractItemView* view = explorer->itemView();
+    const QModelIndex beta = view->model()->index(rowOf(view, "Beta"), 0);
+    const auto& columns = explorer->listView()->listModel()->columns();
+    // clang-format off
+    const struct { int column; QVariant display; QVariant alignment; } table[] = {
+        {1, translateToQString("IO"), QVariant()},
+        {2, 2,                        int(Qt::AlignRight | Qt::AlignVCenter)},
+        {3, 10,                       int(Qt::AlignRight | Qt::AlignVCenter)},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        const QModelIndex cell = beta.sibling(beta.row(), row.column);
+        EXPECT_EQ(columns[row.column]->defaultData(cell, Qt::DisplayRole), row.display) << row.column;
+        EXPECT_EQ(columns[row.column]->defaultData(cell, Qt::TextAlignmentRole), row.alignment) << row.column;
+        EXPECT_FALSE(columns[row.column]->defaultData(cell, Qt::BackgroundRole).isValid()) << row.column;
+        EXPECT_FALSE(columns[row.column]->defaultData(cell, Qt::ForegroundRole).isValid()) << row.column;
+    }
+    EXPECT_EQ(columns[1]->width(), 120);
+    EXPECT_EQ(columns[2]->alignment(), int(Qt::AlignRight));
+    EXPECT_EQ(columns[4]->title(), translateToQString("DIMENSIONS"));
+    EXPECT_FALSE(columns[2]->defaultData(QModelIndex(), Qt::DisplayRole).isValid());
+
+    // The two lengths share the coarse unit, named once at the end.
+    // clang-format off
+    const struct { int units; QString text; } dimensions[] = {
+        {0, "21.0 x 29.7 " + translateToQString("CENTIMETERS (SHORT)")},
+        {1, "8.3 x 11.7 " + translateToQString("INCHES (SHORT)")},
+    };
+    // clang-format on
+    for (const auto& row : dimensions) {
+        GeneralPreferences::instance()->setUnits(row.units);
+        EXPECT_EQ(layoutDimensionsText(210, 297), row.text) << row.units;
+    }
+}
+
+TEST_F(LayoutsExplorerTest, GroupsLayoutsByInstrumentWithTheKnownInstrumentsPictures)
+{
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::GroupedList);
+    const boost::shared_ptr<ItemGrouper> grouper = explorer->groupedListView()->listModel()->grouper();
+    ASSERT_NE(grouper, nullptr);
+    std::set<std::string> keys;
+    for (int row = 0; row < explorer->itemList()->count(); ++row) {
+        const auto item = explorer->itemList()->itemAt(row);
+        const auto layout = boost::dynamic_pointer_cast<LayoutModel>(item->colorObject());
+        const GroupId group = grouper->groupIdFor(item.get());
+        EXPECT_EQ(group.key, layout->spectrophotometer());
+        EXPECT_EQ(group.title, translateToQString(layout->spectrophotometer().c_str()));
+        keys.insert(group.key);
+    }
+    EXPECT_EQ(keys, (std::set<std::string>{"I1", "IO"}));
+    EXPECT_FALSE(grouper->groupPixmap("I1").isNull());
+    EXPECT_FALSE(grouper->groupPixmap("IO").isNull());
+    GroupLayoutsBySpectro plain;
+    EXPECT_TRUE(plain.groupIdFor(nullptr).key.empty());
+}
+
+TEST_F(LayoutsExplorerTest, ConnectsTheVerbsThatTheSelectionAllows)
+{
+    std::string created;
+    OverprintChartServices chartServices = overprintChartServices();
+    chartServices.createOverprintChart = [&](QWidget*, int, const std::vector<TCMS::InkSetInk>&, std::string& name) {
+        name = created;
+        return true;
+    };
+    setOverprintChartServices(chartServices);
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    // clang-format off
+    const struct { std::vector<std::string> selected; bool save, duplicate, rename, remove, exportIt; } table[] = {
+        {{},                  false, false, false, false, false},
+        {{"Locked"},          true,  false, false, false, false},
+        {{"Alpha"},           true,  true,  true,  true,  true},
+        {{"Alpha", "Locked"}, false, false, false, true,  true},
+        {{"Locked", "Alpha"}, false, false, false, true,  true},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        select(explorer, row.selected);
+        const std::string label = row.selected.empty() ? "none" : row.selected.front();
+        EXPECT_TRUE(enabled(ActionId::NewOverprintChart)) << label;
+        EXPECT_EQ(enabled(ActionId::SaveChartAsPdf), row.save) << label;
+        EXPECT_EQ(enabled(ActionId::Duplicate), row.duplicate) << label;
+        EXPECT_EQ(enabled(ActionId::Rename), row.rename) << label;
+        EXPECT_EQ(enabled(ActionId::Delete), row.remove) << label;
+        EXPECT_EQ(enabled(ActionId::Export), row.exportIt) << label;
+    }
+    // Without a selection the menu has no measure or save entry.
+    PopupMenu empty;
+    select(explorer, {});
+    explorer->fillContextMenu(&empty, window->actions(), explorer->itemView()->selectionModel());
+    EXPECT_FALSE(empty.actions().contains(window->actions()->action(ActionId::SaveChartAsPdf)));
+    EXPECT_EQ(empty.actions().front(), window->actions()->action(ActionId::Delete));
+    PopupMenu one;
+    select(explorer, {"Alpha"});
+    explorer->fillContextMenu(&one, window->actions(), explorer->itemView()->selectionModel());
+    EXPECT_EQ(one.actions()[1], window->actions()->action(ActionId::SaveChartAsPdf));
+
+    // A new chart is selected by its name afterwards.
+    created = "Beta";
+    explorer->newOverprintChart();
+    ASSERT_TRUE(explorer->selectedLayout());
+    EXPECT_EQ(boost::dynamic_pointer_cast<LayoutModel>(explorer->selectedLayout())->layoutName(), "Beta");
+    setOverprintChartServices({});
+}
+
+TEST_F(LayoutsExplorerTest, DuplicatesUnderTheNextFreeNumberAndOpensTheNameEditor)
+{
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    select(explorer, {"Alpha"});
+    explorer->duplicateSelected();
+    EXPECT_TRUE(libraryNames().count("Alpha_(2)"));
+    const auto copy = boost::dynamic_pointer_cast<LayoutModel>(explorer->selectedLayout());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->layoutName(), "Alpha_(2)");
+    EXPECT_FALSE(copy->isWriteProtected());
+    // The name editor is open on the copy's name.
+    EXPECT_NE(explorer->itemView()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(explorer->itemView()->currentIndex().column(), 0);
+
+    // The suffix is replaced, not extended.
+    select(explorer, {"Alpha_(2)"});
+    explorer->duplicateSelected();
+    EXPECT_TRUE(libraryNames().count("Alpha_(3)"));
+
+    // A protected chart is refused even when asked directly.
+    select(explorer, {"Locked"});
+    QString said;
+    ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
+    explorer->duplicateSelected();
+    EXPECT_EQ(said, translateToQString("THIS OVERPRINT CHART IS READ-ONLY AND CANNOT BE DUPLICATED."));
+}
+
+TEST_F(LayoutsExplorerTest, RenamingCommitsOnlyANewNameThatPassesTheRules)
+{
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    QAbstractItemView* view = explorer->itemView();
+    const QModelIndex beta = view->model()->index(rowOf(view, "Beta"), 0);
+    EXPECT_FALSE(explorer->applyLayoutName(beta, QString("Beta")));
+    EXPECT_EQ(explorer->validateLayoutName(beta, QString("BETA")), 0);
+    {
+        QString said;
+        ModalScript script({answerMessageBox(QMessageBox::Cancel, &said)});
+        EXPECT_EQ(explorer->validateLayoutName(beta, QString("Alpha")), 2);
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_TRUE(explorer->applyLayoutName(beta, QString("Gamma")));
+    EXPECT_TRUE(libraryNames().count("Gamma"));
+    EXPECT_FALSE(libraryNames().count("Beta"));
+    const auto selected = boost::dynamic_pointer_cast<LayoutModel>(explorer->selectedLayout());
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->layoutName(), "Gamma");
+}
+
+TEST_F(LayoutsExplorerTest, DeletingAsksAndListsTheProtectedCharts)
+{
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    select(explorer, {"Beta"});
+    {
+        QString asked;
+        ModalScript script({answerMessageBox(QMessageBox::No, &asked)});
+        explorer->deleteSelected();
+        EXPECT_EQ(asked, translateToQString("ARE YOU SURE YOU WANT TO DELETE THE SELECTED OVERPRINT CHART?"));
+        EXPECT_TRUE(libraryNames().count("Beta"));
+    }
+    select(explorer, {"Beta", "Locked"});
+    QString asked;
+    QString errorsTitle;
+    ModalScript script({answerMessageBox(QMessageBox::Yes, &asked), {isModal<MultipleErrorsDialog>(), [&](QWidget* w) {
+                                                                         errorsTitle = w->windowTitle();
+                                                                         static_cast<QDialog*>(w)->accept();
+                                                                     }}});
+    explorer->deleteSelected();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(asked, translateToQString("ARE YOU SURE YOU WANT TO DELETE THE SELECTED OVERPRINT CHARTS?"));
+    EXPECT_EQ(errorsTitle, translateToQString("ERROR DELETING OVERPRINT CHARTS"));
+    EXPECT_FALSE(libraryNames().count("Beta"));
+    EXPECT_TRUE(libraryNames().count("Locked"));
+    EXPECT_EQ(rowOf(explorer->itemView(), "Beta"), -1);
+}
+
+TEST_F(LayoutsExplorerTest, ExportingWarnsAboutChartsThatGetNoExporter)
+{
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    int asked = 0;
+    LayoutsExplorerServices installed;
+    installed.createLayoutExporter = [&](const boost::shared_ptr<ColorObjectModel>&, std::string& error) {
+        ++asked;
+        error = "not today";
+        return boost::shared_ptr<AbstractExporter>();
+    };
+    bool exported = false;
+    installed.exportColorObjects = [&](QWidget*, const std::vector<boost::shared_ptr<AbstractExporter>>&) {
+        exported = true;
+    };
+    setLayoutsExplorerServices(installed);
+    select(explorer, {"Alpha", "Locked"});
+    QString said;
+    ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
+    explorer->exportSelected();
+    EXPECT_EQ(asked, 1); // the protected chart is not complete
+    EXPECT_EQ(said, translateToQString("SOME OF THE SELECTED OVERPRINT CHARTS CANNOT BE EXPORTED."));
+    EXPECT_FALSE(exported);
+    bool logged = false;
+    for (const std::string& line : m_errors)
+        logged = logged || line.find("Error creating layoutexporter: not today") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(LayoutsExplorerTest, SavingAsPdfCopiesTheGeneratedFilesUnderTheChosenName)
+{
+    const fs::path target = m_dir / "saved";
+    fs::create_directories(target);
+    QString offered;
+    int dialogs = 0;
+    QString answerPath = QString::fromStdString((target / "My.Chart.pdf").string());
+    setSaveFileDialogFunction(
+        [&](QWidget*, const QString&, const QString& initial, const QString&, QString*, QFileDialog::Options) {
+            ++dialogs;
+            offered = initial;
+            return answerPath;
+        });
+    GeneralPreferences::instance()->setSaveChartsPath((m_dir / "no such folder").string());
+    LayoutModelPtr alpha = findLayout("Alpha");
+    ASSERT_TRUE(alpha);
+    QString unexpected;
+    ModalScript noMessages({answerMessageBox(QMessageBox::Ok, &unexpected)});
+    saveChartAsPdf(nullptr, alpha, {}, " suffix");
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.toStdString();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(offered.toStdString(), appendPath(documentsFolder(), "Alpha suffix"));
+    EXPECT_EQ(GeneralPreferences::instance()->saveChartsPath(), target.string());
+    std::string folder;
+    const std::vector<std::string> stored = alpha->pdfFileNames(&folder);
+    ASSERT_FALSE(stored.empty());
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        EXPECT_TRUE(fs::exists(target / chartPdfTargetName("My.Chart", i, stored.size()))) << i;
+    EXPECT_EQ(fs::path(folder).parent_path(), m_dir / "data" / "tmp");
+
+    // Recorded files that went missing are made again.
+    fs::remove_all(folder);
+    saveChartAsPdf(nullptr, alpha, {}, std::string());
+    EXPECT_TRUE(fs::exists(fs::path(folder) / stored.front()));
+
+    // A second save reuses the recorded files.
+    TCMS_LayoutClearCallJournal();
+    saveChartAsPdf(nullptr, alpha, {}, std::string());
+    int recorded = 0;
+    for (const std::string& line : TCMS_LayoutCallJournal())
+        recorded += line.rfind("TCMS_SetPdfFileNames", 0) == 0;
+    EXPECT_EQ(recorded, 0);
+    EXPECT_EQ(offered.toStdString(), appendPath(target.string(), "Alpha"));
+
+    // Cancelling changes neither the folder preference nor any file.
+    answerPath.clear();
+    GeneralPreferences::instance()->setSaveChartsPath(m_dir.string());
+    saveChartAsPdf(nullptr, alpha, {}, std::string());
+    EXPECT_EQ(GeneralPreferences::instance()->saveChartsPath(), m_dir.string());
+}
+
+TEST_F(LayoutsExplorerTest, AChartWithTheWrongNumberOfInksIsNotMade)
+{
+    LayoutModelPtr alpha = findLayout("Alpha");
+    ASSERT_TRUE(alpha);
+    QString said;
+    ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
+    const auto written = createChartPdfFiles(nullptr, alpha, std::vector<TCMS::InkSetInk>(3), (m_dir / "out").string());
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(said, translateToQString("COULD NOT CREATE CHART"));
+    EXPECT_TRUE(alpha->pdfFileNames().empty());
+}
+
+TEST(LayoutChartPdfNames, PagesAreNumberedOnlyForChartsOfSeveralPages)
+{
+    // clang-format off
+    const struct { std::size_t index, count; const char* name; } table[] = {
+        {0, 0, "Base.pdf"},
+        {0, 1, "Base.pdf"},
+        {0, 3, "Base (page 1).pdf"},
+        {2, 3, "Base (page 3).pdf"},
+    };
+    // clang-format on
+    for (const auto& row : table)
+        EXPECT_EQ(chartPdfTargetName("Base", row.index, row.count), row.name);
+}
+
+namespace {
+
+class CountingDetailsView : public LayoutDetailsView
+{
+public:
+    using LayoutDetailsView::LayoutDetailsView;
+    void updatePreview() override
+    {
+        loaded.push_back(layoutName());
+        LayoutDetailsView::updatePreview();
+    }
+    std::vector<std::string> loaded;
+};
+
+} // namespace
+
+TEST_F(LayoutsExplorerTest, TheDetailsLoadOnlyTheLastOfQuickSelections)
+{
+    CountingDetailsView details(nullptr);
+    for (const char* name : {"Alpha", "Beta", "Locked"})
+        details.setColorObject(findLayout(name));
+    EXPECT_EQ(details.nameLabel()->text(), "Locked");
+    EXPECT_EQ(details.messageLabel()->text(), translateToQString("UPDATING PREVIEW..."));
+    EXPECT_EQ(details.stack()->currentWidget(), details.messageLabel());
+    EXPECT_TRUE(details.previewTimer()->isActive());
+    waitUntil([&] { return !details.previewTimer()->isActive(); });
+    EXPECT_EQ(details.loaded, (std::vector<std::string>{"Locked"}));
+    EXPECT_EQ(details.stack()->currentWidget(), static_cast<QWidget*>(details.preview()));
+    EXPECT_TRUE(details.keywordsLabel()->text().isEmpty());
+
+    // Other objects change nothing; clearing empties the texts.
+    details.setColorObject(boost::shared_ptr<ColorObjectModel>());
+    EXPECT_EQ(details.nameLabel()->text(), "Locked");
+    details.clear();
+    EXPECT_TRUE(details.nameLabel()->text().isEmpty());
+    EXPECT_EQ(details.stack()->currentWidget(), details.messageLabel());
+}
+
+TEST_F(LayoutsExplorerTest, InTheGroupedListTheNameEditorOpensOnTheSecondColumn)
+{
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::GroupedList);
+    explorer->itemView()->resize(800, 400);
+    select(explorer, {"Alpha"});
+    explorer->startRename();
+    QAbstractItemView* view = explorer->itemView();
+    const auto* editor = view->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    const QModelIndex row = view->selectionModel()->selectedRows(0).front();
+    const QRect nameCell = view->visualRect(row.sibling(row.row(), 1));
+    EXPECT_TRUE(nameCell.contains(editor->geometry().center())) << nameCell.x() << " " << editor->geometry().x();
+    EXPECT_EQ(editor->text(), "Alpha");
+}

@@ -1,0 +1,68 @@
+// The context of the main window that shows one opened profile, with the
+// profile verbs: export, view measurements, shrink gamut, linearize and
+// standardize.
+#pragma once
+
+#include "Controller/ContextController.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <functional>
+#include <string>
+
+class ProfileInfoToolBar;
+class ProfileMeasurementViewController;
+class ProfileModel;
+class ProfileViewerWidget;
+class Progress;
+
+class ProfileViewerController : public ContextController
+{
+public:
+    explicit ProfileViewerController(Controller* parent);
+    ~ProfileViewerController() override;
+
+    void connectActions(Actions* actions, ActionBroker* broker) override;
+    void childControllers(std::vector<boost::shared_ptr<Controller>>& children) override;
+    std::string title() const override;
+    QPixmap smallIcon() const override;
+    QPixmap stateIcon() const override;
+    void attachViews() override;
+    void deactivate() override;
+    int librarySection() const override;
+    std::string stateText() const override;
+
+    // True when the viewer now has a profile.
+    bool setProfile(const boost::shared_ptr<ProfileModel>& profile);
+    boost::shared_ptr<ProfileModel> profile() const { return m_profile; }
+    // Extended-gamut sections are shown by the extended-gamut module, which
+    // is not part of this program yet: always false.
+    bool showSections();
+
+    // The verbs.
+    void exportProfile();
+    void viewMeasurements();
+    void linearize();
+    void shrinkGamut();
+    void standardize();
+
+    ProfileViewerWidget* viewerWidget() const { return m_widget; }
+    ProfileInfoToolBar* infoToolBar() const { return m_infoToolBar; }
+    ProfileMeasurementViewController* measurementView() const { return m_measurementView.get(); }
+
+private:
+    // After an edit: the profile's model read again, and fresh widgets.
+    void refreshAndReattach();
+    void removeWidgets();
+
+    boost::shared_ptr<ProfileMeasurementViewController> m_measurementView;
+    boost::shared_ptr<ProfileModel> m_profile;
+    ProfileViewerWidget* m_widget = nullptr;
+    ProfileInfoToolBar* m_infoToolBar = nullptr;
+};
+
+// One run of the profile editor on a worker thread: constructs the editor on
+// the profile, hands its percentages to the progress, runs the edit and
+// saves. The error text of the editor, empty on success.
+using ProfileEdit = std::function<int(class TProcEditor& editor)>;
+std::string runProfileEdit(const std::string& profileName, Progress* progress, const ProfileEdit& edit);

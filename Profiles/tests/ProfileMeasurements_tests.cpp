@@ -1,0 +1,316 @@
+#include "Profiles/CheckMeasurementsWidget.h"
+#include "Profiles/ProfileInfoWidget.h"
+#include "Profiles/ProfileLayoutAssignDialog.h"
+#include "Profiles/ProfileMeasurementEditSession.h"
+#include "Profiles/ProfileMeasurementView.h"
+#include "Profiles/ProfileViewerController.h"
+#include "ProfilesTestSupport.h"
+
+#include "Controller/tests/MessageBoxAnswerer.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueKernelShared/Measurement.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Imported/HueMeasureUiShared/Measurement.h"
+#include "Imported/HueToolsShared/ProcEditor.h"
+#include "View/ProfileSelectorWidget.h"
+#include "View/TranslatedTexts.h"
+#include "View/tests/ModalScript.h"
+#include "WizardParts/CheckProfileMeasurementsPage.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QMessageBox>
+
+#include <boost/make_shared.hpp>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const double kD50[3] = {0.9642, 1.0, 0.8249};
+
+class ProfileMeasurementsTest : public ProfilesTest
+{
+protected:
+    void SetUp() override
+    {
+        ProfilesTest::SetUp();
+        std::ofstream(profileFile("Mixed Press", ".meas.txt")) << "CGATS.17\nNUMBER_OF_FIELDS\t6\nBEGIN_DATA_FORMAT\n"
+                                                                  "SAMPLE_ID\tPC2_1\tPC2_2\tLAB_L\tLAB_A\tLAB_B\n"
+                                                                  "END_DATA_FORMAT\nNUMBER_OF_SETS\t4\nBEGIN_DATA\n"
+                                                                  "1\t0\t0\t95\t0\t0\n"
+                                                                  "2\t100\t0\t55\t-37\t-50\n"
+                                                                  "3\t0\t100\t48\t74\t-3\n"
+                                                                  "4\t100\t100\t24\t22\t-46\n"
+                                                                  "END_DATA\n";
+    }
+    static Measure::Measurement measurementOf(double l, double a, double b)
+    {
+        Measure::Measurement m;
+        const double lab[3] = {l, a, b};
+        m.set(lab);
+        return m;
+    }
+    double storedL(unsigned sample)
+    {
+        TProcEditor editor("Mixed Press", colorLibrary());
+        double lab[3];
+        editor.GetSample(sample)->GetLab(0, 0, kD50, lab);
+        return lab[0];
+    }
+};
+
+} // namespace
+
+TEST_F(ProfileMeasurementsTest, SessionBecomesModifiedOnceAndSavesIntoTheProfile)
+{
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(profile("Mixed Press"));
+    std::vector<bool> changes;
+    session->modifiedChanged.connect([&](bool m) { changes.push_back(m); });
+    // Saving or reverting a clean session does nothing.
+    session->save();
+    session->revert();
+    EXPECT_TRUE(changes.empty());
+
+    session->setSample(1, measurementOf(60, -30, -40));
+    session->setSample(2, measurementOf(50, 70, 0));
+    EXPECT_EQ(changes, (std::vector<bool>{true}));
+    EXPECT_NEAR(storedL(1), 55.0, 0.01) << "nothing is written before the save";
+    session->save();
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    EXPECT_NEAR(storedL(1), 60.0, 0.01);
+    EXPECT_NEAR(storedL(2), 50.0, 0.01);
+    TProc* reopened = TCMS_ProcDBNew(colorLibrary(), "Mixed Press");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(TCMS_ProcGetIsEditedProc(reopened), 1);
+    TCMS_ProcKill(reopened);
+}
+
+TEST_F(ProfileMeasurementsTest, RevertDropsTheChangesAndTellsTheViews)
+{
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(profile("Mixed Press"));
+    int reverted = 0;
+    session->reverted.connect([&] { ++reverted; });
+    session->setSample(1, measurementOf(60, -30, -40));
+    const auto before = session->editor();
+    session->revert();
+    EXPECT_FALSE(session->isModified());
+    EXPECT_EQ(reverted, 1);
+    EXPECT_NE(session->editor(), before);
+    double lab[3];
+    session->editor()->GetSample(1)->GetLab(0, 0, kD50, lab);
+    EXPECT_NEAR(lab[0], 55.0, 0.01);
+}
+
+TEST_F(ProfileMeasurementsTest, AFailingSaveLeavesTheSessionModifiedAndTheProfileUnmarked)
+{
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(profile("Proof Paper"));
+    session->setModified(true);
+    EXPECT_THROW(session->save(), std::runtime_error);
+    EXPECT_TRUE(session->isModified());
+    TProc* reopened = TCMS_ProcDBNew(colorLibrary(), "Proof Paper");
+    EXPECT_EQ(TCMS_ProcGetIsEditedProc(reopened), 0);
+    TCMS_ProcKill(reopened);
+}
+
+TEST_F(ProfileMeasurementsTest, ToolBarFollowsTheModifiedFlag)
+{
+    ProfileMeasurementViewToolBar bar(nullptr);
+    EXPECT_EQ(bar.doneButton()->text(), translateToQString("CLOSE"));
+    EXPECT_FALSE(bar.revertButton()->isEnabled());
+    EXPECT_FALSE(bar.exportButton()->isEnabled());
+    EXPECT_EQ(bar.exportButton()->objectName(), "EXPORT UNSYNCHRONIZED Data...");
+    bar.setModified(true);
+    EXPECT_EQ(bar.doneButton()->text(), translateToQString("SAVE AND CLOSE"));
+    EXPECT_TRUE(bar.revertButton()->isEnabled());
+    int reverts = 0;
+    bar.revertClicked.connect([&] { ++reverts; });
+    bar.revertButton()->click();
+    EXPECT_EQ(reverts, 1);
+    EXPECT_EQ(bar.doneButton()->text(), translateToQString("CLOSE"));
+}
+
+TEST_F(ProfileMeasurementsTest, RepairingAPatchGoesIntoTheModelAndTheSession)
+{
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(profile("Mixed Press"));
+    const auto model = profileMeasurementModel(profile("Mixed Press"));
+    ASSERT_FALSE(model->loadError()) << model->loadErrorText();
+    ASSERT_EQ(model->nrSamples(), 4);
+    CheckMeasurementsWidget widget(nullptr, 4, "Mixed Press", model, 4, session);
+    widget.page()->view()->selectSample(3, false, true);
+    widget.page()->showSampleValues(3);
+    MessageBoxAnswerer answerer;
+    widget.page()->repairSelectedPatch();
+    EXPECT_TRUE(session->isModified()) << answerer.texts().join("|").toStdString();
+}
+
+TEST_F(ProfileMeasurementsTest, LeavingTheViewAsksOnlyWhenModified)
+{
+    ProfilesExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->openProfile(profile("Mixed Press"));
+    ProfileViewerController* viewer = explorer->viewer();
+    ASSERT_EQ(window->currentContext(), viewer);
+    viewer->viewMeasurements();
+    ProfileMeasurementViewController* view = viewer->measurementView();
+    ASSERT_EQ(window->currentContext(), view);
+    ASSERT_NE(view->session(), nullptr);
+    {
+        MessageBoxAnswerer answerer;
+        EXPECT_TRUE(view->canLeave());
+        EXPECT_TRUE(answerer.texts().isEmpty());
+    }
+    view->session()->setSample(1, measurementOf(60, -30, -40));
+    EXPECT_EQ(view->measurementToolBar()->doneButton()->text(), translateToQString("SAVE AND CLOSE"));
+    {
+        MessageBoxAnswerer answerer(QMessageBox::Cancel);
+        EXPECT_FALSE(view->canLeave());
+        EXPECT_TRUE(view->session()->isModified());
+    }
+    {
+        MessageBoxAnswerer answerer(QMessageBox::Save);
+        EXPECT_TRUE(view->canLeave());
+    }
+    EXPECT_NEAR(storedL(1), 60.0, 0.01);
+    view->session()->setSample(2, measurementOf(40, 60, 0));
+    {
+        MessageBoxAnswerer answerer(QMessageBox::Discard);
+        view->revertChanges();
+    }
+    EXPECT_FALSE(view->session()->isModified());
+    // Done returns to the viewer.
+    view->measurementToolBar()->doneButton()->click();
+    EXPECT_EQ(window->currentContext(), viewer);
+}
+
+namespace {
+
+// Chart layouts of the strip instrument with the given patch counts, made
+// for the ink set of Mixed Press.
+class ProfileLayoutAssignTest : public ProfileMeasurementsTest
+{
+protected:
+    void SetUp() override
+    {
+        ProfileMeasurementsTest::SetUp();
+        std::filesystem::create_directories(m_dir / "layouts");
+        huemeasure::setLayoutFolder((m_dir / "layouts").string());
+    }
+    void TearDown() override
+    {
+        huemeasure::setLayoutFolder(std::string());
+        ProfileMeasurementsTest::TearDown();
+    }
+    void addLayout(const std::string& name, int patches, const std::string& meter)
+    {
+        std::string text = "CGATS.17\nINK_SET\t" + std::to_string(profile("Mixed Press")->standardizedInkSetNumber())
+                           + "\nPATCHES_PER_PAGE\t" + std::to_string(patches) + "\nNUMBER_OF_COLS\t1"
+                           + "\nNUMBER_OF_FIELDS\t3\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tD_1\tD_2\nEND_DATA_FORMAT\n"
+                             "NUMBER_OF_SETS\t"
+                           + std::to_string(patches) + "\nBEGIN_DATA\n";
+        for (int i = 0; i < patches; ++i)
+            text += std::to_string(i + 1) + "\t" + std::to_string(i % 2 * 100) + "\t0\n";
+        text += "END_DATA\n";
+        ASSERT_EQ(TCMS_LayoutAddFromCgats(name, TCgats::FromText(text), meter, {}, false), 0) << name;
+    }
+    static QStringList items(const QComboBox* box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(ProfileLayoutAssignTest, ProfileNamingBothSettingsShowsNothing)
+{
+    const ProfileModelPtr p = profile("Mixed Press");
+    TCMS_ProcSetSpectrophotometerName(p->handle(), "STRIP SPECTROPHOTOMETER");
+    TCMS_ProcSetChartName(p->handle(), "Chart Four");
+    ProfileLayoutAssignDialog dialog(nullptr);
+    ProfileSettingsResult result;
+    EXPECT_EQ(resolveProfileSettings(dialog, p, &result), 0);
+    EXPECT_EQ(result.spectrophotometerName, "STRIP SPECTROPHOTOMETER");
+    EXPECT_EQ(result.chartName, "Chart Four");
+    EXPECT_FALSE(result.saveInProfile);
+    EXPECT_FALSE(result.spectrophotometerFromProfile);
+}
+
+TEST_F(ProfileLayoutAssignTest, OffersOnlyLayoutsWithinOnePatchOfTheMeasurements)
+{
+    // Mixed Press has 4 measured patches.
+    const std::string strip = Measure::Meter::meterName(2);
+    for (const auto& [name, patches] :
+         std::vector<std::pair<std::string, int>>{{"Two", 2}, {"Three", 3}, {"Four", 4}, {"Five", 5}, {"Six", 6}})
+        addLayout(name, patches, strip);
+    addLayout("ECI 2002, Classic layout (patch measurement only)", 4, strip);
+    const ProfileModelPtr p = profile("Mixed Press");
+    TCMS_ProcSetSpectrophotometerName(p->handle(), strip.c_str());
+    ProfileLayoutAssignDialog dialog(nullptr);
+    ProfileSettingsResult result;
+    QStringList offered;
+    bool instrumentLocked = false;
+    ModalScript script({{[&](QWidget* w) { return w == &dialog; },
+                         [&](QWidget*) {
+                             offered = items(dialog.layoutComboBox());
+                             instrumentLocked = !dialog.spectrophotometerComboBox()->isEnabled();
+                             dialog.layoutComboBox()->setCurrentIndex(offered.indexOf("Four"));
+                             dialog.saveCheckBox()->setChecked(true);
+                             dialog.okButton()->click();
+                             if (dialog.isVisible())
+                                 dialog.reject();
+                         }}});
+    EXPECT_EQ(resolveProfileSettings(dialog, p, &result), 0);
+    EXPECT_EQ(offered, (QStringList{"Five", "Four", "Three"}));
+    EXPECT_TRUE(instrumentLocked);
+    EXPECT_EQ(result.chartName, "Four");
+    EXPECT_EQ(result.spectrophotometerName, strip);
+    EXPECT_TRUE(result.saveInProfile);
+    EXPECT_TRUE(result.spectrophotometerFromProfile);
+}
+
+TEST_F(ProfileLayoutAssignTest, NoMatchingLayoutDisablesOkAndCancelGivesTwo)
+{
+    const ProfileModelPtr p = withSidecarLine("Mixed Press", "protected=1");
+    ProfileLayoutAssignDialog dialog(nullptr);
+    ProfileSettingsResult result;
+    bool okEnabled = true, saveShown = true;
+    ModalScript script({{[&](QWidget* w) { return w == &dialog; },
+                         [&](QWidget*) {
+                             okEnabled = dialog.okButton()->isEnabled();
+                             saveShown = !dialog.saveCheckBox()->isHidden();
+                             dialog.reject();
+                         }}});
+    EXPECT_EQ(resolveProfileSettings(dialog, p, &result), 2);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_FALSE(saveShown) << "a write-protected profile cannot keep the settings";
+}
+
+TEST_F(ProfileMeasurementsTest, SelectorTellsChangesAndShowsTheInformationDialog)
+{
+    ProfileSelectorWidget selector(nullptr, {});
+    std::vector<std::string> changed, chosen;
+    selector.profileChanged.connect([&](const ProfileModelPtr& p) { changed.push_back(p ? p->name() : "-"); });
+    selector.profileChosen.connect([&](const ProfileModelPtr& p) { chosen.push_back(p ? p->name() : "-"); });
+    selector.setProfile(profile("sRGB"));
+    selector.setProfile(profile("sRGB"));
+    EXPECT_EQ(changed, (std::vector<std::string>{"sRGB"}));
+    EXPECT_TRUE(chosen.empty());
+    QString shownTitle;
+    ModalScript script({{[](QWidget* w) { return dynamic_cast<ProfileInfoDialog*>(w) != nullptr; },
+                         [&](QWidget* w) {
+                             shownTitle = w->windowTitle();
+                             dynamic_cast<ProfileInfoDialog*>(w)->okButton()->click();
+                         }}});
+    selector.notifyInfoRequested();
+    EXPECT_EQ(shownTitle, "sRGB");
+}

@@ -1,0 +1,279 @@
+// The check-and-recalibrate print page: session creation, the stage's
+// chart, its measurement layout, preview and printing.
+#include "Proofers/CRPrintPage.h"
+
+#include "Proofers/ChartInstance.h"
+#include "Proofers/CheckAndRecalibrateWizard.h"
+#include "Proofers/CRWizardData.h"
+#include "Proofers/ProoferRecalibrationSession.h"
+
+#include "AppServices/LocalDateTime.h"
+#include "AppServices/PathHelpers.h"
+#include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
+#include "Controller/ChartGeometry.h"
+#include "Controller/TemporaryLayout.h"
+#include "Controller/VynConnectControl.h"
+#include "Controller/VynWorkflow.h"
+#include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Models/DevicePreferencesModel.h"
+#include "Models/PrintDeviceInfo.h"
+#include "Models/ProoferModel.h"
+#include "Preferences/GeneralPreferences.h"
+#include "View/ProgressQObject.h"
+#include "View/TranslatedTexts.h"
+#include "WizardParts/ChartPreviewWidget.h"
+#include "WizardParts/FeedBackPrintImplementation.h"
+#include "Widgets/ProoferPreferencesWidget.h"
+#include "Widgets/ScopedConnection.h"
+
+#include <QScrollArea>
+
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString trKey(const char* key) { return translateToQString(key); }
+
+void info(const std::string& line) { FaultJournal::ErrorLogger::instance().writeInfo(line); }
+
+QString layoutError(const std::string& reason)
+{
+    return translateReplacingToQString("COULD NOT CREATE LAYOUT: %1", {"%1", reason}, std::string());
+}
+
+} // namespace
+
+boost::shared_ptr<VynWorkflow> makeProoferTemporaryWorkflow(const boost::shared_ptr<ProoferModel>& proofer)
+{
+    if (!proofer || !VynConnectControl::instance())
+        return nullptr;
+    DeviceWorkflowSettings settings;
+    settings.noise = 0;
+    settings.missingDots = 0;
+    settings.firstPrintableDot = 0;
+    settings.speedFactor = 1;
+    settings.bidirectional = false;
+    VynConnectControl::deviceWorkflowSettings(proofer->connectionModel(), proofer->prooferName(), &settings);
+    return VynConnectControl::createTemporaryWorkflow(proofer->connectionModel(), proofer->prooferName(), settings);
+}
+
+CRPrintPage::CRPrintPage(CRWizardData* data, bool isCycle) : PrintPage(nullptr), m_data(data), m_isCycle(isCycle)
+{
+    m_preview = new ChartPreviewWidget(this);
+    m_preview->setObjectName(QStringLiteral("CHART PREVIEW"));
+    for (auto* area : m_preview->findChildren<QAbstractScrollArea*>()) {
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    setContentWidget(m_preview);
+    m_printImplementation = boost::make_shared<FeedBackPrintImplementation>(1);
+    m_printImplementation->setLinkText(trKey("PROOF SETTINGS..."));
+    m_printImplementation->setPrintFunction(
+        [this](Progress* progress, std::string& message) { printChart(progress, message); }, true);
+    setImplementation(m_printImplementation);
+    m_settingsConnection = boost::make_shared<ScopedConnection>(
+        m_printImplementation->settingsRequested.connect([this] { showProofSettings(); }));
+}
+
+CRPrintPage::~CRPrintPage() = default;
+
+int CRPrintPage::nextId() const { return m_data->pageId(m_isCycle ? CycleFirstMeasure : RelinearizationFirstMeasure); }
+
+void CRPrintPage::updateTexts()
+{
+    const int recorded = int(m_data->cycleStatistics.size());
+    const char* titleKey = !m_isCycle     ? "PROOF RELINEARIZATION CHART"
+                           : recorded > 0 ? "PROOF RECALIBRATION CHART"
+                                          : "PROOF CHECK CHART";
+    QWizard* wizard = m_data->wizard();
+    setBottomText(translateReplacingToQString(
+        "CLICK %1 AND CLICK %2.", {"%1", trKey(titleKey).toStdString()},
+        {"%2", wizard ? wizardButtonName(wizard, QWizard::NextButton).toStdString() : std::string()}, std::string()));
+    setPrintButtonText(titleKey);
+    if (m_isCycle && recorded > 0)
+        setTitle(trKey(titleKey) + ": " + trKey("ITERATION %1").arg(recorded));
+    else
+        setTitle(trKey(titleKey));
+}
+
+void CRPrintPage::chartHeading(std::string& text) const
+{
+    const auto proofer = m_data->proofer();
+    text = (proofer ? proofer->prooferName() : std::string()) + "\n";
+    const std::size_t recorded = m_data->cycleStatistics.size();
+    if (recorded > 0)
+        text += "Recalibration Chart - Iteration " + std::to_string(recorded);
+    else
+        text += m_isCycle ? "Check Chart" : "Relinearization Chart";
+}
+
+void CRPrintPage::createSession()
+{
+    const auto proofer = m_data->proofer();
+    if (!proofer)
+        return;
+    const auto [width, height] = proofer->outputDeviceDimensions();
+    const int patches = int(patchesPerChartPage(Measure::Meter::instance()->meterType(), width, height, false));
+    const CheckAndRecalibrateTolerances tolerances = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
+    try {
+        if (m_data->mode() == CheckAndRecalibrateWizard::LinearizationOnly)
+            m_data->setRecalibration(ProoferRecalibrationSession::createForLinearization(
+                proofer, tolerances, m_data->relinearizationInkValues, patches));
+        else
+            m_data->setRecalibration(
+                ProoferRecalibrationSession::createForWizard(proofer, tolerances, patches, m_isCycle));
+    } catch (const std::exception& e) {
+        // The missing session is reported below.
+        info(std::string("Could not create the recalibration session: ") + e.what());
+    }
+}
+
+void CRPrintPage::makeChart()
+{
+    const auto session = boost::dynamic_pointer_cast<ProoferRecalibrationSession>(m_data->recalibration());
+    const auto proofer = m_data->proofer();
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
+    progress.setText(trKey("GENERATING TEST CHART...").toStdString());
+    const TCgats* chart = nullptr;
+    if (m_isCycle) {
+        chart = session->generateChart(&progress);
+    } else {
+        const auto [width, height] = proofer->outputDeviceDimensions();
+        chart = session->createRelinearizationChart(
+            maximumChartColumns(Measure::Meter::instance()->meterType(), width, 8.0));
+    }
+    m_data->chart = chart;
+    if (!chart)
+        return;
+    auto chartData = std::make_shared<TCgats>(*chart);
+    std::shared_ptr<TCgats> reference;
+    if (m_isCycle) {
+        const auto generated = session->generateReferenceChart();
+        reference = std::make_shared<TCgats>(*generated);
+    } else {
+        reference = std::make_shared<TCgats>(*chart);
+    }
+    std::string heading;
+    chartHeading(heading);
+    const std::string name = m_isCycle ? "Check and Recalibrate Chart" : "Relinearization Chart";
+    std::string error;
+    m_chartInstance.reset();
+    for (bool chartOption : {true, false}) {
+        ChartDescription description(Measure::Meter::instance()->meterType(), makePrintDeviceInfo(proofer),
+                                     proofer->inkSetNumber(), std::string(), heading, name, false, chartOption);
+        m_chartInstance = description.createInstance(ChartCgatsPair(chartData, reference), &error);
+        if (m_chartInstance)
+            break;
+    }
+    if (!m_chartInstance) {
+        setWarning(layoutError(error));
+        return;
+    }
+    const auto layout = m_chartInstance->temporaryLayout();
+    // The measure pages read the layout's chart reference file.
+    m_data->chartReady(layout ? appendPath(huemeasure::layoutFolder(), layout->name() + ".it8") : std::string(),
+                       m_isCycle);
+    if (!m_data->measureModel(m_isCycle))
+        setWarning(layoutError("Creating model failed."));
+}
+
+void CRPrintPage::initializePage()
+{
+    QWizardPage::initializePage();
+    setWarning(QString());
+    setPrintEnabled(true);
+    updateTexts();
+    if (!m_data->recalibration())
+        createSession();
+    if (!boost::dynamic_pointer_cast<ProoferRecalibrationSession>(m_data->recalibration()) || !m_data->proofer()) {
+        setWarning(trKey("COULD NOT FIND RECALIBRATION"));
+    } else {
+        try {
+            makeChart();
+        } catch (const std::exception& e) {
+            setWarning(layoutError(e.what()));
+            setPrintEnabled(false);
+            return;
+        }
+    }
+    m_preview->setModel(m_data->measureModel(m_isCycle));
+}
+
+bool CRPrintPage::validatePage()
+{
+    if (!QWizardPage::validatePage() || !m_data->measureModel(m_isCycle))
+        return false;
+    setWarning(QString());
+    resetPrintWidget();
+    return true;
+}
+
+void CRPrintPage::aboutToPrint()
+{
+    // The proof-server connection belongs to the GUI thread: the workflow
+    // is made here, not on the print's worker.
+    m_workflow = makeProoferTemporaryWorkflow(m_data->proofer());
+}
+
+void CRPrintPage::unlockExtraControls() { m_workflow.reset(); }
+
+bool CRPrintPage::printChart(Progress* progress, const std::string&)
+{
+    progress->setText(localize("CHECKING HOT FOLDER...", std::string()));
+    const auto proofer = m_data->proofer();
+    const std::string folder = proofer ? proofer->proofFolder() : std::string();
+    if (folder.empty())
+        throw std::runtime_error("Could not get mounted hot folder");
+    info("Generating file name...");
+    const std::string fileName = (m_chartInstance ? m_chartInstance->name() : std::string()) + " " + currentTimeStamp();
+    info("Check and Recalibrate Chart file name without extension = " + fileName);
+    progress->setText(localize("GENERATING PDF FILES...", std::string()));
+    progress->setValue(20);
+    info("Saving chart as pdf...");
+    if (!m_data->chart || !m_chartInstance)
+        throw std::runtime_error("No cgats");
+    const auto preferences = m_data->preferences();
+    m_chartInstance->setWriteOption(proofer->whitePrintingMode() == 0 && preferences && preferences->underprint());
+    std::string error;
+    const std::vector<std::string> files = m_chartInstance->write(folder, fileName, &error);
+    if (files.empty())
+        throw std::runtime_error(error);
+    if (progress->isCancelled()) {
+        for (const auto& file : files)
+            removePath(file);
+        // The reference file and the page previews the writer left beside.
+        const std::string base = encodeIllegalFileNameCharacters(fileName);
+        for (const auto& entry : fs::directory_iterator(folder, fs::directory_options::skip_permission_denied))
+            if (entry.is_regular_file() && !entry.is_symlink()
+                && entry.path().filename().string().compare(0, base.size(), base) == 0)
+                removePath(entry.path().string());
+        return true;
+    }
+    if (!m_workflow)
+        throw std::runtime_error("Could not create temporary workflow");
+    progress->setText(localize("SENDING JOB TO PROOF SERVER...", std::string()));
+    progress->setValue(40);
+    info("Sending Job to Proof Server...");
+    Progress jobs(progress, progress->value(), 100, true);
+    std::string jobError;
+    const bool sent = VynWorkflow::printChartJobs(m_workflow, files, preferences, &jobError, &jobs, nullptr);
+    progress->setValue(100);
+    if (!sent)
+        throw std::runtime_error(jobError);
+    return true;
+}
+
+void CRPrintPage::showProofSettings()
+{
+    const auto proofer = m_data->proofer();
+    showProofPreferencesDialog(this, m_data->preferences(), proofer ? proofer->prooferName() : std::string());
+}

@@ -1,0 +1,66 @@
+// The page of the check-and-recalibrate wizard on which a stage's chart is
+// made and printed: the relinearization chart, the check chart, and the
+// chart of every recalibration iteration. Entering it creates the run's
+// recalibration session when there is none yet, has the session make the
+// chart, announces its measurement layout to the wizard and previews it;
+// printing writes the chart into the proofer's hot folder and sends it as
+// proof jobs.
+#pragma once
+
+#include "WizardParts/PrintPage.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <memory>
+#include <string>
+
+class CRWizardData;
+class ChartInstance;
+class ChartPreviewWidget;
+class FeedBackPrintImplementation;
+class VynWorkflow;
+
+class ProoferModel;
+
+// A temporary proof-server workflow for the proofer's output device with
+// the device's workflow settings; empty without a proof-server connection.
+boost::shared_ptr<VynWorkflow> makeProoferTemporaryWorkflow(const boost::shared_ptr<ProoferModel>& proofer);
+
+class CRPrintPage : public PrintPage
+{
+public:
+    CRPrintPage(CRWizardData* data, bool isCycle);
+    ~CRPrintPage() override;
+
+    int nextId() const override;
+    void initializePage() override;
+    bool validatePage() override;
+
+    // The print operation; throws std::runtime_error with the reason.
+    bool printChart(Progress* progress, const std::string& unused);
+    void showProofSettings();
+    void updateTexts();
+    void chartHeading(std::string& text) const;
+
+    bool isCycle() const { return m_isCycle; }
+    std::shared_ptr<ChartInstance> chartInstance() const { return m_chartInstance; }
+    ChartPreviewWidget* preview() const { return m_preview; }
+    boost::shared_ptr<FeedBackPrintImplementation> printImplementation() const { return m_printImplementation; }
+
+protected:
+    void aboutToPrint() override;
+    void unlockExtraControls() override;
+
+private:
+    void createSession();
+    void makeChart();
+
+    std::shared_ptr<ChartInstance> m_chartInstance;
+    CRWizardData* m_data;
+    ChartPreviewWidget* m_preview;
+    boost::shared_ptr<FeedBackPrintImplementation> m_printImplementation;
+    bool m_isCycle;
+    boost::shared_ptr<class ScopedConnection> m_settingsConnection;
+    // Made on the GUI thread before the print runs on its worker.
+    boost::shared_ptr<VynWorkflow> m_workflow;
+};

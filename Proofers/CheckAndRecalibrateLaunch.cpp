@@ -1,0 +1,65 @@
+// Opening the check-and-recalibrate wizard in its three modes.
+#include "Proofers/CheckAndRecalibrateLaunch.h"
+
+#include "Proofers/CRWizardData.h"
+#include "Proofers/CheckAndRecalibrateWizard.h"
+#include "Proofers/InlineCheckAndRecalibrateDialog.h"
+
+#include "Imported/HueCoreShared/InkSetInks.h"
+#include "Models/DevicePreferencesModel.h"
+#include "Models/ProoferModel.h"
+#include "View/TranslatedTexts.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <boost/make_shared.hpp>
+
+QString recalibrationRefusalMessage(int readiness, const std::string& prooferName)
+{
+    const char* key = nullptr;
+    switch (readiness) {
+    case 0: key = "ERROR: DEVICE %1 IS CURRENTLY LOCKED"; break;
+    case 1: key = "ERROR: DEVICE %1 IS CURRENTLY DISABLED"; break;
+    case 2: key = "ERROR: DEVICE %1 IS USING AN OLD XYZ PROFILE"; break;
+    case 8: key = "ERROR: DEVICE %1 HAS AN EXISTING RECALIBRATION THAT CANNOT BE LOADED"; break;
+    default: key = "ERROR: UNABLE TO CHECK AND RECALIBRATE DEVICE %1"; break;
+    }
+    return translateToQString(key).arg(QString::fromStdString(prooferName));
+}
+
+int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
+                                 const ProoferPreferencesModel& printOptions)
+{
+    CheckAndRecalibrateWizard wizard(nullptr, proofer, CheckAndRecalibrateWizard::FromSettingsFile);
+    if (!wizard.setupPages(relinearize))
+        return -1;
+    if (const auto preferences = wizard.data()->preferences())
+        preferences->assign(printOptions.underprint(), printOptions.rotation(), printOptions.generatePreview(),
+                            printOptions.resumeCondition(), printOptions.verticalMargin());
+    return wizard.exec();
+}
+
+int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize)
+{
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer, relinearize);
+    return dialog.exec();
+}
+
+int openCheckAndRecalibrateWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer)
+{
+    CheckAndRecalibrateWizard wizard(parent, proofer, CheckAndRecalibrateWizard::FromExplorer);
+    if (!wizard.setupPages(true))
+        return -1;
+    return wizard.exec();
+}
+
+int openLinearizationWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer)
+{
+    CheckAndRecalibrateWizard wizard(parent, proofer, CheckAndRecalibrateWizard::LinearizationOnly);
+    const int inks = proofer ? TIDB_GetNrInksInInkSet(proofer->inkSetNumber()) : 0;
+    wizard.data()->relinearizationInkValues.assign(std::size_t(inks > 0 ? inks : 0), 3.0);
+    if (!wizard.setupPages(true))
+        return -1;
+    return wizard.exec();
+}

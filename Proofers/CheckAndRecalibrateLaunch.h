@@ -1,0 +1,32 @@
+// How the program opens the check-and-recalibrate wizard: from the
+// wizard-initialisation settings file, from a proofer's actions, or to
+// create a linearization; and the messages that refuse a proofer.
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+
+#include <string>
+
+class ProoferModel;
+class ProoferPreferencesModel;
+class QString;
+class QWidget;
+
+// The translated refusal for a recalibration readiness code other than 7,
+// with the proofer's name filled in.
+QString recalibrationRefusalMessage(int readiness, const std::string& prooferName);
+
+// The wizard of the settings-file run on the proofer: its pages (with the
+// relinearization stage when asked), the print options, then modal. 1 when
+// the wizard was finished, 0 when cancelled, -1 when it could not start.
+int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
+                                 const ProoferPreferencesModel& printOptions);
+// The inline dialog of the settings-file run; 1 when a run's outcome was
+// saved, 0 otherwise.
+int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize);
+// The wizard opened on a proofer from the program; the dialog result, -1
+// when it could not start.
+int openCheckAndRecalibrateWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer);
+// The wizard's linearization stage alone, with one reduction of 3.0 per
+// ink of the proofer's ink set.
+int openLinearizationWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer);

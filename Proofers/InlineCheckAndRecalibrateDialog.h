@@ -1,0 +1,163 @@
+// The window in which a proofer with a built-in measuring device is checked
+// and recalibrated unattended: START runs the relinearization (when asked)
+// and the check and recalibration cycles on a worker thread, each printing
+// a chart through the proof server and handing the printer's measurements
+// to the recalibration session, until the proofer is within tolerance, the
+// cycle limit is reached, STOP is pressed or a step fails; the outcome is
+// saved on the proofer and in its device history.
+#pragma once
+
+#include <QDialog>
+
+#include <boost/shared_ptr.hpp>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class Progress;
+class QMimeData;
+class ProoferModel;
+class ProoferRecalibrationSession;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+class RecalibrationCyclesView;
+class TCgats;
+struct ProoferRecalibrationStatistics;
+
+class InlineCheckAndRecalibrateDialog : public QDialog
+{
+public:
+    enum RunResult {
+        None = 0,
+        Error = 1,
+        StopRequested = 2,
+        CheckDone = 3,
+        RecalibrationDone = 4,
+        RelinearizationFailed = 5,
+        RecordedRunEnded = 6
+    };
+    enum RunState {
+        Idle = 0,
+        Running = 1,
+        Finished = 2
+    };
+
+    // relinearizationRequest: begin with a relinearization when the
+    // proofer's profile allows one.
+    InlineCheckAndRecalibrateDialog(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer,
+                                    bool relinearizationRequest);
+    // Stops a run still under way and waits for it.
+    ~InlineCheckAndRecalibrateDialog() override;
+
+    void startRecalibration();
+    void stopRecalibration();
+    void updateProgress();
+    void toggleDetails(bool byUser);
+    void showReport();
+    void setThresholds();
+    void accept() override;
+    void reject() override;
+
+    // The recorded measurement files of dropped files and folders: text
+    // files whose path ends in ".txt" and names "inline_measurements".
+    static std::vector<std::string> measurementFilesFromMimeData(const QMimeData* data);
+    // Restores a recorded run from its files (the relinearization, then
+    // cycle 1, 2, ...) and starts it on a fresh session.
+    void loadRecordedMeasurements(const std::vector<std::string>& files);
+    bool recordedMeasurementsMatch(const TCgats* firstCycle, const TCgats* relinearization);
+    std::size_t recordedMeasurementCount() const { return m_recorded.size(); }
+
+    // 0 within tolerance, 1 a used threshold missed, 2 the paper of the
+    // check is off; adds the cycle's row to the table.
+    int evaluateCycle(int cycle, bool setRunResult, bool* allOnTarget);
+
+    boost::shared_ptr<ProoferRecalibrationSession> recalibration() const { return m_recalibration; }
+    bool relinearizeFirst() const { return m_relinearizeFirst; }
+    int lastCycle() const { return m_lastCycle; }
+    int maxCycles() const { return m_maxCycles; }
+    int runResult() const { return m_runResult; }
+    int runState() const { return m_runState; }
+    bool outcomeSaved() const { return m_saved; }
+    bool isRunning() const { return m_worker.joinable() && m_runState != Idle; }
+    QString statusText() const;
+    QString informationText() const;
+    RecalibrationCyclesView* cyclesView() const { return m_cyclesView; }
+    QPushButton* startButton() const { return m_startButton; }
+    QPushButton* stopButton() const { return m_stopButton; }
+    QLabel* statusLabel() const { return m_statusLabel; }
+    QLabel* detailsLink() const { return m_detailsLink; }
+    QLabel* tolerancesLink() const { return m_tolerancesLink; }
+    QProgressBar* progressBar() const { return m_progressBar; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void runCycles();
+    // Empty with errorMessage set when the chart could not be printed or
+    // no measurement came back.
+    std::shared_ptr<TCgats> printAndMeasure(const TCgats* chart, std::string& errorMessage);
+    void finalise(int lastResult);
+    void finishStoppedRun();
+    // The worker's stop flag, the session and the step's progress cancelled.
+    void requestStop();
+    // False while a run is under way (it is asked to stop).
+    bool endRun();
+    void joinWorker();
+
+    // Worker reports: stored, then updateProgress is posted.
+    void reportProgress(int percent);
+    void reportStatus(const std::string& key);
+    void reportError(const std::string& text);
+    void reportDetails(const std::string& text);
+    void post();
+    // A progress for one step that STOP can cancel.
+    std::shared_ptr<Progress> newStepProgress();
+    void dropStepProgress();
+    void addCycleRow(int cycle, const ProoferRecalibrationStatistics& statistics);
+    void addRelinearizationRow(bool ok);
+    void setLink(QLabel* label, const char* key, bool asLink);
+
+    boost::shared_ptr<ProoferModel> m_proofer;
+    boost::shared_ptr<ProoferRecalibrationSession> m_recalibration;
+    bool m_relinearizeFirst = false;
+    QWidget* m_frame;
+    RecalibrationCyclesView* m_cyclesView;
+    QLabel* m_detailsLink;
+    QLabel* m_reportLink;
+    QLabel* m_tolerancesLink;
+    QLabel* m_statusLabel;
+    QLabel* m_progressLabel;
+    QProgressBar* m_progressBar;
+    QPushButton* m_startButton;
+    QPushButton* m_stopButton;
+    QTextEdit* m_information;
+
+    // Shared with the worker: plain values are atomic, texts and the step
+    // progress are kept under the mutex.
+    mutable std::mutex m_mutex;
+    std::shared_ptr<Progress> m_stepProgress;
+    std::atomic<int> m_progressPercent{0};
+    QString m_statusText, m_errorText, m_detailsText;
+    bool m_errorPending = false, m_detailsPending = false;
+    std::atomic<int> m_runResult{None};
+    std::atomic<int> m_runState{Idle};
+    std::atomic<int> m_lastCycle{-1};
+    int m_maxCycles = 0;
+    // The outcome of a run was saved on the proofer.
+    std::atomic<bool> m_saved{false};
+    std::thread m_worker;
+    // Measurements restored from dropped files, in step order; changed only
+    // while no run is under way.
+    std::vector<std::shared_ptr<TCgats>> m_recorded;
+    bool m_saveRestored = false;
+    bool m_tolerancesConnected = false;
+};

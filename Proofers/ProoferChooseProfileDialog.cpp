@@ -1,0 +1,103 @@
+// Choosing a proofer's output profile.
+#include "Proofers/ProoferChooseProfileDialog.h"
+
+#include "Proofers/CheckAndRecalibrateLaunch.h"
+
+#include "AppServices/LocalDateTime.h"
+#include "Models/ProfileModel.h"
+#include "Models/ProoferModel.h"
+#include "View/TranslatedTexts.h"
+
+#include <QMessageBox>
+
+namespace {
+
+QString trKey(const char* key) { return translateToQString(key); }
+
+} // namespace
+
+ProoferChooseProfileDialog::ProoferChooseProfileDialog(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer)
+    : SetProfileForConfigurationDialog(parent, proofer), m_proofer(proofer), m_clock(getLocalDateTime)
+{
+    m_recalibrate = [this] { openCheckAndRecalibrateWizard(parentWidget(), m_proofer); };
+}
+
+ProoferChooseProfileDialog::~ProoferChooseProfileDialog() = default;
+
+int ProoferChooseProfileDialog::configurationInkSet() { return m_proofer ? m_proofer->inkSetNumber() : -1; }
+
+SetProfileForConfigurationDialog::ProfileFilter ProoferChooseProfileDialog::matchingProfileFilter()
+{
+    const std::string qlf = m_proofer ? m_proofer->qlfFileName() : std::string();
+    return [qlf](boost::shared_ptr<ColorObjectModel> object) {
+        const auto profile = boost::dynamic_pointer_cast<ProfileModel>(object);
+        return profile && profile->qlfName() == qlf;
+    };
+}
+
+std::string ProoferChooseProfileDialog::matchingFilterText()
+{
+    return "ONLY SHOW PROFILES WITH MATCHING LINEARIZATION.";
+}
+
+void ProoferChooseProfileDialog::createNewProfile()
+{
+    ProoferProfilingWizard wizard(parentWidget(), m_proofer);
+    wizard.exec();
+}
+
+bool ProoferChooseProfileDialog::useExistingProfile(const boost::shared_ptr<ProfileModel>& profile)
+{
+    if (!profile || !m_proofer)
+        return false;
+    const LocalDateTime created = profile->creationDate();
+    m_proofer->registerDevice();
+    const auto current = m_proofer->outputProfile();
+    if (current && (profile == current || profile->isSameObject(*current))) {
+        QMessageBox::warning(this, trKey("MESSAGE"), trKey("THIS PROFILE IS ALREADY SELECTED."), QMessageBox::Ok);
+        return false;
+    }
+    LocalDateTime recalibrated;
+    int kind = 0;
+    bool within = false;
+    const bool found =
+        m_proofer->lastSetupItem(recalibrated, kind, within, profile,
+                                 {ProoferModel::Check, ProoferModel::Recalibration, ProoferModel::Relinearization});
+    const auto assign = [&] {
+        m_proofer->setOutputProfile(profile);
+        profile->markRecentlyUsed();
+    };
+    if (found && kind >= ProoferModel::Check && kind <= ProoferModel::Relinearization && within) {
+        if (QMessageBox::warning(this, trKey("WARNING"),
+                                 trKey("THERE IS A RECENT RECALIBRATION FOR THIS PROFILE. DO YOU WANT TO RESTORE IT?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            == QMessageBox::Yes) {
+            m_proofer->restoreSetupForProfile(profile);
+        } else {
+            assign();
+            recalibrated = LocalDateTime();
+        }
+    } else {
+        assign();
+    }
+    LocalDateTime limit;
+    if (m_clock && m_clock(limit))
+        limit.minusSeconds(1209600);
+    else
+        limit = LocalDateTime();
+    const char* madeFor = profile->prooferName();
+    const bool otherProofer = (madeFor ? std::string(madeFor) : std::string()) != m_proofer->prooferName();
+    if (recalibrated < limit && (created < limit || otherProofer)
+        && QMessageBox::warning(
+               this, trKey("WARNING"),
+               trKey("THERE IS NO RECENT RECALIBRATION FOR THIS PROFILE ON THIS PROOFER. DO YOU WANT TO RECALIBRATE?"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               == QMessageBox::Yes
+        && m_recalibrate)
+        m_recalibrate();
+    return true;
+}
+
+ProoferProfilingWizard::ProoferProfilingWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>&)
+    : WizardWithHistory(parent)
+{}

@@ -1,0 +1,46 @@
+// The proofer's answers to the set-profile dialog: the profiles of its ink
+// set, optionally only those made with its paper linearisation, and what
+// choosing one does: the profile assigned (or a recent recalibration with
+// it restored), and a recalibration offered when none is recent.
+#pragma once
+
+#include "WizardParts/SetProfileForConfigurationDialog.h"
+#include "Widgets/WizardHistory.h"
+
+#include <functional>
+
+struct LocalDateTime;
+class ProoferModel;
+
+class ProoferChooseProfileDialog : public SetProfileForConfigurationDialog
+{
+public:
+    ProoferChooseProfileDialog(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer);
+    ~ProoferChooseProfileDialog() override;
+
+    // What useExistingProfile runs to recalibrate; the wizard by default.
+    void setRecalibrate(std::function<void()> recalibrate) { m_recalibrate = std::move(recalibrate); }
+    // The current local time; replaceable for tests.
+    void setClock(std::function<bool(LocalDateTime&)> clock) { m_clock = std::move(clock); }
+
+    bool useExistingProfile(const boost::shared_ptr<ProfileModel>& profile) override;
+
+protected:
+    bool checkForUnfinishedProfile() override { return false; }
+    int configurationInkSet() override;
+    ProfileFilter matchingProfileFilter() override;
+    std::string matchingFilterText() override;
+    void createNewProfile() override;
+
+private:
+    boost::shared_ptr<ProoferModel> m_proofer;
+    std::function<void()> m_recalibrate;
+    std::function<bool(LocalDateTime&)> m_clock;
+};
+
+// The wizard opened to profile a proofer anew; it has no pages here.
+class ProoferProfilingWizard : public WizardWithHistory
+{
+public:
+    ProoferProfilingWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer);
+};

@@ -1,0 +1,71 @@
+// The library's proofers section: the output devices of the proof server
+// with their set-up status, and the proofer tools started on the selected
+// proofer: refine inks, check and recalibrate (manual or inline), create a
+// linearization, set or remove the output profile, remove an unfinished
+// refine-inks task and refresh the list.
+#pragma once
+
+#include "Controller/ExplorerController.h"
+#include "View/ContextToolBar.h"
+
+#include <boost/shared_ptr.hpp>
+
+class ColorObjectListQtModel;
+class ColorObjectListView;
+class ColumnWidthRememberer;
+class ProoferModel;
+class QLabel;
+class QWidget;
+
+class ProofersExplorerController : public ExplorerController
+{
+    Q_OBJECT
+public:
+    explicit ProofersExplorerController(Controller* parent);
+    ~ProofersExplorerController() override;
+
+    void createActions(Actions* actions) override;
+    void initialize() override;
+    void connectActions(Actions* actions, ActionBroker* broker) override;
+    std::string title() const override;
+    void saveSettings() override;
+    void restoreSettings() override;
+    int librarySection() const override;
+    bool isViewTypeSupported(ViewType type) const override;
+    void showListView() override;
+    void fillContextMenu(PopupMenu* menu, Actions* actions, QItemSelectionModel* selection) override;
+
+    // The proofer of the only selected row; null otherwise.
+    boost::shared_ptr<ProoferModel> selectedProofer() const;
+    bool canRefineInks() const;
+    bool hasUnfinishedTask() const;
+    void refreshProofers();
+
+    ColorObjectListView* listView() const { return m_listView; }
+    QLabel* noticeLabel() const { return m_notice; }
+
+private:
+    QLabel* m_notice = nullptr;
+    boost::shared_ptr<ColorObjectListQtModel> m_listModel;
+    ColorObjectListView* m_listView = nullptr;
+    boost::shared_ptr<ColumnWidthRememberer> m_listWidths;
+};
+
+// The explorer's tool bar: refine inks, check and recalibrate, set
+// profile, the linearization with the development tools, and on the right
+// the refresh.
+class ProofersToolBar : public ContextToolBar
+{
+    Q_OBJECT
+public:
+    ProofersToolBar(QWidget* parent, Actions* actions);
+    ~ProofersToolBar() override;
+};
+
+// The check-and-recalibrate action on a proofer: refused with the
+// readiness message, else the inline dialog or the manual wizard (asked
+// when the proofer can measure inline).
+void checkAndRecalibrateProofer(QWidget* parent, QWidget* messageParent,
+                                const boost::shared_ptr<ProoferModel>& proofer);
+// Makes the proofers explorer the library's proofers section.
+void registerProofersExplorer();

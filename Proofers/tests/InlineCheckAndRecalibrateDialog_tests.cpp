@@ -1,0 +1,257 @@
+#include "Proofers/InlineCheckAndRecalibrateDialog.h"
+
+#include "Proofers/ProoferRecalibrationSession.h"
+
+#include "Proofers/tests/RecalibrationFixture.h"
+
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Preferences/GeneralPreferences.h"
+#include "View/TranslatedTexts.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QUrl>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString tr(const char* key) { return translateToQString(key); }
+
+class InlineConnection : public RefinementTest::DeviceConnection
+{
+public:
+    std::string selectedPaper, inlinePaper;
+    bool hasDryingTime(const std::string&) const override { return true; }
+    std::string mediaSetName(const std::string&, std::string* inlineMediaSizeName) const override
+    {
+        if (inlineMediaSizeName)
+            *inlineMediaSizeName = inlinePaper;
+        return selectedPaper;
+    }
+    bool setRefinement(const std::string&, const std::string& name) override
+    {
+        refinement = name;
+        return true;
+    }
+};
+
+class InlineDialogTest : public RecalibrationTest::RecalibrationFixture
+{
+protected:
+    void SetUp() override
+    {
+        RecalibrationTest::RecalibrationFixture::SetUp();
+        m_saved = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
+    }
+    void TearDown() override
+    {
+        GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(m_saved);
+        RecalibrationTest::RecalibrationFixture::TearDown();
+    }
+    boost::shared_ptr<ProoferModel> proofer()
+    {
+        return boost::shared_ptr<ProoferModel>(new ProoferModel(connection, "Proofer One"));
+    }
+    static void waitIdle(InlineCheckAndRecalibrateDialog& dialog)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (dialog.runState() != InlineCheckAndRecalibrateDialog::Idle && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
+    }
+
+    boost::shared_ptr<InlineConnection> connection = boost::make_shared<InlineConnection>();
+    CAndRTolerances m_saved;
+};
+
+TEST_F(InlineDialogTest, RelinearizationComesFirstOnlyWhenAskedAndTheProfileHasAVersion)
+{
+    const QString relinearization = tr(" THE FIRST CYCLE WILL BE THE RELINEARIZATION.");
+    // clang-format off
+    const struct { std::string profile; bool request; bool first; int lastCycle; } cases[] = {
+        {"Offset CMYK", true, true, -2},
+        {"Offset CMYK", false, false, -1},
+        {"Proof Paper", true, false, -1},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        connection->profile = c.profile;
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), c.request);
+        EXPECT_EQ(dialog.relinearizeFirst(), c.first) << c.profile;
+        EXPECT_EQ(dialog.lastCycle(), c.lastCycle);
+        EXPECT_EQ(dialog.informationText().contains(relinearization), c.first);
+        EXPECT_TRUE(
+            dialog.informationText().endsWith(tr("CLICK THE %1 BUTTON TO START THE RECALIBRATION.").arg(tr("START"))));
+        EXPECT_EQ(dialog.windowTitle(), tr("CHECK AND RECALIBRATE") + " Proofer One");
+        EXPECT_TRUE(dialog.startButton()->isEnabled());
+        EXPECT_FALSE(dialog.stopButton()->isEnabled());
+        ASSERT_TRUE(dialog.recalibration());
+        EXPECT_EQ(dialog.recalibration()->mode(), int(ProoferRecalibrationSession::InlineSession));
+    }
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(InlineDialogTest, PaperThatCannotBeMeasuredInlineRefusesTheRun)
+{
+    connection->selectedPaper = "A4";
+    connection->inlinePaper = "A3";
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    dialog.startRecalibration();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].contains(
+        tr("THE SELECTED PAPER SIZE FOR THIS DEVICE ('%1') DOES NOT SUPPORT INLINE MEASUREMENT.").arg("A4")));
+    EXPECT_TRUE(m_messages[0].endsWith(tr("PLEASE SELECT A COMPATIBLE PAPER SIZE, SUCH AS '%1'").arg("A3")));
+    EXPECT_EQ(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
+    EXPECT_TRUE(dialog.startButton()->isEnabled());
+}
+
+TEST_F(InlineDialogTest, RunWithoutProofServerEndsWithItsError)
+{
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    dialog.startRecalibration();
+    EXPECT_FALSE(dialog.startButton()->isEnabled());
+    waitIdle(dialog);
+    EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::Error));
+    EXPECT_FALSE(dialog.startButton()->isEnabled());
+    EXPECT_FALSE(dialog.stopButton()->isEnabled());
+    EXPECT_TRUE(dialog.tolerancesLink()->isEnabled());
+    QElapsedTimer waited;
+    waited.start();
+    while (m_messages.empty() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_titles[0], tr("WARNING (LOWERCASE)"));
+    EXPECT_EQ(m_messages[0], translateReplacingToQString("RECALIBRATION ERROR: %1",
+                                                         {"%1", "Could not create temporary workflow"}, std::string()));
+    dialog.reject();
+    EXPECT_FALSE(dialog.outcomeSaved());
+}
+
+TEST_F(InlineDialogTest, CyclesAreJudgedByTheUsedThresholds)
+{
+    CAndRTolerances t;
+    t.useAverageDE = t.useMaximumDE = t.useSubstrateDE = true;
+    t.averageDE = t.maximumDE = t.substrateDE = 1.0;
+    t.usePrimariesDE = t.useGreyDE = false;
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(t);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    const auto session = dialog.recalibration();
+    ASSERT_TRUE(session);
+    // clang-format off
+    const struct { int cycle; double strength; int result; bool allOnTarget; int runResult; } cases[] = {
+        {0, 1.0, 0, true, InlineCheckAndRecalibrateDialog::CheckDone},
+        {1, 0.8, 1, false, InlineCheckAndRecalibrateDialog::RecalibrationDone},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const TCgats* chart = session->generateChart(nullptr);
+        ASSERT_TRUE(chart);
+        const TCgats measured = measure(*chart, c.strength);
+        session->processMeasurements(&measured, nullptr);
+        bool allOnTarget = !c.allOnTarget;
+        EXPECT_EQ(dialog.evaluateCycle(c.cycle, true, &allOnTarget), c.result) << c.cycle;
+        EXPECT_EQ(allOnTarget, c.allOnTarget);
+        EXPECT_EQ(dialog.runResult(), c.runResult);
+    }
+    EXPECT_EQ(dialog.cyclesView()->topLevelItemCount(), 2);
+    // Evaluating again for the table changes neither the run's result.
+    EXPECT_EQ(dialog.evaluateCycle(0, false, nullptr), 0);
+    EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::RecalibrationDone));
+}
+
+TEST_F(InlineDialogTest, DetailsToggleTheCycleTableAndTheReportWaitsForTheRun)
+{
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    dialog.show();
+    EXPECT_FALSE(dialog.cyclesView()->isVisible());
+    EXPECT_TRUE(dialog.detailsLink()->text().contains(tr("SHOW DETAILS")));
+    dialog.toggleDetails(true);
+    EXPECT_TRUE(dialog.cyclesView()->isVisible());
+    EXPECT_TRUE(dialog.detailsLink()->text().contains(tr("HIDE DETAILS")));
+    dialog.toggleDetails(true);
+    EXPECT_FALSE(dialog.cyclesView()->isVisible());
+    dialog.stopButton()->setEnabled(true);
+    dialog.showReport();
+    EXPECT_TRUE(m_messages.empty());
+    dialog.stopButton()->setEnabled(false);
+    dialog.showReport();
+    EXPECT_EQ(m_messages, std::vector<QString>{"report"});
+    dialog.hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InlineDialogTest, DroppedFilesAndFoldersGiveTheRecordedMeasurementFiles)
+{
+    const fs::path folder = m_dir / "dropped";
+    fs::create_directories(folder / "sub");
+    for (const char* name :
+         {"inline_measurements relinearization.txt", "notes.txt", "sub/inline_measurements Cycle 9.txt"})
+        std::ofstream((folder / name).string()) << "x";
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString((m_dir / "inline_measurements Cycle 1.txt").string())),
+                  QUrl::fromLocalFile(QString::fromStdString((m_dir / "inline_measurements Cycle 2.TXT").string())),
+                  QUrl::fromLocalFile(QString::fromStdString((m_dir / "other.txt").string())),
+                  QUrl::fromLocalFile(QString::fromStdString(folder.string()))});
+    const std::vector<std::string> expected = {(m_dir / "inline_measurements Cycle 1.txt").string(),
+                                               (folder / "inline_measurements relinearization.txt").string()};
+    EXPECT_EQ(InlineCheckAndRecalibrateDialog::measurementFilesFromMimeData(&data), expected);
+}
+
+TEST_F(InlineDialogTest, AMissingCycleLoadsNothing)
+{
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    dialog.loadRecordedMeasurements(
+        {(m_dir / "inline_measurements Cycle 1.txt").string(), (m_dir / "inline_measurements Cycle 3.txt").string()});
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], tr("MEASUREMENT CYCLE %1 IS MISSING").arg(2));
+    EXPECT_EQ(dialog.recordedMeasurementCount(), 0u);
+    EXPECT_EQ(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
+}
+
+TEST_F(InlineDialogTest, ARecordedRunIsReplayedAndItsCheckSaved)
+{
+    // What the printer measured of the check chart: the chart as the
+    // profile promises it.
+    const auto recording = ProoferRecalibrationSession::createForInline(proofer(), CAndRTolerances(), false, false);
+    const TCgats* chart = recording->generateChart(nullptr);
+    ASSERT_TRUE(chart);
+    const std::string file = (m_dir / "inline_measurements Cycle 1.txt").string();
+    ASSERT_EQ(chart->SaveAs(file.c_str()), 0);
+
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    dialog.loadRecordedMeasurements({file});
+    EXPECT_EQ(dialog.recordedMeasurementCount(), 1u);
+    ASSERT_FALSE(m_messages.empty());
+    EXPECT_EQ(m_messages[0],
+              tr("THE MEASUREMENTS YOU ARE ABOUT TO RESTORE MAY HAVE COME FROM A DIFFERENT DEVICE. IF THE RESTORED "
+                 "RECALIBRATION COMPLETES SUCCESSFULLY, DO YOU WANT TO SAVE IT ON YOUR DEVICE?"));
+    waitIdle(dialog);
+    EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::CheckDone));
+    EXPECT_EQ(dialog.lastCycle(), 0);
+    EXPECT_EQ(dialog.statusLabel()->text(),
+              tr("CHECK COMPLETE: NO RECALIBRATION REQUIRED. CLOSE THE WINDOW TO FINISH."));
+    EXPECT_TRUE(dialog.outcomeSaved());
+    EXPECT_EQ(dialog.cyclesView()->topLevelItemCount(), 1);
+    LocalDateTime date;
+    int kind = -1;
+    bool within = false;
+    ASSERT_TRUE(dialog.recalibration()->prooferModel()->lastSetupItem(date, kind, within));
+    EXPECT_EQ(kind, int(ProoferModel::Check));
+}
+
+} // namespace

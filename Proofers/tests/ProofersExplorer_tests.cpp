@@ -1,0 +1,134 @@
+#include "Proofers/ProofersExplorerController.h"
+
+#include "Proofers/ProoferChooseProfileDialog.h"
+
+#include "Proofers/tests/RecalibrationFixture.h"
+
+#include "AppServices/LocalDateTime.h"
+#include "Controller/SectionExplorers.h"
+#include "Models/ProfilesModel.h"
+#include "View/LibrarySectionLists.h"
+#include "View/TranslatedTexts.h"
+
+#include <boost/make_shared.hpp>
+
+namespace {
+
+QString tr(const char* key) { return translateToQString(key); }
+
+class ExplorerConnection : public RefinementTest::DeviceConnection
+{
+public:
+    bool setOutputProfile(const std::string&, const std::string& name) override
+    {
+        profile = name;
+        return true;
+    }
+};
+
+class ProofersExplorerTest : public RecalibrationTest::RecalibrationFixture
+{
+protected:
+    boost::shared_ptr<ProoferModel> proofer()
+    {
+        return boost::shared_ptr<ProoferModel>(new ProoferModel(connection, "Proofer One"));
+    }
+
+    boost::shared_ptr<ExplorerConnection> connection = boost::make_shared<ExplorerConnection>();
+};
+
+TEST_F(ProofersExplorerTest, CheckAndRecalibrateIsRefusedWithTheReadinessMessage)
+{
+    // clang-format off
+    const struct { bool locked, disabled; std::string profile; const char* key; } cases[] = {
+        {true, false, "Proof Paper", "ERROR: DEVICE %1 IS CURRENTLY LOCKED"},
+        {false, true, "Proof Paper", "ERROR: DEVICE %1 IS CURRENTLY DISABLED"},
+        {false, false, "", "ERROR: UNABLE TO CHECK AND RECALIBRATE DEVICE %1"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        connection->locked = c.locked;
+        connection->disabled = c.disabled;
+        connection->profile = c.profile;
+        m_messages.clear();
+        checkAndRecalibrateProofer(nullptr, nullptr, proofer());
+        ASSERT_EQ(m_messages.size(), 1u) << c.key;
+        EXPECT_EQ(m_messages[0], tr(c.key).arg("Proofer One"));
+    }
+}
+
+TEST_F(ProofersExplorerTest, RegisteredAsTheLibrarysProofersSection)
+{
+    registerProofersExplorer();
+    EXPECT_TRUE(hasSectionExplorerFactory(ProofersSection));
+    registerSectionExplorer(ProofersSection, SectionExplorerFactory());
+}
+
+TEST_F(ProofersExplorerTest, ChoosingAProfileAssignsItAndOffersARecalibrationWhenNoneIsRecent)
+{
+    auto p = proofer();
+    int recalibrations = 0;
+    const auto current = findProfile("Proof Paper");
+    const auto other = findProfile("Offset CMYK");
+    ASSERT_TRUE(current && other);
+    {
+        ProoferChooseProfileDialog dialog(nullptr, p);
+        dialog.setRecalibrate([&] { ++recalibrations; });
+        EXPECT_FALSE(dialog.useExistingProfile(current));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0], tr("THIS PROFILE IS ALREADY SELECTED."));
+        // No set-up with the other profile, which is years old: it is
+        // assigned, and a recalibration is offered and taken.
+        m_messages.clear();
+        EXPECT_TRUE(dialog.useExistingProfile(other));
+        EXPECT_EQ(connection->profile, "Offset CMYK");
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0],
+                  tr("THERE IS NO RECENT RECALIBRATION FOR THIS PROFILE ON THIS PROOFER. DO YOU WANT TO RECALIBRATE?"));
+        EXPECT_EQ(recalibrations, 1);
+    }
+    // Without a readable clock the limit is the zero date: nothing is older.
+    connection->profile = "Proof Paper";
+    auto again = proofer();
+    ProoferChooseProfileDialog dialog(nullptr, again);
+    dialog.setRecalibrate([&] { ++recalibrations; });
+    dialog.setClock([](LocalDateTime&) { return false; });
+    m_messages.clear();
+    EXPECT_TRUE(dialog.useExistingProfile(other));
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(recalibrations, 1);
+}
+
+} // namespace
+
+#include "Controller/ActionIds.h"
+#include "Controller/Actions.h"
+#include "Preferences/HiddenPreferences.h"
+
+#include <QAction>
+
+namespace {
+
+TEST_F(ProofersExplorerTest, ToolBarShowsTheLinearizationOnlyWithTheDevelopmentTools)
+{
+    Actions actions(nullptr);
+    for (int id : {int(ActionId::RefineInks), int(ActionId::CheckAndRecalibrate), int(ActionId::SetProoferProfile),
+                   int(ActionId::CreateLinearization), int(ActionId::RefreshProofers)})
+        actions.registerAction(id, new QAction(QString::number(id), &actions));
+    const bool saved = HiddenPreferences::instance()->enableDevelopmentTools();
+    // clang-format off
+    const struct { bool development; int buttons; } cases[] = {{false, 4}, {true, 5}};
+    // clang-format on
+    for (const auto& c : cases) {
+        HiddenPreferences::instance()->setEnableDevelopmentTools(c.development);
+        ProofersToolBar bar(nullptr, &actions);
+        int buttons = 0;
+        for (QAction* action : bar.actions())
+            if (!action->isSeparator() && !action->text().isEmpty())
+                ++buttons;
+        EXPECT_EQ(buttons, c.buttons) << c.development;
+    }
+    HiddenPreferences::instance()->setEnableDevelopmentTools(saved);
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+#include "Proofers/RefineInksResults.h"
+
+#include "Proofers/RIData.h"
+#include "Proofers/RIWizard.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/tests/RefinementFixture.h"
+
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/Progress.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+#include "Imported/HueMeasureUiShared/MeasureController.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "IncompleteWork/RefineInksRecord.h"
+#include "Models/StrategyModel.h"
+#include "View/ColorObjectListView.h"
+#include "View/SaveFileNames.h"
+#include "Widgets/ColorValueWidget.h"
+#include "Widgets/SearchWidget.h"
+#include "Widgets/Style.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QSettings>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(VerificationPages, FullPagesThenTheFewestRowsBelowTheColumnLimit)
+{
+    // clang-format off
+    const struct { int entries, rows, columns; std::vector<std::vector<int>> pages; } cases[] = {
+        // first, count, rows, columns per page
+        {25, 4, 5, {{0, 20, 4, 5}, {20, 5, 2, 3}}},
+        {10, 4, 10, {{0, 10, 2, 5}}},
+        {3, 4, 5, {{0, 3, 1, 3}}},
+        {20, 4, 5, {{0, 20, 4, 5}}},
+        {0, 4, 5, {}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto pages = verificationPages(c.entries, c.rows, c.columns);
+        ASSERT_EQ(pages.size(), c.pages.size()) << c.entries;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            EXPECT_EQ((std::vector<int>{pages[i].first, pages[i].count, pages[i].rows, pages[i].columns}), c.pages[i])
+                << c.entries << " page " << i;
+    }
+}
+
+class RefinedInkViewsTest : public RefinementTest::SimulatedProoferTest
+{
+protected:
+    // A tint refinement of the inks after the given number of measured
+    // iterations on the simulated proofer.
+    boost::shared_ptr<InksRefinement> refined(const std::vector<std::string>& names, int iterations)
+    {
+        auto refinement = make(1, names, 20, 0.01);
+        Progress progress;
+        for (int i = 0; i < iterations; ++i)
+            refinement->processMeasurements(measure(*refinement), &progress);
+        return refinement;
+    }
+    static QAbstractItemModel* shown(const InksRefinementListWidget& list)
+    {
+        return static_cast<QAbstractItemView*>(list.view())->model();
+    }
+    static QStringList titles(const InksRefinementListWidget& list)
+    {
+        QStringList out;
+        const auto* model = shown(list);
+        for (int c = 0; c < model->columnCount(); ++c)
+            out << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        return out;
+    }
+};
+
+TEST_F(RefinedInkViewsTest, CompactListHidesTheMiddleIterationsBehindOneEllipsis)
+{
+    auto refinement = refined({"Deep Red", "Leaf"}, 7);
+    ASSERT_EQ(refinement->iterationCount(), 7u);
+    SearchWidget search(nullptr, QStringLiteral("SEARCH FIELD"));
+    InksRefinementListWidget list(nullptr, &search);
+    EXPECT_TRUE(InksRefinementListWidget::needsEllipsis(refinement));
+    list.setRefinement(refinement);
+    const QStringList head = {"", "INK NAME", "INKBOOK", "GAMUT"};
+    const QStringList iterations = {"DELTA E (1)", "DELTA E (2)", "DELTA E (3)", "...",
+                                    "DELTA E (5)", "DELTA E (6)", "DELTA E (7)", "STATE"};
+    EXPECT_EQ(titles(list), head + iterations);
+    list.setCompact(false);
+    list.setRefinement(refinement);
+    EXPECT_EQ(titles(list).size(), 4 + 7 + 1);
+    EXPECT_EQ(list.view()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    list.setCompact(true);
+    EXPECT_EQ(list.view()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    // One row per entry, the first selected, each carrying its entry.
+    ASSERT_EQ(shown(list)->rowCount(), 2);
+    ASSERT_EQ(list.selectedRows().size(), 1);
+    const auto item = InksRefinementListWidget::itemOf(list.selectedRows().front());
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->entry().history.size(), 7u);
+    const QModelIndex state = shown(list)->index(list.selectedRows().front().row(), 4 + 7);
+    EXPECT_EQ(state.data().toString().toStdString(), inkRefinementStateText(item->state()));
+
+    // The cells paint with their pictures: colour pair, gamut warning, icons.
+    list.resize(1200, 200);
+    EXPECT_FALSE(list.grab().isNull());
+
+    list.setRefinement(nullptr);
+    EXPECT_EQ(shown(list)->rowCount(), 0);
+}
+
+TEST_F(RefinedInkViewsTest, SixIterationsNeedNoEllipsis)
+{
+    auto refinement = refined({"Deep Red"}, 6);
+    EXPECT_FALSE(InksRefinementListWidget::needsEllipsis(refinement));
+    InksRefinementListWidget list(nullptr, nullptr);
+    list.setRefinement(refinement);
+    EXPECT_FALSE(titles(list).contains(QStringLiteral("...")));
+    EXPECT_EQ(titles(list).size(), 4 + 6 + 1);
+}
+
+TEST_F(RefinedInkViewsTest, InfoGroupShowsAnEntryAndClears)
+{
+    auto refinement = refined({"Deep Red"}, 1);
+    InkRefinementInfoGroup group(nullptr);
+    group.setStrategy(m_strategy, {});
+    ASSERT_TRUE(group.refinedValues());
+    EXPECT_EQ(int(group.refinedValues()->valueLabels().size()), m_strategy->effectiveProfile()->numInks());
+    group.showEntry(refinement, 0);
+    const InkRefinementEntry& e = refinement->entry(0);
+    EXPECT_EQ(group.findChild<QLabel*>("SPOT COLOR NAME VALUE")->text().toStdString(), e.ink->name());
+    EXPECT_EQ(group.findChild<QLabel*>("STATE VALUE")->text().toStdString(), inkRefinementStateText(e.state));
+    EXPECT_EQ(group.findChild<QLabel*>("TARGET VS MEASURED DELTA E VALUE")->text(),
+              formatDouble(refinement->deltaE(e.targetLab.values.data(), e.history.back().lab.values.data()), 2, 0));
+    EXPECT_EQ(group.refinedValues()->valueLabels()[0]->text(), formatDouble(e.refinedValues.values[0] * 100.0, 1, 0));
+    group.clear();
+    for (const char* name : {"SPOT COLOR NAME VALUE", "STATE VALUE", "CURRENT DELTA E VALUE"})
+        EXPECT_EQ(group.findChild<QLabel*>(name)->text(), QStringLiteral("-")) << name;
+}
+
+class RIResultPageTest : public RefinedInkViewsTest
+{
+protected:
+    void SetUp() override
+    {
+        RefinedInkViewsTest::SetUp();
+        setLoggingFolder((m_dir / "logging").string());
+        fs::create_directories(m_dir / "logging");
+    }
+};
+
+TEST_F(RIResultPageTest, ReplayStopsOnTheLastRecordedIterationOfAResultPage)
+{
+    // clang-format off
+    const struct { int pageId; int tintFiles; int iteration; bool advance; } cases[] = {
+        {7, 3, 0, true}, {7, 3, 1, false}, {8, 3, 1, true}, {6, 2, 0, true}, {7, 2, 0, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto record = boost::make_shared<RefineInksRecord>(-1, 0, Keywords::DateTime());
+        record->PageId = c.pageId;
+        record->TintRefinementFileNames.assign(std::size_t(c.tintFiles), "x.txt");
+        RIWizard wizard(nullptr, record, false);
+        auto* page = dynamic_cast<RIResultPage*>(wizard.page(RIWizard::ResultPageId));
+        ASSERT_TRUE(page);
+        wizard.data()->setIteration(c.iteration);
+        EXPECT_EQ(page->autoAdvanceOnResume(), c.advance) << c.pageId << " " << c.iteration;
+    }
+}
+
+TEST_F(RIResultPageTest, SavesTheReportAndOnRequestItsVerificationFiles)
+{
+    fs::create_directories(m_dir / "layouts");
+    huemeasure::setLayoutFolder((m_dir / "layouts").string());
+    Measure::Meter::instance()->setDummy(Measure::Meter::Strip);
+    Measure::Meter::instance()->reconnect(true);
+    RIWizard wizard(nullptr, nullptr, false);
+    wizard.data()->setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
+    wizard.data()->setRefinement(refined({"Deep Red", "Leaf"}, 1));
+    auto* page = dynamic_cast<RIResultPage*>(wizard.page(RIWizard::ResultPageId));
+    ASSERT_TRUE(page);
+    QString offered;
+    QString answer;
+    setSaveFileDialogFunction(
+        [&](QWidget*, const QString&, const QString& path, const QString&, QString*, QFileDialog::Options) {
+            offered = path;
+            return answer;
+        });
+    // clang-format off
+    const struct { const char* folder; bool verification; bool cancel; } cases[] = {
+        {"cancelled", false, true},
+        {"plain", false, false},
+        {"verified", true, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const fs::path folder = m_dir / c.folder;
+        fs::create_directories(folder);
+        answer = c.cancel ? QString() : QString::fromStdString((folder / "report.txt").string());
+        QSettings().setValue(QStringLiteral("RSCSaveReportVerificationCharts"), c.verification);
+        bool cancelled = false;
+        EXPECT_EQ(page->saveReport(cancelled), !c.cancel) << c.folder;
+        EXPECT_EQ(cancelled, c.cancel);
+        EXPECT_EQ(offered.toStdString(), "Offset to Proof.txt");
+        EXPECT_EQ(fs::exists(folder / "report.txt"), !c.cancel);
+        // The chart writer takes four-channel charts only, so the first
+        // printable chart of this six-ink profile fails: the data file
+        // before it stays, the remaining files are not written, the report
+        // is written all the same.
+        EXPECT_EQ(fs::exists(folder / "initialSamples_p1.txt"), c.verification) << c.folder;
+        for (const char* name : {"refinedSamples_p1.txt", "spotLabValues_p1.txt"})
+            EXPECT_FALSE(fs::exists(folder / name)) << c.folder << " " << name;
+        if (!c.cancel) {
+            std::ifstream in(folder / "report.txt");
+            std::stringstream text;
+            text << in.rdbuf();
+            EXPECT_NE(text.str().find("NUMBER OF COLORS = 2\n"), std::string::npos);
+        }
+        if (c.verification) {
+            std::ifstream in(folder / "initialSamples_p1.txt");
+            std::stringstream text;
+            text << in.rdbuf();
+            EXPECT_NE(text.str().find("CHANNEL_6\tLAB_L"), std::string::npos) << text.str();
+            EXPECT_NE(text.str().find("\"" + ink("Deep Red")->bookName() + ", Deep Red\""), std::string::npos);
+        }
+    }
+    QSettings().remove(QStringLiteral("RSCSaveReportVerificationCharts"));
+    setSaveFileDialogFunction({});
+    Measure::Meter::instance()->setDummy(0);
+    Measure::Meter::instance()->reconnect(true);
+    huemeasure::setLayoutFolder(std::string());
+}
+
+TEST_F(RIResultPageTest, FailedStrategyUpdateStillEndsTheRunOnTheSummary)
+{
+    RIWizard wizard(nullptr, nullptr, false);
+    wizard.data()->setIteration(2);
+    auto* page = dynamic_cast<RIResultPage*>(wizard.page(RIWizard::ResultPageId));
+    ASSERT_TRUE(page);
+    std::vector<std::string> changes;
+    auto connection = wizard.data()->chartChanged.connect([&](const std::string& name) { changes.push_back(name); });
+    QStringList texts;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts << box->text();
+            if (QAbstractButton* no = box->button(QMessageBox::No))
+                no->click();
+            else
+                box->accept();
+        }
+    });
+    poll.start(20);
+    // Without a strategy the update fails; the run ends all the same.
+    EXPECT_TRUE(page->validatePage());
+    poll.stop();
+    EXPECT_EQ(texts, (QStringList{"DO YOU WANT TO SAVE A REPORT?", "THERE WAS AN ERROR UPDATING THE COLOR STRATEGY"}));
+    EXPECT_EQ(page->nextId(), int(RIWizard::SummaryPageId));
+    EXPECT_EQ(changes, std::vector<std::string>{std::string()});
+    EXPECT_FALSE(wizard.data()->refinement());
+    EXPECT_EQ(wizard.data()->iteration(), 0);
+    connection.disconnect();
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// The convert-spot-colours section: the tab of the default conversion
+// settings beside the tab of the strategy's exceptions, and the inks the
+// window offers for dragging while the strategy is editable.
+#include "Strategies/SEConvertSpotColorsSection.h"
+
+#include "Strategies/ConversionSettingsWidget.h"
+#include "Strategies/StrategyEditorModel.h"
+
+#include "Models/ColorObjectFilters.h"
+#include "Models/ContextContents.h"
+#include "Models/InkModel.h"
+#include "Models/SectionLists.h"
+#include "Models/StrategyModel.h"
+#include "Preferences/ColorSettingsPreferences.h"
+#include "View/TranslatedTexts.h"
+#include "View/WidgetFactories.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString inkText(const InkModelPtr& ink)
+{
+    return ink ? qStringFromUtf8(ink->bookName() + " / " + ink->inkName()) : QStringLiteral("?");
+}
+
+} // namespace
+
+SEConvertSpotColorsSection::SEConvertSpotColorsSection(StrategyEditorWidget* editor)
+    : StrategyEditorSection(editor), m_model(new ConvertSpotColorsModel(model())), m_tabWidget(new QTabWidget(this)),
+      m_conversionSettings(nullptr), m_exceptionsPage(nullptr)
+{
+    m_model->deltaEFormula = ColorSettingsPreferences::instance()->differenceFunction();
+    m_tabWidget->setObjectName(QStringLiteral("CONVERSION SETTINGS TAB WIDGET"));
+    m_conversionSettings = new ConversionSettingsWidget(m_tabWidget, model(), m_model);
+    auto* exceptions = new QWidget(m_tabWidget);
+    m_exceptionsPage = new QLabel(exceptions);
+    m_exceptionsPage->setObjectName(QStringLiteral("SECTION CONTENTS"));
+    m_exceptionsPage->setTextFormat(Qt::PlainText);
+    m_exceptionsPage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* exceptionsLayout = new QVBoxLayout(exceptions);
+    exceptionsLayout->addWidget(m_exceptionsPage);
+    exceptionsLayout->addStretch();
+    m_tabWidget->addTab(m_conversionSettings, translateToQString("CONVERSION SETTINGS"));
+    m_tabWidget->addTab(exceptions, translateToQString("EXCEPTIONS"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(m_tabWidget);
+    connect(m_tabWidget, &QTabWidget::currentChanged, this, [this](int index) { onCurrentTabChanged(index); });
+}
+
+SEConvertSpotColorsSection::~SEConvertSpotColorsSection() = default;
+
+QPixmap SEConvertSpotColorsSection::sectionIcon() const
+{
+    return QPixmap(QStringLiteral(":/StrategySectionConvertSpotColors.png"));
+}
+
+std::string SEConvertSpotColorsSection::sectionTitle() const { return "CONVERT SPOT COLORS"; }
+
+void SEConvertSpotColorsSection::refresh()
+{
+    if (m_firstActivation) {
+        const auto strategy = model()->strategy();
+        m_tabWidget->setCurrentIndex(strategy && strategy->numExceptions() > 0 ? 1 : 0);
+        m_firstActivation = false;
+    }
+    onCurrentTabChanged(m_tabWidget->currentIndex());
+    updateContextContents(model()->isReadOnly());
+}
+
+void SEConvertSpotColorsSection::onCurrentTabChanged(int index)
+{
+    if (index == 0)
+        m_conversionSettings->reload();
+    else if (index == 1)
+        refreshExceptionsPage();
+}
+
+void SEConvertSpotColorsSection::refreshExceptionsPage()
+{
+    QStringList lines;
+    if (const auto strategy = model()->strategy())
+        for (const auto& ink : strategy->exceptionInks())
+            lines << inkText(ink);
+    m_exceptionsPage->setText(lines.isEmpty() ? translateToQString("NO SPOT COLOR EXCEPTIONS")
+                                              : lines.join(QLatin1Char('\n')));
+}
+
+void SEConvertSpotColorsSection::updateContextContents(bool readOnly)
+{
+    ContextContentsFactoryPtr factory;
+    if (!readOnly)
+        factory = makeContextContentsFactoryFromProviders(
+            {makeColorObjectsProviderFromFunction([] { return makeInksSectionList(ColorObjectFilter()); })});
+    if (const auto contextModel = model()->contextModel())
+        contextModel->setContentsFactory(factory);
+}
