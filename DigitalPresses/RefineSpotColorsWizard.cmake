@@ -1,0 +1,5 @@
+# The refine-spot-colours wizard: its run data, frame and pages.
+list(APPEND DIGITALPRESSES_SOURCES
+  RSCRefineSpotColorsModel.cpp)
+list(APPEND DIGITALPRESSES_TEST_SOURCES
+  tests/RSCRefineSpotColorsModel_tests.cpp)
