@@ -8,8 +8,10 @@
 #include "WizardParts/InksRefinementWizardModel.h"
 
 #include <boost/shared_ptr.hpp>
+#include <boost/signals2/signal.hpp>
 
 #include <map>
+#include <string>
 #include <vector>
 
 class DigitalPressCalibrationModel;
@@ -40,6 +42,9 @@ public:
     RSCRefineSpotColorsModel();
     // Leaves a held session open: only the wizard's end closes it.
     ~RSCRefineSpotColorsModel() override;
+
+    // A new test chart file (its path; empty when there is none any more).
+    boost::signals2::signal<void(const std::string&)> chartFileChanged;
 
     // Asked afresh from the configuration each time.
     boost::shared_ptr<PrintDeviceInfo> printDeviceInfo() override;
