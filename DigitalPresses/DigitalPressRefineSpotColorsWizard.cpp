@@ -1,6 +1,7 @@
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 
 #include "DigitalPresses/InlineMeasurementSessions.h"
+#include "DigitalPresses/RSCQuitLater.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
@@ -156,6 +157,17 @@ void DigitalPressRefineSpotColorsWizard::showQuitLaterButton(bool show, int stag
     if (!show)
         return;
     setCustomButtonText(1, text.isEmpty() ? tr("QUIT NOW AND CONTINUE LATER") : text);
+    if (QAbstractButton* button = quitLaterButton())
+        m_quitLaterConnection = boost::make_shared<ScopedConnection>(
+            sigfwd::connect(button, SIGNAL(clicked()), [this] { onQuitLaterClicked(); }));
+}
+
+void DigitalPressRefineSpotColorsWizard::onQuitLaterClicked()
+{
+    if (m_wizardData->useInlineSpectro())
+        confirmQuitLaterInline(this);
+    else
+        confirmQuitLater(this);
 }
 
 void DigitalPressRefineSpotColorsWizard::showFinishButton(bool show, const QString& text)
