@@ -3,6 +3,7 @@
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/RSCQuitLater.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/RSCSelectionPages.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
 #include "AppServices/LogStreams.h"
@@ -103,6 +104,8 @@ DigitalPressRefineSpotColorsWizard::~DigitalPressRefineSpotColorsWizard()
 void DigitalPressRefineSpotColorsWizard::setUpRefineSpotColorsPages()
 {
     setPixmap(QWizard::BackgroundPixmap, QPixmap(QStringLiteral(":/background_chromacore.png")));
+    setPage(SelectSpotColorsPageId, new RSCSelectSpotColorsPage(this));
+    setPage(SelectStrategyPageId, new RSCSelectStrategyAndInkSetPage(this));
     // A step of a page the wizard has; pages not built are left out.
     const auto addPage = [this](const boost::shared_ptr<WizardStep>& step, int id) {
         if (QWizardPage* p = page(id)) {

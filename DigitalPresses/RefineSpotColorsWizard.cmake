@@ -1,5 +1,5 @@
 # The refine-spot-colours wizard: its run data, frame and pages.
 list(APPEND DIGITALPRESSES_SOURCES
-  RSCRefineSpotColorsModel.cpp DigitalPressRefineSpotColorsWizard.cpp RSCQuitLater.cpp)
+  RSCRefineSpotColorsModel.cpp DigitalPressRefineSpotColorsWizard.cpp RSCQuitLater.cpp RSCSelectionPages.cpp)
 list(APPEND DIGITALPRESSES_TEST_SOURCES
   tests/RSCRefineSpotColorsModel_tests.cpp tests/DigitalPressRefineSpotColorsWizard_tests.cpp tests/RSCQuitLater_tests.cpp)

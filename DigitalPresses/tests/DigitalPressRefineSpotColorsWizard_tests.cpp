@@ -1,12 +1,16 @@
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/RSCSelectionPages.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/InkModel.h"
+#include "Imported/HueCoreShared/InkSets.h"
+#include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
 #include "Models/StrategyModel.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/WizardSteps.h"
@@ -16,6 +20,9 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -273,6 +280,85 @@ TEST_F(RSCWizardTest, ChartWithoutFileRemovesTheIterationResultStep)
     EXPECT_FALSE(wizard->wizardData()->measureParams()->model());
     EXPECT_TRUE(wizard->keepPageOnHistoryJump(213));
     EXPECT_FALSE(wizard->keepPageOnHistoryJump(2));
+}
+
+TEST_F(RSCWizardTest, StrategiesFitAConfigurationByProfileAndInkSet)
+{
+    // WS-1 2 gets the ink set of "Proof Paper", the profile of the digital
+    // strategy "Offset Simulation".
+    const int proofSet = TIDB_StandardizeInkSetNumber(findProfile("Proof Paper")->inkSetNumber());
+    std::ifstream in(m_dir / "cms" / "dfe" / "frontend.ini");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = "[configuration WS-1 2]\ninkset = 2";
+    text.replace(text.find(from), from.size(), "[configuration WS-1 2]\ninkset = " + std::to_string(proofSet));
+    std::ofstream(m_dir / "cms" / "dfe" / "frontend.ini") << text;
+    openFrontEnd();
+    // clang-format off
+    const struct { const char* strategy; int cms; bool usable; } cases[] = {
+        {"Offset Simulation", 2, true},
+        {"Offset Simulation", 1, false},
+        {"Offset to Proof", 2, false},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(isStrategyUsableForConfiguration(findStrategyByName(c.strategy), configuration("WS-1", c.cms)),
+                  c.usable)
+            << c.strategy << " " << c.cms;
+    EXPECT_FALSE(isStrategyUsableForConfiguration(nullptr, configuration("WS-1", 2)));
+    EXPECT_FALSE(isStrategyUsableForConfiguration(findStrategyByName("Offset Simulation"), nullptr));
+}
+
+TEST_F(RSCWizardTest, FirstPageListsTheGivenSpotColors)
+{
+    const auto wizard = makeWizard(false, {spot("Deep Red"), spot("Leaf")});
+    wizard->restart();
+    auto* page = dynamic_cast<RSCSelectSpotColorsPage*>(wizard->page(0));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(wizard->currentId(), 0);
+    std::vector<std::string> names;
+    for (const auto& ink : page->inks())
+        names.push_back(ink->inkName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Deep Red", "Leaf"}));
+    EXPECT_EQ(page->title(), tr("SELECT SPOT COLORS"));
+    ASSERT_TRUE(wizard->button(QWizard::NextButton));
+    EXPECT_EQ(wizard->button(QWizard::NextButton)->objectName(), "NEXT BUTTON");
+    EXPECT_TRUE(dynamic_cast<RSCSelectStrategyAndInkSetPage*>(wizard->page(1)));
+    EXPECT_EQ(wizard->stepGroups()[0]->stepAt(0)->pageIdAt(0), 0);
+}
+
+TEST_F(RSCWizardTest, ReplayStopsOnAMissingInkOrStrategy)
+{
+    // clang-format off
+    const struct { const char* ink; const char* strategy; bool inksFound; bool strategyFound; } cases[] = {
+        {"Deep Red", "Offset to Proof", true, true},
+        {"Nowhere", "Missing", false, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto wizard = makeWizard(false);
+        auto record = boost::make_shared<ManualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+        record->StrategyName = c.strategy;
+        auto entry = boost::make_shared<ManualRefineSpotColorRecord>();
+        entry->InkBookName = "Spot";
+        entry->InkName = c.ink;
+        record->SpotColors.push_back(entry);
+        wizard->wizardData()->setResumeRecord(record);
+        auto* inks = dynamic_cast<RSCSelectSpotColorsPage*>(wizard->page(0));
+        auto* strategy = dynamic_cast<RSCSelectStrategyAndInkSetPage*>(wizard->page(1));
+        ASSERT_TRUE(inks && strategy);
+        EXPECT_EQ(inks->autoAdvanceOnResume(), c.inksFound) << c.ink;
+        EXPECT_EQ(strategy->autoAdvanceOnResume(), c.strategyFound) << c.strategy;
+        if (!c.inksFound) {
+            EXPECT_EQ(inks->errorMessage(), translateReplacingToQString("COULD NOT FIND INK: %1 %2", {"%1", "Spot"},
+                                                                        {"%2", c.ink}, std::string()));
+            EXPECT_EQ(strategy->errorMessage(), translateReplacingToQString("COULD NOT FIND COLOR STRATEGY: %1",
+                                                                            {"%1", c.strategy}, std::string()));
+        } else {
+            ASSERT_EQ(wizard->wizardData()->inks().size(), 1u);
+            EXPECT_EQ(wizard->wizardData()->inks()[0]->inkName(), c.ink);
+            EXPECT_EQ(strategy->selectedStrategy(), findStrategyByName(c.strategy));
+        }
+    }
 }
 
 } // namespace
