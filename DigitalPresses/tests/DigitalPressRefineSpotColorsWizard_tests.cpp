@@ -3,6 +3,7 @@
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSelectionPages.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/RefineTaskFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
@@ -49,25 +50,9 @@ protected:
         wizard->setUpRefineSpotColorsPages();
         return wizard;
     }
-    // An automatic task when it names a session, else a manual one.
-    void storeTask(const std::string& inkName, const std::string& sessionKey = std::string())
+    static void storeTask(const std::string& inkName, const std::string& sessionKey = std::string())
     {
-        boost::shared_ptr<RefineSpotColorsRecord> record;
-        if (!sessionKey.empty()) {
-            auto a = boost::make_shared<AutomaticRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
-            a->UseInlineSpectro = true;
-            a->InlineSessionId = sessionKey;
-            record = a;
-        } else {
-            record = boost::make_shared<ManualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
-        }
-        record->DigitalPressId = "WS-1";
-        record->CmsId = 1;
-        auto entry = boost::make_shared<ManualRefineSpotColorRecord>();
-        entry->InkBookName = "Spot";
-        entry->InkName = inkName;
-        record->SpotColors.push_back(entry);
-        incompleteWorkModel()->storeRefineSpotColorsRecord(configuration("WS-1", 1), record);
+        RefineTaskTest::storeRefineTask(findPressCalibration("WS-1", 1), sessionKey, {inkName});
     }
     // The ink gets a solid item whose new values became current.
     static void refine(DigitalPressRefineSpotColorsWizard& wizard, const InkModelPtr& ink)

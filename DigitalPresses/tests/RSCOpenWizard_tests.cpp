@@ -2,6 +2,7 @@
 
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/RefineTaskFixture.h"
 
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "View/TranslatedTexts.h"
@@ -66,10 +67,7 @@ class RSCOpenTest : public SessionTest
 
 TEST_F(RSCOpenTest, CancelOnTheResumeOfferShowsNoWizard)
 {
-    auto record = boost::make_shared<ManualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
-    record->DigitalPressId = "WS-1";
-    record->CmsId = 1;
-    incompleteWorkModel()->storeRefineSpotColorsRecord(configuration("WS-1", 1), record);
+    RefineTaskTest::storeRefineTask(configuration("WS-1", 1), std::string());
     DigitalPressRefineSpotColorsWizard wizard(nullptr, configuration("WS-1", 1), nullptr, {});
     QStringList texts;
     bool wizardShown = false;

@@ -1,6 +1,7 @@
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 
 #include "DigitalPresses/tests/PressSessionFixture.h"
+#include "DigitalPresses/tests/RefineTaskFixture.h"
 
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Imported/HueKernelShared/Cgats.h"
@@ -24,21 +25,6 @@ protected:
         auto found = findInk("Spot", name);
         EXPECT_TRUE(found) << name;
         return found;
-    }
-    void storeTask(bool automatic, const std::string& key)
-    {
-        boost::shared_ptr<RefineSpotColorsRecord> record;
-        if (automatic) {
-            auto a = boost::make_shared<AutomaticRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
-            a->UseInlineSpectro = true;
-            a->InlineSessionId = key;
-            record = a;
-        } else {
-            record = boost::make_shared<ManualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
-        }
-        record->DigitalPressId = "WS-1";
-        record->CmsId = 1;
-        incompleteWorkModel()->storeRefineSpotColorsRecord(configuration("WS-1", 1), record);
     }
     // A solid item of the ink whose new values are given.
     void addItem(RSCRefineSpotColorsModel& model, const InkModelPtr& ink, const std::vector<double>& values)
@@ -144,7 +130,8 @@ TEST_F(RSCModelTest, ReplacedSessionClosesUnlessASavedAutomaticTaskWaitsOnIt)
         model.setPressConfiguration(configuration("WS-1", 1));
         const auto old = waitingSession();
         if (c.task)
-            storeTask(c.task == 2, c.sameKey ? old->sessionKey() : "4000000000");
+            RefineTaskTest::storeRefineTask(configuration("WS-1", 1),
+                                            c.task == 2 ? (c.sameKey ? old->sessionKey() : "4000000000") : "");
         model.setInlineSession(old);
         // Setting the held session again ends nothing.
         model.setInlineSession(old);
