@@ -1,0 +1,35 @@
+#include "Octavane/Views/ModuleInitialisers.h"
+
+#include "Controller/SectionExplorers.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
+#include "View/LibrarySectionLists.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OctavaneModuleTest : public ModelsTest::ColourSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ColourSettingsTest::SetUp();
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+    }
+    void TearDown() override
+    {
+        releaseColorObjectDatabaseModel();
+        ColourSettingsTest::TearDown();
+    }
+};
+
+TEST_F(OctavaneModuleTest, StartsAfterTheProfilesModuleAndStaysStarted)
+{
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
+    // The profiles module it needs has registered its explorer.
+    EXPECT_TRUE(hasSectionExplorerFactory(ProfilesSection));
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
+}
+
+} // namespace
