@@ -128,12 +128,7 @@ OctavaneProfileEditorModel::OctavaneProfileEditorModel(const std::string& name, 
         throw std::runtime_error("Could not create octavane profile");
     if (!createOctavaneProfileRecord(m_profile, desiredCurves, workflow, curveSetName))
         throw std::runtime_error("Could not create octavane profile record");
-    if (incompleteWorkModel())
-        m_record = incompleteWorkModel()->findOctavaneProfileRecord(m_profile);
-    if (!m_record)
-        throw std::runtime_error("Could not find octavane profile record");
-    m_workData = makeOvWizardData(m_profile, *incompleteWorkModel());
-    m_savedState.reset(new OvnProfileState(m_workData));
+    loadRecordAndWorkData();
 }
 
 OctavaneProfileEditorModel::OctavaneProfileEditorModel(const boost::shared_ptr<ProfileModel>& profile)
@@ -141,15 +136,20 @@ OctavaneProfileEditorModel::OctavaneProfileEditorModel(const boost::shared_ptr<P
     if (!profile)
         throw std::runtime_error("No profile");
     m_profile = profile;
+    loadRecordAndWorkData();
+    m_processed = m_workData->allSectionsProcessed();
+    if (m_processed)
+        processedChanged(m_processed);
+}
+
+void OctavaneProfileEditorModel::loadRecordAndWorkData()
+{
     if (incompleteWorkModel())
         m_record = incompleteWorkModel()->findOctavaneProfileRecord(m_profile);
     if (!m_record)
         throw std::runtime_error("Could not find octavane profile record");
     m_workData = makeOvWizardData(m_profile, *incompleteWorkModel());
     m_savedState.reset(new OvnProfileState(m_workData));
-    m_processed = m_workData->allSectionsProcessed();
-    if (m_processed)
-        processedChanged(m_processed);
 }
 
 OctavaneProfileEditorModel::~OctavaneProfileEditorModel()

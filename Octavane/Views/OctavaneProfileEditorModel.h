@@ -60,6 +60,7 @@ public:
 
 private:
     void setModified(bool modified);
+    void loadRecordAndWorkData();
 
     bool m_modified = false;
     bool m_processed = false;

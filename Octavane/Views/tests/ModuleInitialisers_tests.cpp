@@ -2,27 +2,14 @@
 
 #include "Controller/SectionExplorers.h"
 #include "Models/ColorObjectDatabaseModel.h"
-#include "Models/tests/ColourSettingsFixture.h"
+#include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "View/LibrarySectionLists.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class OctavaneModuleTest : public ModelsTest::ColourSettingsTest
-{
-protected:
-    void SetUp() override
-    {
-        ColourSettingsTest::SetUp();
-        ASSERT_TRUE(createColorObjectDatabaseModel(true));
-    }
-    void TearDown() override
-    {
-        releaseColorObjectDatabaseModel();
-        ColourSettingsTest::TearDown();
-    }
-};
+using OctavaneModuleTest = OctavaneViewsTest::ViewsTest;
 
 TEST_F(OctavaneModuleTest, StartsAfterTheProfilesModuleAndStaysStarted)
 {

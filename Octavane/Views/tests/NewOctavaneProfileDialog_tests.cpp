@@ -12,7 +12,7 @@
 #include "Octavane/OvWizardData.h"
 #include "Octavane/Views/ModuleInitialisers.h"
 #include "Octavane/Views/OctavaneInkSetComboBox.h"
-#include "Octavane/tests/OctavaneFixture.h"
+#include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/ColorObjectListView.h"
@@ -31,28 +31,11 @@
 
 namespace {
 
-constexpr int kCmykogv = 15;
+using OctavaneViewsTest::kCmykogv;
 
-class NewProfileDialogTest : public OctavaneTest::OctavaneTest
+class NewProfileDialogTest : public OctavaneViewsTest::ViewsTest
 {
 protected:
-    void SetUp() override
-    {
-        OctavaneTest::SetUp();
-        std::filesystem::create_directories(m_dir / "logs");
-        std::filesystem::create_directories(m_dir / "records" / "w");
-        setLoggingFolder((m_dir / "logs").string());
-        ASSERT_TRUE(initIncompleteWorkModel((m_dir / "records").string(), nullptr));
-        GeneralPreferences::instance()->setOctavaneWorkflow(0);
-        GeneralPreferences::instance()->setOctavaneCurveset("");
-    }
-    void TearDown() override
-    {
-        resetIncompleteWorkModel();
-        setLoggingFolder("");
-        OctavaneTest::TearDown();
-    }
-
     template <class W>
     static W* child(QWidget* parent, const char* name)
     {

@@ -2,26 +2,13 @@
 
 #include "AppServices/InkSetNames.h"
 #include "Models/ColorObjectDatabaseModel.h"
-#include "Models/tests/ColourSettingsFixture.h"
+#include "Octavane/Views/tests/OctavaneViewsFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class OctavaneInkSetTest : public ModelsTest::ColourSettingsTest
-{
-protected:
-    void SetUp() override
-    {
-        ColourSettingsTest::SetUp();
-        ASSERT_TRUE(createColorObjectDatabaseModel(true));
-    }
-    void TearDown() override
-    {
-        releaseColorObjectDatabaseModel();
-        ColourSettingsTest::TearDown();
-    }
-};
+using OctavaneInkSetTest = OctavaneViewsTest::ViewsTest;
 
 TEST_F(OctavaneInkSetTest, OffersTheSetsWithFewerExtraInksFirst)
 {

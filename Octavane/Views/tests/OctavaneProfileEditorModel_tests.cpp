@@ -10,7 +10,7 @@
 #include "Models/ProfilesModel.h"
 #include "Octavane/OvWizardData.h"
 #include "Octavane/OvnSection.h"
-#include "Octavane/tests/OctavaneFixture.h"
+#include "Octavane/Views/tests/OctavaneViewsFixture.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -20,27 +20,11 @@
 
 namespace {
 
-// CMYKOGV as this colour library numbers it.
-constexpr int kCmykogv = 15;
+using OctavaneViewsTest::kCmykogv;
 
-class EditorModelTest : public OctavaneTest::OctavaneTest
+class EditorModelTest : public OctavaneViewsTest::ViewsTest
 {
 protected:
-    void SetUp() override
-    {
-        OctavaneTest::SetUp();
-        std::filesystem::create_directories(m_dir / "logs");
-        std::filesystem::create_directories(m_dir / "records" / "w");
-        setLoggingFolder((m_dir / "logs").string());
-        ASSERT_TRUE(initIncompleteWorkModel((m_dir / "records").string(), nullptr));
-    }
-    void TearDown() override
-    {
-        resetIncompleteWorkModel();
-        setLoggingFolder("");
-        OctavaneTest::TearDown();
-    }
-
     OctavaneProfileEditorModelPtr newModel(const std::string& name)
     {
         const auto inks = inkModelsOfInkSet(kCmykogv);
