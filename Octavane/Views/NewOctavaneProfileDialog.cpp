@@ -9,6 +9,7 @@
 #include "Octavane/TandemaWrapper.h"
 #include "Octavane/Views/OctavaneInkSetComboBox.h"
 #include "Octavane/Views/OctavaneListColumns.h"
+#include "Octavane/Views/OctavaneSectionsIcon.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/ColorObjectItemListModel.h"
@@ -127,7 +128,8 @@ void OvSelectCurvesWidget::onChoiceChanged()
 }
 
 NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData* workData, int editable)
-    : QDialog(parent), m_workData(workData), m_editable(editable), m_inkSetChooser(new OctavaneInkSetComboBox(this)),
+    : QDialog(parent), m_workData(workData), m_editable(editable),
+      m_sectionsIcon(new OctavaneSectionsIcon(this, false)), m_inkSetChooser(new OctavaneInkSetComboBox(this)),
       m_inkList(new ColorObjectListView(this)), m_inkListModel(boost::make_shared<ColorObjectListQtModel>()),
       m_warning(new WarningWidget(this)), m_nameEdit(new QLineEdit(this)), m_ok(new QPushButton(tr("OK"), this)),
       m_cancel(new QPushButton(tr("CANCEL"), this))
@@ -188,6 +190,7 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
     auto* hint = new QLabel(tr("PLEASE SELECT A SET OF INKS FOR YOUR DEVICE."), this);
     hint->setWordWrap(true);
     grid->addWidget(hint, 4, 1);
+    grid->addWidget(m_sectionsIcon, 5, 0, 3, 1, Qt::AlignTop | Qt::AlignHCenter);
     grid->addWidget(m_inkList, 5, 1);
     grid->addWidget(new StrutWidget(this, Qt::Vertical, 10), 6, 1);
     grid->addWidget(m_curves, 7, 1);
@@ -329,7 +332,10 @@ void NewOctavaneProfileDialog::setInks(const std::vector<boost::shared_ptr<InkMo
         m_nameEdit->setText(QString::fromUtf8(defaultProfileName(set)));
     if (!m_keywordsEdited && m_keywordsEdit)
         m_keywordsEdit->setKeywords(defaultKeywords(set));
+    updateSectionsIcon();
 }
+
+void NewOctavaneProfileDialog::updateSectionsIcon() { m_sectionsIcon->setInkSet(inkSet(), rowInks()); }
 
 void NewOctavaneProfileDialog::onInkSetChanged() { setInks({}); }
 

@@ -20,6 +20,7 @@ class ListModel;
 class ColorObjectListQtModel;
 class ColorObjectListView;
 class OctavaneInkSetComboBox;
+class OctavaneSectionsIcon;
 class OvWizardData;
 class ProfileModel;
 class QButtonGroup;
@@ -81,6 +82,7 @@ public:
 
     ColorObjectListView* inkList() const { return m_inkList; }
     OvSelectCurvesWidget* curveChooser() const { return m_curves; }
+    OctavaneSectionsIcon* sectionsIcon() const { return m_sectionsIcon; }
 
     static std::string defaultProfileName(int inkSet);
 
@@ -92,10 +94,12 @@ private:
     void onDesiredCurvesChanged();
     void onOk();
     void setWarningLine();
+    void updateSectionsIcon();
     std::vector<boost::shared_ptr<InkModel>> rowInks() const;
 
     OvWizardData* m_workData;
     int m_editable;
+    OctavaneSectionsIcon* m_sectionsIcon;
     OctavaneInkSetComboBox* m_inkSetChooser;
     ColorObjectListView* m_inkList;
     boost::shared_ptr<ListModel> m_inkRows;

@@ -12,6 +12,7 @@
 #include "Octavane/OvWizardData.h"
 #include "Octavane/Views/ModuleInitialisers.h"
 #include "Octavane/Views/OctavaneInkSetComboBox.h"
+#include "Octavane/Views/OctavaneSectionsIcon.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
@@ -91,6 +92,8 @@ TEST_F(NewProfileDialogTest, InkSetChangeRenamesUntilTheUserEdited)
     EXPECT_EQ(dialog.inks().size(), 6u);
     EXPECT_EQ(dialog.profileName(), "Octavane_" + inkSetName(7, 0));
     EXPECT_EQ(dialog.keywords(), keywordsOf(7));
+    // The sections picture follows: CMYK, orange and green.
+    EXPECT_EQ(dialog.sectionsIcon()->shownMask(), 1 | 2 | 4);
 
     // After an edit of the name only the keywords follow the ink set.
     auto* name = child<QLineEdit>(&dialog, "PROFILE NAME");
