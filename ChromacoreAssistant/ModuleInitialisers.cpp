@@ -6,6 +6,7 @@
 #include "DeviceLinks/ModuleInitialisers.h"
 #include "InkLimitations/ModuleInitialisers.h"
 #include "Layouts/ModuleInitialisers.h"
+#include "Octavane/Views/ModuleInitialisers.h"
 #include "Profiles/ModuleInitialisers.h"
 #include "DigitalPresses/ModuleInitialisers.h"
 #include "Proofers/ModuleInitialisers.h"
@@ -14,7 +15,6 @@
 
 extern "C" {
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
-__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__();
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__();
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__();
 }

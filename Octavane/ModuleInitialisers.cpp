@@ -1,16 +1,15 @@
-// The initialisation exports of the extended-gamut and digital-presses
-// modules (the profiles, device-links and curves modules have their own).
-// Neither registers anything of its own; each needs its modules first and
-// keeps a success, so a failure is tried again on the next call. The
-// controller and profiles modules sit above this folder: they are reached
-// through weak references, and a program without them has nothing to wait
-// for.
+// The initialisation export of the digital-presses module for programs
+// that link the extended-gamut model without that module (the extended-gamut
+// module's own start-up lives with its screens, in Views/). It registers
+// nothing; it needs the controller first and keeps a success, so a failure
+// is tried again on the next call. The controller sits above this folder: it
+// is reached through a weak reference, and a program without it has nothing
+// to wait for.
 #include "Octavane/ModuleInitialisers.h"
 
 extern "C" {
 
 __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
-__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__();
 
 namespace {
 
@@ -18,13 +17,6 @@ bool controllerReady()
 {
     return &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__ == nullptr
            || __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
-}
-
-bool profilesReady()
-{
-    if (&__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__ == nullptr)
-        return controllerReady();
-    return __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__();
 }
 
 bool initialiseOnce(bool& initialised, bool (*needs)())
@@ -35,12 +27,6 @@ bool initialiseOnce(bool& initialised, bool (*needs)())
 }
 
 } // namespace
-
-bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
-{
-    static bool initialised = false;
-    return initialiseOnce(initialised, &profilesReady);
-}
 
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
 {

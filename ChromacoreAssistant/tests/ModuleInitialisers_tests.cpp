@@ -1,6 +1,7 @@
 #include "ChromacoreAssistant/ModuleInitialisers.h"
 #include "ChromacoreAssistant/NameConstants.h"
 #include "Controller/SectionExplorers.h"
+#include "Octavane/Views/ModuleInitialisers.h"
 #include "View/LibrarySectionLists.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,8 @@ TEST(ModuleInitialisers, TheProgramModuleInitialisesWithTheModulesItHas)
     // The modules built so far have taken their library sections.
     EXPECT_TRUE(hasSectionExplorerFactory(DeviceLinksSection));
     EXPECT_TRUE(hasSectionExplorerFactory(CurvesSection));
+    // The extended-gamut module is linked and started with them.
+    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
 }
 
 TEST(NameConstants, HoldTheSharedNames)

@@ -23,7 +23,10 @@ protected:
         const auto tonalis = m_dir / "app" / "Resources" / "Tonalis";
         std::filesystem::create_directories(tonalis);
         // The template lies with these tests, whichever folder's tests use it.
-        const auto data = std::filesystem::path(ZQ_SOURCE_DIR).parent_path() / "Octavane" / "tests" / "data";
+        auto root = std::filesystem::path(ZQ_SOURCE_DIR);
+        while (root.has_parent_path() && root != root.parent_path() && !std::filesystem::exists(root / "Octavane"))
+            root = root.parent_path();
+        const auto data = root / "Octavane" / "tests" / "data";
         std::filesystem::copy_file(data / "3ck_GRAColG7.tdmset", tonalis / "3ck_GRAColG7.tdmset");
         Kestrix::FileSupport::OverrideApplicationFolder((m_dir / "app").u16string());
         curveLibraryHandle() = CCurveInitByRootDir((m_dir / "dgc").c_str());

@@ -1,0 +1,454 @@
+#include "Octavane/Views/NewOctavaneProfileDialog.h"
+
+#include "AppServices/InkSetNames.h"
+#include "AppServices/LogStreams.h"
+#include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
+#include "Octavane/OvInks.h"
+#include "Octavane/OvWizardData.h"
+#include "Octavane/TandemaWrapper.h"
+#include "Octavane/Views/OctavaneInkSetComboBox.h"
+#include "Octavane/Views/OctavaneListColumns.h"
+#include "Octavane/Views/OctavaneSectionsIcon.h"
+#include "Preferences/ColorSettingsPreferences.h"
+#include "Preferences/GeneralPreferences.h"
+#include "View/ColorObjectItemListModel.h"
+#include "View/ColorObjectListView.h"
+#include "View/ColorObjectNameColumn.h"
+#include "View/InkColumnDelegates.h"
+#include "View/KeywordsListEdit.h"
+#include "View/NameRules.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/ItemPainting.h"
+#include "Widgets/LayoutHelpers.h"
+#include "Widgets/WarningWidget.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
+
+namespace {
+
+constexpr int NoSynchronisation = 3;
+constexpr int StandardG7 = 0;
+constexpr int FromCurveSet = 1;
+
+QString tr(const char* key) { return translateToQString(key); }
+
+// The INK column: the ink's name, editable on a selected row whatever the
+// ink's write protection, the typed name going to the data setter.
+class EditableInkNameColumnDelegate : public ColorObjectNameColumnDelegate
+{
+public:
+    explicit EditableInkNameColumnDelegate(const DataSetter& setter)
+    {
+        setWidth(250);
+        setTitle(tr("INK"));
+        setEditTriggers(4);
+        setDataSetter(setter);
+    }
+
+    void flags(const QModelIndex& index, Qt::ItemFlags& flags) const override
+    {
+        ColumnDelegate::flags(index, flags);
+        flags |= Qt::ItemIsEditable;
+    }
+};
+
+std::set<std::string> defaultKeywords(int inkSet) { return {"Octavane", inkSetName(inkSet, 1)}; }
+
+} // namespace
+
+OvSelectCurvesWidget::OvSelectCurvesWidget(QWidget* parent, int, const std::vector<boost::shared_ptr<InkModel>>&,
+                                           int workflow, const std::string& curveSetName, bool editable)
+    : QWidget(parent), m_choices(new QButtonGroup(this)), m_curveSets(new QComboBox(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // clang-format off
+    const struct { int id; const char* text; const char* name; } choices[] = {
+        {NoSynchronisation, "DO NOT SYNCHRONIZE", "NO SYNCHRONIZATION"},
+        {StandardG7, "STANDARD G7 SETTINGS", "STANDARD G7"},
+        {FromCurveSet, "DESIRED CURVES FROM CURVE SET:", "CURVE SET"},
+    };
+    // clang-format on
+    for (const auto& c : choices) {
+        auto* button = new QRadioButton(tr(c.text), this);
+        button->setObjectName(c.name);
+        m_choices->addButton(button, c.id);
+        layout->addWidget(button);
+    }
+    m_curveSets->setObjectName("CURVE SETS");
+    for (const std::string& name : listTandemaCurveSets())
+        m_curveSets->addItem(QString::fromUtf8(name));
+    if (!curveSetName.empty() && m_curveSets->findText(QString::fromUtf8(curveSetName)) < 0)
+        m_curveSets->addItem(QString::fromUtf8(curveSetName));
+    m_curveSets->setCurrentIndex(m_curveSets->findText(QString::fromUtf8(curveSetName)));
+    layout->addWidget(m_curveSets);
+    const int id = workflow == 2 ? FromCurveSet : workflow;
+    if (QAbstractButton* button = m_choices->button(id))
+        button->setChecked(true);
+    setEnabled(editable);
+    onChoiceChanged();
+    connect(m_choices, &QButtonGroup::idClicked, this, [this] {
+        onChoiceChanged();
+        Q_EMIT changed();
+    });
+    connect(m_curveSets, &QComboBox::currentIndexChanged, this, [this] {
+        onChoiceChanged();
+        Q_EMIT changed();
+    });
+}
+
+int OvSelectCurvesWidget::desiredCurveWorkflow() const { return m_choices->checkedId(); }
+
+std::string OvSelectCurvesWidget::curveSetName() const { return m_curveSets->currentText().toStdString(); }
+
+void OvSelectCurvesWidget::onChoiceChanged()
+{
+    const int workflow = desiredCurveWorkflow();
+    m_curveSets->setEnabled(workflow == FromCurveSet);
+    if (workflow == FromCurveSet)
+        isValid = !curveSetName().empty() && makeTandemaWrapper(curveSetName()) != nullptr;
+    else
+        isValid = workflow != -1;
+}
+
+NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData* workData, int editable)
+    : QDialog(parent), m_workData(workData), m_editable(editable),
+      m_sectionsIcon(new OctavaneSectionsIcon(this, false)), m_inkSetChooser(new OctavaneInkSetComboBox(this)),
+      m_inkList(new ColorObjectListView(this)), m_inkListModel(boost::make_shared<ColorObjectListQtModel>()),
+      m_warning(new WarningWidget(this)), m_nameEdit(new QLineEdit(this)), m_ok(new QPushButton(tr("OK"), this)),
+      m_cancel(new QPushButton(tr("CANCEL"), this))
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(workData ? tr("INK SET AND DESIRED CURVES...") : tr("NEW OCTAVANE PROFILE"));
+    m_inkSetChooser->setObjectName("SELECT INK SET");
+    m_nameEdit->setObjectName("PROFILE NAME");
+    m_ok->setObjectName("OK");
+    m_cancel->setObjectName("CANCEL");
+
+    int inkSet = defaultOctavaneInkSet();
+    std::vector<boost::shared_ptr<InkModel>> initialInks;
+    if (workData) {
+        inkSet = workData->inkSet();
+        initialInks = workData->inks();
+        m_workflow = workData->workflow();
+        m_curveSetName = workData->curveSetName();
+    } else {
+        initialInks = inkModelsOfInkSet(defaultOctavaneInkSet());
+        const GeneralPreferences* preferences = GeneralPreferences::instance();
+        m_workflow = preferences->octavaneWorkflow();
+        m_curveSetName = preferences->octavaneCurveset();
+        // A remembered curve set that no longer loads falls back to none.
+        if ((m_workflow == 1 || m_workflow == 2) && (m_curveSetName.empty() || !makeTandemaWrapper(m_curveSetName))) {
+            m_workflow = NoSynchronisation;
+            m_curveSetName.clear();
+        }
+    }
+
+    m_inkList->setListModel(m_inkListModel);
+    m_inkListModel->setColumns(
+        {boost::make_shared<EditableInkNameColumnDelegate>(boost::bind(
+             &NewOctavaneProfileDialog::setInkName, this, boost::placeholders::_1, boost::placeholders::_2)),
+         makeInkBookNameColumnDelegate(), boost::make_shared<OctavaneDesiredCurveColumnDelegate>(), [] {
+             auto end = boost::make_shared<ColumnDelegate>();
+             end->setWidth(12);
+             return end;
+         }()});
+    m_inkList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_inkList->setFrameStyle(QFrame::Box);
+    m_inkList->horizontalHeader()->setSectionsClickable(false);
+    m_inkList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    m_curves = new OvSelectCurvesWidget(this, inkSet, initialInks, m_workflow, m_curveSetName, editable != 0);
+
+    auto* grid = new QGridLayout(this);
+    auto* nameLabel = new QLabel(tr("PROFILE NAME:"), this);
+    nameLabel->setObjectName("PROFILE NAME:");
+    grid->addWidget(nameLabel, 0, 0, Qt::AlignRight);
+    auto* nameBox = new QHBoxLayout;
+    nameBox->setContentsMargins(0, 0, 0, 0);
+    nameBox->addWidget(m_nameEdit);
+    grid->addLayout(nameBox, 0, 1);
+    grid->addWidget(new LineWidget(this, Qt::Horizontal), 2, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("INK SET:"), this), 3, 0, Qt::AlignRight);
+    grid->addWidget(m_inkSetChooser, 3, 1, Qt::AlignLeft);
+    auto* hint = new QLabel(tr("PLEASE SELECT A SET OF INKS FOR YOUR DEVICE."), this);
+    hint->setWordWrap(true);
+    grid->addWidget(hint, 4, 1);
+    grid->addWidget(m_sectionsIcon, 5, 0, 3, 1, Qt::AlignTop | Qt::AlignHCenter);
+    grid->addWidget(m_inkList, 5, 1);
+    grid->addWidget(new StrutWidget(this, Qt::Vertical, 10), 6, 1);
+    grid->addWidget(m_curves, 7, 1);
+    auto* separator = new LineWidget(this, Qt::Horizontal);
+    separator->setHidden(workData != nullptr);
+    grid->addWidget(separator, 8, 1);
+    if (!workData) {
+        m_addKeywords = new QCheckBox(this);
+        m_addKeywords->setObjectName("ADD KEYWORDS");
+        m_addKeywords->setChecked(true);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 10, 0, 0);
+        row->addWidget(m_addKeywords);
+        row->addSpacing(3);
+        row->addWidget(new QLabel(tr("ADD KEYWORDS"), this));
+        row->addStretch();
+        grid->addLayout(row, 9, 1);
+        m_keywordsEdit = new KeywordsListEdit(this);
+        m_keywordsEdit->setObjectName("KEYWORDS EDIT");
+        m_keywordsEdit->setKeywords(defaultKeywords(defaultOctavaneInkSet()));
+        grid->addWidget(new QLabel(tr("KEYWORDS:"), this), 10, 0, Qt::AlignRight);
+        grid->addWidget(m_keywordsEdit, 10, 1);
+    }
+    grid->addWidget(new LineWidget(this, Qt::Horizontal), 11, 0, 1, 2);
+    grid->addWidget(m_warning, 12, 1);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(m_ok, QDialogButtonBox::AcceptRole);
+    if (editable)
+        buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
+    else
+        m_cancel->hide();
+    grid->addWidget(buttons, 13, 0, 1, 2);
+
+    const int index = m_inkSetChooser->indexOfInkSet(inkSet);
+    if (index >= 0)
+        m_inkSetChooser->setCurrentIndex(index);
+    if (workData)
+        m_fixedProfileName = workData->profileName();
+    setInks(initialInks);
+    m_inkList->fitWidthAndHeight(0);
+    setWarningLine();
+    if (!editable) {
+        m_nameEdit->setEnabled(false);
+        m_inkSetChooser->setEnabled(false);
+        m_inkList->setSelectionMode(QAbstractItemView::NoSelection);
+    }
+
+    connect(m_inkSetChooser, &QComboBox::currentIndexChanged, this, [this] { onInkSetChanged(); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { onOk(); });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    if (m_addKeywords) {
+        connect(m_addKeywords, &QCheckBox::toggled, this, [this](bool on) { onAddKeywordsToggled(on); });
+        connect(m_keywordsEdit, &QLineEdit::editingFinished, this, [this] { onKeywordsEdited(); });
+    }
+    connect(m_curves, &OvSelectCurvesWidget::changed, this, [this] { onDesiredCurvesChanged(); });
+    if (m_fixedProfileName.empty()) {
+        connect(m_nameEdit, &QLineEdit::editingFinished, this, [this] { onNameEdited(); });
+        m_nameEdit->setText(QString::fromUtf8(defaultProfileName(m_inkSetChooser->currentInkSet())));
+    } else {
+        m_nameEdit->setText(QString::fromUtf8(m_fixedProfileName));
+        m_nameEdit->setEnabled(false);
+    }
+}
+
+NewOctavaneProfileDialog::~NewOctavaneProfileDialog() = default;
+
+std::string NewOctavaneProfileDialog::defaultProfileName(int inkSet)
+{
+    return uniqueProfileName("Octavane_" + inkSetName(inkSet, 0), false, {});
+}
+
+std::string NewOctavaneProfileDialog::profileName() const { return m_nameEdit->text().toStdString(); }
+
+int NewOctavaneProfileDialog::inkSet() const { return m_inkSetChooser->currentInkSet(); }
+
+std::vector<boost::shared_ptr<InkModel>> NewOctavaneProfileDialog::rowInks() const
+{
+    std::vector<boost::shared_ptr<InkModel>> inks;
+    const auto rows = m_inkListModel->sourceListModel();
+    for (int i = 0; i < rows->size(); ++i)
+        if (auto item = rows->itemAt(i))
+            if (auto ink = boost::dynamic_pointer_cast<InkModel>(item->colorObject()))
+                inks.push_back(ink);
+    return inks;
+}
+
+std::vector<boost::shared_ptr<InkModel>> NewOctavaneProfileDialog::inks() const
+{
+    if (m_inkListModel->sourceListModel()->size() < 4)
+        return inkModelsOfInkSet(inkSet());
+    return rowInks();
+}
+
+OctavaneDesiredCurveMap NewOctavaneProfileDialog::desiredCurves() const
+{
+    OctavaneDesiredCurveMap curves;
+    const std::vector<int> channels = octavaneInksOfInkSet(inkSet());
+    const auto rows = m_inkListModel->sourceListModel();
+    for (int i = 0; i < rows->size() && i < int(channels.size()); ++i)
+        if (auto item = boost::dynamic_pointer_cast<OctavaneInkChannelItem>(rows->itemAt(i)))
+            curves[static_cast<TCMS::InkSetInk>(channels[size_t(i)])] = item->desiredCurve;
+    return curves;
+}
+
+std::set<std::string> NewOctavaneProfileDialog::keywords() const
+{
+    std::set<std::string> out;
+    if (m_addKeywords && m_addKeywords->isChecked())
+        m_keywordsEdit->keywords(out);
+    return out;
+}
+
+void NewOctavaneProfileDialog::fillInkList(const std::vector<boost::shared_ptr<InkModel>>& inks)
+{
+    const int set = inkSet();
+    const auto standardInks = inkModelsOfInkSet(set);
+    const std::vector<int> channels = octavaneInksOfInks(standardInks);
+    const auto& rows = inks.empty() ? standardInks : inks;
+    m_desiredCurves = recalculateDesiredCurves(static_cast<TCMS::InkSet>(set), rows, m_workflow, m_curveSetName,
+                                               m_workData ? &m_workData->desiredCurves() : nullptr);
+    const auto list = m_inkListModel->sourceListModel();
+    list->remove(0, list->size());
+    std::vector<ItemModelPtr> items;
+    // More inks than channels are beyond what an ink set holds.
+    for (size_t i = 0; i < rows.size() && i < channels.size(); ++i) {
+        const auto channel = static_cast<TCMS::InkSetInk>(channels[i]);
+        const auto found = m_desiredCurves.find(channel);
+        items.push_back(boost::make_shared<OctavaneInkChannelItem>(
+            rows[i], channel, found != m_desiredCurves.end() ? found->second : OctavaneDesiredCurvePtr()));
+    }
+    list->insert(0, items);
+}
+
+void NewOctavaneProfileDialog::setInks(const std::vector<boost::shared_ptr<InkModel>>& inks)
+{
+    fillInkList(inks);
+    const int set = inkSet();
+    if (!m_nameEdited && m_fixedProfileName.empty())
+        m_nameEdit->setText(QString::fromUtf8(defaultProfileName(set)));
+    if (!m_keywordsEdited && m_keywordsEdit)
+        m_keywordsEdit->setKeywords(defaultKeywords(set));
+    updateSectionsIcon();
+}
+
+void NewOctavaneProfileDialog::updateSectionsIcon() { m_sectionsIcon->setInkSet(inkSet(), rowInks()); }
+
+void NewOctavaneProfileDialog::onInkSetChanged() { setInks({}); }
+
+void NewOctavaneProfileDialog::onAddKeywordsToggled(bool on)
+{
+    if (m_keywordsEdit)
+        m_keywordsEdit->setEnabled(on);
+}
+
+void NewOctavaneProfileDialog::onDesiredCurvesChanged()
+{
+    m_workflow = m_curves->desiredCurveWorkflow();
+    m_curveSetName = m_curves->curveSetName();
+    fillInkList(rowInks());
+}
+
+bool NewOctavaneProfileDialog::isReplacementValid(const boost::shared_ptr<InkModel>& candidate, int row) const
+{
+    auto inks = rowInks();
+    if (row < 0 || row >= int(inks.size()) || !candidate)
+        return false;
+    inks[size_t(row)] = candidate;
+    return inkSetOfInks(inks) == inkSet();
+}
+
+bool NewOctavaneProfileDialog::replaceInk(int row, const boost::shared_ptr<InkModel>& candidate)
+{
+    const auto list = m_inkListModel->sourceListModel();
+    const auto item = boost::dynamic_pointer_cast<OctavaneInkChannelItem>(list->itemAt(row));
+    if (!item || !candidate)
+        return false;
+    if (!isReplacementValid(candidate, row)) {
+        QMessageBox::warning(
+            this, tr("MESSAGE"),
+            tr("IT IS NOT POSSIBLE TO REPLACE INK '%1' WITH INK '%2'. DOING SO WOULD RESULT IN A "
+               "CHANGE OF INK SET.")
+                .arg(QString::fromUtf8(item->colorObject()->name()), QString::fromUtf8(candidate->name())),
+            QMessageBox::Ok);
+        return false;
+    }
+    // The row keeps its channel and desired curve; only the ink changes.
+    auto replacement = boost::make_shared<OctavaneInkChannelItem>(candidate, item->channel, item->desiredCurve);
+    replacement->pressCurveText = item->pressCurveText;
+    replacement->synchronized = item->synchronized;
+    list->remove(row, 1);
+    list->insert(row, {replacement});
+    m_inkList->viewport()->update();
+    return true;
+}
+
+bool NewOctavaneProfileDialog::setInkName(const QModelIndex& index, const QVariant& value)
+{
+    const auto item = boost::dynamic_pointer_cast<OctavaneInkChannelItem>(itemModelFromIndex(index));
+    const auto current = item ? boost::dynamic_pointer_cast<InkModel>(item->colorObject()) : InkModelPtr();
+    if (!current)
+        return false;
+    const std::string book = current->bookName() == "process" ? std::string() : current->bookName();
+    const std::string newName = value.toString().toStdString();
+    if (newName.empty() || newName == current->name())
+        return false;
+    const InkModelPtr candidate = findInkByName(newName, book);
+    if (!candidate)
+        return false;
+    return replaceInk(index.row(), candidate);
+}
+
+void NewOctavaneProfileDialog::setWarningLine()
+{
+    if (!m_workData)
+        return;
+    if (m_workData->hasProcessedSection())
+        m_warning->setMessage(
+            tr("IT IS NOT POSSIBLE TO CHANGE THE INK SET OR THE DESIRED CURVES ONCE A SECTION HAS BEEN PROCESSED."));
+    else if (m_editable && !m_workData->sectionsInSynchronization().empty())
+        m_warning->setMessage(tr("YOU HAVE UNFINISHED WORK ON A PROFILE SECTION.\nALL UNFINISHED WORK ON SECTION "
+                                 "PROCESSING FOR THIS PROFILE WILL BE RESET IF YOU CHANGE THE DESIRED CURVES."));
+}
+
+void NewOctavaneProfileDialog::onOk()
+{
+    if (m_editable && !m_curves->isValid) {
+        QMessageBox::warning(this, tr("MESSAGE"),
+                             tr("THE CURVE SET YOU SELECTED IS INVALID. PLEASE SELECT A DIFFERENT CURVE SET OR "
+                                "SYNCHRONIZATION SETTING."),
+                             QMessageBox::Ok);
+        return;
+    }
+    GeneralPreferences* preferences = GeneralPreferences::instance();
+    if (preferences->octavaneWorkflow() != m_workflow) {
+        ColorSettingsPreferences::instance()->setGrayAim(TandemaWrapper::Unknown);
+        ColorSettingsPreferences::instance()->save();
+    }
+    preferences->setOctavaneWorkflow(m_workflow);
+    preferences->setOctavaneCurveset(m_curveSetName);
+    GeneralPreferences::save();
+    if (m_workData) {
+        accept();
+        return;
+    }
+    if (checkProfileName(this, profileName(), false, true, std::string(), QString()) == 0)
+        accept();
+}
+
+boost::shared_ptr<ProfileModel> createOctavaneProfileInteractively(QWidget* parent)
+{
+    NewOctavaneProfileDialog dialog(parent, nullptr, 1);
+    if (dialog.exec() != QDialog::Accepted || dialog.profileName().empty())
+        return {};
+    const OctavaneProfileEditorModelPtr model =
+        makeNewOctavaneProfileEditorModel(dialog.profileName(), dialog.inkSet(), dialog.inks(), dialog.desiredCurves(),
+                                          dialog.desiredCurveWorkflow(), dialog.curveSetName());
+    const std::set<std::string> keywords = dialog.keywords();
+    if (!keywords.empty())
+        model->profile()->addKeywords(keywords, true);
+    return model->profile();
+}

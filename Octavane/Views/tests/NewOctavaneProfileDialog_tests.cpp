@@ -1,0 +1,212 @@
+#include "Octavane/Views/NewOctavaneProfileDialog.h"
+
+#include "AppServices/InkSetNames.h"
+#include "AppServices/LoggingFolder.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/OctavaneProfileRecord.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
+#include "Octavane/OvInks.h"
+#include "Octavane/OvWizardData.h"
+#include "Octavane/Views/ModuleInitialisers.h"
+#include "Octavane/Views/OctavaneInkSetComboBox.h"
+#include "Octavane/Views/OctavaneSectionsIcon.h"
+#include "Octavane/Views/tests/OctavaneViewsFixture.h"
+#include "Preferences/ColorSettingsPreferences.h"
+#include "Preferences/GeneralPreferences.h"
+#include "View/ColorObjectListView.h"
+#include "View/KeywordsListEdit.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/ItemLists.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using OctavaneViewsTest::kCmykogv;
+
+class NewProfileDialogTest : public OctavaneViewsTest::ViewsTest
+{
+protected:
+    template <class W>
+    static W* child(QWidget* parent, const char* name)
+    {
+        return parent->findChild<W*>(QString::fromUtf8(name));
+    }
+    // Closes the next message box, recording its text.
+    static void answerMessage(QString* text)
+    {
+        QTimer::singleShot(0, [text] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            *text = box->text();
+            box->accept();
+        });
+    }
+    static std::set<std::string> keywordsOf(int inkSet) { return {"Octavane", inkSetName(inkSet, 1)}; }
+};
+
+TEST_F(NewProfileDialogTest, NewProfileStartsOnCmykogvWithDefaultNameAndKeywords)
+{
+    NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
+    EXPECT_EQ(dialog.windowTitle(), translateToQString("NEW OCTAVANE PROFILE"));
+    EXPECT_EQ(dialog.inkSet(), kCmykogv);
+    EXPECT_EQ(dialog.inks().size(), 7u);
+    EXPECT_EQ(dialog.profileName(), "Octavane_" + inkSetName(kCmykogv, 0));
+    EXPECT_EQ(dialog.keywords(), keywordsOf(kCmykogv));
+    EXPECT_EQ(dialog.desiredCurveWorkflow(), 0);
+    // Standard G7 settings: G7 curves for cyan, magenta, yellow and black.
+    const auto curves = dialog.desiredCurves();
+    ASSERT_EQ(curves.size(), 7u);
+    for (const auto& [ink, curve] : curves)
+        EXPECT_EQ(curve->type == DesiredCurveG7, int(ink) < 4) << int(ink);
+    EXPECT_FALSE(child<QPushButton>(&dialog, "CANCEL")->isHidden());
+}
+
+TEST_F(NewProfileDialogTest, DefaultNameIsMadeUniqueAgainstTheDatabase)
+{
+    const std::string base = "Octavane_" + inkSetName(kCmykogv, 0);
+    EXPECT_EQ(NewOctavaneProfileDialog::defaultProfileName(kCmykogv), base);
+    const auto inks = inkModelsOfInkSet(kCmykogv);
+    makeNewOctavaneProfileEditorModel(
+        base, kCmykogv, inks, recalculateDesiredCurves(static_cast<TCMS::InkSet>(kCmykogv), inks, 0, "", nullptr), 0,
+        "");
+    EXPECT_EQ(NewOctavaneProfileDialog::defaultProfileName(kCmykogv), base + "_(2)");
+}
+
+TEST_F(NewProfileDialogTest, InkSetChangeRenamesUntilTheUserEdited)
+{
+    NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
+    auto* chooser = child<OctavaneInkSetComboBox>(&dialog, "SELECT INK SET");
+    ASSERT_NE(chooser, nullptr);
+    chooser->setCurrentIndex(chooser->indexOfInkSet(7));
+    EXPECT_EQ(dialog.inks().size(), 6u);
+    EXPECT_EQ(dialog.profileName(), "Octavane_" + inkSetName(7, 0));
+    EXPECT_EQ(dialog.keywords(), keywordsOf(7));
+    // The sections picture follows: CMYK, orange and green.
+    EXPECT_EQ(dialog.sectionsIcon()->shownMask(), 1 | 2 | 4);
+
+    // After an edit of the name only the keywords follow the ink set.
+    auto* name = child<QLineEdit>(&dialog, "PROFILE NAME");
+    name->setText("Mine");
+    Q_EMIT name->editingFinished();
+    chooser->setCurrentIndex(chooser->indexOfInkSet(0));
+    EXPECT_EQ(dialog.profileName(), "Mine");
+    EXPECT_EQ(dialog.keywords(), keywordsOf(0));
+    auto* keywords = child<KeywordsListEdit>(&dialog, "KEYWORDS EDIT");
+    keywords->setKeywords({"Own"});
+    Q_EMIT keywords->editingFinished();
+    chooser->setCurrentIndex(chooser->indexOfInkSet(kCmykogv));
+    EXPECT_EQ(dialog.keywords(), (std::set<std::string>{"Own"}));
+
+    auto* add = child<QCheckBox>(&dialog, "ADD KEYWORDS");
+    add->setChecked(false);
+    EXPECT_FALSE(keywords->isEnabled());
+    EXPECT_TRUE(dialog.keywords().empty());
+}
+
+TEST_F(NewProfileDialogTest, ReplacementMustKeepTheInkSet)
+{
+    NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
+    // Row 4 is orange; green would make another set.
+    const auto inks = dialog.inks();
+    ASSERT_EQ(inks[4]->inkName(), "orange");
+    const InkModelPtr green = findInk("process", "green");
+    EXPECT_FALSE(dialog.isReplacementValid(green, 4));
+    EXPECT_TRUE(dialog.isReplacementValid(inks[4], 4));
+    QString text;
+    answerMessage(&text);
+    EXPECT_FALSE(dialog.replaceInk(4, green));
+    EXPECT_EQ(text, translateToQString("IT IS NOT POSSIBLE TO REPLACE INK '%1' WITH INK '%2'. DOING SO WOULD RESULT "
+                                       "IN A CHANGE OF INK SET.")
+                        .arg(QString::fromUtf8(inks[4]->name()), QString::fromUtf8(green->name())));
+    EXPECT_EQ(dialog.inks()[4], inks[4]);
+    // A typed name that names no ink, or the same name, changes nothing.
+    QAbstractItemModel* model = dialog.inkList()->listModel().get();
+    EXPECT_FALSE(dialog.setInkName(model->index(4, 0), QString("No Such Ink")));
+    EXPECT_FALSE(dialog.setInkName(model->index(4, 0), QString()));
+    EXPECT_FALSE(dialog.setInkName(model->index(4, 0), QString::fromUtf8(inks[4]->name())));
+    EXPECT_EQ(dialog.inks(), inks);
+}
+
+TEST_F(NewProfileDialogTest, OkStoresTheChoiceAndChecksTheName)
+{
+    ColorSettingsPreferences::instance()->setGrayAim(2);
+    NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
+    child<QRadioButton>(&dialog, "NO SYNCHRONIZATION")->click();
+    EXPECT_EQ(dialog.desiredCurveWorkflow(), 3);
+    for (const auto& [ink, curve] : dialog.desiredCurves())
+        EXPECT_EQ(curve->type, DesiredCurveNone) << int(ink);
+    // An empty name is refused by the name check; the choice is kept.
+    child<QLineEdit>(&dialog, "PROFILE NAME")->setText("");
+    QString text;
+    answerMessage(&text);
+    child<QPushButton>(&dialog, "OK")->click();
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(GeneralPreferences::instance()->octavaneWorkflow(), 3);
+    EXPECT_EQ(ColorSettingsPreferences::instance()->grayAim(), -1);
+
+    ColorSettingsPreferences::instance()->setGrayAim(2);
+    child<QLineEdit>(&dialog, "PROFILE NAME")->setText("Fresh Octavane");
+    child<QPushButton>(&dialog, "OK")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    // The same workflow again leaves the grey aim alone.
+    EXPECT_EQ(ColorSettingsPreferences::instance()->grayAim(), 2);
+}
+
+TEST_F(NewProfileDialogTest, ExistingProfileShowsItsNameAndReadOnlyModeHasNoCancel)
+{
+    OvWizardData work;
+    work.setInkSet(static_cast<TCMS::InkSet>(7), inkModelsOfInkSet(7), true, false);
+    work.setProfileName("Existing One");
+    NewOctavaneProfileDialog dialog(nullptr, &work, 0);
+    EXPECT_EQ(dialog.windowTitle(), translateToQString("INK SET AND DESIRED CURVES..."));
+    EXPECT_EQ(dialog.profileName(), "Existing One");
+    EXPECT_FALSE(child<QLineEdit>(&dialog, "PROFILE NAME")->isEnabled());
+    EXPECT_FALSE(child<OctavaneInkSetComboBox>(&dialog, "SELECT INK SET")->isEnabled());
+    EXPECT_EQ(dialog.inkSet(), 7);
+    EXPECT_TRUE(child<QPushButton>(&dialog, "CANCEL")->isHidden());
+    EXPECT_EQ(child<KeywordsListEdit>(&dialog, "KEYWORDS EDIT"), nullptr);
+    child<QPushButton>(&dialog, "OK")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(NewProfileDialogTest, NewProfileVerbCreatesTheProfileWithRecordAndKeywords)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<NewOctavaneProfileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>("PROFILE NAME")->setText("Verb Octavane");
+        dialog->findChild<QPushButton*>("OK")->click();
+    });
+    const auto profile = createOctavaneProfileInteractively(nullptr);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->profileName(), "Verb Octavane");
+    EXPECT_TRUE(profile->isOctavaneProfile());
+    EXPECT_EQ(profile->inkSetNumber(), kCmykogv);
+    const auto record = incompleteWorkModel()->findOctavaneProfileRecord(profile);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->named);
+    EXPECT_EQ(record->workflow, 0);
+
+    // Cancelled: nothing is made.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    EXPECT_EQ(createOctavaneProfileInteractively(nullptr), nullptr);
+}
+
+} // namespace

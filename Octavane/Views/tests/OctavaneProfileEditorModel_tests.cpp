@@ -1,0 +1,173 @@
+#include "Octavane/Views/OctavaneProfileEditorModel.h"
+
+#include "AppServices/LoggingFolder.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/OctavaneProfileRecord.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Octavane/OvInks.h"
+#include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
+#include "Octavane/OvWizardData.h"
+#include "Octavane/OvnSection.h"
+#include "Octavane/Views/tests/OctavaneViewsFixture.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QTimer>
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+using OctavaneViewsTest::kCmykogv;
+
+class EditorModelTest : public OctavaneViewsTest::ViewsTest
+{
+protected:
+    OctavaneProfileEditorModelPtr newModel(const std::string& name)
+    {
+        const auto inks = inkModelsOfInkSet(kCmykogv);
+        return makeNewOctavaneProfileEditorModel(
+            name, kCmykogv, inks, recalculateDesiredCurves(static_cast<TCMS::InkSet>(kCmykogv), inks, 0, "", nullptr),
+            0, "");
+    }
+
+    // Answers the next name question with the text, or cancels it.
+    static void answerName(const QString& text, bool accept)
+    {
+        QTimer::singleShot(0, [text, accept] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), "OctavaneRenameDialog");
+            dialog->setTextValue(text);
+            accept ? dialog->accept() : dialog->reject();
+        });
+    }
+};
+
+TEST_F(EditorModelTest, NewModelCreatesAnIncompleteProfileWithItsRecord)
+{
+    const auto model = newModel("Octavane_Seven");
+    const auto profile = model->profile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->profileName(), "Octavane_Seven");
+    EXPECT_FALSE(profile->isComplete());
+    EXPECT_TRUE(profile->isOctavaneProfile());
+    EXPECT_EQ(profile->numInks(), 7);
+    EXPECT_EQ(profile->inkSetNumber(), kCmykogv);
+    ASSERT_NE(model->record(), nullptr);
+    EXPECT_EQ(model->record()->octavaneId, profile->octavaneId());
+    EXPECT_FALSE(model->isNamed());
+    EXPECT_FALSE(model->isModified());
+    EXPECT_FALSE(model->isProcessed());
+    EXPECT_EQ(model->workData()->inkSet(), kCmykogv);
+    // An incomplete profile may always be edited.
+    EXPECT_TRUE(model->canEdit(true, nullptr));
+
+    // The existing-profile constructor finds the same record.
+    const auto reopened = makeOctavaneProfileEditorModel(profile);
+    EXPECT_EQ(reopened->record()->octavaneId, profile->octavaneId());
+}
+
+TEST_F(EditorModelTest, ConstructionFailuresThrowTheirTexts)
+{
+    // clang-format off
+    const struct { int inkSet; const char* name; const char* text; } cases[] = {
+        {-1, "Bad Set", "Could not create octavane profile"},
+        {kCmykogv, "", "Could not create octavane profile"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        try {
+            makeNewOctavaneProfileEditorModel(c.name, c.inkSet, inkModelsOfInkSet(kCmykogv), {}, 0, "");
+            ADD_FAILURE() << c.name;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.text);
+        }
+    }
+    EXPECT_THROW(makeOctavaneProfileEditorModel(boost::shared_ptr<ProfileModel>()), std::runtime_error);
+    // A profile without an extended-gamut record.
+    const auto plain = colorObjectDatabaseModel()->profiles()->findProfile("Offset CMYK");
+    ASSERT_NE(plain, nullptr);
+    try {
+        makeOctavaneProfileEditorModel(plain);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Could not find octavane profile record");
+    }
+    // A taken name is refused by the database.
+    newModel("Taken");
+    EXPECT_THROW(newModel("Taken"), std::runtime_error);
+}
+
+TEST_F(EditorModelTest, ModifiedFollowsTheWorkDataAndForceSticks)
+{
+    const auto model = newModel("Octavane_Mod");
+    std::vector<bool> notified;
+    model->modifiedChanged.connect([&](bool on) { notified.push_back(on); });
+    EXPECT_FALSE(model->updateModified(false));
+    const auto cmyk = model->workData()->sections().at(0);
+    const auto dataSet =
+        boost::make_shared<OvnDatasetStruct>(-1, boost::shared_ptr<TCgats>(), "run1", "/m", QDateTime(), "", true);
+    ASSERT_TRUE(model->workData()->addDataSet(cmyk, dataSet));
+    EXPECT_TRUE(model->updateModified(false));
+    ASSERT_TRUE(model->workData()->removeDataSet(cmyk, dataSet));
+    EXPECT_FALSE(model->updateModified(false));
+    EXPECT_TRUE(model->updateModified(true));
+    // Forced stays modified even when the data equal the saved state.
+    EXPECT_TRUE(model->isModified());
+    EXPECT_EQ(notified, (std::vector<bool>{true, false, true}));
+    EXPECT_FALSE(model->updateProcessed());
+}
+
+TEST_F(EditorModelTest, FirstSaveAsksForTheNameAndCancelChangesNothing)
+{
+    const auto model = newModel("Octavane_Named");
+    const int records = int(incompleteWorkModel()->records().size());
+    answerName("Ignored", false);
+    EXPECT_FALSE(model->save(nullptr));
+    EXPECT_FALSE(model->isNamed());
+    EXPECT_EQ(model->profile()->profileName(), "Octavane_Named");
+    EXPECT_EQ(int(incompleteWorkModel()->records().size()), records);
+
+    answerName("My Octavane", true);
+    EXPECT_TRUE(model->save(nullptr));
+    EXPECT_TRUE(model->isNamed());
+    EXPECT_FALSE(model->isModified());
+    EXPECT_EQ(model->profile()->profileName(), "My Octavane");
+    EXPECT_EQ(model->workData()->profileName(), "My Octavane");
+    EXPECT_NE(colorObjectDatabaseModel()->profiles()->findProfile("My Octavane"), nullptr);
+    ASSERT_NE(incompleteWorkModel()->findOctavaneProfileRecord(model->profile()), nullptr);
+    EXPECT_TRUE(incompleteWorkModel()->findOctavaneProfileRecord(model->profile())->named);
+
+    // Named now: a second save does not ask (no answer is queued).
+    EXPECT_TRUE(model->save(nullptr));
+}
+
+TEST_F(EditorModelTest, SaveRecreatesTheProfileForAChangedInkSet)
+{
+    const auto model = newModel("Octavane_Sets");
+    answerName("Octavane_Sets", true);
+    ASSERT_TRUE(model->save(nullptr));
+    const std::string identifier = model->profile()->octavaneId();
+    model->workData()->setInkSet(static_cast<TCMS::InkSet>(7), inkModelsOfInkSet(7), true, false);
+    EXPECT_TRUE(model->updateModified(false));
+    EXPECT_TRUE(model->save(nullptr));
+    EXPECT_EQ(model->profile()->inkSetNumber(), 7);
+    EXPECT_EQ(model->profile()->numInks(), 6);
+    EXPECT_EQ(model->profile()->octavaneId(), identifier);
+    EXPECT_EQ(model->profile()->profileName(), "Octavane_Sets");
+}
+
+TEST_F(EditorModelTest, RebuildNeedsSynchronizedDataOfEverySection)
+{
+    const auto model = newModel("Octavane_Rebuild");
+    model->workData()->setProfileName("Octavane_Rebuild");
+    EXPECT_FALSE(model->rebuildProfile());
+    EXPECT_TRUE(logged("Error in ShowProfileSectionsWidget::saveProfile() - processed data missing for section"));
+    // The profile's entry is left alone.
+    EXPECT_NE(colorObjectDatabaseModel()->profiles()->findProfile("Octavane_Rebuild"), nullptr);
+}
+
+} // namespace
