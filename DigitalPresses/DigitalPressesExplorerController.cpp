@@ -2,6 +2,7 @@
 // columns and remembered widths, and the restore of inline sessions.
 #include "DigitalPresses/DigitalPressesExplorerController.h"
 
+#include "DigitalPresses/ConfigurationGrouper.h"
 #include "DigitalPresses/DigitalPressColumns.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
@@ -37,17 +38,6 @@
 const char* const DigitalPressesExplorerController::kViewTypeKey = "DigitalPresses/ViewType";
 const char* const DigitalPressesExplorerController::kGroupedListColumnWidthsKey =
     "DigitalPresses/GroupedListView/ColumnWidths";
-
-GroupId DigitalPressCalibrationGrouper::groupIdOf(const ItemModel* item)
-{
-    const auto* row = dynamic_cast<const ColorObjectItem*>(item);
-    const auto configuration =
-        row ? boost::dynamic_pointer_cast<DigitalPressCalibrationModel>(row->colorObject()) : nullptr;
-    const auto press = configuration ? configuration->press() : DigitalPressModelPtr();
-    if (!press)
-        return GroupId();
-    return GroupId(press->pressId(), QString::fromStdString(press->name()));
-}
 
 DigitalPressesExplorerController::DigitalPressesExplorerController(Controller* parent)
     : ExplorerController(parent, kViewTypeKey)

@@ -5,8 +5,6 @@
 
 #include "Controller/ExplorerController.h"
 
-#include "Widgets/ItemGrouper.h"
-
 #include <boost/shared_ptr.hpp>
 
 #include <string>
@@ -15,14 +13,6 @@ class ColorObjectListQtModel;
 class ColorObjectListView;
 class ColumnWidthRememberer;
 class DigitalPressCalibrationModel;
-
-// Groups configuration rows by their press: key the press id, title the
-// press name.
-class DigitalPressCalibrationGrouper : public ItemGrouper
-{
-protected:
-    GroupId groupIdOf(const ItemModel* item) override;
-};
 
 class DigitalPressesExplorerController : public ExplorerController
 {
