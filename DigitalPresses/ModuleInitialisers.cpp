@@ -1,10 +1,12 @@
 // The digital-presses module's start-up: its explorer replaces the
 // library's collection explorer of the section, and its configuration
-// chooser serves the ink-book printing dialog.
+// chooser serves the ink-book printing dialog; the simulator dialog's one
+// instance is made through the profiles module.
 #include "DigitalPresses/ModuleInitialisers.h"
 
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
+#include "DigitalPresses/DigitalPressSimulatorDialog.h"
 #include "DigitalPresses/DigitalPressesExplorerController.h"
 #include "DigitalPresses/SelectCalibrationDialog.h"
 #include "InkBooks/CalibrationChooser.h"
@@ -22,6 +24,7 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
     registerSectionExplorer(DigitalPressesSection, [](LibraryController* library) {
         return boost::shared_ptr<ExplorerController>(new DigitalPressesExplorerController(library));
     });
+    DigitalPressSimulatorDialog::registerInstanceMaker();
     registerCalibrationChooserFactory(
         [](const boost::shared_ptr<StrategyModel>& strategy, bool hideFilterOption, int mode, QWidget* parent) {
             return std::unique_ptr<SelectAssociateColorObjectDialog>(
