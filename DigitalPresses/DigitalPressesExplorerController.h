@@ -31,8 +31,17 @@ public:
     int librarySection() const override;
     bool isViewTypeSupported(ViewType type) const override;
     void showGroupedListView() override;
-    // REMOVE UNFINISHED TASK for the selected configuration's task.
+    // The press verbs' actions, shared by the explorer of one press and the
+    // tool bars.
+    void createActions(Actions* actions) override;
+    // The verbs that fit the selected configuration.
     void connectActions(Actions* actions, ActionBroker* broker) override;
+
+    void setInkLimitsOfSelection();
+    void removeInkLimitationOfSelection();
+    void removeProfileOfSelection();
+    void makeSelectionCurrentConfiguration();
+    void openColorStrategyOfSelection();
 
     // The one selected configuration row; null when none or several.
     boost::shared_ptr<DigitalPressCalibrationModel> selectedConfiguration() const;

@@ -3,4 +3,4 @@ list(APPEND DIGITALPRESSES_SOURCES
   SelectCalibrationDialog.cpp)
 list(APPEND DIGITALPRESSES_TEST_SOURCES
   tests/SelectCalibrationDialog_tests.cpp)
-list(APPEND DIGITALPRESSES_LIBS InkBooks Strategies)
+list(APPEND DIGITALPRESSES_LIBS InkBooks Strategies InkLimitations)
