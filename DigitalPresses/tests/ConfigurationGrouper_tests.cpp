@@ -1,4 +1,5 @@
 #include "DigitalPresses/ConfigurationGrouper.h"
+#include "DigitalPresses/tests/ObjectRows.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Models/ColorObjectDatabaseModel.h"
@@ -22,25 +23,12 @@ protected:
     // Replaces one line of the front end's settings and opens a fresh database.
     void editFrontEnd(const std::string& from, const std::string& to)
     {
-        std::ifstream in(m_dir / "cms" / "dfe" / "frontend.ini");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        const std::size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(m_dir / "cms" / "dfe" / "frontend.ini") << text;
+        ASSERT_TRUE(replaceInFile(m_dir / "cms" / "dfe" / "frontend.ini", from, to)) << from;
         openFrontEnd();
         releaseColorObjectDatabaseModel();
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
     }
-    QModelIndex row(const boost::shared_ptr<ColorObjectModel>& object)
-    {
-        auto* item = new QStandardItem;
-        if (object)
-            item->setData(QVariant::fromValue(makeColorObjectItem(object)), ColorObjectItemRole);
-        m_model.appendRow(item);
-        return m_model.index(m_model.rowCount() - 1, 0);
-    }
+    QModelIndex row(const boost::shared_ptr<ColorObjectModel>& object) { return appendObjectRow(m_model, object); }
     static QImage picture(const char* path) { return QPixmap(QString::fromLatin1(path)).toImage(); }
     QStandardItemModel m_model;
 };

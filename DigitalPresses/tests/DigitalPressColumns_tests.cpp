@@ -1,5 +1,6 @@
 #include "DigitalPresses/DigitalPressColumns.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
+#include "DigitalPresses/tests/ObjectRows.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Models/DigitalPressCalibrationModel.h"
@@ -18,14 +19,7 @@ using namespace PressSessionsTest;
 class PressColumnsTest : public SessionTest
 {
 protected:
-    QModelIndex row(const boost::shared_ptr<ColorObjectModel>& object)
-    {
-        auto* item = new QStandardItem;
-        if (object)
-            item->setData(QVariant::fromValue(makeColorObjectItem(object)), ColorObjectItemRole);
-        m_model.appendRow(item);
-        return m_model.index(m_model.rowCount() - 1, 0);
-    }
+    QModelIndex row(const boost::shared_ptr<ColorObjectModel>& object) { return appendObjectRow(m_model, object); }
     static QString display(const ColumnDelegate& column, const QModelIndex& index)
     {
         return column.defaultData(index, Qt::DisplayRole).toString();

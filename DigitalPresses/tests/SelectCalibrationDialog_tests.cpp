@@ -1,5 +1,6 @@
 #include "DigitalPresses/SelectCalibrationDialog.h"
 #include "DigitalPresses/ModuleInitialisers.h"
+#include "DigitalPresses/tests/ObjectRows.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Imported/HueCoreShared/InkSets.h"
@@ -37,12 +38,8 @@ protected:
         // give it that profile's ink set so that the two match.
         const int proofSet = TIDB_StandardizeInkSetNumber(
             colorObjectDatabaseModel()->profiles()->findProfile("Proof Paper")->inkSetNumber());
-        std::ifstream in(m_dir / "cms" / "dfe" / "frontend.ini");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        const std::string from = "[configuration WS-1 2]\ninkset = 2";
-        text.replace(text.find(from), from.size(), "[configuration WS-1 2]\ninkset = " + std::to_string(proofSet));
-        std::ofstream(m_dir / "cms" / "dfe" / "frontend.ini") << text;
+        ASSERT_TRUE(replaceInFile(m_dir / "cms" / "dfe" / "frontend.ini", "[configuration WS-1 2]\ninkset = 2",
+                                  "[configuration WS-1 2]\ninkset = " + std::to_string(proofSet)));
         openFrontEnd();
         releaseColorObjectDatabaseModel();
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
@@ -51,14 +48,7 @@ protected:
     {
         return colorObjectDatabaseModel()->strategies()->findStrategy(name);
     }
-    QModelIndex row(const boost::shared_ptr<ColorObjectModel>& object)
-    {
-        auto* item = new QStandardItem;
-        if (object)
-            item->setData(QVariant::fromValue(makeColorObjectItem(object)), ColorObjectItemRole);
-        m_model.appendRow(item);
-        return m_model.index(m_model.rowCount() - 1, 0);
-    }
+    QModelIndex row(const boost::shared_ptr<ColorObjectModel>& object) { return appendObjectRow(m_model, object); }
     template <class T>
     static T* child(QWidget& dialog, const char* name)
     {
@@ -142,6 +132,9 @@ TEST_F(SelectCalibrationTest, ProfilePropertyMarkersCompareStoredValues)
         EXPECT_FALSE(profilePropertyDiffers(StrategyModelPtr(), gloss, c.property));
         EXPECT_FALSE(profileMismatchColumnData(StrategyModelPtr(), c.property, index, Qt::ToolTipRole).isValid());
     }
+
+    // The fixture's profile differs from WS-1 1 somewhere.
+    EXPECT_GT(differing, 0);
 
     // The strategy side: one line per difference, substrate, screening, ink type.
     QString text;
