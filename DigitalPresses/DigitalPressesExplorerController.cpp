@@ -31,6 +31,7 @@
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/PopupMenu.h"
 #include "View/ViewHelpers.h"
 
 #include <QAbstractItemView>
@@ -195,6 +196,38 @@ void DigitalPressesExplorerController::connectActions(Actions* actions, ActionBr
     if (!current || current->cmsId() != configuration->cmsId())
         connect(ActionId::MakeCurrentConfiguration, [this] { makeSelectionCurrentConfiguration(); });
     connect(ActionId::OpenColorStrategy, [this] { openColorStrategyOfSelection(); });
+}
+
+void DigitalPressesExplorerController::fillContextMenu(PopupMenu* menu, Actions* actions,
+                                                       QItemSelectionModel* selection)
+{
+    const auto add = [menu, actions](int id) {
+        if (QAction* action = actions->action(id))
+            menu->addAction(action);
+    };
+    // The grouped list is the one view: no OPEN entry, and configurations
+    // are made current rather than chosen for a press.
+    if (selection && selection->hasSelection()) {
+        add(ActionId::SetProfile);
+        add(ActionId::RemoveProfile);
+        if (anyPressSupportsInkLimitation()) {
+            menu->addSeparator();
+            add(ActionId::SetInkLimits);
+            add(ActionId::RemoveInkLimitation);
+            menu->addSeparator();
+        }
+        add(ActionId::RemoveUnfinishedTask);
+        menu->addSeparator();
+        add(ActionId::MakeCurrentConfiguration);
+        add(ActionId::RefineSpotColors);
+        menu->addSeparator();
+        add(ActionId::PrintInkBook);
+        add(ActionId::EditPrintSettings);
+        menu->addSeparator();
+        add(ActionId::OpenColorStrategy);
+    }
+    menu->addSeparator();
+    ExplorerController::fillContextMenu(menu, actions, selection);
 }
 
 void DigitalPressesExplorerController::setInkLimitsOfSelection()

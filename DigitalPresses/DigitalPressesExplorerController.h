@@ -37,6 +37,9 @@ public:
     // The verbs that fit the selected configuration.
     void connectActions(Actions* actions, ActionBroker* broker) override;
 
+    // With a selection, the press verbs in groups; then the base's entries.
+    void fillContextMenu(PopupMenu* menu, Actions* actions, QItemSelectionModel* selection) override;
+
     void setInkLimitsOfSelection();
     void removeInkLimitationOfSelection();
     void removeProfileOfSelection();

@@ -20,6 +20,7 @@
 #include "View/MainWindow.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ColumnDelegate.h"
+#include "Widgets/PopupMenu.h"
 
 #include <QTimer>
 #include <QDialog>
@@ -245,6 +246,41 @@ TEST_F(PressesExplorerTest, ConnectsTheVerbsThatFitTheSelectedConfiguration)
         EXPECT_TRUE(enabled(ActionId::OpenColorStrategy));
         EXPECT_FALSE(enabled(ActionId::ClearUnfinishedRefinement));
         EXPECT_FALSE(enabled(ActionId::ClearUnfinishedProfile));
+    }
+
+    // The context menu lists the verbs in their groups, connected or not.
+    {
+        PopupMenu menu;
+        explorer->fillContextMenu(&menu, window->actions(), explorer->groupedListView()->selectionModel());
+        std::vector<int> ids;
+        for (QAction* entry : menu.actions()) {
+            int id = entry->isSeparator() ? -1 : -2;
+            for (const int known :
+                 {ActionId::SetProfile, ActionId::RemoveProfile, ActionId::SetInkLimits, ActionId::RemoveInkLimitation,
+                  ActionId::RemoveUnfinishedTask, ActionId::MakeCurrentConfiguration, ActionId::RefineSpotColors,
+                  ActionId::PrintInkBook, ActionId::EditPrintSettings, ActionId::OpenColorStrategy})
+                if (window->actions()->action(known) == entry)
+                    id = known;
+            ids.push_back(id);
+        }
+        const std::vector<int> expected = {ActionId::SetProfile,
+                                           ActionId::RemoveProfile,
+                                           -1,
+                                           ActionId::SetInkLimits,
+                                           ActionId::RemoveInkLimitation,
+                                           -1,
+                                           ActionId::RemoveUnfinishedTask,
+                                           -1,
+                                           ActionId::MakeCurrentConfiguration,
+                                           ActionId::RefineSpotColors,
+                                           -1,
+                                           ActionId::PrintInkBook,
+                                           ActionId::EditPrintSettings,
+                                           -1,
+                                           ActionId::OpenColorStrategy,
+                                           -1};
+        ASSERT_GE(ids.size(), expected.size());
+        EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + expected.size()), expected);
     }
 
     // SET INK LIMITS... opens the assignment dialog under the list.
