@@ -12,10 +12,12 @@
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "Widgets/ItemDelegates.h"
+#include "Widgets/ListQtModel.h"
 
 #include <QAbstractItemView>
 #include <QBrush>
 #include <QPainter>
+#include <QPixmap>
 
 #include <boost/make_shared.hpp>
 #include <boost/signals2/connection.hpp>
@@ -24,6 +26,15 @@ namespace {
 
 // Draws the task icon of the row's configuration; a full turn of the busy
 // arc takes 50 ticks of 100 ms.
+class SubstrateIconItemDelegate : public AlignedIconItemDelegate
+{
+public:
+    explicit SubstrateIconItemDelegate(QAbstractItemView* view) : AlignedIconItemDelegate(view, 1) {}
+
+protected:
+    QPixmap pixmap(const QModelIndex& index) const override { return configurationStatusPixmap(index); }
+};
+
 class DigitalPressUnfinishedTasksItemDelegate : public ColumnItemDelegate
 {
 public:
@@ -222,6 +233,24 @@ int DigitalPressStatusColumnDelegate::compare(const QModelIndex& left, const QMo
     if (!r)
         return 0;
     return l->profileStatus() < r->profileStatus() ? 1 : 0;
+}
+
+QAbstractItemDelegate* DigitalPressStatusColumnDelegate::createItemDelegate(QWidget* view)
+{
+    return new SubstrateIconItemDelegate(qobject_cast<QAbstractItemView*>(view));
+}
+
+QPixmap configurationStatusPixmap(const QModelIndex& index)
+{
+    const auto configuration = configurationOfIndex(index);
+    if (!configuration || (index.data(GroupFlagsRole).toInt() & 4))
+        return QPixmap();
+    switch (configuration->profileStatus()) {
+    case 0: return QPixmap(QStringLiteral(":/status-ok-16h.png"));
+    case 1: return QPixmap(QStringLiteral(":/status-new-16h.png"));
+    case 2: return QPixmap(QStringLiteral(":/status-nok-16h.png"));
+    default: return QPixmap();
+    }
 }
 
 DigitalPressSubstrateColumnDelegate::DigitalPressSubstrateColumnDelegate()

@@ -10,6 +10,7 @@
 #include <memory>
 
 class DigitalPressCalibrationModel;
+class QPixmap;
 class ProfileModel;
 class RefineSpotColorsRecord;
 
@@ -80,7 +81,13 @@ public:
     DigitalPressStatusColumnDelegate();
     // Rows without a configuration first, then by status.
     int compare(const QModelIndex& left, const QModelIndex& right) const override;
+    // Draws the status icon centred in the cell.
+    QAbstractItemDelegate* createItemDelegate(QWidget* view) override;
 };
+
+// The status icon of the row's configuration: ok, new (no profile) or not
+// ok; null for group header rows and rows without a configuration.
+QPixmap configurationStatusPixmap(const QModelIndex& index);
 
 class DigitalPressSubstrateColumnDelegate : public ColumnDelegate
 {

@@ -9,12 +9,16 @@
 #include "AppServices/ProcessHandles.h"
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/UiExtrasShared/BusyIndicator.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DigitalPressModel.h"
+#include "Profiles/PressSimulatorDialogInstance.h"
 #include "View/HotFolder.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/WarningWidget.h"
+#include "Widgets/WidgetHolder.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,9 +31,6 @@
 #include <sstream>
 
 namespace {
-
-DigitalPressSimulatorDialog* theInstance = nullptr;
-bool ended = false;
 
 QPushButton* newPushButton(const char* key, QWidget* parent)
 {
@@ -63,6 +64,8 @@ DigitalPressSimulatorDialog::TicketItem::TicketItem(const std::string& json, con
 DigitalPressSimulatorDialog::DigitalPressSimulatorDialog(QWidget* parent)
     : QDialog(parent), m_measure(newPushButton("MEASURE", this)), m_cancel(newPushButton("CANCEL", this)),
       m_error(newPushButton("ERROR", this)), m_list(new QListWidget(this)), m_message(new WarningWidget(this)),
+      m_busy(new WidgetHolder<UiExtras::BusyIndicator>(this)),
+      m_windowAction(new QAction(translateToQString("DIGITAL PRESS SIMULATOR"), this)),
       m_connection(std::make_unique<Connection>())
 {
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::CustomizeWindowHint);
@@ -75,6 +78,10 @@ DigitalPressSimulatorDialog::DigitalPressSimulatorDialog(QWidget* parent)
     row->addWidget(m_cancel);
     row->addWidget(m_error);
     layout->addLayout(row);
+    m_busy->setObjectName(QStringLiteral("busyHolder"));
+    m_busy->setWidget(new UiExtras::BusyIndicator);
+    m_busy->hide();
+    layout->addWidget(m_busy);
     layout->addWidget(m_message);
     connect(m_measure, &QPushButton::clicked, this, [this] { answer(Measure); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { answer(Cancel); });
@@ -89,17 +96,17 @@ DigitalPressSimulatorDialog::~DigitalPressSimulatorDialog()
         m_watcher->stop(true);
 }
 
-DigitalPressSimulatorDialog* DigitalPressSimulatorDialog::instance()
-{
-    if (!theInstance && !ended)
-        theInstance = new DigitalPressSimulatorDialog(nullptr);
-    return theInstance;
-}
+DigitalPressSimulatorDialog* DigitalPressSimulatorDialog::instance() { return pressSimulatorDialog(); }
 
-void DigitalPressSimulatorDialog::destroyInstance()
+void DigitalPressSimulatorDialog::destroyInstance() { destroyPressSimulatorDialog(); }
+
+void DigitalPressSimulatorDialog::registerInstanceMaker()
 {
-    ended = true;
-    delete std::exchange(theInstance, nullptr);
+    PressSimulatorDialogMaker maker;
+    maker.create = [] { return new DigitalPressSimulatorDialog(nullptr); };
+    maker.window = [](DigitalPressSimulatorDialog* dialog) -> QWidget* { return dialog; };
+    maker.showAction = [](DigitalPressSimulatorDialog* dialog) { return dialog->windowAction(); };
+    registerPressSimulatorDialogMaker(maker);
 }
 
 void DigitalPressSimulatorDialog::showEvent(QShowEvent* event)
@@ -179,6 +186,13 @@ void DigitalPressSimulatorDialog::setIdle(bool idle)
     m_cancel->setEnabled(idle);
     m_error->setEnabled(idle);
     m_list->setEnabled(idle);
+    if (UiExtras::BusyIndicator* indicator = m_busy->widget()) {
+        if (idle)
+            indicator->Stop();
+        else
+            indicator->Start();
+    }
+    m_busy->setVisible(!idle);
 }
 
 void DigitalPressSimulatorDialog::answer(Answer kind)

@@ -13,10 +13,16 @@
 #include <string>
 
 class HotFolderSet;
+class QAction;
 class QListWidget;
 class QPushButton;
 class TCgats;
 class WarningWidget;
+template <class T>
+class WidgetHolder;
+namespace UiExtras {
+class BusyIndicator;
+}
 
 class DigitalPressSimulatorDialog : public QDialog
 {
@@ -34,9 +40,12 @@ public:
     explicit DigitalPressSimulatorDialog(QWidget* parent = nullptr);
     ~DigitalPressSimulatorDialog() override;
 
-    // The one dialog, made on first use; null once destroyInstance ran.
+    // The one dialog, made on first use and listed among the application's
+    // windows; null once destroyInstance ran.
     static DigitalPressSimulatorDialog* instance();
     static void destroyInstance();
+    // Registers how the one dialog is made; the module's start-up calls it.
+    static void registerInstanceMaker();
 
     void onTicketFile(const std::string& folder, const std::string& file);
     bool simulateMeasurements(const std::string& jsonPath);
@@ -46,6 +55,9 @@ public:
 
     QListWidget* ticketList() const { return m_list; }
     WarningWidget* messageLine() const { return m_message; }
+    // Shown, with its indicator running, while an answer is produced.
+    WidgetHolder<UiExtras::BusyIndicator>* busyHolder() const { return m_busy; }
+    QAction* windowAction() const { return m_windowAction; }
 
     void reject() override;
 
@@ -72,6 +84,8 @@ private:
     QPushButton* m_error;
     QListWidget* m_list;
     WarningWidget* m_message;
+    WidgetHolder<UiExtras::BusyIndicator>* m_busy;
+    QAction* m_windowAction;
     bool m_idle = true;
     std::unique_ptr<HotFolderSet> m_watcher;
     struct Connection;

@@ -5,8 +5,6 @@
 
 #include "Controller/ExplorerController.h"
 
-#include "Widgets/ItemGrouper.h"
-
 #include <boost/shared_ptr.hpp>
 
 #include <string>
@@ -15,14 +13,6 @@ class ColorObjectListQtModel;
 class ColorObjectListView;
 class ColumnWidthRememberer;
 class DigitalPressCalibrationModel;
-
-// Groups configuration rows by their press: key the press id, title the
-// press name.
-class DigitalPressCalibrationGrouper : public ItemGrouper
-{
-protected:
-    GroupId groupIdOf(const ItemModel* item) override;
-};
 
 class DigitalPressesExplorerController : public ExplorerController
 {
@@ -41,8 +31,20 @@ public:
     int librarySection() const override;
     bool isViewTypeSupported(ViewType type) const override;
     void showGroupedListView() override;
-    // REMOVE UNFINISHED TASK for the selected configuration's task.
+    // The press verbs' actions, shared by the explorer of one press and the
+    // tool bars.
+    void createActions(Actions* actions) override;
+    // The verbs that fit the selected configuration.
     void connectActions(Actions* actions, ActionBroker* broker) override;
+
+    // With a selection, the press verbs in groups; then the base's entries.
+    void fillContextMenu(PopupMenu* menu, Actions* actions, QItemSelectionModel* selection) override;
+
+    void setInkLimitsOfSelection();
+    void removeInkLimitationOfSelection();
+    void removeProfileOfSelection();
+    void makeSelectionCurrentConfiguration();
+    void openColorStrategyOfSelection();
 
     // The one selected configuration row; null when none or several.
     boost::shared_ptr<DigitalPressCalibrationModel> selectedConfiguration() const;

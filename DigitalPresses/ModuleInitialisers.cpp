@@ -1,10 +1,15 @@
 // The digital-presses module's start-up: its explorer replaces the
-// library's collection explorer of the section.
+// library's collection explorer of the section, and its configuration
+// chooser serves the ink-book printing dialog; the simulator dialog's one
+// instance is made through the profiles module.
 #include "DigitalPresses/ModuleInitialisers.h"
 
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
+#include "DigitalPresses/DigitalPressSimulatorDialog.h"
 #include "DigitalPresses/DigitalPressesExplorerController.h"
+#include "DigitalPresses/SelectCalibrationDialog.h"
+#include "InkBooks/CalibrationChooser.h"
 #include "View/LibrarySectionLists.h"
 
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
@@ -19,6 +24,12 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
     registerSectionExplorer(DigitalPressesSection, [](LibraryController* library) {
         return boost::shared_ptr<ExplorerController>(new DigitalPressesExplorerController(library));
     });
+    DigitalPressSimulatorDialog::registerInstanceMaker();
+    registerCalibrationChooserFactory(
+        [](const boost::shared_ptr<StrategyModel>& strategy, bool hideFilterOption, int mode, QWidget* parent) {
+            return std::unique_ptr<SelectAssociateColorObjectDialog>(
+                new SelectCalibrationDialog(strategy, hideFilterOption, mode, parent));
+        });
     initialised = true;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/InlineMeasurementSessionRecord.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "InkLimitations/InkLimitationAssignDialog.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
@@ -278,6 +279,11 @@ bool anyPressSupportsInkLimitation()
             return true;
     }
     return false;
+}
+
+int assignInkLimitationToConfiguration(QWidget* parent, const DigitalPressCalibrationPtr& configuration)
+{
+    return configuration ? execInkLimitationAssignDialog(parent, configuration) : int(QDialog::Rejected);
 }
 
 void removeInkLimitationFromConfiguration(QWidget* parent, const DigitalPressCalibrationPtr& configuration)

@@ -56,6 +56,9 @@ QString formatPrintDimensions(const std::pair<double, double>& millimetres);
 QString configurationSetUpText(const DigitalPressCalibrationPtr& configuration);
 QString lastProfileUpdateText(const DigitalPressCalibrationPtr& configuration);
 bool anyPressSupportsInkLimitation();
+// The ink-limitation assignment dialog, modal; its exec result (rejected
+// without a configuration).
+int assignInkLimitationToConfiguration(QWidget* parent, const DigitalPressCalibrationPtr& configuration);
 void removeInkLimitationFromConfiguration(QWidget* parent, const DigitalPressCalibrationPtr& configuration);
 // Only while the dummy spectrophotometer is selected, and the user agrees.
 bool askSimulateInlineSpectro(QWidget* parent);

@@ -109,3 +109,6 @@ private:
     boost::shared_ptr<ColumnWidthRememberer> m_groupedListWidths;
     bool m_confirmRename = true;
 };
+
+// The ink set of a strategy's active output inks, as the explorer shows it.
+boost::shared_ptr<ColumnDelegate> createStrategyInkSubSetColumnDelegate();

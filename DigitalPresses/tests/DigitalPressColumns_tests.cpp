@@ -1,15 +1,22 @@
 #include "DigitalPresses/DigitalPressColumns.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
+#include "DigitalPresses/tests/ObjectRows.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
 #include "View/ColorObjectItem.h"
+#include "Widgets/ItemDelegates.h"
+#include "Widgets/ListQtModel.h"
 
 #include <QBrush>
+#include <QPixmap>
+#include <QTableView>
 #include <QStandardItemModel>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -18,14 +25,7 @@ using namespace PressSessionsTest;
 class PressColumnsTest : public SessionTest
 {
 protected:
-    QModelIndex row(const boost::shared_ptr<ColorObjectModel>& object)
-    {
-        auto* item = new QStandardItem;
-        if (object)
-            item->setData(QVariant::fromValue(makeColorObjectItem(object)), ColorObjectItemRole);
-        m_model.appendRow(item);
-        return m_model.index(m_model.rowCount() - 1, 0);
-    }
+    QModelIndex row(const boost::shared_ptr<ColorObjectModel>& object) { return appendObjectRow(m_model, object); }
     static QString display(const ColumnDelegate& column, const QModelIndex& index)
     {
         return column.defaultData(index, Qt::DisplayRole).toString();
@@ -146,6 +146,45 @@ TEST_F(PressColumnsTest, PrintDimensionsFollowTheDisplayUnit)
     const QModelIndex index = row(configuration("WS-1", 1));
     EXPECT_EQ(display(dimensions, index), formatPrintDimensions(configuration("WS-1", 1)->printDimensions()));
     EXPECT_TRUE(display(dimensions, row(nullptr)).isEmpty());
+}
+
+TEST_F(PressColumnsTest, StatusIconFollowsTheConfigurationStatus)
+{
+    ModelsTest::RecordingPressHistory history;
+    setPressDeviceHistory(&history);
+    const auto picture = [](const char* path) { return QPixmap(QString::fromLatin1(path)).toImage(); };
+    // WS-1 2 has a profile, so the history decides; WS-1 1 has none (new).
+    // clang-format off
+    const struct { int historyStatus; int cms; const char* path; } cases[] = {
+        {0, 2, ":/status-ok-16h.png"},
+        {2, 2, ":/status-nok-16h.png"},
+        {7, 2, nullptr},
+        {0, 1, ":/status-new-16h.png"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        history.status = c.historyStatus;
+        const QPixmap shown = configurationStatusPixmap(row(configuration("WS-1", c.cms)));
+        if (c.path) {
+            ASSERT_FALSE(shown.isNull()) << c.path;
+            EXPECT_EQ(shown.toImage(), picture(c.path)) << c.path;
+        } else {
+            EXPECT_TRUE(shown.isNull()) << c.historyStatus;
+        }
+    }
+    // Group headers, empty rows and invalid indexes show nothing.
+    history.status = 0;
+    const QModelIndex header = row(configuration("WS-1", 2));
+    m_model.setData(header, 4 | 1, GroupFlagsRole);
+    EXPECT_TRUE(configurationStatusPixmap(header).isNull());
+    EXPECT_TRUE(configurationStatusPixmap(row(nullptr)).isNull());
+    EXPECT_TRUE(configurationStatusPixmap(QModelIndex()).isNull());
+    // The column draws through its own item delegate.
+    QTableView view;
+    std::unique_ptr<QAbstractItemDelegate> delegate(
+        createDigitalPressStatusColumnDelegate()->createItemDelegate(&view));
+    EXPECT_NE(dynamic_cast<AlignedIconItemDelegate*>(delegate.get()), nullptr);
+    setPressDeviceHistory(nullptr);
 }
 
 } // namespace

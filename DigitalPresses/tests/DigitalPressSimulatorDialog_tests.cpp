@@ -1,7 +1,16 @@
 #include "DigitalPresses/DigitalPressSimulatorDialog.h"
+#include "DigitalPresses/ModuleInitialisers.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
+#include "Imported/UiExtrasShared/BusyIndicator.h"
+#include "Profiles/PressSimulatorDialogInstance.h"
+#include "View/TranslatedTexts.h"
 
 #include "Widgets/WarningWidget.h"
+#include "Widgets/WidgetHolder.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QPointer>
 
 #include <QLabel>
 #include <QListWidget>
@@ -116,13 +125,74 @@ TEST_F(SimulatorTest, AFailedAnswerKeepsTheTicketListed)
     inlineMeasurementSessionSignal().removeSession(session);
 }
 
+// Records whether the busy indicator runs when its holder is shown.
+class BusyProbe : public QObject
+{
+public:
+    explicit BusyProbe(WidgetHolder<UiExtras::BusyIndicator>* holder) : m_holder(holder)
+    {
+        holder->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShowToParent) {
+            ++shown;
+            runningWhenShown = m_holder->widget() && m_holder->widget()->isRunning();
+            buttonsEnabledWhenShown = m_holder->parentWidget()->findChild<QPushButton*>("MEASURE")->isEnabled();
+        }
+        return false;
+    }
+    int shown = 0;
+    bool runningWhenShown = false;
+    bool buttonsEnabledWhenShown = true;
+
+private:
+    WidgetHolder<UiExtras::BusyIndicator>* m_holder;
+};
+
+TEST_F(SimulatorTest, ShowsTheBusyIndicatorOnlyWhileAnswering)
+{
+    EXPECT_EQ(dialog.windowAction()->text(), translateToQString("DIGITAL PRESS SIMULATOR"));
+    ASSERT_TRUE(dialog.busyHolder());
+    EXPECT_TRUE(dialog.busyHolder()->isHidden());
+    ASSERT_TRUE(dialog.busyHolder()->widget());
+    EXPECT_FALSE(dialog.busyHolder()->widget()->isRunning());
+    // The holder lies between the button row and the message line.
+    auto* layout = dialog.layout();
+    EXPECT_EQ(layout->indexOf(dialog.busyHolder()), layout->indexOf(dialog.messageLine()) - 1);
+
+    const auto session = sendTicket({{0, 0, 0, 0}});
+    dialog.onTicketFile(ticketFolder(), session->sessionKey() + ".xml");
+    ASSERT_EQ(dialog.ticketList()->count(), 1);
+    dialog.ticketList()->setCurrentRow(0);
+    BusyProbe probe(dialog.busyHolder());
+    click("CANCEL");
+    EXPECT_EQ(probe.shown, 1);
+    EXPECT_TRUE(probe.runningWhenShown);
+    EXPECT_FALSE(probe.buttonsEnabledWhenShown);
+    EXPECT_TRUE(dialog.busyHolder()->isHidden());
+    EXPECT_FALSE(dialog.busyHolder()->widget()->isRunning());
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("MEASURE")->isEnabled());
+    inlineMeasurementSessionSignal().removeSession(session);
+}
+
 TEST(SimulatorInstance, IsMadeOnceAndNeverAfterItsEnd)
 {
+    // Nothing is made before the module registered its maker.
+    EXPECT_EQ(pressSimulatorDialog(), nullptr);
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
     DigitalPressSimulatorDialog* first = DigitalPressSimulatorDialog::instance();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(DigitalPressSimulatorDialog::instance(), first);
+    EXPECT_EQ(pressSimulatorDialog(), first);
+    QPointer<QWidget> watch(first);
     DigitalPressSimulatorDialog::destroyInstance();
+    EXPECT_TRUE(watch.isNull());
     EXPECT_EQ(DigitalPressSimulatorDialog::instance(), nullptr);
+    EXPECT_EQ(pressSimulatorDialog(), nullptr);
+    // A second teardown without an instance changes nothing.
+    destroyPressSimulatorDialog();
+    EXPECT_EQ(pressSimulatorDialog(), nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "DigitalPresses/DigitalPressesExplorerController.h"
 #include "DigitalPresses/ModuleInitialisers.h"
+#include "DigitalPresses/UnfinishedPressTasks.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Controller/ActionIds.h"
@@ -19,7 +20,12 @@
 #include "View/MainWindow.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ColumnDelegate.h"
+#include "Widgets/PopupMenu.h"
 
+#include <QTimer>
+#include <QDialog>
+#include <QApplication>
+#include <QAction>
 #include <QHeaderView>
 #include <QSettings>
 
@@ -169,6 +175,141 @@ TEST_F(PressesExplorerTest, RemovesTheUnfinishedTaskOfTheSelectedConfiguration)
     EXPECT_EQ(answerer.texts().size(), 1);
     EXPECT_FALSE(incompleteWorkModel()->findRefineSpotColorsRecord(configuration("WS-1", 1)));
     EXPECT_FALSE(remove->isEnabled()) << "nothing left to remove";
+}
+
+TEST_F(PressesExplorerTest, RegistersThePressVerbs)
+{
+    ASSERT_NE(open(), nullptr);
+    // clang-format off
+    const struct { int id; const char* text; const char* tip; } cases[] = {
+        {ActionId::SetProfile,                 "SET PROFILE...",               "SET PROFILE TIP"},
+        {ActionId::ClearUnfinishedRefinement,  "CLEAR UNFINISHED REFINEMENT",  "CLEAR UNFINISHED REFINEMENT TIP"},
+        {ActionId::RefineSpotColors,           "REFINE SPOT COLORS...",        "REFINE SPOT COLORS TIP"},
+        {ActionId::RemoveProfile,              "REMOVE PROFILE",               nullptr},
+        {ActionId::MakeCurrentConfiguration,   "MAKE CURRENT CONFIGURATION",   nullptr},
+        {ActionId::ChangeCurrentConfiguration, "CHANGE CURRENT CONFIGURATION", nullptr},
+        {ActionId::EditPrintSettings,          "EDIT PRINT SETTINGS...",       nullptr},
+        {ActionId::OpenColorStrategy,          "OPEN COLOR STRATEGY...",       nullptr},
+        {ActionId::ClearUnfinishedProfile,     "CLEAR UNFINISHED PROFILE",     "CLEAR UNFINISHED PROFILE TIP"},
+        {ActionId::SetInkLimits,               "SET INK LIMITS...",            nullptr},
+        {ActionId::RemoveInkLimitation,        "REMOVE INK LIMITATION",        nullptr},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        QAction* action = window->actions()->action(c.id);
+        ASSERT_NE(action, nullptr) << c.text;
+        EXPECT_EQ(action->text(), translateToQString(c.text));
+        EXPECT_EQ(action->statusTip(), c.tip ? translateToQString(c.tip) : QString()) << c.text;
+    }
+}
+
+TEST_F(PressesExplorerTest, ConnectsTheVerbsThatFitTheSelectedConfiguration)
+{
+    // Configurations with a profile are calibrated (status 0).
+    ModelsTest::RecordingPressHistory history;
+    setPressDeviceHistory(&history);
+    DigitalPressesExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::GroupedList);
+    const QAbstractItemModel* shown = explorer->groupedListView()->QTableView::model();
+    const auto select = [&](const DigitalPressCalibrationModelPtr& wanted) {
+        QModelIndex target;
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            const QModelIndex index = shown->index(row, 0);
+            if (configurationOfIndexForTest(index) == wanted)
+                target = index;
+            for (int child = 0; child < shown->rowCount(index); ++child)
+                if (configurationOfIndexForTest(shown->index(child, 0, index)) == wanted)
+                    target = shown->index(child, 0, index);
+        }
+        explorer->groupedListView()->selectionModel()->select(target, QItemSelectionModel::ClearAndSelect
+                                                                          | QItemSelectionModel::Rows);
+        window->updateActions();
+        return explorer->selectedConfiguration() == wanted;
+    };
+    const auto enabled = [this](int id) { return window->actions()->action(id)->isEnabled(); };
+    // WS-1 limits inks; WS-1 2 is current and has an ink limitation and a
+    // profile; WS-1 1 has neither; OTHER-2 does not limit inks.
+    // clang-format off
+    const struct { const char* press; int cms; bool setLimits, removeLimits, removeProfile, makeCurrent; } cases[] = {
+        {"WS-1",    2, true,  true,  true,  false},
+        {"WS-1",    1, true,  false, false, true},
+        {"OTHER-2", 5, false, false, true,  false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        ASSERT_TRUE(select(configuration(c.press, c.cms))) << c.press << ' ' << c.cms;
+        EXPECT_EQ(enabled(ActionId::SetInkLimits), c.setLimits) << c.press << ' ' << c.cms;
+        EXPECT_EQ(enabled(ActionId::RemoveInkLimitation), c.removeLimits) << c.press << ' ' << c.cms;
+        EXPECT_EQ(enabled(ActionId::RemoveProfile), c.removeProfile) << c.press << ' ' << c.cms;
+        EXPECT_EQ(enabled(ActionId::MakeCurrentConfiguration), c.makeCurrent) << c.press << ' ' << c.cms;
+        EXPECT_TRUE(enabled(ActionId::OpenColorStrategy));
+        EXPECT_FALSE(enabled(ActionId::ClearUnfinishedRefinement));
+        EXPECT_FALSE(enabled(ActionId::ClearUnfinishedProfile));
+    }
+
+    // The context menu lists the verbs in their groups, connected or not.
+    {
+        PopupMenu menu;
+        explorer->fillContextMenu(&menu, window->actions(), explorer->groupedListView()->selectionModel());
+        std::vector<int> ids;
+        for (QAction* entry : menu.actions()) {
+            int id = entry->isSeparator() ? -1 : -2;
+            for (const int known :
+                 {ActionId::SetProfile, ActionId::RemoveProfile, ActionId::SetInkLimits, ActionId::RemoveInkLimitation,
+                  ActionId::RemoveUnfinishedTask, ActionId::MakeCurrentConfiguration, ActionId::RefineSpotColors,
+                  ActionId::PrintInkBook, ActionId::EditPrintSettings, ActionId::OpenColorStrategy})
+                if (window->actions()->action(known) == entry)
+                    id = known;
+            ids.push_back(id);
+        }
+        const std::vector<int> expected = {ActionId::SetProfile,
+                                           ActionId::RemoveProfile,
+                                           -1,
+                                           ActionId::SetInkLimits,
+                                           ActionId::RemoveInkLimitation,
+                                           -1,
+                                           ActionId::RemoveUnfinishedTask,
+                                           -1,
+                                           ActionId::MakeCurrentConfiguration,
+                                           ActionId::RefineSpotColors,
+                                           -1,
+                                           ActionId::PrintInkBook,
+                                           ActionId::EditPrintSettings,
+                                           -1,
+                                           ActionId::OpenColorStrategy,
+                                           -1};
+        ASSERT_GE(ids.size(), expected.size());
+        EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + expected.size()), expected);
+    }
+
+    // SET INK LIMITS... opens the assignment dialog under the list.
+    ASSERT_TRUE(select(configuration("WS-1", 1)));
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            modal->reject();
+        }
+    });
+    window->actions()->action(ActionId::SetInkLimits)->trigger();
+    EXPECT_FALSE(opened.isEmpty());
+    EXPECT_EQ(assignInkLimitationToConfiguration(nullptr, DigitalPressCalibrationModelPtr()), QDialog::Rejected);
+
+    // MAKE CURRENT CONFIGURATION makes WS-1 1 the press's current one.
+    window->actions()->action(ActionId::MakeCurrentConfiguration)->trigger();
+    EXPECT_EQ(press("WS-1")->currentCalibration(), configuration("WS-1", 1));
+
+    // OPEN COLOR STRATEGY... asks for a strategy; cancelling opens nothing.
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            asked = modal->findChild<QWidget*>(QStringLiteral("candidateList")) != nullptr;
+            modal->reject();
+        }
+    });
+    window->actions()->action(ActionId::OpenColorStrategy)->trigger();
+    EXPECT_TRUE(asked);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "InkBooks/PrintInkBookDialog.h"
 
 #include "InkBooks/PIDPressTab.h"
+#include "InkBooks/CalibrationChooser.h"
 #include "InkBooks/PrintSelection.h"
 
 #include "Imported/HueChartShared/InkBookChart.h"
@@ -14,6 +15,8 @@
 #include "Models/StrategyModel.h"
 #include "Models/tests/PressFixture.h"
 #include "Preferences/GeneralPreferences.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "View/SelectAssociateColorObjectDialog.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/StrategyWidgets.h"
 
@@ -425,6 +428,29 @@ TEST_F(PrintInkBookDialogTest, SelectLinkOffersTheFirstPressCurrentConfiguration
 {
     open(PrintInkBookRequest::fromInkBooks({book}, book->occupiedEntries(), EntireInkBook));
     ASSERT_FALSE(dialog->data()->configuration());
+    // Without a registered chooser the link opens nothing.
+    registerCalibrationChooserFactory(CalibrationChooserFactory());
+    dialog->pressTab()->onSelectLink();
+    EXPECT_FALSE(dialog->data()->configuration());
+
+    // The digital-presses module registers the real chooser; here a plain
+    // press-and-configuration chooser stands in, recording its arguments.
+    StrategyModelPtr askedStrategy;
+    bool askedHidden = true;
+    int askedMode = 0;
+    registerCalibrationChooserFactory(
+        [&](const StrategyModelPtr& strategy, bool hideFilterOption, int mode, QWidget* parent) {
+            askedStrategy = strategy;
+            askedHidden = hideFilterOption;
+            askedMode = mode;
+            auto chooser = std::make_unique<SelectAssociateColorObjectDialog>(parent);
+            chooser->setGroupChoice(colorObjectDatabaseModel()->digitalPresses(), QString(), QString());
+            return chooser;
+        });
+    struct Unregister
+    {
+        ~Unregister() { registerCalibrationChooserFactory(CalibrationChooserFactory()); }
+    } unregister;
     QString message;
     QTimer::singleShot(0, [&message] {
         if (auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
@@ -434,8 +460,12 @@ TEST_F(PrintInkBookDialogTest, SelectLinkOffersTheFirstPressCurrentConfiguration
             chooser->accept();
         }
     });
+    const StrategyModelPtr strategyBefore = dialog->pressTab()->strategyComboBox()->currentStrategy();
     dialog->pressTab()->onSelectLink();
     EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(askedMode, 1);
+    EXPECT_EQ(askedStrategy, strategyBefore);
+    EXPECT_FALSE(askedHidden);
     // WS-1 is the first press; its configuration 2 is the current one.
     EXPECT_EQ(dialog->data()->configuration(), configuration("WS-1", 2));
     EXPECT_TRUE(dialog->pressTab()->printSettingsButton()->isEnabled());

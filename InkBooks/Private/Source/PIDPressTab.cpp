@@ -1,7 +1,7 @@
 #include "InkBooks/PIDPressTab.h"
 
 #include "InkBooks/PrintInkBookDialog.h"
-#include "InkBooks/SelectCalibrationDialog.h"
+#include "InkBooks/CalibrationChooser.h"
 
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DigitalPressCalibrationModel.h"
@@ -9,6 +9,7 @@
 #include "Models/ColorObjectFilters.h"
 #include "Models/StrategyModel.h"
 #include "Preferences/GeneralPreferences.h"
+#include "View/SelectAssociateColorObjectDialog.h"
 #include "View/ColorObjectItem.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/DevicePreferencesWidget.h"
@@ -37,29 +38,25 @@ QLabel* caption(const char* key, QWidget* parent)
     return new QLabel(QStringLiteral("    ") + translateToQString(key), parent);
 }
 
-} // namespace
-
-SelectCalibrationDialog::SelectCalibrationDialog(const StrategyModelPtr& strategy, int, int, QWidget* parent,
-                                                 Qt::WindowFlags flags)
-    : SelectAssociateColorObjectDialog(parent, flags)
+CalibrationChooserFactory& calibrationChooserFactory()
 {
-    setMessageText(translateToQString("SELECT A DIGITAL PRESS CONFIGURATION:"));
-    if (const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel())
-        setGroupChoice(database->digitalPresses(), translateToQString("DIGITAL PRESS:"),
-                       translateToQString("CONFIGURATIONS:"));
-    if (!strategy)
-        return;
-    setNoteText(translateToQString("SELECTED COLOR STRATEGY: %1").arg(QString::fromStdString(strategy->name())));
-    setFilterOption(
-        [strategy](const boost::shared_ptr<ColorObjectModel>& object) {
-            const auto configuration = boost::dynamic_pointer_cast<DigitalPressCalibrationModel>(object);
-            return configuration && sameProfile(strategy, configuration);
-        },
-        translateToQString("HIDE CONFIGURATIONS THAT DO NOT MATCH THE COLOR STRATEGY PROFILE"), false, QString(), true,
-        QString());
+    static CalibrationChooserFactory factory;
+    return factory;
 }
 
-SelectCalibrationDialog::~SelectCalibrationDialog() = default;
+} // namespace
+
+void registerCalibrationChooserFactory(const CalibrationChooserFactory& factory)
+{
+    calibrationChooserFactory() = factory;
+}
+
+std::unique_ptr<SelectAssociateColorObjectDialog>
+createCalibrationChooser(const StrategyModelPtr& strategy, bool hideFilterOption, int mode, QWidget* parent)
+{
+    const CalibrationChooserFactory& factory = calibrationChooserFactory();
+    return factory ? factory(strategy, hideFilterOption, mode, parent) : nullptr;
+}
 
 PIDPressTab::PIDPressTab(const PrintInkBookRequest& request, const boost::shared_ptr<PrintInkBookData>& data,
                          QWidget* parent)
@@ -247,7 +244,11 @@ void PIDPressTab::onPrintSettings()
 
 void PIDPressTab::onSelectLink()
 {
-    SelectCalibrationDialog dialog(m_strategies->currentStrategy(), 0, 1, this);
+    const std::unique_ptr<SelectAssociateColorObjectDialog> chooser =
+        createCalibrationChooser(m_strategies->currentStrategy(), false, 1, this);
+    if (!chooser)
+        return;
+    SelectAssociateColorObjectDialog& dialog = *chooser;
     dialog.setMessageText(translateToQString("SELECT A DIGITAL PRESS CONFIGURATION TO PRINT TO:"));
     const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
     if (const DigitalPressCalibrationModelPtr configuration = m_data->configuration()) {

@@ -175,6 +175,11 @@ void warn(QWidget* parent, const QString& title, const QString& text)
 
 } // namespace
 
+ColumnDelegatePtr createStrategyInkSubSetColumnDelegate()
+{
+    return ColumnDelegatePtr(new StrategyInkSubSetColumnDelegate);
+}
+
 StrategiesExplorerController::StrategiesExplorerController(Controller* parent)
     : ExplorerController(parent, kViewTypeKey), m_strategyEditor(new StrategyEditorController(this)),
       m_gamutCheck(new StrategyGamutCheckController(this))
@@ -255,7 +260,7 @@ ColorObjectListView* StrategiesExplorerController::makeView(const boost::shared_
         columns.push_back(makeNameColumn());
         columns.push_back(withIdentifier(createKindColumnDelegate(), "Kind"));
     }
-    columns.push_back(withIdentifier(ColumnDelegatePtr(new StrategyInkSubSetColumnDelegate), "InkSubSet"));
+    columns.push_back(withIdentifier(createStrategyInkSubSetColumnDelegate(), "InkSubSet"));
     columns.push_back(withIdentifier(ColumnDelegatePtr(new StrategyPrintProfileColumnDelegate), "PrintProfile"));
     columns.push_back(withIdentifier(createKeywordsColumnDelegate(), "Keywords"));
     if (grouped) {
