@@ -69,10 +69,10 @@ public:
     int lessThan(const QModelIndex& left, const QModelIndex& right, int groupOrder, int sortOrder) const override;
 };
 
-class InkBookColumnDelegate : public ColumnDelegate
+class InkCurveBookColumnDelegate : public ColumnDelegate
 {
 public:
-    InkBookColumnDelegate();
+    InkCurveBookColumnDelegate();
     QVariant defaultData(const QModelIndex& index, int role) const override;
     int lessThan(const QModelIndex& left, const QModelIndex& right, int groupOrder, int sortOrder) const override;
 };
