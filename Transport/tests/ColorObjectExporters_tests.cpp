@@ -134,3 +134,44 @@ TEST(PackageWriter, WritesManifestThatNamesTheKind)
 }
 
 } // namespace
+
+#include "Controller/ImportExportService.h"
+#include "InkBooks/InkBookExport.h"
+#include "Layouts/LayoutsExplorerController.h"
+#include "Strategies/StrategiesExplorerController.h"
+#include "Transport/ExportDialog.h"
+#include "Transport/ModuleInitialisers.h"
+#include "Widgets/ListQtModel.h"
+
+#include <QTimer>
+
+namespace {
+
+TEST_F(ColorObjectExportersTest, StartUpFillsEveryExportHookAndServiceOpensTheExportDialog)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__());
+    EXPECT_TRUE(layoutsExplorerServices().createLayoutExporter);
+    EXPECT_TRUE(layoutsExplorerServices().exportColorObjects);
+    EXPECT_TRUE(strategyExportServices().createStrategyExporter);
+    EXPECT_TRUE(strategyExportServices().exportColorObjects);
+    ASSERT_TRUE(inkBookExportService());
+    ASSERT_TRUE(importExportService());
+
+    const auto book = makeBook("Dialog Book");
+    std::string error;
+    EXPECT_TRUE(importExportService()->canExportColorObject(book, error));
+    EXPECT_FALSE(importExportService()->canExportColorObject(nullptr, error));
+    EXPECT_TRUE(inkBookExportService()->makeExporter(book, error));
+
+    int rows = -1;
+    QTimer::singleShot(0, [&rows] {
+        ExportDialog* dialog = ExportDialog::currentInstance();
+        ASSERT_TRUE(dialog);
+        rows = dialog->exportModel()->rowCount();
+        dialog->reject();
+    });
+    importExportService()->exportColorObjects(nullptr, {book, nullptr});
+    EXPECT_EQ(rows, 1);
+}
+
+} // namespace
