@@ -9,9 +9,11 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class AbstractExporter;
 class ColorObjectFilteredGroupModel;
 class ColorObjectListQtModel;
 class ColorObjectListView;
@@ -23,6 +25,21 @@ class StrategiesToolBar;
 class StrategyEditorController;
 class StrategyGamutCheckController;
 class StrategyModel;
+
+// How the explorer exports strategies; the import and export module
+// installs both at start-up, and EXPORT does nothing without them.
+struct StrategyExportServices
+{
+    // An exporter of the strategy; null with the reason in errorText.
+    std::function<boost::shared_ptr<AbstractExporter>(const boost::shared_ptr<ColorObjectModel>& strategy,
+                                                      std::string& errorText)>
+        createStrategyExporter;
+    // Asks for the destination and writes the exporters' objects.
+    std::function<void(QWidget* mainWindow, const std::vector<boost::shared_ptr<AbstractExporter>>& exporters)>
+        exportColorObjects;
+};
+void setStrategyExportServices(const StrategyExportServices& services);
+const StrategyExportServices& strategyExportServices();
 
 class StrategiesExplorerController : public ExplorerController
 {
@@ -76,6 +93,7 @@ public:
     // removes the classic ones the user did not keep.
     void onConvertToDigital();
     void onGamutCheck();
+    void onExportStrategies();
     void onStrategiesDropped(const std::vector<boost::shared_ptr<StrategyModel>>& strategies);
     void onInksDropped(const std::vector<boost::shared_ptr<InkModel>>& inks);
     void chooseStrategiesForGamutCheck(const std::vector<boost::shared_ptr<InkModel>>& inks);

@@ -1,11 +1,19 @@
 #include "ImportExportCommands.h"
 
+#include "ColorObjectExporters.h"
+#include "ExportDialog.h"
 #include "ImportDialog.h"
+#include "InkBooks/InkBookExport.h"
+#include "Layouts/LayoutsExplorerController.h"
 #include "ModuleInitialisers.h"
+#include "Models/InkBookModel.h"
+#include "Preferences/GeneralPreferences.h"
+#include "Strategies/StrategiesExplorerController.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 
 #include <QApplication>
+#include <QDir>
 
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
 
@@ -31,6 +39,79 @@ void TransportImportCommands::chooseFilesToImport(QWidget* mainWindow)
         importFiles(mainWindow, files);
 }
 
+bool TransportImportCommands::canExportColorObject(const boost::shared_ptr<ColorObjectModel>& object,
+                                                   std::string& error)
+{
+    return createColorObjectExporter(object, error) != nullptr;
+}
+
+void TransportImportCommands::exportColorObjects(QWidget* mainWindow,
+                                                 const std::vector<boost::shared_ptr<ColorObjectModel>>& objects)
+{
+    std::vector<AbstractExporterPtr> exporters;
+    for (const boost::shared_ptr<ColorObjectModel>& object : objects) {
+        std::string error;
+        if (AbstractExporterPtr exporter = createColorObjectExporter(object, error))
+            exporters.push_back(exporter);
+    }
+    if (!exporters.empty())
+        exportWithDialog(mainWindow, exporters);
+}
+
+void exportWithDialog(QWidget* mainWindow, const std::vector<AbstractExporterPtr>& exporters)
+{
+    if (exporters.empty())
+        return;
+    if (ExportDialog* open = ExportDialog::currentInstance()) {
+        open->addExporters(exporters);
+        return;
+    }
+    std::string folder = GeneralPreferences::instance()->exportFolderPath();
+    if (folder.empty())
+        folder = QDir::homePath().toUtf8().toStdString();
+    ExportDialog dialog(mainWindow, folder, exporters);
+    dialog.exec();
+}
+
+namespace {
+
+// The ink-book explorers hold their exporters without knowing their type.
+class TransportInkBookExports : public InkBookExportService
+{
+public:
+    std::shared_ptr<void> makeExporter(const boost::shared_ptr<InkBookModel>& book, std::string& error) override
+    {
+        AbstractExporterPtr exporter = createInkBookExporter(book, error);
+        if (!exporter)
+            return nullptr;
+        return std::make_shared<AbstractExporterPtr>(exporter);
+    }
+
+    void exportAll(QWidget* window, const std::vector<std::shared_ptr<void>>& exporters) override
+    {
+        std::vector<AbstractExporterPtr> held;
+        for (const std::shared_ptr<void>& exporter : exporters)
+            if (exporter)
+                held.push_back(*static_cast<AbstractExporterPtr*>(exporter.get()));
+        exportWithDialog(window, held);
+    }
+};
+
+void installExportHooks()
+{
+    registerInkBookExportService(std::make_shared<TransportInkBookExports>());
+    LayoutsExplorerServices layouts = layoutsExplorerServices();
+    layouts.createLayoutExporter = &createLayoutExporter;
+    layouts.exportColorObjects = &exportWithDialog;
+    setLayoutsExplorerServices(layouts);
+    StrategyExportServices strategies;
+    strategies.createStrategyExporter = &createStrategyExporter;
+    strategies.exportColorObjects = &exportWithDialog;
+    setStrategyExportServices(strategies);
+}
+
+} // namespace
+
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__()
 {
     static bool initialised = false;
@@ -39,6 +120,7 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__()
     if (!__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__())
         return false;
     registerImportExportService(std::make_shared<TransportImportCommands>());
+    installExportHooks();
     initialised = true;
     return true;
 }

@@ -285,6 +285,15 @@ TProc* TCMS_ProcLabNew(const TCMSLibraryPtr& library, double whitePoint)
     return new TProc{p};
 }
 
+std::string TCMSDB_ProcGetFilePath(const TCMSLibraryPtr& library, const char* name)
+{
+    if (!validLibrary(library) || !name || !*name)
+        return {};
+    const fs::path folder = profilesFolder(library->cmsFolder);
+    const std::string stored = findEntry(folder, name, ".icc");
+    return stored.empty() ? std::string() : (folder / (encodeName(stored) + ".icc")).string();
+}
+
 TProc* TCMS_ProcDBNew(const TCMSLibraryPtr& library, const char* name)
 {
     if (!validLibrary(library) || !name)

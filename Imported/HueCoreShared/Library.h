@@ -73,6 +73,9 @@ int TCMS_GetDefaultObserver(const TCMSLibraryPtr& library);
 TProc* TCMS_ProcLabNew(const TCMSLibraryPtr& library, double whitePoint);
 // A profile of the database by name, compared without regard to case.
 TProc* TCMS_ProcDBNew(const TCMSLibraryPtr& library, const char* name);
+// The file that holds the profile of the database of that name (compared
+// without regard to case); empty when there is none.
+std::string TCMSDB_ProcGetFilePath(const TCMSLibraryPtr& library, const char* name);
 // Type of a database profile ("mon", "scanrf", "print", ...), null for none.
 const char* TCMS_ProcGetType(const TProc* proc);
 // Non-zero for an ICC profile, 0 for one in the library's own format.

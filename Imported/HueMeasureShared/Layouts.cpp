@@ -3,6 +3,8 @@
 #include "Imported/HueMeasureShared/Layouts.h"
 
 #include "Imported/CallJournal/CallJournal.h"
+#include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "Imported/HueCoreShared/Packages.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
 
@@ -483,4 +485,14 @@ std::unique_ptr<TLayoutIterator> TCMS_LayoutIterator(int, const char* instrument
             names.push_back(name);
         }
     return std::make_unique<TLayoutIterator>(std::move(names));
+}
+
+int TCMS_LayoutExportFP(const char* name, const char* path)
+{
+    if (enter("TCMS_LayoutExportFP", name) || folder().empty() || !validName(name))
+        return -1;
+    std::string settings, chart;
+    if (!readFile(settingsFile(name), settings) || !readFile(chartFile(name), chart))
+        return -1;
+    return TCMSDB_WritePackage(path, TCMS::ArchiveChartLayout, name, {{"layout", settings}, {"chart.it8", chart}});
 }

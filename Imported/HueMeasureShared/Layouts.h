@@ -95,3 +95,9 @@ std::vector<std::string> TCMS_LayoutCallJournal();
 void TCMS_LayoutClearCallJournal();
 // The n-th next call (1 = the next) of the named function fails; 0 clears.
 void TCMS_LayoutFailCall(const char* function, int n);
+
+// Exports the layout as a chart-layout package holding its settings
+// ("layout") and its chart reference file ("chart.it8"). 0 on success, -1
+// for an unknown layout, an unreadable file or a package that cannot be
+// written (then no file is left behind).
+int TCMS_LayoutExportFP(const char* name, const char* path);

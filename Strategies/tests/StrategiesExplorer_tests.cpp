@@ -434,3 +434,38 @@ TEST_F(StrategiesExplorerTest, GamutCheckOpensWithTheSelectionAndDoneReturns)
     EXPECT_EQ(gamut->doneToolBar(), nullptr);
     EXPECT_EQ(gamut->scrollArea(), nullptr);
 }
+
+TEST_F(StrategiesExplorerTest, ExportHandsTheMadeExportersOnAndWarnsAboutRefusedStrategies)
+{
+    StrategiesExplorerController* explorer = open();
+    const StrategyExportServices saved = strategyExportServices();
+    std::vector<std::string> asked;
+    std::size_t handedOn = 0;
+    StrategyExportServices installed;
+    // The explorer only passes exporters on, so a stand-in address that is
+    // never used as an exporter does.
+    int token = 0;
+    installed.createStrategyExporter = [&asked, &token](const ColorObjectModelPtr& strategy, std::string& errorText) {
+        asked.push_back(strategy->name());
+        errorText = "REFUSED";
+        return asked.size() == 1 ? boost::shared_ptr<AbstractExporter>(reinterpret_cast<AbstractExporter*>(&token),
+                                                                       [](AbstractExporter*) {})
+                                 : boost::shared_ptr<AbstractExporter>();
+    };
+    installed.exportColorObjects = [&handedOn](QWidget*, const std::vector<boost::shared_ptr<AbstractExporter>>& e) {
+        handedOn = e.size();
+    };
+    setStrategyExportServices(installed);
+
+    select(explorer, {"Offset Simulation", "Offset to Proof"});
+    SeenBox warned;
+    answerNextMessageBox(warned, QMessageBox::Ok);
+    explorer->onExportStrategies();
+    setStrategyExportServices(saved);
+
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(warned.shown);
+    EXPECT_EQ(warned.text, translateToQString("SOME OF THE SELECTED COLOR STRATEGIES CANNOT BE EXPORTED."));
+    EXPECT_EQ(warned.title, QString());
+    EXPECT_EQ(handedOn, 1u);
+}

@@ -40,6 +40,7 @@
 #include "View/GamutActionButton.h"
 #include "View/InkSetFilterActionGroup.h"
 #include "View/LibrarySectionLists.h"
+#include "View/MainWindow.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "Widgets/ItemPainting.h"
@@ -386,6 +387,7 @@ void StrategiesExplorerController::connectActions(Actions* actions, ActionBroker
             deletable = deletable || !isLibraryWriteProtected(asStrategy(object));
         }
         broker->connectTriggered(actions->action(ActionId::GamutCheck), Handler([this] { onGamutCheck(); }));
+        broker->connectTriggered(actions->action(ActionId::Export), Handler([this] { onExportStrategies(); }));
         if (selection.size() == 1 && writable == 1)
             broker->connectTriggered(actions->action(ActionId::Rename), Handler([this] { onRenameStrategy(); }));
         if (deletable)
@@ -397,6 +399,38 @@ void StrategiesExplorerController::connectActions(Actions* actions, ActionBroker
             broker->connectTriggered(actions->action(ActionId::Duplicate), Handler([this] { onDuplicateStrategy(); }));
     }
     broker->connectTriggered(actions->action(ActionId::NewColorStrategy), Handler([this] { onNewStrategy(); }));
+}
+
+StrategyExportServices& installedExportServices()
+{
+    static StrategyExportServices installed;
+    return installed;
+}
+
+void setStrategyExportServices(const StrategyExportServices& services) { installedExportServices() = services; }
+const StrategyExportServices& strategyExportServices() { return installedExportServices(); }
+
+void StrategiesExplorerController::onExportStrategies()
+{
+    const std::vector<ColorObjectModelPtr> selection = selectedColorObjects();
+    const StrategyExportServices& installed = installedExportServices();
+    std::vector<boost::shared_ptr<AbstractExporter>> exporters;
+    for (const ColorObjectModelPtr& object : selection) {
+        if (!object || !object->isComplete())
+            continue;
+        std::string errorText = "COLOR OBJECT CANNOT BE EXPORTED";
+        boost::shared_ptr<AbstractExporter> exporter;
+        if (installed.createStrategyExporter)
+            exporter = installed.createStrategyExporter(object, errorText);
+        if (exporter)
+            exporters.push_back(exporter);
+        else
+            logErrorStream() << "Error creating strategy exporter: " << errorText << std::endl;
+    }
+    if (exporters.size() != selection.size())
+        warn(itemView(), QString(), translateToQString("SOME OF THE SELECTED COLOR STRATEGIES CANNOT BE EXPORTED."));
+    if (!exporters.empty() && installed.exportColorObjects)
+        installed.exportColorObjects(windowController()->mainWindow(), exporters);
 }
 
 void StrategiesExplorerController::fillContextMenu(PopupMenu* menu, Actions* actions, QItemSelectionModel* selection)
