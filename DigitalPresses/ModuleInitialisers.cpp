@@ -4,6 +4,7 @@
 
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
+#include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 #include "DigitalPresses/DigitalPressesExplorerController.h"
 #include "View/LibrarySectionLists.h"
 
@@ -19,6 +20,8 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
     registerSectionExplorer(DigitalPressesSection, [](LibraryController* library) {
         return boost::shared_ptr<ExplorerController>(new DigitalPressesExplorerController(library));
     });
+    // The explorer that also opens the set-profile dialog takes its place.
+    registerCalibratingPressExplorer();
     initialised = true;
     return true;
 }
