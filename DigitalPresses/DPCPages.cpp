@@ -54,6 +54,17 @@ bool isResumingWizard(const DPCWizardDataPtr& data)
 
 } // namespace
 
+std::string layoutNameOfChart(const std::string& chartPath)
+{
+    std::string layout = chartPath;
+    const std::size_t slash = layout.find_last_of('/');
+    if (slash != std::string::npos)
+        layout.erase(0, slash + 1);
+    if (layout.size() > 4 && layout.compare(layout.size() - 4, 4, ".it8") == 0)
+        layout.erase(layout.size() - 4);
+    return layout;
+}
+
 // ---- select overprint chart
 
 const char* const DPCSelectOverprintChartPage::kExcludedChart = "ECI 2002, Classic layout (patch measurement only)";
@@ -148,13 +159,7 @@ bool DPCSelectOverprintChartPage::autoAdvanceOnResume()
     if (!record)
         return false;
     // The record keeps the chart file; its stem is the layout's name.
-    std::string layout = record->chartName;
-    const std::size_t slash = layout.find_last_of('/');
-    if (slash != std::string::npos)
-        layout.erase(0, slash + 1);
-    const std::size_t dot = layout.rfind(".it8");
-    if (dot != std::string::npos && dot + 4 == layout.size())
-        layout.erase(dot);
+    const std::string layout = layoutNameOfChart(record->chartName);
     if (!selectChartSize(record->chartSize ? LargeChartSize : NormalChartSize) || !selectChart(layout, true)) {
         setErrorMessage(trKey("CHART IS NOT AVAILABLE: '%1'").arg(QString::fromUtf8(layout.c_str())));
         return false;
@@ -284,12 +289,7 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
     const auto configuration = m_data ? m_data->configuration() : nullptr;
     if (!configuration)
         throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
-    std::string layout = chart;
-    const std::size_t slash = layout.find_last_of('/');
-    if (slash != std::string::npos)
-        layout.erase(0, slash + 1);
-    if (layout.size() > 4 && layout.compare(layout.size() - 4, 4, ".it8") == 0)
-        layout.erase(layout.size() - 4);
+    const std::string layout = layoutNameOfChart(chart);
     std::string folder;
     const std::vector<std::string> names = TCMS_GetPdfFileNames(layout.c_str(), &folder);
     const auto prefs = printingPreferences();

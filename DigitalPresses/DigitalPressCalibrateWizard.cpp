@@ -217,6 +217,9 @@ void DigitalPressCalibrateWizard::cancelWizard()
 void DigitalPressCalibrateWizard::done(int result)
 {
     if (result == QDialog::Accepted) {
+        // Nothing is ended or removed while the page refuses to finish.
+        if (!validateCurrentPage())
+            return;
         finishInlineSession(m_data->inlineSession());
         if (removeUnfinishedTask(this, m_data->configuration(), removalMode(*this)) == UnfinishedTaskKept)
             return;
@@ -298,9 +301,15 @@ bool DigitalPressCalibrateWizard::saveUnfinishedCalibration()
     try {
         if (!store || !configuration)
             throw std::runtime_error("no task store");
-        // The store replaces an earlier record only once the new one is
-        // written, so a failed save keeps what was saved before.
+        // The store replaces the configuration's earlier task only once the
+        // new record is written, so a failed save keeps what was saved.
+        const auto previous = store->findIncompleteProfileRecord(configuration);
         store->storeIncompleteProfileRecord(configuration, record, files);
+        // A session the earlier record waited for and this one does not is
+        // ended with its record.
+        if (previous && previous->usingInlineSpectro && !previous->inlineSessionId.empty()
+            && previous->inlineSessionId != record->inlineSessionId)
+            store->storeInlineMeasurementSessionRecord(previous->inlineSessionId, {});
     } catch (const std::exception& error) {
         FaultJournal::ErrorLogger::instance().writeError(std::string(error.what()) + "\n");
         QMessageBox::warning(this, trKey("ERROR"), trKey("COULD NOT SAVE THE UNFINISHED CALIBRATION."),

@@ -5,6 +5,10 @@
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
+#include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/HueMeasureShared/MeasureLibrary.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
 #include "IncompleteWork/IncompleteProfileRecord.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
@@ -15,6 +19,7 @@
 #include "WizardParts/MeasureChartWizardPages.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -274,6 +279,47 @@ TEST_F(CalibrationWizardTest, QuitLaterSavesTheRunAndResumesFromTheRecord)
                                    "IT WAS M1 DURING THE RECORDING OF THE SESSION THAT IS BEING RESTORED.");
 }
 
+TEST_F(CalibrationWizardTest, QuittingOnTheNamePageKeepsWhatWasTyped)
+{
+    const auto wizard = makeWizard(3);
+    wizard->restart();
+    wizard->setStartId(DigitalPressCalibrateWizard::SelectProfileNamePageId);
+    wizard->restart();
+    ASSERT_EQ(wizard->currentId(), 104);
+    auto* page = dynamic_cast<SelectProfileNamePage*>(wizard->currentPage());
+    ASSERT_TRUE(page);
+    page->nameEdit()->setText("Typed but not confirmed");
+    page->descriptionEdit()->setPlainText("typed notes");
+    wizard->show();
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    wizard->quitLater();
+    const auto record = savedRecord(3);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->pageId, 104);
+    EXPECT_EQ(record->profileName, "Typed but not confirmed");
+    EXPECT_EQ(record->profileDescription, "typed notes");
+}
+
+TEST_F(CalibrationWizardTest, FinishingRemovesTheSavedCalibration)
+{
+    auto record = boost::make_shared<IncompleteProfileRecord>(-1, 1, Keywords::DateTime(2026, 5, 6, 0));
+    record->digitalPressId = "WS-1";
+    record->cmsId = 1;
+    incompleteWorkModel()->storeIncompleteProfileRecord(configuration("WS-1", 1), record, {});
+    const auto wizard = makeWizard();
+    wizard->show();
+    // The chart page refuses without a chart: nothing is removed.
+    wizard->done(QDialog::Accepted);
+    EXPECT_TRUE(savedRecord());
+    EXPECT_TRUE(wizard->isVisible());
+    wizard->setStartId(DigitalPressCalibrateWizard::CheckMeasurementsPageId);
+    wizard->restart();
+    wizard->done(QDialog::Accepted);
+    EXPECT_FALSE(savedRecord());
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+}
+
 TEST_F(CalibrationWizardTest, DeclinedQuitSavesNothing)
 {
     const auto wizard = makeWizard();
@@ -359,6 +405,18 @@ TEST_F(CalibrationWizardTest, ProposedNameWithoutSubstrateUsesTheDefault)
               1u);
 }
 
+TEST_F(CalibrationWizardTest, ChartFilesNameTheirLayouts)
+{
+    // clang-format off
+    const std::pair<const char*, const char*> cases[] = {
+        {"/cms/layouts/chart_a.it8", "chart_a"}, {"chart_b.it8", "chart_b"},
+        {"/x/name.with.dots.it8", "name.with.dots"}, {"/x/plain", "plain"}, {"", ""},
+    };
+    // clang-format on
+    for (const auto& [path, layout] : cases)
+        EXPECT_EQ(layoutNameOfChart(path), layout) << path;
+}
+
 TEST_F(CalibrationWizardTest, PagesLeadToTheirFixedNextPages)
 {
     const auto handHeld = makeWizard();
@@ -418,6 +476,127 @@ TEST_F(CalibrationWizardTest, SetProfileDialogResumesOrCreatesTheProfile)
     }
     ASSERT_EQ(started.size(), 2u);
     EXPECT_TRUE(savedRecord());
+}
+
+class CalibrationChartTest : public CalibrationWizardTest
+{
+protected:
+    void SetUp() override
+    {
+        CalibrationWizardTest::SetUp();
+        ASSERT_EQ(TCMS_MeasureInit(m_library), 0);
+        m_layouts = m_dir / "cms" / "layouts";
+        fs::create_directories(m_layouts);
+        fs::create_directories(m_dir / "pdf");
+    }
+    void TearDown() override
+    {
+        TCMS_MeasureEnd();
+        CalibrationWizardTest::TearDown();
+    }
+    // A changeable layout of ink set 2 with its chart and PDF pages.
+    void addLayout(const std::string& name, const std::string& gui, const std::string& spectro, bool large,
+                   const std::vector<std::string>& pdfs)
+    {
+        std::ofstream settings(m_layouts / (name + ".layout"));
+        settings << "gui = " << gui << "\nspectro = " << spectro << "\ninkset = " << TIDB_StandardizeInkSetNumber(2)
+                 << "\nhighres = " << (large ? 1 : 0) << "\nreadonly = 0\npdffolder = " << (m_dir / "pdf").string()
+                 << "\n";
+        for (const std::string& pdf : pdfs) {
+            settings << "pdf = " << pdf << "\n";
+            std::ofstream(m_dir / "pdf" / pdf) << "%PDF-1.4 " << pdf << "\n";
+        }
+        chart({{0, 0, 0, 0}, {100, 0, 0, 0}, {0, 100, 0, 0}});
+        fs::copy_file(m_dir / "chart.txt", m_layouts / (name + ".it8"), fs::copy_options::overwrite_existing);
+    }
+    static std::vector<std::string> entries(QComboBox* box)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < box->count(); ++i)
+            out.push_back(box->itemText(i).toStdString());
+        return out;
+    }
+    std::vector<std::string> handedOver() const
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(m_hot))
+            if (entry.path().extension() == ".pdf")
+                files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    fs::path m_layouts;
+};
+
+TEST_F(CalibrationChartTest, OffersTheChartsOfTheInkSetAndInstrument)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("normal_a", "Chart A", meter, false, {});
+    addLayout("large_b", "Chart B", meter, true, {});
+    addLayout("generic_c", "Chart C", "Generic", false, {});
+    addLayout("excluded", DPCSelectOverprintChartPage::kExcludedChart, meter, false, {});
+    // clang-format off
+    const struct { bool inlineMeasurement; std::vector<std::string> normal, large; } cases[] = {
+        {false, {"Chart A"}, {"Chart B"}},
+        {true,  {"Chart C"}, {}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto wizard = makeWizard(2, c.inlineMeasurement);
+        auto* page = dynamic_cast<DPCSelectOverprintChartPage*>(wizard->page(0));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->instrumentName(), c.inlineMeasurement ? "Generic" : meter);
+        EXPECT_EQ(page->mainCharts(SelectProfileLayoutPage::NormalChartSize), c.normal);
+        EXPECT_EQ(page->mainCharts(SelectProfileLayoutPage::LargeChartSize), c.large);
+    }
+}
+
+TEST_F(CalibrationChartTest, ChoosingAChartLoadsItsMeasurePages)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("large_b", "Chart B", meter, true, {"b1.pdf"});
+    const auto wizard = makeWizard(2);
+    wizard->restart();
+    auto* page = dynamic_cast<DPCSelectOverprintChartPage*>(wizard->page(0));
+    ASSERT_TRUE(page);
+    // Only a LARGE chart: that size is chosen on entry.
+    EXPECT_EQ(entries(page->chartSelector()), std::vector<std::string>({"Chart B"}));
+    EXPECT_TRUE(wizard->data()->largeChart());
+    const auto data = wizard->data();
+    ASSERT_TRUE(data->measureModel());
+    EXPECT_EQ(data->chartPath(), (m_layouts / "large_b.it8").string());
+    EXPECT_EQ(data->chosenChartPath(), data->chartPath());
+    EXPECT_EQ(data->sampleCount(), 3);
+    EXPECT_TRUE(page->validatePage());
+}
+
+TEST_F(CalibrationChartTest, PrintHandsCopiesOfTheSelectedPagesToTheHotFolder)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("chart_p", "Chart P", meter, false, {"p1.pdf", "p2.pdf"});
+    const auto wizard = makeWizard(2);
+    wizard->restart();
+    auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
+    ASSERT_TRUE(print);
+    ASSERT_FALSE(wizard->data()->chartPath().empty());
+    wizard->data()->printingPreferences()->setMode(1);
+    wizard->data()->printingPreferences()->setValues({1}, "2");
+    ASSERT_TRUE(print->printChart(nullptr));
+    const auto first = handedOver();
+    ASSERT_EQ(first.size(), 1u);
+    // The layout keeps its own files.
+    EXPECT_TRUE(fs::exists(m_dir / "pdf" / "p1.pdf"));
+    EXPECT_TRUE(fs::exists(m_dir / "pdf" / "p2.pdf"));
+
+    std::string error;
+    fs::remove_all(m_hot);
+    fs::create_directories(m_hot);
+    wizard->data()->printingPreferences()->setMode(0);
+    wizard->data()->printingPreferences()->setValues({}, "");
+    print->print(nullptr, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(handedOver().size(), 2u);
 }
 
 } // namespace
