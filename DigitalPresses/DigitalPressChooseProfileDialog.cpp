@@ -24,6 +24,8 @@
 #include "View/TranslatedTexts.h"
 #include "View/MainWindow.h"
 
+#include <QAction>
+#include <QIcon>
 #include <QMessageBox>
 
 namespace {
@@ -145,6 +147,15 @@ openChooseProfileDialog(QWidget* parent, const boost::shared_ptr<DigitalPressCal
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;
+}
+
+void CalibratingDigitalPressesExplorerController::createActions(Actions* actions)
+{
+    DigitalPressesExplorerController::createActions(actions);
+    if (!actions || actions->action(ActionId::SetProfile))
+        return;
+    auto* action = new QAction(QIcon(QStringLiteral(":/SetProfileToolIcon.png")), trKey("SET PROFILE..."), actions);
+    actions->registerAction(ActionId::SetProfile, action);
 }
 
 void CalibratingDigitalPressesExplorerController::connectActions(Actions* actions, ActionBroker* broker)

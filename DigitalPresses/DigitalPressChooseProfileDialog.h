@@ -51,6 +51,8 @@ class CalibratingDigitalPressesExplorerController : public DigitalPressesExplore
 {
 public:
     using DigitalPressesExplorerController::DigitalPressesExplorerController;
+    // SET PROFILE, unless another explorer made it already.
+    void createActions(Actions* actions) override;
     void connectActions(Actions* actions, ActionBroker* broker) override;
 };
 

@@ -4,7 +4,18 @@
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
+#include "Controller/ActionIds.h"
+#include "Controller/Actions.h"
+#include "Controller/Application.h"
+#include "Controller/LibraryController.h"
+#include "Controller/WindowController.h"
 #include "Controller/tests/MessageBoxAnswerer.h"
+#include "DigitalPresses/ModuleInitialisers.h"
+#include "Preferences/ProofServerPreferences.h"
+#include "View/ColorObjectItem.h"
+#include "View/ColorObjectListView.h"
+#include "View/LibrarySectionLists.h"
+#include "View/MainWindow.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
@@ -12,6 +23,7 @@
 #include "IncompleteWork/IncompleteProfileRecord.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
+#include "Models/LibrarySelectionModels.h"
 #include "Models/InlineMeasurementSession.h"
 #include "Models/PrintingPreferences.h"
 #include "View/KeywordsListEdit.h"
@@ -19,6 +31,8 @@
 #include "WizardParts/MeasureChartWizardPages.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QSettings>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -597,6 +611,51 @@ TEST_F(CalibrationChartTest, PrintHandsCopiesOfTheSelectedPagesToTheHotFolder)
     print->print(nullptr, error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(handedOver().size(), 2u);
+}
+
+TEST_F(CalibrationWizardTest, SetProfileActionOfTheExplorerOpensTheDialog)
+{
+    const int savedOption = ProofServerPreferences::instance()->option();
+    ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
+    QSettings().clear();
+    WindowController* window = Application::instance()->createWindow();
+    auto* explorer = dynamic_cast<CalibratingDigitalPressesExplorerController*>(
+        window->libraryController()->sectionExplorer(DigitalPressesSection));
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::GroupedList);
+    const QAbstractItemModel* shown = explorer->groupedListView()->QTableView::model();
+    QModelIndex target;
+    const auto isTarget = [this](const QModelIndex& index) {
+        const auto object = index.data(ColorObjectItemRole).value<ColorObjectItemPtr>();
+        return object && object->colorObject() == configuration("WS-1", 1);
+    };
+    for (int row = 0; row < shown->rowCount() && !target.isValid(); ++row) {
+        const QModelIndex index = shown->index(row, 0);
+        if (isTarget(index))
+            target = index;
+        for (int child = 0; child < shown->rowCount(index); ++child)
+            if (isTarget(shown->index(child, 0, index)))
+                target = shown->index(child, 0, index);
+    }
+    ASSERT_TRUE(target.isValid());
+    explorer->groupedListView()->selectionModel()->select(target, QItemSelectionModel::ClearAndSelect
+                                                                      | QItemSelectionModel::Rows);
+    window->updateActions();
+    QAction* setProfile = window->actions()->action(ActionId::SetProfile);
+    ASSERT_TRUE(setProfile);
+    ASSERT_TRUE(setProfile->isEnabled());
+    setProfile->trigger();
+    auto* dialog = window->mainWindow()->findChild<DigitalPressChooseProfileDialog*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->objectName(), "SET PROFILE");
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->reject();
+
+    Application* app = Application::instance();
+    window->mainWindow()->close();
+    waitUntil([app] { return app->windowCount() == 0; });
+    ProofServerPreferences::instance()->setOption(savedOption);
 }
 
 } // namespace
