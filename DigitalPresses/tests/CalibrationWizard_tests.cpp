@@ -334,6 +334,36 @@ TEST_F(CalibrationWizardTest, FinishingRemovesTheSavedCalibration)
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
 }
 
+TEST_F(CalibrationWizardTest, ResumedPagesRestoreTheirInputsAndStopOnTheSavedPage)
+{
+    const auto wizard = makeWizard(3);
+    auto record = boost::make_shared<IncompleteProfileRecord>(-1, 1, Keywords::DateTime(2026, 5, 6, 0));
+    record->profileName = "Saved name";
+    record->profileKeywords = {"k1", "k2"};
+    record->profileDescription = "saved notes";
+    wizard->data()->setResumedRecord(record);
+    // clang-format off
+    const struct { int current; int saved; bool goesOn; } cases[] = {
+        {103, 103, false}, {103, 104, true}, {104, 104, false}, {104, 106, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        record->pageId = c.saved;
+        wizard->setStartId(c.current);
+        wizard->restart();
+        ASSERT_EQ(wizard->currentId(), c.current);
+        auto* page = dynamic_cast<WizardWithHistoryPage*>(wizard->currentPage());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->autoAdvanceOnResume(), c.goesOn) << c.current << " " << c.saved;
+    }
+    auto* name = dynamic_cast<SelectProfileNamePage*>(wizard->page(104));
+    EXPECT_EQ(name->nameEdit()->text(), "Saved name");
+    EXPECT_EQ(name->descriptionEdit()->toPlainText(), "saved notes");
+    std::set<std::string> keywords;
+    name->keywordsEdit()->keywords(keywords);
+    EXPECT_EQ(keywords, record->profileKeywords);
+}
+
 TEST_F(CalibrationWizardTest, DeclinedQuitSavesNothing)
 {
     const auto wizard = makeWizard();
@@ -583,6 +613,29 @@ TEST_F(CalibrationChartTest, ChoosingAChartLoadsItsMeasurePages)
     EXPECT_EQ(data->chosenChartPath(), data->chartPath());
     EXPECT_EQ(data->sampleCount(), 3);
     EXPECT_TRUE(page->validatePage());
+}
+
+TEST_F(CalibrationChartTest, ResumeSelectsTheSavedChartOrStopsWhenItIsGone)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("normal_a", "Chart A", meter, false, {});
+    addLayout("large_b", "Chart B", meter, true, {});
+    const auto wizard = makeWizard(2);
+    wizard->restart();
+    auto* page = dynamic_cast<DPCSelectOverprintChartPage*>(wizard->page(0));
+    ASSERT_TRUE(page);
+    auto record = boost::make_shared<IncompleteProfileRecord>(-1, 1, Keywords::DateTime(2026, 5, 6, 0));
+    record->pageId = 103;
+    record->chartName = (m_layouts / "large_b.it8").string();
+    record->chartSize = true;
+    wizard->data()->setResumedRecord(record);
+    EXPECT_TRUE(page->autoAdvanceOnResume());
+    EXPECT_EQ(page->chartSelector()->currentText(), "Chart B");
+    EXPECT_EQ(wizard->data()->chartPath(), record->chartName);
+
+    record->chartName = (m_layouts / "gone.it8").string();
+    EXPECT_FALSE(page->autoAdvanceOnResume());
+    EXPECT_EQ(page->errorMessage(), "CHART IS NOT AVAILABLE: 'gone'");
 }
 
 TEST_F(CalibrationChartTest, PrintHandsCopiesOfTheSelectedPagesToTheHotFolder)
