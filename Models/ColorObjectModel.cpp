@@ -12,6 +12,8 @@
 
 #include <ostream>
 
+template class boost::signals2::signal<void(const ColorObjectModel&)>;
+
 ColorObjectModel::ColorObjectModel(const Keywords::ObjectKey& key) : m_key(new Keywords::ObjectKey(key))
 {
     if (KeywordsDatabase::isInitialized() && !key.isEmpty())

@@ -23,6 +23,10 @@ class ColorObjectModel;
 using ColorObjectModelPtr = boost::shared_ptr<ColorObjectModel>;
 using ColorObjectModelList = std::vector<ColorObjectModelPtr>;
 
+// Connected to and emitted in most of the program's units: compiled once, in
+// ColorObjectModel.cpp.
+extern template class boost::signals2::signal<void(const ColorObjectModel&)>;
+
 class ColorObjectModel : boost::noncopyable, public boost::enable_shared_from_this<ColorObjectModel>
 {
 public:

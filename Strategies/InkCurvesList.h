@@ -69,6 +69,9 @@ public:
     int lessThan(const QModelIndex& left, const QModelIndex& right, int groupOrder, int sortOrder) const override;
 };
 
+// In a namespace of its own: the wizards' ink lists have an ink-book column
+// of the same name.
+namespace InkCurves {
 class InkBookColumnDelegate : public ColumnDelegate
 {
 public:
@@ -76,6 +79,7 @@ public:
     QVariant defaultData(const QModelIndex& index, int role) const override;
     int lessThan(const QModelIndex& left, const QModelIndex& right, int groupOrder, int sortOrder) const override;
 };
+} // namespace InkCurves
 
 class CurveColumnDelegate : public ColumnDelegate
 {

@@ -7,7 +7,7 @@
 
 class ConversionSettingsWidget;
 class ConvertSpotColorsModel;
-class QLabel;
+class ExceptionsWidget;
 class QTabWidget;
 
 class SEConvertSpotColorsSection : public StrategyEditorSection
@@ -27,14 +27,12 @@ public:
     QTabWidget* tabWidget() const { return m_tabWidget; }
     ConversionSettingsWidget* conversionSettings() const { return m_conversionSettings; }
     boost::shared_ptr<ConvertSpotColorsModel> spotColorsModel() const { return m_model; }
+    ExceptionsWidget* exceptions() const { return m_exceptions; }
 
 private:
-    void refreshExceptionsPage();
-
     boost::shared_ptr<ConvertSpotColorsModel> m_model;
     QTabWidget* m_tabWidget;
     ConversionSettingsWidget* m_conversionSettings;
-    // The exceptions tab lists the strategy's exception inks.
-    QLabel* m_exceptionsPage;
+    ExceptionsWidget* m_exceptions;
     bool m_firstActivation = true;
 };

@@ -1,6 +1,6 @@
 // The library's explorer of colour strategies: the classic and digital
 // printing strategies in a flat list and in a list grouped by kind, the
-// strategy verbs (new, open, duplicate, rename, delete, export, gamut
+// strategy verbs (new, open, duplicate, rename, delete, export, convert, gamut
 // check) and its two child contexts, the strategy editor and the gamut
 // check.
 #pragma once
@@ -72,6 +72,9 @@ public:
     void onDeleteStrategies();
     void onRenameStrategy() { startRename(); }
     void onCheckGamut();
+    // Converts the selected classic strategies, then shows the new ones and
+    // removes the classic ones the user did not keep.
+    void onConvertToDigital();
     void onGamutCheck();
     void onStrategiesDropped(const std::vector<boost::shared_ptr<StrategyModel>>& strategies);
     void onInksDropped(const std::vector<boost::shared_ptr<InkModel>>& inks);

@@ -69,6 +69,11 @@ function(zq_library name)
   if(A_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${A_DEFINITIONS})
   endif()
+  # Decided once every folder has declared the libraries it links.
+  if(ZQ_LIBRARY_PCH AND NOT kind STREQUAL "OBJECT")
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _zq_library_pch [[${name}]])")
+  endif()
   if(ZQ_QT_LIBRARY_CXX_FLAGS OR ZQ_LIBRARY_CXX_FLAGS)
     if(A_OPTIMISED)
       set(optimised TRUE)
@@ -106,15 +111,19 @@ function(_zq_library_flags name kind optimised)
 endfunction()
 
 # True in <out> when <target> or a library it links, directly or through
-# others, is one of Qt's.
+# others, is one of Qt's (with a third argument: that Qt library, e.g. Widgets).
 function(_zq_links_qt target out)
+  set(component "[A-Za-z]+")
+  if(ARGC GREATER 2)
+    set(component "${ARGV2}")
+  endif()
   set(pending ${target})
   set(seen)
   set(found FALSE)
   while(pending AND NOT found)
     list(POP_FRONT pending item)
     string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
-    if(item MATCHES "^Qt6?::" OR item MATCHES "libQt6")
+    if(item MATCHES "^Qt6?::${component}$" OR item MATCHES "libQt6${component}[.]")
       set(found TRUE)
     elseif(TARGET ${item} AND NOT item IN_LIST seen)
       list(APPEND seen ${item})
@@ -144,69 +153,110 @@ function(_zq_link_at_fixed_address exe)
   endif()
 endfunction()
 
-# Test units parse the same test framework, standard and toolkit headers
-# and instantiate the same templates from them; a precompiled header per test
-# executable does that once. Only where the compiler makes and reads it
-# quickly (clang). The compiler cache sees them through scripts/pch-launcher,
-# and the units read the header by a path under the build folder only (not
-# also by the absolute path of its source, as CMake's default adds), so that
-# another checkout of the same commit finds the units in the cache.
+# Units of one kind parse the same framework, standard, Boost.Signals2 and
+# toolkit headers and instantiate the same templates from them: the test
+# executables, and the libraries that use Qt (the toolkit, models, views,
+# controllers and modules). A precompiled header shared by the targets whose
+# units compile with the same flags does that once. Only where the compiler
+# makes and reads it quickly (clang). The compiler cache sees them through
+# scripts/pch-launcher, and the units read the header by a path under the
+# build folder only (not also by the absolute path of its source, as CMake's
+# default adds), so that another checkout of the same commit finds the units
+# in the cache.
 option(ZQ_TEST_PCH "Precompile the common headers of each test executable" OFF)
-if(ZQ_TEST_PCH AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  message(WARNING "ZQ_TEST_PCH needs clang; the test executables are built without precompiled headers")
-  set(ZQ_TEST_PCH OFF)
-endif()
-if(ZQ_TEST_PCH)
+option(ZQ_LIBRARY_PCH "Precompile the common headers of the libraries that use Qt" OFF)
+foreach(opt ZQ_TEST_PCH ZQ_LIBRARY_PCH)
+  if(${opt} AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(WARNING "${opt} needs clang; the targets are built without precompiled headers")
+    set(${opt} OFF)
+  endif()
+endforeach()
+if(ZQ_TEST_PCH OR ZQ_LIBRARY_PCH)
   set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
 endif()
-function(_zq_test_pch exe qt)
-  set(headers <gtest/gtest.h> <gmock/gmock.h> <algorithm> <filesystem> <fstream> <functional>
-              <map> <memory> <sstream> <string> <thread> <vector>)
-  if(qt)
-    list(APPEND headers <QApplication> <QObject> <QString> <QWidget>)
+set(_ZQ_PCH_STD <algorithm> <functional> <map> <memory> <string> <vector>)
+set(_ZQ_PCH_SIGNALS <boost/function.hpp> <boost/shared_ptr.hpp> <boost/signals2/signal.hpp>)
+set(_ZQ_PCH_QT_CORE <QObject> <QString> <QStringList> <QVariant>)
+set(_ZQ_PCH_QT_WIDGETS <QAction> <QDialog> <QPixmap> <QWidget>)
+# <kind>: TEST (a test executable without Qt), TEST_QT, LIBRARY (a library
+# that uses Qt; its header takes the widgets only when it links them).
+function(_zq_pch target kind)
+  if(kind STREQUAL "LIBRARY")
+    _zq_links_qt(${target} uses_qt Widgets)
+    set(headers ${_ZQ_PCH_STD} ${_ZQ_PCH_SIGNALS} ${_ZQ_PCH_QT_CORE})
+    if(uses_qt)
+      list(APPEND headers ${_ZQ_PCH_QT_WIDGETS})
+    endif()
+  else()
+    set(headers <gtest/gtest.h> <gmock/gmock.h> <filesystem> <fstream> <sstream> <thread>
+                ${_ZQ_PCH_STD})
+    if(kind STREQUAL "TEST_QT")
+      list(APPEND headers ${_ZQ_PCH_SIGNALS} <QApplication> <QObject> <QString> <QWidget>)
+    endif()
   endif()
   list(TRANSFORM headers REPLACE ">$" "$<ANGLE-R>")
   list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
   list(TRANSFORM headers APPEND ">")
-  _zq_compile_requirements(${exe} requirements)
-  string(SHA1 key "${qt};${requirements}")
-  get_property(owner GLOBAL PROPERTY _ZQ_TEST_PCH_${key})
+  _zq_compile_requirements(${target} requirements)
+  get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
+  string(SHA1 key "${kind};${headers};${pic};${requirements}")
+  get_property(owner GLOBAL PROPERTY _ZQ_PCH_${key})
   if(NOT owner)
     # The header is made by a target of its own whose one unit compiles
-    # with the executable's flags: it has no link step, so that the
-    # executables sharing the header wait for no other executable.
-    set(owner ${exe}_pch)
-    set(stub ${CMAKE_BINARY_DIR}/zq_test_pch.cpp)
+    # with the target's flags: it has no link step, so that the targets
+    # sharing the header wait for no other target.
+    set(owner ${target}_pch)
+    set(stub ${CMAKE_BINARY_DIR}/zq_pch.cpp)
     if(NOT EXISTS ${stub})
       file(WRITE ${stub} "// The one unit of each target that makes a shared precompiled header.\n")
     endif()
     add_library(${owner} OBJECT EXCLUDE_FROM_ALL ${stub})
     foreach(prop COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES)
-      get_target_property(value ${exe} ${prop})
+      get_target_property(value ${target} ${prop})
       if(value)
         set_property(TARGET ${owner} PROPERTY ${prop} "${value}")
       endif()
     endforeach()
     # Libraries of a folder's own (pkg-config) targets bring only their
     # include folders, which the precompiled headers do not use.
-    get_target_property(libs ${exe} LINK_LIBRARIES)
+    get_target_property(libs ${target} LINK_LIBRARIES)
     foreach(lib IN LISTS libs)
       if(TARGET ${lib})
         target_link_libraries(${owner} PRIVATE ${lib})
       endif()
     endforeach()
-    # Compiled as for an executable (-fPIE, not a library's -fPIC).
-    set_property(TARGET ${owner} PROPERTY POSITION_INDEPENDENT_CODE OFF)
-    target_compile_options(${owner} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    if(kind STREQUAL "LIBRARY")
+      set_property(TARGET ${owner} PROPERTY POSITION_INDEPENDENT_CODE ${pic})
+    else()
+      # Compiled as for an executable (-fPIE, not a library's -fPIC).
+      set_property(TARGET ${owner} PROPERTY POSITION_INDEPENDENT_CODE OFF)
+      target_compile_options(${owner} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    endif()
     target_precompile_headers(${owner} PRIVATE ${headers})
-    _zq_test_pch_flags(${owner})
-    set_property(GLOBAL PROPERTY _ZQ_TEST_PCH_${key} ${owner})
+    _zq_pch_flags(${owner})
+    set_property(GLOBAL PROPERTY _ZQ_PCH_${key} ${owner})
   endif()
-  target_precompile_headers(${exe} REUSE_FROM ${owner})
-  _zq_test_pch_flags(${exe})
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+  _zq_pch_flags(${target})
 endfunction()
 
-function(_zq_test_pch_flags target)
+function(_zq_test_pch exe)
+  _zq_links_qt(${exe} uses_widgets Widgets)
+  if(uses_widgets)
+    _zq_pch(${exe} TEST_QT)
+  else()
+    _zq_pch(${exe} TEST)
+  endif()
+endfunction()
+
+function(_zq_library_pch name)
+  _zq_links_qt(${name} uses_qt)
+  if(uses_qt)
+    _zq_pch(${name} LIBRARY)
+  endif()
+endfunction()
+
+function(_zq_pch_flags target)
   target_compile_options(${target} PRIVATE
     "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>"
     "$<$<COMPILE_LANGUAGE:CXX>:-fpch-instantiate-templates>")
@@ -341,13 +391,8 @@ function(zq_tests folder)
   # precompiled header; an executable's flags are known once every folder has
   # declared its libraries.
   if(ZQ_TEST_PCH)
-    if(A_QT)
-      set(qt TRUE)
-    else()
-      set(qt FALSE)
-    endif()
     cmake_language(EVAL CODE
-      "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _zq_test_pch [[${exe}]] ${qt})")
+      "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _zq_test_pch [[${exe}]])")
   endif()
 endfunction()
 

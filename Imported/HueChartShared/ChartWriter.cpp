@@ -172,6 +172,20 @@ TChart* TCMS_ChartNewFromIT8(const char* path, double pageWidth, double pageHeig
 int TCMS_ChartGetNrPages(const TChart* chart) { return chart ? chart->pages : 0; }
 int TCMS_ChartGetNrChannels(const TChart* chart) { return chart ? chart->channels : 0; }
 
+std::vector<std::string> TCMS_ChartGetFileList(const TChart* chart)
+{
+    std::vector<std::string> names;
+    if (!chart)
+        return names;
+    // An ink-book chart names the sheets it wrote.
+    if (!chart->files.empty())
+        return chart->files;
+    const std::string title = chart->title.empty() ? std::string("chart") : chart->title;
+    for (int page = 0; page < chart->pages; ++page)
+        names.push_back(chart->pages > 1 ? title + " - " + std::to_string(page + 1) + ".pdf" : title + ".pdf");
+    return names;
+}
+
 int TCMS_ChartWriteToInterface(TChart* chart, VEDEvive::TChartWriterInterface* writer, const TCMSLibraryPtr&,
                                const std::vector<int>& pages)
 {

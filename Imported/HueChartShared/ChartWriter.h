@@ -5,6 +5,7 @@
 
 #include "Imported/HueCoreShared/Library.h"
 
+#include <string>
 #include <vector>
 
 struct TChart;
@@ -49,6 +50,11 @@ TChart* TCMS_ChartNewFromIT8(const char* path, double pageWidth, double pageHeig
 const char* TCMS_ChartGetLastErrorText();
 int TCMS_ChartGetNrPages(const TChart* chart);
 int TCMS_ChartGetNrChannels(const TChart* chart);
+// The names of the files writing the chart gives, one per page in page
+// order: the title (or "chart"), for several pages " - " and the page
+// number, and ".pdf"; empty without a chart. For an ink-book chart, the
+// files its last TCMS_ChartWrite wrote, in sheet order.
+std::vector<std::string> TCMS_ChartGetFileList(const TChart* chart);
 
 // Draws the pages (0-based) in the given order: per page beginPage,
 // setupPage, setOrigin, setPatchSize, the patches, the page title, the frame

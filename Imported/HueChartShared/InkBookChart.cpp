@@ -354,11 +354,6 @@ int TCMS_ChartWrite(TChart* chart, const TCMSLibraryPtr&, bool, const std::vecto
     return 0;
 }
 
-std::vector<std::string> TCMS_ChartGetFileList(const TChart* chart)
-{
-    return chart ? chart->files : std::vector<std::string>();
-}
-
 int TCMS_ChartFileGetSize(const char* path, int* pages, double* width, double* height)
 {
     if (!path || !pages || !width || !height)

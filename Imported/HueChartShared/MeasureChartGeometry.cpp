@@ -3,12 +3,14 @@
 // page, and how many such pages fit a sheet.
 #include "Imported/HueChartShared/MeasureChartGeometry.h"
 
+#include "Imported/HueChartShared/ChartData.h"
 #include "Imported/HueChartShared/ChartLog.h"
 #include "Imported/HueChartShared/ChartObject.h"
 #include "Imported/HueChartShared/MeterGeometryTable.h"
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -146,6 +148,22 @@ void chartPageSize(const Grid& grid, int rows, int columns, double& width, doubl
     height = grid.patchHeight + (rows + grid.reservedRows - 1) * grid.pitchY + 2.0 * grid.margin;
 }
 
+// Whether rows and columns make a grid the instrument can measure as a
+// whole (the failure recorded when not).
+bool gridFitsMeter(const char* function, Grid& grid, int rows, int columns)
+{
+    usePage(-1.0, -1.0, grid);
+    int maxRows = 0;
+    int maxColumns = 0;
+    layOut(grid, false, maxRows, maxColumns);
+    if (rows >= 1 && columns >= 1 && rows <= maxRows && columns <= maxColumns)
+        return true;
+    fail(TCMS_CHART_ERR_BAD_ARGUMENT, function,
+         "a grid of " + std::to_string(rows) + " x " + std::to_string(columns) + " patches does not fit the "
+             + grid.meter->name + " (at most " + std::to_string(maxRows) + " x " + std::to_string(maxColumns) + ")");
+    return false;
+}
+
 int rowsAndColumns(const char* function, bool optimum, const char* meterName, double pageWidth, double pageHeight,
                    double patchWidth, double patchHeight, int withGaps, int reservedRows, double margin, int& rows,
                    int& columns)
@@ -240,22 +258,78 @@ TChart* TCMS_MeasureChartNew(const char* meterName, int rows, int columns, int w
                 reservedRows, margin, grid)
         != TCMS_CHART_OK)
         return nullptr;
-    usePage(-1.0, -1.0, grid);
-    int maxRows = 0;
-    int maxColumns = 0;
-    layOut(grid, false, maxRows, maxColumns);
-    if (rows < 1 || columns < 1 || rows > maxRows || columns > maxColumns) {
-        fail(TCMS_CHART_ERR_BAD_ARGUMENT, function,
-             "a grid of " + std::to_string(rows) + " x " + std::to_string(columns) + " patches does not fit the "
-                 + grid.meter->name + " (at most " + std::to_string(maxRows) + " x " + std::to_string(maxColumns)
-                 + ")");
+    if (!gridFitsMeter(function, grid, rows, columns))
         return nullptr;
-    }
     double width = 0.0;
     double height = 0.0;
     chartPageSize(grid, rows, columns, width, height);
     succeed();
     return TCMS_ChartNew(width, height);
+}
+
+int TCMS_MeasureChartGetDimensionsFromGrid(const char* meterName, int rows, int columns, double patchWidth,
+                                           double patchHeight, int withGaps, int reservedRows, double margin,
+                                           double& pageHeight, double& pageWidth)
+{
+    const char* const function = "TCMS_MeasureChartGetDimensionsFromGrid";
+    pageHeight = pageWidth = 0.0;
+    Grid grid;
+    const int status = prepare(function, meterName, patchWidth, patchHeight, withGaps, reservedRows, margin, grid);
+    if (status != TCMS_CHART_OK)
+        return status;
+    if (rows < 1 || columns < 1)
+        return fail(TCMS_CHART_ERR_BAD_ARGUMENT, function,
+                    "a grid of " + std::to_string(rows) + " x " + std::to_string(columns) + " patches is empty");
+    chartPageSize(grid, rows, columns, pageWidth, pageHeight);
+    return succeed();
+}
+
+TChart* TCMS_MeasureChartNewWithPatches(const char* meterName, int rows, int columns, double patchWidth,
+                                        double patchHeight, int withGaps, int reservedRows, double margin,
+                                        const std::vector<std::vector<double>>& percentValues, const char* title)
+{
+    const char* const function = "TCMS_MeasureChartNewWithPatches";
+    Grid grid;
+    if (prepare(function, meterName, patchWidth, patchHeight, withGaps, reservedRows, margin, grid) != TCMS_CHART_OK)
+        return nullptr;
+    if (!gridFitsMeter(function, grid, rows, columns))
+        return nullptr;
+    if (percentValues.empty() || percentValues.front().empty()) {
+        fail(TCMS_CHART_ERR_BAD_ARGUMENT, function, "a chart without patches");
+        return nullptr;
+    }
+    const std::size_t channels = percentValues.front().size();
+    auto chart = std::make_unique<TChart>();
+    const std::size_t perPage = std::size_t(rows) * std::size_t(columns);
+    for (std::size_t index = 0; index < percentValues.size(); ++index) {
+        const std::vector<double>& values = percentValues[index];
+        TChartPatch patch;
+        for (double percent : values) {
+            if (!std::isfinite(percent) || percent < 0.0 || percent > 100.0)
+                break;
+            patch.values.push_back(1.0 - percent / 100.0);
+        }
+        if (values.size() != channels || patch.values.size() != channels) {
+            fail(TCMS_CHART_ERR_BAD_ARGUMENT, function,
+                 "patch " + std::to_string(index + 1) + " has values that are not " + std::to_string(channels)
+                     + " per cent figures");
+            return nullptr;
+        }
+        const std::size_t onPage = index % perPage;
+        patch.page = int(index / perPage);
+        patch.x = grid.meter->runUp + double(onPage % std::size_t(columns)) * grid.pitchX;
+        patch.y = double(std::size_t(grid.reservedRows) + onPage / std::size_t(columns)) * grid.pitchY;
+        chart->patches.push_back(std::move(patch));
+    }
+    chartPageSize(grid, rows, columns, chart->width, chart->height);
+    chart->patchWidth = patchWidth;
+    chart->patchHeight = patchHeight;
+    chart->margin = grid.margin;
+    chart->channels = int(channels);
+    chart->pages = chart->patches.back().page + 1;
+    chart->title = title ? title : "";
+    succeed();
+    return chart.release();
 }
 
 int TCMS_MeasureChartGetLastError() { return t_lastError; }

@@ -17,6 +17,8 @@
 // largest chart is used instead.
 #pragma once
 
+#include <vector>
+
 enum TCMS_ChartGeometryStatus {
     TCMS_CHART_OK = 0,
     TCMS_CHART_ERR_UNKNOWN_METER = -1,
@@ -57,6 +59,22 @@ int TCMS_MeasureChartGetOptimumPagesPerSheet(const char* meterName, double sheet
 struct TChart;
 TChart* TCMS_MeasureChartNew(const char* meterName, int rows, int columns, int withGaps, int reservedRows,
                              double margin);
+
+// The page a grid of rows and columns of the given patch needs, with the
+// run-up of its rows, the reserved rows and the margin (the trailing
+// arguments as above); height and width are 0 on failure.
+int TCMS_MeasureChartGetDimensionsFromGrid(const char* meterName, int rows, int columns, double patchWidth,
+                                           double patchHeight, int withGaps, int reservedRows, double margin,
+                                           double& pageHeight, double& pageWidth);
+
+// A chart of the patches (device values in per cent, one list per patch,
+// all of the same length) laid out row by row in grids of rows and
+// columns of the given patch, one grid per page, each page as large as the
+// grid needs. Null when the instrument is unknown, the patch or the grid
+// does not fit it, or there are no patches or values out of range.
+TChart* TCMS_MeasureChartNewWithPatches(const char* meterName, int rows, int columns, double patchWidth,
+                                        double patchHeight, int withGaps, int reservedRows, double margin,
+                                        const std::vector<std::vector<double>>& percentValues, const char* title);
 
 // The last failure of the calling thread: its code and text ("" after a
 // call that succeeded).

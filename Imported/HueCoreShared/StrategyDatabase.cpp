@@ -57,6 +57,33 @@ TColTransf* TCMS_ColTransfDBNew(const TCMSLibraryPtr& library, const char* name)
     return s;
 }
 
+TColTransf* TCMS_ColTransfNewConvertType(const TCMSLibraryPtr& library, const char* name, int type)
+{
+    if (!validLibrary(library) || !name)
+        return nullptr;
+    if (type != 3) {
+        error_set(("strategies cannot be converted to type " + std::to_string(type)).c_str());
+        return nullptr;
+    }
+    if (enterCall("TCMS_ColTransfNewConvertType", name))
+        return nullptr;
+    TColTransf* s = TCMS_ColTransfDBNew(library, name);
+    if (!s)
+        return nullptr;
+    if (s->type != 1) {
+        error_set((std::string("not a classic strategy: ") + name).c_str());
+        TCMS_ColTransfKill(s);
+        return nullptr;
+    }
+    // Unsaved: the first save takes its name.
+    s->name.clear();
+    s->type = type;
+    s->renderingIntent = TCMS_ICC_RELA_MATCH;
+    for (const char* dropped : {"features", "protected", "intent"})
+        s->settings.erase(dropped);
+    return s;
+}
+
 int TCMSDB_ColTransfListAll(const TCMSLibraryPtr& library, std::vector<std::string>* names, int type)
 {
     if (!validLibrary(library) || !names)

@@ -28,6 +28,11 @@ using ColTransfFeature = int;
 // Opens a strategy by name (without regard to case); null when there is
 // none.
 TColTransf* TCMS_ColTransfDBNew(const TCMSLibraryPtr& library, const char* name);
+// A new, unsaved strategy of the given type made from the named classic
+// strategy (type 1; only type 3 is supported): relative intent, the classic
+// features dropped; null, with the reason in error_get(), otherwise. The
+// classic strategy is left as it is.
+TColTransf* TCMS_ColTransfNewConvertType(const TCMSLibraryPtr& library, const char* name, int type);
 // Appends the names of the strategies of a type, in stored order; 0.
 int TCMSDB_ColTransfListAll(const TCMSLibraryPtr& library, std::vector<std::string>* names, int type);
 // The type of the named strategy, 0 when there is none.

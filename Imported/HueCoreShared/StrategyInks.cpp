@@ -780,11 +780,26 @@ struct StabilizePar
     bool maxEnabled = false;
     int maxNrInks = 2;
     double value = 0.0;
+    std::vector<DropForceRule> dropForce;
+    std::vector<AvoidCombinationRule> avoid;
     bool operator==(const StabilizePar& o) const
     {
-        return maxEnabled == o.maxEnabled && maxNrInks == o.maxNrInks && value == o.value;
+        const auto sameDropForce = [](const DropForceRule& a, const DropForceRule& b) {
+            return a.inkKind == b.inkKind && a.ink.ink == b.ink.ink && a.drop == b.drop
+                   && a.dropPercentage == b.dropPercentage && a.forceSolid == b.forceSolid
+                   && a.forceSolidPercentage == b.forceSolidPercentage;
+        };
+        const auto sameAvoid = [](const AvoidCombinationRule& a, const AvoidCombinationRule& b) {
+            return a.ink1.ink == b.ink1.ink && a.ink2.ink == b.ink2.ink && a.enabled == b.enabled
+                   && a.fromPercentage == b.fromPercentage && a.toPercentage == b.toPercentage;
+        };
+        return maxEnabled == o.maxEnabled && maxNrInks == o.maxNrInks && value == o.value
+               && std::equal(dropForce.begin(), dropForce.end(), o.dropForce.begin(), o.dropForce.end(), sameDropForce)
+               && std::equal(avoid.begin(), avoid.end(), o.avoid.begin(), o.avoid.end(), sameAvoid);
     }
 };
+static_assert(sizeof(DropForceRule) == 40, "the rule records are exchanged in vectors");
+static_assert(sizeof(AvoidCombinationRule) == 32, "the rule records are exchanged in vectors");
 } // namespace TCMS
 
 void* TCMS_ColTransfGetStabilizePar(const TColTransf* strategy)
@@ -799,6 +814,31 @@ void* TCMS_ColTransfGetStabilizePar(const TColTransf* strategy)
         int enabled = 0;
         in >> enabled >> block->maxNrInks >> block->value;
         block->maxEnabled = enabled != 0;
+        // Rules follow as counted records; an older value without them, or a
+        // damaged one, leaves the lists with what was read in full.
+        std::size_t count = 0;
+        if (in >> count)
+            for (std::size_t i = 0; i < count && i < 1000; ++i) {
+                TCMS::DropForceRule rule;
+                int drop = 0;
+                int force = 0;
+                if (!(in >> rule.inkKind >> rule.ink.ink >> drop >> rule.dropPercentage >> force
+                      >> rule.forceSolidPercentage))
+                    break;
+                rule.drop = drop != 0;
+                rule.forceSolid = force != 0;
+                block->dropForce.push_back(rule);
+            }
+        count = 0;
+        if (in >> count)
+            for (std::size_t i = 0; i < count && i < 1000; ++i) {
+                TCMS::AvoidCombinationRule rule;
+                int enabledRule = 0;
+                if (!(in >> rule.ink1.ink >> rule.ink2.ink >> enabledRule >> rule.fromPercentage >> rule.toPercentage))
+                    break;
+                rule.enabled = enabledRule != 0;
+                block->avoid.push_back(rule);
+            }
     }
     strategy->stabilizePar = block;
     return block.get();
@@ -817,6 +857,14 @@ int TCMS_ColTransfSetStabilizePar(TColTransf* strategy, const void* par)
     out.imbue(std::locale::classic());
     out.precision(10);
     out << (block->maxEnabled ? 1 : 0) << ' ' << block->maxNrInks << ' ' << block->value;
+    out << ' ' << block->dropForce.size();
+    for (const TCMS::DropForceRule& rule : block->dropForce)
+        out << ' ' << rule.inkKind << ' ' << rule.ink.ink << ' ' << (rule.drop ? 1 : 0) << ' ' << rule.dropPercentage
+            << ' ' << (rule.forceSolid ? 1 : 0) << ' ' << rule.forceSolidPercentage;
+    out << ' ' << block->avoid.size();
+    for (const TCMS::AvoidCombinationRule& rule : block->avoid)
+        out << ' ' << rule.ink1.ink << ' ' << rule.ink2.ink << ' ' << (rule.enabled ? 1 : 0) << ' '
+            << rule.fromPercentage << ' ' << rule.toPercentage;
     strategy->settings["stabilizepar"] = out.str();
     return 0;
 }
@@ -862,4 +910,135 @@ int TCMS_StabilizeParSetMaxNrInks(void* par, bool enabled, int maxNrInks, double
     block->maxNrInks = maxNrInks;
     block->value = value;
     return 0;
+}
+
+namespace {
+bool isPercentage(double value) { return value >= 0.0 && value <= 100.0; }
+
+bool sameDropForceInk(const TCMS::DropForceRule& a, const TCMS::DropForceRule& b)
+{
+    return a.inkKind == b.inkKind && (a.inkKind == 1 || a.ink.ink == b.ink.ink);
+}
+
+bool samePair(const TCMS::AvoidCombinationRule& rule, int a, int b)
+{
+    return (rule.ink1.ink == a && rule.ink2.ink == b) || (rule.ink1.ink == b && rule.ink2.ink == a);
+}
+} // namespace
+
+int TCMS_StabilizeParGetDropForceRules(const void* par, std::vector<TCMS::DropForceRule>& rules)
+{
+    if (!par)
+        return 1;
+    rules = static_cast<const TCMS::StabilizePar*>(par)->dropForce;
+    return 0;
+}
+
+int TCMS_StabilizeParSetDropForceRules(void* par, const std::vector<TCMS::DropForceRule>& rules)
+{
+    if (!par || TCMS_StabilizeParValidateDropForceRules(par, rules) != 0)
+        return 1;
+    static_cast<TCMS::StabilizePar*>(par)->dropForce = rules;
+    return 0;
+}
+
+int TCMS_StabilizeParValidateDropForceRules(const void* par, const std::vector<TCMS::DropForceRule>& rules)
+{
+    if (!par)
+        return 1;
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const TCMS::DropForceRule& rule = rules[i];
+        if ((rule.inkKind != 0 && rule.inkKind != 1) || !isPercentage(rule.dropPercentage)
+            || !isPercentage(rule.forceSolidPercentage))
+            return 2;
+        for (std::size_t j = 0; j < i; ++j)
+            if (sameDropForceInk(rules[j], rule))
+                return 3;
+    }
+    return 0;
+}
+
+int TCMS_StabilizeParSuggestNewDropForceRule(const void* par, int inkSet, TCMS::DropForceRule& rule,
+                                             const std::vector<TCMS::DropForceRule>& existing)
+{
+    if (!par)
+        return 1;
+    TCMS::DropForceRule candidate;
+    candidate.drop = true;
+    candidate.dropPercentage = 3.0;
+    candidate.forceSolid = true;
+    candidate.forceSolidPercentage = 97.0;
+    const auto taken = [&existing](const TCMS::DropForceRule& c) {
+        return std::any_of(existing.begin(), existing.end(),
+                           [&c](const TCMS::DropForceRule& e) { return sameDropForceInk(e, c); });
+    };
+    for (const TCMS::InkSetInk& ink : TIDB_GetInkSetInksInInkSet(inkSet)) {
+        candidate.inkKind = 0;
+        candidate.ink = ink;
+        if (!taken(candidate)) {
+            rule = candidate;
+            return 0;
+        }
+    }
+    candidate.inkKind = 1;
+    candidate.ink = TCMS::InkSetInk{9};
+    if (taken(candidate))
+        return 2;
+    rule = candidate;
+    return 0;
+}
+
+int TCMS_StabilizeParGetAvoidCombinationRules(const void* par, std::vector<TCMS::AvoidCombinationRule>& rules)
+{
+    if (!par)
+        return 1;
+    rules = static_cast<const TCMS::StabilizePar*>(par)->avoid;
+    return 0;
+}
+
+int TCMS_StabilizeParSetAvoidCombinationRules(void* par, const std::vector<TCMS::AvoidCombinationRule>& rules)
+{
+    if (!par || TCMS_StabilizeParValidateAvoidCombinationRules(par, rules) != 0)
+        return 1;
+    static_cast<TCMS::StabilizePar*>(par)->avoid = rules;
+    return 0;
+}
+
+int TCMS_StabilizeParValidateAvoidCombinationRules(const void* par,
+                                                   const std::vector<TCMS::AvoidCombinationRule>& rules)
+{
+    if (!par)
+        return 1;
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const TCMS::AvoidCombinationRule& rule = rules[i];
+        if (rule.ink1.ink == rule.ink2.ink || !isPercentage(rule.fromPercentage) || !isPercentage(rule.toPercentage))
+            return 2;
+        for (std::size_t j = 0; j < i; ++j)
+            if (samePair(rules[j], rule.ink1.ink, rule.ink2.ink))
+                return 3;
+    }
+    return 0;
+}
+
+int TCMS_StabilizeParSuggestNewAvoidCombinationRule(const void* par, int inkSet, TCMS::AvoidCombinationRule& rule,
+                                                    const std::vector<TCMS::AvoidCombinationRule>& existing)
+{
+    if (!par)
+        return 1;
+    const std::vector<TCMS::InkSetInk> inks = TIDB_GetInkSetInksInInkSet(inkSet);
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        for (std::size_t j = i + 1; j < inks.size(); ++j) {
+            const int a = inks[i].ink;
+            const int b = inks[j].ink;
+            if (std::none_of(existing.begin(), existing.end(),
+                             [a, b](const TCMS::AvoidCombinationRule& e) { return samePair(e, a, b); })) {
+                rule = TCMS::AvoidCombinationRule();
+                rule.ink1 = inks[i];
+                rule.ink2 = inks[j];
+                rule.fromPercentage = 10.0;
+                rule.toPercentage = 90.0;
+                return 0;
+            }
+        }
+    return 2;
 }

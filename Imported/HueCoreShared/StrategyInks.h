@@ -40,6 +40,30 @@ struct InkModification
     // Tint percentage, L, a, b per tint; empty for one read back by name.
     std::vector<std::array<double, 4>> tints;
 };
+
+// A stabilise rule for one ink of the ink set (inkKind 0) or for all other
+// inks (inkKind 1, ink 9): values below dropPercentage are dropped, values
+// above forceSolidPercentage become solid.
+struct DropForceRule
+{
+    int inkKind = 0;
+    InkSetInk ink{0};
+    bool drop = false;
+    double dropPercentage = 0.0;
+    bool forceSolid = false;
+    double forceSolidPercentage = 100.0;
+};
+
+// Two inks of the ink set that are not combined while both lie within the
+// percentage range.
+struct AvoidCombinationRule
+{
+    InkSetInk ink1{0};
+    InkSetInk ink2{1};
+    bool enabled = true;
+    double fromPercentage = 0.0;
+    double toPercentage = 100.0;
+};
 } // namespace TCMS
 
 using TCMS_ProgressFunction = int (*)(void* context, int total, int done);
@@ -127,7 +151,7 @@ void TCMS_ColTransfSetForPantone(TColTransf* strategy, int index, const char* li
 int TCMS_ColTransfGetUseStabilizeColorBuilds(const TColTransf* strategy);
 int TCMS_ColTransfSetUseStabilizeColorBuilds(TColTransf* strategy, int on);
 // The stabilise parameter block (key "stabilizepar"): the limit on the
-// number of inks in one build. The strategy's block is owned by the handle
+// number of inks in one build and the rules below. The strategy's block is owned by the handle
 // and valid until the next call on it; null without a handle. Setting
 // copies the given block (0 on success, non-zero for a null block).
 void* TCMS_ColTransfGetStabilizePar(const TColTransf* strategy);
@@ -139,6 +163,23 @@ bool TCMS_StabilizeParEqual(const void* a, const void* b);
 // 0 on success; non-zero for a null block (outputs untouched).
 int TCMS_StabilizeParGetMaxNrInks(const void* par, bool* enabled, int* maxNrInks, double* value);
 int TCMS_StabilizeParSetMaxNrInks(void* par, bool enabled, int maxNrInks, double value);
+// The rules of the block ("stabilizepar" holds them after the ink limit).
+// Each answers 0 on success and non-zero for a null block. Validation
+// fails for two rules of the same ink (or the same pair of inks, in either
+// order), an ink paired with itself and a percentage outside 0 to 100. A
+// suggestion is a rule for the first ink (pair of inks) of the ink set
+// that has none yet, then for "other inks"; non-zero when none is left.
+int TCMS_StabilizeParGetDropForceRules(const void* par, std::vector<TCMS::DropForceRule>& rules);
+int TCMS_StabilizeParSetDropForceRules(void* par, const std::vector<TCMS::DropForceRule>& rules);
+int TCMS_StabilizeParValidateDropForceRules(const void* par, const std::vector<TCMS::DropForceRule>& rules);
+int TCMS_StabilizeParSuggestNewDropForceRule(const void* par, int inkSet, TCMS::DropForceRule& rule,
+                                             const std::vector<TCMS::DropForceRule>& existing);
+int TCMS_StabilizeParGetAvoidCombinationRules(const void* par, std::vector<TCMS::AvoidCombinationRule>& rules);
+int TCMS_StabilizeParSetAvoidCombinationRules(void* par, const std::vector<TCMS::AvoidCombinationRule>& rules);
+int TCMS_StabilizeParValidateAvoidCombinationRules(const void* par,
+                                                   const std::vector<TCMS::AvoidCombinationRule>& rules);
+int TCMS_StabilizeParSuggestNewAvoidCombinationRule(const void* par, int inkSet, TCMS::AvoidCombinationRule& rule,
+                                                    const std::vector<TCMS::AvoidCombinationRule>& existing);
 // 0 and the value set; non-zero without a handle. The getters give 0 (no
 // black generation, no B2A) until a value was set.
 int TCMS_ColTransfSetBlackGeneration(TColTransf* strategy, TCMS::BlackGeneration blackGeneration);

@@ -6,6 +6,8 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -35,12 +37,23 @@ TCgats TCgats::FromText(const std::string& text)
     return chart;
 }
 
+TCgats::TCgats(const TCgats* other)
+{
+    if (other) {
+        *this = *other;
+        return;
+    }
+    errorText_ = "No CGATS to copy";
+}
+
 void TCgats::Parse()
 {
     // Parsed again after a header change: start from nothing.
     valid_ = false;
     inkSet_ = -1;
     patches_ = 0;
+    layoutRows_ = layoutColumns_ = layoutPages_ = 0;
+    patchWidth_ = patchHeight_ = 0.0;
     processColors_ = 0;
     hasLab_ = false;
     rows_.clear();
@@ -55,6 +68,19 @@ void TCgats::Parse()
     patches_ = sets > 0 && sets < 1e6 ? int(sets) : 0;
     if (cmsIT8GetProperty(it8, "INK_SET"))
         inkSet_ = int(cmsIT8GetPropertyDbl(it8, "INK_SET"));
+    const auto count = [it8](const char* keyword) {
+        const double value = cmsIT8GetProperty(it8, keyword) ? cmsIT8GetPropertyDbl(it8, keyword) : 0.0;
+        return value > 0 && value < 1e6 ? int(value) : 0;
+    };
+    const auto length = [it8](const char* keyword) {
+        const double value = cmsIT8GetProperty(it8, keyword) ? cmsIT8GetPropertyDbl(it8, keyword) : 0.0;
+        return value > 0 && value < 1e5 ? value : 0.0;
+    };
+    layoutRows_ = count("LAYOUT_ROWS");
+    layoutColumns_ = count("LAYOUT_COLUMNS");
+    layoutPages_ = count("LAYOUT_PAGES");
+    patchWidth_ = length("LAYOUT_PATCH_WIDTH");
+    patchHeight_ = length("LAYOUT_PATCH_HEIGHT");
     ReadRows(it8);
     // The measurements as XYZ, from Lab (D50) or from XYZ (0..100).
     const char* const lab[] = {"LAB_L", "LAB_A", "LAB_B"};
@@ -137,16 +163,50 @@ int TCgats::GetLab(int set, int sample, double* lab) const
     return 0;
 }
 
-int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, double, double, double, double, int, int,
-                          int inkSet, int, const char* originator)
+namespace {
+
+// The text without the layout keywords (declarations and values) that an
+// earlier AddLayoutInfo inserted.
+std::string withoutLayoutKeywords(const std::string& text)
+{
+    std::string kept;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(start, end - start);
+        if (line.rfind("KEYWORD \"LAYOUT_", 0) != 0 && line.rfind("LAYOUT_", 0) != 0)
+            kept += line;
+        start = end;
+    }
+    return kept;
+}
+
+std::string lengthText(double value)
+{
+    if (!std::isfinite(value) || value <= 0.0)
+        return "0";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4f", value);
+    return buffer;
+}
+
+} // namespace
+
+int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, double patchHeight, double patchWidth,
+                          double, double, int, int, int inkSet, int, const char* originator)
 {
     if (!valid_)
         return -1;
+    const std::string original = text_;
+    text_ = withoutLayoutKeywords(text_);
     // Keywords go right after the first line (the file identifier), where
     // any CGATS reader looks for header keywords.
     const std::size_t eol = text_.find('\n');
-    if (eol == std::string::npos)
+    if (eol == std::string::npos) {
+        text_ = original;
         return -1;
+    }
     std::string header;
     const auto keyword = [&header](const char* name, int value) {
         header += std::string("KEYWORD \"") + name + "\"\n" + name + ' ' + std::to_string(value) + '\n';
@@ -155,6 +215,8 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, doub
     keyword("LAYOUT_COLUMNS", columns);
     keyword("LAYOUT_PAGES", pages);
     keyword("LAYOUT_INSTRUMENT", instrument);
+    header += "KEYWORD \"LAYOUT_PATCH_WIDTH\"\nLAYOUT_PATCH_WIDTH " + lengthText(patchWidth) + '\n';
+    header += "KEYWORD \"LAYOUT_PATCH_HEIGHT\"\nLAYOUT_PATCH_HEIGHT " + lengthText(patchHeight) + '\n';
     if (inkSet >= 0 && text_.find("\nINK_SET") == std::string::npos)
         keyword("INK_SET", inkSet);
     if (originator && *originator) {
@@ -163,11 +225,10 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, doub
             quoted += (*c == '"' || *c == '\n') ? ' ' : *c;
         header += "ORIGINATOR \"" + quoted + "\"\n";
     }
-    const std::string previous = text_;
     text_.insert(eol + 1, header);
     Parse();
     if (!valid_) {
-        text_ = previous;
+        text_ = original;
         Parse();
         return -1;
     }

@@ -16,6 +16,8 @@ public:
     explicit TCgats(const char* path);
     // A chart from CGATS text already in memory (at most 16 MiB).
     static TCgats FromText(const std::string& text);
+    // A copy of the chart; an invalid chart for null.
+    explicit TCgats(const TCgats* other);
     ~TCgats() = default;
     bool IsValid() const { return valid_; }
     // The file's INK_SET keyword, -1 when it has none.
@@ -29,13 +31,21 @@ public:
     int SaveAs(const char* path) const;
     // The chart's text as read.
     const std::string& GetText() const { return text_; }
-    // Records the chart's layout in its header: rows, columns, pages and
-    // the instrument as keywords, and the ink set as INK_SET (a negative
-    // ink set writes none); the text is the ORIGINATOR when given. The
-    // remaining numbers are accepted and not kept here. 0 on success.
-    int AddLayoutInfo(int rows, int columns, int pages, int instrument, double patchWidth, double patchHeight,
-                      double pageWidth, double pageHeight, int orientation, int firstPatch, int inkSet, int flags,
+    // Records the chart's layout in its header: rows, columns, pages, the
+    // instrument and the patch size as keywords, and the ink set as INK_SET
+    // (a negative ink set writes none); the text is the ORIGINATOR when
+    // given. Layout keywords of an earlier call are replaced, not repeated.
+    // The remaining numbers are accepted and not kept here. 0 on success.
+    // The patch size comes height first, as do the two default sizes.
+    int AddLayoutInfo(int rows, int columns, int pages, int instrument, double patchHeight, double patchWidth,
+                      double defaultHeight, double defaultWidth, int orientation, int firstPatch, int inkSet, int flags,
                       const char* originator);
+    // The recorded layout; 0 without one.
+    int GetNrOfRows() const { return layoutRows_; }
+    int GetNrOfCols() const { return layoutColumns_; }
+    int GetNrOfPages() const { return layoutPages_; }
+    double GetPatchWidth() const { return patchWidth_; }
+    double GetPatchHeight() const { return patchHeight_; }
 
     // Data set 0 is the only one. Process colours are the device fields
     // (every field but SAMPLE_ID, SAMPLE_NAME and the LAB_, XYZ_, SPECTRAL_
@@ -63,6 +73,11 @@ private:
     bool valid_ = false;
     int inkSet_ = -1;
     int patches_ = 0;
+    int layoutRows_ = 0;
+    int layoutColumns_ = 0;
+    int layoutPages_ = 0;
+    double patchWidth_ = 0.0;
+    double patchHeight_ = 0.0;
     int processColors_ = 0;
     bool hasLab_ = false;
     // Per sample: the process colours, then L, a, b when the chart has them.

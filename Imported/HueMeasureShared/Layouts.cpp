@@ -370,8 +370,23 @@ int TCMS_LayoutAddFromCgats(const std::string& name, const TCgats& chart, const 
         || !chart.IsValid() || meterName.find_first_of("\r\n") != std::string::npos || readSettings(name.c_str(), s)
         || fs::exists(chartFile(name.c_str()), ec))
         return -1;
-    if (chart.SaveAs(chartFile(name.c_str()).c_str()) != 0)
+    // A chart with a recorded layout gets the paging facts of a chart
+    // reference file: its grid is one page.
+    const int rows = chart.GetNrOfRows();
+    const int columns = chart.GetNrOfCols();
+    const std::string& text = chart.GetText();
+    const std::size_t eol = text.find('\n');
+    if (rows > 0 && columns > 0 && eol != std::string::npos && text.find("\nPATCHES_PER_PAGE") == std::string::npos) {
+        std::string paged = text;
+        paged.insert(eol + 1, "KEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(rows * columns)
+                                  + "\nKEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS " + std::to_string(columns) + "\n");
+        const TCgats reference = TCgats::FromText(paged);
+        if (!reference.IsValid() || reference.SaveAs(chartFile(name.c_str()).c_str()) != 0)
+            return -1;
+    } else if (chart.SaveAs(chartFile(name.c_str()).c_str()) != 0) {
         return -1;
+    }
+    s.emplace("inks", std::to_string(chart.GetNrProcessColors(0)));
     s.emplace("gui", name);
     s.emplace("spectro", meterName);
     s.emplace("inkset", std::to_string(chart.GetInkSetNumber()));

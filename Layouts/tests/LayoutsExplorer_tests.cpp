@@ -6,6 +6,7 @@
 #include "Layouts/LayoutListColumns.h"
 #include "Layouts/LayoutsExplorerController.h"
 #include "Layouts/ModuleInitialisers.h"
+#include "Layouts/tests/MeasureLibraryFixture.h"
 
 #include "AppServices/PathHelpers.h"
 #include "Controller/ActionIds.h"
@@ -61,17 +62,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LayoutsExplorerTest : public ModelsTest::ColourSettingsTest
+class LayoutsExplorerTest : public MeasureLibraryTest
 {
 protected:
     void SetUp() override
     {
-        ColourSettingsTest::SetUp();
-        fs::create_directories(m_dir / "data");
-        ::setenv("ZQ_DATA_CHROMAPLAN_V142", (m_dir / "data").c_str(), 1);
-        ASSERT_EQ(TCMS_MeasureInit(m_library), 0);
-        m_layouts = m_dir / "cms" / "layouts";
-        fs::create_directories(m_layouts);
+        MeasureLibraryTest::SetUp();
         addLayout("Alpha", "gui = Alpha\ninks = 4\ninkset = 0\nspectro = I1\n", "chart-four.it8");
         addLayout("Beta", "inks = 4\ninkset = 0\nspectro = IO\ndimensions = 210 297\n");
         addLayout("Locked", "readonly = 1\ninks = 4\ninkset = 0\nspectro = I1\n");
@@ -91,15 +87,7 @@ protected:
         GeneralPreferences::instance()->setUnits(savedUnits);
         GeneralPreferences::instance()->setSaveChartsPath(savedChartsPath);
         ProofServerPreferences::instance()->setOption(savedOption);
-        releaseColorObjectDatabaseModel();
-        TCMS_MeasureEnd();
-        ::unsetenv("ZQ_DATA_CHROMAPLAN_V142");
-        ColourSettingsTest::TearDown();
-    }
-    void addLayout(const std::string& name, const std::string& settings, const char* chart = "chart-twopages.it8")
-    {
-        std::ofstream(m_layouts / (name + ".layout")) << settings;
-        fs::copy_file(fs::path(ZQ_TEST_DATA_DIR) / chart, m_layouts / (name + ".it8"));
+        MeasureLibraryTest::TearDown();
     }
     LayoutsExplorerController* open()
     {
@@ -139,7 +127,6 @@ protected:
         return std::set<std::string>(names.begin(), names.end());
     }
 
-    fs::path m_layouts;
     int savedOption = 0;
     int savedUnits = 0;
     std::string savedChartsPath;

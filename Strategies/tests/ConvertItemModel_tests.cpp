@@ -1,5 +1,5 @@
 #include "Strategies/ConvertItemModel.h"
-#include "Strategies/tests/StrategiesFixture.h"
+#include "Strategies/tests/ConversionFixture.h"
 
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
@@ -11,32 +11,7 @@
 
 namespace {
 
-class ConvertItemModelTest : public StrategiesTest::StrategiesTest
-{
-protected:
-    void SetUp() override
-    {
-        StrategiesTest::StrategiesTest::SetUp();
-        GeneralPreferences* preferences = GeneralPreferences::instance();
-        savedSuffix = preferences->conversionPostfix();
-        savedCopy = preferences->conversionCopy();
-        preferences->setConversionPostfix("_Digital");
-        preferences->setConversionCopy(true);
-    }
-    void TearDown() override
-    {
-        GeneralPreferences::instance()->setConversionPostfix(savedSuffix);
-        GeneralPreferences::instance()->setConversionCopy(savedCopy);
-        StrategiesTest::StrategiesTest::TearDown();
-    }
-    StrategyModelPtr classic(const std::string& name, const std::string& extra = std::string())
-    {
-        return addStrategy(name, "type=1\nsource=Offset CMYK\ndestination=Proof Paper\n" + extra);
-    }
-
-    std::string savedSuffix;
-    bool savedCopy = true;
-};
+using ConvertItemModelTest = StrategiesTest::ConversionTest;
 
 } // namespace
 

@@ -1,4 +1,6 @@
 #include "Strategies/ModuleInitialisers.h"
+#include "Strategies/ConvertItemModel.h"
+#include "Strategies/ProofToDigitalConversionDialog.h"
 #include "Strategies/StrategiesExplorerController.h"
 #include "Strategies/StrategyEditorController.h"
 #include "Strategies/StrategyGamutCheckController.h"
@@ -227,7 +229,7 @@ TEST_F(StrategiesExplorerTest, VerbsFollowSelectionFocusAndKind)
     } table[] = {
         {{},                                        true,  false, false, false, false, false, false},
         {{"Offset Simulation"},                     true,  true,  true,  true,  true,  true,  false},
-        {{"Offset to Proof"},                       true,  false, false, true,  true,  true,  false},
+        {{"Offset to Proof"},                       true,  false, false, true,  true,  true,  true},
         {{"Offset to Proof", "Offset Simulation"},  true,  false, false, false, true,  true,  false},
         {{"Offset Simulation"},                     false, true,  false, false, false, false, false},
     };
@@ -241,6 +243,7 @@ TEST_F(StrategiesExplorerTest, VerbsFollowSelectionFocusAndKind)
         EXPECT_EQ(enabled(Delete), row.del) << label;
         EXPECT_EQ(enabled(GamutCheck), row.gamutCheck) << label;
         EXPECT_EQ(enabled(ConvertToDigitalStrategy), row.convert) << label;
+        EXPECT_EQ(enabled(ConvertToDigitalStrategyOwnFont), row.convert) << label;
         EXPECT_TRUE(enabled(NewColorStrategy)) << label;
         EXPECT_TRUE(enabled(CheckGamut)) << label;
     }
@@ -352,13 +355,57 @@ TEST_F(StrategiesExplorerTest, DeletingAsksAndListsWriteProtectedStrategiesAsNot
 TEST_F(StrategiesExplorerTest, OpenEditsDigitalStrategiesOnly)
 {
     StrategiesExplorerController* explorer = open();
+    // A classic strategy opens the conversion instead; cancelling it
+    // changes nothing.
+    bool conversionShown = false;
+    QTimer::singleShot(0, [&conversionShown] {
+        if (auto* dialog = dynamic_cast<ProofToDigitalConversionDialog*>(QApplication::activeModalWidget())) {
+            conversionShown = true;
+            dialog->reject();
+        }
+    });
+    select(explorer, {"Offset to Proof"});
     explorer->editStrategy(findStrategyByName("Offset to Proof"));
+    EXPECT_TRUE(conversionShown);
     EXPECT_EQ(window->currentContext(), explorer);
+    EXPECT_FALSE(findStrategyByName("Offset to Proof_Digital"));
     explorer->editStrategy(nullptr);
     EXPECT_EQ(window->currentContext(), explorer);
     explorer->editStrategy(findStrategyByName("Offset Simulation"));
     EXPECT_EQ(window->currentContext(), explorer->strategyEditor());
     EXPECT_EQ(explorer->strategyEditor()->strategy(), findStrategyByName("Offset Simulation"));
+}
+
+TEST_F(StrategiesExplorerTest, ConvertVerbShowsTheNewStrategiesAndRemovesTheClassicOnesNotKept)
+{
+    addStrategy("Foil", "type=1\nsource=Offset CMYK\ndestination=Proof Paper\n");
+    addStrategy("Locked", "type=1\nsource=Offset CMYK\ndestination=Proof Paper\nprotected=1\n");
+    StrategiesExplorerController* explorer = open();
+    select(explorer, {"Foil", "Locked", "Offset to Proof"});
+    std::vector<std::string> rows;
+    QTimer::singleShot(0, [&rows] {
+        auto* dialog = dynamic_cast<ProofToDigitalConversionDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no conversion dialog";
+            return;
+        }
+        for (int row = 0; row < dialog->listModel()->size(); ++row)
+            rows.push_back(dialog->row(row)->classicName().toStdString());
+        dialog->row(0)->keepClassic = false;
+        dialog->row(1)->keepClassic = false;
+        dialog->convertAll();
+    });
+    window->actions()->action(ActionId::ConvertToDigitalStrategy)->trigger();
+    EXPECT_EQ(rows.size(), 3u);
+    for (const char* name : {"Foil_Digital", "Locked_Digital", "Offset to Proof_Digital"})
+        EXPECT_TRUE(findStrategyByName(name)) << name;
+    // Only the classic strategies given up and not protected are removed.
+    const std::set<std::string> removed = {rows[0], rows[1]};
+    for (const char* name : {"Foil", "Locked", "Offset to Proof"}) {
+        const bool gone = removed.count(name) && std::string(name) != "Locked";
+        EXPECT_EQ(!findStrategyByName(name), gone) << name;
+    }
+    EXPECT_TRUE(shownNames(explorer->itemView(), 0).count("Foil_Digital"));
 }
 
 TEST_F(StrategiesExplorerTest, GamutCheckOpensWithTheSelectionAndDoneReturns)

@@ -2,6 +2,7 @@
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+#include "Imported/HueCoreShared/StrategyDatabase.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <unistd.h>
@@ -264,4 +266,36 @@ TEST_F(ColourSettings, ColourDifferencesFollowThePublishedFormulas)
     double square = 0, a[3] = {50, 0, 0};
     EXPECT_NE(TInk_GetSquareDeltaEConverted(lib_, a, a, 0, 5, &square, 1, nullptr), 0);
     EXPECT_NE(TInk_GetSquareDeltaEConverted(TCMSLibraryPtr(), a, a, 0, 0, &square, 1, nullptr), 0);
+}
+
+TEST_F(ColourSettings, ConvertsAClassicStrategyIntoANewDigitalOneLeavingTheClassicAsItIs)
+{
+    std::ofstream((dir_ / "cms" / "strategies" / "Foil.ini").string())
+        << "type=1\nsource=Offset CMYK\ndestination=Proof Paper\nfeatures=0 19\nprotected=1\n";
+    // clang-format off
+    const struct { const char* name; int type; bool made; } table[] = {
+        {"Foil",              3, true},
+        {"Foil",              2, false},
+        {"Offset Simulation", 3, false}, // not classic
+        {"Nothing",           3, false},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        TColTransf* made = TCMS_ColTransfNewConvertType(lib_, row.name, row.type);
+        EXPECT_EQ(made != nullptr, row.made) << row.name << " " << row.type;
+        if (made)
+            TCMS_ColTransfKill(made);
+    }
+    TColTransf* made = TCMS_ColTransfNewConvertType(lib_, "Foil", 3);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(TCMS_ColTransfGetUnsupportedFeatures(made, 3)->empty());
+    EXPECT_EQ(TCMS_ColTransfSave(made, "Foil_Digital", nullptr), 0);
+    TCMS_ColTransfKill(made);
+    EXPECT_EQ(TCMSDB_ColTransfGetType(lib_, "Foil_Digital"), 3);
+    EXPECT_EQ(TCMSDB_ColTransfGetIsWriteProtected(lib_, "Foil_Digital"), 0);
+    EXPECT_EQ(TCMSDB_ColTransfGetType(lib_, "Foil"), 1);
+    TColTransf* classic = TCMS_ColTransfDBNew(lib_, "Foil");
+    ASSERT_TRUE(classic);
+    EXPECT_EQ(*TCMS_ColTransfGetUnsupportedFeatures(classic, 3), (std::set<int>{0, 19}));
+    TCMS_ColTransfKill(classic);
 }

@@ -70,7 +70,7 @@ void InkCurveItem::watchChanges(boost::function<void(const ItemModel*)> notify,
 InkCurvesListModel::InkCurvesListModel() : ListQtModel(0)
 {
     setColumns({boost::shared_ptr<ColumnDelegate>(new ApplyOnColumnDelegate),
-                boost::shared_ptr<ColumnDelegate>(new InkBookColumnDelegate),
+                boost::shared_ptr<ColumnDelegate>(new InkCurves::InkBookColumnDelegate),
                 boost::shared_ptr<ColumnDelegate>(new CurveColumnDelegate)});
     appendItem(ItemModelPtr(new InkCurveItem));
 }
@@ -161,13 +161,13 @@ int ApplyOnColumnDelegate::lessThan(const QModelIndex& left, const QModelIndex& 
     return lessThanAnswer(left, right);
 }
 
-InkBookColumnDelegate::InkBookColumnDelegate()
+InkCurves::InkBookColumnDelegate::InkBookColumnDelegate()
 {
     setTitle(translateToQString("INK BOOK"));
     setWidth(150);
 }
 
-QVariant InkBookColumnDelegate::defaultData(const QModelIndex& index, int role) const
+QVariant InkCurves::InkBookColumnDelegate::defaultData(const QModelIndex& index, int role) const
 {
     const InkCurveItemPtr item = index.isValid() && role == Qt::DisplayRole ? curveItemOf(index) : InkCurveItemPtr();
     if (!item)
@@ -175,7 +175,7 @@ QVariant InkBookColumnDelegate::defaultData(const QModelIndex& index, int role) 
     return item->ink() ? qStringFromUtf8(item->ink()->bookDisplayName()) : QStringLiteral("-");
 }
 
-int InkBookColumnDelegate::lessThan(const QModelIndex& left, const QModelIndex& right, int, int) const
+int InkCurves::InkBookColumnDelegate::lessThan(const QModelIndex& left, const QModelIndex& right, int, int) const
 {
     return lessThanAnswer(left, right);
 }

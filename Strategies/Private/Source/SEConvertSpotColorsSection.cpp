@@ -4,6 +4,7 @@
 #include "Strategies/SEConvertSpotColorsSection.h"
 
 #include "Strategies/ConversionSettingsWidget.h"
+#include "Strategies/ExceptionsWidget.h"
 #include "Strategies/StrategyEditorModel.h"
 
 #include "Models/ColorObjectFilters.h"
@@ -19,32 +20,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QString inkText(const InkModelPtr& ink)
-{
-    return ink ? qStringFromUtf8(ink->bookName() + " / " + ink->inkName()) : QStringLiteral("?");
-}
-
-} // namespace
-
 SEConvertSpotColorsSection::SEConvertSpotColorsSection(StrategyEditorWidget* editor)
     : StrategyEditorSection(editor), m_model(new ConvertSpotColorsModel(model())), m_tabWidget(new QTabWidget(this)),
-      m_conversionSettings(nullptr), m_exceptionsPage(nullptr)
+      m_conversionSettings(nullptr), m_exceptions(nullptr)
 {
     m_model->deltaEFormula = ColorSettingsPreferences::instance()->differenceFunction();
     m_tabWidget->setObjectName(QStringLiteral("CONVERSION SETTINGS TAB WIDGET"));
     m_conversionSettings = new ConversionSettingsWidget(m_tabWidget, model(), m_model);
-    auto* exceptions = new QWidget(m_tabWidget);
-    m_exceptionsPage = new QLabel(exceptions);
-    m_exceptionsPage->setObjectName(QStringLiteral("SECTION CONTENTS"));
-    m_exceptionsPage->setTextFormat(Qt::PlainText);
-    m_exceptionsPage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* exceptionsLayout = new QVBoxLayout(exceptions);
-    exceptionsLayout->addWidget(m_exceptionsPage);
-    exceptionsLayout->addStretch();
+    m_exceptions = new ExceptionsWidget(m_tabWidget, model(), m_model);
     m_tabWidget->addTab(m_conversionSettings, translateToQString("CONVERSION SETTINGS"));
-    m_tabWidget->addTab(exceptions, translateToQString("EXCEPTIONS"));
+    m_tabWidget->addTab(m_exceptions, translateToQString("EXCEPTIONS"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(m_tabWidget);
@@ -76,17 +61,7 @@ void SEConvertSpotColorsSection::onCurrentTabChanged(int index)
     if (index == 0)
         m_conversionSettings->reload();
     else if (index == 1)
-        refreshExceptionsPage();
-}
-
-void SEConvertSpotColorsSection::refreshExceptionsPage()
-{
-    QStringList lines;
-    if (const auto strategy = model()->strategy())
-        for (const auto& ink : strategy->exceptionInks())
-            lines << inkText(ink);
-    m_exceptionsPage->setText(lines.isEmpty() ? translateToQString("NO SPOT COLOR EXCEPTIONS")
-                                              : lines.join(QLatin1Char('\n')));
+        m_exceptions->activate();
 }
 
 void SEConvertSpotColorsSection::updateContextContents(bool readOnly)

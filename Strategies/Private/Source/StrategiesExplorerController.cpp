@@ -22,6 +22,7 @@
 #include "Models/ProfilesModel.h"
 #include "Models/StrategyModel.h"
 #include "Strategies/CreateStrategyDialog.h"
+#include "Strategies/ProofToDigitalConversionDialog.h"
 #include "Strategies/StrategiesToolBar.h"
 #include "Strategies/StrategyEditorController.h"
 #include "Strategies/StrategyGamutCheckController.h"
@@ -371,13 +372,12 @@ void StrategiesExplorerController::connectActions(Actions* actions, ActionBroker
     QAbstractItemView* view = itemView();
     const bool focused = (view && view->hasFocus()) || qobject_cast<QMenu*>(QApplication::focusWidget());
     if (focused && !selection.empty()) {
-        // Converting classic strategies (all selected ones classic) is not
-        // offered yet: CONVERT TO DIGITAL STRATEGY stays disabled.
-        std::size_t writable = 0, withoutFlag = 0;
+        std::size_t writable = 0, withoutFlag = 0, classic = 0;
         bool deletable = false;
         for (const ColorObjectModelPtr& object : selection) {
             writable += object->isWriteProtected() ? 0 : 1;
             withoutFlag += object->hasFlag0x20() ? 0 : 1;
+            classic += object->isProofingStrategy() ? 1 : 0;
             deletable = deletable || !isLibraryWriteProtected(asStrategy(object));
         }
         broker->connectTriggered(actions->action(ActionId::GamutCheck), Handler([this] { onGamutCheck(); }));
@@ -385,6 +385,9 @@ void StrategiesExplorerController::connectActions(Actions* actions, ActionBroker
             broker->connectTriggered(actions->action(ActionId::Rename), Handler([this] { onRenameStrategy(); }));
         if (deletable)
             broker->connectTriggered(actions->action(ActionId::Delete), Handler([this] { onDeleteStrategies(); }));
+        if (classic == selection.size())
+            for (const int id : {ActionId::ConvertToDigitalStrategy, ActionId::ConvertToDigitalStrategyOwnFont})
+                broker->connectTriggered(actions->action(id), Handler([this] { onConvertToDigital(); }));
         if (selection.size() == 1 && withoutFlag == 1)
             broker->connectTriggered(actions->action(ActionId::Duplicate), Handler([this] { onDuplicateStrategy(); }));
     }
@@ -421,15 +424,46 @@ void StrategiesExplorerController::editStrategy(const ColorObjectModelPtr& objec
 {
     if (!object)
         return;
-    // Classic strategies are converted, never edited; conversion is not
-    // offered by this explorer yet.
-    if (object->hasFlag0x20())
+    // Classic strategies are converted, never edited.
+    if (object->hasFlag0x20()) {
+        onConvertToDigital();
         return;
+    }
     const StrategyModelPtr strategy = asStrategy(object);
     if (!strategy)
         return;
     m_strategyEditor->setStrategy(strategy);
     windowController()->activateContext(m_strategyEditor.get());
+}
+
+void StrategiesExplorerController::onConvertToDigital()
+{
+    const std::vector<ColorObjectModelPtr> selection = selectedColorObjects();
+    std::vector<std::string> names;
+    std::vector<ColorObjectModelPtr> toRemove;
+    {
+        ProofToDigitalConversionDialog dialog(contextArea()->currentWidget(), selection);
+        dialog.exec();
+        names = dialog.targetStrategyNames();
+        toRemove = dialog.classicStrategiesToRemove();
+    }
+    if (const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel())
+        for (const std::string& name : names)
+            database->strategies()->refreshStrategy(name);
+    for (const ColorObjectModelPtr& object : toRemove) {
+        const StrategyModelPtr strategy = asStrategy(object);
+        if (!strategy)
+            continue;
+        const std::string name = strategy->strategyName();
+        try {
+            strategy->remove(true);
+        } catch (const std::exception& e) {
+            // Both placeholders at once: "%2" in a name stays as it is.
+            warn(itemView(), translateToQString("MESSAGE"),
+                 translateToQString("ERROR DELETING COLOR STRATEGY %1: %2")
+                     .arg(QString::fromUtf8(name.c_str()), QString::fromUtf8(e.what())));
+        }
+    }
 }
 
 void StrategiesExplorerController::openGamutCheck(const std::vector<StrategyModelPtr>& strategies,

@@ -1,0 +1,277 @@
+#include "DigitalPresses/RSCQuitLater.h"
+
+#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/InlineMeasurementSessions.h"
+#include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/UnfinishedPressTasks.h"
+
+#include "AppServices/LogStreams.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "Models/InlineMeasurementSession.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Models/DigitalPressCalibrationModel.h"
+#include "Models/DigitalPressModel.h"
+#include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
+#include "Models/StrategyModel.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/MessageDialog.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
+#include "WizardParts/MeasureChartWizardPages.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QMessageBox>
+
+#include <exception>
+
+namespace {
+
+QString tr(const char* key) { return translateToQString(key); }
+
+const QString kEmptyLine = QStringLiteral("\n\n");
+
+int removalMode(DigitalPressRefineSpotColorsWizard* wizard)
+{
+    return wizard->wasResumed() ? NoQuestion : ConfirmRunningMeasurement;
+}
+
+// What every saver reads of one spot colour of the cycle.
+struct SpotColorState
+{
+    InkModelPtr ink;
+    boost::shared_ptr<RefineSolidModel> solid;
+    std::array<double, 3> lab{0.0, 0.0, 0.0};
+};
+
+std::vector<SpotColorState> spotColorStates(RSCRefineSpotColorsModel& data, const StrategyModelPtr& strategy)
+{
+    std::vector<SpotColorState> states;
+    for (const auto& ink : data.cycleSpotColors()) {
+        SpotColorState state;
+        state.ink = ink;
+        if (const auto item = data.inkData(ink))
+            state.solid = item->solidModel();
+        if (!strategy || !ink || !strategy->referenceLab(ink, state.lab.data())) {
+            state.lab = {0.0, 0.0, 0.0};
+            logErrorStream() << "Could not get Lab value of spot color\n";
+        }
+        states.push_back(state);
+    }
+    return states;
+}
+
+std::vector<double> valuesOf(const SpotColorState& state, int which)
+{
+    return state.solid ? state.solid->values(which).values : std::vector<double>();
+}
+
+// The record's common part: strategy, its profile and the configuration.
+template <class Record>
+void fillCommon(Record& record, RSCRefineSpotColorsModel& data, const StrategyModelPtr& strategy)
+{
+    if (strategy) {
+        record.StrategyName = strategy->strategyName();
+        record.StrategyInkSet = strategy->inkSetNumber();
+        if (const auto profile = strategy->effectiveProfile())
+            record.ProfileName = profile->profileName();
+    }
+    if (const auto configuration = data.pressConfiguration()) {
+        if (const auto press = configuration->press())
+            record.DigitalPressId = press->pressId();
+        record.CmsId = configuration->cmsId();
+    }
+    record.DifferenceFunction = data.differenceFunction();
+}
+
+bool store(DigitalPressRefineSpotColorsWizard* wizard, const boost::shared_ptr<RefineSpotColorsRecord>& record,
+           const std::vector<boost::shared_ptr<TSpotColorRefinement>>& refinements,
+           const std::vector<std::vector<boost::shared_ptr<TCgats>>>& charts)
+{
+    try {
+        IncompleteWorkModel* tasks = incompleteWorkModel();
+        if (!tasks)
+            throw std::runtime_error("No task store");
+        tasks->storeAutomaticRefineSpotColorsRecord(wizard->wizardData()->pressConfiguration(), record, refinements,
+                                                    charts);
+    } catch (const std::exception& e) {
+        logErrorStream() << e.what() << "\n";
+        QMessageBox::warning(wizard, tr("ERROR"), tr("COULD NOT SAVE REFINE SPOT COLORS TASK."), QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool saveManualRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
+{
+    const auto data = wizard->wizardData();
+    const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(data->strategy());
+    auto record = boost::make_shared<ManualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
+    for (const auto& state : spotColorStates(*data, strategy)) {
+        auto entry = boost::make_shared<ManualRefineSpotColorRecord>(state.ink->bookName(), state.ink->inkName(),
+                                                                     state.lab, valuesOf(state, 1), valuesOf(state, 2));
+        record->SpotColors.push_back(entry);
+    }
+    fillCommon(*record, *data, strategy);
+    record->PageId = -1;
+    record->CurrentSpotColorIndex = -1;
+    return store(wizard, record, {}, {});
+}
+
+bool saveMeasureSampleRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
+{
+    const auto data = wizard->wizardData();
+    const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(data->strategy());
+    auto record = boost::make_shared<MeasureSampleRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
+    for (const auto& state : spotColorStates(*data, strategy)) {
+        const bool measured = state.solid && !state.solid->sampleLab().unset;
+        auto entry = boost::make_shared<MeasureSampleRefineSpotColorRecord>(
+            state.ink->bookName(), state.ink->inkName(), state.lab, valuesOf(state, 1),
+            measured ? valuesOf(state, 2) : std::vector<double>(),
+            measured ? state.solid->sampleLab().values : std::vector<double>());
+        record->SpotColors.push_back(entry);
+    }
+    fillCommon(*record, *data, strategy);
+    record->PageId = wizard->quitLaterStage();
+    record->CurrentSpotColorIndex = data->currentSpotColorIndex();
+    return store(wizard, record, {}, {});
+}
+
+bool saveAutomaticRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
+{
+    const auto data = wizard->wizardData();
+    const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(data->strategy());
+    std::vector<boost::shared_ptr<TSpotColorRefinement>> refinements;
+    if (const auto refinement = data->refinement())
+        refinements = refinement->spotColorRefinements();
+    std::vector<std::vector<boost::shared_ptr<TCgats>>> charts;
+    for (int i = 0; i <= data->iteration(); ++i) {
+        auto measurements = data->iterationMeasurements(i);
+        if (!measurements.empty())
+            charts.push_back(measurements);
+    }
+    if (wizard->quitLaterStage() == DigitalPressRefineSpotColorsWizard::MeasurePagesStage) {
+        std::vector<boost::shared_ptr<TCgats>> pages;
+        const auto params = data->measureParams();
+        const auto model = data->chartModel();
+        const int count = params ? wizard->currentId() - params->firstPageId() + 1 : 0;
+        for (int page = 0; model && page < count; ++page)
+            if (pageHasMeasurements(model, page))
+                if (auto sheet = model->saveMeasurementsToCgats(page, 4, false, std::string()))
+                    pages.push_back(sheet);
+        charts.push_back(pages);
+    }
+    const auto isIn = [](const InkModelPtr& ink, const InksRefinementWizardModel::InkList& list) {
+        for (const auto& other : list)
+            if (ink && other && ink->isSameObject(*other))
+                return true;
+        return false;
+    };
+    auto record = boost::make_shared<AutomaticRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
+    for (const auto& state : spotColorStates(*data, strategy)) {
+        int flags = 0;
+        if (isIn(state.ink, data->spotColors()))
+            flags = isIn(state.ink, data->outOfGamutColors()) ? 3 : 1;
+        record->SpotColors.push_back(boost::make_shared<AutomaticRefineSpotColorRecord>(
+            state.ink->bookName(), state.ink->inkName(), state.lab, valuesOf(state, 1), flags));
+    }
+    fillCommon(*record, *data, strategy);
+    record->PrintPreferences = wizard->printingPreferences();
+    record->PageId = wizard->quitLaterStage();
+    record->CurrentSpotColorIndex = -1;
+    if (Measure::Meter* meter = Measure::Meter::instance()) {
+        record->SpectroName = meter->meterName();
+        record->MeasurementCondtion = int(meter->getMeasurementCondition());
+    }
+    record->NumPatchesPerInk = data->patchesPerInk();
+    record->OutOfGamutDeltaE = data->outOfGamutThreshold();
+    record->OnTargetDeltaE = data->secondDeltaELimit();
+    record->UseInlineSpectro = data->useInlineSpectro();
+    record->UseDummyMeasurementsForInline = data->useDummyMeasurementsForInline();
+    const auto session = data->inlineSession();
+    if (session && session->state() != InlineMeasurementSessionModel::CancelledByUser)
+        record->InlineSessionId = session->sessionKey();
+    return store(wizard, record, refinements, charts);
+}
+
+void saveRefineTaskAndQuit(DigitalPressRefineSpotColorsWizard* wizard)
+{
+    const auto data = wizard->wizardData();
+    if (removeUnfinishedTask(wizard, data->pressConfiguration(), removalMode(wizard)) == UnfinishedTaskKept)
+        return;
+    bool saved = false;
+    switch (data->refiningMethod()) {
+    case MeasureSample: saved = saveMeasureSampleRefineTask(wizard); break;
+    case Automatic: saved = saveAutomaticRefineTask(wizard); break;
+    case Manual: saved = saveManualRefineTask(wizard); break;
+    default:
+        // The visual method keeps its state on pages that save it themselves.
+        break;
+    }
+    // A plain rejection: the wizard's own cancel question is not asked.
+    if (saved)
+        wizard->QDialog::reject();
+}
+
+void confirmQuitLater(DigitalPressRefineSpotColorsWizard* wizard)
+{
+    const QString text = tr("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.") + kEmptyLine
+                         + tr("YOU WILL BE GIVEN AN OPTION TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD.")
+                         + QLatin1Char(' ')
+                         + tr("AFTER RESUMING IT WILL NOT BE POSSIBLE TO EDIT CYCLES WHICH ARE NOW COMPLETE.")
+                         + kEmptyLine + tr("DO YOU WANT TO SAVE AND QUIT?");
+    const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
+    const MessageDialogButton save("SAVE AND QUIT", QMessageBox::AcceptRole);
+    MessageDialog box(wizard, QMessageBox::Question, tr("QUIT NOW AND CONTINUE LATER"), text,
+                      makeButtonList(cancel, save), save, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.exec();
+    if (!box.clickedButton() || box.clickedButton() == box.findButton(cancel))
+        return;
+    saveRefineTaskAndQuit(wizard);
+}
+
+void confirmQuitLaterInline(DigitalPressRefineSpotColorsWizard* wizard)
+{
+    const auto data = wizard->wizardData();
+    const auto session = data->inlineSession();
+    struct Hold
+    {
+        RSCRefineSpotColorsModel::SessionPtr session;
+        ~Hold()
+        {
+            if (session)
+                session->setHold(false);
+        }
+    } hold{session};
+    if (session)
+        session->setHold(true);
+    const auto state = session ? session->state() : -1;
+    const bool waiting =
+        session && (state == InlineMeasurementSessionModel::Created || state == InlineMeasurementSessionModel::Waiting);
+    QString text = tr("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.") + kEmptyLine
+                   + tr("YOU WILL BE GIVEN AN OPTION TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD.");
+    if (waiting)
+        text += kEmptyLine
+                + tr("THIS TASK IS CURRENTLY WAITING FOR MEASUREMENTS FROM THE PRESS. THE BADGE ON THE PRESS "
+                     "CONFIGURATION WILL SHOW A 'WAITING' ICON UNTIL THE MEASUREMENTS ARRIVE.")
+                + kEmptyLine;
+    else
+        text += QLatin1Char(' ');
+    text += tr("DO YOU WANT TO CONTINUE?");
+    if (QMessageBox::question(wizard, tr("WARNING"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    // The earlier task may own this very session: keep it from closing it.
+    const auto block = session ? session->block() : nullptr;
+    if (removeUnfinishedTask(wizard, data->pressConfiguration(), removalMode(wizard)) == UnfinishedTaskKept)
+        return;
+    if (session)
+        session->stopWaiting();
+    saveRefineTaskAndQuit(wizard);
+}

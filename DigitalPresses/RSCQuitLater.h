@@ -1,0 +1,19 @@
+// Quitting the refine-spot-colours wizard to continue later: the questions
+// before the run is saved, and the savers that turn the run of each
+// refining method into a task record of the configuration.
+#pragma once
+
+class DigitalPressRefineSpotColorsWizard;
+
+// The plain question; saves and closes on consent.
+void confirmQuitLater(DigitalPressRefineSpotColorsWizard* wizard);
+// The question of a cycle measured inline: the running session is held
+// while it is open and blocked while the earlier task goes.
+void confirmQuitLaterInline(DigitalPressRefineSpotColorsWizard* wizard);
+// Removes the configuration's earlier task, saves the run by its method
+// and closes the wizard when that worked.
+void saveRefineTaskAndQuit(DigitalPressRefineSpotColorsWizard* wizard);
+// Each true when the record was stored.
+bool saveManualRefineTask(DigitalPressRefineSpotColorsWizard* wizard);
+bool saveMeasureSampleRefineTask(DigitalPressRefineSpotColorsWizard* wizard);
+bool saveAutomaticRefineTask(DigitalPressRefineSpotColorsWizard* wizard);

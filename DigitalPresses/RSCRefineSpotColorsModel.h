@@ -1,0 +1,114 @@
+// The data of one run of the refine-spot-colours wizard: the shared
+// refinement model plus the press configuration printed to, the refining
+// cycle and its method, the spot colours of the cycle, the indices the
+// variation pages work with, the task being resumed, the measurements of
+// each automatic iteration and the inline measurement session.
+#pragma once
+
+#include "WizardParts/InksRefinementWizardModel.h"
+
+#include <boost/shared_ptr.hpp>
+#include <boost/signals2/signal.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class DigitalPressCalibrationModel;
+class LockFile;
+class PressInlineMeasurementSession;
+class RefineSpotColorsRecord;
+class TCgats;
+
+enum RefiningMethod {
+    Visual = 0,
+    MeasureSample = 1,
+    Automatic = 2,
+    Manual = 3
+};
+
+enum RSCStartFlag {
+    SpotColorsGiven = 1,
+    StrategyGiven = 2,
+    Resumed = 4
+};
+
+class RSCRefineSpotColorsModel : public InksRefinementWizardModel
+{
+public:
+    using CgatsList = std::vector<boost::shared_ptr<TCgats>>;
+    using SessionPtr = boost::shared_ptr<PressInlineMeasurementSession>;
+
+    RSCRefineSpotColorsModel();
+    // Leaves a held session open: only the wizard's end closes it.
+    ~RSCRefineSpotColorsModel() override;
+
+    // A new test chart file (its path; empty when there is none any more).
+    boost::signals2::signal<void(const std::string&)> chartFileChanged;
+
+    // Asked afresh from the configuration each time.
+    boost::shared_ptr<PrintDeviceInfo> printDeviceInfo() override;
+
+    boost::shared_ptr<DigitalPressCalibrationModel> pressConfiguration() const { return m_pressConfiguration; }
+    void setPressConfiguration(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration)
+    {
+        m_pressConfiguration = configuration;
+    }
+    int cycle() const { return m_cycle; }
+    void setCycle(int cycle) { m_cycle = cycle; }
+    RefiningMethod refiningMethod() const { return m_refiningMethod; }
+    void setRefiningMethod(RefiningMethod method) { m_refiningMethod = method; }
+    InkList& cycleSpotColors() { return m_cycleSpotColors; }
+    void setCycleSpotColors(const InkList& inks) { m_cycleSpotColors = inks; }
+    int currentSpotColorIndex() const { return m_currentSpotColorIndex; }
+    void setCurrentSpotColorIndex(int index) { m_currentSpotColorIndex = index; }
+    // Empty while the index is outside the cycle's list.
+    InkPtr currentSpotColor() const;
+    int combinedPreviewPageIndex() const { return m_combinedPreviewPageIndex; }
+    void setCombinedPreviewPageIndex(int index) { m_combinedPreviewPageIndex = index; }
+    int startFlags() const { return m_startFlags; }
+    void setStartFlags(int flags) { m_startFlags = flags; }
+    bool printTargetOption() const { return m_printTargetOption; }
+    void setPrintTargetOption(bool option) { m_printTargetOption = option; }
+    boost::shared_ptr<RefineSpotColorsRecord> resumeRecord() const { return m_resumeRecord; }
+    // Marks the run as resumed, also for an empty record.
+    void setResumeRecord(const boost::shared_ptr<RefineSpotColorsRecord>& record);
+    // Empty for an iteration without measurements.
+    CgatsList iterationMeasurements(int iteration) const;
+    // An empty list forgets the iteration.
+    void setIterationMeasurements(int iteration, const CgatsList& measurements);
+    bool useInlineSpectro() const { return m_useInlineSpectro; }
+    void setUseInlineSpectro(bool use) { m_useInlineSpectro = use; }
+    bool useDummyMeasurementsForInline() const { return m_useDummyMeasurementsForInline; }
+    void setUseDummyMeasurementsForInline(bool use) { m_useDummyMeasurementsForInline = use; }
+    SessionPtr inlineSession() const { return m_inlineSession; }
+    // Closes the session held before unless it is the same one, or the
+    // configuration's saved automatic task still waits on it.
+    void setInlineSession(const SessionPtr& session);
+    boost::shared_ptr<LockFile> inlineSessionLock() const { return m_inlineSessionLock; }
+    void setInlineSessionLock(const boost::shared_ptr<LockFile>& lock) { m_inlineSessionLock = lock; }
+
+    // Writes the current values of every selected ink that has a conversion
+    // option into the strategy's exceptions, then saves the strategy.
+    void applyRefinedConversions();
+    // The new values of the inks become their current ones, under option.
+    void commitNewValues(const InkList& inks, int option);
+
+private:
+    boost::shared_ptr<DigitalPressCalibrationModel> m_pressConfiguration;
+    int m_cycle = 0;
+    RefiningMethod m_refiningMethod = Manual;
+    InkList m_cycleSpotColors;
+    int m_currentSpotColorIndex = 0;
+    int m_combinedPreviewPageIndex = -1;
+    int m_startFlags = 0;
+    bool m_printTargetOption = true;
+    boost::shared_ptr<RefineSpotColorsRecord> m_resumeRecord;
+    std::map<int, CgatsList> m_iterationMeasurements;
+    bool m_useInlineSpectro = false;
+    bool m_useDummyMeasurementsForInline = false;
+    SessionPtr m_inlineSession;
+    boost::shared_ptr<LockFile> m_inlineSessionLock;
+};
+
+using RSCRefineSpotColorsModelPtr = boost::shared_ptr<RSCRefineSpotColorsModel>;

@@ -1,0 +1,188 @@
+#include "DigitalPresses/RSCSelectionPages.h"
+
+#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRefineSpotColorsModel.h"
+
+#include "AppServices/Progress.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Models/ColorObjectFilters.h"
+#include "Models/DigitalPressCalibrationModel.h"
+#include "Models/DigitalPressModel.h"
+#include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
+#include "Models/StrategyModel.h"
+#include "View/ColorObjectsSelectorDialog.h"
+#include "View/TranslatedTexts.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+namespace {
+
+QString tr(const char* key) { return translateToQString(key); }
+
+QString nextName(QWizard* wizard) { return wizardButtonName(wizard, QWizard::NextButton); }
+
+} // namespace
+
+bool isStrategyUsableForConfiguration(const boost::shared_ptr<ColorObjectModel>& model,
+                                      const boost::shared_ptr<DigitalPressCalibrationModel>& configuration)
+{
+    if (!model || !model->isStrategy() || model->isWriteProtected() || !model->isDigitalStrategy())
+        return false;
+    const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(model);
+    if (!strategy || !configuration || !configurationFitsStrategyFilter(strategy)(configuration))
+        return false;
+    const auto profile = strategy->effectiveProfile();
+    return profile && !profile->isStandardEpmProfile();
+}
+
+RSCSelectSpotColorsPage::RSCSelectSpotColorsPage(DigitalPressRefineSpotColorsWizard* wizard)
+    : SelectInksPage(wizard), m_wizard(wizard)
+{
+    setTitle(tr("SELECT SPOT COLORS"));
+    setHeaderText(tr("PLEASE SELECT THE SPOT COLORS TO REFINE FOR THE PRESS CONFIGURATION:"));
+}
+
+void RSCSelectSpotColorsPage::customizeInkSelector(ColorObjectsSelectorDialog* dialog)
+{
+    dialog->setMessageText(tr("SELECT THE SPOT COLOR(S) YOU WANT TO REFINE."));
+}
+
+void RSCSelectSpotColorsPage::initializePage()
+{
+    const auto data = m_wizard->wizardData();
+    setAddFromFileButton(true, tr("ADD INKS FROM A PDF file..."));
+    setInkFilter(data->inkFilter());
+    setNoteText(tr("IF A SELECTED INK IS MAPPED IN THE COLOR STRATEGY, THE DESTINATION INK WILL BE REFINED. "
+                   "INPUT/OUTPUT INKS FOR THE COLOR STRATEGY CANNOT BE REFINED."));
+    if (data->startFlags() & SpotColorsGiven)
+        setInks(data->selectedInks(), true);
+    SelectInksPage::initializePage();
+    // clang-format off
+    const struct { QWizard::WizardButton button; const char* name; } names[] = {
+        {QWizard::BackButton, "BACK BUTTON"},
+        {QWizard::NextButton, "NEXT BUTTON"},
+        {QWizard::FinishButton, "DONE BUTTON"},
+        {QWizard::WizardButton(WizardWithHistory::customButtonId(0)), "SHOW/HIDE STEPS BUTTON"},
+    };
+    // clang-format on
+    for (const auto& n : names)
+        if (QAbstractButton* button = wizard()->button(n.button))
+            button->setObjectName(QString::fromLatin1(n.name));
+    setInstructionText(tr("ADD THE SPOT COLORS THAT YOU WANT TO REFINE AND CLICK %1.").arg(nextName(wizard())));
+}
+
+bool RSCSelectSpotColorsPage::validatePage()
+{
+    if (!SelectInksPage::validatePage())
+        return false;
+    Progress progress;
+    bool mapped = false;
+    bool excluded = false;
+    // The strategy page reports mapped and excluded inks.
+    m_wizard->wizardData()->setInks(inks(), true, &progress, &mapped, &excluded);
+    setWarning(QString());
+    return true;
+}
+
+bool RSCSelectSpotColorsPage::autoAdvanceOnResume()
+{
+    const auto data = m_wizard->wizardData();
+    const auto record = data->resumeRecord();
+    if (!record)
+        return false;
+    InkList found;
+    for (const auto& entry : record->SpotColors) {
+        const auto ink = entry ? findInk(entry->InkBookName, entry->InkName) : nullptr;
+        if (!ink) {
+            setErrorMessage(translateReplacingToQString("COULD NOT FIND INK: %1 %2",
+                                                        {"%1", entry ? entry->InkBookName : std::string()},
+                                                        {"%2", entry ? entry->InkName : std::string()}, std::string()));
+            return false;
+        }
+        found.push_back(ink);
+    }
+    data->setInks(found, false, nullptr, nullptr, nullptr);
+    setInks(found, false);
+    return true;
+}
+
+RSCSelectStrategyAndInkSetPage::RSCSelectStrategyAndInkSetPage(DigitalPressRefineSpotColorsWizard* wizard)
+    : SelectStrategyPage(wizard), m_wizard(wizard)
+{
+    setTitle(tr("SELECT A COLOR STRATEGY"));
+    setHeaderText(tr("FOR WHICH COLOR STRATEGY DO YOU WANT TO REFINE?"));
+    setLinkFlags(ShowInfoLink | FindLink);
+}
+
+void RSCSelectStrategyAndInkSetPage::initializePage()
+{
+    const auto data = m_wizard->wizardData();
+    const auto configuration = data->pressConfiguration();
+    setStrategyFilter([configuration](boost::shared_ptr<ColorObjectModel> strategy) {
+        return isStrategyUsableForConfiguration(strategy, configuration);
+    });
+    if (data->startFlags() & StrategyGiven)
+        setStrategy(data->strategy(), false);
+    SelectStrategyPage::initializePage();
+    setInstructionText(tr("SELECT A COLOR STRATEGY AND CLICK %1.").arg(nextName(wizard())));
+}
+
+bool RSCSelectStrategyAndInkSetPage::validatePage()
+{
+    if (!SelectStrategyPage::validatePage())
+        return false;
+    const auto data = m_wizard->wizardData();
+    const auto strategy = selectedStrategy();
+    if (m_wizard->isResuming()) {
+        data->setStrategy(strategy, false, nullptr, nullptr, nullptr);
+    } else {
+        Progress progress;
+        bool mapped = false;
+        bool excluded = false;
+        data->setStrategy(strategy, true, &progress, &mapped, &excluded);
+        if (mapped)
+            QMessageBox::information(this, tr("MESSAGE"),
+                                     tr("ONE OR MORE OF THE SELECTED INKS ARE MAPPED IN THE COLOR STRATEGY. THE "
+                                        "DESTINATION INKS WILL BE REFINED."),
+                                     QMessageBox::Ok);
+        if (excluded)
+            QMessageBox::information(this, tr("MESSAGE"),
+                                     tr("ONE OR MORE OF THE SELECTED INKS MATCH THE COLOR STRATEGY INPUT/OUTPUT INKS, "
+                                        "THEY WERE EXCLUDED."),
+                                     QMessageBox::Ok);
+    }
+    if (data->selectedInks().empty()) {
+        setWarning(tr("AFTER EXCLUDING THE COLOR STRATEGY INPUT/OUTPUT INKS, THERE ARE NO INKS LEFT TO REFINE."));
+        return false;
+    }
+    if (strategy)
+        strategy->markRecentlyUsed();
+    return true;
+}
+
+bool RSCSelectStrategyAndInkSetPage::strategyChanged()
+{
+    const bool result = SelectStrategyPage::strategyChanged();
+    const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(selectedStrategy());
+    const auto configuration = m_wizard->wizardData()->pressConfiguration();
+    const auto press = configuration ? configuration->press() : nullptr;
+    if (strategy && strategy->inkSetNumber() == 1 && press && !press->supportsEpm())
+        setWarning(tr("YOU'VE SELECTED AN EPM STRATEGY BUT THIS DEVICE DOES NOT SUPPORT THEM. YOU WILL NOT BE ABLE "
+                      "TO SEND CHARTS TO THE PRESS"));
+    return result;
+}
+
+bool RSCSelectStrategyAndInkSetPage::autoAdvanceOnResume()
+{
+    const auto record = m_wizard->wizardData()->resumeRecord();
+    const std::string name = record ? record->StrategyName : std::string();
+    const auto strategy = findStrategyByName(name);
+    if (!strategy) {
+        setErrorMessage(translateReplacingToQString("COULD NOT FIND COLOR STRATEGY: %1", {"%1", name}, std::string()));
+        return false;
+    }
+    setStrategy(strategy, true);
+    return true;
+}

@@ -1,0 +1,214 @@
+#include "DigitalPresses/RSCQuitLater.h"
+
+#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/tests/PressSessionFixture.h"
+
+#include "Controller/tests/MessageBoxAnswerer.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Models/InkModel.h"
+#include "Models/StrategyModel.h"
+#include "View/TranslatedTexts.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
+
+#include <QAbstractButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PressSessionsTest;
+
+QString tr(const char* key) { return translateToQString(key); }
+
+class RSCQuitLaterTest : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        m_wizard = std::make_unique<DigitalPressRefineSpotColorsWizard>(
+            nullptr, configuration("WS-1", 1), findStrategyByName("Offset to Proof"), std::vector<InkModelPtr>{});
+        m_wizard->setResult(-1);
+    }
+    void TearDown() override
+    {
+        m_wizard.reset();
+        SessionTest::TearDown();
+    }
+    // A cycle spot colour whose current values are applied and whose new
+    // values are proposed.
+    void addSpotColor(const std::string& name, const std::vector<double>& applied, const std::vector<double>& proposed)
+    {
+        const auto data = m_wizard->wizardData();
+        const auto ink = findInk("Spot", name);
+        ASSERT_TRUE(ink);
+        auto item = boost::make_shared<InkRefinementModel>(data.get(), ink, 0);
+        item->solidModel()->setCurrentValues(ColorValues{applied, false});
+        item->solidModel()->applyCurrentValues(RefineSolidModel::AutomaticCycleOption, ColorValues{});
+        item->solidModel()->setCurrentValues(ColorValues{proposed, false});
+        data->setInkData(ink, item);
+        data->cycleSpotColors().push_back(ink);
+    }
+    boost::shared_ptr<RefineSpotColorsRecord> saved()
+    {
+        return incompleteWorkModel()->findRefineSpotColorsRecord(configuration("WS-1", 1));
+    }
+
+    std::unique_ptr<DigitalPressRefineSpotColorsWizard> m_wizard;
+};
+
+TEST_F(RSCQuitLaterTest, ManualTaskKeepsCurrentAndNewValuesWithoutStage)
+{
+    const auto data = m_wizard->wizardData();
+    data->setRefiningMethod(Manual);
+    data->setCurrentSpotColorIndex(0);
+    addSpotColor("Deep Red", {0.1, 0.2, 0.3, 0.4}, {0.2, 0.2, 0.3, 0.4});
+    m_wizard->showQuitLaterButton(true, 4, QString());
+    saveRefineTaskAndQuit(m_wizard.get());
+    EXPECT_EQ(m_wizard->result(), int(QDialog::Rejected));
+    const auto record = boost::dynamic_pointer_cast<ManualRefineSpotColorsRecord>(saved());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->StrategyName, "Offset to Proof");
+    EXPECT_EQ(record->DigitalPressId, "WS-1");
+    EXPECT_EQ(record->CmsId, 1);
+    EXPECT_EQ(record->PageId, -1);
+    EXPECT_EQ(record->CurrentSpotColorIndex, -1);
+    EXPECT_FALSE(record->PrintPreferences);
+    ASSERT_EQ(record->SpotColors.size(), 1u);
+    const auto entry = boost::dynamic_pointer_cast<ManualRefineSpotColorRecord>(record->SpotColors[0]);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->InkBookName, "Spot");
+    EXPECT_EQ(entry->InkName, "Deep Red");
+    EXPECT_EQ(entry->InitialValues, (std::vector<double>{0.1, 0.2, 0.3, 0.4}));
+    EXPECT_EQ(entry->CurrentValues, (std::vector<double>{0.2, 0.2, 0.3, 0.4}));
+}
+
+TEST_F(RSCQuitLaterTest, MeasureSampleTaskSavesAdjustedValuesOnlyOnceMeasured)
+{
+    const auto data = m_wizard->wizardData();
+    data->setRefiningMethod(MeasureSample);
+    data->setCurrentSpotColorIndex(1);
+    addSpotColor("Deep Red", {0.1, 0.2, 0.3, 0.4}, {0.3, 0.2, 0.3, 0.4});
+    addSpotColor("Leaf", {0.5, 0.5, 0.5, 0.5}, {0.6, 0.5, 0.5, 0.5});
+    data->inkData(findInk("Spot", "Leaf"))->solidModel()->setSampleLab(ColorValues{{50.0, 1.0, 2.0}, false});
+    m_wizard->showQuitLaterButton(true, 2, QString());
+    saveRefineTaskAndQuit(m_wizard.get());
+    const auto record = boost::dynamic_pointer_cast<MeasureSampleRefineSpotColorsRecord>(saved());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->PageId, 2);
+    EXPECT_EQ(record->CurrentSpotColorIndex, 1);
+    ASSERT_EQ(record->SpotColors.size(), 2u);
+    // clang-format off
+    const struct { std::vector<double> adjusted; std::vector<double> lab; } expected[] = {
+        {{}, {}},
+        {{0.6, 0.5, 0.5, 0.5}, {50.0, 1.0, 2.0}},
+    };
+    // clang-format on
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto entry = boost::dynamic_pointer_cast<MeasureSampleRefineSpotColorRecord>(record->SpotColors[i]);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->AdjustedValues, expected[i].adjusted) << i;
+        EXPECT_EQ(entry->MeasuredLabValues, expected[i].lab) << i;
+    }
+}
+
+TEST_F(RSCQuitLaterTest, AutomaticTaskKeepsTheLiveSessionKeyButNotACancelledOne)
+{
+    const auto data = m_wizard->wizardData();
+    data->setRefiningMethod(Automatic);
+    data->setUseInlineSpectro(true);
+    addSpotColor("Deep Red", {0.1, 0.2, 0.3, 0.4}, {0.1, 0.2, 0.3, 0.4});
+    data->spotColors() = {findInk("Spot", "Deep Red")};
+    data->outOfGamutColors() = {findInk("Spot", "Deep Red")};
+    for (const bool cancelled : {false, true}) {
+        const auto session = waitingSession();
+        if (cancelled)
+            session->markCancelled();
+        data->setInlineSession(session);
+        m_wizard->setResult(-1);
+        saveRefineTaskAndQuit(m_wizard.get());
+        EXPECT_EQ(m_wizard->result(), int(QDialog::Rejected));
+        const auto record = boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(saved());
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->InlineSessionId, cancelled ? std::string() : session->sessionKey());
+        EXPECT_TRUE(record->UseInlineSpectro);
+        ASSERT_EQ(record->SpotColors.size(), 1u);
+        EXPECT_EQ(boost::dynamic_pointer_cast<AutomaticRefineSpotColorRecord>(record->SpotColors[0])->Flags, 3);
+        data->setInlineSession(nullptr);
+        incompleteWorkModel()->removeRefineSpotColorsRecord(configuration("WS-1", 1));
+        inlineMeasurementSessionSignal().removeSession(session);
+    }
+}
+
+TEST_F(RSCQuitLaterTest, PlainQuestionSavesOnlyOnSaveAndQuit)
+{
+    const auto data = m_wizard->wizardData();
+    data->setRefiningMethod(Manual);
+    addSpotColor("Deep Red", {0.1, 0.2, 0.3, 0.4}, {0.2, 0.2, 0.3, 0.4});
+    // Clicks the button of that text in the open box, keeping its text.
+    QString answer;
+    QStringList texts;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        texts << box->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == answer)
+                return b->click();
+    });
+    timer.start(5);
+    answer = tr("CANCEL");
+    confirmQuitLater(m_wizard.get());
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.front().endsWith(tr("DO YOU WANT TO SAVE AND QUIT?")));
+    EXPECT_EQ(m_wizard->result(), -1);
+    EXPECT_FALSE(saved());
+    answer = tr("SAVE AND QUIT");
+    confirmQuitLater(m_wizard.get());
+    EXPECT_EQ(texts.size(), 2);
+    EXPECT_EQ(m_wizard->result(), int(QDialog::Rejected));
+    EXPECT_TRUE(saved());
+}
+
+TEST_F(RSCQuitLaterTest, InlineQuestionMentionsAWaitingMeasurement)
+{
+    const auto data = m_wizard->wizardData();
+    data->setRefiningMethod(Automatic);
+    data->setUseInlineSpectro(true);
+    const QString waiting = tr("THIS TASK IS CURRENTLY WAITING FOR MEASUREMENTS FROM THE PRESS. THE BADGE ON THE "
+                               "PRESS CONFIGURATION WILL SHOW A 'WAITING' ICON UNTIL THE MEASUREMENTS ARRIVE.");
+    // clang-format off
+    const struct { const char* name; bool session; bool cancelled; bool waiting; } cases[] = {
+        {"no session", false, false, false},
+        {"waiting session", true, false, true},
+        {"cancelled session", true, true, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PressInlineMeasurementSessionPtr session;
+        if (c.session) {
+            session = waitingSession();
+            if (c.cancelled)
+                session->markCancelled();
+        }
+        data->setInlineSession(session);
+        MessageBoxAnswerer answerer(QMessageBox::No);
+        confirmQuitLaterInline(m_wizard.get());
+        ASSERT_EQ(answerer.texts().size(), 1);
+        EXPECT_EQ(answerer.texts().front().contains(waiting), c.waiting);
+        EXPECT_TRUE(answerer.texts().front().endsWith(tr("DO YOU WANT TO CONTINUE?")));
+        EXPECT_EQ(m_wizard->result(), -1);
+        EXPECT_FALSE(saved());
+        data->setInlineSession(nullptr);
+        if (session)
+            inlineMeasurementSessionSignal().removeSession(session);
+    }
+}
+
+} // namespace

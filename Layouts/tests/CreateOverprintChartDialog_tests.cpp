@@ -1,0 +1,531 @@
+// The create-overprint-chart dialog: its controls, the sizing of the chart
+// from the instrument's limits, the chart preview, saving and cancelling;
+// and the patch sets and chart pages of the libraries it uses.
+#include "Layouts/CreateOverprintChartDialog.h"
+#include "Layouts/ModuleInitialisers.h"
+#include "Layouts/OverprintChartView.h"
+#include "Layouts/tests/MeasureLibraryFixture.h"
+#include "WizardParts/OverprintChartServices.h"
+
+#include "AppServices/TextLookup.h"
+#include "Controller/tests/MessageBoxAnswerer.h"
+#include "Imported/HueChartShared/ChartObject.h"
+#include "Imported/HueChartShared/ChartWriter.h"
+#include "Imported/HueChartShared/MeasureChartGeometry.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/HueMeasureShared/MeasureLibrary.h"
+#include "Imported/HueMeasureShared/PatchSets.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Imported/HueMeasureUiShared/Measurement.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/LayoutModel.h"
+#include "Models/LayoutsModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
+#include "Preferences/GeneralPreferences.h"
+#include "Proofers/MeasurementChart.h"
+#include "View/TranslatedTexts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QApplication>
+#include <QSpinBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::vector<double>> samplesOf(const TCgats& cgats)
+{
+    std::vector<std::vector<double>> samples;
+    for (int i = 0; i < cgats.GetNrSamples(0); ++i) {
+        std::vector<double> values(std::size_t(cgats.GetNrProcessColors(0)));
+        cgats.GetCoordinates(0, i, values.data());
+        samples.push_back(values);
+    }
+    return samples;
+}
+
+TEST(PatchSets, ListEveryInkCombinationAtEvenSteps)
+{
+    const std::size_t inks = TIDB_GetInkSetInksInInkSet(0).size();
+    ASSERT_EQ(inks, 4u);
+    const std::vector<std::string> expected = {"4 INKS, 2 STEPS", "4 INKS, 3 STEPS", "4 INKS, 5 STEPS"};
+    EXPECT_EQ(TCMS_ListPatchSets(0), expected);
+    // clang-format off
+    const struct { const char* name; int samples; std::vector<double> steps; } table[] = {
+        {"4 INKS, 2 STEPS", 16,  {0, 100}},
+        {"4 INKS, 3 STEPS", 81,  {0, 50, 100}},
+        {"4 INKS, 5 STEPS", 625, {0, 25, 50, 75, 100}},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        const TCgats* set = TCMS_GetPatchSet(row.name);
+        ASSERT_TRUE(set) << row.name;
+        EXPECT_EQ(set, TCMS_GetPatchSet(row.name)) << "kept by the library";
+        EXPECT_EQ(set->GetNrSamples(0), row.samples);
+        EXPECT_EQ(set->GetNrProcessColors(0), 4);
+        std::set<std::vector<double>> distinct;
+        for (const auto& sample : samplesOf(*set)) {
+            for (double value : sample)
+                EXPECT_NE(std::find(row.steps.begin(), row.steps.end(), value), row.steps.end()) << value;
+            distinct.insert(sample);
+        }
+        EXPECT_EQ(int(distinct.size()), row.samples) << row.name;
+    }
+    for (const char* unknown : {"", "4 INKS, 4 STEPS", "0 INKS, 2 STEPS", "4 INKS, 2 STEPS!", "x"})
+        EXPECT_EQ(TCMS_GetPatchSet(unknown), nullptr) << unknown;
+    EXPECT_EQ(TCMS_GetPatchSet(nullptr), nullptr);
+}
+
+TEST(PatchSets, ScrambledCopyHoldsTheSamePatchesInAnotherOrder)
+{
+    const TCgats* set = TCMS_GetPatchSet("4 INKS, 3 STEPS");
+    ASSERT_TRUE(set);
+    char errorText[256] = "untouched";
+    std::unique_ptr<TCgats> scrambled(TCMS_CGATSScrambledCopy(set, errorText));
+    ASSERT_TRUE(scrambled);
+    EXPECT_STREQ(errorText, "");
+    auto original = samplesOf(*set);
+    auto shuffled = samplesOf(*scrambled);
+    EXPECT_NE(original, shuffled);
+    std::sort(original.begin(), original.end());
+    std::sort(shuffled.begin(), shuffled.end());
+    EXPECT_EQ(original, shuffled);
+
+    EXPECT_EQ(TCMS_CGATSScrambledCopy(nullptr, errorText), nullptr);
+    EXPECT_STREQ(errorText, "No valid chart to scramble");
+}
+
+TEST(CgatsLayoutInfo, ReplacesTheEarlierLayoutAndKeepsThePatchSize)
+{
+    TCgats chart(TCMS_GetPatchSet("4 INKS, 2 STEPS"));
+    ASSERT_EQ(chart.GetErrorCode(), 0);
+    ASSERT_EQ(chart.AddLayoutInfo(3, 7, -1, 1, 10.0, 7.5, 10.0, 7.0, 0, -1, 0, 0, nullptr), 0);
+    const std::size_t length = chart.GetText().size();
+    ASSERT_EQ(chart.AddLayoutInfo(4, 6, -1, 1, 12.0, 8.0, 10.0, 7.0, 0, -1, 0, 0, nullptr), 0);
+    EXPECT_EQ(chart.GetText().size(), length) << "not repeated";
+    EXPECT_EQ(chart.GetNrOfRows(), 4);
+    EXPECT_EQ(chart.GetNrOfCols(), 6);
+    EXPECT_EQ(chart.GetNrOfPages(), 0);
+    EXPECT_DOUBLE_EQ(chart.GetPatchHeight(), 12.0);
+    EXPECT_DOUBLE_EQ(chart.GetPatchWidth(), 8.0);
+    EXPECT_EQ(chart.GetNrSamples(0), 16);
+    EXPECT_EQ(TCgats(static_cast<const TCgats*>(nullptr)).GetErrorCode(), 1);
+}
+
+TEST(MeasurementChart, LaysThePatchesOutInPagesOfTheLayoutGrid)
+{
+    TCgats layout(TCMS_GetPatchSet("4 INKS, 3 STEPS"));
+    ASSERT_EQ(layout.AddLayoutInfo(4, 5, -1, 1, 10.0, 7.0, 10.0, 7.0, 0, -1, 0, 0, nullptr), 0);
+    const boost::shared_ptr<TChart> chart =
+        createMeasurementChart(layout, Measure::Meter::Strip, {}, {}, {}, "", "Title", "", 1, false, 0);
+    ASSERT_TRUE(chart);
+    // 81 patches in grids of 20: five pages.
+    EXPECT_EQ(TCMS_ChartGetNrPages(chart.get()), 5);
+    const std::vector<std::string> files = TCMS_ChartGetFileList(chart.get());
+    ASSERT_EQ(files.size(), 5u);
+    EXPECT_EQ(files.front(), "Title - 1.pdf");
+    double width = 0.0;
+    double height = 0.0;
+    ASSERT_EQ(TCMS_ChartGetSize(chart.get(), &width, &height), 0);
+    double gridHeight = 0.0;
+    double gridWidth = 0.0;
+    ASSERT_EQ(TCMS_MeasureChartGetDimensionsFromGrid("STRIP SPECTROPHOTOMETER", 4, 5, 7.0, 10.0, 1, 0, -1.0, gridHeight,
+                                                     gridWidth),
+              0);
+    EXPECT_DOUBLE_EQ(width, gridWidth);
+    EXPECT_DOUBLE_EQ(height, gridHeight);
+    EXPECT_GT(gridWidth, 5 * 7.0);
+
+    TCgats tooLarge(TCMS_GetPatchSet("4 INKS, 2 STEPS"));
+    ASSERT_EQ(tooLarge.AddLayoutInfo(4, 500, -1, 1, 10.0, 7.0, 10.0, 7.0, 0, -1, 0, 0, nullptr), 0);
+    EXPECT_FALSE(createMeasurementChart(tooLarge, Measure::Meter::Strip, {}, {}, {}, "", "T", "", 1, false, 0));
+    EXPECT_FALSE(createMeasurementChart(layout, 0, {}, {}, {}, "", "T", "", 1, false, 0));
+    EXPECT_EQ(TCMS_MeasureChartGetDimensionsFromGrid("STRIP SPECTROPHOTOMETER", 0, 5, 7.0, 10.0, 1, 0, -1.0, gridHeight,
+                                                     gridWidth),
+              TCMS_CHART_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(gridHeight, 0.0);
+}
+
+class CreateOverprintChartDialogTest : public MeasureLibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        MeasureLibraryTest::SetUp();
+        // The dialog's reference profile, so that the previews get colours.
+        for (const char* extension : {".icc", ".ini"})
+            fs::copy_file(m_dir / "cms" / "profiles" / (std::string("Offset CMYK") + extension),
+                          m_dir / "cms" / "profiles" / (std::string("CMYKOGV_ZazuzirOdavez") + extension));
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        savedRandomize = GeneralPreferences::instance()->randomize();
+        savedUnits = GeneralPreferences::instance()->units();
+        GeneralPreferences::instance()->setUnits(0);
+        GeneralPreferences::instance()->setRandomize(false);
+    }
+    void TearDown() override
+    {
+        GeneralPreferences::instance()->setRandomize(savedRandomize);
+        GeneralPreferences::instance()->setUnits(savedUnits);
+        MeasureLibraryTest::TearDown();
+    }
+    template <class T>
+    static T* child(QWidget* dialog, const char* name)
+    {
+        T* widget = dialog->findChild<T*>(name);
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    bool savedRandomize = true;
+    int savedUnits = 0;
+};
+
+TEST_F(CreateOverprintChartDialogTest, StartsWithTheFirstPatchSetAndTheLargestGridOfTheFirstInstrument)
+{
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    EXPECT_EQ(dialog.windowTitle(), translateToQString("NEW OVERPRINT CHART"));
+    EXPECT_EQ(dialog.minimumWidth(), 800);
+    auto* patchSets = child<QComboBox>(&dialog, "PATCH SET COMBO");
+    ASSERT_EQ(patchSets->count(), 3);
+    EXPECT_EQ(patchSets->currentText(), "4 INKS, 2 STEPS");
+    EXPECT_EQ(dialog.patchCountLabel()->text(), "16 " + translateToQString("PATCHES"));
+    auto* instruments = child<QComboBox>(&dialog, "SPECTROPHOTOMETER COMBO");
+    ASSERT_EQ(instruments->count(), 2);
+    EXPECT_EQ(instruments->currentIndex(), 0);
+    EXPECT_EQ(dialog.selectedMeterName(), "STRIP SPECTROPHOTOMETER");
+    EXPECT_FALSE(dialog.randomizeBox()->isChecked());
+    EXPECT_TRUE(dialog.rowsModeRadio()->isChecked());
+    EXPECT_EQ(child<QComboBox>(&dialog, "CHART GENERATOR SHOW COMBO")->currentText(),
+              translateToQString("CHART PREVIEW"));
+    EXPECT_FALSE(dialog.measurementView()->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.chartView()->objectName(), "CHART GENERATOR - CHART PREVIEW");
+    ASSERT_EQ(dialog.chartView()->profileChannelCount(), 4) << "the reference profile is found";
+
+    // The patch size starts at the instrument's smallest and may not go
+    // below it.
+    auto* patchWidth = child<UnitSpinBox>(&dialog, "PATCH WIDTH EDIT");
+    auto* patchHeight = child<UnitSpinBox>(&dialog, "PATCH HEIGHT EDIT");
+    double minimumWidth = 0, minimumHeight = 0, defaultWidth = 0, defaultHeight = 0;
+    TCMS_MeasureChartGetDefaultPatchDimensions("STRIP SPECTROPHOTOMETER", minimumWidth, minimumHeight, defaultWidth,
+                                               defaultHeight);
+    EXPECT_DOUBLE_EQ(patchWidth->valueMm(), minimumWidth);
+    EXPECT_DOUBLE_EQ(patchHeight->valueMm(), minimumHeight);
+    EXPECT_DOUBLE_EQ(patchWidth->minimum(), minimumWidth);
+    EXPECT_DOUBLE_EQ(patchWidth->maximum(), 20.0);
+
+    int maxRows = 0;
+    int maxColumns = 0;
+    TCMS_MeasureChartGetMaximumNrRowsAndColumns("STRIP SPECTROPHOTOMETER", -1.0, -1.0, minimumWidth, minimumHeight, 1,
+                                                0, -1.0, maxRows, maxColumns);
+    ASSERT_GT(maxRows * maxColumns, 16);
+    auto* rows = child<QSpinBox>(&dialog, "ROWS EDIT");
+    auto* columns = child<QSpinBox>(&dialog, "COLUMNS EDIT");
+    EXPECT_EQ(rows->value(), maxRows);
+    EXPECT_EQ(columns->value(), maxColumns);
+    EXPECT_EQ(rows->maximum(), maxRows);
+    EXPECT_EQ(dialog.rowsMaximumLabel()->text(), translateToQString("MAX: %1").arg(maxRows));
+    EXPECT_EQ(dialog.columnsMaximumLabel()->text(), translateToQString("MAX: %1").arg(maxColumns));
+    EXPECT_TRUE(rows->isEnabled());
+    auto* pageWidth = child<UnitSpinBox>(&dialog, "PAGE WIDTH EDIT");
+    auto* pageHeight = child<UnitSpinBox>(&dialog, "PAGE HEIGHT EDIT");
+    EXPECT_FALSE(pageWidth->isEnabled());
+    EXPECT_FALSE(dialog.pageWidthMaximumLabel()->isVisibleTo(&dialog));
+
+    // The disabled page fields show the page the grid needs; one page.
+    double gridHeight = 0.0;
+    double gridWidth = 0.0;
+    TCMS_MeasureChartGetDimensionsFromGrid("STRIP SPECTROPHOTOMETER", maxRows, maxColumns, minimumWidth, minimumHeight,
+                                           1, 0, -1.0, gridHeight, gridWidth);
+    EXPECT_NEAR(pageWidth->valueMm(), gridWidth, 1.0);
+    EXPECT_NEAR(pageHeight->valueMm(), gridHeight, 1.0);
+    EXPECT_EQ(dialog.statusLabel()->text(),
+              translateToQString("%1 PAGE(S), %2 SAMPLES PER PAGE").arg(1).arg(maxRows * maxColumns));
+    auto* page = child<QSpinBox>(&dialog, "CHART GENERATOR PAGE SPINBOX");
+    EXPECT_FALSE(page->isEnabled());
+    EXPECT_FALSE(dialog.pageLabel()->isEnabled());
+    EXPECT_EQ(dialog.chartView()->patches().size(), 16u);
+}
+
+TEST_F(CreateOverprintChartDialogTest, SmallerGridsSpreadThePatchSetOverPagesAndThePageSelectorShowsEach)
+{
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    child<QComboBox>(&dialog, "PATCH SET COMBO")->setCurrentIndex(1);
+    EXPECT_EQ(dialog.patchCountLabel()->text(), "81 " + translateToQString("PATCHES"));
+    auto* rows = child<QSpinBox>(&dialog, "ROWS EDIT");
+    auto* columns = child<QSpinBox>(&dialog, "COLUMNS EDIT");
+    auto* page = child<QSpinBox>(&dialog, "CHART GENERATOR PAGE SPINBOX");
+    // clang-format off
+    const struct { int rows; int columns; int pages; std::size_t patchesOnLastPage; } table[] = {
+        {4, 5, 5, 1},
+        {9, 9, 1, 81},
+        {2, 10, 5, 1},
+        {8, 10, 2, 1},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        rows->setValue(row.rows);
+        columns->setValue(row.columns);
+        EXPECT_EQ(dialog.statusLabel()->text(),
+                  translateToQString("%1 PAGE(S), %2 SAMPLES PER PAGE").arg(row.pages).arg(row.rows * row.columns));
+        EXPECT_EQ(page->maximum(), row.pages);
+        EXPECT_EQ(page->isEnabled(), row.pages > 1);
+        page->setValue(row.pages);
+        EXPECT_EQ(dialog.chartView()->patches().size(), row.patchesOnLastPage) << row.rows << "x" << row.columns;
+    }
+    // A page beyond the new page count moves back to the last page.
+    rows->setValue(4);
+    columns->setValue(5);
+    page->setValue(5);
+    rows->setValue(9);
+    columns->setValue(9);
+    EXPECT_EQ(page->value(), 1);
+}
+
+TEST_F(CreateOverprintChartDialogTest, PageSizeModeDerivesTheGridFromThePageTheRowsNeeded)
+{
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    auto* rows = child<QSpinBox>(&dialog, "ROWS EDIT");
+    auto* columns = child<QSpinBox>(&dialog, "COLUMNS EDIT");
+    auto* pageWidth = child<UnitSpinBox>(&dialog, "PAGE WIDTH EDIT");
+    auto* pageHeight = child<UnitSpinBox>(&dialog, "PAGE HEIGHT EDIT");
+    rows->setValue(3);
+    columns->setValue(6);
+    const double width = pageWidth->valueMm();
+    const double height = pageHeight->valueMm();
+    dialog.pageModeRadio()->setChecked(true);
+    EXPECT_FALSE(rows->isEnabled());
+    EXPECT_TRUE(pageWidth->isEnabled());
+    EXPECT_TRUE(dialog.pageWidthMaximumLabel()->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.rowsMaximumLabel()->isVisibleTo(&dialog));
+    EXPECT_DOUBLE_EQ(pageWidth->valueMm(), width);
+    EXPECT_DOUBLE_EQ(pageHeight->valueMm(), height);
+    EXPECT_TRUE(dialog.pageWidthMaximumLabel()->text().startsWith(translateToQString("MAX: %1").arg("")));
+
+    // The grid is the most the page holds.
+    const auto largestGrid = [&](int& fitRows, int& fitColumns) {
+        TCMS_MeasureChartGetMaximumNrRowsAndColumns(
+            "STRIP SPECTROPHOTOMETER", pageWidth->valueMm(), pageHeight->valueMm(),
+            child<UnitSpinBox>(&dialog, "PATCH WIDTH EDIT")->valueMm(),
+            child<UnitSpinBox>(&dialog, "PATCH HEIGHT EDIT")->valueMm(), 1, 0, -1.0, fitRows, fitColumns);
+    };
+    pageWidth->setValue(pageWidth->value() / 2);
+    int fitRows = 0;
+    int fitColumns = 0;
+    largestGrid(fitRows, fitColumns);
+    EXPECT_LT(fitColumns, 6);
+    EXPECT_EQ(columns->value(), fitColumns);
+    EXPECT_EQ(rows->value(), fitRows);
+    EXPECT_GE(rows->value(), 3);
+    const boost::shared_ptr<TCgats> layout = dialog.buildLayoutCgats();
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->GetNrOfCols(), columns->value());
+    EXPECT_EQ(layout->GetNrOfRows(), rows->value());
+    EXPECT_EQ(layout->GetInkSetNumber(), 0);
+
+    // Back to rows and columns: the page fields follow the grid again.
+    dialog.rowsModeRadio()->setChecked(true);
+    rows->setValue(2);
+    double gridHeight = 0.0;
+    double gridWidth = 0.0;
+    TCMS_MeasureChartGetDimensionsFromGrid(
+        "STRIP SPECTROPHOTOMETER", 2, columns->value(), child<UnitSpinBox>(&dialog, "PATCH WIDTH EDIT")->valueMm(),
+        child<UnitSpinBox>(&dialog, "PATCH HEIGHT EDIT")->valueMm(), 1, 0, -1.0, gridHeight, gridWidth);
+    EXPECT_NEAR(pageHeight->valueMm(), gridHeight, 1.0);
+}
+
+TEST_F(CreateOverprintChartDialogTest, ChangingTheInstrumentResetsPatchSizeAndGrid)
+{
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    auto* patchWidth = child<UnitSpinBox>(&dialog, "PATCH WIDTH EDIT");
+    patchWidth->setValue(15.0);
+    EXPECT_DOUBLE_EQ(dialog.buildLayoutCgats()->GetPatchWidth(), 15.0);
+    child<QComboBox>(&dialog, "SPECTROPHOTOMETER COMBO")->setCurrentIndex(1);
+    EXPECT_EQ(dialog.selectedMeterName(), "TABLE SPECTROPHOTOMETER");
+    double minimumWidth = 0, minimumHeight = 0, defaultWidth = 0, defaultHeight = 0;
+    TCMS_MeasureChartGetDefaultPatchDimensions("TABLE SPECTROPHOTOMETER", minimumWidth, minimumHeight, defaultWidth,
+                                               defaultHeight);
+    EXPECT_DOUBLE_EQ(patchWidth->valueMm(), minimumWidth);
+    int maxRows = 0;
+    int maxColumns = 0;
+    TCMS_MeasureChartGetMaximumNrRowsAndColumns("TABLE SPECTROPHOTOMETER", -1.0, -1.0, minimumWidth, minimumHeight, 1,
+                                                0, -1.0, maxRows, maxColumns);
+    EXPECT_EQ(child<QSpinBox>(&dialog, "ROWS EDIT")->value(), maxRows);
+    EXPECT_EQ(child<QSpinBox>(&dialog, "COLUMNS EDIT")->value(), maxColumns);
+}
+
+TEST_F(CreateOverprintChartDialogTest, OverprintsShowEveryPatchInTheColourTheReferenceProfilePredicts)
+{
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    dialog.randomizeBox()->setChecked(true);
+    child<QComboBox>(&dialog, "CHART GENERATOR SHOW COMBO")->setCurrentIndex(1);
+    ASSERT_TRUE(dialog.isOverprintsShown());
+    EXPECT_TRUE(dialog.measurementView()->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.chartView()->isVisibleTo(&dialog));
+    EXPECT_FALSE(child<QSpinBox>(&dialog, "CHART GENERATOR PAGE SPINBOX")->isEnabled());
+    const boost::shared_ptr<Measure::Model> model = dialog.measurementView()->model();
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->nrSamples(), 16);
+    // Unscrambled: the first patch is paper, the last all four inks.
+    const TCgats* set = TCMS_GetPatchSet("4 INKS, 2 STEPS");
+    for (int i = 0; i < 16; ++i) {
+        std::vector<double> percent(4);
+        set->GetCoordinates(0, i, percent.data());
+        EXPECT_EQ(model->sample(unsigned(i))->device(), percent) << i;
+        const double* lab = model->sample(unsigned(i))->measurement(4)->measurement();
+        ASSERT_TRUE(lab) << i;
+    }
+    const double* paper = model->sample(0)->measurement(4)->measurement();
+    const double* solid = model->sample(15)->measurement(4)->measurement();
+    EXPECT_GT(paper[0], 80.0);
+    EXPECT_LT(solid[0], 30.0);
+
+    child<QComboBox>(&dialog, "CHART GENERATOR SHOW COMBO")->setCurrentIndex(0);
+    EXPECT_FALSE(dialog.measurementView()->isVisibleTo(&dialog));
+    EXPECT_TRUE(dialog.chartView()->isVisibleTo(&dialog));
+}
+
+TEST_F(CreateOverprintChartDialogTest, RandomizeScramblesThePatchSetWithoutLosingPatches)
+{
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    auto plain = samplesOf(*dialog.patchSet());
+    dialog.randomizeBox()->setChecked(true);
+    auto scrambled = samplesOf(*dialog.patchSet());
+    EXPECT_NE(plain, scrambled);
+    std::sort(plain.begin(), plain.end());
+    std::sort(scrambled.begin(), scrambled.end());
+    EXPECT_EQ(plain, scrambled);
+    EXPECT_FALSE(GeneralPreferences::instance()->randomize()) << "written only on saving";
+}
+
+TEST_F(CreateOverprintChartDialogTest, SavingChecksTheNameThenStoresTheChartAsALayout)
+{
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    auto* name = child<QLineEdit>(&dialog, "CHART NAME EDIT");
+    dialog.randomizeBox()->setChecked(true);
+    {
+        MessageBoxAnswerer answerer;
+        dialog.accept();
+        ASSERT_EQ(answerer.texts().size(), 1);
+        EXPECT_EQ(answerer.texts()[0], translateToQString("PLEASE ENTER A NAME FOR THE NEW OVERPRINT CHART."));
+    }
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    child<QSpinBox>(&dialog, "ROWS EDIT")->setValue(3);
+    child<QSpinBox>(&dialog, "COLUMNS EDIT")->setValue(4);
+    name->setText("My chart");
+    EXPECT_EQ(dialog.chartName(), "My chart");
+    {
+        MessageBoxAnswerer answerer;
+        dialog.accept();
+        EXPECT_TRUE(answerer.texts().isEmpty());
+    }
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(TCMS_LayoutExists("My chart"));
+    EXPECT_STREQ(TCMS_LayoutGetSpectrophotometer("My chart"), "STRIP SPECTROPHOTOMETER");
+    EXPECT_EQ(TCMS_LayoutGetNrSamples("My chart"), 16);
+    EXPECT_EQ(TCMS_LayoutGetNrPages("My chart"), 2) << "3 x 4 patches a page";
+    EXPECT_EQ(TCMS_LayoutGetNrInks("My chart"), 4);
+    EXPECT_EQ(TCMS_LayoutGetInkSet("My chart"), 0);
+    bool listed = false;
+    for (const auto& layout : colorObjectDatabaseModel()->layouts()->children())
+        listed = listed || layout->name() == "My chart";
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(GeneralPreferences::instance()->randomize());
+
+    CreateOverprintChartDialog second(nullptr, 0, {});
+    child<QLineEdit>(&second, "CHART NAME EDIT")->setText("My chart");
+    MessageBoxAnswerer answerer;
+    second.accept();
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_EQ(answerer.texts()[0], translateToQString("THERE IS ALREADY AN OVERPRINT CHART WITH THIS NAME."));
+    EXPECT_EQ(second.result(), QDialog::Rejected);
+}
+
+TEST_F(CreateOverprintChartDialogTest, CancellingAsksFirstAndKeepsTheEntriesOnNo)
+{
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    dialog.show();
+    child<QLineEdit>(&dialog, "CHART NAME EDIT")->setText("Kept");
+    {
+        MessageBoxAnswerer answerer(QMessageBox::No);
+        dialog.reject();
+        ASSERT_EQ(answerer.texts().size(), 1);
+        EXPECT_EQ(answerer.texts()[0],
+                  translateToQString("YOUR OVERPRINT CHART WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO CONTINUE?"));
+    }
+    EXPECT_TRUE(dialog.isVisible());
+    {
+        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        dialog.reject();
+    }
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.chartName(), "Kept");
+    EXPECT_FALSE(TCMS_LayoutExists("Kept"));
+}
+
+TEST_F(CreateOverprintChartDialogTest, AnInkSetWithoutPatchSetsWarnsAndSavesNothing)
+{
+    int emptyInkSet = -1;
+    for (int inkSet = 1; inkSet < 64 && emptyInkSet < 0; ++inkSet)
+        if (TIDB_GetInkSetInksInInkSet(inkSet).empty())
+            emptyInkSet = inkSet;
+    ASSERT_GE(emptyInkSet, 0);
+    MessageBoxAnswerer answerer;
+    CreateOverprintChartDialog dialog(nullptr, emptyInkSet, {});
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_EQ(answerer.texts()[0], translateToQString("NO PATCH SETS WERE FOUND IN THE DATABASE.") + " "
+                                       + translateToQString("PLEASE UPGRADE TO THE LATEST VERSION OF THE MERIDEX."));
+    EXPECT_FALSE(dialog.patchSet());
+    EXPECT_TRUE(dialog.patchCountLabel()->text().isEmpty());
+    child<QLineEdit>(&dialog, "CHART NAME EDIT")->setText("Nothing");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(TCMS_LayoutExists("Nothing"));
+}
+
+TEST_F(CreateOverprintChartDialogTest, TheModuleRunsTheDialogForTheOverprintChartService)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Layouts__());
+    const OverprintChartServices& services = overprintChartServices();
+    ASSERT_TRUE(services.createOverprintChart);
+    // clang-format off
+    const struct { const char* name; bool save; bool accepted; } table[] = {
+        {"Saved chart", true,  true},
+        {"Dropped",     false, false},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        QTimer::singleShot(0, [&row] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            dialog->findChild<QLineEdit*>("CHART NAME EDIT")->setText(row.name);
+            if (row.save) {
+                static_cast<CreateOverprintChartDialog*>(dialog)->saveButton()->click();
+            } else {
+                MessageBoxAnswerer answerer(QMessageBox::Yes);
+                dialog->reject();
+            }
+        });
+        std::string chartName;
+        EXPECT_EQ(services.createOverprintChart(nullptr, 0, {}, chartName), row.accepted) << row.name;
+        EXPECT_EQ(chartName, row.name);
+        EXPECT_EQ(TCMS_LayoutExists(row.name) != 0, row.save) << row.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+// The measure wizard: the model's layouts, inks and names, the wizard's
+// title and texts, the chosen chart's measure pages, and the summary page's
+// name checks.
+#include "Layouts/MeasureWizard.h"
+#include "Layouts/tests/MeasureLibraryFixture.h"
+
+#include "Controller/tests/MessageBoxAnswerer.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/HueMeasureShared/MeasureLibrary.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/InkModel.h"
+#include "Models/LayoutModel.h"
+#include "Models/LayoutsModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/WarningWidget.h"
+#include "WizardParts/MeasureChartWizardPages.h"
+
+#include <QAbstractButton>
+#include <boost/make_shared.hpp>
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MeasureWizardTest : public MeasureLibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        MeasureLibraryTest::SetUp();
+        addLayout("Chart A", "inkset = 0\ninks = 4\nspectro = I1\n");
+        addLayout("High", "inkset = 0\ninks = 4\nhighres = 1\nspectro = I1\n");
+        addLayout("Locked", "inkset = 0\ninks = 4\nreadonly = 1\nspectro = I1\n");
+        addLayout("Other", "inkset = 0\ninks = 4\nspectro = IO\n");
+        addLayout("Five", "inkset = 5\ninks = 4\nspectro = I1\n");
+        addLayout("Octavane Layout (legacy)", "inkset = 0\ninks = 4\nspectro = I1\n");
+        addLayout("ECI 2002, Classic layout (patch measurement only)",
+                  "inkset = 0\ninks = 4\nreadonly = 1\nspectro = I1\n");
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        colorObjectDatabaseModel()->layouts()->loadChildren(false, nullptr, nullptr);
+    }
+    static std::vector<std::string> names(const std::vector<boost::shared_ptr<LayoutModel>>& layouts)
+    {
+        std::vector<std::string> result;
+        for (const auto& layout : layouts)
+            result.push_back(layout->layoutName());
+        return result;
+    }
+    boost::shared_ptr<ColorObjectModel> layout(const std::string& name) const
+    {
+        return colorObjectDatabaseModel()->layouts()->findLayout(name);
+    }
+};
+
+TEST_F(MeasureWizardTest, FindsTheLayoutsOfTheInkSetResolutionInstrumentAndProtection)
+{
+    MeasureWizardModel zero(0, 0);
+    MeasureWizardModel five(5, 0);
+    using Names = std::vector<std::string>;
+    // clang-format off
+    const struct { MeasureWizardModel* model; int resolution; const char* instrument; bool locked; Names expected; } table[] = {
+        {&zero, -1, "I1", false, {"Chart A", "High"}},
+        {&zero, 0,  "I1", false, {"Chart A"}},
+        {&zero, 1,  "I1", false, {"High"}},
+        {&zero, -1, "I1", true,  {"Locked"}},
+        {&zero, -1, "IO", false, {"Other"}},
+        {&zero, -1, "io", false, {}},
+        {&zero, -1, "",   false, {}},
+        {&five, -1, "I1", false, {"Five"}},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        Names found = names(row.model->findLayouts(row.resolution, row.instrument, row.locked));
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, row.expected) << row.resolution << " " << row.instrument << " " << row.locked;
+    }
+}
+
+TEST_F(MeasureWizardTest, ModelTakesInkSetAndNameFromTheLayoutAndLooksUpChosenInks)
+{
+    MeasureWizardModel model(layout("Five"), 0);
+    EXPECT_EQ(model.inkSet(), 5);
+    EXPECT_EQ(model.defaultMeasurementName(), "Five");
+    EXPECT_EQ(model.windowTitleName(), "Five");
+    EXPECT_FALSE(model.inksChosen());
+    EXPECT_FALSE(model.createTemporaryProfile()) << "no inks chosen";
+
+    MeasureWizardModel empty(boost::shared_ptr<ColorObjectModel>(), 1);
+    EXPECT_EQ(empty.inkSet(), 0);
+    EXPECT_EQ(empty.defaultMeasurementName(), "");
+    EXPECT_EQ(empty.inkSetInks().size(), 4u);
+    EXPECT_EQ(empty.inks().size(), 4u);
+    empty.setInks({TCMS::InkSetInk{5}, TCMS::InkSetInk{1}, TCMS::InkSetInk{2}, TCMS::InkSetInk{3}}, {});
+    EXPECT_TRUE(empty.inksChosen());
+    ASSERT_EQ(empty.inks().size(), 4u);
+    EXPECT_EQ(empty.inks()[0]->name(), TIDB_GetInkNameFromInkSetInk(TCMS::InkSetInk{5}));
+    EXPECT_EQ(empty.inks()[1]->name(), TIDB_GetInkNameFromInkSetInk(TCMS::InkSetInk{1}));
+    const boost::shared_ptr<ProfileModel> profile = empty.createTemporaryProfile();
+    ASSERT_TRUE(profile);
+
+    // Dummy measurements: one Lab value per patch of the chart.
+    const auto chart = Measure::Model::newFromLayout((m_layouts / "Chart A.it8").string(), std::string());
+    ASSERT_FALSE(chart->loadError());
+    const boost::shared_ptr<TCgats> dummy = empty.createDummyMeasurements(profile, chart);
+    ASSERT_TRUE(dummy);
+    EXPECT_EQ(dummy->GetNrSamples(0), chart->nrSamples());
+    double lab[3] = {0, 0, 0};
+    EXPECT_EQ(dummy->GetLab(0, 0, lab), 0);
+    EXPECT_FALSE(MeasureWizardModel(0, 0).createDummyMeasurements(profile, chart)) << "no inks chosen";
+    EXPECT_FALSE(empty.createDummyMeasurements(profile, {}));
+}
+
+TEST_F(MeasureWizardTest, TitleNamesTheLoadedChartAndTheChartGetsItsMeasurePages)
+{
+    auto model = boost::make_shared<MeasureWizardModel>(layout("Chart A"), 0);
+    MeasureWizard wizard(nullptr, model);
+    wizard.updateWindowTitle();
+    EXPECT_EQ(wizard.windowTitle(), translateToQString("MEASURE OVERPRINT CHART"));
+    wizard.show();
+    EXPECT_EQ(wizard.currentId(), 0);
+    EXPECT_FALSE(wizard.chooseLayoutPage()->sectionSelector()->isVisibleTo(wizard.chooseLayoutPage()));
+    const boost::shared_ptr<Measure::Model> chart = wizard.onChartSelected("Chart A");
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart, model->measureParams()->model());
+    EXPECT_EQ(chart->nrPages(2), 2);
+    EXPECT_EQ(model->loadedChartName(), "Chart A");
+    EXPECT_EQ(wizard.windowTitle(), translateToQString("MEASURE OVERPRINT CHART") + " - Chart A");
+    EXPECT_EQ(wizard.measurePages()->imp()->numPages(), 2);
+    EXPECT_TRUE(wizard.page(1)) << "the first measure page";
+    EXPECT_TRUE(wizard.page(2));
+
+    // Cancelling asks; No keeps the wizard where it is.
+    {
+        MessageBoxAnswerer answerer(QMessageBox::No);
+        wizard.reject();
+        ASSERT_EQ(answerer.texts().size(), 1);
+        EXPECT_EQ(answerer.texts()[0], translateToQString("ANY MEASUREMENTS YOU HAVE MADE WILL NOT BE SAVED. ARE YOU "
+                                                          "SURE YOU WANT TO EXIT THE WIZARD?"));
+    }
+    EXPECT_TRUE(wizard.isVisible());
+    EXPECT_EQ(wizard.currentId(), 0);
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    wizard.reject();
+    EXPECT_FALSE(wizard.isVisible());
+}
+
+TEST_F(MeasureWizardTest, ChoosingASectionMeasuresWithItsInksUnderItsName)
+{
+    auto model = boost::make_shared<MeasureWizardModel>(layout("Chart A"), 0);
+    model->setOfferSections(true);
+    MeasureWizard wizard(nullptr, model);
+    wizard.show();
+    QComboBox* sections = wizard.chooseLayoutPage()->sectionSelector();
+    ASSERT_TRUE(sections->isVisibleTo(wizard.chooseLayoutPage()));
+    ASSERT_EQ(sections->count(), 6);
+    EXPECT_EQ(sections->itemText(1), translateToQString("ORANGE"));
+    wizard.onChartSelected("Chart A");
+    wizard.chooseLayoutPage()->onSectionChanged(1, sections->itemText(1).toStdString());
+    EXPECT_TRUE(model->inksChosen());
+    ASSERT_EQ(model->inkSetInks().size(), 4u);
+    EXPECT_EQ(model->inkSetInks()[0].ink, 5);
+    EXPECT_EQ(model->inkSetInks()[1].ink, 1);
+    const std::string orange = translateToQString("ORANGE").toStdString();
+    EXPECT_EQ(model->defaultMeasurementName(), "Chart A " + orange);
+    EXPECT_EQ(model->nameSuffix(), " " + orange);
+    wizard.hide();
+}
+
+TEST_F(MeasureWizardTest, SummaryProposesAFreeNameAndRefusesAUsedOne)
+{
+    auto model = boost::make_shared<MeasureWizardModel>(layout("Chart A"), 1);
+    model->setUsedNames({"Chart A", "Chart A (2)"});
+    MeasureWizard wizard(nullptr, model);
+    EXPECT_EQ(wizard.saveInstructionsText(),
+              translateToQString("IF YOU WANT TO SAVE THE MEASUREMENTS YOU'VE MADE TO FILE, CLICK THE BUTTON BELOW."));
+    MWSaveDataPage* page = wizard.saveDataPage();
+    page->initializePage();
+    EXPECT_EQ(page->instructionLabel()->text(), wizard.saveInstructionsText());
+    EXPECT_EQ(page->nameEdit()->text(), "Chart A (3)");
+    EXPECT_FALSE(page->nameEdit()->isHidden());
+    page->nameEdit()->setText("Chart A (2)");
+    EXPECT_FALSE(wizard.button(QWizard::FinishButton)->isEnabled());
+    EXPECT_FALSE(page->warningWidget()->label()->text().isEmpty());
+    EXPECT_FALSE(page->validatePage());
+    page->nameEdit()->setText("Chart A (");
+    EXPECT_TRUE(wizard.button(QWizard::FinishButton)->isEnabled());
+    EXPECT_TRUE(page->warningWidget()->label()->text().isEmpty());
+    EXPECT_TRUE(page->validatePage());
+    EXPECT_EQ(model->measurementName(), "Chart A (");
+}
+
+TEST_F(MeasureWizardTest, ModeZeroAsksBeforeFinishingWithoutSavedMeasurements)
+{
+    auto model = boost::make_shared<MeasureWizardModel>(layout("Chart A"), 0);
+    MeasureWizard wizard(nullptr, model);
+    EXPECT_EQ(wizard.saveInstructionsText(),
+              translateToQString("PLEASE CLICK '%1' TO SAVE THE MEASUREMENTS AS A CGATS FILE.")
+                  .arg(translateToQString("SAVE MEASUREMENTS...")));
+    MWSaveDataPage* page = wizard.saveDataPage();
+    page->initializePage();
+    EXPECT_TRUE(page->nameEdit()->isHidden());
+    // clang-format off
+    const struct { const char* button; bool accepted; } table[] = {
+        {"CANCEL",              false},
+        {"EXIT WITHOUT SAVING", true},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        QString text;
+        QTimer::singleShot(0, [&text, &row] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            text = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == translateToQString(row.button))
+                    button->click();
+        });
+        EXPECT_EQ(page->validatePage(), row.accepted) << row.button;
+        EXPECT_EQ(text, translateToQString("NO MEASUREMENTS HAVE BEEN SAVED TO FILE, ARE YOU SURE YOU WANT TO EXIT "
+                                           "THE WIZARD?"));
+    }
+    EXPECT_EQ(model->measurementName(), "Chart A");
+    EXPECT_FALSE(page->measurementsSaved());
+}
+
+TEST_F(MeasureWizardTest, TheCheckPageRefusesAChartWithoutMeasurements)
+{
+    auto model = boost::make_shared<MeasureWizardModel>(layout("Chart A"), 0);
+    MeasureWizard wizard(nullptr, model);
+    MessageBoxAnswerer answerer;
+    EXPECT_FALSE(wizard.measurementResultsPage()->validatePage());
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_EQ(answerer.texts()[0], translateToQString("FAILED TO SAVE CGATS"));
+    EXPECT_FALSE(model->measurements());
+}
+
+} // namespace
