@@ -7,6 +7,7 @@
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
 #include "DigitalPresses/DigitalPressSimulatorDialog.h"
+#include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 #include "DigitalPresses/DigitalPressesExplorerController.h"
 #include "DigitalPresses/SelectCalibrationDialog.h"
 #include "InkBooks/CalibrationChooser.h"
@@ -30,6 +31,8 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
             return std::unique_ptr<SelectAssociateColorObjectDialog>(
                 new SelectCalibrationDialog(strategy, hideFilterOption, mode, parent));
         });
+    // The explorer that also opens the set-profile dialog takes its place.
+    registerCalibratingPressExplorer();
     initialised = true;
     return true;
 }

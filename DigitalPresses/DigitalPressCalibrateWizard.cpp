@@ -1,0 +1,344 @@
+// The press calibration wizard: its frame and pages, loading the chart into
+// the measure pages, quitting to continue later and resuming.
+#include "DigitalPresses/DigitalPressCalibrateWizard.h"
+
+#include "DigitalPresses/DPCPages.h"
+#include "DigitalPresses/DPCWizardData.h"
+#include "DigitalPresses/InlineMeasurementSessions.h"
+#include "DigitalPresses/UnfinishedPressTasks.h"
+
+#include "AppServices/PathHelpers.h"
+#include "AppServices/Progress.h"
+#include "Imported/FaultJournal/ErrorLogger.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "IncompleteWork/IncompleteProfileRecord.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "Models/DigitalPressCalibrationModel.h"
+#include "Models/DigitalPressModel.h"
+#include "Models/PrintingPreferences.h"
+#include "View/DetectSpectroDialog.h"
+#include "View/ProgressDialog.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/ScopedConnection.h"
+#include "Widgets/WizardSteps.h"
+#include "WizardParts/MeasureChartWizardPages.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPixmap>
+
+#include <boost/make_shared.hpp>
+
+#include <exception>
+
+namespace {
+
+QString trKey(const char* key) { return translateToQString(key); }
+
+std::function<bool(QWidget*)>& spectroCheck()
+{
+    static std::function<bool(QWidget*)> check;
+    return check;
+}
+
+int currentMeasurementCondition()
+{
+    const Measure::Meter* meter = Measure::Meter::instance();
+    return meter ? int(meter->getMeasurementCondition()) : -1;
+}
+
+std::string currentMeterName()
+{
+    const Measure::Meter* meter = Measure::Meter::instance();
+    return meter ? meter->meterName() : std::string();
+}
+
+int removalMode(const WizardWithHistory& wizard)
+{
+    return wizard.wasResumed() ? NoQuestion : ConfirmRunningMeasurement;
+}
+
+} // namespace
+
+void setCalibrationSpectroCheck(std::function<bool(QWidget*)> check) { spectroCheck() = std::move(check); }
+
+std::vector<int> savedMeasurementPages(bool inlineMeasurement, int pageId, int pageCount)
+{
+    std::vector<int> pages;
+    if (inlineMeasurement) {
+        pages.push_back(0);
+        return pages;
+    }
+    if (pageCount <= 0 || pageId < DigitalPressCalibrateWizard::FirstMeasurePage)
+        return pages;
+    int count = pageCount;
+    if (pageId < DigitalPressCalibrateWizard::FirstMeasurePage + DigitalPressCalibrateWizard::MeasurePageRange - 1)
+        count = std::min(pageCount, pageId - 1);
+    for (int page = 0; page < count; ++page)
+        pages.push_back(page);
+    return pages;
+}
+
+DigitalPressCalibrateWizard::DigitalPressCalibrateWizard(
+    QWidget* parent, const boost::shared_ptr<DigitalPressCalibrationModel>& configuration, bool inlineMeasurement)
+    : WizardWithHistory(parent), m_condition(currentMeasurementCondition)
+{
+    setDefaultSize(QSize(1024, 768), 0);
+    m_measureStepGroup = boost::make_shared<WizardStepGroup>(trKey("MEASURE PROFILE"));
+    auto params = boost::make_shared<MeasureChartWizardPagesParams>(
+        FirstMeasurePage, MeasurePageRange, CheckMeasurementsPageId, m_measureStepGroup, 0, 3, false);
+    m_data = boost::make_shared<DPCWizardData>(this, configuration, params);
+    if (inlineMeasurement) {
+        m_data->setInlineMeasurement(true);
+        // The press measures the whole chart: no measure step is listed.
+        m_measureStepGroup = boost::make_shared<WizardStepGroup>(trKey("MEASURE PROFILE"));
+        setWindowTitle(trKey("MEASURE PROFILE USING INLINE SPECTROPHOTOMETER"));
+    } else {
+        setWindowTitle(trKey("MEASURE PROFILE"));
+    }
+    setOption(QWizard::NoBackButtonOnLastPage, true);
+    connect(this, &QWizard::currentIdChanged, this, [this](int id) { onCurrentIdChanged(id); });
+}
+
+DigitalPressCalibrateWizard::~DigitalPressCalibrateWizard() = default;
+
+void DigitalPressCalibrateWizard::setUpCalibratePages()
+{
+    setPixmap(QWizard::BackgroundPixmap, QPixmap(QStringLiteral(":/background_chromacore.png")));
+
+    auto* select = new DPCSelectOverprintChartPage(m_data);
+    select->setChartLoader([this](const std::string& layout) {
+        return loadChart(appendPath(huemeasure::layoutFolder(), layout + ".it8"));
+    });
+    setPage(SelectChartPage, select);
+    auto started = boost::make_shared<WizardStepGroup>(trKey("GET STARTED"));
+    started->addStep(boost::make_shared<WizardStep>(trKey("SELECT OVERPRINT CHART"), SelectChartPage, select));
+    auto* print = new DPCPrintOverprintChartPage(m_data);
+    setPage(PrintChartPage, print);
+    started->addStep(boost::make_shared<WizardStep>(trKey("PRINT OVERPRINT CHART"), PrintChartPage, print));
+    m_stepGroups.push_back(started);
+
+    m_measurePages = boost::make_shared<MeasureChartWizardPages>(this, m_data->measurePagesParams());
+    if (const auto record = m_data->savedRecord())
+        restoreSavedMeasurements(record);
+
+    auto* check = new CheckMeasurementsPage(m_data);
+    setPage(CheckMeasurementsPageId, check);
+    m_measureStepGroup->addStep(
+        boost::make_shared<WizardStep>(trKey("CHECK MEASUREMENTS"), CheckMeasurementsPageId, check));
+    auto* name = new SelectProfileNamePage(m_data);
+    setPage(SelectProfileNamePageId, name);
+    m_measureStepGroup->addStep(
+        boost::make_shared<WizardStep>(trKey("SELECT PROFILE NAME"), SelectProfileNamePageId, name));
+    m_stepGroups.push_back(m_measureStepGroup);
+
+    auto finish = boost::make_shared<WizardStepGroup>(trKey("FINISH"));
+    finish->addStep(boost::make_shared<WizardStep>(trKey("CREATE COLOR STRATEGIES")));
+    finish->addStep(boost::make_shared<WizardStep>(trKey("SUMMARY")));
+    m_stepGroups.push_back(finish);
+    setSteps(&m_stepGroups, false);
+    setStepsVisible(true);
+}
+
+void DigitalPressCalibrateWizard::restoreSavedMeasurements(const boost::shared_ptr<IncompleteProfileRecord>& record)
+{
+    IncompleteWorkModel* store = incompleteWorkModel();
+    const auto configuration = m_data->configuration();
+    if (store && configuration) {
+        const std::vector<boost::shared_ptr<TCgats>> charts = store->incompleteProfileCharts(configuration);
+        if (!charts.empty())
+            m_measurePages->setSavedMeasurements(charts);
+    }
+    m_measurePages->setResumePageId(record->pageId - FirstMeasurePage + 1);
+    m_measurePages->setSavedMeasurementsText(record->spectroName);
+    if (record->usingInlineSpectro)
+        return;
+    const int current = m_condition ? m_condition() : -1;
+    const int saved = record->measurementCondition;
+    if (current >= 0 && saved >= 0 && current != saved)
+        QMessageBox::warning(parentWidget(), trKey("WARNING"),
+                             trKey("THE MEASUREMENT CONDITION OF THE ATTATCHED SPECTROPHOTOMETER IS CURRENTLY M%1 "
+                                   "WHILE IT WAS M%2 DURING THE RECORDING OF THE SESSION THAT IS BEING RESTORED.")
+                                 .arg(current)
+                                 .arg(saved),
+                             QMessageBox::Ok);
+}
+
+boost::shared_ptr<Measure::Model> DigitalPressCalibrateWizard::loadChart(const std::string& chartPath)
+{
+    const auto params = m_data->measurePagesParams();
+    params->loadChart(chartPath, this, std::string());
+    m_data->setChosenChartPath(chartPath);
+    addChartPages();
+    return params->model();
+}
+
+void DigitalPressCalibrateWizard::addChartPages()
+{
+    Progress progress;
+    progress.setText(trKey("ADDING CHART PAGES...").toStdString());
+    ProgressDialog dialog(&progress, QString(), QString(), this);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setMinimumDuration(1000);
+    m_measurePages->setup(&progress);
+    if (stepsPanel())
+        refreshSteps();
+}
+
+void DigitalPressCalibrateWizard::onCurrentIdChanged(int id) { setQuitLaterButtonVisible(id != SummaryPageId); }
+
+void DigitalPressCalibrateWizard::setQuitLaterButtonVisible(bool visible)
+{
+    setCustomButtonVisible(1, visible);
+    m_quitLaterConnection.reset();
+    if (!visible)
+        return;
+    const QString text = trKey("QUIT NOW AND CONTINUE LATER");
+    setCustomButtonText(1, text);
+    QAbstractButton* quit = button(QWizard::WizardButton(customButtonId(1)));
+    quit->setObjectName(QStringLiteral("QUIT NOW AND CONTINUE LATER"));
+    m_quitLaterConnection = makeScopedQtConnection(sigfwd::connect(quit, SIGNAL(clicked()), [this] { quitLater(); }));
+}
+
+void DigitalPressCalibrateWizard::cancelWizard()
+{
+    if (QMessageBox::question(this, trKey("CHROMAPLAN"),
+                              trKey("THE PROFILE WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        != QMessageBox::Yes)
+        return;
+    m_data->setInlineSession({});
+    QDialog::reject();
+}
+
+void DigitalPressCalibrateWizard::done(int result)
+{
+    if (result == QDialog::Accepted) {
+        // Nothing is ended or removed while the page refuses to finish.
+        if (!validateCurrentPage())
+            return;
+        finishInlineSession(m_data->inlineSession());
+        if (removeUnfinishedTask(this, m_data->configuration(), removalMode(*this)) == UnfinishedTaskKept)
+            return;
+    }
+    WizardWithHistory::done(result);
+}
+
+void DigitalPressCalibrateWizard::quitLater()
+{
+    const QString intro = trKey("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.") + "\n\n"
+                          + trKey("YOU WILL BE GIVEN AN OPTION TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD.");
+    const QString question = trKey("DO YOU WANT TO CONTINUE?");
+    const auto session = m_data->inlineMeasurement() ? m_data->inlineSession() : nullptr;
+    const auto press = boost::dynamic_pointer_cast<PressInlineMeasurementSession>(session);
+    // While the question is open the press's reply must not end the wait.
+    struct Hold
+    {
+        boost::shared_ptr<PressInlineMeasurementSession> session;
+        ~Hold()
+        {
+            if (session)
+                session->setHold(false);
+        }
+    } hold{press};
+    if (press)
+        press->setHold(true);
+    QString text = intro + " " + question;
+    if (session
+        && (session->state() == InlineMeasurementSessionModel::Created
+            || session->state() == InlineMeasurementSessionModel::Waiting))
+        text = intro + "\n\n"
+               + trKey("THIS TASK IS CURRENTLY WAITING FOR MEASUREMENTS FROM THE PRESS. THE BADGE ON THE PRESS "
+                       "CONFIGURATION WILL SHOW A 'WAITING' ICON UNTIL THE MEASUREMENTS ARRIVE.")
+               + "\n\n" + question;
+    if (QMessageBox::question(this, trKey("WARNING"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    // Removing the previous record must not end the session being saved.
+    const InlineMeasurementSessionBlockPtr block = press ? press->block() : nullptr;
+    if (press)
+        press->stopWaiting();
+    saveUnfinishedCalibration();
+}
+
+bool DigitalPressCalibrateWizard::saveUnfinishedCalibration()
+{
+    IncompleteWorkModel* store = incompleteWorkModel();
+    const auto configuration = m_data->configuration();
+    const int id = currentId();
+    if (id == SelectProfileNamePageId || id == CreateStrategyPageId)
+        if (QWizardPage* current = currentPage())
+            current->validatePage();
+
+    std::vector<boost::shared_ptr<TCgats>> files;
+    const auto model = m_data->measureModel();
+    for (const int page : savedMeasurementPages(m_data->inlineMeasurement(), id, m_data->pageCount()))
+        if (pageHasMeasurements(model, page))
+            if (const auto cgats = model->saveMeasurementsToCgats(page, 4, false, ""))
+                files.push_back(boost::make_shared<TCgats>(*cgats));
+
+    IncompleteProfileRecord::Strategies strategies;
+    for (const auto& strategy : m_data->strategies())
+        strategies.emplace_back(strategy.name, strategy.inkSetNumber);
+    const auto press = configuration ? configuration->press() : nullptr;
+    auto record = boost::make_shared<IncompleteProfileRecord>(
+        m_data->profileName(), currentMeterName(), m_data->inkSetNumber(), unsigned(files.size()),
+        configuration ? configuration->pressId() : std::string(), configuration ? configuration->cmsId() : -1, id,
+        m_data->chartPath(), m_data->largeChart(), m_data->profileKeywords(), m_data->profileDescription(),
+        m_data->createStrategies(), strategies, m_condition ? m_condition() : -1);
+    record->addWhiteInkToStrategy = m_data->addWhiteInk();
+    record->usingInlineSpectro = m_data->inlineMeasurement();
+    if (const auto session = m_data->inlineSession())
+        if (session->state() != InlineMeasurementSessionModel::CancelledByUser)
+            record->inlineSessionId = session->sessionKey();
+    record->useDummyInlineMeasurements = m_data->simulateInline();
+    if (const auto prefs = m_data->printingPreferences())
+        record->digitalPressPreferences = boost::make_shared<PrintingPreferences>(*prefs);
+
+    try {
+        if (!store || !configuration)
+            throw std::runtime_error("no task store");
+        // The store replaces the configuration's earlier task only once the
+        // new record is written, so a failed save keeps what was saved.
+        const auto previous = store->findIncompleteProfileRecord(configuration);
+        store->storeIncompleteProfileRecord(configuration, record, files);
+        // A session the earlier record waited for and this one does not is
+        // ended with its record.
+        if (previous && previous->usingInlineSpectro && !previous->inlineSessionId.empty()
+            && previous->inlineSessionId != record->inlineSessionId)
+            store->storeInlineMeasurementSessionRecord(previous->inlineSessionId, {});
+    } catch (const std::exception& error) {
+        FaultJournal::ErrorLogger::instance().writeError(std::string(error.what()) + "\n");
+        QMessageBox::warning(this, trKey("ERROR"), trKey("COULD NOT SAVE THE UNFINISHED CALIBRATION."),
+                             QMessageBox::Ok);
+        return false;
+    }
+    QDialog::reject();
+    return true;
+}
+
+int startCalibrationWizard(QWidget* parent, const boost::shared_ptr<DigitalPressCalibrationModel>& configuration,
+                           bool inlineRequested)
+{
+    IncompleteWorkModel* store = incompleteWorkModel();
+    const auto record = store && configuration ? store->findIncompleteProfileRecord(configuration) : nullptr;
+    const bool resumable = record && record->isResumable();
+    const bool inlineMeasurement = resumable ? record->usingInlineSpectro : inlineRequested;
+    if (!inlineMeasurement) {
+        const auto& check = spectroCheck();
+        if (!(check ? check(parent) : ensureSpectroReady(parent, 0, 0, 0)))
+            return -1;
+    }
+    auto* wizard = new DigitalPressCalibrateWizard(parent, configuration, inlineMeasurement);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    wizard->setUpCalibratePages();
+    if (resumable) {
+        wizard->data()->setResumedRecord(record);
+        wizard->data()->setInlineMeasurement(record->usingInlineSpectro);
+        return wizard->execResuming(record->pageId, QString(), QString());
+    }
+    return wizard->exec();
+}

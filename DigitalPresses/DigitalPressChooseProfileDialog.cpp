@@ -1,0 +1,183 @@
+// The set-profile dialog of a press configuration and the explorer actions
+// that open it.
+#include "DigitalPresses/DigitalPressChooseProfileDialog.h"
+
+#include "DigitalPresses/DigitalPressCalibrateWizard.h"
+#include "DigitalPresses/UnfinishedPressTasks.h"
+
+#include "AppServices/InkSetNames.h"
+#include "Controller/ActionBroker.h"
+#include "Controller/ActionIds.h"
+#include "Controller/Actions.h"
+#include "Controller/LibraryController.h"
+#include "Controller/SectionExplorers.h"
+#include "Controller/WindowController.h"
+#include "Imported/HueCoreShared/InkSets.h"
+#include "IncompleteWork/IncompleteProfileRecord.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "Models/DigitalPressCalibrationModel.h"
+#include "Models/DigitalPressModel.h"
+#include "Models/ProfileModel.h"
+#include "Preferences/SpectroPreferences.h"
+#include "View/LibrarySectionLists.h"
+#include "View/ProfileLists.h"
+#include "View/TranslatedTexts.h"
+#include "View/MainWindow.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMessageBox>
+
+namespace {
+
+QString trKey(const char* key) { return translateToQString(key); }
+
+} // namespace
+
+DigitalPressChooseProfileDialog::DigitalPressChooseProfileDialog(
+    QWidget* parent, const boost::shared_ptr<DigitalPressCalibrationModel>& configuration)
+    : SetProfileForConfigurationDialog(parent, configuration), m_configuration(configuration),
+      m_starter(startCalibrationWizard)
+{}
+
+DigitalPressChooseProfileDialog::~DigitalPressChooseProfileDialog() = default;
+
+bool DigitalPressChooseProfileDialog::checkForUnfinishedProfile()
+{
+    IncompleteWorkModel* store = incompleteWorkModel();
+    const auto record = store && m_configuration ? store->findIncompleteProfileRecord(m_configuration) : nullptr;
+    return record && record->isResumable();
+}
+
+int DigitalPressChooseProfileDialog::configurationInkSet() { return m_configuration ? m_configuration->inkSet() : -1; }
+
+SetProfileForConfigurationDialog::ProfileFilter DigitalPressChooseProfileDialog::matchingProfileFilter()
+{
+    const std::string substrate = m_configuration ? m_configuration->substrate() : std::string();
+    const std::string screening = m_configuration ? m_configuration->screening() : std::string();
+    const std::string inkType = m_configuration ? m_configuration->inkType() : std::string();
+    return [substrate, screening, inkType](boost::shared_ptr<ColorObjectModel> object) {
+        const auto profile = boost::dynamic_pointer_cast<ProfileModel>(object);
+        return profile && profile->substrate() == substrate && profile->screening() == screening
+               && profile->inkType() == inkType;
+    };
+}
+
+QString DigitalPressChooseProfileDialog::matchingFilterToolTip()
+{
+    return trKey("THIS OPTION WILL FILTER OUT PROFILES WITH A DIFFERENT SUBSTRATE, SCREENING OR INK TYPE.");
+}
+
+std::string DigitalPressChooseProfileDialog::matchingFilterText()
+{
+    return "ONLY SHOW PROFILES WITH SETTINGS WHICH MATCH THE CONFIGURATION.";
+}
+
+boost::shared_ptr<ColorObjectWithChildrenModel> DigitalPressChooseProfileDialog::profilesOfInkSet()
+{
+    return makeProfilesWithInkSetGroup(configurationInkSet());
+}
+
+QString DigitalPressChooseProfileDialog::questionText()
+{
+    return trKey("HOW DO YOU WANT TO SET THE PROFILE FOR SUBSTRATE %1?")
+        .arg(QString::fromUtf8(m_configuration ? m_configuration->name().c_str() : ""));
+}
+
+void DigitalPressChooseProfileDialog::createNewProfile()
+{
+    QWidget* parent = parentWidget();
+    const bool resume = hasUnfinishedProfile() && !discardUnfinishedProfile();
+    bool inlineMeasurement = false;
+    if (!resume) {
+        if (hasUnfinishedProfile() && removeUnfinishedProfile(this, m_configuration, AskFirst) == UnfinishedTaskKept)
+            return;
+        const auto press = m_configuration ? m_configuration->press() : nullptr;
+        if (press && press->supportsInlineMeasurement()) {
+            SpectroPreferences* prefs = SpectroPreferences::instance();
+            if (!prefs || !prefs->askInlineMeasurement(inlineMeasurement))
+                return;
+        }
+    }
+    if (m_starter)
+        m_starter(parent, m_configuration, inlineMeasurement);
+}
+
+bool DigitalPressChooseProfileDialog::useExistingProfile(const boost::shared_ptr<ProfileModel>& profile)
+{
+    if (!profile || !m_configuration)
+        return false;
+    m_configuration->setProfile(profile);
+    profile->markRecentlyUsed();
+    return true;
+}
+
+DigitalPressChooseProfileDialog*
+openChooseProfileDialog(QWidget* parent, const boost::shared_ptr<DigitalPressCalibrationModel>& configuration)
+{
+    if (!configuration)
+        return nullptr;
+    IncompleteWorkModel* store = incompleteWorkModel();
+    const auto profileRecord = store ? store->findIncompleteProfileRecord(configuration) : nullptr;
+    if (profileRecord && !profileRecord->isResumable()) {
+        QMessageBox::warning(
+            parent, trKey("MESSAGE"),
+            trKey("THERE IS AN UNFINISHED PROFILE FOR THE PRESS CONFIGURATION WHICH IS NOT SUPPORTED BY THIS VERSION "
+                  "OF THE SOFTWARE.")
+                + "\n\n"
+                + trKey("TO RESUME THE SESSION YOU MUST USE THE VERSION OF THE SOFTWARE IN WHICH IT WAS CREATED.")
+                + "\n\n"
+                + trKey("IF YOU COMPLETE A NEW SESSION OR SAVE AND QUIT THE UNFINISHED SESSION WILL BE DELETED."),
+            QMessageBox::Ok);
+    } else if (!profileRecord) {
+        if (const auto other = unfinishedTaskOfConfiguration(configuration)) {
+            const QString text =
+                trKey("THERE IS AN UNFINISHED %1 TASK FOR THIS CONFIGURATION, SAVED ON %2.")
+                    .arg(trKey(other->title().c_str()), formatRecordDateTime(other->creationDate(), true, 0))
+                + "\n\n" + trKey("CREATING A NEW PROFILE OR SAVING AN UNFINISHED PROFILE WILL DELETE IT.") + "\n\n"
+                + trKey("DO YOU WANT TO CONTINUE?");
+            if (QMessageBox::question(parent, trKey("WARNING"), text, QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::No)
+                != QMessageBox::Yes)
+                return nullptr;
+        }
+    }
+    auto* dialog = new DigitalPressChooseProfileDialog(parent, configuration);
+    dialog->setUp();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+void CalibratingDigitalPressesExplorerController::createActions(Actions* actions)
+{
+    DigitalPressesExplorerController::createActions(actions);
+    if (!actions || actions->action(ActionId::SetProfile))
+        return;
+    auto* action = new QAction(QIcon(QStringLiteral(":/SetProfileToolIcon.png")), trKey("SET PROFILE..."), actions);
+    actions->registerAction(ActionId::SetProfile, action);
+}
+
+void CalibratingDigitalPressesExplorerController::connectActions(Actions* actions, ActionBroker* broker)
+{
+    DigitalPressesExplorerController::connectActions(actions, broker);
+    const auto configuration = selectedConfiguration();
+    if (!configuration)
+        return;
+    const auto open = boost::function<void()>([this, configuration] {
+        WindowController* window = windowController();
+        DigitalPressChooseProfileDialog* dialog =
+            openChooseProfileDialog(window ? window->mainWindow() : nullptr, configuration);
+        if (dialog && window)
+            QObject::connect(dialog, &QDialog::finished, window->mainWindow(),
+                             [window](int) { window->updateActions(); });
+    });
+    broker->connectTriggered(actions->action(ActionId::SetProfile), open);
+}
+
+void registerCalibratingPressExplorer()
+{
+    registerSectionExplorer(DigitalPressesSection, [](LibraryController* library) {
+        return boost::shared_ptr<ExplorerController>(new CalibratingDigitalPressesExplorerController(library));
+    });
+}

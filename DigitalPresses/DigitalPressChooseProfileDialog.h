@@ -1,0 +1,60 @@
+// How a press configuration gets its profile: measured anew with the
+// calibration wizard, the unfinished calibration resumed, or an existing
+// profile of its ink set assigned. Also the explorer that offers it.
+#pragma once
+
+#include "DigitalPresses/DigitalPressesExplorerController.h"
+#include "WizardParts/SetProfileForConfigurationDialog.h"
+
+#include <functional>
+
+class DigitalPressCalibrationModel;
+
+class DigitalPressChooseProfileDialog : public SetProfileForConfigurationDialog
+{
+public:
+    using WizardStarter =
+        std::function<int(QWidget*, const boost::shared_ptr<DigitalPressCalibrationModel>&, bool inlineMeasurement)>;
+
+    DigitalPressChooseProfileDialog(QWidget* parent,
+                                    const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
+    ~DigitalPressChooseProfileDialog() override;
+
+    // What creating or resuming runs; the calibration wizard by default.
+    void setWizardStarter(WizardStarter starter) { m_starter = std::move(starter); }
+
+    bool useExistingProfile(const boost::shared_ptr<ProfileModel>& profile) override;
+
+protected:
+    bool checkForUnfinishedProfile() override;
+    int configurationInkSet() override;
+    ProfileFilter matchingProfileFilter() override;
+    QString matchingFilterToolTip() override;
+    std::string matchingFilterText() override;
+    boost::shared_ptr<ColorObjectWithChildrenModel> profilesOfInkSet() override;
+    QString questionText() override;
+    void createNewProfile() override;
+
+private:
+    boost::shared_ptr<DigitalPressCalibrationModel> m_configuration;
+    WizardStarter m_starter;
+};
+
+// Opens the dialog window-modally after the questions about the
+// configuration's unfinished tasks; null when the user declined.
+DigitalPressChooseProfileDialog*
+openChooseProfileDialog(QWidget* parent, const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
+
+// The digital-presses explorer whose SET PROFILE action opens the
+// set-profile dialog of the selected configuration.
+class CalibratingDigitalPressesExplorerController : public DigitalPressesExplorerController
+{
+public:
+    using DigitalPressesExplorerController::DigitalPressesExplorerController;
+    // SET PROFILE, unless another explorer made it already.
+    void createActions(Actions* actions) override;
+    void connectActions(Actions* actions, ActionBroker* broker) override;
+};
+
+// Installs that explorer for the library's digital-presses section.
+void registerCalibratingPressExplorer();

@@ -1,0 +1,714 @@
+#include "DigitalPresses/DPCPages.h"
+#include "DigitalPresses/DPCWizardData.h"
+#include "DigitalPresses/DigitalPressCalibrateWizard.h"
+#include "DigitalPresses/DigitalPressChooseProfileDialog.h"
+#include "DigitalPresses/tests/PressSessionFixture.h"
+
+#include "Controller/ActionIds.h"
+#include "Controller/Actions.h"
+#include "Controller/Application.h"
+#include "Controller/LibraryController.h"
+#include "Controller/WindowController.h"
+#include "Controller/tests/MessageBoxAnswerer.h"
+#include "DigitalPresses/ModuleInitialisers.h"
+#include "Preferences/ProofServerPreferences.h"
+#include "View/ColorObjectItem.h"
+#include "View/ColorObjectListView.h"
+#include "View/LibrarySectionLists.h"
+#include "View/MainWindow.h"
+#include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/HueMeasureShared/MeasureLibrary.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "IncompleteWork/IncompleteProfileRecord.h"
+#include "Models/DigitalPressCalibrationModel.h"
+#include "Models/DigitalPressModel.h"
+#include "Models/LibrarySelectionModels.h"
+#include "Models/InlineMeasurementSession.h"
+#include "Models/PrintingPreferences.h"
+#include "View/KeywordsListEdit.h"
+#include "Widgets/WizardSteps.h"
+#include "WizardParts/MeasureChartWizardPages.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QSettings>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PressSessionsTest;
+
+class CalibrationWizardTest : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        setCalibrationSpectroCheck([this](QWidget*) {
+            ++spectroChecks;
+            return spectroReady;
+        });
+    }
+    void TearDown() override
+    {
+        setCalibrationSpectroCheck({});
+        SessionTest::TearDown();
+    }
+    std::unique_ptr<DigitalPressCalibrateWizard> makeWizard(int cms = 1, bool inlineMeasurement = false)
+    {
+        auto wizard =
+            std::make_unique<DigitalPressCalibrateWizard>(nullptr, configuration("WS-1", cms), inlineMeasurement);
+        wizard->setMeasurementConditionSource([this] { return condition; });
+        wizard->setUpCalibratePages();
+        return wizard;
+    }
+    boost::shared_ptr<IncompleteProfileRecord> savedRecord(int cms = 1)
+    {
+        return incompleteWorkModel()->findIncompleteProfileRecord(configuration("WS-1", cms));
+    }
+    static QStringList stepTitles(const DigitalPressCalibrateWizard& wizard)
+    {
+        QStringList titles;
+        for (const auto& group : wizard.stepGroups()) {
+            QStringList steps;
+            for (int i = 0; i < group->stepCount(); ++i)
+                steps << group->stepAt(i)->title();
+            titles << group->title() + ": " + steps.join(", ");
+        }
+        return titles;
+    }
+
+    int spectroChecks = 0;
+    bool spectroReady = true;
+    int condition = 1;
+};
+
+TEST_F(CalibrationWizardTest, FreshDataHasTheDefaultsAndItsOwnPrintingPreferences)
+{
+    const auto wizard = makeWizard(2);
+    const auto data = wizard->data();
+    EXPECT_TRUE(data->createStrategies());
+    EXPECT_EQ(data->chartLength(), -1.0);
+    for (const bool flag : {data->profileNameChanged(), data->inlineMeasurement(), data->largeChart(),
+                            data->simulateInline(), data->addWhiteInk()})
+        EXPECT_FALSE(flag);
+    EXPECT_TRUE(data->strategies().empty());
+    EXPECT_TRUE(data->profileKeywords().empty());
+    EXPECT_TRUE(data->profileName().empty());
+    EXPECT_FALSE(data->inlineSession());
+    EXPECT_FALSE(data->resumedRecord());
+    EXPECT_EQ(data->inkSetNumber(), 2);
+    EXPECT_EQ(data->sampleCount(), 0);
+    EXPECT_EQ(data->pageCount(), 0);
+    const auto params = data->measurePagesParams();
+    EXPECT_EQ(params->firstPageId(), 2);
+    EXPECT_EQ(params->pageIdRange(), 101);
+    EXPECT_EQ(params->nextPageId(), 103);
+
+    const int rotation = configuration("WS-1", 2)->printingPreferences().rotate();
+    data->printingPreferences()->setFromPress(false, false, false, (rotation + 1) % 4, 0);
+    EXPECT_EQ(configuration("WS-1", 2)->printingPreferences().rotate(), rotation);
+}
+
+TEST_F(CalibrationWizardTest, ChoosesTheMeasuredPagesThatQuittingSaves)
+{
+    // clang-format off
+    const struct { bool inlineMeasurement; int pageId; int pages; std::vector<int> saved; } cases[] = {
+        {true,    0, 5, {0}},
+        {true,  104, 0, {0}},
+        {false,   0, 3, {}},
+        {false,   1, 3, {}},
+        {false,   2, 3, {0}},
+        {false,   3, 3, {0, 1}},
+        {false,   4, 3, {0, 1, 2}},
+        {false, 102, 3, {0, 1, 2}},
+        {false, 103, 3, {0, 1, 2}},
+        {false, 105, 3, {0, 1, 2}},
+        {false, 105, 0, {}},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(savedMeasurementPages(c.inlineMeasurement, c.pageId, c.pages), c.saved)
+            << c.inlineMeasurement << " " << c.pageId << " " << c.pages;
+}
+
+TEST_F(CalibrationWizardTest, ShowsItsPagesInTheirSideGroupsAndTitle)
+{
+    const auto handHeld = makeWizard();
+    EXPECT_EQ(handHeld->windowTitle(), "MEASURE PROFILE");
+    EXPECT_EQ(stepTitles(*handHeld), QStringList({"GET STARTED: SELECT OVERPRINT CHART, PRINT OVERPRINT CHART",
+                                                  "MEASURE PROFILE: CHECK MEASUREMENTS, SELECT PROFILE NAME",
+                                                  "FINISH: CREATE COLOR STRATEGIES, SUMMARY"}));
+    // The measure pages add their step to the group the parameters hold.
+    EXPECT_EQ(handHeld->data()->measurePagesParams()->stepGroup(), handHeld->stepGroups()[1]);
+    // clang-format off
+    const struct { int id; const char* className; } pages[] = {
+        {0, "DPCSelectOverprintChartPage"}, {1, "DPCPrintOverprintChartPage"},
+        {103, "CheckMeasurementsPage"}, {104, "SelectProfileNamePage"},
+    };
+    // clang-format on
+    for (const auto& p : pages) {
+        QWizardPage* page = handHeld->page(p.id);
+        ASSERT_TRUE(page) << p.id;
+        EXPECT_EQ(std::string(typeid(*page).name()).find(p.className) != std::string::npos, true) << p.id;
+    }
+    EXPECT_TRUE(handHeld->testOption(QWizard::NoBackButtonOnLastPage));
+
+    const auto inlineWizard = makeWizard(1, true);
+    EXPECT_EQ(inlineWizard->windowTitle(), "MEASURE PROFILE USING INLINE SPECTROPHOTOMETER");
+    EXPECT_TRUE(inlineWizard->data()->inlineMeasurement());
+    // The inline side panel never lists the measure step.
+    EXPECT_NE(inlineWizard->data()->measurePagesParams()->stepGroup(), inlineWizard->stepGroups()[1]);
+}
+
+TEST_F(CalibrationWizardTest, QuitLaterButtonFollowsTheSummaryPage)
+{
+    const auto wizard = makeWizard();
+    wizard->setQuitLaterButtonVisible(true);
+    QAbstractButton* quit = wizard->button(QWizard::WizardButton(WizardWithHistory::customButtonId(1)));
+    EXPECT_EQ(quit->objectName(), "QUIT NOW AND CONTINUE LATER");
+    EXPECT_EQ(quit->text(), "QUIT NOW AND CONTINUE LATER");
+    EXPECT_FALSE(quit->isHidden());
+    wizard->setQuitLaterButtonVisible(false);
+    EXPECT_TRUE(quit->isHidden());
+    // Each current page other than the summary shows it again.
+    wizard->restart();
+    EXPECT_FALSE(quit->isHidden());
+}
+
+TEST_F(CalibrationWizardTest, CancelAsksAndKeepsTheWizardOnNo)
+{
+    const auto wizard = makeWizard();
+    wizard->show();
+    {
+        MessageBoxAnswerer answerer(QMessageBox::No);
+        wizard->reject();
+        ASSERT_EQ(answerer.texts().size(), 1);
+        EXPECT_EQ(answerer.texts()[0], "THE PROFILE WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?");
+    }
+    EXPECT_TRUE(wizard->isVisible());
+    {
+        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        wizard->reject();
+    }
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(wizard->result(), QDialog::Rejected);
+}
+
+TEST_F(CalibrationWizardTest, SessionReplacementEndsOnlySessionsNotKeptBySavedTask)
+{
+    const auto wizard = makeWizard();
+    const auto data = wizard->data();
+    const auto first = waitingSession();
+    inlineMeasurementSessionSignal().addSession(first, m_reply);
+    data->setInlineSession(first);
+    data->setInlineSession(first);
+    EXPECT_TRUE(inlineMeasurementSessionSignal().findSession(first->sessionKey()));
+
+    // A session the saved calibration waits for keeps running.
+    auto record = boost::make_shared<IncompleteProfileRecord>(-1, 0, Keywords::DateTime(2026, 5, 6, 0));
+    record->digitalPressId = "WS-1";
+    record->cmsId = 1;
+    record->usingInlineSpectro = true;
+    record->inlineSessionId = first->sessionKey();
+    incompleteWorkModel()->storeIncompleteProfileRecord(configuration("WS-1", 1), record, {});
+    const auto second = waitingSession();
+    inlineMeasurementSessionSignal().addSession(second, m_reply);
+    data->setInlineSession(second);
+    EXPECT_TRUE(inlineMeasurementSessionSignal().findSession(first->sessionKey()));
+    data->setInlineSession({});
+    // Ending a session that waits for the press cancels it.
+    EXPECT_EQ(second->state(), InlineMeasurementSessionModel::CancelledByUser);
+    EXPECT_EQ(first->state(), InlineMeasurementSessionModel::Waiting);
+    EXPECT_FALSE(data->inlineSession());
+}
+
+TEST_F(CalibrationWizardTest, ResumeDecisionComparesWithTheSavedPage)
+{
+    const auto wizard = makeWizard();
+    const auto data = wizard->data();
+    wizard->restart();
+    ASSERT_EQ(wizard->currentId(), 0);
+    EXPECT_FALSE(data->shouldContinueResume());
+
+    auto record = boost::make_shared<IncompleteProfileRecord>(-1, 0, Keywords::DateTime(2026, 5, 6, 0));
+    record->digitalPressId = "WS-1";
+    record->cmsId = 1;
+    record->pageId = 0;
+    incompleteWorkModel()->storeIncompleteProfileRecord(configuration("WS-1", 1), record, {});
+    EXPECT_FALSE(data->shouldContinueResume());
+    ASSERT_TRUE(data->resumedRecord());
+    data->resumedRecord()->pageId = 104;
+    EXPECT_TRUE(data->shouldContinueResume());
+}
+
+TEST_F(CalibrationWizardTest, QuitLaterSavesTheRunAndResumesFromTheRecord)
+{
+    auto wizard = makeWizard(3);
+    wizard->restart();
+    wizard->data()->setProfileName("Matte press", true);
+    wizard->data()->setProfileKeywords({"press", "matte"});
+    wizard->data()->setProfileDescription("made on Monday");
+    wizard->data()->setStrategies({{"Matte strategy", 2}});
+    wizard->data()->setAddWhiteInk(true);
+    wizard->data()->setLargeChart(true);
+    wizard->show();
+    {
+        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        wizard->quitLater();
+        ASSERT_EQ(answerer.texts().size(), 1);
+        EXPECT_EQ(answerer.texts()[0], "THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.\n\nYOU WILL BE GIVEN AN OPTION "
+                                       "TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD. DO YOU WANT TO CONTINUE?");
+    }
+    EXPECT_FALSE(wizard->isVisible());
+    const auto record = savedRecord(3);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->pageId, 0);
+    EXPECT_EQ(record->profileName, "Matte press");
+    EXPECT_EQ(record->profileKeywords, (std::set<std::string>{"matte", "press"}));
+    EXPECT_EQ(record->profileDescription, "made on Monday");
+    EXPECT_EQ(record->strategies, (IncompleteProfileRecord::Strategies{{"Matte strategy", 2}}));
+    EXPECT_TRUE(record->addWhiteInkToStrategy);
+    EXPECT_TRUE(record->chartSize);
+    EXPECT_TRUE(record->createStrategy);
+    EXPECT_FALSE(record->usingInlineSpectro);
+    EXPECT_EQ(record->numMeasurementFiles, 0u);
+    EXPECT_EQ(record->measurementCondition, 1);
+    EXPECT_EQ(record->strategyInkSet, 2);
+    ASSERT_TRUE(record->digitalPressPreferences);
+
+    // Resuming with the instrument in another condition warns once.
+    condition = 2;
+    MessageBoxAnswerer answerer(QMessageBox::Ok);
+    auto resumed = makeWizard(3);
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_EQ(answerer.texts()[0], "THE MEASUREMENT CONDITION OF THE ATTATCHED SPECTROPHOTOMETER IS CURRENTLY M2 WHILE "
+                                   "IT WAS M1 DURING THE RECORDING OF THE SESSION THAT IS BEING RESTORED.");
+}
+
+TEST_F(CalibrationWizardTest, QuittingOnTheNamePageKeepsWhatWasTyped)
+{
+    const auto wizard = makeWizard(3);
+    wizard->restart();
+    wizard->setStartId(DigitalPressCalibrateWizard::SelectProfileNamePageId);
+    wizard->restart();
+    ASSERT_EQ(wizard->currentId(), 104);
+    auto* page = dynamic_cast<SelectProfileNamePage*>(wizard->currentPage());
+    ASSERT_TRUE(page);
+    page->nameEdit()->setText("Typed but not confirmed");
+    page->descriptionEdit()->setPlainText("typed notes");
+    wizard->show();
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    wizard->quitLater();
+    const auto record = savedRecord(3);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->pageId, 104);
+    EXPECT_EQ(record->profileName, "Typed but not confirmed");
+    EXPECT_EQ(record->profileDescription, "typed notes");
+}
+
+TEST_F(CalibrationWizardTest, FinishingRemovesTheSavedCalibration)
+{
+    auto record = boost::make_shared<IncompleteProfileRecord>(-1, 1, Keywords::DateTime(2026, 5, 6, 0));
+    record->digitalPressId = "WS-1";
+    record->cmsId = 1;
+    incompleteWorkModel()->storeIncompleteProfileRecord(configuration("WS-1", 1), record, {});
+    const auto wizard = makeWizard();
+    wizard->show();
+    // The chart page refuses without a chart: nothing is removed.
+    wizard->done(QDialog::Accepted);
+    EXPECT_TRUE(savedRecord());
+    EXPECT_TRUE(wizard->isVisible());
+    wizard->setStartId(DigitalPressCalibrateWizard::CheckMeasurementsPageId);
+    wizard->restart();
+    wizard->done(QDialog::Accepted);
+    EXPECT_FALSE(savedRecord());
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+}
+
+TEST_F(CalibrationWizardTest, ResumedPagesRestoreTheirInputsAndStopOnTheSavedPage)
+{
+    const auto wizard = makeWizard(3);
+    auto record = boost::make_shared<IncompleteProfileRecord>(-1, 1, Keywords::DateTime(2026, 5, 6, 0));
+    record->profileName = "Saved name";
+    record->profileKeywords = {"k1", "k2"};
+    record->profileDescription = "saved notes";
+    wizard->data()->setResumedRecord(record);
+    // clang-format off
+    const struct { int current; int saved; bool goesOn; } cases[] = {
+        {103, 103, false}, {103, 104, true}, {104, 104, false}, {104, 106, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        record->pageId = c.saved;
+        wizard->setStartId(c.current);
+        wizard->restart();
+        ASSERT_EQ(wizard->currentId(), c.current);
+        auto* page = dynamic_cast<WizardWithHistoryPage*>(wizard->currentPage());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->autoAdvanceOnResume(), c.goesOn) << c.current << " " << c.saved;
+    }
+    auto* name = dynamic_cast<SelectProfileNamePage*>(wizard->page(104));
+    EXPECT_EQ(name->nameEdit()->text(), "Saved name");
+    EXPECT_EQ(name->descriptionEdit()->toPlainText(), "saved notes");
+    std::set<std::string> keywords;
+    name->keywordsEdit()->keywords(keywords);
+    EXPECT_EQ(keywords, record->profileKeywords);
+}
+
+TEST_F(CalibrationWizardTest, DeclinedQuitSavesNothing)
+{
+    const auto wizard = makeWizard();
+    wizard->restart();
+    wizard->show();
+    MessageBoxAnswerer answerer(QMessageBox::No);
+    wizard->quitLater();
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_FALSE(savedRecord());
+}
+
+TEST_F(CalibrationWizardTest, HandHeldWizardNeedsAReadyInstrument)
+{
+    spectroReady = false;
+    EXPECT_EQ(startCalibrationWizard(nullptr, configuration("WS-1", 1), false), -1);
+    EXPECT_EQ(spectroChecks, 1);
+}
+
+TEST_F(CalibrationWizardTest, NamePageProposesAUniqueNameAndKeywords)
+{
+    const auto wizard = makeWizard(1);
+    auto* page = dynamic_cast<SelectProfileNamePage*>(wizard->page(104));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->title(), "SELECT PROFILE NAME (TITLE)");
+    EXPECT_EQ(page->nameEdit()->objectName(), "ProfileNameEdit");
+    EXPECT_EQ(page->descriptionEdit()->objectName(), "DESCRIPTION EDIT");
+    EXPECT_EQ(page->keywordsEdit()->objectName(), "KEYWORDS EDIT");
+    EXPECT_EQ(page->addKeywordsCheckBox()->objectName(), "ADD KEYWORDS");
+    const std::string proposed = page->proposedName();
+    EXPECT_EQ(proposed.rfind("Gloss Coated,", 0), 0u) << proposed;
+    EXPECT_EQ(page->nameEdit()->text().toStdString(), proposed);
+    std::set<std::string> keywords;
+    page->keywordsEdit()->keywords(keywords);
+    EXPECT_EQ(keywords.count("Gloss Coated"), 1u);
+    EXPECT_EQ(keywords.count("HDI Rainbow"), 1u);
+    EXPECT_EQ(keywords.count("Std"), 1u);
+
+    // Keeping the proposal is no change; a case change is one.
+    // clang-format off
+    const struct { QString typed; bool changed; } cases[] = {
+        {QString::fromStdString(proposed), false},
+        {QString::fromStdString(proposed).toLower(), true},
+        {QStringLiteral("My press profile"), true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        page->nameEdit()->setText(c.typed);
+        ASSERT_TRUE(page->validatePage()) << c.typed.toStdString();
+        EXPECT_EQ(wizard->data()->profileName(), c.typed.toStdString());
+        EXPECT_EQ(wizard->data()->profileNameChanged(), c.changed) << c.typed.toStdString();
+    }
+
+    // Unchecking stores no keywords; checking again brings the text back.
+    page->descriptionEdit()->setPlainText("notes");
+    page->addKeywordsCheckBox()->setChecked(false);
+    EXPECT_FALSE(page->keywordsEdit()->isEnabled());
+    ASSERT_TRUE(page->validatePage());
+    EXPECT_TRUE(wizard->data()->profileKeywords().empty());
+    EXPECT_EQ(wizard->data()->profileDescription(), "notes");
+    page->addKeywordsCheckBox()->setChecked(true);
+    page->keywordsEdit()->keywords(keywords);
+    EXPECT_EQ(keywords.count("Gloss Coated"), 1u);
+
+    // A refused name keeps the page and stores nothing.
+    MessageBoxAnswerer answerer(QMessageBox::Ok);
+    page->nameEdit()->setText(" leading blank");
+    EXPECT_FALSE(page->validatePage());
+    EXPECT_EQ(answerer.texts().size(), 1);
+    EXPECT_EQ(wizard->data()->profileName(), "My press profile");
+}
+
+TEST_F(CalibrationWizardTest, ProposedNameWithoutSubstrateUsesTheDefault)
+{
+    const std::string name = proposedProfileName(configuration("WS-1", 2));
+    EXPECT_EQ(name.rfind("<DEFAULT>,", 0), 0u) << name;
+    // No ink type, so no keyword for it; equal texts collapse.
+    const auto keywords = proposedProfileKeywords(configuration("WS-1", 2));
+    const auto c = configuration("WS-1", 2);
+    std::set<std::string> expected{c->press()->name(), c->inkSetName(), c->substrateDisplayName(),
+                                   c->screeningDisplayName()};
+    EXPECT_EQ(keywords, expected);
+    EXPECT_EQ(proposedProfileKeywords(configuration("WS-1", 1)).count(configuration("WS-1", 1)->inkTypeDisplayName()),
+              1u);
+}
+
+TEST_F(CalibrationWizardTest, ChartFilesNameTheirLayouts)
+{
+    // clang-format off
+    const std::pair<const char*, const char*> cases[] = {
+        {"/cms/layouts/chart_a.it8", "chart_a"}, {"chart_b.it8", "chart_b"},
+        {"/x/name.with.dots.it8", "name.with.dots"}, {"/x/plain", "plain"}, {"", ""},
+    };
+    // clang-format on
+    for (const auto& [path, layout] : cases)
+        EXPECT_EQ(layoutNameOfChart(path), layout) << path;
+}
+
+TEST_F(CalibrationWizardTest, PagesLeadToTheirFixedNextPages)
+{
+    const auto handHeld = makeWizard();
+    const auto inlineWizard = makeWizard(1, true);
+    // clang-format off
+    const struct { DigitalPressCalibrateWizard* wizard; int id; int next; } cases[] = {
+        {handHeld.get(), 0, 1}, {handHeld.get(), 1, 2}, {handHeld.get(), 103, 104}, {handHeld.get(), 104, 105},
+        {inlineWizard.get(), 0, 1}, {inlineWizard.get(), 1, 103}, {inlineWizard.get(), 103, 104},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(c.wizard->page(c.id)->nextId(), c.next) << c.id;
+}
+
+TEST_F(CalibrationWizardTest, SetProfileDialogResumesOrCreatesTheProfile)
+{
+    std::vector<std::pair<int, bool>> started;
+    const auto starter = [&](QWidget*, const boost::shared_ptr<DigitalPressCalibrationModel>& c, bool inlineMode) {
+        started.emplace_back(c->cmsId(), inlineMode);
+        return 0;
+    };
+    {
+        DigitalPressChooseProfileDialog dialog(nullptr, configuration("WS-1", 1));
+        dialog.setWizardStarter(starter);
+        dialog.setUp();
+        EXPECT_EQ(dialog.objectName(), "SET PROFILE");
+        EXPECT_FALSE(dialog.findChild<QRadioButton*>("RESUME UNFINISHED PROFILE"));
+        dialog.accept();
+    }
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], std::make_pair(1, false));
+
+    auto record = boost::make_shared<IncompleteProfileRecord>(-1, 0, Keywords::DateTime(2026, 5, 6, 0));
+    record->digitalPressId = "WS-1";
+    record->cmsId = 1;
+    record->pageId = 104;
+    incompleteWorkModel()->storeIncompleteProfileRecord(configuration("WS-1", 1), record, {});
+    {
+        // A record of an older version cannot be resumed.
+        DigitalPressChooseProfileDialog dialog(nullptr, configuration("WS-1", 1));
+        dialog.setUp();
+        EXPECT_FALSE(dialog.findChild<QRadioButton*>("RESUME UNFINISHED PROFILE"));
+    }
+    record = boost::make_shared<IncompleteProfileRecord>(-1, 1, Keywords::DateTime(2026, 5, 6, 0));
+    record->digitalPressId = "WS-1";
+    record->cmsId = 1;
+    record->pageId = 104;
+    incompleteWorkModel()->storeIncompleteProfileRecord(configuration("WS-1", 1), record, {});
+    {
+        DigitalPressChooseProfileDialog dialog(nullptr, configuration("WS-1", 1));
+        dialog.setWizardStarter(starter);
+        dialog.setUp();
+        auto* resume = dialog.findChild<QRadioButton*>("RESUME UNFINISHED PROFILE");
+        ASSERT_TRUE(resume);
+        EXPECT_TRUE(resume->isChecked());
+        dialog.accept();
+    }
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_TRUE(savedRecord());
+}
+
+class CalibrationChartTest : public CalibrationWizardTest
+{
+protected:
+    void SetUp() override
+    {
+        CalibrationWizardTest::SetUp();
+        ASSERT_EQ(TCMS_MeasureInit(m_library), 0);
+        m_layouts = m_dir / "cms" / "layouts";
+        fs::create_directories(m_layouts);
+        fs::create_directories(m_dir / "pdf");
+    }
+    void TearDown() override
+    {
+        TCMS_MeasureEnd();
+        CalibrationWizardTest::TearDown();
+    }
+    // A changeable layout of ink set 2 with its chart and PDF pages.
+    void addLayout(const std::string& name, const std::string& gui, const std::string& spectro, bool large,
+                   const std::vector<std::string>& pdfs)
+    {
+        std::ofstream settings(m_layouts / (name + ".layout"));
+        settings << "gui = " << gui << "\nspectro = " << spectro << "\ninkset = " << TIDB_StandardizeInkSetNumber(2)
+                 << "\nhighres = " << (large ? 1 : 0) << "\nreadonly = 0\npdffolder = " << (m_dir / "pdf").string()
+                 << "\n";
+        for (const std::string& pdf : pdfs) {
+            settings << "pdf = " << pdf << "\n";
+            std::ofstream(m_dir / "pdf" / pdf) << "%PDF-1.4 " << pdf << "\n";
+        }
+        chart({{0, 0, 0, 0}, {100, 0, 0, 0}, {0, 100, 0, 0}});
+        fs::copy_file(m_dir / "chart.txt", m_layouts / (name + ".it8"), fs::copy_options::overwrite_existing);
+    }
+    static std::vector<std::string> entries(QComboBox* box)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < box->count(); ++i)
+            out.push_back(box->itemText(i).toStdString());
+        return out;
+    }
+    std::vector<std::string> handedOver() const
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(m_hot))
+            if (entry.path().extension() == ".pdf")
+                files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    fs::path m_layouts;
+};
+
+TEST_F(CalibrationChartTest, OffersTheChartsOfTheInkSetAndInstrument)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("normal_a", "Chart A", meter, false, {});
+    addLayout("large_b", "Chart B", meter, true, {});
+    addLayout("generic_c", "Chart C", "Generic", false, {});
+    addLayout("excluded", DPCSelectOverprintChartPage::kExcludedChart, meter, false, {});
+    // clang-format off
+    const struct { bool inlineMeasurement; std::vector<std::string> normal, large; } cases[] = {
+        {false, {"Chart A"}, {"Chart B"}},
+        {true,  {"Chart C"}, {}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto wizard = makeWizard(2, c.inlineMeasurement);
+        auto* page = dynamic_cast<DPCSelectOverprintChartPage*>(wizard->page(0));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->instrumentName(), c.inlineMeasurement ? "Generic" : meter);
+        EXPECT_EQ(page->mainCharts(SelectProfileLayoutPage::NormalChartSize), c.normal);
+        EXPECT_EQ(page->mainCharts(SelectProfileLayoutPage::LargeChartSize), c.large);
+    }
+}
+
+TEST_F(CalibrationChartTest, ChoosingAChartLoadsItsMeasurePages)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("large_b", "Chart B", meter, true, {"b1.pdf"});
+    const auto wizard = makeWizard(2);
+    wizard->restart();
+    auto* page = dynamic_cast<DPCSelectOverprintChartPage*>(wizard->page(0));
+    ASSERT_TRUE(page);
+    // Only a LARGE chart: that size is chosen on entry.
+    EXPECT_EQ(entries(page->chartSelector()), std::vector<std::string>({"Chart B"}));
+    EXPECT_TRUE(wizard->data()->largeChart());
+    const auto data = wizard->data();
+    ASSERT_TRUE(data->measureModel());
+    EXPECT_EQ(data->chartPath(), (m_layouts / "large_b.it8").string());
+    EXPECT_EQ(data->chosenChartPath(), data->chartPath());
+    EXPECT_EQ(data->sampleCount(), 3);
+    EXPECT_TRUE(page->validatePage());
+}
+
+TEST_F(CalibrationChartTest, ResumeSelectsTheSavedChartOrStopsWhenItIsGone)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("normal_a", "Chart A", meter, false, {});
+    addLayout("large_b", "Chart B", meter, true, {});
+    const auto wizard = makeWizard(2);
+    wizard->restart();
+    auto* page = dynamic_cast<DPCSelectOverprintChartPage*>(wizard->page(0));
+    ASSERT_TRUE(page);
+    auto record = boost::make_shared<IncompleteProfileRecord>(-1, 1, Keywords::DateTime(2026, 5, 6, 0));
+    record->pageId = 103;
+    record->chartName = (m_layouts / "large_b.it8").string();
+    record->chartSize = true;
+    wizard->data()->setResumedRecord(record);
+    EXPECT_TRUE(page->autoAdvanceOnResume());
+    EXPECT_EQ(page->chartSelector()->currentText(), "Chart B");
+    EXPECT_EQ(wizard->data()->chartPath(), record->chartName);
+
+    record->chartName = (m_layouts / "gone.it8").string();
+    EXPECT_FALSE(page->autoAdvanceOnResume());
+    EXPECT_EQ(page->errorMessage(), "CHART IS NOT AVAILABLE: 'gone'");
+}
+
+TEST_F(CalibrationChartTest, PrintHandsCopiesOfTheSelectedPagesToTheHotFolder)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("chart_p", "Chart P", meter, false, {"p1.pdf", "p2.pdf"});
+    const auto wizard = makeWizard(2);
+    wizard->restart();
+    auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
+    ASSERT_TRUE(print);
+    ASSERT_FALSE(wizard->data()->chartPath().empty());
+    wizard->data()->printingPreferences()->setMode(1);
+    wizard->data()->printingPreferences()->setValues({1}, "2");
+    ASSERT_TRUE(print->printChart(nullptr));
+    const auto first = handedOver();
+    ASSERT_EQ(first.size(), 1u);
+    // The layout keeps its own files.
+    EXPECT_TRUE(fs::exists(m_dir / "pdf" / "p1.pdf"));
+    EXPECT_TRUE(fs::exists(m_dir / "pdf" / "p2.pdf"));
+
+    std::string error;
+    fs::remove_all(m_hot);
+    fs::create_directories(m_hot);
+    wizard->data()->printingPreferences()->setMode(0);
+    wizard->data()->printingPreferences()->setValues({}, "");
+    print->print(nullptr, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(handedOver().size(), 2u);
+}
+
+TEST_F(CalibrationWizardTest, SetProfileActionOfTheExplorerOpensTheDialog)
+{
+    const int savedOption = ProofServerPreferences::instance()->option();
+    ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
+    QSettings().clear();
+    WindowController* window = Application::instance()->createWindow();
+    auto* explorer = dynamic_cast<CalibratingDigitalPressesExplorerController*>(
+        window->libraryController()->sectionExplorer(DigitalPressesSection));
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::GroupedList);
+    const QAbstractItemModel* shown = explorer->groupedListView()->QTableView::model();
+    QModelIndex target;
+    const auto isTarget = [this](const QModelIndex& index) {
+        const auto object = index.data(ColorObjectItemRole).value<ColorObjectItemPtr>();
+        return object && object->colorObject() == configuration("WS-1", 1);
+    };
+    for (int row = 0; row < shown->rowCount() && !target.isValid(); ++row) {
+        const QModelIndex index = shown->index(row, 0);
+        if (isTarget(index))
+            target = index;
+        for (int child = 0; child < shown->rowCount(index); ++child)
+            if (isTarget(shown->index(child, 0, index)))
+                target = shown->index(child, 0, index);
+    }
+    ASSERT_TRUE(target.isValid());
+    explorer->groupedListView()->selectionModel()->select(target, QItemSelectionModel::ClearAndSelect
+                                                                      | QItemSelectionModel::Rows);
+    window->updateActions();
+    QAction* setProfile = window->actions()->action(ActionId::SetProfile);
+    ASSERT_TRUE(setProfile);
+    ASSERT_TRUE(setProfile->isEnabled());
+    setProfile->trigger();
+    auto* dialog = window->mainWindow()->findChild<DigitalPressChooseProfileDialog*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->objectName(), "SET PROFILE");
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->reject();
+
+    Application* app = Application::instance();
+    window->mainWindow()->close();
+    waitUntil([app] { return app->windowCount() == 0; });
+    ProofServerPreferences::instance()->setOption(savedOption);
+}
+
+} // namespace
