@@ -89,7 +89,14 @@ TEST_F(ExceptionsCsvTest, WritesHeaderAndOneLinePerExceptionInListOrder)
     EXPECT_LT(csv.find("Sky Blue"), csv.find("Deep Red"));
     EXPECT_LT(csv.find("Deep Red"), csv.find("Nowhere Ink"));
     // Sky Blue's custom values 100 % and 50.5 % in percent.
-    EXPECT_NE(lines[4].find(",\"100\",\"50.5\",\"0\",\"0\""), std::string::npos) << lines[4];
+    EXPECT_NE(lines[4].find(",\"2\",\"100\",\"50.5\",\"0\",\"0\""), std::string::npos) << lines[4];
+    // Measured Lab, five significant digits, a count of the used inks and
+    // the values in percent; a spot match has empty cells after its Lab.
+    EXPECT_EQ(lines[5], "\"Spot Colours\",\"Deep Red\",\"REFINED VALUES\",\"50\",\"10\",\"10\",\"59.9\",\"1\","
+                        "\"150\",\"0\",\"0\",\"0\"");
+    EXPECT_EQ(lines[6].rfind("\"Spot\",\"Nowhere Ink\",\"SPOT MATCH\",\"95\",", 0), 0u) << lines[6];
+    // Lab b, an empty delta E, then one separator per value and one more.
+    EXPECT_EQ(lines[6].substr(lines[6].size() - 8), "\",,,,,,,") << lines[6];
 }
 
 TEST_F(ExceptionsCsvTest, AStrategyWithoutExceptionsGivesOnlyTheHeaderLines)
