@@ -16,6 +16,8 @@
 
 struct ColorObjectsSelectorContext;
 class DeltaEFormulaComboBox;
+class QAction;
+struct RefineSpotColorsResult;
 class QLabel;
 class SearchWidget;
 class StrategyEditorModel;
@@ -43,9 +45,23 @@ public:
     bool addOrChangeInkByName(const QModelIndex& index, const QVariant& value);
     // Every item's ink, then the inks of the source and destination profile.
     Inks usedInks() const;
-    // Button 0 adds chosen inks, button 1 deletes the selected exceptions;
-    // the action menu of button 2 is not offered yet.
+    // Button 0 adds chosen inks, button 1 deletes the selected exceptions,
+    // button 2 shows the action menu.
     void onActionButtonClicked(int index);
+    void showActionMenu();
+    // Refine the selected exceptions' inks, in a quick dialog or the wizard.
+    void quickRefine();
+    void refine();
+    void applyRefinementResult(const RefineSpotColorsResult& result);
+    // Reads the values of the given view rows again.
+    void loadConversionValues(const QList<QModelIndex>& rows);
+    // Lists the exceptions of inks that got one, before the add row.
+    void appendExceptionsForInks(const Inks& inks);
+    // Writes the listed exceptions to a CSV file that the user chooses.
+    void exportToCsv();
+    static std::string quoteCsvField(const std::string& text);
+    // The CSV text of the listed exceptions, lines ended by CR LF.
+    std::string exceptionsCsv() const;
     void updateActions();
     bool hasEditableSelection() const;
     void addInk();
@@ -61,6 +77,9 @@ public:
     SearchWidget* searchField() const { return m_searchField; }
     ConversionActionButton* actionButton() const { return m_actionButton; }
     bool isReloadPending() const { return m_reloadPending; }
+    QAction* exportToCsvAction() const { return m_exportToCsvAction; }
+    QAction* quickRefineAction() const { return m_quickRefineAction; }
+    QAction* refineAction() const { return m_refineAction; }
 
 private:
     DeltaEFormulaComboBox* m_deltaEFormula;
@@ -68,6 +87,9 @@ private:
     QLabel* m_totalLabel;
     ExceptionsListView* m_listView;
     ConversionActionButton* m_actionButton;
+    QAction* m_exportToCsvAction;
+    QAction* m_quickRefineAction;
+    QAction* m_refineAction;
     Inks m_columnInks;
     std::set<boost::shared_ptr<InkModel>> m_columnMcInks;
     bool m_columnsBuilt = false;

@@ -21,6 +21,7 @@
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/SearchWidget.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -130,7 +131,10 @@ ExceptionsWidget::ExceptionsWidget(QWidget* parent, const boost::shared_ptr<Stra
     : QWidget(parent), m_deltaEFormula(new DeltaEFormulaComboBox(this)),
       m_searchField(newSearchWidget(QStringLiteral("SEARCH FIELD"), this)), m_totalLabel(new QLabel(this)),
       m_listView(new ExceptionsListView(this, convertModel)), m_actionButton(new ConversionActionButton(this)),
-      m_editorModel(editorModel), m_convertModel(convertModel), m_listModel(new ExceptionsListModel(convertModel)),
+      m_exportToCsvAction(new QAction(translateToQString("EXPORT TO CSV..."), this)),
+      m_quickRefineAction(new QAction(translateToQString("QUICK REFINE..."), this)),
+      m_refineAction(new QAction(translateToQString("REFINE..."), this)), m_editorModel(editorModel),
+      m_convertModel(convertModel), m_listModel(new ExceptionsListModel(convertModel)),
       m_filter(new ExceptionItemFilterDelegate), m_inkSelectorContext(makeColorObjectsSelectorContext("select inks"))
 {
     m_actionButton->setObjectName(QStringLiteral("CONVERSION ACTION BUTTON"));
@@ -178,6 +182,12 @@ ExceptionsWidget::ExceptionsWidget(QWidget* parent, const boost::shared_ptr<Stra
     m_connections.emplace_back(m_listView->inksDropped.connect([this](const Inks& inks) { createExceptions(inks); }));
     connect(m_deltaEFormula, &QComboBox::currentIndexChanged, this, [this] { onDeltaEFormulaChanged(); });
     m_connections.emplace_back(m_actionButton->clicked.connect([this](int index) { onActionButtonClicked(index); }));
+    m_exportToCsvAction->setObjectName(QStringLiteral("EXPORT TO CSV ACTION"));
+    connect(m_exportToCsvAction, &QAction::triggered, this, [this] { exportToCsv(); });
+    m_quickRefineAction->setObjectName(QStringLiteral("QUICK REFINE ACTION"));
+    connect(m_quickRefineAction, &QAction::triggered, this, [this] { quickRefine(); });
+    m_refineAction->setObjectName(QStringLiteral("REFINE ACTION"));
+    connect(m_refineAction, &QAction::triggered, this, [this] { refine(); });
     if (QItemSelectionModel* selection = m_listView->selectionModel())
         connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { updateActions(); });
     updateTotal();
@@ -193,8 +203,8 @@ void ExceptionsWidget::activate()
     m_actionButton->setButtonEnabled(0, !readOnly);
     updateActions();
     if (m_reloadPending) {
-        loadExceptions();
         m_reloadPending = false;
+        loadExceptions();
     }
 }
 
@@ -286,6 +296,9 @@ void ExceptionsWidget::loadExceptions()
         items.push_back(makeAddRowItem(m_convertModel));
         for (const ExceptionItemPtr& item : items)
             m_listModel->appendItem(item);
+        // A cancelled load lists exceptions without their values; they are
+        // read again the next time the tab is shown.
+        m_reloadPending = progress.isCancelled();
     } catch (const std::exception& error) {
         QMessageBox::warning(this, translateToQString("MESSAGE"),
                              translateToQString("ERROR LOADING EXCEPTIONS: %1").arg(QString::fromUtf8(error.what())),
@@ -383,7 +396,15 @@ bool ExceptionsWidget::hasEditableSelection() const
            && !m_listView->selectionModel()->selectedRows().isEmpty();
 }
 
-void ExceptionsWidget::updateActions() { m_actionButton->setButtonEnabled(1, hasEditableSelection()); }
+void ExceptionsWidget::updateActions()
+{
+    m_actionButton->setButtonEnabled(1, hasEditableSelection());
+    m_actionButton->setButtonEnabled(2, true);
+    m_quickRefineAction->setEnabled(hasEditableSelection());
+    m_refineAction->setEnabled(hasEditableSelection());
+    // Exporting changes nothing, so a read-only strategy may be exported too.
+    m_exportToCsvAction->setEnabled(m_listModel->rowCount() > 1);
+}
 
 void ExceptionsWidget::onActionButtonClicked(int index)
 {
@@ -391,6 +412,8 @@ void ExceptionsWidget::onActionButtonClicked(int index)
         addInk();
     else if (index == 1)
         deleteSelected();
+    else if (index == 2)
+        showActionMenu();
 }
 
 void ExceptionsWidget::addInk()
