@@ -99,6 +99,6 @@ extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__()
 {
     static bool initialised = false;
     if (!initialised)
-        initialised = __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__();
+        initialised = __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__();
     return initialised;
 }

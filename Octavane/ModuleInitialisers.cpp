@@ -1,7 +1,6 @@
-// The initialisation exports of the extended-gamut and digital-presses
-// modules (the profiles, device-links and curves modules have their own).
-// Neither registers anything of its own; each needs its modules first and
-// keeps a success, so a failure is tried again on the next call. The
+// The initialisation export of the extended-gamut module. It registers
+// nothing of its own; it needs its modules first and keeps a success, so a
+// failure is tried again on the next call. The
 // controller and profiles modules sit above this folder: they are reached
 // through weak references, and a program without them has nothing to wait
 // for.
@@ -40,11 +39,5 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
 {
     static bool initialised = false;
     return initialiseOnce(initialised, &profilesReady);
-}
-
-bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
-{
-    static bool initialised = false;
-    return initialiseOnce(initialised, &controllerReady);
 }
 }

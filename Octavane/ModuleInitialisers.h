@@ -5,6 +5,5 @@
 #define ZQ_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 
 ZQ_MODULE_EXPORT bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__();
-ZQ_MODULE_EXPORT bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__();
 
 #undef ZQ_MODULE_EXPORT

@@ -120,17 +120,15 @@ TEST(OctavaneModules, InitialiseOnceAndStayInitialised)
     // (The profiles module is not part of this program: the extended-gamut
     // module then waits for the controller itself.)
     EXPECT_FALSE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
-    EXPECT_FALSE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
+    EXPECT_FALSE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
     EXPECT_EQ(g_controllerCalls, 2);
     g_controllerReady = true;
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
-    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
     // Once ready, no module asks the controller again.
     const int calls = g_controllerCalls;
     g_controllerReady = false;
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
-    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
     EXPECT_EQ(g_controllerCalls, calls);
 }
 
