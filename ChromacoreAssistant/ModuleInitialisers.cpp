@@ -1,5 +1,6 @@
-// The program module's initialiser. Modules that are not built yet are
-// declared weak, so the chain names every module and calls those present.
+// The program module's initialiser: it names every module, so that each
+// module's init function is pulled out of its library and runs. (A weak
+// reference would pull nothing out of a static library.)
 #include "ChromacoreAssistant/ModuleInitialisers.h"
 
 #include "Curves/ModuleInitialisers.h"
@@ -15,7 +16,7 @@
 
 extern "C" {
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
-__attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__();
+bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__();
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_InkBooks__();
 }
 

@@ -1,7 +1,6 @@
 // The record base, the kind folder table, the random record ids and the
 // module's initialisation export.
 #include "IncompleteWork/IncompleteWorkRecord.h"
-#include "Octavane/ModuleInitialisers.h"
 
 #include "AppServices/PathHelpers.h"
 
@@ -95,10 +94,15 @@ void requireSafeFileName(const std::string& name)
         throw std::runtime_error("Unsafe file name in record: " + name);
 }
 
+// The extended-gamut module sits above this folder: a program without it has
+// nothing to wait for.
+extern "C" __attribute__((weak)) bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__();
+
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_IncompleteWork__()
 {
     static bool initialised = false;
     if (!initialised)
-        initialised = __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__();
+        initialised = &__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__ == nullptr
+                      || __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__();
     return initialised;
 }

@@ -51,9 +51,9 @@ TEST(ModuleInitialisers, TheProgramModuleInitialisesWithTheModulesItHas)
 {
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_ChromacoreAssistant__());
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_ChromacoreAssistant__());
-    // The modules built so far have taken their library sections.
-    EXPECT_TRUE(hasSectionExplorerFactory(DeviceLinksSection));
-    EXPECT_TRUE(hasSectionExplorerFactory(CurvesSection));
+    // Every library section has its module's explorer.
+    for (int section = InkBooksSection; section <= LayoutsSection; ++section)
+        EXPECT_TRUE(hasSectionExplorerFactory(section)) << "section " << section;
     // The extended-gamut module is linked and started with them.
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
 }

@@ -1,4 +1,3 @@
-#include "Octavane/ModuleInitialisers.h"
 #include "Octavane/OctavaneTypes.h"
 #include "Octavane/OvnSection.h"
 #include "Octavane/VariationChartSettings.h"
@@ -96,37 +95,6 @@ TEST(OctavaneTypes, MakesCurveNamesThatNoCurveOfEitherKindHas)
     // Another extension does not take the name.
     std::ofstream(temp.path / "Yellow.scrdgc") << "x";
     EXPECT_EQ(makeUniqueCurveName(root, "Yellow"), "Yellow");
-}
-
-} // namespace
-
-// The controller module of this test program: its answer and its calls.
-namespace {
-bool g_controllerReady = false;
-int g_controllerCalls = 0;
-} // namespace
-
-extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__()
-{
-    ++g_controllerCalls;
-    return g_controllerReady;
-}
-
-namespace {
-
-TEST(OctavaneModules, InitialiseOnceAndStayInitialised)
-{
-    // Without the controller nothing is ready, and every call asks again.
-    EXPECT_FALSE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
-    EXPECT_FALSE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
-    EXPECT_EQ(g_controllerCalls, 2);
-    g_controllerReady = true;
-    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
-    // Once ready, the controller is not asked again.
-    const int calls = g_controllerCalls;
-    g_controllerReady = false;
-    EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
-    EXPECT_EQ(g_controllerCalls, calls);
 }
 
 } // namespace

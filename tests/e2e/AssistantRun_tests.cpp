@@ -1,0 +1,385 @@
+// Runs the desktop program's real start-up, with every module initialised,
+// in a child process of this executable and drives it from inside: the main
+// window's library sections one by one (each with its module's explorer, the
+// first object selected, its context menu's actions run), and each wizard type
+// the settings file allows, cancelled. The run must end by itself, with no
+// sanitizer report.
+#include "ChromacoreAssistant/ChromacoreAssistantMain.h"
+#include "Controller/Application.h"
+#include "Controller/LibraryController.h"
+#include "Controller/SectionExplorers.h"
+#include "Controller/WindowController.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+#include "Peers/ProofServer/ProofServer.h"
+#include "View/LibrarySectionLists.h"
+#include "Widgets/PopupMenu.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kRunOption = "--assistant-run";
+constexpr const char* kProofServerUser = "e2e-assistant";
+constexpr const char* kProofServerDigest = "112233445566778899aabbccddeeff00";
+constexpr int kDriverLimitMs = 300000;
+
+// ---- The driver inside the child process ---------------------------------
+
+struct Driver
+{
+    bool mainWindow = false;
+    bool busy = false;
+    int modalsClosed = 0;
+    int section = -1;
+};
+Driver g_driver;
+
+void report(const char* what, const std::string& text) { std::fprintf(stderr, "E2E-%s %s\n", what, text.c_str()); }
+
+std::string describe(QWidget* w)
+{
+    return std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString() + "\" ("
+           + w->objectName().toStdString() + ")";
+}
+
+// Closes what would block: a popup menu, a modal box. A question is answered
+// with its Yes (so that a "cancel the wizard?" question ends the wizard), an
+// alert with its OK, any other dialog is rejected.
+void closeWhatBlocks()
+{
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    // The start-up's busy dialog closes by itself.
+    if (!modal || modal->inherits("ProgressDialog"))
+        return;
+    ++g_driver.modalsClosed;
+    report("MODAL", describe(modal));
+    // Queued: closing may ask a question, which must not block this timer.
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        for (auto button :
+             {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Close, QMessageBox::No, QMessageBox::Cancel})
+            if (QAbstractButton* b = box->button(button)) {
+                QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+                return;
+            }
+    }
+    if (qobject_cast<QDialog*>(modal))
+        QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+    else
+        QMetaObject::invokeMethod(modal, "close", Qt::QueuedConnection);
+}
+
+LibraryController* libraryOfFirstWindow()
+{
+    Application* app = Application::instance();
+    if (!app || app->windowCount() == 0)
+        return nullptr;
+    WindowController* window = app->window(0);
+    return window ? window->libraryController() : nullptr;
+}
+
+// The first row with a colour object, looking one level into groups.
+QModelIndex firstObjectIndex(ExplorerController* explorer, QAbstractItemModel* model)
+{
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex top = model->index(row, 0);
+        if (explorer->colorObjectAt(top))
+            return top;
+        for (int child = 0; child < model->rowCount(top); ++child) {
+            const QModelIndex inner = model->index(child, 0, top);
+            if (explorer->colorObjectAt(inner))
+                return inner;
+        }
+    }
+    return {};
+}
+
+// The context menu of the first object: its actions, read while it is open.
+std::vector<QPointer<QAction>> contextActions(ExplorerController* explorer)
+{
+    std::vector<QPointer<QAction>> actions;
+    PopupMenu* menu = explorer->contextMenu();
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        if (!menu->isVisible())
+            return;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && !a->menu() && a->isEnabled())
+                actions.emplace_back(a);
+        menu->close();
+    });
+    reader.start(20);
+    explorer->onContextMenuRequested(QPoint());
+    return actions;
+}
+
+void visitSection(LibraryController* library, int section)
+{
+    const std::string name = std::to_string(section);
+    if (!library->isSectionAvailable(static_cast<LibrarySection>(section))) {
+        report("SKIPPED", "section " + name + " is not available");
+        return;
+    }
+    library->setSection(section);
+    ExplorerController* explorer = library->sectionExplorer(section);
+    if (library->currentSectionNumber() != section || !explorer) {
+        report("FAIL", "section " + name + " could not be shown");
+        return;
+    }
+    const bool generic = dynamic_cast<CollectionExplorerController*>(explorer) != nullptr;
+    report("SECTION", name + " " + explorer->metaObject()->className());
+    if (generic && hasSectionExplorerFactory(section))
+        report("FAIL", "section " + name + " shows the collection explorer, not its module's");
+    QAbstractItemView* view = explorer->itemView();
+    if (!view || !view->model()) {
+        report("FAIL", "section " + name + " has no item view");
+        return;
+    }
+    const QModelIndex first = firstObjectIndex(explorer, view->model());
+    if (!first.isValid()) {
+        report("EMPTY", "section " + name);
+        return;
+    }
+    view->setCurrentIndex(first);
+    view->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    for (const QPointer<QAction>& action : contextActions(explorer)) {
+        if (!action || !action->isEnabled())
+            continue;
+        report("ACTION", name + " " + action->text().toStdString());
+        action->trigger();
+        // The action may have changed the section or removed the object.
+        if (library->currentSectionNumber() != section)
+            library->setSection(section);
+    }
+}
+
+void driveMainWindow()
+{
+    LibraryController* library = libraryOfFirstWindow();
+    if (!library)
+        return;
+    for (int section = InkBooksSection; section <= LayoutsSection; ++section)
+        visitSection(library, section);
+    report("DONE", "main window");
+    Application::instance()->closeAllMainWindows();
+}
+
+void startDriver()
+{
+    auto* closer = new QTimer(QCoreApplication::instance());
+    QObject::connect(closer, &QTimer::timeout, [] { closeWhatBlocks(); });
+    closer->start(50);
+    auto* watchdog = new QTimer(QCoreApplication::instance());
+    watchdog->setSingleShot(true);
+    QObject::connect(watchdog, &QTimer::timeout, [] {
+        report("FAIL", "the run did not end in time");
+        std::_Exit(3);
+    });
+    watchdog->start(kDriverLimitMs);
+    if (!g_driver.mainWindow)
+        return;
+    auto* stepper = new QTimer(QCoreApplication::instance());
+    QObject::connect(stepper, &QTimer::timeout, stepper, [stepper] {
+        if (g_driver.busy || !libraryOfFirstWindow())
+            return;
+        g_driver.busy = true;
+        stepper->stop();
+        driveMainWindow();
+    });
+    stepper->start(100);
+}
+
+int runAssistant(int argc, char** argv)
+{
+    // argv: program --assistant-run settings-file [--main-window]
+    g_driver.mainWindow = argc > 3 && std::strcmp(argv[3], kMainWindowOption) == 0;
+    qAddPreRoutine(&startDriver);
+    std::vector<char*> arguments{argv[0]};
+    for (int i = 2; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    arguments.push_back(nullptr);
+    const int result = chromacoreAssistantMain(static_cast<int>(arguments.size()) - 1, arguments.data());
+    std::fprintf(stderr, "E2E-MODALS %d\nE2E-RESULT %d\n", g_driver.modalsClosed, result);
+    return result;
+}
+
+// ---- The tests in the parent process --------------------------------------
+
+struct ChildRun
+{
+    int exitCode = -100;
+    QString err;
+};
+
+class AssistantRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        runtime = home.path() + "/runtime";
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        std::string error;
+        ASSERT_TRUE(huecore::buildDemoColourSettings((home.path() + "/cms").toStdString(),
+                                                     (home.path() + "/dgc").toStdString(), &error))
+            << error;
+        proofsim::ServerConfig c;
+        c.root = (home.path() + "/proofserver").toStdString();
+        c.loginUser = kProofServerUser;
+        c.loginDigest = kProofServerDigest;
+        c.persist = false;
+        proofServer = std::make_unique<proofsim::ProofServer>(c);
+        proofServer->start();
+        proofServer->seedFile(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv");
+    }
+    void TearDown() override
+    {
+        if (proofServer)
+            proofServer->stop();
+    }
+
+    // The demo settings file with the given wizard type, the folders of this run.
+    QString writeSettings(int type)
+    {
+        QFile demo(QString::fromUtf8(ZQ_SOURCE_DIR "/../demo/ChromacoreAssistant.ini"));
+        EXPECT_TRUE(demo.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(demo.readAll()).split('\n');
+        for (QString& line : lines) {
+            if (line.startsWith("Type="))
+                line = QString("Type=%1").arg(type);
+            else if (line.startsWith("LogPath="))
+                line = "LogPath=" + home.path() + "/logs";
+            else if (line.startsWith("ColorSettings="))
+                line = "ColorSettings=" + home.path() + "/cms";
+            else if (line.startsWith("Curves="))
+                line = "Curves=" + home.path() + "/dgc";
+            else if (line.startsWith("ProofServer="))
+                line = "ProofServer=" + QString::fromStdString(proofServer->serverName());
+        }
+        const QString path = home.path() + QString("/wizard-%1.ini").arg(type);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(lines.join('\n').toUtf8());
+        return path;
+    }
+
+    ChildRun run(const QStringList& arguments)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LC_ALL", "C.UTF-8");
+        env.insert("KRN_LOGIN_USER", kProofServerUser);
+        env.insert("KRN_LOGIN_DIGEST", kProofServerDigest);
+        env.remove("KRN_LOGIN_FILE");
+        env.remove("ZQ_TESSALIN_PROOFHUB");
+        env.remove("ZQ_DATA_CHROMAPLAN_V142");
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        p.start(QCoreApplication::applicationFilePath(), QStringList{kRunOption} + arguments);
+        ChildRun r;
+        if (!p.waitForFinished(kDriverLimitMs + 60000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -200;
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        std::fputs(r.err.toUtf8().constData(), stderr);
+        return r;
+    }
+
+    static void expectNoSanitizerReport(const QString& err)
+    {
+        for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "E2E-FAIL"})
+            EXPECT_FALSE(err.contains(mark)) << mark;
+    }
+
+    QTemporaryDir home;
+    QString runtime;
+    std::unique_ptr<proofsim::ProofServer> proofServer;
+};
+
+TEST_F(AssistantRun, VisitsEverySectionWithItsModulesExplorerAndClosesCleanly)
+{
+    const ChildRun r = run({writeSettings(1), QString::fromLatin1(kMainWindowOption)});
+    EXPECT_EQ(r.exitCode, 0);
+    expectNoSanitizerReport(r.err);
+    EXPECT_TRUE(r.err.contains("E2E-DONE main window"));
+    for (int section = InkBooksSection; section <= LayoutsSection; ++section)
+        EXPECT_TRUE(r.err.contains(QString("E2E-SECTION %1 ").arg(section))
+                    || r.err.contains(QString("E2E-SKIPPED section %1 ").arg(section)))
+            << "section " << section;
+    EXPECT_FALSE(r.err.contains("CollectionExplorerController"));
+}
+
+struct WizardCase
+{
+    int type;
+    const char* shown; // the wizard the user sees, empty when it may be refused
+};
+
+// clang-format off
+// The demo store has no proofer of the file's name: the recalibration
+// wizards are refused with an alert, which must end the run just as cleanly.
+const WizardCase kWizardCases[] = {
+    {1, "QWizard \"REFINE INKS\""},
+    {2, ""},
+    {3, ""},
+};
+// clang-format on
+
+TEST_F(AssistantRun, EachWizardTypeStartsAndIsCancelledCleanly)
+{
+    for (const WizardCase& c : kWizardCases) {
+        SCOPED_TRACE(c.type);
+        const ChildRun r = run({writeSettings(c.type)});
+        // Cancelled or refused: the program's failure code; never a crash.
+        EXPECT_EQ(r.exitCode, 255);
+        expectNoSanitizerReport(r.err);
+        EXPECT_TRUE(r.err.contains("E2E-RESULT -1"));
+        if (*c.shown)
+            EXPECT_TRUE(r.err.contains(QString("E2E-MODAL ") + c.shown));
+        else
+            EXPECT_TRUE(!r.err.contains("E2E-MODALS 0\n") || r.err.contains("Start-up error: "))
+                << "neither shown nor refused";
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], kRunOption) == 0)
+        return runAssistant(argc, argv);
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
