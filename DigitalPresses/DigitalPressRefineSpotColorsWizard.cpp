@@ -38,7 +38,7 @@
 
 namespace {
 
-QString tr(const char* key) { return translateToQString(key); }
+QString translated(const char* key) { return translateToQString(key); }
 
 void closeLogged(const boost::shared_ptr<PressInlineMeasurementSession>& session)
 {
@@ -56,14 +56,14 @@ DigitalPressRefineSpotColorsWizard::DigitalPressRefineSpotColorsWizard(
     const boost::shared_ptr<ColorObjectModel>& strategy, const std::vector<boost::shared_ptr<InkModel>>& spotColors)
     : WizardWithHistory(parent)
 {
-    setWindowTitle(tr("REFINE SPOT COLORS"));
+    setWindowTitle(translated("REFINE SPOT COLORS"));
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
     setDefaultSize(QSize(1300, 900), 0);
     setMinimumFrameSize(QSize(800, 600));
     m_extraInfo = new RSCExtraInfoWidget(this);
     setSidePanelWidget(m_extraInfo);
     setTitleFormat(Qt::RichText);
-    m_refineCyclesGroup = boost::make_shared<WizardStepGroup>(tr("REFINE CYCLES(S)"));
+    m_refineCyclesGroup = boost::make_shared<WizardStepGroup>(translated("REFINE CYCLES(S)"));
     m_printingPreferences = configuration
                                 ? boost::make_shared<PrintingPreferences>(configuration->printingPreferences())
                                 : makeDefaultPrintingPreferences();
@@ -116,26 +116,26 @@ void DigitalPressRefineSpotColorsWizard::setUpRefineSpotColorsPages()
         }
     };
     m_stepGroups.clear();
-    auto getStarted = boost::make_shared<WizardStepGroup>(tr("GET STARTED"));
-    auto spotColors = boost::make_shared<WizardStep>(tr("SELECT SPOT COLORS"));
+    auto getStarted = boost::make_shared<WizardStepGroup>(translated("GET STARTED"));
+    auto spotColors = boost::make_shared<WizardStep>(translated("SELECT SPOT COLORS"));
     addPage(spotColors, SelectSpotColorsPageId);
     getStarted->addStep(spotColors);
-    auto strategy = boost::make_shared<WizardStep>(tr("SELECT A COLOR STRATEGY"));
+    auto strategy = boost::make_shared<WizardStep>(translated("SELECT A COLOR STRATEGY"));
     addPage(strategy, SelectStrategyPageId);
     getStarted->addStep(strategy);
     m_stepGroups.push_back(getStarted);
 
-    auto method = boost::make_shared<WizardStep>(tr("SELECT REFINING METHOD"));
+    auto method = boost::make_shared<WizardStep>(translated("SELECT REFINING METHOD"));
     addPage(method, SelectRefiningMethodPageId);
     m_refineCyclesGroup->addStep(method);
-    auto refine = boost::make_shared<WizardStep>(tr("REFINE"));
+    auto refine = boost::make_shared<WizardStep>(translated("REFINE"));
     for (const int id : {int(RefineManuallyPageId), 105, 106, 107, 108, 110, 111, int(MeasureSampleSummaryPageId)})
         addPage(refine, id);
     m_refineCyclesGroup->addStep(refine);
     m_stepGroups.push_back(m_refineCyclesGroup);
 
-    auto finish = boost::make_shared<WizardStepGroup>(tr("FINISH"));
-    auto summary = boost::make_shared<WizardStep>(tr("SUMMARY"));
+    auto finish = boost::make_shared<WizardStepGroup>(translated("FINISH"));
+    auto summary = boost::make_shared<WizardStep>(translated("SUMMARY"));
     addPage(summary, SummaryPageId);
     finish->addStep(summary);
     m_stepGroups.push_back(finish);
@@ -159,7 +159,7 @@ void DigitalPressRefineSpotColorsWizard::showQuitLaterButton(bool show, int stag
     m_quitLaterConnection.reset();
     if (!show)
         return;
-    setCustomButtonText(1, text.isEmpty() ? tr("QUIT NOW AND CONTINUE LATER") : text);
+    setCustomButtonText(1, text.isEmpty() ? translated("QUIT NOW AND CONTINUE LATER") : text);
     if (QAbstractButton* button = quitLaterButton())
         m_quitLaterConnection = boost::make_shared<ScopedConnection>(
             sigfwd::connect(button, SIGNAL(clicked()), [this] { onQuitLaterClicked(); }));
@@ -176,7 +176,7 @@ void DigitalPressRefineSpotColorsWizard::onQuitLaterClicked()
 void DigitalPressRefineSpotColorsWizard::showFinishButton(bool show, const QString& text)
 {
     if (show)
-        setCustomButtonText(2, text.isEmpty() ? tr("FINISH") : text);
+        setCustomButtonText(2, text.isEmpty() ? translated("FINISH") : text);
     setCustomButtonVisible(2, show);
 }
 
@@ -206,7 +206,7 @@ void DigitalPressRefineSpotColorsWizard::onChartFileChanged(const std::string& c
             ProgressDialog dialog(&progress, QString(), QString(), this);
             dialog.setWindowModality(Qt::ApplicationModal);
             dialog.setProcessEvents(true);
-            progress.setTitle(tr("ADDING CHART PAGES...").toStdString());
+            progress.setTitle(translated("ADDING CHART PAGES...").toStdString());
             dialog.showAfterDelay(1000);
             m_measurePages->setup(&progress);
         }
@@ -219,7 +219,7 @@ void DigitalPressRefineSpotColorsWizard::onChartFileChanged(const std::string& c
             m_refineCyclesGroup->removeStepAt(last);
     } else if (hasChart) {
         m_refineCyclesGroup->addStep(boost::make_shared<WizardStep>(
-            tr("MEASURE ITERATION RESULT"), IterationResultPageId, page(IterationResultPageId)));
+            translated("MEASURE ITERATION RESULT"), IterationResultPageId, page(IterationResultPageId)));
     }
     refreshSteps();
 }
@@ -239,7 +239,7 @@ void DigitalPressRefineSpotColorsWizard::onPageChanged(int id)
 
 QString DigitalPressRefineSpotColorsWizard::measurePageTitle(int page, int pageCount) const
 {
-    const QString title = tr("REFINE AUTOMATICALLY BY MEASURING TEST CHART ITERATIONS") + QLatin1Char(' ')
+    const QString title = translated("REFINE AUTOMATICALLY BY MEASURING TEST CHART ITERATIONS") + QLatin1Char(' ')
                           + translateReplacingToQString(
                               "(ITERATION %1)", {"%1", std::to_string(m_wizardData->iteration() + 1)}, std::string());
     const QString subtitle = translateReplacingToQString("MEASURE PAGE %1 OF %2", {"%1", std::to_string(page)},
@@ -258,8 +258,8 @@ void DigitalPressRefineSpotColorsWizard::cancelWizard()
 {
     // Proposes No: the question throws the run's work away.
     const auto answer = QMessageBox::question(
-        this, tr("CHROMAPLAN"),
-        tr("ANY REFINED SPOT COLORS WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
+        this, translated("CHROMAPLAN"),
+        translated("ANY REFINED SPOT COLORS WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
@@ -289,9 +289,9 @@ void DigitalPressRefineSpotColorsWizard::done(int result)
             if (refinedHere) {
                 removal = removeUnfinishedRefineSession(this, configuration, mode);
             } else {
-                QMessageBox::information(this, tr("MESSAGE"),
-                                         tr("THE EXISTING UNFINISHED REFINE SPOT COLORS TASK WAS NOT REMOVED "
-                                            "BECAUSE DIFFERENT INKS WERE REFINED."),
+                QMessageBox::information(this, translated("MESSAGE"),
+                                         translated("THE EXISTING UNFINISHED REFINE SPOT COLORS TASK WAS NOT REMOVED "
+                                                    "BECAUSE DIFFERENT INKS WERE REFINED."),
                                          QMessageBox::Ok);
             }
         } else if (configuration) {
@@ -341,7 +341,7 @@ RSCExtraInfoWidget::Pair RSCExtraInfoWidget::addPair(const char* caption)
     auto* box = new QVBoxLayout(pair.box);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    auto* label = new QLabel(tr(caption), pair.box);
+    auto* label = new QLabel(translated(caption), pair.box);
     applyDefaultFontSize(label);
     pair.value = new ElidingLabel(pair.box);
     pair.value->setObjectName(QStringLiteral("value"));

@@ -19,7 +19,7 @@
 
 namespace {
 
-QString tr(const char* key) { return translateToQString(key); }
+QString translated(const char* key) { return translateToQString(key); }
 
 QString nextName(QWizard* wizard) { return wizardButtonName(wizard, QWizard::NextButton); }
 
@@ -40,22 +40,22 @@ bool isStrategyUsableForConfiguration(const boost::shared_ptr<ColorObjectModel>&
 RSCSelectSpotColorsPage::RSCSelectSpotColorsPage(DigitalPressRefineSpotColorsWizard* wizard)
     : SelectInksPage(wizard), m_wizard(wizard)
 {
-    setTitle(tr("SELECT SPOT COLORS"));
-    setHeaderText(tr("PLEASE SELECT THE SPOT COLORS TO REFINE FOR THE PRESS CONFIGURATION:"));
+    setTitle(translated("SELECT SPOT COLORS"));
+    setHeaderText(translated("PLEASE SELECT THE SPOT COLORS TO REFINE FOR THE PRESS CONFIGURATION:"));
 }
 
 void RSCSelectSpotColorsPage::customizeInkSelector(ColorObjectsSelectorDialog* dialog)
 {
-    dialog->setMessageText(tr("SELECT THE SPOT COLOR(S) YOU WANT TO REFINE."));
+    dialog->setMessageText(translated("SELECT THE SPOT COLOR(S) YOU WANT TO REFINE."));
 }
 
 void RSCSelectSpotColorsPage::initializePage()
 {
     const auto data = m_wizard->wizardData();
-    setAddFromFileButton(true, tr("ADD INKS FROM A PDF file..."));
+    setAddFromFileButton(true, translated("ADD INKS FROM A PDF file..."));
     setInkFilter(data->inkFilter());
-    setNoteText(tr("IF A SELECTED INK IS MAPPED IN THE COLOR STRATEGY, THE DESTINATION INK WILL BE REFINED. "
-                   "INPUT/OUTPUT INKS FOR THE COLOR STRATEGY CANNOT BE REFINED."));
+    setNoteText(translated("IF A SELECTED INK IS MAPPED IN THE COLOR STRATEGY, THE DESTINATION INK WILL BE REFINED. "
+                           "INPUT/OUTPUT INKS FOR THE COLOR STRATEGY CANNOT BE REFINED."));
     if (data->startFlags() & SpotColorsGiven)
         setInks(data->selectedInks(), true);
     SelectInksPage::initializePage();
@@ -70,7 +70,7 @@ void RSCSelectSpotColorsPage::initializePage()
     for (const auto& n : names)
         if (QAbstractButton* button = wizard()->button(n.button))
             button->setObjectName(QString::fromLatin1(n.name));
-    setInstructionText(tr("ADD THE SPOT COLORS THAT YOU WANT TO REFINE AND CLICK %1.").arg(nextName(wizard())));
+    setInstructionText(translated("ADD THE SPOT COLORS THAT YOU WANT TO REFINE AND CLICK %1.").arg(nextName(wizard())));
 }
 
 bool RSCSelectSpotColorsPage::validatePage()
@@ -111,8 +111,8 @@ bool RSCSelectSpotColorsPage::autoAdvanceOnResume()
 RSCSelectStrategyAndInkSetPage::RSCSelectStrategyAndInkSetPage(DigitalPressRefineSpotColorsWizard* wizard)
     : SelectStrategyPage(wizard), m_wizard(wizard)
 {
-    setTitle(tr("SELECT A COLOR STRATEGY"));
-    setHeaderText(tr("FOR WHICH COLOR STRATEGY DO YOU WANT TO REFINE?"));
+    setTitle(translated("SELECT A COLOR STRATEGY"));
+    setHeaderText(translated("FOR WHICH COLOR STRATEGY DO YOU WANT TO REFINE?"));
     setLinkFlags(ShowInfoLink | FindLink);
 }
 
@@ -126,7 +126,7 @@ void RSCSelectStrategyAndInkSetPage::initializePage()
     if (data->startFlags() & StrategyGiven)
         setStrategy(data->strategy(), false);
     SelectStrategyPage::initializePage();
-    setInstructionText(tr("SELECT A COLOR STRATEGY AND CLICK %1.").arg(nextName(wizard())));
+    setInstructionText(translated("SELECT A COLOR STRATEGY AND CLICK %1.").arg(nextName(wizard())));
 }
 
 bool RSCSelectStrategyAndInkSetPage::validatePage()
@@ -143,18 +143,21 @@ bool RSCSelectStrategyAndInkSetPage::validatePage()
         bool excluded = false;
         data->setStrategy(strategy, true, &progress, &mapped, &excluded);
         if (mapped)
-            QMessageBox::information(this, tr("MESSAGE"),
-                                     tr("ONE OR MORE OF THE SELECTED INKS ARE MAPPED IN THE COLOR STRATEGY. THE "
-                                        "DESTINATION INKS WILL BE REFINED."),
-                                     QMessageBox::Ok);
+            QMessageBox::information(
+                this, translated("MESSAGE"),
+                translated("ONE OR MORE OF THE SELECTED INKS ARE MAPPED IN THE COLOR STRATEGY. THE "
+                           "DESTINATION INKS WILL BE REFINED."),
+                QMessageBox::Ok);
         if (excluded)
-            QMessageBox::information(this, tr("MESSAGE"),
-                                     tr("ONE OR MORE OF THE SELECTED INKS MATCH THE COLOR STRATEGY INPUT/OUTPUT INKS, "
-                                        "THEY WERE EXCLUDED."),
-                                     QMessageBox::Ok);
+            QMessageBox::information(
+                this, translated("MESSAGE"),
+                translated("ONE OR MORE OF THE SELECTED INKS MATCH THE COLOR STRATEGY INPUT/OUTPUT INKS, "
+                           "THEY WERE EXCLUDED."),
+                QMessageBox::Ok);
     }
     if (data->selectedInks().empty()) {
-        setWarning(tr("AFTER EXCLUDING THE COLOR STRATEGY INPUT/OUTPUT INKS, THERE ARE NO INKS LEFT TO REFINE."));
+        setWarning(
+            translated("AFTER EXCLUDING THE COLOR STRATEGY INPUT/OUTPUT INKS, THERE ARE NO INKS LEFT TO REFINE."));
         return false;
     }
     if (strategy)
@@ -169,8 +172,9 @@ bool RSCSelectStrategyAndInkSetPage::strategyChanged()
     const auto configuration = m_wizard->wizardData()->pressConfiguration();
     const auto press = configuration ? configuration->press() : nullptr;
     if (strategy && strategy->inkSetNumber() == 1 && press && !press->supportsEpm())
-        setWarning(tr("YOU'VE SELECTED AN EPM STRATEGY BUT THIS DEVICE DOES NOT SUPPORT THEM. YOU WILL NOT BE ABLE "
-                      "TO SEND CHARTS TO THE PRESS"));
+        setWarning(
+            translated("YOU'VE SELECTED AN EPM STRATEGY BUT THIS DEVICE DOES NOT SUPPORT THEM. YOU WILL NOT BE ABLE "
+                       "TO SEND CHARTS TO THE PRESS"));
     return result;
 }
 

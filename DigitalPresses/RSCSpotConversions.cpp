@@ -1,0 +1,315 @@
+#include "DigitalPresses/RSCSpotConversions.h"
+
+#include "AppServices/InkSetNames.h"
+#include "Models/InkModel.h"
+#include "Models/StrategyModel.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/ItemDelegates.h"
+#include "Widgets/ListQtModel.h"
+#include "Widgets/Style.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
+
+#include <QAbstractItemView>
+#include <QBrush>
+#include <QFont>
+#include <QPixmap>
+
+#include <boost/make_shared.hpp>
+
+#include <cmath>
+
+namespace {
+
+constexpr int RightVCenter = Qt::AlignRight | Qt::AlignVCenter;
+
+boost::shared_ptr<RSCSpotConversionItem> rowItem(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return nullptr;
+    return boost::dynamic_pointer_cast<RSCSpotConversionItem>(index.data(ItemModelRole).value<ItemModelPtr>());
+}
+
+boost::shared_ptr<RefineSolidModel> solidOf(const boost::shared_ptr<RSCSpotConversionItem>& row)
+{
+    if (!row || !row->refinementItem())
+        return nullptr;
+    return row->refinementItem()->solidModel();
+}
+
+// NaN when the row's set has no value for the channel.
+double channelValue(const QModelIndex& index, int channel, int kind)
+{
+    const auto solid = solidOf(rowItem(index));
+    if (!solid || channel < 0)
+        return std::nan("");
+    const auto& values = solid->values(kind).values;
+    return std::size_t(channel) < values.size() ? values[std::size_t(channel)] : std::nan("");
+}
+
+bool hasDoubleStrike(const RefineSolidModel& solid, int kind)
+{
+    for (double v : solid.values(kind).values)
+        if (v > 1.0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+RSCSpotConversionItem::RSCSpotConversionItem(const boost::shared_ptr<InkRefinementModel>& conversion, int valuesKind)
+    : SpotConversionItem(conversion), m_valuesKind(valuesKind)
+{}
+
+RSCSpotConversionNameColumnDelegate::RSCSpotConversionNameColumnDelegate()
+{
+    setTitle(translateToQString("SPOT COLOR"));
+    setWidth(250);
+}
+
+QVariant RSCSpotConversionNameColumnDelegate::defaultData(const QModelIndex& index, int role) const
+{
+    if (role == Qt::DisplayRole) {
+        const auto row = rowItem(index);
+        if (row && row->refinementItem() && row->refinementItem()->ink())
+            return QString::fromStdString(row->refinementItem()->ink()->name());
+        return {};
+    }
+    return ColumnDelegate::defaultData(index, role);
+}
+
+QString spotConversionChannelText(double fraction)
+{
+    const bool whole = fraction == 1.0 || fraction == 2.0;
+    return QString::fromStdString(formatDoubleStd(fraction * 100.0, whole ? 0 : 1, 0));
+}
+
+RSCSpotConversionChannelColumnDelegate::RSCSpotConversionChannelColumnDelegate(int channelIndex,
+                                                                               const std::string& abbreviation,
+                                                                               int flags)
+    : m_channelIndex(channelIndex), m_flags(flags)
+{
+    setTitle(QStringLiteral("% ") + QString::fromStdString(abbreviation));
+    setAlignment(RightVCenter);
+    setWidth(64 + ((flags & DropDown) ? QPixmap(QStringLiteral(":/HeaderDropDown.png")).width() : 0));
+    setResizeMode(2);
+    setClickAreas({HotSpotInfo(0, QRect(2, 2, 17, 17), 1)});
+}
+
+void RSCSpotConversionChannelColumnDelegate::flags(const QModelIndex& index, Qt::ItemFlags& flags) const
+{
+    ColumnDelegate::flags(index, flags);
+    const auto row = rowItem(index);
+    if (!row || row->valuesKind() != RSCSpotConversionItem::New)
+        flags &= ~Qt::ItemIsEditable;
+}
+
+bool RSCSpotConversionChannelColumnDelegate::setData(QAbstractItemModel*, const QModelIndex& index,
+                                                     const QVariant& value, int role)
+{
+    const auto row = rowItem(index);
+    const auto solid = solidOf(row);
+    if (role != Qt::EditRole || !solid || row->valuesKind() != RSCSpotConversionItem::New)
+        return false;
+    ColorValues copy = solid->values(RSCSpotConversionItem::New);
+    if (m_channelIndex < 0 || std::size_t(m_channelIndex) >= copy.values.size())
+        return false;
+    bool ok = false;
+    const double percent = value.toDouble(&ok);
+    if (!ok)
+        return false;
+    double& channel = copy.values[std::size_t(m_channelIndex)];
+    // Spin-box noise below a tenth of a percent is no edit.
+    if (std::fabs(percent - channel * 100.0) >= 0.1) {
+        channel = percent / 100.0;
+        solid->setCurrentValues(copy);
+    }
+    return true;
+}
+
+QVariant RSCSpotConversionChannelColumnDelegate::defaultData(const QModelIndex& index, int role) const
+{
+    const auto row = rowItem(index);
+    if (!row)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const double v = channelValue(index, m_channelIndex, row->valuesKind());
+        return std::isnan(v) ? QVariant() : QVariant(spotConversionChannelText(v));
+    }
+    case Qt::FontRole: {
+        QFont font;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+        flags(index, f);
+        font.setBold(isEditable() && (f & Qt::ItemIsEditable));
+        return font;
+    }
+    case Qt::TextAlignmentRole: return RightVCenter;
+    default: return ColumnDelegate::defaultData(index, role);
+    }
+}
+
+int RSCSpotConversionChannelColumnDelegate::compare(const QModelIndex& left, const QModelIndex& right) const
+{
+    const double a = channelValue(left, m_channelIndex, RSCSpotConversionItem::Previous);
+    const double b = channelValue(right, m_channelIndex, RSCSpotConversionItem::Previous);
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+bool isSpotConversionInStrategy(const QModelIndex& index)
+{
+    const auto row = rowItem(index);
+    if (!row || !row->refinementItem())
+        return false;
+    const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(row->refinementItem()->strategy());
+    return strategy && strategy->exceptionInkIndex(row->refinementItem()->ink()) >= 0;
+}
+
+namespace {
+
+class InStrategyItemDelegate : public AlignedIconItemDelegate
+{
+public:
+    explicit InStrategyItemDelegate(QAbstractItemView* view) : AlignedIconItemDelegate(view, 1) {}
+
+protected:
+    QPixmap pixmap(const QModelIndex& index) const override
+    {
+        return isSpotConversionInStrategy(index) ? QPixmap(QStringLiteral(":/TickIcon.png")) : QPixmap();
+    }
+};
+
+} // namespace
+
+RSCSpotConversionInStrategyColumnDelegate::RSCSpotConversionInStrategyColumnDelegate()
+{
+    setTitle(translateToQString("IN COLOR STRATEGY"));
+    setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    setWidth(120);
+}
+
+QAbstractItemDelegate* RSCSpotConversionInStrategyColumnDelegate::createItemDelegate(QWidget* view)
+{
+    auto* itemView = qobject_cast<QAbstractItemView*>(view);
+    return itemView ? new InStrategyItemDelegate(itemView) : nullptr;
+}
+
+int RSCSpotConversionInStrategyColumnDelegate::compare(const QModelIndex& left, const QModelIndex& right) const
+{
+    return int(isSpotConversionInStrategy(left)) - int(isSpotConversionInStrategy(right));
+}
+
+RSCSpotConversionValuesColumnDelegate::RSCSpotConversionValuesColumnDelegate()
+{
+    setWidth(100);
+    setResizeMode(2);
+}
+
+QVariant RSCSpotConversionValuesColumnDelegate::defaultData(const QModelIndex& index, int role) const
+{
+    const auto row = rowItem(index);
+    if (role != Qt::DisplayRole || !row)
+        return {};
+    switch (row->valuesKind()) {
+    case RSCSpotConversionItem::Original: return translateToQString("ORIGINAL VALUES");
+    case RSCSpotConversionItem::Previous: return translateToQString("PREVIOUS VALUES");
+    case RSCSpotConversionItem::New: return translateToQString("NEW VALUES");
+    default: return {};
+    }
+}
+
+double spotConversionRowDeltaE(const QModelIndex& index)
+{
+    const auto row = rowItem(index);
+    const auto solid = solidOf(row);
+    return solid ? solid->deltaE(row->valuesKind()) : 0.0;
+}
+
+RSCSpotConversionDeltaEColumnDelegate::RSCSpotConversionDeltaEColumnDelegate()
+{
+    setTitle(translateToQString("DELTA E"));
+    setAlignment(RightVCenter);
+    setWidth(60);
+}
+
+QVariant RSCSpotConversionDeltaEColumnDelegate::defaultData(const QModelIndex& index, int role) const
+{
+    const auto row = rowItem(index);
+    const auto solid = solidOf(row);
+    if (!solid)
+        return {};
+    const bool doubleStrike = hasDoubleStrike(*solid, row->valuesKind());
+    const bool measured = row->valuesKind() == RSCSpotConversionItem::Previous && !solid->measuredLab().unset;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (doubleStrike)
+            return translateToQString("DOUBLE STRIKE");
+        return QString::fromStdString(formatDoubleStd(spotConversionRowDeltaE(index), 1, 0));
+    case Qt::ToolTipRole: {
+        QString tip;
+        if (doubleStrike)
+            tip = translateToQString("THE CONVERSION HAS VALUES GREATER THAN 100% (DOUBLE STRIKE). THE DELTA E "
+                                     "VALUE CANNOT BE CALCULATED.");
+        if (measured) {
+            if (!tip.isEmpty())
+                tip += QLatin1Char('\n');
+            tip += translateToQString("THE DELTA E IS ACCORDING TO THE MEASUREMENT NOT THE PROFILE");
+        }
+        return tip;
+    }
+    case Qt::ForegroundRole: return measured ? QVariant(QBrush(Qt::blue)) : QVariant();
+    case Qt::TextAlignmentRole: return RightVCenter;
+    default: return {};
+    }
+}
+
+int RSCSpotConversionDeltaEColumnDelegate::compare(const QModelIndex& left, const QModelIndex& right) const
+{
+    const double a = spotConversionRowDeltaE(left);
+    const double b = spotConversionRowDeltaE(right);
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+RSCSpotConversionListModel::RSCSpotConversionListModel(bool checkable, bool channelDropDowns)
+    : ColorObjectListQtModel(0), m_checkable(checkable), m_channelDropDowns(channelDropDowns)
+{}
+
+RSCSpotConversionListModel::~RSCSpotConversionListModel() = default;
+
+void RSCSpotConversionListModel::setColumns(const boost::shared_ptr<StrategyModel>& strategy,
+                                            const std::set<boost::shared_ptr<InkModel>>& disabledInks)
+{
+    Columns columns;
+    if (m_checkable)
+        columns.push_back(boost::make_shared<SpotConversionCheckboxColumnDelegate>());
+    auto name = boost::make_shared<RSCSpotConversionNameColumnDelegate>();
+    name->setResizeMode(2);
+    columns.push_back(name);
+    if (strategy) {
+        const auto inks = strategy->outputInks();
+        const auto abbreviations = strategy->outputInkAbbreviations();
+        const auto forMC = strategy->inksForMC();
+        for (std::size_t i = 0; i < inks.size(); ++i) {
+            if (forMC.count(inks[i]))
+                continue;
+            std::string text = localizedInkAbbreviation(i < abbreviations.size() ? abbreviations[i] : std::string());
+            if (text.size() == 1)
+                text = QString::fromStdString(text).toUpper().toStdString();
+            const int flags = RSCSpotConversionChannelColumnDelegate::EditedMarker
+                              | (m_channelDropDowns ? RSCSpotConversionChannelColumnDelegate::DropDown : 0);
+            auto channel = boost::make_shared<RSCSpotConversionChannelColumnDelegate>(int(i), text, flags);
+            channel->setEnabled(!disabledInks.count(inks[i]));
+            columns.push_back(channel);
+        }
+    }
+    columns.push_back(boost::make_shared<RSCSpotConversionInStrategyColumnDelegate>());
+    for (const auto& column : columns)
+        column->setSelectable(false);
+    columns.push_back(boost::make_shared<RSCSpotConversionDeltaEColumnDelegate>());
+    auto filler = boost::make_shared<ColumnDelegate>();
+    filler->setWidth(14);
+    filler->setResizeMode(2);
+    columns.push_back(filler);
+    ColorObjectListQtModel::setColumns(columns);
+}

@@ -1,0 +1,212 @@
+#include "DigitalPresses/RSCSpotConversions.h"
+
+#include "WizardParts/tests/RefinementFixture.h"
+
+#include "View/TranslatedTexts.h"
+
+#include <boost/make_shared.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(RSCSpotConversionText, ShowsWholePercentOnlyAtFullAndDoubleInk)
+{
+    // clang-format off
+    const struct { double fraction; const char* text; } cases[] = {
+        {1.0,   "100"},
+        {2.0,   "200"},
+        {1.5,   "150.0"},
+        {0.123, "12.3"},
+        {0.0,   "0.0"},
+        {0.451, "45.1"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(spotConversionChannelText(c.fraction).toStdString(), c.text) << c.fraction;
+}
+
+class RSCSpotConversionsTest : public RefinementTest::RefinementModelTest
+{
+protected:
+    void useStrategy(const std::string& name)
+    {
+        strategy = findStrategyByName(name);
+        ASSERT_TRUE(strategy) << name;
+        wizard.setStrategy(strategy, false, nullptr, nullptr, nullptr);
+        channels = strategy->outputInks().size();
+        ASSERT_GE(channels, 2u);
+    }
+    boost::shared_ptr<InkRefinementModel> conversion(const std::string& name, const std::vector<double>& previous,
+                                                     const std::vector<double>& proposed)
+    {
+        auto made = boost::make_shared<InkRefinementModel>(&wizard, ink(name), 0);
+        made->solidModel()->setCurrentValues(ColorValues{previous, false});
+        made->solidModel()->applyCurrentValues(RefineSolidModel::NoOption, ColorValues{});
+        made->solidModel()->setCurrentValues(ColorValues{proposed, false});
+        return made;
+    }
+    // The column showing channel c; -1 without one.
+    static int channelColumn(const RSCSpotConversionListModel& model, int c)
+    {
+        for (std::size_t i = 0; i < model.columns().size(); ++i) {
+            auto channel = boost::dynamic_pointer_cast<RSCSpotConversionChannelColumnDelegate>(model.columns()[i]);
+            if (channel && channel->channelIndex() == c)
+                return int(i);
+        }
+        return -1;
+    }
+
+    RefinementTest::TestWizardModel wizard;
+    StrategyModelPtr strategy;
+    std::size_t channels = 0;
+};
+
+TEST_F(RSCSpotConversionsTest, BuildsTheColumnSetFromTheStrategysChannels)
+{
+    useStrategy("Switched Off");
+    const auto forMC = strategy->inksForMC();
+    ASSERT_EQ(forMC.size(), 1u);
+    const auto outputs = strategy->outputInks();
+    // clang-format off
+    const struct { bool checkable, dropDowns; int channelWidth; } cases[] = {
+        {true,  true,  64 + 11},
+        {false, false, 64},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        RSCSpotConversionListModel model(c.checkable, c.dropDowns);
+        model.setColumns(strategy, {outputs[0]});
+        const auto& columns = model.columns();
+        // Check box, name, the channels outside the multicolour set, in
+        // strategy, delta E, filler.
+        ASSERT_EQ(columns.size(), (c.checkable ? 1u : 0u) + 1u + (channels - 1u) + 3u);
+        const std::size_t first = c.checkable ? 1u : 0u;
+        if (c.checkable)
+            EXPECT_TRUE(boost::dynamic_pointer_cast<SpotConversionCheckboxColumnDelegate>(columns[0]));
+        EXPECT_EQ(columns[first]->title(), translateToQString("SPOT COLOR"));
+        EXPECT_EQ(columns[first]->width(), 250);
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            const int at = channelColumn(model, int(i));
+            if (forMC.count(outputs[i])) {
+                EXPECT_EQ(at, -1) << i;
+                continue;
+            }
+            ASSERT_GE(at, 0) << i;
+            const auto& column = columns[std::size_t(at)];
+            EXPECT_EQ(column->width(), c.channelWidth);
+            EXPECT_EQ(column->isEnabled(), i != 0) << i;
+            EXPECT_FALSE(column->isSelectable());
+            EXPECT_TRUE(column->title().startsWith("% ")) << column->title().toStdString();
+        }
+        const auto& inStrategy = columns[columns.size() - 3];
+        EXPECT_TRUE(boost::dynamic_pointer_cast<RSCSpotConversionInStrategyColumnDelegate>(inStrategy));
+        EXPECT_FALSE(inStrategy->isSelectable());
+        const auto& deltaE = columns[columns.size() - 2];
+        EXPECT_TRUE(boost::dynamic_pointer_cast<RSCSpotConversionDeltaEColumnDelegate>(deltaE));
+        EXPECT_TRUE(deltaE->isSelectable());
+        EXPECT_EQ(columns.back()->width(), 14);
+    }
+}
+
+TEST_F(RSCSpotConversionsTest, EditsOnlyTheNewValuesAndIgnoresNoise)
+{
+    useStrategy("Map Test");
+    std::vector<double> previous(channels, 0.2), proposed(channels, 0.45);
+    auto spot = conversion("Deep Red", previous, proposed);
+    RSCSpotConversionListModel model(true, true);
+    model.setColumns(strategy, {});
+    model.insertItems(0, {boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::Original),
+                          boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::Previous),
+                          boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::New)});
+    const int column = channelColumn(model, 1);
+    ASSERT_GE(column, 0);
+    const auto cell = [&](int row) { return model.index(row, column); };
+
+    EXPECT_EQ(model.data(cell(1)).toString().toStdString(), "20.0");
+    EXPECT_EQ(model.data(cell(2)).toString().toStdString(), "45.0");
+    EXPECT_FALSE(model.flags(cell(1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(cell(0)) & Qt::ItemIsEditable);
+
+    // clang-format off
+    const struct { int row; QVariant value; int role; bool accepted; double stored; } cases[] = {
+        {2, 45.05, Qt::EditRole,    true,  0.45},
+        {2, 45.1,  Qt::EditRole,    true,  0.451},
+        {2, 60.0,  Qt::DisplayRole, false, 0.451},
+        {1, 60.0,  Qt::EditRole,    false, 0.451},
+        {0, 60.0,  Qt::EditRole,    false, 0.451},
+        {2, "x",   Qt::EditRole,    false, 0.451},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        EXPECT_EQ(model.setData(cell(c.row), c.value, c.role), c.accepted) << c.row << " " << c.role;
+        EXPECT_DOUBLE_EQ(spot->solidModel()->values(2).values[1], c.stored);
+        EXPECT_DOUBLE_EQ(spot->solidModel()->values(1).values[1], 0.2);
+    }
+    // The other channels keep their values.
+    EXPECT_DOUBLE_EQ(spot->solidModel()->values(2).values[0], 0.45);
+}
+
+TEST_F(RSCSpotConversionsTest, RowsOfOneConversionShowTheirOwnValueSet)
+{
+    useStrategy("Map Test");
+    std::vector<double> previous(channels, 0.3), proposed(channels, 0.3);
+    proposed[0] = 1.2;
+    auto spot = conversion("Deep Red", previous, proposed);
+    auto previousRow = boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::Previous);
+    auto newRow = boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::New);
+    EXPECT_FALSE(newRow->isChecked());
+    EXPECT_EQ(newRow->valuesKind(), 2);
+
+    RSCSpotConversionListModel model(false, false);
+    model.setColumns(strategy, {});
+    model.insertItems(0, {previousRow, newRow});
+    const int name = 0;
+    const int deltaE = int(model.columns().size()) - 2;
+    EXPECT_EQ(model.data(model.index(0, name)).toString(), model.data(model.index(1, name)).toString());
+    EXPECT_EQ(model.data(model.index(0, name)).toString().toStdString(), "Deep Red");
+    EXPECT_EQ(model.data(model.index(0, channelColumn(model, 0))).toString().toStdString(), "30.0");
+    EXPECT_EQ(model.data(model.index(1, channelColumn(model, 0))).toString().toStdString(), "120.0");
+
+    // Double strike replaces the delta E of the new row only.
+    EXPECT_EQ(model.data(model.index(1, deltaE)).toString(), translateToQString("DOUBLE STRIKE"));
+    EXPECT_TRUE(model.data(model.index(1, deltaE), Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(translateToQString("THE CONVERSION HAS VALUES GREATER THAN 100% (DOUBLE STRIKE). "
+                                                   "THE DELTA E VALUE CANNOT BE CALCULATED.")));
+    const double shown = model.data(model.index(0, deltaE)).toString().toDouble();
+    EXPECT_NEAR(shown, spot->solidModel()->deltaE(1), 0.05);
+    EXPECT_FALSE(model.data(model.index(0, deltaE), Qt::ForegroundRole).isValid());
+
+    // A measured previous set: its delta E in blue, with the reason in the tip.
+    spot->solidModel()->setCurrentValues(ColorValues{previous, false});
+    spot->solidModel()->applyCurrentValues(RefineSolidModel::NoOption, ColorValues{{50.0, 0.0, 0.0}, false});
+    EXPECT_TRUE(model.data(model.index(0, deltaE), Qt::ForegroundRole).isValid());
+    EXPECT_EQ(model.data(model.index(0, deltaE), Qt::ToolTipRole).toString(),
+              translateToQString("THE DELTA E IS ACCORDING TO THE MEASUREMENT NOT THE PROFILE"));
+    EXPECT_FALSE(model.data(model.index(1, deltaE), Qt::ForegroundRole).isValid());
+
+    RSCSpotConversionValuesColumnDelegate kinds;
+    EXPECT_EQ(kinds.defaultData(model.index(0, 0), Qt::DisplayRole).toString(), translateToQString("PREVIOUS VALUES"));
+    EXPECT_EQ(kinds.defaultData(model.index(1, 0), Qt::DisplayRole).toString(), translateToQString("NEW VALUES"));
+    EXPECT_FALSE(kinds.defaultData(model.index(1, 0), Qt::ToolTipRole).isValid());
+}
+
+TEST_F(RSCSpotConversionsTest, ChannelColumnsSortByThePreviousValue)
+{
+    useStrategy("Map Test");
+    std::vector<double> low(channels, 0.1), high(channels, 0.6);
+    auto a = conversion("Deep Red", high, low);
+    auto b = conversion("Sky Blue", low, high);
+    RSCSpotConversionListModel model(false, false);
+    model.setColumns(strategy, {});
+    model.insertItems(0, {boost::make_shared<RSCSpotConversionItem>(a, RSCSpotConversionItem::New),
+                          boost::make_shared<RSCSpotConversionItem>(b, RSCSpotConversionItem::New)});
+    const auto column = model.columns()[std::size_t(channelColumn(model, 0))];
+    EXPECT_GT(column->compare(model.index(0, 0), model.index(1, 0)), 0);
+    EXPECT_LT(column->compare(model.index(1, 0), model.index(0, 0)), 0);
+}
+
+} // namespace
