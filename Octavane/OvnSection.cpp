@@ -4,6 +4,9 @@
 #include "AppServices/TextLookup.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Octavane/OvInks.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Models/ColorLibraryContext.h"
+#include "Models/ProfileModel.h"
 
 #include <QLocale>
 
@@ -77,6 +80,18 @@ OvnMeasurementEntry measurementEntryOf(const OvnDatasetStruct& dataSet)
     entry.creationDate = QLocale().toString(dataSet.creationDate, QLocale::ShortFormat).toStdString();
     entry.used = dataSet.used;
     return entry;
+}
+
+bool OvnDatasetStruct::createTemporaryProfile()
+{
+    // The scratch prefix lets the profile model delete the profile with its
+    // last reference.
+    const std::string name = uniqueProfileName("_tmp_temp_profile", false, {});
+    TProc* handle = TCMS_ProcNewImportCGATS(colorLibrary(), currentCgats().get(), 0, name.c_str(), 1, nullptr);
+    if (!handle)
+        return false;
+    temporaryProfile = ProfileModel::fromHandle(handle, ProfileModel::Temporary);
+    return bool(temporaryProfile);
 }
 
 OvnSectionStruct::OvnSectionStruct(OvWizardData* owner_, const boost::shared_ptr<InkModel>& extraInk_, SectionID kind_)

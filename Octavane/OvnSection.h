@@ -14,6 +14,7 @@
 #include <vector>
 
 class InkModel;
+class ProfileModel;
 class OvWizardData;
 class TCgats;
 
@@ -38,6 +39,9 @@ public:
 
     boost::shared_ptr<TCgats> currentCgats() const { return repairedCgats ? repairedCgats : originalCgats; }
     void setRepairedCgats(const boost::shared_ptr<TCgats>& cgats) { repairedCgats = cgats; }
+    // A profile made from the current CGATS; false (an earlier one kept)
+    // when the colour library refuses the chart.
+    bool createTemporaryProfile();
 
     std::string name;
     std::string originalFolderPath;
@@ -50,6 +54,7 @@ public:
     bool used = false;
     std::vector<TCMS::InkSetInk> cgatsInkIds;
     std::vector<TCMS::InkSetInk> sectionInkIds;
+    boost::shared_ptr<ProfileModel> temporaryProfile;
     boost::shared_ptr<TCgats> originalCgats;
     boost::shared_ptr<TCgats> repairedCgats;
 };

@@ -11,6 +11,7 @@
 #include "Models/CurveModel.h"
 #include "Models/InkLookups.h"
 #include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
 #include "Octavane/CurveNames.h"
 
 #include <boost/make_shared.hpp>
@@ -333,4 +334,35 @@ std::string makeUniqueCurveSetName(const std::string& base)
             return candidate;
         candidate = base + "_(" + std::to_string(n) + ")";
     }
+}
+
+std::vector<CCurveResource*> TandemaWrapper::synchronize(const boost::shared_ptr<ProfileModel>& profile,
+                                                         int greyBalanceAim, bool makeCurves)
+{
+    static const char* const kProcessInks[] = {"cyan", "magenta", "yellow", "black"};
+    const int aim = greyBalanceAim >= 0 ? greyBalanceAim : int(Gray);
+    TDCALC_CTandemaStrategy linear = d->set.GetStrategy();
+    linear.SetAllTDCurvesLinear();
+    d->set.CalculateSynchronisation(profile ? profile->profileName() : std::string(), linear, aim);
+    std::vector<CCurveResource*> curves;
+    if (!makeCurves)
+        return curves;
+    for (int i = 0; i < 4; ++i) {
+        std::vector<CCurvePoint> points;
+        d->set.GetSynchronisationResults(TDCALC_CInk("process", kProcessInks[i], kProcessInks[i]), points);
+        // Here the second value is the input and the first the output.
+        std::vector<double> inputs;
+        std::vector<double> outputs;
+        for (const CCurvePoint& point : points) {
+            inputs.push_back(point.y * 100.0);
+            outputs.push_back(point.x * 100.0);
+        }
+        const std::string name = makeUniqueCurveName("tmp_OVX_Synchr_DGC_" + std::to_string(i));
+        CCurveResource* curve = CCurveDGCNew(curveLibraryHandle(), name.c_str());
+        CCurveDGCSetOptimize(curveLibraryHandle(), curve, 1);
+        CCurveDGCSetSmoothingFactor(curveLibraryHandle(), curve, 0.0);
+        CCurveDGCAddMeasuredValues(curveLibraryHandle(), curve, int(inputs.size()), inputs.data(), outputs.data(), 0);
+        curves.push_back(curve);
+    }
+    return curves;
 }

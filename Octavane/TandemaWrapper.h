@@ -17,6 +17,8 @@
 
 class CurveModel;
 class InkModel;
+class ProfileModel;
+struct CCurveResource;
 
 class TandemaWrapper
 {
@@ -66,6 +68,13 @@ public:
     // Saves under name (the wrapper's own when empty); true when the file is
     // there afterwards.
     bool saveAs(std::string name);
+    // Computes the compensation curves that make the press of this set
+    // follow a linear aim for the profile, with the grey-balance aim
+    // (negative: Gray). With makeCurves, the in-memory curves of cyan,
+    // magenta, yellow and black (percent, owned by the caller, not saved);
+    // otherwise an empty list after the calculation.
+    std::vector<CCurveResource*> synchronize(const boost::shared_ptr<ProfileModel>& profile, int greyBalanceAim,
+                                             bool makeCurves);
 
 private:
     struct Private;

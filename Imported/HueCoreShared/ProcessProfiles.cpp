@@ -4,6 +4,9 @@
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 
 #include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/InkSetInks.h"
+#include "Imported/HueCoreShared/ProfileAdding.h"
+#include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 
 #include <lcms2.h>
@@ -18,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 namespace huecore {
 
@@ -370,6 +374,22 @@ TProc* TCMS_ProcNew(TInk** inks, int count, int, const char* profileName, char* 
     if (nameOut && capacity > 0)
         std::snprintf(nameOut, size_t(capacity), "%s", name.c_str());
     return new TProc{p};
+}
+
+TProc* TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* chart, int, const char* name, int,
+                               TInk** inks)
+{
+    if (!library || !chart || !chart->IsValid() || chart->GetNrPatches() <= 0 || !name || !*name || inks)
+        return nullptr;
+    int count = 0;
+    const char* const* names = nullptr;
+    const char* const* books = nullptr;
+    if (!TIDB_GetInksInInkSet(chart->GetInkSetNumber(), &count, &names, &books) || count <= 0)
+        return nullptr;
+    if (TCMSDB_ProcAdd(library, name, count, books, names, nullptr) != 0)
+        return nullptr;
+    TCMSDB_ProcFlush(library);
+    return TCMS_ProcDBNew(library, name);
 }
 
 TProc* TCMS_ProcDBNew(const char* name)

@@ -3,6 +3,9 @@
 // per-pixel ink model beyond) and the processes of the colour settings.
 #pragma once
 
+#include "Imported/HueCoreShared/Library.h"
+
+class TCgats;
 struct TInk;
 struct TProc;
 typedef void* cmsHPROFILE;
@@ -20,6 +23,12 @@ TProc* TCMS_ProcNew(TInk** inks, int count, int kind, const char* profileName, c
 // built-in ("crom_offs", "crom_offs_k", "gray_cmy.icc", "cmykog"), or an
 // ICC file "<name>" / "<name>.icc" of the settings folder.
 TProc* TCMS_ProcDBNew(const char* name);
+// Makes the profile called name in the library's database from a measured
+// chart, over the inks of the chart's ink set (the stand-in takes no ink
+// list: inks must be null), and opens it. Null for an invalid chart, a
+// chart without a known ink set or patches, or a name the database refuses.
+TProc* TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* chart, int flags, const char* name,
+                               int kind, TInk** inks);
 void TCMS_ProcKill(TProc* proc);
 // Number of channels of a named process, or -1 when there is none.
 int TCMSDB_ProcGetNrs(const char* name);

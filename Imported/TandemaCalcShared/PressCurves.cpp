@@ -376,6 +376,42 @@ int TDCALC_CTDCurveSet::AddInk(const TDCALC_CInk& ink)
     return 0;
 }
 
+int TDCALC_CTDCurveSet::CalculateSynchronisation(const std::string&, const TDCALC_CTandemaStrategy& aim,
+                                                 int greyBalanceAim)
+{
+    lastAim_ = greyBalanceAim;
+    results_.clear();
+    TDCALC_CTandemaStrategy wanted = aim;
+    for (const auto& [ink, press] : strategy_.Curves()) {
+        const TDCALC_CTandemaCurve& target = wanted.GetTandemaCurve(ink);
+        std::vector<CCurvePoint> points;
+        for (int i = 0; i <= 50; ++i) {
+            const double x = i / 50.0;
+            const double value = std::clamp(target.Evaluate(x), press.Evaluate(0.0), press.Evaluate(1.0));
+            // The press curve rises, so bisection finds its inverse.
+            double low = 0.0;
+            double high = 1.0;
+            for (int step = 0; step < 60; ++step) {
+                const double middle = 0.5 * (low + high);
+                (press.Evaluate(middle) < value ? low : high) = middle;
+            }
+            points.emplace_back(0.5 * (low + high), x, 0.0);
+        }
+        results_.emplace_back(ink, std::move(points));
+    }
+    return 0;
+}
+
+bool TDCALC_CTDCurveSet::GetSynchronisationResults(const TDCALC_CInk& ink, std::vector<CCurvePoint>& points) const
+{
+    for (const auto& [resultInk, resultPoints] : results_)
+        if (resultInk == ink) {
+            points = resultPoints;
+            return true;
+        }
+    return false;
+}
+
 int TDCALC_CTDCurveSet::Validate(int flag) { return flag == 1 ? 0 : 1; }
 
 int TDCALC_CTDCurveSet::SaveCurveSet(const std::string& name, int, int, int)

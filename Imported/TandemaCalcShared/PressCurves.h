@@ -148,6 +148,15 @@ public:
     int SaveCurveSet(const std::string& name, int a, int b, int c);
     // 1 for a set read from a file, 2 for a set made from a template.
     int GetKindCode() const { return kind_; }
+    // Synchronisation of the process inks: the set's own strategy is the
+    // press as it prints, aim what it should print. Per ink the result is
+    // the compensation c with press(c(x)) = aim(x), the monotone inverse of
+    // the press curve taken at the aim, as 51 points (c(x), x, 0). The data
+    // name is kept for the results only; 0.
+    int CalculateSynchronisation(const std::string& dataName, const TDCALC_CTandemaStrategy& aim, int greyBalanceAim);
+    // The points of the last synchronisation for one ink; false when it has none.
+    bool GetSynchronisationResults(const TDCALC_CInk& ink, std::vector<CCurvePoint>& points) const;
+    int LastGreyBalanceAim() const { return lastAim_; }
     const std::string& Author() const { return author_; }
     const std::string& Note() const { return note_; }
 
@@ -163,6 +172,8 @@ private:
     TDCALC_CSetup setup_;
     std::string author_;
     std::string note_;
+    int lastAim_ = -1;
+    std::vector<std::pair<TDCALC_CInk, std::vector<CCurvePoint>>> results_;
 };
 
 } // namespace TandemaCalculator

@@ -13,6 +13,8 @@
 #include "Preferences/GeneralPreferences.h"
 
 #include <boost/make_shared.hpp>
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Models/ProfileModel.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -249,6 +251,42 @@ TEST_F(WorkData, DataSetTakesNameDateInksAndSampleCount)
     const auto repaired = chart(kCmyko);
     asRed->setRepairedCgats(repaired);
     EXPECT_EQ(asRed->currentCgats(), repaired);
+}
+
+TEST_F(WorkData, TemporaryProfileIsMadeFromTheCurrentChartOrKept)
+{
+    const auto measured = boost::make_shared<OvnDatasetStruct>(5, chart(kCmyko), "o.txt", "/m", QDateTime(), "", true);
+    EXPECT_FALSE(measured->temporaryProfile);
+    ASSERT_TRUE(measured->createTemporaryProfile());
+    ProfileModelPtr first = measured->temporaryProfile;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->profileName(), "_tmp_temp_profile");
+    EXPECT_EQ(TCMS_ProcGetChannels(first->handle()), 5);
+
+    // The repaired chart is the current one; the first name is taken.
+    measured->setRepairedCgats(chart(kCmyk));
+    ASSERT_TRUE(measured->createTemporaryProfile());
+    ProfileModelPtr second = measured->temporaryProfile;
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->profileName(), "_tmp_temp_profile_(2)");
+    EXPECT_EQ(TCMS_ProcGetChannels(second->handle()), 4);
+
+    // A chart the library refuses (no known ink set, or no patches) keeps
+    // the profile made before.
+    for (const auto& refused : {chart(-1), chart(kCmyk, 0)}) {
+        measured->setRepairedCgats(refused);
+        EXPECT_FALSE(measured->createTemporaryProfile());
+        EXPECT_EQ(measured->temporaryProfile, second);
+    }
+
+    // Releasing a temporary profile removes it from the database.
+    first.reset();
+    EXPECT_TRUE(isProfileNameFree("_tmp_temp_profile"));
+    EXPECT_FALSE(isProfileNameFree("_tmp_temp_profile_(2)"));
+    second.reset();
+    measured->temporaryProfile.reset();
+    EXPECT_TRUE(isProfileNameFree("_tmp_temp_profile_(2)"));
 }
 
 TEST_F(WorkData, StartsEmptyWithThePreferredWorkflowAndAScratchCurveSet)

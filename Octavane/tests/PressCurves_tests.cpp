@@ -3,10 +3,12 @@
 #include "Octavane/TandemaWrapper.h"
 #include "Octavane/tests/OctavaneFixture.h"
 
+#include "AppServices/ProcessHandles.h"
 #include "Imported/ToneCurveShared/ToneCurve.h"
 #include "Models/CurveModel.h"
 #include "Models/InkLookups.h"
 #include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +301,50 @@ TEST_F(OctavaneTest, StoredCurvesAreWrittenIntoTheSetWhenSaved)
     TandemaCurveParameters bad;
     bad.midpoint = 0;
     EXPECT_FALSE(set->storeCurves({{inks[1], bad}}));
+}
+
+TEST_F(OctavaneTest, SynchronisedCurvesUndoTheFittedPressCurves)
+{
+    const TandemaWrapperPtr set = makeNewTandemaWrapper("Tmp");
+    ASSERT_TRUE(set);
+    const InkModelList inks = inksOfInkSet(2);
+    // Measured ramps of a press with dot gain, fitted as the press curves.
+    const int midpoints[] = {62, 60, 58, 66};
+    std::vector<std::pair<InkModelPtr, TandemaCurveParameters>> fitted;
+    for (int i = 0; i < 4; ++i) {
+        std::vector<double> in, out;
+        pressCurvePoints(midpoints[i], 0.0, 1.0, in, out);
+        const TandemaCurveParameters p = fitTandemaCurve(in, out, false);
+        ASSERT_FALSE(p.invalid);
+        fitted.emplace_back(inks[size_t(i)], p);
+    }
+    ASSERT_TRUE(set->storeCurves(fitted));
+
+    EXPECT_TRUE(set->synchronize(ProfileModelPtr(), -1, false).empty());
+    const std::vector<CCurveResource*> curves = set->synchronize(ProfileModelPtr(), 0, true);
+    ASSERT_EQ(curves.size(), 4u);
+    std::vector<double> inputs;
+    for (int x = 0; x <= 100; x += 5)
+        inputs.push_back(x);
+    for (size_t i = 0; i < curves.size(); ++i) {
+        ASSERT_NE(curves[i], nullptr);
+        std::vector<double> compensated(inputs.size());
+        ASSERT_EQ(CCurveDGCGetDotGainTableAdvanced(curveLibraryHandle(), curves[i], int(inputs.size()), inputs.data(),
+                                                   compensated.data()),
+                  0);
+        const TandemaCurveParameters& p = fitted[i].second;
+        const double g = std::log(p.midpoint / 100.0) / std::log(0.5);
+        for (size_t k = 0; k < inputs.size(); ++k) {
+            // The press printing the compensated value gives the linear aim.
+            const double printed = 100.0 * (p.minimum + (p.maximum - p.minimum) * std::pow(compensated[k] / 100.0, g));
+            EXPECT_NEAR(printed, inputs[k], 0.5) << "ink " << i << " at " << inputs[k];
+            if (k > 0)
+                EXPECT_GE(compensated[k], compensated[k - 1]);
+            if (k > 0 && k + 1 < inputs.size())
+                EXPECT_LT(compensated[k], inputs[k]) << "a press with dot gain needs less ink";
+        }
+        CCurveResourceClose(curveLibraryHandle(), curves[i]);
+    }
 }
 
 } // namespace
