@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QSettings>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,69 @@ TEST_F(PressesExplorerTest, RemovesTheUnfinishedTaskOfTheSelectedConfiguration)
     EXPECT_FALSE(remove->isEnabled()) << "nothing left to remove";
 }
 
+TEST_F(PressesExplorerTest, RefineSpotColorsShowsTheSavedTaskAndOpensForTheSelection)
+{
+    auto refine = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+    refine->DigitalPressId = "WS-1";
+    refine->CmsId = 2;
+    incompleteWorkModel()->storeRefineSpotColorsRecord(configuration("WS-1", 2), refine);
+    DigitalPressesExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::GroupedList);
+    QAction* action = window->actions()->action(ActionId::RefineSpotColors);
+    ASSERT_NE(action, nullptr);
+    const QString plainTip = action->toolTip();
+
+    const QAbstractItemModel* shown = explorer->groupedListView()->QTableView::model();
+    QModelIndex target;
+    for (int row = 0; row < shown->rowCount(); ++row) {
+        const QModelIndex index = shown->index(row, 0);
+        if (configurationOfIndexForTest(index) == configuration("WS-1", 2))
+            target = index;
+        for (int child = 0; child < shown->rowCount(index); ++child)
+            if (configurationOfIndexForTest(shown->index(child, 0, index)) == configuration("WS-1", 2))
+                target = shown->index(child, 0, index);
+    }
+    ASSERT_TRUE(target.isValid());
+    explorer->groupedListView()->selectionModel()->select(target, QItemSelectionModel::ClearAndSelect
+                                                                      | QItemSelectionModel::Rows);
+    window->updateActions();
+    ASSERT_EQ(explorer->selectedConfiguration(), configuration("WS-1", 2));
+    ASSERT_TRUE(action->isEnabled());
+    EXPECT_EQ(action->toolTip(), plainTip + "\n" + translateToQString("UNFINISHED REFINE SPOT COLORS TASK."));
+
+    // The opener runs for the selected configuration: whatever it shows
+    // first (the wizard or a question) is modal over the window.
+    QStringList titles;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&titles] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            titles << modal->windowTitle();
+            modal->reject();
+        }
+    });
+    closer.start(20);
+    action->trigger();
+    closer.stop();
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_TRUE(titles.front() == translateToQString("REFINE SPOT COLORS")
+                || titles.front() == translateToQString("MESSAGE"))
+        << titles.front().toStdString();
+
+    // Without a selection the action is released with its own tip, and
+    // the handler opens nothing.
+    explorer->groupedListView()->selectionModel()->clearSelection();
+    window->updateActions();
+    EXPECT_FALSE(action->isEnabled());
+    EXPECT_EQ(action->toolTip(), plainTip);
+    titles.clear();
+    closer.start(20);
+    explorer->refineSpotColorsOfSelection();
+    QApplication::processEvents();
+    closer.stop();
+    EXPECT_TRUE(titles.isEmpty());
+}
+
 TEST_F(PressesExplorerTest, RegistersThePressVerbs)
 {
     ASSERT_NE(open(), nullptr);
@@ -231,10 +295,10 @@ TEST_F(PressesExplorerTest, ConnectsTheVerbsThatFitTheSelectedConfiguration)
     // WS-1 limits inks; WS-1 2 is current and has an ink limitation and a
     // profile; WS-1 1 has neither; OTHER-2 does not limit inks.
     // clang-format off
-    const struct { const char* press; int cms; bool setLimits, removeLimits, removeProfile, makeCurrent; } cases[] = {
-        {"WS-1",    2, true,  true,  true,  false},
-        {"WS-1",    1, true,  false, false, true},
-        {"OTHER-2", 5, false, false, true,  false},
+    const struct { const char* press; int cms; bool setLimits, removeLimits, removeProfile, makeCurrent, refine; } cases[] = {
+        {"WS-1",    2, true,  true,  true,  false, true},
+        {"WS-1",    1, true,  false, false, true,  false},
+        {"OTHER-2", 5, false, false, true,  false, true},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -243,6 +307,7 @@ TEST_F(PressesExplorerTest, ConnectsTheVerbsThatFitTheSelectedConfiguration)
         EXPECT_EQ(enabled(ActionId::RemoveInkLimitation), c.removeLimits) << c.press << ' ' << c.cms;
         EXPECT_EQ(enabled(ActionId::RemoveProfile), c.removeProfile) << c.press << ' ' << c.cms;
         EXPECT_EQ(enabled(ActionId::MakeCurrentConfiguration), c.makeCurrent) << c.press << ' ' << c.cms;
+        EXPECT_EQ(enabled(ActionId::RefineSpotColors), c.refine) << c.press << ' ' << c.cms;
         EXPECT_TRUE(enabled(ActionId::OpenColorStrategy));
         EXPECT_FALSE(enabled(ActionId::ClearUnfinishedRefinement));
         EXPECT_FALSE(enabled(ActionId::ClearUnfinishedProfile));
