@@ -72,6 +72,33 @@ protected:
             window->libraryController()->sectionExplorer(DigitalPressesSection));
     }
 
+    void storeRefineTask(const char* pressId, int cmsId)
+    {
+        auto refine = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+        refine->DigitalPressId = pressId;
+        refine->CmsId = cmsId;
+        incompleteWorkModel()->storeRefineSpotColorsRecord(configuration(pressId, cmsId), refine);
+    }
+    // Selects the wanted configuration's row of the grouped list; false
+    // when the explorer then does not see it as the selection.
+    bool selectRow(DigitalPressesExplorerController* explorer, const DigitalPressCalibrationModelPtr& wanted)
+    {
+        const QAbstractItemModel* shown = explorer->groupedListView()->QTableView::model();
+        QModelIndex target;
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            const QModelIndex index = shown->index(row, 0);
+            if (configurationOfIndexForTest(index) == wanted)
+                target = index;
+            for (int child = 0; child < shown->rowCount(index); ++child)
+                if (configurationOfIndexForTest(shown->index(child, 0, index)) == wanted)
+                    target = shown->index(child, 0, index);
+        }
+        explorer->groupedListView()->selectionModel()->select(target, QItemSelectionModel::ClearAndSelect
+                                                                          | QItemSelectionModel::Rows);
+        window->updateActions();
+        return target.isValid() && explorer->selectedConfiguration() == wanted;
+    }
+
     int savedOption = 0;
     WindowController* window = nullptr;
 };
@@ -144,32 +171,13 @@ TEST_F(PressesExplorerTest, ColumnWidthsAreRememberedByIdentifier)
 
 TEST_F(PressesExplorerTest, RemovesTheUnfinishedTaskOfTheSelectedConfiguration)
 {
-    auto refine = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
-    refine->DigitalPressId = "WS-1";
-    refine->CmsId = 1;
-    incompleteWorkModel()->storeRefineSpotColorsRecord(configuration("WS-1", 1), refine);
+    storeRefineTask("WS-1", 1);
     DigitalPressesExplorerController* explorer = open();
     ASSERT_NE(explorer, nullptr);
     explorer->showView(ViewType::GroupedList);
     QAction* remove = window->actions()->action(ActionId::RemoveUnfinishedTask);
     ASSERT_NE(remove, nullptr);
-
-    // Select the row of configuration 1 of WS-1.
-    const QAbstractItemModel* shown = explorer->groupedListView()->QTableView::model();
-    QModelIndex target;
-    for (int row = 0; row < shown->rowCount() && !target.isValid(); ++row) {
-        const QModelIndex index = shown->index(row, 0);
-        if (configurationOfIndexForTest(index) == configuration("WS-1", 1))
-            target = index;
-        for (int child = 0; child < shown->rowCount(index); ++child)
-            if (configurationOfIndexForTest(shown->index(child, 0, index)) == configuration("WS-1", 1))
-                target = shown->index(child, 0, index);
-    }
-    ASSERT_TRUE(target.isValid());
-    explorer->groupedListView()->selectionModel()->select(target, QItemSelectionModel::ClearAndSelect
-                                                                      | QItemSelectionModel::Rows);
-    EXPECT_EQ(explorer->selectedConfiguration(), configuration("WS-1", 1));
-    window->updateActions();
+    ASSERT_TRUE(selectRow(explorer, configuration("WS-1", 1)));
     ASSERT_TRUE(remove->isEnabled());
     MessageBoxAnswerer answerer(QMessageBox::Yes);
     remove->trigger();
@@ -180,32 +188,14 @@ TEST_F(PressesExplorerTest, RemovesTheUnfinishedTaskOfTheSelectedConfiguration)
 
 TEST_F(PressesExplorerTest, RefineSpotColorsShowsTheSavedTaskAndOpensForTheSelection)
 {
-    auto refine = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
-    refine->DigitalPressId = "WS-1";
-    refine->CmsId = 2;
-    incompleteWorkModel()->storeRefineSpotColorsRecord(configuration("WS-1", 2), refine);
+    storeRefineTask("WS-1", 2);
     DigitalPressesExplorerController* explorer = open();
     ASSERT_NE(explorer, nullptr);
     explorer->showView(ViewType::GroupedList);
     QAction* action = window->actions()->action(ActionId::RefineSpotColors);
     ASSERT_NE(action, nullptr);
     const QString plainTip = action->toolTip();
-
-    const QAbstractItemModel* shown = explorer->groupedListView()->QTableView::model();
-    QModelIndex target;
-    for (int row = 0; row < shown->rowCount(); ++row) {
-        const QModelIndex index = shown->index(row, 0);
-        if (configurationOfIndexForTest(index) == configuration("WS-1", 2))
-            target = index;
-        for (int child = 0; child < shown->rowCount(index); ++child)
-            if (configurationOfIndexForTest(shown->index(child, 0, index)) == configuration("WS-1", 2))
-                target = shown->index(child, 0, index);
-    }
-    ASSERT_TRUE(target.isValid());
-    explorer->groupedListView()->selectionModel()->select(target, QItemSelectionModel::ClearAndSelect
-                                                                      | QItemSelectionModel::Rows);
-    window->updateActions();
-    ASSERT_EQ(explorer->selectedConfiguration(), configuration("WS-1", 2));
+    ASSERT_TRUE(selectRow(explorer, configuration("WS-1", 2)));
     ASSERT_TRUE(action->isEnabled());
     EXPECT_EQ(action->toolTip(), plainTip + "\n" + translateToQString("UNFINISHED REFINE SPOT COLORS TASK."));
 
@@ -275,22 +265,7 @@ TEST_F(PressesExplorerTest, ConnectsTheVerbsThatFitTheSelectedConfiguration)
     DigitalPressesExplorerController* explorer = open();
     ASSERT_NE(explorer, nullptr);
     explorer->showView(ViewType::GroupedList);
-    const QAbstractItemModel* shown = explorer->groupedListView()->QTableView::model();
-    const auto select = [&](const DigitalPressCalibrationModelPtr& wanted) {
-        QModelIndex target;
-        for (int row = 0; row < shown->rowCount(); ++row) {
-            const QModelIndex index = shown->index(row, 0);
-            if (configurationOfIndexForTest(index) == wanted)
-                target = index;
-            for (int child = 0; child < shown->rowCount(index); ++child)
-                if (configurationOfIndexForTest(shown->index(child, 0, index)) == wanted)
-                    target = shown->index(child, 0, index);
-        }
-        explorer->groupedListView()->selectionModel()->select(target, QItemSelectionModel::ClearAndSelect
-                                                                          | QItemSelectionModel::Rows);
-        window->updateActions();
-        return explorer->selectedConfiguration() == wanted;
-    };
+    const auto select = [&](const DigitalPressCalibrationModelPtr& wanted) { return selectRow(explorer, wanted); };
     const auto enabled = [this](int id) { return window->actions()->action(id)->isEnabled(); };
     // WS-1 limits inks; WS-1 2 is current and has an ink limitation and a
     // profile; WS-1 1 has neither; OTHER-2 does not limit inks.
