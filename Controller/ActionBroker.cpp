@@ -38,25 +38,27 @@ ActionBroker::ActionBroker() = default;
 ActionBroker::~ActionBroker() { clear(); }
 
 template <class Function>
-void ActionBroker::connectAction(QAction* action, const char* signal, const Function& function)
+ActionLock* ActionBroker::connectAction(QAction* action, const char* signal, const Function& function)
 {
     if (!action)
-        return;
+        return nullptr;
     boost::shared_ptr<ActionLock> lock = ActionLock::acquire(action);
     add(sigfwd::connect(action, signal, function));
     action->setEnabled(true);
-    if (lock)
-        m_locks.push_back(lock);
+    if (!lock)
+        return nullptr;
+    m_locks.push_back(lock);
+    return lock.get();
 }
 
-void ActionBroker::connectTriggered(QAction* action, boost::function<void()> function)
+ActionLock* ActionBroker::connectTriggered(QAction* action, boost::function<void()> function)
 {
-    connectAction(action, SIGNAL(triggered()), function);
+    return connectAction(action, SIGNAL(triggered()), function);
 }
 
-void ActionBroker::connectTriggered(QAction* action, boost::function<void(bool)> function)
+ActionLock* ActionBroker::connectTriggered(QAction* action, boost::function<void(bool)> function)
 {
-    connectAction(action, SIGNAL(triggered(bool)), function);
+    return connectAction(action, SIGNAL(triggered(bool)), function);
 }
 
 void ActionBroker::connectHovered(QAction* action, boost::function<void()> function)

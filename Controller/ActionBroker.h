@@ -51,9 +51,12 @@ public:
     // Each connects one signal of the action to the function, locks the
     // action when nobody else holds it, and enables it. A null action is
     // ignored. A bare lambda fits both connectTriggered overloads: wrap it
-    // in the boost::function of the wanted signature.
-    void connectTriggered(QAction* action, boost::function<void()> function);
-    void connectTriggered(QAction* action, boost::function<void(bool)> function);
+    // in the boost::function of the wanted signature. The triggered forms
+    // return the lock taken, which the broker owns, so that the caller may
+    // mark the action while it is connected; null when another holder
+    // already has the action or it is null.
+    ActionLock* connectTriggered(QAction* action, boost::function<void()> function);
+    ActionLock* connectTriggered(QAction* action, boost::function<void(bool)> function);
     void connectHovered(QAction* action, boost::function<void()> function);
     void connectToggled(QAction* action, boost::function<void(bool)> function);
 
@@ -64,7 +67,7 @@ public:
 
 private:
     template <class Function>
-    void connectAction(QAction* action, const char* signal, const Function& function);
+    ActionLock* connectAction(QAction* action, const char* signal, const Function& function);
 
     std::vector<boost::shared_ptr<ActionLock>> m_locks;
 };

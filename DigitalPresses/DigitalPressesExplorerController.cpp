@@ -5,6 +5,7 @@
 #include "DigitalPresses/ConfigurationGrouper.h"
 #include "DigitalPresses/DigitalPressColumns.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"
+#include "DigitalPresses/RSCOpenWizard.h"
 #include "DigitalPresses/SelectCalibrationDialog.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
@@ -173,9 +174,9 @@ void DigitalPressesExplorerController::connectActions(Actions* actions, ActionBr
     const auto configuration = selectedConfiguration();
     if (!configuration)
         return;
-    const auto connect = [actions, broker](int id, boost::function<void()> handler) {
-        if (QAction* action = actions->action(id))
-            broker->connectTriggered(action, handler);
+    const auto connect = [actions, broker](int id, boost::function<void()> handler) -> ActionLock* {
+        QAction* action = actions->action(id);
+        return action ? broker->connectTriggered(action, handler) : nullptr;
     };
     if (unfinishedTaskOfConfiguration(configuration))
         connect(ActionId::RemoveUnfinishedTask, [this, configuration] {
@@ -189,6 +190,9 @@ void DigitalPressesExplorerController::connectActions(Actions* actions, ActionBr
         connect(ActionId::SetInkLimits, [this] { setInkLimitsOfSelection(); });
     if (!configuration->inkLimitationName().empty())
         connect(ActionId::RemoveInkLimitation, [this] { removeInkLimitationOfSelection(); });
+    if (canRefineSpotColors(configuration))
+        showUnfinishedRefineTaskOnAction(connect(ActionId::RefineSpotColors, [this] { refineSpotColorsOfSelection(); }),
+                                         configuration);
     // Status 1: no profile to remove.
     if (configuration->profileStatus() != 1)
         connect(ActionId::RemoveProfile, [this] { removeProfileOfSelection(); });
@@ -274,4 +278,17 @@ void DigitalPressesExplorerController::openColorStrategyOfSelection()
         return;
     if (auto* strategies = dynamic_cast<StrategiesExplorerController*>(library->sectionExplorer(StrategiesSection)))
         strategies->editStrategy(strategy);
+}
+
+bool DigitalPressesExplorerController::canRefineSpotColors(const DigitalPressCalibrationModelPtr& configuration)
+{
+    return configuration && configuration->profile();
+}
+
+void DigitalPressesExplorerController::refineSpotColorsOfSelection()
+{
+    const auto configuration = selectedConfiguration();
+    if (!configuration)
+        return;
+    refineSpotColorsForConfiguration(contextArea(), configuration);
 }

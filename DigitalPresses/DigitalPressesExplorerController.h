@@ -45,6 +45,9 @@ public:
     void removeProfileOfSelection();
     void makeSelectionCurrentConfiguration();
     void openColorStrategyOfSelection();
+    void refineSpotColorsOfSelection();
+    // Refining spot colours needs the configuration's profile.
+    static bool canRefineSpotColors(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
 
     // The one selected configuration row; null when none or several.
     boost::shared_ptr<DigitalPressCalibrationModel> selectedConfiguration() const;

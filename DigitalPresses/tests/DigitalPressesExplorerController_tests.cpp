@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QSettings>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,33 @@ protected:
         window = Application::instance()->createWindow();
         return dynamic_cast<DigitalPressesExplorerController*>(
             window->libraryController()->sectionExplorer(DigitalPressesSection));
+    }
+
+    void storeRefineTask(const char* pressId, int cmsId)
+    {
+        auto refine = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+        refine->DigitalPressId = pressId;
+        refine->CmsId = cmsId;
+        incompleteWorkModel()->storeRefineSpotColorsRecord(configuration(pressId, cmsId), refine);
+    }
+    // Selects the wanted configuration's row of the grouped list; false
+    // when the explorer then does not see it as the selection.
+    bool selectRow(DigitalPressesExplorerController* explorer, const DigitalPressCalibrationModelPtr& wanted)
+    {
+        const QAbstractItemModel* shown = explorer->groupedListView()->QTableView::model();
+        QModelIndex target;
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            const QModelIndex index = shown->index(row, 0);
+            if (configurationOfIndexForTest(index) == wanted)
+                target = index;
+            for (int child = 0; child < shown->rowCount(index); ++child)
+                if (configurationOfIndexForTest(shown->index(child, 0, index)) == wanted)
+                    target = shown->index(child, 0, index);
+        }
+        explorer->groupedListView()->selectionModel()->select(target, QItemSelectionModel::ClearAndSelect
+                                                                          | QItemSelectionModel::Rows);
+        window->updateActions();
+        return target.isValid() && explorer->selectedConfiguration() == wanted;
     }
 
     int savedOption = 0;
@@ -143,38 +171,64 @@ TEST_F(PressesExplorerTest, ColumnWidthsAreRememberedByIdentifier)
 
 TEST_F(PressesExplorerTest, RemovesTheUnfinishedTaskOfTheSelectedConfiguration)
 {
-    auto refine = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
-    refine->DigitalPressId = "WS-1";
-    refine->CmsId = 1;
-    incompleteWorkModel()->storeRefineSpotColorsRecord(configuration("WS-1", 1), refine);
+    storeRefineTask("WS-1", 1);
     DigitalPressesExplorerController* explorer = open();
     ASSERT_NE(explorer, nullptr);
     explorer->showView(ViewType::GroupedList);
     QAction* remove = window->actions()->action(ActionId::RemoveUnfinishedTask);
     ASSERT_NE(remove, nullptr);
-
-    // Select the row of configuration 1 of WS-1.
-    const QAbstractItemModel* shown = explorer->groupedListView()->QTableView::model();
-    QModelIndex target;
-    for (int row = 0; row < shown->rowCount() && !target.isValid(); ++row) {
-        const QModelIndex index = shown->index(row, 0);
-        if (configurationOfIndexForTest(index) == configuration("WS-1", 1))
-            target = index;
-        for (int child = 0; child < shown->rowCount(index); ++child)
-            if (configurationOfIndexForTest(shown->index(child, 0, index)) == configuration("WS-1", 1))
-                target = shown->index(child, 0, index);
-    }
-    ASSERT_TRUE(target.isValid());
-    explorer->groupedListView()->selectionModel()->select(target, QItemSelectionModel::ClearAndSelect
-                                                                      | QItemSelectionModel::Rows);
-    EXPECT_EQ(explorer->selectedConfiguration(), configuration("WS-1", 1));
-    window->updateActions();
+    ASSERT_TRUE(selectRow(explorer, configuration("WS-1", 1)));
     ASSERT_TRUE(remove->isEnabled());
     MessageBoxAnswerer answerer(QMessageBox::Yes);
     remove->trigger();
     EXPECT_EQ(answerer.texts().size(), 1);
     EXPECT_FALSE(incompleteWorkModel()->findRefineSpotColorsRecord(configuration("WS-1", 1)));
     EXPECT_FALSE(remove->isEnabled()) << "nothing left to remove";
+}
+
+TEST_F(PressesExplorerTest, RefineSpotColorsShowsTheSavedTaskAndOpensForTheSelection)
+{
+    storeRefineTask("WS-1", 2);
+    DigitalPressesExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::GroupedList);
+    QAction* action = window->actions()->action(ActionId::RefineSpotColors);
+    ASSERT_NE(action, nullptr);
+    const QString plainTip = action->toolTip();
+    ASSERT_TRUE(selectRow(explorer, configuration("WS-1", 2)));
+    ASSERT_TRUE(action->isEnabled());
+    EXPECT_EQ(action->toolTip(), plainTip + "\n" + translateToQString("UNFINISHED REFINE SPOT COLORS TASK."));
+
+    // The opener runs for the selected configuration: whatever it shows
+    // first (the wizard or a question) is modal over the window.
+    QStringList titles;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&titles] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            titles << modal->windowTitle();
+            modal->reject();
+        }
+    });
+    closer.start(20);
+    action->trigger();
+    closer.stop();
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_TRUE(titles.front() == translateToQString("REFINE SPOT COLORS")
+                || titles.front() == translateToQString("MESSAGE"))
+        << titles.front().toStdString();
+
+    // Without a selection the action is released with its own tip, and
+    // the handler opens nothing.
+    explorer->groupedListView()->selectionModel()->clearSelection();
+    window->updateActions();
+    EXPECT_FALSE(action->isEnabled());
+    EXPECT_EQ(action->toolTip(), plainTip);
+    titles.clear();
+    closer.start(20);
+    explorer->refineSpotColorsOfSelection();
+    QApplication::processEvents();
+    closer.stop();
+    EXPECT_TRUE(titles.isEmpty());
 }
 
 TEST_F(PressesExplorerTest, RegistersThePressVerbs)
@@ -211,30 +265,15 @@ TEST_F(PressesExplorerTest, ConnectsTheVerbsThatFitTheSelectedConfiguration)
     DigitalPressesExplorerController* explorer = open();
     ASSERT_NE(explorer, nullptr);
     explorer->showView(ViewType::GroupedList);
-    const QAbstractItemModel* shown = explorer->groupedListView()->QTableView::model();
-    const auto select = [&](const DigitalPressCalibrationModelPtr& wanted) {
-        QModelIndex target;
-        for (int row = 0; row < shown->rowCount(); ++row) {
-            const QModelIndex index = shown->index(row, 0);
-            if (configurationOfIndexForTest(index) == wanted)
-                target = index;
-            for (int child = 0; child < shown->rowCount(index); ++child)
-                if (configurationOfIndexForTest(shown->index(child, 0, index)) == wanted)
-                    target = shown->index(child, 0, index);
-        }
-        explorer->groupedListView()->selectionModel()->select(target, QItemSelectionModel::ClearAndSelect
-                                                                          | QItemSelectionModel::Rows);
-        window->updateActions();
-        return explorer->selectedConfiguration() == wanted;
-    };
+    const auto select = [&](const DigitalPressCalibrationModelPtr& wanted) { return selectRow(explorer, wanted); };
     const auto enabled = [this](int id) { return window->actions()->action(id)->isEnabled(); };
     // WS-1 limits inks; WS-1 2 is current and has an ink limitation and a
     // profile; WS-1 1 has neither; OTHER-2 does not limit inks.
     // clang-format off
-    const struct { const char* press; int cms; bool setLimits, removeLimits, removeProfile, makeCurrent; } cases[] = {
-        {"WS-1",    2, true,  true,  true,  false},
-        {"WS-1",    1, true,  false, false, true},
-        {"OTHER-2", 5, false, false, true,  false},
+    const struct { const char* press; int cms; bool setLimits, removeLimits, removeProfile, makeCurrent, refine; } cases[] = {
+        {"WS-1",    2, true,  true,  true,  false, true},
+        {"WS-1",    1, true,  false, false, true,  false},
+        {"OTHER-2", 5, false, false, true,  false, true},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -243,6 +282,7 @@ TEST_F(PressesExplorerTest, ConnectsTheVerbsThatFitTheSelectedConfiguration)
         EXPECT_EQ(enabled(ActionId::RemoveInkLimitation), c.removeLimits) << c.press << ' ' << c.cms;
         EXPECT_EQ(enabled(ActionId::RemoveProfile), c.removeProfile) << c.press << ' ' << c.cms;
         EXPECT_EQ(enabled(ActionId::MakeCurrentConfiguration), c.makeCurrent) << c.press << ' ' << c.cms;
+        EXPECT_EQ(enabled(ActionId::RefineSpotColors), c.refine) << c.press << ' ' << c.cms;
         EXPECT_TRUE(enabled(ActionId::OpenColorStrategy));
         EXPECT_FALSE(enabled(ActionId::ClearUnfinishedRefinement));
         EXPECT_FALSE(enabled(ActionId::ClearUnfinishedProfile));
