@@ -3,6 +3,8 @@
 #include "ColorObjectExporters.h"
 #include "ExportDialog.h"
 #include "ImportDialog.h"
+#include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "InkBookImporter.h"
 #include "InkBooks/InkBookExport.h"
 #include "Layouts/LayoutsExplorerController.h"
 #include "ModuleInitialisers.h"
@@ -121,6 +123,10 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__()
         return false;
     registerImportExportService(std::make_shared<TransportImportCommands>());
     installExportHooks();
+    registerArchiveImporter(TCMS::ArchiveInkBook,
+                            [](ImportBatch* batch, const QString& path, const ArchiveDescription&) {
+                                return makeInkBookImporter(batch, path);
+                            });
     initialised = true;
     return true;
 }
