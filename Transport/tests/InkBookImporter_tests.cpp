@@ -181,6 +181,10 @@ TEST_F(InkBookImporterTest, WriteProtectedNameIsNotSuggested)
 TEST_F(InkBookImporterTest, DamagedOrOversizedPackagesFailWithoutLeavingBooks)
 {
     const std::string big(kMaxPackageEntryBytes + 1, 'a');
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int i = 0; i <= kMaxPackageEntries; ++i)
+        many.emplace_back("entry" + std::to_string(i), "x");
+    many.emplace_back("book", "type=1\npages=1\nrows=1\ncolumns=1\n");
     const struct
     {
         const char* file;
@@ -190,6 +194,7 @@ TEST_F(InkBookImporterTest, DamagedOrOversizedPackagesFailWithoutLeavingBooks)
         {"nobook.fp", {{"other", "x"}}},
         {"big.fp", {{"book", big}}},
         {"escape.fp", {{"../../outside", "x"}}},
+        {"many.fp", many},
     };
     for (const auto& c : cases) {
         const std::string path = (m_dir / c.file).string();
