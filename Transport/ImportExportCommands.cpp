@@ -3,6 +3,9 @@
 #include "ColorObjectExporters.h"
 #include "ExportDialog.h"
 #include "ImportDialog.h"
+#include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "InkBookImporter.h"
+#include "LayoutImporter.h"
 #include "InkBooks/InkBookExport.h"
 #include "Layouts/LayoutsExplorerController.h"
 #include "ModuleInitialisers.h"
@@ -110,6 +113,19 @@ void installExportHooks()
     setStrategyExportServices(strategies);
 }
 
+void registerImporterKinds()
+{
+    // clang-format off
+    static const struct { int code; AbstractImporterPtr (*make)(ImportBatch*, const QString&); } kKinds[] = {
+        {TCMS::ArchiveInkBook,     &makeInkBookImporter},
+        {TCMS::ArchiveChartLayout, &makeLayoutImporter},
+    };
+    // clang-format on
+    for (const auto& kind : kKinds)
+        registerArchiveImporter(kind.code, [make = kind.make](ImportBatch* batch, const QString& path,
+                                                              const ArchiveDescription&) { return make(batch, path); });
+}
+
 } // namespace
 
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__()
@@ -121,6 +137,7 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__()
         return false;
     registerImportExportService(std::make_shared<TransportImportCommands>());
     installExportHooks();
+    registerImporterKinds();
     initialised = true;
     return true;
 }

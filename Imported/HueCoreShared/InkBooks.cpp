@@ -15,6 +15,8 @@
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueCoreShared/Packages.h"
+#include "Imported/HueCoreShared/ArchiveTypes.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
@@ -1051,4 +1053,115 @@ int TCMSDB_ProcGetNrs(const TCMSLibraryPtr& library, const char* definition)
         }
     }
     return TCMSDB_ProcGetNrs(definition);
+}
+
+int TIDB_ImportInkBook(const TCMSLibraryPtr& library, const char* path, char* name, char* error)
+{
+    if (name)
+        name[0] = 0;
+    if (!validLibrary(library)) {
+        if (error)
+            copyText(error, 1024, "no colour library");
+        return 1;
+    }
+    int type = 0;
+    std::string packageName;
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (TCMSDB_ReadPackage(path, &type, packageName, entries, error) != 0)
+        return 1;
+    const auto book = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.first == "book"; });
+    if (type != TCMS::ArchiveInkBook || book == entries.end()) {
+        if (error)
+            copyText(error, 1024, "not an ink-book package");
+        return 1;
+    }
+    // A name of our own: what the package calls the book never becomes a path.
+    std::string temporary;
+    for (int n = 1; n < 100000 && temporary.empty(); ++n) {
+        const std::string candidate = "_import_" + std::to_string(n);
+        if (findBook(library, candidate).empty())
+            temporary = candidate;
+    }
+    const fs::path file = booksFolder(library) / bookFileName(temporary);
+    if (temporary.empty() || !writeFileAtomically(file.string(), book->second)) {
+        if (error)
+            copyText(error, 1024, "could not write the temporary ink book");
+        return 1;
+    }
+    Book b = loadBook(library, temporary.c_str());
+    if (b.stored.empty() || !b.corrupt.empty()) {
+        std::error_code ec;
+        fs::remove(file, ec);
+        if (error)
+            copyText(error, 1024, "the package's ink book is damaged" + (b.corrupt.empty() ? "" : ": " + b.corrupt));
+        return 1;
+    }
+    // The copy belongs to this database now: its protection and shown name
+    // came from elsewhere.
+    b.settings["protected"] = "0";
+    b.settings.erase("guiname");
+    if (!saveBook(b)) {
+        std::error_code ec;
+        fs::remove(file, ec);
+        if (error)
+            copyText(error, 1024, "could not write the temporary ink book");
+        return 1;
+    }
+    if (name)
+        copyText(name, 1024, temporary);
+    return 0;
+}
+
+std::shared_ptr<std::set<std::string>> TIDB_MergeInkBook(const TCMSLibraryPtr& library, const char* target,
+                                                         const char* source, int& status)
+{
+    auto added = std::make_shared<std::set<std::string>>();
+    status = 1;
+    if (!enter("TIDB_MergeInkBook", target))
+        return added;
+    Book to = loadBook(library, target);
+    const Book from = loadBook(library, source);
+    if (!changeable(to) || from.stored.empty() || !from.corrupt.empty())
+        return added;
+    const int rows = std::max(1, to.number("rows")), columns = std::max(1, to.number("columns"));
+    int pages = std::max(1, to.number("pages"));
+    std::set<long> taken;
+    for (const BookInk& i : to.inks)
+        taken.insert((long(i.page) * columns + i.column) * rows + i.row);
+    long next = 0;
+    for (const BookInk& ink : from.inks) {
+        if (findInk(to, ink.name.c_str()))
+            continue;
+        while (taken.count(next))
+            ++next;
+        BookInk placed = ink;
+        placed.page = int(next / (long(columns) * rows));
+        placed.column = int(next / rows % columns);
+        placed.row = int(next % rows);
+        pages = std::max(pages, placed.page + 1);
+        taken.insert(next);
+        to.inks.push_back(placed);
+        added->insert(ink.name);
+    }
+    to.settings["pages"] = std::to_string(pages);
+    if (saveBook(to))
+        status = 0;
+    return added;
+}
+
+int TIDB_RemoveInkFromBook(const TCMSLibraryPtr& library, const char* book, const char* ink)
+{
+    if (!enter("TIDB_RemoveInkFromBook", book))
+        return 1;
+    Book b = loadBook(library, book);
+    if (!changeable(b))
+        return 1;
+    const auto found = std::find_if(b.inks.begin(), b.inks.end(),
+                                    [ink](const BookInk& i) { return ink && strcmp_ci(i.name.c_str(), ink) == 0; });
+    if (found == b.inks.end()) {
+        error_set((std::string("ink not found: ") + (ink ? ink : "")).c_str());
+        return 1;
+    }
+    b.inks.erase(found);
+    return saveBook(b) ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "ArchiveTypes.h"
 #include "InkBooks.h"
 
+#include <unzip.h>
 #include <zip.h>
 
 #include <cstdio>
@@ -75,5 +76,81 @@ int TIDB_ExportInkBook(const TCMSLibraryPtr& library, const char* book, const ch
         setError(error, std::string("cannot write ") + (path ? path : ""));
         return -1;
     }
+    return 0;
+}
+
+int TCMSDB_ReadPackage(const char* path, int* archiveType, std::string& name,
+                       std::vector<std::pair<std::string, std::string>>& entries, char* error)
+{
+    setError(error, "");
+    entries.clear();
+    name.clear();
+    unzFile zip = path ? unzOpen64(path) : nullptr;
+    if (!zip) {
+        setError(error, std::string("cannot open package ") + (path ? path : ""));
+        return -1;
+    }
+    std::string failure;
+    std::string manifest;
+    bool seenManifest = false;
+    int status = unzGoToFirstFile(zip);
+    for (int count = 0; status == UNZ_OK && failure.empty(); status = unzGoToNextFile(zip), ++count) {
+        if (count >= kMaxPackageEntries) {
+            failure = "package holds too many entries";
+            break;
+        }
+        char entryName[256] = {};
+        unz_file_info64 info = {};
+        if (unzGetCurrentFileInfo64(zip, &info, entryName, sizeof entryName - 1, nullptr, 0, nullptr, 0) != UNZ_OK
+            || info.uncompressed_size > kMaxPackageEntryBytes || unzOpenCurrentFile(zip) != UNZ_OK) {
+            failure = "package entry cannot be read";
+            break;
+        }
+        // The declared size is not trusted: at most one byte past the bound
+        // is read, which tells an oversized entry apart.
+        std::string bytes;
+        char buffer[65536];
+        int read = 0;
+        while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
+            bytes.append(buffer, std::size_t(read));
+            if (bytes.size() > kMaxPackageEntryBytes)
+                break;
+        }
+        unzCloseCurrentFile(zip);
+        if (read < 0 || bytes.size() > kMaxPackageEntryBytes) {
+            failure = "package entry cannot be read";
+            break;
+        }
+        if (std::string(entryName) == "manifest") {
+            manifest = bytes;
+            seenManifest = true;
+        } else {
+            entries.emplace_back(entryName, bytes);
+        }
+    }
+    unzClose(zip);
+    if (failure.empty() && status != UNZ_END_OF_LIST_OF_FILE)
+        failure = "package is damaged";
+    if (failure.empty() && !seenManifest)
+        failure = "package has no manifest";
+    int type = 0;
+    if (failure.empty()) {
+        std::istringstream lines(manifest);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.rfind("ArchiveType=", 0) == 0)
+                type = std::atoi(line.c_str() + 12);
+            else if (line.rfind("Name=", 0) == 0)
+                name = line.substr(5);
+        }
+    }
+    if (!failure.empty()) {
+        entries.clear();
+        name.clear();
+        setError(error, failure + ": " + path);
+        return -1;
+    }
+    if (archiveType)
+        *archiveType = type;
     return 0;
 }

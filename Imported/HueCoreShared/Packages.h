@@ -5,6 +5,8 @@
 
 #include "Imported/HueCoreShared/Library.h"
 
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,27 @@
 int TCMSDB_WritePackage(const char* path, int archiveType, const char* name,
                         const std::vector<std::pair<std::string, std::string>>& entries);
 
+// Reads a package with bounded reads: at most kMaxPackageEntries entries of
+// at most kMaxPackageEntryBytes each. 0 on success with the manifest's kind
+// and name; otherwise non-zero with the reason in error (1024 bytes).
+constexpr int kMaxPackageEntries = 64;
+constexpr unsigned long kMaxPackageEntryBytes = 16ul * 1024 * 1024;
+int TCMSDB_ReadPackage(const char* path, int* archiveType, std::string& name,
+                       std::vector<std::pair<std::string, std::string>>& entries, char* error);
+
 // Exports the book as an ink-book package. 0 on success; otherwise non-zero
 // with the reason in error (1024 bytes, always terminated).
 int TIDB_ExportInkBook(const TCMSLibraryPtr& library, const char* book, const char* path, char* error);
+
+// Reads an ink-book package into a new temporary book whose stored name goes
+// to name (1024 bytes); the package's own name is not used for any file.
+// 0 on success; otherwise non-zero with the reason in error and no book left.
+int TIDB_ImportInkBook(const TCMSLibraryPtr& library, const char* path, char* name, char* error);
+
+// Adds the inks of source that target lacks (by name) at free positions of
+// target, which is saved. The names added; status 0 on success.
+std::shared_ptr<std::set<std::string>> TIDB_MergeInkBook(const TCMSLibraryPtr& library, const char* target,
+                                                         const char* source, int& status);
+
+// Removes the ink of that name from the book and saves it; 0 on success.
+int TIDB_RemoveInkFromBook(const TCMSLibraryPtr& library, const char* book, const char* ink);

@@ -64,26 +64,31 @@ bool readFile(const fs::path& file, std::string& text)
 
 using Settings = std::multimap<std::string, std::string>;
 
+void parseSettings(const std::string& text, Settings& settings)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t eq = line.find('=');
+        if (line.empty() || line[0] == '#' || eq == std::string::npos)
+            continue;
+        auto trim = [](std::string s) {
+            const size_t b = s.find_first_not_of(" \t");
+            const size_t e = s.find_last_not_of(" \t");
+            return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+        };
+        settings.emplace(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+    }
+}
+
 // The settings of an existing layout; false when there is none.
 bool readSettings(const char* name, Settings& settings)
 {
     std::string text;
     if (!folder().empty() && validName(name) && readFile(settingsFile(name), text)) {
-        std::istringstream lines(text);
-        std::string line;
-        while (std::getline(lines, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            const size_t eq = line.find('=');
-            if (line.empty() || line[0] == '#' || eq == std::string::npos)
-                continue;
-            auto trim = [](std::string s) {
-                const size_t b = s.find_first_not_of(" \t");
-                const size_t e = s.find_last_not_of(" \t");
-                return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-            };
-            settings.emplace(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
-        }
+        parseSettings(text, settings);
         return true;
     }
     return false;
@@ -495,4 +500,50 @@ int TCMS_LayoutExportFP(const char* name, const char* path)
     if (!readFile(settingsFile(name), settings) || !readFile(chartFile(name), chart))
         return -1;
     return TCMSDB_WritePackage(path, TCMS::ArchiveChartLayout, name, {{"layout", settings}, {"chart.it8", chart}});
+}
+
+int TCMS_LayoutImportFP(const char* path, const char* name)
+{
+    Settings existing;
+    std::error_code ec;
+    if (enter("TCMS_LayoutImportFP", name) || folder().empty() || !validName(name) || readSettings(name, existing)
+        || fs::exists(chartFile(name), ec))
+        return -1;
+    int type = 0;
+    std::string packageName;
+    std::vector<std::pair<std::string, std::string>> entries;
+    char error[1024] = {};
+    if (TCMSDB_ReadPackage(path, &type, packageName, entries, error) != 0 || type != TCMS::ArchiveChartLayout)
+        return -1;
+    const std::string* settingsText = nullptr;
+    const std::string* chartText = nullptr;
+    for (const auto& [entry, bytes] : entries) {
+        if (entry == "layout")
+            settingsText = &bytes;
+        else if (entry == "chart.it8")
+            chartText = &bytes;
+    }
+    if (!settingsText || !chartText)
+        return -1;
+    Settings s;
+    parseSettings(*settingsText, s);
+    // The imported layout is the user's to change and remove.
+    s.erase("readonly");
+    const fs::path chart = chartFile(name);
+    const fs::path temporary = chart.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << *chartText;
+        if (!out.flush()) {
+            fs::remove(temporary, ec);
+            return -1;
+        }
+    }
+    fs::rename(temporary, chart, ec);
+    if (ec || !writeSettings(name, s)) {
+        fs::remove(temporary, ec);
+        fs::remove(chart, ec);
+        return -1;
+    }
+    return 0;
 }

@@ -101,3 +101,7 @@ void TCMS_LayoutFailCall(const char* function, int n);
 // for an unknown layout, an unreadable file or a package that cannot be
 // written (then no file is left behind).
 int TCMS_LayoutExportFP(const char* name, const char* path);
+// Creates the layout of that name from a chart-layout package (bounded
+// reads; the names inside the package are never used for files). -1 when
+// the name is taken or invalid or the package unreadable; nothing is left.
+int TCMS_LayoutImportFP(const char* path, const char* name);

@@ -1,0 +1,157 @@
+#include "Transport/LayoutImporter.h"
+
+#include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "Imported/HueCoreShared/Packages.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Models/LayoutModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
+#include "Transport/ColorObjectExporters.h"
+#include "Transport/ImportBatch.h"
+#include "Transport/ModuleInitialisers.h"
+
+#include "View/TranslatedTexts.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class LayoutImporterTest : public ModelsTest::ColourSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ColourSettingsTest::SetUp();
+        std::filesystem::create_directories(m_dir / "layouts");
+        huemeasure::setLayoutFolder((m_dir / "layouts").string());
+        const TCgats chart((std::string(ZQ_TEST_DATA_DIR) + "/chart.it8").c_str());
+        ASSERT_EQ(TCMS_LayoutAddFromCgats("Chart A", chart, "Meter One", {}, false), 0);
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__());
+        m_batch = ImportBatch::create(nullptr);
+    }
+    void TearDown() override
+    {
+        huemeasure::setLayoutFolder(std::string());
+        ColourSettingsTest::TearDown();
+    }
+
+    std::string exportChartA(const char* fileName)
+    {
+        std::string error;
+        const AbstractExporterPtr exporter = createColorObjectExporter(findOrCreateLayoutModel("Chart A"), error);
+        EXPECT_TRUE(exporter) << error;
+        const std::string path = (m_dir / fileName).string();
+        EXPECT_TRUE(exporter && exporter->exportTo(QString::fromStdString(path), nullptr));
+        return path;
+    }
+
+    std::string fileText(const std::filesystem::path& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::vector<std::string> layoutFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(m_dir / "layouts"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    boost::shared_ptr<ImportBatch> m_batch;
+};
+
+TEST_F(LayoutImporterTest, ExportedLayoutImportsUnderFreeNameWithSameChartAndUnimports)
+{
+    const std::string path = exportChartA("Chart A.fp");
+    const AbstractImporterPtr importer = m_batch->createImporterForArchive(QString::fromStdString(path), false);
+    ASSERT_TRUE(boost::dynamic_pointer_cast<LayoutImporter>(importer))
+        << importer->kindText().toStdString() << " " << TCMSDB_GetArchiveType(path.c_str());
+    EXPECT_EQ(importer->kind(), 4);
+    EXPECT_EQ(importer->importName(), QString("Chart A_(2)"));
+    ASSERT_TRUE(importer->import(nullptr)) << importer->importResult()->message.toStdString();
+
+    EXPECT_EQ(fileText(m_dir / "layouts" / "Chart A_(2).it8"), fileText(m_dir / "layouts" / "Chart A.it8"));
+    const LayoutModelPtr original = findOrCreateLayoutModel("Chart A");
+    const LayoutModelPtr imported = findOrCreateLayoutModel("Chart A_(2)");
+    ASSERT_TRUE(imported && imported->exists());
+    EXPECT_EQ(imported->spectrophotometer(), original->spectrophotometer());
+    EXPECT_EQ(imported->inkSet(), original->inkSet());
+    EXPECT_EQ(imported->numPatches(), original->numPatches());
+    EXPECT_EQ(imported->numPages(), original->numPages());
+
+    ASSERT_TRUE(importer->renameAfterImport("Chart B", nullptr));
+    importer->setImportName("Chart B");
+    EXPECT_TRUE(findLayout("Chart B"));
+    ASSERT_TRUE(importer->unimport(nullptr)) << importer->unimportResult()->message.toStdString();
+    EXPECT_EQ(layoutFiles(), (std::vector<std::string>{"Chart A.it8", "Chart A.layout"}));
+}
+
+TEST_F(LayoutImporterTest, UnreadablePackageFailsWithTranslatedTextAndLeavesNothing)
+{
+    const std::string big(kMaxPackageEntryBytes + 1, 'x');
+    const struct
+    {
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> entries;
+    } cases[] = {
+        {"nochart.fp", {{"layout", "spectro = M\n"}}},
+        {"big.fp", {{"layout", "spectro = M\n"}, {"chart.it8", big}}},
+        {"escape.fp", {{"../layout", "x"}, {"/chart.it8", "y"}}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (m_dir / c.file).string();
+        ASSERT_EQ(TCMSDB_WritePackage(path.c_str(), TCMS::ArchiveChartLayout, "../../Evil", c.entries), 0);
+        const AbstractImporterPtr importer = m_batch->createImporterForArchive(QString::fromStdString(path), false);
+        ASSERT_TRUE(boost::dynamic_pointer_cast<LayoutImporter>(importer)) << c.file;
+        EXPECT_FALSE(importer->import(nullptr)) << c.file;
+        EXPECT_TRUE(importer->importResult()->message.startsWith(
+            translateToQString("ERROR IMPORTING OVERPRINT CHART.").section('%', 0, 0)))
+            << c.file;
+        EXPECT_TRUE(logged("TCMS_LayoutImportFP() failed when importing overprint chart file: " + path)) << c.file;
+        EXPECT_EQ(layoutFiles(), (std::vector<std::string>{"Chart A.it8", "Chart A.layout"})) << c.file;
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "Evil")) << c.file;
+    }
+}
+
+TEST_F(LayoutImporterTest, UnimportOfLayoutRemovedElsewhereSucceeds)
+{
+    const AbstractImporterPtr importer =
+        m_batch->createImporterForArchive(QString::fromStdString(exportChartA("Chart A.fp")), false);
+    ASSERT_TRUE(importer && importer->import(nullptr));
+    ASSERT_EQ(TCMS_LayoutRemove("Chart A_(2)"), 0);
+    EXPECT_TRUE(importer->unimport(nullptr));
+    EXPECT_TRUE(logged("Could not find layout Chart A_(2)"));
+}
+
+TEST_F(LayoutImporterTest, SummaryPaneShowsPackageLayoutAndLeavesNoTemporaryLayout)
+{
+    const AbstractImporterPtr importer =
+        m_batch->createImporterForArchive(QString::fromStdString(exportChartA("Package.fp")), false);
+    ASSERT_TRUE(importer);
+    const LayoutModelPtr original = findOrCreateLayoutModel("Chart A");
+    ASSERT_TRUE(importer->load(nullptr));
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<QWidget> pane(importer->createPreviewPane());
+        ASSERT_TRUE(pane);
+        EXPECT_EQ(pane->findChild<QLabel*>("LAYOUTIMPORT_METER")->text(),
+                  QString::fromStdString(original->spectrophotometer()));
+        EXPECT_EQ(pane->findChild<QLabel*>("LAYOUTIMPORT_PATCHES")->text(), QString::number(original->numPatches()));
+        EXPECT_TRUE(pane->findChild<QWidget*>("LAYOUTIMPORT_PREVIEW"));
+        EXPECT_EQ(layoutFiles(), (std::vector<std::string>{"Chart A.it8", "Chart A.layout"}));
+    }
+}
+
+} // namespace
