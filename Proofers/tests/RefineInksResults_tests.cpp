@@ -213,13 +213,10 @@ TEST_F(RIResultPageTest, SavesTheReportAndOnRequestItsVerificationFiles)
         EXPECT_EQ(cancelled, c.cancel);
         EXPECT_EQ(offered.toStdString(), "Offset to Proof.txt");
         EXPECT_EQ(fs::exists(folder / "report.txt"), !c.cancel);
-        // The chart writer takes four-channel charts only, so the first
-        // printable chart of this six-ink profile fails: the data file
-        // before it stays, the remaining files are not written, the report
-        // is written all the same.
-        EXPECT_EQ(fs::exists(folder / "initialSamples_p1.txt"), c.verification) << c.folder;
-        for (const char* name : {"refinedSamples_p1.txt", "spotLabValues_p1.txt"})
-            EXPECT_FALSE(fs::exists(folder / name)) << c.folder << " " << name;
+        // Every data file of the six-ink profile's verification set, and
+        // only when asked for.
+        for (const char* name : {"initialSamples_p1.txt", "refinedSamples_p1.txt", "spotLabValues_p1.txt"})
+            EXPECT_EQ(fs::exists(folder / name), c.verification) << c.folder << " " << name;
         if (!c.cancel) {
             std::ifstream in(folder / "report.txt");
             std::stringstream text;
