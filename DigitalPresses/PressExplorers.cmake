@@ -9,7 +9,8 @@ list(APPEND DIGITALPRESSES_SOURCES
 list(APPEND DIGITALPRESSES_TEST_SOURCES
   tests/DigitalPressExplorerController_tests.cpp
   tests/DigitalPressIconWidgets_tests.cpp
-  tests/DigitalPressViews_tests.cpp)
+  tests/DigitalPressViews_tests.cpp
+  tests/DigitalPressesExplorerViews_tests.cpp)
 set(DIGITALPRESSES_CARD_PICTURES DigitalPressDurst-large.png DigitalPressEpson-large.png
   20-000-ARAD-small-schema-front-large.png ARAVA-30000-front-view-large.png Gilboa-small-schema-002-large.png
   Small-schema-Barkan-08-large.png ws4500_R2R_Tamo-large.png WS4600-large.png DigitalPressHP-large.png
