@@ -20,6 +20,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
@@ -321,6 +322,42 @@ TEST_F(PressesViewsTest, ChoosingTheCurrentConfigurationMakesItCurrent)
     chooser.stop();
     EXPECT_EQ(press("WS-1")->currentCalibration(), configuration("WS-1", 3));
     EXPECT_GE(changes, 1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace PressSessionsTest;
+
+using PrintSettingsTest = PressesViewsTest;
+
+// The settings dialog starts from the configuration's own settings and
+// stores what the user accepts with it, not in a throw-away record.
+TEST_F(PrintSettingsTest, EditPrintSettingsStoresTheAcceptedSettingsWithTheConfiguration)
+{
+    DigitalPressesExplorerController* explorer = openWindow();
+    ASSERT_NE(explorer, nullptr);
+    window->activateContext(explorer);
+    const DigitalPressCalibrationModelPtr target = configuration("WS-1", 1);
+    ASSERT_TRUE(selectObject(explorer->groupedListView(), target));
+    const bool before = target->printingPreferences().mirror();
+    bool shownAsStored = false;
+    QTimer editor;
+    QObject::connect(&editor, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* mirror = modal ? modal->findChild<QCheckBox*>(QStringLiteral("MIRROR IMAGE")) : nullptr;
+        if (!mirror)
+            return;
+        shownAsStored = mirror->isChecked() == before;
+        mirror->setChecked(!before);
+        modal->accept();
+    });
+    editor.start(10);
+    window->actions()->action(ActionId::EditPrintSettings)->trigger();
+    editor.stop();
+    EXPECT_TRUE(shownAsStored);
+    EXPECT_EQ(target->printingPreferences().mirror(), !before);
 }
 
 } // namespace
