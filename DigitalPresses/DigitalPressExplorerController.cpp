@@ -258,8 +258,13 @@ void DigitalPressExplorerController::removeProfileOfSelection()
 void DigitalPressExplorerController::makeSelectionCurrentConfiguration()
 {
     const auto configuration = selectedConfiguration();
-    if (const DigitalPressModelPtr press = configuration ? configuration->press() : nullptr)
-        press->setCurrentCalibration(configuration);
+    const DigitalPressModelPtr press = configuration ? configuration->press() : nullptr;
+    // The lists show the flag of the current configuration and the actions
+    // follow it: both must hear of the change.
+    if (press && press->setCurrentCalibration(configuration)) {
+        press->notifyChanged();
+        updateWindowActions();
+    }
 }
 
 void DigitalPressExplorerController::openColorStrategyOfSelection()

@@ -37,7 +37,8 @@ DigitalPressCalibrationDetailsView::DigitalPressCalibrationDetailsView(QWidget* 
       m_statusText(new QLabel(this)), m_profile(new QLabel(this)), m_lastLine(new QLabel(this))
 {
     // Names come from the front end and the library: never markup.
-    for (QLabel* label : {m_statusText, m_profile, m_lastLine})
+    for (QLabel* label : std::initializer_list<QLabel*>{m_press, m_type, m_inkSet, m_substrate, m_printDimensions,
+                                                        m_statusText, m_profile, m_lastLine})
         label->setTextFormat(Qt::PlainText);
     auto* status = new QHBoxLayout;
     status->setContentsMargins(0, 0, 0, 0);

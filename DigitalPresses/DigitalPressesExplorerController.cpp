@@ -505,8 +505,13 @@ void DigitalPressesExplorerController::removeProfileOfSelection()
 void DigitalPressesExplorerController::makeSelectionCurrentConfiguration()
 {
     const auto configuration = selectedConfiguration();
-    if (const DigitalPressModelPtr press = configuration ? configuration->press() : nullptr)
-        press->setCurrentCalibration(configuration);
+    const DigitalPressModelPtr press = configuration ? configuration->press() : nullptr;
+    // The lists show the flag of the current configuration and the actions
+    // follow it: both must hear of the change.
+    if (press && press->setCurrentCalibration(configuration)) {
+        press->notifyChanged();
+        updateWindowActions();
+    }
 }
 
 void DigitalPressesExplorerController::changeCurrentConfigurationOfSelection()

@@ -145,8 +145,14 @@ TEST_F(PressExplorerTest, ConnectsTheVerbsOfTheSelectedConfiguration)
     }
 
     // MAKE CURRENT CONFIGURATION on WS-1 1.
+    // The press tells its lists, and the actions follow at once.
+    int changes = 0;
+    boost::signals2::scoped_connection counting =
+        press("WS-1")->changed.connect([&changes](const ColorObjectModel&) { ++changes; });
     window->actions()->action(ActionId::MakeCurrentConfiguration)->trigger();
     EXPECT_EQ(press("WS-1")->currentCalibration(), configuration("WS-1", 1));
+    EXPECT_GE(changes, 1);
+    EXPECT_FALSE(enabled(ActionId::MakeCurrentConfiguration)) << "it is current now";
 
     // The context menu, in its groups.
     PopupMenu menu;

@@ -300,7 +300,6 @@ TEST_F(PressesViewsTest, ChoosingTheCurrentConfigurationMakesItCurrent)
     const auto watched = press("WS-1");
     boost::signals2::scoped_connection counting =
         watched->changed.connect([&changes](const ColorObjectModel&) { ++changes; });
-    QStringList messages;
     QTimer chooser;
     QObject::connect(&chooser, &QTimer::timeout, [&] {
         auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -309,7 +308,6 @@ TEST_F(PressesViewsTest, ChoosingTheCurrentConfigurationMakesItCurrent)
         const auto view = modal->findChild<ColorObjectListView*>();
         if (!view)
             return;
-        messages << modal->findChild<QLabel*>()->text();
         // Choose WS-1 3.
         for (int row = 0; row < view->model()->rowCount(); ++row)
             if (objectAt(view->model()->index(row, 0)) == configuration("WS-1", 3))
