@@ -51,7 +51,7 @@ TEST_F(PressExplorerTest, ShowsTheConfigurationsOfThePress)
     ASSERT_NE(explorer, nullptr);
     EXPECT_EQ(window->currentContext(), explorer);
     EXPECT_EQ(explorer->settingsKey(), "DigitalPress/ViewType");
-    EXPECT_EQ(explorer->title(), "Press One");
+    EXPECT_EQ(explorer->title(), press("WS-1")->name());
     EXPECT_FALSE(explorer->smallIcon().isNull());
     EXPECT_EQ(explorer->librarySection(), 5) << "the section of its parent";
     // clang-format off
@@ -79,7 +79,7 @@ TEST_F(PressExplorerTest, ShowsTheConfigurationsOfThePress)
 
     // Another press replaces the rows and the title.
     explorer->setPress(press("OTHER-2"));
-    EXPECT_EQ(explorer->title(), "Press Two");
+    EXPECT_EQ(explorer->title(), press("OTHER-2")->name());
     EXPECT_EQ(view->model()->rowCount(), 1);
 }
 

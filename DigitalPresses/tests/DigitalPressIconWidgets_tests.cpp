@@ -140,7 +140,9 @@ TEST_F(PressCardTest, PressWithoutConfigurationsShowsRedLightAndSetProfile)
 
 TEST_F(PressCardTest, LightSitsOnThePictureCorner)
 {
-    DigitalPressIconWidget* icon = card(press("WS-1"))->iconWidget();
+    DigitalPressIconWidget standalone(nullptr, nullptr);
+    standalone.setPress(press("WS-1"));
+    DigitalPressIconWidget* icon = &standalone;
     const QSize picture = icon->pressPicture().size(), light = icon->statusLight().size();
     ASSERT_FALSE(picture.isEmpty());
     ASSERT_FALSE(light.isEmpty());

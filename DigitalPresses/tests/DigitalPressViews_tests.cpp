@@ -66,7 +66,7 @@ TEST_F(DetailsViewTest, ShowsTheConfigurationAndClears)
     view.setColorObject(withProfile);
     // clang-format off
     const struct { const char* what; QLabel* label; QString text; } cases[] = {
-        {"press",      view.pressLabel(),           "Press One"},
+        {"press",      view.pressLabel(),           QString::fromStdString(press("WS-1")->name())},
         {"type",       view.typeLabel(),            QString::fromStdString(press("WS-1")->pressType())},
         {"ink set",    view.inkSetLabel(),          QString::fromStdString(withProfile->inkSetName())},
         {"substrate",  view.substrateLabel(),       QString::fromStdString(withProfile->substrateDisplayName())},

@@ -141,16 +141,24 @@ TEST_F(PressesViewsTest, SearchFiltersOfThePresses)
     const auto search = explorer->searchModel();
     ASSERT_EQ(search->filterSections().size(), 1u) << "the ink-set filter";
     EXPECT_FALSE(search->filterSections().front()->items().empty());
-    // The press type finds the card of its press only.
-    const QAbstractItemModel* cards = static_cast<QAbstractItemView*>(explorer->iconView())->model();
+    // The press type finds the card of its press only (the view refilters
+    // when it is shown; the search model answers at once).
+    QAbstractItemModel* cards = explorer->iconModel().get();
     ASSERT_EQ(cards->rowCount(), 2);
+    const auto accepted = [&] {
+        std::vector<boost::shared_ptr<ColorObjectModel>> shown;
+        for (int row = 0; row < cards->rowCount(); ++row)
+            if (search->acceptsRow(cards, row, QModelIndex()))
+                shown.push_back(objectAt(cards->index(row, 0)));
+        return shown;
+    };
     search->setText(QString::fromStdString(press("WS-1")->pressType()));
-    QApplication::processEvents();
-    ASSERT_EQ(cards->rowCount(), 1);
-    EXPECT_EQ(objectAt(cards->index(0, 0)), press("WS-1"));
+    EXPECT_EQ(accepted(), (std::vector<boost::shared_ptr<ColorObjectModel>>{press("WS-1")}));
+    // The substrate of OTHER-2's current configuration.
+    search->setText(QString::fromStdString(configuration("OTHER-2", 5)->substrateDisplayName()));
+    EXPECT_EQ(accepted(), (std::vector<boost::shared_ptr<ColorObjectModel>>{press("OTHER-2")}));
     search->setText(QString());
-    QApplication::processEvents();
-    EXPECT_EQ(cards->rowCount(), 2);
+    EXPECT_EQ(accepted().size(), 2u);
 }
 
 TEST_F(PressesViewsTest, ArrangeActionsAndContextMenuOfTheCards)
