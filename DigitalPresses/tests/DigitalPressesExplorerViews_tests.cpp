@@ -2,6 +2,8 @@
 #include "DigitalPresses/DigitalPressExplorerController.h"
 #include "DigitalPresses/DigitalPressIconWidgets.h"
 #include "DigitalPresses/DigitalPressViews.h"
+#include "DigitalPresses/UnfinishedPressTasks.h"
+#include "DigitalPresses/tests/ObjectRows.h"
 #include "DigitalPresses/tests/PressExplorerFixture.h"
 
 #include "Controller/ActionIds.h"
@@ -13,6 +15,7 @@
 #include "View/CompareActionButton.h"
 #include "View/InkSetFilterActionGroup.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/ColumnDelegate.h"
 #include "Widgets/PopupMenu.h"
 #include "Widgets/RangeValueModel.h"
 #include "Widgets/ScaleControls.h"
@@ -364,6 +367,70 @@ TEST_F(PrintSettingsTest, EditPrintSettingsStoresTheAcceptedSettingsWithTheConfi
     editor.stop();
     EXPECT_TRUE(shownAsStored);
     EXPECT_EQ(target->printingPreferences().mirror(), !before);
+}
+
+} // namespace
+
+namespace {
+
+using namespace PressSessionsTest;
+
+// No press of the front end limits inks.
+class WithoutInkLimitsTest : public PressesViewsTest
+{
+protected:
+    void SetUp() override
+    {
+        PressesViewsTest::SetUp();
+        ASSERT_TRUE(replaceInFile(m_dir / "cms" / "dfe" / "frontend.ini", "inklimitation = 1", "inklimitation = 0"));
+        openFrontEnd();
+        releaseColorObjectDatabaseModel();
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        ASSERT_FALSE(anyPressSupportsInkLimitation());
+    }
+};
+
+TEST_F(WithoutInkLimitsTest, NoInkLimitColumnMenuSectionOrToolButton)
+{
+    DigitalPressesExplorerController* explorer = openWindow();
+    ASSERT_NE(explorer, nullptr);
+    window->activateContext(explorer);
+    std::vector<std::string> identifiers;
+    for (const auto& column : explorer->groupedListView()->listModel()->columns())
+        identifiers.push_back(column->identifier());
+    EXPECT_EQ(identifiers, (std::vector<std::string>{"Name", "", "Substrate", "Print Dimensions", "InkSet", "InkType",
+                                                     "Screening", "Profile", "Status", "LastAction", "Keywords"}));
+
+    ASSERT_TRUE(selectObject(explorer->groupedListView(), configuration("WS-1", 1)));
+    EXPECT_FALSE(enabled(ActionId::SetInkLimits));
+    PopupMenu menu;
+    explorer->fillContextMenu(&menu, window->actions(), explorer->groupedListView()->selectionModel());
+    const std::vector<int> ids = menuIds(menu, {ActionId::SetProfile, ActionId::RemoveProfile, ActionId::SetInkLimits,
+                                                ActionId::RemoveInkLimitation, ActionId::RemoveUnfinishedTask});
+    ASSERT_GE(ids.size(), 4u);
+    EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 4),
+              (std::vector<int>{ActionId::SetProfile, ActionId::RemoveProfile, ActionId::RemoveUnfinishedTask, -1}));
+
+    // SET PROFILE, REFINE SPOT COLORS, the spring and the print button.
+    const QList<QAction*> entries = explorer->pressesToolBar()->actions();
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0], window->actions()->toolBarAction(ActionId::SetProfile));
+    EXPECT_EQ(entries[1], window->actions()->toolBarAction(ActionId::RefineSpotColors));
+    EXPECT_EQ(explorer->pressesToolBar()->widgetForAction(entries[3]), explorer->pressesToolBar()->printButton());
+
+    // The explorer of one press: no column, and SET INK LIMITS stays off.
+    explorer->setViewType(ViewType::Icon);
+    explorer->showView(ViewType::Icon);
+    explorer->openColorObject(press("WS-1"));
+    DigitalPressExplorerController* one = explorer->pressExplorer().get();
+    ASSERT_EQ(window->currentContext(), one);
+    identifiers.clear();
+    for (const auto& column : one->listView()->listModel()->columns())
+        identifiers.push_back(column->identifier());
+    EXPECT_EQ(std::find(identifiers.begin(), identifiers.end(), "InkLimitation"), identifiers.end());
+    ASSERT_TRUE(selectObject(one->listView(), configuration("WS-1", 1)));
+    EXPECT_TRUE(enabled(ActionId::SetProfile));
+    EXPECT_FALSE(enabled(ActionId::SetInkLimits));
 }
 
 } // namespace
