@@ -1,5 +1,5 @@
-// The set-profile dialog of a press configuration and the explorer actions
-// that open it.
+// The set-profile dialog of a press configuration and how the press
+// explorers open it.
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 
 #include "DigitalPresses/DigitalPressCalibrateWizard.h"
@@ -149,35 +149,8 @@ openChooseProfileDialog(QWidget* parent, const boost::shared_ptr<DigitalPressCal
     return dialog;
 }
 
-void CalibratingDigitalPressesExplorerController::createActions(Actions* actions)
+DigitalPressChooseProfileDialog*
+chooseProfileForConfiguration(QWidget* parent, const boost::shared_ptr<DigitalPressCalibrationModel>& configuration)
 {
-    DigitalPressesExplorerController::createActions(actions);
-    if (!actions || actions->action(ActionId::SetProfile))
-        return;
-    auto* action = new QAction(QIcon(QStringLiteral(":/SetProfileToolIcon.png")), trKey("SET PROFILE..."), actions);
-    actions->registerAction(ActionId::SetProfile, action);
-}
-
-void CalibratingDigitalPressesExplorerController::connectActions(Actions* actions, ActionBroker* broker)
-{
-    DigitalPressesExplorerController::connectActions(actions, broker);
-    const auto configuration = selectedConfiguration();
-    if (!configuration)
-        return;
-    const auto open = boost::function<void()>([this, configuration] {
-        WindowController* window = windowController();
-        DigitalPressChooseProfileDialog* dialog =
-            openChooseProfileDialog(window ? window->mainWindow() : nullptr, configuration);
-        if (dialog && window)
-            QObject::connect(dialog, &QDialog::finished, window->mainWindow(),
-                             [window](int) { window->updateActions(); });
-    });
-    broker->connectTriggered(actions->action(ActionId::SetProfile), open);
-}
-
-void registerCalibratingPressExplorer()
-{
-    registerSectionExplorer(DigitalPressesSection, [](LibraryController* library) {
-        return boost::shared_ptr<ExplorerController>(new CalibratingDigitalPressesExplorerController(library));
-    });
+    return openChooseProfileDialog(parent, configuration);
 }

@@ -1,9 +1,8 @@
 // How a press configuration gets its profile: measured anew with the
 // calibration wizard, the unfinished calibration resumed, or an existing
-// profile of its ink set assigned. Also the explorer that offers it.
+// profile of its ink set assigned.
 #pragma once
 
-#include "DigitalPresses/DigitalPressesExplorerController.h"
 #include "WizardParts/SetProfileForConfigurationDialog.h"
 
 #include <functional>
@@ -45,16 +44,8 @@ private:
 DigitalPressChooseProfileDialog*
 openChooseProfileDialog(QWidget* parent, const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
 
-// The digital-presses explorer whose SET PROFILE action opens the
-// set-profile dialog of the selected configuration.
-class CalibratingDigitalPressesExplorerController : public DigitalPressesExplorerController
-{
-public:
-    using DigitalPressesExplorerController::DigitalPressesExplorerController;
-    // SET PROFILE, unless another explorer made it already.
-    void createActions(Actions* actions) override;
-    void connectActions(Actions* actions, ActionBroker* broker) override;
-};
-
-// Installs that explorer for the library's digital-presses section.
-void registerCalibratingPressExplorer();
+// The set-profile verb of the press explorers: the same questions, then
+// the dialog, open window-modally and deleted when closed; null when the
+// user declined.
+DigitalPressChooseProfileDialog*
+chooseProfileForConfiguration(QWidget* parent, const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);

@@ -1,30 +1,34 @@
-// Digital presses explorer: the grouped list of configurations, its
-// columns and remembered widths, and the restore of inline sessions.
+// Digital presses explorer: the grouped list of configurations and the
+// press cards, the press verbs and their connections, the search filters,
+// the arrange actions of the cards and the remembered view settings.
 #include "DigitalPresses/DigitalPressesExplorerController.h"
 
 #include "DigitalPresses/ConfigurationGrouper.h"
+#include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 #include "DigitalPresses/DigitalPressColumns.h"
-#include "DigitalPresses/InlineMeasurementSessions.h"
+#include "DigitalPresses/DigitalPressExplorerController.h"
+#include "DigitalPresses/DigitalPressIconWidgets.h"
+#include "DigitalPresses/DigitalPressViews.h"
+#include "DigitalPresses/PressVerbs.h"
 #include "DigitalPresses/RSCOpenWizard.h"
-#include "DigitalPresses/SelectCalibrationDialog.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
+#include "AppServices/LogStreams.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
 #include "Controller/ContextArea.h"
-#include "Controller/WindowController.h"
 #include "Controller/ExplorerListViews.h"
 #include "Controller/LibraryController.h"
-#include "AppServices/LogStreams.h"
+#include "Controller/NavigatorArea.h"
+#include "Controller/WindowController.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ColorObjectGroupModel.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/LibrarySelectionModels.h"
 #include "Models/ProfileModel.h"
-#include "Models/StrategyModel.h"
-#include "Strategies/StrategiesExplorerController.h"
+#include "View/ColorObjectIconListView.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectListColumns.h"
 #include "View/ColorObjectListView.h"
@@ -32,109 +36,59 @@
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
 #include "View/TranslatedTexts.h"
-#include "Widgets/PopupMenu.h"
 #include "View/ViewHelpers.h"
+#include "View/WidgetFactories.h"
+#include "Widgets/PopupMenu.h"
+#include "Widgets/SearchModel.h"
+#include "Widgets/RangeValueModel.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QActionGroup>
+#include <QDialog>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QSettings>
 
 #include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 
-#include <vector>
-
 const char* const DigitalPressesExplorerController::kViewTypeKey = "DigitalPresses/ViewType";
+const char* const DigitalPressesExplorerController::kZoomKey = "DigitalPresses/IconView/ZoomValue";
 const char* const DigitalPressesExplorerController::kGroupedListColumnWidthsKey =
     "DigitalPresses/GroupedListView/ColumnWidths";
 
+namespace {
+
+using Handler = boost::function<void()>;
+
+// The cards' order: by the name or the kind text, case ignored.
+bool lessByText(const QModelIndex& left, const QModelIndex& right, bool byKind)
+{
+    const auto l = colorObjectFromIndex(left);
+    const auto r = colorObjectFromIndex(right);
+    if (!l || !r)
+        return !l && r;
+    const QString a = QString::fromUtf8((byKind ? l->typeName() : l->name()).c_str());
+    const QString b = QString::fromUtf8((byKind ? r->typeName() : r->name()).c_str());
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+bool lessByName(const QModelIndex& left, const QModelIndex& right) { return lessByText(left, right, false); }
+bool lessByKind(const QModelIndex& left, const QModelIndex& right) { return lessByText(left, right, true); }
+
+} // namespace
+
 DigitalPressesExplorerController::DigitalPressesExplorerController(Controller* parent)
-    : ExplorerController(parent, kViewTypeKey)
+    : ExplorerController(parent, kViewTypeKey), m_zoomModel(boost::make_shared<RangeValueModel>(1.0, 1.5, 1.0)),
+      m_child(boost::make_shared<DigitalPressExplorerController>(this))
 {}
 
-DigitalPressesExplorerController::~DigitalPressesExplorerController() = default;
-
-void DigitalPressesExplorerController::initialize()
+DigitalPressesExplorerController::~DigitalPressesExplorerController()
 {
-    ExplorerController::initialize();
-    m_listModel.reset(new ColorObjectListQtModel(1));
-    std::vector<ColumnDelegatePtr> columns = {
-        withIdentifier(createGroupColumnDelegate(), "Name"),
-        createDigitalPressUnfinishedTasksColumnDelegate(),
-        withIdentifier(createDigitalPressSubstrateColumnDelegate(), "Substrate"),
-        withIdentifier(createDigitalPressPrintDimensionsColumnDelegate(), "Print Dimensions"),
-        withIdentifier(createDigitalPressInkSetColumnDelegate(), "InkSet"),
-        withIdentifier(createDigitalPressInkTypeColumnDelegate(), "InkType"),
-        withIdentifier(createDigitalPressScreeningColumnDelegate(), "Screening"),
-    };
-    columns.front()->setTitle(translateToQString("PRESS NAME"));
-    if (anyPressSupportsInkLimitation())
-        columns.push_back(withIdentifier(createDigitalPressInkLimitationColumnDelegate(), "InkLimitation"));
-    columns.push_back(withIdentifier(createDigitalPressProfileColumnDelegate(), "Profile"));
-    columns.push_back(withIdentifier(createDigitalPressStatusColumnDelegate(), "Status"));
-    columns.push_back(withIdentifier(createDigitalPressLastActionColumnDelegate(), "LastAction"));
-    columns.push_back(withIdentifier(createKeywordsColumnDelegate(), "Keywords"));
-    columns.back()->setTitle(translateToQString("CONFIGURATION KEYWORDS"));
-    m_listView = makeExplorerListView(this, m_listModel, QStringLiteral("DIGITAL PRESSES EXPLORER GROUPED LIST VIEW"),
-                                      columns, kGroupedListColumnWidthsKey, m_listWidths);
-    m_listModel->setItemGrouper(boost::make_shared<DigitalPressCalibrationGrouper>());
-    contextArea()->addWidget(m_listView);
-    // Sessions that unfinished tasks left waiting get their replies again.
-    inlineMeasurementSessionSignal().restoreSessions();
-}
-
-std::string DigitalPressesExplorerController::title() const
-{
-    return translateToQString("DIGITAL PRESSES").toStdString();
-}
-
-void DigitalPressesExplorerController::saveSettings()
-{
-    ExplorerController::saveSettings();
-    if (m_listWidths)
-        m_listWidths->save();
-}
-
-void DigitalPressesExplorerController::restoreSettings()
-{
-    ExplorerController::restoreSettings();
-    if (m_listWidths)
-        m_listWidths->restore();
-}
-
-int DigitalPressesExplorerController::librarySection() const { return DigitalPressesSection; }
-
-bool DigitalPressesExplorerController::isViewTypeSupported(ViewType type) const
-{
-    return type == ViewType::GroupedList;
-}
-
-// The presses are asked for their configurations the first time the list
-// is shown, not when the window opens.
-void DigitalPressesExplorerController::showGroupedListView()
-{
-    if (!m_listView)
-        return;
-    if (!m_listModel->parentModel())
-        if (const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel())
-            m_listModel->setParentModel(
-                boost::make_shared<ColorObjectNextGenerationGroupModel>(database->digitalPresses(), std::string()));
-    showExplorerListView(this, m_listView);
-}
-
-boost::shared_ptr<DigitalPressCalibrationModel> DigitalPressesExplorerController::selectedConfiguration() const
-{
-    QAbstractItemView* view = itemView();
-    if (!view || !view->selectionModel())
-        return {};
-    const QModelIndexList rows = view->selectionModel()->selectedRows(0);
-    if (rows.size() != 1)
-        return {};
-    const auto object = colorObjectFromIndex(rows.front());
-    return object && object->isDigitalPressCalibration()
-               ? boost::dynamic_pointer_cast<DigitalPressCalibrationModel>(object)
-               : nullptr;
+    m_cardConnection.disconnect();
+    m_buttonConnection.disconnect();
+    QObject::disconnect(m_chooseProfileFinished);
 }
 
 void DigitalPressesExplorerController::createActions(Actions* actions)
@@ -166,52 +120,293 @@ void DigitalPressesExplorerController::createActions(Actions* actions)
         if (!actions->registerAction(verb.id, action))
             delete action;
     }
+    m_arrangeGroup = new QActionGroup(actions);
+    m_byName = new QAction(translateToQString("NAME"), actions);
+    m_byName->setStatusTip(translateToQString("ARRANGE VIEW BY NAME"));
+    m_byKind = new QAction(translateToQString("KIND"), actions);
+    m_byKind->setStatusTip(translateToQString("ARRANGE VIEW BY KIND"));
+    for (QAction* action : {m_byName, m_byKind}) {
+        action->setCheckable(true);
+        m_arrangeGroup->addAction(action);
+    }
+    m_byName->setChecked(true);
+}
+
+void DigitalPressesExplorerController::initialize()
+{
+    ExplorerController::initialize();
+    ContextArea* area = contextArea();
+    WindowController* window = windowController();
+    const QObject* owner = window ? window->mainWindow() : nullptr;
+
+    m_listModel.reset(new ColorObjectListQtModel(1));
+    auto substrate = withIdentifier(createDigitalPressSubstrateColumnDelegate(), "Substrate");
+    std::vector<ColumnDelegatePtr> columns = {
+        withIdentifier(createGroupColumnDelegate(), "Name"),
+        createDigitalPressUnfinishedTasksColumnDelegate(),
+        substrate,
+        withIdentifier(createDigitalPressPrintDimensionsColumnDelegate(), "Print Dimensions"),
+        withIdentifier(createDigitalPressInkSetColumnDelegate(), "InkSet"),
+        withIdentifier(createDigitalPressInkTypeColumnDelegate(), "InkType"),
+        withIdentifier(createDigitalPressScreeningColumnDelegate(), "Screening"),
+    };
+    columns.front()->setTitle(translateToQString("PRESS NAME"));
+    if (anyPressSupportsInkLimitation())
+        columns.push_back(withIdentifier(createDigitalPressInkLimitationColumnDelegate(), "InkLimitation"));
+    columns.push_back(withIdentifier(createDigitalPressProfileColumnDelegate(), "Profile"));
+    columns.push_back(withIdentifier(createDigitalPressStatusColumnDelegate(), "Status"));
+    columns.push_back(withIdentifier(createDigitalPressLastActionColumnDelegate(), "LastAction"));
+    columns.push_back(withIdentifier(createKeywordsColumnDelegate(), "Keywords"));
+    columns.back()->setTitle(translateToQString("CONFIGURATION KEYWORDS"));
+    m_listView = makeExplorerListView(this, m_listModel, QStringLiteral("DIGITAL PRESSES EXPLORER GROUPED LIST VIEW"),
+                                      columns, kGroupedListColumnWidthsKey, m_listWidths);
+    m_listView->setSortIndicator(2, Qt::AscendingOrder);
+    m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listModel->setItemGrouper(boost::make_shared<DigitalPressCalibrationGrouper>());
+    m_buttons = boost::make_shared<DigitalPressSubstrateItemButtonManager>(m_listView, substrate, 0);
+    m_buttonConnection =
+        m_buttons->buttonPressed.connect([this](const QModelIndex&) { onConfigurationButtonClicked(); });
+    area->addWidget(m_listView);
+
+    m_iconModel = boost::make_shared<ColorObjectIconListQtModel>();
+    m_iconView = new ColorObjectIconListWidgetView(area);
+    m_iconView->setObjectName(qualifiedObjectName(owner, QStringLiteral("DIGITAL PRESSES EXPLORER ICON LIST VIEW")));
+    m_iconDelegate = boost::make_shared<DigitalPressIconIndexWidgetDelegate>(m_iconView);
+    m_iconView->setIconDelegate(m_iconDelegate);
+    m_cardConnection = m_iconDelegate->actionTriggered.connect(
+        [this](const QModelIndex& index, int code) { onPressCardEvent(index, code); });
+    m_iconView->setZoomModel(m_zoomModel);
+    m_iconView->setFilter(searchModelAsItemModel());
+    m_iconView->setSourceModel(m_iconModel);
+    m_iconView->setLessThan(&lessByName);
+    area->addWidget(m_iconView);
+
+    if (window && window->selectedObjectAreaProvider)
+        m_selectedView = new DigitalPressCalibrationSelectedItemView(window->selectedObjectArea());
+    m_titleBar = new DigitalPressesTitleBar(area->titleArea(), this);
+    area->titleArea()->addWidget(m_titleBar);
+    setTitleBar(m_titleBar);
+    m_toolBar = new DigitalPressesToolBar(area->toolArea(), this);
+    area->toolArea()->addWidget(m_toolBar);
+    setToolBar(m_toolBar);
+    addPressSearchFilters(searchModel().get(), window ? static_cast<QObject*>(window->actions()) : nullptr, true,
+                          false);
+}
+
+void DigitalPressesExplorerController::childControllers(std::vector<boost::shared_ptr<Controller>>& children)
+{
+    ExplorerController::childControllers(children);
+    children.push_back(m_child);
+}
+
+std::string DigitalPressesExplorerController::title() const
+{
+    return translateToQString("DIGITAL PRESSES").toStdString();
+}
+
+QPixmap DigitalPressesExplorerController::smallIcon() const
+{
+    return QPixmap(QStringLiteral(":/SmallDigitalPressesIcon.png"));
+}
+
+void DigitalPressesExplorerController::attachViews()
+{
+    ExplorerController::attachViews();
+    clearContextContentsFactory();
+}
+
+void DigitalPressesExplorerController::saveSettings()
+{
+    ExplorerController::saveSettings();
+    QSettings().setValue(QString::fromLatin1(kZoomKey), m_zoomModel->value());
+    if (m_listWidths)
+        m_listWidths->save();
+}
+
+void DigitalPressesExplorerController::restoreSettings()
+{
+    ExplorerController::restoreSettings();
+    m_zoomModel->setValue(QSettings().value(QString::fromLatin1(kZoomKey), 1.0).toDouble());
+    if (m_listWidths)
+        m_listWidths->restore();
+}
+
+int DigitalPressesExplorerController::librarySection() const { return DigitalPressesSection; }
+
+bool DigitalPressesExplorerController::isViewTypeSupported(ViewType type) const
+{
+    return type == ViewType::GroupedList || type == ViewType::Icon;
+}
+
+// The presses are asked for their configurations the first time a view
+// shows them, not when the window opens.
+void DigitalPressesExplorerController::showGroupedListView()
+{
+    if (!m_listView)
+        return;
+    if (!m_listModel->parentModel())
+        if (const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel())
+            m_listModel->setParentModel(
+                boost::make_shared<ColorObjectNextGenerationGroupModel>(database->digitalPresses(), std::string()));
+    showExplorerListView(this, m_listView);
+    // The icon-size slider is of no use to the list.
+    if (m_titleBar)
+        m_titleBar->hide();
+    if (m_toolBar)
+        m_toolBar->show();
+    setSelectedObjectView(m_selectedView);
+    WindowController* window = windowController();
+    if (window && window->selectedObjectAreaProvider)
+        window->selectedObjectArea()->setCurrentView(m_selectedView);
+}
+
+void DigitalPressesExplorerController::showIconView()
+{
+    if (!m_iconView)
+        return;
+    if (!m_iconModel->parentModel())
+        if (const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel())
+            m_iconModel->setParentModel(database->digitalPresses(), nullptr);
+    setContextWidget(m_iconView);
+    contextArea()->setCurrentWidget(m_iconView);
+    setItemView(m_iconView);
+    if (m_titleBar)
+        m_titleBar->show();
+    if (m_toolBar)
+        m_toolBar->show();
+    setSelectedObjectView(nullptr);
+    WindowController* window = windowController();
+    if (window && window->selectedObjectAreaProvider)
+        window->selectedObjectArea()->setCurrentView(nullptr);
+}
+
+bool DigitalPressesExplorerController::iconViewIsCurrent() const
+{
+    return m_iconView && contextArea()->currentWidget() == m_iconView;
+}
+
+bool DigitalPressesExplorerController::groupedListIsCurrent() const
+{
+    return m_listView && contextArea()->currentWidget() == m_listView;
+}
+
+QModelIndexList DigitalPressesExplorerController::selectedRows() const
+{
+    QAbstractItemView* view = itemView();
+    return view && view->selectionModel() ? view->selectionModel()->selectedRows(0) : QModelIndexList();
+}
+
+boost::shared_ptr<DigitalPressCalibrationModel> DigitalPressesExplorerController::selectedConfiguration() const
+{
+    const QModelIndexList rows = selectedRows();
+    if (rows.size() != 1)
+        return {};
+    const auto object = colorObjectAt(rows.front());
+    if (!object)
+        return {};
+    switch (viewType()) {
+    case ViewType::GroupedList:
+        return object->isDigitalPressCalibration() ? boost::dynamic_pointer_cast<DigitalPressCalibrationModel>(object)
+                                                   : nullptr;
+    case ViewType::List:
+    case ViewType::Icon:
+        if (object->isDigitalPress())
+            if (const auto press = boost::dynamic_pointer_cast<DigitalPressModel>(object))
+                return press->currentCalibration();
+        return {};
+    default: return {};
+    }
+}
+
+boost::shared_ptr<DigitalPressModel> DigitalPressesExplorerController::selectedPress() const
+{
+    const QModelIndexList rows = selectedRows();
+    if (rows.size() != 1 || viewType() == ViewType::Page)
+        return {};
+    const auto object = colorObjectAt(rows.front());
+    return object && object->isDigitalPress() ? boost::dynamic_pointer_cast<DigitalPressModel>(object) : nullptr;
+}
+
+bool DigitalPressesExplorerController::canRefineSpotColors(const DigitalPressCalibrationModelPtr& configuration)
+{
+    return configuration && configuration->profile();
+}
+
+bool DigitalPressesExplorerController::canPrintInkBook(const DigitalPressCalibrationModelPtr& configuration)
+{
+    return configuration && configuration->profile();
+}
+
+bool DigitalPressesExplorerController::canRemoveProfile(const DigitalPressCalibrationModelPtr& configuration)
+{
+    return configuration && configuration->profileStatus() != 1;
+}
+
+bool DigitalPressesExplorerController::canMakeCurrentConfiguration(const DigitalPressCalibrationModelPtr& configuration)
+{
+    if (!configuration)
+        return false;
+    const DigitalPressModelPtr press = configuration->press();
+    const DigitalPressCalibrationModelPtr current = press ? press->currentCalibration() : nullptr;
+    return !current || current->cmsId() != configuration->cmsId();
 }
 
 void DigitalPressesExplorerController::connectActions(Actions* actions, ActionBroker* broker)
 {
     ExplorerController::connectActions(actions, broker);
-    const auto configuration = selectedConfiguration();
-    if (!configuration)
+    if (!actions || !broker)
         return;
-    const auto connect = [actions, broker](int id, boost::function<void()> handler) -> ActionLock* {
+    const auto connect = [actions, broker](int id, Handler handler) -> ActionLock* {
         QAction* action = actions->action(id);
         return action ? broker->connectTriggered(action, handler) : nullptr;
     };
-    if (unfinishedTaskOfConfiguration(configuration))
-        connect(ActionId::RemoveUnfinishedTask, [this, configuration] {
-            WindowController* window = windowController();
-            removeUnfinishedTask(window ? window->mainWindow() : nullptr, configuration, AskFirst);
-            if (window)
-                window->updateActions();
-        });
-    const DigitalPressModelPtr press = configuration->press();
-    if (press && press->supportsInkLimitation())
-        connect(ActionId::SetInkLimits, [this] { setInkLimitsOfSelection(); });
-    if (!configuration->inkLimitationName().empty())
-        connect(ActionId::RemoveInkLimitation, [this] { removeInkLimitationOfSelection(); });
-    if (canRefineSpotColors(configuration))
-        showUnfinishedRefineTaskOnAction(connect(ActionId::RefineSpotColors, [this] { refineSpotColorsOfSelection(); }),
-                                         configuration);
-    // Status 1: no profile to remove.
-    if (configuration->profileStatus() != 1)
-        connect(ActionId::RemoveProfile, [this] { removeProfileOfSelection(); });
-    const DigitalPressCalibrationModelPtr current = press ? press->currentCalibration() : nullptr;
-    if (!current || current->cmsId() != configuration->cmsId())
-        connect(ActionId::MakeCurrentConfiguration, [this] { makeSelectionCurrentConfiguration(); });
-    connect(ActionId::OpenColorStrategy, [this] { openColorStrategyOfSelection(); });
+    if (iconViewIsCurrent()) {
+        broker->connectTriggered(m_byName, Handler([this] { arrangeIconsByName(); }));
+        broker->connectTriggered(m_byKind, Handler([this] { arrangeIconsByKind(); }));
+    }
+    const int selected = selectedRows().size();
+    if (!groupedListIsCurrent() && selected == 1)
+        connect(ActionId::Open, [this] { openSelectedPress(); });
+    const auto configuration = selectedConfiguration();
+    if (configuration) {
+        if (unfinishedTaskOfConfiguration(configuration))
+            connect(ActionId::RemoveUnfinishedTask, [this] { removeUnfinishedTaskOfSelection(); });
+        const DigitalPressModelPtr press = configuration->press();
+        if (press && press->supportsInkLimitation())
+            connect(ActionId::SetInkLimits, [this] { setInkLimitsOfSelection(); });
+        if (!configuration->inkLimitationName().empty())
+            connect(ActionId::RemoveInkLimitation, [this] { removeInkLimitationOfSelection(); });
+        showUnfinishedProfileOnAction(connect(ActionId::SetProfile, [this] { setProfileOfSelection(); }),
+                                      configuration);
+        if (canRefineSpotColors(configuration))
+            showUnfinishedRefineTaskOnAction(
+                connect(ActionId::RefineSpotColors, [this] { refineSpotColorsOfSelection(); }), configuration);
+        if (canPrintInkBook(configuration))
+            connect(ActionId::PrintInkBook, [this] { printInkBookForSelection(); });
+        if (canRemoveProfile(configuration))
+            connect(ActionId::RemoveProfile, [this] { removeProfileOfSelection(); });
+        if (canMakeCurrentConfiguration(configuration))
+            connect(ActionId::MakeCurrentConfiguration, [this] { makeSelectionCurrentConfiguration(); });
+    }
+    if (selectedPress())
+        connect(ActionId::ChangeCurrentConfiguration, [this] { changeCurrentConfigurationOfSelection(); });
+    if (configuration)
+        connect(ActionId::OpenColorStrategy, [this] { openColorStrategyOfSelection(); });
+    connect(ActionId::EditPrintSettings, [this] { editPrintSettingsOfSelection(); });
 }
 
 void DigitalPressesExplorerController::fillContextMenu(PopupMenu* menu, Actions* actions,
                                                        QItemSelectionModel* selection)
 {
     const auto add = [menu, actions](int id) {
-        if (QAction* action = actions->action(id))
+        if (QAction* action = actions ? actions->action(id) : nullptr)
             menu->addAction(action);
     };
-    // The grouped list is the one view: no OPEN entry, and configurations
-    // are made current rather than chosen for a press.
     if (selection && selection->hasSelection()) {
+        if (selection->selectedRows(0).size() == 1 && !groupedListIsCurrent()) {
+            add(ActionId::OpenBold);
+            menu->addSeparator();
+        }
         add(ActionId::SetProfile);
         add(ActionId::RemoveProfile);
         if (anyPressSupportsInkLimitation()) {
@@ -222,17 +417,66 @@ void DigitalPressesExplorerController::fillContextMenu(PopupMenu* menu, Actions*
         }
         add(ActionId::RemoveUnfinishedTask);
         menu->addSeparator();
-        add(ActionId::MakeCurrentConfiguration);
+        add(groupedListIsCurrent() ? ActionId::MakeCurrentConfiguration : ActionId::ChangeCurrentConfiguration);
         add(ActionId::RefineSpotColors);
         menu->addSeparator();
         add(ActionId::PrintInkBook);
         add(ActionId::EditPrintSettings);
         menu->addSeparator();
         add(ActionId::OpenColorStrategy);
+    } else if (iconViewIsCurrent()) {
+        QMenu* arrange = menu->addMenu(translateToQString("ARRANGE BY"));
+        arrange->addAction(m_byName);
+        arrange->addAction(m_byKind);
     }
     menu->addSeparator();
     ExplorerController::fillContextMenu(menu, actions, selection);
 }
+
+void DigitalPressesExplorerController::colorObjectDoubleClicked(boost::shared_ptr<ColorObjectModel> object)
+{
+    openColorObject(object);
+}
+
+void DigitalPressesExplorerController::openColorObject(const boost::shared_ptr<ColorObjectModel>& object)
+{
+    if (viewType() == ViewType::GroupedList)
+        return;
+    const auto press = object && object->isDigitalPress() ? boost::dynamic_pointer_cast<DigitalPressModel>(object)
+                                                          : DigitalPressModelPtr();
+    WindowController* window = windowController();
+    if (!press || !window)
+        return;
+    m_child->setPress(press);
+    window->activateContext(m_child.get());
+}
+
+void DigitalPressesExplorerController::openSelectedPress()
+{
+    if (const DigitalPressModelPtr press = selectedPress())
+        openColorObject(press);
+}
+
+void DigitalPressesExplorerController::setProfileOfConfiguration(const DigitalPressCalibrationModelPtr& configuration)
+{
+    if (!configuration)
+        return;
+    QDialog* dialog = chooseProfileForConfiguration(contextArea(), configuration);
+    if (!dialog)
+        return;
+    QObject::disconnect(m_chooseProfileFinished);
+    m_chooseProfileFinished =
+        QObject::connect(dialog, &QDialog::finished, this, [this](int) { onChooseProfileDialogFinished(); });
+}
+
+void DigitalPressesExplorerController::onChooseProfileDialogFinished()
+{
+    QObject::disconnect(m_chooseProfileFinished);
+    m_chooseProfileFinished = QMetaObject::Connection();
+    updateWindowActions();
+}
+
+void DigitalPressesExplorerController::setProfileOfSelection() { setProfileOfConfiguration(selectedConfiguration()); }
 
 void DigitalPressesExplorerController::setInkLimitsOfSelection()
 {
@@ -261,34 +505,101 @@ void DigitalPressesExplorerController::removeProfileOfSelection()
 void DigitalPressesExplorerController::makeSelectionCurrentConfiguration()
 {
     const auto configuration = selectedConfiguration();
-    if (const DigitalPressModelPtr press = configuration ? configuration->press() : nullptr)
-        press->setCurrentCalibration(configuration);
+    const DigitalPressModelPtr press = configuration ? configuration->press() : nullptr;
+    // The lists show the flag of the current configuration and the actions
+    // follow it: both must hear of the change.
+    if (press && press->setCurrentCalibration(configuration)) {
+        press->notifyChanged();
+        updateWindowActions();
+    }
+}
+
+void DigitalPressesExplorerController::changeCurrentConfigurationOfSelection()
+{
+    if (const DigitalPressModelPtr press = selectedPress())
+        chooseCurrentConfiguration(press);
+}
+
+void DigitalPressesExplorerController::chooseCurrentConfiguration(const DigitalPressModelPtr& press)
+{
+    if (chooseCurrentConfigurationOfPress(itemView(), press) == CurrentConfigurationSet)
+        updateWindowActions();
+}
+
+void DigitalPressesExplorerController::editPrintSettingsOfSelection()
+{
+    const auto configuration = selectedConfiguration();
+    if (!configuration)
+        return;
+    WindowController* window = windowController();
+    editPrintSettingsOfConfiguration(window ? static_cast<QWidget*>(window->mainWindow()) : itemView(), configuration);
 }
 
 void DigitalPressesExplorerController::openColorStrategyOfSelection()
 {
-    const auto configuration = selectedConfiguration();
-    if (!configuration)
-        return;
-    SelectStrategyForCalibrationDialog dialog(configuration, false, itemView());
-    const StrategyModelPtr strategy = selectStrategyForCalibration(dialog);
     WindowController* window = windowController();
-    LibraryController* library = window ? window->libraryController() : nullptr;
-    if (!strategy || !library)
-        return;
-    if (auto* strategies = dynamic_cast<StrategiesExplorerController*>(library->sectionExplorer(StrategiesSection)))
-        strategies->editStrategy(strategy);
-}
-
-bool DigitalPressesExplorerController::canRefineSpotColors(const DigitalPressCalibrationModelPtr& configuration)
-{
-    return configuration && configuration->profile();
+    openColorStrategyForConfiguration(itemView(), window ? window->libraryController() : nullptr,
+                                      selectedConfiguration());
 }
 
 void DigitalPressesExplorerController::refineSpotColorsOfSelection()
 {
+    if (const auto configuration = selectedConfiguration())
+        refineSpotColorsForConfiguration(contextArea(), configuration);
+}
+
+void DigitalPressesExplorerController::printInkBookForSelection()
+{
+    printInkBookOnConfiguration(itemView(), selectedConfiguration());
+}
+
+void DigitalPressesExplorerController::removeUnfinishedTaskOfSelection()
+{
+    if (const auto configuration = selectedConfiguration()) {
+        removeUnfinishedTask(itemView(), configuration, AskFirst);
+        updateWindowActions();
+    }
+}
+
+void DigitalPressesExplorerController::arrangeIconsByName()
+{
+    if (iconViewIsCurrent())
+        m_iconView->setLessThan(&lessByName);
+}
+
+void DigitalPressesExplorerController::arrangeIconsByKind()
+{
+    if (iconViewIsCurrent())
+        m_iconView->setLessThan(&lessByKind);
+}
+
+void DigitalPressesExplorerController::onConfigurationButtonClicked()
+{
     const auto configuration = selectedConfiguration();
     if (!configuration)
         return;
-    refineSpotColorsForConfiguration(contextArea(), configuration);
+    const DigitalPressModelPtr press = configuration->press();
+    if (press && press->supportsInkLimitation() && configuration->inkLimitationName().empty())
+        setInkLimitsOfSelection();
+    else
+        setProfileOfSelection();
+}
+
+void DigitalPressesExplorerController::onPressCardEvent(const QModelIndex& index, int code)
+{
+    const auto object = colorObjectFromIndex(index);
+    const auto press = object && object->isDigitalPress() ? boost::dynamic_pointer_cast<DigitalPressModel>(object)
+                                                          : DigitalPressModelPtr();
+    if (!press)
+        return;
+    const DigitalPressCalibrationModelPtr current = press->currentCalibration();
+    switch (code) {
+    case PressCardSetProfile: setProfileOfConfiguration(current); break;
+    case PressCardSelectCurrentConfiguration: chooseCurrentConfiguration(press); break;
+    case PressCardSetInkLimits:
+        if (current)
+            assignInkLimitationToConfiguration(itemView(), current);
+        break;
+    default: break;
+    }
 }

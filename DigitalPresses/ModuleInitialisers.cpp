@@ -31,8 +31,6 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
             return std::unique_ptr<SelectAssociateColorObjectDialog>(
                 new SelectCalibrationDialog(strategy, hideFilterOption, mode, parent));
         });
-    // The explorer that also opens the set-profile dialog takes its place.
-    registerCalibratingPressExplorer();
     initialised = true;
     return true;
 }

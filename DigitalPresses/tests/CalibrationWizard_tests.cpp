@@ -2,6 +2,7 @@
 #include "DigitalPresses/DPCWizardData.h"
 #include "DigitalPresses/DigitalPressCalibrateWizard.h"
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"
+#include "DigitalPresses/DigitalPressesExplorerController.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Controller/ActionIds.h"
@@ -673,7 +674,7 @@ TEST_F(CalibrationWizardTest, SetProfileActionOfTheExplorerOpensTheDialog)
     ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__());
     QSettings().clear();
     WindowController* window = Application::instance()->createWindow();
-    auto* explorer = dynamic_cast<CalibratingDigitalPressesExplorerController*>(
+    auto* explorer = dynamic_cast<DigitalPressesExplorerController*>(
         window->libraryController()->sectionExplorer(DigitalPressesSection));
     ASSERT_NE(explorer, nullptr);
     explorer->showView(ViewType::GroupedList);

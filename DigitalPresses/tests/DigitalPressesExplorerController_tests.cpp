@@ -103,7 +103,7 @@ protected:
     WindowController* window = nullptr;
 };
 
-TEST_F(PressesExplorerTest, StartUpRegistersAGroupedListOfAllConfigurations)
+TEST_F(PressesExplorerTest, StartUpRegistersAGroupedListOfAllConfigurationsAndPressCards)
 {
     EXPECT_TRUE(hasSectionExplorerFactory(DigitalPressesSection));
     DigitalPressesExplorerController* explorer = open();
@@ -112,7 +112,7 @@ TEST_F(PressesExplorerTest, StartUpRegistersAGroupedListOfAllConfigurations)
     EXPECT_EQ(explorer->settingsKey(), "DigitalPresses/ViewType");
     // clang-format off
     const struct { ViewType type; bool supported; } table[] = {
-        {ViewType::List, false}, {ViewType::GroupedList, true}, {ViewType::Icon, false}, {ViewType::Page, false},
+        {ViewType::List, false}, {ViewType::GroupedList, true}, {ViewType::Icon, true}, {ViewType::Page, false},
     };
     // clang-format on
     for (const auto& row : table)

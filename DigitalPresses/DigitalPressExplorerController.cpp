@@ -1,0 +1,312 @@
+// The explorer of one digital press.
+#include "DigitalPresses/DigitalPressExplorerController.h"
+
+#include "DigitalPresses/ConfigurationGrouper.h"
+#include "DigitalPresses/DigitalPressChooseProfileDialog.h"
+#include "DigitalPresses/DigitalPressColumns.h"
+#include "DigitalPresses/DigitalPressViews.h"
+#include "DigitalPresses/InlineMeasurementSessions.h"
+#include "DigitalPresses/PressVerbs.h"
+#include "DigitalPresses/RSCOpenWizard.h"
+#include "DigitalPresses/UnfinishedPressTasks.h"
+
+#include "AppServices/LogStreams.h"
+#include "Controller/ActionBroker.h"
+#include "Controller/ActionIds.h"
+#include "Controller/Actions.h"
+#include "Controller/Application.h"
+#include "Controller/ContextArea.h"
+#include "Controller/ExplorerListViews.h"
+#include "Controller/NavigatorArea.h"
+#include "Controller/WindowController.h"
+#include "Models/DigitalPressCalibrationModel.h"
+#include "Models/DigitalPressModel.h"
+#include "Models/LibrarySelectionModels.h"
+#include "Models/ProfileModel.h"
+#include "View/ColorObjectListColumns.h"
+#include "View/ColorObjectListView.h"
+#include "View/ColorObjectSearchModel.h"
+#include "View/ColumnWidthRememberer.h"
+#include "View/TranslatedTexts.h"
+#include "View/ViewHelpers.h"
+#include "Widgets/PopupMenu.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QItemSelectionModel>
+
+#include <boost/function.hpp>
+#include <boost/make_shared.hpp>
+
+const char* const DigitalPressExplorerController::kViewTypeKey = "DigitalPress/ViewType";
+const char* const DigitalPressExplorerController::kListWidthsKey = "DigitalPress/ListView";
+
+DigitalPressExplorerController::DigitalPressExplorerController(Controller* parent)
+    : ExplorerController(parent, kViewTypeKey)
+{}
+
+DigitalPressExplorerController::~DigitalPressExplorerController() = default;
+
+void DigitalPressExplorerController::setPress(const boost::shared_ptr<DigitalPressModel>& press)
+{
+    m_press = press;
+    if (m_listModel)
+        m_listModel->setParentModel(press, nullptr);
+}
+
+void DigitalPressExplorerController::createActions(Actions*) {}
+
+void DigitalPressExplorerController::initialize()
+{
+    // Only the first window brings the unfinished sessions back.
+    if (Application* application = Application::instance())
+        if (application->windowActions(0).size() == 1)
+            inlineMeasurementSessionSignal().restoreSessions();
+    ExplorerController::initialize();
+    ContextArea* area = contextArea();
+
+    m_listModel = boost::make_shared<ColorObjectListQtModel>(0);
+    auto substrate = withIdentifier(createDigitalPressSubstrateColumnDelegate(), "Substrate");
+    std::vector<boost::shared_ptr<ColumnDelegate>> columns = {
+        createDigitalPressUnfinishedTasksColumnDelegate(),
+        substrate,
+        withIdentifier(createDigitalPressPrintDimensionsColumnDelegate(), "Print Dimensions"),
+        withIdentifier(createDigitalPressInkSetColumnDelegate(), "InkSet"),
+        withIdentifier(createDigitalPressInkTypeColumnDelegate(), "InkType"),
+        withIdentifier(createDigitalPressScreeningColumnDelegate(), "Screening"),
+    };
+    if (anyPressSupportsInkLimitation())
+        columns.push_back(withIdentifier(createDigitalPressInkLimitationColumnDelegate(), "InkLimitation"));
+    columns.push_back(withIdentifier(createDigitalPressProfileColumnDelegate(), "Profile"));
+    columns.push_back(withIdentifier(createDigitalPressStatusColumnDelegate(), "Status"));
+    columns.push_back(withIdentifier(createDigitalPressLastActionColumnDelegate(), "LastAction"));
+    columns.push_back(withIdentifier(createKeywordsColumnDelegate(), "Keywords"));
+    m_listView = makeExplorerListView(this, m_listModel, QStringLiteral("DIGITAL PRESS EXPLORER LIST VIEW"), columns,
+                                      kListWidthsKey, m_listWidths);
+    m_listView->setSortIndicator(1, Qt::AscendingOrder);
+    m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_buttons = boost::make_shared<DigitalPressSubstrateItemButtonManager>(m_listView, substrate, 0);
+    m_buttonConnection =
+        m_buttons->buttonPressed.connect([this](const QModelIndex&) { onConfigurationButtonClicked(); });
+    if (m_press)
+        m_listModel->setParentModel(m_press, nullptr);
+    area->addWidget(m_listView);
+
+    m_toolBar = new DigitalPressToolBar(area->toolArea(), this);
+    area->toolArea()->addWidget(m_toolBar);
+    setToolBar(m_toolBar);
+    setTitleBar(nullptr);
+
+    WindowController* window = windowController();
+    if (window && window->selectedObjectAreaProvider) {
+        m_selectedView = new DigitalPressCalibrationSelectedItemView(window->selectedObjectArea());
+        setSelectedObjectView(m_selectedView);
+    }
+    addPressSearchFilters(searchModel().get(), window ? static_cast<QObject*>(window->actions()) : nullptr, false,
+                          true);
+}
+
+std::string DigitalPressExplorerController::title() const { return m_press ? m_press->name() : std::string(); }
+
+QPixmap DigitalPressExplorerController::smallIcon() const
+{
+    return QPixmap(QStringLiteral(":/SmallDigitalPressesIcon.png"));
+}
+
+void DigitalPressExplorerController::attachViews()
+{
+    ExplorerController::attachViews();
+    clearContextContentsFactory();
+}
+
+void DigitalPressExplorerController::saveSettings()
+{
+    ExplorerController::saveSettings();
+    if (m_listWidths)
+        m_listWidths->save();
+}
+
+void DigitalPressExplorerController::restoreSettings()
+{
+    ExplorerController::restoreSettings();
+    if (m_listWidths)
+        m_listWidths->restore();
+}
+
+bool DigitalPressExplorerController::isViewTypeSupported(ViewType type) const { return type == ViewType::List; }
+
+void DigitalPressExplorerController::showListView()
+{
+    if (!m_listView)
+        return;
+    if (m_toolBar)
+        m_toolBar->show();
+    showExplorerListView(this, m_listView);
+}
+
+boost::shared_ptr<DigitalPressCalibrationModel> DigitalPressExplorerController::selectedConfiguration() const
+{
+    QAbstractItemView* view = itemView();
+    if (!view || !view->selectionModel() || viewType() != ViewType::List)
+        return {};
+    const QModelIndexList rows = view->selectionModel()->selectedRows(0);
+    if (rows.size() != 1)
+        return {};
+    const auto object = colorObjectFromIndex(rows.front());
+    return object && object->isDigitalPressCalibration()
+               ? boost::dynamic_pointer_cast<DigitalPressCalibrationModel>(object)
+               : nullptr;
+}
+
+void DigitalPressExplorerController::connectActions(Actions* actions, ActionBroker* broker)
+{
+    ExplorerController::connectActions(actions, broker);
+    const auto configuration = selectedConfiguration();
+    if (!configuration || !actions || !broker)
+        return;
+    const auto connect = [actions, broker](int id, boost::function<void()> handler) -> ActionLock* {
+        QAction* action = actions->action(id);
+        return action ? broker->connectTriggered(action, handler) : nullptr;
+    };
+    const DigitalPressModelPtr press = configuration->press();
+    connect(ActionId::SetProfile, [this] { setProfileOfSelection(); });
+    if (configuration->profile())
+        showUnfinishedRefineTaskOnAction(connect(ActionId::RefineSpotColors, [this] { refineSpotColorsOfSelection(); }),
+                                         configuration);
+    if (configuration->profileStatus() != 1)
+        connect(ActionId::RemoveProfile, [this] { removeProfileOfSelection(); });
+    const DigitalPressCalibrationModelPtr current = press ? press->currentCalibration() : nullptr;
+    if (!current || current->cmsId() != configuration->cmsId())
+        connect(ActionId::MakeCurrentConfiguration, [this] { makeSelectionCurrentConfiguration(); });
+    connect(ActionId::OpenColorStrategy, [this] { openColorStrategyOfSelection(); });
+    if (configuration->profile())
+        connect(ActionId::PrintInkBook, [this] { printInkBookForSelection(); });
+    if (unfinishedTaskOfConfiguration(configuration))
+        connect(ActionId::RemoveUnfinishedTask, [this] { removeUnfinishedTaskOfSelection(); });
+    if (press && press->supportsInkLimitation())
+        connect(ActionId::SetInkLimits, [this] { setInkLimitsOfSelection(); });
+    if (!configuration->inkLimitationName().empty())
+        connect(ActionId::RemoveInkLimitation, [this] { removeInkLimitationOfSelection(); });
+}
+
+void DigitalPressExplorerController::fillContextMenu(PopupMenu* menu, Actions* actions, QItemSelectionModel* selection)
+{
+    const auto add = [menu, actions](int id) {
+        if (QAction* action = actions ? actions->action(id) : nullptr)
+            menu->addAction(action);
+    };
+    add(ActionId::SetProfile);
+    add(ActionId::RemoveProfile);
+    if (anyPressSupportsInkLimitation()) {
+        menu->addSeparator();
+        add(ActionId::SetInkLimits);
+        add(ActionId::RemoveInkLimitation);
+        menu->addSeparator();
+    }
+    add(ActionId::RemoveUnfinishedTask);
+    menu->addSeparator();
+    add(ActionId::MakeCurrentConfiguration);
+    add(ActionId::RefineSpotColors);
+    menu->addSeparator();
+    add(ActionId::PrintInkBook);
+    // Listed for the window's menus; never connected here.
+    add(ActionId::EditPrintSettings);
+    menu->addSeparator();
+    add(ActionId::OpenColorStrategy);
+    menu->addSeparator();
+    ExplorerController::fillContextMenu(menu, actions, selection);
+}
+
+void DigitalPressExplorerController::setProfileOfSelection()
+{
+    const auto configuration = selectedConfiguration();
+    if (!configuration)
+        return;
+    QDialog* dialog = chooseProfileForConfiguration(contextArea(), configuration);
+    if (!dialog)
+        return;
+    QObject::disconnect(m_chooseProfileFinished);
+    m_chooseProfileFinished =
+        QObject::connect(dialog, &QDialog::finished, this, [this](int) { onChooseProfileDialogFinished(); });
+}
+
+void DigitalPressExplorerController::onChooseProfileDialogFinished()
+{
+    QObject::disconnect(m_chooseProfileFinished);
+    m_chooseProfileFinished = QMetaObject::Connection();
+    updateWindowActions();
+}
+
+void DigitalPressExplorerController::refineSpotColorsOfSelection()
+{
+    if (const auto configuration = selectedConfiguration())
+        refineSpotColorsForConfiguration(contextArea(), configuration);
+}
+
+void DigitalPressExplorerController::removeProfileOfSelection()
+{
+    const auto configuration = selectedConfiguration();
+    if (!configuration)
+        return;
+    try {
+        configuration->setProfile(ProfileModelPtr());
+    } catch (const std::exception& e) {
+        logErrorStream() << "Could not remove the profile of " << configuration->name() << ": " << e.what() << '\n';
+    }
+}
+
+void DigitalPressExplorerController::makeSelectionCurrentConfiguration()
+{
+    const auto configuration = selectedConfiguration();
+    const DigitalPressModelPtr press = configuration ? configuration->press() : nullptr;
+    // The lists show the flag of the current configuration and the actions
+    // follow it: both must hear of the change.
+    if (press && press->setCurrentCalibration(configuration)) {
+        press->notifyChanged();
+        updateWindowActions();
+    }
+}
+
+void DigitalPressExplorerController::openColorStrategyOfSelection()
+{
+    WindowController* window = windowController();
+    openColorStrategyForConfiguration(itemView(), window ? window->libraryController() : nullptr,
+                                      selectedConfiguration());
+}
+
+void DigitalPressExplorerController::printInkBookForSelection()
+{
+    printInkBookOnConfiguration(itemView(), selectedConfiguration());
+}
+
+void DigitalPressExplorerController::removeUnfinishedTaskOfSelection()
+{
+    if (const auto configuration = selectedConfiguration()) {
+        removeUnfinishedTask(itemView(), configuration, AskFirst);
+        updateWindowActions();
+    }
+}
+
+void DigitalPressExplorerController::setInkLimitsOfSelection()
+{
+    if (const auto configuration = selectedConfiguration())
+        assignInkLimitationToConfiguration(itemView(), configuration);
+}
+
+void DigitalPressExplorerController::removeInkLimitationOfSelection()
+{
+    if (const auto configuration = selectedConfiguration())
+        removeInkLimitationFromConfiguration(itemView(), configuration);
+}
+
+void DigitalPressExplorerController::onConfigurationButtonClicked()
+{
+    const auto configuration = selectedConfiguration();
+    if (!configuration)
+        return;
+    const DigitalPressModelPtr press = configuration->press();
+    if (press && press->supportsInkLimitation() && configuration->inkLimitationName().empty())
+        setInkLimitsOfSelection();
+    else
+        setProfileOfSelection();
+}

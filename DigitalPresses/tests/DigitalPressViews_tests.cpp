@@ -1,0 +1,129 @@
+#include "DigitalPresses/DigitalPressViews.h"
+#include "DigitalPresses/PressVerbs.h"
+#include "DigitalPresses/UnfinishedPressTasks.h"
+#include "DigitalPresses/tests/PressSessionFixture.h"
+
+#include "AppServices/InkSetNames.h"
+#include "Models/DigitalPressCalibrationModel.h"
+#include "Models/DigitalPressModel.h"
+#include "Models/ProfileModel.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/Labels.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PressSessionsTest;
+
+using DetailsViewTest = SessionTest;
+
+TEST_F(DetailsViewTest, StatusIconsByStatus)
+{
+    const struct
+    {
+        int status;
+        const char* path;
+    } cases[] = {
+        {0, ":/status-ok-16h.png"}, {1, ":/status-new-16h.png"}, {2, ":/status-nok-16h.png"}, {3, ""}, {-1, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(configurationStatusIconPath(c.status), QString::fromLatin1(c.path)) << c.status;
+}
+
+TEST_F(DetailsViewTest, RowsAreLabelledInOrder)
+{
+    DigitalPressCalibrationDetailsView view(nullptr);
+    auto* form = qobject_cast<QFormLayout*>(view.layout());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->verticalSpacing(), 2);
+    EXPECT_EQ(form->horizontalSpacing(), 6);
+    EXPECT_EQ(int(form->formAlignment()), 33);
+    const char* const keys[] = {"PRESS (LOWERCASE)",
+                                "TYPE (LOWERCASE)",
+                                "INKSET (LOWERCASE)",
+                                "SUBSTRATE (LOWERCASE)",
+                                "PRINT DIMENSIONS (LOWERCASE)",
+                                "STATUS (LOWERCASE)",
+                                "PROFILE (LOWERCASE)",
+                                ""};
+    ASSERT_EQ(form->rowCount(), 8);
+    for (int row = 0; row < 8; ++row) {
+        auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
+        ASSERT_NE(label, nullptr) << row;
+        EXPECT_EQ(label->text(), *keys[row] ? translateToQString(keys[row]) : QString()) << row;
+        EXPECT_TRUE(label->font().bold()) << row;
+    }
+}
+
+TEST_F(DetailsViewTest, ShowsTheConfigurationAndClears)
+{
+    DigitalPressCalibrationDetailsView view(nullptr);
+    const DigitalPressCalibrationModelPtr withProfile = configuration("WS-1", 2);
+    ASSERT_TRUE(withProfile->profile());
+    view.setColorObject(withProfile);
+    // clang-format off
+    const struct { const char* what; QLabel* label; QString text; } cases[] = {
+        {"press",      view.pressLabel(),           QString::fromStdString(press("WS-1")->name())},
+        {"type",       view.typeLabel(),            QString::fromStdString(press("WS-1")->pressType())},
+        {"ink set",    view.inkSetLabel(),          QString::fromStdString(withProfile->inkSetName())},
+        {"substrate",  view.substrateLabel(),       QString::fromStdString(withProfile->substrateDisplayName())},
+        {"dimensions", view.printDimensionsLabel(), formatPrintDimensions(withProfile->printDimensions())},
+        {"status",     view.statusTextLabel(),      QString::fromStdString(withProfile->profileStatusText())},
+        {"profile",    view.profileLabel(),         configurationSetUpText(withProfile)},
+        {"last line",  view.lastLineLabel(),        lastProfileUpdateText(withProfile)},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(c.label->text(), c.text) << c.what;
+    EXPECT_EQ(view.statusIconLabel()->pixmap().toImage(),
+              QPixmap(configurationStatusIconPath(withProfile->profileStatus())).toImage());
+
+    // Without a profile: the new icon and no last line.
+    const DigitalPressCalibrationModelPtr without = configuration("WS-1", 1);
+    ASSERT_FALSE(without->profile());
+    ASSERT_EQ(without->profileStatus(), 1);
+    view.setColorObject(without);
+    EXPECT_EQ(view.statusIconLabel()->pixmap().toImage(), QPixmap(":/status-new-16h.png").toImage());
+    EXPECT_TRUE(view.lastLineLabel()->text().isEmpty());
+
+    // A press is not a configuration: the labels stay.
+    view.setColorObject(press("OTHER-2"));
+    EXPECT_EQ(view.substrateLabel()->text(), QString::fromStdString(without->substrateDisplayName()));
+
+    view.clear();
+    for (QLabel* label : {static_cast<QLabel*>(view.pressLabel()), static_cast<QLabel*>(view.typeLabel()),
+                          static_cast<QLabel*>(view.inkSetLabel()), static_cast<QLabel*>(view.substrateLabel()),
+                          static_cast<QLabel*>(view.printDimensionsLabel()), view.statusTextLabel(),
+                          view.profileLabel(), view.lastLineLabel()})
+        EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_TRUE(view.statusIconLabel()->pixmap().isNull());
+}
+
+TEST_F(DetailsViewTest, SearchTextsComeFromTheConfiguration)
+{
+    const DigitalPressCalibrationModelPtr current = configuration("WS-1", 2);
+    const auto one = [](const std::string& text) { return std::vector<QString>{QString::fromStdString(text)}; };
+    // A press searches by its current configuration; a configuration by itself.
+    for (const boost::shared_ptr<ColorObjectModel>& object :
+         {boost::shared_ptr<ColorObjectModel>(press("WS-1")), boost::shared_ptr<ColorObjectModel>(current)}) {
+        EXPECT_EQ(pressTypeSearchTexts(object), one(press("WS-1")->pressType()));
+        EXPECT_EQ(inkSetSearchTexts(object), one(inkSetName(current->inkSet(), 1)));
+        EXPECT_EQ(substrateSearchTexts(object), one(current->substrateDisplayName()));
+        EXPECT_EQ(profileSearchTexts(object), one(current->profile()->name()));
+    }
+    EXPECT_TRUE(profileSearchTexts(configuration("WS-1", 1)).empty());
+    EXPECT_TRUE(substrateSearchTexts(nullptr).empty());
+
+    // WS-1 2 has ink set 2, WS-1 1 ink set 0.
+    EXPECT_TRUE(inkSetFilterMatches(current, 2, false));
+    EXPECT_FALSE(inkSetFilterMatches(current, 0, false));
+    EXPECT_TRUE(inkSetFilterMatches(press("WS-1"), 2, false));
+    EXPECT_FALSE(inkSetFilterMatches(nullptr, 2, false));
+    EXPECT_TRUE(configurationInkSetFilterMatches(current, 2, true));
+    EXPECT_FALSE(configurationInkSetFilterMatches(press("WS-1"), 2, false)) << "only configurations";
+}
+
+} // namespace
