@@ -67,8 +67,9 @@ TEST_F(ManualRefineSpotColorsDialogTest, ShowsEachConversionWithItsThreeValueSet
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
     const auto* label = dialog.findChild<QLabel*>(QStringLiteral("INSTRUCTION"));
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->text().toStdString(), "To refine a spot color manually, click a value in the row '"
-                                               + translateToQString("NEW VALUES").toStdString() + "' and change it.");
+    EXPECT_EQ(label->text(), translateReplacingToQString(
+                                 "TO REFINE A SPOT COLOR MANUALLY, CLICK A VALUE IN THE ROW '%1' AND CHANGE IT.",
+                                 {"%1", translateToQString("NEW VALUES").toStdString()}, std::string()));
     ASSERT_EQ(dialog.items().size(), 2u);
     for (std::size_t k = 0; k < 2; ++k) {
         std::vector<double> converted;
@@ -154,9 +155,9 @@ TEST_F(ManualRefineSpotColorsDialogTest, RunnerShowsAConversionErrorAndGivesTheE
     EXPECT_EQ(outcome.result, 0);
     EXPECT_TRUE(outcome.inks.empty());
     ASSERT_EQ(answerer.texts().size(), 1);
-    EXPECT_TRUE(answerer.texts().front().startsWith(QStringLiteral("Error converting spot colors (Could not convert "
-                                                                   "missing spot color: ")))
-        << answerer.texts().front().toStdString();
+    EXPECT_EQ(answerer.texts().front(),
+              translateReplacingToQString("ERROR CONVERTING SPOT COLORS (%1)",
+                                          {"%1", "Could not convert missing spot color: Gone"}, std::string()));
 }
 
 TEST_F(ManualRefineSpotColorsDialogTest, StrategyEditorRunnersReachTheDialogAndTheConfigurationChooser)

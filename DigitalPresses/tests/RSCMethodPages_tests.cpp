@@ -2,6 +2,7 @@
 
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCIterationResultPage.h"
+#include "DigitalPresses/RSCOpenWizard.h"
 #include "DigitalPresses/RSCQuitLater.h"
 #include "DigitalPresses/RSCRefineManuallyPage.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
@@ -23,6 +24,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,14 @@ namespace {
 using namespace PressSessionsTest;
 
 QString tr(const char* key) { return translateToQString(key); }
+
+// Stored documents keep values to their own precision.
+void expectNear(const std::vector<double>& actual, const std::vector<double>& expected, const char* what)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-6) << what << " " << i;
+}
 
 TEST(RSCVariationPagePlan, ChainsChooseThenPrintThenBestPagesForThreeSpotColours)
 {
@@ -262,8 +272,9 @@ TEST_F(RSCMethodPagesTest, ManualPageCommitsTheNewValuesAndClosesTheCycle)
     EXPECT_EQ(page->nextId(), 2);
     EXPECT_EQ(page->title(), cycleTitle(1, tr("REFINE MANUALLY"), QString()));
     EXPECT_EQ(page->conversionView()->model()->rowCount(), 6);
-    EXPECT_EQ(page->finishLabel()->text().toStdString(),
-              "To finalize refining of the spot colors click " + tr("FINISH").toStdString() + ".");
+    EXPECT_EQ(page->finishLabel()->text(),
+              translateReplacingToQString("TO FINALIZE REFINING OF THE SPOT COLORS CLICK %1.",
+                                          {"%1", tr("FINISH").toStdString()}, std::string()));
     ASSERT_TRUE(wizard->finishButton());
     EXPECT_FALSE(wizard->finishButton()->isHidden());
     page->onShown();
@@ -344,7 +355,8 @@ TEST_F(RSCMethodPagesTest, ResumingChecksTheSavedMethodOnTheMethodPage)
     sample->SpotColors.push_back(boost::make_shared<MeasureSampleRefineSpotColorRecord>(
         "Spot", "Gone", std::array<double, 3>{}, std::vector<double>{}, std::vector<double>{}, std::vector<double>{}));
     EXPECT_FALSE(page->autoAdvanceOnResume());
-    EXPECT_EQ(page->errorMessage().toStdString(), "Could not find ink: Spot Gone");
+    EXPECT_EQ(page->errorMessage(),
+              translateReplacingToQString("COULD NOT FIND INK: %1 %2", {"%1", "Spot"}, {"%2", "Gone"}, std::string()));
 }
 
 TEST_F(RSCMethodPagesTest, VisualTaskRoundTripsThroughTheTaskStore)
@@ -398,8 +410,8 @@ TEST_F(RSCMethodPagesTest, VisualTaskRoundTripsThroughTheTaskStore)
     const auto b = boost::dynamic_pointer_cast<VisualRefineSpotColorRecord>(record->SpotColors[1]);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->InkName, "Deep Red");
-    EXPECT_EQ(a->InitialValues, first->values(1).values);
-    EXPECT_EQ(a->SelectedValues, proposed.values);
+    expectNear(a->InitialValues, first->values(1).values, "initial");
+    expectNear(a->SelectedValues, proposed.values, "selected");
     EXPECT_EQ(a->ChoosePreviewPageIndex, 2);
     EXPECT_EQ(a->SelectPreviewPageIndex, 4);
     EXPECT_EQ(a->VariationChartSettings.NumInks, 2);
@@ -410,7 +422,7 @@ TEST_F(RSCMethodPagesTest, VisualTaskRoundTripsThroughTheTaskStore)
     ASSERT_TRUE(strategy->referenceLab(inks[0], lab));
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(a->SpotLabValues[std::size_t(c)], lab[c], 1e-9) << c;
-    EXPECT_EQ(b->SelectedValues, second->values(1).values);
+    expectNear(b->SelectedValues, second->values(1).values, "second selected");
     EXPECT_EQ(b->VariationChartSettings.NumInks, 0);
     EXPECT_EQ(b->VariationChartSettings.PatchSize, 1);
     EXPECT_EQ(b->VariationChartSettings.Ink1Settings.ChannelIndex, -1);
@@ -455,6 +467,88 @@ TEST_F(RSCMethodPagesTest, IterationPageStopsTheReplayOnTheSavedIteration)
         data->setResumeRecord(record);
         data->setIteration(c.iteration);
         EXPECT_EQ(page->autoAdvanceOnResume(), c.advance) << c.pageId << " " << c.files << " " << c.iteration;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RSCMethodPagesTest, SavedManualTaskResumesOnTheManualPageWithItsValues)
+{
+    methodPage()->initializePage();
+    ASSERT_TRUE(methodPage()->validatePage());
+    manualPage()->initializePage();
+    const auto solid = data->inkData(inks[1])->solidModel();
+    ColorValues proposed = solid->values(2);
+    proposed.values[0] = 0.625;
+    solid->setCurrentValues(proposed);
+    manualPage()->onShown();
+    saveRefineTaskAndQuit(wizard.get());
+    ASSERT_EQ(wizard->result(), int(QDialog::Rejected));
+    wizard.reset();
+
+    DigitalPressRefineSpotColorsWizard resumed(nullptr, configuration("WS-1", 2), nullptr, {});
+    int landedOn = -1;
+    std::vector<double> shown;
+    QStringList boxes;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == translateToQString("RESUME"))
+                    return b->click();
+            return box->buttons().value(0)->click();
+        }
+        if (modal == &resumed && !resumed.isResuming() && resumed.currentId() >= 0) {
+            landedOn = resumed.currentId();
+            const auto item = resumed.wizardData()->inkData(findInk("Spot", "Leaf"));
+            if (item)
+                shown = item->solidModel()->values(2).values;
+            resumed.done(QDialog::Rejected);
+        }
+    });
+    timer.start(10);
+    openRefineSpotColorsWizard(resumed, configuration("WS-1", 2));
+    ASSERT_GE(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().startsWith(translateToQString(
+        "THERE IS AN UNFINISHED SPOT COLOR REFINEMENT TASK FOR THIS CONFIGURATION, DO YOU WANT TO RESUME IT OR START A "
+        "NEW ONE?")));
+    EXPECT_EQ(landedOn, int(DigitalPressRefineSpotColorsWizard::RefineManuallyPageId));
+    EXPECT_EQ(shown, proposed.values);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RSCMethodPagesTest, WarnsAboutDoubleStrikeOnlyWhereThePressCannotPrintIt)
+{
+    const QString warning = translateToQString("SOME OF THE CONVERSIONS HAVE VALUES GREATER THAN 100% (DOUBLE STRIKE). "
+                                               "THE SELECTED PRESS DOES NOT SUPPORT DOUBLE STRIKE.");
+    // clang-format off
+    const struct { const char* press; int cms; double value; bool warns; } cases[] = {
+        {"OTHER-2", 5, 1.2, true},
+        {"OTHER-2", 5, 1.0, false},
+        {"WS-1", 2, 1.2, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.press) + " " + std::to_string(c.value));
+        DigitalPressRefineSpotColorsWizard other(nullptr, configuration(c.press, c.cms), strategy, inks);
+        other.setUpRefineSpotColorsPages();
+        auto* page = dynamic_cast<RSCSelectRefiningMethodPage*>(other.page(2));
+        ASSERT_TRUE(page);
+        page->initializePage();
+        const auto solid = other.wizardData()->inkData(inks[1])->solidModel();
+        ColorValues values = solid->values(1);
+        values.values[0] = c.value;
+        solid->setCurrentValues(values);
+        solid->applyCurrentValues(0, ColorValues{});
+        page->initializePage();
+        EXPECT_EQ(page->doubleStrikeWarning()->label()->text(), c.warns ? warning : QString());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "AppServices/InkSetNames.h"
+#include "AppServices/TextLookup.h"
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
@@ -33,11 +34,13 @@ protected:
         ASSERT_TRUE(strategy->effectiveProfile());
         ASSERT_TRUE(configuration("WS-1", 2)->profile());
         ASSERT_EQ(strategy->effectiveProfile()->profileName(), configuration("WS-1", 2)->profile()->profileName());
+        if (Measure::Meter* meter = Measure::Meter::instance())
+            m_preferredCondition = meter->preferredMeasurementCondition();
     }
     void TearDown() override
     {
         if (Measure::Meter* meter = Measure::Meter::instance())
-            meter->setMeasurementCondition(Measure::Meter::M0);
+            meter->setPreferredMeasurementCondition(m_preferredCondition);
         SessionTest::TearDown();
     }
 
@@ -73,6 +76,7 @@ protected:
     }
 
     StrategyModelPtr strategy;
+    int m_preferredCondition = 0;
 };
 
 TEST_F(RSCResumeChecksTest, NamesTheFirstCheckThatFails)
@@ -81,6 +85,7 @@ TEST_F(RSCResumeChecksTest, NamesTheFirstCheckThatFails)
     const std::string profile = strategy->effectiveProfile()->profileName();
     const std::string inkSetNow = inkSetName(strategy->inkSetNumber(), 1);
     const std::string otherInkSet = inkSetName(strategy->inkSetNumber() + 1, 1);
+    const std::string upperProfile = QString::fromStdString(profile).toUpper().toStdString();
     // clang-format off
     const struct { const char* name; Change change; std::string message; } cases[] = {
         {"valid", [](RefineSpotColorsRecord&) {}, ""},
@@ -88,25 +93,28 @@ TEST_F(RSCResumeChecksTest, NamesTheFirstCheckThatFails)
         {"no spot colours", [](RefineSpotColorsRecord& r) { r.SpotColors.clear(); }, ""},
         {"strategy missing, all else wrong too", [](RefineSpotColorsRecord& r) {
              r.StrategyName = "Gone"; r.StrategyInkSet = 99; r.CmsId = 77; },
-         "Strategy Gone not found."},
+         localizeReplace1("STRATEGY %1 NOT FOUND.", {"%1", "Gone"}, "")},
         {"ink set", [&](RefineSpotColorsRecord& r) { r.StrategyInkSet = strategy->inkSetNumber() + 1; },
-         "Strategy inkset is '" + inkSetNow + "' while it was '" + otherInkSet + "' when the session was saved."},
-        {"profile name in other letter case", [&](RefineSpotColorsRecord& r) {
-             r.ProfileName = QString::fromStdString(profile).toUpper().toStdString(); },
-         "Destination profile of strategy is '" + profile + "' while the profile used in the refinement session was '"
-             + QString::fromStdString(profile).toUpper().toStdString() + "'."},
+         localizeReplace2("STRATEGY INKSET IS '%1' WHILE IT WAS '%2' WHEN THE SESSION WAS SAVED.", {"%1", inkSetNow},
+                          {"%2", otherInkSet}, "")},
+        {"profile name in other letter case", [&](RefineSpotColorsRecord& r) { r.ProfileName = upperProfile; },
+         localizeReplace2("DESTINATION PROFILE OF STRATEGY IS '%1' WHILE THE PROFILE USED IN THE REFINEMENT SESSION "
+                          "WAS '%2'.", {"%1", profile}, {"%2", upperProfile}, "")},
         {"configuration", [](RefineSpotColorsRecord& r) { r.CmsId = 77; }, "CONFIGURATION NOT FOUND"},
-        {"configuration with another profile", [](RefineSpotColorsRecord& r) { r.CmsId = 3; },
-         "Profile 'No Such Profile' is attatched to the configuration while the unfinished refinement session used "
-         "profile '" + profile + "'."},
+        // Its profile "No Such Profile" is not in the library: no name to match.
+        {"configuration without a usable profile", [](RefineSpotColorsRecord& r) { r.CmsId = 3; },
+         localizeReplace2("PROFILE '%1' IS ATTATCHED TO THE CONFIGURATION WHILE THE UNFINISHED REFINEMENT SESSION USED "
+                          "PROFILE '%2'.", {"%1", ""}, {"%2", profile}, "")},
         {"ink", [](RefineSpotColorsRecord& r) { r.SpotColors[1]->InkName = "Gone"; },
-         "Ink 'Gone' could not be found in book 'Spot'."},
+         localizeReplace2("INK '%1' COULD NOT BE FOUND IN BOOK '%2'.", {"%1", "Gone"}, {"%2", "Spot"}, "")},
         {"Lab off by 0.5 in every component", [](RefineSpotColorsRecord& r) {
              for (double& v : r.SpotColors[0]->SpotLabValues) v += 0.5; }, ""},
         {"Lab off by more than 0.5", [](RefineSpotColorsRecord& r) { r.SpotColors[0]->SpotLabValues[2] -= 0.5001; },
-         "Ink 'Deep Red' in book 'Spot' has lab values that do not match the record."},
+         localizeReplace2("INK '%1' IN BOOK '%2' HAS LAB VALUES THAT DO NOT MATCH THE RECORD.", {"%1", "Deep Red"},
+                          {"%2", "Spot"}, "")},
         {"Lab saved as zeros", [](RefineSpotColorsRecord& r) { r.SpotColors[1]->SpotLabValues = {0.0, 0.0, 0.0}; },
-         "Ink 'Leaf' in book 'Spot' has lab values that do not match the record."},
+         localizeReplace2("INK '%1' IN BOOK '%2' HAS LAB VALUES THAT DO NOT MATCH THE RECORD.", {"%1", "Leaf"},
+                          {"%2", "Spot"}, "")},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -131,9 +139,9 @@ TEST_F(RSCResumeChecksTest, WarnsOnlyAboutAnAutomaticTasksChangedMeasurementCond
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        meter->setMeasurementCondition(c.now);
-        if (meter->getMeasurementCondition() != c.now)
-            GTEST_SKIP() << "the simulated instrument cannot take M" << int(c.now);
+        // No instrument is connected: the preferred condition is the current one.
+        meter->setPreferredMeasurementCondition(c.now);
+        ASSERT_EQ(meter->getMeasurementCondition(), c.now);
         boost::shared_ptr<RefineSpotColorsRecord> record;
         if (c.automatic) {
             auto automatic = validRecord<AutomaticRefineSpotColorsRecord, AutomaticRefineSpotColorRecord>();
@@ -147,8 +155,9 @@ TEST_F(RSCResumeChecksTest, WarnsOnlyAboutAnAutomaticTasksChangedMeasurementCond
         if (c.warns) {
             ASSERT_EQ(answerer.texts().size(), 1);
             EXPECT_EQ(answerer.texts().front().toStdString(),
-                      "The measurement condition of the attatched spectrophotometer is currently M1 while it was M2 "
-                      "during the recording of the session that is being restored.");
+                      localizeReplace2("THE MEASUREMENT CONDITION OF THE ATTATCHED SPECTROPHOTOMETER IS CURRENTLY M%1 "
+                                       "WHILE IT WAS M%2 DURING THE RECORDING OF THE SESSION THAT IS BEING RESTORED.",
+                                       {"%1", "1"}, {"%2", "2"}, ""));
         } else {
             EXPECT_TRUE(answerer.texts().isEmpty());
         }
