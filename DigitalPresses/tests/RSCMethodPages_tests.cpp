@@ -553,3 +553,40 @@ TEST_F(RSCMethodPagesTest, WarnsAboutDoubleStrikeOnlyWhereThePressCannotPrintIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RSCMethodPagesTest, AutomaticMethodListsOutOfGamutColoursAndNeedsAnInstrument)
+{
+    auto* page = methodPage();
+    page->initializePage();
+    page->methodButton(Automatic)->setChecked(true);
+    // Whatever asks for an instrument is turned down.
+    QTimer timer;
+    int dialogs = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            dialog->reject();
+        }
+    });
+    timer.start(5);
+    // clang-format off
+    const struct { double threshold; int next; std::size_t outOfGamut; } cases[] = {
+        {1e9, 110, 0},
+        {0.0, 109, 2},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        data->setOutOfGamutThreshold(c.threshold);
+        EXPECT_FALSE(page->validatePage()) << c.threshold;
+        EXPECT_EQ(page->messageWarning()->label()->text(), tr("NO SPECTROPHOTOMETER CONNECTED"));
+        EXPECT_EQ(page->nextId(), c.next) << c.threshold;
+        EXPECT_EQ(data->spotColors().size(), c.outOfGamut) << c.threshold;
+        EXPECT_EQ(data->refiningMethod(), Automatic);
+        // The press has no inline instrument: nothing asks about it.
+        EXPECT_FALSE(data->useInlineSpectro());
+    }
+}
+
+} // namespace
