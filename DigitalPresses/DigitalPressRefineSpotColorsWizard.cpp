@@ -1,8 +1,11 @@
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 
 #include "DigitalPresses/InlineMeasurementSessions.h"
+#include "DigitalPresses/RSCIterationResultPage.h"
 #include "DigitalPresses/RSCQuitLater.h"
+#include "DigitalPresses/RSCRefineManuallyPage.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/RSCSelectRefiningMethodPage.h"
 #include "DigitalPresses/RSCSelectionPages.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
@@ -106,6 +109,9 @@ void DigitalPressRefineSpotColorsWizard::setUpRefineSpotColorsPages()
     setPixmap(QWizard::BackgroundPixmap, QPixmap(QStringLiteral(":/background_chromacore.png")));
     setPage(SelectSpotColorsPageId, new RSCSelectSpotColorsPage(this));
     setPage(SelectStrategyPageId, new RSCSelectStrategyAndInkSetPage(this));
+    setPage(SelectRefiningMethodPageId, new RSCSelectRefiningMethodPage(this));
+    setPage(RefineManuallyPageId, new RSCRefineManuallyPage(this));
+    setPage(IterationResultPageId, new RSCIterationResultPage(this));
     // A step of a page the wizard has; pages not built are left out.
     const auto addPage = [this](const boost::shared_ptr<WizardStep>& step, int id) {
         if (QWizardPage* p = page(id)) {

@@ -9,6 +9,7 @@
 #include "DigitalPresses/DigitalPressSimulatorDialog.h"
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 #include "DigitalPresses/DigitalPressesExplorerController.h"
+#include "DigitalPresses/RSCOpenWizard.h"
 #include "DigitalPresses/SelectCalibrationDialog.h"
 #include "InkBooks/CalibrationChooser.h"
 #include "View/LibrarySectionLists.h"
@@ -31,6 +32,10 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
             return std::unique_ptr<SelectAssociateColorObjectDialog>(
                 new SelectCalibrationDialog(strategy, hideFilterOption, mode, parent));
         });
+    // The strategy editor's exceptions refine their spot colours here.
+    registerRefineSpotColorsRunners();
+    // The explorer that also opens the set-profile dialog takes its place.
+    registerCalibratingPressExplorer();
     initialised = true;
     return true;
 }

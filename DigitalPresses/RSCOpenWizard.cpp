@@ -2,7 +2,9 @@
 
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/RSCResumeChecks.h"
 #include "DigitalPresses/RSCSelectionPages.h"
+#include "DigitalPresses/SelectCalibrationDialog.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
 #include "IncompleteWork/IncompleteWorkModel.h"
@@ -192,6 +194,7 @@ RefineSpotColorsResult openRefineSpotColorsWizard(DigitalPressRefineSpotColorsWi
             return {};
         if (clicked == box.findButton(resume)) {
             try {
+                validateRefineTaskForResume(&wizard, record);
                 const auto data = wizard.wizardData();
                 data->setResumeRecord(record);
                 data->setDifferenceFunction(record->DifferenceFunction);
@@ -242,4 +245,49 @@ void refineSpotColorsForConfiguration(QWidget* parent,
         if (current && current->cmsId() == configuration->cmsId())
             press->notifyChanged();
     }
+}
+
+RefineSpotColorsResult refineSpotColorsFromStrategy(QWidget* parent, const boost::shared_ptr<StrategyModel>& strategy,
+                                                    const std::vector<boost::shared_ptr<InkModel>>& spotColors)
+{
+    SelectCalibrationDialog dialog(strategy, false, 1, parent);
+    dialog.setMessageText(tr("SELECT A DIGITAL PRESS CONFIGURATION TO PRINT TO:"));
+    const auto configuration = selectCalibration(dialog);
+    if (!configuration)
+        return {};
+    DigitalPressRefineSpotColorsWizard wizard(parent, configuration, strategy, spotColors);
+    return openRefineSpotColorsWizard(wizard, configuration);
+}
+
+ManualRefineSpotColorsOutcome refineSpotColorsManually(QWidget* parent,
+                                                       const boost::shared_ptr<StrategyModel>& strategy,
+                                                       const std::vector<boost::shared_ptr<InkModel>>& inks)
+{
+    try {
+        ManualRefineSpotColorsDialog dialog(strategy, inks, parent, Qt::WindowFlags());
+        dialog.exec();
+        return dialog.outcome();
+    } catch (const std::exception& e) {
+        QMessageBox::warning(
+            parent, tr("MESSAGE"),
+            translateReplacingToQString("ERROR CONVERTING SPOT COLORS (%1)", {"%1", e.what()}, std::string()),
+            QMessageBox::Ok);
+    }
+    return {};
+}
+
+void registerRefineSpotColorsRunners()
+{
+    setRefineSpotColorsWizardRunner([](RefineSpotColorsResult& result, QWidget* parent,
+                                       const boost::shared_ptr<StrategyModel>& strategy,
+                                       const std::vector<boost::shared_ptr<InkModel>>& inks) {
+        result = refineSpotColorsFromStrategy(parent, strategy, inks);
+    });
+    setManualRefineSpotColorsRunner([](RefineSpotColorsResult& result, QWidget* parent,
+                                       const boost::shared_ptr<StrategyModel>& strategy,
+                                       const std::vector<boost::shared_ptr<InkModel>>& inks) {
+        const ManualRefineSpotColorsOutcome outcome = refineSpotColorsManually(parent, strategy, inks);
+        result.status = outcome.result;
+        result.inks = outcome.inks;
+    });
 }

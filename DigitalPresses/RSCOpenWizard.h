@@ -3,6 +3,9 @@
 // task, the replay length of a saved task and the outcome of the run.
 #pragma once
 
+#include "DigitalPresses/ManualRefineSpotColorsDialog.h"
+#include "Strategies/RefineSpotColorsRunners.h"
+
 #include <boost/shared_ptr.hpp>
 
 #include <QString>
@@ -15,12 +18,7 @@ class InkModel;
 class InlineMeasurementSessionModel;
 class QWidget;
 class RefineSpotColorsRecord;
-
-struct RefineSpotColorsResult
-{
-    int result = 0;
-    std::vector<boost::shared_ptr<InkModel>> spotColors;
-};
+class StrategyModel;
 
 RefineSpotColorsResult
 refineSpotColorsFromConfiguration(QWidget* parent,
@@ -29,6 +27,17 @@ refineSpotColorsFromConfiguration(QWidget* parent,
 // configuration and, when it is the current one, its press.
 void refineSpotColorsForConfiguration(QWidget* parent,
                                       const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
+// From a strategy's spot colours: the user picks the configuration to
+// print to first.
+RefineSpotColorsResult refineSpotColorsFromStrategy(QWidget* parent, const boost::shared_ptr<StrategyModel>& strategy,
+                                                    const std::vector<boost::shared_ptr<InkModel>>& spotColors);
+// The manual refinement dialog, modal; an error while converting is shown
+// and gives the empty outcome.
+ManualRefineSpotColorsOutcome refineSpotColorsManually(QWidget* parent,
+                                                       const boost::shared_ptr<StrategyModel>& strategy,
+                                                       const std::vector<boost::shared_ptr<InkModel>>& inks);
+// Hands both to the strategy editor's exceptions.
+void registerRefineSpotColorsRunners();
 // Sets the pages up, offers to resume the configuration's task and runs
 // the wizard.
 RefineSpotColorsResult openRefineSpotColorsWizard(DigitalPressRefineSpotColorsWizard& wizard,

@@ -65,6 +65,17 @@ std::vector<SpotColorState> spotColorStates(RSCRefineSpotColorsModel& data, cons
     return states;
 }
 
+// Kinds, counts or any number (a NaN never equals) tell two value sets apart.
+bool valueSetsDiffer(const ColorValues& a, const ColorValues& b)
+{
+    if (a.unset != b.unset || a.values.size() != b.values.size())
+        return true;
+    for (std::size_t i = 0; i < a.values.size(); ++i)
+        if (!(a.values[i] == b.values[i]))
+            return true;
+    return false;
+}
+
 std::vector<double> valuesOf(const SpotColorState& state, int which)
 {
     return state.solid ? state.solid->values(which).values : std::vector<double>();
@@ -107,6 +118,32 @@ bool store(DigitalPressRefineSpotColorsWizard* wizard, const boost::shared_ptr<R
 }
 
 } // namespace
+
+bool saveVisualRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
+{
+    const auto data = wizard->wizardData();
+    const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(data->strategy());
+    auto record = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
+    for (const auto& state : spotColorStates(*data, strategy)) {
+        // A spot colour without settings is saved with the defaults; its
+        // model keeps none.
+        const auto settings = state.solid ? state.solid->variationSettings() : nullptr;
+        const std::vector<double> selected =
+            state.solid && valueSetsDiffer(state.solid->values(1), state.solid->values(2)) ? valuesOf(state, 2)
+                                                                                           : std::vector<double>();
+        record->SpotColors.push_back(boost::make_shared<VisualRefineSpotColorRecord>(
+            state.ink->bookName(), state.ink->inkName(), state.lab, valuesOf(state, 1),
+            settings ? *settings : VariationChartSettings(), selected,
+            state.solid ? state.solid->variationsChoice() : -1, state.solid ? state.solid->bestVariation() : -1));
+    }
+    fillCommon(*record, *data, strategy);
+    record->DifferenceFunction = 0;
+    record->PrintPreferences = wizard->printingPreferences();
+    record->PageId = wizard->quitLaterStage();
+    record->CurrentSpotColorIndex = data->currentSpotColorIndex();
+    record->CombinedPreviewPageIndex = data->combinedPreviewPageIndex();
+    return store(wizard, record, {}, {});
+}
 
 bool saveManualRefineTask(DigitalPressRefineSpotColorsWizard* wizard)
 {
@@ -207,12 +244,11 @@ void saveRefineTaskAndQuit(DigitalPressRefineSpotColorsWizard* wizard)
         return;
     bool saved = false;
     switch (data->refiningMethod()) {
+    case Visual: saved = saveVisualRefineTask(wizard); break;
     case MeasureSample: saved = saveMeasureSampleRefineTask(wizard); break;
     case Automatic: saved = saveAutomaticRefineTask(wizard); break;
     case Manual: saved = saveManualRefineTask(wizard); break;
-    default:
-        // The visual method keeps its state on pages that save it themselves.
-        break;
+    default: break;
     }
     // A plain rejection: the wizard's own cancel question is not asked.
     if (saved)

@@ -14,6 +14,7 @@ void confirmQuitLaterInline(DigitalPressRefineSpotColorsWizard* wizard);
 // and closes the wizard when that worked.
 void saveRefineTaskAndQuit(DigitalPressRefineSpotColorsWizard* wizard);
 // Each true when the record was stored.
+bool saveVisualRefineTask(DigitalPressRefineSpotColorsWizard* wizard);
 bool saveManualRefineTask(DigitalPressRefineSpotColorsWizard* wizard);
 bool saveMeasureSampleRefineTask(DigitalPressRefineSpotColorsWizard* wizard);
 bool saveAutomaticRefineTask(DigitalPressRefineSpotColorsWizard* wizard);

@@ -37,6 +37,12 @@ InkRefinementModel::InkRefinementModel(InksRefinementWizardModel* model, const b
     : m_wizardModel(model), m_kind(Solid), m_ink(ink), m_solidModel(boost::make_shared<RefineSolidModel>(this, extra))
 {}
 
+InkRefinementModel::InkRefinementModel(InksRefinementWizardModel* model, const boost::shared_ptr<InkModel>& ink,
+                                       const std::vector<double>& values)
+    : m_wizardModel(model), m_kind(Solid), m_ink(ink),
+      m_solidModel(boost::make_shared<RefineSolidModel>(this, ColorValues{values, false}))
+{}
+
 InkRefinementModel::~InkRefinementModel() = default;
 
 boost::shared_ptr<ColorObjectModel> InkRefinementModel::strategy() const

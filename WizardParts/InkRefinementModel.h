@@ -34,6 +34,9 @@ public:
     InkRefinementModel(InksRefinementWizardModel* model, const boost::shared_ptr<InkModel>& ink);
     // A solid item; extra goes unchanged to its solid model.
     InkRefinementModel(InksRefinementWizardModel* model, const boost::shared_ptr<InkModel>& ink, std::int32_t extra);
+    // A solid item whose initial, applied and current values are values.
+    InkRefinementModel(InksRefinementWizardModel* model, const boost::shared_ptr<InkModel>& ink,
+                       const std::vector<double>& values);
     ~InkRefinementModel();
     InkRefinementModel(const InkRefinementModel&) = delete;
     InkRefinementModel& operator=(const InkRefinementModel&) = delete;

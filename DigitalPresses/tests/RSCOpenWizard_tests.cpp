@@ -84,8 +84,8 @@ TEST_F(RSCOpenTest, CancelOnTheResumeOfferShowsNoWizard)
     });
     timer.start(5);
     const auto result = openRefineSpotColorsWizard(wizard, configuration("WS-1", 1));
-    EXPECT_EQ(result.result, 0);
-    EXPECT_TRUE(result.spotColors.empty());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.inks.empty());
     EXPECT_FALSE(wizardShown);
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts.front().startsWith(translateToQString(

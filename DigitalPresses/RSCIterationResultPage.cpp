@@ -1,0 +1,163 @@
+#include "DigitalPresses/RSCIterationResultPage.h"
+
+#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRefineSpotColorsModel.h"
+
+#include "AppServices/LogStreams.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Preferences/ColorSettingsPreferences.h"
+#include "View/TranslatedTexts.h"
+#include "WizardParts/MeasureChartWizardPages.h"
+
+#include <QAbstractButton>
+
+#include <exception>
+
+namespace {
+
+QString translated(const char* key) { return translateToQString(key); }
+
+using Wizard = DigitalPressRefineSpotColorsWizard;
+
+AutomaticRefineSpotColorsRecordPtr automaticRecord(const Wizard* wizard)
+{
+    return boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(wizard->wizardData()->resumeRecord());
+}
+
+} // namespace
+
+RSCIterationResultPage::RSCIterationResultPage(DigitalPressRefineSpotColorsWizard* wizard)
+    : InksIterationResultPage(wizard->wizardData().get(), nullptr,
+                              ColorSettingsPreferences::instance()->differenceFunction()),
+      m_wizard(wizard)
+{
+    setObjectName(QStringLiteral("RSCIterationResultPage"));
+    setAfterContinuingNote(
+        wizard->wizardData()->useInlineSpectro()
+            ? translated("AFTER CONTINUING IT IS NOT POSSIBLE TO RETURN TO THE CHARTS FOR THIS ITERATION.")
+            : translated("AFTER CONTINUING IT IS NOT POSSIBLE TO RE-MEASURE THE CHARTS FOR THIS "
+                         "ITERATION."));
+}
+
+void RSCIterationResultPage::initializePage()
+{
+    InksIterationResultPage::initializePage();
+    const auto data = m_wizard->wizardData();
+    setTitle(cycleTitle(data->cycle() + 1,
+                        translateReplacingToQString("REFINE AUTOMATICALLY, RESULT OF MEASURING TEST CHART ITERATION %1",
+                                                    {"%1", std::to_string(data->iteration() + 1)}, std::string()),
+                        QString()));
+    RSCRefineSpotColorsModel::CgatsList measurements;
+    const auto params = data->measureParams();
+    const auto model = data->chartModel();
+    for (int page = 0; params && model && page < params->numPages(); ++page)
+        if (pageHasMeasurements(model, page))
+            if (auto sheet = model->saveMeasurementsToCgats(page, 4, false, std::string()))
+                measurements.push_back(sheet);
+    data->setIterationMeasurements(data->iteration(), measurements);
+}
+
+bool RSCIterationResultPage::validatePage()
+{
+    // Taken before the base continues, which may change the ink states.
+    const bool done = isCycleDone();
+    if (!InksIterationResultPage::validatePage())
+        return false;
+    const auto data = m_wizard->wizardData();
+    if (!done) {
+        setNextId(111);
+        return true;
+    }
+    if (m_wizard->isResuming()) {
+        const auto record = automaticRecord(m_wizard);
+        if (!record || int(record->SpotColorRefinementFileNames.size()) != data->iteration() + 1)
+            return false;
+    }
+    data->textSignal(std::string());
+    data->setRefinement(nullptr);
+    data->setIteration(0);
+    setNextId(Wizard::SelectRefiningMethodPageId);
+    data->setCycle(data->cycle() + 1);
+    data->setResumeRecord(nullptr);
+    return true;
+}
+
+bool RSCIterationResultPage::generateRefinements(int patchCount)
+{
+    const auto record = automaticRecord(m_wizard);
+    const int next = m_wizard->wizardData()->iteration() + 1;
+    if ((m_wizard->isResuming() || m_wizard->justResumed()) && record
+        && std::size_t(next) < record->SpotColorRefinementFileNames.size()) {
+        try {
+            std::vector<double> samples;
+            measuredSamples(patchCount, samples);
+            const auto stored = record->loadSpotColorRefinement(next, nullptr);
+            refinement()->applyStoredIteration(samples, stored);
+            return true;
+        } catch (const std::exception& e) {
+            logErrorStream() << e.what() << '\n';
+            return false;
+        }
+    }
+    return InksIterationResultPage::generateRefinements(patchCount);
+}
+
+void RSCIterationResultPage::collectMeasuredValues(int patchCount, std::vector<double>& samples) const
+{
+    samples.clear();
+    const auto model = m_wizard->wizardData()->chartModel();
+    if (!model)
+        return;
+    for (int page = 0; page < model->nrPages(0); ++page)
+        for (Measure::Sample* sample : model->pageIterator(0, page)) {
+            if (int(samples.size()) >= patchCount * 3)
+                return;
+            const Measure::LabValue lab = sample->measurement(4)->lab();
+            samples.insert(samples.end(), {lab.l(), lab.a(), lab.b()});
+        }
+}
+
+void RSCIterationResultPage::measuredSamples(int patchCount, std::vector<double>& samples)
+{
+    const auto data = m_wizard->wizardData();
+    // The press measured for real: its values count even when the dummy
+    // instrument is chosen in the preferences.
+    if (data->useInlineSpectro() && !data->useDummyMeasurementsForInline())
+        collectMeasuredValues(patchCount, samples);
+    else
+        InksIterationResultPage::measuredSamples(patchCount, samples);
+}
+
+bool RSCIterationResultPage::regenerateOnContinue()
+{
+    if (InksIterationResultPage::regenerateOnContinue())
+        return true;
+    const auto record = automaticRecord(m_wizard);
+    return m_wizard->justResumed() && record && record->PageId == Wizard::IterationResultStage
+           && int(record->SpotColorRefinementFileNames.size()) >= m_wizard->wizardData()->iteration() + 2;
+}
+
+bool RSCIterationResultPage::autoAdvanceOnResume()
+{
+    const auto record = automaticRecord(m_wizard);
+    if (!record)
+        return true;
+    return !(record->PageId == Wizard::IterationResultStage
+             && int(record->SpotColorRefinementFileNames.size()) <= m_wizard->wizardData()->iteration() + 2);
+}
+
+void RSCIterationResultPage::onShown()
+{
+    InksIterationResultPage::onShown();
+    m_wizard->showQuitLaterButton(true, Wizard::IterationResultStage, QString());
+    if (QAbstractButton* back = m_wizard->button(QWizard::BackButton))
+        back->setEnabled(!m_wizard->isTaskFlagSet());
+}
+
+void RSCIterationResultPage::setCustomButton(bool visible, const QString& text)
+{
+    m_wizard->showFinishButton(visible, text);
+}
+
+QAbstractButton* RSCIterationResultPage::customButton() { return m_wizard->finishButton(); }

@@ -1,0 +1,33 @@
+// The result of one measured test-chart iteration of the automatic method:
+// the shared iteration page with the cycle in its title, the iteration's
+// measurements kept in the run data, measurements from the press's inline
+// spectrophotometer, replay of a saved task iteration by iteration, and a
+// new cycle once the refinement is done.
+#pragma once
+
+#include "Proofers/RefineInksResults.h"
+
+class DigitalPressRefineSpotColorsWizard;
+
+class RSCIterationResultPage : public InksIterationResultPage
+{
+public:
+    explicit RSCIterationResultPage(DigitalPressRefineSpotColorsWizard* wizard);
+
+    void initializePage() override;
+    bool validatePage() override;
+    bool autoAdvanceOnResume() override;
+    void onShown() override;
+
+    void setCustomButton(bool visible, const QString& text) override;
+    QAbstractButton* customButton() override;
+    bool generateRefinements(int patchCount) override;
+    void measuredSamples(int patchCount, std::vector<double>& samples) override;
+    bool regenerateOnContinue() override;
+
+    // The chart's measured values, whatever the spectrophotometer settings.
+    void collectMeasuredValues(int patchCount, std::vector<double>& samples) const;
+
+private:
+    DigitalPressRefineSpotColorsWizard* m_wizard;
+};

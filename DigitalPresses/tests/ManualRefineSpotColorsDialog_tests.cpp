@@ -1,0 +1,190 @@
+#include "DigitalPresses/ManualRefineSpotColorsDialog.h"
+
+#include "DigitalPresses/RSCOpenWizard.h"
+#include "DigitalPresses/RSCSpotConversions.h"
+#include "DigitalPresses/tests/PressSessionFixture.h"
+
+#include "Controller/tests/MessageBoxAnswerer.h"
+#include "Models/InkModel.h"
+#include "Models/StrategyModel.h"
+#include "View/ColorObjectListView.h"
+#include "View/TranslatedTexts.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PressSessionsTest;
+
+class ManualRefineSpotColorsDialogTest : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        strategy = findStrategyByName("Offset to Proof");
+        ASSERT_TRUE(strategy);
+        inks = {findInk("Spot", "Deep Red"), findInk("Spot", "Leaf")};
+        ASSERT_TRUE(inks[0] && inks[1]);
+    }
+    // Types percent into a channel of the "NEW VALUES" row of item k.
+    static void editNewValue(ManualRefineSpotColorsDialog& dialog, int k, int channel, double percent)
+    {
+        QAbstractItemModel* shown = dialog.conversionView()->QTableView::model();
+        const auto* model = static_cast<RSCSpotConversionListModel*>(dialog.conversionView()->listModel().get());
+        int column = -1;
+        for (std::size_t i = 0; i < model->columns().size(); ++i) {
+            auto c = boost::dynamic_pointer_cast<RSCSpotConversionChannelColumnDelegate>(model->columns()[i]);
+            if (c && c->channelIndex() == channel)
+                column = int(i);
+        }
+        ASSERT_GE(column, 0);
+        const int row = 3 * k + RSCSpotConversionItem::New;
+        ASSERT_TRUE(shown->setData(shown->index(row, column), percent, Qt::EditRole));
+    }
+    int exceptionCount() const
+    {
+        int n = 0;
+        for (const auto& ink : inks)
+            n += strategy->exceptionInkIndex(ink) >= 0 ? 1 : 0;
+        return n;
+    }
+
+    StrategyModelPtr strategy;
+    std::vector<InkModelPtr> inks;
+};
+
+TEST_F(ManualRefineSpotColorsDialogTest, ShowsEachConversionWithItsThreeValueSets)
+{
+    ManualRefineSpotColorsDialog dialog(strategy, inks, nullptr, Qt::WindowFlags());
+    EXPECT_EQ(dialog.windowTitle(), translateToQString("REFINE SPOT COLORS"));
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
+    const auto* label = dialog.findChild<QLabel*>(QStringLiteral("INSTRUCTION"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), translateReplacingToQString(
+                                 "TO REFINE A SPOT COLOR MANUALLY, CLICK A VALUE IN THE ROW '%1' AND CHANGE IT.",
+                                 {"%1", translateToQString("NEW VALUES").toStdString()}, std::string()));
+    ASSERT_EQ(dialog.items().size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        std::vector<double> converted;
+        strategy->convertSpotColor(inks[k], converted, nullptr);
+        const auto solid = dialog.items()[k]->solidModel();
+        ASSERT_TRUE(solid);
+        for (const int set : {0, 1, 2}) {
+            EXPECT_EQ(solid->values(set).values, converted) << k << " set " << set;
+            EXPECT_FALSE(solid->values(set).unset);
+        }
+    }
+    EXPECT_EQ(dialog.conversionView()->model()->rowCount(), 6);
+}
+
+TEST_F(ManualRefineSpotColorsDialogTest, WritesOnlyChangedConversionsAsCustomValues)
+{
+    // clang-format off
+    const struct { const char* name; std::function<void(ManualRefineSpotColorsDialog&)> edit; std::vector<bool> written; } cases[] = {
+        {"no edit", [](ManualRefineSpotColorsDialog&) {}, {false, false}},
+        {"second edited", [](ManualRefineSpotColorsDialog& d) { editNewValue(d, 1, 0, 33.0); }, {false, true}},
+        {"edited and changed back", [](ManualRefineSpotColorsDialog& d) {
+             const double before = d.items()[0]->solidModel()->values(2).values[1] * 100.0;
+             editNewValue(d, 0, 1, before + 10.0);
+             ColorValues back = d.items()[0]->solidModel()->values(2);
+             back.values[1] = d.items()[0]->solidModel()->values(0).values[1];
+             d.items()[0]->solidModel()->setCurrentValues(back); }, {false, false}},
+        {"kind byte only", [](ManualRefineSpotColorsDialog& d) {
+             ColorValues same = d.items()[0]->solidModel()->values(0);
+             same.unset = true;
+             d.items()[0]->solidModel()->setCurrentValues(same); }, {true, false}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& ink : inks)
+            if (const int index = strategy->exceptionInkIndex(ink); index >= 0)
+                strategy->removeException(index);
+        ManualRefineSpotColorsDialog dialog(strategy, inks, nullptr, Qt::WindowFlags());
+        c.edit(dialog);
+        MessageBoxAnswerer answerer;
+        dialog.accept();
+        EXPECT_TRUE(answerer.texts().isEmpty());
+        EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+        for (std::size_t k = 0; k < inks.size(); ++k) {
+            const int index = strategy->exceptionInkIndex(inks[k]);
+            EXPECT_EQ(index >= 0, bool(c.written[k])) << k;
+            if (index < 0)
+                continue;
+            EXPECT_EQ(strategy->exceptionOption(index), 0);
+            std::vector<double> stored(std::size_t(strategy->numOutputInks()), -1.0);
+            ASSERT_TRUE(strategy->exceptionValues(index, stored.data(), nullptr));
+            const auto& edited = dialog.items()[k]->solidModel()->values(2).values;
+            for (std::size_t ch = 0; ch < edited.size() && ch < stored.size(); ++ch)
+                EXPECT_NEAR(stored[ch], edited[ch], 1e-6) << k << " channel " << ch;
+        }
+    }
+}
+
+TEST_F(ManualRefineSpotColorsDialogTest, OutcomeListsEveryInkWhateverTheAnswer)
+{
+    for (const int answer : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        ManualRefineSpotColorsDialog dialog(strategy, inks, nullptr, Qt::WindowFlags());
+        MessageBoxAnswerer answerer;
+        if (answer == QDialog::Accepted)
+            dialog.accept();
+        else
+            dialog.reject();
+        const ManualRefineSpotColorsOutcome outcome = dialog.outcome();
+        EXPECT_EQ(outcome.result, answer);
+        EXPECT_EQ(outcome.inks, inks);
+    }
+    ManualRefineSpotColorsDialog empty(strategy, {}, nullptr, Qt::WindowFlags());
+    EXPECT_EQ(empty.conversionView()->model()->rowCount(), 0);
+    empty.accept();
+    EXPECT_TRUE(empty.outcome().inks.empty());
+    EXPECT_EQ(exceptionCount(), 0);
+}
+
+TEST_F(ManualRefineSpotColorsDialogTest, RunnerShowsAConversionErrorAndGivesTheEmptyOutcome)
+{
+    MessageBoxAnswerer answerer;
+    const auto outcome = refineSpotColorsManually(nullptr, strategy, {missingInkModel("Spot", "Gone")});
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_TRUE(outcome.inks.empty());
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_EQ(answerer.texts().front(),
+              translateReplacingToQString("ERROR CONVERTING SPOT COLORS (%1)",
+                                          {"%1", "Could not convert missing spot color: Gone"}, std::string()));
+}
+
+TEST_F(ManualRefineSpotColorsDialogTest, StrategyEditorRunnersReachTheDialogAndTheConfigurationChooser)
+{
+    registerRefineSpotColorsRunners();
+    RefineSpotColorsResult result;
+    result.status = 5;
+    // Cancel whatever modal window opens: the dialog, or the chooser.
+    QTimer timer;
+    QStringList titles;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            titles << dialog->metaObject()->className();
+            dialog->reject();
+        }
+    });
+    timer.start(5);
+    runManualRefineSpotColors(result, nullptr, strategy, inks);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.inks, inks);
+    result.status = 5;
+    runRefineSpotColorsWizard(result, nullptr, strategy, inks);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.inks.empty());
+    EXPECT_EQ(titles.size(), 2);
+    setManualRefineSpotColorsRunner(nullptr);
+    setRefineSpotColorsWizardRunner(nullptr);
+}
+
+} // namespace

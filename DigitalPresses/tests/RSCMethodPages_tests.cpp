@@ -1,0 +1,592 @@
+#include "DigitalPresses/RSCSelectRefiningMethodPage.h"
+
+#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCIterationResultPage.h"
+#include "DigitalPresses/RSCOpenWizard.h"
+#include "DigitalPresses/RSCQuitLater.h"
+#include "DigitalPresses/RSCRefineManuallyPage.h"
+#include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/RSCSpotConversions.h"
+#include "DigitalPresses/tests/PressSessionFixture.h"
+
+#include "Controller/tests/MessageBoxAnswerer.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Models/InkModel.h"
+#include "Models/PrintingPreferences.h"
+#include "Models/StrategyModel.h"
+#include "View/ColorObjectListView.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/ExtendedHeaderView.h"
+#include "Widgets/WarningWidget.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace PressSessionsTest;
+
+QString tr(const char* key) { return translateToQString(key); }
+
+// Stored documents keep values to their own precision.
+void expectNear(const std::vector<double>& actual, const std::vector<double>& expected, const char* what)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-6) << what << " " << i;
+}
+
+TEST(RSCVariationPagePlan, ChainsChooseThenPrintThenBestPagesForThreeSpotColours)
+{
+    int printNext = 0;
+    const auto plan = visualVariationPagePlan(3, &printNext);
+    using P = RSCVariationPagePlan;
+    // clang-format off
+    const std::vector<std::array<int, 4>> expected = {
+        {4, P::Choose, 5, 0}, {5, P::Choose, 6, 1}, {6, P::Choose, 7, 2},
+        {7, P::Print, 8, -1},
+        {8, P::SelectBest, 9, 0}, {9, P::SelectBest, 10, 1}, {10, P::SelectBest, 108, 2},
+    };
+    // clang-format on
+    ASSERT_EQ(plan.size(), expected.size());
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        EXPECT_EQ(plan[i].id, expected[i][0]) << i;
+        EXPECT_EQ(plan[i].kind, expected[i][1]) << i;
+        EXPECT_EQ(plan[i].nextId, expected[i][2]) << i;
+        EXPECT_EQ(plan[i].index, expected[i][3]) << i;
+    }
+    EXPECT_EQ(printNext, -1);
+}
+
+TEST(RSCVariationPagePlan, HandsOverToTheLoopPagesBeyondThirtyTwoSpotColours)
+{
+    int printNext = 0;
+    const auto plan = visualVariationPagePlan(40, &printNext);
+    ASSERT_EQ(plan.size(), 65u);
+    // clang-format off
+    const struct { std::size_t at; int id; int kind; int next; int index; } cases[] = {
+        {0,  4,  RSCVariationPagePlan::Choose,     5,   0},
+        {31, 35, RSCVariationPagePlan::Choose,     105, 31},
+        {32, 36, RSCVariationPagePlan::Print,      37,  -1},
+        {33, 37, RSCVariationPagePlan::SelectBest, 38,  0},
+        {64, 68, RSCVariationPagePlan::SelectBest, 107, 31},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        EXPECT_EQ(plan[c.at].id, c.id) << c.at;
+        EXPECT_EQ(plan[c.at].kind, c.kind) << c.at;
+        EXPECT_EQ(plan[c.at].nextId, c.next) << c.at;
+        EXPECT_EQ(plan[c.at].index, c.index) << c.at;
+    }
+    // The wizard's print page continues with the first best-variation page.
+    EXPECT_EQ(printNext, 37);
+}
+
+class RSCMethodPagesTest : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        strategy = findStrategyByName("Offset to Proof");
+        ASSERT_TRUE(strategy);
+        inks = {findInk("Spot", "Deep Red"), findInk("Spot", "Leaf")};
+        ASSERT_TRUE(inks[0] && inks[1]);
+        for (const auto& ink : inks)
+            if (const int index = strategy->exceptionInkIndex(ink); index >= 0)
+                strategy->removeException(index);
+        wizard =
+            std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 2), strategy, inks);
+        wizard->setUpRefineSpotColorsPages();
+        data = wizard->wizardData();
+    }
+    void TearDown() override
+    {
+        wizard.reset();
+        SessionTest::TearDown();
+    }
+    RSCSelectRefiningMethodPage* methodPage() const
+    {
+        return dynamic_cast<RSCSelectRefiningMethodPage*>(wizard->page(2));
+    }
+    RSCRefineManuallyPage* manualPage() const { return dynamic_cast<RSCRefineManuallyPage*>(wizard->page(3)); }
+    void setChecked(int row, bool checked)
+    {
+        QAbstractItemModel* shown = methodPage()->spotColorModel();
+        ASSERT_TRUE(shown->setData(shown->index(row, 0), checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
+    }
+    bool headerChecked() const
+    {
+        auto* header = dynamic_cast<ExtendedHeaderView*>(methodPage()->spotColorList()->horizontalHeader());
+        return header && header->isSectionChecked(0);
+    }
+
+    StrategyModelPtr strategy;
+    std::vector<InkModelPtr> inks;
+    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
+    boost::shared_ptr<RSCRefineSpotColorsModel> data;
+};
+
+TEST_F(RSCMethodPagesTest, WizardHasItsMethodPagesUnderTheirIds)
+{
+    // clang-format off
+    const struct { int id; const char* objectName; } cases[] = {
+        {2, "RSCSelectRefiningMethodPage"},
+        {3, "RSCRefineManuallyPage"},
+        {213, "RSCIterationResultPage"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        ASSERT_TRUE(wizard->page(c.id)) << c.id;
+        EXPECT_EQ(wizard->page(c.id)->objectName().toStdString(), c.objectName);
+    }
+}
+
+TEST_F(RSCMethodPagesTest, MethodButtonsCarryTheirKeysAndStartWithManual)
+{
+    auto* page = methodPage();
+    ASSERT_TRUE(page);
+    // clang-format off
+    const struct { int method; const char* key; } cases[] = {
+        {Visual, "VISUALLY, BY PRINTING A NUMBER OF VARIATIONS"},
+        {MeasureSample, "AUTOMATICALLY, BY MEASURING A PRINTED SAMPLE"},
+        {Automatic, "AUTOMATICALLY, BY MEASURING TEST CHART ITERATIONS"},
+        {Manual, "MANUALLY"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        QRadioButton* button = page->methodButton(c.method);
+        ASSERT_TRUE(button) << c.key;
+        EXPECT_EQ(button->objectName().toStdString(), c.key);
+        EXPECT_EQ(button->text(), tr(c.key));
+        EXPECT_EQ(button->isChecked(), c.method == Manual) << c.key;
+    }
+    EXPECT_EQ(page->refiningMethod(), int(Manual));
+    EXPECT_EQ(page->nextId(), 3);
+    EXPECT_EQ(page->spotColorList()->objectName(), QStringLiteral("SPOT COLORS LIST VIEW"));
+}
+
+TEST_F(RSCMethodPagesTest, FirstEntryListsEverySpotColourCheckedAndUncheckingStoresTheCycle)
+{
+    auto* page = methodPage();
+    page->initializePage();
+    EXPECT_TRUE(page->messageWarning()->label()->text().isEmpty())
+        << page->messageWarning()->label()->text().toStdString();
+    EXPECT_EQ(page->title().toStdString(),
+              cycleTitle(1, tr("SELECT SPOT COLORS AND REFINING METHOD"), QString()).toStdString());
+    ASSERT_EQ(page->spotColorModel()->size(), 2);
+    for (const auto& ink : inks) {
+        const auto entry = data->inkData(ink);
+        ASSERT_TRUE(entry);
+        std::vector<double> converted;
+        strategy->convertSpotColor(ink, strategy->inksForMC(), converted, nullptr);
+        EXPECT_EQ(entry->solidModel()->values(1).values, converted);
+    }
+    EXPECT_TRUE(headerChecked());
+    EXPECT_TRUE(data->cycleSpotColors().empty());
+    setChecked(0, false);
+    EXPECT_FALSE(headerChecked());
+    ASSERT_EQ(data->cycleSpotColors().size(), 1u);
+    EXPECT_EQ(data->cycleSpotColors()[0], inks[1]);
+    setChecked(0, true);
+    EXPECT_TRUE(headerChecked());
+    EXPECT_EQ(data->cycleSpotColors().size(), 2u);
+    // Without the pages of a method its button cannot be chosen.
+    EXPECT_FALSE(page->methodButton(Visual)->isEnabled());
+    EXPECT_TRUE(page->methodButton(Manual)->isEnabled());
+}
+
+TEST_F(RSCMethodPagesTest, ReentryKeepsEditedValuesAndAStrategyExceptionIsTheStart)
+{
+    auto* page = methodPage();
+    page->initializePage();
+    const auto entry = data->inkData(inks[0]);
+    ColorValues edited = entry->solidModel()->values(2);
+    edited.values[0] = 0.77;
+    entry->solidModel()->setCurrentValues(edited);
+    page->initializePage();
+    EXPECT_EQ(data->inkData(inks[0]), entry);
+    EXPECT_EQ(entry->solidModel()->values(2).values[0], 0.77);
+
+    std::vector<double> stored(std::size_t(strategy->numOutputInks()), 0.25);
+    ASSERT_TRUE(strategy->setException(inks[1], stored.data(), 0, nullptr));
+    data->inkDataMap().clear();
+    page->initializePage();
+    const auto& start = data->inkData(inks[1])->solidModel()->values(1).values;
+    ASSERT_EQ(start.size(), stored.size());
+    for (std::size_t c = 0; c < start.size(); ++c)
+        EXPECT_NEAR(start[c], 0.25, 1e-6) << c;
+}
+
+TEST_F(RSCMethodPagesTest, ValidationStoresTheManualCycleOrRefusesWithoutSpotColours)
+{
+    auto* page = methodPage();
+    page->initializePage();
+    setChecked(0, false);
+    setChecked(1, false);
+    EXPECT_FALSE(page->validatePage());
+    EXPECT_EQ(page->messageWarning()->label()->text(), tr("NO SPOT COLORS WERE SELECTED."));
+    setChecked(1, true);
+    data->setCurrentSpotColorIndex(5);
+    EXPECT_TRUE(page->validatePage());
+    EXPECT_EQ(data->refiningMethod(), Manual);
+    EXPECT_EQ(data->cycleSpotColors(), (std::vector<InkModelPtr>{inks[1]}));
+    EXPECT_EQ(data->currentSpotColorIndex(), 0);
+    EXPECT_TRUE(page->messageWarning()->label()->text().isEmpty());
+}
+
+TEST_F(RSCMethodPagesTest, FinishIsOfferedFromTheSecondCycleAndSkipsTheMethodSetUp)
+{
+    auto* page = methodPage();
+    QAbstractButton* finish = wizard->finishButton();
+    page->initializePage();
+    EXPECT_TRUE(!finish || finish->isHidden());
+    data->setCycle(1);
+    page->initializePage();
+    ASSERT_TRUE(wizard->finishButton());
+    EXPECT_FALSE(wizard->finishButton()->isHidden());
+    EXPECT_EQ(wizard->finishButton()->text(), tr("FINISH"));
+    data->setRefiningMethod(Visual);
+    page->setNextId(215);
+    EXPECT_TRUE(page->validatePage());
+    EXPECT_EQ(data->refiningMethod(), Visual);
+    EXPECT_TRUE(wizard->finishButton()->isHidden());
+}
+
+TEST_F(RSCMethodPagesTest, ManualPageCommitsTheNewValuesAndClosesTheCycle)
+{
+    auto* methods = methodPage();
+    methods->initializePage();
+    ASSERT_TRUE(methods->validatePage());
+    auto* page = manualPage();
+    ASSERT_TRUE(page);
+    page->initializePage();
+    EXPECT_EQ(page->nextId(), 2);
+    EXPECT_EQ(page->title(), cycleTitle(1, tr("REFINE MANUALLY"), QString()));
+    EXPECT_EQ(page->conversionView()->model()->rowCount(), 6);
+    EXPECT_EQ(page->finishLabel()->text(),
+              translateReplacingToQString("TO FINALIZE REFINING OF THE SPOT COLORS CLICK %1.",
+                                          {"%1", tr("FINISH").toStdString()}, std::string()));
+    ASSERT_TRUE(wizard->finishButton());
+    EXPECT_FALSE(wizard->finishButton()->isHidden());
+    page->onShown();
+    EXPECT_EQ(wizard->quitLaterStage(), -1);
+    ASSERT_TRUE(wizard->quitLaterButton());
+    EXPECT_FALSE(wizard->quitLaterButton()->isHidden());
+
+    const auto solid = data->inkData(inks[0])->solidModel();
+    ColorValues proposed = solid->values(2);
+    proposed.values[2] = 0.5;
+    solid->setCurrentValues(proposed);
+    data->setResumeRecord(boost::make_shared<ManualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime()));
+    EXPECT_TRUE(page->validatePage());
+    EXPECT_EQ(data->cycle(), 1);
+    EXPECT_FALSE(data->resumeRecord());
+    EXPECT_EQ(solid->values(1).values, proposed.values);
+    EXPECT_EQ(solid->conversionOption(), 0);
+    EXPECT_TRUE(solid->measuredLab().unset);
+    EXPECT_TRUE(wizard->finishButton()->isHidden());
+}
+
+TEST_F(RSCMethodPagesTest, ResumingAManualTaskRestoresItsNewValuesAndStopsThere)
+{
+    methodPage()->initializePage();
+    ASSERT_TRUE(methodPage()->validatePage());
+    auto* page = manualPage();
+    auto record = boost::make_shared<ManualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
+    const std::vector<double> saved{0.1, 0.2, 0.3, 0.4};
+    const std::vector<double> before = data->inkData(inks[1])->solidModel()->values(2).values;
+    record->SpotColors = {boost::make_shared<ManualRefineSpotColorRecord>("Spot", "Deep Red", std::array<double, 3>{},
+                                                                          std::vector<double>{}, saved),
+                          boost::make_shared<ManualRefineSpotColorRecord>("Spot", "Leaf", std::array<double, 3>{},
+                                                                          std::vector<double>{}, std::vector<double>{}),
+                          boost::make_shared<ManualRefineSpotColorRecord>("Spot", "Gone", std::array<double, 3>{},
+                                                                          std::vector<double>{}, saved)};
+    data->setResumeRecord(record);
+    EXPECT_FALSE(page->autoAdvanceOnResume());
+    EXPECT_EQ(data->inkData(inks[0])->solidModel()->values(2).values, saved);
+    EXPECT_EQ(data->inkData(inks[1])->solidModel()->values(2).values, before);
+    EXPECT_FALSE(data->resumeRecord());
+    data->setResumeRecord(boost::make_shared<MeasureSampleRefineSpotColorsRecord>(-1, 3, Keywords::DateTime()));
+    EXPECT_TRUE(page->autoAdvanceOnResume());
+}
+
+TEST_F(RSCMethodPagesTest, ResumingChecksTheSavedMethodOnTheMethodPage)
+{
+    auto* page = methodPage();
+    page->initializePage();
+    const Keywords::DateTime date(2026, 5, 6, 0);
+    // clang-format off
+    const struct { const char* name; boost::shared_ptr<RefineSpotColorsRecord> record; int method; bool advance; } cases[] = {
+        {"visual", boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, date), Visual, true},
+        {"automatic", boost::make_shared<AutomaticRefineSpotColorsRecord>(-1, 3, date), Automatic, true},
+        {"manual", boost::make_shared<ManualRefineSpotColorsRecord>(-1, 3, date), Manual, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        data->setResumeRecord(c.record);
+        EXPECT_EQ(page->autoAdvanceOnResume(), c.advance) << c.name;
+        EXPECT_EQ(page->refiningMethod(), c.method) << c.name;
+    }
+    auto sample = boost::make_shared<MeasureSampleRefineSpotColorsRecord>(-1, 3, date);
+    sample->CurrentSpotColorIndex = 1;
+    sample->SpotColors = {boost::make_shared<MeasureSampleRefineSpotColorRecord>(
+        "Spot", "Leaf", std::array<double, 3>{}, std::vector<double>{}, std::vector<double>{0.4, 0.3, 0.2, 0.1},
+        std::vector<double>{51.0, 2.0, 3.0})};
+    for (const int pageId : {0, 1}) {
+        sample->PageId = pageId;
+        data->setResumeRecord(sample);
+        EXPECT_EQ(page->autoAdvanceOnResume(), pageId != 0) << pageId;
+        EXPECT_EQ(page->refiningMethod(), int(MeasureSample));
+        EXPECT_EQ(data->currentSpotColorIndex(), 1);
+        const auto solid = data->inkData(inks[1])->solidModel();
+        EXPECT_EQ(solid->values(2).values, (std::vector<double>{0.4, 0.3, 0.2, 0.1}));
+        EXPECT_FALSE(solid->sampleLab().unset);
+        EXPECT_EQ(solid->sampleLab().values, (std::vector<double>{51.0, 2.0, 3.0}));
+    }
+    sample->SpotColors.push_back(boost::make_shared<MeasureSampleRefineSpotColorRecord>(
+        "Spot", "Gone", std::array<double, 3>{}, std::vector<double>{}, std::vector<double>{}, std::vector<double>{}));
+    EXPECT_FALSE(page->autoAdvanceOnResume());
+    EXPECT_EQ(page->errorMessage(),
+              translateReplacingToQString("COULD NOT FIND INK: %1 %2", {"%1", "Spot"}, {"%2", "Gone"}, std::string()));
+}
+
+TEST_F(RSCMethodPagesTest, VisualTaskRoundTripsThroughTheTaskStore)
+{
+    methodPage()->initializePage();
+    data->setRefiningMethod(Visual);
+    data->setCycleSpotColors(inks);
+    data->setCurrentSpotColorIndex(1);
+    data->setCombinedPreviewPageIndex(2);
+    data->setDifferenceFunction(3);
+    auto settings = boost::make_shared<VariationChartSettings>();
+    settings->NumInks = 2;
+    settings->Ink1Settings.ChannelIndex = 1;
+    settings->Ink1Settings.StepPercent = 3.5;
+    settings->AllowDoubleStrike = true;
+    const auto first = data->inkData(inks[0])->solidModel();
+    first->setVariationSettings(settings);
+    first->setVariationsChoice(2);
+    first->setBestVariation(4);
+    ColorValues proposed = first->values(2);
+    proposed.values[0] += 0.1;
+    first->setCurrentValues(proposed);
+    // The second's new values equal its current ones but for the kind.
+    const auto second = data->inkData(inks[1])->solidModel();
+    ColorValues unsetCopy = second->values(1);
+    unsetCopy.unset = true;
+    second->setCurrentValues(unsetCopy);
+    wizard->showQuitLaterButton(true, 2, QString());
+    ASSERT_TRUE(saveVisualRefineTask(wizard.get()));
+    EXPECT_FALSE(second->variationSettings());
+
+    const auto stored = incompleteWorkModel()->findRefineSpotColorsRecord(configuration("WS-1", 2));
+    ASSERT_TRUE(stored);
+    // Written and read back as the store's document.
+    const std::string path = (m_dir / "visual-record.xml").string();
+    saveRefineSpotColorsRecord(path, stored);
+    const auto record = boost::dynamic_pointer_cast<VisualRefineSpotColorsRecord>(loadRefineSpotColorsRecord(path));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->StrategyName, "Offset to Proof");
+    EXPECT_EQ(record->StrategyInkSet, strategy->inkSetNumber());
+    EXPECT_EQ(record->ProfileName, strategy->effectiveProfile()->profileName());
+    EXPECT_EQ(record->DigitalPressId, "WS-1");
+    EXPECT_EQ(record->CmsId, 2);
+    EXPECT_EQ(record->DifferenceFunction, 0);
+    EXPECT_EQ(record->PageId, 2);
+    EXPECT_EQ(record->CurrentSpotColorIndex, 1);
+    EXPECT_EQ(record->CombinedPreviewPageIndex, 2);
+    EXPECT_TRUE(record->PrintPreferences);
+    ASSERT_EQ(record->SpotColors.size(), 2u);
+    const auto a = boost::dynamic_pointer_cast<VisualRefineSpotColorRecord>(record->SpotColors[0]);
+    const auto b = boost::dynamic_pointer_cast<VisualRefineSpotColorRecord>(record->SpotColors[1]);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->InkName, "Deep Red");
+    expectNear(a->InitialValues, first->values(1).values, "initial");
+    expectNear(a->SelectedValues, proposed.values, "selected");
+    EXPECT_EQ(a->ChoosePreviewPageIndex, 2);
+    EXPECT_EQ(a->SelectPreviewPageIndex, 4);
+    EXPECT_EQ(a->VariationChartSettings.NumInks, 2);
+    EXPECT_EQ(a->VariationChartSettings.Ink1Settings.ChannelIndex, 1);
+    EXPECT_EQ(a->VariationChartSettings.Ink1Settings.StepPercent, 3.5);
+    EXPECT_TRUE(a->VariationChartSettings.AllowDoubleStrike);
+    double lab[3] = {0.0, 0.0, 0.0};
+    ASSERT_TRUE(strategy->referenceLab(inks[0], lab));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(a->SpotLabValues[std::size_t(c)], lab[c], 1e-9) << c;
+    expectNear(b->SelectedValues, second->values(1).values, "second selected");
+    EXPECT_EQ(b->VariationChartSettings.NumInks, 0);
+    EXPECT_EQ(b->VariationChartSettings.PatchSize, 1);
+    EXPECT_EQ(b->VariationChartSettings.Ink1Settings.ChannelIndex, -1);
+    EXPECT_EQ(b->VariationChartSettings.Ink1Settings.StartAtPercent, 50.0);
+    EXPECT_EQ(b->ChoosePreviewPageIndex, -1);
+}
+
+TEST_F(RSCMethodPagesTest, VisualTaskWithoutEditsCarriesNoSelectedValues)
+{
+    methodPage()->initializePage();
+    data->setRefiningMethod(Visual);
+    data->setCycleSpotColors({inks[0]});
+    data->setDifferenceFunction(2);
+    saveRefineTaskAndQuit(wizard.get());
+    EXPECT_EQ(wizard->result(), int(QDialog::Rejected));
+    const auto record = boost::dynamic_pointer_cast<VisualRefineSpotColorsRecord>(
+        incompleteWorkModel()->findRefineSpotColorsRecord(configuration("WS-1", 2)));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->DifferenceFunction, 0);
+    ASSERT_EQ(record->SpotColors.size(), 1u);
+    EXPECT_TRUE(
+        boost::dynamic_pointer_cast<VisualRefineSpotColorRecord>(record->SpotColors[0])->SelectedValues.empty());
+}
+
+TEST_F(RSCMethodPagesTest, IterationPageStopsTheReplayOnTheSavedIteration)
+{
+    auto* page = dynamic_cast<RSCIterationResultPage*>(wizard->page(213));
+    ASSERT_TRUE(page);
+    auto record = boost::make_shared<AutomaticRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
+    // clang-format off
+    const struct { int pageId; int files; int iteration; bool advance; } cases[] = {
+        {4, 2, 0, false},
+        {4, 3, 0, true},
+        {4, 3, 1, false},
+        {3, 1, 0, true},
+        {2, 5, 3, true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        record->PageId = c.pageId;
+        record->SpotColorRefinementFileNames.assign(std::size_t(c.files), "r");
+        data->setResumeRecord(record);
+        data->setIteration(c.iteration);
+        EXPECT_EQ(page->autoAdvanceOnResume(), c.advance) << c.pageId << " " << c.files << " " << c.iteration;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RSCMethodPagesTest, SavedManualTaskResumesOnTheManualPageWithItsValues)
+{
+    methodPage()->initializePage();
+    ASSERT_TRUE(methodPage()->validatePage());
+    manualPage()->initializePage();
+    const auto solid = data->inkData(inks[1])->solidModel();
+    ColorValues proposed = solid->values(2);
+    proposed.values[0] = 0.625;
+    solid->setCurrentValues(proposed);
+    manualPage()->onShown();
+    saveRefineTaskAndQuit(wizard.get());
+    ASSERT_EQ(wizard->result(), int(QDialog::Rejected));
+    wizard.reset();
+
+    DigitalPressRefineSpotColorsWizard resumed(nullptr, configuration("WS-1", 2), nullptr, {});
+    int landedOn = -1;
+    std::vector<double> shown;
+    QStringList boxes;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == translateToQString("RESUME"))
+                    return b->click();
+            return box->buttons().value(0)->click();
+        }
+        if (modal == &resumed && !resumed.isResuming() && resumed.currentId() >= 0) {
+            landedOn = resumed.currentId();
+            const auto item = resumed.wizardData()->inkData(findInk("Spot", "Leaf"));
+            if (item)
+                shown = item->solidModel()->values(2).values;
+            resumed.done(QDialog::Rejected);
+        }
+    });
+    timer.start(10);
+    openRefineSpotColorsWizard(resumed, configuration("WS-1", 2));
+    ASSERT_GE(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().startsWith(translateToQString(
+        "THERE IS AN UNFINISHED SPOT COLOR REFINEMENT TASK FOR THIS CONFIGURATION, DO YOU WANT TO RESUME IT OR START A "
+        "NEW ONE?")));
+    EXPECT_EQ(landedOn, int(DigitalPressRefineSpotColorsWizard::RefineManuallyPageId));
+    EXPECT_EQ(shown, proposed.values);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RSCMethodPagesTest, WarnsAboutDoubleStrikeOnlyWhereThePressCannotPrintIt)
+{
+    const QString warning = translateToQString("SOME OF THE CONVERSIONS HAVE VALUES GREATER THAN 100% (DOUBLE STRIKE). "
+                                               "THE SELECTED PRESS DOES NOT SUPPORT DOUBLE STRIKE.");
+    // clang-format off
+    const struct { const char* press; int cms; double value; bool warns; } cases[] = {
+        {"OTHER-2", 5, 1.2, true},
+        {"OTHER-2", 5, 1.0, false},
+        {"WS-1", 2, 1.2, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.press) + " " + std::to_string(c.value));
+        DigitalPressRefineSpotColorsWizard other(nullptr, configuration(c.press, c.cms), strategy, inks);
+        other.setUpRefineSpotColorsPages();
+        auto* page = dynamic_cast<RSCSelectRefiningMethodPage*>(other.page(2));
+        ASSERT_TRUE(page);
+        page->initializePage();
+        const auto solid = other.wizardData()->inkData(inks[1])->solidModel();
+        ColorValues values = solid->values(1);
+        values.values[0] = c.value;
+        solid->setCurrentValues(values);
+        solid->applyCurrentValues(0, ColorValues{});
+        page->initializePage();
+        EXPECT_EQ(page->doubleStrikeWarning()->label()->text(), c.warns ? warning : QString());
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RSCMethodPagesTest, AutomaticMethodListsOutOfGamutColoursAndNeedsAnInstrument)
+{
+    auto* page = methodPage();
+    page->initializePage();
+    page->methodButton(Automatic)->setChecked(true);
+    // Whatever asks for an instrument is turned down.
+    QTimer timer;
+    int dialogs = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            dialog->reject();
+        }
+    });
+    timer.start(5);
+    // clang-format off
+    const struct { double threshold; int next; std::size_t outOfGamut; } cases[] = {
+        {1e9, 110, 0},
+        {0.0, 109, 2},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        data->setOutOfGamutThreshold(c.threshold);
+        EXPECT_FALSE(page->validatePage()) << c.threshold;
+        EXPECT_EQ(page->messageWarning()->label()->text(), tr("NO SPECTROPHOTOMETER CONNECTED"));
+        EXPECT_EQ(page->nextId(), c.next) << c.threshold;
+        EXPECT_EQ(data->spotColors().size(), c.outOfGamut) << c.threshold;
+        EXPECT_EQ(data->refiningMethod(), Automatic);
+        // The press has no inline instrument: nothing asks about it.
+        EXPECT_FALSE(data->useInlineSpectro());
+    }
+}
+
+} // namespace
