@@ -34,8 +34,6 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
         });
     // The strategy editor's exceptions refine their spot colours here.
     registerRefineSpotColorsRunners();
-    // The explorer that also opens the set-profile dialog takes its place.
-    registerCalibratingPressExplorer();
     initialised = true;
     return true;
 }
