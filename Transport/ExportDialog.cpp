@@ -265,13 +265,6 @@ public:
 ExportDialog* g_currentExportDialog = nullptr;
 ExportDialog::FolderChooser g_folderChooser;
 
-QString chooseFolder(QWidget* parent, const QString& caption, const QString& start)
-{
-    if (g_folderChooser)
-        return g_folderChooser(parent, caption, start);
-    return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
-}
-
 // A private file beside the target, so that a failed or partial export
 // never replaces the file that is already there.
 QString temporaryPathBeside(const QString& target) { return target + QStringLiteral(".exporting"); }
@@ -288,6 +281,13 @@ boost::shared_ptr<ColumnDelegate> createTypeColumnDelegate() { return boost::mak
 boost::shared_ptr<ColumnDelegate> createFileaNameColumnDelegate()
 {
     return boost::make_shared<FileaNameColumnDelegate>();
+}
+
+QString chooseExportFolder(QWidget* parent, const QString& caption, const QString& start)
+{
+    if (g_folderChooser)
+        return g_folderChooser(parent, caption, start);
+    return QFileDialog::getExistingDirectory(parent, caption, start, QFileDialog::ShowDirsOnly);
 }
 
 void ExportDialog::setFolderChooser(FolderChooser chooser) { g_folderChooser = std::move(chooser); }
@@ -409,8 +409,8 @@ void ExportDialog::removeSelectedItem()
 void ExportDialog::browse()
 {
     GeneralPreferences* preferences = GeneralPreferences::instance();
-    const QString chosen = chooseFolder(this, translateToQString("SELECT THE PATH YOU WANT TO EXPORT TO"),
-                                        QString::fromUtf8(preferences->exportFolderPath().c_str()));
+    const QString chosen = chooseExportFolder(this, translateToQString("SELECT THE PATH YOU WANT TO EXPORT TO"),
+                                              QString::fromUtf8(preferences->exportFolderPath().c_str()));
     if (chosen.isEmpty())
         return;
     preferences->setExportFolderPath(chosen.toUtf8().toStdString());
@@ -483,24 +483,23 @@ void ExportDialog::exportItems()
     accept();
 }
 
-void ExportDialog::exportItem(ExportItemModel& item)
+ExporterTaskResultPtr exportReplacingFile(const AbstractExporterPtr& exporter, const QString& target,
+                                          ProgressQObject* progress)
 {
-    const QString target = QDir(QString::fromUtf8(m_folder.c_str())).filePath(item.fileName());
     const QString temporary = temporaryPathBeside(target);
     // A local loop instead of spinning: the wait uses no processor time and
     // ends exactly when the export reports back.
     QEventLoop loop;
     bool finished = false;
-    boost::signals2::scoped_connection waitConnection = item.exporter()->exportFinished.connect([&] {
+    boost::signals2::scoped_connection waitConnection = exporter->exportFinished.connect([&] {
         finished = true;
         loop.quit();
     });
-    item.exporter()->startExport(temporary, item.progress().get());
+    exporter->startExport(temporary, progress);
     if (!finished)
         loop.exec();
-    item.progress()->setValue(100);
 
-    const ExporterTaskResultPtr result = item.exporter()->exportResult();
+    const ExporterTaskResultPtr result = exporter->exportResult();
     std::error_code error;
     if (result && result->success) {
         std::filesystem::rename(temporary.toStdString(), target.toStdString(), error);
@@ -511,4 +510,12 @@ void ExportDialog::exportItem(ExportItemModel& item)
     }
     if (!result || !result->success)
         std::filesystem::remove(temporary.toStdString(), error);
+    return result;
+}
+
+void ExportDialog::exportItem(ExportItemModel& item)
+{
+    const QString target = QDir(QString::fromUtf8(m_folder.c_str())).filePath(item.fileName());
+    exportReplacingFile(item.exporter(), target, item.progress().get());
+    item.progress()->setValue(100);
 }

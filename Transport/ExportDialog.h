@@ -91,6 +91,17 @@ boost::shared_ptr<ColumnDelegate> createObjectInfoColumnDelegate();
 boost::shared_ptr<ColumnDelegate> createTypeColumnDelegate();
 boost::shared_ptr<ColumnDelegate> createFileaNameColumnDelegate();
 
+// The folder dialog (or its test seam): the chosen folder, empty when
+// cancelled.
+QString chooseExportFolder(QWidget* parent, const QString& caption, const QString& start);
+
+// Runs the exporter on its worker into a file beside target and puts it in
+// place only when the export succeeded, so a failed or partial export never
+// replaces the file already there. Waits in a local event loop; the result
+// is the exporter's, with a failed rename reported in it.
+ExporterTaskResultPtr exportReplacingFile(const AbstractExporterPtr& exporter, const QString& target,
+                                          ProgressQObject* progress);
+
 // Writes several colour objects to archive files in one folder. While it is
 // open, further exports join it through currentInstance()->addExporters.
 class ExportDialog : public QDialog

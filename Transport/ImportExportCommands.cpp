@@ -2,6 +2,7 @@
 
 #include "ColorObjectExporters.h"
 #include "ExportDialog.h"
+#include "ImportBatch.h"
 #include "ImportDialog.h"
 #include "Imported/HueCoreShared/ArchiveTypes.h"
 #include "InkBookImporter.h"
@@ -9,14 +10,23 @@
 #include "InkBooks/InkBookExport.h"
 #include "Layouts/LayoutsExplorerController.h"
 #include "ModuleInitialisers.h"
+#include "AppServices/PathHelpers.h"
+#include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBookModel.h"
+#include "Models/StrategyModel.h"
 #include "Preferences/GeneralPreferences.h"
+#include "Strategies/ProofToDigitalConversionDialog.h"
 #include "Strategies/StrategiesExplorerController.h"
+#include "View/ProgressDialog.h"
+#include "View/ProgressQObject.h"
+#include "View/SaveFileNames.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
 
@@ -31,8 +41,47 @@ void TransportImportCommands::importFiles(QWidget* mainWindow, const QStringList
     // Files that come in while another dialog holds the program are dropped.
     if (QApplication::activeModalWidget())
         return;
-    ImportDialog dialog(mainWindow, files);
-    dialog.exec();
+    std::set<std::string> strategyNames;
+    {
+        ImportDialog dialog(mainWindow, files);
+        dialog.exec();
+        strategyNames = dialog.importBatch()->importedStrategyNames();
+    }
+    offerDigitalConversion(mainWindow, strategyNames);
+}
+
+void offerDigitalConversion(QWidget* parent, const std::set<std::string>& strategyNames)
+{
+    const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
+    if (!database || !database->strategies())
+        return;
+    std::vector<ColorObjectModelPtr> strategies;
+    for (const std::string& name : strategyNames)
+        if (const StrategyModelPtr strategy = database->strategies()->findStrategy(name))
+            strategies.push_back(strategy);
+    if (strategies.empty())
+        return;
+
+    std::vector<std::string> created;
+    std::vector<ColorObjectModelPtr> toRemove;
+    {
+        ProofToDigitalConversionDialog dialog(parent, strategies);
+        dialog.exec();
+        created = dialog.targetStrategyNames();
+        toRemove = dialog.classicStrategiesToRemove();
+    }
+    for (const std::string& name : created)
+        database->strategies()->refreshStrategy(name);
+    for (const ColorObjectModelPtr& object : toRemove) {
+        const StrategyModelPtr strategy = boost::dynamic_pointer_cast<StrategyModel>(object);
+        if (!strategy)
+            continue;
+        // A strategy that cannot go stays; the others still follow.
+        try {
+            strategy->remove(true);
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 void TransportImportCommands::chooseFilesToImport(QWidget* mainWindow)
@@ -57,22 +106,67 @@ void TransportImportCommands::exportColorObjects(QWidget* mainWindow,
         if (AbstractExporterPtr exporter = createColorObjectExporter(object, error))
             exporters.push_back(exporter);
     }
-    if (!exporters.empty())
-        exportWithDialog(mainWindow, exporters);
+    exportColorObjects(mainWindow, exporters);
 }
 
-void exportWithDialog(QWidget* mainWindow, const std::vector<AbstractExporterPtr>& exporters)
+namespace {
+
+void exportOne(QWidget* mainWindow, const AbstractExporterPtr& exporter)
 {
-    if (exporters.empty())
+    GeneralPreferences* preferences = GeneralPreferences::instance();
+    const QString folder = QString::fromUtf8(preferences->exportFolderPath().c_str());
+    const QString fileName = completeExportFileName(
+        QString::fromUtf8(encodeIllegalFileNameCharacters(exporter->name().toUtf8().toStdString()).c_str()),
+        exporter->fileExtensions());
+    const QString proposed =
+        !folder.isEmpty() && QDir(folder).exists() ? QDir(folder).absoluteFilePath(fileName) : fileName;
+    const QString target = getSaveFileNameWithValidName(mainWindow, translateToQString("EXPORT AS"), proposed,
+                                                        exporter->fileFilter(), nullptr);
+    if (target.isEmpty())
         return;
+    preferences->setExportFolderPath(QFileInfo(target).absolutePath().toUtf8().toStdString());
+    GeneralPreferences::save();
+
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
+    progress.setText(translateToQString("EXPORTING ITEM: %1").arg(exporter->name()).toUtf8().toStdString());
+    ProgressDialog dialog(&progress, translateToQString("EXPORTING ITEMS"),
+                          exporter->isCancellable() ? translateToQString("CANCEL") : QString(), mainWindow);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    const ExporterTaskResultPtr result = exportReplacingFile(exporter, target, &progress);
+    dialog.close();
+    if (result && result->finished && !result->success)
+        QMessageBox::warning(mainWindow, translateToQString("CHROMAPLAN"),
+                             translateToQString("AN ERROR OCCURED DURING EXPORT: %1").arg(result->message),
+                             QMessageBox::Ok);
+}
+
+} // namespace
+
+void exportColorObjects(QWidget* mainWindow, const std::vector<AbstractExporterPtr>& exporters)
+{
+    if (mainWindow)
+        bringWindowToFront(mainWindow, false);
     if (ExportDialog* open = ExportDialog::currentInstance()) {
         open->addExporters(exporters);
         return;
     }
-    std::string folder = GeneralPreferences::instance()->exportFolderPath();
-    if (folder.empty())
-        folder = QDir::homePath().toUtf8().toStdString();
-    ExportDialog dialog(mainWindow, folder, exporters);
+    if (exporters.empty())
+        return;
+    if (exporters.size() == 1) {
+        exportOne(mainWindow, exporters.front());
+        return;
+    }
+    GeneralPreferences* preferences = GeneralPreferences::instance();
+    QString folder = QString::fromUtf8(preferences->exportFolderPath().c_str());
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = chooseExportFolder(mainWindow, translateToQString("SELECT THE PATH YOU WANT TO EXPORT TO"), QString());
+        if (folder.isEmpty())
+            return;
+        preferences->setExportFolderPath(folder.toUtf8().toStdString());
+        GeneralPreferences::save();
+    }
+    ExportDialog dialog(mainWindow, folder.toUtf8().toStdString(), exporters);
     dialog.exec();
 }
 
@@ -96,7 +190,7 @@ public:
         for (const std::shared_ptr<void>& exporter : exporters)
             if (exporter)
                 held.push_back(*static_cast<AbstractExporterPtr*>(exporter.get()));
-        exportWithDialog(window, held);
+        exportColorObjects(window, held);
     }
 };
 
@@ -105,11 +199,11 @@ void installExportHooks()
     registerInkBookExportService(std::make_shared<TransportInkBookExports>());
     LayoutsExplorerServices layouts = layoutsExplorerServices();
     layouts.createLayoutExporter = &createLayoutExporter;
-    layouts.exportColorObjects = &exportWithDialog;
+    layouts.exportColorObjects = &exportColorObjects;
     setLayoutsExplorerServices(layouts);
     StrategyExportServices strategies;
     strategies.createStrategyExporter = &createStrategyExporter;
-    strategies.exportColorObjects = &exportWithDialog;
+    strategies.exportColorObjects = &exportColorObjects;
     setStrategyExportServices(strategies);
 }
 

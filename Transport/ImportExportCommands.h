@@ -5,6 +5,8 @@
 #include "AbstractExporter.h"
 #include "Controller/ImportExportService.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 class TransportImportCommands : public ImportExportService
@@ -17,6 +19,11 @@ public:
                             const std::vector<boost::shared_ptr<ColorObjectModel>>& objects) override;
 };
 
-// Hands the exporters to the open export dialog, or runs a new one over the
-// export folder of the preferences.
-void exportWithDialog(QWidget* mainWindow, const std::vector<AbstractExporterPtr>& exporters);
+// Hands the exporters to the open export dialog; otherwise one object goes
+// to a file chosen in a save dialog, several to the export dialog over the
+// last export folder (asked for when there is none).
+void exportColorObjects(QWidget* mainWindow, const std::vector<AbstractExporterPtr>& exporters);
+// Offers to convert the named strategies, as an import brought them in, for
+// digital printing; registers the strategies made and removes the classic
+// ones the user let go (one that cannot be removed stays).
+void offerDigitalConversion(QWidget* parent, const std::set<std::string>& strategyNames);
