@@ -106,7 +106,7 @@ void TransportImportCommands::exportColorObjects(QWidget* mainWindow,
         if (AbstractExporterPtr exporter = createColorObjectExporter(object, error))
             exporters.push_back(exporter);
     }
-    exportColorObjects(mainWindow, exporters);
+    ::exportColorObjects(mainWindow, exporters);
 }
 
 namespace {

@@ -140,7 +140,9 @@ TEST(PackageWriter, WritesManifestThatNamesTheKind)
 #include "Layouts/LayoutsExplorerController.h"
 #include "Strategies/StrategiesExplorerController.h"
 #include "Transport/ExportDialog.h"
+#include "Preferences/GeneralPreferences.h"
 #include "Transport/ModuleInitialisers.h"
+#include "View/SaveFileNames.h"
 #include "Widgets/ListQtModel.h"
 
 #include <QTimer>
@@ -163,6 +165,9 @@ TEST_F(ColorObjectExportersTest, StartUpFillsEveryExportHookAndServiceOpensTheEx
     EXPECT_FALSE(importExportService()->canExportColorObject(nullptr, error));
     EXPECT_TRUE(inkBookExportService()->makeExporter(book, error));
 
+    // Several objects go to the export dialog over the last export folder.
+    GeneralPreferences::instance()->setExportFolderPath(m_dir.string());
+    const auto second = makeBook("Second Book");
     int rows = -1;
     QTimer::singleShot(0, [&rows] {
         ExportDialog* dialog = ExportDialog::currentInstance();
@@ -170,8 +175,15 @@ TEST_F(ColorObjectExportersTest, StartUpFillsEveryExportHookAndServiceOpensTheEx
         rows = dialog->exportModel()->rowCount();
         dialog->reject();
     });
-    importExportService()->exportColorObjects(nullptr, {book, nullptr});
-    EXPECT_EQ(rows, 1);
+    importExportService()->exportColorObjects(nullptr, {book, nullptr, second});
+    EXPECT_EQ(rows, 2);
+
+    // One object goes to the file the save dialog names.
+    setSaveFileDialogFunction([this](QWidget*, const QString&, const QString&, const QString&, QString*,
+                                     QFileDialog::Options) { return QString::fromStdString(target("one.prc")); });
+    importExportService()->exportColorObjects(nullptr, {book});
+    setSaveFileDialogFunction(nullptr);
+    EXPECT_EQ(TCMSDB_GetArchiveType(target("one.prc").c_str()), TCMS::ArchiveInkBook);
 }
 
 } // namespace
