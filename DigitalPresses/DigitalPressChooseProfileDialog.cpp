@@ -3,6 +3,7 @@
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 
 #include "DigitalPresses/DigitalPressCalibrateWizard.h"
+#include "DigitalPresses/DigitalPressToolBar.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
 #include "AppServices/InkSetNames.h"
@@ -23,6 +24,7 @@
 #include "View/ProfileLists.h"
 #include "View/TranslatedTexts.h"
 #include "View/MainWindow.h"
+#include "Controller/ContextArea.h"
 
 #include <QAction>
 #include <QIcon>
@@ -147,6 +149,20 @@ openChooseProfileDialog(QWidget* parent, const boost::shared_ptr<DigitalPressCal
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;
+}
+
+std::vector<boost::shared_ptr<ColumnDelegate>> DigitalPressChooseProfileDialog::profileColumns()
+{
+    return createProfileColumnDelegates(configurationMismatchColumns(m_configuration));
+}
+
+void CalibratingDigitalPressesExplorerController::initialize()
+{
+    DigitalPressesExplorerController::initialize();
+    auto* toolBar = new DigitalPressToolBar(nullptr, windowController() ? windowController()->actions() : nullptr);
+    if (contextArea())
+        contextArea()->toolArea()->addWidget(toolBar);
+    setToolBar(toolBar);
 }
 
 void CalibratingDigitalPressesExplorerController::createActions(Actions* actions)

@@ -31,6 +31,8 @@ protected:
     ProfileFilter matchingProfileFilter() override;
     QString matchingFilterToolTip() override;
     std::string matchingFilterText() override;
+    // The standard columns with the configuration-mismatch warnings.
+    std::vector<boost::shared_ptr<ColumnDelegate>> profileColumns() override;
     boost::shared_ptr<ColorObjectWithChildrenModel> profilesOfInkSet() override;
     QString questionText() override;
     void createNewProfile() override;
@@ -51,6 +53,8 @@ class CalibratingDigitalPressesExplorerController : public DigitalPressesExplore
 {
 public:
     using DigitalPressesExplorerController::DigitalPressesExplorerController;
+    // Adds the explorer's tool bar.
+    void initialize() override;
     // SET PROFILE, unless another explorer made it already.
     void createActions(Actions* actions) override;
     void connectActions(Actions* actions, ActionBroker* broker) override;
