@@ -4,5 +4,6 @@ list(APPEND DIGITALPRESSES_SOURCES
   DPCWizardData.cpp DPCPages.cpp DigitalPressCalibrateWizard.cpp DigitalPressChooseProfileDialog.cpp
   DPCCreateStrategyPage.cpp DPCSummaryPage.cpp DigitalPressToolBar.cpp)
 list(APPEND DIGITALPRESSES_TEST_SOURCES
-  tests/CalibrationWizard_tests.cpp tests/CalibrationStrategies_tests.cpp tests/CalibrationSummary_tests.cpp)
+  tests/CalibrationWizard_tests.cpp tests/CalibrationStrategies_tests.cpp tests/CalibrationSummary_tests.cpp
+  tests/DigitalPressToolBar_tests.cpp)
 list(APPEND DIGITALPRESSES_LIBS HueToolsShared HueMeasureShared)

@@ -68,7 +68,8 @@ DigitalPressToolBar::DigitalPressToolBar(QWidget* parent, Actions* actions) : Co
     setObjectName(QStringLiteral("DIGITAL PRESSES TOOL BAR"));
     if (!actions)
         return;
-    m_printInkBookButton = createPrintInkBookActionButton(actions->toolBarAction(ActionId::PrintInkBook), this);
+    if (QAction* print = actions->toolBarAction(ActionId::PrintInkBook))
+        m_printInkBookButton = createPrintInkBookActionButton(print, this);
     if (anyPressSupportsInkLimitation())
         if (QAction* limits = actions->toolBarAction(ActionId::SetInkLimits))
             addAction(limits);
@@ -76,7 +77,8 @@ DigitalPressToolBar::DigitalPressToolBar(QWidget* parent, Actions* actions) : Co
         if (QAction* action = actions->toolBarAction(id))
             addAction(action);
     addSpring();
-    addWidget(m_printInkBookButton);
+    if (m_printInkBookButton)
+        addWidget(m_printInkBookButton);
 }
 
 DigitalPressToolBar::~DigitalPressToolBar() = default;
