@@ -11,6 +11,7 @@
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
+#include "Imported/CommonBitsShared/CommonBits.h"
 #include "Controller/ColorSettingsControl.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Library.h"
@@ -53,7 +54,11 @@ QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.c_str(
     throw Exceptions::Exception(message);
 }
 
-[[noreturn]] void failWith(const std::string& logged) { failWith(logged, lastErrorText()); }
+[[noreturn]] void failWith(const std::string& logged)
+{
+    const std::string reason = lastErrorText();
+    failWith(logged, reason.empty() ? logged : reason);
+}
 
 const char* const kInlineInstrument = "HP SPM";
 
@@ -229,6 +234,8 @@ bool DPCSummaryPage::createStrategies(const std::string& profileName, Progress* 
 void DPCSummaryPage::createProfile(const std::string& name, Progress* progress)
 {
     Progress child(progress);
+    // A reason left from an earlier call must not explain this failure.
+    error_clear();
     const TCMSLibraryPtr library = ColorSettingsControl::instance()->cmsLibrary();
     const DPCWizardDataPtr data = m_data;
     const auto configuration = data ? data->configuration() : nullptr;

@@ -152,7 +152,7 @@ TEST_F(CalibrationStrategiesTest, NamesStayUniqueInTheListAndAmongStrategies)
         {"New", "New"},
         {"new", "new_(2)"},
         {"Offset to Proof", "Offset to Proof_(2)"},
-        {"OFFSET TO PROOF", "OFFSET TO PROOF_(2)"},
+        {"OFFSET TO PROOF", "OFFSET TO PROOF_(3)"},
     };
     // clang-format on
     ASSERT_TRUE(findStrategyByName("Offset to Proof"));

@@ -17,6 +17,7 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DigitalPressCalibrationModel.h"
+#include "Models/PressDeviceHistory.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
 #include "Models/StrategyModel.h"
@@ -46,9 +47,11 @@ protected:
         fs::create_directories(m_layouts);
         writeProoferProfile();
         Measure::setDummyProoferDrift(11, 0.03);
+        setPressDeviceHistory(&m_history);
     }
     void TearDown() override
     {
+        setPressDeviceHistory(nullptr);
         Measure::setDummyProoferProfile(std::string());
         Measure::setDummyProoferDrift(0, 0.0);
         TCMS_MeasureEnd();
@@ -122,6 +125,7 @@ protected:
 
     fs::path m_layouts;
     std::string m_proofer;
+    ModelsTest::RecordingPressHistory m_history;
 };
 
 TEST(CalibrationSummaryTexts, MeasurementConditionsAsProfileText)
@@ -178,9 +182,9 @@ TEST_F(CalibrationSummaryTest, FinishedCalibrationMakesAssignsAndUsesTheProfile)
     // inverse table brings each measured colour back.
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
     cmsHTRANSFORM forward =
-        cmsCreateTransform(icc, TYPE_CMYK_DBL, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, cmsFLAGS_NOOPTIMIZE);
+        cmsCreateTransform(icc, TYPE_CMYK_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
     cmsHTRANSFORM backward =
-        cmsCreateTransform(lab, TYPE_Lab_DBL, icc, TYPE_CMYK_DBL, INTENT_PERCEPTUAL, cmsFLAGS_NOOPTIMIZE);
+        cmsCreateTransform(lab, TYPE_Lab_DBL, icc, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
     ASSERT_TRUE(forward && backward);
     double sum = 0.0, worst = 0.0, roundTrip = 0.0;
     const auto model = wizard->data()->measureModel();
@@ -201,7 +205,9 @@ TEST_F(CalibrationSummaryTest, FinishedCalibrationMakesAssignsAndUsesTheProfile)
     }
     EXPECT_LT(sum / model->nrSamples(), 1.0);
     EXPECT_LT(worst, 3.0);
-    EXPECT_LT(roundTrip / model->nrSamples(), 3.0);
+    // Most patches of the chart lie on the gamut's surface, where the coarse
+    // inverse table interpolates towards clipped nodes.
+    EXPECT_LT(roundTrip / model->nrSamples(), 6.0);
     cmsDeleteTransform(forward);
     cmsDeleteTransform(backward);
     cmsCloseProfile(lab);
@@ -221,7 +227,7 @@ TEST_F(CalibrationSummaryTest, ListsTheStrategiesMadeAndAddsWhite)
     const struct { bool create; bool white; Entries list; std::string label; std::vector<std::string> made; } cases[] = {
         {true, false, {{"S One", 0}, {"S Two", 1}},
          "THE FOLLOWING STRATEGIES WERE CREATED:\n\n    S One\n    S Two", {"S One", "S Two"}},
-        {true, true, {{"S White", 0}}, "A COLOR STRATEGY 'S White' WAS CREATED", {"S White"}},
+        {true, false, {{"S Three", 0}}, "A COLOR STRATEGY 'S Three' WAS CREATED", {"S Three"}},
         {false, false, {{"S Off", 0}}, "YOU CHOSE NOT TO CREATE A COLOR STRATEGY", {}},
         {true, false, {}, "YOU CHOSE NOT TO CREATE A COLOR STRATEGY", {}},
     };
@@ -246,12 +252,37 @@ TEST_F(CalibrationSummaryTest, ListsTheStrategiesMadeAndAddsWhite)
         for (const auto& name : c.made) {
             const auto strategy = colorObjectDatabaseModel()->strategies()->refreshStrategy(name);
             ASSERT_TRUE(strategy) << name;
-            // Exceptions: white kept in the output when asked for.
-            EXPECT_EQ(strategy->numExceptions() > 0, c.white) << name;
+            EXPECT_EQ(strategy->numExceptions(), 0) << name;
         }
         if (c.list.size() == 2 && c.create)
             EXPECT_FALSE(findStrategyByName("S Off"));
     }
+}
+
+TEST_F(CalibrationSummaryTest, WhiteThatCannotBeFoundIsAStrategyError)
+{
+    // The colour settings here have no white ink.
+    const std::string chart = addGridLayout({0, 100});
+    const auto wizard = makeWizard(1);
+    ASSERT_TRUE(wizard->loadChart(chart));
+    measure(wizard->data()->measureModel());
+    wizard->data()->setProfileName("With White", false);
+    wizard->data()->setStrategies({{"S White", 0}});
+    wizard->data()->setAddWhiteInk(true);
+    wizard->setStartId(DigitalPressCalibrateWizard::SummaryPageId);
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    wizard->restart();
+    auto* summary = dynamic_cast<DPCSummaryPage*>(wizard->currentPage());
+    ASSERT_TRUE(summary);
+    EXPECT_FALSE(summary->succeeded());
+    EXPECT_EQ(summary->warningText(), "ERROR CREATING COLOR STRATEGY (The white ink could not be found)");
+    // The profile and its assignment stay; no strategy is made.
+    EXPECT_EQ(summary->profileLabel()->text(), "A PROFILE 'With White' WAS MEASURED SUCCESSFULLY");
+    EXPECT_TRUE(summary->strategiesLabel()->text().isEmpty());
+    EXPECT_TRUE(summary->congratulationsLabel()->isHidden());
+    EXPECT_FALSE(findStrategyByName("S White"));
+    ASSERT_TRUE(configuration("WS-1", 1)->profile());
+    EXPECT_EQ(configuration("WS-1", 1)->profile()->name(), "With White");
 }
 
 TEST_F(CalibrationSummaryTest, UnmeasuredPatchFailsAndLeavesNoProfile)

@@ -10,9 +10,10 @@
 #include "View/ColorObjectItem.h"
 #include "View/CompareActionButton.h"
 #include "View/ViewHelpers.h"
-#include "Widgets/ListQtModel.h"
+#include "View/ColorObjectListView.h"
 
 #include <QAction>
+#include <QWidgetAction>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST_F(PressToolBarTest, OffersInkLimitsOnlyWhenAPressSupportsThem)
         DigitalPressToolBar bar(nullptr, &actions);
         QStringList texts;
         for (QAction* action : bar.actions())
-            if (!bar.widgetForAction(action))
+            if (!qobject_cast<QWidgetAction*>(action))
                 texts << action->text();
         EXPECT_EQ(texts, c.texts) << c.inkLimitation;
         // The print-ink-book button sits at the far end, after the spring.
@@ -98,7 +99,7 @@ TEST_F(PressToolBarTest, MismatchColumnsWarnWhereTheProfileDiffers)
 {
     // WS-1 configuration 1: Gloss Coated, HDI Rainbow, Std.
     const auto configuration = this->configuration("WS-1", 1);
-    ListQtModel model(0);
+    ColorObjectListQtModel model(0);
     const auto columns = configurationMismatchColumns(configuration);
     ASSERT_EQ(columns.size(), 3u);
     model.setColumns(columns);
@@ -131,7 +132,9 @@ TEST_F(PressToolBarTest, MismatchColumnsWarnWhereTheProfileDiffers)
             const char* tip = c.tips[std::size_t(column)];
             EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), tip ? QString(tip) : QString())
                 << c.name << " " << column;
-            const QImage icon = index.data(Qt::DecorationRole).value<QPixmap>().toImage();
+            // The list shows the column's pixmap as an untinted icon.
+            const QImage icon =
+                columns[std::size_t(column)]->data(index, Qt::DecorationRole).value<QPixmap>().toImage();
             EXPECT_EQ(icon, tip ? warning : empty) << c.name << " " << column;
         }
     }

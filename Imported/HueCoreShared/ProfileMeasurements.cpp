@@ -232,11 +232,12 @@ int forwardSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void* carg
     return 1;
 }
 
-// Maps a channel's coverage onto the grid's node positions (0..1).
+// Maps a channel's coverage onto the grid's node positions (0..1). A
+// 16-bit table: the profile writer stores only tabulated curves as such.
 cmsToneCurve* levelCurve(const std::vector<double>& levels)
 {
     constexpr int kEntries = 4096;
-    std::vector<cmsFloat32Number> table(kEntries);
+    std::vector<cmsUInt16Number> table(kEntries);
     const double last = double(levels.size() - 1);
     for (int i = 0; i < kEntries; ++i) {
         const double v = double(i) / (kEntries - 1);
@@ -245,9 +246,9 @@ cmsToneCurve* levelCurve(const std::vector<double>& levels)
         const int lo = std::max(hi - 1, 0);
         const double span = levels[std::size_t(hi)] - levels[std::size_t(lo)];
         const double f = span > 0 ? std::clamp((v - levels[std::size_t(lo)]) / span, 0.0, 1.0) : 0.0;
-        table[std::size_t(i)] = cmsFloat32Number((lo + f) / last);
+        table[std::size_t(i)] = cmsUInt16Number(std::lround((lo + f) / last * 65535.0));
     }
-    return cmsBuildTabulatedToneCurveFloat(nullptr, kEntries, table.data());
+    return cmsBuildTabulatedToneCurve16(nullptr, kEntries, table.data());
 }
 
 bool solve(std::vector<double>& a, std::vector<double>& b, int n)

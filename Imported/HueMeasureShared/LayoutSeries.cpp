@@ -2,12 +2,16 @@
 // is stepped, read from the chart file through the Little CMS IT8 parser.
 #include "Imported/HueMeasureShared/Layouts.h"
 
+#include "Imported/CommonBitsShared/CommonBits.h"
+
 #include <lcms2.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -21,6 +25,26 @@ bool isDeviceField(const char* name)
     return true;
 }
 
+// Our charts may leave out NUMBER_OF_FIELDS, which the IT8 parser needs:
+// it is counted from the data format when missing.
+std::string withFieldCount(const std::string& text)
+{
+    if (text.find("NUMBER_OF_FIELDS") != std::string::npos)
+        return text;
+    const std::size_t begin = text.find("BEGIN_DATA_FORMAT");
+    const std::size_t end = text.find("END_DATA_FORMAT");
+    if (begin == std::string::npos || end == std::string::npos || end < begin)
+        return text;
+    std::istringstream fields(text.substr(begin + 17, end - begin - 17));
+    int count = 0;
+    for (std::string field; fields >> field;)
+        ++count;
+    return text.substr(0, begin) + "NUMBER_OF_FIELDS " + std::to_string(count) + "\n" + text.substr(begin);
+}
+
+// Charts are small; a larger file is not a chart.
+constexpr std::streamsize kMaxChartBytes = 64 << 20;
+
 } // namespace
 
 int TCMS_LayoutGetKeysAndSeries(const std::string& chartPath, std::vector<std::string>& keys,
@@ -32,9 +56,25 @@ int TCMS_LayoutGetKeysAndSeries(const std::string& chartPath, std::vector<std::s
     levels.clear();
     first.clear();
     last.clear();
-    cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, chartPath.c_str());
-    if (!it8)
+    std::ifstream in(chartPath, std::ios::binary | std::ios::ate);
+    const std::streamsize size = in ? std::streamsize(in.tellg()) : -1;
+    std::string text;
+    if (size > 0 && size <= kMaxChartBytes) {
+        text.resize(std::size_t(size));
+        in.seekg(0);
+        in.read(text.data(), size);
+        text.resize(std::size_t(in.gcount()));
+    }
+    if (text.empty()) {
+        error_set(("cannot read the chart " + chartPath).c_str());
         return -1;
+    }
+    text = withFieldCount(text);
+    cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text.data(), cmsUInt32Number(text.size()));
+    if (!it8) {
+        error_set(("not a chart: " + chartPath).c_str());
+        return -1;
+    }
     char** names = nullptr;
     const int fields = cmsIT8EnumDataFormat(it8, &names);
     const int rows = int(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS"));
@@ -56,5 +96,9 @@ int TCMS_LayoutGetKeysAndSeries(const std::string& chartPath, std::vector<std::s
         last.push_back(high);
     }
     cmsIT8Free(it8);
-    return keys.empty() || rows <= 0 ? -1 : 0;
+    if (keys.empty() || rows <= 0) {
+        error_set(("the chart has no device values: " + chartPath).c_str());
+        return -1;
+    }
+    return 0;
 }
