@@ -341,6 +341,43 @@ TEST_F(CalibrationSummaryTest, ProfileDescriptionNamesTheInstrumentAndCondition)
     }
 }
 
+TEST_F(CalibrationSummaryTest, ChartSeriesCountTheLevelsOfEachDeviceField)
+{
+    const std::string body = "BEGIN_DATA_FORMAT\nSAMPLE_ID\tCMY_C\tCMY_M\tCMY_Y\tLAB_L\nEND_DATA_FORMAT\n"
+                             "NUMBER_OF_SETS 3\nBEGIN_DATA\n1\t0\t0\t10\t90\n2\t50\t0\t10\t60\n"
+                             "3\t100\t0\t20\t40\nEND_DATA\n";
+    // clang-format off
+    const struct { std::string text; int result; std::vector<std::string> keys; std::vector<int> levels; } cases[] = {
+        {"CGATS.17\nNUMBER_OF_FIELDS 5\n" + body, 0, {"CMY_C", "CMY_M", "CMY_Y"}, {3, 1, 2}},
+        {"CGATS.17\n" + body, 0, {"CMY_C", "CMY_M", "CMY_Y"}, {3, 1, 2}},
+        {"CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tLAB_L\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1\t50\n"
+         "END_DATA\n", -1, {}, {}},
+        {"not a chart", -1, {}, {}},
+        {"", -1, {}, {}},
+    };
+    // clang-format on
+    int run = 0;
+    for (const auto& c : cases) {
+        const fs::path path = m_dir / ("series" + std::to_string(++run) + ".it8");
+        std::ofstream(path) << c.text;
+        std::vector<std::string> keys;
+        std::vector<int> channels, levels;
+        std::vector<double> first, last;
+        EXPECT_EQ(TCMS_LayoutGetKeysAndSeries(path.string(), keys, channels, levels, first, last), c.result) << run;
+        if (c.result != 0)
+            continue;
+        EXPECT_EQ(keys, c.keys) << run;
+        EXPECT_EQ(levels, c.levels) << run;
+        EXPECT_EQ(channels, std::vector<int>({0, 1, 2})) << run;
+        EXPECT_EQ(first, std::vector<double>({0, 0, 10})) << run;
+        EXPECT_EQ(last, std::vector<double>({100, 0, 20})) << run;
+    }
+    std::vector<std::string> keys;
+    std::vector<int> channels, levels;
+    std::vector<double> first, last;
+    EXPECT_EQ(TCMS_LayoutGetKeysAndSeries((m_dir / "missing.it8").string(), keys, channels, levels, first, last), -1);
+}
+
 TEST_F(CalibrationSummaryTest, ProfileDataRefusesWhatDoesNotFitTheProfile)
 {
     const char* inks[] = {"cyan", "magenta", "yellow", "black"};
