@@ -6,6 +6,9 @@
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileMeasurements.h"
@@ -17,6 +20,7 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DigitalPressCalibrationModel.h"
+#include "Models/InkModel.h"
 #include "Models/PressDeviceHistory.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
@@ -283,6 +287,44 @@ TEST_F(CalibrationSummaryTest, WhiteThatCannotBeFoundIsAStrategyError)
     EXPECT_FALSE(findStrategyByName("S White"));
     ASSERT_TRUE(configuration("WS-1", 1)->profile());
     EXPECT_EQ(configuration("WS-1", 1)->profile()->name(), "With White");
+}
+
+TEST_F(CalibrationSummaryTest, WhiteIsKeptInEveryStrategyMade)
+{
+    // A white ink in the book the wizard takes it from.
+    ASSERT_EQ(TIDB_FlushBookAs(m_library, "process", "ZazuzirOdavez", nullptr, nullptr, nullptr), 0);
+    TIDB_BookSetWriteProt(m_library, "ZazuzirOdavez", false);
+    std::unique_ptr<TInk, void (*)(TInk*)> black(TIDB_GetInk(m_library, "ZazuzirOdavez", "black"), TInk_Kill);
+    ASSERT_TRUE(black);
+    int page = 0, column = 0, row = 0;
+    ASSERT_EQ(TIDB_GetFreePositionInBook(m_library, "ZazuzirOdavez", &page, &column, &row), 0) << error_get();
+    ASSERT_EQ(TIDB_AddInk(m_library, "ZazuzirOdavez", page, column, row, black.get(), "White", false), 0)
+        << error_get() << " " << page << " " << column << " " << row;
+    ASSERT_EQ(TIDB_FlushBook(m_library, "ZazuzirOdavez", nullptr, nullptr), 0);
+    releaseColorObjectDatabaseModel();
+    ASSERT_TRUE(createColorObjectDatabaseModel(true));
+    ASSERT_TRUE(findInk("ZazuzirOdavez", "White"));
+
+    const std::string chart = addGridLayout({0, 100});
+    const auto wizard = makeWizard(1);
+    ASSERT_TRUE(wizard->loadChart(chart));
+    measure(wizard->data()->measureModel());
+    wizard->data()->setProfileName("White Profile", false);
+    // One strategy of the profile's own ink set, one without black.
+    wizard->data()->setStrategies({{"W Same", 0}, {"W Less", 1}});
+    wizard->data()->setAddWhiteInk(true);
+    wizard->setStartId(DigitalPressCalibrateWizard::SummaryPageId);
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    wizard->restart();
+    auto* summary = dynamic_cast<DPCSummaryPage*>(wizard->currentPage());
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(summary->succeeded()) << summary->warningText().toStdString();
+    for (const char* name : {"W Same", "W Less"}) {
+        const auto strategy = colorObjectDatabaseModel()->strategies()->refreshStrategy(name);
+        ASSERT_TRUE(strategy) << name;
+        ASSERT_EQ(strategy->numExceptions(), 1) << name;
+        EXPECT_EQ(strategy->exceptionOption(0), 1) << name;
+    }
 }
 
 TEST_F(CalibrationSummaryTest, UnmeasuredPatchFailsAndLeavesNoProfile)
