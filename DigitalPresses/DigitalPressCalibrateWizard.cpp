@@ -3,6 +3,8 @@
 #include "DigitalPresses/DigitalPressCalibrateWizard.h"
 
 #include "DigitalPresses/DPCPages.h"
+#include "DigitalPresses/DPCCreateStrategyPage.h"
+#include "DigitalPresses/DPCSummaryPage.h"
 #include "DigitalPresses/DPCWizardData.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
@@ -136,8 +138,12 @@ void DigitalPressCalibrateWizard::setUpCalibratePages()
     m_stepGroups.push_back(m_measureStepGroup);
 
     auto finish = boost::make_shared<WizardStepGroup>(trKey("FINISH"));
-    finish->addStep(boost::make_shared<WizardStep>(trKey("CREATE COLOR STRATEGIES")));
-    finish->addStep(boost::make_shared<WizardStep>(trKey("SUMMARY")));
+    auto* strategies = new CreateStrategyPage(m_data);
+    setPage(CreateStrategyPageId, strategies);
+    finish->addStep(boost::make_shared<WizardStep>(trKey("CREATE COLOR STRATEGIES"), CreateStrategyPageId, strategies));
+    auto* summary = new DPCSummaryPage(m_data);
+    setPage(SummaryPageId, summary);
+    finish->addStep(boost::make_shared<WizardStep>(trKey("SUMMARY"), SummaryPageId, summary));
     m_stepGroups.push_back(finish);
     setSteps(&m_stepGroups, false);
     setStepsVisible(true);

@@ -1,6 +1,7 @@
 // The wizard that measures the profile of one digital-press configuration:
 // choose and print the overprint chart, measure it by hand or have the
-// press measure it inline, check the measurements and name the profile.
+// press measure it inline, check the measurements, name the profile, choose
+// its colour strategies and make them.
 // A run can be saved unfinished and resumed later.
 #pragma once
 

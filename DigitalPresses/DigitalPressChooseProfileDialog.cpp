@@ -3,6 +3,7 @@
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 
 #include "DigitalPresses/DigitalPressCalibrateWizard.h"
+#include "DigitalPresses/ConfigurationMismatchColumns.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
 #include "AppServices/InkSetNames.h"
@@ -23,6 +24,7 @@
 #include "View/ProfileLists.h"
 #include "View/TranslatedTexts.h"
 #include "View/MainWindow.h"
+#include "Controller/ContextArea.h"
 
 #include <QAction>
 #include <QIcon>
@@ -147,6 +149,11 @@ openChooseProfileDialog(QWidget* parent, const boost::shared_ptr<DigitalPressCal
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;
+}
+
+std::vector<boost::shared_ptr<ColumnDelegate>> DigitalPressChooseProfileDialog::profileColumns()
+{
+    return createProfileColumnDelegates(configurationMismatchColumns(m_configuration));
 }
 
 DigitalPressChooseProfileDialog*

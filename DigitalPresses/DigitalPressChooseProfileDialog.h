@@ -30,6 +30,8 @@ protected:
     ProfileFilter matchingProfileFilter() override;
     QString matchingFilterToolTip() override;
     std::string matchingFilterText() override;
+    // The standard columns with the configuration-mismatch warnings.
+    std::vector<boost::shared_ptr<ColumnDelegate>> profileColumns() override;
     boost::shared_ptr<ColorObjectWithChildrenModel> profilesOfInkSet() override;
     QString questionText() override;
     void createNewProfile() override;

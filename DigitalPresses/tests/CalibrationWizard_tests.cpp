@@ -153,6 +153,7 @@ TEST_F(CalibrationWizardTest, ShowsItsPagesInTheirSideGroupsAndTitle)
     const struct { int id; const char* className; } pages[] = {
         {0, "DPCSelectOverprintChartPage"}, {1, "DPCPrintOverprintChartPage"},
         {103, "CheckMeasurementsPage"}, {104, "SelectProfileNamePage"},
+        {105, "CreateStrategyPage"}, {106, "DPCSummaryPage"},
     };
     // clang-format on
     for (const auto& p : pages) {
@@ -469,6 +470,7 @@ TEST_F(CalibrationWizardTest, PagesLeadToTheirFixedNextPages)
     // clang-format off
     const struct { DigitalPressCalibrateWizard* wizard; int id; int next; } cases[] = {
         {handHeld.get(), 0, 1}, {handHeld.get(), 1, 2}, {handHeld.get(), 103, 104}, {handHeld.get(), 104, 105},
+        {handHeld.get(), 105, 106}, {inlineWizard.get(), 105, 106},
         {inlineWizard.get(), 0, 1}, {inlineWizard.get(), 1, 103}, {inlineWizard.get(), 103, 104},
     };
     // clang-format on

@@ -192,3 +192,34 @@ std::string TIDB_InkSetNumberToInkSetName(int inkSet)
     const InkSet* set = findSet(inkSet);
     return set ? set->name : std::string();
 }
+
+std::set<int> TIDB_GetSubsetsOfInkSet(int inkSet, int)
+{
+    std::set<int> subsets;
+    const InkSet* whole = findSet(inkSet);
+    if (!whole)
+        return subsets;
+    for (const InkSet& set : kInkSets)
+        if (set.number != inkSet
+            && std::includes(whole->inks.begin(), whole->inks.end(), set.inks.begin(), set.inks.end()))
+            subsets.insert(set.number);
+    return subsets;
+}
+
+std::vector<int> TIDB_MapInkSets(int from, int to)
+{
+    const InkSet* source = findSet(from);
+    const InkSet* target = findSet(to);
+    std::vector<int> map;
+    if (!source || !target)
+        return map;
+    bool shared = false;
+    for (const int ink : source->inks) {
+        const auto it = std::find(target->inks.begin(), target->inks.end(), ink);
+        map.push_back(it == target->inks.end() ? -1 : int(it - target->inks.begin()));
+        shared = shared || it != target->inks.end();
+    }
+    if (!shared)
+        map.clear();
+    return map;
+}

@@ -5,6 +5,9 @@
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/Library.h"
 
+#include <set>
+#include <vector>
+
 struct TProc;
 
 // Book names and ink names of a profile's inks (TCMS_ProcGetNrInks
@@ -31,3 +34,10 @@ const char* TIDB_GetInkAbbreviationsInInkSet(int inkSet);
 std::vector<TCMS::InkInfo> TIDB_GetInksInInkSet(int inkSet);
 // The key of the set's display name ("CMYK + ORANGE"); empty for an unknown set.
 std::string TIDB_InkSetNumberToInkSetName(int inkSet);
+// Ink sets contained in inkSet other than itself (kind 3: every proper
+// subset the library knows); empty for an unknown set.
+std::set<int> TIDB_GetSubsetsOfInkSet(int inkSet, int kind);
+// For each ink of from, in its order, the position of the same ink in to,
+// or -1 when to lacks it; empty when either set is unknown or they share
+// no ink.
+std::vector<int> TIDB_MapInkSets(int from, int to);

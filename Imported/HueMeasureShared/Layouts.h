@@ -105,3 +105,11 @@ int TCMS_LayoutExportFP(const char* name, const char* path);
 // reads; the names inside the package are never used for files). -1 when
 // the name is taken or invalid or the package unreadable; nothing is left.
 int TCMS_LayoutImportFP(const char* path, const char* name);
+
+// The series structure of a chart file (a path, not a layout name): one
+// key per device field, with the channel it is, its number of distinct
+// values and its lowest and highest value (percent). 0, or -1 when the
+// file cannot be read or holds no device field.
+int TCMS_LayoutGetKeysAndSeries(const std::string& chartPath, std::vector<std::string>& keys,
+                                std::vector<int>& channels, std::vector<int>& levels, std::vector<double>& first,
+                                std::vector<double>& last);

@@ -147,6 +147,18 @@ std::vector<double> Sample::cmsDevice() const
 
 Sample* Model::sample(unsigned int index) { return index < m_samples.size() ? &m_samples[index] : nullptr; }
 
+bool SampleIterator::end() const { return !m_model || int(m_nr) >= m_model->nrSamples(); }
+
+Sample* SampleIterator::sample() const { return m_model ? m_model->sample(m_nr) : nullptr; }
+
+bool Model::pageHasMeasurements(int page)
+{
+    for (Sample* s : pageIterator(0, page))
+        if (s->measurement(4)->measurement())
+            return true;
+    return false;
+}
+
 int Model::position(unsigned int sample, int, int& page) const
 {
     page = -1;

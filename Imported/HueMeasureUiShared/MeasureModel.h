@@ -31,6 +31,7 @@ public:
     const std::string& id() const { return m_id; }
     // Device values in percent, in the chart's field order.
     const std::vector<double>& device() const { return m_device; }
+    const std::vector<double>& deviceCoordinates() const { return m_device; }
     // The device values as the colour library encodes them (0..1).
     std::vector<double> cmsDevice() const;
     // The measurement of a type; made (not valid) on first use.
@@ -41,6 +42,27 @@ private:
     std::string m_id;
     std::vector<double> m_device;
     std::map<int, Measurement> m_measurements;
+};
+
+class Model;
+
+// A walk over every sample of a chart in sample-number order.
+class SampleIterator
+{
+public:
+    SampleIterator(Model* model, unsigned int first) : m_model(model), m_nr(first) {}
+    bool end() const;
+    SampleIterator& operator++()
+    {
+        ++m_nr;
+        return *this;
+    }
+    Sample* sample() const;
+    unsigned int sampleNr() const { return m_nr; }
+
+private:
+    Model* m_model;
+    unsigned int m_nr;
 };
 
 class Model
@@ -62,6 +84,10 @@ public:
     const std::vector<std::string>& deviceFields() const { return m_deviceFields; }
     // The samples of a page in chart order; empty for a page out of range.
     std::vector<Sample*> pageIterator(int layoutType, int page);
+    // Every layout type walks the samples in chart order.
+    SampleIterator iterator(int layoutType) { return SampleIterator(layoutType >= 0 ? this : nullptr, 0); }
+    // True when a sample of the page has a measurement of type 4.
+    bool pageHasMeasurements(int page);
     // The sample of a chart number; null when out of range.
     Sample* sample(unsigned int index);
     // The index of a sample on its page, with the page in page; -1 (page

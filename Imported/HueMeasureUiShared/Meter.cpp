@@ -99,6 +99,17 @@ int Meter::meterType() const
 
 std::string Meter::meterName() const { return meterName(meterType()); }
 
+std::string Meter::geometryName() const { return connected() ? "45/0" : std::string(); }
+
+std::vector<double> Meter::waveLengths() const
+{
+    std::vector<double> waves;
+    if (connected())
+        for (int nm = 380; nm <= 730; nm += 10)
+            waves.push_back(nm);
+    return waves;
+}
+
 bool Meter::connecting() const
 {
     std::lock_guard<std::mutex> lock(g_mutex);

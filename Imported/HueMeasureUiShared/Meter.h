@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 struct TCMSLibrary;
 
@@ -60,6 +61,11 @@ public:
     // is set, else none, since no hardware is driven here.
     int meterType() const;
     std::string meterName() const;
+
+    // The measuring geometry ("45/0") and the wavelengths (nanometres) of
+    // the connected instrument's spectra; empty while none is connected.
+    std::string geometryName() const;
+    std::vector<double> waveLengths() const;
 
     // A connection attempt is running; an instrument answers; a measurement
     // is running on it.
