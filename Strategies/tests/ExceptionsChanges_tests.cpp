@@ -424,3 +424,20 @@ TEST_F(ExceptionsChangesTest, StabilizedBuildsAndCustomValueInksOfTheLibrary)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExceptionsChangesTest, ACreatingJobThatFailsLaterListsWhatItWroteAndMarksItModified)
+{
+    ExceptionsWidget* widget = open(kExceptions);
+    QString text;
+    answerWhenABoxComesUp(text);
+    // A name the strategy cannot store ends the job after Leaf was written.
+    widget->createExceptions({spotInk("Leaf"), spotInk("Bad|Name")});
+    EXPECT_TRUE(text.startsWith(QStringLiteral("ERROR ADDING EXCEPTION: "))) << text.toStdString();
+    EXPECT_GE(strategy()->exceptionInkIndex(spotInk("Leaf")), 0);
+    EXPECT_EQ(names(widget), (QStringList{"Sky Blue", "Deep Red", "Leaf", "CLICK HERE TO ADD INK"}));
+    EXPECT_TRUE(m_editor->model()->isModified());
+}
+
+} // namespace
