@@ -441,3 +441,26 @@ TEST_F(ExceptionsChangesTest, ACreatingJobThatFailsLaterListsWhatItWroteAndMarks
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExceptionsChangesTest, AddingAnInkBookAsksForOneAndCancellingChangesNothing)
+{
+    ExceptionsWidget* widget = open(kExceptions);
+    QString message;
+    QTimer::singleShot(0, [&message] {
+        auto* dialog = dynamic_cast<ColorObjectsSelectorDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no selector dialog";
+            return;
+        }
+        message = dialog->messageLabel()->text();
+        dialog->reject();
+    });
+    widget->addInkBookAction()->trigger();
+    EXPECT_EQ(message, QStringLiteral("SELECT AN INK BOOK TO ADD EXCEPTIONS FOR:"));
+    EXPECT_EQ(strategy()->numExceptions(), 2);
+    EXPECT_FALSE(m_editor->model()->isModified());
+}
+
+} // namespace
