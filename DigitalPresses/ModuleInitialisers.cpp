@@ -1,7 +1,8 @@
 // The digital-presses module's start-up: its explorer replaces the
 // library's collection explorer of the section, and its configuration
 // chooser serves the ink-book printing dialog; the simulator dialog's one
-// instance is made through the profiles module.
+// instance is made through the profiles module; the refine-spot-colours
+// wizard serves the strategy editor's exceptions.
 #include "DigitalPresses/ModuleInitialisers.h"
 
 #include "Controller/LibraryController.h"
@@ -10,8 +11,10 @@
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 #include "DigitalPresses/DigitalPressesExplorerController.h"
 #include "DigitalPresses/RSCOpenWizard.h"
+#include "DigitalPresses/RSCRefineForStrategy.h"
 #include "DigitalPresses/SelectCalibrationDialog.h"
 #include "InkBooks/CalibrationChooser.h"
+#include "Strategies/RefineSpotColorsRunners.h"
 #include "View/LibrarySectionLists.h"
 
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
@@ -34,6 +37,14 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
         });
     // The strategy editor's exceptions refine their spot colours here.
     registerRefineSpotColorsRunners();
+    // "REFINE..." of the strategy editor's exceptions runs the wizard.
+    setRefineSpotColorsWizardRunner([](RefineSpotColorsResult& result, QWidget* parent,
+                                       const boost::shared_ptr<StrategyModel>& strategy,
+                                       const std::vector<boost::shared_ptr<InkModel>>& inks) {
+        result.status = refineSpotColorsForStrategy(parent, strategy, inks, result.inks);
+    });
+    // The explorer that also opens the set-profile dialog takes its place.
+    registerCalibratingPressExplorer();
     initialised = true;
     return true;
 }

@@ -20,6 +20,18 @@
 class InkModel;
 class Progress;
 
+// What a reload reads of one exception of the strategy, kept apart from the
+// item so that a worker thread can read while the list shows the item.
+struct ExceptionReading
+{
+    bool read = false; // values read, and everything else with them
+    boost::shared_ptr<InkModel> ink;
+    int type = 0;
+    std::string optionLabel;
+    std::vector<double> values;
+    ExceptionMeasuredLab measuredLab;
+};
+
 class ExceptionItem : public ItemModel
 {
 public:
@@ -45,8 +57,17 @@ public:
     double deltaE() const;
     bool isMissing() const;
     bool isReadOnly() const;
-    // Reads type, option, values and measured Lab again from the strategy.
+    // Reads ink, type, option, values and measured Lab of the exception at
+    // index; nothing changes when the values cannot be read. valuesLoaded
+    // after the call.
+    bool loadFromStrategy(int index, Progress* progress);
+    // loadFromStrategy for the exception of the item's ink; without one the
+    // item stays as it is.
     bool reload(Progress* progress);
+    // The two halves of loadFromStrategy: the reading touches only the
+    // strategy (any thread), applying only the item (GUI thread).
+    ExceptionReading readFromStrategy(int index, Progress* progress) const;
+    void apply(const ExceptionReading& reading);
 
     bool valuesLoaded = true;
     bool isAddRow = false;

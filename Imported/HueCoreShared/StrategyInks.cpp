@@ -139,6 +139,64 @@ int TCMS_ColTransfGetExtraOutputInksForCustomValues(const TColTransf* strategy, 
     return n;
 }
 
+namespace {
+// The custom-value inks as the "custom" entry lists them; a strategy
+// without the entry lets the custom values use every extra ink.
+std::vector<int> customValueInks(const TColTransf* strategy)
+{
+    const int extra = std::max(0, TCMS_ColTransfGetNumberOfExtraOutputInks(strategy));
+    std::vector<int> indices(std::size_t(extra) + 1, 0);
+    indices.resize(std::size_t(TCMS_ColTransfGetExtraOutputInksForCustomValues(strategy, indices.data())));
+    return indices;
+}
+
+void setCustomValueInks(TColTransf* strategy, const std::vector<int>& indices)
+{
+    std::string joined;
+    for (int index : indices)
+        joined += (joined.empty() ? "" : ";") + std::to_string(index);
+    // Kept when empty: no entry would mean every extra ink.
+    strategy->settings["custom"] = joined;
+}
+
+bool badExtraInk(const TColTransf* strategy, int index)
+{
+    if (noStrategy(strategy))
+        return true;
+    if (index >= 0 && index < TCMS_ColTransfGetNumberOfExtraOutputInks(strategy))
+        return false;
+    error_set(("no extra output ink " + std::to_string(index)).c_str());
+    return true;
+}
+} // namespace
+
+int TCMS_ColTransfAddExtraOutputInkToCustomValues(TColTransf* strategy, int index)
+{
+    if (enterCall("TCMS_ColTransfAddExtraOutputInkToCustomValues", std::to_string(index)))
+        return -1;
+    if (badExtraInk(strategy, index))
+        return -1;
+    std::vector<int> indices = customValueInks(strategy);
+    const auto found = std::find(indices.begin(), indices.end(), index);
+    if (found != indices.end())
+        return int(found - indices.begin());
+    indices.push_back(index);
+    setCustomValueInks(strategy, indices);
+    return int(indices.size()) - 1;
+}
+
+int TCMS_ColTransfRemoveExtraOutputInkFromCustomValues(TColTransf* strategy, int index)
+{
+    if (enterCall("TCMS_ColTransfRemoveExtraOutputInkFromCustomValues", std::to_string(index)))
+        return 1;
+    if (badExtraInk(strategy, index))
+        return 1;
+    std::vector<int> indices = customValueInks(strategy);
+    indices.erase(std::remove(indices.begin(), indices.end(), index), indices.end());
+    setCustomValueInks(strategy, indices);
+    return 0;
+}
+
 std::vector<TCMS::InkInfo> TCMS_ColTransfGetInksForMC(const TColTransf* strategy)
 {
     std::vector<TCMS::InkInfo> out;

@@ -82,6 +82,12 @@ int TCMS_ColTransfGetExtraOutputInk(const TColTransf* strategy, int index, char*
 // Fills indices (room for every extra ink) with the extra inks that take
 // custom values; returns how many.
 int TCMS_ColTransfGetExtraOutputInksForCustomValues(const TColTransf* strategy, int* indices);
+// Lets the custom values use the extra output ink at index: its position
+// among those inks (0 or more), or -1 for a bad index.
+int TCMS_ColTransfAddExtraOutputInkToCustomValues(TColTransf* strategy, int index);
+// Keeps the custom values off the extra output ink at index; 0 on success
+// (also when they did not use it), non-zero for a bad index.
+int TCMS_ColTransfRemoveExtraOutputInkFromCustomValues(TColTransf* strategy, int index);
 
 std::vector<TCMS::InkInfo> TCMS_ColTransfGetInksForMC(const TColTransf* strategy);
 // 0 on success; modes and callback as the profile changes take them.

@@ -176,16 +176,3 @@ void ExceptionsWidget::exportToCsv()
                              translateToQString("THE CSV FILE COULD NOT BE WRITTEN: %1").arg(reason), QMessageBox::Ok);
     }
 }
-
-void ExceptionsWidget::showActionMenu()
-{
-    updateActions();
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("EXCEPTIONS ACTION MENU"));
-    menu.addAction(m_quickRefineAction);
-    menu.addAction(m_refineAction);
-    menu.addSeparator();
-    menu.addAction(m_exportToCsvAction);
-    const QRect button = m_actionButton->buttonGeometry(2);
-    menu.exec(m_actionButton->mapToGlobal(button.bottomLeft() + QPoint(1, 1)));
-}

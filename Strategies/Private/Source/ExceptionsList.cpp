@@ -157,22 +157,55 @@ double ExceptionItem::deltaE() const
     return m_cachedDeltaE;
 }
 
+ExceptionReading ExceptionItem::readFromStrategy(int index, Progress* progress) const
+{
+    ExceptionReading reading;
+    const StrategyModelPtr strategy = strategyOf(m_model.get());
+    if (!strategy || index < 0)
+        return reading;
+    // Sized for the strategy's output inks: the library writes that many.
+    reading.values.assign(static_cast<std::size_t>(std::max(0, strategy->numOutputInks())), 0.0);
+    if (!reading.values.empty() && !strategy->exceptionValues(index, reading.values.data(), progress))
+        return reading;
+    if (progress && progress->isCancelled())
+        return reading;
+    reading.ink = strategy->exceptionInk(index);
+    reading.type = strategy->exceptionOption(index);
+    reading.optionLabel = strategy->exceptionOptionName(index);
+    reading.measuredLab = strategy->exceptionMeasuredLab(index);
+    reading.read = true;
+    return reading;
+}
+
+void ExceptionItem::apply(const ExceptionReading& reading)
+{
+    if (!reading.read)
+        return;
+    if (reading.ink)
+        m_ink = reading.ink;
+    m_type = reading.type;
+    m_optionLabel = reading.optionLabel;
+    m_conversionValues = reading.values;
+    m_measuredLab = reading.measuredLab;
+    m_cachedDeltaE = -1.0;
+    valuesLoaded = true;
+}
+
+bool ExceptionItem::loadFromStrategy(int index, Progress* progress)
+{
+    apply(readFromStrategy(index, progress));
+    return valuesLoaded;
+}
+
 bool ExceptionItem::reload(Progress* progress)
 {
-    const StrategyModelPtr strategy = strategyOf(m_model.get());
     const int index = exceptionIndex();
-    if (!strategy || index < 0)
-        return false;
-    std::vector<double> values(static_cast<std::size_t>(std::max(0, strategy->numOutputInks())), 0.0);
-    const bool read = values.empty() || strategy->exceptionValues(index, values.data(), progress);
-    m_type = strategy->exceptionOption(index);
-    m_optionLabel = strategy->exceptionOptionName(index);
-    m_measuredLab = strategy->exceptionMeasuredLab(index);
-    if (read)
-        m_conversionValues = values;
-    valuesLoaded = read;
-    m_cachedDeltaE = -1.0;
-    return read;
+    if (index < 0) {
+        if (progress)
+            progress->setValue(100.0);
+        return valuesLoaded;
+    }
+    return loadFromStrategy(index, progress);
 }
 
 ExceptionItemPtr makeAddRowItem(const boost::shared_ptr<ConvertSpotColorsModel>& model)

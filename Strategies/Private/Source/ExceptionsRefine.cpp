@@ -38,20 +38,24 @@ void runRefinement(const RefineSpotColorsRunner& runner, RefineSpotColorsResult&
         runner(result, parent, strategy, inks);
 }
 
-QList<QModelIndex> loadConversionValuesTask(const QList<QModelIndex>& rows, ProgressQObject* progress)
+// Reads the exceptions of the items again, in order; the items themselves
+// change on the GUI thread afterwards (apply), so that the list may paint
+// them meanwhile. Stops at a cancel: the readings so far come back.
+std::vector<ExceptionReading> loadConversionValuesTask(const std::vector<ExceptionItemPtr>& items,
+                                                       ProgressQObject* progress)
 {
-    QList<QModelIndex> handled;
-    const double n = static_cast<double>(rows.size());
-    for (int k = 0; k < rows.size(); ++k) {
+    std::vector<ExceptionReading> readings;
+    const double n = static_cast<double>(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k) {
         if (progress->isCancelled())
-            return handled;
-        if (const ExceptionItemPtr item = ExceptionItemColumnDelegate::itemOf(rows[k])) {
-            ProgressQObject child(progress, k / n * 100.0, (k + 1) / n * 100.0, true);
-            item->reload(&child);
-        }
-        handled.push_back(rows[k]);
+            return readings;
+        ProgressQObject child(progress, k / n * 100.0, (k + 1) / n * 100.0, true);
+        const int index = items[k] ? items[k]->exceptionIndex() : -1;
+        if (index < 0)
+            child.setValue(100.0);
+        readings.push_back(index < 0 ? ExceptionReading() : items[k]->readFromStrategy(index, &child));
     }
-    return handled;
+    return readings;
 }
 
 std::vector<ExceptionItemPtr> appendExceptionsForInksTask(const boost::shared_ptr<ConvertSpotColorsModel>& model,
@@ -137,7 +141,12 @@ void ExceptionsWidget::applyRefinementResult(const RefineSpotColorsResult& resul
                 found = true;
             }
         }
-        if (!found)
+        // A row the search hides is listed all the same: reload it rather
+        // than list its exception twice.
+        const int hidden = found ? -1 : m_listModel->rowOfInk(ink);
+        if (hidden >= 0)
+            rows.push_back(m_listModel->index(hidden, 0));
+        else if (!found)
             missing.push_back(ink);
     }
     loadConversionValues(rows);
@@ -148,11 +157,25 @@ void ExceptionsWidget::applyRefinementResult(const RefineSpotColorsResult& resul
 void ExceptionsWidget::loadConversionValues(const QList<QModelIndex>& rows)
 {
     rebuildColumns();
+    std::vector<ExceptionItemPtr> items;
+    for (const QModelIndex& row : rows)
+        items.push_back(ExceptionItemColumnDelegate::itemOf(row));
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     progress.setText(localizeKey("LOADING EXCEPTIONS..."));
-    runWithProgressDialog(this, &progress,
-                          std::function<void()>([&rows, &progress] { loadConversionValuesTask(rows, &progress); }),
-                          true, false, nullptr, 1000);
+    std::vector<ExceptionReading> readings;
+    try {
+        runWithProgressDialog(this, &progress, std::function<void()>([&items, &readings, &progress] {
+                                  readings = loadConversionValuesTask(items, &progress);
+                              }),
+                              true, false, nullptr, 1000);
+    } catch (const std::exception& error) {
+        QMessageBox::warning(this, translateToQString("MESSAGE"),
+                             translateToQString("ERROR LOADING EXCEPTIONS: %1").arg(QString::fromUtf8(error.what())),
+                             QMessageBox::Ok);
+    }
+    for (std::size_t k = 0; k < readings.size() && k < items.size(); ++k)
+        if (items[k])
+            items[k]->apply(readings[k]);
     const int count = m_listModel->rowCount();
     if (count > 0)
         Q_EMIT m_listModel->dataChanged(m_listModel->index(0, 0),

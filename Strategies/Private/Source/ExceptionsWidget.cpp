@@ -17,8 +17,12 @@
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
+#include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
+#include "Widgets/Labels.h"
+#include "Widgets/PopupMenu.h"
+#include "Widgets/ScopedConnection.h"
 #include "Widgets/SearchWidget.h"
 
 #include <QAction>
@@ -26,6 +30,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -36,15 +41,44 @@ namespace {
 using Items = std::vector<ExceptionItemPtr>;
 
 // Reads the exception at index into a new item; values through progress.
+// The buffer starts from zeros for every exception, so that a failed read
+// never hands on the previous exception's values.
 ExceptionItemPtr readItem(const boost::shared_ptr<ConvertSpotColorsModel>& model, const StrategyModelPtr& strategy,
                           const InkModelPtr& ink, int index, std::vector<double>& buffer, Progress* progress,
                           bool& valuesRead)
 {
     const std::string label = strategy->exceptionOptionName(index);
     const int type = strategy->exceptionOption(index);
+    std::fill(buffer.begin(), buffer.end(), 0.0);
     valuesRead = buffer.empty() || strategy->exceptionValues(index, buffer.data(), progress);
+    if (!valuesRead)
+        std::fill(buffer.begin(), buffer.end(), 0.0);
     const ExceptionMeasuredLab lab = valuesRead ? strategy->exceptionMeasuredLab(index) : ExceptionMeasuredLab();
     return ExceptionItemPtr(new ExceptionItem(model, ink, type, label, buffer, true, lab));
+}
+
+InkModelPtr inkOfEntry(const ColorObjectModelPtr& object)
+{
+    if (const auto entry = boost::dynamic_pointer_cast<InkBookEntryModel>(object))
+        return entry->ink();
+    return boost::dynamic_pointer_cast<InkModel>(object);
+}
+
+// Creates the exception of one ink with the library's default option and
+// reads it back; null when the job was cancelled meanwhile.
+ExceptionItemPtr createException(const boost::shared_ptr<ConvertSpotColorsModel>& model,
+                                 const StrategyModelPtr& strategy, const InkModelPtr& ink, std::vector<double>& buffer,
+                                 Progress* progress, Progress* child)
+{
+    if (!strategy->setException(ink, nullptr, -1, nullptr))
+        throw std::runtime_error(lastErrorText());
+    const int index = strategy->exceptionInkIndex(ink);
+    if (index < 0)
+        throw std::runtime_error(lastErrorText());
+    bool read = false;
+    ExceptionItemPtr item = readItem(model, strategy, ink, index, buffer, child, read);
+    item->valuesLoaded = read;
+    return progress->isCancelled() ? ExceptionItemPtr() : item;
 }
 
 Items createExceptionsTask(const boost::shared_ptr<ConvertSpotColorsModel>& model, const StrategyModelPtr& strategy,
@@ -57,15 +91,31 @@ Items createExceptionsTask(const boost::shared_ptr<ConvertSpotColorsModel>& mode
         if (progress->isCancelled())
             break;
         ProgressQObject child(progress, k / n * 100.0, (k + 1) / n * 100.0, true);
-        if (!strategy->setException(inks[k], nullptr, -1, nullptr))
-            throw std::runtime_error(lastErrorText());
-        const int index = strategy->exceptionInkIndex(inks[k]);
-        if (index < 0)
-            throw std::runtime_error(lastErrorText());
-        bool read = false;
-        ExceptionItemPtr item = readItem(model, strategy, inks[k], index, buffer, &child, read);
-        if (!progress->isCancelled())
+        if (const ExceptionItemPtr item = createException(model, strategy, inks[k], buffer, progress, &child))
             items.push_back(item);
+        child.setValue(100.0);
+    }
+    return items;
+}
+
+// Exceptions for the entries of the book that have none yet.
+Items createExceptionsForInkBookTask(const boost::shared_ptr<ConvertSpotColorsModel>& model,
+                                     const StrategyModelPtr& strategy, const InkBookModelPtr& book,
+                                     ProgressQObject* progress)
+{
+    progress->setText(localizeKey("CREATING EXCEPTIONS..."));
+    progress->setValue(0.0);
+    Items items;
+    std::vector<double> buffer(static_cast<std::size_t>(std::max(0, strategy->numOutputInks())), 0.0);
+    for (int k = 0; k < book->numEntries(); ++k) {
+        if (progress->isCancelled())
+            break;
+        const double n = static_cast<double>(book->numEntries());
+        ProgressQObject child(progress, k / n * 100.0, (k + 1) / n * 100.0, true);
+        const InkModelPtr ink = inkOfEntry(book->entryAt(k));
+        if (ink && strategy->exceptionInkIndex(ink) < 0)
+            if (const ExceptionItemPtr item = createException(model, strategy, ink, buffer, progress, &child))
+                items.push_back(item);
         child.setValue(100.0);
     }
     return items;
@@ -128,30 +178,76 @@ bool containsSame(const ExceptionsWidget::Inks& inks, const InkModelPtr& ink)
 
 ExceptionsWidget::ExceptionsWidget(QWidget* parent, const boost::shared_ptr<StrategyEditorModel>& editorModel,
                                    const boost::shared_ptr<ConvertSpotColorsModel>& convertModel)
-    : QWidget(parent), m_deltaEFormula(new DeltaEFormulaComboBox(this)),
-      m_searchField(newSearchWidget(QStringLiteral("SEARCH FIELD"), this)), m_totalLabel(new QLabel(this)),
-      m_listView(new ExceptionsListView(this, convertModel)), m_actionButton(new ConversionActionButton(this)),
-      m_exportToCsvAction(new QAction(translateToQString("EXPORT TO CSV..."), this)),
-      m_quickRefineAction(new QAction(translateToQString("QUICK REFINE..."), this)),
-      m_refineAction(new QAction(translateToQString("REFINE..."), this)), m_editorModel(editorModel),
-      m_convertModel(convertModel), m_listModel(new ExceptionsListModel(convertModel)),
-      m_filter(new ExceptionItemFilterDelegate), m_inkSelectorContext(makeColorObjectsSelectorContext("select inks"))
+    : QWidget(parent), m_editorModel(editorModel), m_convertModel(convertModel),
+      m_inkSelectorContext(makeColorObjectsSelectorContext("select inks"))
 {
-    m_actionButton->setObjectName(QStringLiteral("CONVERSION ACTION BUTTON"));
-    m_deltaEFormula->setObjectName(QStringLiteral("DELTA E FORMULA COMBO BOX"));
-    m_totalLabel->setObjectName(QStringLiteral("TOTAL EXCEPTIONS LABEL"));
-    m_listView->setObjectName(QStringLiteral("EXCEPTIONS LIST VIEW"));
-    m_listView->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
-    m_listView->setAttribute(Qt::WA_MouseTracking);
-    m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_listView->setModel(m_listModel);
-    m_listView->setFilter(m_filter);
-    m_listView->horizontalHeader()->setMinimumSectionSize(22);
-    m_deltaEFormula->setCurrentFormula(convertModel ? convertModel->deltaEFormula : 0);
-
     auto* panel = new QWidget(this);
     panel->setMinimumHeight(100);
     panel->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    m_searchField = newSearchWidget(QStringLiteral("SEARCH FIELD"), this);
+    m_totalLabel = new QLabel(this);
+    m_totalLabel->setObjectName(QStringLiteral("TOTAL EXCEPTIONS LABEL"));
+    applyDefaultFontSize(m_totalLabel);
+    m_listView = new ExceptionsListView(this, convertModel);
+    m_listView->setObjectName(QStringLiteral("EXCEPTIONS LIST VIEW"));
+    m_actionButton = new ConversionActionButton(this);
+    m_actionButton->setObjectName(QStringLiteral("CONVERSION ACTION BUTTON"));
+
+    const auto action = [this](const char* key) {
+        auto* made = new QAction(translateToQString(key), this);
+        made->setObjectName(QString::fromLatin1(key));
+        return made;
+    };
+    m_actionMenu = new PopupMenu(this);
+    m_actionMenu->setObjectName(QStringLiteral("EXCEPTIONS ACTION MENU"));
+    m_columnsMenu = new QMenu(translateToQString("COLUMNS"), this);
+    m_columnsMenu->setObjectName(QStringLiteral("COLUMNS"));
+    m_addInkBookAction = action("ADD INK BOOK...");
+    m_quickRefineAction = action("QUICK REFINE...");
+    m_refineAction = action("REFINE...");
+    m_exportToCsvAction = action("EXPORT TO CSV...");
+    m_addInkByNameAction = action("ADD INK BY NAME...");
+    m_addInkAction = action("ADD INK...");
+    m_deleteAction = action("DELETE");
+    m_assignInkAction = action("ASSIGN INK...");
+    m_arrangeByIndexAction = action("INDEX");
+    m_recalculateAllAction = action("ALL EXCEPTIONS WITH CONVERSION VALUES");
+    m_recalculateOutputProfileAction = action("ALL '%1' EXCEPTIONS");
+    m_recalculateOutputProfileAction->setText(
+        translateToQString("ALL '%1' EXCEPTIONS").arg(translateToQString("Output Profile")));
+    m_recalculateSelectedAction = action("RECALCULATE CONVERSION VALUES");
+    m_contextMenu = new PopupMenu(this);
+    m_contextMenu->setObjectName(QStringLiteral("EXCEPTIONS CONTEXT MENU"));
+    m_loadConversionValuesAction = action("LOAD CONVERSION VALUES");
+    m_inkBookMenu = new PopupMenu(this);
+    m_inkBookMenu->setObjectName(QStringLiteral("INK BOOK MENU"));
+    m_typeMenu = new PopupMenu(this);
+    m_typeMenu->setObjectName(QStringLiteral("TYPE MENU"));
+    // No parent: it lives in the action menu while that is shown.
+    m_recalculateMenu = new QMenu(translateToQString("RECALCULATE"));
+    m_recalculateMenu->setObjectName(QStringLiteral("RECALCULATE"));
+
+    auto* formulaLabel = new QLabel(translateToQString("DELTA E FORMULA:"), this);
+    m_deltaEFormula = new DeltaEFormulaComboBox(this);
+    m_deltaEFormula->setObjectName(QStringLiteral("DELTA E FORMULA COMBO BOX"));
+    m_deltaEFormula->setCurrentFormula(convertModel ? convertModel->deltaEFormula : 0);
+    m_listModel.reset(new ExceptionsListModel(convertModel));
+    m_filter.reset(new ExceptionItemFilterDelegate);
+
+    m_listView->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    m_listView->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_listView->setAttribute(Qt::WA_MouseTracking);
+    m_listView->installEventFilter(this);
+    m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_listView->setModel(m_listModel);
+    m_listView->setFilter(m_filter);
+    m_header = m_listView->horizontalHeader();
+    m_header->setMinimumSectionSize(22);
+    m_conversionValuesLabel = new ElidingLabel(translateToQString("CONVERSION VALUES"), panel);
+    m_conversionValuesLabel->setObjectName(QStringLiteral("CONVERSION VALUES"));
+    applyDefaultFontSize(m_conversionValuesLabel);
+    m_conversionValuesLabel->hide();
+
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(m_searchField);
@@ -161,7 +257,7 @@ ExceptionsWidget::ExceptionsWidget(QWidget* parent, const boost::shared_ptr<Stra
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addWidget(m_actionButton);
     bottom->addStretch(0);
-    bottom->addWidget(new QLabel(translateToQString("DELTA E FORMULA:"), this));
+    bottom->addWidget(formulaLabel);
     bottom->addWidget(m_deltaEFormula);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
@@ -175,25 +271,54 @@ ExceptionsWidget::ExceptionsWidget(QWidget* parent, const boost::shared_ptr<Stra
 
     m_connections.emplace_back(m_listModel->inserted.connect([this](int, int) { updateTotal(); }));
     m_connections.emplace_back(m_listModel->removed.connect([this](int, int) { updateTotal(); }));
-    if (m_editorModel)
+    if (m_editorModel) {
         m_connections.emplace_back(m_editorModel->strategyChanged.connect([this] { onStrategyChanged(); }));
+        m_connections.emplace_back(
+            m_editorModel->extraInksAdded.connect([this](const Inks& inks) { appendExceptionsForInks(inks); }));
+        m_connections.emplace_back(
+            m_editorModel->extraInksRemoved.connect([this](const Inks& inks) { refreshInkRows(inks); }));
+    }
     m_connections.emplace_back(
         m_searchField->searchTextChanged.connect([this](const QString& text) { onSearchTextChanged(text); }));
+    if (QItemSelectionModel* selection = m_listView->selectionModel())
+        connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { updateActions(); });
     m_connections.emplace_back(m_listView->inksDropped.connect([this](const Inks& inks) { createExceptions(inks); }));
     connect(m_deltaEFormula, &QComboBox::currentIndexChanged, this, [this] { onDeltaEFormulaChanged(); });
     m_connections.emplace_back(m_actionButton->clicked.connect([this](int index) { onActionButtonClicked(index); }));
-    m_exportToCsvAction->setObjectName(QStringLiteral("EXPORT TO CSV ACTION"));
-    connect(m_exportToCsvAction, &QAction::triggered, this, [this] { exportToCsv(); });
-    m_quickRefineAction->setObjectName(QStringLiteral("QUICK REFINE ACTION"));
+    connect(m_addInkBookAction, &QAction::triggered, this, [this] { addInkBook(); });
     connect(m_quickRefineAction, &QAction::triggered, this, [this] { quickRefine(); });
-    m_refineAction->setObjectName(QStringLiteral("REFINE ACTION"));
     connect(m_refineAction, &QAction::triggered, this, [this] { refine(); });
-    if (QItemSelectionModel* selection = m_listView->selectionModel())
-        connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { updateActions(); });
+    connect(m_exportToCsvAction, &QAction::triggered, this, [this] { exportToCsv(); });
+    connect(m_arrangeByIndexAction, &QAction::triggered, this, [this] { arrangeByIndex(); });
+    m_connections.emplace_back(m_listView->pressed.connect(
+        [this](const QModelIndex& index, QMouseEvent* event) { onCellPressed(index, event); }));
+    m_connections.emplace_back(m_listView->released.connect(
+        [this](const QModelIndex& index, QMouseEvent* event) { onCellReleased(index, event); }));
+    connect(m_header, &QHeaderView::geometriesChanged, this, [this] { placeConversionValuesLabel(); });
+    connect(m_header, &QHeaderView::sectionResized, this, [this] { placeConversionValuesLabel(); });
+    connect(m_listView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { showContextMenu(position); });
+    connect(m_loadConversionValuesAction, &QAction::triggered, this, [this] { loadSelectedConversionValues(); });
+    connect(m_addInkAction, &QAction::triggered, this, [this] { addInk(); });
+    connect(m_addInkByNameAction, &QAction::triggered, this, [this] { addInkByName(); });
+    connect(m_recalculateAllAction, &QAction::triggered, this, [this] { recalculateAllWithConversionValues(); });
+    connect(m_recalculateOutputProfileAction, &QAction::triggered, this,
+            [this] { recalculateOutputProfileExceptions(); });
+    connect(m_recalculateSelectedAction, &QAction::triggered, this, [this] { recalculateSelected(); });
+    connect(m_deleteAction, &QAction::triggered, this, [this] { deleteSelected(); });
+    connect(m_assignInkAction, &QAction::triggered, this, [this] { assignInk(); });
     updateTotal();
 }
 
-ExceptionsWidget::~ExceptionsWidget() = default;
+ExceptionsWidget::~ExceptionsWidget()
+{
+    // The menus' entries go first: they are bound to this widget.
+    m_columnsMenuConnections.clear();
+    m_inkBookMenuConnections.clear();
+    m_typeMenuConnections.clear();
+    m_connections.clear();
+    delete m_recalculateMenu;
+}
 
 void ExceptionsWidget::activate()
 {
@@ -201,6 +326,7 @@ void ExceptionsWidget::activate()
     m_listView->setFocus(Qt::OtherFocusReason);
     m_listView->setAcceptDrops(!readOnly);
     m_actionButton->setButtonEnabled(0, !readOnly);
+    m_actionButton->setButtonEnabled(2, true);
     updateActions();
     if (m_reloadPending) {
         m_reloadPending = false;
@@ -306,6 +432,31 @@ void ExceptionsWidget::loadExceptions()
     }
 }
 
+namespace {
+// Runs a creating job and lists what it made. A job that fails after it
+// wrote exceptions leaves them in the strategy: the list is then read again
+// and the strategy marked modified, so that they are neither hidden nor
+// lost on leaving the editor.
+void runCreatingJob(ExceptionsWidget* widget, StrategyEditorModel* editorModel, const StrategyModelPtr& strategy,
+                    ProgressQObject& progress, const std::function<Items()>& task)
+{
+    const int before = strategy->numExceptions();
+    try {
+        const Items items = runItemsJob(widget, progress, task);
+        widget->addCreatedItems(items);
+        editorModel->setModified(true);
+    } catch (const std::exception& error) {
+        QMessageBox::warning(widget, translateToQString("MESSAGE"),
+                             QStringLiteral("ERROR ADDING EXCEPTION: %1").arg(QString::fromUtf8(error.what())),
+                             QMessageBox::Ok);
+        if (strategy->numExceptions() != before) {
+            widget->loadExceptions();
+            editorModel->setModified(true);
+        }
+    }
+}
+} // namespace
+
 void ExceptionsWidget::createExceptions(const Inks& inks)
 {
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
@@ -313,18 +464,22 @@ void ExceptionsWidget::createExceptions(const Inks& inks)
         return;
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     progress.setText(localizeKey("CREATING EXCEPTIONS..."));
-    try {
-        const auto model = m_convertModel;
-        const Items items = runItemsJob(this, progress, [model, strategy, inks, &progress] {
-            return createExceptionsTask(model, strategy, inks, &progress);
-        });
-        addCreatedItems(items);
-        m_editorModel->setModified(true);
-    } catch (const std::exception& error) {
-        QMessageBox::warning(this, translateToQString("MESSAGE"),
-                             QStringLiteral("ERROR ADDING EXCEPTION: %1").arg(QString::fromUtf8(error.what())),
-                             QMessageBox::Ok);
-    }
+    const auto model = m_convertModel;
+    runCreatingJob(this, m_editorModel.get(), strategy, progress, [model, strategy, inks, &progress] {
+        return createExceptionsTask(model, strategy, inks, &progress);
+    });
+}
+
+void ExceptionsWidget::createExceptionsForInkBook(const InkBookModelPtr& book)
+{
+    const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
+    if (!strategy || !book)
+        return;
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
+    const auto model = m_convertModel;
+    runCreatingJob(this, m_editorModel.get(), strategy, progress, [model, strategy, book, &progress] {
+        return createExceptionsForInkBookTask(model, strategy, book, &progress);
+    });
 }
 
 void ExceptionsWidget::addCreatedItems(const std::vector<ExceptionItemPtr>& items)
@@ -369,124 +524,85 @@ bool ExceptionsWidget::addOrChangeInkByName(const QModelIndex& index, const QVar
 {
     const std::string text = value.toString().toStdString();
     const ExceptionItemPtr item = ExceptionItemColumnDelegate::itemOf(index);
-    // Giving an existing exception another ink is not offered here yet.
-    if (text.empty() || !item || !item->isAddRow)
+    if (text.empty() || !item)
+        return false;
+    if (!item->isAddRow && item->ink() && item->ink()->name() == text)
         return false;
     const Inks used = usedInks();
     const auto& books = colorObjectDatabaseModel()->inkBooks();
     for (int b = 0; books && b < books->childCount(); ++b) {
         const auto book = boost::dynamic_pointer_cast<InkBookModel>(books->childAt(b));
         for (int e = 0; book && e < book->numEntries(); ++e) {
-            const ColorObjectModelPtr object = book->entryAt(e);
-            InkModelPtr ink = boost::dynamic_pointer_cast<InkModel>(object);
-            if (const auto entry = boost::dynamic_pointer_cast<InkBookEntryModel>(object))
-                ink = entry->ink();
-            if (ink && ink->name() == text && !containsSame(used, ink)) {
+            const InkModelPtr ink = inkOfEntry(book->entryAt(e));
+            if (!ink || ink->name() != text || containsSame(used, ink))
+                continue;
+            if (item->isAddRow) {
                 createExceptions({ink});
-                return false;
+            } else {
+                changeExceptionInk(item, ink);
+                rebuildColumns();
             }
+            return false;
         }
     }
     return false;
 }
 
-bool ExceptionsWidget::hasEditableSelection() const
+void ExceptionsWidget::refreshInkRows(const Inks& inks)
 {
-    return m_editorModel && !m_editorModel->isReadOnly() && m_listView->selectionModel()
-           && !m_listView->selectionModel()->selectedRows().isEmpty();
-}
-
-void ExceptionsWidget::updateActions()
-{
-    m_actionButton->setButtonEnabled(1, hasEditableSelection());
-    m_actionButton->setButtonEnabled(2, true);
-    m_quickRefineAction->setEnabled(hasEditableSelection());
-    m_refineAction->setEnabled(hasEditableSelection());
-    // Exporting changes nothing, so a read-only strategy may be exported too.
-    m_exportToCsvAction->setEnabled(m_listModel->rowCount() > 1);
-}
-
-void ExceptionsWidget::onActionButtonClicked(int index)
-{
-    if (index == 0)
-        addInk();
-    else if (index == 1)
-        deleteSelected();
-    else if (index == 2)
-        showActionMenu();
-}
-
-void ExceptionsWidget::addInk()
-{
-    ColorObjectsSelectorDialog dialog(this);
-    dialog.setMessageText(translateToQString("SELECT AN INK TO ADD AS AN EXCEPTION:"));
-    const Inks inks = selectColorObjects<InkModel>(&dialog, m_inkSelectorContext);
-    if (!inks.empty())
-        createExceptions(inks);
-}
-
-void ExceptionsWidget::deleteSelected()
-{
-    const QModelIndexList rows = m_listView->selectionModel()->selectedRows();
-    if (rows.isEmpty())
+    if (m_reloadPending)
         return;
-    const char* question = rows.size() == 1 ? "ARE YOU SURE YOU WANT TO DELETE THE SELECTED EXCEPTION?"
-                                            : "ARE YOU SURE YOU WANT TO DELETE THE SELECTED EXCEPTIONS?";
-    if (QMessageBox::question(this, translateToQString("MESSAGE"), translateToQString(question),
-                              QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
-        return;
-    Inks inks;
-    for (const QModelIndex& row : rows)
-        if (const ExceptionItemPtr item = ExceptionItemColumnDelegate::itemOf(row))
-            if (!item->isAddRow)
-                inks.push_back(item->ink());
-    removeExceptions(inks);
+    for (int row = 0; row < m_listModel->size(); ++row) {
+        const ExceptionItemPtr item = m_listModel->itemAt(row);
+        if (item && containsSame(inks, item->ink()))
+            Q_EMIT m_listModel->dataChanged(m_listModel->index(row, 0),
+                                            m_listModel->index(row, m_listModel->columnCount() - 1));
+    }
 }
 
-std::vector<int> ExceptionsWidget::removeExceptionsOfInks(const Inks& inks, Progress* progress)
+void ExceptionsWidget::changeExceptionInk(const ExceptionItemPtr& item, const InkModelPtr& newInk)
 {
-    progress->setText(localizeKey("REMOVING EXCEPTIONS..."));
-    progress->setValue(0.0);
-    std::vector<int> rows;
     const StrategyModelPtr strategy = m_convertModel ? m_convertModel->strategy() : StrategyModelPtr();
-    if (!strategy)
-        return rows;
-    for (const InkModelPtr& ink : inks) {
-        // Earlier deletions move the indexes: look each one up just before.
-        const int index = strategy->exceptionInkIndex(ink);
-        if (index < 0 || !strategy->removeException(index))
-            continue;
-        const int row = m_listModel->rowOfInk(ink);
-        if (row >= 0)
-            rows.push_back(row);
-    }
-    return rows;
-}
-
-void ExceptionsWidget::removeExceptions(const Inks& inks)
-{
-    std::vector<int> rows;
-    try {
-        ProgressQObject progress(static_cast<QObject*>(nullptr));
-        ProgressDialog dialog(&progress, QString(), QString(), this);
-        dialog.setProcessEvents(true);
-        rows = removeExceptionsOfInks(inks, &progress);
-    } catch (const std::exception& error) {
+    if (!item || !newInk || !strategy)
+        return;
+    const InkModelPtr oldInk = item->ink();
+    const auto warn = [this](const std::exception& error) {
         QMessageBox::warning(this, translateToQString("MESSAGE"),
-                             QStringLiteral("ERROR REMOVING EXCEPTIONS: %1").arg(QString::fromUtf8(error.what())),
+                             QStringLiteral("ERROR MODIFYING EXCEPTION: %1").arg(QString::fromUtf8(error.what())),
                              QMessageBox::Ok);
+    };
+    if (strategy->exceptionInkIndex(newInk) == -1) {
+        try {
+            ProgressQObject progress(static_cast<QObject*>(nullptr));
+            progress.setText(localizeKey("MODIFYING EXCEPTION..."));
+            const auto model = m_convertModel;
+            // The row keeps its item: it is read from the new exception below.
+            runItemsJob(this, progress, [model, strategy, newInk, &progress] {
+                return createExceptionsTask(model, strategy, {newInk}, &progress);
+            });
+        } catch (const std::exception& error) {
+            warn(error);
+        }
     }
-    QModelIndexList indexes;
-    for (int row : rows)
-        indexes << m_listModel->index(row, 0);
-    m_listView->setUpdatesEnabled(false);
-    m_listModel->removeIndexes(indexes);
-    m_listView->setUpdatesEnabled(true);
-    if (rows.size() < inks.size())
-        QMessageBox::warning(this, translateToQString("MESSAGE"),
-                             translateToQString("SOME OF THE EXCEPTIONS COULD NOT BE REMOVED"), QMessageBox::Ok);
-    rebuildColumns();
-    m_listView->setFocus(Qt::OtherFocusReason);
-    m_editorModel->setModified(true);
+    const int newIndex = strategy->exceptionInkIndex(newInk);
+    if (newIndex == -1)
+        return;
+    {
+        ProgressQObject progress(static_cast<QObject*>(nullptr));
+        progress.setText(localizeKey("MODIFYING EXCEPTION..."));
+        item->loadFromStrategy(newIndex, &progress);
+    }
+    try {
+        m_editorModel->setModified(true);
+        ProgressQObject progress(static_cast<QObject*>(nullptr));
+        progress.setText(localizeKey("MODIFYING EXCEPTION..."));
+        if (strategy->exceptionInkIndex(oldInk) != -1) {
+            ProgressQObject child(&progress, 0.0, 55.0, true);
+            ProgressDialog dialog(&progress, QString(), QString(), this);
+            dialog.setProcessEvents(true);
+            removeExceptionsOfInks({oldInk}, &child);
+        }
+    } catch (const std::exception& error) {
+        warn(error);
+    }
 }
