@@ -11,10 +11,8 @@
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 #include "DigitalPresses/DigitalPressesExplorerController.h"
 #include "DigitalPresses/RSCOpenWizard.h"
-#include "DigitalPresses/RSCRefineForStrategy.h"
 #include "DigitalPresses/SelectCalibrationDialog.h"
 #include "InkBooks/CalibrationChooser.h"
-#include "Strategies/RefineSpotColorsRunners.h"
 #include "View/LibrarySectionLists.h"
 
 extern "C" bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Controller__();
@@ -37,14 +35,6 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_DigitalPresses__()
         });
     // The strategy editor's exceptions refine their spot colours here.
     registerRefineSpotColorsRunners();
-    // "REFINE..." of the strategy editor's exceptions runs the wizard.
-    setRefineSpotColorsWizardRunner([](RefineSpotColorsResult& result, QWidget* parent,
-                                       const boost::shared_ptr<StrategyModel>& strategy,
-                                       const std::vector<boost::shared_ptr<InkModel>>& inks) {
-        result.status = refineSpotColorsForStrategy(parent, strategy, inks, result.inks);
-    });
-    // The explorer that also opens the set-profile dialog takes its place.
-    registerCalibratingPressExplorer();
     initialised = true;
     return true;
 }
