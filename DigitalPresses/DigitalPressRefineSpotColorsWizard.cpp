@@ -1,6 +1,8 @@
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 
 #include "DigitalPresses/InlineMeasurementSessions.h"
+#include "DigitalPresses/RSCAutomaticMethodPages.h"
+#include "DigitalPresses/RSCPrintTargetPage.h"
 #include "DigitalPresses/RSCQuitLater.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSelectionPages.h"
@@ -106,6 +108,9 @@ void DigitalPressRefineSpotColorsWizard::setUpRefineSpotColorsPages()
     setPixmap(QWizard::BackgroundPixmap, QPixmap(QStringLiteral(":/background_chromacore.png")));
     setPage(SelectSpotColorsPageId, new RSCSelectSpotColorsPage(this));
     setPage(SelectStrategyPageId, new RSCSelectStrategyAndInkSetPage(this));
+    setPage(SelectOutOfGamutColorsPageId, new RSCSelectOutOfGamutColorsPage(this));
+    setPage(ChooseNumberOfChartPagesPageId, new RSCChooseNumberOfChartPagesPage(this));
+    setPage(PrintTargetPageId, new RSCPrintTargetPage(this));
     // A step of a page the wizard has; pages not built are left out.
     const auto addPage = [this](const boost::shared_ptr<WizardStep>& step, int id) {
         if (QWizardPage* p = page(id)) {
@@ -178,6 +183,13 @@ void DigitalPressRefineSpotColorsWizard::showFinishButton(bool show, const QStri
     if (show)
         setCustomButtonText(2, text.isEmpty() ? translated("FINISH") : text);
     setCustomButtonVisible(2, show);
+}
+
+void DigitalPressRefineSpotColorsWizard::resetResultPage()
+{
+    if (page(IterationResultPageId))
+        reinsertPage(IterationResultPageId);
+    m_resultBackLocked = false;
 }
 
 void DigitalPressRefineSpotColorsWizard::onMeasuringFinished()
