@@ -107,6 +107,7 @@ public:
     void updateIcon();
 
     bool isActive() const { return m_active; }
+    void setActive(bool active) { m_active = active; }
     void setNoneAllowed(bool allowed) { m_noneAllowed = allowed; }
     bool isNoneAllowed() const { return m_noneAllowed; }
     int axis() const { return m_axis; }
