@@ -3,6 +3,7 @@
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/RSCAutomaticMethodPages.h"
 #include "DigitalPresses/RSCPrintTargetPage.h"
+#include "DigitalPresses/RSCRefineVisuallySummaryPage.h"
 #include "DigitalPresses/RSCSummaryPage.h"
 #include "DigitalPresses/RSCQuitLater.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
@@ -112,6 +113,7 @@ void DigitalPressRefineSpotColorsWizard::setUpRefineSpotColorsPages()
     setPage(SelectOutOfGamutColorsPageId, new RSCSelectOutOfGamutColorsPage(this));
     setPage(ChooseNumberOfChartPagesPageId, new RSCChooseNumberOfChartPagesPage(this));
     setPage(PrintTargetPageId, new RSCPrintTargetPage(this));
+    setPage(RefineVisuallySummaryPageId, new RSCRefineVisuallySummaryPage(this));
     setPage(SummaryPageId, new RSCSummaryPage(this));
     // A step of a page the wizard has; pages not built are left out.
     const auto addPage = [this](const boost::shared_ptr<WizardStep>& step, int id) {
