@@ -2,6 +2,10 @@
 
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/RSCIterationResultPage.h"
+#include "DigitalPresses/RSCAutomaticMethodPages.h"
+#include "DigitalPresses/RSCPrintTargetPage.h"
+#include "DigitalPresses/RSCRefineVisuallySummaryPage.h"
+#include "DigitalPresses/RSCSummaryPage.h"
 #include "DigitalPresses/RSCQuitLater.h"
 #include "DigitalPresses/RSCRefineManuallyPage.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
@@ -112,6 +116,11 @@ void DigitalPressRefineSpotColorsWizard::setUpRefineSpotColorsPages()
     setPage(SelectRefiningMethodPageId, new RSCSelectRefiningMethodPage(this));
     setPage(RefineManuallyPageId, new RSCRefineManuallyPage(this));
     setPage(IterationResultPageId, new RSCIterationResultPage(this));
+    setPage(SelectOutOfGamutColorsPageId, new RSCSelectOutOfGamutColorsPage(this));
+    setPage(ChooseNumberOfChartPagesPageId, new RSCChooseNumberOfChartPagesPage(this));
+    setPage(PrintTargetPageId, new RSCPrintTargetPage(this));
+    setPage(RefineVisuallySummaryPageId, new RSCRefineVisuallySummaryPage(this));
+    setPage(SummaryPageId, new RSCSummaryPage(this));
     // A step of a page the wizard has; pages not built are left out.
     const auto addPage = [this](const boost::shared_ptr<WizardStep>& step, int id) {
         if (QWizardPage* p = page(id)) {
@@ -184,6 +193,13 @@ void DigitalPressRefineSpotColorsWizard::showFinishButton(bool show, const QStri
     if (show)
         setCustomButtonText(2, text.isEmpty() ? translated("FINISH") : text);
     setCustomButtonVisible(2, show);
+}
+
+void DigitalPressRefineSpotColorsWizard::resetResultPage()
+{
+    if (page(IterationResultPageId))
+        reinsertPage(IterationResultPageId);
+    m_resultBackLocked = false;
 }
 
 void DigitalPressRefineSpotColorsWizard::onMeasuringFinished()

@@ -36,6 +36,10 @@ public:
         RefineManuallyPageId = 3,
         FirstVariationPageId = 4,
         FirstMethodPageId = 105,
+        RefineVisuallySummaryPageId = 108,
+        SelectOutOfGamutColorsPageId = 109,
+        ChooseNumberOfChartPagesPageId = 110,
+        PrintTargetPageId = 111,
         FirstMeasurePageId = 112,
         MeasurePageIdRange = 101,
         IterationResultPageId = 213,
@@ -73,6 +77,12 @@ public:
     QAbstractButton* quitLaterButton() const;
     int quitLaterStage() const { return m_quitLaterStage; }
     void showFinishButton(bool show, const QString& text);
+    // The iteration result page is initialised afresh when next entered;
+    // clears the result-Back lock.
+    void resetResultPage();
+    // While set, the iteration result page keeps its Back button disabled.
+    void setResultBackLocked(bool locked) { m_resultBackLocked = locked; }
+    bool isResultBackLocked() const { return m_resultBackLocked; }
     QAbstractButton* finishButton() const;
     void setTaskFlag(bool set) { m_taskFlag = set; }
     bool isTaskFlagSet() const { return m_taskFlag; }
@@ -99,6 +109,7 @@ private:
     class RSCExtraInfoWidget* m_extraInfo = nullptr;
     int m_quitLaterStage = NoQuitLaterStage;
     bool m_taskFlag = false;
+    bool m_resultBackLocked = false;
 };
 
 // The title of every page of the wizard: "CYCLE n: title", with an optional

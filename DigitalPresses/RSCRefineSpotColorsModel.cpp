@@ -81,11 +81,12 @@ void RSCRefineSpotColorsModel::setInlineSession(const SessionPtr& session)
     m_inlineSession = session;
 }
 
-void RSCRefineSpotColorsModel::applyRefinedConversions()
+RSCRefineSpotColorsModel::InkList RSCRefineSpotColorsModel::applyRefinedConversions()
 {
     const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(this->strategy());
+    InkList failed;
     if (!strategy)
-        return;
+        return failed;
     for (const auto& ink : selectedInks()) {
         const ItemPtr entry = inkData(ink);
         const auto solid = entry ? entry->solidModel() : nullptr;
@@ -98,14 +99,13 @@ void RSCRefineSpotColorsModel::applyRefinedConversions()
             // The strategy reads one value per output ink.
             values.resize(std::max(values.size(), std::size_t(std::max(strategy->exceptionValueCount(), 0))), 0.0);
         }
-        strategy->setException(entry->ink(), values.empty() ? nullptr : values.data(),
-                               ExceptionType(solid->conversionOption()), withLab ? lab.values.data() : nullptr);
+        if (!strategy->setException(entry->ink(), values.empty() ? nullptr : values.data(),
+                                    ExceptionType(solid->conversionOption()), withLab ? lab.values.data() : nullptr))
+            failed.push_back(ink);
     }
-    try {
-        strategy->save(nullptr);
-    } catch (const std::exception& e) {
-        logErrorStream() << "Failed to save color strategy: " << e.what() << "\n";
-    }
+    // A failed save reaches the caller: the run must not be reported as written.
+    strategy->save(nullptr);
+    return failed;
 }
 
 void RSCRefineSpotColorsModel::commitNewValues(const InkList& inks, int option)

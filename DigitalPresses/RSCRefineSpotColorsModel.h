@@ -89,8 +89,9 @@ public:
     void setInlineSessionLock(const boost::shared_ptr<LockFile>& lock) { m_inlineSessionLock = lock; }
 
     // Writes the current values of every selected ink that has a conversion
-    // option into the strategy's exceptions, then saves the strategy.
-    void applyRefinedConversions();
+    // option into the strategy's exceptions, then saves the strategy; a
+    // failed save throws. Gives the inks whose exception could not be set.
+    InkList applyRefinedConversions();
     // The new values of the inks become their current ones, under option.
     void commitNewValues(const InkList& inks, int option);
 

@@ -1,18 +1,24 @@
 #include "DigitalPresses/RSCSpotConversions.h"
 
 #include "AppServices/InkSetNames.h"
+#include "Models/ColorLibraryContext.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
+#include "View/ColorObjectItem.h"
 #include "View/TranslatedTexts.h"
+#include "View/ViewHelpers.h"
 #include "Widgets/ItemDelegates.h"
 #include "Widgets/ListQtModel.h"
+#include "Widgets/ListView.h"
 #include "Widgets/Style.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
 
 #include <QAbstractItemView>
 #include <QBrush>
+#include <QDoubleSpinBox>
 #include <QFont>
+#include <QPainter>
 #include <QPixmap>
 
 #include <boost/make_shared.hpp>
@@ -55,6 +61,16 @@ bool hasDoubleStrike(const RefineSolidModel& solid, int kind)
     return false;
 }
 
+// Vertically centred in the cell, as the arrow and the edited marker sit.
+int centredTop(const QRect& cell, int height) { return cell.top() + (cell.bottom() - cell.top() + 1) / 2 - height / 2; }
+
+QColor labColor(const double* lab)
+{
+    double rgb[3] = {0.0, 0.0, 0.0};
+    ColorLibraryContext::instance().labToRgb(lab, rgb, 1);
+    return QColor(int(rgb[0] * 255.9999), int(rgb[1] * 255.9999), int(rgb[2] * 255.9999));
+}
+
 } // namespace
 
 RSCSpotConversionItem::RSCSpotConversionItem(const boost::shared_ptr<InkRefinementModel>& conversion, int valuesKind)
@@ -67,6 +83,54 @@ RSCSpotConversionNameColumnDelegate::RSCSpotConversionNameColumnDelegate()
     setWidth(250);
 }
 
+QAbstractItemDelegate* RSCSpotConversionNameColumnDelegate::createItemDelegate(QWidget* view)
+{
+    auto* itemView = qobject_cast<QAbstractItemView*>(view);
+    return itemView ? new RSCSpotConversionNameItemDelegate(itemView) : nullptr;
+}
+
+RSCSpotConversionNameItemDelegate::RSCSpotConversionNameItemDelegate(QAbstractItemView* view) : ColumnItemDelegate(view)
+{}
+
+int RSCSpotConversionNameItemDelegate::leftWidth(const QStyleOptionViewItem&, const QModelIndex&) const { return 36; }
+
+bool showsConvertedSwatch(const QModelIndex& index)
+{
+    const auto row = rowItem(index);
+    const auto solid = solidOf(row);
+    if (!solid)
+        return false;
+    const auto& original = solid->values(RSCSpotConversionItem::Original);
+    const bool unchanged = sameValueSet(solid->values(RSCSpotConversionItem::Previous), original)
+                           && sameValueSet(solid->values(RSCSpotConversionItem::New), original);
+    if (!unchanged)
+        return true;
+    const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(row->refinementItem()->strategy());
+    const int exception = strategy ? strategy->exceptionInkIndex(row->refinementItem()->ink()) : -1;
+    // An untouched conversion the strategy leaves out of the output has no converted colour.
+    return !(exception >= 0 && strategy->exceptionOption(exception) == 4);
+}
+
+void RSCSpotConversionNameItemDelegate::paintLeft(QPainter* painter, const QStyleOptionViewItem&,
+                                                  const QModelIndex& index, const QRect& area) const
+{
+    const auto row = rowItem(index);
+    const auto solid = solidOf(row);
+    if (!solid)
+        return;
+    const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(row->refinementItem()->strategy());
+    if (!strategy)
+        return;
+    double target[3] = {0.0, 0.0, 0.0};
+    double converted[3] = {0.0, 0.0, 0.0};
+    strategy->referenceLab(row->refinementItem()->ink(), target);
+    strategy->exceptionLab(solid->values(row->valuesKind()).values, converted, nullptr);
+    const int top = area.top() + (area.bottom() - area.top() + 1) / 2 - 8;
+    painter->fillRect(QRect(area.left() + 4, top, 16, 16), labColor(target));
+    if (showsConvertedSwatch(index))
+        painter->fillRect(QRect(area.left() + 20, top, 16, 16), labColor(converted));
+}
+
 QVariant RSCSpotConversionNameColumnDelegate::defaultData(const QModelIndex& index, int role) const
 {
     if (role == Qt::DisplayRole) {
@@ -77,6 +141,16 @@ QVariant RSCSpotConversionNameColumnDelegate::defaultData(const QModelIndex& ind
     }
     return ColumnDelegate::defaultData(index, role);
 }
+
+std::string spotConversionChannelAbbreviation(const std::string& abbreviation)
+{
+    std::string text = localizedInkAbbreviation(abbreviation);
+    if (text.size() == 1)
+        text = QString::fromStdString(text).toUpper().toStdString();
+    return text;
+}
+
+bool sameValueSet(const ColorValues& a, const ColorValues& b) { return a.unset == b.unset && a.values == b.values; }
 
 QString spotConversionChannelText(double fraction)
 {
@@ -125,6 +199,93 @@ bool RSCSpotConversionChannelColumnDelegate::setData(QAbstractItemModel*, const 
         solid->setCurrentValues(copy);
     }
     return true;
+}
+
+QAbstractItemDelegate* RSCSpotConversionChannelColumnDelegate::createItemDelegate(QWidget* view)
+{
+    auto* itemView = qobject_cast<QAbstractItemView*>(view);
+    return itemView ? new RSCSpotConversionChannelItemDelegate(itemView, this) : nullptr;
+}
+
+bool isSpotConversionChannelEdited(const QModelIndex& index, int channel)
+{
+    const auto row = rowItem(index);
+    if (!row || row->valuesKind() == RSCSpotConversionItem::Original)
+        return false;
+    const double v = channelValue(index, channel, row->valuesKind());
+    const double o = channelValue(index, channel, RSCSpotConversionItem::Original);
+    return !std::isnan(v) && !std::isnan(o) && isChannelValueEdited(v, o);
+}
+
+bool isChannelValueEdited(double value, double original) { return std::fabs(value * 100.0 - original * 100.0) >= 0.1; }
+
+bool hasSpotConversionDropDown(const QModelIndex& index, int channel, int flags)
+{
+    if (!(flags & RSCSpotConversionChannelColumnDelegate::DropDown))
+        return false;
+    const auto row = rowItem(index);
+    if (!row || !row->refinementItem())
+        return false;
+    const double previous = channelValue(index, channel, RSCSpotConversionItem::Previous);
+    if (std::isnan(previous) || !(previous > 0.0))
+        return false;
+    const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(row->refinementItem()->strategy());
+    if (!strategy)
+        return false;
+    const auto inks = strategy->outputInks();
+    return std::size_t(channel) < inks.size() && strategy->inksForMC().count(inks[std::size_t(channel)]) > 0;
+}
+
+RSCSpotConversionChannelItemDelegate::RSCSpotConversionChannelItemDelegate(
+    QAbstractItemView* view, RSCSpotConversionChannelColumnDelegate* column)
+    : DoubleSpinBoxItemDelegate(
+        view,
+        [](QDoubleSpinBox* box) {
+            box->setAccelerated(true);
+            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            box->setDecimals(1);
+            box->setMinimum(0.0);
+            box->setMaximum(200.0);
+            box->setSingleStep(0.5);
+        },
+        true),
+      m_column(column), m_channelIndex(column ? column->channelIndex() : -1),
+      m_flags(column ? column->columnFlags() : 0)
+{
+    // Every step of the spin box reaches the conversion while the user edits.
+    setCommitOnValueChange(true);
+}
+
+void RSCSpotConversionChannelItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                                 const QModelIndex& index) const
+{
+    const QRect& cell = option.rect;
+    paintCell(painter, option, index);
+    const QPixmap arrow(QStringLiteral(":/HeaderDropDown.png"));
+    if (hasSpotConversionDropDown(index, m_channelIndex, m_flags)) {
+        QPixmap shown = arrow;
+        auto* list = dynamic_cast<ListView*>(owner());
+        if (list && list->hoverIndex() == index)
+            shown = QPixmap(QStringLiteral(":/HeaderDropDownMouseOver.png"));
+        painter->drawPixmap(cell.left() + 1, centredTop(cell, shown.height()), shown);
+    }
+    QRect text = cell.adjusted(0, 0, -18, 0);
+    if (m_flags & RSCSpotConversionChannelColumnDelegate::DropDown)
+        text.setLeft(text.left() + arrow.width());
+    paintInRect(painter, option, index, text);
+    if ((m_flags & RSCSpotConversionChannelColumnDelegate::EditedMarker)
+        && isSpotConversionChannelEdited(index, m_channelIndex)) {
+        const QPixmap marker(QStringLiteral(":/SmallEditedIcon.png"));
+        painter->drawPixmap(cell.right() - marker.width() - 1, centredTop(cell, marker.height()), marker);
+    }
+    if (index.flags() & Qt::ItemIsEditable) {
+        painter->save();
+        painter->setPen(m_column ? m_column->frameColor() : QColor(Qt::lightGray));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(cell.adjusted(2, 2, -2, -2));
+        painter->restore();
+    }
+    paintLines(painter, option, index);
 }
 
 QVariant RSCSpotConversionChannelColumnDelegate::defaultData(const QModelIndex& index, int role) const
@@ -231,6 +392,7 @@ RSCSpotConversionDeltaEColumnDelegate::RSCSpotConversionDeltaEColumnDelegate()
     setTitle(translateToQString("DELTA E"));
     setAlignment(RightVCenter);
     setWidth(60);
+    setHeaderPixmap(emptyIconPixmap(), 7, false);
 }
 
 QVariant RSCSpotConversionDeltaEColumnDelegate::defaultData(const QModelIndex& index, int role) const
@@ -246,6 +408,9 @@ QVariant RSCSpotConversionDeltaEColumnDelegate::defaultData(const QModelIndex& i
         if (doubleStrike)
             return translateToQString("DOUBLE STRIKE");
         return QString::fromStdString(formatDoubleStd(spotConversionRowDeltaE(index), 1, 0));
+    case Qt::DecorationRole:
+        // The empty pixmap keeps the numbers in line with the warned rows.
+        return doubleStrike ? QPixmap(QStringLiteral(":/WarningIcon.png")) : emptyIconPixmap();
     case Qt::ToolTipRole: {
         QString tip;
         if (doubleStrike)
@@ -293,13 +458,13 @@ void RSCSpotConversionListModel::setColumns(const boost::shared_ptr<StrategyMode
         for (std::size_t i = 0; i < inks.size(); ++i) {
             if (forMC.count(inks[i]))
                 continue;
-            std::string text = localizedInkAbbreviation(i < abbreviations.size() ? abbreviations[i] : std::string());
-            if (text.size() == 1)
-                text = QString::fromStdString(text).toUpper().toStdString();
+            const std::string text =
+                spotConversionChannelAbbreviation(i < abbreviations.size() ? abbreviations[i] : std::string());
             const int flags = RSCSpotConversionChannelColumnDelegate::EditedMarker
                               | (m_channelDropDowns ? RSCSpotConversionChannelColumnDelegate::DropDown : 0);
             auto channel = boost::make_shared<RSCSpotConversionChannelColumnDelegate>(int(i), text, flags);
             channel->setEnabled(!disabledInks.count(inks[i]));
+            channel->setHeaderPixmap(colorObjectSwatchPixmap(inks[i]), 0, true);
             columns.push_back(channel);
         }
     }

@@ -6,6 +6,7 @@
 
 #include "View/ColorObjectListView.h"
 #include "Widgets/ColumnDelegate.h"
+#include "Widgets/ItemDelegates.h"
 #include "WizardParts/SelectOutOfGamutColorsPage.h"
 
 #include <boost/shared_ptr.hpp>
@@ -13,6 +14,7 @@
 #include <set>
 #include <string>
 
+struct ColorValues;
 class InkModel;
 class InkRefinementModel;
 class StrategyModel;
@@ -39,6 +41,7 @@ class RSCSpotConversionNameColumnDelegate : public ColumnDelegate
 {
 public:
     RSCSpotConversionNameColumnDelegate();
+    QAbstractItemDelegate* createItemDelegate(QWidget* view) override;
     QVariant defaultData(const QModelIndex& index, int role) const override;
 };
 
@@ -54,6 +57,7 @@ public:
 
     void flags(const QModelIndex& index, Qt::ItemFlags& flags) const override;
     bool setData(QAbstractItemModel* model, const QModelIndex& index, const QVariant& value, int role) override;
+    QAbstractItemDelegate* createItemDelegate(QWidget* view) override;
     QVariant defaultData(const QModelIndex& index, int role) const override;
     int compare(const QModelIndex& left, const QModelIndex& right) const override;
 
@@ -67,6 +71,46 @@ private:
     int m_flags;
     QColor m_frameColor = Qt::lightGray;
 };
+
+// The target colour and, beside it, the colour of the row's values.
+class RSCSpotConversionNameItemDelegate : public ColumnItemDelegate
+{
+public:
+    explicit RSCSpotConversionNameItemDelegate(QAbstractItemView* view);
+
+protected:
+    int leftWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paintLeft(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                   const QRect& rect) const override;
+};
+
+// Whether the name cell shows the converted swatch beside the target.
+bool showsConvertedSwatch(const QModelIndex& index);
+
+// Edits a channel in percent, committing every step at once; draws the
+// drop-down arrow, the edited marker and the blinking frame of editable cells.
+class RSCSpotConversionChannelItemDelegate : public DoubleSpinBoxItemDelegate
+{
+public:
+    RSCSpotConversionChannelItemDelegate(QAbstractItemView* view, RSCSpotConversionChannelColumnDelegate* column);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    RSCSpotConversionChannelColumnDelegate* column() const { return m_column; }
+
+private:
+    RSCSpotConversionChannelColumnDelegate* m_column;
+    int m_channelIndex;
+    int m_flags;
+};
+
+// Whether a channel fraction differs from the original by a tenth of a
+// percentage point or more.
+bool isChannelValueEdited(double value, double original);
+// Whether the channel cell differs from the original by a tenth of a percent.
+bool isSpotConversionChannelEdited(const QModelIndex& index, int channel);
+// Whether the channel cell offers the drop-down arrow (DropDown columns).
+bool hasSpotConversionDropDown(const QModelIndex& index, int channel, int flags);
 
 // A tick where the strategy already holds an exception for the spot colour.
 class RSCSpotConversionInStrategyColumnDelegate : public ColumnDelegate
@@ -97,6 +141,11 @@ public:
 
 // The delta E of the row's value set against the strategy's target.
 double spotConversionRowDeltaE(const QModelIndex& index);
+// The channel column's text: the localised abbreviation, upper-cased when
+// it is a single letter.
+std::string spotConversionChannelAbbreviation(const std::string& abbreviation);
+// Value sets are the same when both markers and all numbers agree exactly.
+bool sameValueSet(const ColorValues& a, const ColorValues& b);
 // A channel fraction as percent: whole at exactly 100 and 200, else one decimal.
 QString spotConversionChannelText(double fraction);
 

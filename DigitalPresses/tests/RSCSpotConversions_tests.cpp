@@ -2,13 +2,21 @@
 
 #include "WizardParts/tests/RefinementFixture.h"
 
+#include "Models/ColorLibraryContext.h"
 #include "View/TranslatedTexts.h"
+#include "View/ViewHelpers.h"
 
 #include <boost/make_shared.hpp>
 
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -207,6 +215,193 @@ TEST_F(RSCSpotConversionsTest, ChannelColumnsSortByThePreviousValue)
     const auto column = model.columns()[std::size_t(channelColumn(model, 0))];
     EXPECT_GT(column->compare(model.index(0, 0), model.index(1, 0)), 0);
     EXPECT_LT(column->compare(model.index(1, 0), model.index(0, 0)), 0);
+}
+
+TEST_F(RSCSpotConversionsTest, ColumnsMakeTheirOwnItemDelegates)
+{
+    useStrategy("Map Test");
+    auto shared = boost::make_shared<RSCSpotConversionListModel>(false, true);
+    auto& model = *shared;
+    model.setColumns(strategy, {});
+    ColorObjectListView view;
+    view.setListModel(shared);
+    const auto name = model.columns()[0];
+    std::unique_ptr<QAbstractItemDelegate> nameDelegate(name->createItemDelegate(&view));
+    EXPECT_TRUE(dynamic_cast<RSCSpotConversionNameItemDelegate*>(nameDelegate.get()));
+    auto channel = boost::dynamic_pointer_cast<RSCSpotConversionChannelColumnDelegate>(
+        model.columns()[std::size_t(channelColumn(model, 0))]);
+    ASSERT_TRUE(channel);
+    std::unique_ptr<QAbstractItemDelegate> channelDelegate(channel->createItemDelegate(&view));
+    auto* spin = dynamic_cast<RSCSpotConversionChannelItemDelegate*>(channelDelegate.get());
+    ASSERT_TRUE(spin);
+    EXPECT_EQ(spin->column(), channel.get());
+    EXPECT_TRUE(spin->commitOnValueChange());
+    std::unique_ptr<QWidget> editor(spin->createEditor(&view, QStyleOptionViewItem(), QModelIndex()));
+    auto* box = qobject_cast<QDoubleSpinBox*>(editor.get());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->decimals(), 1);
+    EXPECT_DOUBLE_EQ(box->minimum(), 0.0);
+    EXPECT_DOUBLE_EQ(box->maximum(), 200.0);
+    EXPECT_DOUBLE_EQ(box->singleStep(), 0.5);
+    EXPECT_TRUE(box->isAccelerated());
+    EXPECT_TRUE(box->alignment() & Qt::AlignRight);
+    EXPECT_FALSE(channel->headerPixmap().isNull());
+
+    const auto deltaE = model.columns()[model.columns().size() - 2];
+    EXPECT_EQ(deltaE->headerPixmapMargin(), 7);
+}
+
+TEST(RSCSpotConversionEdits, MarkChannelsEditedByATenthOfAPercentagePoint)
+{
+    // clang-format off
+    const struct { double value, original; bool edited; } cases[] = {
+        {0.2,    0.2,   false},
+        {0.2005, 0.2,   false},
+        {0.1991, 0.2,   false},
+        {0.201,  0.2,   true},
+        {0.1989, 0.2,   true},
+        {1.5,    0.2,   true},
+        {0.0,    0.001, true},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(isChannelValueEdited(c.value, c.original), c.edited) << c.value << " " << c.original;
+}
+
+TEST_F(RSCSpotConversionsTest, NeverMarksTheOriginalRowOrAChannelWithoutOriginal)
+{
+    useStrategy("Map Test");
+    std::vector<double> previous(channels, 0.2), proposed(channels, 0.6);
+    auto spot = conversion("Deep Red", previous, proposed);
+    RSCSpotConversionListModel model(false, false);
+    model.setColumns(strategy, {});
+    model.insertItems(0, {boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::Original),
+                          boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::New)});
+    for (int c = 0; c < int(channels); ++c) {
+        EXPECT_FALSE(isSpotConversionChannelEdited(model.index(0, 0), c));
+        // A conversion made without original values has nothing to compare with.
+        EXPECT_EQ(isSpotConversionChannelEdited(model.index(1, 0), c), !spot->solidModel()->values(0).values.empty());
+    }
+}
+
+TEST_F(RSCSpotConversionsTest, OffersTheDropDownOnlyForUsedMulticolourChannels)
+{
+    useStrategy("Switched Off");
+    const auto outputs = strategy->outputInks();
+    const auto forMC = strategy->inksForMC();
+    int mc = -1, other = -1;
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        (forMC.count(outputs[i]) ? mc : other) = int(i);
+    ASSERT_GE(mc, 0);
+    ASSERT_GE(other, 0);
+    std::vector<double> used(channels, 0.4), unused(channels, 0.4);
+    unused[std::size_t(mc)] = 0.0;
+    RSCSpotConversionListModel model(false, true);
+    model.setColumns(strategy, {});
+    const auto dd = RSCSpotConversionChannelColumnDelegate::DropDown;
+    // clang-format off
+    const struct { const std::vector<double>* previous; int channel; int flags; bool arrow; } cases[] = {
+        {&used,   mc,    dd, true},
+        {&used,   mc,    0,  false},
+        {&unused, mc,    dd, false},
+        {&used,   other, dd, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto spot = conversion("Deep Red", *c.previous, *c.previous);
+        model.clear();
+        model.insertItems(0, {boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::New)});
+        EXPECT_EQ(hasSpotConversionDropDown(model.index(0, 0), c.channel, c.flags), c.arrow)
+            << c.channel << " " << c.flags;
+    }
+}
+
+TEST_F(RSCSpotConversionsTest, DeltaECellKeepsItsTextInLineWithAnIcon)
+{
+    useStrategy("Map Test");
+    std::vector<double> previous(channels, 0.3), proposed(channels, 0.3);
+    proposed[0] = 1.5;
+    auto spot = conversion("Deep Red", previous, proposed);
+    RSCSpotConversionListModel model(false, false);
+    model.setColumns(strategy, {});
+    model.insertItems(0, {boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::Previous),
+                          boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::New)});
+    const int deltaE = int(model.columns().size()) - 2;
+    const auto column = model.columns()[std::size_t(deltaE)];
+    const auto plain = column->data(model.index(0, deltaE), Qt::DecorationRole).value<QPixmap>();
+    const auto warned = column->data(model.index(1, deltaE), Qt::DecorationRole).value<QPixmap>();
+    EXPECT_EQ(plain.size(), emptyIconPixmap().size());
+    EXPECT_FALSE(warned.isNull());
+    EXPECT_EQ(model.data(model.index(0, deltaE), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+// The swatches of the name cell: the target colour, and the row's colour
+// unless an untouched conversion is left out of the output.
+TEST_F(RSCSpotConversionsTest, NameCellPaintsTargetAndConvertedSwatches)
+{
+    useStrategy("Map Test");
+    std::vector<double> previous(channels, 0.0), proposed(channels, 0.0);
+    previous[0] = 1.0;
+    proposed[1] = 1.0;
+    auto spot = conversion("Deep Red", previous, proposed);
+    auto shared = boost::make_shared<RSCSpotConversionListModel>(false, false);
+    auto& model = *shared;
+    model.setColumns(strategy, {});
+    model.insertItems(0, {boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::New)});
+    ColorObjectListView view;
+    view.setListModel(shared);
+    RSCSpotConversionNameItemDelegate delegate(&view);
+
+    QImage image(250, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 250, 30);
+        option.state = QStyle::State_Enabled;
+        delegate.paint(&painter, option, model.index(0, 0));
+    }
+    const auto expected = [](const double* lab) {
+        double rgb[3] = {0.0, 0.0, 0.0};
+        ColorLibraryContext::instance().labToRgb(lab, rgb, 1);
+        return QColor(int(rgb[0] * 255.9999), int(rgb[1] * 255.9999), int(rgb[2] * 255.9999)).rgb();
+    };
+    double target[3], converted[3];
+    ASSERT_TRUE(strategy->referenceLab(ink("Deep Red"), target));
+    ASSERT_TRUE(strategy->exceptionLab(proposed, converted, nullptr));
+    // top = 0 + 30 / 2 - 8 = 7; the squares span x 4..19 and 20..35.
+    EXPECT_EQ(image.pixel(4, 7), expected(target));
+    EXPECT_EQ(image.pixel(19, 22), expected(target));
+    EXPECT_EQ(image.pixel(20, 7), expected(converted));
+    EXPECT_EQ(image.pixel(35, 22), expected(converted));
+    EXPECT_TRUE(showsConvertedSwatch(model.index(0, 0)));
+}
+
+TEST_F(RSCSpotConversionsTest, HidesTheConvertedSwatchOnlyForUntouchedNotInOutputExceptions)
+{
+    useStrategy("Map Test");
+    auto spot = boost::make_shared<InkRefinementModel>(&wizard, ink("Deep Red"), 0);
+    const auto original = spot->solidModel()->values(0);
+    RSCSpotConversionListModel model(false, false);
+    model.setColumns(strategy, {});
+    model.insertItems(0, {boost::make_shared<RSCSpotConversionItem>(spot, RSCSpotConversionItem::Original)});
+    const std::vector<double> exceptionValues(channels, 0.3);
+    // clang-format off
+    const struct { int exceptionType; bool edited; bool shown; } cases[] = {
+        {-1, false, true},
+        {0,  false, true},
+        {4,  false, false},
+        {4,  true,  true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        if (c.exceptionType >= 0)
+            ASSERT_TRUE(strategy->setException(ink("Deep Red"), exceptionValues.data(), c.exceptionType, nullptr));
+        spot->solidModel()->setCurrentValues(c.edited ? ColorValues{std::vector<double>(channels, 0.9), false}
+                                                      : original);
+        EXPECT_EQ(showsConvertedSwatch(model.index(0, 0)), c.shown) << c.exceptionType << " " << c.edited;
+    }
 }
 
 } // namespace

@@ -1,0 +1,68 @@
+#include "DigitalPresses/RSCSummaryPage.h"
+
+#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRefineSpotColorsModel.h"
+
+#include "Models/ColorObjectModel.h"
+#include "Models/InkModel.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/WarningWidget.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <exception>
+
+RSCSummaryPage::RSCSummaryPage(DigitalPressRefineSpotColorsWizard* wizard) : RSCPage(wizard)
+{
+    setTitle(translateToQString("SUMMARY"));
+    setNextId(-1);
+    m_result = new QLabel(this);
+    m_result->setWordWrap(true);
+    m_strategy = new QLabel(this);
+    m_strategy->setWordWrap(true);
+    m_warning = new WarningWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_result);
+    layout->addSpacing(16);
+    layout->addWidget(m_strategy);
+    layout->addWidget(m_warning);
+    layout->addStretch();
+}
+
+RSCSummaryPage::~RSCSummaryPage() = default;
+
+void RSCSummaryPage::initializePage()
+{
+    RSCRefineSpotColorsModel* data = model();
+    const auto fail = [this](const std::string& reason) {
+        m_result->clear();
+        m_strategy->clear();
+        m_warning->setWarning(
+            translateReplacingToQString("ERROR UPDATING COLOR STRATEGY (%1)", {"%1", reason}, std::string()));
+    };
+    if (!data)
+        return;
+    try {
+        const auto strategy = data->strategy();
+        const auto failed = data->applyRefinedConversions();
+        if (!failed.empty()) {
+            // The others are written and saved, but the run is not complete:
+            // it is not reported as a success and the wizard is not accepted.
+            std::string names;
+            for (const auto& ink : failed)
+                names += (names.empty() ? "" : ", ") + (ink ? ink->name() : std::string());
+            fail(names);
+            return;
+        }
+        m_result->setText(translateToQString("CONGRATULATIONS! YOUR SPOT COLORS HAVE BEEN REFINED SUCCESSFULLY!"));
+        m_strategy->setText(
+            translateToQString("THE COLOR STRATEGY '%s' HAS BEEN UPDATED.")
+                .replace(QStringLiteral("%s"), QString::fromUtf8(strategy ? strategy->name().c_str() : "")));
+        m_warning->setWarning(QString());
+        if (wizard())
+            wizard()->setResult(QDialog::Accepted);
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
+}

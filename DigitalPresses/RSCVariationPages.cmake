@@ -1,0 +1,4 @@
+# The refine-spot-colours wizard's visual method: the ink variation controls
+# and the variation chart settings editor.
+list(APPEND DIGITALPRESSES_SOURCES InkVariationControl.cpp VariationChartSettingsEditor.cpp)
+list(APPEND DIGITALPRESSES_TEST_SOURCES tests/InkVariationControl_tests.cpp tests/VariationChartSettingsEditor_tests.cpp)

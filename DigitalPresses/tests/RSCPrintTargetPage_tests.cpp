@@ -1,0 +1,310 @@
+#include "DigitalPresses/RSCPrintTargetPage.h"
+
+#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/tests/PressSessionFixture.h"
+
+#include "AppServices/Progress.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Models/InkModel.h"
+#include "Models/PrintingPreferences.h"
+#include "Models/StrategyModel.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/WarningWidget.h"
+#include "WizardParts/MeasureChartWizardPages.h"
+#include "WizardParts/ChartPreviewWidget.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QGridLayout>
+#include <QLabel>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PressSessionsTest;
+using InkList = InksRefinementWizardModel::InkList;
+
+TEST(RSCChartSize, FitsUpToThePrintableAreaEitherWayRound)
+{
+    // clang-format off
+    const struct { double w, h; bool turn; double maxW, maxH; double shownW, shownH; bool tooLarge; } cases[] = {
+        {300, 500, false, 300, 500, 300, 500, false}, // exactly as large fits
+        {301, 500, false, 300, 500, 301, 500, true},  // one millimetre wider does not
+        {300, 501, false, 300, 500, 300, 501, true},
+        {300, 500, true,  500, 300, 500, 300, false}, // a quarter turn swaps the sides
+        {300, 500, true,  300, 500, 500, 300, true},
+        {10,  10,  false, -1,  -1,  10,  10,  true},  // an unknown press fits nothing
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const RSCChartSizeCheck check = checkChartSize(c.w, c.h, c.turn, c.maxW, c.maxH);
+        EXPECT_DOUBLE_EQ(check.width, c.shownW);
+        EXPECT_DOUBLE_EQ(check.height, c.shownH);
+        EXPECT_EQ(check.tooLarge, c.tooLarge) << c.w << "x" << c.h << " turn " << c.turn;
+    }
+}
+
+TEST(RSCInlinePreview, ShowsBothCountsInAGridWithVerticalMargins)
+{
+    RSCInlinePreviewWidget preview;
+    preview.setCounts(4, 40);
+    EXPECT_EQ(preview.spotColorsLabel()->text().toStdString(), "4");
+    EXPECT_EQ(preview.patchesLabel()->text().toStdString(), "40");
+    auto* grid = qobject_cast<QGridLayout*>(preview.layout());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->contentsMargins(), QMargins(0, 8, 0, 8));
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->columnCount(), 2);
+    auto* caption = qobject_cast<QLabel*>(grid->itemAtPosition(1, 0)->widget());
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), translateToQString("NUMBER OF PATCHES:"));
+}
+
+class RSCPrintTargetPageTest : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        // The test charts are registered as temporary layouts.
+        std::filesystem::create_directories(m_dir / "layouts");
+        huemeasure::setLayoutFolder((m_dir / "layouts").string());
+        wizard = std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 1),
+                                                                      findStrategyByName("Offset to Proof"), InkList{});
+        wizard->setUpRefineSpotColorsPages();
+        data = wizard->wizardData();
+        for (const char* name : {"Deep Red", "Leaf", "Sky Blue"}) {
+            const auto ink = findInk("Spot", name);
+            ASSERT_TRUE(ink) << name;
+            data->setInkData(ink, boost::make_shared<InkRefinementModel>(data.get(), ink, 0));
+        }
+        page = dynamic_cast<RSCPrintTargetPage*>(wizard->page(111));
+        ASSERT_TRUE(page);
+    }
+    static InkList spots(const std::vector<std::string>& names)
+    {
+        InkList inks;
+        for (const auto& name : names)
+            inks.push_back(findInk("Spot", name));
+        return inks;
+    }
+    static std::vector<std::string> inkNames(const std::vector<boost::shared_ptr<InkRefinementModel>>& items)
+    {
+        std::vector<std::string> out;
+        for (const auto& item : items)
+            out.push_back(item->ink()->inkName());
+        return out;
+    }
+
+    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
+    boost::shared_ptr<RSCRefineSpotColorsModel> data;
+    RSCPrintTargetPage* page = nullptr;
+};
+
+TEST_F(RSCPrintTargetPageTest, RefinesTheChosenColoursLessUntickedOutOfGamutOnes)
+{
+    // clang-format off
+    const struct {
+        std::vector<std::string> chosen, candidates, ticked, refined;
+    } cases[] = {
+        {{"Deep Red", "Leaf", "Sky Blue"}, {"Leaf", "Sky Blue"}, {"Sky Blue"}, {"Deep Red", "Sky Blue"}},
+        {{"Sky Blue", "Deep Red"},         {},                   {},           {"Sky Blue", "Deep Red"}},
+        {{"Leaf"},                         {"Leaf"},             {},           {}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        data->setCycleSpotColors(spots(c.chosen));
+        data->setSpotColors(spots(c.candidates));
+        data->setOutOfGamutColors(spots(c.ticked));
+        EXPECT_EQ(inkNames(spotColorsToRefine(*data)), c.refined);
+    }
+}
+
+TEST_F(RSCPrintTargetPageTest, NextPageFollowsTheMeasuringMode)
+{
+    // clang-format off
+    const struct { bool inline_; int next; } cases[] = {
+        {false, 112},
+        {true,  213},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        data->setUseInlineSpectro(c.inline_);
+        EXPECT_EQ(page->nextId(), c.next);
+        EXPECT_EQ(page->usesInlineMeasurement(), c.inline_);
+    }
+    EXPECT_EQ(page->printingPreferences(), wizard->printingPreferences());
+}
+
+TEST_F(RSCPrintTargetPageTest, GoingBackStepsTheIterationOrDropsTheRefinement)
+{
+    data->setCycleSpotColors(spots({"Deep Red"}));
+    boost::shared_ptr<InksRefinement> refinement;
+    ASSERT_NO_THROW(
+        refinement = boost::make_shared<InksRefinement>(0, boost::dynamic_pointer_cast<StrategyModel>(data->strategy()),
+                                                        spotColorsToRefine(*data), nullptr, 0, 1.0, 10));
+    data->setRefinement(refinement);
+    data->setIteration(2);
+    page->onCleanedUp();
+    EXPECT_EQ(data->iteration(), 1);
+    EXPECT_TRUE(wizard->isResultBackLocked());
+    EXPECT_TRUE(data->refinement());
+    wizard->resetResultPage();
+    EXPECT_FALSE(wizard->isResultBackLocked());
+    data->setIteration(0);
+    page->onCleanedUp();
+    EXPECT_EQ(data->iteration(), 0);
+    EXPECT_FALSE(data->refinement());
+}
+
+TEST_F(RSCPrintTargetPageTest, RefusesToGoOnWithoutAChart)
+{
+    EXPECT_FALSE(page->validatePage());
+    Progress progress;
+    std::string error;
+    EXPECT_THROW(page->print(&progress, error), std::runtime_error);
+}
+
+TEST_F(RSCPrintTargetPageTest, ResumeTakesThePrintPreferencesAndStopsOnlyOnTheSavedPage)
+{
+    auto manual = boost::make_shared<ManualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+    data->setResumeRecord(manual);
+    EXPECT_FALSE(page->autoAdvanceOnResume());
+
+    // clang-format off
+    const struct { int pageId; int refinements; int iteration; bool advances; } cases[] = {
+        {2, 1, 0, false}, // saved here in the first iteration
+        {3, 1, 0, true},  // saved on a later page
+        {2, 3, 1, true},  // saved here in a later iteration
+        {2, 3, 2, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto record = boost::make_shared<AutomaticRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+        record->PageId = c.pageId;
+        record->SpotColorRefinementFileNames.assign(std::size_t(c.refinements), "r.xml");
+        auto prefs = boost::make_shared<PrintingPreferences>();
+        prefs->setFromPress(true, false, false, 1, 0);
+        record->PrintPreferences = prefs;
+        data->setResumeRecord(record);
+        data->setIteration(c.iteration);
+        EXPECT_EQ(page->autoAdvanceOnResume(), c.advances) << c.pageId << " " << c.iteration;
+        ASSERT_TRUE(wizard->printingPreferences());
+        EXPECT_NE(wizard->printingPreferences(), prefs) << "the wizard keeps a copy";
+        EXPECT_TRUE(wizard->printingPreferences()->mirror());
+        EXPECT_EQ(wizard->printingPreferences()->rotate(), 1);
+    }
+}
+
+TEST_F(RSCPrintTargetPageTest, ShowingThePageOffersQuitLaterAtStageTwo)
+{
+    page->onShown();
+    EXPECT_EQ(wizard->quitLaterStage(), 2);
+}
+
+std::string warningText(QWidget& page)
+{
+    std::string text;
+    for (auto* child : page.findChildren<QWidget*>())
+        if (auto* warning = dynamic_cast<WarningWidget*>(child))
+            text += warning->label()->text().toStdString() + ";";
+    return text;
+}
+
+// Everything in the hot folder, below it, as relative paths.
+std::vector<std::string> listing(const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            out.push_back(std::filesystem::relative(entry.path(), folder).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A strip reader is connected while the test runs, as on a real run.
+struct ConnectedStripReader
+{
+    ConnectedStripReader()
+    {
+        Measure::Meter::instance()->setDummy(Measure::Meter::Strip);
+        Measure::Meter::instance()->reconnect(true);
+    }
+    ~ConnectedStripReader()
+    {
+        Measure::Meter::instance()->setDummy(0);
+        Measure::Meter::instance()->reconnect(true);
+    }
+};
+
+TEST_F(RSCPrintTargetPageTest, MakesTheRefinementAndChartThenHandsSelectedPagesToTheHotFolder)
+{
+    ConnectedStripReader meter;
+    data->setCycleSpotColors(spots({"Deep Red", "Leaf"}));
+    data->setPatchesPerInk(5);
+    data->setNumChartPages(1);
+    page->initializePage();
+    ASSERT_FALSE(page->hasWarning()) << warningText(*page);
+    ASSERT_TRUE(data->refinement());
+    ASSERT_TRUE(page->chartInstance());
+    ASSERT_TRUE(data->chartModel());
+    EXPECT_EQ(page->chartPreview()->model(), data->chartModel());
+    EXPECT_FALSE(page->chartPreview()->sizeLabel()->text().isEmpty());
+    const QString text = translateToQString("REFINE AUTOMATICALLY BY MEASURING TEST CHART ITERATIONS") + " "
+                         + translateReplacingToQString("(ITERATION %1)", {"%1", "1"}, std::string());
+    EXPECT_EQ(page->title(), cycleTitle(1, text, QString()));
+    EXPECT_EQ(wizard->printingPreferences()->mode(), 0);
+
+    // Page 1 and a page the chart does not have.
+    wizard->printingPreferences()->setMode(1);
+    wizard->printingPreferences()->setValues({0, 2}, "1,3");
+    Progress progress;
+    std::string error;
+    page->print(&progress, error);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(progress.value(), 100);
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(m_hot) / "cold"));
+    const auto files = listing(m_hot);
+    const auto handed = std::count_if(files.begin(), files.end(), [](const std::string& f) {
+        return f.find("cold") != 0 && f.find("Refine Spot Colors Iteration Chart (page 1)") != std::string::npos;
+    });
+    EXPECT_GE(handed, 1) << ::testing::PrintToString(files);
+    EXPECT_EQ(std::count_if(
+                  files.begin(), files.end(),
+                  [](const std::string& f) { return f.find("(page 3)") != std::string::npos && f.find("cold") != 0; }),
+              0)
+        << ::testing::PrintToString(files);
+
+    // Going back from the first iteration drops the refinement; entering again makes a new one.
+    const auto first = data->refinement();
+    page->onCleanedUp();
+    EXPECT_FALSE(data->refinement());
+    page->initializePage();
+    EXPECT_TRUE(data->refinement());
+    EXPECT_NE(data->refinement(), first);
+}
+
+TEST_F(RSCPrintTargetPageTest, InlineModeShowsTheCountsOfTheRefinement)
+{
+    data->setCycleSpotColors(spots({"Deep Red", "Leaf", "Sky Blue"}));
+    data->setPatchesPerInk(4);
+    data->setUseInlineSpectro(true);
+    page->initializePage();
+    ASSERT_TRUE(data->refinement());
+    ASSERT_TRUE(data->refinement()->chart());
+    EXPECT_EQ(page->inlinePreview()->spotColorsLabel()->text().toStdString(), "3");
+    EXPECT_EQ(page->inlinePreview()->patchesLabel()->text().toInt(), data->refinement()->chart()->patchCount());
+    EXPECT_FALSE(page->hasWarning()) << warningText(*page);
+    EXPECT_TRUE(page->chartInstance());
+}
+
+} // namespace
