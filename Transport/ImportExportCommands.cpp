@@ -6,6 +6,7 @@
 #include "Imported/HueCoreShared/ArchiveTypes.h"
 #include "InkBookImporter.h"
 #include "LayoutImporter.h"
+#include "ICCProfileImporter.h"
 #include "ProfileImporter.h"
 #include "StrategyImporter.h"
 #include "InkBooks/InkBookExport.h"
@@ -122,6 +123,7 @@ void registerImporterKinds()
         {TCMS::ArchiveInkBook,     &makeInkBookImporter},
         {TCMS::ArchiveChartLayout, &makeLayoutImporter},
         {TCMS::ArchiveProfile,     &makeProfileImporter},
+        {TCMS::ArchiveIccProfile,  &makeICCProfileImporter},
     };
     // clang-format on
     for (const auto& kind : kKinds)

@@ -143,3 +143,105 @@ int TCMSDB_ProcCopy(const TCMSLibraryPtr& library, const char* from, const char*
     TCMS_ProcKill(source);
     return rc;
 }
+
+namespace {
+
+const char* typeOfDeviceClass(cmsProfileClassSignature cls)
+{
+    switch (cls) {
+    case cmsSigDisplayClass: return "mon";
+    case cmsSigInputClass: return "scanrf";
+    default: return "print";
+    }
+}
+
+} // namespace
+
+TProc* TCMS_ProcNewImportICC(const TCMSLibraryPtr& library, const char* name, const char* path)
+{
+    if (!validLibrary(library) || !name || !path)
+        return nullptr;
+    const std::string file = encodeName(name);
+    const fs::path folder = profilesFolder(library->cmsFolder);
+    if (file.empty() || !findEntry(folder, name, ".icc").empty()) {
+        error_set((std::string("not a free profile name: ") + name).c_str());
+        return nullptr;
+    }
+    // A file larger than any profile is not read at all.
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    std::string bytes;
+    if (!sizeError && size > 0 && size <= kMaxPackageEntryBytes) {
+        bytes.resize(size);
+        std::ifstream in(path, std::ios::binary);
+        if (!in.read(bytes.data(), std::streamsize(size)))
+            bytes.clear();
+    }
+    cmsHPROFILE h = bytes.empty() ? nullptr : cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()));
+    if (!h) {
+        error_set((std::string("not a readable ICC profile: ") + path).c_str());
+        return nullptr;
+    }
+    Sidecar sidecar;
+    sidecar["format"] = "icc";
+    sidecar["type"] = typeOfDeviceClass(cmsGetDeviceClass(h));
+    sidecar["temporary"] = "1";
+    cmsCloseProfile(h);
+    const std::string base = (folder / file).string();
+    if (!writeFileAtomically(base + ".ini", sidecarText(sidecar)) || !writeFileAtomically(base + ".icc", bytes)) {
+        std::error_code ec;
+        fs::remove(base + ".ini", ec);
+        error_set((std::string("could not write profile: ") + name).c_str());
+        return nullptr;
+    }
+    return TCMS_ProcDBNew(library, name);
+}
+
+int TCMS_ProcSetInkNGpN(TProc* proc, const char* const* inkNames, const char* const* bookNames)
+{
+    if (!proc || !proc->data || !inkNames || !bookNames || proc->data->databaseFolder.empty()) {
+        error_set("no profile of the colour settings, or no inks");
+        return 1;
+    }
+    std::string inks;
+    for (int i = 0; i < proc->data->channels; ++i) {
+        const std::string book = bookNames[i] ? bookNames[i] : "";
+        const std::string ink = inkNames[i] ? inkNames[i] : "";
+        if (book.find_first_of(";/\n") != std::string::npos || ink.find_first_of(";\n") != std::string::npos) {
+            error_set(("an ink name cannot be stored: " + book + "/" + ink).c_str());
+            return 1;
+        }
+        inks += (i ? ";" : "") + book + "/" + ink;
+    }
+    proc->data->sidecar["inks"] = inks;
+    if (proc->data->detached)
+        return 0;
+    Sidecar stored = proc->data->sidecar;
+    stored["type"] = proc->data->type;
+    stored["format"] = proc->data->icc ? "icc" : "vantrel";
+    const fs::path path = profilesFolder(proc->data->databaseFolder) / (encodeName(proc->data->name) + ".ini");
+    if (!writeFileAtomically(path.string(), sidecarText(stored))) {
+        error_set(("could not write profile: " + proc->data->name).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int TCMSDB_ProcSweepTemporary(const TCMSLibraryPtr& library)
+{
+    if (!validLibrary(library))
+        return 0;
+    int removed = 0;
+    std::error_code ec;
+    const fs::path folder = profilesFolder(library->cmsFolder);
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        if (e.path().extension() != ".ini" || !truthy(readSidecar(e.path()), "temporary", false))
+            continue;
+        fs::path icc = e.path();
+        icc.replace_extension(".icc");
+        fs::remove(icc, ec);
+        fs::remove(e.path(), ec);
+        ++removed;
+    }
+    return removed;
+}

@@ -32,3 +32,17 @@ TProc* TCMS_ProcNewImport(const TCMSLibraryPtr& library, const char* path, int f
 // Copies a database profile to a new name (the name must be free). 0 on
 // success.
 int TCMSDB_ProcCopy(const TCMSLibraryPtr& library, const char* from, const char* to);
+
+// Brings an ICC file into the database as a profile of that name, marked
+// temporary until its first save (a start of the library removes profiles
+// still so marked). Null, with the reason in error_get(), for a file Little
+// CMS cannot read or a name that is taken or cannot be stored.
+TProc* TCMS_ProcNewImportICC(const TCMSLibraryPtr& library, const char* name, const char* path);
+
+// Names the ink of every channel (two parallel arrays, one entry per
+// channel) and stores them in the profile's sidecar. 0 on success.
+int TCMS_ProcSetInkNGpN(TProc* proc, const char* const* inkNames, const char* const* bookNames);
+
+// Removes the profiles a crashed import left marked temporary; the number
+// removed.
+int TCMSDB_ProcSweepTemporary(const TCMSLibraryPtr& library);
