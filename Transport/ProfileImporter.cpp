@@ -247,14 +247,6 @@ bool ProfileImporter::restoreRecord(Progress* progress)
         if (staged && !zip.empty() && out && unzipArchive(zip, staging, limits)) {
             const OctavaneProfileRecordPtr record = loadOctavaneProfileRecordFolder(staging);
             if (record) {
-                // Another record here has the identifier: both the record
-                // and the profile take a new one.
-                if (store->findOctavaneProfileRecord(m_profile)) {
-                    const std::string id = newUniqueId();
-                    record->octavaneId = id;
-                    TCMS_ProcSetOctavaneID(m_profile->handle(), id.c_str());
-                }
-                m_restoredId = record->octavaneId;
                 m_pendingRecord = record;
                 restored = true;
             }
@@ -289,6 +281,19 @@ bool ProfileImporter::doImport(Progress* progress, QString& message)
     } else {
         m_restoredId.clear();
         restoreRecord(progress);
+        // Another record here has the identifier: the profile and the record
+        // it brings take a new one, so that no two profiles share a record.
+        IncompleteWorkModel* store = incompleteWorkModel();
+        if (m_profile->isOctavaneProfile() && store && store->findOctavaneProfileRecord(m_profile)) {
+            const std::string id = newUniqueId();
+            TCMS_ProcSetOctavaneID(m_profile->handle(), id.c_str());
+            if (m_pendingRecord)
+                m_pendingRecord->octavaneId = id;
+        }
+        if (m_pendingRecord) {
+            m_pendingRecord->octavaneId = m_profile->octavaneId();
+            m_restoredId = m_pendingRecord->octavaneId;
+        }
         // An existing profile of the name is never overwritten.
         if (TCMS_ProcSave(m_profile->handle(), name.c_str(), false, progress, &saveProgressCallback) != 0) {
             logErrorStream() << "TCMS_ProcSave() failed for profile: " << name << " - " << lastErrorText() << std::endl;
@@ -389,9 +394,10 @@ bool ProfileImporter::doUnimport(Progress* progress, QString& message)
             progress->setValue(0.0);
             progress->log(Progress::Information, "Removing the profile...");
         }
-        // The record came with this import: it goes with it.
+        // The record this import restored goes with it; no other.
         if (IncompleteWorkModel* store = incompleteWorkModel())
-            if (profile->isOctavaneProfile() && store->findOctavaneProfileRecord(profile))
+            if (!m_restoredId.empty() && profile->octavaneId() == m_restoredId
+                && store->findOctavaneProfileRecord(profile))
                 store->removeOctavaneProfileRecord(profile);
         profile->releaseHandle();
         TCMSDB_ProcFlush(colorLibrary());

@@ -13,6 +13,8 @@
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 #include "Imported/HueCoreShared/StrategyInks.h"
 
+#include <lcms2.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -181,6 +183,16 @@ bool readStrategyPackage(const char* path, ReadPackage& package, std::string& re
     return true;
 }
 
+// A profile the package carries is stored only when Little CMS reads it.
+bool isReadableProfile(const std::string& bytes)
+{
+    cmsHPROFILE h = bytes.empty() ? nullptr : cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()));
+    if (!h)
+        return false;
+    cmsCloseProfile(h);
+    return true;
+}
+
 bool has(const ReadPackage& package, const std::string& entry) { return package.entries.count(entry) != 0; }
 
 std::shared_ptr<TCMS::ColTransfImportInfo> importInfoOf(const TCMSLibraryPtr& library, const std::string& curveFolder,
@@ -192,7 +204,8 @@ std::shared_ptr<TCMS::ColTransfImportInfo> importInfoOf(const TCMSLibraryPtr& li
         TCMS::ColTransfImportInfo::Entry e{name, 2};
         if (profileExists(library, name))
             e.state = 1;
-        else if (!encodeName(name).empty() && has(package, kProfilePrefix + name))
+        else if (!encodeName(name).empty() && has(package, kProfilePrefix + name)
+                 && isReadableProfile(package.entries.at(kProfilePrefix + name)))
             e.state = 0;
         info->profiles.push_back(e);
     }

@@ -220,6 +220,8 @@ TEST_F(ProfileImporterTest, HostileRecordArchivesRestoreNothingOutsideTheStore)
         ASSERT_TRUE(importer->unimport(nullptr)) << name;
         m_batch->removeImporter(importer);
     }
+    // Undoing those imports left the original profile's record alone.
+    EXPECT_TRUE(incompleteWorkModel()->findOctavaneProfileRecord(m_press));
     for (const auto& e : fs::directory_iterator(m_dir / "tasks"))
         EXPECT_NE(e.path().filename().string().rfind(".staging-", 0), 0u) << e.path();
 }

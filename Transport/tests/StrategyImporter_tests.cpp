@@ -4,6 +4,7 @@
 #include "Imported/HueCoreShared/CallControl.h"
 #include "Imported/HueCoreShared/Packages.h"
 #include "Imported/HueCoreShared/StrategyPackages.h"
+#include "Models/InkModel.h"
 #include "Models/PlaceholderModels.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
@@ -68,9 +69,11 @@ protected:
         // package carries them.
         fs::copy_file(cms() / "profiles" / "Proof Paper.icc", cms() / "profiles" / "Travel Paper.icc");
         writeText(cms() / "profiles" / "Travel Paper.ini", fileText(cms() / "profiles" / "Proof Paper.ini"));
-        fs::copy_file(cms() / "idb" / "idb_Spot_col.res", cms() / "idb" / "idb_Travel Book_col.res");
+        writeText(cms() / "idb" / "idb_Travel Book_col.res",
+                  "type=1\nguiname=Travel Book\npages=1\nrows=1\ncolumns=2\n"
+                  "ink=0 0 0|Sky Blue|single|SB|70 -12 -35\nink=0 0 1|Leaf|solidsubstrate||60 -45 40\n");
         writeText(cms() / "strategies" / "Travel.ini",
-                  "type=2\nsource=\ndestination=Travel Paper\ninks=Travel Book/Sky Blue\n");
+                  "type=2\nsource=\ndestination=Travel Paper\ninks=Travel Book/Sky Blue;Travel Book/Leaf\n");
         writeText(cms() / "strategies" / "Travel Too.ini",
                   "type=2\nsource=\ndestination=Travel Paper\ninks=Travel Book/Sky Blue\n");
         ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__());
@@ -99,7 +102,20 @@ protected:
                                  "profiles/Travel Paper.ini", "idb/idb_Travel Book_col.res"})
             fs::remove(cms() / file);
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
-        m_before = filesBelow(m_dir);
+        m_before = databaseFiles();
+    }
+
+    // The files of the database folders an import may change.
+    std::vector<std::string> databaseFiles() const
+    {
+        std::vector<std::string> files;
+        for (const char* folder : {"cms/strategies", "cms/profiles", "cms/idb", "dgc"}) {
+            if (!fs::exists(m_dir / folder))
+                continue;
+            for (const std::string& file : filesBelow(m_dir / folder))
+                files.push_back(std::string(folder) + "/" + file);
+        }
+        return files;
     }
 
     boost::shared_ptr<StrategyImporter> importerFor(const std::string& path)
@@ -133,9 +149,10 @@ TEST_F(StrategyImporterTest, ExportedStrategyImportsWithWhatItCarriesAndUnimport
     EXPECT_EQ(info->profiles[0].state, 0);
     ASSERT_EQ(info->inkBooks.size(), 1u);
     EXPECT_EQ(info->inkBooks[0].state, 0);
-    ASSERT_EQ(info->inks.size(), 1u);
+    ASSERT_EQ(info->inks.size(), 2u);
     EXPECT_EQ(info->inks[0].inkName, "Sky Blue");
     EXPECT_EQ(info->inks[0].state, 0);
+    EXPECT_EQ(info->inks[1].inkName, "Leaf");
 
     ASSERT_TRUE(importer->import(nullptr)) << importer->importResult()->message.toStdString();
     EXPECT_EQ(fileText(cms() / "profiles" / "Travel Paper.icc"), originalProfile);
@@ -154,7 +171,7 @@ TEST_F(StrategyImporterTest, ExportedStrategyImportsWithWhatItCarriesAndUnimport
     ASSERT_TRUE(importer->unimport(nullptr)) << importer->unimportResult()->message.toStdString();
     EXPECT_FALSE(findStrategyByName("Travel"));
     EXPECT_FALSE(findProfile("Travel Paper"));
-    EXPECT_EQ(filesBelow(m_dir), m_before);
+    EXPECT_EQ(databaseFiles(), m_before);
 }
 
 TEST_F(StrategyImporterTest, ObjectAlreadyInDatabaseIsOnlyCountedAndStays)
@@ -197,9 +214,12 @@ TEST_F(StrategyImporterTest, SharedProfileStaysUntilTheLastStrategyUsingItIsRemo
     ASSERT_TRUE(a->unimport(nullptr));
     EXPECT_FALSE(findStrategyByName("Travel"));
     EXPECT_TRUE(findProfile("Travel Paper"));
+    // Only the second strategy's ink is left in the book it came in.
+    EXPECT_TRUE(findInk("Travel Book", "Sky Blue"));
+    EXPECT_FALSE(findInk("Travel Book", "Leaf"));
     ASSERT_TRUE(b->unimport(nullptr)) << b->unimportResult()->message.toStdString();
     EXPECT_FALSE(findProfile("Travel Paper"));
-    EXPECT_EQ(filesBelow(m_dir), m_before);
+    EXPECT_EQ(databaseFiles(), m_before);
 }
 
 TEST_F(StrategyImporterTest, FailedSaveLeavesNothingBehind)
@@ -213,7 +233,7 @@ TEST_F(StrategyImporterTest, FailedSaveLeavesNothingBehind)
     TCMS_FailCall("TCMS_ColTransfSave", 0);
     EXPECT_TRUE(importer->importResult()->message.startsWith(
         translateToQString("COULD NOT IMPORT COLOR STRATEGY: %1").arg(QString())));
-    EXPECT_EQ(filesBelow(m_dir), m_before);
+    EXPECT_EQ(databaseFiles(), m_before);
     EXPECT_FALSE(findStrategyByName("Travel"));
 }
 
@@ -226,7 +246,7 @@ TEST_F(StrategyImporterTest, CancelledImportLeavesNothingBehind)
     Progress progress;
     progress.cancel();
     EXPECT_FALSE(importer->import(&progress));
-    EXPECT_EQ(filesBelow(m_dir), m_before);
+    EXPECT_EQ(databaseFiles(), m_before);
 }
 
 TEST_F(StrategyImporterTest, ClassicImportEntersAndLeavesTheClassicSet)
@@ -309,6 +329,8 @@ TEST_F(StrategyImporterTest, UnreadableOrHostilePackagesAreNotImportable)
     const auto info = slipImporter->importInfo(false);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->curves.at(0).state, 2);
+    // Not a profile Little CMS reads: never stored.
+    EXPECT_EQ(info->profiles.at(0).state, 2);
     slipImporter->import(nullptr);
     for (const auto& file : filesBelow(m_dir))
         EXPECT_TRUE(file.rfind("cms/", 0) == 0 || file.rfind("dgc/", 0) == 0 || file.find('/') == std::string::npos)
@@ -340,6 +362,10 @@ TEST_F(StrategyImporterTest, UnknownConversionTableGivesTheWarning)
                                                             "RESET TO DEFAULT.")
                                              .arg("Nowhere Book"));
     EXPECT_EQ(fileText(cms() / "strategies" / "Travel.ini").find("conversiontables"), std::string::npos);
+    // A book the database knows keeps its table without a warning.
+    const auto again = importerFor(exportStrategy("Offset to Proof"));
+    ASSERT_TRUE(again && again->import(nullptr));
+    EXPECT_TRUE(again->importWarning().isEmpty());
 }
 
 TEST_F(StrategyImporterTest, PreviewAndSummaryPanesListRowsWithStates)
@@ -350,7 +376,7 @@ TEST_F(StrategyImporterTest, PreviewAndSummaryPanesListRowsWithStates)
     ASSERT_TRUE(importer);
 
     const auto rows = makeStrategyImportItems(nullptr, importer->importInfo(false), true);
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u);
     const auto* profileRow = dynamic_cast<StrategyImportColorObjectItem*>(rows[0].get());
     const auto* inkRow = dynamic_cast<StrategyImportColorObjectItem*>(rows[1].get());
     ASSERT_TRUE(profileRow && inkRow);
