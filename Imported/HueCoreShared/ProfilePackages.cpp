@@ -186,6 +186,15 @@ TProc* TCMS_ProcNewImportICC(const TCMSLibraryPtr& library, const char* name, co
     sidecar["format"] = "icc";
     sidecar["type"] = typeOfDeviceClass(cmsGetDeviceClass(h));
     sidecar["temporary"] = "1";
+    // An ICC file names no inks: RGB channels are the RGB inks, any other
+    // channel an unnamed one of the process book, found by its colour.
+    const cmsColorSpaceSignature space = cmsGetColorSpace(h);
+    const int channels = int(cmsChannelsOf(space));
+    std::string inks;
+    static const char* const kRgbInks[] = {"rgb/red", "rgb/green", "rgb/blue"};
+    for (int i = 0; i < channels; ++i)
+        inks += std::string(i ? ";" : "") + (space == cmsSigRgbData && i < 3 ? kRgbInks[i] : "process/");
+    sidecar["inks"] = inks;
     cmsCloseProfile(h);
     const std::string base = (folder / file).string();
     if (!writeFileAtomically(base + ".ini", sidecarText(sidecar)) || !writeFileAtomically(base + ".icc", bytes)) {
@@ -214,6 +223,10 @@ int TCMS_ProcSetInkNGpN(TProc* proc, const char* const* inkNames, const char* co
         inks += (i ? ";" : "") + book + "/" + ink;
     }
     proc->data->sidecar["inks"] = inks;
+    // The names handed out before are read again from the new list.
+    proc->data->inkNames.clear();
+    proc->data->inkGroups.clear();
+    proc->data->cache.reset();
     if (proc->data->detached)
         return 0;
     Sidecar stored = proc->data->sidecar;
