@@ -234,8 +234,13 @@ bool ProfileImporter::restoreRecord(Progress* progress)
     if (m_recordZip.empty() || !store)
         return false;
     const std::string zip = newTemporaryFile("record.zip");
-    std::string staging = appendPath(store->folder(), ".staging-XXXXXX");
-    const bool staged = ::mkdtemp(staging.data()) != nullptr;
+    // Beside the store's record folders, so that the store reads it from the
+    // same file system; the store never lists a folder of this name.
+    const std::string records = appendPath(appendPath(store->folder(), "w"), "iwr");
+    std::error_code ec;
+    fs::create_directories(records, ec);
+    std::string staging = appendPath(records, ".staging-XXXXXX");
+    const bool staged = !ec && ::mkdtemp(staging.data()) != nullptr;
     bool restored = false;
     try {
         std::ofstream out(zip, std::ios::binary | std::ios::trunc);

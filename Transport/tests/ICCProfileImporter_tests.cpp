@@ -154,7 +154,7 @@ TEST_F(ICCProfileImporterTest, ClosingWithoutImportLeavesNoProfile)
     {
         const auto importer = importerFor(m_icc);
         ASSERT_TRUE(importer && importer->profile());
-        EXPECT_TRUE(findProfile("exported.icc"));
+        EXPECT_FALSE(iccProfileFilePath("exported.icc", true).empty());
         m_batch->removeImporter(importer);
     }
     m_batch.reset();
@@ -192,6 +192,7 @@ TEST_F(ICCProfileImporterTest, UnreadableProfileCannotBeImported)
     EXPECT_EQ(importer->archiveNotImportableText(),
               translateToQString("IT WAS NOT POSSIBLE TO LOAD THE ICC PROFILE. IT CANNOT BE IMPORTED."));
     EXPECT_EQ(filesBelow(m_dir / "cms"), m_before);
+    ASSERT_TRUE(importer->load(nullptr));
     std::unique_ptr<QWidget> pane(importer->createPreviewPane());
     const auto* label = pane->findChild<QLabel*>("ICC PROFILE IMPORT WARNING");
     ASSERT_TRUE(label);
@@ -202,6 +203,7 @@ TEST_F(ICCProfileImporterTest, PaneAssignsInksAndTurnsReadOnlyAfterImport)
 {
     const auto importer = importerFor(m_icc);
     ASSERT_TRUE(importer && importer->profile());
+    ASSERT_TRUE(importer->load(nullptr));
     std::unique_ptr<QWidget> widget(importer->createPreviewPane());
     auto* pane = dynamic_cast<ICCProfileImportPane*>(widget.get());
     ASSERT_TRUE(pane);

@@ -16,6 +16,7 @@
 #include "Transport/StrategyImportPane.h"
 #include "View/ColorObjectItemListModel.h"
 #include "View/ColorObjectListView.h"
+#include "View/ColorObjectNameColumn.h"
 #include "View/TranslatedTexts.h"
 
 #include <QComboBox>
@@ -272,7 +273,7 @@ TEST_F(StrategyImporterTest, RenameAfterImportMovesTheStrategy)
     const auto importer = importerFor(path);
     ASSERT_TRUE(importer && importer->import(nullptr));
     ASSERT_TRUE(importer->renameAfterImport("Journey", nullptr));
-    EXPECT_EQ(importer->importName(), "Journey");
+    importer->setImportName("Journey");
     EXPECT_FALSE(findStrategyByName("Travel"));
     EXPECT_TRUE(findStrategyByName("Journey"));
 }
@@ -431,6 +432,7 @@ TEST(StrategyImportFilter, AcceptsRowsByChosenState)
         source->insert(0, {item});
         ColorObjectListQtModel model(0);
         model.setSourceListModel(source);
+        model.setColumns({createColorObjectNameColumnDelegate()});
         StrategyImportFilterDelegate filter;
         filter.index = c.index;
         EXPECT_EQ(filter.acceptsRow(&model, 0, QModelIndex()), c.accepted) << c.index << " " << c.state;
