@@ -89,12 +89,10 @@ TEST_F(ICCProfileImporterTest, ExportedFileIsACopyAndImportsWithAssignedInks)
     EXPECT_EQ(importer->kind(), 3);
     ASSERT_TRUE(importer->profile());
     EXPECT_EQ(importer->inks().size(), 4u);
+    // The channels print the process solids: their inks are found at once.
+    EXPECT_EQ(importer->inkState(), 0);
+    EXPECT_EQ(importer->inks()[0]->inkName(), "cyan");
     assignProcessInks(*importer);
-    if (importer->inkState() == 3) {
-        // The loaded channels named no ink set of their own.
-        EXPECT_FALSE(importer->isImportable());
-        return;
-    }
     ASSERT_EQ(importer->inkState(), 0);
     EXPECT_TRUE(importer->isImportable());
     importer->setImportName("Travelled.icc");
@@ -216,7 +214,8 @@ TEST_F(ICCProfileImporterTest, PaneAssignsInksAndTurnsReadOnlyAfterImport)
     const InkModelPtr orange = findInk("process", "orange");
     ASSERT_TRUE(orange);
     ProfileAssignInksWidget::inkChooser() = [&orange](QWidget*, const QString&) { return orange; };
-    if (!pane->inksWidget()->isLocked()) {
+    ASSERT_FALSE(pane->inksWidget()->isLocked());
+    {
         pane->inksWidget()->chooseInkForRow(0);
         EXPECT_EQ(importer->inks()[0], orange);
         EXPECT_EQ(pane->inksWidget()->assignedInks()[0], orange);
@@ -226,9 +225,12 @@ TEST_F(ICCProfileImporterTest, PaneAssignsInksAndTurnsReadOnlyAfterImport)
     }
     ProfileAssignInksWidget::inkChooser() = nullptr;
 
+    // A channel of another ink set: the item must be corrected first.
+    EXPECT_EQ(importer->inkState(), 3);
+    EXPECT_FALSE(importer->isImportable());
+    EXPECT_EQ(importer->notImportableText(), translateToQString("PLEASE CORRECT INK SET"));
     assignProcessInks(*importer);
-    if (importer->inkState() != 0)
-        return;
+    ASSERT_EQ(importer->inkState(), 0);
     ASSERT_TRUE(importer->import(nullptr));
     std::unique_ptr<QWidget> summaryWidget(importer->createImportPane());
     auto* summary = dynamic_cast<ICCProfileImportPane*>(summaryWidget.get());
