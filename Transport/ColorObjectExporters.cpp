@@ -13,6 +13,7 @@
 #include "Models/InkBookModel.h"
 #include "Models/LayoutModel.h"
 #include "Models/StrategyModel.h"
+#include "Transport/ProfileImporter.h"
 #include "View/ColorObjectItem.h"
 #include "View/TranslatedTexts.h"
 
@@ -169,5 +170,7 @@ AbstractExporterPtr createColorObjectExporter(const boost::shared_ptr<ColorObjec
         return createLayoutExporter(object, errorText);
     if (object && object->isInkBook())
         return createInkBookExporter(object, errorText);
+    if (object && object->isProfile() && !object->isICCProfile())
+        return createProfileExporter(object, errorText);
     return exporterIf<ICCProfileExporter>(object && object->isICCProfile(), object, errorText);
 }

@@ -7,6 +7,9 @@
 #include "Imported/HueCoreShared/ArchiveTypes.h"
 #include "InkBookImporter.h"
 #include "LayoutImporter.h"
+#include "ICCProfileImporter.h"
+#include "ProfileImporter.h"
+#include "StrategyImporter.h"
 #include "InkBooks/InkBookExport.h"
 #include "Layouts/LayoutsExplorerController.h"
 #include "ModuleInitialisers.h"
@@ -213,11 +216,18 @@ void registerImporterKinds()
     static const struct { int code; AbstractImporterPtr (*make)(ImportBatch*, const QString&); } kKinds[] = {
         {TCMS::ArchiveInkBook,     &makeInkBookImporter},
         {TCMS::ArchiveChartLayout, &makeLayoutImporter},
+        {TCMS::ArchiveProfile,     &makeProfileImporter},
+        {TCMS::ArchiveIccProfile,  &makeICCProfileImporter},
     };
     // clang-format on
     for (const auto& kind : kKinds)
         registerArchiveImporter(kind.code, [make = kind.make](ImportBatch* batch, const QString& path,
                                                               const ArchiveDescription&) { return make(batch, path); });
+    for (const int code :
+         {TCMS::ArchiveClassicStrategy, TCMS::ArchiveExtendedGamutStrategy, TCMS::ArchiveDigitalStrategy})
+        registerArchiveImporter(code, [](ImportBatch* batch, const QString& path, const ArchiveDescription& archive) {
+            return makeStrategyImporter(batch, path, archive.kindText, archive.strategyKind);
+        });
 }
 
 } // namespace

@@ -137,24 +137,6 @@ TColTransf* TCMS_ColTransfDBNewCopy(const char* name)
 
 void TCMS_ColTransfKill(TColTransf* strategy) { delete strategy; }
 
-int TCMS_ColTransfExport(const TColTransf* strategy, const char* path, void* context, int (*progress)(void*, float))
-{
-    if (!strategy || !path || !*path)
-        return -1;
-    auto step = [&](float value) { return progress && progress(context, value) == 1; };
-    if (step(0.0f))
-        return -2;
-    std::string text = "[Strategy]\nName=" + strategy->name + "\nSource=" + strategy->source
-                       + "\nDestination=" + strategy->destination + "\nIdentity=" + (strategy->identity ? "1" : "0")
-                       + "\nRenderingIntent=" + std::to_string(strategy->renderingIntent) + "\n";
-    if (step(50.0f))
-        return -2;
-    if (write_file_atomically_utf8(path, text) != 0)
-        return -1;
-    step(100.0f);
-    return 0;
-}
-
 const char* TCMS_ColTransfGetName(const TColTransf* strategy) { return strategy ? strategy->name.c_str() : ""; }
 
 const char* TCMS_ColTransfGetError(const TColTransf* strategy) { return strategy ? strategy->error.c_str() : ""; }

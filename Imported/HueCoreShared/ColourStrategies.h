@@ -42,7 +42,8 @@ TColTransf* TCMS_ColtransfNewSrcDst(const char* name, const char* source, const 
 // (to "cmykog") and "linear" (inks unchanged). Null when unknown.
 TColTransf* TCMS_ColTransfDBNewCopy(const char* name);
 void TCMS_ColTransfKill(TColTransf* strategy);
-// Exports the strategy as a stand-alone strategy file. The progress
+// Exports the strategy as a strategy package (StrategyPackages.h) with the
+// profiles, curves and ink books it refers to. The progress
 // function gets the context and a percentage; an answer of 1 stops the
 // export, which then leaves no file. 0 on success, -1 on failure, -2 when
 // stopped.

@@ -8,6 +8,7 @@
 #include "Imported/HueCoreShared/Private/ProcLink.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
+#include "Imported/HueCoreShared/ProfilePackages.h"
 
 #include <lcms2.h>
 
@@ -215,6 +216,8 @@ TCMSLibraryPtr TCMS_Init(const char* cmsFolder, const char* dgcFolder, int* erro
     auto lib = boost::shared_ptr<TCMSLibrary>(new TCMSLibrary);
     lib->cmsFolder = cms;
     lib->dgcFolder = clean(dgcFolder);
+    // Profiles an import had brought in and never saved: a crash left them.
+    TCMSDB_ProcSweepTemporary(lib);
     return lib;
 }
 
@@ -365,6 +368,8 @@ int TCMS_ProcSave(TProc* proc, const char* newName, bool overwrite, void*, int (
         return 1;
     }
     Sidecar s = proc->data->sidecar;
+    // Saved: no longer a temporary profile of an import.
+    s.erase("temporary");
     s["type"] = proc->data->type;
     s["format"] = proc->data->icc ? "icc" : "vantrel";
     s["protected"] = "0";

@@ -40,7 +40,9 @@ int storeSidecarEntry(TProc* proc, const char* key, const std::string& value)
     // Only the sidecar changes: saving the whole profile would also clear
     // its write protection.
     int rc = 0;
-    if (proc->data->databaseFolder.empty()) {
+    if (proc->data->detached) {
+        // Stored with the profile by its first save.
+    } else if (proc->data->databaseFolder.empty()) {
         error_set("not a profile of the colour settings");
         rc = 1;
     } else {

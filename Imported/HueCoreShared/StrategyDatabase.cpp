@@ -4,6 +4,7 @@
 #include "Imported/HueCoreShared/Private/CallControl.h"
 #include "Imported/HueCoreShared/Private/ColTransf.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
+#include "Imported/HueCoreShared/StrategyPackages.h"
 
 #include <algorithm>
 #include <chrono>
@@ -174,9 +175,16 @@ int TCMS_ColTransfSave(TColTransf* strategy, const char* name, int (*progress)(v
     s["type"] = std::to_string(strategy->type);
     s["source"] = strategy->source;
     s["destination"] = strategy->destination;
+    std::vector<std::string> imported;
+    if (!writeStagedImports(strategy, imported))
+        return 1;
     if (!existing.empty() && existing != name)
         fs::remove(folder / (encodeName(existing) + ".ini"));
+    std::error_code ec;
+    fs::create_directories(folder, ec);
     if (!writeFileAtomically((folder / (file + ".ini")).string(), sidecarText(s))) {
+        for (const std::string& path : imported)
+            fs::remove(path, ec);
         error_set((std::string("could not write strategy: ") + name + ": " + std::strerror(errno)).c_str());
         return 1;
     }

@@ -51,4 +51,8 @@ struct TColTransf
     mutable std::shared_ptr<void> stabilizePar;
     // Handed out by TCMS_ColTransfGetCleanColorSettings.
     mutable TCleanColorsSettings cleanColors;
+    // An import's referenced objects (target file, bytes), written by the
+    // next save, and the warning the import left.
+    std::vector<std::pair<std::string, std::string>> stagedImports;
+    std::string importWarning;
 };

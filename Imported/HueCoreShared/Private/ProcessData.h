@@ -31,6 +31,8 @@ struct ProcessData
     std::string type;
     bool icc = true;
     std::map<std::string, std::string> sidecar;
+    // Opened from a package and not saved yet: sidecar changes stay here.
+    bool detached = false;
     std::shared_ptr<void> cache; // answers handed out as pointers, kept alive here
     ~ProcessData();
     void inkToLab(const double* coverage, double lab[3]) const;

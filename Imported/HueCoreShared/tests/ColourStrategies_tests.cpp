@@ -1,4 +1,6 @@
 #include "Imported/HueCoreShared/ColourStrategies.h"
+#include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "Imported/HueCoreShared/Packages.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 
@@ -183,10 +185,17 @@ TEST(ColourStrategies, ExportsAStrategyFileReportingProgress)
     std::vector<float> seen;
     EXPECT_EQ(TCMS_ColTransfExport(strategy, path.c_str(), &seen, recordProgress), 0);
     EXPECT_EQ(seen, (std::vector<float>{0.0f, 50.0f, 100.0f}));
-    std::ifstream in(path);
-    std::string first;
-    std::getline(in, first);
-    EXPECT_EQ(first, "[Strategy]");
+    // A package of the classic kind whose strategy entry names its profiles.
+    EXPECT_EQ(TCMSDB_GetArchiveType(path.c_str()), TCMS::ArchiveClassicStrategy);
+    int kind = 0;
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    char error[1024] = {};
+    ASSERT_EQ(TCMSDB_ReadPackage(path.c_str(), &kind, name, entries, error), 0) << error;
+    EXPECT_EQ(name, "preview");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].first, "strategy");
+    EXPECT_NE(entries[0].second.find("destination=crom_offs\n"), std::string::npos) << entries[0].second;
 
     // A progress function that answers 1 stops the export: no file.
     std::vector<float> stop{-1.0f};

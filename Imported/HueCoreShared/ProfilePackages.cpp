@@ -1,0 +1,260 @@
+// Profile packages: export of an opened profile with its private tags, and
+// opening of a package as a profile not yet in the database.
+#include "Imported/HueCoreShared/ProfilePackages.h"
+
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "Imported/HueCoreShared/Packages.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/Private/ProcessData.h"
+#include "Imported/HueCoreShared/Private/SettingsFiles.h"
+
+#include <lcms2.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace huecore;
+
+namespace {
+
+constexpr const char* kTagPrefix = "tag/";
+
+bool profileBytes(void* profile, std::string& bytes)
+{
+    cmsUInt32Number size = 0;
+    if (!profile || !cmsSaveProfileToMem(profile, nullptr, &size))
+        return false;
+    bytes.assign(size, '\0');
+    return cmsSaveProfileToMem(profile, bytes.data(), &size) != 0;
+}
+
+} // namespace
+
+int TCMS_ProcExport(TProc* proc, const char* path, const TCMSPrivateTags& privateTags)
+{
+    if (!proc || !proc->data || !path || !*path) {
+        error_set("no profile or no path");
+        return 1;
+    }
+    std::string icc;
+    if (!profileBytes(proc->data->profile, icc)) {
+        error_set(("Little CMS could not write the profile " + proc->data->name).c_str());
+        return 1;
+    }
+    Sidecar sidecar = proc->data->sidecar;
+    sidecar["type"] = proc->data->type;
+    sidecar["format"] = proc->data->icc ? "icc" : "vantrel";
+    sidecar.erase("protected");
+    std::vector<std::pair<std::string, std::string>> entries{{"profile", icc}, {"sidecar", sidecarText(sidecar)}};
+    for (const auto& [key, value] : privateTags) {
+        if (key.empty() || value.size() > kMaxPackageEntryBytes) {
+            error_set(("private tag too large for a package: " + key).c_str());
+            return 1;
+        }
+        entries.emplace_back(kTagPrefix + key, std::string(value.begin(), value.end()));
+    }
+    const std::string temporary = std::string(path) + ".partial";
+    if (TCMSDB_WritePackage(temporary.c_str(), TCMS::ArchiveProfile, proc->data->name.c_str(), entries) != 0) {
+        error_set((std::string("could not write ") + path).c_str());
+        return 1;
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        error_set((std::string("could not write ") + path + ": " + ec.message()).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+TProc* TCMS_ProcNewImport(const TCMSLibraryPtr& library, const char* path, int, const char* importName,
+                          TCMSPrivateTags* privateTags)
+{
+    if (privateTags)
+        privateTags->clear();
+    if (!validLibrary(library) || !path)
+        return nullptr;
+    int type = 0;
+    std::string packageName;
+    std::vector<std::pair<std::string, std::string>> entries;
+    char error[1024] = {};
+    if (TCMSDB_ReadPackage(path, &type, packageName, entries, error) != 0) {
+        error_set(error);
+        return nullptr;
+    }
+    if (type != TCMS::ArchiveProfile) {
+        error_set("not a profile package");
+        return nullptr;
+    }
+    const std::string* icc = nullptr;
+    Sidecar sidecar;
+    TCMSPrivateTags tags;
+    for (const auto& [name, bytes] : entries) {
+        if (name == "profile") {
+            icc = &bytes;
+        } else if (name == "sidecar") {
+            std::istringstream lines(bytes);
+            std::string line;
+            while (std::getline(lines, line)) {
+                const std::size_t eq = line.find('=');
+                if (eq != std::string::npos)
+                    sidecar[line.substr(0, eq)] = line.substr(eq + 1);
+            }
+        } else if (name.rfind(kTagPrefix, 0) == 0 && name.size() > std::strlen(kTagPrefix)) {
+            tags[name.substr(std::strlen(kTagPrefix))] = std::vector<char>(bytes.begin(), bytes.end());
+        }
+    }
+    cmsHPROFILE h = icc ? cmsOpenProfileFromMem(icc->data(), cmsUInt32Number(icc->size())) : nullptr;
+    if (!h) {
+        error_set("the package holds no readable profile");
+        return nullptr;
+    }
+    auto p = std::make_shared<ProcessData>();
+    p->name = importName && *importName ? importName : packageName;
+    p->profile = h;
+    p->channels = int(cmsChannelsOf(cmsGetColorSpace(h)));
+    p->databaseFolder = library->cmsFolder;
+    p->type = sidecar.count("type") ? sidecar["type"] : std::string("print");
+    p->icc = sidecar["format"] != "vantrel";
+    sidecar.erase("type");
+    sidecar.erase("format");
+    p->sidecar = std::move(sidecar);
+    p->detached = true;
+    if (privateTags)
+        *privateTags = std::move(tags);
+    return new TProc{p};
+}
+
+int TCMSDB_ProcCopy(const TCMSLibraryPtr& library, const char* from, const char* to)
+{
+    if (!validLibrary(library) || !from || !to)
+        return 1;
+    TProc* source = TCMS_ProcDBNew(library, from);
+    if (!source)
+        return 1;
+    const int rc = TCMS_ProcSave(source, to, false, nullptr, nullptr);
+    TCMS_ProcKill(source);
+    return rc;
+}
+
+namespace {
+
+const char* typeOfDeviceClass(cmsProfileClassSignature cls)
+{
+    switch (cls) {
+    case cmsSigDisplayClass: return "mon";
+    case cmsSigInputClass: return "scanrf";
+    default: return "print";
+    }
+}
+
+} // namespace
+
+TProc* TCMS_ProcNewImportICC(const TCMSLibraryPtr& library, const char* name, const char* path)
+{
+    if (!validLibrary(library) || !name || !path)
+        return nullptr;
+    const std::string file = encodeName(name);
+    const fs::path folder = profilesFolder(library->cmsFolder);
+    if (file.empty() || !findEntry(folder, name, ".icc").empty()) {
+        error_set((std::string("not a free profile name: ") + name).c_str());
+        return nullptr;
+    }
+    // A file larger than any profile is not read at all.
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    std::string bytes;
+    if (!sizeError && size > 0 && size <= kMaxPackageEntryBytes) {
+        bytes.resize(size);
+        std::ifstream in(path, std::ios::binary);
+        if (!in.read(bytes.data(), std::streamsize(size)))
+            bytes.clear();
+    }
+    cmsHPROFILE h = bytes.empty() ? nullptr : cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()));
+    if (!h) {
+        error_set((std::string("not a readable ICC profile: ") + path).c_str());
+        return nullptr;
+    }
+    Sidecar sidecar;
+    sidecar["format"] = "icc";
+    sidecar["type"] = typeOfDeviceClass(cmsGetDeviceClass(h));
+    sidecar["temporary"] = "1";
+    // An ICC file names no inks: RGB channels are the RGB inks, any other
+    // channel an unnamed one of the process book, found by its colour.
+    const cmsColorSpaceSignature space = cmsGetColorSpace(h);
+    const int channels = int(cmsChannelsOf(space));
+    std::string inks;
+    static const char* const kRgbInks[] = {"rgb/red", "rgb/green", "rgb/blue"};
+    for (int i = 0; i < channels; ++i)
+        inks += std::string(i ? ";" : "") + (space == cmsSigRgbData && i < 3 ? kRgbInks[i] : "process/");
+    sidecar["inks"] = inks;
+    cmsCloseProfile(h);
+    const std::string base = (folder / file).string();
+    if (!writeFileAtomically(base + ".ini", sidecarText(sidecar)) || !writeFileAtomically(base + ".icc", bytes)) {
+        std::error_code ec;
+        fs::remove(base + ".ini", ec);
+        error_set((std::string("could not write profile: ") + name).c_str());
+        return nullptr;
+    }
+    return TCMS_ProcDBNew(library, name);
+}
+
+int TCMS_ProcSetInkNGpN(TProc* proc, const char* const* inkNames, const char* const* bookNames)
+{
+    if (!proc || !proc->data || !inkNames || !bookNames || proc->data->databaseFolder.empty()) {
+        error_set("no profile of the colour settings, or no inks");
+        return 1;
+    }
+    std::string inks;
+    for (int i = 0; i < proc->data->channels; ++i) {
+        const std::string book = bookNames[i] ? bookNames[i] : "";
+        const std::string ink = inkNames[i] ? inkNames[i] : "";
+        if (book.find_first_of(";/\n") != std::string::npos || ink.find_first_of(";\n") != std::string::npos) {
+            error_set(("an ink name cannot be stored: " + book + "/" + ink).c_str());
+            return 1;
+        }
+        inks += (i ? ";" : "") + book + "/" + ink;
+    }
+    proc->data->sidecar["inks"] = inks;
+    // The names handed out before are read again from the new list.
+    proc->data->inkNames.clear();
+    proc->data->inkGroups.clear();
+    proc->data->cache.reset();
+    if (proc->data->detached)
+        return 0;
+    Sidecar stored = proc->data->sidecar;
+    stored["type"] = proc->data->type;
+    stored["format"] = proc->data->icc ? "icc" : "vantrel";
+    const fs::path path = profilesFolder(proc->data->databaseFolder) / (encodeName(proc->data->name) + ".ini");
+    if (!writeFileAtomically(path.string(), sidecarText(stored))) {
+        error_set(("could not write profile: " + proc->data->name).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int TCMSDB_ProcSweepTemporary(const TCMSLibraryPtr& library)
+{
+    if (!validLibrary(library))
+        return 0;
+    int removed = 0;
+    std::error_code ec;
+    const fs::path folder = profilesFolder(library->cmsFolder);
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        if (e.path().extension() != ".ini" || !truthy(readSidecar(e.path()), "temporary", false))
+            continue;
+        fs::path icc = e.path();
+        icc.replace_extension(".icc");
+        fs::remove(icc, ec);
+        fs::remove(e.path(), ec);
+        ++removed;
+    }
+    return removed;
+}

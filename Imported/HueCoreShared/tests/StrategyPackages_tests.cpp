@@ -1,0 +1,105 @@
+#include "Imported/HueCoreShared/StrategyPackages.h"
+
+#include "Imported/HueCoreShared/CallControl.h"
+#include "Imported/HueCoreShared/ColourStrategies.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+#include "Imported/HueCoreShared/StrategyDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class StrategyPackagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("strategy-packages-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        std::string error;
+        ASSERT_TRUE(huecore::buildColourSettings((m_dir / "cms").string(), (m_dir / "dgc").string(), &error)) << error;
+        m_library = TCMS_Init((m_dir / "cms").c_str(), (m_dir / "dgc").c_str(), nullptr, false, false);
+        ASSERT_TRUE(m_library);
+        std::ofstream(m_dir / "dgc" / "Curve A.dgc") << "curve a";
+        std::ofstream(m_dir / "dgc" / "Curve B.dgc") << "curve b";
+        std::ofstream(m_dir / "cms" / "strategies" / "Curvy.ini")
+            << "type=3\nsource=Offset CMYK\ndestination=Proof Paper\ndefaultdgc=Curve A\ndgcs=Curve B\n";
+        TColTransf* strategy = TCMS_ColTransfDBNew(m_library, "Curvy");
+        ASSERT_TRUE(strategy);
+        m_package = (m_dir / "Curvy.fp").string();
+        ASSERT_EQ(TCMS_ColTransfExport(strategy, m_package.c_str(), nullptr, nullptr), 0);
+        TCMS_ColTransfKill(strategy);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path m_dir;
+    TCMSLibraryPtr m_library;
+    std::string m_package;
+};
+
+TEST_F(StrategyPackagesTest, ImportInfoTellsWhatComesWithThePackage)
+{
+    fs::remove(m_dir / "dgc" / "Curve A.dgc");
+    const auto info = TCMS_ColTransfGetImportInfo(m_library, m_package, 3);
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->profiles.size(), 2u);
+    EXPECT_EQ(info->profiles[0].name, "Offset CMYK");
+    EXPECT_EQ(info->profiles[0].state, 1);
+    EXPECT_EQ(info->profiles[1].state, 1);
+    ASSERT_EQ(info->curves.size(), 2u);
+    EXPECT_EQ(info->curves[0].name, "Curve A");
+    EXPECT_EQ(info->curves[0].state, 0);
+    EXPECT_EQ(info->curves[1].state, 1);
+    // Another kind, or no package at all: nothing.
+    EXPECT_FALSE(TCMS_ColTransfGetImportInfo(m_library, m_package, 1));
+    EXPECT_FALSE(TCMS_ColTransfGetImportInfo(m_library, (m_dir / "none.fp").string(), 3));
+}
+
+TEST_F(StrategyPackagesTest, SaveWritesWhatTheImportStagedAndAFailedSaveNothing)
+{
+    fs::remove(m_dir / "dgc" / "Curve A.dgc");
+    TColTransf* failing = TCMS_ColTransfNew(m_library, 3);
+    ASSERT_TRUE(failing);
+    ASSERT_EQ(TCMS_ColTransfImport(failing, m_package.c_str(), nullptr, nullptr), 0);
+    EXPECT_FALSE(fs::exists(m_dir / "dgc" / "Curve A.dgc"));
+    TCMS_FailCall("TCMS_ColTransfSave", 1);
+    EXPECT_NE(TCMS_ColTransfSave(failing, "Curvy 2", nullptr), 0);
+    TCMS_FailCall("TCMS_ColTransfSave", 0);
+    TCMS_ColTransfKill(failing);
+    EXPECT_FALSE(fs::exists(m_dir / "dgc" / "Curve A.dgc"));
+    EXPECT_FALSE(fs::exists(m_dir / "cms" / "strategies" / "Curvy 2.ini"));
+
+    TColTransf* strategy = TCMS_ColTransfNew(m_library, 3);
+    ASSERT_EQ(TCMS_ColTransfImport(strategy, m_package.c_str(), nullptr, nullptr), 0);
+    ASSERT_EQ(TCMS_ColTransfSave(strategy, "Curvy 2", nullptr), 0);
+    TCMS_ColTransfKill(strategy);
+    EXPECT_EQ(fileText(m_dir / "dgc" / "Curve A.dgc"), "curve a");
+    EXPECT_EQ(TCMSDB_ColTransfGetType(m_library, "Curvy 2"), 3);
+    const std::string stored = fileText(m_dir / "cms" / "strategies" / "Curvy 2.ini");
+    EXPECT_NE(stored.find("defaultdgc=Curve A\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("destination=Proof Paper\n"), std::string::npos) << stored;
+
+    // A package of another kind is refused by the new strategy.
+    TColTransf* classic = TCMS_ColTransfNew(m_library, 1);
+    EXPECT_NE(TCMS_ColTransfImport(classic, m_package.c_str(), nullptr, nullptr), 0);
+    TCMS_ColTransfKill(classic);
+    EXPECT_FALSE(TCMS_ColTransfNew(m_library, 7));
+}
+
+} // namespace

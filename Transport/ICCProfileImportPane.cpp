@@ -1,0 +1,250 @@
+// The ICC import pane and its list of profile channels with their inks.
+#include "Transport/ICCProfileImporter.h"
+
+#include "AppServices/InkSetNames.h"
+#include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
+#include "View/ColorObjectsSelectorDialog.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/ListQtModel.h"
+#include "Widgets/ListView.h"
+#include "Widgets/WarningWidget.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <boost/make_shared.hpp>
+
+namespace {
+
+InkModelPtr inkOfIndex(const QModelIndex& index)
+{
+    const auto item = boost::dynamic_pointer_cast<AssignProfileInkItem>(itemModelFromIndex(index));
+    return item ? item->ink : InkModelPtr();
+}
+
+// The NAME and INK BOOK columns of the channel list.
+class AssignProfileInkColumnDelegate : public ColumnDelegate
+{
+public:
+    AssignProfileInkColumnDelegate(const char* title, int width, bool bookColumn) : m_bookColumn(bookColumn)
+    {
+        setTitle(translateToQString(title));
+        setWidth(width);
+    }
+
+    QVariant defaultData(const QModelIndex& index, int role) const override
+    {
+        const InkModelPtr ink = inkOfIndex(index);
+        if (role != Qt::DisplayRole || !ink)
+            return QVariant();
+        return QString::fromStdString(m_bookColumn ? ink->bookDisplayName() : ink->displayName());
+    }
+
+private:
+    bool m_bookColumn;
+};
+
+InkModelPtr chooseWithSelector(QWidget* parent, const QString& message)
+{
+    ColorObjectsSelectorDialog dialog(parent);
+    dialog.setMessageText(message);
+    static const auto context = makeColorObjectsSelectorContext("select ink channel");
+    return selectColorObject<InkModel>(&dialog, context);
+}
+
+} // namespace
+
+ProfileAssignInksWidget::InkChooser& ProfileAssignInksWidget::inkChooser()
+{
+    static InkChooser chooser = &chooseWithSelector;
+    return chooser;
+}
+
+ProfileAssignInksWidget::ProfileAssignInksWidget(QWidget* parent)
+    : QWidget(parent), m_view(new ListView(this)), m_rows(boost::make_shared<ListModel>()),
+      m_model(boost::make_shared<ListQtModel>(0))
+{
+    m_model->setSource(m_rows);
+    m_model->setColumns({boost::make_shared<AssignProfileInkColumnDelegate>("NAME", 300, false),
+                         boost::make_shared<AssignProfileInkColumnDelegate>("INK BOOK", 200, true)});
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_view->horizontalHeader()->setSectionsClickable(false);
+    m_view->setModel(m_model);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && !m_readOnly && !m_locked)
+            chooseInkForRow(index.row());
+    });
+}
+
+ProfileAssignInksWidget::~ProfileAssignInksWidget() = default;
+
+void ProfileAssignInksWidget::setProfile(const ProfileModelPtr& profile, const std::vector<InkModelPtr>& inks)
+{
+    m_profile = profile;
+    m_rows->remove(0, m_rows->size());
+    if (profile) {
+        std::vector<InkModelPtr> shown = inks;
+        if (int(shown.size()) != profile->numInks())
+            shown = inksForImport(profile);
+        std::vector<ItemModelPtr> rows;
+        for (const InkModelPtr& ink : shown)
+            rows.push_back(boost::make_shared<AssignProfileInkItem>(ink));
+        m_rows->insert(0, rows);
+    }
+    // Channels that must not change: an extended-gamut profile's, RGB inks of
+    // a monitor or scanner profile, or a profile naming missing inks.
+    m_locked = profile
+               && (profile->isOctavaneProfile()
+                   || ((profile->isMonitorProfile() || profile->isScannerProfile()) && profile->inkSetNumber() == 1)
+                   || hasMissingInk());
+    updateCursor();
+}
+
+void ProfileAssignInksWidget::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    updateCursor();
+    m_view->viewport()->update();
+}
+
+std::vector<InkModelPtr> ProfileAssignInksWidget::assignedInks() const
+{
+    std::vector<InkModelPtr> inks;
+    for (int row = 0; row < m_rows->size(); ++row) {
+        const auto item = boost::dynamic_pointer_cast<AssignProfileInkItem>(m_rows->at(row));
+        inks.push_back(item ? item->ink : InkModelPtr());
+    }
+    return inks;
+}
+
+bool ProfileAssignInksWidget::hasMissingInk() const
+{
+    for (const InkModelPtr& ink : assignedInks())
+        if (!ink || ink->isMissing())
+            return true;
+    return false;
+}
+
+void ProfileAssignInksWidget::chooseInkForRow(int row)
+{
+    const auto item = boost::dynamic_pointer_cast<AssignProfileInkItem>(m_rows->at(row));
+    if (!item || !item->ink || item->ink->isMissing())
+        return;
+    const QString message = translateToQString("SELECT AN INK TO REPLACE PROFILE CHANNEL '%1':")
+                                .arg(QString::fromStdString(item->ink->displayName()));
+    const InkModelPtr chosen = inkChooser() ? inkChooser()(this, message) : InkModelPtr();
+    if (!chosen)
+        return;
+    item->ink = chosen;
+    m_view->viewport()->update();
+    inkAssigned(unsigned(row), chosen);
+}
+
+void ProfileAssignInksWidget::updateCursor()
+{
+    if (!m_readOnly && !m_locked)
+        m_view->viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        m_view->viewport()->unsetCursor();
+}
+
+ICCProfileImportPane::ICCProfileImportPane(QWidget* parent, ICCProfileImporter* importer)
+    : QWidget(parent), m_importer(importer), m_warning(nullptr), m_inks(nullptr)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    auto* content = new QWidget(this);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    layout->addWidget(content);
+    layout->addStretch();
+
+    auto* grid = new QWidget(content);
+    auto* gridLayout = new QGridLayout(grid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    m_warning = new WarningWidget(grid);
+    m_warning->label()->setObjectName(QStringLiteral("ICC PROFILE IMPORT WARNING"));
+    gridLayout->addWidget(m_warning, 0, 0, 1, 2);
+    gridLayout->addWidget(new QLabel(translateToQString("PROFILE TYPE:"), grid), 1, 0);
+    auto* kind = new QLabel(grid);
+    gridLayout->addWidget(kind, 1, 1);
+    gridLayout->addWidget(new QLabel(translateToQString("PROFILE CHANNELS:"), grid), 2, 0, Qt::AlignTop);
+    m_inks = new ProfileAssignInksWidget(grid);
+    m_inks->listView()->setObjectName(QStringLiteral("ICC PROFILE IMPORT INKS LIST VIEW"));
+    gridLayout->addWidget(m_inks, 2, 1, 2, 1);
+    m_inks->setReadOnly(importer->importResult() != nullptr);
+
+    if (const ProfileModelPtr profile = importer->profile()) {
+        contentLayout->addWidget(grid, 0, Qt::AlignHCenter);
+        kind->setText(QString::fromStdString(profile->typeName()));
+        m_inks->setProfile(profile, importer->inks());
+        updateMessage();
+    } else {
+        // Only the warning line: the grid's other rows stay hidden.
+        grid->hide();
+        m_warning->setParent(content);
+        contentLayout->addWidget(m_warning);
+        m_warning->setWarning(
+            translateToQString("IT WAS NOT POSSIBLE TO LOAD THE ICC PROFILE. IT CANNOT BE IMPORTED."));
+    }
+    m_inks->inkAssigned.connect([this](unsigned channel, const InkModelPtr& ink) {
+        m_importer->setChannelInk(channel, ink);
+        updateMessage();
+    });
+}
+
+void ICCProfileImportPane::setMessageColor(const QColor& color)
+{
+    QPalette palette = m_warning->label()->palette();
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(color, Qt::SolidPattern));
+    m_warning->label()->setPalette(palette);
+}
+
+void ICCProfileImportPane::updateMessage()
+{
+    if (const ImporterTaskResultPtr result = m_importer->importResult()) {
+        if (result->success) {
+            setMessageColor(Qt::gray);
+            m_warning->setMessage(translateToQString("THE PROFILE WAS IMPORTED SUCCESSFULLY"));
+        } else {
+            setMessageColor(Qt::black);
+            m_warning->setWarning(
+                translateToQString("THERE WAS AN ERROR IMPORTING THE PROFILE: %1").arg(result->message));
+        }
+        return;
+    }
+    const int state =
+        iccInkAssignmentState(m_importer->profile(), m_inks->assignedInks(), m_importer->originalInkSet());
+    // clang-format off
+    static const struct { int state; const char* text; } kMessages[] = {
+        {0, "THE PROFILE IS READY FOR IMPORT"},
+        {1, "YOU MUST ASSIGN INKS TO ALL OF THE PROFILE CHANNELS BEFORE THE ICC PROFILE CAN BE IMPORTED."},
+        {2, "THE PROFILE REFERS TO VANTREL INKS WHICH ARE NOT IN THE DATABASE, IT CANNOT BE IMPORTED."},
+        {3, "THE NEW INK SET '%1' DOES NOT MATCH THE ORIGINAL INK SET '%2'"},
+        {4, "IT WAS NOT POSSIBLE TO LOAD THE ICC PROFILE. IT CANNOT BE IMPORTED."},
+    };
+    // clang-format on
+    for (const auto& row : kMessages) {
+        if (row.state != state)
+            continue;
+        QString text = translateToQString(row.text);
+        if (state == 3)
+            text = text.arg(QString::fromStdString(inkSetName(m_importer->currentInkSet(), 1)),
+                            QString::fromStdString(inkSetName(m_importer->originalInkSet(), 1)));
+        if (state == 0) {
+            setMessageColor(Qt::gray);
+            m_warning->setMessage(text);
+        } else {
+            setMessageColor(Qt::black);
+            m_warning->setWarning(text);
+        }
+    }
+}

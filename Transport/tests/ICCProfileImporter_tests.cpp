@@ -1,0 +1,245 @@
+#include "Transport/ICCProfileImporter.h"
+
+#include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "Models/InkModel.h"
+#include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
+#include "Transport/ColorObjectExporters.h"
+#include "Transport/ImportBatch.h"
+#include "Transport/ModuleInitialisers.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/ListView.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> filesBelow(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            names.push_back(fs::relative(e.path(), folder).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ICCProfileImporterTest : public ModelsTest::ColourSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ColourSettingsTest::SetUp();
+        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__());
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        m_batch = ImportBatch::create(nullptr);
+        std::string error;
+        const AbstractExporterPtr exporter = createColorObjectExporter(findProfile("Offset CMYK"), error);
+        ASSERT_TRUE(exporter) << error;
+        m_icc = m_dir / "exported.icc";
+        ASSERT_TRUE(exporter->exportTo(QString::fromStdString(m_icc.string()), nullptr));
+        m_before = filesBelow(m_dir / "cms");
+    }
+
+    boost::shared_ptr<ICCProfileImporter> importerFor(const fs::path& path)
+    {
+        return boost::dynamic_pointer_cast<ICCProfileImporter>(
+            m_batch->createImporterForArchive(QString::fromStdString(path.string()), false));
+    }
+
+    // The process inks in channel order, as the user would assign them.
+    void assignProcessInks(ICCProfileImporter& importer)
+    {
+        const char* names[] = {"cyan", "magenta", "yellow", "black"};
+        for (unsigned i = 0; i < 4; ++i) {
+            const InkModelPtr ink = findInk("process", names[i]);
+            ASSERT_TRUE(ink) << names[i];
+            importer.setChannelInk(i, ink);
+        }
+    }
+
+    boost::shared_ptr<ImportBatch> m_batch;
+    fs::path m_icc;
+    std::vector<std::string> m_before;
+};
+
+TEST_F(ICCProfileImporterTest, ExportedFileIsACopyAndImportsWithAssignedInks)
+{
+    EXPECT_EQ(fileText(m_icc), fileText(m_dir / "cms" / "profiles" / "Offset CMYK.icc"));
+    const auto importer = importerFor(m_icc);
+    ASSERT_TRUE(importer);
+    EXPECT_EQ(importer->importName(), "exported.icc");
+    EXPECT_EQ(importer->kind(), 3);
+    ASSERT_TRUE(importer->profile());
+    EXPECT_EQ(importer->inks().size(), 4u);
+    // The channels print the process solids: their inks are found at once.
+    EXPECT_EQ(importer->inkState(), 0);
+    EXPECT_EQ(importer->inks()[0]->inkName(), "cyan");
+    assignProcessInks(*importer);
+    ASSERT_EQ(importer->inkState(), 0);
+    EXPECT_TRUE(importer->isImportable());
+    importer->setImportName("Travelled.icc");
+    ASSERT_TRUE(importer->import(nullptr)) << importer->importResult()->message.toStdString();
+    const ProfileModelPtr imported = findProfile("Travelled.icc");
+    ASSERT_TRUE(imported);
+    EXPECT_FALSE(findProfile("exported.icc"));
+    EXPECT_EQ(fileText(m_dir / "cms" / "profiles" / "Travelled.icc.icc"), fileText(m_icc));
+    const auto inks = imported->inks();
+    ASSERT_EQ(inks.size(), 4u);
+    EXPECT_EQ(inks[0]->inkName(), "cyan");
+    EXPECT_EQ(inks[3]->bookName(), "process");
+    EXPECT_TRUE(m_batch->isCreatedObject(imported->key()));
+
+    ASSERT_TRUE(importer->unimport(nullptr));
+    EXPECT_FALSE(findProfile("Travelled.icc"));
+    EXPECT_EQ(filesBelow(m_dir / "cms"), m_before);
+}
+
+TEST_F(ICCProfileImporterTest, SuggestedNamesFollowTheFileName)
+{
+    // clang-format off
+    const struct { const char* file; const char* expected; } cases[] = {
+        {"Proof.ICM", "Proof.icm"},
+        {"Proof.icc", "Proof.icc"},
+        {"Proof",     "Proof.icc"},
+        {"Proof.txt", "Proof.icc"},
+        {"a:b.icc",   "a_b.icc"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const fs::path copy = m_dir / c.file;
+        fs::copy_file(m_icc, copy, fs::copy_options::overwrite_existing);
+        const auto importer = importerFor(copy);
+        ASSERT_TRUE(importer) << c.file;
+        EXPECT_EQ(importer->importName().toStdString(), c.expected) << c.file;
+        m_batch->removeImporter(importer);
+    }
+    // Every temporary profile went with its item.
+    EXPECT_EQ(filesBelow(m_dir / "cms"), m_before);
+}
+
+TEST_F(ICCProfileImporterTest, ClashesStepThroughNumberedNames)
+{
+    fs::copy_file(m_icc, m_dir / "Proof.icc");
+    const auto first = importerFor(m_dir / "Proof.icc");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->importName(), "Proof.icc");
+    // The first item's temporary profile now holds the name.
+    const auto second = importerFor(m_dir / "Proof.icc");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->importName(), "Proof_(2).icc");
+}
+
+TEST_F(ICCProfileImporterTest, ClosingWithoutImportLeavesNoProfile)
+{
+    {
+        const auto importer = importerFor(m_icc);
+        ASSERT_TRUE(importer && importer->profile());
+        EXPECT_FALSE(iccProfileFilePath("exported.icc", true).empty());
+        m_batch->removeImporter(importer);
+    }
+    m_batch.reset();
+    EXPECT_EQ(filesBelow(m_dir / "cms"), m_before);
+}
+
+TEST_F(ICCProfileImporterTest, TemporaryProfileLeftByACrashIsSweptAtStart)
+{
+    {
+        const auto importer = importerFor(m_icc);
+        ASSERT_TRUE(importer && importer->profile());
+        // As if the program ended here: the next start of the library
+        // finds the profile still marked.
+        const TCMSLibraryPtr restarted =
+            TCMS_Init((m_dir / "cms").c_str(), (m_dir / "dgc").c_str(), nullptr, false, false);
+        ASSERT_TRUE(restarted);
+        EXPECT_EQ(filesBelow(m_dir / "cms"), m_before);
+        m_batch->removeImporter(importer);
+    }
+}
+
+TEST_F(ICCProfileImporterTest, UnreadableProfileCannotBeImported)
+{
+    // An ICC header signature over bytes no profile has.
+    std::string bytes(200, 'x');
+    bytes.replace(36, 4, "acsp");
+    const fs::path broken = m_dir / "Broken.icc";
+    std::ofstream(broken, std::ios::binary) << bytes;
+    ASSERT_EQ(TCMSDB_GetArchiveType(broken.c_str()), TCMS::ArchiveIccProfile);
+    const auto importer = importerFor(broken);
+    ASSERT_TRUE(importer);
+    EXPECT_EQ(importer->inkState(), 4);
+    EXPECT_FALSE(importer->isImportable());
+    EXPECT_EQ(importer->notImportableText(), translateToQString("CANNOT IMPORT (ERROR LOADING PROFILE)"));
+    EXPECT_EQ(importer->archiveNotImportableText(),
+              translateToQString("IT WAS NOT POSSIBLE TO LOAD THE ICC PROFILE. IT CANNOT BE IMPORTED."));
+    EXPECT_EQ(filesBelow(m_dir / "cms"), m_before);
+    ASSERT_TRUE(importer->load(nullptr));
+    std::unique_ptr<QWidget> pane(importer->createPreviewPane());
+    const auto* label = pane->findChild<QLabel*>("ICC PROFILE IMPORT WARNING");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), translateToQString("IT WAS NOT POSSIBLE TO LOAD THE ICC PROFILE. IT CANNOT BE IMPORTED."));
+}
+
+TEST_F(ICCProfileImporterTest, PaneAssignsInksAndTurnsReadOnlyAfterImport)
+{
+    const auto importer = importerFor(m_icc);
+    ASSERT_TRUE(importer && importer->profile());
+    ASSERT_TRUE(importer->load(nullptr));
+    std::unique_ptr<QWidget> widget(importer->createPreviewPane());
+    auto* pane = dynamic_cast<ICCProfileImportPane*>(widget.get());
+    ASSERT_TRUE(pane);
+    EXPECT_FALSE(pane->inksWidget()->isReadOnly());
+    EXPECT_EQ(pane->inksWidget()->listView()->objectName(), "ICC PROFILE IMPORT INKS LIST VIEW");
+    EXPECT_EQ(pane->inksWidget()->assignedInks().size(), 4u);
+
+    // The user picks an ink of another set for the first channel: the
+    // importer follows, and a cancelled choice changes nothing.
+    const InkModelPtr orange = findInk("process", "orange");
+    ASSERT_TRUE(orange);
+    ProfileAssignInksWidget::inkChooser() = [&orange](QWidget*, const QString&) { return orange; };
+    ASSERT_FALSE(pane->inksWidget()->isLocked());
+    {
+        pane->inksWidget()->chooseInkForRow(0);
+        EXPECT_EQ(importer->inks()[0], orange);
+        EXPECT_EQ(pane->inksWidget()->assignedInks()[0], orange);
+        ProfileAssignInksWidget::inkChooser() = [](QWidget*, const QString&) { return InkModelPtr(); };
+        pane->inksWidget()->chooseInkForRow(1);
+        EXPECT_NE(pane->inksWidget()->assignedInks()[1], orange);
+    }
+    ProfileAssignInksWidget::inkChooser() = nullptr;
+
+    // A channel of another ink set: the item must be corrected first.
+    EXPECT_EQ(importer->inkState(), 3);
+    EXPECT_FALSE(importer->isImportable());
+    EXPECT_EQ(importer->notImportableText(), translateToQString("PLEASE CORRECT INK SET"));
+    assignProcessInks(*importer);
+    ASSERT_EQ(importer->inkState(), 0);
+    ASSERT_TRUE(importer->import(nullptr));
+    std::unique_ptr<QWidget> summaryWidget(importer->createImportPane());
+    auto* summary = dynamic_cast<ICCProfileImportPane*>(summaryWidget.get());
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(summary->inksWidget()->isReadOnly());
+    EXPECT_EQ(summary->findChild<QLabel*>("ICC PROFILE IMPORT WARNING")->text(),
+              translateToQString("THE PROFILE WAS IMPORTED SUCCESSFULLY"));
+}
+
+TEST(ICCInkAssignmentState, NoProfileIsALoadError) { EXPECT_EQ(iccInkAssignmentState(nullptr, {}, -1), 4); }
+
+} // namespace

@@ -1,0 +1,317 @@
+#include "Transport/ProfileImporter.h"
+
+#include "Controller/FolderArchive.h"
+#include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "Imported/HueCoreShared/Packages.h"
+#include "Imported/HueCoreShared/ProfilePackages.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/OctavaneProfileRecord.h"
+#include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
+#include "Transport/ColorObjectExporters.h"
+#include "Transport/ImportBatch.h"
+#include "Transport/ModuleInitialisers.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/WarningWidget.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> filesBelow(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(folder, ec))
+        if (e.is_regular_file())
+            names.push_back(fs::relative(e.path(), folder).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A zip made by hand, with entry names no folder walk would give.
+std::vector<char> zipOf(const std::vector<std::pair<std::string, std::string>>& entries, const fs::path& scratch)
+{
+    zipFile zip = zipOpen64(scratch.c_str(), APPEND_STATUS_CREATE);
+    for (const auto& [name, bytes] : entries) {
+        zip_fileinfo info = {};
+        zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                            Z_DEFAULT_COMPRESSION);
+        zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    std::ifstream in(scratch, std::ios::binary);
+    std::vector<char> out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(scratch);
+    return out;
+}
+
+class ProfileImporterTest : public ModelsTest::ColourSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ColourSettingsTest::SetUp();
+        fs::create_directories(m_dir / "tasks" / "w");
+        ASSERT_TRUE(initIncompleteWorkModel((m_dir / "tasks").string(), nullptr));
+        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Transport__());
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        m_batch = ImportBatch::create(nullptr);
+        m_press = findProfile("Octavane Press");
+        ASSERT_TRUE(m_press);
+        ASSERT_EQ(m_press->octavaneId(), "OCT-7");
+        auto record = boost::make_shared<OctavaneProfileRecord>(1, 1, Keywords::DateTime(2014, 3, 7, 45296));
+        record->octavaneId = "OCT-7";
+        record->named = true;
+        record->inkSet = 10;
+        record->curveSet = "Set A";
+        record->workflow = 2;
+        incompleteWorkModel()->storeOctavaneProfileRecord(m_press, record);
+    }
+    void TearDown() override
+    {
+        resetIncompleteWorkModel();
+        ColourSettingsTest::TearDown();
+    }
+
+    std::string exportProfile(const std::string& name)
+    {
+        std::string error;
+        const AbstractExporterPtr exporter = createColorObjectExporter(findProfile(name), error);
+        EXPECT_TRUE(boost::dynamic_pointer_cast<ProfileExporter>(exporter)) << error;
+        const std::string path = (m_dir / (name + ".fp")).string();
+        EXPECT_TRUE(exporter && exporter->exportTo(QString::fromStdString(path), nullptr));
+        return path;
+    }
+
+    TCMSPrivateTags tagsOf(const std::string& path)
+    {
+        TCMSPrivateTags tags;
+        TProc* proc = TCMS_ProcNewImport(m_library, path.c_str(), 1, "", &tags);
+        EXPECT_TRUE(proc);
+        TCMS_ProcKill(proc);
+        return tags;
+    }
+
+    // A package of the press profile whose record tag holds the bytes given.
+    std::string packageWithRecord(const std::vector<char>& zip)
+    {
+        TProc* proc = TCMS_ProcDBNew(m_library, "Octavane Press");
+        const std::string path = (m_dir / "crafted.fp").string();
+        EXPECT_EQ(TCMS_ProcExport(proc, path.c_str(), {{"OctavanePrivateTag", zip}}), 0);
+        TCMS_ProcKill(proc);
+        return path;
+    }
+
+    boost::shared_ptr<ProfileImporter> importerFor(const std::string& path)
+    {
+        return boost::dynamic_pointer_cast<ProfileImporter>(
+            m_batch->createImporterForArchive(QString::fromStdString(path), false));
+    }
+
+    bool hasStagingFolder() const
+    {
+        for (const auto& e : fs::recursive_directory_iterator(m_dir / "tasks"))
+            if (e.path().filename().string().rfind(".staging-", 0) == 0)
+                return true;
+        return false;
+    }
+
+    boost::shared_ptr<ImportBatch> m_batch;
+    ProfileModelPtr m_press;
+};
+
+TEST_F(ProfileImporterTest, ExportedPackageCarriesTheZippedRecord)
+{
+    const std::string path = exportProfile("Octavane Press");
+    EXPECT_EQ(TCMSDB_GetArchiveType(path.c_str()), TCMS::ArchiveProfile);
+    const TCMSPrivateTags tags = tagsOf(path);
+    ASSERT_EQ(tags.size(), 1u);
+    const auto& zip = tags.at("OctavanePrivateTag");
+    ASSERT_GT(zip.size(), 4u);
+    EXPECT_EQ(std::string(zip.data(), 2), "PK");
+    // The temporary archive is gone, and never lay in the record folder.
+    const auto record = incompleteWorkModel()->findOctavaneProfileRecord(m_press);
+    ASSERT_TRUE(record);
+    for (const auto& file : filesBelow(record->folder()))
+        EXPECT_EQ(file.find("record.zip"), std::string::npos) << file;
+
+    // A profile without a record: a package without the tag.
+    const TCMSPrivateTags none = tagsOf(exportProfile("Proof Paper"));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(ProfileImporterTest, ImportRestoresTheRecordUnderANewIdentifierOnAClash)
+{
+    const std::string path = exportProfile("Octavane Press");
+    const auto importer = importerFor(path);
+    ASSERT_TRUE(importer);
+    EXPECT_EQ(importer->importName(), "Octavane Press_(2)");
+    EXPECT_EQ(importer->kind(), 2);
+    EXPECT_EQ(importer->inkState(), 1);
+    EXPECT_TRUE(importer->carriesRecord());
+    const std::size_t recordsBefore = incompleteWorkModel()->records().size();
+
+    ASSERT_TRUE(importer->import(nullptr)) << importer->importResult()->message.toStdString();
+    const ProfileModelPtr imported = findProfile("Octavane Press_(2)");
+    ASSERT_TRUE(imported);
+    const std::string id = imported->octavaneId();
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_NE(id, "OCT-7");
+    EXPECT_EQ(importer->restoredRecordId(), id);
+    EXPECT_EQ(imported->numInks(), m_press->numInks());
+    const auto restored = incompleteWorkModel()->findOctavaneProfileRecord(imported);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->octavaneId, id);
+    EXPECT_EQ(restored->curveSet, "Set A");
+    EXPECT_EQ(restored->workflow, 2);
+    EXPECT_EQ(restored->inkSet, 10);
+    EXPECT_TRUE(restored->named);
+    // The original keeps its identifier and record.
+    ASSERT_TRUE(incompleteWorkModel()->findOctavaneProfileRecord(m_press));
+    EXPECT_EQ(incompleteWorkModel()->records().size(), recordsBefore + 1);
+    // No staging folder stays behind.
+    EXPECT_FALSE(hasStagingFolder());
+
+    ASSERT_TRUE(importer->unimport(nullptr));
+    EXPECT_FALSE(findProfile("Octavane Press_(2)"));
+    EXPECT_EQ(incompleteWorkModel()->records().size(), recordsBefore);
+}
+
+TEST_F(ProfileImporterTest, ListingAPackageWithoutImportingLeavesNothingBehind)
+{
+    const std::string path = exportProfile("Octavane Press");
+    const auto before = filesBelow(m_dir);
+    const std::size_t records = incompleteWorkModel()->records().size();
+    {
+        const auto importer = importerFor(path);
+        ASSERT_TRUE(importer);
+        m_batch->removeImporter(importer);
+    }
+    m_batch.reset();
+    EXPECT_EQ(filesBelow(m_dir), before);
+    EXPECT_EQ(incompleteWorkModel()->records().size(), records);
+}
+
+TEST_F(ProfileImporterTest, HostileRecordArchivesRestoreNothingOutsideTheStore)
+{
+    // clang-format off
+    const std::vector<std::string> names = {
+        "..\\escaped.txt", "/abs-escaped.txt", "C:\\escaped.txt", "a\\..\\..\\escaped.txt", "../escaped.txt",
+    };
+    // clang-format on
+    for (const std::string& name : names) {
+        const auto zip = zipOf({{name, "outside"}}, m_dir / "scratch.zip");
+        const auto importer = importerFor(packageWithRecord(zip));
+        ASSERT_TRUE(importer) << name;
+        ASSERT_TRUE(importer->import(nullptr)) << name;
+        EXPECT_TRUE(importer->restoredRecordId().empty()) << name;
+        EXPECT_FALSE(fs::exists(m_dir / "escaped.txt")) << name;
+        EXPECT_FALSE(fs::exists(m_dir / "tasks" / "escaped.txt")) << name;
+        EXPECT_FALSE(fs::exists("/abs-escaped.txt")) << name;
+        ASSERT_TRUE(importer->unimport(nullptr)) << name;
+        m_batch->removeImporter(importer);
+    }
+    // Undoing those imports left the original profile's record alone.
+    EXPECT_TRUE(incompleteWorkModel()->findOctavaneProfileRecord(m_press));
+    EXPECT_FALSE(hasStagingFolder());
+}
+
+TEST_F(ProfileImporterTest, InflatingRecordIsStoppedAtItsBound)
+{
+    // Deflate turns 300 MiB of zeros into well under a megabyte.
+    const fs::path scratch = m_dir / "bomb.zip";
+    zipFile zip = zipOpen64(scratch.c_str(), APPEND_STATUS_CREATE);
+    zip_fileinfo info = {};
+    ASSERT_EQ(zipOpenNewFileInZip(zip, "record.xml", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9), ZIP_OK);
+    const std::string block(1 << 20, '\0');
+    for (unsigned long long written = 0; written <= kMaxRecordEntryBytes; written += block.size())
+        zipWriteInFileInZip(zip, block.data(), unsigned(block.size()));
+    zipCloseFileInZip(zip);
+    zipClose(zip, nullptr);
+    std::ifstream in(scratch, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_LT(bytes.size(), std::size_t(kMaxPackageEntryBytes));
+    const auto importer = importerFor(packageWithRecord(bytes));
+    ASSERT_TRUE(importer);
+    ASSERT_TRUE(importer->import(nullptr));
+    EXPECT_TRUE(importer->restoredRecordId().empty());
+    EXPECT_FALSE(hasStagingFolder());
+}
+
+TEST_F(ProfileImporterTest, PackageWithMissingInkIsNotImportableUntilTheInkExists)
+{
+    TProc* proc = TCMS_ProcDBNew(m_library, "Octavane Press");
+    ASSERT_TRUE(proc);
+    const std::string path = (m_dir / "Press.fp").string();
+    ASSERT_EQ(TCMS_ProcExport(proc, path.c_str(), {}), 0);
+    TCMS_ProcKill(proc);
+    // The package names an ink this database lacks.
+    {
+        int kind = 0;
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        char error[1024] = {};
+        ASSERT_EQ(TCMSDB_ReadPackage(path.c_str(), &kind, name, entries, error), 0) << error;
+        for (auto& entry : entries)
+            if (entry.first == "sidecar") {
+                const std::size_t at = entry.second.find("Deep Red");
+                ASSERT_NE(at, std::string::npos);
+                entry.second.replace(at, 8, "Far Red");
+            }
+        ASSERT_EQ(TCMSDB_WritePackage(path.c_str(), kind, name.c_str(), entries), 0);
+    }
+    const auto importer = importerFor(path);
+    ASSERT_TRUE(importer);
+    EXPECT_EQ(importer->inkState(), 2);
+    EXPECT_FALSE(importer->isImportable());
+    EXPECT_EQ(importer->notImportableText(), translateToQString("CANNOT IMPORT (MISSING INKS)"));
+    EXPECT_FALSE(importer->import(nullptr));
+    EXPECT_TRUE(importer->importResult()->message.startsWith(
+        translateToQString("COULD NOT IMPORT PROFILE: %1").arg(QString())));
+    EXPECT_FALSE(findProfile("Press"));
+
+    ASSERT_TRUE(importer->load(nullptr));
+    std::unique_ptr<QWidget> preview(importer->createPreviewPane());
+    const auto* label = preview->findChild<QLabel*>("SUMMARY LABEL");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), translateToQString("THE PROFILE REFERS TO VANTREL INKS WHICH ARE NOT IN THE DATABASE, "
+                                                "IT CANNOT BE IMPORTED."));
+}
+
+TEST_F(ProfileImporterTest, RenameAfterImportMovesTheProfile)
+{
+    const std::string path = exportProfile("Proof Paper");
+    const auto importer = importerFor(path);
+    ASSERT_TRUE(importer);
+    EXPECT_EQ(importer->importName(), "Proof Paper_(2)");
+    ASSERT_TRUE(importer->import(nullptr));
+    std::unique_ptr<QWidget> summary(importer->createImportPane());
+    EXPECT_EQ(summary->findChild<QLabel*>("SUMMARY LABEL")->text(),
+              translateToQString("THE PROFILE WAS SUCCESSFULLY IMPORTED"));
+    ASSERT_TRUE(importer->renameAfterImport("Paper Copy", nullptr));
+    importer->setImportName("Paper Copy");
+    EXPECT_FALSE(findProfile("Proof Paper_(2)"));
+    EXPECT_TRUE(findProfile("Paper Copy"));
+    ASSERT_TRUE(importer->unimport(nullptr));
+    EXPECT_FALSE(findProfile("Paper Copy"));
+    EXPECT_TRUE(findProfile("Proof Paper"));
+}
+
+} // namespace
