@@ -440,6 +440,82 @@ TCgats* TCMS_CGATSNewSpot(const TCMSLibraryPtr&, int, int, int count, int inkCou
     return chart;
 }
 
+namespace {
+
+// The chart text of a table with the given rows and fields, the header kept
+// except for the names of inks, which come anew when given.
+std::string textOf(const ChartTable& table, const std::vector<std::vector<std::string>>& rows,
+                   const std::vector<std::string>& fields, const std::vector<std::string>& inkNames)
+{
+    std::ostringstream text;
+    text << "CGATS.17\n";
+    for (const std::string& line : table.header)
+        if (line.rfind("CGATS", 0) != 0 && (inkNames.empty() || line.rfind("INK_NAMES", 0) != 0))
+            text << line << '\n';
+    if (!inkNames.empty())
+        text << "INK_NAMES \"" << joined(inkNames, ",") << "\"\n";
+    text << "NUMBER_OF_FIELDS " << fields.size() << "\nBEGIN_DATA_FORMAT\n"
+         << joined(fields, "\t") << "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " << rows.size() << "\nBEGIN_DATA\n";
+    for (const auto& row : rows)
+        text << joined(row, "\t") << '\n';
+    text << "END_DATA\n";
+    return text.str();
+}
+
+TCgats* heapChart(const std::string& text)
+{
+    auto* chart = new TCgats(TCgats::FromText(text));
+    if (chart->IsValid())
+        return chart;
+    delete chart;
+    return nullptr;
+}
+
+} // namespace
+
+TCgats* TCMS_CGATSMap(const TCgats* chart, const int* indices, int count, char* errorText)
+{
+    if (!chart || !chart->IsValid() || !indices || count <= 0) {
+        setError(errorText, "no chart");
+        return nullptr;
+    }
+    const ChartTable table = tableOf(*chart);
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < count; ++i) {
+        if (indices[i] < 0 || std::size_t(indices[i]) >= table.rows.size()) {
+            setError(errorText, "patch index out of range");
+            return nullptr;
+        }
+        rows.push_back(table.rows[std::size_t(indices[i])]);
+    }
+    return heapChart(textOf(table, rows, table.fields, {}));
+}
+
+TCgats* TCMS_CGATSMapChannels(const TCgats* chart, const int* map, int count)
+{
+    if (!chart || !chart->IsValid() || !map)
+        return nullptr;
+    const ChartTable table = tableOf(*chart);
+    const std::vector<int> device = deviceFields(table);
+    if (!table.ok || int(device.size()) != count)
+        return nullptr;
+    std::vector<int> sorted(map, map + count);
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < count; ++i)
+        if (sorted[std::size_t(i)] != i)
+            return nullptr;
+    auto rows = table.rows;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (int j = 0; j < count; ++j)
+            rows[r][std::size_t(device[std::size_t(j)])] = table.rows[r][std::size_t(device[std::size_t(map[j])])];
+    const std::vector<std::string> inks = TCMS_CGATSGetInkNames(chart);
+    std::vector<std::string> mapped;
+    if (int(inks.size()) == count)
+        for (int j = 0; j < count; ++j)
+            mapped.push_back(inks[std::size_t(map[j])]);
+    return heapChart(textOf(table, rows, table.fields, mapped));
+}
+
 TProc* TCMS_ProcNewImportOctavane(const TCMSLibraryPtr& library, const std::vector<TCgats*>& sections, int inkSet, int,
                                   const char* name, int)
 {

@@ -53,6 +53,14 @@ TCgats* TCMS_CGATSNewSpot(const TCMSLibraryPtr& library, int kind, int flags, in
                           const char* const* inkNames, const char* const* bookNames, double* const* device,
                           double* const* lab, const void* reserved, double* const* spectral, int wavelengthCount,
                           const double* wavelengths, char* errorText);
+// The chart's patches at the indices, in that order, as a new chart the
+// caller deletes; null with a text in errorText when an index is out of
+// range.
+TCgats* TCMS_CGATSMap(const TCgats* chart, const int* indices, int count, char* errorText);
+// The chart with its device channels arranged: channel j of the new chart
+// is channel map[j] of the source (count entries, a permutation). The
+// chart's named inks follow. Null for a map that is not a permutation.
+TCgats* TCMS_CGATSMapChannels(const TCgats* chart, const int* map, int count);
 // A profile of the ink set's inks called name, made from the measured
 // charts of its sections (each must hold patches). The remaining numbers
 // are accepted and not used. Null when a chart is unusable, the ink set is

@@ -3,6 +3,7 @@
 # of the main window that shows the page.
 list(APPEND OCTAVANEVIEWS_SOURCES
   OctavaneChartInks.cpp
+  SectionMeasuringLayout.cpp
   ShowProfileSectionsWidget.cpp
   ShowProfileSectionsImport.cpp
   ShowProfileSectionsActions.cpp
@@ -10,4 +11,5 @@ list(APPEND OCTAVANEVIEWS_SOURCES
   ShowProfileSectionsController.cpp)
 list(APPEND OCTAVANEVIEWS_TEST_SOURCES
   tests/ShowProfileSectionsWidget_tests.cpp
-  tests/ShowProfileSectionsController_tests.cpp)
+  tests/ShowProfileSectionsController_tests.cpp
+  tests/SectionMeasuringLayout_tests.cpp)

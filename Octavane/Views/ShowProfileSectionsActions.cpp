@@ -17,6 +17,7 @@
 #include "Octavane/Views/NewOctavaneProfileDialog.h"
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
+#include "Octavane/Views/SectionMeasuringLayout.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/DetectSpectroDialog.h"
 #include "View/TranslatedTexts.h"
@@ -70,6 +71,15 @@ void ShowProfileSectionsWidget::onMeasureChartClicked()
         if (!confirmDiscardUnfinishedWork())
             return;
         section->discardUnfinishedRecord();
+    }
+    // The wizard measures on the layout of that name; the page removes it
+    // when it goes.
+    try {
+        createSectionMeasuringLayout(int(section->kind));
+    } catch (const std::exception& e) {
+        logErrorStream() << "Error in ShowProfileSectionsWidget::onMeasureChartClicked(): " << e.what() << std::endl;
+        warn(this, "CHROMAPLAN", "ERROR MEASURING SECTION DATA");
+        return;
     }
     if (!sectionMeasuringRunner()) {
         logErrorStream() << "Error in ShowProfileSectionsWidget::onMeasureChartClicked(): no measuring wizard"
