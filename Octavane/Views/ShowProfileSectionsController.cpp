@@ -223,7 +223,9 @@ bool ShowProfileSectionsController::canLeave()
     box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
-    case QMessageBox::Save: return save();
+    case QMessageBox::Save:
+        // The window is already leaving this context: save without closing.
+        return saveProfile(false);
     case QMessageBox::Cancel: return false;
     case QMessageBox::Discard:
         if (!named) {
@@ -243,13 +245,15 @@ bool ShowProfileSectionsController::canLeave()
     }
 }
 
-bool ShowProfileSectionsController::save()
+bool ShowProfileSectionsController::save() { return saveProfile(true); }
+
+bool ShowProfileSectionsController::saveProfile(bool close)
 {
     if (!m_editorModel)
         return true;
     try {
         const bool saved = m_editorModel->save(windowController() ? contextArea() : nullptr);
-        if (saved && windowController()) {
+        if (saved && close && windowController()) {
             WindowController* window = windowController();
             if (window->currentContext() == this && window->previousContext())
                 window->activateContext(window->previousContext());

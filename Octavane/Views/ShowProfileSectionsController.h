@@ -62,6 +62,9 @@ public:
     ProfileMeasurementViewToolBar* measurementToolBar() const { return m_toolBar; }
 
 private:
+    // Saves through the editor model; with close the previous context
+    // becomes current after a save.
+    bool saveProfile(bool close);
     void removeViews();
     bool workflowHidesExport() const;
 

@@ -147,6 +147,30 @@ TEST_F(SectionsContextTest, ANamedUnchangedProfileIsLeftWithoutAQuestion)
     EXPECT_EQ(questions, 0);
 }
 
+TEST_F(SectionsContextTest, SavingOnLeaveNamesTheProfileOrKeepsTheContext)
+{
+    ShowProfileSectionsController context(nullptr);
+    auto model = newModel("Leaving", 3);
+    context.setEditorModel(model);
+    const auto renameDialog = [](QWidget* w) { return w->objectName() == "OctavaneRenameDialog"; };
+    // clang-format off
+    const struct { bool nameAccepted; bool leaves; } table[] = {
+        {false, false},  // the name question cancelled: the context stays
+        {true,  true},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        ModalScript script({answerMessageBox(QMessageBox::Save), {renameDialog, [&row](QWidget* w) {
+                                                                      row.nameAccepted
+                                                                          ? static_cast<QDialog*>(w)->accept()
+                                                                          : static_cast<QDialog*>(w)->reject();
+                                                                  }}});
+        EXPECT_EQ(context.canLeave(), row.leaves) << row.nameAccepted;
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_TRUE(model->isNamed());
+}
+
 TEST_F(SectionsContextTest, TheExportProposesTheProfileNameInTheExportFolder)
 {
     // clang-format off
