@@ -568,4 +568,55 @@ TEST_F(SectionsWidgetTest, ProcessingFollowsTheSectionState)
     EXPECT_EQ(widget->sectionsList()->selectionModel()->selectedRows().front().row(), rowOfKind(SectionOrange));
 }
 
+TEST_F(SectionsWidgetTest, TheProcessingSummaryFollowsTheRecord)
+{
+    for (const char* name : {"a", "b", "c"})
+        addDataSet(SectionCMYK, name, chartText(kCmyk, 0));
+    addDataSet(SectionGreen, "g", chartText("cyan,green,yellow,black", 0));
+    const std::string averagedThree = localizeReplace1("AVERAGED USING %1 MEASUREMENTS", {"%1", "3"}, "");
+    const std::string both = localizeKey("BOTH TONE AND GRAY BALANCE MEASUREMENTS");
+    // clang-format off
+    const struct { SectionID kind; bool smoothed; bool synchronized; std::string expected; } table[] = {
+        {SectionCMYK,  true,  true,  averagedThree + ", " + localizeReplace2("SMOOTHED WITH A SMOOTHING FACTOR OF %1 AND SYNCHRONIZED ACCORDING TO %2", {"%1", "4"}, {"%2", both}, "") + "."},
+        {SectionGreen, true,  true,  localizeKey("USING 1 MEASUREMENT") + ", " + localizeReplace1("SMOOTHED WITH A SMOOTHING FACTOR OF %1 AND SYNCHRONIZED", {"%1", "4"}, "") + "."},
+        {SectionCMYK,  true,  false, averagedThree + " " + localizeReplace1("AND SMOOTHED WITH A SMOOTHING FACTOR OF %1", {"%1", "4"}, "") + "."},
+        {SectionCMYK,  false, true,  averagedThree + " " + localizeReplace1("AND SYNCHRONIZED ACCORDING TO %1", {"%1", both}, "") + "."},
+        {SectionGreen, false, true,  localizeKey("USING 1 MEASUREMENT") + " " + localizeKey("AND SYNCHRONIZED") + "."},
+        {SectionCMYK,  false, false, averagedThree + "."},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        auto record = createSectionRecord(*data(), section(row.kind));
+        record->page = OvnSectionRecord::Finished;
+        record->smoothData = row.smoothed;
+        record->useSynchronizedData = row.synchronized;
+        record->smoothingFactor = 4;
+        record->grayBalanceOption = 1;
+        section(row.kind)->setRecord(record);
+        EXPECT_EQ(widget->processingSummary(section(row.kind)), row.expected) << row.kind << row.smoothed;
+    }
+}
+
+TEST_F(SectionsWidgetTest, UnfinishedWorkEnablesResumeAndDiscard)
+{
+    addDataSet(SectionCMYK, "c", chartText(kCmyk, 0));
+    widget->refresh();
+    EXPECT_FALSE(widget->resumeAction()->isEnabled());
+    giveUnfinishedWork(SectionCMYK);
+    widget->updateSectionState(false);
+    EXPECT_TRUE(widget->resumeAction()->isEnabled());
+    EXPECT_TRUE(widget->discardAction()->isEnabled());
+    {
+        ModalScript no({answerMessageBox(QMessageBox::No)});
+        widget->onDiscardUnfinishedWork();
+    }
+    EXPECT_TRUE(section(SectionCMYK)->unfinishedRecord());
+    {
+        ModalScript yes({answerMessageBox(QMessageBox::Yes)});
+        widget->onDiscardUnfinishedWork();
+    }
+    EXPECT_FALSE(section(SectionCMYK)->unfinishedRecord());
+    EXPECT_FALSE(widget->resumeAction()->isEnabled());
+}
+
 } // namespace
