@@ -12,4 +12,5 @@ list(APPEND OCTAVANEVIEWS_SOURCES
 list(APPEND OCTAVANEVIEWS_TEST_SOURCES
   tests/ShowProfileSectionsWidget_tests.cpp
   tests/ShowProfileSectionsController_tests.cpp
-  tests/SectionMeasuringLayout_tests.cpp)
+  tests/SectionMeasuringLayout_tests.cpp
+  tests/OvAssignDataToSectionDialog_tests.cpp)
