@@ -5,6 +5,8 @@
 #include "IncompleteWork/OctavaneProfileSectionRecord.h"
 #include "IncompleteWork/OctavaneWorkDataRecords.h"
 #include "Octavane/OvInks.h"
+#include "Octavane/Views/NewOctavaneProfileDialog.h"
+#include "Octavane/Views/OctavaneInkSetComboBox.h"
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
@@ -617,6 +619,43 @@ TEST_F(SectionsWidgetTest, UnfinishedWorkEnablesResumeAndDiscard)
     }
     EXPECT_FALSE(section(SectionCMYK)->unfinishedRecord());
     EXPECT_FALSE(widget->resumeAction()->isEnabled());
+}
+
+TEST_F(SectionsWidgetTest, ChangingTheInkSetKeepsCompatibleDataOnRequest)
+{
+    addDataSet(SectionCMYK, "c", chartText(kCmyk, 0));
+    addDataSet(SectionGreen, "g", chartText("cyan,green,yellow,black", 0));
+    widget->refresh();
+    // CMYK + ORANGE: the green section goes, the CMYK section keeps its data.
+    constexpr int kCmyko = 2;
+    const auto pickInkSet = [](QWidget* w) {
+        auto* chooser = w->findChild<OctavaneInkSetComboBox*>("SELECT INK SET");
+        chooser->setCurrentIndex(chooser->indexOfInkSet(kCmyko));
+        w->findChild<QPushButton*>("OK")->click();
+    };
+    {
+        // The dialog cancelled: nothing changes.
+        ModalScript cancel(
+            {{isModal<NewOctavaneProfileDialog>(), [](QWidget* w) { static_cast<QDialog*>(w)->reject(); }}});
+        widget->onInkSetLinkActivated();
+    }
+    EXPECT_EQ(int(data()->inkSet()), kCmykogv);
+    QString question;
+    ModalScript keep({{isModal<NewOctavaneProfileDialog>(), pickInkSet},
+                      {[](QWidget* w) { return w->objectName() == "KeepDataQuestion"; },
+                       [&](QWidget* w) {
+                           auto* box = static_cast<QMessageBox*>(w);
+                           question = box->text();
+                           box->button(QMessageBox::Yes)->click();
+                       }}});
+    widget->onInkSetLinkActivated();
+    EXPECT_TRUE(keep.done());
+    EXPECT_EQ(question,
+              translateToQString("THE INK SET HAS CHANGED, DO YOU WANT TO KEEP COMPATIBLE MEASUREMENT DATA?"));
+    EXPECT_EQ(int(data()->inkSet()), kCmyko);
+    EXPECT_EQ(widget->sectionsModel()->size(), 2) << "the page was rebuilt";
+    EXPECT_EQ(namesIn(SectionCMYK), (std::vector<std::string>{"c"}));
+    EXPECT_EQ(widget->inkSetValue()->text(), QString::fromStdString(inkSetName(kCmyko, 1)));
 }
 
 } // namespace
