@@ -4,6 +4,7 @@
 #include "AppServices/TextLookup.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Octavane/OvInks.h"
+#include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/ProfileModel.h"
@@ -60,15 +61,17 @@ OvnDatasetStruct::OvnDatasetStruct(int extraInk, const boost::shared_ptr<TCgats>
     if (!cgats)
         return;
     sampleCount = cgats->IsValid() ? cgats->GetNrPatches() : -1;
-    // The chart's inks are those of the ink set it names.
-    for (int ink : octavaneInksOfInkSet(cgats->GetInkSetNumber()))
-        cgatsInkIds.push_back(static_cast<TCMS::InkSetInk>(ink));
+    // The chart's inks as it names them, or those of the ink set it names.
+    for (const std::string& inkName : TCMS_CGATSGetInkNames(cgats.get()))
+        for (int ink = 0; ink < 9; ++ink)
+            if (octavaneInkName(ink) == inkName)
+                cgatsInkIds.push_back(static_cast<TCMS::InkSetInk>(ink));
     sectionInkIds = cgatsInkIds;
     if (extraInk != -1)
         for (TCMS::InkSetInk& ink : sectionInkIds)
             if (int(ink) > 3)
                 ink = static_cast<TCMS::InkSetInk>(extraInk);
-    hasWavelengths = cgats->GetText().find("SPECTRAL_") != std::string::npos;
+    hasWavelengths = cgats->ContainsWaveLengths(0);
 }
 
 OvnMeasurementEntry measurementEntryOf(const OvnDatasetStruct& dataSet)

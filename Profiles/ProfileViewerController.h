@@ -5,6 +5,7 @@
 
 #include "Controller/ContextController.h"
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <functional>
@@ -15,6 +16,24 @@ class ProfileMeasurementViewController;
 class ProfileModel;
 class ProfileViewerWidget;
 class Progress;
+
+class ProfileViewerController;
+
+// The context in which an extended-gamut profile is edited section by
+// section. The extended-gamut module sits above this one: it registers the
+// maker at start-up, and the viewer makes the context once, as its child.
+class ProfileSectionsContext : public ContextController
+{
+public:
+    explicit ProfileSectionsContext(Controller* parent) : ContextController(parent) {}
+    // False when the profile cannot be edited here (the user was told why).
+    virtual bool openProfile(const boost::shared_ptr<ProfileModel>& profile) = 0;
+};
+
+using ProfileSectionsContextMaker =
+    boost::function<boost::shared_ptr<ProfileSectionsContext>(ProfileViewerController*)>;
+void registerProfileSectionsContextMaker(const ProfileSectionsContextMaker& maker);
+const ProfileSectionsContextMaker& profileSectionsContextMaker();
 
 class ProfileViewerController : public ContextController
 {
@@ -35,9 +54,11 @@ public:
     // True when the viewer now has a profile.
     bool setProfile(const boost::shared_ptr<ProfileModel>& profile);
     boost::shared_ptr<ProfileModel> profile() const { return m_profile; }
-    // Extended-gamut sections are shown by the extended-gamut module, which
-    // is not part of this program yet: always false.
+    // Makes the sections context of an extended-gamut profile current; false
+    // for another profile, without the extended-gamut module, or when the
+    // profile cannot be opened there.
     bool showSections();
+    ProfileSectionsContext* sectionsContext() const { return m_sections.get(); }
 
     // The verbs.
     void exportProfile();
@@ -56,6 +77,7 @@ private:
     void removeWidgets();
 
     boost::shared_ptr<ProfileMeasurementViewController> m_measurementView;
+    boost::shared_ptr<ProfileSectionsContext> m_sections;
     boost::shared_ptr<ProfileModel> m_profile;
     ProfileViewerWidget* m_widget = nullptr;
     ProfileInfoToolBar* m_infoToolBar = nullptr;

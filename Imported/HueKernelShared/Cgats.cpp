@@ -56,6 +56,8 @@ void TCgats::Parse()
     patchWidth_ = patchHeight_ = 0.0;
     processColors_ = 0;
     hasLab_ = false;
+    hasSpectra_ = false;
+    measurementCondition_.clear();
     rows_.clear();
     xyz_.clear();
     cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text_.data(), cmsUInt32Number(text_.size()));
@@ -76,6 +78,8 @@ void TCgats::Parse()
         const double value = cmsIT8GetProperty(it8, keyword) ? cmsIT8GetPropertyDbl(it8, keyword) : 0.0;
         return value > 0 && value < 1e5 ? value : 0.0;
     };
+    if (const char* condition = cmsIT8GetProperty(it8, "MEASUREMENT_CONDITION"))
+        measurementCondition_ = condition;
     layoutRows_ = count("LAYOUT_ROWS");
     layoutColumns_ = count("LAYOUT_COLUMNS");
     layoutPages_ = count("LAYOUT_PAGES");
@@ -106,6 +110,16 @@ void TCgats::Parse()
     cmsIT8Free(it8);
 }
 
+bool TCgats::ContainsLab(int set) const
+{
+    if (set != 0)
+        return false;
+    for (const SampleXyz& sample : xyz_)
+        if (sample.known)
+            return true;
+    return false;
+}
+
 namespace {
 
 bool isProcessField(const std::string& field)
@@ -126,6 +140,9 @@ void TCgats::ReadRows(void* handle)
         if (names && names[f] && isProcessField(names[f]))
             columns.push_back(f);
     processColors_ = int(columns.size());
+    for (int f = 0; f < fields; ++f)
+        if (names && names[f] && std::string(names[f]).rfind("SPECTRAL_", 0) == 0)
+            hasSpectra_ = true;
     const int l = cmsIT8FindDataFormat(it8, "LAB_L");
     const int a = cmsIT8FindDataFormat(it8, "LAB_A");
     const int b = cmsIT8FindDataFormat(it8, "LAB_B");

@@ -51,6 +51,13 @@ public:
     // (every field but SAMPLE_ID, SAMPLE_NAME and the LAB_, XYZ_, SPECTRAL_
     // and D_ fields), in the file's order; 0 for another set.
     int GetNrProcessColors(int set) const;
+    // Every device field counts as a process colour here: 0.
+    int GetNrSpotColors(int) const { return 0; }
+    // Spectral fields (SPECTRAL_...) and Lab or XYZ fields of set 0.
+    bool ContainsWaveLengths(int set) const { return set == 0 && hasSpectra_; }
+    bool ContainsLab(int set) const;
+    // The MEASUREMENT_CONDITION keyword; empty without one.
+    const std::string& GetMeasurementCondition() const { return measurementCondition_; }
     int GetNrSamples(int set) const;
     // values: GetNrProcessColors numbers; lab: three. 0 on success, -1 for a
     // set or sample out of range or a chart without Lab fields.
@@ -80,6 +87,8 @@ private:
     double patchHeight_ = 0.0;
     int processColors_ = 0;
     bool hasLab_ = false;
+    bool hasSpectra_ = false;
+    std::string measurementCondition_;
     // Per sample: the process colours, then L, a, b when the chart has them.
     std::vector<std::vector<double>> rows_;
     // Per sample: its XYZ (0..1, D50) from the LAB_ or XYZ_ fields.

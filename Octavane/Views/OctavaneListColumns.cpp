@@ -1,5 +1,6 @@
 #include "Octavane/Views/OctavaneListColumns.h"
 
+#include "IncompleteWork/IncompleteWorkRecord.h"
 #include "Models/CurveModel.h"
 #include "Models/InkModel.h"
 #include "Octavane/OvInks.h"
@@ -9,6 +10,7 @@
 #include "View/UnfinishedTaskIconWidget.h"
 #include "View/ViewHelpers.h"
 #include "Widgets/ItemDelegates.h"
+#include "Widgets/ItemPainting.h"
 #include "Widgets/ListQtModel.h"
 
 #include <QAbstractItemView>
@@ -69,6 +71,14 @@ protected:
 };
 
 } // namespace
+
+std::string defaultPressCurveName(const boost::shared_ptr<InkModel>&) { return "E50"; }
+
+QPixmap unfinishedWorkBadgePixmap(const boost::shared_ptr<IncompleteWorkRecord>& record)
+{
+    const QColor orange(255, 150, 50);
+    return makeNumberBadge(1, ItemPaintState(), orange, orange, true, record && record->isResumable() ? 0 : 1);
+}
 
 OctavaneInkChannelItem::OctavaneInkChannelItem(const boost::shared_ptr<InkModel>& ink, TCMS::InkSetInk channel,
                                                const OctavaneDesiredCurvePtr& desiredCurve)
@@ -209,6 +219,9 @@ QVariant SectionStatusColumnDelegate::defaultData(const QModelIndex& index, int 
     if (role == DecorationRole) {
         if (processed)
             return QPixmap(":/status-ok-16h.png");
+        if (unfinished)
+            if (const auto record = boost::dynamic_pointer_cast<IncompleteWorkRecord>(section.unfinishedRecord()))
+                return unfinishedWorkBadgePixmap(record);
         return unfinished ? UnfinishedTaskIconWidget::statePixmap(UnfinishedTaskIconWidget::TaskIcon)
                           : emptyIconPixmap();
     }

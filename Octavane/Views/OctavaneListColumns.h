@@ -13,9 +13,16 @@
 
 #include <string>
 
+class IncompleteWorkRecord;
 class InkModel;
 class OvnDatasetStruct;
 class OvnSectionStruct;
+
+// The press curve every ink channel starts with: "E50", whatever the ink.
+std::string defaultPressCurveName(const boost::shared_ptr<InkModel>& ink);
+// The orange "1" badge of a section with unfinished work: filled when the
+// record can be resumed, a ring when it cannot.
+QPixmap unfinishedWorkBadgePixmap(const boost::shared_ptr<IncompleteWorkRecord>& record);
 
 class OctavaneInkChannelItem : public ColorObjectItem
 {
@@ -26,7 +33,7 @@ public:
     ~OctavaneInkChannelItem() override;
 
     OctavaneDesiredCurvePtr desiredCurve;
-    std::string pressCurveText = "E50";
+    std::string pressCurveText = defaultPressCurveName({});
     bool synchronized = false;
     TCMS::InkSetInk channel;
 };

@@ -44,6 +44,20 @@ void editProgressCallback(int percent)
 
 } // namespace
 
+namespace {
+
+ProfileSectionsContextMaker& sectionsMaker()
+{
+    static ProfileSectionsContextMaker maker;
+    return maker;
+}
+
+} // namespace
+
+void registerProfileSectionsContextMaker(const ProfileSectionsContextMaker& maker) { sectionsMaker() = maker; }
+
+const ProfileSectionsContextMaker& profileSectionsContextMaker() { return sectionsMaker(); }
+
 std::string runProfileEdit(const std::string& profileName, Progress* progress, const ProfileEdit& edit)
 {
     TProcEditor editor(profileName, colorLibrary());
@@ -60,13 +74,19 @@ std::string runProfileEdit(const std::string& profileName, Progress* progress, c
 
 ProfileViewerController::ProfileViewerController(Controller* parent)
     : ContextController(parent), m_measurementView(new ProfileMeasurementViewController(this))
-{}
+{
+    // Made with the viewer, so that the window initialises it with its other children.
+    if (sectionsMaker())
+        m_sections = sectionsMaker()(this);
+}
 
 ProfileViewerController::~ProfileViewerController() { removeWidgets(); }
 
 void ProfileViewerController::childControllers(std::vector<boost::shared_ptr<Controller>>& children)
 {
     children.push_back(m_measurementView);
+    if (m_sections)
+        children.push_back(m_sections);
 }
 
 std::string ProfileViewerController::title() const { return m_profile ? m_profile->name() : std::string(); }
@@ -103,7 +123,20 @@ bool ProfileViewerController::setProfile(const boost::shared_ptr<ProfileModel>& 
     return bool(m_profile);
 }
 
-bool ProfileViewerController::showSections() { return false; }
+bool ProfileViewerController::showSections()
+{
+    if (!m_profile || !m_profile->isOctavaneProfile())
+        return false;
+    // One context for the viewer's life: the window's context stack keeps
+    // plain pointers to it.
+    if (!m_sections && sectionsMaker())
+        m_sections = sectionsMaker()(this);
+    if (m_sections && !m_sections->isInitialized() && windowController())
+        m_sections->ensureInitialized(windowController());
+    if (!m_sections || !m_sections->openProfile(m_profile))
+        return false;
+    return windowController()->activateContext(m_sections.get());
+}
 
 void ProfileViewerController::attachViews()
 {
@@ -171,6 +204,8 @@ void ProfileViewerController::connectActions(Actions* actions, ActionBroker* bro
     const bool writable = !p.isWriteProtected();
     if (p.isComplete())
         broker->connectTriggered(actions->action(ActionId::Export), Handler([this] { exportProfile(); }));
+    if (p.isOctavaneProfile() && sectionsMaker())
+        broker->connectTriggered(actions->action(ActionId::OpenSections), Handler([this] { showSections(); }));
     if (!p.isRgbDeviceProfile() && !icc && (!p.isOctavaneProfile() || p.isComplete()))
         broker->connectTriggered(actions->action(ActionId::ViewMeasurements), Handler([this] { viewMeasurements(); }));
     if (!icc && !p.isXyzDeviceProfile() && writable)

@@ -1,0 +1,574 @@
+// Extended-gamut charts: ink names, section split, averages and deviations,
+// sample lists, new charts and the profile made from the sections.
+#include "Imported/HueCoreShared/OctavaneCharts.h"
+
+#include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/InkSetInks.h"
+#include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/ProfileAdding.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueKernelShared/Measurement.h"
+
+#include <boost/make_shared.hpp>
+#include <lcms2.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+constexpr std::size_t kErrorTextSize = 256;
+// More device channels than any ink set has: anything beyond is no chart of ours.
+constexpr int kMaxInks = 16;
+
+void setError(char* errorText, const char* text)
+{
+    if (errorText)
+        std::snprintf(errorText, kErrorTextSize, "%s", text);
+}
+
+// The chart's text as a table: header lines, the field names and the rows
+// of tokens (quoted tokens kept with their quotes).
+struct ChartTable
+{
+    std::vector<std::string> header;
+    std::vector<std::string> fields;
+    std::vector<std::vector<std::string>> rows;
+    bool ok = false;
+
+    int field(const std::string& name) const
+    {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i] == name)
+                return int(i);
+        return -1;
+    }
+};
+
+std::vector<std::string> tokens(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+        if (i >= line.size())
+            break;
+        std::size_t start = i;
+        if (line[i] == '"') {
+            i = line.find('"', i + 1);
+            i = i == std::string::npos ? line.size() : i + 1;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                ++i;
+        }
+        out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+ChartTable tableOf(const TCgats& chart)
+{
+    ChartTable table;
+    std::istringstream in(chart.GetText());
+    std::string line;
+    enum {
+        Header,
+        Format,
+        BetweenBlocks,
+        Data,
+        Done
+    } state = Header;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const auto words = tokens(line);
+        const std::string first = words.empty() ? std::string() : words.front();
+        switch (state) {
+        case Header:
+            if (first == "BEGIN_DATA_FORMAT")
+                state = Format;
+            else if (first != "NUMBER_OF_FIELDS" && first != "NUMBER_OF_SETS" && !first.empty())
+                table.header.push_back(line);
+            break;
+        case Format:
+            if (first == "END_DATA_FORMAT")
+                state = BetweenBlocks;
+            else
+                table.fields.insert(table.fields.end(), words.begin(), words.end());
+            break;
+        case BetweenBlocks:
+            if (first == "BEGIN_DATA")
+                state = Data;
+            break;
+        case Data:
+            if (first == "END_DATA")
+                state = Done;
+            else if (!words.empty()) {
+                if (words.size() != table.fields.size())
+                    return table;
+                table.rows.push_back(words);
+            }
+            break;
+        case Done: break;
+        }
+    }
+    table.ok = state == Done && !table.fields.empty();
+    return table;
+}
+
+bool isDeviceField(const std::string& name)
+{
+    static const char* const kOther[] = {"SAMPLE_ID", "SAMPLE_NAME", "LAB_", "XYZ_", "SPECTRAL_", "D_", "STDEV_"};
+    for (const char* prefix : kOther)
+        if (name.rfind(prefix, 0) == 0)
+            return false;
+    return true;
+}
+
+std::vector<int> deviceFields(const ChartTable& table)
+{
+    std::vector<int> out;
+    for (std::size_t i = 0; i < table.fields.size(); ++i)
+        if (isDeviceField(table.fields[i]))
+            out.push_back(int(i));
+    return out;
+}
+
+std::string headerValue(const ChartTable& table, const std::string& keyword)
+{
+    for (const std::string& line : table.header) {
+        const auto words = tokens(line);
+        if (words.size() >= 2 && words[0] == keyword) {
+            std::string value = line.substr(line.find(keyword) + keyword.size());
+            value.erase(0, value.find_first_not_of(" \t"));
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
+            return value;
+        }
+    }
+    return {};
+}
+
+std::string joined(const std::vector<std::string>& names, const char* separator)
+{
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "" : separator) + name;
+    return out;
+}
+
+std::string lowered(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The process ink an extra ink replaces in its section's chart: its channel
+// among cyan (0), magenta (1) and yellow (2); -1 for a process ink.
+int replacedChannel(const std::string& ink)
+{
+    if (ink == "orange" || ink == "red")
+        return 0;
+    if (ink == "green")
+        return 1;
+    if (ink == "violet" || ink == "blue")
+        return 2;
+    return -1;
+}
+
+double number(const std::string& token)
+{
+    char* end = nullptr;
+    const double value = std::strtod(token.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(value) ? value : NAN;
+}
+
+boost::shared_ptr<TCgats> chartOf(const std::string& text)
+{
+    auto chart = boost::make_shared<TCgats>(TCgats::FromText(text));
+    return chart->IsValid() ? chart : boost::shared_ptr<TCgats>();
+}
+
+// Lab (D50) of every sample of the chart; false when a sample has none.
+bool labList(const TCgats& chart, std::vector<std::array<double, 3>>& lab)
+{
+    lab.assign(std::size_t(std::max(chart.GetNrSamples(0), 0)), {});
+    for (std::size_t i = 0; i < lab.size(); ++i)
+        if (chart.GetLab(0, int(i), lab[i].data()) != 0)
+            return false;
+    return !lab.empty();
+}
+
+} // namespace
+
+std::vector<std::string> TCMS_CGATSGetInkNames(const TCgats* chart)
+{
+    std::vector<std::string> names;
+    if (!chart || !chart->IsValid())
+        return names;
+    const ChartTable table = tableOf(*chart);
+    const std::string listed = headerValue(table, "INK_NAMES");
+    if (!listed.empty()) {
+        std::stringstream in(listed);
+        std::string name;
+        while (std::getline(in, name, ','))
+            names.push_back(lowered(name));
+        return names;
+    }
+    for (const TCMS::InkInfo& ink : TIDB_GetInksInInkSet(chart->GetInkSetNumber()))
+        names.push_back(lowered(ink.inkName));
+    return names;
+}
+
+std::vector<TInk*> TCMS_CGATSGetInks(const TCMSLibraryPtr& library, const TCgats* chart, bool)
+{
+    std::vector<TInk*> inks;
+    for (const std::string& name : TCMS_CGATSGetInkNames(chart)) {
+        TInk* ink = TIDB_GetInk(library, "process", name.c_str());
+        if (!ink)
+            ink = TIDB_GetInk(library, "rgb", name.c_str());
+        if (!ink) {
+            for (TInk* held : inks)
+                TInk_Kill(held);
+            return {};
+        }
+        inks.push_back(ink);
+    }
+    return inks;
+}
+
+int TCMS_CGATSGetNrSamples(const TCgats* chart, char* errorText)
+{
+    if (!chart || !chart->IsValid()) {
+        setError(errorText, chart ? chart->GetErrorText().c_str() : "no chart");
+        return -1;
+    }
+    return chart->GetNrSamples(0);
+}
+
+std::vector<boost::shared_ptr<TCgats>> TCMS_CGATSSplitIntoOctavaneSections(const TCMSLibraryPtr&, const TCgats* chart)
+{
+    std::vector<boost::shared_ptr<TCgats>> parts;
+    if (!chart || !chart->IsValid())
+        return parts;
+    const ChartTable table = tableOf(*chart);
+    const std::vector<int> device = deviceFields(table);
+    const std::vector<std::string> inks = TCMS_CGATSGetInkNames(chart);
+    if (!table.ok || device.size() <= 4 || int(device.size()) > kMaxInks || inks.size() != device.size())
+        return parts;
+    // The four process inks must be the first four channels.
+    static const char* const kProcess[] = {"cyan", "magenta", "yellow", "black"};
+    for (int i = 0; i < 4; ++i)
+        if (inks[std::size_t(i)] != kProcess[i])
+            return parts;
+    std::vector<std::vector<double>> values(table.rows.size());
+    for (std::size_t r = 0; r < table.rows.size(); ++r)
+        for (int f : device) {
+            const double v = number(table.rows[r][std::size_t(f)]);
+            if (std::isnan(v))
+                return parts;
+            values[r].push_back(v);
+        }
+    std::vector<int> otherFields;
+    for (std::size_t i = 0; i < table.fields.size(); ++i)
+        if (!isDeviceField(table.fields[i]) && table.fields[i] != "SAMPLE_ID")
+            otherFields.push_back(int(i));
+
+    // Section 0 is CMYK; then each extra channel in chart order.
+    for (std::size_t extra = 3; extra < device.size(); ++extra) {
+        const bool cmyk = extra == 3;
+        const int replaced = cmyk ? -1 : replacedChannel(inks[extra]);
+        if (!cmyk && replaced < 0)
+            continue;
+        std::vector<std::string> sectionInks(inks.begin(), inks.begin() + 4);
+        if (!cmyk)
+            sectionInks[std::size_t(replaced)] = inks[extra];
+        std::ostringstream data;
+        int count = 0;
+        bool printsExtra = cmyk;
+        for (std::size_t r = 0; r < values.size(); ++r) {
+            bool keep = true;
+            for (std::size_t c = 4; c < device.size() && keep; ++c)
+                keep = c == extra || values[r][c] == 0.0;
+            if (!cmyk && values[r][std::size_t(replaced)] != 0.0)
+                keep = false;
+            if (!keep)
+                continue;
+            std::vector<double> channels(values[r].begin(), values[r].begin() + 4);
+            if (!cmyk) {
+                channels[std::size_t(replaced)] = values[r][extra];
+                printsExtra = printsExtra || values[r][extra] > 0.0;
+            }
+            data << ++count;
+            for (double v : channels)
+                data << '\t' << v;
+            for (int f : otherFields)
+                data << '\t' << table.rows[r][std::size_t(f)];
+            data << '\n';
+        }
+        if (!printsExtra || count == 0)
+            continue;
+        std::ostringstream text;
+        text << "CGATS.17\n";
+        for (const std::string& line : table.header)
+            if (line.rfind("INK_NAMES", 0) != 0 && line.rfind("INK_SET", 0) != 0 && line.rfind("CGATS", 0) != 0)
+                text << line << '\n';
+        text << "INK_NAMES \"" << joined(sectionInks, ",") << "\"\n";
+        if (cmyk)
+            text << "INK_SET 0\n";
+        text << "NUMBER_OF_FIELDS " << 5 + otherFields.size() << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+        for (int i = 1; i <= 4; ++i)
+            text << (cmyk ? std::string("\tCMYK_") + "CMYK"[i - 1] : "\t4CLR_" + std::to_string(i));
+        for (int f : otherFields)
+            text << '\t' << table.fields[std::size_t(f)];
+        text << "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " << count << "\nBEGIN_DATA\n" << data.str() << "END_DATA\n";
+        if (auto part = chartOf(text.str()))
+            parts.push_back(part);
+    }
+    return parts;
+}
+
+std::vector<double> TCMS_CGATSAverageAndCompare(const TCMSLibraryPtr&, const std::vector<TCgats*>& charts)
+{
+    std::vector<std::vector<std::array<double, 3>>> labs(charts.size());
+    std::size_t shared = SIZE_MAX;
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        if (!charts[i] || !labList(*charts[i], labs[i]))
+            return {};
+        shared = std::min(shared, labs[i].size());
+    }
+    if (charts.empty() || shared == 0)
+        return {};
+    std::vector<std::array<double, 3>> average(shared, {0.0, 0.0, 0.0});
+    for (const auto& lab : labs)
+        for (std::size_t p = 0; p < shared; ++p)
+            for (int k = 0; k < 3; ++k)
+                average[p][std::size_t(k)] += lab[p][std::size_t(k)] / double(labs.size());
+    std::vector<double> deviations;
+    for (const auto& lab : labs) {
+        double sum = 0.0;
+        for (std::size_t p = 0; p < shared; ++p)
+            sum += std::sqrt(std::pow(lab[p][0] - average[p][0], 2) + std::pow(lab[p][1] - average[p][1], 2)
+                             + std::pow(lab[p][2] - average[p][2], 2));
+        deviations.push_back(sum / double(shared));
+    }
+    return deviations;
+}
+
+int TCMS_CGATSGetSampleList(const TCgats* chart, int* samples, int* channels, double*** values, char* errorText)
+{
+    if (!chart || !chart->IsValid() || !samples || !channels || !values) {
+        setError(errorText, "no chart");
+        return -1;
+    }
+    const int n = chart->GetNrSamples(0);
+    const int c = chart->GetNrProcessColors(0);
+    if (n <= 0 || c <= 0 || c > kMaxInks) {
+        setError(errorText, "the chart holds no device values");
+        return -1;
+    }
+    auto** rows = new double*[std::size_t(n)];
+    for (int s = 0; s < n; ++s) {
+        rows[s] = new double[std::size_t(c)];
+        std::vector<double> percent(std::size_t(c), 0.0);
+        chart->GetCoordinates(0, s, percent.data());
+        for (int k = 0; k < c; ++k)
+            rows[s][k] = 1.0 - std::clamp(percent[std::size_t(k)], 0.0, 100.0) / 100.0;
+    }
+    *samples = n;
+    *channels = c;
+    *values = rows;
+    return 0;
+}
+
+TCgats* TCMS_CGATSNewSpot(const TCMSLibraryPtr&, int, int, int count, int inkCount, const char* const* inkNames,
+                          const char* const*, double* const* device, double* const* lab, const void*,
+                          double* const* spectral, int wavelengthCount, const double* wavelengths, char* errorText)
+{
+    if (count <= 0 || inkCount <= 0 || inkCount > kMaxInks || !inkNames || !device || !lab
+        || (spectral && (wavelengthCount <= 0 || !wavelengths))) {
+        setError(errorText, "missing chart data");
+        return nullptr;
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < inkCount; ++i)
+        names.push_back(inkNames[i] ? lowered(inkNames[i]) : std::string());
+    const int bands = spectral ? wavelengthCount : 0;
+    std::ostringstream text;
+    text.precision(6);
+    text << "CGATS.17\nORIGINATOR \"HueCoreShared\"\nINK_NAMES \"" << joined(names, ",") << "\"\n"
+         << "NUMBER_OF_FIELDS " << 1 + inkCount + 3 + bands << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    for (int i = 1; i <= inkCount; ++i)
+        text << '\t' << inkCount << "CLR_" << i;
+    text << "\tLAB_L\tLAB_A\tLAB_B";
+    for (int b = 0; b < bands; ++b)
+        text << "\tSPECTRAL_NM" << int(std::lround(wavelengths[b]));
+    text << "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " << count << "\nBEGIN_DATA\n";
+    for (int s = 0; s < count; ++s) {
+        if (!device[s] || !lab[s] || (spectral && !spectral[s])) {
+            setError(errorText, "missing sample data");
+            return nullptr;
+        }
+        text << s + 1;
+        for (int i = 0; i < inkCount; ++i)
+            text << '\t' << (1.0 - device[s][i]) * 100.0;
+        for (int k = 0; k < 3; ++k)
+            text << '\t' << lab[s][k];
+        for (int b = 0; b < bands; ++b)
+            text << '\t' << spectral[s][b];
+        text << '\n';
+    }
+    text << "END_DATA\n";
+    auto* chart = new TCgats(TCgats::FromText(text.str()));
+    if (!chart->IsValid()) {
+        setError(errorText, chart->GetErrorText().c_str());
+        delete chart;
+        return nullptr;
+    }
+    return chart;
+}
+
+namespace {
+
+// The chart text of a table with the given rows and fields, the header kept
+// except for the names of inks, which come anew when given.
+std::string textOf(const ChartTable& table, const std::vector<std::vector<std::string>>& rows,
+                   const std::vector<std::string>& fields, const std::vector<std::string>& inkNames)
+{
+    std::ostringstream text;
+    text << "CGATS.17\n";
+    for (const std::string& line : table.header)
+        if (line.rfind("CGATS", 0) != 0 && (inkNames.empty() || line.rfind("INK_NAMES", 0) != 0))
+            text << line << '\n';
+    if (!inkNames.empty())
+        text << "INK_NAMES \"" << joined(inkNames, ",") << "\"\n";
+    text << "NUMBER_OF_FIELDS " << fields.size() << "\nBEGIN_DATA_FORMAT\n"
+         << joined(fields, "\t") << "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " << rows.size() << "\nBEGIN_DATA\n";
+    for (const auto& row : rows)
+        text << joined(row, "\t") << '\n';
+    text << "END_DATA\n";
+    return text.str();
+}
+
+TCgats* heapChart(const std::string& text)
+{
+    auto* chart = new TCgats(TCgats::FromText(text));
+    if (chart->IsValid())
+        return chart;
+    delete chart;
+    return nullptr;
+}
+
+} // namespace
+
+TCgats* TCMS_CGATSMap(const TCgats* chart, const int* indices, int count, char* errorText)
+{
+    if (!chart || !chart->IsValid() || !indices || count <= 0) {
+        setError(errorText, "no chart");
+        return nullptr;
+    }
+    const ChartTable table = tableOf(*chart);
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < count; ++i) {
+        if (indices[i] < 0 || std::size_t(indices[i]) >= table.rows.size()) {
+            setError(errorText, "patch index out of range");
+            return nullptr;
+        }
+        rows.push_back(table.rows[std::size_t(indices[i])]);
+    }
+    return heapChart(textOf(table, rows, table.fields, {}));
+}
+
+TCgats* TCMS_CGATSMapChannels(const TCgats* chart, const int* map, int count)
+{
+    if (!chart || !chart->IsValid() || !map)
+        return nullptr;
+    const ChartTable table = tableOf(*chart);
+    const std::vector<int> device = deviceFields(table);
+    if (!table.ok || int(device.size()) != count)
+        return nullptr;
+    std::vector<int> sorted(map, map + count);
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < count; ++i)
+        if (sorted[std::size_t(i)] != i)
+            return nullptr;
+    auto rows = table.rows;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (int j = 0; j < count; ++j)
+            rows[r][std::size_t(device[std::size_t(j)])] = table.rows[r][std::size_t(device[std::size_t(map[j])])];
+    const std::vector<std::string> inks = TCMS_CGATSGetInkNames(chart);
+    std::vector<std::string> mapped;
+    if (int(inks.size()) == count)
+        for (int j = 0; j < count; ++j)
+            mapped.push_back(inks[std::size_t(map[j])]);
+    return heapChart(textOf(table, rows, table.fields, mapped));
+}
+
+TProc* TCMS_ProcNewImportOctavane(const TCMSLibraryPtr& library, const std::vector<TCgats*>& sections, int inkSet, int,
+                                  const char* name, int)
+{
+    if (!library || sections.empty() || !name || !*name)
+        return nullptr;
+    for (const TCgats* section : sections)
+        if (!section || !section->IsValid() || section->GetNrSamples(0) <= 0)
+            return nullptr;
+    int count = 0;
+    const char* const* names = nullptr;
+    const char* const* books = nullptr;
+    if (!TIDB_GetInksInInkSet(inkSet, &count, &names, &books) || count <= 0)
+        return nullptr;
+    if (TCMSDB_ProcAdd(library, name, count, books, names, nullptr) != 0)
+        return nullptr;
+    TCMSDB_ProcFlush(library);
+    return TCMS_ProcDBNew(library, name);
+}
+
+TOneMeasurement* TCMS_ProcToMeasurement(const TProc* proc, const double* device)
+{
+    const int channels = TCMS_ProcGetChannels(proc);
+    if (!device || channels <= 0 || channels > kMaxInks)
+        return nullptr;
+    double lab[3];
+    unsigned char bytes[kMaxInks];
+    for (int i = 0; i < channels; ++i)
+        bytes[i] = static_cast<unsigned char>(std::lround(std::clamp(1.0 - device[i], 0.0, 1.0) * 255.0));
+    if (!TCMS_ProcInkToLab(proc, bytes, lab)) {
+        // A profile of the database prints as the ink model of its inks.
+        const char* const* books = TCMS_ProcGetGpN(proc);
+        const char* const* names = TCMS_ProcGetInkN(proc);
+        if (!books || !names)
+            return nullptr;
+        std::vector<TInk*> inks;
+        for (int i = 0; i < channels; ++i)
+            if (TInk* ink = TIDB_GetInk(books[i], names[i]))
+                inks.push_back(ink);
+        TProc* model = nullptr;
+        if (int(inks.size()) == channels) {
+            char generated[256] = {};
+            model = TCMS_ProcNew(inks.data(), channels, -1, nullptr, generated, int(sizeof generated), 0);
+        }
+        for (TInk* ink : inks)
+            TInk_Kill(ink);
+        const bool printed = model && TCMS_ProcInkToLab(model, bytes, lab);
+        TCMS_ProcKill(model);
+        if (!printed)
+            return nullptr;
+    }
+    const cmsCIELab cmsLab{lab[0], lab[1], lab[2]};
+    cmsCIEXYZ xyz;
+    cmsLab2XYZ(cmsD50_XYZ(), &xyz, &cmsLab);
+    const double values[3] = {xyz.X, xyz.Y, xyz.Z};
+    return TOneMeasurement::FromXYZ(values).Clone();
+}

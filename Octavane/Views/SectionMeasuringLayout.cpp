@@ -1,0 +1,95 @@
+// The measuring layout of one section, derived from the built-in CMYK layout.
+#include "Octavane/Views/SectionMeasuringLayout.h"
+
+#include "Imported/HueCoreShared/OctavaneCharts.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/LayoutModel.h"
+#include "Models/LayoutNames.h"
+#include "Models/LayoutsModel.h"
+
+#include <array>
+#include <memory>
+#include <set>
+
+namespace {
+
+const char* const kSourceLayout = "ECI 2002, EyeOne IO layout";
+
+// The extra ink of a kind and its chart's four inks (cyan 0 ... violet 8).
+// clang-format off
+const struct { int extraInk; std::array<int, 4> inks; } kKinds[] = {
+    {-1, {0, 1, 2, 3}},
+    { 4, {4, 1, 2, 3}},
+    { 5, {5, 1, 2, 3}},
+    { 6, {0, 6, 2, 3}},
+    { 7, {0, 1, 7, 3}},
+    { 8, {0, 1, 8, 3}},
+};
+// clang-format on
+
+boost::shared_ptr<LayoutsModel> layouts()
+{
+    const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
+    return database ? database->layouts() : boost::shared_ptr<LayoutsModel>();
+}
+
+} // namespace
+
+std::vector<int> sectionMeasuringChannelMap(int sectionKind, int inkCount)
+{
+    const bool known = sectionKind >= 0 && sectionKind < int(std::size(kKinds));
+    const int extra = known ? kKinds[sectionKind].extraInk : -1;
+    const std::array<int, 4> inks = known ? kKinds[sectionKind].inks : kKinds[0].inks;
+    const int p = inkCount - 2;
+    std::vector<int> map;
+    int v = 0;
+    for (int j = 0; j < inkCount; ++j) {
+        if (j < 4 && inks[std::size_t(j)] == extra) {
+            map.push_back(p);
+            continue;
+        }
+        if (v == p)
+            ++v;
+        map.push_back(v++);
+    }
+    return map;
+}
+
+boost::shared_ptr<LayoutModel> createSectionMeasuringLayout(int sectionKind)
+{
+    const boost::shared_ptr<LayoutsModel> all = layouts();
+    if (!all)
+        return {};
+    const LayoutModelPtr source = all->findLayout(kSourceLayout);
+    if (!source)
+        return {};
+    if (const LayoutModelPtr previous = all->findLayout(legacyLayoutName())) {
+        previous->remove(false);
+        all->refreshLayout(legacyLayoutName());
+    }
+    std::unique_ptr<TCgats> data = TCMS_LayoutGetCgats(kSourceLayout);
+    if (data && sectionKind != 0) {
+        const int patches = source->numPatches();
+        std::vector<int> patchMap;
+        for (int i = 1; i < patches; ++i)
+            patchMap.push_back(i);
+        char errorText[256] = {};
+        data.reset(TCMS_CGATSMap(data.get(), patchMap.data(), int(patchMap.size()), errorText));
+        const int inks = source->numInks();
+        const std::vector<int> channelMap = sectionMeasuringChannelMap(sectionKind, inks);
+        if (data)
+            data.reset(TCMS_CGATSMapChannels(data.get(), channelMap.data(), inks));
+    }
+    if (!data || data->GetErrorCode() != 0)
+        return {};
+    data->AddLayoutInfo(source->numRows(0), source->numColumns(0), source->numPages(), 1, 0.0, 0.0, -1.0, -1.0, 0, -1,
+                        -1, 0, nullptr);
+    if (TCMS_LayoutAddFromCgats(legacyLayoutName(), *data, Measure::Meter::instance()->meterName(), {}, false) != 0)
+        return {};
+    if (!all->refreshLayout(legacyLayoutName()))
+        return {};
+    return all->findLayout(legacyLayoutName());
+}

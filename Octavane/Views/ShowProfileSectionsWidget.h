@@ -1,0 +1,212 @@
+// The page on which an extended-gamut profile is built section by section:
+// its ink set and synchronisation, the sections with their states, the data
+// sets of the selected section, a patch preview with the details of the
+// selected data set, and a picture of the sections. From it data sets are
+// imported (also dropped), measured, removed and exported, sections are
+// processed, resumed and reprocessed, and the ink set and desired curves
+// changed.
+#pragma once
+
+#include "Octavane/OvWizardData.h"
+#include "Octavane/OvnSection.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class HyperLink;
+class ListQtModel;
+class ListView;
+class OctavaneProfileEditorModel;
+class OctavaneSectionsIcon;
+class QAction;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class TCgats;
+class WarningWidget;
+
+namespace Measure {
+class Model;
+class View;
+} // namespace Measure
+
+// What the measuring wizard hands back: the chart measured for a section,
+// the name the user gave it and the folder it was saved to (empty when it
+// was not saved).
+struct SectionMeasurement
+{
+    boost::shared_ptr<TCgats> cgats;
+    std::string name;
+    std::string folder;
+};
+
+// The wizards of one section live in the extended-gamut wizard module,
+// which registers them at start-up. The processing runner answers whether
+// the wizard was accepted; the measuring runner whether it was, filling the
+// measurement.
+using SectionProcessingRunner =
+    boost::function<bool(QWidget* parent, const OvWizardDataPtr& workData, const OvnSectionPtr& section,
+                         const OvnSectionRecordPtr& resumedRecord, bool reprocess)>;
+using SectionMeasuringRunner = boost::function<bool(QWidget* parent, const OvWizardDataPtr& workData,
+                                                    const OvnSectionPtr& section, SectionMeasurement& measurement)>;
+// The larger preview and comparison of a section's data sets.
+using SectionFullPreviewRunner = boost::function<void(QWidget* parent, const OvWizardDataPtr& workData,
+                                                      const OvnSectionPtr& section, const OvnDatasetPtr& dataSet)>;
+void registerSectionProcessingRunner(const SectionProcessingRunner& runner);
+void registerSectionMeasuringRunner(const SectionMeasuringRunner& runner);
+void registerSectionFullPreviewRunner(const SectionFullPreviewRunner& runner);
+const SectionProcessingRunner& sectionProcessingRunner();
+const SectionMeasuringRunner& sectionMeasuringRunner();
+const SectionFullPreviewRunner& sectionFullPreviewRunner();
+
+// The file dialogs of the page, replaceable so that they never block a test.
+struct SectionsFileDialogs
+{
+    // (parent, caption, folder, filter) -> chosen files.
+    std::function<QStringList(QWidget*, const QString&, const QString&, const QString&)> openFiles;
+    // (parent, caption, proposed path, filter) -> chosen path or empty.
+    std::function<QString(QWidget*, const QString&, const QString&, const QString&)> saveFile;
+    // (parent, caption) -> chosen folder or empty.
+    std::function<QString(QWidget*, const QString&)> folder;
+};
+
+class ShowProfileSectionsWidget : public QWidget
+{
+public:
+    explicit ShowProfileSectionsWidget(QWidget* parent);
+    ~ShowProfileSectionsWidget() override;
+
+    void setModel(const boost::shared_ptr<OctavaneProfileEditorModel>& model);
+    boost::shared_ptr<OctavaneProfileEditorModel> model() const { return m_model; }
+    void refresh();
+    int heightForWidth(int width) const override;
+
+    // Selection and the lists.
+    void onSectionSelectionChanged();
+    void onSectionsIconClicked(int region);
+    void updateSectionState(bool reloadDataSets);
+    void reloadSections();
+    void onRemoveClicked();
+    void onDataSetSelectionChanged();
+    void onPreviewTimeout();
+    std::vector<int> selectedDataSetRows() const;
+    bool selectDataSetRows(const std::vector<int>& rows);
+    bool selectProcessedItem();
+    void onFullPreviewLinkActivated();
+
+    // Import (files chosen or dropped).
+    void onImportMeasurementsClicked();
+    void addMeasurementFiles(const std::vector<std::string>& paths);
+    static bool keepMeasurementFiles(std::vector<std::string>& paths);
+    std::string uniqueDataSetName(const std::string& path, const OvnSectionPtr& section) const;
+    static bool multiSectionFileAlreadyAdded(const std::string& path, const OvWizardData& workData);
+
+    // Checks of the data sets of one section.
+    void checkSectionDataSets(const OvnSectionPtr& section);
+    static std::string inkMismatchText(const std::vector<TCMS::InkSetInk>& dataSetInks,
+                                       const std::vector<TCMS::InkSetInk>& sectionInks);
+    static std::string inkAbbreviations(const std::vector<TCMS::InkSetInk>& inks);
+
+    // Whole-section actions.
+    void onMeasureChartClicked();
+    void onProcessSectionClicked();
+    void onResumeUnfinishedWork();
+    void onDiscardUnfinishedWork();
+    bool askReprocessSection();
+    bool runSectionWizard(const OvnSectionPtr& section, const OvnSectionRecordPtr& record,
+                          const std::vector<OvnSectionRecordPtr>& savedRecords);
+    void selectNextUnprocessedSection();
+
+    void onExportMeasurements();
+    void onInkSetLinkActivated();
+
+    // The processing summary of the section's processed result.
+    std::string processingSummary(const OvnSectionPtr& section) const;
+
+    void setFileDialogs(const SectionsFileDialogs& dialogs) { m_dialogs = dialogs; }
+
+    // The parts, for the owner and for tests.
+    ListView* sectionsList() const { return m_sectionsView; }
+    ListView* dataSetList() const { return m_dataSetView; }
+    boost::shared_ptr<ListQtModel> sectionsModel() const { return m_sectionsModel; }
+    boost::shared_ptr<ListQtModel> dataSetModel() const { return m_dataSetModel; }
+    QLabel* dataSetHeading() const { return m_dataSetHeading; }
+    WarningWidget* warningWidget() const { return m_warning; }
+    QPushButton* removeButton() const { return m_remove; }
+    QPushButton* importButton() const { return m_import; }
+    QPushButton* measureButton() const { return m_measure; }
+    QPushButton* processButton() const { return m_process; }
+    OctavaneSectionsIcon* sectionsIcon() const { return m_sectionsIcon; }
+    QStackedWidget* previewStack() const { return m_previewStack; }
+    QLabel* previewText() const { return m_previewText; }
+    Measure::View* patchView() const { return m_patchView; }
+    QTimer* previewTimer() const { return m_previewTimer; }
+    QAction* resumeAction() const { return m_resumeAction; }
+    QAction* discardAction() const { return m_discardAction; }
+    QAction* exportAction() const { return m_exportAction; }
+    QLabel* inkSetValue() const { return m_inkSetValue; }
+    QLabel* synchronizationValue() const { return m_synchronizationValue; }
+    HyperLink* previewLink() const { return m_previewLink; }
+    HyperLink* inkSetLink() const { return m_inkSetLink; }
+    QLabel* detailsHeading() const { return m_detailsHeading; }
+    // "MEASUREMENTS:", "MEASUREMENT CONDITION:", "CREATION DATE:", "PATH:",
+    // "PATCHES:", the warning text, the warning icon, "PROCESS INFO:" and its value.
+    QLabel* detailsLabel(int which) const { return m_details[std::size_t(which)]; }
+    const std::vector<std::vector<int>>& rememberedSelections() const { return m_rememberedSelections; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    OvWizardDataPtr workData() const;
+    // The section of the one selected row; null otherwise.
+    OvnSectionPtr selectedSection() const;
+    int selectedSectionRow() const;
+    bool oneSectionSelected() const;
+    void selectSectionRow(int row);
+    void updateContextActions();
+    // "THERE IS UNFINISHED WORK ..." answered: true to go on.
+    bool confirmDiscardUnfinishedWork();
+    static std::vector<std::string> localPaths(const class QMimeData* mime);
+    void repaintSections();
+
+    boost::shared_ptr<OctavaneProfileEditorModel> m_model;
+    ListView* m_sectionsView;
+    boost::shared_ptr<ListQtModel> m_sectionsModel;
+    QLabel* m_dataSetHeading;
+    ListView* m_dataSetView;
+    boost::shared_ptr<ListQtModel> m_dataSetModel;
+    WarningWidget* m_warning;
+    QPushButton* m_remove;
+    QPushButton* m_import;
+    QPushButton* m_measure;
+    QPushButton* m_process;
+    OctavaneSectionsIcon* m_sectionsIcon;
+    QLabel* m_detailsHeading;
+    QStackedWidget* m_previewStack;
+    QLabel* m_previewText;
+    Measure::View* m_patchView;
+    boost::shared_ptr<Measure::Model> m_previewModel;
+    QTimer* m_previewTimer;
+    QAction* m_resumeAction;
+    QAction* m_discardAction;
+    QAction* m_exportAction;
+    std::vector<std::vector<int>> m_rememberedSelections;
+    bool m_updating = false;
+    QLabel* m_inkSetValue;
+    QLabel* m_synchronizationValue;
+    HyperLink* m_previewLink;
+    std::vector<QLabel*> m_details;
+    HyperLink* m_inkSetLink;
+    SectionsFileDialogs m_dialogs;
+};

@@ -1,0 +1,90 @@
+#include "Octavane/Views/SectionMeasuringLayout.h"
+
+#include "Imported/HueCoreShared/OctavaneCharts.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/LayoutModel.h"
+#include "Models/LayoutNames.h"
+#include "Models/LayoutsModel.h"
+#include "Octavane/Views/tests/OctavaneViewsFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kSource = "ECI 2002, EyeOne IO layout";
+
+// Paper, then one patch per process ink.
+const char* const kChart =
+    "CGATS.17\nINK_SET 0\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE 5\n"
+    "KEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS 5\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y "
+    "CMYK_K\nEND_DATA_FORMAT\nNUMBER_OF_SETS 5\nBEGIN_DATA\n1 0 0 0 0\n2 100 0 0 0\n"
+    "3 0 100 0 0\n4 0 0 100 0\n5 0 0 0 100\nEND_DATA\n";
+
+class MeasuringLayoutTest : public OctavaneViewsTest::ViewsTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        std::filesystem::create_directories(m_dir / "layouts");
+        huemeasure::setLayoutFolder((m_dir / "layouts").string());
+    }
+    void TearDown() override
+    {
+        huemeasure::setLayoutFolder(std::string());
+        ViewsTest::TearDown();
+    }
+    boost::shared_ptr<LayoutsModel> layouts() const { return colorObjectDatabaseModel()->layouts(); }
+    void addSource()
+    {
+        ASSERT_EQ(TCMS_LayoutAddFromCgats(kSource, TCgats::FromText(kChart), "i1Pro", {}, false), 0);
+        ASSERT_TRUE(layouts()->refreshLayout(kSource));
+    }
+};
+
+TEST_F(MeasuringLayoutTest, ChannelMapsPutTheExtraInkInItsPlace)
+{
+    // clang-format off
+    const struct { int kind; std::vector<int> map; } table[] = {
+        {1, {2, 0, 1, 3}},  // red
+        {2, {2, 0, 1, 3}},  // orange
+        {3, {0, 2, 1, 3}},  // green
+        {4, {0, 1, 2, 3}},  // blue
+        {5, {0, 1, 2, 3}},  // violet
+    };
+    // clang-format on
+    for (const auto& row : table)
+        EXPECT_EQ(sectionMeasuringChannelMap(row.kind, 4), row.map) << row.kind;
+}
+
+TEST_F(MeasuringLayoutTest, WithoutTheSourceLayoutNothingChanges)
+{
+    ASSERT_EQ(TCMS_LayoutAddFromCgats(legacyLayoutName(), TCgats::FromText(kChart), "i1Pro", {}, false), 0);
+    layouts()->refreshLayout(legacyLayoutName());
+    EXPECT_EQ(createSectionMeasuringLayout(1), nullptr);
+    EXPECT_NE(layouts()->findLayout(legacyLayoutName()), nullptr);
+}
+
+TEST_F(MeasuringLayoutTest, EachCallReplacesTheLegacyLayout)
+{
+    addSource();
+    ASSERT_NE(createSectionMeasuringLayout(0), nullptr);
+    // CMYK: the source data unchanged, all five patches.
+    EXPECT_EQ(TCMS_LayoutGetNrSamples(legacyLayoutName()), 5);
+    ASSERT_NE(createSectionMeasuringLayout(1), nullptr);
+    ASSERT_NE(createSectionMeasuringLayout(3), nullptr);
+    int legacy = 0;
+    for (const std::string& name : TCMS_LayoutList())
+        legacy += name == legacyLayoutName() ? 1 : 0;
+    EXPECT_EQ(legacy, 1);
+    // GREEN: the first patch left out, the channels moved by the map.
+    const auto chart = TCMS_LayoutGetCgats(legacyLayoutName());
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->GetNrSamples(0), 4);
+    EXPECT_EQ(TCMS_CGATSGetInkNames(chart.get()), (std::vector<std::string>{"cyan", "yellow", "magenta", "black"}));
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+#include "Octavane/Views/ShowProfileSectionsController.h"
+
+#include "AppServices/Resources.h"
+#include "Controller/Application.h"
+#include "Controller/LibraryController.h"
+#include "Controller/WindowController.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
+#include "Octavane/OvInks.h"
+#include "Octavane/Views/ModuleInitialisers.h"
+#include "Octavane/Views/OctavaneProfileEditorModel.h"
+#include "Octavane/Views/ShowProfileSectionsWidget.h"
+#include "Octavane/Views/tests/OctavaneViewsFixture.h"
+#include "Preferences/ProofServerPreferences.h"
+#include "Profiles/ProfileMeasurementView.h"
+#include "Profiles/ProfileViewerController.h"
+#include "Profiles/ProfilesExplorerController.h"
+#include "View/LibrarySectionLists.h"
+#include "View/MainWindow.h"
+#include "View/TranslatedTexts.h"
+#include "View/tests/ModalScript.h"
+#include "Widgets/ListQtModel.h"
+#include "Widgets/tests/EventLoop.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using OctavaneViewsTest::kCmykogv;
+namespace fs = std::filesystem;
+
+class SectionsContextTest : public OctavaneViewsTest::ViewsTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        savedOption = ProofServerPreferences::instance()->option();
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
+    }
+    void TearDown() override
+    {
+        Application* app = Application::instance();
+        for (unsigned index = 0; index < 64; ++index)
+            if (WindowController* w = app->window(index))
+                w->mainWindow()->close();
+        waitUntil([app] { return app->windowCount() == 0; });
+        ProofServerPreferences::instance()->setOption(savedOption);
+        ViewsTest::TearDown();
+    }
+    OctavaneProfileEditorModelPtr newModel(const std::string& name, int workflow)
+    {
+        const auto inks = inkModelsOfInkSet(kCmykogv);
+        return makeNewOctavaneProfileEditorModel(
+            name, kCmykogv, inks,
+            recalculateDesiredCurves(static_cast<TCMS::InkSet>(kCmykogv), inks, workflow, "", nullptr), workflow, "");
+    }
+    WindowController* openWindow()
+    {
+        window = Application::instance()->createWindow();
+        window->mainWindow()->show();
+        return window;
+    }
+    ProfilesExplorerController* explorer() const
+    {
+        return dynamic_cast<ProfilesExplorerController*>(window->libraryController()->sectionExplorer(ProfilesSection));
+    }
+
+    int savedOption = 0;
+    WindowController* window = nullptr;
+};
+
+TEST_F(SectionsContextTest, AnExtendedGamutProfileOpensItsSectionsFromTheViewer)
+{
+    const auto model = newModel("Seven Sections", 3);
+    const auto profile = model->profile();
+    openWindow();
+    ASSERT_NE(explorer(), nullptr);
+    // The viewer as the explorer opens it, without the explorer's check for
+    // the reference profile that this colour-settings copy lacks.
+    auto viewer = boost::make_shared<ProfileViewerController>(explorer());
+    viewer->ensureInitialized(window);
+    ASSERT_NE(viewer->sectionsContext(), nullptr) << "made with the viewer";
+    ASSERT_TRUE(viewer->setProfile(profile));
+    ASSERT_TRUE(window->activateContext(viewer.get()));
+    ASSERT_TRUE(viewer->showSections());
+    auto* sections = dynamic_cast<ShowProfileSectionsController*>(window->currentContext());
+    ASSERT_NE(sections, nullptr);
+    ASSERT_NE(sections->scrollArea(), nullptr);
+    EXPECT_EQ(sections->scrollArea()->widget(), sections->sectionsWidget());
+    EXPECT_TRUE(sections->scrollArea()->widgetResizable());
+    EXPECT_EQ(sections->scrollArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(sections->sectionsWidget()->sectionsModel()->size(), 4);
+    EXPECT_EQ(sections->editorModel()->profile()->profileName(), "Seven Sections");
+    // No synchronisation: nothing to export unsynchronised.
+    EXPECT_FALSE(sections->measurementToolBar()->exportButton()->isVisibleTo(sections->measurementToolBar())
+                 && sections->measurementToolBar()->exportButton()->isEnabled());
+
+    // Leaving a profile that was never saved: Discard removes it.
+    ModalScript discard({answerMessageBox(QMessageBox::Discard)});
+    window->activateContext(explorer());
+    EXPECT_EQ(window->currentContext(), explorer());
+    EXPECT_EQ(sections->scrollArea(), nullptr);
+    EXPECT_EQ(colorObjectDatabaseModel()->profiles()->findProfile("Seven Sections"), nullptr);
+}
+
+TEST_F(SectionsContextTest, ContextFactsFollowTheProfile)
+{
+    ShowProfileSectionsController context(nullptr);
+    EXPECT_EQ(context.title(), localizeKey("SECTIONS"));
+    EXPECT_EQ(context.minimumContentSize(), QSize(1100, 740));
+    EXPECT_EQ(context.librarySection(), ProfilesSection);
+    EXPECT_TRUE(context.stateText().empty());
+    EXPECT_TRUE(context.stateIcon().isNull());
+    context.setEditorModel(newModel("Facts", 3));
+    EXPECT_EQ(context.stateText(), localizeKey("THIS PROFILE IS NOT FULLY SET UP."));
+}
+
+TEST_F(SectionsContextTest, ANamedUnchangedProfileIsLeftWithoutAQuestion)
+{
+    ShowProfileSectionsController context(nullptr);
+    auto model = newModel("Quiet", 3);
+    context.setEditorModel(model);
+    // Saving names it; the name question is answered with the proposed name.
+    ModalScript name({{[](QWidget* w) { return w->objectName() == "OctavaneRenameDialog"; },
+                       [](QWidget* w) { static_cast<QDialog*>(w)->accept(); }}});
+    ASSERT_TRUE(model->save(nullptr));
+    ASSERT_TRUE(model->isNamed());
+    int questions = 0;
+    ModalScript any({{[](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                      [&](QWidget* w) {
+                          ++questions;
+                          static_cast<QMessageBox*>(w)->reject();
+                      }}},
+                    300);
+    EXPECT_TRUE(context.canLeave());
+    EXPECT_EQ(questions, 0);
+}
+
+TEST_F(SectionsContextTest, SavingOnLeaveNamesTheProfileOrKeepsTheContext)
+{
+    ShowProfileSectionsController context(nullptr);
+    auto model = newModel("Leaving", 3);
+    context.setEditorModel(model);
+    const auto renameDialog = [](QWidget* w) { return w->objectName() == "OctavaneRenameDialog"; };
+    // clang-format off
+    const struct { bool nameAccepted; bool leaves; } table[] = {
+        {false, false},  // the name question cancelled: the context stays
+        {true,  true},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        ModalScript script({answerMessageBox(QMessageBox::Save), {renameDialog, [&row](QWidget* w) {
+                                                                      row.nameAccepted
+                                                                          ? static_cast<QDialog*>(w)->accept()
+                                                                          : static_cast<QDialog*>(w)->reject();
+                                                                  }}});
+        EXPECT_EQ(context.canLeave(), row.leaves) << row.nameAccepted;
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_TRUE(model->isNamed());
+}
+
+TEST_F(SectionsContextTest, TheExportProposesTheProfileNameInTheExportFolder)
+{
+    // clang-format off
+    const struct { const char* folder; const char* profile; const char* path; } table[] = {
+        {"/exports", "P",     "/exports/P_unsynchronized"},
+        {"",         "P",     "P_unsynchronized"},
+        {"/e/",      "Proof", "/e/Proof_unsynchronized"},
+    };
+    // clang-format on
+    for (const auto& row : table)
+        EXPECT_EQ(unsynchronizedExportPath(row.folder, row.profile), row.path) << row.folder;
+}
+
+TEST_F(SectionsContextTest, UnsynchronizedDataLeaveOutSamplesOfInksBeyondTheProfile)
+{
+    auto model = newModel("Export", 0);
+    const OvWizardDataPtr data = model->workData();
+    ShowProfileSectionsController context(nullptr);
+    context.setEditorModel(model);
+    const fs::path out = m_dir / "unsync.txt";
+
+    // Without smoothed data nothing is written.
+    context.writeUnsynchronizedData(QString::fromStdString(out.string()));
+    EXPECT_FALSE(fs::exists(out));
+
+    const std::string chart = "CGATS.17\nNUMBER_OF_FIELDS 9\nBEGIN_DATA_FORMAT\nSAMPLE_ID 8CLR_1 8CLR_2 8CLR_3 "
+                              "8CLR_4 8CLR_5 8CLR_6 8CLR_7 8CLR_8\nEND_DATA_FORMAT\nNUMBER_OF_SETS 3\nBEGIN_DATA\n"
+                              "1 0 0 0 0 0 0 0 0\n2 100 0 0 0 0 50 0 0\n3 0 0 0 0 0 0 0 40\nEND_DATA\n";
+    std::ofstream(fs::path(resourcePath("Tonalis")) / "OctavaneChart_CMYK_OGB.it8") << chart;
+    const std::string section = "CGATS.17\nINK_SET 0\nNUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M "
+                                "CMYK_Y CMYK_K LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n"
+                                "1 0 0 0 0 95 0 0\nEND_DATA\n";
+    for (const OvnSectionPtr& s : data->sections())
+        data->setSmoothedData(
+            s, boost::make_shared<OvnDatasetStruct>(-1, boost::make_shared<TCgats>(TCgats::FromText(section)), "SMOOTH",
+                                                    "-", QDateTime(), std::string(), true));
+    context.writeUnsynchronizedData(QString::fromStdString(out.string()));
+    ASSERT_TRUE(fs::exists(out));
+    const TCgats written(out.c_str());
+    ASSERT_TRUE(written.IsValid());
+    // The third sample prints the eighth ink, which the profile lacks.
+    EXPECT_EQ(written.GetNrSamples(0), 2);
+    EXPECT_EQ(written.GetNrProcessColors(0), 7);
+    EXPECT_TRUE(written.ContainsLab(0));
+    EXPECT_FALSE(written.ContainsWaveLengths(0)) << "the temporary profile is illuminant-dependent";
+    double device[7];
+    ASSERT_EQ(written.GetCoordinates(0, 1, device), 0);
+    EXPECT_NEAR(device[0], 100.0, 1e-6);
+    EXPECT_NEAR(device[5], 50.0, 1e-6);
+    double paper[3];
+    double cyan[3];
+    written.GetLab(0, 0, paper);
+    written.GetLab(0, 1, cyan);
+    EXPECT_GT(paper[0], cyan[0]);
+    // The temporary profile does not stay in the database.
+    EXPECT_EQ(colorObjectDatabaseModel()->profiles()->findProfile("_tmp_temp_profile"), nullptr);
+}
+
+} // namespace
