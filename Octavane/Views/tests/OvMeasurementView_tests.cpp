@@ -5,6 +5,7 @@
 #include "Octavane/Views/OvMeasurementView.h"
 
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueToolsShared/ProcEditor.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
@@ -346,6 +347,44 @@ TEST_F(MeasurementView, LoadFailsForAProfileWithoutMeasurementData)
     EXPECT_FALSE(view.loadDataSet(boost::shared_ptr<ProfileModel>(), layoutPath, section));
     addSet("first", kPatches, [](int) { return 0.0; });
     EXPECT_FALSE(view.loadDataSet(sets.front()->temporaryProfile, (m_dir / "missing.it8").string(), section));
+}
+
+TEST_F(MeasurementView, ProfilesKeepTheirChartForTheDisplayAndTheEditor)
+{
+    addSet("first", kPatches, [](int) { return 1.0; });
+    const std::string profile = sets.front()->temporaryProfile->profileName();
+
+    // The profile's own patches in data order, Lab as measured.
+    const auto own = Measure::Model::newFromProfile(profile);
+    ASSERT_TRUE(own);
+    ASSERT_EQ(own->nrSamples(), kPatches);
+    EXPECT_DOUBLE_EQ(own->sample(3)->measurement(1)->measurement()[0], 44.0);
+    EXPECT_EQ(own->sample(1)->deviceCoordinatesCMSEncoded(), (std::vector<double>{0.0, 1.0, 1.0, 1.0}));
+    EXPECT_EQ(own->sampleNr(own->sample(7)), 7u);
+    EXPECT_EQ(own->sampleNr(nullptr), Measure::Sample::sInvalidNr);
+    EXPECT_FALSE(Measure::Model::newFromProfile("no such profile"));
+
+    // The layout filled from the profile by device values.
+    const auto layout = Measure::Model::newFromLayout(layoutPath, profile);
+    ASSERT_FALSE(layout->loadError());
+    EXPECT_EQ(layout->nrPages(2), 3);
+    EXPECT_DOUBLE_EQ(layout->sample(20)->measurement(2)->measurement()[0], 61.0);
+    EXPECT_TRUE(Measure::Model::newFromLayout(layoutPath, "")->sample(20)->measurement(2)->isEmpty());
+
+    // The editor opens the same data, whole or for a layout's patches.
+    TProcEditor editor(profile, colorLibrary());
+    ASSERT_EQ(editor.GetOpenResult(), 0);
+    const auto all = editor.GetCgats(nullptr);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->GetNrSamples(0), kPatches);
+    const TCgats part = TCgats::FromText(chartText(3, [](int) { return 0.0; }));
+    const auto picked = editor.GetCgats(&part);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->GetNrSamples(0), 3);
+    std::string moved = chartText(1, [](int) { return 0.0; });
+    moved.replace(moved.find("1 0 0 0 0 "), 10, "1 3 0 0 0 ");
+    const TCgats unknown = TCgats::FromText(moved);
+    EXPECT_FALSE(editor.GetCgats(&unknown));
 }
 
 class MeasurementZoom : public MeasurementView
