@@ -6,6 +6,8 @@
 
 #include <QMessageBox>
 
+#include <boost/make_shared.hpp>
+
 OctavaneMeasureWizardModel::OctavaneMeasureWizardModel(int kind, const std::string& sectionName,
                                                        const std::vector<TCMS::InkSetInk>& inkSetInks,
                                                        const std::vector<boost::shared_ptr<InkModel>>& inks,
@@ -67,4 +69,16 @@ void OctavaneMeasureWizard::updateChartButtons(const std::string& layoutName)
     // sense for the legacy layout, which has no chart files of its own.
     if (MWChooseLayoutPage* page = chooseLayoutPage())
         page->setActionsState(layoutName == legacyLayoutName() ? 0 : 7, true);
+}
+
+boost::shared_ptr<OctavaneMeasureWizardModel>
+runOctavaneMeasureWizard(QWidget* parent, int kind, const std::string& sectionName,
+                         const std::vector<TCMS::InkSetInk>& inkSetInks,
+                         const std::vector<boost::shared_ptr<InkModel>>& inks, const std::set<std::string>& names)
+{
+    auto model = boost::make_shared<OctavaneMeasureWizardModel>(kind, sectionName, inkSetInks, inks, names, 1);
+    OctavaneMeasureWizard wizard(parent, model);
+    if (wizard.exec() != QDialog::Accepted || !model->measurements())
+        return {};
+    return model;
 }

@@ -49,3 +49,10 @@ private:
     boost::shared_ptr<OctavaneMeasureWizardModel> m_octavaneModel;
     boost::signals2::scoped_connection m_layoutConnection;
 };
+
+// Measures a chart for a section (mode 1) in a modal wizard; the model with
+// the measurements and their name when the user finished it, else null.
+boost::shared_ptr<OctavaneMeasureWizardModel>
+runOctavaneMeasureWizard(QWidget* parent, int kind, const std::string& sectionName,
+                         const std::vector<TCMS::InkSetInk>& inkSetInks,
+                         const std::vector<boost::shared_ptr<InkModel>>& inks, const std::set<std::string>& names);

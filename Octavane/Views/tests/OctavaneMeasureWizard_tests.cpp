@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWizard>
 
 #include <boost/make_shared.hpp>
 
@@ -85,6 +86,22 @@ TEST_F(MeasureWizardTest, CancelAsksTheExtendedGamutQuestionInModeOne)
         EXPECT_TRUE(question.startsWith(QStringLiteral("YOU WILL NOT BE ABLE TO USE ANY MEASUREMENTS")));
         EXPECT_EQ(wizard.isVisible(), answer == QMessageBox::No);
     }
+}
+
+TEST_F(MeasureWizardTest, RunningGivesNoModelWhenTheUserLeaves)
+{
+    QTimer::singleShot(0, [] {
+        auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget());
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_EQ(wizard->windowTitle(), QStringLiteral("MEASURE DATA FOR SECTION 'GREEN'"));
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->button(QMessageBox::Yes)->click();
+        });
+        wizard->reject();
+    });
+    EXPECT_FALSE(runOctavaneMeasureWizard(nullptr, 3, "GREEN", {}, {}, {}));
 }
 
 } // namespace

@@ -278,7 +278,7 @@ TEST_F(MeasurementView, BeforeAndAfterComparesTheFirstTwoWhateverIsShown)
     {
         int index;
         std::pair<int, int> pair;
-    } cases[] = {{0, {0, 1}}, {1, {0, -1}}, {2, {1, -1}}};
+    } cases[] = {{1, {0, -1}}, {2, {1, -1}}, {0, {0, 1}}};
     for (const auto& c : cases) {
         EXPECT_TRUE(view->setBeforeAndAfterIndex(c.index));
         view->computeStatistics();
@@ -286,8 +286,9 @@ TEST_F(MeasurementView, BeforeAndAfterComparesTheFirstTwoWhateverIsShown)
         ASSERT_EQ(view->statistics().size(), 7u);
         EXPECT_NEAR(view->statistics()[0], 3.0, 1e-3) << c.index;
     }
-    EXPECT_EQ(shown.size(), 2u); // index 0 was already shown
-    EXPECT_EQ(shown.back(), std::make_pair(1, std::string("after")));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1], std::make_pair(1, std::string("after")));
+    EXPECT_EQ(shown[2], std::make_pair(0, std::string("BEFORE AND AFTER")));
 }
 
 TEST_F(MeasurementView, RepairIsRequestedWithTheShownPatchAndIds)
