@@ -3,3 +3,4 @@ list(APPEND OCTAVANEVIEWS_SOURCES
   OctavaneMeasureWizard.cpp)
 list(APPEND OCTAVANEVIEWS_TEST_SOURCES
   tests/OctavaneMeasureWizard_tests.cpp)
+list(APPEND OCTAVANEVIEWS_LIBS Layouts)

@@ -462,11 +462,12 @@ bool OvMeasurementView::showDataSets(int shown, int compared)
         const QString shownName = nameOf(shown);
         const int index = m_showSelector->findText(shownName, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index >= 0 && index != m_showSelector->currentIndex()) {
-            // The SHOW handler would show the pair again; its connection
-            // is held back while the selector follows.
-            auto held = std::move(m_showConnection);
+            // The SHOW handler would show another pair; the selector only
+            // follows here.
+            const bool following = m_followingShow;
+            m_followingShow = true;
             m_showSelector->setCurrentIndex(index);
-            m_showConnection = std::move(held);
+            m_followingShow = following;
             fillCompareSelector();
         }
         const QSignalBlocker blockCheck(m_compareCheck);
@@ -574,6 +575,8 @@ void OvMeasurementView::fillCompareSelector()
 
 void OvMeasurementView::onShowChanged(int index)
 {
+    if (m_followingShow)
+        return;
     if (m_beforeAndAfter) {
         if (index == 0)
             showDataSets(0, 1);

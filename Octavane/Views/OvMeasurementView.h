@@ -160,6 +160,7 @@ private:
     bool m_repairWhileComparing = false;
     bool m_beforeAndAfter;
     bool m_refilling = false;
+    bool m_followingShow = false;
     int m_savedHighlight = 0;
     bool m_savedCompareChecked = false;
     bool m_horizontalReleased = false;

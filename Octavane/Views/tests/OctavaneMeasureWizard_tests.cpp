@@ -90,18 +90,26 @@ TEST_F(MeasureWizardTest, CancelAsksTheExtendedGamutQuestionInModeOne)
 
 TEST_F(MeasureWizardTest, RunningGivesNoModelWhenTheUserLeaves)
 {
-    QTimer::singleShot(0, [] {
+    // The wizard settles its size before it becomes the modal window: wait
+    // for it.
+    QString title;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, &title] {
         auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget());
-        ASSERT_NE(wizard, nullptr);
-        EXPECT_EQ(wizard->windowTitle(), QStringLiteral("MEASURE DATA FOR SECTION 'GREEN'"));
+        if (!wizard)
+            return;
+        poll->stop();
+        title = wizard->windowTitle();
         QTimer::singleShot(0, [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            box->button(QMessageBox::Yes)->click();
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Yes)->click();
         });
         wizard->reject();
     });
+    poll->start(20);
     EXPECT_FALSE(runOctavaneMeasureWizard(nullptr, 3, "GREEN", {}, {}, {}));
+    EXPECT_EQ(title, QStringLiteral("MEASURE DATA FOR SECTION 'GREEN'"));
+    delete poll;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "View/ChartViewDetailsWidget.h"
 #include "Widgets/Style.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -444,12 +445,13 @@ TEST_F(MeasurementZoom, FitForgetsTheScalingAndTheLayoutPositions)
 TEST_F(MeasurementZoom, ANewViewOpensAtTheStoredScalingAndKeepsItsScrollPosition)
 {
     addSet("first", kPatches, [](int) { return 0.0; });
-    settings() = {2.0, -1.0, 15, 25, -1, -1};
+    settings() = {4.0, -1.0, 15, 25, -1, -1};
     auto view = loadedView();
-    view->resize(200, 200);
+    view->resize(300, 300);
     view->show();
+    QApplication::processEvents();
     view->restoreZoom();
-    EXPECT_DOUBLE_EQ(view->measureView()->scaling(), 2.0);
+    EXPECT_DOUBLE_EQ(view->measureView()->scaling(), 4.0);
     QScrollBar* vertical = view->measureView()->verticalScrollBar();
     ASSERT_GT(vertical->maximum(), 25);
     // Any change other than a released drag goes back to the stored place.
