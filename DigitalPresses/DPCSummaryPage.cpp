@@ -305,8 +305,8 @@ void DPCSummaryPage::createProfile(const std::string& name, Progress* progress)
         const auto model = data->measureModel();
         if (!model)
             failWith("Error in DPCSummaryPage::createProfile() - empty measurement", "Empty measurement");
-        for (Measure::SampleIterator it = model->iterator(0); !it.end(); ++it) {
-            Measure::Sample* sample = it.sample();
+        for (const Measure::Model::Entry& entry : model->iterator(0)) {
+            Measure::Sample* sample = entry.sample;
             const double* lab = sample ? sample->measurement(4)->measurement() : nullptr;
             if (!lab)
                 failWith("Error in DPCSummaryPage::createProfile() - empty measurement", "Empty measurement");
@@ -318,7 +318,7 @@ void DPCSummaryPage::createProfile(const std::string& name, Progress* progress)
             std::vector<double> device;
             for (double c : coordinates)
                 device.push_back(1.0 - 0.01 * c);
-            if (TCMS_ProcMeasSetSamp(procData, int(it.sampleNr()), device.data(), lab) != 0)
+            if (TCMS_ProcMeasSetSamp(procData, int(entry.number), device.data(), lab) != 0)
                 failWith("Error in DPCSummaryPage::createProfile() - error calling TCMS_ProcMeasSetSamp()");
         }
         child.setValue(75);

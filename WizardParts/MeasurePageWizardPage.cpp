@@ -279,7 +279,7 @@ void MeasurePageWizardPage::onPlayClicked()
         m_measured = false;
         m_remeasureClears = false;
         clearPageMeasurements(m_view->model(), m_pageNumber - 1);
-        m_view->update();
+        m_view->viewport()->update();
     }
     if (m_impl->controller())
         m_impl->controller()->start();

@@ -6,6 +6,7 @@
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/InkSetInks.h"
 #include "Imported/HueCoreShared/ProfileAdding.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 
@@ -389,6 +390,11 @@ TProc* TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* char
     if (TCMSDB_ProcAdd(library, name, count, books, names, nullptr) != 0)
         return nullptr;
     TCMSDB_ProcFlush(library);
+    // The chart stays with the profile as its measurement data, which the
+    // profile editor and the measurement display open by the profile's name.
+    const std::string measurements = TCMSDB_ProcMeasurementPath(library, name);
+    if (measurements.empty() || !huecore::writeFileAtomically(measurements, chart->GetText()))
+        return nullptr;
     return TCMS_ProcDBNew(library, name);
 }
 

@@ -229,7 +229,7 @@ void Controller::readNext()
     sample->measurement(4)->set(lab);
     if (m_view) {
         m_view->setSelectedSample(m_next);
-        m_view->update();
+        m_view->viewport()->update();
     }
     ++m_next;
     // Patches measured before (a resumed page) are passed over.

@@ -2,7 +2,10 @@
 // and page measurements written and read as CGATS text.
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 
+#include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
 
 #include <lcms2.h>
 
@@ -77,46 +80,141 @@ void Sample::clearMeasurements(const std::set<int>& types)
     }
 }
 
-boost::shared_ptr<Model> Model::newFromLayout(std::string path, std::string /*second*/)
+boost::shared_ptr<Model> Model::newFromLayout(std::string path, std::string profileName)
 {
     auto model = boost::make_shared<Model>();
     model->m_errorText = "Could not read chart file";
+    std::string text;
     struct stat st
     {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (16 << 20))
+    if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (st.st_size > (16 << 20))
+            return model;
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else if (!path.empty()) {
+        // Not a file: a layout of the colour-management database.
+        const std::unique_ptr<TCgats> chart = TCMS_LayoutGetCgats(path.c_str());
+        if (!chart || !chart->IsValid())
+            return model;
+        text = chart->GetText();
+    } else {
         return model;
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    if (!model->readChart(text))
+        return model;
+    if (!profileName.empty())
+        model->fillFromProfile(profileName);
+    return model;
+}
+
+bool Model::readChart(const std::string& text)
+{
     It8Handle it8 = parseIt8(text);
     if (!it8) {
-        model->m_errorText = "Not a chart file";
-        return model;
+        m_errorText = "Not a chart file";
+        return false;
     }
     char** names = nullptr;
     const int fields = cmsIT8EnumDataFormat(it8.get(), &names);
     const int sets = positiveProperty(it8.get(), "NUMBER_OF_SETS");
     if (fields <= 0 || sets <= 0) {
-        model->m_errorText = "The chart has no patches";
-        return model;
+        m_errorText = "The chart has no patches";
+        return false;
     }
     for (int f = 0; f < fields; ++f)
         if (names[f] && isDeviceField(names[f]))
-            model->m_deviceFields.push_back(names[f]);
+            m_deviceFields.push_back(names[f]);
+    const int labL = cmsIT8FindDataFormat(it8.get(), "LAB_L");
+    const int labA = cmsIT8FindDataFormat(it8.get(), "LAB_A");
+    const int labB = cmsIT8FindDataFormat(it8.get(), "LAB_B");
     for (int row = 0; row < sets; ++row) {
         const char* id = cmsIT8GetDataRowCol(it8.get(), row, 0);
         std::vector<double> device;
-        for (const std::string& field : model->m_deviceFields) {
+        for (const std::string& field : m_deviceFields) {
             const char* value = cmsIT8GetData(it8.get(), id ? id : "", field.c_str());
             device.push_back(value ? std::atof(value) : 0.0);
         }
-        model->m_samples.emplace_back(id ? id : std::to_string(row + 1), std::move(device));
+        m_samples.emplace_back(id ? id : std::to_string(row + 1), std::move(device));
+        // Measured charts carry their Lab values: the profile's own type 1.
+        if (labL >= 0 && labA >= 0 && labB >= 0) {
+            const char* l = cmsIT8GetDataRowCol(it8.get(), row, labL);
+            const char* a = cmsIT8GetDataRowCol(it8.get(), row, labA);
+            const char* b = cmsIT8GetDataRowCol(it8.get(), row, labB);
+            if (l && a && b) {
+                const double lab[3] = {std::atof(l), std::atof(a), std::atof(b)};
+                Measurement* measured = m_samples.back().measurement(1);
+                measured->set(lab);
+                measured->setDeviceValues(m_samples.back().device());
+            }
+        }
     }
     const int perPage = positiveProperty(it8.get(), "PATCHES_PER_PAGE");
-    model->m_perPage = perPage > 0 ? perPage : sets;
+    m_perPage = perPage > 0 ? perPage : sets;
     const int columns = positiveProperty(it8.get(), "NUMBER_OF_COLS");
-    model->m_columns = columns > 0 ? columns : std::max(1, int(std::ceil(std::sqrt(double(model->m_perPage)))));
-    model->m_errorText.clear();
+    m_columns = columns > 0 ? columns : std::max(1, int(std::ceil(std::sqrt(double(m_perPage)))));
+    m_errorText.clear();
+    return true;
+}
+
+namespace {
+
+std::string profileMeasurementText(const std::string& profileName)
+{
+    const std::shared_ptr<TCMSLibrary> shared = library();
+    if (!shared || profileName.empty())
+        return std::string();
+    const boost::shared_ptr<TCMSLibrary> handle(shared.get(), [keep = shared](TCMSLibrary*) mutable { keep.reset(); });
+    const std::string path = TCMSDB_ProcMeasurementPath(handle, profileName.c_str());
+    struct stat st
+    {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (16 << 20))
+        return std::string();
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Device values compared to a hundredth of a percent.
+std::vector<long> deviceKey(const std::vector<double>& device)
+{
+    std::vector<long> key;
+    for (double value : device)
+        key.push_back(std::lround(value * 100.0));
+    return key;
+}
+
+} // namespace
+
+boost::shared_ptr<Model> Model::newFromProfile(const std::string& profileName)
+{
+    const std::string text = profileMeasurementText(profileName);
+    if (text.empty())
+        return {};
+    auto model = boost::make_shared<Model>();
+    if (!model->readChart(text))
+        return {};
+    // The profile's patches in data order, in rows as square as they come.
+    model->m_perPage = model->nrSamples();
+    model->m_columns = std::max(1, int(std::ceil(std::sqrt(double(model->nrSamples())))));
     return model;
+}
+
+void Model::fillFromProfile(const std::string& profileName)
+{
+    const boost::shared_ptr<Model> profile = newFromProfile(profileName);
+    if (!profile)
+        return;
+    std::map<std::vector<long>, Measurement*> measured;
+    for (Sample& sample : profile->m_samples) {
+        Measurement* measurement = sample.measurement(1);
+        if (!measurement->isEmpty())
+            measured.emplace(deviceKey(sample.device()), measurement);
+    }
+    for (Sample& sample : m_samples) {
+        auto it = measured.find(deviceKey(sample.device()));
+        if (it != measured.end())
+            *sample.measurement(2) = *it->second;
+    }
 }
 
 int Model::nrPages(int /*layoutType*/) const
@@ -137,6 +235,20 @@ std::vector<Sample*> Model::pageIterator(int layoutType, int page)
     return out;
 }
 
+std::vector<double> Sample::deviceCoordinatesCMSEncoded() const
+{
+    std::vector<double> out;
+    for (double value : m_device)
+        out.push_back(1.0 - value / 100.0);
+    return out;
+}
+
+bool Sample::hasMeasurement(const std::string& key) const
+{
+    auto it = m_keyed.find(key);
+    return it != m_keyed.end() && !it->second.isEmpty();
+}
+
 std::vector<double> Sample::cmsDevice() const
 {
     std::vector<double> out;
@@ -147,16 +259,28 @@ std::vector<double> Sample::cmsDevice() const
 
 Sample* Model::sample(unsigned int index) { return index < m_samples.size() ? &m_samples[index] : nullptr; }
 
-bool SampleIterator::end() const { return !m_model || int(m_nr) >= m_model->nrSamples(); }
-
-Sample* SampleIterator::sample() const { return m_model ? m_model->sample(m_nr) : nullptr; }
-
 bool Model::pageHasMeasurements(int page)
 {
     for (Sample* s : pageIterator(0, page))
         if (s->measurement(4)->measurement())
             return true;
     return false;
+}
+
+unsigned int Model::sampleNr(const Sample* sample) const
+{
+    if (!sample || m_samples.empty() || sample < &m_samples.front() || sample > &m_samples.back())
+        return Sample::sInvalidNr;
+    return unsigned(sample - &m_samples.front());
+}
+
+Model::Iterator Model::iterator(int)
+{
+    Iterator all;
+    all.reserve(m_samples.size());
+    for (std::size_t i = 0; i < m_samples.size(); ++i)
+        all.push_back({unsigned(i), &m_samples[i]});
+    return all;
 }
 
 int Model::position(unsigned int sample, int, int& page) const
@@ -169,12 +293,12 @@ int Model::position(unsigned int sample, int, int& page) const
 }
 
 bool Model::addMeasurement(unsigned int index, int type, const Measurement& measurement, bool replace,
-                           const std::string&)
+                           const std::string& key)
 {
     Sample* target = sample(index);
     if (!target || measurement.isEmpty())
         return false;
-    Measurement* stored = target->measurement(type);
+    Measurement* stored = type == 5 ? target->measurement(key) : target->measurement(type);
     if (!stored->isEmpty() && !replace)
         return false;
     *stored = measurement;

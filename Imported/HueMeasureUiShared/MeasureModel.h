@@ -34,45 +34,41 @@ public:
     const std::vector<double>& deviceCoordinates() const { return m_device; }
     // The device values as the colour library encodes them (0..1).
     std::vector<double> cmsDevice() const;
+    // The device values inverted as the profile tables take them: 1 - v/100
+    // per channel, so an empty channel is exactly 1.0.
+    std::vector<double> deviceCoordinatesCMSEncoded() const;
     // The measurement of a type; made (not valid) on first use.
     Measurement* measurement(int type) { return &m_measurements[type]; }
+    // A named measurement set (type 5); made (not valid) on first use.
+    Measurement* measurement(const std::string& key) { return &m_keyed[key]; }
+    bool hasMeasurement(const std::string& key) const;
     void clearMeasurements(const std::set<int>& types);
 
 private:
     std::string m_id;
     std::vector<double> m_device;
     std::map<int, Measurement> m_measurements;
+    std::map<std::string, Measurement> m_keyed;
 };
 
 class Model;
-
-// A walk over every sample of a chart in sample-number order.
-class SampleIterator
-{
-public:
-    SampleIterator(Model* model, unsigned int first) : m_model(model), m_nr(first) {}
-    bool end() const;
-    SampleIterator& operator++()
-    {
-        ++m_nr;
-        return *this;
-    }
-    Sample* sample() const;
-    unsigned int sampleNr() const { return m_nr; }
-
-private:
-    Model* m_model;
-    unsigned int m_nr;
-};
 
 class Model
 {
 public:
     // Reads a chart (a CGATS chart reference file: NUMBER_OF_SETS,
-    // PATCHES_PER_PAGE, NUMBER_OF_COLS and device fields). Always gives a
-    // model; loadError tells whether the chart was read. The second text is
-    // accepted and not used.
-    static boost::shared_ptr<Model> newFromLayout(std::string path, std::string second);
+    // PATCHES_PER_PAGE, NUMBER_OF_COLS and device fields), given by path or
+    // as a layout name of the colour-management database. Always gives a
+    // model; loadError tells whether the chart was read. When a profile
+    // name is given and the profile has measurement data, each sample takes
+    // the profile's measurement of the same device values as a type-2
+    // measurement.
+    static boost::shared_ptr<Model> newFromLayout(std::string path, std::string profileName);
+    // The measured patches of a profile of the colour-settings database
+    // (the measurement data kept beside it), each with its Lab values as a
+    // type-1 measurement. Null when the library is not started with a
+    // colour library or the profile has no readable measurement data.
+    static boost::shared_ptr<Model> newFromProfile(const std::string& profileName);
 
     bool loadError() const { return !m_errorText.empty(); }
     const std::string& loadErrorText() const { return m_errorText; }
@@ -84,20 +80,31 @@ public:
     const std::vector<std::string>& deviceFields() const { return m_deviceFields; }
     // The samples of a page in chart order; empty for a page out of range.
     std::vector<Sample*> pageIterator(int layoutType, int page);
-    // Every layout type walks the samples in chart order.
-    SampleIterator iterator(int layoutType) { return SampleIterator(layoutType >= 0 ? this : nullptr, 0); }
     // True when a sample of the page has a measurement of type 4.
     bool pageHasMeasurements(int page);
     // The sample of a chart number; null when out of range.
     Sample* sample(unsigned int index);
+    // The chart number of a sample of this model; Sample::sInvalidNr for
+    // any other.
+    unsigned int sampleNr(const Sample* sample) const;
+    // Every sample in chart order with its number; the layout type is
+    // accepted for the callers' sake, the order is the same for all.
+    struct Entry
+    {
+        unsigned int number;
+        Sample* sample;
+    };
+    using Iterator = std::vector<Entry>;
+    Iterator iterator(int layoutType);
     // The index of a sample on its page, with the page in page; -1 (page
     // -1) for a sample out of range.
     int position(unsigned int sample, int layoutType, int& page) const;
     // Stores a measurement of a sample (replacing one of that type when
     // replace is set, else only when there is none); false when the sample
-    // does not exist or the measurement is empty.
+    // does not exist or the measurement is empty. Type 5 stores a named set
+    // under the key.
     bool addMeasurement(unsigned int sample, int type, const Measurement& measurement, bool replace,
-                        const std::string& unused);
+                        const std::string& key);
 
     // Takes the measurements of the page's samples from CGATS (rows matched
     // by SAMPLE_ID) as type-4 measurements; missing counts the page's
@@ -116,6 +123,11 @@ public:
     boost::shared_ptr<TCgats> saveDeviceCoordinatesToCgats(int page, const std::string& descriptor);
 
 private:
+    // Reads the chart into this model; false (with the error text) when it
+    // is not a chart.
+    bool readChart(const std::string& text);
+    void fillFromProfile(const std::string& profileName);
+
     std::vector<Sample> m_samples;
     std::vector<std::string> m_deviceFields;
     int m_perPage = 0;

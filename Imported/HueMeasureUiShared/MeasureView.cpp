@@ -6,8 +6,13 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <lcms2.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace Measure {
 
@@ -22,9 +27,44 @@ QColor previewColour(const std::vector<double>& device)
     return QColor::fromRgbF(float((1.0 - at(0)) * k), float((1.0 - at(1)) * k), float((1.0 - at(2)) * k));
 }
 
+// Measured colours drawn on an sRGB display, D50 Lab relatively mapped.
+QColor labColour(const double* lab)
+{
+    struct Transform
+    {
+        Transform()
+        {
+            cmsHPROFILE labProfile = cmsCreateLab4Profile(nullptr);
+            cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+            handle = cmsCreateTransform(labProfile, TYPE_Lab_DBL, srgb, TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+            cmsCloseProfile(labProfile);
+            cmsCloseProfile(srgb);
+        }
+        ~Transform()
+        {
+            if (handle)
+                cmsDeleteTransform(handle);
+        }
+        cmsHTRANSFORM handle = nullptr;
+    };
+    static Transform transform;
+    if (!transform.handle)
+        return QColor(Qt::gray);
+    const cmsCIELab in{lab[0], lab[1], lab[2]};
+    double rgb[3] = {0, 0, 0};
+    cmsDoTransform(transform.handle, &in, rgb, 1);
+    return QColor::fromRgbF(float(std::clamp(rgb[0], 0.0, 1.0)), float(std::clamp(rgb[1], 0.0, 1.0)),
+                            float(std::clamp(rgb[2], 0.0, 1.0)));
+}
+
 } // namespace
 
-View::View(QWidget* parent) : QWidget(parent) {}
+View::View(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
 
 View::~View() = default;
 
@@ -33,8 +73,7 @@ int View::setModel(const boost::shared_ptr<Model>& model)
     m_model = model;
     m_page = 0;
     m_selected = -1;
-    updateGeometry();
-    update();
+    changed();
     return 0;
 }
 
@@ -44,31 +83,30 @@ int View::setPage(int page)
         return -1;
     m_page = page;
     m_selected = -1;
-    updateGeometry();
-    update();
+    changed();
     return 0;
 }
 
 void View::setShowPatchBorders(bool on)
 {
     m_borders = on;
-    update();
+    viewport()->update();
 }
 void View::setGreyOutMode(int mode)
 {
     m_greyOutMode = mode;
-    update();
+    viewport()->update();
 }
 void View::setSelectionMode(int mode) { m_selectionMode = mode; }
 void View::resetSelection()
 {
     m_selected = -1;
-    update();
+    viewport()->update();
 }
 void View::setSelectedSample(int index)
 {
     m_selected = index;
-    update();
+    viewport()->update();
     if (index >= 0)
         sampleSelected(unsigned(index));
 }
@@ -76,7 +114,7 @@ void View::setSelectedSample(int index)
 void View::setHighlightedPatches(const std::set<unsigned>& patches)
 {
     m_highlighted = patches;
-    update();
+    viewport()->update();
 }
 void View::selectSample(int sample, bool, bool showPage)
 {
@@ -86,25 +124,28 @@ void View::selectSample(int sample, bool, bool showPage)
     setSelectedSample(sample);
 }
 
-void View::setMeasurementType(int, int measurementType, const std::string&, const std::string&)
+void View::setMeasurementType(int, int measurementType, const std::string& firstKey, const std::string& secondKey)
 {
     m_measurementType = measurementType;
+    m_firstKey = firstKey;
+    m_secondKey = secondKey;
+    viewport()->update();
 }
 void View::setSceneUpdatesEnabled(bool on)
 {
     m_sceneUpdates = on;
     if (on)
-        update();
+        viewport()->update();
 }
 void View::setViewMode(int mode)
 {
     m_viewMode = mode;
-    updateGeometry();
+    changed();
 }
 void View::setScalingMode(int mode)
 {
     m_scalingMode = mode;
-    update();
+    changed();
 }
 void View::setLayoutStyle(int style) { m_layoutStyle = style; }
 
@@ -120,8 +161,7 @@ int View::nrPages() const
 void View::setLayoutType(int type)
 {
     m_layoutType = type;
-    updateGeometry();
-    update();
+    changed();
 }
 
 void View::setScaling(double scale)
@@ -130,8 +170,7 @@ void View::setScaling(double scale)
         return;
     m_scale = scale;
     m_scalingMode = 0;
-    updateGeometry();
-    update();
+    changed();
 }
 
 std::vector<Sample*> View::shownSamples(int* first) const
@@ -160,7 +199,8 @@ std::vector<Sample*> View::shownSamples(int* first) const
 double View::shownPatchSize(int columns, int rows) const
 {
     if (m_scalingMode != 0)
-        return std::max(2.0, std::min((width() - 8) / double(columns), (height() - 8) / double(rows)));
+        return std::max(
+            2.0, std::min((viewport()->width() - 8) / double(columns), (viewport()->height() - 8) / double(rows)));
     return patchSize() * m_scale;
 }
 
@@ -173,7 +213,8 @@ int View::sampleAt(const QPoint& point) const
     const int columns = std::max(1, m_model->nrColumns());
     const int rows = std::max(1, (int(samples.size()) + columns - 1) / columns);
     const double size = shownPatchSize(columns, rows);
-    const double x = (point.x() - 4) / size, y = (point.y() - 4) / size;
+    const double x = (point.x() + horizontalScrollBar()->value() - 4) / size;
+    const double y = (point.y() + verticalScrollBar()->value() - 4) / size;
     if (x < 0 || y < 0 || x >= columns)
         return -1;
     const int index = int(y) * columns + int(x);
@@ -208,11 +249,49 @@ QSize View::sizeHint() const
     return QSize(columns * size + 8, rows * size + 8);
 }
 
+QSize View::contentSize() const
+{
+    if (!m_model || m_scalingMode != 0)
+        return viewport()->size();
+    int first = 0;
+    const int count = int(shownSamples(&first).size());
+    const int columns = std::max(1, m_model->nrColumns());
+    const int rows = std::max(1, (count + columns - 1) / columns);
+    const double size = shownPatchSize(columns, rows);
+    return QSize(int(std::ceil(columns * size)) + 8, int(std::ceil(rows * size)) + 8);
+}
+
+void View::updateScrollBars()
+{
+    const QSize content = contentSize();
+    const QSize area = viewport()->size();
+    horizontalScrollBar()->setPageStep(area.width());
+    verticalScrollBar()->setPageStep(area.height());
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - area.width()));
+    verticalScrollBar()->setRange(0, std::max(0, content.height() - area.height()));
+}
+
+void View::changed()
+{
+    updateGeometry();
+    updateScrollBars();
+    viewport()->update();
+}
+
+void View::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void View::scrollContentsBy(int, int) { viewport()->update(); }
+
 void View::paintEvent(QPaintEvent*)
 {
     if (!m_model || !m_sceneUpdates)
         return;
-    QPainter painter(this);
+    QPainter painter(viewport());
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     int first = 0;
     const std::vector<Sample*> samples = shownSamples(&first);
     const int columns = std::max(1, m_model->nrColumns());
@@ -221,10 +300,25 @@ void View::paintEvent(QPaintEvent*)
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const QRectF rect(4 + double(i % columns) * size, 4 + double(i / columns) * size, size, size);
         QColor colour = previewColour(samples[i]->device());
-        const bool measured = samples[i]->measurement(m_measurementType)->measurement() != nullptr;
+        const Measurement* shown =
+            m_measurementType == 5 ? samples[i]->measurement(m_firstKey) : samples[i]->measurement(m_measurementType);
+        const bool measured = shown->measurement() != nullptr;
+        if (m_measurementType == 5 && measured)
+            colour = labColour(shown->measurement());
         if ((m_greyOutMode == 1 && !measured) || (m_greyOutMode == 2 && measured))
             colour = QColor::fromHsv(0, 0, qGray(colour.rgb()) / 2 + 100);
         painter.fillRect(rect, colour);
+        // Two sets compared: the second one fills the lower right half.
+        if (m_measurementType == 5 && m_viewMode == 1 && m_secondKey != m_firstKey) {
+            const double* second = samples[i]->measurement(m_secondKey)->measurement();
+            if (second) {
+                const QPointF corners[3] = {rect.topRight(), rect.bottomRight(), rect.bottomLeft()};
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(labColour(second));
+                painter.drawPolygon(corners, 3);
+                painter.setBrush(Qt::NoBrush);
+            }
+        }
         const bool selected = first + int(i) == m_selected;
         const bool highlighted = m_highlighted.count(unsigned(first) + unsigned(i)) > 0;
         if (m_borders || selected || highlighted) {

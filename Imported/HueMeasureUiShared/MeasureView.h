@@ -1,9 +1,11 @@
 // The drawing of one chart page: a grid of the page's patches in their
-// device colours, with optional borders, greyed-out patches and a selected
-// patch. The controller marks the patch it is reading.
+// device colours (or, for named measurement sets, their measured colours),
+// with optional borders, greyed-out patches and a selected patch, in a
+// scroll area when the patches do not fit. The controller marks the patch
+// it is reading.
 #pragma once
 
-#include <QWidget>
+#include <QAbstractScrollArea>
 
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/signal.hpp>
@@ -16,7 +18,7 @@ namespace Measure {
 class Model;
 class Sample;
 
-class View : public QWidget
+class View : public QAbstractScrollArea
 {
 public:
     explicit View(QWidget* parent = nullptr);
@@ -64,11 +66,17 @@ public:
     void setSelectOnDataChanged(bool on) { m_selectOnDataChanged = on; }
     bool selectOnDataChanged() const { return m_selectOnDataChanged; }
     bool showsPatchBorders() const { return m_borders; }
-    void setMeasurementType(int layoutType, int measurementType, const std::string&, const std::string&);
+    // Type 5 draws the named measurement sets: the first key, and in view
+    // mode 1 the second key beside it in each patch.
+    void setMeasurementType(int layoutType, int measurementType, const std::string& firstKey,
+                            const std::string& secondKey);
     int measurementType() const { return m_measurementType; }
+    const std::string& firstKey() const { return m_firstKey; }
+    const std::string& secondKey() const { return m_secondKey; }
     void setSceneUpdatesEnabled(bool on);
     bool sceneUpdatesEnabled() const { return m_sceneUpdates; }
-    // 1 is compact (smaller patches).
+    // 1 is compact (smaller patches); with named measurement sets it shows
+    // two sets compared.
     void setViewMode(int mode);
     int viewMode() const { return m_viewMode; }
     // 0 draws at patch size; 1 scales the page into the widget.
@@ -85,11 +93,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     int patchSize() const;
+    // The size of the drawn chart and the scroll bars' ranges after it.
+    QSize contentSize() const;
+    void updateScrollBars();
+    void changed();
     // The chart samples shown, with the chart number of the first.
     std::vector<Sample*> shownSamples(int* first) const;
     double shownPatchSize(int columns, int rows) const;
@@ -109,6 +123,8 @@ private:
     int m_layoutType = 2;
     double m_scale = 1.0;
     bool m_selectOnDataChanged = true;
+    std::string m_firstKey;
+    std::string m_secondKey;
     std::set<unsigned> m_highlighted;
 };
 

@@ -51,6 +51,8 @@ std::mutex g_mutex;
 Meter* g_meter = nullptr;
 MeterState g_state;
 bool g_initialized = false;
+// The colour library the library was started on, kept until finalize.
+std::shared_ptr<TCMSLibrary> g_library;
 
 // The condition a new connection starts with: the preferred one when the
 // instrument has it, else its first.
@@ -448,12 +450,19 @@ bool Meter::takeSimulatedMeasurement(const Measurement& measurement, const std::
     return true;
 }
 
-bool initialize(const std::shared_ptr<TCMSLibrary>&)
+bool initialize(const std::shared_ptr<TCMSLibrary>& library)
 {
     Meter::instance();
     std::lock_guard<std::mutex> lock(g_mutex);
     g_initialized = true;
+    g_library = library;
     return true;
+}
+
+std::shared_ptr<TCMSLibrary> library()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_library;
 }
 
 bool isInitialized()
@@ -471,6 +480,7 @@ void finalize()
         g_meter = nullptr;
         g_state = MeterState{};
         g_initialized = false;
+        g_library.reset();
     }
     // Outside the lock: receivers of its destroyed() signal may ask the
     // library again.

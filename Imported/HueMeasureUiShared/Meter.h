@@ -171,6 +171,9 @@ private:
 // true when it is ready.
 bool initialize(const std::shared_ptr<TCMSLibrary>& library);
 bool isInitialized();
+// The colour library the library was started on (kept until finalize);
+// empty when none was given.
+std::shared_ptr<TCMSLibrary> library();
 // Ends the library and releases the meter; harmless when never started.
 void finalize();
 

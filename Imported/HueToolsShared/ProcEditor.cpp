@@ -275,14 +275,8 @@ int TProcEditor::ReduceGamut(const std::vector<double>& factors)
     return 0;
 }
 
-int TProcEditor::Save(const std::string& name)
+std::string TProcEditor::dataText() const
 {
-    if (m_openResult != 0)
-        return m_openResult;
-    const std::string target = name.empty() ? m_profileName : name;
-    const std::string path = TCMSDB_ProcMeasurementPath(m_library, target.c_str());
-    if (path.empty())
-        return NoProfile;
     std::ostringstream out;
     out << "CGATS.17\nORIGINATOR\t\"profile editor\"\nNUMBER_OF_FIELDS\t" << (m_deviceFields.size() + 4)
         << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
@@ -299,7 +293,50 @@ int TProcEditor::Save(const std::string& name)
         out << '\t' << lab[0] << '\t' << lab[1] << '\t' << lab[2] << '\n';
     }
     out << "END_DATA\n";
-    const TCgats chart = TCgats::FromText(out.str());
+    return out.str();
+}
+
+boost::shared_ptr<TCgats> TProcEditor::GetCgats(const TCgats* layout) const
+{
+    if (m_samples.empty())
+        return {};
+    auto all = boost::make_shared<TCgats>(TCgats::FromText(dataText()));
+    if (!all->IsValid())
+        return {};
+    if (!layout)
+        return all;
+    // The patches of the layout, in its order, by their device values.
+    TProcEditor wanted(*layout, m_library);
+    if (wanted.m_samples.empty())
+        return {};
+    TProcEditor picked(*all, m_library);
+    picked.m_samples.clear();
+    for (const Entry& entry : wanted.m_samples) {
+        auto match = std::find_if(m_samples.begin(), m_samples.end(), [&](const Entry& own) {
+            if (own.device.size() != entry.device.size())
+                return false;
+            for (std::size_t c = 0; c < own.device.size(); ++c)
+                if (std::fabs(own.device[c] - entry.device[c]) > 1e-4)
+                    return false;
+            return true;
+        });
+        if (match == m_samples.end())
+            return {};
+        picked.m_samples.push_back(*match);
+    }
+    auto chosen = boost::make_shared<TCgats>(TCgats::FromText(picked.dataText()));
+    return chosen->IsValid() ? chosen : boost::shared_ptr<TCgats>();
+}
+
+int TProcEditor::Save(const std::string& name)
+{
+    if (m_openResult != 0)
+        return m_openResult;
+    const std::string target = name.empty() ? m_profileName : name;
+    const std::string path = TCMSDB_ProcMeasurementPath(m_library, target.c_str());
+    if (path.empty())
+        return NoProfile;
+    const TCgats chart = TCgats::FromText(dataText());
     if (!chart.IsValid() || chart.SaveAs(path.c_str()) != 0) {
         m_lastError = "could not write the measurement data of " + target;
         return WriteFailed;

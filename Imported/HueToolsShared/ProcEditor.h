@@ -53,6 +53,10 @@ public:
     int Save(const std::string& name);
 
     int GetNrSamples() const { return int(m_samples.size()); }
+    // The editor's data as CGATS (SAMPLE_ID, device fields, LAB_L/A/B); with
+    // a layout, only the layout's patches in its order, found by their
+    // device values. Null when there is no data or a patch is missing.
+    boost::shared_ptr<TCgats> GetCgats(const TCgats* layout) const;
     // True when the chart holds spectral measurements.
     bool IsSpectral() const { return m_spectral; }
     // The stored measurement of a sample; null when out of range.
@@ -75,6 +79,7 @@ private:
         boost::shared_ptr<TOneMeasurement> measurement;
     };
     void load(const TCgats& measurements);
+    std::string dataText() const;
     void report(int percent) const;
     // The measured paper (the sample without ink); L* 100 when none.
     void paperLab(double lab[3]) const;

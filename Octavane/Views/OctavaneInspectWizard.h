@@ -1,0 +1,87 @@
+// The wizard that processes one section of an extended-gamut profile in up
+// to three steps (average and inspect, smooth, synchronize), keeping a
+// fresh task record of the section while it runs. How it ends decides the
+// section's record: finished, the run's record; quit to continue later, the
+// run's record with the page reached and the step results removed;
+// cancelled, the record the section had before, step results removed.
+#pragma once
+
+#include "Widgets/WizardHistory.h"
+
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+
+class OctavaneProfileSectionRecord;
+class OvWizardData;
+class OvWizardPage;
+class OvnSectionStruct;
+class ScopedConnection;
+class WizardStepGroup;
+
+using OctavaneProfileSectionRecordPtr = boost::shared_ptr<OctavaneProfileSectionRecord>;
+
+// Holds the run's section record; the step pages write their state into it.
+class OctavaneProfileSectionRecorder
+{
+public:
+    explicit OctavaneProfileSectionRecorder(const OctavaneProfileSectionRecordPtr& record) : m_record(record) {}
+    OctavaneProfileSectionRecordPtr record() const { return m_record; }
+
+private:
+    OctavaneProfileSectionRecordPtr m_record;
+};
+
+class OctavaneInspectWizard;
+
+// Makes the step page of an id (0 inspect and average, 1 smooth, 2
+// synchronize). The step pages install their makers; a wizard without a
+// page for every step it needs cannot run (see runInspectWizard).
+using OvStepPageMaker = boost::function<OvWizardPage*(OctavaneInspectWizard*, const boost::shared_ptr<OvWizardData>&,
+                                                      const boost::shared_ptr<OvnSectionStruct>&)>;
+void setOvStepPageMaker(int id, const OvStepPageMaker& maker);
+
+class OctavaneInspectWizard : public WizardWithHistory
+{
+public:
+    OctavaneInspectWizard(QWidget* parent, const boost::shared_ptr<OvWizardData>& data,
+                          const boost::shared_ptr<OvnSectionStruct>& section, bool reprocessing);
+    ~OctavaneInspectWizard() override;
+
+    boost::shared_ptr<OctavaneProfileSectionRecorder> recorder() const { return m_recorder; }
+    OctavaneProfileSectionRecordPtr resumeRecord() const { return m_resumeRecord; }
+    void setResumeRecord(const OctavaneProfileSectionRecordPtr& record) { m_resumeRecord = record; }
+    // The pages show the button when they are shown; every page change
+    // hides it again.
+    void setQuitLaterButtonVisible(bool visible);
+    // True when every step this run needs has its page.
+    bool hasAllSteps() const { return m_hasAllSteps; }
+    WizardStepGroup* stepGroup() const { return m_steps.empty() ? nullptr : m_steps.front().get(); }
+
+    void cancelWizard() override;
+    void saveAndQuit();
+
+private:
+    void onCurrentIdChanged(int id);
+    void onAccepted();
+
+    boost::shared_ptr<OvnSectionStruct> m_section;
+    boost::shared_ptr<OvWizardData> m_data;
+    bool m_reprocessing;
+    bool m_hasAllSteps = true;
+    std::vector<boost::shared_ptr<WizardStepGroup>> m_steps;
+    boost::shared_ptr<OctavaneProfileSectionRecorder> m_recorder;
+    OctavaneProfileSectionRecordPtr m_resumeRecord;
+    boost::shared_ptr<ScopedConnection> m_quitLaterConnection;
+    std::vector<boost::shared_ptr<ScopedConnection>> m_connections;
+};
+
+// Steps the resume dialog replays: 2 for a record on the smoothing page, 3
+// on the synchronizing page, else 1.
+int resumeStepCount(const OctavaneProfileSectionRecordPtr& record);
+
+// Runs the wizard modally, resuming from the record when one is given; true
+// when the user finished it. False, logged, without running when a step
+// page is missing.
+bool runInspectWizard(QWidget* parent, const boost::shared_ptr<OvWizardData>& data,
+                      const boost::shared_ptr<OvnSectionStruct>& section, const OctavaneProfileSectionRecordPtr& resume,
+                      bool reprocessing);

@@ -1,0 +1,84 @@
+#include "Octavane/Views/OctavaneMeasureWizard.h"
+
+#include "AppServices/TextLookup.h"
+#include "Models/LayoutNames.h"
+#include "View/TranslatedTexts.h"
+
+#include <QMessageBox>
+
+#include <boost/make_shared.hpp>
+
+OctavaneMeasureWizardModel::OctavaneMeasureWizardModel(int kind, const std::string& sectionName,
+                                                       const std::vector<TCMS::InkSetInk>& inkSetInks,
+                                                       const std::vector<boost::shared_ptr<InkModel>>& inks,
+                                                       const std::set<std::string>& names, int mode)
+    : MeasureWizardModel(0, mode), m_kind(kind), m_sectionName(sectionName)
+{
+    setInks(inkSetInks, inks);
+    setDefaultMeasurementName(sectionName + " " + localize("MEASURED", ""));
+    if (kind != 0)
+        setNameSuffix(" " + sectionName);
+    setUsedNames(names);
+}
+
+OctavaneMeasureWizardModel::~OctavaneMeasureWizardModel() = default;
+
+OctavaneMeasureWizard::OctavaneMeasureWizard(QWidget* parent,
+                                             const boost::shared_ptr<OctavaneMeasureWizardModel>& model)
+    : MeasureWizard(parent, model), m_octavaneModel(model)
+{
+    setWindowTitle(
+        translateToQString("MEASURE DATA FOR SECTION '%1'").arg(QString::fromStdString(model->sectionName())));
+    if (MWChooseLayoutPage* page = chooseLayoutPage())
+        m_layoutConnection = page->layoutChanged.connect([this](const std::string& name) { updateChartButtons(name); });
+}
+
+OctavaneMeasureWizard::~OctavaneMeasureWizard() = default;
+
+QString OctavaneMeasureWizard::saveInstructionsText()
+{
+    return translateToQString("MEASUREMENTS FOR SECTION %1 MADE SUCCESSFULLY. THEY WILL BE ADDED TO THE LIST OF "
+                              "MEASUREMENTS FOR THIS SECTION. IF YOU WANT TO SAVE THE MEASUREMENTS YOU'VE MADE TO "
+                              "FILE, CLICK THE BUTTON BELOW.")
+        .arg(QString::fromStdString(m_octavaneModel->sectionName()));
+}
+
+void OctavaneMeasureWizard::cancelWizard()
+{
+    if (m_octavaneModel->mode() != 1) {
+        MeasureWizard::cancelWizard();
+        return;
+    }
+    if (QMessageBox::question(this, translateToQString("CHROMAPLAN"),
+                              translateToQString("YOU WILL NOT BE ABLE TO USE ANY MEASUREMENTS YOU HAVE MADE IN AN "
+                                                 "OCTAVANE PROFILE. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes)
+        QDialog::reject();
+}
+
+void OctavaneMeasureWizard::updateWindowTitle()
+{
+    const std::string chosen = m_octavaneModel->loadedChartName();
+    updateChartButtons(chosen.empty() && chooseLayoutPage() ? chooseLayoutPage()->currentLayoutName() : chosen);
+}
+
+void OctavaneMeasureWizard::updateChartButtons(const std::string& layoutName)
+{
+    // VIEW CHART (1), SHOW FILE INFO (2) and SAVE CHART AS PDF... (4) make no
+    // sense for the legacy layout, which has no chart files of its own.
+    if (MWChooseLayoutPage* page = chooseLayoutPage())
+        page->setActionsState(layoutName == legacyLayoutName() ? 0 : 7, true);
+}
+
+boost::shared_ptr<OctavaneMeasureWizardModel>
+runOctavaneMeasureWizard(QWidget* parent, int kind, const std::string& sectionName,
+                         const std::vector<TCMS::InkSetInk>& inkSetInks,
+                         const std::vector<boost::shared_ptr<InkModel>>& inks, const std::set<std::string>& names)
+{
+    auto model = boost::make_shared<OctavaneMeasureWizardModel>(kind, sectionName, inkSetInks, inks, names, 1);
+    OctavaneMeasureWizard wizard(parent, model);
+    if (wizard.exec() != QDialog::Accepted || !model->measurements())
+        return {};
+    return model;
+}
