@@ -1,13 +1,45 @@
 // The extended-gamut module's start-up.
 #include "Octavane/Views/ModuleInitialisers.h"
 
+#include "IncompleteWork/OctavaneProfileSectionRecord.h"
+#include "Octavane/OvWizardData.h"
 #include "Octavane/Views/NewOctavaneProfileDialog.h"
+#include "Octavane/Views/OctavaneInspectWizard.h"
+#include "Octavane/Views/OctavaneMeasureSection.h"
+#include "Octavane/Views/OvMeasuredCurves.h"
+#include "Octavane/Views/ShowProfileSectionsWidget.h"
 #include "Octavane/Views/ShowProfileSectionsController.h"
 #include "Profiles/ModuleInitialisers.h"
 #include "Profiles/ProfileViewerController.h"
 #include "Profiles/ProfilesExplorerController.h"
 
 #include <boost/make_shared.hpp>
+#include <boost/pointer_cast.hpp>
+
+namespace {
+
+bool processSection(QWidget* parent, const OvWizardDataPtr& workData, const OvnSectionPtr& section,
+                    const OvnSectionRecordPtr& resumedRecord, bool reprocess)
+{
+    return runInspectWizard(parent, workData, section,
+                            boost::dynamic_pointer_cast<OctavaneProfileSectionRecord>(resumedRecord), reprocess);
+}
+
+bool measureSection(QWidget* parent, const OvWizardDataPtr& workData, const OvnSectionPtr& section,
+                    SectionMeasurement& measurement)
+{
+    if (!workData || !section)
+        return false;
+    if (!measureChartForSection(parent, int(section->kind), sectionKindName(section), workData->sectionInks(section),
+                                workData->dataSetNames(section), &measurement.cgats, &measurement.name))
+        return false;
+    // The measure wizard keeps no record of where its summary page saved
+    // the data, so the data set has no folder.
+    measurement.folder.clear();
+    return true;
+}
+
+} // namespace
 
 bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
 {
@@ -20,6 +52,9 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
     registerProfileSectionsContextMaker([](ProfileViewerController* viewer) {
         return boost::shared_ptr<ProfileSectionsContext>(boost::make_shared<ShowProfileSectionsController>(viewer));
     });
+    registerSectionProcessingRunner(&processSection);
+    registerSectionMeasuringRunner(&measureSection);
+    setOvMeasuredCurveMaker(&makeMeasuredDgcCurve);
     initialised = true;
     return true;
 }

@@ -1,12 +1,19 @@
 #include "Octavane/Views/OctavaneMeasureWizard.h"
+#include "Octavane/Views/OctavaneMeasureSection.h"
 
 #include "AppServices/TextLookup.h"
+#include "Controller/ColorSettingsControl.h"
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Models/InkModel.h"
 #include "Models/LayoutNames.h"
 #include "View/TranslatedTexts.h"
 
 #include <QMessageBox>
 
 #include <boost/make_shared.hpp>
+
+#include <algorithm>
 
 OctavaneMeasureWizardModel::OctavaneMeasureWizardModel(int kind, const std::string& sectionName,
                                                        const std::vector<TCMS::InkSetInk>& inkSetInks,
@@ -81,4 +88,28 @@ runOctavaneMeasureWizard(QWidget* parent, int kind, const std::string& sectionNa
     if (wizard.exec() != QDialog::Accepted || !model->measurements())
         return {};
     return model;
+}
+
+bool measureChartForSection(QWidget* parent, int kind, const std::string& sectionName,
+                            const std::vector<boost::shared_ptr<InkModel>>& inks, const std::set<std::string>& names,
+                            boost::shared_ptr<TCgats>* measurements, std::string* measurementName)
+{
+    const TCMSLibraryPtr library =
+        ColorSettingsControl::instance() ? ColorSettingsControl::instance()->cmsLibrary() : TCMSLibraryPtr();
+    std::vector<TInk*> libraryInks;
+    for (const boost::shared_ptr<InkModel>& ink : inks)
+        libraryInks.push_back(ink ? TIDB_GetInk(library, ink->bookName().c_str(), ink->inkName().c_str()) : nullptr);
+    // Without a library ink for each, the wizard keeps the ink models alone.
+    std::vector<TCMS::InkSetInk> inkSetInks;
+    if (std::find(libraryInks.begin(), libraryInks.end(), nullptr) == libraryInks.end())
+        inkSetInks = TIDB_GetInkSetInks(library, libraryInks);
+    for (TInk* ink : libraryInks)
+        if (ink)
+            TInk_Kill(ink);
+    const auto model = runOctavaneMeasureWizard(parent, kind, sectionName, inkSetInks, inks, names);
+    if (!model)
+        return false;
+    *measurements = model->measurements();
+    *measurementName = model->measurementName();
+    return true;
 }

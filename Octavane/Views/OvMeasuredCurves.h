@@ -1,7 +1,7 @@
 // The measured dot-gain curve of one channel of a chart's measurement data,
-// as the CURVES tab of the measurement view shows it. The profile-creation
-// helpers that make these curves in the curve store install the maker at
-// start-up; until then the tab stays empty.
+// as the CURVES tab of the measurement view shows it. The module's start-up
+// installs makeMeasuredDgcCurve as the maker; until then the tab stays
+// empty.
 #pragma once
 
 #include <boost/function.hpp>
@@ -18,3 +18,11 @@ using OvMeasuredCurveMaker =
 void setOvMeasuredCurveMaker(const OvMeasuredCurveMaker& maker);
 boost::shared_ptr<CurveModel> makeOvMeasuredCurve(const boost::shared_ptr<TCgats>& data, int channel, int metric,
                                                   int ink);
+
+// A temporary dot-gain curve "tmp_OVX_DGC_<channel>" (made unique in the
+// curve store, not saved) from the single-ink ramp of the channel position
+// in a section's measurements: metrics 0 and 1 take the dot area from
+// densities in the ink's filter, 2 and 3 the colour difference from paper.
+// Empty, logged, for another metric or when the curve library refuses.
+boost::shared_ptr<CurveModel> makeMeasuredDgcCurve(const boost::shared_ptr<TCgats>& data, int channel, int metric,
+                                                   int ink);

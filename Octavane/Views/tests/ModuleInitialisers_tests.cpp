@@ -1,15 +1,37 @@
 #include "Octavane/Views/ModuleInitialisers.h"
 
+#include "AppServices/ProcessHandles.h"
 #include "Controller/SectionExplorers.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/ToneCurveShared/ToneCurve.h"
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/CurveModel.h"
+#include "Octavane/OvInks.h"
+#include "Octavane/Views/OctavaneInspectWizard.h"
+
+#include "Octavane/Views/OctavaneProfileEditorModel.h"
+#include "Octavane/Views/OvMeasuredCurves.h"
+#include "Octavane/Views/OvWizardPage.h"
+#include "Octavane/Views/ShowProfileSectionsWidget.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "View/LibrarySectionLists.h"
+#include "View/TranslatedTexts.h"
+#include "View/tests/ModalScript.h"
+#include "Widgets/ListView.h"
 
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QWizard>
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
 
 namespace {
 
 using OctavaneModuleTest = OctavaneViewsTest::ViewsTest;
+using OctavaneViewsTest::kCmykogv;
 
 TEST_F(OctavaneModuleTest, StartsAfterTheProfilesModuleAndStaysStarted)
 {
@@ -17,6 +39,129 @@ TEST_F(OctavaneModuleTest, StartsAfterTheProfilesModuleAndStaysStarted)
     // The profiles module it needs has registered its explorer.
     EXPECT_TRUE(hasSectionExplorerFactory(ProfilesSection));
     EXPECT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
+}
+
+// A cyan ramp at tints 0, 50 and 100 whose lightness falls evenly from paper.
+boost::shared_ptr<TCgats> cyanRamp()
+{
+    std::ostringstream text;
+    text << "CGATS.17\nNUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A "
+            "LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS 3\nBEGIN_DATA\n"
+            "1 0 0 0 0 95 0 0\n2 50 0 0 0 75 0 0\n3 100 0 0 0 55 0 0\nEND_DATA\n";
+    return boost::make_shared<TCgats>(TCgats::FromText(text.str()));
+}
+
+// A step page that does nothing: the processing wizard opens only with
+// all its steps.
+class EmptyStepPage : public OvWizardPage
+{
+public:
+    explicit EmptyStepPage(const OvWizardDataPtr& data) : OvWizardPage(data) {}
+    void storeInRecord() override {}
+};
+
+// The sections page of a new CMYKOGV profile without synchronisation, after
+// the module's start-up.
+class OctavaneModuleWiringTest : public OctavaneViewsTest::ViewsTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
+        const auto inks = inkModelsOfInkSet(kCmykogv);
+        model = makeNewOctavaneProfileEditorModel(
+            "Wired", kCmykogv, inks,
+            recalculateDesiredCurves(static_cast<TCMS::InkSet>(kCmykogv), inks, 3, "", nullptr), 3, "");
+        ASSERT_TRUE(model);
+        widget = std::make_unique<ShowProfileSectionsWidget>(nullptr);
+        widget->setModel(model);
+    }
+    void TearDown() override
+    {
+        for (int id = 0; id < 3; ++id)
+            setOvStepPageMaker(id, {});
+        widget.reset();
+        model.reset();
+        ViewsTest::TearDown();
+    }
+
+    OctavaneProfileEditorModelPtr model;
+    std::unique_ptr<ShowProfileSectionsWidget> widget;
+};
+
+TEST_F(OctavaneModuleWiringTest, ThePageReachesTheSectionWizards)
+{
+    ASSERT_TRUE(sectionProcessingRunner());
+    ASSERT_TRUE(sectionMeasuringRunner());
+    const OvWizardDataPtr data = model->workData();
+    const OvnSectionPtr cmyk = data->section(SectionCMYK);
+    ASSERT_TRUE(cmyk);
+    ASSERT_TRUE(data->addDataSet(
+        cmyk, boost::make_shared<OvnDatasetStruct>(-1, cyanRamp(), "ramp", "/m", QDateTime(), std::string(), true)));
+    widget->refresh();
+    ASSERT_EQ(cmyk->state, ReadyToProcess);
+    ASSERT_EQ(widget->sectionsList()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(widget->measureButton()->isEnabled());
+    EXPECT_TRUE(widget->processButton()->isEnabled());
+
+    // PROCESS SECTION... opens the processing wizard of the section;
+    // cancelled, the section stays unprocessed.
+    for (int id = 0; id < 3; ++id)
+        setOvStepPageMaker(id, [](OctavaneInspectWizard*, const OvWizardDataPtr& d, const OvnSectionPtr&) {
+            return new EmptyStepPage(d);
+        });
+    QString processingTitle;
+    {
+        ModalScript script({{isModal<OctavaneInspectWizard>(),
+                             [&](QWidget* w) {
+                                 processingTitle = w->windowTitle();
+                                 static_cast<QDialog*>(w)->reject();
+                             }},
+                            answerMessageBox(QMessageBox::Yes)});
+        widget->onProcessSectionClicked();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(processingTitle, translateToQString("PROCESSING SECTION '%1'").arg(QStringLiteral("CMYK")));
+    EXPECT_EQ(cmyk->state, ReadyToProcess);
+
+    // The measuring runner opens the section's measure wizard; left, it
+    // hands back no measurements.
+    QString measuringTitle;
+    SectionMeasurement measurement;
+    {
+        ModalScript script({{isModal<QWizard>(),
+                             [&](QWidget* w) {
+                                 measuringTitle = w->windowTitle();
+                                 static_cast<QDialog*>(w)->reject();
+                             }},
+                            answerMessageBox(QMessageBox::Yes)});
+        EXPECT_FALSE(sectionMeasuringRunner()(widget.get(), data, cmyk, measurement));
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(measuringTitle, translateToQString("MEASURE DATA FOR SECTION '%1'").arg(QStringLiteral("CMYK")));
+    EXPECT_FALSE(measurement.cgats);
+    EXPECT_EQ(data->dataSets(cmyk).size(), 1u);
+}
+
+TEST_F(OctavaneModuleWiringTest, TheCurvesTabGetsMeasuredDotGainCurves)
+{
+    const auto ramp = cyanRamp();
+    // Colour difference from paper, scaled to 100 at the solid.
+    const boost::shared_ptr<CurveModel> curve = makeOvMeasuredCurve(ramp, 0, 2, 0);
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->curveName(), "tmp_OVX_DGC_0");
+    const double inputs[3] = {0.0, 50.0, 100.0};
+    double outputs[3] = {-1, -1, -1};
+    ASSERT_EQ(CCurveDGCGetDotGainTableAdvanced(curveLibraryHandle(), curve->openCurve(), 3, inputs, outputs), 0);
+    EXPECT_NEAR(outputs[0], 0.0, 1e-6);
+    EXPECT_NEAR(outputs[1], 50.0, 1e-6);
+    EXPECT_NEAR(outputs[2], 100.0, 1e-6);
+
+    // Metrics other than 0 to 3 and ramps without measurements give none.
+    EXPECT_FALSE(makeOvMeasuredCurve(ramp, 0, 4, 0));
+    EXPECT_FALSE(makeOvMeasuredCurve(ramp, 0, -1, 0));
+    EXPECT_FALSE(makeOvMeasuredCurve(ramp, 1, 2, 1));
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 // question of its mode.
 #include "Octavane/Views/OctavaneMeasureWizard.h"
 
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Models/InkModel.h"
 #include "Models/LayoutNames.h"
+#include "Octavane/Views/OctavaneMeasureSection.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "Widgets/Labels.h"
 
@@ -110,6 +113,50 @@ TEST_F(MeasureWizardTest, RunningGivesNoModelWhenTheUserLeaves)
     EXPECT_FALSE(runOctavaneMeasureWizard(nullptr, 3, "GREEN", {}, {}, {}));
     EXPECT_EQ(title, QStringLiteral("MEASURE DATA FOR SECTION 'GREEN'"));
     delete poll;
+}
+
+} // namespace
+
+namespace {
+
+// The section's ink models reach the wizard with the colour library's
+// ink-set inks found for them, whatever numbering the caller keeps.
+TEST_F(MeasureWizardTest, ASectionIsMeasuredWithTheLibraryInkSetInksOfItsInks)
+{
+    const std::vector<int> numbers{4, 1, 2, 3};
+    std::vector<boost::shared_ptr<InkModel>> inks;
+    for (int number : numbers) {
+        const TCMS::InkSetInk ink{number};
+        inks.push_back(
+            findOrCreateInkModel(TIDB_GetInkBookFromInkSetInk(ink), TIDB_GetInkNameFromInkSetInk(ink), false));
+        ASSERT_TRUE(inks.back());
+    }
+    std::vector<int> seen;
+    QString title;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, &seen, &title] {
+        auto* wizard = dynamic_cast<MeasureWizard*>(QApplication::activeModalWidget());
+        if (!wizard)
+            return;
+        poll->stop();
+        title = wizard->windowTitle();
+        for (const TCMS::InkSetInk& ink : wizard->model()->inkSetInks())
+            seen.push_back(ink.ink);
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Yes)->click();
+        });
+        wizard->reject();
+    });
+    poll->start(20);
+    boost::shared_ptr<TCgats> measurements;
+    std::string name = "untouched";
+    EXPECT_FALSE(measureChartForSection(nullptr, 2, "ORANGE", inks, {}, &measurements, &name));
+    delete poll;
+    EXPECT_EQ(title, QStringLiteral("MEASURE DATA FOR SECTION 'ORANGE'"));
+    EXPECT_EQ(seen, numbers);
+    EXPECT_FALSE(measurements);
+    EXPECT_EQ(name, "untouched");
 }
 
 } // namespace
