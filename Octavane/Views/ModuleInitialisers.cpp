@@ -12,6 +12,9 @@
 #include "Profiles/ModuleInitialisers.h"
 #include "Profiles/ProfileViewerController.h"
 #include "Profiles/ProfilesExplorerController.h"
+#include "View/TranslatedTexts.h"
+
+#include <QMessageBox>
 
 #include <boost/make_shared.hpp>
 #include <boost/pointer_cast.hpp>
@@ -21,6 +24,14 @@ namespace {
 bool processSection(QWidget* parent, const OvWizardDataPtr& workData, const OvnSectionPtr& section,
                     const OvnSectionRecordPtr& resumedRecord, bool reprocess)
 {
+    // Until the step pages are there the wizard cannot run: say so rather
+    // than leave the button without an answer.
+    if (!ovStepPagesAvailable()) {
+        QMessageBox::information(parent, translateToQString("CHROMAPLAN"),
+                                 translateToQString("PROCESSING SECTIONS IS NOT PART OF THIS BUILD YET."),
+                                 QMessageBox::Ok);
+        return false;
+    }
     return runInspectWizard(parent, workData, section,
                             boost::dynamic_pointer_cast<OctavaneProfileSectionRecord>(resumedRecord), reprocess);
 }

@@ -41,6 +41,14 @@ void setOvStepPageMaker(int id, const OvStepPageMaker& maker)
         stepPageMakers()[size_t(id)] = maker;
 }
 
+bool ovStepPagesAvailable()
+{
+    for (const OvStepPageMaker& maker : stepPageMakers())
+        if (!maker)
+            return false;
+    return true;
+}
+
 OctavaneInspectWizard::OctavaneInspectWizard(QWidget* parent, const boost::shared_ptr<OvWizardData>& data,
                                              const boost::shared_ptr<OvnSectionStruct>& section, bool reprocessing)
     : WizardWithHistory(parent), m_section(section), m_data(data), m_reprocessing(reprocessing)

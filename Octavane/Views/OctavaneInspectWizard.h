@@ -39,6 +39,9 @@ class OctavaneInspectWizard;
 using OvStepPageMaker = boost::function<OvWizardPage*(OctavaneInspectWizard*, const boost::shared_ptr<OvWizardData>&,
                                                       const boost::shared_ptr<OvnSectionStruct>&)>;
 void setOvStepPageMaker(int id, const OvStepPageMaker& maker);
+// True when every step has its page maker, so that a section can be
+// processed at all.
+bool ovStepPagesAvailable();
 
 class OctavaneInspectWizard : public WizardWithHistory
 {
