@@ -14,6 +14,7 @@
 #include "Transport/ColorObjectExporters.h"
 #include "Transport/ImportBatch.h"
 #include "Transport/ModuleInitialisers.h"
+#include "Transport/tests/ImporterTestSupport.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/WarningWidget.h"
 
@@ -293,6 +294,52 @@ TEST_F(ProfileImporterTest, PackageWithMissingInkIsNotImportableUntilTheInkExist
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), translateToQString("THE PROFILE REFERS TO VANTREL INKS WHICH ARE NOT IN THE DATABASE, "
                                                 "IT CANNOT BE IMPORTED."));
+}
+
+TEST_F(ProfileImporterTest, InkCheckListsEveryInkAndMarksThoseTheLibraryLacks)
+{
+    struct Case
+    {
+        const char* profile;
+        bool removeDeepRed; // take the spot ink out of its book first
+        int state;
+        std::vector<bool> missing; // per ink, in channel order
+    };
+    const Case cases[] = {
+        {"Offset CMYK", false, 1, {false, false, false, false}},
+        {"Octavane Press", false, 1, {false, false, false, false}},
+        // An unnamed channel is a placeholder to assign, not a missing ink.
+        {"Mixed Press", false, 1, {false, false, false, false}},
+        {"Octavane Press", true, 2, {false, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        m_errors.clear();
+        if (c.removeDeepRed) {
+            ASSERT_TRUE(removeInkFromBook(m_library, "Spot", "Deep Red"));
+        }
+        TProc* proc = TCMS_ProcDBNew(m_library, c.profile);
+        ASSERT_TRUE(proc) << c.profile;
+        const std::string path = (m_dir / "checked.fp").string();
+        ASSERT_EQ(TCMS_ProcExport(proc, path.c_str(), {}), 0);
+        TCMS_ProcKill(proc);
+        const auto importer = importerFor(path);
+        ASSERT_TRUE(importer) << c.profile;
+        EXPECT_EQ(importer->inkState(), c.state) << c.profile;
+        EXPECT_EQ(importer->isImportable(), c.state == 1) << c.profile;
+        ASSERT_EQ(importer->inks().size(), c.missing.size()) << c.profile;
+        int unregistered = 0;
+        for (std::size_t i = 0; i < c.missing.size(); ++i)
+            EXPECT_EQ(importer->inks()[i]->isMissing(), c.missing[i]) << c.profile << " ink " << i;
+        for (const std::string& line : m_errors) {
+            // The package's profile is open under its import name, so the
+            // library answers for it.
+            EXPECT_EQ(line.find("TCMSDB_ProcMissingNameInfo() failed"), std::string::npos) << line;
+            if (line.find("that we're trying to import, is unregistered") != std::string::npos)
+                ++unregistered;
+        }
+        EXPECT_EQ(unregistered, int(std::count(c.missing.begin(), c.missing.end(), true))) << c.profile;
+        m_batch->removeImporter(importer);
+    }
 }
 
 TEST_F(ProfileImporterTest, RenameAfterImportMovesTheProfile)
