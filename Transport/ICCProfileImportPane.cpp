@@ -2,17 +2,20 @@
 #include "Transport/ICCProfileImporter.h"
 
 #include "AppServices/InkSetNames.h"
+#include "Models/ColorObjectFilters.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "View/ColorObjectsSelectorDialog.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/ListView.h"
+#include "Widgets/Style.h"
 #include "Widgets/WarningWidget.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <boost/make_shared.hpp>
@@ -25,37 +28,106 @@ InkModelPtr inkOfIndex(const QModelIndex& index)
     return item ? item->ink : InkModelPtr();
 }
 
-// The NAME and INK BOOK columns of the channel list.
-class AssignProfileInkColumnDelegate : public ColumnDelegate
-{
-public:
-    AssignProfileInkColumnDelegate(const char* title, int width, bool bookColumn) : m_bookColumn(bookColumn)
-    {
-        setTitle(translateToQString(title));
-        setWidth(width);
-    }
-
-    QVariant defaultData(const QModelIndex& index, int role) const override
-    {
-        const InkModelPtr ink = inkOfIndex(index);
-        if (role != Qt::DisplayRole || !ink)
-            return QVariant();
-        return QString::fromStdString(m_bookColumn ? ink->bookDisplayName() : ink->displayName());
-    }
-
-private:
-    bool m_bookColumn;
-};
-
-InkModelPtr chooseWithSelector(QWidget* parent, const QString& message)
+InkModelPtr chooseWithSelector(QWidget* parent, const QString& message, const ColorObjectItemFilter& filter)
 {
     ColorObjectsSelectorDialog dialog(parent);
     dialog.setMessageText(message);
+    dialog.setItemFilter(filter);
     static const auto context = makeColorObjectsSelectorContext("select ink channel");
     return selectColorObject<InkModel>(&dialog, context);
 }
 
 } // namespace
+
+AssignProfileInkNameItemDelegate::AssignProfileInkNameItemDelegate(QAbstractItemView* owner,
+                                                                   const ProfileAssignInksWidget* widget)
+    : ColumnItemDelegate(owner), m_widget(widget), m_changeText(translateToQString("CHANGE")),
+      m_assignText(translateToQString("ASSIGN"))
+{
+    m_linkFont.setPointSize(defaultFontPointSize());
+    m_linkFont.setUnderline(true);
+    const QFontMetrics metrics(m_linkFont);
+    m_linkTextWidth = std::max(metrics.horizontalAdvance(m_changeText), metrics.horizontalAdvance(m_assignText));
+}
+
+int AssignProfileInkNameItemDelegate::leftWidth(const QStyleOptionViewItem&, const QModelIndex&) const { return 24; }
+
+int AssignProfileInkNameItemDelegate::rightWidth(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return m_widget && m_widget->isReadOnly() ? 0 : m_linkTextWidth + 8;
+}
+
+void AssignProfileInkNameItemDelegate::paintLeft(QPainter* painter, const QStyleOptionViewItem&,
+                                                 const QModelIndex& index, const QRect& rect) const
+{
+    const InkModelPtr ink = inkOfIndex(index);
+    if (!ink)
+        return;
+    const int x = (rect.right() - rect.left() + 1) / 2 + rect.left();
+    const int y = (rect.bottom() - rect.top() + 1) / 2 + rect.top();
+    const QRect swatch(x - 8, y - 8, 16, 16);
+    if (ink->isMissing()) {
+        painter->drawPixmap(swatch, QPixmap(QStringLiteral(":/SmallMissingIcon.png")));
+        return;
+    }
+    const std::array<double, 3> rgb = ink->rgb();
+    painter->fillRect(swatch, QColor(int(rgb[0] * 255.9999), int(rgb[1] * 255.9999), int(rgb[2] * 255.9999)));
+}
+
+void AssignProfileInkNameItemDelegate::paintRight(QPainter* painter, const QStyleOptionViewItem&,
+                                                  const QModelIndex& index, const QRect& rect) const
+{
+    if (!m_widget || m_widget->isReadOnly())
+        return;
+    painter->save();
+    painter->setPen(Qt::blue);
+    painter->setFont(m_linkFont);
+    painter->drawText(rect.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, linkText(index));
+    painter->restore();
+}
+
+QString AssignProfileInkNameItemDelegate::linkText(const QModelIndex& index) const
+{
+    if (!m_widget || m_widget->isLocked())
+        return QString();
+    const InkModelPtr ink = inkOfIndex(index);
+    return ink && ink->isInUnsaveableBook() ? m_assignText : m_changeText;
+}
+
+AssignProfileInkNameColumnDelegate::AssignProfileInkNameColumnDelegate(ProfileAssignInksWidget* widget)
+    : m_widget(widget)
+{
+    setTitle(translateToQString("NAME"));
+    setWidth(300);
+    setClickAreas({HotSpotInfo(0, QRect(), 0)});
+}
+
+QAbstractItemDelegate* AssignProfileInkNameColumnDelegate::createItemDelegate(QWidget* view)
+{
+    return new AssignProfileInkNameItemDelegate(qobject_cast<QAbstractItemView*>(view), m_widget);
+}
+
+QVariant AssignProfileInkNameColumnDelegate::defaultData(const QModelIndex& index, int role) const
+{
+    const InkModelPtr ink = inkOfIndex(index);
+    if (role != Qt::DisplayRole || !ink)
+        return QVariant();
+    return QString::fromStdString(ink->displayName());
+}
+
+AssignProfileInkBookColumnDelegate::AssignProfileInkBookColumnDelegate()
+{
+    setTitle(translateToQString("INK BOOK"));
+    setWidth(200);
+}
+
+QVariant AssignProfileInkBookColumnDelegate::defaultData(const QModelIndex& index, int role) const
+{
+    const InkModelPtr ink = inkOfIndex(index);
+    if (role != Qt::DisplayRole || !ink)
+        return QVariant();
+    return QString::fromStdString(ink->bookDisplayName());
+}
 
 ProfileAssignInksWidget::InkChooser& ProfileAssignInksWidget::inkChooser()
 {
@@ -68,8 +140,8 @@ ProfileAssignInksWidget::ProfileAssignInksWidget(QWidget* parent)
       m_model(boost::make_shared<ListQtModel>(0))
 {
     m_model->setSource(m_rows);
-    m_model->setColumns({boost::make_shared<AssignProfileInkColumnDelegate>("NAME", 300, false),
-                         boost::make_shared<AssignProfileInkColumnDelegate>("INK BOOK", 200, true)});
+    m_model->setColumns({boost::make_shared<AssignProfileInkNameColumnDelegate>(this),
+                         boost::make_shared<AssignProfileInkBookColumnDelegate>()});
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_view->horizontalHeader()->setSectionsClickable(false);
@@ -77,8 +149,12 @@ ProfileAssignInksWidget::ProfileAssignInksWidget(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid() && !m_readOnly && !m_locked)
+    m_view->fitHeightToRows(8, 0);
+    m_view->fitWidthToColumns(0);
+    // Only reported while the pointing cursor is on, so neither a read-only
+    // nor a locked list reaches the handler.
+    m_view->hotSpotClicked.connect([this](const QModelIndex& index, const HotSpotInfo&) {
+        if (index.isValid())
             chooseInkForRow(index.row());
     });
 }
@@ -139,7 +215,10 @@ void ProfileAssignInksWidget::chooseInkForRow(int row)
         return;
     const QString message = translateToQString("SELECT AN INK TO REPLACE PROFILE CHANNEL '%1':")
                                 .arg(QString::fromStdString(item->ink->displayName()));
-    const InkModelPtr chosen = inkChooser() ? inkChooser()(this, message) : InkModelPtr();
+    // Inks already standing behind a channel are offered disabled.
+    const std::vector<InkModelPtr> rows = assignedInks();
+    const ColorObjectFilter inRows = inListFilter(ColorObjectModelList(rows.begin(), rows.end()));
+    const InkModelPtr chosen = inkChooser() ? inkChooser()(this, message, inRows) : InkModelPtr();
     if (!chosen)
         return;
     item->ink = chosen;
@@ -147,13 +226,7 @@ void ProfileAssignInksWidget::chooseInkForRow(int row)
     inkAssigned(unsigned(row), chosen);
 }
 
-void ProfileAssignInksWidget::updateCursor()
-{
-    if (!m_readOnly && !m_locked)
-        m_view->viewport()->setCursor(Qt::PointingHandCursor);
-    else
-        m_view->viewport()->unsetCursor();
-}
+void ProfileAssignInksWidget::updateCursor() { m_view->setPointingCursorEnabled(!m_readOnly && !m_locked); }
 
 ICCProfileImportPane::ICCProfileImportPane(QWidget* parent, ICCProfileImporter* importer)
     : QWidget(parent), m_importer(importer), m_warning(nullptr), m_inks(nullptr)

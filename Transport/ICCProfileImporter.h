@@ -5,7 +5,9 @@
 #pragma once
 
 #include "Transport/AbstractImporter.h"
+#include "View/ColorObjectListView.h"
 #include "Widgets/ColumnDelegate.h"
+#include "Widgets/ItemDelegates.h"
 #include "Widgets/ItemLists.h"
 
 #include <QWidget>
@@ -83,6 +85,53 @@ public:
     boost::shared_ptr<InkModel> ink;
 };
 
+class ProfileAssignInksWidget;
+
+// The NAME cell: the ink's swatch (or the missing icon) at the left and the
+// "ASSIGN"/"CHANGE" link at the right.
+class AssignProfileInkNameItemDelegate : public ColumnItemDelegate
+{
+public:
+    AssignProfileInkNameItemDelegate(QAbstractItemView* owner, const ProfileAssignInksWidget* widget);
+
+    // What the link of the row reads; empty on a locked list.
+    QString linkText(const QModelIndex& index) const;
+    int linkTextWidth() const { return m_linkTextWidth; }
+
+protected:
+    int leftWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    int rightWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paintLeft(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                   const QRect& rect) const override;
+    void paintRight(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                    const QRect& rect) const override;
+
+private:
+    const ProfileAssignInksWidget* m_widget;
+    QString m_changeText;
+    QString m_assignText;
+    QFont m_linkFont;
+    int m_linkTextWidth = 0;
+};
+
+class AssignProfileInkNameColumnDelegate : public ColumnDelegate
+{
+public:
+    explicit AssignProfileInkNameColumnDelegate(ProfileAssignInksWidget* widget);
+    QAbstractItemDelegate* createItemDelegate(QWidget* view) override;
+    QVariant defaultData(const QModelIndex& index, int role) const override;
+
+private:
+    ProfileAssignInksWidget* m_widget;
+};
+
+class AssignProfileInkBookColumnDelegate : public ColumnDelegate
+{
+public:
+    AssignProfileInkBookColumnDelegate();
+    QVariant defaultData(const QModelIndex& index, int role) const override;
+};
+
 // One row per profile channel with its ink; a click on a row lets the user
 // choose another ink for the channel.
 class ProfileAssignInksWidget : public QWidget
@@ -90,7 +139,9 @@ class ProfileAssignInksWidget : public QWidget
 public:
     // Chooses the ink for a channel; null when the user cancelled. Tests
     // replace it; by default the colour-object selector asks.
-    using InkChooser = std::function<boost::shared_ptr<InkModel>(QWidget* parent, const QString& message)>;
+    // The filter is true for the inks the selector offers disabled.
+    using InkChooser = std::function<boost::shared_ptr<InkModel>(QWidget* parent, const QString& message,
+                                                                 const ColorObjectItemFilter& filter)>;
     static InkChooser& inkChooser();
 
     explicit ProfileAssignInksWidget(QWidget* parent);

@@ -20,6 +20,7 @@
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
 #include "Transport/ImportBatch.h"
+#include "Transport/ProfileInkNames.h"
 #include "View/NameRules.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/WarningWidget.h"
@@ -170,14 +171,35 @@ int ProfileImporter::checkMissingInks()
     if (!m_profile)
         return m_inkState;
     const std::string name = m_profile->profileName();
+    std::vector<std::string> bookNames, inkNames;
+    const bool named = profileInkNames(m_profile->handle(), bookNames, inkNames);
+    // The database's own names of the inks it does not hold; a pair with a
+    // null entry leaves the profile's names in place.
+    int pairs = 0;
+    const char** pairBooks = nullptr;
+    const char** pairInks = nullptr;
+    if (TCMSDB_ProcMissingNameInfo(colorLibrary(), name.c_str(), &pairs, &pairBooks, &pairInks) != 0) {
+        logErrorStream() << "TCMSDB_ProcMissingNameInfo() failed for profile: " << name << std::endl;
+        pairs = 0;
+        pairBooks = pairInks = nullptr;
+    }
     m_inks.clear();
-    if (m_profile->numInks() < 0)
+    if (!named) {
+        logErrorStream() << "Could not get inks for profile: " << name << std::endl;
         return m_inkState;
+    }
     m_inkState = 1;
-    for (const InkModelPtr& ink : m_profile->inks()) {
+    for (int i = 0; i < int(inkNames.size()); ++i) {
+        std::string inkName = inkNames[std::size_t(i)];
+        std::string bookName = bookNames[std::size_t(i)];
+        if (pairBooks && pairInks && i < pairs && pairBooks[i] && pairInks[i]) {
+            inkName = pairInks[i];
+            bookName = pairBooks[i];
+        }
+        const InkModelPtr ink = findOrCreateInkModel(bookName, inkName, true);
         m_inks.push_back(ink);
-        if (ink->isMissing()) {
-            logErrorStream() << "ink " << ink->name() << " referenced by profile " << name
+        if (!ink || ink->isMissing()) {
+            logErrorStream() << "ink " << inkName << " referenced by profile " << name
                              << " that we're trying to import, is unregistered " << std::endl;
             m_inkState = 2;
         }

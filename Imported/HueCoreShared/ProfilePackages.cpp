@@ -4,18 +4,25 @@
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/ArchiveTypes.h"
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Packages.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 
 #include <lcms2.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -33,6 +40,47 @@ bool profileBytes(void* profile, std::string& bytes)
     bytes.assign(size, '\0');
     return cmsSaveProfileToMem(profile, bytes.data(), &size) != 0;
 }
+
+// Profiles opened from packages, so that a query by name finds them while
+// they are open.
+std::mutex openImportsMutex;
+std::vector<std::weak_ptr<ProcessData>> openImports;
+
+void rememberOpenImport(const std::shared_ptr<ProcessData>& data)
+{
+    std::lock_guard<std::mutex> lock(openImportsMutex);
+    openImports.erase(std::remove_if(openImports.begin(), openImports.end(),
+                                     [](const std::weak_ptr<ProcessData>& each) { return each.expired(); }),
+                      openImports.end());
+    openImports.push_back(data);
+}
+
+bool sameNameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+TProc* openImportNamed(const TCMSLibrary& library, const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(openImportsMutex);
+    for (const std::weak_ptr<ProcessData>& each : openImports) {
+        const std::shared_ptr<ProcessData> data = each.lock();
+        if (data && data->detached && data->databaseFolder == library.cmsFolder
+            && sameNameIgnoringCase(data->name, name))
+            return new TProc{data};
+    }
+    return nullptr;
+}
+
+// What the last missing-name query handed out.
+struct MissingNames
+{
+    std::vector<std::string> books, inks;
+    std::vector<const char*> bookPointers, inkPointers;
+};
+thread_local MissingNames lastMissingNames;
 
 } // namespace
 
@@ -127,6 +175,7 @@ TProc* TCMS_ProcNewImport(const TCMSLibraryPtr& library, const char* path, int, 
     sidecar.erase("format");
     p->sidecar = std::move(sidecar);
     p->detached = true;
+    rememberOpenImport(p);
     if (privateTags)
         *privateTags = std::move(tags);
     return new TProc{p};
@@ -257,4 +306,51 @@ int TCMSDB_ProcSweepTemporary(const TCMSLibraryPtr& library)
         ++removed;
     }
     return removed;
+}
+
+int TCMSDB_ProcMissingNameInfo(const TCMSLibraryPtr& library, const char* profileName, int* count,
+                               const char*** inkBookNames, const char*** inkNames)
+{
+    if (!validLibrary(library) || !profileName || !count || !inkBookNames || !inkNames)
+        return -1;
+    TProc* proc = TCMS_ProcDBNew(library, profileName);
+    if (!proc)
+        proc = openImportNamed(*library, profileName);
+    if (!proc) {
+        error_set((std::string("no profile named ") + profileName).c_str());
+        return -1;
+    }
+    const char* const* books = TCMS_ProcGetGpN(proc);
+    const char* const* inks = TCMS_ProcGetInkN(proc);
+    const int n = TCMS_ProcGetNrInks(proc);
+    if (!books || !inks || n < 0) {
+        TCMS_ProcKill(proc);
+        error_set((std::string("the profile does not name its inks: ") + profileName).c_str());
+        return -1;
+    }
+    MissingNames& out = lastMissingNames;
+    out = MissingNames();
+    out.books.resize(std::size_t(n));
+    out.inks.resize(std::size_t(n));
+    std::vector<bool> missing(std::size_t(n), false);
+    for (int i = 0; i < n; ++i) {
+        TInk* ink = books[i] && inks[i] ? TIDB_GetInk(library, books[i], inks[i]) : nullptr;
+        if (ink) {
+            TInk_Kill(ink);
+            continue;
+        }
+        missing[std::size_t(i)] = true;
+        out.books[std::size_t(i)] = books[i] ? books[i] : "";
+        out.inks[std::size_t(i)] = inks[i] ? inks[i] : "";
+    }
+    TCMS_ProcKill(proc);
+    for (int i = 0; i < n; ++i) {
+        const bool m = missing[std::size_t(i)];
+        out.bookPointers.push_back(m ? out.books[std::size_t(i)].c_str() : nullptr);
+        out.inkPointers.push_back(m ? out.inks[std::size_t(i)].c_str() : nullptr);
+    }
+    *count = n;
+    *inkBookNames = out.bookPointers.data();
+    *inkNames = out.inkPointers.data();
+    return 0;
 }

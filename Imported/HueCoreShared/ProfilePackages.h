@@ -43,6 +43,16 @@ TProc* TCMS_ProcNewImportICC(const TCMSLibraryPtr& library, const char* name, co
 // channel) and stores them in the profile's sidecar. 0 on success.
 int TCMS_ProcSetInkNGpN(TProc* proc, const char* const* inkNames, const char* const* bookNames);
 
+// Which inks of a profile the ink library does not hold: for the database
+// profile of that name (without regard to case), else a profile opened from
+// a package under that name and still open, *count becomes its number of
+// inks and the two arrays get one entry per ink index, the ink's book and
+// ink name when the ink is not in its book, null when it is. The arrays stay
+// valid until the next call. 0 on success; non-zero, with the outputs left
+// as they were, for an unknown profile or one that does not name its inks.
+int TCMSDB_ProcMissingNameInfo(const TCMSLibraryPtr& library, const char* profileName, int* count,
+                               const char*** inkBookNames, const char*** inkNames);
+
 // Removes the profiles a crashed import left marked temporary; the number
 // removed.
 int TCMSDB_ProcSweepTemporary(const TCMSLibraryPtr& library);

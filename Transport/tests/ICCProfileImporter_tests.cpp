@@ -213,13 +213,17 @@ TEST_F(ICCProfileImporterTest, PaneAssignsInksAndTurnsReadOnlyAfterImport)
     // importer follows, and a cancelled choice changes nothing.
     const InkModelPtr orange = findInk("process", "orange");
     ASSERT_TRUE(orange);
-    ProfileAssignInksWidget::inkChooser() = [&orange](QWidget*, const QString&) { return orange; };
+    ProfileAssignInksWidget::inkChooser() = [&orange](QWidget*, const QString&, const ColorObjectItemFilter&) {
+        return orange;
+    };
     ASSERT_FALSE(pane->inksWidget()->isLocked());
     {
         pane->inksWidget()->chooseInkForRow(0);
         EXPECT_EQ(importer->inks()[0], orange);
         EXPECT_EQ(pane->inksWidget()->assignedInks()[0], orange);
-        ProfileAssignInksWidget::inkChooser() = [](QWidget*, const QString&) { return InkModelPtr(); };
+        ProfileAssignInksWidget::inkChooser() = [](QWidget*, const QString&, const ColorObjectItemFilter&) {
+            return InkModelPtr();
+        };
         pane->inksWidget()->chooseInkForRow(1);
         EXPECT_NE(pane->inksWidget()->assignedInks()[1], orange);
     }

@@ -1,5 +1,6 @@
 #include "ImporterTestSupport.h"
 
+#include "Imported/HueCoreShared/InkBooks.h"
 #include "Transport/DummyImporter.h"
 
 #include <QCoreApplication>
@@ -116,4 +117,11 @@ const char* testDataPath(const char* name)
     static thread_local std::string path;
     path = std::string(ZQ_TEST_DATA_DIR) + "/" + name;
     return path.c_str();
+}
+
+bool removeInkFromBook(const TCMSLibraryPtr& library, const char* book, const char* ink)
+{
+    int page = 0, column = 0, row = 0;
+    return TIDB_GetPositionOfInk(library, book, &page, &column, &row, ink) == 0
+           && TIDB_RemoveInkFromBookAtPos(library, book, page, row, column) == 0;
 }

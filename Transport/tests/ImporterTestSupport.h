@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Transport/AbstractImporter.h"
+#include "Imported/HueCoreShared/Library.h"
 #include "Transport/ImportBatch.h"
 
 #include <QThread>
@@ -70,3 +71,7 @@ public:
 bool waitUntil(const std::function<bool()>& done, int milliseconds = 10000);
 
 const char* testDataPath(const char* name);
+
+// Takes an ink out of its book in the colour library (kept apart from the
+// extended-gamut headers, whose ink type shares the library's name).
+bool removeInkFromBook(const TCMSLibraryPtr& library, const char* book, const char* ink);

@@ -8,15 +8,20 @@
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/OctavaneProfileRecord.h"
+#include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
 #include "Transport/ColorObjectExporters.h"
 #include "Transport/ImportBatch.h"
 #include "Transport/ModuleInitialisers.h"
+#include "Transport/tests/ImporterTestSupport.h"
 #include "View/TranslatedTexts.h"
+#include "View/ViewHelpers.h"
+#include "WizardParts/InksListWidget.h"
 #include "Widgets/WarningWidget.h"
 
+#include <QHeaderView>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -293,6 +298,132 @@ TEST_F(ProfileImporterTest, PackageWithMissingInkIsNotImportableUntilTheInkExist
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), translateToQString("THE PROFILE REFERS TO VANTREL INKS WHICH ARE NOT IN THE DATABASE, "
                                                 "IT CANNOT BE IMPORTED."));
+}
+
+TEST_F(ProfileImporterTest, InkCheckListsEveryInkAndMarksThoseTheLibraryLacks)
+{
+    struct Case
+    {
+        const char* profile;
+        bool removeDeepRed; // take the spot ink out of its book first
+        int state;
+        std::vector<bool> missing; // per ink, in channel order
+    };
+    const Case cases[] = {
+        {"Offset CMYK", false, 1, {false, false, false, false}},
+        {"Octavane Press", false, 1, {false, false, false, false}},
+        // An unnamed channel is a placeholder to assign, not a missing ink.
+        {"Mixed Press", false, 1, {false, false, false, false}},
+        {"Octavane Press", true, 2, {false, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        m_errors.clear();
+        if (c.removeDeepRed) {
+            ASSERT_TRUE(removeInkFromBook(m_library, "Spot", "Deep Red"));
+        }
+        TProc* proc = TCMS_ProcDBNew(m_library, c.profile);
+        ASSERT_TRUE(proc) << c.profile;
+        const std::string path = (m_dir / "checked.fp").string();
+        ASSERT_EQ(TCMS_ProcExport(proc, path.c_str(), {}), 0);
+        TCMS_ProcKill(proc);
+        const auto importer = importerFor(path);
+        ASSERT_TRUE(importer) << c.profile;
+        EXPECT_EQ(importer->inkState(), c.state) << c.profile;
+        EXPECT_EQ(importer->isImportable(), c.state == 1) << c.profile;
+        ASSERT_EQ(importer->inks().size(), c.missing.size()) << c.profile;
+        int unregistered = 0;
+        for (std::size_t i = 0; i < c.missing.size(); ++i)
+            EXPECT_EQ(importer->inks()[i]->isMissing(), c.missing[i]) << c.profile << " ink " << i;
+        for (const std::string& line : m_errors) {
+            // The package's profile is open under its import name, so the
+            // library answers for it.
+            EXPECT_EQ(line.find("TCMSDB_ProcMissingNameInfo() failed"), std::string::npos) << line;
+            if (line.find("that we're trying to import, is unregistered") != std::string::npos)
+                ++unregistered;
+        }
+        EXPECT_EQ(unregistered, int(std::count(c.missing.begin(), c.missing.end(), true))) << c.profile;
+        m_batch->removeImporter(importer);
+    }
+}
+
+TEST_F(ProfileImporterTest, PanesTellTheStateKindAndInksOfThePackage)
+{
+    const auto inkRows = [](QWidget* pane) -> std::vector<ColorObjectModelPtr> {
+        auto* list = pane->findChild<InksListWidget*>("PROFILE INFO INKS SELECTOR WIDGET");
+        std::vector<ColorObjectModelPtr> rows;
+        if (!list) {
+            ADD_FAILURE() << "no inks list";
+            return rows;
+        }
+        EXPECT_FALSE(list->horizontalHeader()->sectionsClickable());
+        EXPECT_EQ(list->selectionMode(), QAbstractItemView::NoSelection);
+        const QAbstractItemModel* model = list->QTableView::model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows.push_back(colorObjectFromIndex(model->index(row, 0)));
+        return rows;
+    };
+    const QString missingText =
+        translateToQString("THE PROFILE REFERS TO VANTREL INKS WHICH ARE NOT IN THE DATABASE, IT CANNOT BE IMPORTED.");
+    const auto typeText = [](QWidget* pane) {
+        const auto* label = pane->findChild<QLabel*>("PROFILE TYPE LABEL");
+        EXPECT_TRUE(label) << pane->metaObject()->className() << " " << pane->objectName().toStdString();
+        return label ? label->text() : QString("<none>");
+    };
+
+    // Ready: the message in grey, the kind, all inks.
+    {
+        const auto importer = importerFor(exportProfile("Proof Paper"));
+        ASSERT_TRUE(importer && importer->load(nullptr));
+        std::unique_ptr<QWidget> preview(importer->createPreviewPane());
+        EXPECT_EQ(preview->objectName(), "PROFILE SUMMARY PANE");
+        const auto* label = preview->findChild<QLabel*>("SUMMARY LABEL");
+        EXPECT_EQ(label->text(), translateToQString("THE PROFILE IS READY FOR IMPORT"));
+        EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::gray));
+        EXPECT_EQ(label->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::gray));
+        EXPECT_EQ(typeText(preview.get()), translateToQString("PROFILE TYPE: %1").arg(importer->kindText()));
+        EXPECT_FALSE(importer->kindText().isEmpty());
+        EXPECT_EQ(inkRows(preview.get()).size(), 6u);
+
+        // Imported, then the profile vanished: success and no inks.
+        ASSERT_TRUE(importer->import(nullptr));
+        std::unique_ptr<QWidget> summary(importer->createImportPane());
+        EXPECT_EQ(summary->findChild<QLabel*>("SUMMARY LABEL")->text(),
+                  translateToQString("THE PROFILE WAS SUCCESSFULLY IMPORTED"));
+        EXPECT_EQ(inkRows(summary.get()).size(), 6u);
+        const std::string name = importer->importName().toStdString();
+        ASSERT_EQ(TCMSDB_ProcRem(m_library, name.c_str()), 0);
+        colorObjectDatabaseModel()->profiles()->refreshProfile(name);
+        std::unique_ptr<QWidget> gone(importer->createImportPane());
+        EXPECT_EQ(gone->findChild<QLabel*>("SUMMARY LABEL")->text(),
+                  translateToQString("THE PROFILE WAS SUCCESSFULLY IMPORTED"));
+        EXPECT_TRUE(inkRows(gone.get()).empty());
+    }
+
+    // An ink the books lack: the warning, and every ink still listed.
+    {
+        ASSERT_TRUE(removeInkFromBook(m_library, "Spot", "Deep Red"));
+        const auto importer = importerFor(exportProfile("Octavane Press"));
+        ASSERT_TRUE(importer && importer->load(nullptr));
+        std::unique_ptr<QWidget> preview(importer->createPreviewPane());
+        EXPECT_EQ(preview->findChild<QLabel*>("SUMMARY LABEL")->text(), missingText);
+        const auto rows = inkRows(preview.get());
+        ASSERT_EQ(rows.size(), 4u);
+        EXPECT_TRUE(rows[2] && rows[2]->isMissing());
+        EXPECT_FALSE(rows[0]->isMissing());
+    }
+
+    // A package whose profile never opened: no kind.
+    {
+        const std::string path = (m_dir / "broken.fp").string();
+        ASSERT_EQ(TCMSDB_WritePackage(path.c_str(), TCMS::ArchiveProfile, "Broken", {{"sidecar", "type=print\n"}}), 0);
+        const auto importer = importerFor(path);
+        ASSERT_TRUE(importer);
+        EXPECT_FALSE(importer->isImportable());
+        std::unique_ptr<QWidget> preview(new ProfileImportSummaryPane(nullptr, importer.get(), true));
+        EXPECT_EQ(typeText(preview.get()), translateToQString("PROFILE TYPE: %1").arg(QString()));
+        EXPECT_EQ(preview->findChild<QLabel*>("SUMMARY LABEL")->text(), missingText);
+        EXPECT_TRUE(inkRows(preview.get()).empty());
+    }
 }
 
 TEST_F(ProfileImporterTest, RenameAfterImportMovesTheProfile)

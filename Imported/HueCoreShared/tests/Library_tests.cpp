@@ -1,6 +1,8 @@
 #include "Imported/HueCoreShared/ColourStrategies.h"
+#include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/ProfilePackages.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -298,4 +300,87 @@ TEST_F(ColourSettings, ConvertsAClassicStrategyIntoANewDigitalOneLeavingTheClass
     ASSERT_TRUE(classic);
     EXPECT_EQ(*TCMS_ColTransfGetUnsupportedFeatures(classic, 3), (std::set<int>{0, 19}));
     TCMS_ColTransfKill(classic);
+}
+
+namespace {
+
+// What TCMSDB_ProcMissingNameInfo handed out, one "book/ink" per index, "-"
+// for a null pair.
+std::vector<std::string> missingNames(const TCMSLibraryPtr& lib, const char* profile, int* rc)
+{
+    int count = 0;
+    const char** books = nullptr;
+    const char** inks = nullptr;
+    *rc = TCMSDB_ProcMissingNameInfo(lib, profile, &count, &books, &inks);
+    std::vector<std::string> out;
+    if (*rc != 0) {
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(books, nullptr);
+        EXPECT_EQ(inks, nullptr);
+        return out;
+    }
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(books[i] == nullptr, inks[i] == nullptr) << i;
+        out.push_back(books[i] ? std::string(books[i]) + "/" + inks[i] : "-");
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ColourSettings, MissingNameInfoNamesTheInksTheBooksDoNotHold)
+{
+    struct Case
+    {
+        const char* profile;
+        int rc;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"Offset CMYK", 0, {"-", "-", "-", "-"}},
+        {"offset cmyk", 0, {"-", "-", "-", "-"}},
+        {"Octavane Press", 0, {"-", "-", "-", "-"}},
+        {"Mixed Press", 0, {"-", "process/", "-", "-"}},
+        {"Imported Press", 0, {"process/", "process/", "process/", "process/"}},
+        {"No Such Profile", -1, {}},
+        {"", -1, {}},
+    };
+    for (const Case& c : cases) {
+        int rc = 0;
+        EXPECT_EQ(missingNames(lib_, c.profile, &rc), c.names) << c.profile;
+        EXPECT_EQ(rc, c.rc) << c.profile;
+    }
+
+    // An ink taken out of its book is missing from then on.
+    int page = 0, column = 0, row = 0;
+    ASSERT_EQ(TIDB_GetPositionOfInk(lib_, "Spot", &page, &column, &row, "Deep Red"), 0);
+    ASSERT_EQ(TIDB_RemoveInkFromBookAtPos(lib_, "Spot", page, row, column), 0);
+    int rc = 0;
+    EXPECT_EQ(missingNames(lib_, "Octavane Press", &rc), (std::vector<std::string>{"-", "-", "Spot/Deep Red", "-"}));
+
+    // No library, no outputs: a failure that leaves the outputs alone.
+    int count = 7;
+    const char** books = nullptr;
+    const char** inks = nullptr;
+    EXPECT_NE(TCMSDB_ProcMissingNameInfo(TCMSLibraryPtr(), "Offset CMYK", &count, &books, &inks), 0);
+    EXPECT_NE(TCMSDB_ProcMissingNameInfo(lib_, "Offset CMYK", nullptr, &books, &inks), 0);
+    EXPECT_EQ(count, 7);
+}
+
+TEST_F(ColourSettings, MissingNameInfoFindsAProfileOpenedFromAPackageWhileItIsOpen)
+{
+    TProc* press = TCMS_ProcDBNew(lib_, "Mixed Press");
+    ASSERT_TRUE(press);
+    const std::string package = (dir_ / "mixed.fp").string();
+    ASSERT_EQ(TCMS_ProcExport(press, package.c_str(), {}), 0);
+    TCMS_ProcKill(press);
+
+    TProc* opened = TCMS_ProcNewImport(lib_, package.c_str(), 1, "Travelling Press", nullptr);
+    ASSERT_TRUE(opened);
+    int rc = 0;
+    EXPECT_EQ(missingNames(lib_, "travelling press", &rc), (std::vector<std::string>{"-", "process/", "-", "-"}));
+    EXPECT_EQ(rc, 0);
+    TCMS_ProcKill(opened);
+    EXPECT_TRUE(missingNames(lib_, "Travelling Press", &rc).empty());
+    EXPECT_NE(rc, 0);
 }
