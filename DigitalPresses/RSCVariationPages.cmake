@@ -4,3 +4,5 @@ list(APPEND DIGITALPRESSES_SOURCES InkVariationControl.cpp VariationChartSetting
 list(APPEND DIGITALPRESSES_TEST_SOURCES tests/InkVariationControl_tests.cpp tests/VariationChartSettingsEditor_tests.cpp)
 list(APPEND DIGITALPRESSES_SOURCES RSCVariationsChart.cpp)
 list(APPEND DIGITALPRESSES_TEST_SOURCES tests/RSCVariationsChart_tests.cpp)
+list(APPEND DIGITALPRESSES_SOURCES RSCVariationsView.cpp)
+list(APPEND DIGITALPRESSES_TEST_SOURCES tests/RSCVariationsView_tests.cpp)
