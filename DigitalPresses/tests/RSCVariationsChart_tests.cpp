@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 class NullWriter : public VEDEvive::TChartWriterInterface
@@ -235,6 +237,10 @@ TEST_F(VariationChartTest, MergesTheChartsOfSeveralColoursForPrinting)
     NullWriter writer;
     merged.writePage(&writer, 0);
     EXPECT_EQ(writer.patches, 2 * 4);
+
+    std::filesystem::remove(name + ".pdf");
+    merged.write();
+    EXPECT_TRUE(std::filesystem::exists(name + ".pdf"));
 }
 
 } // namespace

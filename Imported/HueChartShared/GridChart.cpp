@@ -143,6 +143,7 @@ TCMS_GridChartCreate(const char* fileName, const char* logoFileName, int numChan
         chart->channels = numChannels;
         chart->pages = 1;
         chart->title = call.title;
+        chart->inkNames = call.inkNames;
         for (std::size_t a = 0; a < along; ++a)
             for (std::size_t b = 0; b < across; ++b) {
                 TChartPatch patch;
@@ -212,6 +213,8 @@ TCMS_MergedChartNew(const std::vector<std::vector<std::shared_ptr<TChart>>>& cha
                     newPage(pageWidth, pageHeight);
             }
             page->channels = std::max(page->channels, chart->channels);
+            if (page->inkNames.empty())
+                page->inkNames = chart->inkNames;
             if (page->patchWidth <= 0.0) {
                 page->patchWidth = chart->patchWidth;
                 page->patchHeight = chart->patchHeight;

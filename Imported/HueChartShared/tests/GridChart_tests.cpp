@@ -2,11 +2,13 @@
 #include "Imported/HueChartShared/ChartObject.h"
 #include "Imported/HueChartShared/ChartWriter.h"
 #include "Imported/HueChartShared/GridChart.h"
+#include "Imported/HueChartShared/InkBookChart.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -189,6 +191,31 @@ TEST(MergedChart, LaysChartsOutOnPagesAndNamesTheirFiles)
     const auto large = TCMS_MergedChartNew(many, "big", 40.0, 40.0);
     EXPECT_EQ(large.size(), 6u);
     EXPECT_TRUE(TCMS_MergedChartNew(many, "none", 0.0, 80.0).empty());
+}
+
+TEST(MergedChart, PagesAreWrittenAsPdfFilesOfThePageSize)
+{
+    const std::filesystem::path folder = std::filesystem::path(ZQ_BIN_DIR) / "GridChartWrite";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    GridArgs args;
+    const auto pages = TCMS_MergedChartNew(args.create(), (folder / "variations").string(), 297.0, 210.0);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(TCMS_ChartWrite(pages[0].get(), nullptr, false, {}), 0);
+    const auto files = TCMS_ChartGetFileList(pages[0].get());
+    ASSERT_EQ(files, std::vector<std::string>{(folder / "variations.pdf").string()});
+    int count = 0;
+    double w = 0, h = 0;
+    ASSERT_EQ(TCMS_ChartFileGetSize(files[0].c_str(), &count, &w, &h), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_NEAR(w, 297.0, 0.01);
+    EXPECT_NEAR(h, 210.0, 0.01);
+    EXPECT_FALSE(std::filesystem::exists(files[0] + ".part"));
+
+    // A folder that is not there: nothing half-written is left.
+    const auto lost = TCMS_MergedChartNew(args.create(), (folder / "missing" / "v").string(), 297.0, 210.0);
+    EXPECT_NE(TCMS_ChartWrite(lost[0].get(), nullptr, false, {}), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
 } // namespace
