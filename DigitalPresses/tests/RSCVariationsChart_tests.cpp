@@ -203,6 +203,14 @@ TEST_F(VariationChartTest, DoubleStrikeChannelsGoAsChartIndices)
     VariationChart allowed(spot, 320.0, 450.0);
     EXPECT_EQ(TCMS_GridChartLastCall().doubleStrikeChannels, (std::vector<int>{0, 1}));
     ASSERT_EQ(allowed.gridCharts.size(), 1u);
+    // The third axis counts too, whatever the number of chart channels.
+    values[3] = 0.99;
+    use("Switched Off", values);
+    settings->NumInks = 1;
+    settings->AllowDoubleStrike = true;
+    settings->Ink3Settings = {3, 99.0, 1.0, 3, 1};
+    VariationChart third(spot, 320.0, 450.0);
+    EXPECT_EQ(TCMS_GridChartLastCall().doubleStrikeChannels, (std::vector<int>{0, 2}));
 }
 
 TEST_F(VariationChartTest, WithoutChartChannelsTheProcessInksStandIn)
