@@ -5,6 +5,7 @@
 #include "DigitalPresses/RSCAutomaticMethodPages.h"
 #include "DigitalPresses/RSCPrintTargetPage.h"
 #include "DigitalPresses/RSCRefineVisuallySummaryPage.h"
+#include "DigitalPresses/RSCSelectBestVariationPage.h"
 #include "DigitalPresses/RSCSummaryPage.h"
 #include "DigitalPresses/RSCQuitLater.h"
 #include "DigitalPresses/RSCRefineManuallyPage.h"
@@ -119,7 +120,14 @@ void DigitalPressRefineSpotColorsWizard::setUpRefineSpotColorsPages()
     setPage(SelectOutOfGamutColorsPageId, new RSCSelectOutOfGamutColorsPage(this));
     setPage(ChooseNumberOfChartPagesPageId, new RSCChooseNumberOfChartPagesPage(this));
     setPage(PrintTargetPageId, new RSCPrintTargetPage(this));
+    setPage(SelectBestVariationPageId, new RSCSelectBestVariationPage(this));
     setPage(RefineVisuallySummaryPageId, new RSCRefineVisuallySummaryPage(this));
+    // The refining-method page makes the fixed-index variation pages.
+    RSCMethodHooks& hooks = rscMethodHooks();
+    if (!hooks.makeSelectBestPage)
+        hooks.makeSelectBestPage = [](DigitalPressRefineSpotColorsWizard* wizard, int nextId, int index) {
+            return new RSCSelectBestVariationPage(wizard, nextId, index);
+        };
     setPage(SummaryPageId, new RSCSummaryPage(this));
     // A step of a page the wizard has; pages not built are left out.
     const auto addPage = [this](const boost::shared_ptr<WizardStep>& step, int id) {

@@ -36,6 +36,7 @@ public:
         RefineManuallyPageId = 3,
         FirstVariationPageId = 4,
         FirstMethodPageId = 105,
+        SelectBestVariationPageId = 107,
         RefineVisuallySummaryPageId = 108,
         SelectOutOfGamutColorsPageId = 109,
         ChooseNumberOfChartPagesPageId = 110,

@@ -151,8 +151,9 @@ std::set<int> RefineSolidModel::channelsOverLimit(int which, bool withVariations
     // The settings' only flag among their trailing fields switches the
     // variations on.
     if (withVariations && m_variations && m_variations->AllowDoubleStrike) {
-        const int free = int(freeChannels().size());
-        for (int k = 0; k < free; ++k) {
+        // Axes are numbered 1 to 3; there are no more of them than free channels.
+        const int free = std::min(int(freeChannels().size()), 3);
+        for (int k = 1; k <= free; ++k) {
             const InkVariationSettings& axis = m_variations->axis(k);
             const int c = axis.ChannelIndex;
             if (c >= 0 && c < int(m_applied.values.size())

@@ -26,6 +26,7 @@ struct TChart
     int channels = 0;
     int pages = 0;
     std::string title;
+    std::vector<std::string> inkNames; // one per channel, when known
     std::vector<TChartPatch> patches;
     // An ink-book chart: its arguments, strips per sheet, its error code and
     // the files written from it.

@@ -194,7 +194,10 @@ int TCMS_ChartWriteToInterface(TChart* chart, VEDEvive::TChartWriterInterface* w
     for (int page : pages)
         if (page < 0 || page >= chart->pages)
             return -1;
-    for (int page : pages) {
+    std::vector<int> all;
+    for (int page = 0; pages.empty() && page < chart->pages; ++page)
+        all.push_back(page);
+    for (int page : pages.empty() ? all : pages) {
         writer->beginPage();
         writer->setupPage(chart->channels, chart->width, chart->height, chart->patchWidth, chart->patchHeight,
                           "DejaVu Sans");

@@ -56,7 +56,8 @@ int TCMS_ChartGetNrChannels(const TChart* chart);
 // files its last TCMS_ChartWrite wrote, in sheet order.
 std::vector<std::string> TCMS_ChartGetFileList(const TChart* chart);
 
-// Draws the pages (0-based) in the given order: per page beginPage,
+// Draws the pages (0-based) in the given order, every page for an empty
+// list: per page beginPage,
 // setupPage, setOrigin, setPatchSize, the patches, the page title, the frame
 // around the patches, endPage. 0 when every page was drawn; -1 without a
 // chart or writer, or for a page the chart does not have (nothing drawn).

@@ -2,7 +2,9 @@
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueChartShared/ChartData.h"
+#include "Imported/HueChartShared/ChartWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -214,6 +216,53 @@ bool writeSheet(const std::string& path, const TInkBookChartCall& call, const st
     return !ec;
 }
 
+// A chart of patches (a grid chart or a merged page): one PDF per page, the
+// names TCMS_ChartGetFileList gives, patches in the DeviceN space of its
+// channels; a second strike (value below 0) prints as full ink.
+int writePatchPages(TChart& chart)
+{
+    TInkBookChartCall inks;
+    inks.numOutputInks = std::max(chart.channels, 1);
+    for (int c = 0; c < inks.numOutputInks; ++c)
+        inks.outputInkNames.push_back(std::size_t(c) < chart.inkNames.size() ? chart.inkNames[std::size_t(c)]
+                                                                             : "Channel " + std::to_string(c + 1));
+    chart.files.clear();
+    const std::vector<std::string> names = TCMS_ChartGetFileList(&chart);
+    constexpr double titleBand = 8.0;
+    std::vector<std::string> written;
+    for (int page = 0; page < chart.pages && std::size_t(page) < names.size(); ++page) {
+        std::ostringstream out;
+        auto y = [&](double mm) { return number(points(chart.height - mm)); };
+        out << "0 g BT /F1 9 Tf " << number(points(chart.margin)) << ' ' << y(chart.margin + titleBand * 0.6) << " Td "
+            << pdfString(chart.title) << " Tj ET\n";
+        for (const auto& patch : chart.patches) {
+            if (patch.page != page)
+                continue;
+            out << "/CS0 cs";
+            for (int c = 0; c < inks.numOutputInks; ++c) {
+                const double v = std::size_t(c) < patch.values.size() ? patch.values[std::size_t(c)] : 1.0;
+                out << ' ' << number(std::clamp(1.0 - v, 0.0, 1.0));
+            }
+            const double left = chart.margin + patch.x;
+            const double top = chart.margin + titleBand + patch.y;
+            out << " scn " << number(points(left)) << ' ' << y(top + chart.patchHeight) << ' '
+                << number(points(chart.patchWidth)) << ' ' << number(points(chart.patchHeight)) << " re f\n";
+        }
+        const std::string& path = names[std::size_t(page)];
+        if (!writeSheet(path, inks, out.str(), chart.width, chart.height)) {
+            for (const auto& done : written) {
+                std::error_code ignored;
+                std::filesystem::remove(done, ignored);
+            }
+            error_set(("could not write " + path).c_str());
+            return -1;
+        }
+        written.push_back(path);
+    }
+    chart.files = written;
+    return 0;
+}
+
 } // namespace
 
 std::shared_ptr<TChart> TCMS_InkBookChartNew(
@@ -328,8 +377,10 @@ int TCMS_ChartGetError(const TChart* chart) { return chart ? chart->error : -1; 
 
 int TCMS_ChartWrite(TChart* chart, const TCMSLibraryPtr&, bool, const std::vector<int>&)
 {
+    if (chart && !chart->inkBook && !chart->patches.empty())
+        return writePatchPages(*chart);
     if (!chart || !chart->inkBook || chart->error != 0) {
-        error_set("no ink-book chart to write");
+        error_set("no chart to write");
         return -1;
     }
     chart->files.clear();

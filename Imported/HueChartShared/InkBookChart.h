@@ -77,7 +77,8 @@ const TInkBookChartCall* TCMS_InkBookChartGetCall(const TChart* chart);
 // size is no limit); -1 without a chart.
 int TCMS_ChartGetError(const TChart* chart);
 // Writes one PDF file per sheet, "<chart path>_<n>.pdf", through a temporary
-// name. 0 when all were written; else non-zero with error_get(), and the
+// name; a chart of patches (grid charts, merged pages) writes one PDF per page
+// under the names of TCMS_ChartGetFileList. 0 when all were written; else non-zero with error_get(), and the
 // files of this call are removed.
 int TCMS_ChartWrite(TChart* chart, const TCMSLibraryPtr& library, bool preview, const std::vector<int>& pages);
 // The files the last TCMS_ChartWrite wrote, in sheet order.

@@ -433,6 +433,12 @@ TEST_F(RefineSolidModelTest, VariationsCountOnlyWhenSwitchedOn)
     EXPECT_TRUE(model.channelsOverLimit(1, false).empty());
     settings->Ink1Settings.NumStepsUp = 1;
     EXPECT_TRUE(model.channelsOverLimit(1, true).empty());
+    // The third axis counts as well.
+    ASSERT_GE(model.freeChannels().size(), 3u);
+    settings->Ink3Settings.ChannelIndex = 1;
+    settings->Ink3Settings.StepPercent = 2.0;
+    settings->Ink3Settings.NumStepsUp = 2;
+    EXPECT_EQ(model.channelsOverLimit(1, true), std::set<int>{1});
 }
 
 TEST_F(RefineSolidModelTest, DeltaEComparesWithTheStrategysTarget)

@@ -1,0 +1,216 @@
+#include "DigitalPresses/RSCSelectBestVariationPage.h"
+
+#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/RSCSelectRefiningMethodPage.h"
+#include "DigitalPresses/RSCVariationsChart.h"
+#include "DigitalPresses/RSCVariationsView.h"
+#include "DigitalPresses/tests/PressSessionFixture.h"
+
+#include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Models/InkModel.h"
+#include "Models/StrategyModel.h"
+#include "Octavane/VariationChartSettings.h"
+#include "View/TranslatedTexts.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PressSessionsTest;
+
+TEST(BestVariationValues, ClickedValuesLandOnTheirChannels)
+{
+    // clang-format off
+    const struct { std::vector<double> clicked; std::vector<int> channels; std::size_t outputs; std::vector<double> expected; } cases[] = {
+        {{0.4, 0.7}, {0, 2}, 4, {0.4, 0.0, 0.7, 0.0}},    // two of four, the others for multicolour
+        {{0.4, 0.7, 0.9}, {1, 3}, 4, {0.0, 0.4, 0.0, 0.7}}, // the shorter list counts
+        {{0.4}, {0, 1, 2}, 3, {0.4, 0.0, 0.0}},
+        {{1.05, 0.2}, {0, 5}, 2, {1.05, 0.0}},              // a channel beyond the outputs is dropped
+        {{}, {0, 1}, 2, {0.0, 0.0}},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(variationValuesForOutputs(c.clicked, c.channels, c.outputs), c.expected);
+    EXPECT_EQ(clampToOne({1.05, 0.5, 2.0, 1.0}), (std::vector<double>{1.0, 0.5, 1.0, 1.0}));
+    EXPECT_EQ(chartChannelValues({0.1, 0.2, 0.3, 0.4}, {0, 2, 7}), (std::vector<double>{0.1, 0.3}));
+}
+
+class RSCSelectBestTest : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        strategy = findStrategyByName("Offset to Proof");
+        ASSERT_TRUE(strategy);
+        wizard = std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 1), strategy,
+                                                                      std::vector<boost::shared_ptr<InkModel>>{});
+        wizard->setUpRefineSpotColorsPages();
+        data = wizard->wizardData();
+        InksRefinementWizardModel::InkList chosen;
+        for (const char* name : {"Deep Red", "Leaf", "Sky Blue"}) {
+            const auto ink = findInk("Spot", name);
+            ASSERT_TRUE(ink) << name;
+            auto item =
+                boost::make_shared<InkRefinementModel>(data.get(), ink, std::vector<double>{0.1, 0.2, 0.3, 0.4});
+            auto settings = boost::make_shared<VariationChartSettings>();
+            settings->NumInks = 2;
+            settings->Ink1Settings = {0, 10.0, 1.0, 5, 5};
+            settings->Ink2Settings = {1, 20.0, 1.0, 5, 5};
+            item->solidModel()->setVariationSettings(settings);
+            data->setInkData(ink, item);
+            chosen.push_back(ink);
+        }
+        data->setCycleSpotColors(chosen);
+        page = dynamic_cast<RSCSelectBestVariationPage*>(wizard->page(107));
+        ASSERT_TRUE(page);
+    }
+    boost::shared_ptr<RefineSolidModel> solid(int index) const
+    {
+        return data->inkData(data->cycleSpotColors()[std::size_t(index)])->solidModel();
+    }
+
+    StrategyModelPtr strategy;
+    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
+    boost::shared_ptr<RSCRefineSpotColorsModel> data;
+    RSCSelectBestVariationPage* page = nullptr;
+};
+
+TEST_F(RSCSelectBestTest, IsTheWizardsPageAndTheMethodPagesMaker)
+{
+    EXPECT_EQ(page->nextId(), 107);
+    ASSERT_TRUE(rscMethodHooks().makeSelectBestPage);
+    std::unique_ptr<QWizardPage> fixed(rscMethodHooks().makeSelectBestPage(wizard.get(), 9, 1));
+    auto* best = dynamic_cast<RSCSelectBestVariationPage*>(fixed.get());
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->nextId(), 9);
+    EXPECT_FALSE(best->continueResumeOnSamePage());
+    EXPECT_TRUE(page->continueResumeOnSamePage());
+    EXPECT_EQ(page->pageSpinBox()->objectName(), "PRINT PAGE SPINBOX");
+    EXPECT_EQ(page->variationsView()->objectName(), "CHART PREVIEW");
+    EXPECT_EQ(page->pageSpinBox()->minimum(), 1);
+    EXPECT_EQ(page->progressLabel()->alignment(), Qt::AlignCenter);
+    EXPECT_TRUE(page->updateTimer()->isSingleShot());
+}
+
+TEST_F(RSCSelectBestTest, DynamicModeFollowsItselfOncePerSpotColour)
+{
+    const std::vector<int> nextIds = {107, 107, 108};
+    const std::vector<int> indexAfter = {1, 2, 2};
+    for (int k = 0; k < 3; ++k) {
+        page->initializePage();
+        EXPECT_EQ(page->nextId(), nextIds[std::size_t(k)]) << k;
+        const std::string name = data->cycleSpotColors()[std::size_t(k)]->name();
+        EXPECT_EQ(page->questionLabel()->text(),
+                  translateReplacingToQString("WHICH OF THE SPOT COLOR VARIATIONS OF '%s' IS THE BEST MATCH?",
+                                              {"%s", name}, std::string())
+                      + " "
+                      + translateToQString("YOU CAN MOVE THE MOUSE POINTER OVER A PATCH TO SEE THE CHANNEL VALUES."));
+        EXPECT_TRUE(page->validatePage());
+        EXPECT_EQ(data->currentSpotColorIndex(), indexAfter[std::size_t(k)]) << k;
+    }
+    EXPECT_EQ(
+        page->title(),
+        RSCPage::makeTitle(1, translateToQString("REFINE VISUALLY BY PRINTING A NUMBER OF VARIATIONS"), QString()));
+    EXPECT_EQ(page->instructionLabel()->text(),
+              translateToQString("SELECT THE BEST MATCHING SPOT COLOR VARIATION AND CLICK %1.")
+                  .arg(wizardButtonName(wizard.get(), QWizard::NextButton)));
+}
+
+TEST_F(RSCSelectBestTest, ChartPagesFillTheSpinBoxAndASavedPageIsRestored)
+{
+    page->initializePage();
+    ASSERT_TRUE(page->chart());
+    const int n = int(page->chart()->shownPages().size());
+    ASSERT_GE(n, 1);
+    EXPECT_EQ(page->pageSpinBox()->maximum(), n);
+    EXPECT_EQ(page->pageSpinBox()->isEnabled(), n > 1);
+    EXPECT_EQ(page->pageCountLabel()->text(), "   " + translateToQString("OF %1").arg(n));
+    for (int saved : {0, n + 1, -1}) {
+        solid(0)->setBestVariation(saved);
+        page->initializePage();
+        EXPECT_EQ(page->pageSpinBox()->value(), 1) << saved;
+    }
+    solid(0)->setBestVariation(n);
+    page->initializePage();
+    EXPECT_EQ(page->pageSpinBox()->value(), n);
+}
+
+TEST_F(RSCSelectBestTest, PageChangesWaitForTheTimerAndAreKept)
+{
+    page->initializePage();
+    page->onPageNumberChanged(3);
+    EXPECT_EQ(solid(0)->bestVariation(), 3);
+    EXPECT_EQ(page->progressLabel()->text(), translateToQString("UPDATING..."));
+    EXPECT_EQ(page->stack()->currentWidget(), page->progressLabel());
+    EXPECT_TRUE(page->updateTimer()->isActive());
+    EXPECT_EQ(page->updateTimer()->interval(), 500);
+    // Not the wizard's current page: nothing is drawn.
+    page->updatePreview();
+    EXPECT_EQ(page->stack()->currentWidget(), page->progressLabel());
+}
+
+TEST_F(RSCSelectBestTest, AClickedPatchBecomesTheNewValues)
+{
+    page->initializePage();
+    const std::vector<int> channels = solid(0)->freeChannels();
+    // Every output ink separates here; the conversion keeps four values.
+    ASSERT_EQ(channels, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    page->onVariationSelected({0.15, 0.25, 0.3, 0.45, 0.5, 0.6});
+    EXPECT_EQ(solid(0)->values(2).values, (std::vector<double>{0.15, 0.25, 0.3, 0.45}));
+    EXPECT_EQ(solid(0)->values(1).values, (std::vector<double>{0.1, 0.2, 0.3, 0.4}));
+}
+
+TEST_F(RSCSelectBestTest, FixedModeServesItsIndex)
+{
+    std::unique_ptr<QWizardPage> made(rscMethodHooks().makeSelectBestPage(wizard.get(), 9, 1));
+    auto* fixed = static_cast<RSCSelectBestVariationPage*>(made.get());
+    fixed->onShown();
+    EXPECT_EQ(data->currentSpotColorIndex(), 1);
+    EXPECT_EQ(wizard->quitLaterStage(), 2);
+    fixed->initializePage();
+    EXPECT_EQ(fixed->nextId(), 9);
+    EXPECT_TRUE(fixed->validatePage());
+    EXPECT_EQ(data->currentSpotColorIndex(), 2);
+}
+
+TEST_F(RSCSelectBestTest, ResumingRestoresEachSpotColourAndStopsWhereTheUserLeft)
+{
+    auto record = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+    for (const auto& ink : data->cycleSpotColors())
+        record->SpotColors.push_back(boost::make_shared<VisualRefineSpotColorRecord>(
+            ink->bookName(), ink->inkName(), std::array<double, 3>{50, 0, 0}, std::vector<double>{0.1, 0.2, 0.3, 0.4},
+            VariationChartSettings(), std::vector<double>{0.12, 0.2, 0.3, 0.4}, -1, 1));
+    record->PageId = 2;
+    record->CurrentSpotColorIndex = 2;
+    data->setResumeRecord(record);
+    const std::vector<bool> advances = {true, true, false};
+    for (int k = 0; k < 3; ++k) {
+        data->setCurrentSpotColorIndex(k);
+        page->initializePage();
+        EXPECT_EQ(page->autoAdvanceOnResume(), advances[std::size_t(k)]) << k;
+        EXPECT_EQ(solid(k)->values(2).values, (std::vector<double>{0.12, 0.2, 0.3, 0.4})) << k;
+    }
+    record->PageId = 3; // saved at another stage: every spot colour passes
+    EXPECT_TRUE(page->autoAdvanceOnResume());
+
+    record->SpotColors.resize(2);
+    EXPECT_FALSE(page->autoAdvanceOnResume());
+    EXPECT_EQ(page->errorMessage(), translateToQString("WRONG NUMBER OF SPOT COLORS FOUND"));
+
+    data->setResumeRecord(boost::make_shared<ManualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0)));
+    EXPECT_FALSE(page->autoAdvanceOnResume());
+}
+
+} // namespace
