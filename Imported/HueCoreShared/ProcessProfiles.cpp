@@ -112,48 +112,11 @@ struct Inverter
     std::vector<double> guess; // warm start from the previous grid point
 };
 
-// Finds coverages whose Lab is closest to the target, preferring little ink.
 void invert(Inverter& inv, const double target[3], double* cov)
 {
-    const int n = inv.p->channels;
-    std::vector<double> t = inv.guess;
-    const double reg = 0.02;
-    std::vector<double> jac(size_t(3 * n)), a(size_t(n * n)), g(static_cast<size_t>(n));
-    double lab[3], lab2[3];
-    double mu = 1.0;
-    for (int iter = 0; iter < 14; ++iter) {
-        inv.p->inkToLab(t.data(), lab);
-        double r[3] = {lab[0] - target[0], lab[1] - target[1], lab[2] - target[2]};
-        for (int i = 0; i < n; ++i) {
-            double keep = t[size_t(i)];
-            double h = keep > 0.5 ? -1e-3 : 1e-3;
-            t[size_t(i)] = keep + h;
-            inv.p->inkToLab(t.data(), lab2);
-            t[size_t(i)] = keep;
-            for (int c = 0; c < 3; ++c)
-                jac[size_t(c * n + i)] = (lab2[c] - lab[c]) / h;
-        }
-        for (int i = 0; i < n; ++i) {
-            for (int k = 0; k < n; ++k) {
-                double s = 0;
-                for (int c = 0; c < 3; ++c)
-                    s += jac[size_t(c * n + i)] * jac[size_t(c * n + k)];
-                a[size_t(i * n + k)] = s + (i == k ? mu + reg : 0.0);
-            }
-            double s = 0;
-            for (int c = 0; c < 3; ++c)
-                s += jac[size_t(c * n + i)] * r[c];
-            g[size_t(i)] = -(s + reg * t[size_t(i)]);
-        }
-        if (!solve(a, g, n))
-            break;
-        for (int i = 0; i < n; ++i)
-            t[size_t(i)] = std::clamp(t[size_t(i)] + g[size_t(i)], 0.0, 1.0);
-        mu *= 0.5;
-    }
-    inv.guess = t;
-    for (int i = 0; i < n; ++i)
-        cov[i] = t[size_t(i)];
+    const ProcessData* process = inv.p;
+    invertToLab([process](const double* coverage, double* lab) { process->inkToLab(coverage, lab); }, process->channels,
+                target, inv.guess, cov, 14);
 }
 
 int backwardSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
@@ -329,6 +292,50 @@ std::shared_ptr<ProcessData> findProcess(const char* name)
 std::shared_ptr<ProcessData> processOf(const TProc* proc) { return proc ? proc->data : nullptr; }
 
 bool solveLinear(std::vector<double>& a, std::vector<double>& b, int n) { return solve(a, b, n); }
+
+void invertToLab(const std::function<void(const double*, double*)>& forward, int channels, const double target[3],
+                 std::vector<double>& guess, double* coverage, int iterations)
+{
+    const int n = channels;
+    std::vector<double> t = guess;
+    const double reg = 0.02;
+    std::vector<double> jac(size_t(3 * n)), a(size_t(n * n)), g(static_cast<size_t>(n));
+    double lab[3], lab2[3];
+    double mu = 1.0;
+    for (int iter = 0; iter < iterations; ++iter) {
+        forward(t.data(), lab);
+        const double r[3] = {lab[0] - target[0], lab[1] - target[1], lab[2] - target[2]};
+        for (int i = 0; i < n; ++i) {
+            const double keep = t[size_t(i)];
+            const double h = keep > 0.5 ? -1e-3 : 1e-3;
+            t[size_t(i)] = keep + h;
+            forward(t.data(), lab2);
+            t[size_t(i)] = keep;
+            for (int c = 0; c < 3; ++c)
+                jac[size_t(c * n + i)] = (lab2[c] - lab[c]) / h;
+        }
+        for (int i = 0; i < n; ++i) {
+            for (int k = 0; k < n; ++k) {
+                double s = 0;
+                for (int c = 0; c < 3; ++c)
+                    s += jac[size_t(c * n + i)] * jac[size_t(c * n + k)];
+                a[size_t(i * n + k)] = s + (i == k ? mu + reg : 0.0);
+            }
+            double s = 0;
+            for (int c = 0; c < 3; ++c)
+                s += jac[size_t(c * n + i)] * r[c];
+            g[size_t(i)] = -(s + reg * t[size_t(i)]);
+        }
+        if (!solve(a, g, n))
+            break;
+        for (int i = 0; i < n; ++i)
+            t[size_t(i)] = std::clamp(t[size_t(i)] + g[size_t(i)], 0.0, 1.0);
+        mu *= 0.5;
+    }
+    guess = t;
+    for (int i = 0; i < n; ++i)
+        coverage[i] = t[size_t(i)];
+}
 
 std::shared_ptr<ProcessData> newInkProcess(const TInk* const* inks, int count, std::string* name)
 {

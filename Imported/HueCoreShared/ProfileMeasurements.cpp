@@ -8,6 +8,7 @@
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/ProfileAdding.h"
+#include "Imported/HueCoreShared/Private/ProcessData.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 
 #include <lcms2.h>
@@ -251,36 +252,6 @@ cmsToneCurve* levelCurve(const std::vector<double>& levels)
     return cmsBuildTabulatedToneCurve16(nullptr, kEntries, table.data());
 }
 
-bool solve(std::vector<double>& a, std::vector<double>& b, int n)
-{
-    for (int c = 0; c < n; ++c) {
-        int p = c;
-        for (int r = c + 1; r < n; ++r)
-            if (std::fabs(a[std::size_t(r * n + c)]) > std::fabs(a[std::size_t(p * n + c)]))
-                p = r;
-        if (std::fabs(a[std::size_t(p * n + c)]) < 1e-14)
-            return false;
-        if (p != c) {
-            for (int k = 0; k < n; ++k)
-                std::swap(a[std::size_t(c * n + k)], a[std::size_t(p * n + k)]);
-            std::swap(b[std::size_t(c)], b[std::size_t(p)]);
-        }
-        for (int r = c + 1; r < n; ++r) {
-            const double f = a[std::size_t(r * n + c)] / a[std::size_t(c * n + c)];
-            for (int k = c; k < n; ++k)
-                a[std::size_t(r * n + k)] -= f * a[std::size_t(c * n + k)];
-            b[std::size_t(r)] -= f * b[std::size_t(c)];
-        }
-    }
-    for (int r = n - 1; r >= 0; --r) {
-        double s = b[std::size_t(r)];
-        for (int k = r + 1; k < n; ++k)
-            s -= a[std::size_t(r * n + k)] * b[std::size_t(k)];
-        b[std::size_t(r)] = s / a[std::size_t(r * n + r)];
-    }
-    return true;
-}
-
 struct Inverter
 {
     const Grid* grid;
@@ -289,45 +260,9 @@ struct Inverter
 
 void invert(Inverter& inv, const double target[3], double* coverage)
 {
-    const int n = inv.grid->channels;
-    std::vector<double> t = inv.guess;
-    const double reg = 0.02;
-    std::vector<double> jac(std::size_t(3 * n)), a(std::size_t(n * n)), g(static_cast<std::size_t>(n));
-    double lab[3], lab2[3];
-    double mu = 1.0;
-    for (int iter = 0; iter < 16; ++iter) {
-        inv.grid->lab(t.data(), lab);
-        const double r[3] = {lab[0] - target[0], lab[1] - target[1], lab[2] - target[2]};
-        for (int i = 0; i < n; ++i) {
-            const double keep = t[std::size_t(i)];
-            const double h = keep > 0.5 ? -1e-3 : 1e-3;
-            t[std::size_t(i)] = keep + h;
-            inv.grid->lab(t.data(), lab2);
-            t[std::size_t(i)] = keep;
-            for (int c = 0; c < 3; ++c)
-                jac[std::size_t(c * n + i)] = (lab2[c] - lab[c]) / h;
-        }
-        for (int i = 0; i < n; ++i) {
-            for (int k = 0; k < n; ++k) {
-                double s = 0;
-                for (int c = 0; c < 3; ++c)
-                    s += jac[std::size_t(c * n + i)] * jac[std::size_t(c * n + k)];
-                a[std::size_t(i * n + k)] = s + (i == k ? mu + reg : 0.0);
-            }
-            double s = 0;
-            for (int c = 0; c < 3; ++c)
-                s += jac[std::size_t(c * n + i)] * r[c];
-            g[std::size_t(i)] = -(s + reg * t[std::size_t(i)]);
-        }
-        if (!solve(a, g, n))
-            break;
-        for (int i = 0; i < n; ++i)
-            t[std::size_t(i)] = std::clamp(t[std::size_t(i)] + g[std::size_t(i)], 0.0, 1.0);
-        mu *= 0.5;
-    }
-    inv.guess = t;
-    for (int i = 0; i < n; ++i)
-        coverage[i] = t[std::size_t(i)];
+    const Grid* grid = inv.grid;
+    huecore::invertToLab([grid](const double* c, double* lab) { grid->lab(c, lab); }, grid->channels, target, inv.guess,
+                         coverage, 16);
 }
 
 int backwardSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)

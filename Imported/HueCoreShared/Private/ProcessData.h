@@ -4,6 +4,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ std::shared_ptr<ProcessData> processOf(const TProc* proc);
 // Solves the n x n system a x = b in place (partial pivoting); false when
 // singular.
 bool solveLinear(std::vector<double>& a, std::vector<double>& b, int n);
+// Finds the coverages (0..1) whose Lab through forward is closest to the
+// target, preferring little ink: damped Gauss-Newton from guess, which takes
+// the answer so that the next, neighbouring target starts warm.
+void invertToLab(const std::function<void(const double*, double*)>& forward, int channels, const double target[3],
+                 std::vector<double>& guess, double* coverage, int iterations);
 std::shared_ptr<ProcessData> newInkProcess(const TInk* const* inks, int count, std::string* name);
 
 } // namespace huecore
