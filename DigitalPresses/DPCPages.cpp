@@ -334,13 +334,7 @@ void DPCPrintOverprintChartPage::takeInlineMeasurements()
         return;
     const boost::shared_ptr<LockFile> lock = session->lockMeasurementFile();
     if (!lock) {
-        MessageDialog box(this, QMessageBox::Information, trKey("MESSAGE"),
-                          trKey("THIS MEASUREMENT SESSION CANNOT BE RESUMED BECAUSE SOMEONE ELSE IS RESUMING IT."),
-                          QMessageBox::Ok, QMessageBox::Ok, Qt::WindowFlags());
-        box.setDetailedText(trKey("SHOULD THE APPLICATION HAVE STOPPED WORKING UNEXPECTEDLY, YOU MAY SEE THIS MESSAGE "
-                                  "EVEN IF THE SESSION IS NOT BEING RESUMED. IF THIS HAPPENS, PLEASE WAIT FIVE "
-                                  "MINUTES AND TRY AGAIN."));
-        box.exec();
+        warnSessionBeingResumed(this);
         return;
     }
     m_data->setSessionLock(lock);

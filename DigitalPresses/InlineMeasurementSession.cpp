@@ -26,6 +26,8 @@
 #include "Models/DigitalPressModel.h"
 #include "Models/PrintingPreferences.h"
 #include "View/ProgressQObject.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/MessageDialog.h"
 #include "Widgets/LockFile.h"
 
 #include <QCoreApplication>
@@ -607,4 +609,16 @@ void PressInlineMeasurementSession::onModelChanged()
     m_calibration->notifyChanged();
     if (const auto press = m_calibration->press())
         press->notifyChanged();
+}
+
+void warnSessionBeingResumed(QWidget* parent)
+{
+    MessageDialog box(
+        parent, QMessageBox::Information, translateToQString("MESSAGE"),
+        translateToQString("THIS MEASUREMENT SESSION CANNOT BE RESUMED BECAUSE SOMEONE ELSE IS RESUMING IT."),
+        QMessageBox::Ok, QMessageBox::Ok, Qt::WindowFlags());
+    box.setDetailedText(translateToQString(
+        "SHOULD THE APPLICATION HAVE STOPPED WORKING UNEXPECTEDLY, YOU MAY SEE THIS MESSAGE EVEN IF THE SESSION IS NOT "
+        "BEING RESUMED. IF THIS HAPPENS, PLEASE WAIT FIVE MINUTES AND TRY AGAIN."));
+    box.exec();
 }

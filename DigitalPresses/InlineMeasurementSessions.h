@@ -8,6 +8,8 @@
 // that the press's late reply is recognised and deleted.
 #pragma once
 
+class QWidget;
+
 #include "Models/InlineMeasurementSession.h"
 #include "WizardParts/InlineMeasurementSession.h"
 
@@ -229,3 +231,7 @@ std::string toLowerAscii(const std::string& text);
 // File-system equivalence; false (never an exception) when either path
 // cannot be compared.
 bool isSameFolder(const std::string& a, const std::string& b);
+
+// Tells the user that another program holds the session's measurement file
+// (or held it when it stopped unexpectedly).
+void warnSessionBeingResumed(QWidget* parent);

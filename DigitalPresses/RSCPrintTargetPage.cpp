@@ -476,13 +476,7 @@ void RSCPrintTargetPage::takeInlineMeasurements()
         return;
     const boost::shared_ptr<LockFile> lock = session->lockMeasurementFile();
     if (!lock) {
-        MessageDialog box(this, QMessageBox::Information, trKey("MESSAGE"),
-                          trKey("THIS MEASUREMENT SESSION CANNOT BE RESUMED BECAUSE SOMEONE ELSE IS RESUMING IT."),
-                          QMessageBox::Ok, QMessageBox::Ok, Qt::WindowFlags());
-        box.setDetailedText(trKey("SHOULD THE APPLICATION HAVE STOPPED WORKING UNEXPECTEDLY, YOU MAY SEE THIS MESSAGE "
-                                  "EVEN IF THE SESSION IS NOT BEING RESUMED. IF THIS HAPPENS, PLEASE WAIT FIVE "
-                                  "MINUTES AND TRY AGAIN."));
-        box.exec();
+        warnSessionBeingResumed(this);
         m_wizard->showQuitLaterButton(false, -1, QString());
         return;
     }
