@@ -6,6 +6,8 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -184,18 +186,36 @@ namespace {
 
 // The text without the layout keywords (declarations and values) that an
 // earlier AddLayoutInfo inserted.
-std::string withoutLayoutKeywords(const std::string& text)
+bool isLayoutLine(const std::string& line)
 {
-    std::string kept;
+    if (line.rfind("LAYOUT_", 0) == 0)
+        return true;
+    if (line.rfind("KEYWORD", 0) != 0)
+        return false;
+    const std::size_t quote = line.find_first_not_of(" \t", 7);
+    return quote != std::string::npos && line.compare(quote, 8, "\"LAYOUT_") == 0;
+}
+
+// The text's lines, split into the layout keywords (declarations and
+// values) that AddLayoutInfo inserts and the rest.
+void splitLayoutLines(const std::string& text, std::string* layout, std::string* rest)
+{
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;
         const std::string line = text.substr(start, end - start);
-        if (line.rfind("KEYWORD \"LAYOUT_", 0) != 0 && line.rfind("LAYOUT_", 0) != 0)
-            kept += line;
+        std::string* to = isLayoutLine(line) ? layout : rest;
+        if (to)
+            *to += line;
         start = end;
     }
+}
+
+std::string withoutLayoutKeywords(const std::string& text)
+{
+    std::string kept;
+    splitLayoutLines(text, nullptr, &kept);
     return kept;
 }
 
@@ -243,6 +263,162 @@ int TCgats::AddLayoutInfo(int rows, int columns, int pages, int instrument, doub
         header += "ORIGINATOR \"" + quoted + "\"\n";
     }
     text_.insert(eol + 1, header);
+    Parse();
+    if (!valid_) {
+        text_ = original;
+        Parse();
+        return -1;
+    }
+    return 0;
+}
+
+int TCgats::CopyLayoutInfoFrom(const TCgats* other)
+{
+    if (!other || !other->valid_ || !valid_)
+        return -1;
+    std::string layout;
+    splitLayoutLines(other->text_, &layout, nullptr);
+    if (!layout.empty() && layout.back() != '\n')
+        layout += '\n';
+    const std::string original = text_;
+    text_ = withoutLayoutKeywords(text_);
+    const std::size_t eol = text_.find('\n');
+    if (eol == std::string::npos) {
+        text_ = original;
+        return -1;
+    }
+    text_.insert(eol + 1, layout);
+    Parse();
+    if (!valid_) {
+        text_ = original;
+        Parse();
+        return -1;
+    }
+    return 0;
+}
+
+namespace {
+
+struct Token
+{
+    std::size_t begin;
+    std::size_t end;
+};
+
+// The whitespace-separated tokens (a quoted string is one) of text[begin,
+// end), skipping comments.
+std::vector<Token> tokens(const std::string& text, std::size_t begin, std::size_t end)
+{
+    std::vector<Token> found;
+    std::size_t i = begin;
+    while (i < end) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+        } else if (c == '#') {
+            while (i < end && text[i] != '\n')
+                ++i;
+        } else if (c == '"') {
+            const std::size_t close = text.find('"', i + 1);
+            const std::size_t stop = close == std::string::npos || close >= end ? end : close + 1;
+            found.push_back({i, stop});
+            i = stop;
+        } else {
+            const std::size_t start = i;
+            while (i < end && !std::isspace(static_cast<unsigned char>(text[i])))
+                ++i;
+            found.push_back({start, i});
+        }
+    }
+    return found;
+}
+
+// The position of a section keyword standing alone at a line start.
+std::size_t findSection(const std::string& text, const std::string& keyword, std::size_t from)
+{
+    for (std::size_t at = text.find(keyword, from); at != std::string::npos; at = text.find(keyword, at + 1)) {
+        const bool lineStart = at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r';
+        const std::size_t after = at + keyword.size();
+        const bool alone = after >= text.size() || std::isspace(static_cast<unsigned char>(text[after]));
+        if (lineStart && alone)
+            return at;
+    }
+    return std::string::npos;
+}
+
+std::string numberText(double value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4f", std::isfinite(value) ? value : 0.0);
+    return buffer;
+}
+
+} // namespace
+
+int TCgats::SetMeasurement(int table, int sample, const TOneMeasurement* measurement, int illuminant, int observer)
+{
+    if (!valid_ || table != 0 || !measurement || sample < 0 || sample >= patches_)
+        return -1;
+    const std::size_t formatBegin = findSection(text_, "BEGIN_DATA_FORMAT", 0);
+    const std::size_t formatEnd = findSection(text_, "END_DATA_FORMAT", formatBegin);
+    const std::size_t dataBegin = findSection(text_, "BEGIN_DATA", formatEnd);
+    const std::size_t dataEnd = findSection(text_, "END_DATA", dataBegin);
+    if (formatBegin == std::string::npos || formatEnd == std::string::npos || dataBegin == std::string::npos
+        || dataEnd == std::string::npos)
+        return -1;
+    const std::size_t formatStart = formatBegin + std::string("BEGIN_DATA_FORMAT").size();
+    std::vector<std::string> fields;
+    for (const Token& t : tokens(text_, formatStart, formatEnd))
+        fields.push_back(text_.substr(t.begin, t.end - t.begin));
+    const std::vector<Token> cells = tokens(text_, dataBegin + std::string("BEGIN_DATA").size(), dataEnd);
+    const std::size_t first = std::size_t(sample) * fields.size();
+    if (fields.empty() || cells.size() < first + fields.size())
+        return -1;
+
+    const double d50[3] = {0.9642, 1.0, 0.8249};
+    double lab[3];
+    measurement->GetLab(illuminant, observer, d50, lab);
+    double xyz[3];
+    TLabSpace(d50).LabToXYZ(lab, xyz);
+    const double* spectrum = measurement->GetSpectralData();
+    const int bands = measurement->GetNrSpectralBands();
+    // Spectral fields in percent when any of the row's values is above 1.
+    double spectralScale = 1.0;
+    for (std::size_t f = 0; f < fields.size(); ++f)
+        if (fields[f].rfind("SPECTRAL_", 0) == 0) {
+            const Token& cell = cells[first + f];
+            if (std::atof(text_.substr(cell.begin, cell.end - cell.begin).c_str()) > 1.0)
+                spectralScale = 100.0;
+        }
+
+    std::vector<std::pair<Token, std::string>> replacements;
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        const std::string& field = fields[f];
+        const Token& cell = cells[first + f];
+        static const char* const labFields[] = {"LAB_L", "LAB_A", "LAB_B"};
+        static const char* const xyzFields[] = {"XYZ_X", "XYZ_Y", "XYZ_Z"};
+        for (int k = 0; k < 3; ++k) {
+            if (field == labFields[k])
+                replacements.push_back({cell, numberText(lab[k])});
+            if (field == xyzFields[k])
+                replacements.push_back({cell, numberText(xyz[k] * 100.0)});
+        }
+        if (spectrum && field.rfind("SPECTRAL_", 0) == 0) {
+            const std::size_t digits = field.find_first_of("0123456789");
+            if (digits == std::string::npos)
+                continue;
+            const int nm = std::atoi(field.c_str() + digits);
+            const int band = int(std::lround((nm - kFirstWavelength) / kWavelengthStep));
+            if (band >= 0 && band < bands)
+                replacements.push_back({cell, numberText(spectrum[band] * spectralScale)});
+        }
+    }
+    if (replacements.empty())
+        return -1;
+    const std::string original = text_;
+    // From the back, so that earlier positions stay valid.
+    for (auto it = replacements.rbegin(); it != replacements.rend(); ++it)
+        text_.replace(it->first.begin, it->first.end - it->first.begin, it->second);
     Parse();
     if (!valid_) {
         text_ = original;

@@ -46,6 +46,10 @@ public:
     int GetNrOfPages() const { return layoutPages_; }
     double GetPatchWidth() const { return patchWidth_; }
     double GetPatchHeight() const { return patchHeight_; }
+    // Takes over the layout keywords of another chart (none when it has
+    // none), replacing this chart's own. 0 on success, -1 for a null or
+    // invalid chart.
+    int CopyLayoutInfoFrom(const TCgats* other);
 
     // Data set 0 is the only one. Process colours are the device fields
     // (every field but SAMPLE_ID, SAMPLE_NAME and the LAB_, XYZ_, SPECTRAL_
@@ -69,6 +73,13 @@ public:
     // the sample has neither or is out of range.
     TOneMeasurement* GetMeasurement(int table, int sample, int illuminant, int observer,
                                     const TMeasGeom& geometry) const;
+    // Replaces the sample's measurement in the chart's text: its LAB_ fields
+    // (D50, under the illuminant and observer), its XYZ_ fields (0..100)
+    // and, when the measurement holds a spectrum, its SPECTRAL_ fields in the
+    // scale the row already uses. Spectral fields stay as they were for a
+    // measurement without a spectrum; a chart with nothing but spectra then
+    // refuses it. 0 on success, -1 otherwise (the chart is left unchanged).
+    int SetMeasurement(int table, int sample, const TOneMeasurement* measurement, int illuminant, int observer);
 
 private:
     TCgats() = default;

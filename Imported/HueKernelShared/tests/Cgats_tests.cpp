@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -114,4 +116,110 @@ TEST_F(CgatsTest, GivesTheDeviceValuesAndLabOfEverySample)
     const TCgats deviceOnly = TCgats::FromText("CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C\n"
                                                "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1 20\nEND_DATA\n");
     EXPECT_EQ(deviceOnly.GetLab(0, 0, lab), -1);
+}
+
+namespace {
+
+const char* const kMixedChart = "CGATS.17\nNUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\n"
+                                "SAMPLE_ID SAMPLE_NAME CMYK_C LAB_L LAB_A LAB_B XYZ_Y SPECTRAL_NM400\n"
+                                "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n"
+                                "1 \"paper white\" 0 95 0 -2 87.6 80.0\n2 \"cyan 100\" 100 55 -37 -50 23.0 40.0\n"
+                                "END_DATA\n";
+
+double labOf(const TCgats& chart, int sample, int k)
+{
+    double lab[3] = {0, 0, 0};
+    EXPECT_EQ(chart.GetLab(0, sample, lab), 0);
+    return lab[k];
+}
+
+} // namespace
+
+TEST_F(CgatsTest, SetMeasurementRewritesOnlyTheSamplesMeasurementFields)
+{
+    TCgats chart = TCgats::FromText(kMixedChart);
+    ASSERT_EQ(chart.GetErrorCode(), 0) << chart.GetErrorText();
+    const double d50[3] = {0.9642, 1.0, 0.8249};
+    const double xyz[3] = {0.9642 * 0.5, 0.5, 0.8249 * 0.5}; // neutral, Y 50
+    const TOneMeasurement grey = TOneMeasurement::FromXYZ(xyz);
+    double expected[3];
+    grey.GetLab(0, 0, d50, expected);
+
+    ASSERT_EQ(chart.SetMeasurement(0, 1, &grey, 0, 0), 0);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(labOf(chart, 1, k), expected[k], 1e-3) << k;
+    // The other sample, the device values, the quoted name and the spectrum
+    // (the measurement holds none) are untouched; XYZ follows the Lab.
+    EXPECT_EQ(labOf(chart, 0, 0), 95);
+    EXPECT_NE(chart.GetText().find("\"cyan 100\" 100 "), std::string::npos);
+    EXPECT_NE(chart.GetText().find(" 50.0000 40.0\n"), std::string::npos) << chart.GetText();
+    EXPECT_NE(chart.GetText().find("1 \"paper white\" 0 95 0 -2 87.6 80.0\n"), std::string::npos);
+    double device = -1;
+    ASSERT_EQ(chart.GetCoordinates(0, 1, &device), 0);
+    EXPECT_EQ(device, 100);
+
+    // A spectrum is written in the scale the row uses (percent here).
+    std::vector<double> flat(36, 0.25);
+    const TOneMeasurement spectral = TOneMeasurement::FromSpectrum(flat);
+    ASSERT_EQ(chart.SetMeasurement(0, 0, &spectral, 0, 0), 0);
+    EXPECT_NE(chart.GetText().find(" 25.0000\n2 "), std::string::npos) << chart.GetText();
+
+    // The change survives saving and reading back.
+    const auto path = (folder / "changed.cgats").string();
+    ASSERT_EQ(chart.SaveAs(path.c_str()), 0);
+    TCgats reread(path.c_str());
+    EXPECT_NEAR(labOf(reread, 1, 0), expected[0], 1e-3);
+}
+
+TEST_F(CgatsTest, SetMeasurementRefusesWhatItCannotWrite)
+{
+    TCgats chart = TCgats::FromText(kMixedChart);
+    const double xyz[3] = {0.2, 0.2, 0.2};
+    const TOneMeasurement m = TOneMeasurement::FromXYZ(xyz);
+    const std::string before = chart.GetText();
+    struct Case
+    {
+        int table;
+        int sample;
+        const TOneMeasurement* measurement;
+    };
+    for (const Case& c : {Case{1, 0, &m}, Case{0, -1, &m}, Case{0, 2, &m}, Case{0, 0, nullptr}}) {
+        EXPECT_EQ(chart.SetMeasurement(c.table, c.sample, c.measurement, 0, 0), -1) << c.table << ' ' << c.sample;
+        EXPECT_EQ(chart.GetText(), before);
+    }
+    // A chart of spectra only cannot take a measurement without one.
+    TCgats spectraOnly = TCgats::FromText("CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID SPECTRAL_NM400\n"
+                                          "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1 0.5\nEND_DATA\n");
+    ASSERT_EQ(spectraOnly.GetErrorCode(), 0);
+    EXPECT_EQ(spectraOnly.SetMeasurement(0, 0, &m, 0, 0), -1);
+}
+
+TEST_F(CgatsTest, CopyLayoutInfoFromReplacesTheLayoutKeywords)
+{
+    TCgats source = TCgats::FromText(kChart);
+    ASSERT_EQ(source.AddLayoutInfo(12, 8, 2, 3, 6.5, 7.25, 6, 6, 0, 0, -1, 0, nullptr), 0);
+    TCgats target = TCgats::FromText(kMixedChart);
+    ASSERT_EQ(target.AddLayoutInfo(1, 1, 1, 0, 1, 1, 1, 1, 0, 0, -1, 0, nullptr), 0);
+
+    ASSERT_EQ(target.CopyLayoutInfoFrom(&source), 0);
+    EXPECT_EQ(target.GetNrOfRows(), 12);
+    EXPECT_EQ(target.GetNrOfCols(), 8);
+    EXPECT_EQ(target.GetNrOfPages(), 2);
+    EXPECT_DOUBLE_EQ(target.GetPatchHeight(), 6.5);
+    EXPECT_DOUBLE_EQ(target.GetPatchWidth(), 7.25);
+    // Replaced, not repeated: six keywords, each declared and set; the data stay.
+    const std::string& text = target.GetText();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n')
+                  - std::count(kMixedChart, kMixedChart + std::strlen(kMixedChart), '\n'),
+              12);
+    EXPECT_EQ(target.GetNrSamples(0), 2);
+
+    // A source without a layout leaves none; null and invalid sources are refused.
+    TCgats plain = TCgats::FromText(kChart);
+    ASSERT_EQ(target.CopyLayoutInfoFrom(&plain), 0);
+    EXPECT_EQ(target.GetNrOfRows(), 0);
+    EXPECT_EQ(target.GetText(), kMixedChart);
+    EXPECT_EQ(target.CopyLayoutInfoFrom(nullptr), -1);
+    const TCgats broken = TCgats::FromText("not a chart");
+    EXPECT_EQ(target.CopyLayoutInfoFrom(&broken), -1);
 }
