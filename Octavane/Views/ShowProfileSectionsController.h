@@ -46,6 +46,8 @@ public:
     QSize minimumContentSize() const override;
 
     bool save();
+    // Offers to save the profile's press curves as a curve set.
+    void saveCurveSet();
     void revert();
     void onModifiedChanged(bool modified);
     void onProcessedChanged(bool processed);
