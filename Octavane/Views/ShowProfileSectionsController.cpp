@@ -246,6 +246,11 @@ bool ShowProfileSectionsController::canLeave()
     }
 }
 
+bool offersCurveSetAfterSave(bool changedBeforeSave, int workflow, bool allSectionsProcessed, bool profileComplete)
+{
+    return changedBeforeSave && workflow != 3 && allSectionsProcessed && profileComplete;
+}
+
 bool ShowProfileSectionsController::save() { return saveProfile(true); }
 
 bool ShowProfileSectionsController::saveProfile(bool close)
@@ -260,8 +265,8 @@ bool ShowProfileSectionsController::saveProfile(bool close)
         // derived press curves worth keeping as a curve set.
         const OvWizardDataPtr data = m_editorModel->workData();
         const boost::shared_ptr<ProfileModel> profile = m_editorModel->profile();
-        if (saved && changed && data && data->workflow() != 3 && data->allSectionsProcessed() && profile
-            && profile->isComplete())
+        if (saved && data && profile
+            && offersCurveSetAfterSave(changed, data->workflow(), data->allSectionsProcessed(), profile->isComplete()))
             saveCurveSet();
         if (saved && close && windowController()) {
             WindowController* window = windowController();

@@ -200,6 +200,24 @@ TEST_F(SectionsContextTest, SaveCurveSetRunsTheDialogOnTheProfilesWorkData)
     EXPECT_EQ(name, QStringLiteral("Curves Source"));
 }
 
+TEST(SectionsContextCurveSet, IsOfferedAfterASaveThatMadeASynchronisedProfile)
+{
+    // clang-format off
+    const struct { bool changed; int workflow; bool processed; bool complete; bool offered; } table[] = {
+        {true,  0, true,  true,  true},
+        {true,  1, true,  true,  true},
+        {true,  2, true,  true,  true},
+        {true,  3, true,  true,  false},  // no synchronisation, no press curves
+        {false, 0, true,  true,  false},  // nothing new was saved
+        {true,  0, false, true,  false},
+        {true,  0, true,  false, false},
+    };
+    // clang-format on
+    for (const auto& row : table)
+        EXPECT_EQ(offersCurveSetAfterSave(row.changed, row.workflow, row.processed, row.complete), row.offered)
+            << row.changed << row.workflow << row.processed << row.complete;
+}
+
 TEST_F(SectionsContextTest, TheExportProposesTheProfileNameInTheExportFolder)
 {
     // clang-format off
