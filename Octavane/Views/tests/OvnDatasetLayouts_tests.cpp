@@ -61,13 +61,14 @@ protected:
 TEST_F(DatasetLayoutTest, ChartsAreFittedOntoAGridOfTenToSixtyRowsAndColumns)
 {
     // clang-format off
-    const struct { int patches, rows, columns; int wantRows, wantColumns; } table[] = {
-        {1617, 49, 33,  49, 33},   // both in range: kept
-        {210,   5, 40,   6, 40},   // rows out of range
-        {210,  40,  5,  40,  6},   // columns out of range
-        {150,   1, 150, 33,  5},   // both out of range: 33 rows
-        {100,   0,  0,  33,  4},   // no layout recorded
-        {61,   10, 61,  10,  7},   // 61 is above the range
+    const struct { int patches, rows, columns; int wantRows, wantColumns, wantPages; } table[] = {
+        {1617, 49, 33,  49, 33, 1},   // both in range: kept
+        {210,   5, 40,   6, 40, 1},   // rows out of range
+        {210,  40,  5,  40,  6, 1},   // columns out of range
+        {150,   1, 150, 33,  5, 1},   // both out of range: 33 rows
+        {100,   0,  0,  33,  4, 1},   // no layout recorded
+        {61,   10, 61,  10,  7, 1},   // 61 is above the range
+        {5001, 50, 50,  50, 50, 3},   // more patches than a page holds
     };
     // clang-format on
     for (const auto& row : table) {
@@ -79,7 +80,7 @@ TEST_F(DatasetLayoutTest, ChartsAreFittedOntoAGridOfTenToSixtyRowsAndColumns)
         ASSERT_NE(registered, nullptr) << name;
         EXPECT_EQ(registered->GetNrOfRows(), row.wantRows) << row.patches;
         EXPECT_EQ(registered->GetNrOfCols(), row.wantColumns) << row.patches;
-        EXPECT_EQ(registered->GetNrOfPages(), 1) << row.patches;
+        EXPECT_EQ(registered->GetNrOfPages(), row.wantPages) << row.patches;
         EXPECT_EQ(registered->GetNrSamples(0), row.patches);
         // The data set's own chart keeps its recorded layout.
         EXPECT_EQ(dataSet->originalCgats->GetNrOfRows(), row.rows);
