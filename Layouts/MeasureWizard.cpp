@@ -495,6 +495,7 @@ void MWSaveDataPage::saveMeasurements()
     }
     m_warning->setMessage(QString());
     m_saved = true;
+    m_model->setSavedFolder(folder);
 }
 
 // ---- wizard -----------------------------------------------------------------

@@ -56,6 +56,10 @@ public:
     boost::shared_ptr<TCgats> measurements() const { return m_measurements; }
     void setMeasurementName(const std::string& name) { m_measurementName = name; }
     const std::string& measurementName() const { return m_measurementName; }
+    // The folder of the file into which the summary page saved the
+    // measurements; empty while they were not saved.
+    void setSavedFolder(const std::string& folder) { m_savedFolder = folder; }
+    const std::string& savedFolder() const { return m_savedFolder; }
     void setDefaultMeasurementName(const std::string& name) { m_defaultMeasurementName = name; }
     std::string defaultMeasurementName() const;
     void setNameSuffix(const std::string& suffix) { m_nameSuffix = suffix; }
@@ -87,6 +91,7 @@ private:
     boost::shared_ptr<MeasureChartWizardPagesParams> m_params;
     boost::shared_ptr<TCgats> m_measurements;
     std::string m_measurementName;
+    std::string m_savedFolder;
     std::string m_defaultMeasurementName;
     std::string m_nameSuffix;
     std::set<std::string> m_usedNames;

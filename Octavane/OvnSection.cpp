@@ -1,8 +1,10 @@
 // Sections, data sets and their kinds.
 #include "Octavane/OvnSection.h"
 
+#include "AppServices/LogStreams.h"
 #include "AppServices/TextLookup.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueKernelShared/CgatsLayoutKind.h"
 #include "Octavane/OvInks.h"
 #include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
@@ -12,6 +14,7 @@
 #include <QLocale>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -34,6 +37,19 @@ const std::array<KindInfo, 6> kKinds = {{
 // clang-format on
 
 bool validKind(int kind) { return kind >= 0 && kind < int(kKinds.size()); }
+
+OvnLayoutServices& layoutServices()
+{
+    static OvnLayoutServices services;
+    return services;
+}
+
+// The instrument type the data sets' layouts are made for.
+constexpr int kLayoutMeterType = 3;
+
+bool inGridRange(int count) { return count >= 10 && count <= 60; }
+
+int divideRoundingUp(int count, int by) { return by > 0 ? (count + by - 1) / by : 0; }
 
 } // namespace
 
@@ -95,6 +111,70 @@ bool OvnDatasetStruct::createTemporaryProfile()
         return false;
     temporaryProfile = ProfileModel::fromHandle(handle, ProfileModel::Temporary);
     return bool(temporaryProfile);
+}
+
+void setOvnLayoutServices(const OvnLayoutServices& services) { layoutServices() = services; }
+
+std::string OvnDatasetStruct::layoutName(int which)
+{
+    if (which != 0 && which != 1)
+        return "";
+    // Without a repaired chart the original layout is the current one.
+    const bool original = which == 0 || !repairedCgats;
+    std::shared_ptr<TemporaryLayout>& layout = original ? originalLayout : currentLayout;
+    if (!layout && !createLayoutForCgats(original ? 0 : 1))
+        return "";
+    const OvnLayoutServices& services = layoutServices();
+    return layout && services.layoutName ? services.layoutName(*layout) : std::string();
+}
+
+bool OvnDatasetStruct::createLayoutForCgats(int which)
+{
+    const boost::shared_ptr<TCgats> source = which == 1 ? repairedCgats : which == 0 ? originalCgats : nullptr;
+    if (!source) {
+        logErrorStream() << "OvWizardData::createLayoutForCgats(" << which << ") : requested cgats doesn't exist"
+                         << std::endl;
+        return false;
+    }
+    const OvnLayoutServices& services = layoutServices();
+    if (!services.meterName || !services.patchSizes || !services.registerLayout || !services.layoutName) {
+        logErrorStream() << "OvWizardData::createLayoutForCgats(" << which << ") : no chart layouts available"
+                         << std::endl;
+        return false;
+    }
+    // The data set's own chart stays as it is.
+    TCgats chart(source.get());
+    const std::string meterName = services.meterName(kLayoutMeterType);
+    const int patches = chart.GetNrSamples(0);
+    const bool vantrelLayout = TCgatsIsVantrelLayout(chart);
+    int columns = chart.GetNrOfCols();
+    int rows = chart.GetNrOfRows();
+    const bool rowsFit = inGridRange(rows);
+    const bool columnsFit = inGridRange(columns);
+    if (!rowsFit && columnsFit) {
+        rows = divideRoundingUp(patches, columns);
+    } else if (rowsFit && !columnsFit) {
+        columns = divideRoundingUp(patches, rows);
+    } else if (!rowsFit && !columnsFit) {
+        rows = 33;
+        columns = divideRoundingUp(patches, rows);
+    }
+    const std::array<double, 4> sizes = services.patchSizes(kLayoutMeterType, patches);
+    const int perPage = rows * columns;
+    const int pages = perPage > 0 ? int(std::ceil(double(patches) / double(perPage))) : 0;
+    if (chart.AddLayoutInfo(vantrelLayout ? columns : rows, vantrelLayout ? rows : columns, pages,
+                            vantrelLayout ? 1 : 0, sizes[1], sizes[0], sizes[3], sizes[2], 0, -1, -1, 0, nullptr)
+        != 0)
+        return false;
+    const TCgats registered(&chart);
+    std::shared_ptr<TemporaryLayout> layout;
+    try {
+        layout = services.registerLayout(registered, meterName);
+    } catch (const std::exception& e) {
+        logErrorStream() << "OvWizardData::createLayoutForCgats(" << which << ") : " << e.what() << std::endl;
+    }
+    (which == 1 ? currentLayout : originalLayout) = layout;
+    return true;
 }
 
 OvnSectionStruct::OvnSectionStruct(OvWizardData* owner_, const boost::shared_ptr<InkModel>& extraInk_, SectionID kind_)

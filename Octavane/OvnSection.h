@@ -10,6 +10,9 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@ class InkModel;
 class ProfileModel;
 class OvWizardData;
 class TCgats;
+class TemporaryLayout;
 
 // Section states as the sections list shows them.
 enum OvnSectionState : int {
@@ -42,6 +46,12 @@ public:
     // A profile made from the current CGATS; false (an earlier one kept)
     // when the colour library refuses the chart.
     bool createTemporaryProfile();
+    // The name of the measurement layout made for the original (0) or the
+    // current (1) CGATS, made on first use; "" when it cannot be made.
+    std::string layoutName(int which);
+    // Lays out a copy of the original (0) or repaired (1) CGATS on a grid
+    // and registers it as the data set's original or current layout.
+    bool createLayoutForCgats(int which);
 
     std::string name;
     std::string originalFolderPath;
@@ -57,7 +67,27 @@ public:
     boost::shared_ptr<ProfileModel> temporaryProfile;
     boost::shared_ptr<TCgats> originalCgats;
     boost::shared_ptr<TCgats> repairedCgats;
+    // Registered measurement layouts; releasing one removes it again.
+    std::shared_ptr<TemporaryLayout> currentLayout;
+    std::shared_ptr<TemporaryLayout> originalLayout;
 };
+
+// What a data set needs to lay its chart out and register it as a
+// measurement layout. The chart geometry and the layout store sit above
+// this folder, so the extended-gamut module installs them at start-up.
+struct OvnLayoutServices
+{
+    // The name of an instrument type.
+    std::function<std::string(int meterType)> meterName;
+    // Patch width, patch height, default patch width and default patch
+    // height (mm) of a chart of patchCount patches for the instrument type
+    // on a page of 1000 by 1000 mm.
+    std::function<std::array<double, 4>(int meterType, int patchCount)> patchSizes;
+    // The chart registered under a name of its own; empty when refused.
+    std::function<std::shared_ptr<TemporaryLayout>(const TCgats& chart, const std::string& meterName)> registerLayout;
+    std::function<std::string(const TemporaryLayout& layout)> layoutName;
+};
+void setOvnLayoutServices(const OvnLayoutServices& services);
 
 using OvnDatasetPtr = boost::shared_ptr<OvnDatasetStruct>;
 

@@ -288,7 +288,12 @@ bool TandemaWrapper::saveAs(std::string name)
     d->set.Validate(1);
     if (name.empty())
         name = m_name;
-    d->set.SaveCurveSet(name, 1, 1, 0);
+    // One file name in the curve-settings folder, never a path: a name that
+    // reached elsewhere could find another file there and pass for saved.
+    if (name.empty() || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return false;
+    if (d->set.SaveCurveSet(name, 1, 1, 0) != 0)
+        return false;
     std::error_code ec;
     return !folder.empty()
            && std::filesystem::is_regular_file(std::filesystem::u8path(folder) / (name + ".tdmset"), ec);

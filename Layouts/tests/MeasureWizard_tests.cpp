@@ -15,6 +15,7 @@
 #include "Models/LayoutModel.h"
 #include "Models/LayoutsModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
+#include "View/SaveFileNames.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/WarningWidget.h"
 #include "WizardParts/MeasureChartWizardPages.h"
@@ -235,6 +236,39 @@ TEST_F(MeasureWizardTest, ModeZeroAsksBeforeFinishingWithoutSavedMeasurements)
     }
     EXPECT_EQ(model->measurementName(), "Chart A");
     EXPECT_FALSE(page->measurementsSaved());
+}
+
+TEST_F(MeasureWizardTest, SavingTheMeasurementsRecordsTheirFolderInTheModel)
+{
+    auto model = boost::make_shared<MeasureWizardModel>(layout("Chart A"), 1);
+    MeasureWizard wizard(nullptr, model);
+    const boost::shared_ptr<Measure::Model> chart = wizard.onChartSelected("Chart A");
+    ASSERT_TRUE(chart);
+    for (int i = 0; i < chart->nrSamples(); ++i) {
+        Measure::Measurement m;
+        const double lab[3] = {90.0 - i, 0.0, 0.0};
+        m.set(lab);
+        ASSERT_TRUE(chart->addMeasurement(unsigned(i), 4, m, true, ""));
+    }
+    MWSaveDataPage* page = wizard.saveDataPage();
+    page->initializePage();
+    EXPECT_EQ(model->savedFolder(), "");
+    fs::create_directories(m_dir / "saved");
+    // clang-format off
+    const struct { std::string answer; bool saved; std::string folder; } table[] = {
+        {std::string(),                                false, std::string()},        // cancelled
+        {(m_dir / "missing" / "m.txt").string(),       false, std::string()},        // cannot be written
+        {(m_dir / "saved" / "m.txt").string(),         true,  (m_dir / "saved").string()},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        setSaveFileDialogFunction([&row](QWidget*, const QString&, const QString&, const QString&, QString*,
+                                         QFileDialog::Options) { return QString::fromStdString(row.answer); });
+        page->saveMeasurements();
+        EXPECT_EQ(fs::exists(row.answer), row.saved) << row.answer;
+        EXPECT_EQ(model->savedFolder(), row.folder) << row.answer;
+    }
+    setSaveFileDialogFunction({});
 }
 
 TEST_F(MeasureWizardTest, TheCheckPageRefusesAChartWithoutMeasurements)

@@ -7,6 +7,7 @@
 #include "Octavane/Views/OctavaneInspectWizard.h"
 #include "Octavane/Views/OctavaneMeasureSection.h"
 #include "Octavane/Views/OvMeasuredCurves.h"
+#include "Octavane/Views/OvnDatasetLayouts.h"
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 #include "Octavane/Views/ShowProfileSectionsController.h"
 #include "Profiles/ModuleInitialisers.h"
@@ -42,11 +43,9 @@ bool measureSection(QWidget* parent, const OvWizardDataPtr& workData, const OvnS
     if (!workData || !section)
         return false;
     if (!measureChartForSection(parent, int(section->kind), sectionKindName(section), workData->sectionInks(section),
-                                workData->dataSetNames(section), &measurement.cgats, &measurement.name))
+                                workData->dataSetNames(section), &measurement.cgats, &measurement.name,
+                                &measurement.folder))
         return false;
-    // The measure wizard keeps no record of where its summary page saved
-    // the data, so the data set has no folder.
-    measurement.folder.clear();
     return true;
 }
 
@@ -66,6 +65,7 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
     registerSectionProcessingRunner(&processSection);
     registerSectionMeasuringRunner(&measureSection);
     setOvMeasuredCurveMaker(&makeMeasuredDgcCurve);
+    installOvnDatasetLayouts();
     initialised = true;
     return true;
 }

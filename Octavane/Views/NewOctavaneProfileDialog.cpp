@@ -12,24 +12,33 @@
 #include "Octavane/Views/OctavaneSectionsIcon.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/ProfilesModel.h"
+#include "View/ColorObjectCompleter.h"
 #include "View/ColorObjectItemListModel.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColorObjectNameColumn.h"
+#include "View/ColorObjectsSelectorDialog.h"
 #include "View/InkColumnDelegates.h"
 #include "View/KeywordsListEdit.h"
 #include "View/NameRules.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/AutoDefaultStealer.h"
 #include "Widgets/ItemPainting.h"
 #include "Widgets/LayoutHelpers.h"
+#include "Widgets/PopupMenu.h"
 #include "Widgets/WarningWidget.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -131,6 +140,8 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
     : QDialog(parent), m_workData(workData), m_editable(editable),
       m_sectionsIcon(new OctavaneSectionsIcon(this, false)), m_inkSetChooser(new OctavaneInkSetComboBox(this)),
       m_inkList(new ColorObjectListView(this)), m_inkListModel(boost::make_shared<ColorObjectListQtModel>()),
+      m_selectorContext(makeColorObjectsSelectorContext("Select replacement ink")),
+      m_replaceInk(new QAction(tr("REPLACE INK..."), this)), m_contextMenu(new PopupMenu(this)),
       m_warning(new WarningWidget(this)), m_nameEdit(new QLineEdit(this)), m_ok(new QPushButton(tr("OK"), this)),
       m_cancel(new QPushButton(tr("CANCEL"), this))
 {
@@ -173,6 +184,12 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
     m_inkList->setFrameStyle(QFrame::Box);
     m_inkList->horizontalHeader()->setSectionsClickable(false);
     m_inkList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_inkList->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_replaceInk->setObjectName("REPLACE INK...");
+    m_contextMenu->setObjectName("INK LIST MENU");
+    // Existing profile names are offered while typing.
+    createColorObjectCompleter(m_nameEdit, colorObjectDatabaseModel() ? colorObjectDatabaseModel()->profiles()
+                                                                      : boost::shared_ptr<ProfilesModel>());
 
     m_curves = new OvSelectCurvesWidget(this, inkSet, initialInks, m_workflow, m_curveSetName, editable != 0);
 
@@ -223,6 +240,11 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
     else
         m_cancel->hide();
     grid->addWidget(buttons, 13, 0, 1, 2);
+    // Return in the name edit finishes the edit, not the dialog.
+    auto* stealer = new AutoDefaultStealer(this);
+    stealer->addWatched(m_nameEdit);
+    stealer->addButton(m_ok);
+    stealer->addButton(m_cancel);
 
     const int index = m_inkSetChooser->indexOfInkSet(inkSet);
     if (index >= 0)
@@ -239,6 +261,11 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
     }
 
     connect(m_inkSetChooser, &QComboBox::currentIndexChanged, this, [this] { onInkSetChanged(); });
+    connect(m_inkList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { showContextMenu(position); });
+    m_selectionConnection = m_inkList->selectionChangedSignal.connect(
+        [this](const QItemSelection&, const QItemSelection&) { onSelectionChanged(); });
+    connect(m_replaceInk, &QAction::triggered, this, [this] { onReplaceInk(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { onOk(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     if (m_addKeywords) {
@@ -400,6 +427,51 @@ bool NewOctavaneProfileDialog::setInkName(const QModelIndex& index, const QVaria
     if (!candidate)
         return false;
     return replaceInk(index.row(), candidate);
+}
+
+int NewOctavaneProfileDialog::selectedRow() const
+{
+    QItemSelectionModel* selection = m_inkList->selectionModel();
+    if (!selection)
+        return -1;
+    const QModelIndexList rows = selection->selectedRows();
+    if (rows.size() != 1)
+        return -1;
+    return m_inkList->proxy()->mapToSource(rows.front()).row();
+}
+
+void NewOctavaneProfileDialog::showContextMenu(const QPoint& position)
+{
+    m_contextMenu->clear();
+    m_contextMenu->addAction(m_replaceInk);
+    m_contextMenu->popup(m_inkList->viewport()->mapToGlobal(position));
+}
+
+void NewOctavaneProfileDialog::onSelectionChanged() { m_replaceInk->setEnabled(selectedRow() >= 0); }
+
+void NewOctavaneProfileDialog::onReplaceInk()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const auto item =
+        boost::dynamic_pointer_cast<OctavaneInkChannelItem>(m_inkListModel->sourceListModel()->itemAt(row));
+    const auto current = item ? boost::dynamic_pointer_cast<InkModel>(item->colorObject()) : InkModelPtr();
+    if (!current)
+        return;
+    ColorObjectsSelectorDialog selector(this);
+    selector.setObjectName("SELECT REPLACEMENT INK");
+    selector.setMessageText(tr("SELECT A REPLACEMENT INK FOR '%1':").arg(QString::fromUtf8(current->name())));
+    const InkModelPtr chosen = selectColorObject<InkModel>(&selector, m_selectorContext);
+    if (!chosen || !replaceInk(row, chosen))
+        return;
+    const std::vector<int> channels = octavaneInksOfInkSet(inkSet());
+    if (row >= int(channels.size()))
+        return;
+    const auto rgb = chosen->rgb();
+    const auto level = [](double value) { return int(value * 255.999999); };
+    m_sectionsIcon->setSectionColor(sectionBitOfInk(static_cast<TCMS::InkSetInk>(channels[size_t(row)])),
+                                    QColor(level(rgb[0]), level(rgb[1]), level(rgb[2]), 255));
 }
 
 void NewOctavaneProfileDialog::setWarningLine()

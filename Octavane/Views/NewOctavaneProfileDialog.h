@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <boost/shared_ptr.hpp>
+#include <boost/signals2/connection.hpp>
 
 #include <set>
 #include <string>
@@ -22,15 +23,19 @@ class ColorObjectListView;
 class OctavaneInkSetComboBox;
 class OctavaneSectionsIcon;
 class OvWizardData;
+class PopupMenu;
 class ProfileModel;
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QModelIndex;
+class QPoint;
 class QPushButton;
 class QVariant;
 class WarningWidget;
+struct ColorObjectsSelectorContext;
 
 // Where the desired curves come from: no synchronisation (3), the standard
 // G7 settings (0), or a curve set (1).
@@ -80,7 +85,17 @@ public:
     bool replaceInk(int row, const boost::shared_ptr<InkModel>& candidate);
     bool isReplacementValid(const boost::shared_ptr<InkModel>& candidate, int row) const;
 
+    // The context menu of the ink list at a point of its viewport.
+    void showContextMenu(const QPoint& position);
+    void onSelectionChanged();
+    // "REPLACE INK...": a replacement for the selected row's ink, chosen in
+    // the colour-object selector.
+    void onReplaceInk();
+
     ColorObjectListView* inkList() const { return m_inkList; }
+    QAction* replaceInkAction() const { return m_replaceInk; }
+    PopupMenu* contextMenu() const { return m_contextMenu; }
+    QLineEdit* nameEdit() const { return m_nameEdit; }
     OvSelectCurvesWidget* curveChooser() const { return m_curves; }
     OctavaneSectionsIcon* sectionsIcon() const { return m_sectionsIcon; }
 
@@ -96,6 +111,8 @@ private:
     void setWarningLine();
     void updateSectionsIcon();
     std::vector<boost::shared_ptr<InkModel>> rowInks() const;
+    // The source row of the only selected row; -1 unless exactly one is.
+    int selectedRow() const;
 
     OvWizardData* m_workData;
     int m_editable;
@@ -105,6 +122,10 @@ private:
     boost::shared_ptr<ListModel> m_inkRows;
     boost::shared_ptr<ColorObjectListQtModel> m_inkListModel;
     OctavaneDesiredCurveMap m_desiredCurves;
+    boost::shared_ptr<ColorObjectsSelectorContext> m_selectorContext;
+    QAction* m_replaceInk;
+    PopupMenu* m_contextMenu;
+    boost::signals2::scoped_connection m_selectionConnection;
     OvSelectCurvesWidget* m_curves = nullptr;
     WarningWidget* m_warning;
     QLineEdit* m_nameEdit;

@@ -16,7 +16,9 @@ class TCgats;
 
 // Runs the section's measure wizard (kind 0 CMYK ... 5 VIOLET; names: those
 // of the section's data sets). True when the user finished it, with the
-// measurements (possibly null) and the name given to them.
+// measurements (possibly null), the name given to them and the folder into
+// which the user saved them (empty when they were not saved to a file).
 bool measureChartForSection(QWidget* parent, int kind, const std::string& sectionName,
                             const std::vector<boost::shared_ptr<InkModel>>& inks, const std::set<std::string>& names,
-                            boost::shared_ptr<TCgats>* measurements, std::string* measurementName);
+                            boost::shared_ptr<TCgats>* measurements, std::string* measurementName,
+                            std::string* savedFolder);

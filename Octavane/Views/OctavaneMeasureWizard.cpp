@@ -92,7 +92,8 @@ runOctavaneMeasureWizard(QWidget* parent, int kind, const std::string& sectionNa
 
 bool measureChartForSection(QWidget* parent, int kind, const std::string& sectionName,
                             const std::vector<boost::shared_ptr<InkModel>>& inks, const std::set<std::string>& names,
-                            boost::shared_ptr<TCgats>* measurements, std::string* measurementName)
+                            boost::shared_ptr<TCgats>* measurements, std::string* measurementName,
+                            std::string* savedFolder)
 {
     const TCMSLibraryPtr library =
         ColorSettingsControl::instance() ? ColorSettingsControl::instance()->cmsLibrary() : TCMSLibraryPtr();
@@ -111,5 +112,6 @@ bool measureChartForSection(QWidget* parent, int kind, const std::string& sectio
         return false;
     *measurements = model->measurements();
     *measurementName = model->measurementName();
+    *savedFolder = model->savedFolder();
     return true;
 }

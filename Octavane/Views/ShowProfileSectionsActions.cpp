@@ -26,12 +26,10 @@
 #include "Widgets/MessageDialog.h"
 #include "Widgets/Style.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <boost/make_shared.hpp>
@@ -408,17 +406,10 @@ void ShowProfileSectionsWidget::onPreviewTimeout()
     if (rows.size() != 1)
         return;
     const auto item = boost::dynamic_pointer_cast<SectionDataItem>(m_dataSetModel->itemAt(rows.front()));
-    if (!item || !item->dataSet || !item->dataSet->originalCgats)
+    if (!item || !item->dataSet)
         return;
-    // The patch model reads its chart from a file: the data set's chart as
-    // read or measured, written to a scratch folder for the moment.
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return;
-    const std::string chart = QDir(scratch.path()).filePath(QStringLiteral("preview.it8")).toStdString();
-    if (item->dataSet->originalCgats->SaveAs(chart.c_str()) != 0)
-        return;
-    m_previewModel = Measure::Model::newFromLayout(chart, std::string());
+    // The layout made for the chart as read or measured.
+    m_previewModel = Measure::Model::newFromLayout(item->dataSet->layoutName(0), std::string());
     m_patchView->setModel(m_previewModel);
     m_previewTimer->stop();
     m_previewStack->setCurrentIndex(1);

@@ -21,6 +21,7 @@
 #include "Octavane/OvWizardData.h"
 #include "Octavane/OvnSection.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
+#include "Octavane/Views/OvSaveCurvesDialog.h"
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 #include "Preferences/GeneralPreferences.h"
 #include "Profiles/ProfileMeasurementView.h"
@@ -245,6 +246,11 @@ bool ShowProfileSectionsController::canLeave()
     }
 }
 
+bool offersCurveSetAfterSave(bool changedBeforeSave, int workflow, bool allSectionsProcessed, bool profileComplete)
+{
+    return changedBeforeSave && workflow != 3 && allSectionsProcessed && profileComplete;
+}
+
 bool ShowProfileSectionsController::save() { return saveProfile(true); }
 
 bool ShowProfileSectionsController::saveProfile(bool close)
@@ -252,7 +258,16 @@ bool ShowProfileSectionsController::saveProfile(bool close)
     if (!m_editorModel)
         return true;
     try {
+        const boost::shared_ptr<ProfileModel> before = m_editorModel->profile();
+        const bool changed = !before || !before->isComplete() || m_editorModel->isModified();
         const bool saved = m_editorModel->save(windowController() ? contextArea() : nullptr);
+        // A save that made the profile from freshly processed sections has
+        // derived press curves worth keeping as a curve set.
+        const OvWizardDataPtr data = m_editorModel->workData();
+        const boost::shared_ptr<ProfileModel> profile = m_editorModel->profile();
+        if (saved && data && profile
+            && offersCurveSetAfterSave(changed, data->workflow(), data->allSectionsProcessed(), profile->isComplete()))
+            saveCurveSet();
         if (saved && close && windowController()) {
             WindowController* window = windowController();
             if (window->currentContext() == this && window->previousContext())
@@ -265,6 +280,15 @@ bool ShowProfileSectionsController::saveProfile(bool close)
                              translateToQString("COULD NOT SAVE OCTAVANE PROFILE"), QMessageBox::Ok);
         return true;
     }
+}
+
+void ShowProfileSectionsController::saveCurveSet()
+{
+    if (!m_editorModel)
+        return;
+    OvSaveCurvesDialog dialog(windowController() ? contextArea() : nullptr, m_editorModel->profile(),
+                              m_editorModel->workData());
+    dialog.exec();
 }
 
 void ShowProfileSectionsController::revert()

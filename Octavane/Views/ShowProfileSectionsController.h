@@ -20,6 +20,12 @@ class ProfileModel;
 class QScrollArea;
 class ShowProfileSectionsWidget;
 
+// Whether a save is followed by the offer to keep the profile's press curves
+// as a curve set: the save made the profile from sections that are all
+// processed and were synchronised (workflow other than 3), and something
+// had changed since the last save.
+bool offersCurveSetAfterSave(bool changedBeforeSave, int workflow, bool allSectionsProcessed, bool profileComplete);
+
 class ShowProfileSectionsController : public ProfileSectionsContext
 {
 public:
@@ -46,6 +52,8 @@ public:
     QSize minimumContentSize() const override;
 
     bool save();
+    // Offers to save the profile's press curves as a curve set.
+    void saveCurveSet();
     void revert();
     void onModifiedChanged(bool modified);
     void onProcessedChanged(bool processed);

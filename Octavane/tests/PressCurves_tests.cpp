@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cmath>
 
 namespace {
@@ -182,6 +184,11 @@ TEST_F(OctavaneTest, SavedSetsAreListedAndTakeTheirNames)
     EXPECT_EQ(scratch->name(), "Tmp");
     EXPECT_EQ(listTandemaCurveSets(), (std::vector<std::string>{"Press", "Press_(1)", "Tmp"}));
     EXPECT_FALSE(scratch->saveAs("../escape"));
+    // A file of that name outside the folder is no proof of a save.
+    std::ofstream(curveFolder().parent_path() / "escape.tdmset") << "[set]\n";
+    EXPECT_FALSE(scratch->saveAs("../escape"));
+    for (const std::string& name : {std::string("a\\b"), std::string("nul\0x", 5)})
+        EXPECT_FALSE(scratch->saveAs(name)) << name;
 
     const TandemaWrapperPtr opened = makeTandemaWrapper("Press");
     ASSERT_TRUE(opened);

@@ -3,6 +3,8 @@
 #include "AppServices/ProcessHandles.h"
 #include "Controller/SectionExplorers.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+#include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/ToneCurveShared/ToneCurve.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/CurveModel.h"
@@ -152,6 +154,20 @@ TEST_F(OctavaneModuleWiringTest, ThePageReachesTheSectionWizards)
     EXPECT_EQ(measuringTitle, translateToQString("MEASURE DATA FOR SECTION '%1'").arg(QStringLiteral("CMYK")));
     EXPECT_FALSE(measurement.cgats);
     EXPECT_EQ(data->dataSets(cmyk).size(), 1u);
+}
+
+TEST_F(OctavaneModuleWiringTest, DataSetsLayTheirChartsOutThroughTheStartedModule)
+{
+    std::filesystem::create_directories(m_dir / "layouts");
+    huemeasure::setLayoutFolder((m_dir / "layouts").string());
+    const auto dataSet =
+        boost::make_shared<OvnDatasetStruct>(-1, cyanRamp(), "ramp", "/m", QDateTime(), std::string(), true);
+    const std::string name = dataSet->layoutName(0);
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(TCMS_LayoutExists(name.c_str()), 1);
+    dataSet->originalLayout.reset();
+    EXPECT_EQ(TCMS_LayoutExists(name.c_str()), 0);
+    huemeasure::setLayoutFolder(std::string());
 }
 
 TEST_F(OctavaneModuleWiringTest, TheCurvesTabGetsMeasuredDotGainCurves)

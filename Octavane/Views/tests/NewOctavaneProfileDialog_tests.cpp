@@ -17,11 +17,19 @@
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/ColorObjectListView.h"
+#include "View/ColorObjectsSelectorDialog.h"
+#include "View/ColorObjectsSelectorView.h"
+#include "View/SelectorSectionListView.h"
 #include "View/KeywordsListEdit.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/CompleterForLineEdit.h"
 #include "Widgets/ItemLists.h"
+#include "Widgets/PopupMenu.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -53,6 +61,45 @@ protected:
         });
     }
     static std::set<std::string> keywordsOf(int inkSet) { return {"Octavane", inkSetName(inkSet, 1)}; }
+    // Runs handle on the next modal window that opens; the poll ends with
+    // it or when the caller deletes the returned timer.
+    static QTimer* onNextModal(std::function<void(QWidget*)> handle)
+    {
+        auto* timer = new QTimer(qApp);
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, handle] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                timer->stop();
+                timer->deleteLater();
+                handle(modal);
+            }
+        });
+        timer->start();
+        return timer;
+    }
+    static void selectRow(ColorObjectListView* view, int row)
+    {
+        const QModelIndex index = view->proxy()->mapFromSource(view->model()->index(row, 0));
+        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    // Picks the object in the selector, looking through its sections, and
+    // accepts; records the selector's message.
+    static void chooseInSelector(const InkModelPtr& ink, QString* message)
+    {
+        onNextModal([ink, message](QWidget* modal) {
+            auto* selector = dynamic_cast<ColorObjectsSelectorDialog*>(modal);
+            ASSERT_NE(selector, nullptr);
+            *message = selector->messageLabel()->text();
+            SelectorSectionListView* sections = selector->selectorView()->sectionList();
+            for (int row = 0; row < sections->model()->rowCount(); ++row) {
+                selectRow(sections, row);
+                selector->selectorView()->itemList()->selectColorObject(ink, false, QAbstractItemView::EnsureVisible);
+                if (selector->selectorView()->selectedObject() == ink)
+                    break;
+            }
+            selector->accept();
+        });
+    }
 };
 
 TEST_F(NewProfileDialogTest, NewProfileStartsOnCmykogvWithDefaultNameAndKeywords)
@@ -138,6 +185,105 @@ TEST_F(NewProfileDialogTest, ReplacementMustKeepTheInkSet)
     EXPECT_EQ(dialog.inks(), inks);
 }
 
+TEST_F(NewProfileDialogTest, ContextMenuOffersReplaceInkWhileOneRowIsSelected)
+{
+    NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
+    dialog.show();
+    EXPECT_EQ(dialog.inkList()->contextMenuPolicy(), Qt::CustomContextMenu);
+    QAction* replace = dialog.replaceInkAction();
+    EXPECT_EQ(replace->text(), translateToQString("REPLACE INK..."));
+    dialog.showContextMenu(QPoint(4, 4));
+    EXPECT_EQ(dialog.contextMenu()->actions(), QList<QAction*>{replace});
+    EXPECT_TRUE(dialog.contextMenu()->isVisible());
+    dialog.contextMenu()->close();
+    // Asked again, the menu holds the action once.
+    Q_EMIT dialog.inkList()->customContextMenuRequested(QPoint(4, 4));
+    EXPECT_EQ(dialog.contextMenu()->actions().size(), 1);
+    dialog.contextMenu()->close();
+
+    selectRow(dialog.inkList(), 4);
+    EXPECT_TRUE(replace->isEnabled());
+    dialog.inkList()->selectionModel()->clearSelection();
+    EXPECT_FALSE(replace->isEnabled());
+    // Without a selected row the verb opens nothing.
+    bool opened = false;
+    QTimer* poll = onNextModal([&opened](QWidget* modal) {
+        opened = true;
+        modal->close();
+    });
+    dialog.onReplaceInk();
+    EXPECT_FALSE(opened);
+    if (!opened)
+        delete poll;
+}
+
+TEST_F(NewProfileDialogTest, ReplaceInkTakesTheChosenInkAndColoursItsSection)
+{
+    NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
+    const auto inks = dialog.inks();
+    ASSERT_EQ(inks[4]->inkName(), "orange");
+    const int bit = sectionBitOfInk(static_cast<TCMS::InkSetInk>(octavaneInksOfInkSet(kCmykogv)[4]));
+    ASSERT_EQ(bit, 2);
+    dialog.sectionsIcon()->setSectionColor(bit, Qt::black);
+    selectRow(dialog.inkList(), 4);
+    QString message;
+    chooseInSelector(inks[4], &message);
+    dialog.replaceInkAction()->trigger();
+    EXPECT_EQ(message,
+              translateToQString("SELECT A REPLACEMENT INK FOR '%1':").arg(QString::fromUtf8(inks[4]->name())));
+    EXPECT_EQ(dialog.inks(), inks);
+    const auto rgb = inks[4]->rgb();
+    EXPECT_EQ(dialog.sectionsIcon()->sectionColor(bit),
+              QColor(int(rgb[0] * 255.999999), int(rgb[1] * 255.999999), int(rgb[2] * 255.999999), 255));
+
+    // A green ink would change the set: refused with the warning, after
+    // the selector closed; the colour stays.
+    dialog.sectionsIcon()->setSectionColor(bit, Qt::black);
+    const InkModelPtr green = findInk("process", "green");
+    selectRow(dialog.inkList(), 4);
+    chooseInSelector(green, &message);
+    QString warning;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, &warning] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            warning = box->text();
+            box->accept();
+        }
+    });
+    poll->start(10);
+    dialog.onReplaceInk();
+    delete poll;
+    EXPECT_EQ(warning, translateToQString("IT IS NOT POSSIBLE TO REPLACE INK '%1' WITH INK '%2'. DOING SO WOULD RESULT "
+                                          "IN A CHANGE OF INK SET.")
+                           .arg(QString::fromUtf8(inks[4]->name()), QString::fromUtf8(green->name())));
+    EXPECT_EQ(dialog.inks(), inks);
+    EXPECT_EQ(dialog.sectionsIcon()->sectionColor(bit), QColor(Qt::black));
+
+    // Cancelling the selector changes nothing.
+    selectRow(dialog.inkList(), 4);
+    onNextModal([](QWidget* modal) { modal->close(); });
+    dialog.onReplaceInk();
+    EXPECT_EQ(dialog.inks(), inks);
+}
+
+TEST_F(NewProfileDialogTest, NameEditCompletesExistingProfileNames)
+{
+    const auto inks = inkModelsOfInkSet(kCmykogv);
+    makeNewOctavaneProfileEditorModel(
+        "Completed Octavane", kCmykogv, inks,
+        recalculateDesiredCurves(static_cast<TCMS::InkSet>(kCmykogv), inks, 0, "", nullptr), 0, "");
+    NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
+    auto* completer = dynamic_cast<CompleterForLineEdit*>(dialog.nameEdit()->completer());
+    ASSERT_NE(completer, nullptr);
+    EXPECT_TRUE(completer->hasSearchModel());
+    QStringList offered;
+    QAbstractItemModel* names = completer->model();
+    for (int row = 0; row < names->rowCount(); ++row)
+        offered << names->index(row, 0).data().toString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("Completed Octavane"))) << offered.join(", ").toStdString();
+}
+
 TEST_F(NewProfileDialogTest, OkStoresTheChoiceAndChecksTheName)
 {
     ColorSettingsPreferences::instance()->setGrayAim(2);
@@ -177,6 +323,8 @@ TEST_F(NewProfileDialogTest, ExistingProfileShowsItsNameAndReadOnlyModeHasNoCanc
     EXPECT_EQ(dialog.inkSet(), 7);
     EXPECT_TRUE(child<QPushButton>(&dialog, "CANCEL")->isHidden());
     EXPECT_EQ(child<KeywordsListEdit>(&dialog, "KEYWORDS EDIT"), nullptr);
+    // No row can be selected, so no replacement can start.
+    EXPECT_EQ(dialog.inkList()->selectionMode(), QAbstractItemView::NoSelection);
     child<QPushButton>(&dialog, "OK")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }

@@ -151,12 +151,14 @@ TEST_F(MeasureWizardTest, ASectionIsMeasuredWithTheLibraryInkSetInksOfItsInks)
     poll->start(20);
     boost::shared_ptr<TCgats> measurements;
     std::string name = "untouched";
-    EXPECT_FALSE(measureChartForSection(nullptr, 2, "ORANGE", inks, {}, &measurements, &name));
+    std::string folder = "untouched";
+    EXPECT_FALSE(measureChartForSection(nullptr, 2, "ORANGE", inks, {}, &measurements, &name, &folder));
     delete poll;
     EXPECT_EQ(title, QStringLiteral("MEASURE DATA FOR SECTION 'ORANGE'"));
     EXPECT_EQ(seen, numbers);
     EXPECT_FALSE(measurements);
     EXPECT_EQ(name, "untouched");
+    EXPECT_EQ(folder, "untouched");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Octavane/OvInks.h"
 #include "Octavane/Views/ModuleInitialisers.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
+#include "Octavane/Views/OvSaveCurvesDialog.h"
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "Preferences/ProofServerPreferences.h"
@@ -21,10 +22,16 @@
 #include "View/MainWindow.h"
 #include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"
+#include "Widgets/ItemLists.h"
 #include "Widgets/ListQtModel.h"
+#include "View/ColorObjectItemListModel.h"
+#include "View/ColorObjectListView.h"
 #include "Widgets/tests/EventLoop.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QScrollArea>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -169,6 +176,46 @@ TEST_F(SectionsContextTest, SavingOnLeaveNamesTheProfileOrKeepsTheContext)
         EXPECT_TRUE(script.done());
     }
     EXPECT_TRUE(model->isNamed());
+}
+
+TEST_F(SectionsContextTest, SaveCurveSetRunsTheDialogOnTheProfilesWorkData)
+{
+    const auto model = newModel("Curves Source", 0);
+    model->workData()->setProfileName("Curves Source");
+    ShowProfileSectionsController context(nullptr);
+    context.setEditorModel(model);
+    QString name;
+    bool seen = false;
+    QTimer::singleShot(0, [&name, &seen] {
+        auto* dialog = qobject_cast<OvSaveCurvesDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        name = dialog->nameEdit()->text();
+        // Seven channels of CMYKOGV.
+        EXPECT_EQ(dialog->channelList()->listModel()->sourceListModel()->size(), 7);
+        dialog->reject();
+    });
+    context.saveCurveSet();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(name, QStringLiteral("Curves Source"));
+}
+
+TEST(SectionsContextCurveSet, IsOfferedAfterASaveThatMadeASynchronisedProfile)
+{
+    // clang-format off
+    const struct { bool changed; int workflow; bool processed; bool complete; bool offered; } table[] = {
+        {true,  0, true,  true,  true},
+        {true,  1, true,  true,  true},
+        {true,  2, true,  true,  true},
+        {true,  3, true,  true,  false},  // no synchronisation, no press curves
+        {false, 0, true,  true,  false},  // nothing new was saved
+        {true,  0, false, true,  false},
+        {true,  0, true,  false, false},
+    };
+    // clang-format on
+    for (const auto& row : table)
+        EXPECT_EQ(offersCurveSetAfterSave(row.changed, row.workflow, row.processed, row.complete), row.offered)
+            << row.changed << row.workflow << row.processed << row.complete;
 }
 
 TEST_F(SectionsContextTest, TheExportProposesTheProfileNameInTheExportFolder)

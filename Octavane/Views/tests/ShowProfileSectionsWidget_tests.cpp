@@ -2,6 +2,10 @@
 
 #include "AppServices/InkSetNames.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "IncompleteWork/OctavaneProfileSectionRecord.h"
 #include "IncompleteWork/OctavaneWorkDataRecords.h"
 #include "Octavane/OvInks.h"
@@ -11,6 +15,7 @@
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
 #include "Octavane/Views/OvAssignDataToSectionDialog.h"
+#include "Octavane/Views/OvnDatasetLayouts.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
@@ -460,6 +465,27 @@ TEST_F(SectionsWidgetTest, SingleSelectionFillsTheDetails)
     widget->onPreviewTimeout();
     EXPECT_EQ(widget->previewStack()->currentIndex(), 1);
     EXPECT_FALSE(widget->previewTimer()->isActive());
+}
+
+TEST_F(SectionsWidgetTest, PreviewShowsTheLayoutMadeForTheDataSet)
+{
+    fs::create_directories(m_dir / "layouts");
+    huemeasure::setLayoutFolder((m_dir / "layouts").string());
+    installOvnDatasetLayouts();
+    addDataSet(SectionCMYK, "cmyk_run1", chartText(kCmyk, 0, 12));
+    widget->refresh();
+    selectRows(widget->dataSetList(), {0});
+    widget->onPreviewTimeout();
+    EXPECT_EQ(widget->previewStack()->currentIndex(), 1);
+    const auto model = widget->patchView()->model();
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->loadError()) << model->loadErrorText();
+    EXPECT_EQ(model->nrSamples(), 12);
+    // The layout is the data set's own, registered by name.
+    const OvnDatasetPtr dataSet = data()->dataSets(section(SectionCMYK)).front();
+    ASSERT_NE(dataSet->originalLayout, nullptr);
+    EXPECT_EQ(TCMS_LayoutExists(dataSet->layoutName(0).c_str()), 1);
+    huemeasure::setLayoutFolder(std::string());
 }
 
 TEST_F(SectionsWidgetTest, TheSectionsIconSelectsTheFirstSectionOfItsRegion)
