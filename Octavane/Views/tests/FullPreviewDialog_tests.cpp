@@ -5,8 +5,10 @@
 #include "Octavane/Views/FullPreviewDialog.h"
 
 #include "IncompleteWork/OctavaneProfileSectionRecord.h"
+#include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
 #include "Octavane/Views/OvMeasurementView.h"
+#include "Octavane/Views/ShowProfileSectionsWidget.h"
 #include "Octavane/Views/tests/OvSectionDataFixture.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/SaveFileNames.h"
@@ -243,6 +245,43 @@ TEST_F(PreviewDialog, TheRunnerNeedsAllItsArguments)
     runFullPreviewDialog(nullptr, data, cmyk, set);
     EXPECT_TRUE(script.done());
     EXPECT_EQ(title, QStringLiteral("PREVIEW AND COMPARE MEASUREMENTS"));
+}
+
+TEST_F(PreviewDialog, TheSectionsPagePreviewLinkOpensTheDialogOnTheSelectedSection)
+{
+    const auto inks = inkModelsOfInkSet(OctavaneViewsTest::kCmykogv);
+    const auto model = makeNewOctavaneProfileEditorModel(
+        "Previewed", OctavaneViewsTest::kCmykogv, inks,
+        recalculateDesiredCurves(static_cast<TCMS::InkSet>(OctavaneViewsTest::kCmykogv), inks, 3, "", nullptr), 3, "");
+    ASSERT_TRUE(model);
+    const OvWizardDataPtr work = model->workData();
+    const OvnSectionPtr section = work->section(SectionCMYK);
+    const auto set = boost::make_shared<OvnDatasetStruct>(
+        -1, boost::make_shared<TCgats>(TCgats::FromText(OctavaneViewsTest::sectionChartText(50, 0))), "measured", "/m",
+        QDateTime(), "", true);
+    ASSERT_TRUE(work->addDataSet(section, set));
+    registerSectionFullPreviewRunner(&runFullPreviewDialog);
+    {
+        ShowProfileSectionsWidget widget(nullptr);
+        widget.setModel(model);
+        widget.refresh();
+        std::vector<std::string> listed;
+        QString shownSection;
+        ModalScript script({{isModal<FullPreviewDialog>(), [&](QWidget* w) {
+                                 auto* dialog = static_cast<FullPreviewDialog*>(w);
+                                 listed = names(*dialog);
+                                 shownSection = dialog->sectionSelector()->currentText();
+                                 dialog->reject();
+                             }}});
+        widget.onFullPreviewLinkActivated();
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(listed, std::vector<std::string>{"measured"});
+        EXPECT_EQ(shownSection, QStringLiteral("CMYK"));
+    }
+    registerSectionFullPreviewRunner({});
+    // What the dialog did to the data set stays: the resampled chart and its profile.
+    EXPECT_TRUE(set->repairedCgats);
+    EXPECT_TRUE(set->temporaryProfile);
 }
 
 } // namespace
