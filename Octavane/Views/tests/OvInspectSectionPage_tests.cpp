@@ -15,12 +15,14 @@
 #include "View/tests/ModalScript.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/MessageDialog.h"
+#include "Imported/FaultJournal/ErrorLogger.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -364,6 +366,133 @@ TEST_F(InspectPage, ComingBackFromStepTwoKeepsTheAverage)
     settle();
     EXPECT_EQ(data->averagedData(cmyk), averaged);
     EXPECT_EQ(page->measurementView()->shownDataSets(), std::make_pair(2, -1));
+}
+
+// A chart of three inks: no resampling puts it together with four-ink charts.
+std::string threeInkChart()
+{
+    return "CGATS.17\nNUMBER_OF_FIELDS 7\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMY_C CMY_M CMY_Y LAB_L LAB_A LAB_B\n"
+           "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n1 0 0 0 95 0 0\n2 100 0 0 55 -30 0\nEND_DATA\n";
+}
+
+TEST_F(InspectPage, DataSetsThatCannotBeResampledKeepTheirChartsAndAreReported)
+{
+    const auto good = addSet(cmyk, "good", 50, 0);
+    const auto odd = boost::make_shared<OvnDatasetStruct>(
+        -1, boost::make_shared<TCgats>(TCgats::FromText(threeInkChart())), "odd", "/m", QDateTime(), "", true);
+    ASSERT_TRUE(data->addDataSet(cmyk, odd));
+    QString resampling;
+    QString averaging;
+    ModalScript script({answerMessageBox(QMessageBox::Ok, &resampling), answerMessageBox(QMessageBox::Ok, &averaging)});
+    OvInspectSectionPage* page = start();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(resampling, QStringLiteral("ERROR RESAMPLING DATA SETS."));
+    // Charts of different inks make no average either.
+    EXPECT_EQ(averaging, QStringLiteral("THERE WAS AN ERROR GENERATING THE AVERAGE DATASET."));
+    EXPECT_FALSE(good->repairedCgats);
+    EXPECT_FALSE(odd->repairedCgats);
+    EXPECT_FALSE(data->averagedData(cmyk));
+}
+
+TEST_F(InspectPage, ASecondRepairRequestWhileTheFirstAsksIsDropped)
+{
+    addSet(cmyk, "first", 50, 0);
+    addSet(cmyk, "second", 50, 2);
+    OvInspectSectionPage* page = start();
+    ASSERT_NE(page, nullptr);
+    page->onRepairRequested(2, {50, 0, 0, 0}, -1);
+    ASSERT_TRUE(page->averageRepaired());
+    int questions = 0;
+    ModalScript script({{[](QWidget* w) { return dynamic_cast<MessageDialog*>(w) != nullptr; },
+                         [&](QWidget* w) {
+                             ++questions;
+                             // The view asks again while the question is open.
+                             page->measurementView()->repairRequested(1, {50, 0, 0, 0}, -1);
+                             static_cast<MessageDialog*>(w)
+                                 ->findButton(MessageDialogButton("CANCEL", QMessageBox::RejectRole))
+                                 ->click();
+                         }}});
+    page->measurementView()->repairRequested(0, {50, 0, 0, 0}, -1);
+    EXPECT_TRUE(script.done());
+    settle();
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(page->averageRepaired());
+}
+
+TEST_F(InspectPage, TheListCentresItsCheckBoxes)
+{
+    struct Probe : InspectSectionListView
+    {
+        QStyleOptionViewItem option() const
+        {
+            QStyleOptionViewItem o;
+            initViewItemOption(&o);
+            return o;
+        }
+    };
+    Probe probe;
+    EXPECT_EQ(probe.option().decorationAlignment, Qt::AlignCenter);
+}
+
+TEST_F(InspectPage, ResumingRestoresTheChoicesAndTheStoredAverage)
+{
+    const auto first = addSet(cmyk, "first", 50, 0);
+    const auto second = addSet(cmyk, "second", 50, 6);
+    const auto stored = boost::make_shared<TCgats>(TCgats::FromText(OctavaneViewsTest::sectionChartText(50, 3)));
+    std::vector<std::string> errors;
+    FaultJournal::ErrorLogger::install(new ModelsTest::ErrorRecorder(errors));
+    // clang-format off
+    const struct {
+        const char* name; int page; bool withAverage;
+        int endPage; double averageShift; bool logged;
+    } cases[] = {
+        // Smooth: the stored average becomes the step's result and the wizard moves on.
+        {"on to step 2",         OvnSectionRecord::Smooth,            true,  1, 3,  false},
+        // Step 1: the restored choices remake the average from the second data set.
+        {"stays on step 1",      OvnSectionRecord::InspectAndAverage, true,  0, 6,  false},
+        // A missing side file is logged and the average made anew.
+        {"average file missing", OvnSectionRecord::InspectAndAverage, false, 0, 6,  true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        errors.clear();
+        data->setAveragedData(cmyk, nullptr);
+        first->used = true;
+        second->used = true;
+        auto record = makeOctavaneProfileSectionRecord();
+        record->page = c.page;
+        for (const auto& set : {first, second})
+            ASSERT_TRUE(record->appendMeasurement(measurementEntryOf(*set)));
+        record->measurements[0].used = false;
+        record->inspectViewCgatsIndexes = {1, 0};
+        if (c.withAverage)
+            record->setAveragedCgats(stored);
+        OctavaneInspectWizard wizard(nullptr, data, cmyk, false);
+        wizard.setResumeRecord(record);
+        int endPage = -1;
+        double averageL = 0;
+        bool usedFirst = true;
+        ModalScript script({{[&](QWidget* w) { return w == &wizard && !wizard.isResuming(); },
+                             [&](QWidget*) {
+                                 settle();
+                                 endPage = wizard.currentId();
+                                 usedFirst = first->used;
+                                 if (const OvnDatasetPtr averaged = data->averagedData(cmyk))
+                                     averageL = labOf(*averaged->currentCgats(), 0)[0];
+                                 wizard.done(QDialog::Rejected);
+                             }}});
+        wizard.execResuming(resumeStepCount(record), QString(), QString());
+        EXPECT_TRUE(script.done()) << c.name;
+        EXPECT_EQ(endPage, c.endPage) << c.name;
+        EXPECT_FALSE(usedFirst) << c.name;
+        EXPECT_NEAR(averageL, 95.0 + c.averageShift, 1e-3) << c.name;
+        const bool logged = std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+            return line.rfind("Error restoring averaged data: ", 0) == 0;
+        });
+        EXPECT_EQ(logged, c.logged) << c.name;
+    }
+    FaultJournal::ErrorLogger::install(nullptr);
 }
 
 } // namespace
