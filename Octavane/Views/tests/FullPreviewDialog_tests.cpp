@@ -284,4 +284,26 @@ TEST_F(PreviewDialog, TheSectionsPagePreviewLinkOpensTheDialogOnTheSelectedSecti
     EXPECT_TRUE(set->temporaryProfile);
 }
 
+TEST_F(PreviewDialog, DataSetsThatCannotBeResampledAreShownAsTheyAre)
+{
+    const auto good = addSet(cmyk, "good", 50, 0);
+    ASSERT_TRUE(good->createTemporaryProfile());
+    const auto odd = boost::make_shared<OvnDatasetStruct>(
+        -1,
+        boost::make_shared<TCgats>(TCgats::FromText(
+            "CGATS.17\nNUMBER_OF_FIELDS 7\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMY_C CMY_M CMY_Y LAB_L LAB_A LAB_B\n"
+            "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n1 0 0 0 95 0 0\n2 100 0 0 55 -30 0\nEND_DATA\n")),
+        "odd", "/m", QDateTime(), "", true);
+    ASSERT_TRUE(data->addDataSet(cmyk, odd));
+    QString text;
+    ModalScript script({answerMessageBox(QMessageBox::Ok, &text)});
+    FullPreviewDialog dialog(nullptr, data, cmyk, good);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(text, QStringLiteral("ERROR RESAMPLING DATA SETS."));
+    EXPECT_FALSE(good->repairedCgats);
+    EXPECT_FALSE(odd->repairedCgats);
+    EXPECT_EQ(names(dialog), (std::vector<std::string>{"good", "odd"}));
+    EXPECT_EQ(dialog.measurementView()->shownDataSets(), std::make_pair(0, -1));
+}
+
 } // namespace
