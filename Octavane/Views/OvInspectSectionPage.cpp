@@ -144,6 +144,7 @@ OvInspectSectionPage::OvInspectSectionPage(OctavaneInspectWizard* wizard, const 
 
     m_measurementView = new OvMeasurementView(data, section, this, false);
     auto* warning = new WarningWidget(this);
+    warning->setObjectName(QStringLiteral("Warning"));
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("TopPanel"));

@@ -11,11 +11,14 @@
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 #include "Octavane/Views/tests/OvSectionDataFixture.h"
 #include "Preferences/GeneralPreferences.h"
+#include "View/ChartViewDetailsWidget.h"
 #include "View/SaveFileNames.h"
 #include "View/tests/ModalScript.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QStandardItemModel>
 
@@ -304,6 +307,42 @@ TEST_F(PreviewDialog, DataSetsThatCannotBeResampledAreShownAsTheyAre)
     EXPECT_FALSE(odd->repairedCgats);
     EXPECT_EQ(names(dialog), (std::vector<std::string>{"good", "odd"}));
     EXPECT_EQ(dialog.measurementView()->shownDataSets(), std::make_pair(0, -1));
+}
+
+TEST_F(PreviewDialog, LaysOutTheSelectorIconViewAndDetails)
+{
+    const auto set = addSet(cmyk, "a", 50, 0);
+    FullPreviewDialog dialog(nullptr, data, cmyk, set);
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    ASSERT_NE(grid, nullptr);
+    auto* inner = qobject_cast<QGridLayout*>(grid->itemAtPosition(0, 0)->layout());
+    ASSERT_NE(inner, nullptr);
+    // clang-format off
+    const struct { QGridLayout* layout; QWidget* widget; int row; int column; int columnSpan; } cells[] = {
+        {grid,  dialog.sectionsIcon(),                                  0, 1, 1},
+        {grid,  dialog.measurementView(),                               1, 0, 1},
+        {grid,  dialog.measurementView()->detailsWidget(),              1, 1, 1},
+        {inner, dialog.findChild<QLabel*>(QStringLiteral("Explanation")), 0, 0, 3},
+        {inner, dialog.findChild<QLabel*>(QStringLiteral("SECTION:")),    2, 0, 1},
+        {inner, dialog.sectionSelector(),                               2, 1, 1},
+    };
+    // clang-format on
+    for (const auto& cell : cells) {
+        ASSERT_NE(cell.widget, nullptr);
+        const int index = cell.layout->indexOf(cell.widget);
+        ASSERT_GE(index, 0) << cell.row << "," << cell.column;
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        cell.layout->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        EXPECT_EQ(row, cell.row);
+        EXPECT_EQ(column, cell.column);
+        EXPECT_EQ(columnSpan, cell.columnSpan);
+    }
+    EXPECT_EQ(inner->columnStretch(2), 1);
+    EXPECT_EQ(inner->rowStretch(3), 1);
+    ASSERT_NE(inner->itemAtPosition(1, 0), nullptr);
+    EXPECT_EQ(inner->itemAtPosition(1, 0)->widget()->sizeHint().height(), 15);
+    // The view offers export, not repair.
+    EXPECT_TRUE(dialog.measurementView()->findChild<QPushButton*>(QStringLiteral("REPAIR SELECTED PATCH"))->isHidden());
 }
 
 } // namespace

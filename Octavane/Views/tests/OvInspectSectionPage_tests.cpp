@@ -15,11 +15,13 @@
 #include "View/tests/ModalScript.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/MessageDialog.h"
+#include "Widgets/WarningWidget.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 
 #include <algorithm>
@@ -493,6 +495,47 @@ TEST_F(InspectPage, ResumingRestoresTheChoicesAndTheStoredAverage)
         EXPECT_EQ(logged, c.logged) << c.name;
     }
     FaultJournal::ErrorLogger::install(nullptr);
+}
+
+TEST_F(InspectPage, LaysOutPanelIconViewDetailsAndWarning)
+{
+    addSet(cmyk, "only", 50, 0, "/measured");
+    OvInspectSectionPage* page = start();
+    ASSERT_NE(page, nullptr);
+    auto* grid = qobject_cast<QGridLayout*>(page->layout());
+    ASSERT_NE(grid, nullptr);
+    // clang-format off
+    const struct { QWidget* widget; int row; int column; int columnSpan; } cells[] = {
+        {page->findChild<QWidget*>(QStringLiteral("TopPanel")), 0, 0, 1},
+        {page->sectionsIcon(),                                  0, 1, 1},
+        {page->measurementView(),                               1, 0, 1},
+        {page->measurementView()->detailsWidget(),              1, 1, 1},
+        {page->findChild<WarningWidget*>(QStringLiteral("Warning")),                     3, 0, 2},
+    };
+    // clang-format on
+    for (const auto& cell : cells) {
+        ASSERT_NE(cell.widget, nullptr);
+        const int index = grid->indexOf(cell.widget);
+        ASSERT_GE(index, 0) << cell.row << "," << cell.column;
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        EXPECT_EQ(row, cell.row);
+        EXPECT_EQ(column, cell.column);
+        EXPECT_EQ(columnSpan, cell.columnSpan);
+    }
+    EXPECT_EQ(grid->itemAt(grid->indexOf(page->sectionsIcon()))->alignment(), Qt::AlignHCenter);
+    EXPECT_TRUE(page->findChild<WarningWidget*>(QStringLiteral("Warning"))->label()->text().isEmpty());
+    // The one data set's form.
+    auto* form = page->findChild<QWidget*>(QStringLiteral("TopPanel"))->findChild<QFormLayout*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->contentsMargins(), QMargins(16, 16, 16, 12));
+    EXPECT_EQ(form->verticalSpacing(), 5);
+    EXPECT_EQ(form->horizontalSpacing(), 5);
+    EXPECT_EQ(form->rowCount(), 2);
+    EXPECT_EQ(qobject_cast<QLabel*>(form->itemAt(0, QFormLayout::LabelRole)->widget())->text(),
+              QStringLiteral("NAME:"));
+    EXPECT_EQ(qobject_cast<QLabel*>(form->itemAt(1, QFormLayout::LabelRole)->widget())->text(),
+              QStringLiteral("PATH:"));
 }
 
 } // namespace
