@@ -395,6 +395,16 @@ TEST_F(InspectPage, DataSetsThatCannotBeResampledKeepTheirChartsAndAreReported)
     EXPECT_FALSE(good->repairedCgats);
     EXPECT_FALSE(odd->repairedCgats);
     EXPECT_FALSE(data->averagedData(cmyk));
+
+    // A repair then goes into a copy: the chart as read stays for export.
+    const std::string asRead = good->originalCgats->GetText();
+    ModalScript averageFails({answerMessageBox(QMessageBox::Ok)});
+    page->onRepairRequested(0, {50, 0, 0, 0}, -1);
+    EXPECT_TRUE(averageFails.done());
+    ASSERT_TRUE(good->repairedCgats);
+    EXPECT_NE(good->repairedCgats, good->originalCgats);
+    EXPECT_EQ(good->originalCgats->GetText(), asRead);
+    EXPECT_NE(good->repairedCgats->GetText(), asRead);
 }
 
 TEST_F(InspectPage, ASecondRepairRequestWhileTheFirstAsksIsDropped)
