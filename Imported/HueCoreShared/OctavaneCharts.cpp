@@ -23,6 +23,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -202,13 +205,28 @@ boost::shared_ptr<TCgats> chartOf(const std::string& text)
 }
 
 // Lab (D50) of every sample of the chart; false when a sample has none.
-bool labList(const TCgats& chart, std::vector<std::array<double, 3>>& lab)
+bool labList(const TCgats& chart, std::vector<std::vector<double>>& lab)
 {
-    lab.assign(std::size_t(std::max(chart.GetNrSamples(0), 0)), {});
+    lab.assign(std::size_t(std::max(chart.GetNrSamples(0), 0)), std::vector<double>(3, 0.0));
     for (std::size_t i = 0; i < lab.size(); ++i)
         if (chart.GetLab(0, int(i), lab[i].data()) != 0)
             return false;
     return !lab.empty();
+}
+
+// Per chart, per patch, the values of the same fields: the patch-by-patch
+// mean over the charts of the first patches of each.
+std::vector<std::vector<double>> patchMeans(const std::vector<std::vector<std::vector<double>>>& charts,
+                                            std::size_t patches)
+{
+    std::vector<std::vector<double>> mean(patches);
+    for (std::size_t p = 0; p < patches; ++p) {
+        mean[p].assign(charts.front()[p].size(), 0.0);
+        for (const auto& chart : charts)
+            for (std::size_t k = 0; k < mean[p].size(); ++k)
+                mean[p][k] += chart[p][k] / double(charts.size());
+    }
+    return mean;
 }
 
 } // namespace
@@ -342,7 +360,7 @@ std::vector<boost::shared_ptr<TCgats>> TCMS_CGATSSplitIntoOctavaneSections(const
 
 std::vector<double> TCMS_CGATSAverageAndCompare(const TCMSLibraryPtr&, const std::vector<TCgats*>& charts)
 {
-    std::vector<std::vector<std::array<double, 3>>> labs(charts.size());
+    std::vector<std::vector<std::vector<double>>> labs(charts.size());
     std::size_t shared = SIZE_MAX;
     for (std::size_t i = 0; i < charts.size(); ++i) {
         if (!charts[i] || !labList(*charts[i], labs[i]))
@@ -351,11 +369,7 @@ std::vector<double> TCMS_CGATSAverageAndCompare(const TCMSLibraryPtr&, const std
     }
     if (charts.empty() || shared == 0)
         return {};
-    std::vector<std::array<double, 3>> average(shared, {0.0, 0.0, 0.0});
-    for (const auto& lab : labs)
-        for (std::size_t p = 0; p < shared; ++p)
-            for (int k = 0; k < 3; ++k)
-                average[p][std::size_t(k)] += lab[p][std::size_t(k)] / double(labs.size());
+    const std::vector<std::vector<double>> average = patchMeans(labs, shared);
     std::vector<double> deviations;
     for (const auto& lab : labs) {
         double sum = 0.0;
@@ -571,4 +585,346 @@ TOneMeasurement* TCMS_ProcToMeasurement(const TProc* proc, const double* device)
     cmsLab2XYZ(cmsD50_XYZ(), &xyz, &cmsLab);
     const double values[3] = {xyz.X, xyz.Y, xyz.Z};
     return TOneMeasurement::FromXYZ(values).Clone();
+}
+
+namespace {
+
+// Device values that agree this closely (percent) name the same patch.
+constexpr double kSameDevice = 1e-3;
+
+// A chart's rows as numbers: device values (percent) and measurement
+// fields (everything but the sample id and name), by field position.
+struct NumericChart
+{
+    ChartTable table;
+    std::vector<int> device;
+    std::vector<int> measured;
+    std::vector<std::vector<double>> deviceValues;
+    std::vector<std::vector<double>> measuredValues;
+
+    int measuredIndex(const std::string& name) const
+    {
+        for (std::size_t i = 0; i < measured.size(); ++i)
+            if (table.fields[std::size_t(measured[i])] == name)
+                return int(i);
+        return -1;
+    }
+};
+
+bool isIdField(const std::string& name) { return name == "SAMPLE_ID" || name == "SAMPLE_NAME"; }
+
+bool numericChartOf(const TCgats& chart, NumericChart& out)
+{
+    if (!chart.IsValid())
+        return false;
+    out.table = tableOf(chart);
+    if (!out.table.ok || out.table.rows.empty())
+        return false;
+    out.device = deviceFields(out.table);
+    if (out.device.empty() || int(out.device.size()) > kMaxInks)
+        return false;
+    for (std::size_t i = 0; i < out.table.fields.size(); ++i)
+        if (!isDeviceField(out.table.fields[i]) && !isIdField(out.table.fields[i]))
+            out.measured.push_back(int(i));
+    for (const auto& row : out.table.rows) {
+        std::vector<double> device;
+        for (int f : out.device)
+            device.push_back(number(row[std::size_t(f)]));
+        std::vector<double> measured;
+        for (int f : out.measured)
+            measured.push_back(number(row[std::size_t(f)]));
+        for (double v : device)
+            if (std::isnan(v))
+                return false;
+        for (double v : measured)
+            if (std::isnan(v))
+                return false;
+        out.deviceValues.push_back(std::move(device));
+        out.measuredValues.push_back(std::move(measured));
+    }
+    return true;
+}
+
+std::string formatted(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", std::abs(value) < 1e-12 ? 0.0 : value);
+    return text;
+}
+
+// Device values on a grid of kSameDevice, so that equal patches find each other.
+std::vector<long long> deviceKey(const std::vector<double>& device)
+{
+    std::vector<long long> key;
+    for (double v : device)
+        key.push_back(std::llround(v / kSameDevice));
+    return key;
+}
+
+// The largest number of tone steps of any single-ink ramp of the chart.
+int rampSampling(const NumericChart& chart)
+{
+    const std::size_t channels = chart.device.size();
+    std::vector<std::set<long long>> steps(channels);
+    for (const auto& device : chart.deviceValues) {
+        int inked = -1;
+        int count = 0;
+        for (std::size_t c = 0; c < channels; ++c)
+            if (std::abs(device[c]) > kSameDevice) {
+                inked = int(c);
+                ++count;
+            }
+        if (count == 1)
+            steps[std::size_t(inked)].insert(std::llround(device[std::size_t(inked)] / kSameDevice));
+    }
+    std::size_t most = 0;
+    for (const auto& levels : steps)
+        most = std::max(most, levels.size());
+    return int(most);
+}
+
+// The measurements of one chart at device values it may lack.
+class ChartInterpolator
+{
+public:
+    explicit ChartInterpolator(const NumericChart& chart) : m_chart(chart), m_levels(chart.device.size())
+    {
+        for (std::size_t r = 0; r < chart.deviceValues.size(); ++r) {
+            m_rows.emplace(deviceKey(chart.deviceValues[r]), r);
+            for (std::size_t c = 0; c < m_levels.size(); ++c)
+                m_levels[c].insert(chart.deviceValues[r][c]);
+        }
+    }
+
+    std::vector<double> at(const std::vector<double>& device) const
+    {
+        if (const std::size_t* row = rowOf(device))
+            return m_chart.measuredValues[*row];
+        std::vector<double> out;
+        if (onGrid(device, out))
+            return out;
+        return nearest(device);
+    }
+
+private:
+    const std::size_t* rowOf(const std::vector<double>& device) const
+    {
+        auto it = m_rows.find(deviceKey(device));
+        return it == m_rows.end() ? nullptr : &it->second;
+    }
+
+    // Multilinear between the neighbouring levels of each channel that lies
+    // between two of the chart's levels, when every corner patch exists.
+    bool onGrid(const std::vector<double>& device, std::vector<double>& out) const
+    {
+        struct Span
+        {
+            std::size_t channel;
+            double low;
+            double high;
+            double weight;
+        };
+        std::vector<double> base = device;
+        std::vector<Span> spans;
+        for (std::size_t c = 0; c < device.size(); ++c) {
+            const std::set<double>& levels = m_levels[c];
+            auto above = levels.lower_bound(device[c] - kSameDevice);
+            if (above != levels.end() && std::abs(*above - device[c]) <= kSameDevice) {
+                base[c] = *above;
+                continue;
+            }
+            if (above == levels.end() || above == levels.begin())
+                return false; // outside the chart's range: no extrapolation
+            const double high = *above;
+            const double low = *std::prev(above);
+            spans.push_back({c, low, high, (device[c] - low) / (high - low)});
+        }
+        // Four spans at most matter for a section chart; more corners than
+        // that are no grid of ours.
+        if (spans.size() > 4)
+            return false;
+        out.assign(m_chart.measured.size(), 0.0);
+        for (unsigned corner = 0; corner < (1u << spans.size()); ++corner) {
+            std::vector<double> point = base;
+            double weight = 1.0;
+            for (std::size_t s = 0; s < spans.size(); ++s) {
+                const bool high = corner & (1u << s);
+                point[spans[s].channel] = high ? spans[s].high : spans[s].low;
+                weight *= high ? spans[s].weight : 1.0 - spans[s].weight;
+            }
+            const std::size_t* row = rowOf(point);
+            if (!row)
+                return false;
+            for (std::size_t k = 0; k < out.size(); ++k)
+                out[k] += weight * m_chart.measuredValues[*row][k];
+        }
+        return true;
+    }
+
+    // Inverse squared distance over the nearest patches in device space.
+    std::vector<double> nearest(const std::vector<double>& device) const
+    {
+        constexpr std::size_t kNeighbours = 4;
+        std::vector<std::pair<double, std::size_t>> distances;
+        for (std::size_t r = 0; r < m_chart.deviceValues.size(); ++r) {
+            double d2 = 0.0;
+            for (std::size_t c = 0; c < device.size(); ++c)
+                d2 += std::pow(device[c] - m_chart.deviceValues[r][c], 2);
+            distances.emplace_back(d2, r);
+        }
+        const std::size_t count = std::min(kNeighbours, distances.size());
+        std::partial_sort(distances.begin(), distances.begin() + std::ptrdiff_t(count), distances.end());
+        std::vector<double> out(m_chart.measured.size(), 0.0);
+        double total = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double weight = 1.0 / distances[i].first;
+            total += weight;
+            for (std::size_t k = 0; k < out.size(); ++k)
+                out[k] += weight * m_chart.measuredValues[distances[i].second][k];
+        }
+        for (double& v : out)
+            v /= total;
+        return out;
+    }
+
+    const NumericChart& m_chart;
+    std::map<std::vector<long long>, std::size_t> m_rows;
+    std::vector<std::set<double>> m_levels;
+};
+
+} // namespace
+
+boost::shared_ptr<TCgats> TCMS_CGATSAverage(const TCMSLibraryPtr&, const std::vector<TCgats*>& charts)
+{
+    if (charts.empty())
+        return {};
+    std::vector<NumericChart> parsed(charts.size());
+    for (std::size_t i = 0; i < charts.size(); ++i)
+        if (!charts[i] || !numericChartOf(*charts[i], parsed[i]))
+            return {};
+    const NumericChart& first = parsed.front();
+    for (const NumericChart& other : parsed) {
+        if (other.deviceValues.size() != first.deviceValues.size() || other.device.size() != first.device.size())
+            return {};
+        for (std::size_t r = 0; r < first.deviceValues.size(); ++r)
+            for (std::size_t c = 0; c < first.device.size(); ++c)
+                if (std::abs(other.deviceValues[r][c] - first.deviceValues[r][c]) > kSameDevice)
+                    return {};
+    }
+    // The measurement fields every chart holds, in the first chart's order.
+    std::vector<int> kept;
+    std::vector<std::vector<int>> columns(parsed.size());
+    for (std::size_t m = 0; m < first.measured.size(); ++m) {
+        const std::string& name = first.table.fields[std::size_t(first.measured[m])];
+        std::vector<int> found;
+        for (const NumericChart& other : parsed)
+            found.push_back(other.measuredIndex(name));
+        if (std::find(found.begin(), found.end(), -1) != found.end())
+            continue;
+        kept.push_back(int(m));
+        for (std::size_t i = 0; i < parsed.size(); ++i)
+            columns[i].push_back(found[i]);
+    }
+    if (kept.empty())
+        return {};
+    std::vector<std::vector<std::vector<double>>> values(parsed.size());
+    for (std::size_t i = 0; i < parsed.size(); ++i)
+        for (const auto& row : parsed[i].measuredValues) {
+            std::vector<double> picked;
+            for (int column : columns[i])
+                picked.push_back(row[std::size_t(column)]);
+            values[i].push_back(std::move(picked));
+        }
+    const std::vector<std::vector<double>> mean = patchMeans(values, first.deviceValues.size());
+
+    std::vector<std::string> fields;
+    std::vector<int> sourceFields;
+    for (std::size_t f = 0; f < first.table.fields.size(); ++f) {
+        const auto measured = std::find(first.measured.begin(), first.measured.end(), int(f));
+        if (measured != first.measured.end()
+            && std::find(kept.begin(), kept.end(), int(measured - first.measured.begin())) == kept.end())
+            continue;
+        fields.push_back(first.table.fields[f]);
+        sourceFields.push_back(int(f));
+    }
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t r = 0; r < first.table.rows.size(); ++r) {
+        std::vector<std::string> row;
+        std::size_t next = 0;
+        for (int f : sourceFields) {
+            const bool measured = std::find(first.measured.begin(), first.measured.end(), f) != first.measured.end();
+            row.push_back(measured ? formatted(mean[r][next++]) : first.table.rows[r][std::size_t(f)]);
+        }
+        rows.push_back(std::move(row));
+    }
+    return chartOf(textOf(first.table, rows, fields, {}));
+}
+
+std::vector<boost::shared_ptr<TCgats>> TCMS_CGATSResampleToHighestSampling(const TCMSLibraryPtr&,
+                                                                           const std::vector<TCgats*>& charts,
+                                                                           int* sampling, int* source)
+{
+    if (sampling)
+        *sampling = 0;
+    if (source)
+        *source = -1;
+    std::vector<NumericChart> parsed(charts.size());
+    for (std::size_t i = 0; i < charts.size(); ++i)
+        if (!charts[i] || !numericChartOf(*charts[i], parsed[i])
+            || parsed[i].device.size() != parsed.front().device.size())
+            return {};
+    if (parsed.empty())
+        return {};
+    std::size_t best = 0;
+    int bestSampling = -1;
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
+        const int steps = rampSampling(parsed[i]);
+        if (steps > bestSampling
+            || (steps == bestSampling && parsed[i].deviceValues.size() > parsed[best].deviceValues.size())) {
+            best = i;
+            bestSampling = steps;
+        }
+    }
+    const NumericChart& target = parsed[best];
+    const int targetId = target.table.field("SAMPLE_ID");
+    const int targetName = target.table.field("SAMPLE_NAME");
+
+    std::vector<boost::shared_ptr<TCgats>> out;
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
+        const NumericChart& chart = parsed[i];
+        const ChartInterpolator interpolator(chart);
+        std::vector<std::string> fields{"SAMPLE_ID"};
+        if (targetName >= 0)
+            fields.emplace_back("SAMPLE_NAME");
+        for (int f : chart.device)
+            fields.push_back(chart.table.fields[std::size_t(f)]);
+        for (int f : chart.measured)
+            fields.push_back(chart.table.fields[std::size_t(f)]);
+        std::vector<std::vector<std::string>> rows;
+        for (std::size_t r = 0; r < target.deviceValues.size(); ++r) {
+            std::vector<std::string> row{targetId >= 0 ? target.table.rows[r][std::size_t(targetId)]
+                                                       : std::to_string(r + 1)};
+            if (targetName >= 0)
+                row.push_back(target.table.rows[r][std::size_t(targetName)]);
+            for (double v : target.deviceValues[r])
+                row.push_back(formatted(v));
+            // The same patch at the same place is taken as it is, so that
+            // repeated patches of a chart keep their own measurements.
+            const bool samePlace =
+                r < chart.deviceValues.size() && deviceKey(chart.deviceValues[r]) == deviceKey(target.deviceValues[r]);
+            for (double v : samePlace ? chart.measuredValues[r] : interpolator.at(target.deviceValues[r]))
+                row.push_back(formatted(v));
+            rows.push_back(std::move(row));
+        }
+        auto resampled = chartOf(textOf(chart.table, rows, fields, {}));
+        // The patches are the target's, so is their arrangement on the chart.
+        if (!resampled || resampled->CopyLayoutInfoFrom(charts[best]) != 0)
+            return {};
+        out.push_back(resampled);
+    }
+    if (sampling)
+        *sampling = bestSampling;
+    if (source)
+        *source = int(best);
+    return out;
 }

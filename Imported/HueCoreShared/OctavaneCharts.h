@@ -1,8 +1,8 @@
 // Measurement charts of extended-gamut profiles: the inks a chart names,
 // its split into one four-ink chart per profile section, averages and
-// deviations of several measurements of one chart, the sample list and a
-// new chart made from device values and measurements, and the profile made
-// from the sections' charts.
+// deviations of several measurements of one chart, resampling to one set
+// of patches, the sample list and a new chart made from device values and
+// measurements, and the profile made from the sections' charts.
 //
 // A chart names its inks with the keyword INK_NAMES (comma-separated ink
 // names of the book "process", in channel order), else through its INK_SET.
@@ -41,6 +41,26 @@ std::vector<boost::shared_ptr<TCgats>> TCMS_CGATSSplitIntoOctavaneSections(const
 // Lab average of all, as the mean over the patches they share; one value
 // per chart, in their order. Empty when a chart has no Lab or no patches.
 std::vector<double> TCMS_CGATSAverageAndCompare(const TCMSLibraryPtr& library, const std::vector<TCgats*>& charts);
+// The patch-by-patch average of the charts as a new chart: the first
+// chart's header and patches with each measurement field (Lab, XYZ,
+// spectral, densities) that every chart holds averaged over the charts.
+// Null for no charts, an unusable chart, charts whose patches differ in
+// count or device values, or charts without a shared measurement field.
+boost::shared_ptr<TCgats> TCMS_CGATSAverage(const TCMSLibraryPtr& library, const std::vector<TCgats*>& charts);
+// One new chart per input, in input order, all holding the patches of the
+// input with the finest tone ramps: the sampling of a chart is the largest
+// number of tone steps of any single-ink ramp (patches with one channel
+// inked); among equals the chart with more patches, then the first, wins.
+// Each chart keeps its header and measurement fields; a patch it lacks is
+// interpolated from its own patches, linearly between the neighbouring
+// levels of its grid where those patches exist, else from its nearest
+// patches in device space weighted by inverse squared distance. sampling
+// and source, when given, receive the highest sampling and the index of
+// the input it came from. Empty when an input is unusable or the inputs
+// differ in their number of channels.
+std::vector<boost::shared_ptr<TCgats>> TCMS_CGATSResampleToHighestSampling(const TCMSLibraryPtr& library,
+                                                                           const std::vector<TCgats*>& charts,
+                                                                           int* sampling, int* source);
 // The device values of every sample as fractions (1 is no ink): *values
 // gets one new[] array of *channels doubles per sample, in a new[] array
 // the caller deletes with its rows. 0, or -1 with a text in errorText.

@@ -3,9 +3,11 @@
 
 #include "IncompleteWork/OctavaneProfileSectionRecord.h"
 #include "Octavane/OvWizardData.h"
+#include "Octavane/Views/FullPreviewDialog.h"
 #include "Octavane/Views/NewOctavaneProfileDialog.h"
 #include "Octavane/Views/OctavaneInspectWizard.h"
 #include "Octavane/Views/OctavaneMeasureSection.h"
+#include "Octavane/Views/OvInspectSectionPage.h"
 #include "Octavane/Views/OvMeasuredCurves.h"
 #include "Octavane/Views/OvnDatasetLayouts.h"
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
@@ -64,6 +66,8 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
     });
     registerSectionProcessingRunner(&processSection);
     registerSectionMeasuringRunner(&measureSection);
+    registerSectionFullPreviewRunner(&runFullPreviewDialog);
+    registerOvInspectSectionPage();
     setOvMeasuredCurveMaker(&makeMeasuredDgcCurve);
     installOvnDatasetLayouts();
     initialised = true;
