@@ -4,7 +4,6 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/TextLookup.h"
 #include "Imported/HueKernelShared/Cgats.h"
-#include "Imported/HueKernelShared/CgatsLayoutKind.h"
 #include "Octavane/OvInks.h"
 #include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
@@ -146,7 +145,7 @@ bool OvnDatasetStruct::createLayoutForCgats(int which)
     TCgats chart(source.get());
     const std::string meterName = services.meterName(kLayoutMeterType);
     const int patches = chart.GetNrSamples(0);
-    const bool vantrelLayout = TCgatsIsVantrelLayout(chart);
+    const bool vantrelLayout = chart.IsVantrelLayout();
     int columns = chart.GetNrOfCols();
     int rows = chart.GetNrOfRows();
     const bool rowsFit = inGridRange(rows);

@@ -54,7 +54,7 @@ void TCgats::Parse()
     valid_ = false;
     inkSet_ = -1;
     patches_ = 0;
-    layoutRows_ = layoutColumns_ = layoutPages_ = 0;
+    layoutRows_ = layoutColumns_ = layoutPages_ = layoutInstrument_ = 0;
     patchWidth_ = patchHeight_ = 0.0;
     processColors_ = 0;
     hasLab_ = false;
@@ -85,6 +85,7 @@ void TCgats::Parse()
     layoutRows_ = count("LAYOUT_ROWS");
     layoutColumns_ = count("LAYOUT_COLUMNS");
     layoutPages_ = count("LAYOUT_PAGES");
+    layoutInstrument_ = count("LAYOUT_INSTRUMENT");
     patchWidth_ = length("LAYOUT_PATCH_WIDTH");
     patchHeight_ = length("LAYOUT_PATCH_HEIGHT");
     ReadRows(it8);

@@ -50,6 +50,8 @@ public:
     // none), replacing this chart's own. 0 on success, -1 for a null or
     // invalid chart.
     int CopyLayoutInfoFrom(const TCgats* other);
+    // True for a layout recorded as the maker's own (LAYOUT_INSTRUMENT 1).
+    bool IsVantrelLayout() const { return valid_ && layoutInstrument_ == 1; }
 
     // Data set 0 is the only one. Process colours are the device fields
     // (every field but SAMPLE_ID, SAMPLE_NAME and the LAB_, XYZ_, SPECTRAL_
@@ -94,6 +96,7 @@ private:
     int layoutRows_ = 0;
     int layoutColumns_ = 0;
     int layoutPages_ = 0;
+    int layoutInstrument_ = 0;
     double patchWidth_ = 0.0;
     double patchHeight_ = 0.0;
     int processColors_ = 0;

@@ -11,7 +11,6 @@
 #include "Octavane/OvnSection.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
 #include "Octavane/Views/OvMeasurementView.h"
-#include "Octavane/Views/OvScratchLayouts.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/ChartViewDetailsWidget.h"
 #include "View/ProgressDialog.h"
@@ -41,7 +40,7 @@ QString kindName(const OvnSectionPtr& section) { return QString::fromStdString(s
 FullPreviewDialog::FullPreviewDialog(QWidget* parent, const boost::shared_ptr<OvWizardData>& data,
                                      const boost::shared_ptr<OvnSectionStruct>& section,
                                      const boost::shared_ptr<OvnDatasetStruct>& dataSet)
-    : QDialog(parent), m_data(data), m_layouts(std::make_unique<OvScratchLayouts>())
+    : QDialog(parent), m_data(data)
 {
     setWindowTitle(trKey("PREVIEW AND COMPARE MEASUREMENTS"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -108,7 +107,7 @@ FullPreviewDialog::~FullPreviewDialog() { m_connections.clear(); }
 
 std::string FullPreviewDialog::layoutNameOf(const OvnDatasetPtr& dataSet)
 {
-    return dataSet ? m_layouts->layoutNameOf(dataSet->originalCgats) : std::string();
+    return dataSet ? dataSet->layoutName(0) : std::string();
 }
 
 OvnSectionPtr FullPreviewDialog::currentSection() const

@@ -16,7 +16,6 @@
 
 class OctavaneSectionsIcon;
 class OvMeasurementView;
-class OvScratchLayouts;
 class OvWizardData;
 class OvnDatasetStruct;
 class OvnSectionStruct;
@@ -58,7 +57,6 @@ private:
     OvMeasurementView* m_view;
     QComboBox* m_selector;
     OctavaneSectionsIcon* m_icon;
-    std::unique_ptr<OvScratchLayouts> m_layouts;
     std::vector<boost::shared_ptr<ScopedConnection>> m_connections;
 };
 

@@ -1,7 +1,6 @@
 # Step 1 of the section processing wizard: averaging, inspecting and
 # repairing the section's data sets.
 list(APPEND OCTAVANEVIEWS_SOURCES
-  OvScratchLayouts.cpp
   OvInspectSectionPage.cpp
   OvInspectSectionRepair.cpp)
 list(APPEND OCTAVANEVIEWS_TEST_SOURCES

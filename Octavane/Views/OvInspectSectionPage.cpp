@@ -19,7 +19,6 @@
 #include "Octavane/Views/OctavaneListColumns.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
 #include "Octavane/Views/OvMeasurementView.h"
-#include "Octavane/Views/OvScratchLayouts.h"
 #include "View/ChartViewDetailsWidget.h"
 #include "View/PostToGuiThread.h"
 #include "View/ProgressDialog.h"
@@ -85,7 +84,7 @@ boost::shared_ptr<TCgats> averageCgatsTask(const std::vector<const TCgats*>& cha
 
 OvInspectSectionPage::OvInspectSectionPage(OctavaneInspectWizard* wizard, const boost::shared_ptr<OvWizardData>& data,
                                            const boost::shared_ptr<OvnSectionStruct>& section)
-    : OvWizardPage(data), m_wizard(wizard), m_section(section), m_layouts(std::make_unique<OvScratchLayouts>())
+    : OvWizardPage(data), m_wizard(wizard), m_section(section)
 {
     const std::vector<OvnDatasetPtr> dataSets = data->dataSets(section);
     m_singleDataSet = dataSets.size() == 1;
@@ -231,8 +230,8 @@ void OvInspectSectionPage::initializePage()
 
     if (dataSets.empty())
         return;
-    m_measurementView->loadDataSet(dataSets.front()->temporaryProfile,
-                                   m_layouts->layoutNameOf(dataSets.front()->currentCgats()), OvnSectionPtr());
+    m_measurementView->loadDataSet(dataSets.front()->temporaryProfile, dataSets.front()->layoutName(1),
+                                   OvnSectionPtr());
     for (std::size_t i = 0; i < dataSets.size(); ++i)
         addToView(int(i), dataSets[i], dataSets[i]->name);
     m_measurementView->setShowSelectorEnabled(dataSets.size() >= 2);

@@ -20,7 +20,6 @@ class ListQtModel;
 class OctavaneInspectWizard;
 class OctavaneSectionsIcon;
 class OvMeasurementView;
-class OvScratchLayouts;
 class OvnDatasetStruct;
 class OvnSectionStruct;
 class TCgats;
@@ -84,7 +83,6 @@ private:
     InspectSectionListView* m_dataSetList = nullptr;
     OctavaneSectionsIcon* m_sectionsIcon;
     OvMeasurementView* m_measurementView;
-    std::unique_ptr<OvScratchLayouts> m_layouts;
     boost::signals2::scoped_connection m_repairConnection;
     bool m_averageRepaired = false;
 };

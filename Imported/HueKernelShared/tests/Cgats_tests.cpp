@@ -223,3 +223,37 @@ TEST_F(CgatsTest, CopyLayoutInfoFromReplacesTheLayoutKeywords)
     const TCgats broken = TCgats::FromText("not a chart");
     EXPECT_EQ(target.CopyLayoutInfoFrom(&broken), -1);
 }
+
+namespace {
+
+const char* const kPlainChart = "CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C\n"
+                                "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\n1 0\n2 100\nEND_DATA\n";
+
+} // namespace
+
+TEST(CgatsLayoutKind, OnlyAnInstrumentValueOfOneMarksTheMakersLayout)
+{
+    // clang-format off
+    const struct { int instrument; bool expected; } table[] = {
+        {1, true},
+        {0, false},
+        {2, false},
+        {11, false},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        TCgats chart = TCgats::FromText(kPlainChart);
+        ASSERT_EQ(chart.AddLayoutInfo(5, 40, 1, row.instrument, 6.0, 7.0, 6.0, 7.0, 0, -1, -1, 0, nullptr), 0);
+        EXPECT_EQ(chart.IsVantrelLayout(), row.expected) << row.instrument;
+    }
+}
+
+TEST(CgatsLayoutKind, ChartsWithoutLayoutInformationAreNotTheMakers)
+{
+    EXPECT_FALSE(TCgats::FromText(kPlainChart).IsVantrelLayout());
+    EXPECT_FALSE(TCgats::FromText("not a chart").IsVantrelLayout());
+    // A sample named like the keyword inside the data is no layout record.
+    const std::string inData = "CGATS.17\nNUMBER_OF_FIELDS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME\n"
+                               "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\nLAYOUT_INSTRUMENT 1\nEND_DATA\n";
+    EXPECT_FALSE(TCgats::FromText(inData).IsVantrelLayout());
+}

@@ -5,12 +5,14 @@
 #pragma once
 
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/ColorLibraryContext.h"
 #include "Octavane/OvInks.h"
 #include "Octavane/OvWizardData.h"
 #include "Octavane/OvnSection.h"
+#include "Octavane/Views/OvnDatasetLayouts.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
 
 #include <QDateTime>
@@ -21,6 +23,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,6 +78,10 @@ protected:
         ASSERT_TRUE(library);
         std::shared_ptr<TCMSLibrary> shared(library.get(), [keep = library](TCMSLibrary*) mutable { keep.reset(); });
         ASSERT_TRUE(Measure::initialize(shared));
+        // The views show the data sets' charts through layouts of their own.
+        std::filesystem::create_directories(m_dir / "layouts");
+        huemeasure::setLayoutFolder((m_dir / "layouts").string());
+        installOvnDatasetLayouts();
         data = boost::make_shared<OvWizardData>();
         data->setInkSet(static_cast<TCMS::InkSet>(kCmykogv), inkModelsOfInkSet(kCmykogv), true, false);
         data->setDifferenceFunction(0);
@@ -85,6 +92,7 @@ protected:
     {
         cmyk.reset();
         data.reset();
+        huemeasure::setLayoutFolder(std::string());
         Measure::finalize();
         ViewsTest::TearDown();
     }
