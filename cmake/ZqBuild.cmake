@@ -143,14 +143,14 @@ function(_zq_links_qt target out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Qt's libraries bind their own functions' addresses at link time, so an
-# executable that uses Qt keeps position-independent linking: at a fixed
-# address it would see other addresses for Qt's functions than Qt itself does.
+# Qt's libraries bind their own functions' addresses at link time. The test
+# units are position-independent (-fPIE), so they reach Qt's functions and
+# variables through the GOT, and a program linked at a fixed address gives
+# none of them an address of its own (no canonical PLT entries, no copy
+# relocations): it sees the addresses Qt sees, which signal connections by
+# member pointer compare. e2e.FixedAddressLinking checks that.
 function(_zq_link_at_fixed_address exe)
-  _zq_links_qt(${exe} uses_qt)
-  if(NOT uses_qt)
-    target_link_options(${exe} PRIVATE -no-pie)
-  endif()
+  target_link_options(${exe} PRIVATE -no-pie)
 endfunction()
 
 # Units of one kind parse the same framework, standard, Boost.Signals2 and
@@ -345,10 +345,9 @@ function(zq_tests folder)
   endif()
   # CTest starts the executable once per suite, so its start-up counts as often:
   # linked at a fixed address, the loader has no million-odd relocations of
-  # the sanitizer-instrumented data to apply at each start. Decided once the
-  # folder has named all the executable's libraries.
+  # the sanitizer-instrumented data to apply at each start.
   if(ZQ_SANITIZE)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _zq_link_at_fixed_address [[${exe}]])")
+    _zq_link_at_fixed_address(${exe})
   endif()
   if(ZQ_TEST_CXX_FLAGS)
     separate_arguments(test_flags UNIX_COMMAND "${ZQ_TEST_CXX_FLAGS}")
