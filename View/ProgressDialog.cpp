@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <limits>
@@ -165,24 +166,22 @@ bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std
     std::future<bool> future = packaged.get_future();
     std::thread worker(std::move(packaged));
 
-    // Phase 1: the GUI pauses briefly; short tasks never show a dialog.
+    // Phase 1: the GUI waits without processing events; short tasks never
+    // show a dialog. The wait ends as soon as the task does.
     const auto start = Clock::now();
     while (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !dialog->isVisible()) {
-        if (elapsedMs(start) > delay)
+        const long long remaining = delay - elapsedMs(start);
+        if (remaining < 0)
             dialog->show();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        else
+            future.wait_for(std::chrono::milliseconds(std::min<long long>(100, remaining + 1)));
     }
-    // Phase 2: keep the shown dialog alive; look at the task every 100 ms.
-    auto reference = Clock::now();
-    while (true) {
-        if (elapsedMs(reference) > 100) {
-            if (future.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-                break;
-            reference = Clock::now();
-        }
+    // Phase 2: keep the shown dialog alive until the task has finished,
+    // sleeping on the future between rounds of events rather than spinning.
+    while (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         if (dialog->isVisible())
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-        future.wait_for(std::chrono::milliseconds(5));
+        future.wait_for(std::chrono::milliseconds(dialog->isVisible() ? 5 : 100));
     }
     worker.join();
     if (dialogOut)

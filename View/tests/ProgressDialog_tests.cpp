@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace {
@@ -157,6 +158,38 @@ TEST(ProgressDialog, RunnerHidesShortTasksAndShowsLongOnes)
     processFor(50ms); // the last value was queued by the worker as it ended
     EXPECT_EQ(shown->value(), 100);
     shown->hide();
+}
+
+namespace {
+
+std::chrono::nanoseconds threadCpuTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+} // namespace
+
+// The GUI thread sleeps on the task instead of polling it: a hidden wait
+// costs it next to no CPU time, and a finished task is taken at once.
+TEST(ProgressDialog, RunnerWaitsWithoutSpinningAndReturnsWhenTheTaskEnds)
+{
+    const auto cpuBefore = threadCpuTime();
+    EXPECT_TRUE(runWithProgressDialog(nullptr, nullptr, std::function<bool()>([] {
+                                          std::this_thread::sleep_for(300ms);
+                                          return true;
+                                      }),
+                                      false, false, nullptr, 5000));
+    EXPECT_LT(threadCpuTime() - cpuBefore, 60ms);
+
+    // Ten instant tasks one after the other: no fixed pause per task.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(runWithProgressDialog(nullptr, nullptr, std::function<bool()>([i] { return i % 2 == 0; }), false,
+                                        false, nullptr, 1000),
+                  i % 2 == 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
 }
 
 TEST(ProgressDialog, RunnerRaisesTheTasksException)
