@@ -155,8 +155,10 @@ endfunction()
 
 # Units of one kind parse the same framework, standard, Boost.Signals2 and
 # toolkit headers and instantiate the same templates from them: the test
-# executables, and the libraries that use Qt (the toolkit, models, views,
-# controllers and modules). A precompiled header shared by the targets whose
+# executables, the libraries that use Qt (the toolkit, models, views,
+# controllers and modules), and with the standard headers alone the other
+# libraries of eight units or more (40 units sampled from them took 19 %
+# less CPU time, 28 % in the chart generator). A precompiled header shared by the targets whose
 # units compile with the same flags does that once. Only where the compiler
 # makes and reads it quickly (clang). The compiler cache sees them through
 # scripts/pch-launcher, and the units read the header by a path under the
@@ -164,7 +166,7 @@ endfunction()
 # default adds), so that another checkout of the same commit finds the units
 # in the cache.
 option(ZQ_TEST_PCH "Precompile the common headers of each test executable" OFF)
-option(ZQ_LIBRARY_PCH "Precompile the common headers of the libraries that use Qt" OFF)
+option(ZQ_LIBRARY_PCH "Precompile the common headers of the libraries" OFF)
 foreach(opt ZQ_TEST_PCH ZQ_LIBRARY_PCH)
   if(${opt} AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(WARNING "${opt} needs clang; the targets are built without precompiled headers")
@@ -179,9 +181,12 @@ set(_ZQ_PCH_SIGNALS <boost/function.hpp> <boost/shared_ptr.hpp> <boost/signals2/
 set(_ZQ_PCH_QT_CORE <QObject> <QString> <QStringList> <QVariant>)
 set(_ZQ_PCH_QT_WIDGETS <QAction> <QDialog> <QPixmap> <QWidget>)
 # <kind>: TEST (a test executable without Qt), TEST_QT, LIBRARY (a library
-# that uses Qt; its header takes the widgets only when it links them).
+# that uses Qt; its header takes the widgets only when it links them), PLAIN
+# (a library without Qt: the standard headers only).
 function(_zq_pch target kind)
-  if(kind STREQUAL "LIBRARY")
+  if(kind STREQUAL "PLAIN")
+    set(headers ${_ZQ_PCH_STD})
+  elseif(kind STREQUAL "LIBRARY")
     _zq_links_qt(${target} uses_qt Widgets)
     set(headers ${_ZQ_PCH_STD} ${_ZQ_PCH_SIGNALS} ${_ZQ_PCH_QT_CORE})
     if(uses_qt)
@@ -211,7 +216,7 @@ function(_zq_pch target kind)
       file(WRITE ${stub} "// The one unit of each target that makes a shared precompiled header.\n")
     endif()
     add_library(${owner} OBJECT EXCLUDE_FROM_ALL ${stub})
-    if(kind STREQUAL "LIBRARY")
+    if(kind MATCHES "^(LIBRARY|PLAIN)$")
       # The target's flags with those its libraries bring, without linking
       # them: a lower library of the group may reuse the header, and the
       # owner depending on a higher one would make a cycle.
@@ -234,7 +239,7 @@ function(_zq_pch target kind)
         endif()
       endforeach()
     endif()
-    if(kind STREQUAL "LIBRARY")
+    if(kind MATCHES "^(LIBRARY|PLAIN)$")
       set_property(TARGET ${owner} PROPERTY POSITION_INDEPENDENT_CODE ${pic})
     else()
       # Compiled as for an executable (-fPIE, not a library's -fPIC).
@@ -262,6 +267,14 @@ function(_zq_library_pch name)
   _zq_links_qt(${name} uses_qt)
   if(uses_qt)
     _zq_pch(${name} LIBRARY)
+    return()
+  endif()
+  # Parsing the standard headers once costs about what eight units save.
+  get_target_property(sources ${name} SOURCES)
+  list(FILTER sources INCLUDE REGEX "[.](cpp|cc|cxx)$")
+  list(LENGTH sources units)
+  if(units GREATER_EQUAL 8)
+    _zq_pch(${name} PLAIN)
   endif()
 endfunction()
 
