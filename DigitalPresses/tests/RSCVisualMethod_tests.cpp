@@ -1,0 +1,251 @@
+// The visual and measure-sample methods driven through the wizard from the
+// refining-method page, as the user goes.
+#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCChooseVariationsPage.h"
+#include "DigitalPresses/RSCMeasureSampleSummaryPage.h"
+#include "DigitalPresses/RSCPrintVariationsPage.h"
+#include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/RSCRefineVisuallySummaryPage.h"
+#include "DigitalPresses/RSCSelectBestVariationPage.h"
+#include "DigitalPresses/RSCSelectRefiningMethodPage.h"
+#include "DigitalPresses/RSCSpotConversions.h"
+#include "DigitalPresses/RSCSummaryPage.h"
+#include "DigitalPresses/RSCVariationsChart.h"
+#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "Widgets/tests/EventLoop.h"
+
+#include "AppServices/Progress.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Models/DigitalPressCalibrationModel.h"
+#include "Models/DigitalPressModel.h"
+#include "Models/InkModel.h"
+#include "Models/StrategyModel.h"
+#include "Preferences/SpectroPreferences.h"
+#include "View/ColorObjectListView.h"
+#include "View/MeasureSampleDialog.h"
+#include "View/TranslatedTexts.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+namespace {
+
+using namespace PressSessionsTest;
+
+class RSCMethodsThroughTheWizardTest : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        strategy = findStrategyByName("Offset to Proof");
+        ASSERT_TRUE(strategy);
+        inks = {findInk("Spot", "Deep Red"), findInk("Spot", "Leaf")};
+        ASSERT_TRUE(inks[0] && inks[1]);
+        for (const auto& ink : inks)
+            if (const int index = strategy->exceptionInkIndex(ink); index >= 0)
+                strategy->removeException(index);
+        wizard =
+            std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 2), strategy, inks);
+        wizard->setUpRefineSpotColorsPages();
+        data = wizard->wizardData();
+        wizard->setStartId(2);
+        wizard->restart();
+        processEventsFor(30);
+        ASSERT_EQ(wizard->currentId(), 2);
+        methodPage = dynamic_cast<RSCSelectRefiningMethodPage*>(wizard->currentPage());
+        ASSERT_TRUE(methodPage);
+    }
+    void TearDown() override
+    {
+        wizard.reset();
+        SessionTest::TearDown();
+    }
+    template <class Page>
+    Page* current() const
+    {
+        return dynamic_cast<Page*>(wizard->currentPage());
+    }
+    // Exception values of the strategy, fractions, one per output ink.
+    std::vector<double> exceptionOf(const InkModelPtr& ink) const
+    {
+        const int index = strategy->exceptionInkIndex(ink);
+        if (index < 0)
+            return {};
+        std::vector<double> values(std::size_t(strategy->exceptionValueCount()), 0.0);
+        strategy->exceptionValues(index, values.data(), nullptr);
+        return values;
+    }
+
+    StrategyModelPtr strategy;
+    std::vector<InkModelPtr> inks;
+    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
+    boost::shared_ptr<RSCRefineSpotColorsModel> data;
+    RSCSelectRefiningMethodPage* methodPage = nullptr;
+};
+
+TEST_F(RSCMethodsThroughTheWizardTest, BothSampleAndVisualMethodsCanBeChosen)
+{
+    // clang-format off
+    const struct { int method; int nextId; } cases[] = {
+        {Visual, 4}, {MeasureSample, 214}, {Automatic, -2}, {Manual, 3},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        QRadioButton* button = methodPage->methodButton(c.method);
+        EXPECT_TRUE(button->isEnabled()) << c.method;
+        button->setChecked(true);
+        if (c.nextId != -2)
+            EXPECT_EQ(methodPage->nextId(), c.nextId) << c.method;
+    }
+}
+
+TEST_F(RSCMethodsThroughTheWizardTest, VisualCycleRunsFromTheVariationsToTheStrategy)
+{
+    methodPage->methodButton(Visual)->setChecked(true);
+    wizard->next();
+    processEventsFor(30);
+    EXPECT_EQ(methodPage->lastVariationPageId(), 8);
+    // Two spot colours: choose 4, 5; print 6; best 7, 8; then the summary.
+    // clang-format off
+    const struct { int id; const std::type_info& type; int index; } chain[] = {
+        {4, typeid(RSCChooseVariationsPage), 0},
+        {5, typeid(RSCChooseVariationsPage), 1},
+        {6, typeid(RSCPrintVariationsPage), 2},
+        {7, typeid(RSCSelectBestVariationPage), 0},
+        {8, typeid(RSCSelectBestVariationPage), 1},
+        {108, typeid(RSCRefineVisuallySummaryPage), 2},
+    };
+    // clang-format on
+    std::vector<std::vector<double>> chosen;
+    for (const auto& step : chain) {
+        ASSERT_EQ(wizard->currentId(), step.id);
+        QWizardPage* shown = wizard->currentPage();
+        ASSERT_EQ(typeid(*shown), step.type) << step.id;
+        EXPECT_EQ(data->currentSpotColorIndex(), step.index) << step.id;
+        if (auto* choose = current<RSCChooseVariationsPage>()) {
+            ASSERT_TRUE(choose->chart()) << step.id;
+            EXPECT_FALSE(choose->chart()->shownPages().empty()) << step.id;
+            EXPECT_EQ(wizard->quitLaterStage(), 0);
+        } else if (auto* print = current<RSCPrintVariationsPage>()) {
+            ASSERT_TRUE(print->combinedChart());
+            EXPECT_EQ(print->combinedChart()->parts.size(), 2u);
+            EXPECT_EQ(wizard->quitLaterStage(), 1);
+            Progress progress;
+            std::string error;
+            print->printCharts(&progress, error);
+            EXPECT_TRUE(error.empty()) << error;
+            std::size_t handedOver = 0;
+            for (const auto& entry :
+                 fs::recursive_directory_iterator(data->pressConfiguration()->press()->hotfolderPath()))
+                handedOver += entry.path().extension() == ".pdf" ? 1 : 0;
+            EXPECT_EQ(handedOver, print->combinedChart()->outputFileNames.size());
+        } else if (auto* best = current<RSCSelectBestVariationPage>()) {
+            EXPECT_EQ(wizard->quitLaterStage(), 2);
+            // The user clicks a patch: a little more of the first channels.
+            const auto solid = data->inkData(inks[std::size_t(step.index)])->solidModel();
+            std::vector<double> clicked = chartChannelValues(solid->values(1).values, solid->freeChannels());
+            for (double& v : clicked)
+                v = std::min(1.0, v + 0.02);
+            best->onVariationSelected(clicked);
+            chosen.push_back(solid->values(2).values);
+            EXPECT_NE(solid->values(2).values, solid->values(1).values);
+        }
+        if (step.id != 108) {
+            wizard->next();
+            // Pages hear that they are shown once the wizard has settled.
+            processEventsFor(30);
+        }
+    }
+    auto* summary = current<RSCRefineVisuallySummaryPage>();
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->listModel()->size(), 2);
+    ASSERT_TRUE(wizard->finishButton());
+    wizard->finishButton()->click();
+    ASSERT_EQ(wizard->currentId(), 215);
+    EXPECT_EQ(data->cycle(), 1);
+    for (std::size_t k = 0; k < inks.size(); ++k) {
+        const auto written = exceptionOf(inks[k]);
+        ASSERT_GE(written.size(), chosen[k].size()) << k;
+        for (std::size_t c = 0; c < chosen[k].size(); ++c)
+            EXPECT_NEAR(written[c], chosen[k][c], 1e-3) << k << " " << c;
+    }
+    EXPECT_EQ(wizard->result(), int(QDialog::Accepted));
+}
+
+TEST_F(RSCMethodsThroughTheWizardTest, GoingBackToTheMethodPageBuildsTheVariationPagesAnew)
+{
+    methodPage->methodButton(Visual)->setChecked(true);
+    wizard->next();
+    ASSERT_EQ(wizard->currentId(), 4);
+    QWizardPage* first = wizard->page(4);
+    wizard->back();
+    ASSERT_EQ(wizard->currentId(), 2);
+    wizard->next();
+    ASSERT_EQ(wizard->currentId(), 4);
+    EXPECT_NE(wizard->page(4), first);
+    EXPECT_TRUE(dynamic_cast<RSCChooseVariationsPage*>(wizard->page(4)));
+    EXPECT_FALSE(wizard->page(9));
+}
+
+TEST_F(RSCMethodsThroughTheWizardTest, MeasureSampleCycleMeasuresEverySpotColourAndReachesItsSummary)
+{
+    const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
+    SpectroPreferences::instance()->setUseDummySpectro(true);
+    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+    int dialogs = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<MeasureSampleDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->simulateButton() && dialog->isVisible() && !dialog->property("answered").toBool()) {
+            dialog->setProperty("answered", true);
+            ++dialogs;
+            dialog->simulateButton()->click();
+        }
+    });
+    answer.start();
+    methodPage->methodButton(MeasureSample)->setChecked(true);
+    wizard->next();
+    processEventsFor(30);
+    answer.stop();
+    MeasureSampleDialog::setSpectroReadyCheck({});
+    SpectroPreferences::instance()->setUseDummySpectro(savedDummy);
+    Measure::finalize();
+
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(wizard->currentId(), 214);
+    EXPECT_EQ(data->refiningMethod(), MeasureSample);
+    EXPECT_EQ(data->currentSpotColorIndex(), 0);
+    auto* summary = current<RSCMeasureSampleSummaryPage>();
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(wizard->quitLaterStage(), 1);
+    for (const auto& ink : inks) {
+        const auto solid = data->inkData(ink)->solidModel();
+        EXPECT_FALSE(solid->sampleLab().unset) << ink->name();
+        EXPECT_FALSE(solid->values(2).unset) << ink->name();
+    }
+    std::vector<std::vector<double>> proposed;
+    for (const auto& ink : inks)
+        proposed.push_back(data->inkData(ink)->solidModel()->values(2).values);
+    wizard->finishButton()->click();
+    ASSERT_EQ(wizard->currentId(), 215);
+    for (std::size_t k = 0; k < inks.size(); ++k) {
+        EXPECT_EQ(data->inkData(inks[k])->solidModel()->conversionOption(), 2) << k;
+        const auto written = exceptionOf(inks[k]);
+        ASSERT_GE(written.size(), proposed[k].size()) << k;
+        for (std::size_t c = 0; c < proposed[k].size(); ++c)
+            EXPECT_NEAR(written[c], proposed[k][c], 1e-3) << k << " " << c;
+    }
+}
+
+} // namespace
