@@ -16,6 +16,7 @@
 #include "Models/PrintingPreferences.h"
 #include "Models/StrategyModel.h"
 #include "Octavane/VariationChartSettings.h"
+#include "View/LengthUnit.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
@@ -169,6 +170,33 @@ TEST_F(RSCPrintVariationsTest, MergesTheChartsOfTheCycleAndRemembersTheSheetShow
     data->setCurrentSpotColorIndex(2);
     EXPECT_TRUE(page->validatePage());
     EXPECT_EQ(data->currentSpotColorIndex(), 0);
+}
+
+TEST_F(RSCPrintVariationsTest, AQuarterTurnExchangesTheSidesOfTheSheet)
+{
+    chooseSpotColors({"Deep Red"});
+    startHere();
+    ASSERT_TRUE(page->combinedChart());
+    const double width = page->combinedChart()->pageWidth(0);
+    const double height = page->combinedChart()->pageHeight(0);
+    ASSERT_GT(width, 0.0);
+    const LengthFormatter formatter(LengthMillimeters, 0);
+    const auto sizeText = [&](double a, double b) {
+        return translateReplacingToQString("CHART SIZE: %1 x %2", {"%1", formatter.formatNumber(a).toStdString()},
+                                           {"%2", formatter.formatWithUnit(b).toStdString()}, std::string());
+    };
+    EXPECT_EQ(page->sizeLabel()->text(), sizeText(width, height));
+    const auto preferences = wizard->printingPreferences();
+    preferences->setFromPress(preferences->mirror(), preferences->magentaOne(), preferences->whiteUnderprint(), 3,
+                              preferences->mode());
+    page->updateSizeLabels();
+    EXPECT_EQ(page->sizeLabel()->text(), sizeText(height, width));
+    const auto [pressWidth, pressHeight] = data->pressConfiguration()->printDimensions();
+    EXPECT_EQ(page->tooLargeLabel()->isHidden(), !(height > pressWidth || width > pressHeight));
+    EXPECT_EQ(page->tooLargeLabel()->toolTip(),
+              translateReplacingToQString("PRESS DIMENSIONS: %1 X %2.",
+                                          {"%1", formatter.formatNumber(pressWidth).toStdString()},
+                                          {"%2", formatter.formatWithUnit(pressHeight).toStdString()}, std::string()));
 }
 
 TEST_F(RSCPrintVariationsTest, PrintingWritesThePdfFilesIntoTheHotFolder)

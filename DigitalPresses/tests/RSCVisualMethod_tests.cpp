@@ -16,6 +16,9 @@
 
 #include "AppServices/Progress.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Octavane/VariationChartSettings.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/InkModel.h"
@@ -29,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -180,6 +184,42 @@ TEST_F(RSCMethodsThroughTheWizardTest, VisualCycleRunsFromTheVariationsToTheStra
             EXPECT_NEAR(written[c], chosen[k][c], 1e-3) << k << " " << c;
     }
     EXPECT_EQ(wizard->result(), int(QDialog::Accepted));
+}
+
+TEST_F(RSCMethodsThroughTheWizardTest, QuittingOnAVariationsPageSavesTheVisualTaskAtItsStage)
+{
+    methodPage->methodButton(Visual)->setChecked(true);
+    wizard->next();
+    processEventsFor(30);
+    wizard->next();
+    processEventsFor(30);
+    ASSERT_EQ(wizard->currentId(), 5);
+    ASSERT_EQ(wizard->quitLaterStage(), 0);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == translateToQString("SAVE AND QUIT"))
+                return b->click();
+    });
+    answer.start(5);
+    wizard->quitLaterButton()->click();
+    answer.stop();
+    EXPECT_EQ(wizard->result(), int(QDialog::Rejected));
+    const auto record = incompleteWorkModel()->findRefineSpotColorsRecord(data->pressConfiguration());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->type(), int(IncompleteWorkRecord::VisualRefineSpotColorsRecord));
+    EXPECT_EQ(record->PageId, 0);
+    EXPECT_EQ(record->CurrentSpotColorIndex, 1);
+    ASSERT_EQ(record->SpotColors.size(), 2u);
+    for (const auto& entry : record->SpotColors) {
+        const auto visual = boost::dynamic_pointer_cast<VisualRefineSpotColorRecord>(entry);
+        ASSERT_TRUE(visual);
+        EXPECT_GT(visual->VariationChartSettings.NumInks, 0) << visual->InkName;
+    }
+    incompleteWorkModel()->removeRefineSpotColorsRecord(data->pressConfiguration());
 }
 
 TEST_F(RSCMethodsThroughTheWizardTest, GoingBackToTheMethodPageBuildsTheVariationPagesAnew)
