@@ -3,6 +3,8 @@
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 #include "DigitalPresses/RSCChooseVariationsPage.h"
 #include "DigitalPresses/RSCMeasureSampleSummaryPage.h"
+#include "DigitalPresses/RSCOpenWizard.h"
+#include "DigitalPresses/RSCQuitLater.h"
 #include "DigitalPresses/RSCPrintVariationsPage.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCRefineVisuallySummaryPage.h"
@@ -222,6 +224,47 @@ TEST_F(RSCMethodsThroughTheWizardTest, QuittingOnAVariationsPageSavesTheVisualTa
     incompleteWorkModel()->removeRefineSpotColorsRecord(data->pressConfiguration());
 }
 
+TEST_F(RSCMethodsThroughTheWizardTest, ASavedVisualTaskResumesOnTheSpotColourWhereItWasLeft)
+{
+    methodPage->methodButton(Visual)->setChecked(true);
+    wizard->next();
+    processEventsFor(30);
+    wizard->next();
+    processEventsFor(30);
+    ASSERT_EQ(wizard->currentId(), 5);
+    saveRefineTaskAndQuit(wizard.get());
+    ASSERT_EQ(wizard->result(), int(QDialog::Rejected));
+    wizard.reset();
+
+    DigitalPressRefineSpotColorsWizard resumed(nullptr, configuration("WS-1", 2), nullptr, {});
+    int landedOn = -1;
+    int index = -1;
+    bool choosePage = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == translateToQString("RESUME"))
+                    return b->click();
+            return box->buttons().value(0)->click();
+        }
+        if (modal == &resumed && !resumed.isResuming() && resumed.currentId() >= 0) {
+            landedOn = resumed.currentId();
+            index = resumed.wizardData()->currentSpotColorIndex();
+            choosePage = dynamic_cast<RSCChooseVariationsPage*>(resumed.currentPage()) != nullptr;
+            resumed.done(QDialog::Rejected);
+        }
+    });
+    timer.start(10);
+    openRefineSpotColorsWizard(resumed, configuration("WS-1", 2));
+    timer.stop();
+    EXPECT_EQ(landedOn, 5);
+    EXPECT_TRUE(choosePage);
+    EXPECT_EQ(index, 1);
+    incompleteWorkModel()->removeRefineSpotColorsRecord(configuration("WS-1", 2));
+}
+
 TEST_F(RSCMethodsThroughTheWizardTest, GoingBackToTheMethodPageBuildsTheVariationPagesAnew)
 {
     methodPage->methodButton(Visual)->setChecked(true);
@@ -286,6 +329,72 @@ TEST_F(RSCMethodsThroughTheWizardTest, MeasureSampleCycleMeasuresEverySpotColour
         for (std::size_t c = 0; c < proposed[k].size(); ++c)
             EXPECT_NEAR(written[c], proposed[k][c], 1e-3) << k << " " << c;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RSCMethodsThroughTheWizardTest, ASavedMeasureSampleTaskResumesOnItsSummaryWithTheSamples)
+{
+    const bool savedDummy = SpectroPreferences::instance()->useDummySpectro();
+    SpectroPreferences::instance()->setUseDummySpectro(true);
+    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<MeasureSampleDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->simulateButton() && dialog->isVisible() && !dialog->property("answered").toBool()) {
+            dialog->setProperty("answered", true);
+            dialog->simulateButton()->click();
+        }
+    });
+    answer.start();
+    methodPage->methodButton(MeasureSample)->setChecked(true);
+    wizard->next();
+    processEventsFor(30);
+    answer.stop();
+    MeasureSampleDialog::setSpectroReadyCheck({});
+    SpectroPreferences::instance()->setUseDummySpectro(savedDummy);
+    Measure::finalize();
+    ASSERT_EQ(wizard->currentId(), 214);
+    ASSERT_EQ(wizard->quitLaterStage(), 1);
+    const std::vector<double> proposed = data->inkData(inks[1])->solidModel()->values(2).values;
+    saveRefineTaskAndQuit(wizard.get());
+    ASSERT_EQ(wizard->result(), int(QDialog::Rejected));
+    wizard.reset();
+
+    DigitalPressRefineSpotColorsWizard resumed(nullptr, configuration("WS-1", 2), nullptr, {});
+    int landedOn = -1;
+    std::vector<double> shown;
+    bool sampleKept = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == translateToQString("RESUME"))
+                    return b->click();
+            return box->buttons().value(0)->click();
+        }
+        if (modal == &resumed && !resumed.isResuming() && resumed.currentId() >= 0) {
+            landedOn = resumed.currentId();
+            if (const auto item = resumed.wizardData()->inkData(findInk("Spot", "Leaf"))) {
+                shown = item->solidModel()->values(2).values;
+                sampleKept = !item->solidModel()->sampleLab().unset;
+            }
+            resumed.done(QDialog::Rejected);
+        }
+    });
+    timer.start(10);
+    openRefineSpotColorsWizard(resumed, configuration("WS-1", 2));
+    timer.stop();
+    EXPECT_EQ(landedOn, int(DigitalPressRefineSpotColorsWizard::MeasureSampleSummaryPageId));
+    ASSERT_EQ(shown.size(), proposed.size());
+    for (std::size_t c = 0; c < shown.size(); ++c)
+        EXPECT_NEAR(shown[c], proposed[c], 1e-6) << c;
+    EXPECT_TRUE(sampleKept);
+    incompleteWorkModel()->removeRefineSpotColorsRecord(configuration("WS-1", 2));
 }
 
 } // namespace
