@@ -3,6 +3,9 @@
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/RSCIterationResultPage.h"
 #include "DigitalPresses/RSCAutomaticMethodPages.h"
+#include "DigitalPresses/RSCChooseVariationsPage.h"
+#include "DigitalPresses/RSCMeasureSampleSummaryPage.h"
+#include "DigitalPresses/RSCPrintVariationsPage.h"
 #include "DigitalPresses/RSCPrintTargetPage.h"
 #include "DigitalPresses/RSCRefineVisuallySummaryPage.h"
 #include "DigitalPresses/RSCSelectBestVariationPage.h"
@@ -116,19 +119,35 @@ void DigitalPressRefineSpotColorsWizard::setUpRefineSpotColorsPages()
     setPage(SelectStrategyPageId, new RSCSelectStrategyAndInkSetPage(this));
     setPage(SelectRefiningMethodPageId, new RSCSelectRefiningMethodPage(this));
     setPage(RefineManuallyPageId, new RSCRefineManuallyPage(this));
-    setPage(IterationResultPageId, new RSCIterationResultPage(this));
+    setPage(FirstMethodPageId, new RSCChooseVariationsPage(this, -1, -1));
+    setPage(PrintVariationsPageId, new RSCPrintVariationsPage(this, -1));
+    setPage(SelectBestVariationPageId, new RSCSelectBestVariationPage(this));
+    setPage(RefineVisuallySummaryPageId, new RSCRefineVisuallySummaryPage(this));
     setPage(SelectOutOfGamutColorsPageId, new RSCSelectOutOfGamutColorsPage(this));
     setPage(ChooseNumberOfChartPagesPageId, new RSCChooseNumberOfChartPagesPage(this));
     setPage(PrintTargetPageId, new RSCPrintTargetPage(this));
-    setPage(SelectBestVariationPageId, new RSCSelectBestVariationPage(this));
-    setPage(RefineVisuallySummaryPageId, new RSCRefineVisuallySummaryPage(this));
-    // The refining-method page makes the fixed-index variation pages.
+    setPage(MeasureSampleSummaryPageId, new RSCMeasureSampleSummaryPage(this));
+    setPage(IterationResultPageId, new RSCIterationResultPage(this));
+    setPage(SummaryPageId, new RSCSummaryPage(this));
+    // The refining-method page makes the fixed-index variation pages and
+    // measures the samples of the measure-sample method.
     RSCMethodHooks& hooks = rscMethodHooks();
+    if (!hooks.makeChoosePage)
+        hooks.makeChoosePage = [](DigitalPressRefineSpotColorsWizard* wizard, int nextId, int index) {
+            return new RSCChooseVariationsPage(wizard, nextId, index);
+        };
+    if (!hooks.makePrintPage)
+        hooks.makePrintPage = [](DigitalPressRefineSpotColorsWizard* wizard, int nextId) {
+            return new RSCPrintVariationsPage(wizard, nextId);
+        };
     if (!hooks.makeSelectBestPage)
         hooks.makeSelectBestPage = [](DigitalPressRefineSpotColorsWizard* wizard, int nextId, int index) {
             return new RSCSelectBestVariationPage(wizard, nextId, index);
         };
-    setPage(SummaryPageId, new RSCSummaryPage(this));
+    if (!hooks.measureSpotColorSample)
+        hooks.measureSpotColorSample =
+            [](DigitalPressRefineSpotColorsWizard* wizard, const boost::shared_ptr<InkRefinementModel>& conversion,
+               bool allowQuitLater) { return measureSpotColorSample(wizard, conversion, allowQuitLater); };
     // A step of a page the wizard has; pages not built are left out.
     const auto addPage = [this](const boost::shared_ptr<WizardStep>& step, int id) {
         if (QWizardPage* p = page(id)) {
@@ -152,7 +171,9 @@ void DigitalPressRefineSpotColorsWizard::setUpRefineSpotColorsPages()
     addPage(method, SelectRefiningMethodPageId);
     m_refineCyclesGroup->addStep(method);
     auto refine = boost::make_shared<WizardStep>(translated("REFINE"));
-    for (const int id : {int(RefineManuallyPageId), 105, 106, 107, 108, 110, 111, int(MeasureSampleSummaryPageId)})
+    for (const int id : {int(RefineManuallyPageId), int(FirstMethodPageId), int(PrintVariationsPageId),
+                         int(SelectBestVariationPageId), int(RefineVisuallySummaryPageId),
+                         int(ChooseNumberOfChartPagesPageId), int(PrintTargetPageId), int(MeasureSampleSummaryPageId)})
         addPage(refine, id);
     m_refineCyclesGroup->addStep(refine);
     m_stepGroups.push_back(m_refineCyclesGroup);

@@ -36,6 +36,8 @@ public:
         RefineManuallyPageId = 3,
         FirstVariationPageId = 4,
         FirstMethodPageId = 105,
+        ChooseVariationsPageId = 105,
+        PrintVariationsPageId = 106,
         SelectBestVariationPageId = 107,
         RefineVisuallySummaryPageId = 108,
         SelectOutOfGamutColorsPageId = 109,

@@ -37,25 +37,6 @@ boost::shared_ptr<StrategyModel> strategyOf(const boost::shared_ptr<InkRefinemen
     return conversion ? boost::dynamic_pointer_cast<StrategyModel>(conversion->strategy()) : nullptr;
 }
 
-// L, a, b, chroma and hue in degrees, as the Lab widgets show them.
-void labRows(const double* lab, double* rows)
-{
-    double lhc[3] = {0.0, 0.0, 0.0};
-    TLabSpace::LabToLHC(lab, lhc);
-    rows[0] = lab[0];
-    rows[1] = lab[1];
-    rows[2] = lab[2];
-    rows[3] = lhc[2];
-    rows[4] = lhc[1] * 360.0 / (2.0 * M_PI);
-}
-
-QColor displayColor(const double* lab)
-{
-    double rgb[3] = {0.0, 0.0, 0.0};
-    ColorLibraryContext::instance().labToRgb(lab, rgb, 1);
-    return QColor(int(rgb[0] * 255.0), int(rgb[1] * 255.0), int(rgb[2] * 255.0));
-}
-
 QWidget* deltaEColumn(QWidget* parent, QLabel* caption, QLabel* value, LabValueWidget* lab, bool left)
 {
     auto* column = new QWidget(parent);
@@ -331,13 +312,14 @@ void ManualRefineSpotConversionWidget::updateValues()
         translateToQString("SPOT COLOR '%s'").replace(QStringLiteral("%s"), QString::fromStdString(name)));
 
     double rows[5];
-    labRows(target, rows);
+    spotConversionLabRows(target, rows);
     m_targetLab->setValues(rows, nullptr);
-    labRows(previous, rows);
+    spotConversionLabRows(previous, rows);
     m_previousLab->setValues(rows, nullptr);
-    labRows(proposed, rows);
+    spotConversionLabRows(proposed, rows);
     m_newLab->setValues(rows, nullptr);
-    m_pie->setColors(displayColor(previous), displayColor(target), displayColor(proposed));
+    m_pie->setColors(spotConversionDisplayColor(previous), spotConversionDisplayColor(target),
+                     spotConversionDisplayColor(proposed));
 
     if (solid->hasChannelsOverLimit(RSCSpotConversionItem::New, false)) {
         for (QLabel* label : {m_previousDeltaE, m_newDeltaE, m_previousDeltaECaption, m_newDeltaECaption})

@@ -3,3 +3,6 @@
 list(APPEND DIGITALPRESSES_SOURCES RSCRefineVisuallySummaryPage.cpp RSCSummaryPage.cpp)
 list(APPEND DIGITALPRESSES_TEST_SOURCES
   tests/RSCPage_tests.cpp tests/RSCRefineVisuallySummaryPage_tests.cpp tests/RSCSummaryPage_tests.cpp)
+# The end of a cycle by a measured printed sample.
+list(APPEND DIGITALPRESSES_SOURCES RSCMeasureSampleSummaryPage.cpp)
+list(APPEND DIGITALPRESSES_TEST_SOURCES tests/RSCMeasureSampleSummaryPage_tests.cpp tests/RSCVisualMethod_tests.cpp)

@@ -1,6 +1,7 @@
 #include "DigitalPresses/RSCSpotConversions.h"
 
 #include "AppServices/InkSetNames.h"
+#include "Imported/HueKernelShared/LabSpace.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
@@ -151,6 +152,24 @@ std::string spotConversionChannelAbbreviation(const std::string& abbreviation)
 }
 
 bool sameValueSet(const ColorValues& a, const ColorValues& b) { return a.unset == b.unset && a.values == b.values; }
+
+void spotConversionLabRows(const double* lab, double* rows)
+{
+    double lhc[3] = {0.0, 0.0, 0.0};
+    TLabSpace::LabToLHC(lab, lhc);
+    rows[0] = lab[0];
+    rows[1] = lab[1];
+    rows[2] = lab[2];
+    rows[3] = lhc[2];
+    rows[4] = lhc[1] * 360.0 / (2.0 * M_PI);
+}
+
+QColor spotConversionDisplayColor(const double* lab)
+{
+    double rgb[3] = {0.0, 0.0, 0.0};
+    ColorLibraryContext::instance().labToRgb(lab, rgb, 1);
+    return QColor(int(rgb[0] * 255.0), int(rgb[1] * 255.0), int(rgb[2] * 255.0));
+}
 
 QString spotConversionChannelText(double fraction)
 {

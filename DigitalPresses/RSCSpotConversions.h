@@ -11,6 +11,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <QColor>
+
 #include <set>
 #include <string>
 
@@ -148,6 +150,10 @@ std::string spotConversionChannelAbbreviation(const std::string& abbreviation);
 bool sameValueSet(const ColorValues& a, const ColorValues& b);
 // A channel fraction as percent: whole at exactly 100 and 200, else one decimal.
 QString spotConversionChannelText(double fraction);
+// The five rows of a Lab value widget: L, a, b, chroma and hue in degrees.
+void spotConversionLabRows(const double* lab, double* rows);
+// A Lab colour on the monitor.
+QColor spotConversionDisplayColor(const double* lab);
 
 class RSCSpotConversionListModel : public ColorObjectListQtModel
 {

@@ -8,3 +8,6 @@ list(APPEND DIGITALPRESSES_SOURCES RSCVariationsView.cpp)
 list(APPEND DIGITALPRESSES_TEST_SOURCES tests/RSCVariationsView_tests.cpp)
 list(APPEND DIGITALPRESSES_SOURCES RSCSelectBestVariationPage.cpp)
 list(APPEND DIGITALPRESSES_TEST_SOURCES tests/RSCSelectBestVariationPage_tests.cpp)
+# The visual method's variation chart pages and the page that prints them.
+list(APPEND DIGITALPRESSES_SOURCES RSCChooseVariationsPage.cpp RSCPrintVariationsPage.cpp)
+list(APPEND DIGITALPRESSES_TEST_SOURCES tests/RSCChooseVariationsPage_tests.cpp tests/RSCPrintVariationsPage_tests.cpp)

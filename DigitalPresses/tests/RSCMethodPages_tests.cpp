@@ -199,9 +199,9 @@ TEST_F(RSCMethodPagesTest, FirstEntryListsEverySpotColourCheckedAndUncheckingSto
     setChecked(0, true);
     EXPECT_TRUE(headerChecked());
     EXPECT_EQ(data->cycleSpotColors().size(), 2u);
-    // Without the pages of a method its button cannot be chosen.
-    EXPECT_FALSE(page->methodButton(Visual)->isEnabled());
-    EXPECT_TRUE(page->methodButton(Manual)->isEnabled());
+    // Every method has its pages in this wizard.
+    for (const int method : {int(Visual), int(MeasureSample), int(Automatic), int(Manual)})
+        EXPECT_TRUE(page->methodButton(method)->isEnabled()) << method;
 }
 
 TEST_F(RSCMethodPagesTest, ReentryKeepsEditedValuesAndAStrategyExceptionIsTheStart)

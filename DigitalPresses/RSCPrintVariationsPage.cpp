@@ -1,0 +1,308 @@
+#include "DigitalPresses/RSCPrintVariationsPage.h"
+
+#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCChooseVariationsPage.h"
+#include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/RSCVariationsChart.h"
+#include "DigitalPresses/RSCVariationsView.h"
+
+#include "AppServices/LogStreams.h"
+#include "AppServices/Progress.h"
+#include "AppServices/TextLookup.h"
+#include "Controller/ColorSettingsControl.h"
+#include "Imported/HueChartShared/InkBookChart.h"
+#include "Imported/HueCoreShared/Library.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Models/DigitalPressCalibrationModel.h"
+#include "Models/DigitalPressModel.h"
+#include "Models/PrintingPreferences.h"
+#include "View/ChartView.h"
+#include "View/TranslatedTexts.h"
+#include "View/WidgetFactories.h"
+#include "Widgets/DevicePreferencesWidget.h"
+#include "Widgets/LineFrame.h"
+#include "Widgets/ScopedConnection.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
+#include "WizardParts/SimplePrintImplementation.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QSpinBox>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kSelectBestVariationPageId = 107;
+constexpr int kQuitLaterStage = 1;
+constexpr int kUpdateDelayMs = 500;
+constexpr const char* kChartName = "Refine Spot Colors Variations Chart";
+
+QString trKey(const char* key) { return translateToQString(key); }
+
+std::pair<double, double> pressSheet(DigitalPressRefineSpotColorsWizard* wizard)
+{
+    const auto configuration = wizard->wizardData()->pressConfiguration();
+    return configuration ? configuration->printDimensions() : std::pair<double, double>(0.0, 0.0);
+}
+
+} // namespace
+
+std::string variationsChartOutputPath()
+{
+    ColorSettingsControl* control = ColorSettingsControl::instance();
+    const TCMSLibraryPtr library = control ? control->cmsLibrary() : TCMSLibraryPtr();
+    if (!library)
+        return std::string();
+    char buffer[256] = {0};
+    static const char illegal[] = "$% ./\\*[]@?:|#<>\";";
+    if (TCMS_GetPath(library, buffer, 256, "dfe", kChartName, "", "w", false, illegal) != 0)
+        return std::string();
+    return buffer;
+}
+
+RSCPrintVariationsPage::RSCPrintVariationsPage(DigitalPressRefineSpotColorsWizard* wizard, int nextPageId)
+    : PrintPage(nullptr), m_wizard(wizard)
+{
+    setObjectName(QStringLiteral("RSCPrintVariationsPage"));
+    setNextId(nextPageId < 0 ? kSelectBestVariationPageId : nextPageId);
+
+    auto* content = new QWidget(this);
+    m_warningIcon = new QLabel(content);
+    m_warningIcon->setPixmap(QPixmap(QStringLiteral(":/WarningIcon.png")));
+    m_tooLarge = new QLabel(trKey("CHART DIMENSIONS ARE TOO LARGE FOR THIS PRESS"), content);
+    m_tooLarge->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
+    m_sizeLabel = new QLabel(content);
+    m_spinBox = newSpinBox(QStringLiteral("PRINT PAGE SPINBOX"), content);
+    m_spinBox->setMinimum(1);
+    m_sheetCount = new QLabel(content);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_warningIcon);
+    row->addSpacing(4);
+    row->addWidget(m_tooLarge);
+    row->addStretch();
+    row->addWidget(m_sizeLabel);
+    row->addStretch();
+    row->addWidget(new QLabel(trKey("PRESS SHEET: "), content));
+    row->addWidget(m_spinBox);
+    row->addWidget(m_sheetCount);
+
+    auto* frame = new LineFrame(content);
+    m_stack = new QStackedLayout(frame);
+    m_view =
+        new VariationsView(frame, VariationsView::PanTool | VariationsView::ZoomInTool | VariationsView::ZoomOutTool);
+    m_view->setObjectName(QStringLiteral("CHART PREVIEW"));
+    m_view->chartView()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_view->chartView()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_status = new QLabel(frame);
+    m_status->setAlignment(Qt::AlignCenter);
+    m_stack->addWidget(m_view);
+    m_stack->addWidget(m_status);
+    m_stack->setCurrentWidget(m_view);
+
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(row);
+    layout->addWidget(frame, 1);
+    setContentWidget(content);
+    m_warningIcon->hide();
+    m_tooLarge->hide();
+
+    m_print = boost::make_shared<SimplePrintImplementation>(1);
+    m_print->setPrintText(trKey("PRINT VARIATIONS CHARTS"));
+    m_print->setLinkText(trKey("PRINT SETTINGS..."));
+    m_print->setPrintFunction([this](Progress* progress, std::string& error) { printCharts(progress, error); }, 1, 1);
+    setImplementation(m_print);
+    m_connections.push_back(makeScopedConnection(m_print->settingsRequested.connect([this] { onPrintSettings(); })));
+
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_connections.push_back(
+        makeScopedQtConnection(sigfwd::connect(m_timer, SIGNAL(timeout()), [this] { updatePreview(); })));
+    m_connections.push_back(makeScopedQtConnection(sigfwd::connect(
+        m_spinBox, SIGNAL(valueChanged(int)), [this](int value) { onPressSheetChanged(value); },
+        sigfwd::functor_traits_from_call_sig<void(int)>())));
+}
+
+RSCPrintVariationsPage::~RSCPrintVariationsPage() { m_connections.clear(); }
+
+void RSCPrintVariationsPage::initializePage()
+{
+    QWizardPage::initializePage();
+    RSCRefineSpotColorsModel& data = *m_wizard->wizardData();
+    setBottomText(translateReplacingToQString(
+        "CLICK %1 AND CLICK %2.", {"%1", trKey("PRINT VARIATIONS CHARTS").toStdString()},
+        {"%2", wizardButtonName(m_wizard, QWizard::NextButton).toStdString()}, std::string()));
+    setTitle(cycleTitle(data.cycle() + 1, trKey("REFINE VISUALLY BY PRINTING A NUMBER OF VARIATIONS"), QString()));
+    m_combined.reset();
+    const auto [sheetWidth, sheetHeight] = pressSheet(m_wizard);
+    std::vector<boost::shared_ptr<VariationChart>> charts;
+    std::vector<boost::shared_ptr<ChartRefinementItem>> items;
+    for (const auto& ink : data.cycleSpotColors()) {
+        const auto item = data.inkData(ink);
+        if (!item)
+            continue;
+        charts.push_back(boost::make_shared<VariationChart>(item, sheetWidth, sheetHeight));
+        if (item->solidModel())
+            items.push_back(item->solidModel());
+    }
+    if (charts.empty())
+        return;
+    m_view->chartView()->setRefinementModels(items);
+    m_combined = boost::make_shared<VariationChart>(charts, variationsChartOutputPath(), sheetWidth, sheetHeight);
+    const int sheets = int(m_combined->shownPages().size());
+    m_spinBox->blockSignals(true);
+    m_spinBox->setMaximum(std::max(sheets, 1));
+    m_spinBox->blockSignals(false);
+    m_spinBox->setEnabled(sheets > 1);
+    m_sheetCount->setText(QStringLiteral("   ")
+                          + translateReplacingToQString("OF %1", {"%1", std::to_string(sheets)}, std::string()));
+    const int stored = data.combinedPreviewPageIndex();
+    if (stored >= m_spinBox->minimum() && stored <= m_spinBox->maximum())
+        m_spinBox->setValue(stored);
+    if (!m_wizard->isResuming())
+        updatePreview();
+}
+
+void RSCPrintVariationsPage::onPressSheetChanged(int value)
+{
+    m_wizard->wizardData()->setCombinedPreviewPageIndex(value);
+    scheduleUpdate();
+}
+
+void RSCPrintVariationsPage::scheduleUpdate()
+{
+    m_status->setText(trKey("UPDATING..."));
+    m_stack->setCurrentWidget(m_status);
+    m_timer->start(kUpdateDelayMs);
+}
+
+void RSCPrintVariationsPage::updatePreview()
+{
+    if (m_wizard->currentPage() != this)
+        return;
+    m_timer->stop();
+    m_status->setText(trKey("UPDATING..."));
+    m_stack->setCurrentWidget(m_status);
+    if (m_combined)
+        m_combined->writePage(m_view->chartView(), unsigned(m_spinBox->value() - 1));
+    m_stack->setCurrentWidget(m_view);
+    updateSizeLabels();
+}
+
+void RSCPrintVariationsPage::updateSizeLabels()
+{
+    const unsigned index = unsigned(std::max(m_spinBox->value() - 1, 0));
+    const double width = m_combined ? m_combined->pageWidth(index) : 0.0;
+    const double height = m_combined ? m_combined->pageHeight(index) : 0.0;
+    const auto [sheetWidth, sheetHeight] = pressSheet(m_wizard);
+    const auto preferences = m_wizard->printingPreferences();
+    QString pressTip;
+    const RSCChartSizeCheck check =
+        showVariationPageSize(m_sizeLabel, width, height, preferences && preferences->rotationSwapsSides(), sheetWidth,
+                              sheetHeight, &pressTip);
+    m_tooLarge->setVisible(check.tooLarge);
+    m_warningIcon->setVisible(check.tooLarge);
+    m_tooLarge->setToolTip(pressTip);
+}
+
+void RSCPrintVariationsPage::onPrintSettings()
+{
+    const auto configuration = m_wizard->wizardData()->pressConfiguration();
+    if (!configuration || !configuration->press())
+        return;
+    const int sheets = m_combined ? int(m_combined->shownPages().size()) : 0;
+    showDevicePreferencesDialog(true, configuration, this, m_wizard->printingPreferences(), true, true, true,
+                                std::uint32_t(sheets));
+    updateSizeLabels();
+}
+
+void RSCPrintVariationsPage::printCharts(Progress* progress, std::string& error)
+{
+    const boost::shared_ptr<VariationChart> chart = m_combined;
+    if (chart) {
+        if (progress)
+            progress->setText(localizeKey("GENERATING PDF FILES..."));
+        const std::vector<std::string>& files = chart->outputFileNames;
+        // Without the colour settings' folder the names would be relative.
+        if (files.empty() || !std::filesystem::path(files.front()).is_absolute())
+            throw std::runtime_error(localizeKey("ERROR GENERATING GRID CHARTS"));
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(files.front()).parent_path(), ec);
+        chart->write();
+        // The library's result is not reported; a file that is not there
+        // must not be handed over as printed.
+        for (const auto& file : files)
+            if (!std::filesystem::is_regular_file(file, ec))
+                throw std::runtime_error("could not write " + file);
+        if (progress)
+            progress->setText(localizeKey("MOVING PDF FILES TO HOT FOLDER..."));
+        std::vector<double> sizes;
+        for (const auto& file : files) {
+            int pages = 0;
+            double width = 0.0, height = 0.0;
+            TCMS_ChartFileGetSize(file.c_str(), &pages, &width, &height);
+            sizes.push_back(height);
+        }
+        const auto configuration = m_wizard->wizardData()->pressConfiguration();
+        if (!configuration)
+            throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
+        if (!configuration->moveChartToHotfolder(files, kChartName, true, m_wizard->printingPreferences(), sizes,
+                                                 nullptr, false, false))
+            error = localizeKey("FILES ALREADY EXIST IN THE HOTFOLDER");
+    }
+    if (progress)
+        progress->setValue(100);
+}
+
+bool RSCPrintVariationsPage::validatePage()
+{
+    if (!QWizardPage::validatePage())
+        return false;
+    m_wizard->wizardData()->setCurrentSpotColorIndex(0);
+    return true;
+}
+
+void RSCPrintVariationsPage::aboutToPrint()
+{
+    if (QAbstractButton* quitLater = m_wizard->quitLaterButton())
+        quitLater->setEnabled(false);
+}
+
+void RSCPrintVariationsPage::printDone()
+{
+    if (QAbstractButton* quitLater = m_wizard->quitLaterButton())
+        quitLater->setEnabled(true);
+}
+
+void RSCPrintVariationsPage::onShown()
+{
+    m_wizard->showQuitLaterButton(true, kQuitLaterStage, QString());
+    if (!m_timer->isActive() && m_stack->currentWidget() != m_view)
+        updatePreview();
+}
+
+bool RSCPrintVariationsPage::autoAdvanceOnResume()
+{
+    const auto record = m_wizard->wizardData()->resumeRecord();
+    if (!record || record->type() != IncompleteWorkRecord::VisualRefineSpotColorsRecord)
+        return false;
+    if (record->PrintPreferences)
+        m_wizard->setPrintingPreferences(boost::make_shared<PrintingPreferences>(*record->PrintPreferences));
+    const auto visual = boost::dynamic_pointer_cast<VisualRefineSpotColorsRecord>(record);
+    const int stored = visual ? visual->CombinedPreviewPageIndex : -1;
+    if (stored != m_spinBox->value() && stored >= m_spinBox->minimum() && stored <= m_spinBox->maximum())
+        m_spinBox->setValue(stored);
+    updatePreview();
+    return record->PageId != kQuitLaterStage;
+}

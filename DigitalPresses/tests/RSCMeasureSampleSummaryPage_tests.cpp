@@ -1,0 +1,394 @@
+#include "DigitalPresses/RSCMeasureSampleSummaryPage.h"
+
+#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/RSCSelectRefiningMethodPage.h"
+#include "DigitalPresses/RSCSpotConversions.h"
+#include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
+#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "Widgets/tests/EventLoop.h"
+
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Models/ColorLibraryContext.h"
+#include "Models/InkModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
+#include "Models/StrategyModel.h"
+#include "Preferences/SpectroPreferences.h"
+#include "View/ColorObjectListView.h"
+#include "View/MeasureSampleDialog.h"
+#include "View/TranslatedTexts.h"
+#include "Widgets/Style.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace PressSessionsTest;
+
+QString trKey(const char* key) { return translateToQString(key); }
+
+// Acts on the sample dialog once it runs; a dialog that is not there is
+// closed so that the test cannot hang.
+void whenSampleDialogRuns(const std::function<void(MeasureSampleDialog*)>& act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* dialog = dynamic_cast<MeasureSampleDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no sample dialog";
+            if (auto* other = dynamic_cast<QDialog*>(QApplication::activeModalWidget()))
+                other->reject();
+            return;
+        }
+        act(dialog);
+    });
+}
+
+void simulateSample(MeasureSampleDialog* dialog)
+{
+    ASSERT_TRUE(dialog->simulateButton());
+    dialog->simulateButton()->click();
+}
+
+class MeasureSampleTest : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        m_savedDummy = SpectroPreferences::instance()->useDummySpectro();
+        SpectroPreferences::instance()->setUseDummySpectro(true);
+        MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+        strategy = findStrategyByName("Offset to Proof");
+        ASSERT_TRUE(strategy);
+        inks = {findInk("Spot", "Deep Red"), findInk("Spot", "Leaf")};
+        ASSERT_TRUE(inks[0] && inks[1]);
+        for (const auto& ink : inks)
+            if (const int index = strategy->exceptionInkIndex(ink); index >= 0)
+                strategy->removeException(index);
+        wizard =
+            std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 2), strategy, inks);
+        wizard->setUpRefineSpotColorsPages();
+        data = wizard->wizardData();
+        for (const auto& ink : inks) {
+            std::vector<double> values;
+            strategy->convertSpotColor(ink, strategy->inksForMC(), values, nullptr);
+            data->setInkData(ink, boost::make_shared<InkRefinementModel>(data.get(), ink, values));
+        }
+        data->setCycleSpotColors(inks);
+        page = dynamic_cast<RSCMeasureSampleSummaryPage*>(wizard->page(214));
+        ASSERT_TRUE(page);
+    }
+    void TearDown() override
+    {
+        wizard.reset();
+        MeasureSampleDialog::setSpectroReadyCheck({});
+        SpectroPreferences::instance()->setUseDummySpectro(m_savedDummy);
+        Measure::finalize();
+        SessionTest::TearDown();
+    }
+    boost::shared_ptr<InkRefinementModel> conversion(int index) const
+    {
+        return data->inkData(inks[std::size_t(index)]);
+    }
+    std::array<double, 3> labOf(const std::vector<double>& values) const
+    {
+        std::array<double, 3> lab{0.0, 0.0, 0.0};
+        strategy->exceptionLab(values, lab.data(), nullptr);
+        return lab;
+    }
+    RSCSpotConversionWidget* conversionWidget() const { return page->summaryWidget()->conversionWidget(); }
+    template <class T>
+    T* child(const char* name) const
+    {
+        return conversionWidget()->findChild<T*>(QString::fromLatin1(name));
+    }
+    QWidget* samplePanel() const { return child<QWidget>("SAMPLE SWATCH")->parentWidget()->parentWidget(); }
+    QPushButton* measureButton() const { return child<QPushButton>("REMEASURE SAMPLE"); }
+    void startHere()
+    {
+        wizard->setStartId(214);
+        wizard->restart();
+        processEventsFor(30);
+        ASSERT_EQ(wizard->currentId(), 214);
+    }
+
+    bool m_savedDummy = false;
+    StrategyModelPtr strategy;
+    std::vector<InkModelPtr> inks;
+    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
+    boost::shared_ptr<RSCRefineSpotColorsModel> data;
+    RSCMeasureSampleSummaryPage* page = nullptr;
+};
+
+TEST_F(MeasureSampleTest, AMeasuredSampleCorrectsThePreviousValues)
+{
+    const auto item = conversion(0);
+    const std::vector<double> previous = item->solidModel()->values(1).values;
+    const auto predicted = labOf(previous);
+    QString instruction;
+    whenSampleDialogRuns([&](MeasureSampleDialog* dialog) {
+        instruction = dialog->instructionLabel()->text();
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(dialog->quitLaterButton());
+        simulateSample(dialog);
+    });
+    ASSERT_EQ(measureSpotColorSample(wizard.get(), item, true), 0);
+    EXPECT_NE(instruction.indexOf(QString::fromStdString(inks[0]->name())), -1) << instruction.toStdString();
+
+    // The simulated instrument reads the reference the dialog was given: the
+    // predicted colour moved by +1.3, -1.6 and +1.1.
+    const ColorValues& sample = item->solidModel()->sampleLab();
+    EXPECT_FALSE(sample.unset);
+    ASSERT_EQ(sample.values.size(), 3u);
+    const double shift[3] = {1.3, -1.6, 1.1};
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(sample.values[std::size_t(c)], predicted[std::size_t(c)] + shift[c], 0.01) << c;
+    // New values aim as far on the other side of the prediction.
+    double target[3];
+    for (int c = 0; c < 3; ++c)
+        target[c] = 2.0 * predicted[std::size_t(c)] - sample.values[std::size_t(c)];
+    std::vector<double> expected;
+    strategy->convertLabColor(target, strategy->inksForMC(), expected);
+    expected.resize(previous.size(), 0.0);
+    EXPECT_EQ(item->solidModel()->values(2).values, expected);
+    EXPECT_FALSE(item->solidModel()->values(2).unset);
+    EXPECT_EQ(item->solidModel()->values(1).values, previous) << "previous values change only on leaving forward";
+}
+
+TEST_F(MeasureSampleTest, CancellingOrQuittingBeforeASampleChangesNothing)
+{
+    const auto item = conversion(0);
+    const ColorValues before = item->solidModel()->values(2);
+    // clang-format off
+    const struct { bool allowQuitLater; bool quit; int result; } cases[] = {
+        {true, false, 1},  // closed without a sample
+        {false, false, 1},
+        {true, true, 2},   // quit later asked for before measuring
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        bool hadQuitButton = false;
+        whenSampleDialogRuns([&](MeasureSampleDialog* dialog) {
+            hadQuitButton = dialog->quitLaterButton() != nullptr;
+            if (c.quit)
+                dialog->quitLaterButton()->click();
+            else
+                dialog->cancelButton()->click();
+        });
+        EXPECT_EQ(measureSpotColorSample(wizard.get(), item, c.allowQuitLater), c.result);
+        EXPECT_EQ(hadQuitButton, c.allowQuitLater);
+        EXPECT_TRUE(sameValueSet(item->solidModel()->values(2), before));
+        EXPECT_TRUE(item->solidModel()->sampleLab().unset);
+    }
+    // The instrument not ready: nothing is shown and nothing measured.
+    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return false; });
+    EXPECT_EQ(measureSpotColorSample(wizard.get(), item, true), 1);
+}
+
+TEST_F(MeasureSampleTest, MeasuringThenQuittingKeepsTheSample)
+{
+    const auto item = conversion(1);
+    whenSampleDialogRuns([](MeasureSampleDialog* dialog) {
+        dialog->setConfirmMeasurement(true);
+        simulateSample(dialog);
+        dialog->quitLaterButton()->click();
+    });
+    EXPECT_EQ(measureSpotColorSample(wizard.get(), item, true), 2);
+    EXPECT_FALSE(item->solidModel()->sampleLab().unset);
+}
+
+TEST_F(MeasureSampleTest, PageListsTheCycleAndOffersTheFinish)
+{
+    startHere();
+    EXPECT_EQ(page->nextId(), 2);
+    EXPECT_EQ(page->title(), cycleTitle(1, trKey("REFINE AUTOMATICALLY BY MEASURING A PRINTED SAMPLE"), QString()));
+    // clang-format off
+    const struct { QLabel* label; QString text; } labels[] = {
+        {page->cycleLabel(), translateReplacingToQString("REFINING CYCLE %1 HAS BEEN COMPLETED.", {"%1", "1"}, std::string())},
+        {page->anotherCycleLabel(), translateReplacingToQString("TO START ANOTHER REFINING CYCLE CLICK %1.",
+            {"%1", wizardButtonName(wizard.get(), QWizard::NextButton).toStdString()}, std::string())},
+        {page->finishLabel(), translateReplacingToQString("TO FINALIZE REFINING OF THE SPOT COLORS CLICK %1.",
+            {"%1", trKey("FINISH").toStdString()}, std::string())},
+    };
+    // clang-format on
+    for (const auto& l : labels)
+        EXPECT_EQ(l.label->text(), l.text);
+    EXPECT_EQ(page->summaryWidget()->spotConversions().size(), 2u);
+    ASSERT_TRUE(wizard->finishButton());
+    EXPECT_FALSE(wizard->finishButton()->isHidden());
+    EXPECT_EQ(wizard->quitLaterStage(), 1);
+    EXPECT_FALSE(wizard->quitLaterButton()->isHidden());
+
+    // Back hides the finish button and changes nothing.
+    page->cleanupPage();
+    EXPECT_TRUE(wizard->finishButton()->isHidden());
+    EXPECT_EQ(data->cycle(), 0);
+}
+
+TEST_F(MeasureSampleTest, LeavingForwardAcceptsTheCycleAsRefinedValues)
+{
+    ColorValues proposed = conversion(0)->solidModel()->values(2);
+    proposed.values[0] = 0.42;
+    conversion(0)->solidModel()->setCurrentValues(proposed);
+    data->setResumeRecord(boost::make_shared<MeasureSampleRefineSpotColorsRecord>(-1, 3, Keywords::DateTime()));
+    startHere();
+    wizard->next();
+    EXPECT_EQ(wizard->currentId(), 2);
+    EXPECT_EQ(data->cycle(), 1);
+    EXPECT_FALSE(data->resumeRecord());
+    const auto solid = conversion(0)->solidModel();
+    EXPECT_EQ(solid->values(1).values, proposed.values);
+    EXPECT_EQ(solid->conversionOption(), 2);
+    EXPECT_TRUE(solid->measuredLab().unset);
+    // The method page offers FINISH again from the second cycle on.
+    EXPECT_FALSE(wizard->finishButton()->isHidden());
+}
+
+TEST_F(MeasureSampleTest, FinishAcceptsTheCycleAndGoesToTheSummary)
+{
+    startHere();
+    wizard->finishButton()->click();
+    EXPECT_EQ(wizard->currentId(), 215);
+    EXPECT_EQ(data->cycle(), 1);
+    EXPECT_EQ(conversion(1)->solidModel()->conversionOption(), 2);
+    EXPECT_TRUE(wizard->finishButton()->isHidden());
+}
+
+TEST_F(MeasureSampleTest, ResumeStopsHereOnlyForItsOwnStage)
+{
+    auto record = boost::make_shared<MeasureSampleRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
+    data->setResumeRecord(record);
+    // clang-format off
+    const struct { int pageId; bool advances; } cases[] = {{1, false}, {0, true}, {2, true}, {-1, true}};
+    // clang-format on
+    for (const auto& c : cases) {
+        record->PageId = c.pageId;
+        EXPECT_EQ(page->autoAdvanceOnResume(), c.advances) << c.pageId;
+    }
+    data->setResumeRecord(nullptr);
+    EXPECT_TRUE(page->autoAdvanceOnResume()) << "an earlier summary forgot the record";
+}
+
+TEST_F(MeasureSampleTest, ConversionWidgetShowsTheSampleOnlyOnceMeasured)
+{
+    startHere();
+    const auto item = conversion(0);
+    const auto solid = item->solidModel();
+    auto* list = child<ColorObjectListView>("SPOT CONVERSIONS LIST VIEW");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(measureButton());
+    // Values plus one column per output ink outside the inks for multicolour.
+    int channels = 0;
+    for (const auto& ink : strategy->outputInks())
+        channels += strategy->inksForMC().count(ink) ? 0 : 1;
+    EXPECT_EQ(list->model()->columnCount(), 1 + channels);
+
+    // clang-format off
+    const struct { std::vector<double> lab; bool marked; bool panel; const char* button; } cases[] = {
+        {{0.0, 0.0, 0.0},   false, false, "MEASURE ORIGINAL SAMPLE"},   // never measured
+        {{0.0, 0.0, 0.0},   true,  false, "MEASURE ORIGINAL SAMPLE"},   // 0, 0, 0 counts as none
+        {{52.0, 40.0, 9.0}, true,  true,  "REMEASURE ORIGINAL SAMPLE"},
+        {{52.0, 40.0, 9.0}, false, false, "MEASURE ORIGINAL SAMPLE"},   // unmarked numbers are no sample
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        solid->setSampleLab(ColorValues{c.lab, !c.marked});
+        item->changed();
+        EXPECT_EQ(!samplePanel()->isHidden(), c.panel) << c.lab[0];
+        EXPECT_EQ(measureButton()->text(), trKey(c.button)) << c.lab[0];
+    }
+    double original[3];
+    strategy->exceptionLab(solid->values(0).values, original, item->ink());
+    const double sample[3] = {52.0, 40.0, 9.0};
+    solid->setSampleLab(ColorValues{{52.0, 40.0, 9.0}, false});
+    item->changed();
+    EXPECT_EQ(child<QLabel>("SAMPLE DELTA E")->text(),
+              "dE " + QString::fromStdString(formatDoubleStd(item->deltaE(original, sample), 1, 0)));
+
+    // Previous equal to the original: two rows, no way back to the previous.
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    EXPECT_TRUE(child<QPushButton>("RESET TO PREVIOUS VALUES")->isHidden());
+    ColorValues proposed = solid->values(2);
+    proposed.values[1] += 0.05;
+    solid->setCurrentValues(proposed);
+    solid->applyCurrentValues(2, ColorValues{{0.0, 0.0, 0.0}, true});
+    item->changed();
+    EXPECT_EQ(list->model()->rowCount(), 3);
+    EXPECT_FALSE(child<QPushButton>("RESET TO PREVIOUS VALUES")->isHidden());
+
+    // Back to the original: the sample is forgotten too.
+    solid->setSampleLab(ColorValues{{52.0, 40.0, 9.0}, false});
+    child<QPushButton>("RESET TO ORIGINAL VALUES")->click();
+    EXPECT_EQ(solid->values(2).values, solid->values(0).values);
+    EXPECT_TRUE(solid->sampleLab().unset);
+    EXPECT_TRUE(samplePanel()->isHidden());
+    EXPECT_EQ(measureButton()->text(), trKey("MEASURE ORIGINAL SAMPLE"));
+
+    solid->setSampleLab(ColorValues{{52.0, 40.0, 9.0}, false});
+    child<QPushButton>("RESET TO PREVIOUS VALUES")->click();
+    EXPECT_EQ(solid->values(2).values, solid->values(1).values);
+    EXPECT_TRUE(solid->sampleLab().unset);
+}
+
+TEST_F(MeasureSampleTest, RemeasuringFromTheWidgetUpdatesTheConversion)
+{
+    startHere();
+    const auto solid = conversion(0)->solidModel();
+    whenSampleDialogRuns([](MeasureSampleDialog* dialog) {
+        EXPECT_FALSE(dialog->quitLaterButton()) << "no quitting from the summary page";
+        simulateSample(dialog);
+    });
+    measureButton()->click();
+    EXPECT_FALSE(solid->sampleLab().unset);
+    EXPECT_FALSE(samplePanel()->isHidden());
+    EXPECT_EQ(measureButton()->text(), trKey("REMEASURE ORIGINAL SAMPLE"));
+}
+
+TEST_F(MeasureSampleTest, TheSwatchSplitsItsAreaBetweenOriginalAndSample)
+{
+    startHere();
+    // Colours on the monitor need a display link.
+    ColorLibraryContext::instance().setLabToRgbLink(ModelsTest::displayLink(m_library, "sRGB"));
+    conversion(0)->solidModel()->setSampleLab(ColorValues{{30.0, -40.0, 20.0}, false});
+    conversion(0)->changed();
+    ColorLibraryContext::instance().setLabToRgbLink(nullptr);
+    // Out of its layout, so that it keeps the size it is given.
+    std::unique_ptr<QWidget> swatch(child<QWidget>("SAMPLE SWATCH"));
+    ASSERT_TRUE(swatch);
+    swatch->setParent(nullptr);
+    EXPECT_EQ(swatch->sizeHint(), QSize(55, 58));
+    EXPECT_EQ(swatch->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    swatch->resize(55, 58);
+    const QImage image = swatch->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(55, 58));
+    const QRgb left = image.pixel(1, 1);
+    const QRgb right = image.pixel(51, 54);
+    ASSERT_NE(left, right);
+    // clang-format off
+    const struct { int x, y; bool isLeft; bool isRight; } pixels[] = {
+        {1, 1, true, false}, {25, 30, true, false}, {25, 54, true, false},
+        {26, 1, false, true}, {51, 30, false, true}, {51, 54, false, true},
+        {0, 0, false, false}, {52, 30, false, false}, {30, 55, false, false},
+    };
+    // clang-format on
+    for (const auto& p : pixels) {
+        EXPECT_EQ(image.pixel(p.x, p.y) == left, p.isLeft) << p.x << "," << p.y;
+        EXPECT_EQ(image.pixel(p.x, p.y) == right, p.isRight) << p.x << "," << p.y;
+    }
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+#include "DigitalPresses/RSCPrintVariationsPage.h"
+
+#include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
+#include "DigitalPresses/RSCRefineSpotColorsModel.h"
+#include "DigitalPresses/RSCSelectRefiningMethodPage.h"
+#include "DigitalPresses/RSCVariationsChart.h"
+#include "DigitalPresses/RSCVariationsView.h"
+#include "DigitalPresses/tests/PressSessionFixture.h"
+#include "Widgets/tests/EventLoop.h"
+
+#include "AppServices/Progress.h"
+#include "IncompleteWork/RefineSpotColorsRecord.h"
+#include "Models/DigitalPressCalibrationModel.h"
+#include "Models/DigitalPressModel.h"
+#include "Models/InkModel.h"
+#include "Models/PrintingPreferences.h"
+#include "Models/StrategyModel.h"
+#include "Octavane/VariationChartSettings.h"
+#include "View/LengthUnit.h"
+#include "View/TranslatedTexts.h"
+#include "WizardParts/InkRefinementModel.h"
+#include "WizardParts/InksRefinement.h"
+#include "WizardParts/SimplePrintImplementation.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedLayout>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PressSessionsTest;
+
+QString trKey(const char* key) { return translateToQString(key); }
+
+class RSCPrintVariationsTest : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        strategy = findStrategyByName("Offset to Proof");
+        ASSERT_TRUE(strategy);
+        wizard = std::make_unique<DigitalPressRefineSpotColorsWizard>(nullptr, configuration("WS-1", 1), strategy,
+                                                                      std::vector<boost::shared_ptr<InkModel>>{});
+        wizard->setUpRefineSpotColorsPages();
+        data = wizard->wizardData();
+        page = dynamic_cast<RSCPrintVariationsPage*>(wizard->page(106));
+        ASSERT_TRUE(page);
+    }
+    void TearDown() override
+    {
+        wizard.reset();
+        SessionTest::TearDown();
+    }
+    void chooseSpotColors(const std::vector<const char*>& names, bool withEntries = true)
+    {
+        InksRefinementWizardModel::InkList chosen;
+        for (const char* name : names) {
+            const auto ink = findInk("Spot", name);
+            ASSERT_TRUE(ink) << name;
+            if (withEntries) {
+                auto item =
+                    boost::make_shared<InkRefinementModel>(data.get(), ink, std::vector<double>{0.1, 0.2, 0.3, 0.4});
+                auto settings = boost::make_shared<VariationChartSettings>();
+                settings->NumInks = 2;
+                settings->Ink1Settings = {0, 10.0, 1.0, 3, 3};
+                settings->Ink2Settings = {1, 20.0, 1.0, 3, 3};
+                item->solidModel()->setVariationSettings(settings);
+                data->setInkData(ink, item);
+            }
+            chosen.push_back(ink);
+        }
+        data->setCycleSpotColors(chosen);
+    }
+    void startHere()
+    {
+        wizard->setStartId(106);
+        wizard->restart();
+        processEventsFor(30);
+        ASSERT_EQ(wizard->currentId(), 106);
+    }
+    fs::path hotFolder() const { return data->pressConfiguration()->press()->hotfolderPath(); }
+    std::vector<fs::path> pdfFilesIn(const fs::path& folder) const
+    {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".pdf")
+                files.push_back(it->path());
+        return files;
+    }
+
+    StrategyModelPtr strategy;
+    std::unique_ptr<DigitalPressRefineSpotColorsWizard> wizard;
+    boost::shared_ptr<RSCRefineSpotColorsModel> data;
+    RSCPrintVariationsPage* page = nullptr;
+};
+
+TEST_F(RSCPrintVariationsTest, IsTheWizardsPrintPageAndTheMethodPagesMaker)
+{
+    EXPECT_EQ(page->nextId(), 107);
+    // clang-format off
+    const struct { QObject* object; const char* name; } named[] = {
+        {page->sheetSpinBox(), "PRINT PAGE SPINBOX"},
+        {page->variationsView(), "CHART PREVIEW"},
+    };
+    // clang-format on
+    for (const auto& n : named)
+        EXPECT_EQ(n.object->objectName().toStdString(), n.name);
+    EXPECT_EQ(page->sheetSpinBox()->minimum(), 1);
+    EXPECT_EQ(page->statusLabel()->alignment(), Qt::AlignCenter);
+    EXPECT_TRUE(page->updateTimer()->isSingleShot());
+    EXPECT_EQ(page->tooLargeLabel()->styleSheet(), "QLabel { color : red; }");
+    EXPECT_EQ(page->previewStack()->currentWidget(), page->variationsView());
+    EXPECT_EQ(page->variationsView()->segmentIds(), (std::vector<int>{2, 4, 8}));
+    auto* widget = dynamic_cast<SimplePrintWidget*>(page->printWidget());
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->printButton()->text(), trKey("PRINT VARIATIONS CHARTS"));
+    EXPECT_TRUE(widget->linkLabel()->text().contains(trKey("PRINT SETTINGS...")))
+        << widget->linkLabel()->text().toStdString();
+
+    ASSERT_TRUE(rscMethodHooks().makePrintPage);
+    // clang-format off
+    const struct { int given; int next; } cases[] = {{8, 8}, {-1, 107}, {-5, 107}};
+    // clang-format on
+    for (const auto& c : cases) {
+        std::unique_ptr<QWizardPage> made(rscMethodHooks().makePrintPage(wizard.get(), c.given));
+        ASSERT_TRUE(dynamic_cast<RSCPrintVariationsPage*>(made.get()));
+        EXPECT_EQ(made->nextId(), c.next) << c.given;
+    }
+}
+
+TEST_F(RSCPrintVariationsTest, MergesTheChartsOfTheCycleAndRemembersTheSheetShown)
+{
+    chooseSpotColors({"Deep Red", "Leaf", "Sky Blue"});
+    data->setCombinedPreviewPageIndex(50);
+    startHere();
+    ASSERT_TRUE(page->combinedChart());
+    EXPECT_EQ(page->combinedChart()->parts.size(), 3u);
+    const int sheets = int(page->combinedChart()->shownPages().size());
+    ASSERT_GE(sheets, 1);
+    EXPECT_EQ(page->sheetSpinBox()->maximum(), sheets);
+    EXPECT_EQ(page->sheetSpinBox()->isEnabled(), sheets > 1);
+    EXPECT_EQ(page->sheetSpinBox()->value(), 1) << "a stored sheet beyond the last is ignored";
+    EXPECT_EQ(page->sheetCountLabel()->text(),
+              "   " + translateReplacingToQString("OF %1", {"%1", std::to_string(sheets)}, std::string()));
+    EXPECT_EQ(page->combinedChart()->outputFileNames.size(), std::size_t(sheets));
+    for (const auto& name : page->combinedChart()->outputFileNames)
+        EXPECT_EQ(name.rfind(variationsChartOutputPath(), 0), 0u) << name;
+    EXPECT_EQ(page->previewStack()->currentWidget(), page->variationsView());
+    EXPECT_EQ(page->title(), cycleTitle(1, trKey("REFINE VISUALLY BY PRINTING A NUMBER OF VARIATIONS"), QString()));
+    EXPECT_EQ(wizard->quitLaterStage(), 1);
+
+    page->onPressSheetChanged(1);
+    EXPECT_EQ(data->combinedPreviewPageIndex(), 1);
+    EXPECT_EQ(page->previewStack()->currentWidget(), page->statusLabel());
+    EXPECT_EQ(page->statusLabel()->text(), trKey("UPDATING..."));
+    EXPECT_EQ(page->updateTimer()->interval(), 500);
+    page->updatePreview();
+    EXPECT_EQ(page->previewStack()->currentWidget(), page->variationsView());
+    EXPECT_TRUE(page->tooLargeLabel()->isHidden());
+
+    data->setCurrentSpotColorIndex(2);
+    EXPECT_TRUE(page->validatePage());
+    EXPECT_EQ(data->currentSpotColorIndex(), 0);
+}
+
+TEST_F(RSCPrintVariationsTest, AQuarterTurnExchangesTheSidesOfTheSheet)
+{
+    chooseSpotColors({"Deep Red"});
+    startHere();
+    ASSERT_TRUE(page->combinedChart());
+    const double width = page->combinedChart()->pageWidth(0);
+    const double height = page->combinedChart()->pageHeight(0);
+    ASSERT_GT(width, 0.0);
+    const LengthFormatter formatter(LengthMillimeters, 0);
+    const auto sizeText = [&](double a, double b) {
+        return translateReplacingToQString("CHART SIZE: %1 x %2", {"%1", formatter.formatNumber(a).toStdString()},
+                                           {"%2", formatter.formatWithUnit(b).toStdString()}, std::string());
+    };
+    EXPECT_EQ(page->sizeLabel()->text(), sizeText(width, height));
+    const auto preferences = wizard->printingPreferences();
+    preferences->setFromPress(preferences->mirror(), preferences->magentaOne(), preferences->whiteUnderprint(), 3,
+                              preferences->mode());
+    page->updateSizeLabels();
+    EXPECT_EQ(page->sizeLabel()->text(), sizeText(height, width));
+    const auto [pressWidth, pressHeight] = data->pressConfiguration()->printDimensions();
+    EXPECT_EQ(page->tooLargeLabel()->isHidden(), !(height > pressWidth || width > pressHeight));
+    EXPECT_EQ(page->tooLargeLabel()->toolTip(),
+              translateReplacingToQString("PRESS DIMENSIONS: %1 X %2.",
+                                          {"%1", formatter.formatNumber(pressWidth).toStdString()},
+                                          {"%2", formatter.formatWithUnit(pressHeight).toStdString()}, std::string()));
+}
+
+TEST_F(RSCPrintVariationsTest, PrintingWritesThePdfFilesIntoTheHotFolder)
+{
+    chooseSpotColors({"Deep Red", "Leaf"});
+    startHere();
+    ASSERT_TRUE(page->combinedChart());
+    const std::size_t sheets = page->combinedChart()->outputFileNames.size();
+    Progress progress;
+    std::string error;
+    page->printCharts(&progress, error);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(progress.value(), 100);
+    const auto handedOver = pdfFilesIn(hotFolder());
+    ASSERT_EQ(handedOver.size(), sheets);
+    for (const auto& file : handedOver) {
+        EXPECT_NE(file.filename().string().find("Refine Spot Colors Variations Chart"), std::string::npos) << file;
+        EXPECT_EQ(std::system(("qpdf --check '" + file.string() + "' >/dev/null 2>&1").c_str()), 0) << file;
+    }
+    // Moved, not copied.
+    for (const auto& name : page->combinedChart()->outputFileNames)
+        EXPECT_FALSE(fs::exists(name)) << name;
+}
+
+TEST_F(RSCPrintVariationsTest, WithoutAnyEntryNothingIsPrinted)
+{
+    chooseSpotColors({"Deep Red"}, false);
+    startHere();
+    EXPECT_FALSE(page->combinedChart());
+    Progress progress;
+    std::string error;
+    page->printCharts(&progress, error);
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(progress.value(), 100);
+    EXPECT_TRUE(pdfFilesIn(hotFolder()).empty());
+}
+
+TEST_F(RSCPrintVariationsTest, AMissingHotFolderFailsThePrint)
+{
+    chooseSpotColors({"Deep Red"});
+    startHere();
+    fs::remove_all(hotFolder());
+    Progress progress;
+    std::string error;
+    EXPECT_THROW(page->printCharts(&progress, error), std::exception);
+}
+
+TEST_F(RSCPrintVariationsTest, PrintingLocksTheQuitLaterButton)
+{
+    chooseSpotColors({"Deep Red"});
+    startHere();
+    QAbstractButton* quitLater = wizard->quitLaterButton();
+    ASSERT_TRUE(quitLater);
+    EXPECT_TRUE(quitLater->isEnabled());
+    bool enabledWhilePrinting = true;
+    page->printImplementation()->setPrintFunction(
+        [&](Progress*, std::string&) { enabledWhilePrinting = quitLater->isEnabled(); }, 0, 1);
+    auto* widget = dynamic_cast<SimplePrintWidget*>(page->printWidget());
+    ASSERT_TRUE(widget);
+    widget->printButton()->click();
+    EXPECT_FALSE(enabledWhilePrinting);
+    EXPECT_TRUE(quitLater->isEnabled());
+}
+
+TEST_F(RSCPrintVariationsTest, ResumingTakesThePrintSettingsAndStopsAtItsStage)
+{
+    chooseSpotColors({"Deep Red", "Leaf"});
+    auto record = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0));
+    record->PrintPreferences = boost::make_shared<PrintingPreferences>(true, false, false, 3);
+    record->CombinedPreviewPageIndex = 1;
+    data->setResumeRecord(record);
+    startHere();
+    // clang-format off
+    const struct { int pageId; bool advances; } cases[] = {{1, false}, {0, true}, {2, true}};
+    // clang-format on
+    for (const auto& c : cases) {
+        record->PageId = c.pageId;
+        EXPECT_EQ(page->autoAdvanceOnResume(), c.advances) << c.pageId;
+    }
+    ASSERT_TRUE(wizard->printingPreferences());
+    EXPECT_TRUE(wizard->printingPreferences()->mirror());
+    EXPECT_EQ(wizard->printingPreferences()->rotate(), 3);
+    EXPECT_EQ(page->sheetSpinBox()->value(), 1);
+    data->setResumeRecord(boost::make_shared<ManualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime(2026, 5, 6, 0)));
+    EXPECT_FALSE(page->autoAdvanceOnResume());
+}
+
+} // namespace
