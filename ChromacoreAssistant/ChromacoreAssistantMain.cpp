@@ -139,10 +139,12 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
         showCriticalAlert(tr("INITIALIZATION ERROR"), tr("INVALID COLOR STRATEGY FOR REFINE INKS"));
         return -1;
     }
+    dialog.hide();
+    if (!confirmStrategyMeasurementMode(strategy))
+        return -1;
     auto print = boost::make_shared<ProoferPreferencesModel>();
     print->assign(settings.getWhiteUnderprint(), settings.getRotation(), settings.getGeneratePreview(),
                   settings.getUseExtendedFeedback() ? 1 : 0, 0.0);
-    dialog.hide();
     boost::shared_ptr<ColorObjectModel> finalStrategy;
     const int result =
         runRefineInksWizardForStrategy(nullptr, strategy, print, settings.getStrategyGUIName(), &finalStrategy);
@@ -171,6 +173,8 @@ int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDi
         showCriticalAlert(tr("INITIALIZATION ERROR"), recalibrationRefusalMessage(readiness, proofer->prooferName()));
         return -1;
     }
+    if (!confirmProoferMeasurementMode(proofer))
+        return -1;
     ProoferPreferencesModel print;
     print.assign(settings.getWhiteUnderprint(), settings.getRotation(), settings.getGeneratePreview(),
                  settings.getUseExtendedFeedback() ? 1 : 0, 0.0);

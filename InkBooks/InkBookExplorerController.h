@@ -31,6 +31,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class RangeValueModel;
+class StrategyModel;
 
 // The routine check of a book; true when it was found damaged (it is then
 // read-only and the user has been told).
@@ -86,6 +87,11 @@ public:
     void openNewCompareSession(bool addSelection);
     void openCompareSession(int sessionId, bool addSelection);
     void compareDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
+    // CHECK GAMUT and GAMUT CHECK: the strategies chosen by the user with the
+    // selected inks.
+    void gamutCheck();
+    void gamutCheckDroppedStrategies(const std::vector<boost::shared_ptr<StrategyModel>>& strategies);
+    void gamutCheckDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
     // Nothing or everything selected prints the entire book, else the
     // selected entries.
     void printInkBook();

@@ -34,6 +34,7 @@ class Progress;
 class QActionGroup;
 class RangeValueModel;
 class ScaleSlider;
+class StrategyModel;
 
 // NEW INK BOOK's work, run on a worker: creates and writes an empty book of
 // four pages under the name; empty when the library refused.
@@ -130,6 +131,14 @@ public:
     void printDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
     void printDroppedInkBooks(const std::vector<boost::shared_ptr<InkBookModel>>& books);
     void openSelectedInkBook();
+    // CHECK GAMUT and GAMUT CHECK: the strategies chosen by the user with the
+    // inks of the selection.
+    void gamutCheck();
+    void gamutCheckDroppedStrategies(const std::vector<boost::shared_ptr<StrategyModel>>& strategies);
+    void gamutCheckDroppedInks(const std::vector<boost::shared_ptr<InkModel>>& inks);
+    // The inks of the selected rows in selection order: every ink of a
+    // selected book, a selected ink itself.
+    std::vector<boost::shared_ptr<InkModel>> gamutCheckInks() const;
     void arrangeIconsByName();
     void arrangeIconsByKind();
     void arrangeListByPosition();

@@ -11,4 +11,5 @@ list(APPEND PROOFERS_SOURCES
 list(APPEND PROOFERS_TEST_SOURCES
   tests/CRCycles_tests.cpp
   tests/InlineCheckAndRecalibrateDialog_tests.cpp
-  tests/ProofersExplorer_tests.cpp)
+  tests/ProofersExplorer_tests.cpp
+  tests/MeasurementModeGates_tests.cpp)

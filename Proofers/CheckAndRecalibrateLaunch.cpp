@@ -8,7 +8,9 @@
 #include "Imported/HueCoreShared/InkSetInks.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProoferModel.h"
+#include "Preferences/SpectroPreferences.h"
 #include "View/TranslatedTexts.h"
+#include "WizardParts/MeasurementModeQuestion.h"
 
 #include <QDialog>
 #include <QString>
@@ -26,6 +28,12 @@ QString recalibrationRefusalMessage(int readiness, const std::string& prooferNam
     default: key = "ERROR: UNABLE TO CHECK AND RECALIBRATE DEVICE %1"; break;
     }
     return translateToQString(key).arg(QString::fromStdString(prooferName));
+}
+
+bool confirmProoferMeasurementMode(const boost::shared_ptr<ProoferModel>& proofer)
+{
+    const int profileCondition = proofer ? measurementConditionOfProfile(proofer->outputProfile()) : -1;
+    return confirmMeasurementModes(nullptr, profileCondition, SpectroPreferences::instance()->measurementMode());
 }
 
 int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,

@@ -16,6 +16,10 @@ class QWidget;
 // with the proofer's name filled in.
 QString recalibrationRefusalMessage(int readiness, const std::string& prooferName);
 
+// The instrument preferences' measurement mode against the condition of the
+// proofer's output profile; when both are known and differ, the user is
+// asked whether to go on. True to go on.
+bool confirmProoferMeasurementMode(const boost::shared_ptr<ProoferModel>& proofer);
 // The wizard of the settings-file run on the proofer: its pages (with the
 // relinearization stage when asked), the print options, then modal. 1 when
 // the wizard was finished, 0 when cancelled, -1 when it could not start.

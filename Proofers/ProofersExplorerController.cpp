@@ -171,6 +171,26 @@ void ProofersExplorerController::initialize()
     palette.setColor(QPalette::WindowText, Qt::gray);
     m_notice->setPalette(palette);
     contextArea()->addWidget(m_notice);
+    m_connectionState = connectProofServerConnected([this](bool) { refreshIfCurrent(); });
+    connect(m_notice, &QLabel::customContextMenuRequested, this, [this](const QPoint& at) { showNoticeMenu(at); });
+}
+
+void ProofersExplorerController::refreshIfCurrent()
+{
+    WindowController* window = windowController();
+    if (window && window->currentContext() == this)
+        window->refreshActiveContext();
+}
+
+void ProofersExplorerController::showNoticeMenu(const QPoint& at)
+{
+    Actions* actions = windowActions();
+    QAction* refresh = actions ? actions->action(ActionId::RefreshProofers) : nullptr;
+    if (!refresh || !m_notice)
+        return;
+    PopupMenu menu(m_notice);
+    menu.addAction(refresh);
+    menu.exec(m_notice->mapToGlobal(at));
 }
 
 std::string ProofersExplorerController::title() const { return trKey("PROOFERS").toStdString(); }

@@ -9,12 +9,14 @@
 #include "View/ContextToolBar.h"
 
 #include <boost/shared_ptr.hpp>
+#include <boost/signals2/connection.hpp>
 
 class ColorObjectListQtModel;
 class ColorObjectListView;
 class ColumnWidthRememberer;
 class ProoferModel;
 class QLabel;
+class QPoint;
 class QWidget;
 
 class ProofersExplorerController : public ExplorerController
@@ -40,6 +42,11 @@ public:
     bool canRefineInks() const;
     bool hasUnfinishedTask() const;
     void refreshProofers();
+    // A change of the proof-server connection shows the list or the notice
+    // again, while this explorer is the window's current context.
+    void refreshIfCurrent();
+    // The right-click menu of the "NO CONNECTION" notice: refresh only.
+    void showNoticeMenu(const QPoint& at);
 
     ColorObjectListView* listView() const { return m_listView; }
     QLabel* noticeLabel() const { return m_notice; }
@@ -49,6 +56,7 @@ private:
     boost::shared_ptr<ColorObjectListQtModel> m_listModel;
     ColorObjectListView* m_listView = nullptr;
     boost::shared_ptr<ColumnWidthRememberer> m_listWidths;
+    boost::signals2::scoped_connection m_connectionState;
 };
 
 // The explorer's tool bar: refine inks, check and recalibrate, set

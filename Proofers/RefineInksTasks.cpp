@@ -12,8 +12,10 @@
 #include "Models/ProfilesModel.h"
 #include "Models/ProoferModel.h"
 #include "Models/StrategyModel.h"
+#include "Preferences/SpectroPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/MessageDialog.h"
+#include "WizardParts/MeasurementModeQuestion.h"
 
 #include <boost/make_shared.hpp>
 
@@ -96,6 +98,12 @@ int runRefineInksWizardForStrategy(QWidget* parent, const boost::shared_ptr<Colo
     return runWizard(std::make_unique<RIWizard>(parent, nullptr, strategy, std::vector<boost::shared_ptr<InkModel>>(),
                                                 prooferPreferences, true, strategyDisplayName),
                      finalStrategy);
+}
+
+bool confirmStrategyMeasurementMode(const boost::shared_ptr<StrategyModel>& strategy)
+{
+    const int profileCondition = strategy ? measurementConditionOfProfile(strategy->destinationProfileOrNull()) : -1;
+    return confirmMeasurementModes(nullptr, profileCondition, SpectroPreferences::instance()->measurementMode());
 }
 
 int resumeRefineInksWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record)

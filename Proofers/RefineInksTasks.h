@@ -29,6 +29,10 @@ int runRefineInksWizardForStrategy(QWidget* parent, const boost::shared_ptr<clas
                                    const boost::shared_ptr<ProoferPreferencesModel>& prooferPreferences,
                                    const std::string& strategyDisplayName,
                                    boost::shared_ptr<class ColorObjectModel>* finalStrategy);
+// The instrument preferences' measurement mode against the condition of the
+// strategy's destination profile; when both are known and differ, the user
+// is asked whether to go on. True to go on.
+bool confirmStrategyMeasurementMode(const boost::shared_ptr<class StrategyModel>& strategy);
 // A copy of the proofer's unfinished task when the user resumes it.
 boost::shared_ptr<RefineInksRecord> askResumeUnfinishedRefinement(QWidget* parent,
                                                                   const boost::shared_ptr<ProoferModel>& proofer);

@@ -13,7 +13,8 @@ list(APPEND WIZARDPARTS_SOURCES
   SelectOutOfGamutColorsPage.cpp
   SelectNumPatchesPerInkPage.cpp
   ProoferColumns.cpp
-  SelectProoferPage.cpp)
+  SelectProoferPage.cpp
+  MeasurementModeQuestion.cpp)
 list(APPEND WIZARDPARTS_TEST_SOURCES
   tests/InksRefinementWizardModel_tests.cpp
   tests/InksRefinement_tests.cpp
@@ -24,7 +25,8 @@ list(APPEND WIZARDPARTS_TEST_SOURCES
   tests/SelectInksPage_tests.cpp
   tests/SelectOutOfGamutColorsPage_tests.cpp
   tests/SelectNumPatchesPerInkPage_tests.cpp
-  tests/SelectProoferPage_tests.cpp)
+  tests/SelectProoferPage_tests.cpp
+  tests/MeasurementModeQuestion_tests.cpp)
 # The refinement model reads strategies, inks and proofers through the models
 # and converts colours through the colour library.
 list(APPEND WIZARDPARTS_LIBS Models HueCoreShared CommonBitsShared)

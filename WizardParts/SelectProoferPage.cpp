@@ -1,6 +1,7 @@
 // The select-proofer page of the wizards that print on a proofer.
 #include "WizardParts/SelectProoferPage.h"
 
+#include "WizardParts/MeasurementModeQuestion.h"
 #include "WizardParts/ProoferColumns.h"
 
 #include "Imported/HueMeasureUiShared/Meter.h"
@@ -9,7 +10,6 @@
 #include "Models/ProoferModel.h"
 #include "View/ColorObjectListView.h"
 #include "View/TranslatedTexts.h"
-#include "Widgets/MessageDialog.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/WarningWidget.h"
 
@@ -227,18 +227,12 @@ void SelectProoferPage::initializePage()
     updateSelectionState();
 }
 
-int SelectProoferPage::measurementConditionOfText(const char* text)
-{
-    if (!text || text[0] != 'M' || text[1] < '0' || text[1] > '3')
-        return -1;
-    return text[1] - '0';
-}
+int SelectProoferPage::measurementConditionOfText(const char* text) { return ::measurementConditionOfText(text); }
 
 int SelectProoferPage::prooferMeasurementCondition(const boost::shared_ptr<ColorObjectModel>& model)
 {
     const auto proofer = asProofer(model);
-    const auto profile = proofer ? proofer->outputProfile() : nullptr;
-    return profile ? measurementConditionOfText(profile->measurementCondition()) : -1;
+    return proofer ? measurementConditionOfProfile(proofer->outputProfile()) : -1;
 }
 
 bool SelectProoferPage::validatePage()
@@ -254,20 +248,5 @@ bool SelectProoferPage::validatePage()
     }
     const Measure::Meter* meter = Measure::Meter::instance();
     const int meterCondition = meter ? int(meter->getMeasurementCondition()) : -1;
-    const int profileCondition = prooferMeasurementCondition(proofer);
-    if (meterCondition == -1 || profileCondition == -1 || meterCondition == profileCondition)
-        return true;
-    const MessageDialogButton no(std::string("NO"), QMessageBox::RejectRole);
-    const MessageDialogButton yes(std::string("YES"), QMessageBox::AcceptRole);
-    const QString text =
-        translateToQString("THE MEASUREMENT MODES OF THE PROOFER PROFILE (%1) AND THE CONNECTED SPECTRO (%2) DON`T "
-                           "MATCH. DO YOU WANT TO CONTINE?")
-            .arg(QString::fromStdString(Measure::Meter::getMeasureConditionGUIName(
-                     Measure::Meter::MeasurementCondition(profileCondition))),
-                 QString::fromStdString(
-                     Measure::Meter::getMeasureConditionGUIName(Measure::Meter::MeasurementCondition(meterCondition))));
-    MessageDialog box(this, QMessageBox::Question, translateToQString("CHROMAPLAN"), text, makeButtonList(no, yes), yes,
-                      Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    box.exec();
-    return box.clickedButton() && box.clickedButton() == box.findButton(yes);
+    return confirmMeasurementModes(this, prooferMeasurementCondition(proofer), meterCondition);
 }

@@ -1,15 +1,19 @@
 // Exceptions of a colour strategy, kept in the strategy's settings as
 // "exception.<n>" = option|book|ink|values|L a b (values separated by
-// blanks, the Lab part empty without a measured Lab).
+// blanks, the Lab part empty without a measured Lab). An exception that
+// converts through one of its spot-colour library's conversion tables
+// stores the option as "13:<table>".
 #include "Imported/HueCoreShared/StrategyExceptions.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/Private/ColTransf.h"
+#include "Imported/HueCoreShared/StrategyInks.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -19,6 +23,9 @@ const int kOptions[] = {0, 4, 6, 8, 9, 10, 12, 13};
 const char* const kOptionTexts[] = {"DEFAULT",          "CUSTOM VALUES",  "PROCESS MATCH",    "SPOT MATCH",
                                     "CONVERTED VALUES", "REFINED VALUES", "OVERPRINT VALUES", "KEEP SEPARATE"};
 const int kOptionCount = int(sizeof kOptions / sizeof kOptions[0]);
+// The conversion through a table of the ink's spot-colour library.
+const int kTableOption = 13;
+const int kTablePosition = kOptionCount - 1;
 // Bounds what a strategy file can make us allocate.
 const int kMaxValues = 64;
 const int kMaxExceptions = 4096;
@@ -26,6 +33,8 @@ const int kMaxExceptions = 4096;
 struct Item
 {
     int option = 0;
+    // The conversion table of an option 13 other than the library's first.
+    std::string table;
     std::string book, ink;
     std::vector<double> values;
     bool hasLab = false;
@@ -51,6 +60,9 @@ std::vector<Item> readItems(const TColTransf* s)
         if (parts.size() < 3)
             break;
         item.option = std::atoi(parts[0].c_str());
+        const auto colon = parts[0].find(':');
+        if (item.option == kTableOption && colon != std::string::npos)
+            item.table = parts[0].substr(colon + 1);
         item.book = parts[1];
         item.ink = parts[2];
         if (parts.size() > 3) {
@@ -75,7 +87,10 @@ void writeItems(TColTransf* s, const std::vector<Item>& items)
         std::ostringstream out;
         out.precision(17);
         const Item& item = items[i];
-        out << item.option << '|' << item.book << '|' << item.ink << '|';
+        out << item.option;
+        if (!item.table.empty())
+            out << ':' << item.table;
+        out << '|' << item.book << '|' << item.ink << '|';
         for (std::size_t v = 0; v < item.values.size(); ++v)
             out << (v ? " " : "") << item.values[v];
         out << '|';
@@ -91,15 +106,50 @@ int fail(const char* text)
     return 1;
 }
 
-bool fill(Item& item, const char* ink, const char* book, int position, int count, const double* values,
-          const double* lab)
+// The conversion tables that the spot-colour library of the book offers,
+// in the library's order; none for any other book.
+std::vector<std::string> conversionTables(const TColTransf* strategy, const std::string& book)
 {
-    if (!storable(ink) || !storable(book) || position < 0 || position >= kOptionCount || count < 0
-        || count > kMaxValues)
+    int count = 0;
+    const char* const* names = TCMS_ColTransfGetForPantoneOptions(strategy, &count, book.c_str());
+    std::vector<std::string> tables;
+    for (int i = 0; names && i < count; ++i)
+        if (names[i])
+            tables.emplace_back(names[i]);
+    return tables;
+}
+
+// An exception of a library ink lists the library's first table in the
+// place of option 13 and its other tables after the common options.
+std::vector<std::string> optionTexts(const TColTransf* strategy, const std::string& book)
+{
+    std::vector<std::string> texts(kOptionTexts, kOptionTexts + kOptionCount);
+    const std::vector<std::string> tables = conversionTables(strategy, book);
+    if (!tables.empty()) {
+        texts[std::size_t(kTablePosition)] = tables.front();
+        texts.insert(texts.end(), tables.begin() + 1, tables.end());
+    }
+    return texts;
+}
+
+bool fill(Item& item, const TColTransf* strategy, const char* ink, const char* book, int position, int count,
+          const double* values, const double* lab)
+{
+    if (!storable(ink) || !storable(book) || count < 0 || count > kMaxValues)
+        return false;
+    const std::vector<std::string> tables = conversionTables(strategy, book);
+    const int extraTables = tables.empty() ? 0 : int(tables.size()) - 1;
+    if (position < 0 || position >= kOptionCount + extraTables)
         return false;
     item.ink = ink;
     item.book = book;
-    item.option = kOptions[position];
+    item.table.clear();
+    if (position < kOptionCount) {
+        item.option = kOptions[position];
+    } else {
+        item.option = kTableOption;
+        item.table = tables[std::size_t(position - kOptionCount + 1)];
+    }
     item.values.assign(values ? values : nullptr, values ? values + count : nullptr);
     if (!values)
         item.values.assign(std::size_t(count), 0.0);
@@ -160,7 +210,7 @@ int TCMS_ColTransfAdvItemAdd(TColTransf* strategy, int index, const char* inkNam
     if (TCMS_ColTransfAdvItemGetInkIndex(strategy, inkName, bookName) >= 0)
         return fail("the ink has an exception already");
     Item item;
-    if (!fill(item, inkName, bookName, optionPosition, count, values, measuredLab))
+    if (!fill(item, strategy, inkName, bookName, optionPosition, count, values, measuredLab))
         return fail("exception cannot be stored");
     items.insert(items.begin() + index, item);
     writeItems(strategy, items);
@@ -179,7 +229,7 @@ int TCMS_ColTransfAdvItemChange(TColTransf* strategy, int index, const char* ink
     if (other >= 0 && other != index)
         return fail("the ink has another exception");
     Item item;
-    if (!fill(item, inkName, bookName, optionPosition, count, values, measuredLab))
+    if (!fill(item, strategy, inkName, bookName, optionPosition, count, values, measuredLab))
         return fail("exception cannot be stored");
     items[std::size_t(index)] = item;
     writeItems(strategy, items);
@@ -208,11 +258,21 @@ TCMS::ColTransfInkOption TCMS_ColTransfAdvItemGetOption(const TColTransf* strate
 
 const char* const* TCMS_ColTransfAdvItemGetOptionList(const TColTransf* strategy, int index, int* count)
 {
-    if (!strategy || index < 0 || index >= TCMS_ColTransfAdvItemGetCount(strategy))
+    if (!strategy)
         return nullptr;
+    const auto items = readItems(strategy);
+    if (index < 0 || index >= int(items.size()))
+        return nullptr;
+    // Valid until the next call on this thread, as the library's lists are.
+    thread_local std::vector<std::string> texts;
+    thread_local std::vector<const char*> list;
+    texts = optionTexts(strategy, items[std::size_t(index)].book);
+    list.clear();
+    for (const std::string& text : texts)
+        list.push_back(text.c_str());
     if (count)
-        *count = kOptionCount;
-    return kOptionTexts;
+        *count = int(list.size());
+    return list.data();
 }
 
 int TCMS_ColTransfAdvItemMapOption(const TColTransf* strategy, int index, TCMS::ColTransfInkOption option)
@@ -227,7 +287,21 @@ int TCMS_ColTransfAdvItemMapOption(const TColTransf* strategy, int index, TCMS::
 
 int TCMS_ColTransfAdvItemGetOptionGUI(const TColTransf* strategy, int index)
 {
-    return TCMS_ColTransfAdvItemMapOption(strategy, index, TCMS_ColTransfAdvItemGetOption(strategy, index));
+    if (!strategy)
+        return -1;
+    const auto items = readItems(strategy);
+    if (index < 0 || index >= int(items.size()))
+        return -1;
+    const Item& item = items[std::size_t(index)];
+    if (!item.table.empty()) {
+        const std::vector<std::string> tables = conversionTables(strategy, item.book);
+        for (std::size_t t = 1; t < tables.size(); ++t)
+            if (tables[t] == item.table)
+                return kOptionCount + int(t) - 1;
+    }
+    // The library's first table, or a table it no longer offers, is the
+    // place of option 13.
+    return TCMS_ColTransfAdvItemMapOption(strategy, index, item.option);
 }
 
 int TCMS_ColTransfAdvItemGetValues(const TColTransf* strategy, int index, double* values)

@@ -8,8 +8,11 @@
 struct TColTransf;
 
 namespace TCMS {
-// The library's options for an exception. Every exception offers the
-// same list, in this order: 0, 4, 6, 8, 9, 10, 12, 13.
+// The library's options for an exception. Every exception offers these,
+// in this order: 0, 4, 6, 8, 9, 10, 12, 13. An exception whose ink belongs
+// to a spot-colour library with conversion tables
+// (TCMS_ColTransfGetForPantoneOptions) lists the library's first table as
+// the text of option 13 and its other tables after it, each also option 13.
 using ColTransfInkOption = int;
 } // namespace TCMS
 
@@ -31,13 +34,13 @@ int TCMS_ColTransfAdvItemChange(TColTransf* strategy, int index, const char* ink
 int TCMS_ColTransfAdvItemDelete(TColTransf* strategy, int index);
 // The library option of the exception; -1 for a bad index.
 TCMS::ColTransfInkOption TCMS_ColTransfAdvItemGetOption(const TColTransf* strategy, int index);
-// The option texts of the exception (valid until the next call); null for
-// a bad index.
+// The option texts of the exception (valid until the next call on the
+// same thread); null for a bad index.
 const char* const* TCMS_ColTransfAdvItemGetOptionList(const TColTransf* strategy, int index, int* count);
 // The position of the exception's option in its list; -1 for a bad index.
 int TCMS_ColTransfAdvItemGetOptionGUI(const TColTransf* strategy, int index);
-// The position of a library option in the exception's list; -1 when the
-// list does not offer it.
+// The first position of a library option in the exception's list; -1 when
+// the list does not offer it.
 int TCMS_ColTransfAdvItemMapOption(const TColTransf* strategy, int index, TCMS::ColTransfInkOption option);
 // The stored values (percent) into values, as many as were stored; 0 on
 // success.

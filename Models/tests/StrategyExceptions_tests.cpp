@@ -111,6 +111,53 @@ TEST_F(StrategyExceptionTest, SetsExceptionsByTypeAndReadsThemBack)
     EXPECT_EQ(reopened.exceptionOption(0), 3);
 }
 
+TEST_F(StrategyExceptionTest, LibraryInksListTheirConversionTablesAndKeepTheChosenOne)
+{
+    TColTransf* handle = strategy->handle();
+    ASSERT_EQ(TCMS_ColTransfAdvItemAdd(handle, 0, "Warm Red", "pms1000c", 7, 0, nullptr, nullptr), 0);
+    ASSERT_EQ(TCMS_ColTransfAdvItemAdd(handle, 1, "Goe Blue", "goec", 0, 0, nullptr, nullptr), 0);
+    ASSERT_EQ(TCMS_ColTransfAdvItemAdd(handle, 2, "Sky Blue", "Spot", 7, 0, nullptr, nullptr), 0);
+    using Names = std::vector<std::string>;
+    const Names common = {"DEFAULT",          "CUSTOM VALUES",  "PROCESS MATCH",   "SPOT MATCH",
+                          "CONVERTED VALUES", "REFINED VALUES", "OVERPRINT VALUES"};
+    // The library's first table takes the place of option 13, its other
+    // tables follow.
+    const struct
+    {
+        int index;
+        Names last;
+    } lists[] = {
+        {0, {"Destination Profile", "LAB VALUES", "PROCESS EQUIVALENTS"}},
+        {1, {"Destination Profile", "LAB VALUES"}},
+        {2, {"KEEP SEPARATE"}},
+    };
+    for (const auto& list : lists) {
+        Names expected = common;
+        expected.insert(expected.end(), list.last.begin(), list.last.end());
+        EXPECT_EQ(strategy->exceptionOptionNames(list.index), expected) << list.index;
+        EXPECT_EQ(TCMS_ColTransfAdvItemMapOption(handle, list.index, 13), 7) << list.index;
+    }
+    EXPECT_EQ(strategy->exceptionOptionName(0), "Destination Profile");
+
+    // Another table is option 13 as well, at its own place.
+    ASSERT_EQ(TCMS_ColTransfAdvItemChange(handle, 0, "Warm Red", "pms1000c", 9, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(TCMS_ColTransfAdvItemGetOption(handle, 0), 13);
+    EXPECT_EQ(TCMS_ColTransfAdvItemGetOptionGUI(handle, 0), 9);
+    EXPECT_EQ(strategy->exceptionOptionName(0), "PROCESS EQUIVALENTS");
+    EXPECT_EQ(strategy->exceptionOption(0), 3);
+    // Places beyond an exception's own list are refused.
+    EXPECT_NE(TCMS_ColTransfAdvItemChange(handle, 1, "Goe Blue", "goec", 9, 0, nullptr, nullptr), 0);
+    EXPECT_NE(TCMS_ColTransfAdvItemChange(handle, 2, "Sky Blue", "Spot", 8, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(strategy->exceptionOptionName(2), "KEEP SEPARATE");
+
+    // The chosen table is saved with the strategy.
+    ASSERT_EQ(strategy->save(nullptr), 0);
+    StrategyModel reopened(strategy->key(), strategy->strategyType());
+    ASSERT_EQ(reopened.numExceptions(), 3);
+    EXPECT_EQ(reopened.exceptionOptionName(0), "PROCESS EQUIVALENTS");
+    EXPECT_EQ(reopened.exceptionOptionName(1), "DEFAULT");
+}
+
 TEST_F(StrategyExceptionTest, ValuesAreRequiredOnlyForCustomTypes)
 {
     EXPECT_FALSE(strategy->setException(sky, nullptr, 2, nullptr));

@@ -4,9 +4,11 @@
 #include "Strategies/tests/SectionEditorFixture.h"
 
 #include "Imported/HueCoreShared/CallControl.h"
+#include "Imported/HueCoreShared/StrategyInks.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
+#include "View/TranslatedTexts.h"
 #include "Widgets/Labels.h"
 #include "Widgets/PopupMenu.h"
 #include "Widgets/SearchWidget.h"
@@ -42,6 +44,13 @@ protected:
             << "type=1\nguiname=Other Colours\npages=1\nrows=1\ncolumns=2\n"
                "ink=0 0 0|Sky Blue|lab|SB|71 -12 -35\n"
                "ink=0 0 1|Leaf|lab|LF|61 -45 40\n";
+        // Books of the two spot-colour libraries that have conversion tables.
+        std::ofstream((m_dir / "cms" / "idb" / "idb_pms1000c_col.res").string())
+            << "type=1\nguiname=Coated Library\npages=1\nrows=1\ncolumns=2\n"
+               "ink=0 0 0|Warm Red|lab|WR|55 71 56\n";
+        std::ofstream((m_dir / "cms" / "idb" / "idb_goec_col.res").string())
+            << "type=1\nguiname=Goe Library\npages=1\nrows=1\ncolumns=2\n"
+               "ink=0 0 0|Goe Blue|lab|GB|30 20 -60\n";
     }
     ExceptionsWidget* open(const std::string& text, bool editing = true)
     {
@@ -327,6 +336,83 @@ TEST_F(ExceptionsMenusTest, TypeMenuOffersTheOptionsOfTheException)
     EXPECT_EQ(widget->listModel()->itemAt(0)->optionLabel(), "SPOT MATCH");
     EXPECT_EQ(m_editor->model()->strategy()->exceptionOptionName(0), "SPOT MATCH");
     EXPECT_TRUE(m_editor->model()->isModified());
+}
+
+TEST_F(ExceptionsMenusTest, LibraryInksOfferTheOtherConversionTablesInASubmenu)
+{
+    // Warm Red converts through its library's first table (option 13), Goe
+    // Blue has custom values.
+    ExceptionsWidget* widget = open(std::string(kExceptions)
+                                    + "exception.3=13|pms1000c|Warm Red|0 0 0 0|\n"
+                                      "exception.4=4|goec|Goe Blue|10 20 30 40|\n");
+    const auto t = [](const char* key) { return translateToQString(key); };
+    const StrategyModelPtr strategy = m_editor->model()->strategy();
+    // The library's tables, as the conversion settings offer them.
+    // clang-format off
+    const struct { int row; const char* library; std::vector<const char*> tables; } libraries[] = {
+        {3, "pms1000c", {"Destination Profile", "LAB VALUES", "PROCESS EQUIVALENTS"}},
+        {4, "goec",     {"Destination Profile", "LAB VALUES"}},
+    };
+    // clang-format on
+    for (const auto& library : libraries) {
+        int count = 0;
+        const char* const* names = TCMS_ColTransfGetForPantoneOptions(strategy->handle(), &count, library.library);
+        ASSERT_EQ(count, int(library.tables.size())) << library.library;
+        for (int i = 0; i < count; ++i)
+            EXPECT_STREQ(names[i], library.tables[std::size_t(i)]) << library.library;
+    }
+    const QStringList common = {t("DEFAULT"),    t("CUSTOM VALUES"),    t("PROCESS MATCH"),
+                                t("SPOT MATCH"), t("CONVERTED VALUES"), t("OVERPRINT VALUES")};
+    struct Case
+    {
+        int row;
+        QStringList menu, tables;
+    };
+    const Case cases[] = {
+        {3,
+         common + QStringList{t("Destination Profile") + "*", "-", "[" + t("CONVERSION TABLE") + "]"},
+         {t("LAB VALUES"), t("PROCESS EQUIVALENTS")}},
+        {4, common + QStringList{t("Destination Profile"), "-", "[" + t("CONVERSION TABLE") + "]"}, {t("LAB VALUES")}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(widget->fillTypeMenu(cell(widget, c.row, 3))) << c.row;
+        QStringList menu = entries(widget->typeMenu());
+        menu[1].remove('*'); // Goe Blue's own custom values
+        EXPECT_EQ(menu, c.menu) << c.row;
+        const QMenu* tables = submenu(widget->typeMenu(), t("CONVERSION TABLE"));
+        ASSERT_NE(tables, nullptr) << c.row;
+        EXPECT_EQ(entries(tables), c.tables) << c.row;
+        EXPECT_EQ(tables->objectName(), QStringLiteral("CONVERSION TABLE"));
+    }
+    // Other inks get no submenu.
+    ASSERT_TRUE(widget->fillTypeMenu(cell(widget, 0, 3)));
+    EXPECT_EQ(submenu(widget->typeMenu(), t("CONVERSION TABLE")), nullptr);
+
+    // Choosing a table of the submenu gives the exception that table; the
+    // submenu then shows it checked, and itself checked.
+    ASSERT_TRUE(widget->fillTypeMenu(cell(widget, 3, 3)));
+    submenu(widget->typeMenu(), t("CONVERSION TABLE"))->actions().at(1)->trigger();
+    const int index = strategy->exceptionInkIndex(widget->listModel()->itemAt(3)->ink());
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(strategy->exceptionOptionName(index), "PROCESS EQUIVALENTS");
+    EXPECT_EQ(strategy->exceptionOption(index), 3);
+    EXPECT_EQ(widget->listModel()->itemAt(3)->optionLabel(), "PROCESS EQUIVALENTS");
+    EXPECT_TRUE(m_editor->model()->isModified());
+    ASSERT_TRUE(widget->fillTypeMenu(cell(widget, 3, 3)));
+    EXPECT_TRUE(entries(widget->typeMenu()).contains(t("Destination Profile")));
+    QAction* tablesAction = nullptr;
+    for (QAction* action : widget->typeMenu()->actions())
+        if (action->menu())
+            tablesAction = action;
+    ASSERT_NE(tablesAction, nullptr);
+    EXPECT_TRUE(tablesAction->isChecked());
+    EXPECT_EQ(entries(tablesAction->menu()), (QStringList{t("LAB VALUES"), t("PROCESS EQUIVALENTS") + "*"}));
+
+    // Back to the first table from the main menu.
+    ASSERT_TRUE(widget->fillTypeMenu(cell(widget, 3, 3)));
+    widget->typeMenu()->actions().at(6)->trigger();
+    EXPECT_EQ(strategy->exceptionOptionName(index), "Destination Profile");
+    EXPECT_EQ(strategy->exceptionOption(index), 3);
 }
 
 TEST_F(ExceptionsMenusTest, InkBookMenuOffersTheOtherBooksOfTheInkName)

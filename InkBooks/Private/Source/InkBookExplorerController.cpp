@@ -14,6 +14,7 @@
 #include "InkBooks/InkBookBars.h"
 #include "InkBooks/InkBookExport.h"
 #include "InkBooks/InkBookPagesView.h"
+#include "InkBooks/InkBooksGamutCheck.h"
 #include "InkBooks/InkBooksViews.h"
 #include "InkBooks/InkCopy.h"
 #include "InkBooks/PrintInkBookDialog.h"
@@ -29,6 +30,7 @@
 #include "View/ColorObjectClipboard.h"
 #include "View/ColorObjectIcons.h"
 #include "View/ColorObjectItem.h"
+#include "View/GamutActionButton.h"
 #include "View/ColorObjectKeys.h"
 #include "View/ColorObjectListColumns.h"
 #include "View/ColorObjectNameColumn.h"
@@ -242,6 +244,11 @@ void InkBookExplorerController::initialize()
     const auto keep = [this](const boost::signals2::connection& c) {
         m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(c));
     };
+    if (auto* gamut = m_toolBar ? dynamic_cast<GamutActionButton*>(m_toolBar->gamutButton()) : nullptr) {
+        keep(gamut->strategiesDropped.connect(
+            [this](const GamutActionButton::Strategies& strategies) { gamutCheckDroppedStrategies(strategies); }));
+        keep(gamut->inksDropped.connect([this](const GamutActionButton::Inks& inks) { gamutCheckDroppedInks(inks); }));
+    }
     if (auto* compare = m_toolBar ? dynamic_cast<CompareActionButton*>(m_toolBar->compareButton()) : nullptr) {
         keep(compare->inksDropped.connect([this](const std::vector<InkModelPtr>& inks) { compareDroppedInks(inks); }));
         keep(compare->newComparisonRequested.connect([this] { openNewCompareSession(true); }));
@@ -482,6 +489,8 @@ void InkBookExplorerController::connectActions(Actions* actions, ActionBroker* b
     const InkBookModelPtr book = inkBook();
     const bool writable = book && !book->isWriteProtected();
     const std::vector<InkModelPtr> inks = selectedInks();
+    broker->connectTriggered(actions->action(ActionId::CheckGamut), Handler([this] { gamutCheck(); }));
+    broker->connectTriggered(actions->action(ActionId::PrintInkBook), Handler([this] { printInkBook(); }));
     if (writable) {
         broker->connectTriggered(actions->action(ActionId::AddLabColor), Handler([this] { addLabColor(); }));
         broker->connectTriggered(actions->action(ActionId::AddMeasuredInk), Handler([this] { addMeasuredInk(); }));
@@ -491,7 +500,6 @@ void InkBookExplorerController::connectActions(Actions* actions, ActionBroker* b
     if (book && book->isComplete() && inkBookExportService())
         broker->connectTriggered(actions->action(ActionId::Export), Handler([this] { exportInkBook(); }));
     broker->connectTriggered(actions->action(ActionId::CompareInks), Handler([this] { openNewCompareSession(true); }));
-    broker->connectTriggered(actions->action(ActionId::PrintInkBook), Handler([this] { printInkBook(); }));
     QAbstractItemView* view = itemView();
     if (!view || !view->hasFocus())
         return;
@@ -502,6 +510,8 @@ void InkBookExplorerController::connectActions(Actions* actions, ActionBroker* b
         broker->connectTriggered(m_iconPosition, Handler([this] { arrangeIconsByPosition(); }));
         broker->connectTriggered(m_iconName, Handler([this] { arrangeIconsByName(); }));
     }
+    if (!inks.empty())
+        broker->connectTriggered(actions->action(ActionId::GamutCheck), Handler([this] { gamutCheck(); }));
     if (!inks.empty() && view == m_pagesView) {
         bool selectable = false;
         for (const InkModelPtr& ink : inks)
@@ -707,6 +717,22 @@ void InkBookExplorerController::openCompareSession(int sessionId, bool addSelect
         session->addInks(std::vector<ColorObjectModelPtr>(inks.begin(), inks.end()));
     }
     session->show();
+}
+
+void InkBookExplorerController::gamutCheck()
+{
+    chooseStrategiesForInkBooksGamutCheck(this, itemView(), selectedInks());
+}
+
+void InkBookExplorerController::gamutCheckDroppedStrategies(
+    const std::vector<boost::shared_ptr<StrategyModel>>& strategies)
+{
+    startInkBooksGamutCheck(this, strategies, {});
+}
+
+void InkBookExplorerController::gamutCheckDroppedInks(const std::vector<InkModelPtr>& inks)
+{
+    chooseStrategiesForInkBooksGamutCheck(this, itemView(), inks);
 }
 
 void InkBookExplorerController::compareDroppedInks(const std::vector<InkModelPtr>& inks)

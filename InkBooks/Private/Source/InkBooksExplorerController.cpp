@@ -12,6 +12,7 @@
 #include "InkBooks/InkBookActions.h"
 #include "InkBooks/InkBookExport.h"
 #include "InkBooks/InkBookExplorerController.h"
+#include "InkBooks/InkBooksGamutCheck.h"
 #include "InkBooks/InkBooksViews.h"
 #include "InkBooks/InkCopy.h"
 #include "InkBooks/PrintSelection.h"
@@ -257,6 +258,12 @@ void InkBooksExplorerController::initialize()
     area->toolArea()->addWidget(m_toolBar);
     setToolBar(m_toolBar);
 
+    if (auto* gamut = dynamic_cast<GamutActionButton*>(m_toolBar->gamutButton())) {
+        m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(gamut->strategiesDropped.connect(
+            [this](const GamutActionButton::Strategies& strategies) { gamutCheckDroppedStrategies(strategies); })));
+        m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(
+            gamut->inksDropped.connect([this](const GamutActionButton::Inks& inks) { gamutCheckDroppedInks(inks); })));
+    }
     if (auto* compare = dynamic_cast<CompareActionButton*>(m_toolBar->compareButton()))
         m_connections.push_back(boost::make_shared<boost::signals2::scoped_connection>(
             compare->inksDropped.connect([this](const std::vector<InkModelPtr>& inks) { compareDroppedInks(inks); })));
@@ -364,8 +371,9 @@ void InkBooksExplorerController::createIconView()
 void InkBooksExplorerController::connectActions(Actions* actions, ActionBroker* broker)
 {
     ExplorerController::connectActions(actions, broker);
-    broker->connectTriggered(actions->action(ActionId::CompareInks), Handler([this] { openNewCompareSession(); }));
+    broker->connectTriggered(actions->action(ActionId::CheckGamut), Handler([this] { gamutCheck(); }));
     broker->connectTriggered(actions->action(ActionId::PrintInkBook), Handler([this] { printSelection(); }));
+    broker->connectTriggered(actions->action(ActionId::CompareInks), Handler([this] { openNewCompareSession(); }));
     const ViewType type = viewType();
     if (type == ViewType::Icon) {
         broker->connectTriggered(m_arrangeByName, Handler([this] { arrangeIconsByName(); }));
@@ -379,6 +387,7 @@ void InkBooksExplorerController::connectActions(Actions* actions, ActionBroker* 
     const QModelIndexList rows = selectedRowsOf(itemView());
     if (rows.isEmpty())
         return;
+    broker->connectTriggered(actions->action(ActionId::GamutCheck), Handler([this] { gamutCheck(); }));
     if (rows.size() == 1 && type != ViewType::GroupedList)
         broker->connectTriggered(actions->action(ActionId::Open), Handler([this] { openSelectedInkBook(); }));
     bool anyModifiable = false;
@@ -685,6 +694,43 @@ void InkBooksExplorerController::printDroppedInks(const std::vector<InkModelPtr>
 void InkBooksExplorerController::printDroppedInkBooks(const std::vector<InkBookModelPtr>& books)
 {
     printSelectedInkBooks(contextArea() ? contextArea()->currentWidget() : nullptr, books);
+}
+
+void InkBooksExplorerController::gamutCheck()
+{
+    chooseStrategiesForInkBooksGamutCheck(this, itemView(), gamutCheckInks());
+}
+
+void InkBooksExplorerController::gamutCheckDroppedStrategies(
+    const std::vector<boost::shared_ptr<StrategyModel>>& strategies)
+{
+    startInkBooksGamutCheck(this, strategies, {});
+}
+
+void InkBooksExplorerController::gamutCheckDroppedInks(const std::vector<InkModelPtr>& inks)
+{
+    chooseStrategiesForInkBooksGamutCheck(this, itemView(), inks);
+}
+
+std::vector<InkModelPtr> InkBooksExplorerController::gamutCheckInks() const
+{
+    std::vector<InkModelPtr> inks;
+    if (!itemView())
+        return inks;
+    for (const ColorObjectModelPtr& object : selectedColorObjects()) {
+        if (!object)
+            continue;
+        if (object->isInkBook()) {
+            if (const auto book = boost::dynamic_pointer_cast<InkBookModel>(object))
+                for (int i = 0, n = book->numEntries(); i < n; ++i)
+                    if (const auto ink = boost::dynamic_pointer_cast<InkModel>(book->entryAt(i)))
+                        inks.push_back(ink);
+        } else if (object->isInk()) {
+            if (const auto ink = boost::dynamic_pointer_cast<InkModel>(object))
+                inks.push_back(ink);
+        }
+    }
+    return inks;
 }
 
 std::vector<InkBookModelPtr> InkBooksExplorerController::selectedInkBooks() const

@@ -1,0 +1,158 @@
+// The proofers explorer in a main window of the started program follows the
+// proof-server connection: the list while the control runs, the
+// "NO CONNECTION" notice while it does not, and only while it is the
+// window's current context.
+#include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
+#include "ChromacoreAssistant/ModuleInitialisers.h"
+
+#include "AppServices/LoggingFolder.h"
+#include "AppServices/ProcessHandles.h"
+#include "AppServices/Progress.h"
+#include "Controller/ActionIds.h"
+#include "Controller/Actions.h"
+#include "Controller/ContextArea.h"
+#include "Controller/LibraryController.h"
+#include "Controller/VynConnectControl.h"
+#include "Controller/WindowController.h"
+#include "Controller/tests/MainWindowsTestSupport.h"
+#include "Controller/tests/ProofingTestSupport.h"
+#include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Models/RecentlyUsedRegistry.h"
+#include "Preferences/SpectroPreferences.h"
+#include "Proofers/ProofersExplorerController.h"
+#include "View/ColorObjectListView.h"
+#include "View/LibrarySectionLists.h"
+#include "Widgets/tests/EventLoop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <utility>
+
+namespace {
+
+using namespace ProofingTest;
+
+class ProofersConnectionTest : public LoggedTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedTest::SetUp();
+        setLoggingFolder(dir.path().toStdString());
+        const std::string path = dir.path().toStdString() + "/wizard.ini";
+        std::ofstream(path) << "[Wizard]\nType=1\nLogPath=" << dir.path().toStdString()
+                            << "\n[Paths]\nColorSettings=" << folders.cms << "\nCurves=" << folders.dgc
+                            << "\nProofServer=" << server.name() << "\n";
+        WizardInitializationSettings settings(path);
+        ASSERT_TRUE(settings.loadFromFile());
+        app()->setSettings(settings);
+        SpectroPreferences::instance()->setUseDummySpectro(true);
+        Progress progress;
+        ASSERT_EQ(app()->initialize(&progress), 0);
+        ASSERT_TRUE(VynConnectControl::isInitialized());
+        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_ChromacoreAssistant__());
+    }
+    void TearDown() override
+    {
+        closeAllMainWindows();
+        Application::shutdownServices();
+        TDM_End(std::exchange(deviceManagerHandle(), nullptr));
+        Measure::finalize();
+        LoggingFolderSetting::reset();
+        QSettings().remove("Used");
+        RecentlyUsedRegistry::instance().entries().clear();
+        LoggedTest::TearDown();
+    }
+    static ChromacoreAssistantApplication* app()
+    {
+        return static_cast<ChromacoreAssistantApplication*>(Application::instance());
+    }
+    ProofersExplorerController* open()
+    {
+        window = Application::instance()->createWindow();
+        auto* explorer =
+            dynamic_cast<ProofersExplorerController*>(window->libraryController()->sectionExplorer(ProofersSection));
+        if (explorer)
+            window->libraryController()->setSection(ProofersSection);
+        return explorer;
+    }
+    QWidget* shown() const { return window->contextArea()->currentWidget(); }
+    // The control goes, as when the preferences switch the proof server off.
+    static void disconnect()
+    {
+        VynConnectControl::destroy();
+        announceProofServerConnected(false);
+    }
+
+    QTemporaryDir dir;
+    ColourSettingsFolders folders;
+    ProofServerPeer server;
+    WindowController* window = nullptr;
+};
+
+TEST_F(ProofersConnectionTest, TheCurrentExplorerSwitchesBetweenListAndNoticeWithTheConnection)
+{
+    ProofersExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_EQ(window->currentContext(), explorer);
+    EXPECT_EQ(shown(), explorer->listView());
+
+    disconnect();
+    EXPECT_TRUE(waitUntil([&] { return shown() == explorer->noticeLabel(); }));
+    EXPECT_EQ(explorer->itemView(), nullptr);
+
+    ASSERT_TRUE(VynConnectControl::create(server.name()));
+    EXPECT_TRUE(waitUntil([&] { return shown() == explorer->listView(); }));
+    EXPECT_EQ(explorer->itemView(), explorer->listView());
+}
+
+TEST_F(ProofersConnectionTest, AnExplorerThatIsNotCurrentIsLeftAlone)
+{
+    ProofersExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    window->libraryController()->setSection(InkBooksSection);
+    ContextController* other = window->currentContext();
+    ASSERT_NE(other, explorer);
+    QWidget* otherView = shown();
+
+    disconnect();
+    processEventsFor(200);
+    EXPECT_EQ(window->currentContext(), other);
+    EXPECT_EQ(shown(), otherView);
+    // Shown again, it finds the control gone.
+    window->libraryController()->setSection(ProofersSection);
+    EXPECT_EQ(shown(), explorer->noticeLabel());
+}
+
+TEST_F(ProofersConnectionTest, TheNoticeOffersTheRefreshOnARightClick)
+{
+    ProofersExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    disconnect();
+    ASSERT_TRUE(waitUntil([&] { return shown() == explorer->noticeLabel(); }));
+    EXPECT_EQ(explorer->noticeLabel()->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    QStringList offered;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                offered << action->text();
+            menu->close();
+        }
+    });
+    reader.start(20);
+    Q_EMIT explorer->noticeLabel()->customContextMenuRequested(QPoint(2, 2));
+    EXPECT_EQ(offered, QStringList{window->actions()->action(ActionId::RefreshProofers)->text()});
+}
+
+} // namespace
