@@ -140,6 +140,8 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
         return -1;
     }
     dialog.hide();
+    if (!ensureSpectroReady(nullptr, 1, 0, 0))
+        return -1;
     if (!confirmStrategyMeasurementMode(strategy))
         return -1;
     auto print = boost::make_shared<ProoferPreferencesModel>();

@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDialog>
 #include <QDir>
 #include <QItemSelectionModel>
@@ -75,6 +76,25 @@ void closeWhatBlocks()
     // The start-up's busy dialog closes by itself.
     if (!modal || modal->inherits("ProgressDialog"))
         return;
+    // The instrument check connects and calibrates the simulated instrument
+    // and accepts by itself; it is closed only when that takes too long.
+    if (modal->inherits("DetectSpectroDialog")) {
+        static QPointer<QWidget> waitingFor;
+        static QElapsedTimer waited;
+        if (waitingFor != modal) {
+            waitingFor = modal;
+            waited.start();
+            report("MODAL-WAIT", describe(modal));
+        }
+        // The simulated reference is "measured" by going on, as the user would.
+        for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && b->text() == QStringLiteral("Next")) {
+                QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+                return;
+            }
+        if (!waited.hasExpired(30000))
+            return;
+    }
     ++g_driver.modalsClosed;
     report("MODAL", describe(modal));
     // Queued: closing may ask a question, which must not block this timer.
