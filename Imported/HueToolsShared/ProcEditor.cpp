@@ -33,6 +33,32 @@ bool isDeviceField(const char* name)
     return false;
 }
 
+// The chart's own keywords (ink set, ink names, layout) between its first
+// line and its data format, without those the editor writes itself.
+std::string headerOf(const std::string& text)
+{
+    static const char* const own[] = {"NUMBER_OF_FIELDS", "NUMBER_OF_SETS", "ORIGINATOR"};
+    std::string header;
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("BEGIN_DATA", 0) == 0)
+            break;
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos)
+            continue;
+        bool skip = false;
+        for (const char* keyword : own)
+            skip = skip || line.compare(start, std::strlen(keyword), keyword) == 0;
+        if (!skip)
+            header += line.substr(start) + '\n';
+    }
+    return header;
+}
+
 } // namespace
 
 TProcEditor::TProcEditor(const TCgats& measurements, const boost::shared_ptr<TCMSLibrary>& library) : m_library(library)
@@ -67,6 +93,7 @@ void TProcEditor::load(const TCgats& measurements)
     cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text.data(), cmsUInt32Number(text.size()));
     if (!it8)
         return;
+    m_header = headerOf(text);
     char** names = nullptr;
     const int fields = cmsIT8EnumDataFormat(it8, &names);
     std::vector<int> device, spectral;
@@ -285,8 +312,8 @@ int TProcEditor::ReduceGamut(const std::vector<double>& factors)
 std::string TProcEditor::dataText() const
 {
     std::ostringstream out;
-    out << "CGATS.17\nORIGINATOR\t\"profile editor\"\nNUMBER_OF_FIELDS\t" << (m_deviceFields.size() + 4)
-        << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    out << "CGATS.17\nORIGINATOR\t\"profile editor\"\n"
+        << m_header << "NUMBER_OF_FIELDS\t" << (m_deviceFields.size() + 4) << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
     for (const std::string& field : m_deviceFields)
         out << '\t' << field;
     out << "\tLAB_L\tLAB_A\tLAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS\t" << m_samples.size() << "\nBEGIN_DATA\n";

@@ -82,7 +82,8 @@ public:
     int Save(const std::string& name);
 
     int GetNrSamples() const { return int(m_samples.size()); }
-    // The editor's data as CGATS (SAMPLE_ID, device fields, LAB_L/A/B); with
+    // The editor's data as CGATS (the source chart's keywords, SAMPLE_ID,
+    // device fields, LAB_L/A/B); with
     // a layout, only the layout's patches in its order, found by their
     // device values. Null when there is no data or a patch is missing.
     boost::shared_ptr<TCgats> GetCgats(const TCgats* layout) const;
@@ -118,6 +119,8 @@ private:
     std::vector<Entry> m_samples;
     bool m_spectral = false;
     std::vector<std::string> m_deviceFields;
+    // Keywords of the chart the data came from, kept in the CGATS handed out.
+    std::string m_header;
     std::string m_profileName;
     boost::shared_ptr<TCMSLibrary> m_library;
     int m_openResult = NotOnProfile;

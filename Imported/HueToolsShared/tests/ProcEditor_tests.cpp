@@ -229,3 +229,19 @@ TEST(ProcEditorWhitePoint, RefusesAPaperThatIsNoColour)
 }
 
 } // namespace
+
+TEST(ProcEditorCgats, KeepsTheChartsOwnKeywords)
+{
+    std::string text = gridChart().GetText();
+    text.insert(text.find('\n') + 1, "INK_SET 3\nNUMBER_OF_SETS 25\n");
+    const TCgats chart = TCgats::FromText(text);
+    ASSERT_TRUE(chart.IsValid());
+    ASSERT_EQ(chart.GetInkSetNumber(), 3);
+    TProcEditor editor(chart, nullptr);
+    for (const TCgats* layout : {static_cast<const TCgats*>(nullptr), &chart}) {
+        const auto result = editor.GetCgats(layout);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->GetInkSetNumber(), 3);
+        EXPECT_EQ(result->GetNrSamples(0), 25);
+    }
+}
