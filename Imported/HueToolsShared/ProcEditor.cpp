@@ -30,7 +30,11 @@ bool isDeviceField(const char* name)
     for (const char* prefix : prefixes)
         if (std::strncmp(name, prefix, std::strlen(prefix)) == 0)
             return true;
-    return false;
+    // The n-colour fields of charts with other inks ("4CLR_1" ...).
+    std::size_t digits = 0;
+    while (name[digits] >= '0' && name[digits] <= '9')
+        ++digits;
+    return digits > 0 && std::strncmp(name + digits, "CLR_", 4) == 0;
 }
 
 // The chart's own keywords (ink set, ink names, layout) between its first
