@@ -37,6 +37,21 @@ bool isDeviceField(const char* name)
     return digits > 0 && std::strncmp(name + digits, "CLR_", 4) == 0;
 }
 
+// The field names between BEGIN_DATA_FORMAT and END_DATA_FORMAT.
+std::vector<std::string> dataFormatOf(const std::string& text)
+{
+    std::vector<std::string> names;
+    const std::size_t begin = text.find("BEGIN_DATA_FORMAT");
+    const std::size_t end = text.find("END_DATA_FORMAT", begin == std::string::npos ? 0 : begin + 17);
+    if (begin == std::string::npos || end == std::string::npos)
+        return names;
+    std::istringstream in(text.substr(begin + 17, end - begin - 17));
+    std::string name;
+    while (in >> name)
+        names.push_back(name);
+    return names;
+}
+
 // The chart's own keywords (ink set, ink names, layout) between its first
 // line and its data format, without those the editor writes itself.
 std::string headerOf(const std::string& text)
@@ -100,10 +115,13 @@ void TProcEditor::load(const TCgats& measurements)
     m_header = headerOf(text);
     char** names = nullptr;
     const int fields = cmsIT8EnumDataFormat(it8, &names);
+    // Little CMS runs field names that begin with a digit ("4CLR_1") into
+    // the names before them; the format line as written is taken instead.
+    const std::vector<std::string> written = dataFormatOf(text);
     std::vector<int> device, spectral;
     int l = -1, a = -1, b = -1;
     for (int f = 0; f < fields; ++f) {
-        const char* name = names[f];
+        const char* name = int(written.size()) == fields ? written[std::size_t(f)].c_str() : names[f];
         if (std::strcmp(name, "LAB_L") == 0)
             l = f;
         else if (std::strcmp(name, "LAB_A") == 0)
