@@ -7,6 +7,8 @@
 #include "Octavane/Views/OctavaneInspectWizard.h"
 #include "Octavane/Views/OctavaneMeasureSection.h"
 #include "Octavane/Views/OvMeasuredCurves.h"
+#include "Octavane/Views/OvSmoothPage.h"
+#include "Octavane/Views/OvSynchronizePage.h"
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 #include "Octavane/Views/ShowProfileSectionsController.h"
 #include "Profiles/ModuleInitialisers.h"
@@ -66,6 +68,16 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
     registerSectionProcessingRunner(&processSection);
     registerSectionMeasuringRunner(&measureSection);
     setOvMeasuredCurveMaker(&makeMeasuredDgcCurve);
+    setOvStepPageMaker(
+        1,
+        [](OctavaneInspectWizard* wizard, const OvWizardDataPtr& data, const OvnSectionPtr& section) -> OvWizardPage* {
+            return new OvSmoothPage(wizard, data, section);
+        });
+    setOvStepPageMaker(
+        2,
+        [](OctavaneInspectWizard* wizard, const OvWizardDataPtr& data, const OvnSectionPtr& section) -> OvWizardPage* {
+            return new OvSynchronizePage(wizard, data, section);
+        });
     initialised = true;
     return true;
 }
