@@ -11,6 +11,8 @@
 
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OvMeasuredCurves.h"
+#include "Octavane/Views/OvSmoothPage.h"
+#include "Octavane/Views/OvSynchronizePage.h"
 #include "Octavane/Views/OvWizardPage.h"
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
@@ -172,6 +174,23 @@ TEST_F(OctavaneModuleWiringTest, TheCurvesTabGetsMeasuredDotGainCurves)
     EXPECT_FALSE(makeOvMeasuredCurve(ramp, 0, 4, 0));
     EXPECT_FALSE(makeOvMeasuredCurve(ramp, 0, -1, 0));
     EXPECT_FALSE(makeOvMeasuredCurve(ramp, 1, 2, 1));
+}
+
+// The start-up installs the smoothing and synchronizing steps of the
+// processing wizard.
+TEST_F(OctavaneModuleTest, TheProcessingWizardGetsItsSmoothingAndSynchronizingSteps)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
+    auto data = boost::make_shared<OvWizardData>();
+    data->setInkSet(static_cast<TCMS::InkSet>(0), inkModelsOfInkSet(0), true, false);
+    const OvnSectionPtr cmyk = data->section(SectionCMYK);
+    ASSERT_TRUE(cmyk);
+    for (int workflow : {0, 3}) {
+        data->setDesiredCurveWorkflow(workflow, "", false);
+        OctavaneInspectWizard wizard(nullptr, data, cmyk, false);
+        EXPECT_TRUE(dynamic_cast<OvSmoothPage*>(wizard.page(1))) << workflow;
+        EXPECT_EQ(dynamic_cast<OvSynchronizePage*>(wizard.page(2)) != nullptr, workflow != 3);
+    }
 }
 
 } // namespace
