@@ -67,7 +67,9 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
     });
     registerSectionProcessingRunner(&processSection);
     registerSectionMeasuringRunner(&measureSection);
-    setOvMeasuredCurveMaker(&makeMeasuredDgcCurve);
+    setOvMeasuredCurveMaker([](const boost::shared_ptr<TCgats>& data, int channel, int metric, int ink) {
+        return makeMeasuredDgcCurve(data, channel, metric, ink);
+    });
     setOvStepPageMaker(
         1,
         [](OctavaneInspectWizard* wizard, const OvWizardDataPtr& data, const OvnSectionPtr& section) -> OvWizardPage* {

@@ -242,8 +242,9 @@ bool OvSynchronizePage::synchronizeOtherSection(const Curves& curves,
         if (!smoothed || !smoothed->currentCgats())
             return false;
         for (std::size_t i = 0; i < kinds.size(); ++i) {
-            const boost::shared_ptr<CurveModel> curve = makeMeasuredDgcCurve(
-                smoothed->currentCgats(), int(i), m_data->referenceCurveMetric(kinds[i]), int(kinds[i]));
+            const boost::shared_ptr<CurveModel> curve =
+                makeMeasuredDgcCurve(smoothed->currentCgats(), int(i), m_data->referenceCurveMetric(kinds[i]),
+                                     int(kinds[i]), m_data->desiredCurveModel(kinds[i]));
             if (!curve) {
                 logErrorStream() << "Error in OvSynchronizePage::synchronize(): could not measure the curve of channel "
                                  << i << std::endl;

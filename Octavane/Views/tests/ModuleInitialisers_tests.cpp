@@ -176,6 +176,31 @@ TEST_F(OctavaneModuleWiringTest, TheCurvesTabGetsMeasuredDotGainCurves)
     EXPECT_FALSE(makeOvMeasuredCurve(ramp, 1, 2, 1));
 }
 
+TEST_F(OctavaneModuleWiringTest, AMeasuredCurveWithAReferenceIsCompensatedOntoIt)
+{
+    CCurveResource* aim = CCurveDGCNew(curveLibraryHandle(), "aim");
+    const double aimIn[] = {0, 50, 100};
+    const double aimOut[] = {0, 25, 100};
+    ASSERT_EQ(CCurveDGCAddMeasuredValues(curveLibraryHandle(), aim, 3, aimIn, aimOut, 0), 0);
+    ASSERT_EQ(CCurveDGCSaveAsRef(curveLibraryHandle(), aim, "aim"), 0);
+    CCurveResourceClose(curveLibraryHandle(), aim);
+
+    // The ramp's tone value grows linearly, so the compensation is the aim.
+    const auto curve = makeMeasuredDgcCurve(cyanRamp(), 0, 2, 0, boost::make_shared<CurveModel>("aim"));
+    ASSERT_TRUE(curve);
+    const double inputs[3] = {25.0, 50.0, 75.0};
+    double outputs[3] = {-1, -1, -1};
+    ASSERT_EQ(CCurveDGCGetDotGainTableAdvanced(curveLibraryHandle(), curve->openCurve(), 3, inputs, outputs), 0);
+    EXPECT_NEAR(outputs[0], 12.5, 1e-6);
+    EXPECT_NEAR(outputs[1], 25.0, 1e-6);
+    EXPECT_NEAR(outputs[2], 62.5, 1e-6);
+
+    // A reference the store does not hold gives no curve; the linear curve
+    // is no reference at all.
+    EXPECT_FALSE(makeMeasuredDgcCurve(cyanRamp(), 0, 2, 0, boost::make_shared<CurveModel>("gone")));
+    EXPECT_TRUE(makeMeasuredDgcCurve(cyanRamp(), 0, 2, 0, boost::make_shared<CurveModel>(std::string())));
+}
+
 // The start-up installs the smoothing and synchronizing steps of the
 // processing wizard.
 TEST_F(OctavaneModuleTest, TheProcessingWizardGetsItsSmoothingAndSynchronizingSteps)
