@@ -85,9 +85,9 @@ CCurveResource* detachedCopy(CurveModel& model, int position)
 // paper white, the move to it); empty with the log line on failure. Runs on
 // whichever thread the caller chooses: it touches only its arguments.
 boost::shared_ptr<TCgats> appliedChart(const TCgats& smoothed, const std::vector<CCurveResource*>& curves,
-                                       const double* paperWhite, std::string* error)
+                                       const double* paperWhite, const TCMSLibraryPtr& library, std::string* error)
 {
-    TProcEditor editor(smoothed, colorLibrary());
+    TProcEditor editor(smoothed, library);
     if (editor.GetErrorCode() != 0) {
         *error = kApplyError + editor.GetError(editor.GetErrorCode());
         return {};
@@ -156,7 +156,7 @@ bool OvSynchronizePage::synchronizeCmykData(const Curves& curves, TandemaWrapper
             for (TCMS::InkSetInk kind : kinds)
                 handles.push_back(curves.at(kind) ? curves.at(kind)->openCurve() : nullptr);
             std::string error;
-            chart = appliedChart(TCgats(smoothed->currentCgats().get()), handles, nullptr, &error);
+            chart = appliedChart(TCgats(smoothed->currentCgats().get()), handles, nullptr, colorLibrary(), &error);
             if (!chart) {
                 logErrorStream() << error << std::endl;
                 return false;
@@ -179,6 +179,7 @@ bool OvSynchronizePage::synchronizeCmykData(const Curves& curves, TandemaWrapper
     const boost::shared_ptr<ProfileModel> profile = smoothed->temporaryProfile;
     const TCgats source(smoothed->currentCgats().get());
     const std::size_t inks = kinds.size();
+    const TCMSLibraryPtr library = colorLibrary();
     OwnedCurves made;
     boost::shared_ptr<TCgats> chart = synchronizedCgats;
     std::string error;
@@ -188,7 +189,7 @@ bool OvSynchronizePage::synchronizeCmykData(const Curves& curves, TandemaWrapper
             return false;
         made.curves.resize(inks);
         if (!chart)
-            chart = appliedChart(source, made.curves, nullptr, &error);
+            chart = appliedChart(source, made.curves, nullptr, library, &error);
         return bool(chart);
     });
     if (!error.empty())
@@ -301,10 +302,11 @@ bool OvSynchronizePage::synchronize()
         copies.curves.push_back(copy);
     }
     const TCgats source(smoothed->currentCgats().get());
+    const TCMSLibraryPtr library = colorLibrary();
     boost::shared_ptr<TCgats> chart;
     std::string error;
     const bool computed = runStep([&] {
-        chart = appliedChart(source, copies.curves, paperWhite, &error);
+        chart = appliedChart(source, copies.curves, paperWhite, library, &error);
         return bool(chart);
     });
     if (!error.empty())
