@@ -281,6 +281,27 @@ TEST_F(SynchronizePage, AnotherSectionWaitsForTheSynchronizedCmykSection)
     EXPECT_FALSE(wizard->recorder()->record()->useSynchronizedData);
 }
 
+TEST_F(SynchronizePage, FinishingTheCmykSectionUnsynchronizedStillMeasuresItsTargets)
+{
+    const OvnSectionPtr cmyk = data->section(SectionCMYK);
+    open(cmyk);
+    ModalScript script({answerMessageBox(QMessageBox::Yes)});
+    EXPECT_TRUE(page->validatePage());
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(data->synchronizedData(cmyk), data->smoothedData(cmyk));
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto target = data->desiredCurveModel(kCmykKinds[i]);
+        ASSERT_TRUE(target) << i;
+        EXPECT_EQ(target->referenceName(), "tmp_OVX_DGC_" + std::to_string(i));
+        const auto empty = data->compensationCurve(cmyk, kCmykKinds[i]);
+        ASSERT_TRUE(empty) << i;
+        // A new curve without points beside the measured one of that name.
+        EXPECT_EQ(empty->curveName(), "tmp_OVX_DGC_" + std::to_string(i) + "_(1)");
+        EXPECT_EQ(empty->lifetime(), CurveModel::Temporary);
+    }
+    EXPECT_FALSE(wizard->recorder()->record()->useSynchronizedData);
+}
+
 TEST_F(SynchronizePage, AnotherSectionTakesThePaperOfTheCmykSection)
 {
     ScopedRecordingLogger logger;
