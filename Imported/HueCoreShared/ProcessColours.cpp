@@ -6,6 +6,8 @@
 
 #include "Imported/HueCoreShared/Private/DeviceToLab.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
+#include "Imported/HueCoreShared/Private/SettingsFiles.h"
+#include "Imported/HueCoreShared/Library.h"
 
 #include <lcms2.h>
 #include <lcms2_plugin.h>
@@ -30,12 +32,51 @@ DeviceToLab::DeviceToLab(const TProc* proc) : data_(processOf(proc))
         transform_ =
             cmsCreateTransform(profile, format, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
         cmsCloseProfile(lab);
-        if (!transform_)
+        if (!transform_ && !loadMeasurements())
             return;
-    } else if (data_->filters.empty()) {
+    } else if (data_->filters.empty() && !loadMeasurements()) {
         return;
     }
     channels_ = data_->channels;
+}
+
+bool DeviceToLab::loadMeasurements()
+{
+    if (data_->databaseFolder.empty() || data_->name.empty())
+        return false;
+    const std::string path = (profilesFolder(data_->databaseFolder) / (encodeName(data_->name) + ".meas.txt")).string();
+    cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path.c_str());
+    if (!it8)
+        return false;
+    char** names = nullptr;
+    const int fields = cmsIT8EnumDataFormat(it8, &names);
+    std::vector<int> device;
+    int l = -1, a = -1, b = -1;
+    for (int f = 0; f < fields; ++f) {
+        const std::string name = names[f];
+        if (name == "LAB_L")
+            l = f;
+        else if (name == "LAB_A")
+            a = f;
+        else if (name == "LAB_B")
+            b = f;
+        else if (name != "SAMPLE_ID" && name != "SAMPLE_NAME" && name.rfind("LAB_", 0) != 0
+                 && name.rfind("XYZ_", 0) != 0 && name.rfind("SPECTRAL_", 0) != 0 && name.rfind("D_", 0) != 0)
+            device.push_back(f);
+    }
+    const int rows = int(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS"));
+    if (l >= 0 && a >= 0 && b >= 0 && int(device.size()) == data_->channels)
+        for (int row = 0; row < rows && row < 100000; ++row) {
+            Sample sample;
+            for (int f : device)
+                sample.coverage.push_back(cmsIT8GetDataRowColDbl(it8, row, f) / 100.0);
+            sample.lab[0] = cmsIT8GetDataRowColDbl(it8, row, l);
+            sample.lab[1] = cmsIT8GetDataRowColDbl(it8, row, a);
+            sample.lab[2] = cmsIT8GetDataRowColDbl(it8, row, b);
+            samples_.push_back(std::move(sample));
+        }
+    cmsIT8Free(it8);
+    return !samples_.empty();
 }
 
 DeviceToLab::~DeviceToLab()
@@ -57,6 +98,24 @@ void DeviceToLab::lab(const double* coverage, double out[3]) const
         cmsCIELab l{};
         cmsDoTransform(static_cast<cmsHTRANSFORM>(transform_), c, &l, 1);
         out[0] = l.L, out[1] = l.a, out[2] = l.b;
+    } else if (!samples_.empty()) {
+        // The patch of these values, else the others weighted by the inverse
+        // square of their distance.
+        double sum[3] = {0, 0, 0}, total = 0.0;
+        for (const Sample& sample : samples_) {
+            double d = 0.0;
+            for (int i = 0; i < channels_; ++i)
+                d += (sample.coverage[size_t(i)] - c[i]) * (sample.coverage[size_t(i)] - c[i]);
+            if (d < 1e-12) {
+                std::copy(sample.lab, sample.lab + 3, out);
+                return;
+            }
+            for (int k = 0; k < 3; ++k)
+                sum[k] += sample.lab[k] / d;
+            total += 1.0 / d;
+        }
+        for (int k = 0; k < 3; ++k)
+            out[k] = sum[k] / total;
     } else {
         data_->inkToLab(c, out);
     }

@@ -3,7 +3,9 @@
 // search per grid point, written as a Little CMS output profile.
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 
+#include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueCoreShared/InkSetInks.h"
 #include "Imported/HueCoreShared/ProfileAdding.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
@@ -392,8 +394,35 @@ TProc* TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* char
     int count = 0;
     const char* const* names = nullptr;
     const char* const* books = nullptr;
-    if (!TIDB_GetInksInInkSet(chart->GetInkSetNumber(), &count, &names, &books) || count <= 0)
+    // A section chart of an extra ink names its inks instead of an ink set.
+    std::vector<std::string> listedNames, listedBooks;
+    std::vector<const char*> namePointers, bookPointers;
+    if (chart->GetInkSetNumber() < 0) {
+        listedNames = TCMS_CGATSGetInkNames(chart);
+        for (const std::string& ink : listedNames) {
+            const char* book = nullptr;
+            for (const char* candidate : {"process", "rgb"})
+                if (TInk* found = TIDB_GetInk(library, candidate, ink.c_str())) {
+                    TInk_Kill(found);
+                    book = candidate;
+                    break;
+                }
+            if (!book)
+                return nullptr;
+            listedBooks.push_back(book);
+        }
+        for (std::size_t i = 0; i < listedNames.size(); ++i) {
+            namePointers.push_back(listedNames[i].c_str());
+            bookPointers.push_back(listedBooks[i].c_str());
+        }
+        count = int(listedNames.size());
+        names = namePointers.data();
+        books = bookPointers.data();
+        if (count <= 0 || count != chart->GetNrProcessColors(0))
+            return nullptr;
+    } else if (!TIDB_GetInksInInkSet(chart->GetInkSetNumber(), &count, &names, &books) || count <= 0) {
         return nullptr;
+    }
     if (TCMSDB_ProcAdd(library, name, count, books, names, nullptr) != 0)
         return nullptr;
     TCMSDB_ProcFlush(library);

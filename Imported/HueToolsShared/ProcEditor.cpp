@@ -6,6 +6,7 @@
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueKernelShared/Measurement.h"
+#include "Imported/ToneCurveShared/ToneCurve.h"
 
 #include <lcms2.h>
 
@@ -29,29 +30,78 @@ bool isDeviceField(const char* name)
     for (const char* prefix : prefixes)
         if (std::strncmp(name, prefix, std::strlen(prefix)) == 0)
             return true;
-    return false;
+    // The n-colour fields of charts with other inks ("4CLR_1" ...).
+    std::size_t digits = 0;
+    while (name[digits] >= '0' && name[digits] <= '9')
+        ++digits;
+    return digits > 0 && std::strncmp(name + digits, "CLR_", 4) == 0;
+}
+
+// The field names between BEGIN_DATA_FORMAT and END_DATA_FORMAT.
+std::vector<std::string> dataFormatOf(const std::string& text)
+{
+    std::vector<std::string> names;
+    const std::size_t begin = text.find("BEGIN_DATA_FORMAT");
+    const std::size_t end = text.find("END_DATA_FORMAT", begin == std::string::npos ? 0 : begin + 17);
+    if (begin == std::string::npos || end == std::string::npos)
+        return names;
+    std::istringstream in(text.substr(begin + 17, end - begin - 17));
+    std::string name;
+    while (in >> name)
+        names.push_back(name);
+    return names;
+}
+
+// The chart's own keywords (ink set, ink names, layout) between its first
+// line and its data format, without those the editor writes itself.
+std::string headerOf(const std::string& text)
+{
+    static const char* const own[] = {"NUMBER_OF_FIELDS", "NUMBER_OF_SETS", "ORIGINATOR"};
+    std::string header;
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("BEGIN_DATA", 0) == 0)
+            break;
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos)
+            continue;
+        bool skip = false;
+        for (const char* keyword : own)
+            skip = skip || line.compare(start, std::strlen(keyword), keyword) == 0;
+        if (!skip)
+            header += line.substr(start) + '\n';
+    }
+    return header;
 }
 
 } // namespace
 
-TProcEditor::TProcEditor(const TCgats& measurements, const boost::shared_ptr<TCMSLibrary>&) { load(measurements); }
+TProcEditor::TProcEditor(const TCgats& measurements, const boost::shared_ptr<TCMSLibrary>& library) : m_library(library)
+{
+    load(measurements);
+    m_error = m_samples.empty() ? int(NoMeasurements) : 0;
+}
 
 TProcEditor::TProcEditor(const std::string& profileName, const boost::shared_ptr<TCMSLibrary>& library)
     : m_profileName(profileName), m_library(library)
 {
     const std::string path = TCMSDB_ProcMeasurementPath(library, profileName.c_str());
     if (path.empty()) {
-        m_openResult = NoProfile;
+        m_openResult = m_error = NoProfile;
         return;
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        m_openResult = NoMeasurements;
+        m_openResult = m_error = NoMeasurements;
         return;
     }
     const TCgats chart(path.c_str());
     load(chart);
-    m_openResult = chart.IsValid() && !m_samples.empty() ? 0 : NoMeasurements;
+    m_openResult = m_error = chart.IsValid() && !m_samples.empty() ? 0 : NoMeasurements;
 }
 
 void TProcEditor::load(const TCgats& measurements)
@@ -62,12 +112,16 @@ void TProcEditor::load(const TCgats& measurements)
     cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text.data(), cmsUInt32Number(text.size()));
     if (!it8)
         return;
+    m_header = headerOf(text);
     char** names = nullptr;
     const int fields = cmsIT8EnumDataFormat(it8, &names);
+    // Little CMS runs field names that begin with a digit ("4CLR_1") into
+    // the names before them; the format line as written is taken instead.
+    const std::vector<std::string> written = dataFormatOf(text);
     std::vector<int> device, spectral;
     int l = -1, a = -1, b = -1;
     for (int f = 0; f < fields; ++f) {
-        const char* name = names[f];
+        const char* name = int(written.size()) == fields ? written[std::size_t(f)].c_str() : names[f];
         if (std::strcmp(name, "LAB_L") == 0)
             l = f;
         else if (std::strcmp(name, "LAB_A") == 0)
@@ -169,6 +223,8 @@ std::string TProcEditor::GetError(int error) const
     case WriteFailed: return m_lastError.empty() ? "could not write the measurement data" : m_lastError;
     case NoRamps: return "the measurements hold no single-ink ramps";
     case NotOnProfile: return "the editor is not opened on a profile";
+    case BadCurves: return "the curves cannot be applied to the measurements";
+    case BadWhitePoint: return "the paper white is not a valid colour";
     default: return "profile editor error " + std::to_string(error);
     }
 }
@@ -278,8 +334,8 @@ int TProcEditor::ReduceGamut(const std::vector<double>& factors)
 std::string TProcEditor::dataText() const
 {
     std::ostringstream out;
-    out << "CGATS.17\nORIGINATOR\t\"profile editor\"\nNUMBER_OF_FIELDS\t" << (m_deviceFields.size() + 4)
-        << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    out << "CGATS.17\nORIGINATOR\t\"profile editor\"\n"
+        << m_header << "NUMBER_OF_FIELDS\t" << (m_deviceFields.size() + 4) << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
     for (const std::string& field : m_deviceFields)
         out << '\t' << field;
     out << "\tLAB_L\tLAB_A\tLAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS\t" << m_samples.size() << "\nBEGIN_DATA\n";
@@ -352,4 +408,194 @@ int TProcEditor::Save(const std::string& name)
         }
     }
     return 0;
+}
+
+namespace {
+
+void xyzOf(const TOneMeasurement& measurement, double xyz[3])
+{
+    double lab[3];
+    measurement.GetLab(0, 0, kD50, lab);
+    TLabSpace(kD50).LabToXYZ(lab, xyz);
+}
+
+// Solves a small dense system in place (partial pivoting); false when it is
+// singular.
+bool solve(std::vector<std::vector<double>>& a, std::vector<std::vector<double>>& b)
+{
+    const std::size_t n = a.size();
+    for (std::size_t col = 0; col < n; ++col) {
+        std::size_t pivot = col;
+        for (std::size_t row = col + 1; row < n; ++row)
+            if (std::fabs(a[row][col]) > std::fabs(a[pivot][col]))
+                pivot = row;
+        if (std::fabs(a[pivot][col]) < 1e-300)
+            return false;
+        std::swap(a[col], a[pivot]);
+        std::swap(b[col], b[pivot]);
+        for (std::size_t row = 0; row < n; ++row) {
+            if (row == col)
+                continue;
+            const double f = a[row][col] / a[col][col];
+            for (std::size_t k = col; k < n; ++k)
+                a[row][k] -= f * a[col][k];
+            for (std::size_t k = 0; k < b[row].size(); ++k)
+                b[row][k] -= f * b[col][k];
+        }
+    }
+    for (std::size_t row = 0; row < n; ++row)
+        for (double& v : b[row])
+            v /= a[row][row];
+    return true;
+}
+
+} // namespace
+
+bool TProcEditor::measurementAt(const std::vector<double>& device, double xyz[3]) const
+{
+    struct Near
+    {
+        double distance;
+        const Entry* entry;
+    };
+    std::vector<Near> near;
+    for (const Entry& e : m_samples) {
+        if (!e.measurement || e.device.size() != device.size())
+            continue;
+        double d = 0.0;
+        for (std::size_t c = 0; c < device.size(); ++c)
+            d += (e.device[c] - device[c]) * (e.device[c] - device[c]);
+        near.push_back({d, &e});
+    }
+    if (near.empty())
+        return false;
+    std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+    // A patch of exactly these values is the measurement (repeats averaged).
+    if (near.front().distance < 1e-12) {
+        double sum[3] = {0, 0, 0};
+        int count = 0;
+        for (const Near& n : near) {
+            if (n.distance >= 1e-12)
+                break;
+            double one[3];
+            xyzOf(*n.entry->measurement, one);
+            for (int k = 0; k < 3; ++k)
+                sum[k] += one[k];
+            ++count;
+        }
+        for (int k = 0; k < 3; ++k)
+            xyz[k] = sum[k] / count;
+        return true;
+    }
+    // Elsewhere a local affine fit over the nearest patches, weighted by the
+    // inverse square distance: it reproduces tints that mix linearly in XYZ
+    // and stays near the neighbours where the chart is sparse. The small
+    // ridge keeps directions without spread (a single-ink ramp) flat.
+    const std::size_t channels = device.size();
+    const std::size_t used = std::min(near.size(), 3 * (channels + 1));
+    const std::size_t unknowns = channels + 1;
+    std::vector<std::vector<double>> normal(unknowns, std::vector<double>(unknowns, 0.0));
+    std::vector<std::vector<double>> rhs(unknowns, std::vector<double>(3, 0.0));
+    double totalWeight = 0.0;
+    for (std::size_t i = 0; i < used; ++i) {
+        const double w = 1.0 / near[i].distance;
+        totalWeight += w;
+        std::vector<double> row(unknowns, 1.0);
+        for (std::size_t c = 0; c < channels; ++c)
+            row[c + 1] = near[i].entry->device[c] - device[c];
+        double one[3];
+        xyzOf(*near[i].entry->measurement, one);
+        for (std::size_t r = 0; r < unknowns; ++r) {
+            for (std::size_t k = 0; k < unknowns; ++k)
+                normal[r][k] += w * row[r] * row[k];
+            for (int k = 0; k < 3; ++k)
+                rhs[r][std::size_t(k)] += w * row[r] * one[k];
+        }
+    }
+    for (std::size_t c = 1; c < unknowns; ++c)
+        normal[c][c] += 1e-9 * totalWeight;
+    if (!solve(normal, rhs))
+        return false;
+    for (int k = 0; k < 3; ++k)
+        xyz[k] = std::max(0.0, rhs[0][std::size_t(k)]);
+    return true;
+}
+
+int TProcEditor::ApplyCurves(const std::vector<CurveSet>& curveSets)
+{
+    if (m_samples.empty())
+        return m_error = NoMeasurements;
+    const std::size_t channels = m_samples.front().device.size();
+    if (curveSets.empty() || curveSets.front().curves.size() > channels)
+        return m_error = BadCurves;
+    const std::vector<CCurveResource*>& curves = curveSets.front().curves;
+    // The curves are evaluated in memory; the store's folder plays no part.
+    std::error_code ec;
+    const std::string scratch = std::filesystem::temp_directory_path(ec).string();
+    CCurveContext* context = CCurveInitByRootDir(scratch.empty() ? "/tmp" : scratch.c_str());
+    if (!context)
+        return m_error = BadCurves;
+    std::vector<std::vector<double>> targets;
+    targets.reserve(m_samples.size());
+    bool ok = true;
+    for (const Entry& e : m_samples) {
+        std::vector<double> target = e.device;
+        for (std::size_t c = 0; ok && c < curves.size() && c < target.size(); ++c) {
+            if (!curves[c])
+                continue;
+            const double in = std::clamp(target[c] * 100.0, 0.0, 100.0);
+            double out = 0.0;
+            ok = CCurveDGCGetDotGainTableAdvanced(context, curves[c], 1, &in, &out) == 0 && std::isfinite(out);
+            target[c] = std::clamp(out / 100.0, 0.0, 1.0);
+        }
+        targets.push_back(std::move(target));
+    }
+    CCurveExit(context);
+    if (!ok)
+        return m_error = BadCurves;
+    // Every new measurement comes from the chart as it was, not from
+    // samples already moved.
+    std::vector<boost::shared_ptr<TOneMeasurement>> moved(m_samples.size());
+    for (std::size_t i = 0; i < m_samples.size(); ++i) {
+        if (!m_samples[i].measurement)
+            continue;
+        double xyz[3];
+        if (!measurementAt(targets[i], xyz))
+            return m_error = BadCurves;
+        moved[i] = boost::make_shared<TOneMeasurement>(TOneMeasurement::FromXYZ(xyz));
+        if (m_samples.size() >= 10 && i % (m_samples.size() / 10) == 0)
+            report(int(i * 100 / m_samples.size()));
+    }
+    for (std::size_t i = 0; i < m_samples.size(); ++i)
+        if (moved[i])
+            m_samples[i].measurement = moved[i];
+    m_spectral = false;
+    report(100);
+    return m_error = 0;
+}
+
+int TProcEditor::ChangeWhitePoint(const double lab[3])
+{
+    if (m_samples.empty())
+        return m_error = NoMeasurements;
+    if (!lab || !std::isfinite(lab[0]) || !std::isfinite(lab[1]) || !std::isfinite(lab[2]))
+        return m_error = BadWhitePoint;
+    double oldLab[3], oldWhite[3], newWhite[3];
+    paperLab(oldLab);
+    TLabSpace(kD50).LabToXYZ(oldLab, oldWhite);
+    TLabSpace(kD50).LabToXYZ(lab, newWhite);
+    for (int k = 0; k < 3; ++k)
+        if (!(oldWhite[k] > 0.0) || !(newWhite[k] > 0.0))
+            return m_error = BadWhitePoint;
+    for (Entry& e : m_samples) {
+        if (!e.measurement)
+            continue;
+        double xyz[3];
+        xyzOf(*e.measurement, xyz);
+        for (int k = 0; k < 3; ++k)
+            xyz[k] *= newWhite[k] / oldWhite[k];
+        e.measurement = boost::make_shared<TOneMeasurement>(TOneMeasurement::FromXYZ(xyz));
+    }
+    m_spectral = false;
+    return m_error = 0;
 }

@@ -15,6 +15,7 @@
 
 class TCgats;
 class TOneMeasurement;
+struct CCurveResource;
 struct TCMSLibrary;
 
 class TProcEditor
@@ -33,10 +34,25 @@ public:
         NoMeasurements = 2,
         WriteFailed = 3,
         NoRamps = 4,
-        NotOnProfile = 5
+        NotOnProfile = 5,
+        BadCurves = 6,
+        BadWhitePoint = 7
+    };
+
+    // Tone curves for the channels of the chart: names and flag are kept
+    // for the caller; the curves are taken in channel order, a missing or
+    // null one leaves its channel as it is.
+    struct CurveSet
+    {
+        std::vector<std::string> names;
+        std::vector<CCurveResource*> curves;
+        bool flag = false;
     };
 
     int GetOpenResult() const { return m_openResult; }
+    // The state of the editor: after construction 0 when it holds data
+    // (NoMeasurements, NoProfile otherwise), after an operation its result.
+    int GetErrorCode() const { return m_error; }
     // The text of an error code the editor returned.
     std::string GetError(int error) const;
     // Called with the percentage done, on the thread running the edit.
@@ -48,12 +64,26 @@ public:
     // of 1 - (1 - factor) * coverage; an ink without a factor keeps 1. The
     // saved profile becomes canonical.
     int ReduceGamut(const std::vector<double>& factors);
+    // Puts every sample's device values through the channel curves (percent
+    // in, percent out) and gives it the measurement the chart holds at the
+    // resulting values, interpolated over the samples as they were before.
+    // The device values stay; only the measurements change. Spectra are
+    // dropped. BadCurves for an empty list, a curve that cannot be
+    // evaluated or more curves than channels; NoMeasurements without data.
+    int ApplyCurves(const std::vector<CurveSet>& curveSets);
+    // Moves every measurement to a new paper white by scaling XYZ with the
+    // ratio of the new paper to the chart's own (the sample without ink;
+    // the perfect white when there is none), so that the paper measures
+    // the given Lab (D50) afterwards. BadWhitePoint for a Lab whose XYZ is
+    // not positive; NoMeasurements without data. Spectra are dropped.
+    int ChangeWhitePoint(const double lab[3]);
     // Writes the measurement data into the named profile (empty: the one
     // opened).
     int Save(const std::string& name);
 
     int GetNrSamples() const { return int(m_samples.size()); }
-    // The editor's data as CGATS (SAMPLE_ID, device fields, LAB_L/A/B); with
+    // The editor's data as CGATS (the source chart's keywords, SAMPLE_ID,
+    // device fields, LAB_L/A/B); with
     // a layout, only the layout's patches in its order, found by their
     // device values. Null when there is no data or a patch is missing.
     boost::shared_ptr<TCgats> GetCgats(const TCgats* layout) const;
@@ -83,13 +113,18 @@ private:
     void report(int percent) const;
     // The measured paper (the sample without ink); L* 100 when none.
     void paperLab(double lab[3]) const;
+    // XYZ (D50, Y of the white = 1) at device values, from the stored samples.
+    bool measurementAt(const std::vector<double>& device, double xyz[3]) const;
 
     std::vector<Entry> m_samples;
     bool m_spectral = false;
     std::vector<std::string> m_deviceFields;
+    // Keywords of the chart the data came from, kept in the CGATS handed out.
+    std::string m_header;
     std::string m_profileName;
     boost::shared_ptr<TCMSLibrary> m_library;
     int m_openResult = NotOnProfile;
+    int m_error = 0;
     bool m_reduced = false;
     std::string m_lastError;
     void (*m_progress)(int) = nullptr;

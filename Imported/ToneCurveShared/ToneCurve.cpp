@@ -60,6 +60,9 @@ struct CCurveResource
     bool pressCurve = false;
     bool optimize = false;
     double smoothingFactor = 0.0;
+    // The aim of a measured curve: with one, measured values make the curve
+    // that brings the measured behaviour onto the reference.
+    std::vector<std::pair<double, double>> reference;
 };
 
 namespace {
@@ -249,6 +252,28 @@ double curveAt(const std::vector<std::pair<double, double>>& c, double x)
     const auto lo = hi - 1;
     const double t = (x - lo->first) / (hi->first - lo->first);
     return lo->second + t * (hi->second - lo->second);
+}
+
+// The input at which a piecewise-linear curve reaches a value: the first
+// crossing, else the end nearer to it.
+double inputAt(const std::vector<std::pair<double, double>>& c, double value)
+{
+    for (size_t i = 1; i < c.size(); ++i) {
+        const double y0 = c[i - 1].second, y1 = c[i].second;
+        if (y0 != y1 && ((y0 <= value && value <= y1) || (y1 <= value && value <= y0)))
+            return c[i - 1].first + (value - y0) / (y1 - y0) * (c[i].first - c[i - 1].first);
+    }
+    return std::fabs(value - c.front().second) <= std::fabs(value - c.back().second) ? c.front().first : c.back().first;
+}
+
+// For each input the one whose measured value the reference asks for.
+std::vector<std::pair<double, double>> compensationOf(const std::vector<std::pair<double, double>>& measured,
+                                                      const std::vector<std::pair<double, double>>& reference)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int x = 0; x <= 100; ++x)
+        points.emplace_back(double(x), std::clamp(inputAt(measured, curveAt(reference, double(x))), 0.0, 100.0));
+    return points;
 }
 
 bool climbsOut(const std::string& name)
@@ -623,8 +648,29 @@ int CCurveDGCAddMeasuredValues(CCurveContext* context, CCurveResource* curve, in
             for (int k = 0; k < weight; ++k)
                 points[i++].second = mean;
     }
+    if (!curve->reference.empty())
+        points = compensationOf(points, curve->reference);
     curve->curve = std::move(points);
     return 0;
+}
+
+int CCurveDGCSetReference(CCurveContext* context, CCurveResource* curve, const char* name)
+{
+    if (dgcEnter("CCurveDGCSetReference", name ? name : ""))
+        return kCCurveNoCurve;
+    if (!context || !curve || !name || !*name || std::strchr(name, '/') || std::strcmp(name, ".") == 0
+        || std::strcmp(name, "..") == 0)
+        return kCCurveBadArgument;
+    const std::string root = context->root + (context->root.empty() || context->root.back() == '/' ? "" : "/");
+    for (const std::string& path : {root + "refdgc/" + name + ".dgc", root + name + ".dgc"}) {
+        CCurveResource found;
+        if (readResource(path, found) && !found.curve.empty()) {
+            curve->reference = found.curve;
+            return 0;
+        }
+    }
+    context->message(2, std::string("no reference curve ") + name);
+    return kCCurveNoCurve;
 }
 
 int CCurveDGCGetDotGainTableAdvanced(CCurveContext* context, CCurveResource* curve, int count, const double* inputs,

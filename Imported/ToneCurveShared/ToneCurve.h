@@ -121,5 +121,11 @@ int CCurveDGCAddMeasuredValues(CCurveContext* context, CCurveResource* curve, in
 int CCurveDGCGetDotGainTableAdvanced(CCurveContext* context, CCurveResource* curve, int count, const double* inputs,
                                      double* outputs);
 int CCurveDGCSetOptimize(CCurveContext* context, CCurveResource* curve, int optimize);
+// Gives a measured curve its aim: the reference curve of that name in the
+// store ("refdgc/<name>.dgc", else "<name>.dgc"). Measured values added
+// afterwards make the compensation: at each input the input whose measured
+// value the reference gives there. 0, kCCurveNoCurve when the store has no
+// such curve, or kCCurveBadArgument (a name must be one plain component).
+int CCurveDGCSetReference(CCurveContext* context, CCurveResource* curve, const char* name);
 // Kept with the curve; the stand-in does not smooth. 0 or an error code.
 int CCurveDGCSetSmoothingFactor(CCurveContext* context, CCurveResource* curve, double factor);

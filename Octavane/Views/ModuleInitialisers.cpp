@@ -10,6 +10,8 @@
 #include "Octavane/Views/OvInspectSectionPage.h"
 #include "Octavane/Views/OvMeasuredCurves.h"
 #include "Octavane/Views/OvnDatasetLayouts.h"
+#include "Octavane/Views/OvSmoothPage.h"
+#include "Octavane/Views/OvSynchronizePage.h"
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 #include "Octavane/Views/ShowProfileSectionsController.h"
 #include "Profiles/ModuleInitialisers.h"
@@ -70,6 +72,19 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
     registerOvInspectSectionPage();
     setOvMeasuredCurveMaker(&makeMeasuredDgcCurve);
     installOvnDatasetLayouts();
+    setOvMeasuredCurveMaker([](const boost::shared_ptr<TCgats>& data, int channel, int metric, int ink) {
+        return makeMeasuredDgcCurve(data, channel, metric, ink);
+    });
+    setOvStepPageMaker(
+        1,
+        [](OctavaneInspectWizard* wizard, const OvWizardDataPtr& data, const OvnSectionPtr& section) -> OvWizardPage* {
+            return new OvSmoothPage(wizard, data, section);
+        });
+    setOvStepPageMaker(
+        2,
+        [](OctavaneInspectWizard* wizard, const OvWizardDataPtr& data, const OvnSectionPtr& section) -> OvWizardPage* {
+            return new OvSynchronizePage(wizard, data, section);
+        });
     initialised = true;
     return true;
 }

@@ -31,6 +31,12 @@ boost::shared_ptr<CurveModel> makeOvMeasuredCurve(const boost::shared_ptr<TCgats
 boost::shared_ptr<CurveModel> makeMeasuredDgcCurve(const boost::shared_ptr<TCgats>& data, int channel, int metric,
                                                    int ink)
 {
+    return makeMeasuredDgcCurve(data, channel, metric, ink, boost::shared_ptr<CurveModel>());
+}
+
+boost::shared_ptr<CurveModel> makeMeasuredDgcCurve(const boost::shared_ptr<TCgats>& data, int channel, int metric,
+                                                   int ink, const boost::shared_ptr<CurveModel>& reference)
+{
     std::vector<double> inputs, outputs;
     if (metric == 0 || metric == 1) {
         densityToneValues(data, channel, &inputs, &outputs, ink);
@@ -44,6 +50,14 @@ boost::shared_ptr<CurveModel> makeMeasuredDgcCurve(const boost::shared_ptr<TCgat
     CCurveResource* curve = CCurveDGCNew(curveLibraryHandle(), name.c_str());
     if (!curve)
         return {};
+    // Without its aim the curve would be the measured behaviour itself.
+    if (reference && !reference->isLinear()
+        && CCurveDGCSetReference(curveLibraryHandle(), curve, reference->curveName().c_str()) != 0) {
+        logErrorStream() << "Error in CCurveDGCSetReference() - no reference curve " << reference->curveName()
+                         << std::endl;
+        CCurveResourceClose(curveLibraryHandle(), curve);
+        return {};
+    }
     if (CCurveDGCAddMeasuredValues(curveLibraryHandle(), curve, int(inputs.size()), inputs.data(), outputs.data(), 0)
         != 0) {
         logErrorStream() << "Error in CCurveDGCAddMeasuredValues() - could not add measurements " << std::endl;

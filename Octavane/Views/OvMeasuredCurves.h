@@ -26,3 +26,8 @@ boost::shared_ptr<CurveModel> makeOvMeasuredCurve(const boost::shared_ptr<TCgats
 // Empty, logged, for another metric or when the curve library refuses.
 boost::shared_ptr<CurveModel> makeMeasuredDgcCurve(const boost::shared_ptr<TCgats>& data, int channel, int metric,
                                                    int ink);
+// The same against a reference curve (empty: none), which the measured
+// values are then compensated onto. Empty, logged, when the curve library
+// has no curve of the reference's name.
+boost::shared_ptr<CurveModel> makeMeasuredDgcCurve(const boost::shared_ptr<TCgats>& data, int channel, int metric,
+                                                   int ink, const boost::shared_ptr<CurveModel>& reference);

@@ -33,8 +33,18 @@ public:
     double invertAlong(int channel, const double target[3], double& coverage) const;
 
 private:
+    // A profile made from a chart and not yet characterised answers from
+    // the chart it keeps as its measurement data.
+    bool loadMeasurements();
+
     std::shared_ptr<ProcessData> data_;
     void* transform_ = nullptr; // cmsHTRANSFORM, null for the ink model
+    struct Sample
+    {
+        std::vector<double> coverage;
+        double lab[3];
+    };
+    std::vector<Sample> samples_;
     int channels_ = 0;
     bool inkSpace_ = true; // ink spaces take percent of ink, others 0..1 of light
 };

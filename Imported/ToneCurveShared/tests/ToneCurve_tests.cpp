@@ -351,3 +351,46 @@ TEST_F(ToneCurve, LongCurvesStoreAndReadBackWhole)
         EXPECT_NEAR(table[size_t(i)], out[size_t(i)], 1e-9) << i;
     CCurveResourceClose(ctx, back);
 }
+
+TEST_F(ToneCurve, AReferenceTurnsMeasuredValuesIntoTheirCompensation)
+{
+    // The aim: a linear tone value; the press gains 20 points at 50 %.
+    CCurveResource* aim = CCurveDGCNew(ctx, "aim");
+    const double aimIn[] = {0, 100};
+    ASSERT_EQ(CCurveDGCAddMeasuredValues(ctx, aim, 2, aimIn, aimIn, 0), 0);
+    ASSERT_EQ(CCurveDGCSaveAsRef(ctx, aim, "aim"), 0);
+    CCurveResourceClose(ctx, aim);
+
+    CCurveResource* curve = CCurveDGCNew(ctx, "measured");
+    ASSERT_EQ(CCurveDGCSetReference(ctx, curve, "aim"), 0);
+    const double in[] = {0, 50, 100};
+    const double measured[] = {0, 70, 100};
+    ASSERT_EQ(CCurveDGCAddMeasuredValues(ctx, curve, 3, in, measured, 0), 0);
+    // At each input the input the press needs to print the aim's value.
+    const double probes[] = {0, 35, 50, 70, 85, 100};
+    const double expected[] = {0, 25, 50 * 50.0 / 70.0, 50, 75, 100};
+    double table[6];
+    ASSERT_EQ(CCurveDGCGetDotGainTableAdvanced(ctx, curve, 6, probes, table), 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(table[i], expected[i], 1e-9) << probes[i];
+    CCurveResourceClose(ctx, curve);
+}
+
+TEST_F(ToneCurve, AReferenceMustBeAStoredCurveOfAPlainName)
+{
+    write("plain.dgc", "#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 100:100\n");
+    CCurveResource* curve = CCurveDGCNew(ctx, "measured");
+    const struct
+    {
+        const char* name;
+        int result;
+    } cases[] = {{"plain", 0},
+                 {"missing", kCCurveNoCurve},
+                 {"../plain", kCCurveBadArgument},
+                 {"..", kCCurveBadArgument},
+                 {"", kCCurveBadArgument}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CCurveDGCSetReference(ctx, curve, c.name), c.result) << c.name;
+    EXPECT_EQ(CCurveDGCSetReference(ctx, curve, nullptr), kCCurveBadArgument);
+    CCurveResourceClose(ctx, curve);
+}

@@ -13,6 +13,8 @@
 
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OvMeasuredCurves.h"
+#include "Octavane/Views/OvSmoothPage.h"
+#include "Octavane/Views/OvSynchronizePage.h"
 #include "Octavane/Views/OvWizardPage.h"
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
@@ -188,6 +190,48 @@ TEST_F(OctavaneModuleWiringTest, TheCurvesTabGetsMeasuredDotGainCurves)
     EXPECT_FALSE(makeOvMeasuredCurve(ramp, 0, 4, 0));
     EXPECT_FALSE(makeOvMeasuredCurve(ramp, 0, -1, 0));
     EXPECT_FALSE(makeOvMeasuredCurve(ramp, 1, 2, 1));
+}
+
+TEST_F(OctavaneModuleWiringTest, AMeasuredCurveWithAReferenceIsCompensatedOntoIt)
+{
+    CCurveResource* aim = CCurveDGCNew(curveLibraryHandle(), "aim");
+    const double aimIn[] = {0, 50, 100};
+    const double aimOut[] = {0, 25, 100};
+    ASSERT_EQ(CCurveDGCAddMeasuredValues(curveLibraryHandle(), aim, 3, aimIn, aimOut, 0), 0);
+    ASSERT_EQ(CCurveDGCSaveAsRef(curveLibraryHandle(), aim, "aim"), 0);
+    CCurveResourceClose(curveLibraryHandle(), aim);
+
+    // The ramp's tone value grows linearly, so the compensation is the aim.
+    const auto curve = makeMeasuredDgcCurve(cyanRamp(), 0, 2, 0, boost::make_shared<CurveModel>("aim"));
+    ASSERT_TRUE(curve);
+    const double inputs[3] = {25.0, 50.0, 75.0};
+    double outputs[3] = {-1, -1, -1};
+    ASSERT_EQ(CCurveDGCGetDotGainTableAdvanced(curveLibraryHandle(), curve->openCurve(), 3, inputs, outputs), 0);
+    EXPECT_NEAR(outputs[0], 12.5, 1e-6);
+    EXPECT_NEAR(outputs[1], 25.0, 1e-6);
+    EXPECT_NEAR(outputs[2], 62.5, 1e-6);
+
+    // A reference the store does not hold gives no curve; the linear curve
+    // is no reference at all.
+    EXPECT_FALSE(makeMeasuredDgcCurve(cyanRamp(), 0, 2, 0, boost::make_shared<CurveModel>("gone")));
+    EXPECT_TRUE(makeMeasuredDgcCurve(cyanRamp(), 0, 2, 0, boost::make_shared<CurveModel>(std::string())));
+}
+
+// The start-up installs the smoothing and synchronizing steps of the
+// processing wizard.
+TEST_F(OctavaneModuleTest, TheProcessingWizardGetsItsSmoothingAndSynchronizingSteps)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
+    auto data = boost::make_shared<OvWizardData>();
+    data->setInkSet(static_cast<TCMS::InkSet>(0), inkModelsOfInkSet(0), true, false);
+    const OvnSectionPtr cmyk = data->section(SectionCMYK);
+    ASSERT_TRUE(cmyk);
+    for (int workflow : {0, 3}) {
+        data->setDesiredCurveWorkflow(workflow, "", false);
+        OctavaneInspectWizard wizard(nullptr, data, cmyk, false);
+        EXPECT_TRUE(dynamic_cast<OvSmoothPage*>(wizard.page(1))) << workflow;
+        EXPECT_EQ(dynamic_cast<OvSynchronizePage*>(wizard.page(2)) != nullptr, workflow != 3);
+    }
 }
 
 } // namespace
