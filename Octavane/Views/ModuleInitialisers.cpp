@@ -17,9 +17,6 @@
 #include "Profiles/ModuleInitialisers.h"
 #include "Profiles/ProfileViewerController.h"
 #include "Profiles/ProfilesExplorerController.h"
-#include "View/TranslatedTexts.h"
-
-#include <QMessageBox>
 
 #include <boost/make_shared.hpp>
 #include <boost/pointer_cast.hpp>
@@ -29,14 +26,6 @@ namespace {
 bool processSection(QWidget* parent, const OvWizardDataPtr& workData, const OvnSectionPtr& section,
                     const OvnSectionRecordPtr& resumedRecord, bool reprocess)
 {
-    // Until the step pages are there the wizard cannot run: say so rather
-    // than leave the button without an answer.
-    if (!ovStepPagesAvailable()) {
-        QMessageBox::information(parent, translateToQString("CHROMAPLAN"),
-                                 translateToQString("PROCESSING SECTIONS IS NOT PART OF THIS BUILD YET."),
-                                 QMessageBox::Ok);
-        return false;
-    }
     return runInspectWizard(parent, workData, section,
                             boost::dynamic_pointer_cast<OctavaneProfileSectionRecord>(resumedRecord), reprocess);
 }
@@ -70,7 +59,6 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
     registerSectionMeasuringRunner(&measureSection);
     registerSectionFullPreviewRunner(&runFullPreviewDialog);
     registerOvInspectSectionPage();
-    setOvMeasuredCurveMaker(&makeMeasuredDgcCurve);
     installOvnDatasetLayouts();
     setOvMeasuredCurveMaker([](const boost::shared_ptr<TCgats>& data, int channel, int metric, int ink) {
         return makeMeasuredDgcCurve(data, channel, metric, ink);

@@ -19,7 +19,6 @@
 #include "Octavane/OvnSection.h"
 #include "Octavane/Views/OctavaneInspectWizard.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
-#include "Octavane/Views/OvChartFiles.h"
 #include "Octavane/Views/OvMeasurementView.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "View/ChartViewDetailsWidget.h"
@@ -68,7 +67,7 @@ const char* const kRepairLog = "Error in OvMeasurementView::onAutoRepairPatchCli
 
 OvSmoothPage::OvSmoothPage(OctavaneInspectWizard* wizard, const boost::shared_ptr<OvWizardData>& data,
                            const boost::shared_ptr<OvnSectionStruct>& section)
-    : OvWizardPage(data), m_wizard(wizard), m_data(data), m_section(section), m_charts(std::make_unique<OvChartFiles>())
+    : OvWizardPage(data), m_wizard(wizard), m_data(data), m_section(section)
 {
     setTitle(trKey("STEP 2: SMOOTH DATA"));
 
@@ -230,8 +229,7 @@ void OvSmoothPage::initializePage()
 
 bool OvSmoothPage::loadView(const OvnDatasetPtr& main)
 {
-    const std::string layout = m_charts->write(main->currentCgats().get());
-    return m_measurementView->loadDataSet(main->temporaryProfile, layout, OvnSectionPtr());
+    return m_measurementView->loadDataSet(main->temporaryProfile, main->layoutName(1), OvnSectionPtr());
 }
 
 void OvSmoothPage::addToView(const OvnDatasetPtr& dataSet, int id)

@@ -14,7 +14,6 @@
 class AutoDefaultStealer;
 class OctavaneInspectWizard;
 class OctavaneSectionsIcon;
-class OvChartFiles;
 class OvMeasurementView;
 class OvnDatasetStruct;
 class OvnSectionStruct;
@@ -97,7 +96,6 @@ private:
     QLabel* m_averageLabel;
     QLabel* m_moreLabel;
     AutoDefaultStealer* m_stealer;
-    std::unique_ptr<OvChartFiles> m_charts;
     bool m_smoothed = false;
     bool m_syncingFactor = false;
     bool m_repairedAfterSmoothing = false;

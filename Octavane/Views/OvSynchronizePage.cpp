@@ -13,7 +13,6 @@
 #include "Octavane/OvnSection.h"
 #include "Octavane/Views/OctavaneInspectWizard.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
-#include "Octavane/Views/OvChartFiles.h"
 #include "Octavane/Views/OvMeasurementView.h"
 #include "Octavane/Views/ToneAndGraySettingNames.h"
 #include "Preferences/ColorSettingsPreferences.h"
@@ -55,8 +54,7 @@ bool runWithDialog(QWidget* parent, const std::function<bool()>& step)
 
 OvSynchronizePage::OvSynchronizePage(OctavaneInspectWizard* wizard, const boost::shared_ptr<OvWizardData>& data,
                                      const boost::shared_ptr<OvnSectionStruct>& section)
-    : OvWizardPage(data), m_wizard(wizard), m_data(data), m_section(section),
-      m_charts(std::make_unique<OvChartFiles>()), m_runner(&runWithDialog)
+    : OvWizardPage(data), m_wizard(wizard), m_data(data), m_section(section), m_runner(&runWithDialog)
 {
     setTitle(trKey("STEP 3: SYNCHRONIZE"));
     const bool cmyk = section && section->kind == SectionCMYK;
@@ -306,8 +304,7 @@ void OvSynchronizePage::populateView()
     if (!smoothed->currentCgats())
         logErrorStream() << "Error in OvSynchronizePage::populateView() - measurement data missing for section"
                          << std::endl;
-    m_measurementView->loadDataSet(smoothed->temporaryProfile, m_charts->write(smoothed->currentCgats().get()),
-                                   OvnSectionPtr());
+    m_measurementView->loadDataSet(smoothed->temporaryProfile, smoothed->layoutName(1), OvnSectionPtr());
     const auto add = [this](const OvnDatasetPtr& set, int id, const char* name) {
         if (!set->temporaryProfile)
             return;

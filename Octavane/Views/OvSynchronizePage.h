@@ -25,7 +25,6 @@
 class CurveModel;
 class OctavaneInspectWizard;
 class OctavaneSectionsIcon;
-class OvChartFiles;
 class OvMeasurementView;
 class OvnSectionStruct;
 class QLabel;
@@ -107,7 +106,6 @@ private:
     QLabel* m_statusLabel;
     QLabel* m_matchLabel;
     Selector* m_selector;
-    std::unique_ptr<OvChartFiles> m_charts;
     StepRunner m_runner;
     std::vector<boost::shared_ptr<ScopedConnection>> m_connections;
 };

@@ -109,16 +109,6 @@ TEST_F(OctavaneModuleWiringTest, ThePageReachesTheSectionWizards)
     EXPECT_TRUE(widget->measureButton()->isEnabled());
     EXPECT_TRUE(widget->processButton()->isEnabled());
 
-    // Without the step pages it says that processing is not built.
-    {
-        QString shown;
-        ModalScript script({answerMessageBox(QMessageBox::Ok, &shown)});
-        widget->onProcessSectionClicked();
-        EXPECT_TRUE(script.done());
-        EXPECT_EQ(shown, translateToQString("PROCESSING SECTIONS IS NOT PART OF THIS BUILD YET."));
-    }
-    EXPECT_EQ(cmyk->state, ReadyToProcess);
-
     // PROCESS SECTION... opens the processing wizard of the section;
     // cancelled, the section stays unprocessed.
     for (int id = 0; id < 3; ++id)

@@ -7,6 +7,7 @@
 
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueKernelShared/LabSpace.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "IncompleteWork/OctavaneProfileSectionRecord.h"
 #include "Models/ColorLibraryContext.h"
@@ -15,6 +16,7 @@
 #include "Octavane/OvnSection.h"
 #include "Octavane/Views/OctavaneInspectWizard.h"
 #include "Octavane/Views/OvWizardPage.h"
+#include "Octavane/Views/OvnDatasetLayouts.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
 #include "View/tests/ModalScript.h"
 
@@ -24,6 +26,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -129,6 +132,10 @@ protected:
         ASSERT_TRUE(library);
         std::shared_ptr<TCMSLibrary> shared(library.get(), [keep = library](TCMSLibrary*) mutable { keep.reset(); });
         ASSERT_TRUE(Measure::initialize(shared));
+        // The pages show the data sets' charts through layouts of their own.
+        std::filesystem::create_directories(m_dir / "layouts");
+        huemeasure::setLayoutFolder((m_dir / "layouts").string());
+        installOvnDatasetLayouts();
         data = boost::make_shared<OvWizardData>();
         data->setInkSet(static_cast<TCMS::InkSet>(OctavaneViewsTest::kCmykogv),
                         inkModelsOfInkSet(OctavaneViewsTest::kCmykogv), true, false);
@@ -153,6 +160,7 @@ protected:
         averaged.reset();
         section.reset();
         data.reset();
+        huemeasure::setLayoutFolder(std::string());
         Measure::finalize();
         ViewsTest::TearDown();
     }
