@@ -15,7 +15,9 @@
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
 #include "Widgets/CAndRTolerancesWidgets.h"
+#include "View/ColorObjectsSelectorDialog.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
+#include "Widgets/DensityFormulaComboBox.h"
 #include "Widgets/ItemPainting.h"
 #include "Widgets/SourceListView.h"
 #include "Widgets/Style.h"
@@ -29,6 +31,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -58,23 +61,35 @@ class DeltaEFormulaSubPane : public GeneralPreferencesSubPane
 {
 public:
     explicit DeltaEFormulaSubPane(GeneralPreferencesPane* pane)
-        : GeneralPreferencesSubPane(pane), m_formula(new DeltaEFormulaComboBox(this))
+        : GeneralPreferencesSubPane(pane), m_formula(new DeltaEFormulaComboBox(this)),
+          m_density(new DensityFormulaComboBox(this))
     {
         m_formula->setObjectName("DEFAULT DELTA E FORMULA");
         m_formula->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_density->setObjectName("DEFAULT DENSITY FORMULA");
+        m_density->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* form = new QFormLayout(this);
         form->addRow(tr("DEFAULT DELTA E FORMULA:"), m_formula);
+        form->addRow(tr("DEFAULT DENSITY FORMULA:"), m_density);
     }
-    void load() override { m_formula->setCurrentFormula(ColorSettingsPreferences::instance()->differenceFunction()); }
+    void load() override
+    {
+        m_formula->setCurrentFormula(ColorSettingsPreferences::instance()->differenceFunction());
+        m_density->setCurrentFormula(ColorSettingsPreferences::instance()->densityFunction());
+    }
     void save() override
     {
-        if (m_formula->currentFormula() != ColorSettingsPreferences::instance()->differenceFunction())
+        ColorSettingsPreferences* prefs = ColorSettingsPreferences::instance();
+        if (m_formula->currentFormula() != prefs->differenceFunction())
             ColorSettingsControl::instance()->setDifferenceFunction(m_formula->currentFormula());
-        ColorSettingsPreferences::instance()->save();
+        if (m_density->currentFormula() != prefs->densityFunction())
+            prefs->setDensityFunction(m_density->currentFormula());
+        prefs->save();
     }
 
 private:
     DeltaEFormulaComboBox* m_formula;
+    DensityFormulaComboBox* m_density;
 };
 
 class MonitorSubPane : public GeneralPreferencesSubPane
@@ -272,8 +287,22 @@ public:
         row->addSpacing(4);
         row->addWidget(m_nameLabel);
         row->addStretch();
+        auto* browse = new QPushButton(tr("BROWSE INKBOOKS..."), this);
+        browse->setObjectName("BROWSE INKBOOKS");
+        row->addWidget(browse);
         layout->addLayout(row);
         layout->addStretch();
+        connect(browse, &QPushButton::clicked, this, [this] { browseInkBooks(); });
+    }
+    void browseInkBooks()
+    {
+        ColorObjectsSelectorDialog dialog(this);
+        dialog.setMessageText(tr("SELECT PREFERRED INKBOOK"));
+        const InkBookModelPtr book = selectColorObject<InkBookModel>(&dialog, nullptr);
+        if (!book)
+            return;
+        m_chosen = book->bookName();
+        m_nameLabel->setText(fromUtf8(book->name()));
     }
     void load() override
     {

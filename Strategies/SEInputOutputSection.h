@@ -18,12 +18,14 @@ class ColorObjectModel;
 class HyperLink;
 class InkModel;
 class InksListWidget;
+class InksSelectorWidget;
 class ProfileModel;
 class ProfileSelectorWidget;
 class Progress;
 class QLabel;
 template <class T>
 class WidgetHolder;
+struct ColorObjectsSelectorContext;
 
 // The output profile's inks, the switched-off channels greyed out, with the
 // link that asks for choosing the channels.
@@ -114,6 +116,7 @@ public:
     ProfileSelectorWidget* inputProfileEdit() const { return m_inputProfileEdit; }
     ProfileSelectorWidget* outputProfileEdit() const { return m_outputProfileEdit; }
     GrayingOutInksSelectorWidget* outputInksSelector() const { return m_outputInksSelector; }
+    InksSelectorWidget* extraInksSelector() const { return m_extraInksSelector; }
     SEChainButton* chainButton() const;
 
 private:
@@ -132,6 +135,7 @@ private:
     ProfileSelectorWidget* m_outputProfileEdit;
     GrayingOutInksSelectorWidget* m_outputInksSelector;
     WidgetHolder<SEChainButton>* m_chainButtonHolder;
+    boost::shared_ptr<ColorObjectsSelectorContext> m_extraInksSelectorContext;
     QLabel* m_extraInksLabel;
-    InksListWidget* m_extraInksList;
+    InksSelectorWidget* m_extraInksSelector;
 };

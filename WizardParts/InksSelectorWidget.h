@@ -54,6 +54,7 @@ public:
     ~InksSelectorWidget() override;
 
     void setSelectorContext(const boost::shared_ptr<ColorObjectsSelectorContext>& context);
+    boost::shared_ptr<ColorObjectsSelectorContext> selectorContext() const { return m_context; }
     // Shown by the plus button's selector dialog when not empty.
     void setSelectorMessage(const QString& message);
 

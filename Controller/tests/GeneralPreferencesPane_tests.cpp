@@ -8,18 +8,30 @@
 
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
+#include "Models/InkBookModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
+#include "View/ColorObjectListView.h"
+#include "View/ColorObjectsSelectorDialog.h"
+#include "View/ColorObjectsSelectorView.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/DensityFormulaComboBox.h"
 #include "Widgets/SourceListView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <boost/signals2/connection.hpp>
+
+#include <functional>
 
 namespace {
 
@@ -144,6 +156,105 @@ TEST_F(GeneralPaneTest, UnknownPreferredInkBookShowsTheErrorAndKeepsTheName)
               tr("THERE WAS AN ERROR LOCATING THE PREFERRED INK BOOK"));
     dialog->accept();
     EXPECT_EQ(QSettings().value("PreferredInkBook").toString(), "no such book");
+}
+
+TEST_F(GeneralPaneTest, DensityFormulaIsShownAndStoredWithTheColourSettings)
+{
+    ColorSettingsPreferences::instance()->setDensityFunction(1);
+    open();
+    auto* density = child<DensityFormulaComboBox>("DEFAULT DENSITY FORMULA");
+    ASSERT_TRUE(density);
+    EXPECT_EQ(density->currentFormula(), 1);
+    EXPECT_EQ(density->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    auto* form = qobject_cast<QFormLayout*>(density->parentWidget()->layout());
+    ASSERT_TRUE(form);
+    auto* label = qobject_cast<QLabel*>(form->labelForField(density));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), tr("DEFAULT DENSITY FORMULA:"));
+
+    ASSERT_TRUE(density->setCurrentFormula(2));
+    dialog->accept();
+    EXPECT_EQ(ColorSettingsPreferences::instance()->densityFunction(), 2);
+    EXPECT_EQ(QSettings().value("DensityFunction").toInt(), 2);
+}
+
+// The ink-book browser over a real colour-object database.
+class PreferredInkBookBrowseTest : public ModelsTest::ColourSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ColourSettingsTest::SetUp();
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        m_saved = *GeneralPreferences::instance();
+        GeneralPreferences::instance()->setPreferredInkBook("no such book");
+        pane = openPaneInNewDialog<GeneralPreferencesPane>(dialog);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        *GeneralPreferences::instance() = m_saved;
+        GeneralPreferences::save();
+        ColourSettingsTest::TearDown();
+    }
+    // Clicks the browse button; the script runs on the selector once it is open.
+    bool browse(const std::function<void(ColorObjectsSelectorDialog*)>& script)
+    {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto* selector = dynamic_cast<ColorObjectsSelectorDialog*>(QApplication::activeModalWidget());
+            if (!selector)
+                return;
+            opened = true;
+            script(selector);
+        });
+        auto* button = namedChild<QPushButton>(pane, "BROWSE INKBOOKS");
+        EXPECT_TRUE(button);
+        if (button)
+            button->click();
+        return opened;
+    }
+    QLabel* nameLabel() { return namedChild<QLabel>(pane, "PREFERRED INK BOOK NAME"); }
+
+    MessageBoxAnswerer boxes;
+    std::unique_ptr<PreferencesDialog> dialog;
+    GeneralPreferencesPane* pane = nullptr;
+
+private:
+    GeneralPreferences m_saved;
+};
+
+TEST_F(PreferredInkBookBrowseTest, CancellingTheBrowserKeepsTheNameAndLabel)
+{
+    EXPECT_EQ(namedChild<QPushButton>(pane, "BROWSE INKBOOKS")->text(), tr("BROWSE INKBOOKS..."));
+    QString message;
+    ASSERT_TRUE(browse([&](ColorObjectsSelectorDialog* selector) {
+        message = selector->messageLabel()->text();
+        selector->reject();
+    }));
+    EXPECT_EQ(message, tr("SELECT PREFERRED INKBOOK"));
+    EXPECT_EQ(nameLabel()->text(), tr("THERE WAS AN ERROR LOCATING THE PREFERRED INK BOOK"));
+    dialog->accept();
+    EXPECT_EQ(GeneralPreferences::instance()->preferredInkBook(), "no such book");
+}
+
+TEST_F(PreferredInkBookBrowseTest, ChosenInkBookIsShownAndStoredOnAccept)
+{
+    boost::shared_ptr<ColorObjectModel> chosen;
+    ASSERT_TRUE(browse([&](ColorObjectsSelectorDialog* selector) {
+        ColorObjectListView* list = selector->selectorView()->itemList();
+        list->selectionModel()->select(list->QAbstractItemView::model()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        chosen = selector->selectorView()->selectedObjects().empty()
+                     ? nullptr
+                     : selector->selectorView()->selectedObjects().front();
+        selector->accept();
+    }));
+    const InkBookModelPtr book = boost::dynamic_pointer_cast<InkBookModel>(chosen);
+    ASSERT_TRUE(book) << "the database offers no ink book";
+    EXPECT_EQ(nameLabel()->text(), QString::fromStdString(book->name()));
+    dialog->accept();
+    EXPECT_EQ(GeneralPreferences::instance()->preferredInkBook(), book->bookName());
 }
 
 TEST_F(GeneralPaneTest, RejectingWritesNothing)

@@ -6,13 +6,20 @@
 #include "Models/ContextContents.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
+#include "View/ColorObjectItem.h"
+#include "View/ColorObjectsSelectorDialog.h"
+#include "View/ColorObjectsSelectorView.h"
 #include "View/ProfileSelectorWidget.h"
+#include "Widgets/PseudoSegmentedButton.h"
 #include "Widgets/Labels.h"
 #include "WizardParts/InksListWidget.h"
+#include "WizardParts/InksSelectorWidget.h"
 
 #include "Imported/HueCoreShared/StrategyInks.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -163,12 +170,82 @@ TEST_F(InputOutputSectionTest, ExtraOutputInksAreKeepInOutputExceptions)
     EXPECT_TRUE(section->addExtraOutputInks({}));
 }
 
+TEST_F(InputOutputSectionTest, ExtraInksSelectorChangesTheStrategyThroughItsButtons)
+{
+    SEInputOutputSection* section = edit("Extra buttons", kToProof);
+    InksSelectorWidget* selector = section->extraInksSelector();
+    ASSERT_TRUE(selector);
+    const struct
+    {
+        QObject* object;
+        const char* name;
+    } names[] = {
+        {selector->listView(), "EXTRA OUTPUT INKS LIST VIEW"},
+        {selector->plusMinusButton(), "ADD/REMOVE EXTRA OUTPUT INKS BUTTON"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(n.object->objectName(), QString::fromLatin1(n.name));
+    ASSERT_TRUE(selector->selectorContext());
+    EXPECT_EQ(selector->selectorContext()->name, "select extra output inks");
+    EXPECT_TRUE(selector->plusMinusButton()->isVisibleTo(selector));
+
+    std::vector<boost::shared_ptr<ColorObjectModel>> picked;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<ColorObjectsSelectorDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        ColorObjectListView* list = dialog->selectorView()->itemList();
+        list->selectionModel()->select(list->QAbstractItemView::model()->index(0, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        picked = dialog->selectorView()->selectedObjects();
+        dialog->accept();
+    });
+    selector->onPlusClicked();
+    ASSERT_EQ(picked.size(), 1u);
+    const InkModelPtr ink = boost::dynamic_pointer_cast<InkModel>(picked[0]);
+    ASSERT_TRUE(ink);
+    const int index = m_strategy->exceptionInkIndex(ink);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(m_strategy->exceptionOption(index), 1);
+    EXPECT_TRUE(m_editor->isModified());
+    // Inks that are already exceptions are not offered again.
+    ASSERT_TRUE(selector->exclusionFilter());
+    EXPECT_TRUE(selector->isExcluded(ink));
+
+    selector->listView()->selectionModel()->select(selector->listView()->QAbstractItemView::model()->index(0, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selector->onMinusClicked();
+    EXPECT_LT(m_strategy->exceptionInkIndex(ink), 0);
+    EXPECT_TRUE(selector->inks().empty());
+}
+
+TEST_F(InputOutputSectionTest, RefusedExtraInkLeavesTheListAsTheStrategyHoldsIt)
+{
+    SEInputOutputSection* section = edit("Extra refused", kToProof);
+    const InkModelPtr red = findOrCreateInkModel("Spot", "Deep Red", false);
+    ASSERT_TRUE(m_strategy->setException(red, nullptr, 4, nullptr));
+    InksSelectorWidget* selector = section->extraInksSelector();
+    selector->addInks({red});
+    ASSERT_EQ(selector->inks().size(), 1u);
+    ::StrategiesTest::SeenBox seen;
+    ::StrategiesTest::answerNextMessageBox(seen, QMessageBox::Ok);
+    section->onExtraInksAdded({red});
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(selector->inks().empty());
+}
+
+TEST_F(InputOutputSectionTest, ReadOnlySessionHidesTheExtraInksButton)
+{
+    SEInputOutputSection* section = edit("Extra read-only", kToProof, false);
+    EXPECT_FALSE(section->extraInksSelector()->plusMinusButton()->isVisibleTo(section->extraInksSelector()));
+    EXPECT_TRUE(section->extraInksSelector()->isReadOnly());
+}
+
 TEST_F(InputOutputSectionTest, ReadOnlySessionOffersNothingInTheSidePanels)
 {
     SEInputOutputSection* section = edit("Panels", kToProof, false);
     EXPECT_TRUE(section->turnOffLink()->isHidden());
     EXPECT_EQ(section->turnOffLink()->objectName(), QStringLiteral("TURN OFF CHANNELS BUTTON"));
-    ASSERT_TRUE(m_editor->findChild<InksListWidget*>(QStringLiteral("EXTRA OUTPUT INKS LIST VIEW")));
+    ASSERT_TRUE(m_editor->findChild<ColorObjectListView*>(QStringLiteral("EXTRA OUTPUT INKS LIST VIEW")));
     ASSERT_TRUE(m_editor->findChild<InksListWidget*>(QStringLiteral("INPUT PROFILE INKS LIST VIEW")));
     ASSERT_TRUE(m_editor->findChild<InksListWidget*>(QStringLiteral("OUTPUT PROFILE INKS LIST VIEW")));
     EXPECT_EQ(section->inputProfileEdit()->objectName(), QStringLiteral("INPUT PROFILE EDIT"));

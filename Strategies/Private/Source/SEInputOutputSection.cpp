@@ -18,6 +18,7 @@
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
+#include "View/ColorObjectsSelectorDialog.h"
 #include "View/ProfileSelectorWidget.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
@@ -25,8 +26,10 @@
 #include "View/WidgetFactories.h"
 #include "Widgets/Labels.h"
 #include "Widgets/MessageDialog.h"
+#include "Widgets/PseudoSegmentedButton.h"
 #include "Widgets/WidgetHolder.h"
 #include "WizardParts/InksListWidget.h"
+#include "WizardParts/InksSelectorWidget.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,6 +47,15 @@ constexpr ExceptionType kKeepInOutput = 1;
 std::vector<boost::shared_ptr<ColorObjectModel>> asObjects(const std::vector<InkModelPtr>& inks)
 {
     return {inks.begin(), inks.end()};
+}
+
+std::vector<InkModelPtr> inksOf(const std::vector<boost::shared_ptr<ColorObjectModel>>& objects)
+{
+    std::vector<InkModelPtr> inks;
+    for (const auto& object : objects)
+        if (InkModelPtr ink = boost::dynamic_pointer_cast<InkModel>(object))
+            inks.push_back(ink);
+    return inks;
 }
 
 ColorObjectItemFilter isOneOf(std::vector<boost::shared_ptr<ColorObjectModel>> objects)
@@ -136,6 +148,7 @@ void SEChainButton::setLinked(bool on)
 SEInputOutputSection::SEInputOutputSection(StrategyEditorWidget* editor) : StrategyEditorSection(editor)
 {
     auto* container = new QWidget(this);
+    m_extraInksSelectorContext = makeColorObjectsSelectorContext("select extra output inks");
     const auto filter = [this](const boost::shared_ptr<ColorObjectModel>& object) {
         return isSelectableProfile(object);
     };
@@ -162,9 +175,11 @@ SEInputOutputSection::SEInputOutputSection(StrategyEditorWidget* editor) : Strat
     m_outputInksSelector->setTurnOffAvailable(true);
 
     m_extraInksLabel = newSectionLabel("EXTRA OUTPUT INKS:", container);
-    m_extraInksList = new InksListWidget(container, true);
-    m_extraInksList->setObjectName(QStringLiteral("EXTRA OUTPUT INKS LIST VIEW"));
-    fixInksList(m_extraInksList);
+    m_extraInksSelector = new InksSelectorWidget(container);
+    m_extraInksSelector->setSelectorContext(m_extraInksSelectorContext);
+    m_extraInksSelector->listView()->setObjectName(QStringLiteral("EXTRA OUTPUT INKS LIST VIEW"));
+    m_extraInksSelector->plusMinusButton()->setObjectName(QStringLiteral("ADD/REMOVE EXTRA OUTPUT INKS BUTTON"));
+    m_extraInksSelector->listView()->fitHeightToRows(7, 2);
 
     m_chainButtonHolder = new WidgetHolder<SEChainButton>(container);
     auto* chain = new SEChainButton(m_chainButtonHolder);
@@ -185,7 +200,7 @@ SEInputOutputSection::SEInputOutputSection(StrategyEditorWidget* editor) : Strat
     grid->addWidget(m_outputInksSelector, 2, 2, Qt::AlignTop);
     grid->addItem(new QSpacerItem(1, 12, QSizePolicy::Minimum, QSizePolicy::Minimum), 3, 0);
     grid->addWidget(m_extraInksLabel, 4, 2);
-    grid->addWidget(m_extraInksList, 5, 2, Qt::AlignTop);
+    grid->addWidget(m_extraInksSelector, 5, 2, Qt::AlignTop);
     grid->setRowStretch(6, 1);
     auto* column = new QVBoxLayout(this);
     column->addWidget(container, 0, Qt::AlignHCenter);
@@ -194,6 +209,10 @@ SEInputOutputSection::SEInputOutputSection(StrategyEditorWidget* editor) : Strat
     m_outputProfileEdit->profileChosen.connect([this](const ProfileModelPtr&) { onOutputProfileChosen(); });
     connect(m_outputInksSelector, &GrayingOutInksSelectorWidget::turnOffChannelsRequested, this,
             [this] { onTurnOffChannels(); });
+    m_extraInksSelector->inksAdded.connect(
+        [this](const InksSelectorWidget::Inks& inks) { onExtraInksAdded(inksOf(inks)); });
+    m_extraInksSelector->inksRemoved.connect(
+        [this](const InksSelectorWidget::Inks& inks) { onExtraInksRemoved(inksOf(inks)); });
 }
 
 SEInputOutputSection::~SEInputOutputSection()
@@ -260,11 +279,12 @@ void SEInputOutputSection::refresh()
     chainButton()->setLinked(linked);
     chainButton()->setVisible(linked && !readOnly);
 
-    m_extraInksList->setUpdatesEnabled(false);
+    m_extraInksSelector->setUpdatesEnabled(false);
     m_outputInksSelector->setUpdatesEnabled(false);
     m_outputInksSelector->setReadOnly(readOnly);
-    m_extraInksList->setInks(asObjects(strategy->extraOutputInks()));
-    m_extraInksList->setUpdatesEnabled(true);
+    m_extraInksSelector->setReadOnly(readOnly);
+    m_extraInksSelector->setInks(asObjects(strategy->extraOutputInks()));
+    m_extraInksSelector->setUpdatesEnabled(true);
     m_outputInksSelector->setUpdatesEnabled(true);
 
     m_outputInksSelector->setSwitchedOffInks(strategy->inksForMC());
@@ -278,6 +298,10 @@ void SEInputOutputSection::onExtraInksRemoved(const Inks& inks) { onExtraInksCha
 void SEInputOutputSection::onExtraInksChanged(const Inks& inks, bool added)
 {
     if (!(added ? addExtraOutputInks(inks) : removeExtraOutputInks(inks))) {
+        // The list already shows the user's change: bring it back to what the
+        // strategy really holds.
+        if (const auto strategy = model()->strategy())
+            m_extraInksSelector->setInks(asObjects(strategy->extraOutputInks()));
         QMessageBox::warning(
             this, translateToQString("MESSAGE"),
             translateToQString(added ? "ADDING EXTRA OUTPUT INKS FAILED" : "REMOVING EXTRA OUTPUT INKS FAILED"));
@@ -348,7 +372,7 @@ bool SEInputOutputSection::removeExtraOutputInks(const Inks& inks)
 void SEInputOutputSection::updateExtraInkFilter()
 {
     const auto strategy = model()->strategy();
-    m_extraInksList->setItemFilter(
+    m_extraInksSelector->setExclusionFilter(
         isOneOf(strategy ? asObjects(strategy->exceptionInks()) : std::vector<boost::shared_ptr<ColorObjectModel>>()));
 }
 
