@@ -22,6 +22,7 @@
 #include "Models/ProfileModel.h"
 #include "Models/ProoferModel.h"
 #include "Preferences/GeneralPreferences.h"
+#include "Preferences/HiddenPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/CAndRTolerancesWidgets.h"
 
@@ -45,6 +46,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -583,14 +585,36 @@ std::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const T
     return measurement;
 }
 
+std::vector<std::string> InlineCheckAndRecalibrateDialog::externalMeasurementFiles()
+{
+    // A list in the working folder replaces the printer's measurements of a
+    // run: a service aid that must not reach a device by accident, so it is
+    // read only while the development tools are switched on.
+    std::vector<std::string> files;
+    if (!HiddenPreferences::instance()->enableDevelopmentTools())
+        return files;
+    std::ifstream in("externalmeasurements.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        files.push_back(line);
+    }
+    return files;
+}
+
 void InlineCheckAndRecalibrateDialog::runCycles()
 {
     m_runState = Running;
     bool relinearizing = m_relinearizeFirst && m_lastCycle == -2;
     int cycle = relinearizing ? -1 : 0;
+    const std::vector<std::string> external =
+        m_recorded.empty() ? externalMeasurementFiles() : std::vector<std::string>();
     reportStatus("INITIALIZING...");
-    if (m_runResult == StopRequested && m_recalibration && !relinearizing)
+    const bool resumed = m_runResult == StopRequested && m_recalibration;
+    if (resumed && !relinearizing)
         cycle = m_lastCycle + 1;
+    const int startCycle = cycle;
     m_runResult = None;
     reportProgress(0);
     int lastResult = 0;
@@ -601,7 +625,17 @@ void InlineCheckAndRecalibrateDialog::runCycles()
             m_runResult = RecordedRunEnded;
             break;
         }
-        const std::shared_ptr<TCgats> given = recorded > 0 ? m_recorded[position] : nullptr;
+        std::shared_ptr<TCgats> given = recorded > 0 ? m_recorded[position] : nullptr;
+        if (!given && external.size() > position && (!resumed || !(int(position) == startCycle || relinearizing))) {
+            auto loaded = std::make_shared<TCgats>(external[position].c_str());
+            if (loaded->GetErrorCode() != 0 || loaded->GetNrSamples(0) <= 0) {
+                reportError(loc("ERROR LOADING EXTERNAL MEASUREMENTS"));
+                m_runState = Finished;
+                post();
+                return;
+            }
+            given = loaded;
+        }
         std::string errorMessage;
         try {
             reportStatus("INITIALIZING...");
@@ -623,7 +657,7 @@ void InlineCheckAndRecalibrateDialog::runCycles()
                 measurement = printAndMeasure(chart, errorMessage);
                 if (!measurement)
                     throw std::runtime_error(errorMessage);
-            } else if (!chart || !sameSamples(*measurement, *chart)) {
+            } else if (recorded > 0 && (!chart || !sameSamples(*measurement, *chart))) {
                 reportError(loc("MEASUREMENT AND CHART SAMPLES DO NOT MATCH"));
                 m_runResult = RecordedRunEnded;
                 break;

@@ -255,3 +255,57 @@ TEST_F(InlineDialogTest, ARecordedRunIsReplayedAndItsCheckSaved)
 }
 
 } // namespace
+
+#include "Preferences/HiddenPreferences.h"
+
+namespace {
+
+TEST_F(InlineDialogTest, AnExternalListInTheWorkingFolderStandsInForThePrinterOnlyWithTheDevelopmentTools)
+{
+    const auto recording = ProoferRecalibrationSession::createForInline(proofer(), CAndRTolerances(), false, false);
+    const TCgats* chart = recording->generateChart(nullptr);
+    ASSERT_TRUE(chart);
+    const std::string file = (m_dir / "check.txt").string();
+    ASSERT_EQ(chart->SaveAs(file.c_str()), 0);
+
+    const fs::path savedFolder = fs::current_path();
+    const bool savedTools = HiddenPreferences::instance()->enableDevelopmentTools();
+    fs::current_path(m_dir);
+    // clang-format off
+    const struct { bool tools; std::string line; int runResult; QString message; } cases[] = {
+        // Ignored: the run prints, and without a proof server it fails.
+        {false, file, InlineCheckAndRecalibrateDialog::Error,
+         translateReplacingToQString("RECALIBRATION ERROR: %1", {"%1", "Could not create temporary workflow"},
+                                     std::string())},
+        {true, file + "\r", InlineCheckAndRecalibrateDialog::CheckDone, QString()},
+        {true, (m_dir / "missing.txt").string(), InlineCheckAndRecalibrateDialog::Error,
+         tr("ERROR LOADING EXTERNAL MEASUREMENTS")},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        HiddenPreferences::instance()->setEnableDevelopmentTools(c.tools);
+        std::ofstream(m_dir / "externalmeasurements.txt") << c.line << "\n";
+        m_messages.clear();
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+        dialog.startRecalibration();
+        waitIdle(dialog);
+        EXPECT_EQ(dialog.runResult(), c.runResult) << c.line;
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(dialog.statusLabel()->text(),
+                      tr("CHECK COMPLETE: NO RECALIBRATION REQUIRED. CLOSE THE WINDOW TO FINISH."));
+            EXPECT_EQ(dialog.cyclesView()->topLevelItemCount(), 1);
+        } else {
+            QElapsedTimer waited;
+            waited.start();
+            while (m_messages.empty() && waited.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            ASSERT_EQ(m_messages.size(), 1u) << c.line;
+            EXPECT_EQ(m_messages[0], c.message);
+        }
+        dialog.reject();
+    }
+    HiddenPreferences::instance()->setEnableDevelopmentTools(savedTools);
+    fs::current_path(savedFolder);
+}
+
+} // namespace
