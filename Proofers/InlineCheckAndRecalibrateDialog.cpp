@@ -14,10 +14,14 @@
 #include "Controller/ChartGeometry.h"
 #include "Controller/VynWorkflow.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Models/ColorLibraryContext.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProoferModel.h"
@@ -935,7 +939,19 @@ void InlineCheckAndRecalibrateDialog::loadRecordedMeasurements(const std::vector
     }
     // The recalibration library writes the colour database's number of the
     // profile's ink set into its charts; the profile names its inks.
-    const int inkSet = m_recorded.front()->GetInkSetNumber();
+    int inkSet = m_recorded.front()->GetInkSetNumber();
+    if (inkSet == -1) {
+        // A file without an ink-set number: the ink set of the inks it names.
+        const TCMSLibraryPtr library = colorLibrary();
+        std::vector<TInk*> inks = TCMS_CGATSGetInks(library, m_recorded.front().get(), false);
+        if (inks.empty()) {
+            warn(trKey("WARNING"), trKey("ERROR GETTING MEASUREMENTS FROM CGATS"));
+            return;
+        }
+        inkSet = TIDB_GetInkSetNumber(library, int(inks.size()), inks.data(), true);
+        for (TInk* ink : inks)
+            TInk_Kill(ink);
+    }
     const auto profile = m_proofer->outputProfile();
     const int own = profile ? profile->inkSetNumber() : m_proofer->inkSetNumber();
     const int databaseOwn = profile ? TCMSDB_ProcGetInkSetNumber(profile->profileName().c_str()) : -1;

@@ -309,3 +309,21 @@ TEST_F(InlineDialogTest, AnExternalListInTheWorkingFolderStandsInForThePrinterOn
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InlineDialogTest, ARecordedFileThatNamesNeitherInkSetNorInksLoadsNothing)
+{
+    const fs::path file = m_dir / "inline_measurements Cycle 1.txt";
+    std::ofstream(file) << "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\n"
+                           "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1\t50\t0\t0\nEND_DATA\n";
+    ASSERT_EQ(TCgats(file.string().c_str()).GetInkSetNumber(), -1);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    dialog.loadRecordedMeasurements({file.string()});
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], tr("ERROR GETTING MEASUREMENTS FROM CGATS"));
+    EXPECT_EQ(dialog.recordedMeasurementCount(), 0u);
+    EXPECT_EQ(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
+}
+
+} // namespace
