@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -555,4 +556,49 @@ TEST_F(MeasurePagesTest, SpectroActionsSitAfterThePlayButtonAndAskBeforeAConditi
         EXPECT_EQ(meter.getMeasurementCondition() != before, c.changed);
     }
     meter.setMeasurementCondition(before);
+}
+
+TEST_F(MeasurePagesTest, PageFilesThatCannotBeReadOrWrittenAreReportedOnlyWhenTheUserAsked)
+{
+    const std::string chart = writeChart(dir, 6, 3);
+    MeasureWizard w(chart);
+    w.pages->setAutoSaveMeasurements(false);
+    w.pages->setup(nullptr);
+    w.wizard.show();
+    w.wizard.next();
+    ASSERT_TRUE(waitUntil([&] { return w.page(1)->measured(); }));
+    MeasurePageWizardPage* page = w.page(1);
+
+    const QString unwritable = dir.filePath("missing-folder/page1.txt");
+    const QString unreadable = dir.filePath("not-cgats.txt");
+    {
+        QFile file(unreadable);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a chart\n");
+    }
+    // clang-format off
+    const struct { const char* action; std::function<void()> run; QString title, text; } cases[] = {
+        {"save by hand", [&] { page->savePageMeasurements(unwritable, true); }, "CHROMAPLAN", "ERROR SAVING CGATS FILE"},
+        {"save silently", [&] { page->savePageMeasurements(unwritable, false); }, QString(), QString()},
+        {"load", [&] { page->loadMeasurementsFile(unreadable); }, "MESSAGE",
+         "ERROR LOADING CGATS FILE. PLEASE ENSURE THE FILE FORMAT IS VALID AND THAT IT CONTAINS SPECTRAL DATA."},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                box->close();
+            }
+        });
+        c.run();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(title, c.title) << c.action;
+        EXPECT_EQ(text, c.text) << c.action;
+        EXPECT_FALSE(QFile::exists(unwritable)) << c.action;
+    }
+    // A file that could not be loaded leaves the page's measurements alone.
+    EXPECT_TRUE(pageFullyMeasured(w.params->model(), 0));
 }
