@@ -283,6 +283,8 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
         QMessageBox::warning(this, trKey("WARNING"), trKey("RECALIBRATION ERROR"), QMessageBox::Ok);
         return;
     }
+    // Refused from here on, also after a paper refusal, until a run has ended.
+    setAcceptDrops(false);
     if (m_lastCycle < 0 && m_proofer) {
         std::string inlineSize;
         const std::string selected = m_proofer->mediaSetName(&inlineSize);
@@ -298,7 +300,6 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
             return;
         }
     }
-    setAcceptDrops(false);
     m_runState = Running;
     m_worker = std::thread([this] { runCycles(); });
     m_tolerancesConnected = false;

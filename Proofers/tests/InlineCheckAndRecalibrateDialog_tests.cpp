@@ -115,6 +115,7 @@ TEST_F(InlineDialogTest, PaperThatCannotBeMeasuredInlineRefusesTheRun)
     EXPECT_TRUE(m_messages[0].endsWith(tr("PLEASE SELECT A COMPATIBLE PAPER SIZE, SUCH AS '%1'").arg("A3")));
     EXPECT_EQ(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
     EXPECT_TRUE(dialog.startButton()->isEnabled());
+    EXPECT_FALSE(dialog.acceptDrops());
 }
 
 TEST_F(InlineDialogTest, RunWithoutProofServerEndsWithItsError)
