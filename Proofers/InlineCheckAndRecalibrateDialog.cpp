@@ -14,14 +14,19 @@
 #include "Controller/ChartGeometry.h"
 #include "Controller/VynWorkflow.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Models/ColorLibraryContext.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProoferModel.h"
 #include "Preferences/GeneralPreferences.h"
+#include "Preferences/HiddenPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/CAndRTolerancesWidgets.h"
 
@@ -45,6 +50,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -277,6 +283,8 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
         QMessageBox::warning(this, trKey("WARNING"), trKey("RECALIBRATION ERROR"), QMessageBox::Ok);
         return;
     }
+    // Refused from here on, also after a paper refusal, until a run has ended.
+    setAcceptDrops(false);
     if (m_lastCycle < 0 && m_proofer) {
         std::string inlineSize;
         const std::string selected = m_proofer->mediaSetName(&inlineSize);
@@ -292,7 +300,6 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
             return;
         }
     }
-    setAcceptDrops(false);
     m_runState = Running;
     m_worker = std::thread([this] { runCycles(); });
     m_tolerancesConnected = false;
@@ -583,14 +590,36 @@ std::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const T
     return measurement;
 }
 
+std::vector<std::string> InlineCheckAndRecalibrateDialog::externalMeasurementFiles()
+{
+    // A list in the working folder replaces the printer's measurements of a
+    // run: a service aid that must not reach a device by accident, so it is
+    // read only while the development tools are switched on.
+    std::vector<std::string> files;
+    if (!HiddenPreferences::instance()->enableDevelopmentTools())
+        return files;
+    std::ifstream in("externalmeasurements.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        files.push_back(line);
+    }
+    return files;
+}
+
 void InlineCheckAndRecalibrateDialog::runCycles()
 {
     m_runState = Running;
     bool relinearizing = m_relinearizeFirst && m_lastCycle == -2;
     int cycle = relinearizing ? -1 : 0;
+    const std::vector<std::string> external =
+        m_recorded.empty() ? externalMeasurementFiles() : std::vector<std::string>();
     reportStatus("INITIALIZING...");
-    if (m_runResult == StopRequested && m_recalibration && !relinearizing)
+    const bool resumed = m_runResult == StopRequested && m_recalibration;
+    if (resumed && !relinearizing)
         cycle = m_lastCycle + 1;
+    const int startCycle = cycle;
     m_runResult = None;
     reportProgress(0);
     int lastResult = 0;
@@ -601,7 +630,17 @@ void InlineCheckAndRecalibrateDialog::runCycles()
             m_runResult = RecordedRunEnded;
             break;
         }
-        const std::shared_ptr<TCgats> given = recorded > 0 ? m_recorded[position] : nullptr;
+        std::shared_ptr<TCgats> given = recorded > 0 ? m_recorded[position] : nullptr;
+        if (!given && external.size() > position && (!resumed || !(int(position) == startCycle || relinearizing))) {
+            auto loaded = std::make_shared<TCgats>(external[position].c_str());
+            if (loaded->GetErrorCode() != 0 || loaded->GetNrSamples(0) <= 0) {
+                reportError(loc("ERROR LOADING EXTERNAL MEASUREMENTS"));
+                m_runState = Finished;
+                post();
+                return;
+            }
+            given = loaded;
+        }
         std::string errorMessage;
         try {
             reportStatus("INITIALIZING...");
@@ -623,7 +662,7 @@ void InlineCheckAndRecalibrateDialog::runCycles()
                 measurement = printAndMeasure(chart, errorMessage);
                 if (!measurement)
                     throw std::runtime_error(errorMessage);
-            } else if (!chart || !sameSamples(*measurement, *chart)) {
+            } else if (recorded > 0 && (!chart || !sameSamples(*measurement, *chart))) {
                 reportError(loc("MEASUREMENT AND CHART SAMPLES DO NOT MATCH"));
                 m_runResult = RecordedRunEnded;
                 break;
@@ -901,7 +940,19 @@ void InlineCheckAndRecalibrateDialog::loadRecordedMeasurements(const std::vector
     }
     // The recalibration library writes the colour database's number of the
     // profile's ink set into its charts; the profile names its inks.
-    const int inkSet = m_recorded.front()->GetInkSetNumber();
+    int inkSet = m_recorded.front()->GetInkSetNumber();
+    if (inkSet == -1) {
+        // A file without an ink-set number: the ink set of the inks it names.
+        const TCMSLibraryPtr library = colorLibrary();
+        std::vector<TInk*> inks = TCMS_CGATSGetInks(library, m_recorded.front().get(), false);
+        if (inks.empty()) {
+            warn(trKey("WARNING"), trKey("ERROR GETTING MEASUREMENTS FROM CGATS"));
+            return;
+        }
+        inkSet = TIDB_GetInkSetNumber(library, int(inks.size()), inks.data(), true);
+        for (TInk* ink : inks)
+            TInk_Kill(ink);
+    }
     const auto profile = m_proofer->outputProfile();
     const int own = profile ? profile->inkSetNumber() : m_proofer->inkSetNumber();
     const int databaseOwn = profile ? TCMSDB_ProcGetInkSetNumber(profile->profileName().c_str()) : -1;

@@ -24,6 +24,7 @@
 #include "Models/ProoferModel.h"
 #include "Preferences/HiddenPreferences.h"
 #include "Preferences/ProofServerPreferences.h"
+#include "View/ActionLock.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColumnWidthRememberer.h"
 #include "View/LibrarySectionLists.h"
@@ -274,11 +275,14 @@ void ProofersExplorerController::connectActions(Actions* actions, ActionBroker* 
         broker->connectTriggered(actions->action(ActionId::RefreshProofers), Handler([this] { refreshProofers(); }));
     if (!VynConnectControl::isInitialized())
         return;
-    if (canRefineInks())
-        broker->connectTriggered(actions->action(ActionId::RefineInks), Handler([this, area] {
-                                     if (auto proofer = selectedProofer())
-                                         startRefineInksForProofer(area, proofer);
-                                 }));
+    if (canRefineInks()) {
+        ActionLock* lock = broker->connectTriggered(actions->action(ActionId::RefineInks), Handler([this, area] {
+                                                        if (auto proofer = selectedProofer())
+                                                            startRefineInksForProofer(area, proofer);
+                                                    }));
+        if (lock)
+            markUnfinishedRefineInksTask(*lock, selectedProofer());
+    }
     if (const auto proofer = selectedProofer()) {
         if (prooferRecalibrationReadiness(proofer) == 7)
             broker->connectTriggered(actions->action(ActionId::CheckAndRecalibrate), Handler([this, area] {

@@ -13,6 +13,7 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Preferences/SpectroPreferences.h"
 #include "View/ProgressDialog.h"
+#include "View/SpectroActions.h"
 #include "View/TranslatedTexts.h"
 #include "View/WidgetFactories.h"
 #include "Widgets/PopupMenu.h"
@@ -83,10 +84,16 @@ MeasurePageWizardPage::MeasurePageWizardPage(int pageNumber, MCWPImp* impl)
         button->setStyleSheet("QToolButton { border: none }");
     }
 
+    m_spectroActions = new SpectroActionsWidget(this, true, m_impl->controller());
+    if (QToolButton* first = m_spectroActions->buttonAt(0))
+        first->setObjectName("SPECTRO ACTIONS");
+    m_spectroActions->setConditionChangeGuard([this] { return confirmConditionChange(); });
+
     m_buttonRow = new QHBoxLayout;
     m_buttonRow->addWidget(m_pauseButton);
     m_buttonRow->addWidget(m_playButton);
     m_buttonRow->addStretch();
+    m_buttonRow->addWidget(m_spectroActions);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_view);
     layout->addStretch();

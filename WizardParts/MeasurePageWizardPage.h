@@ -16,6 +16,7 @@ class QAction;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
+class SpectroActionsWidget;
 class TCgats;
 
 namespace Measure {
@@ -62,6 +63,7 @@ public:
     bool resumeHere() const { return m_resumeHere; }
     int lastMessage() const { return m_lastMessage; }
     Measure::View* view() const { return m_view; }
+    SpectroActionsWidget* spectroActions() const { return m_spectroActions; }
     QLabel* label() const { return m_label; }
     QAction* saveAction() const { return m_saveAction; }
     QAction* loadAction() const { return m_loadAction; }
@@ -84,6 +86,7 @@ private:
     QHBoxLayout* m_buttonRow = nullptr;
     QToolButton* m_pauseButton = nullptr;
     QToolButton* m_playButton = nullptr;
+    SpectroActionsWidget* m_spectroActions = nullptr;
     int m_lastMessage = 0;
     bool m_measured = false;
     bool m_remeasureClears = false;

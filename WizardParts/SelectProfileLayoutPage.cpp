@@ -7,8 +7,8 @@
 #include "WizardParts/OverprintChartServices.h"
 
 #include "AppServices/InkSetNames.h"
-#include "AppServices/LogStreams.h"
 #include "AppServices/LoggingFolder.h"
+#include "AppServices/PathHelpers.h"
 #include "AppServices/TextLookup.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -441,8 +441,9 @@ void SelectProfileLayoutPage::onViewChart()
     for (const std::string& file : layout->pdfFileNames(&folder)) {
         const QString path = QDir::toNativeSeparators(
             QDir(QString::fromUtf8(folder.c_str())).absoluteFilePath(QString::fromUtf8(file.c_str())));
+        // Without an application for the file, let the user pick one.
         if (!UiExtras::OpenInDefaultApplication(path.toStdString()))
-            logErrorStream() << "Could not open " << path.toStdString() << std::endl;
+            openWithDialog(path.toStdString());
     }
 }
 

@@ -156,3 +156,63 @@ TEST_F(ProofersConnectionTest, TheNoticeOffersTheRefreshOnARightClick)
 }
 
 } // namespace
+
+#include "IncompleteWork/IncompleteWorkModel.h"
+#include "IncompleteWork/RefineInksRecord.h"
+#include "Models/ProoferModel.h"
+#include "View/TranslatedTexts.h"
+
+#include <QItemSelectionModel>
+
+#include <filesystem>
+
+#include <boost/make_shared.hpp>
+
+namespace {
+
+TEST_F(ProofersConnectionTest, RefineInksOnAProoferWithAnUnfinishedTaskSaysSoInItsToolTip)
+{
+    // The demo proofer with a linearization file gets the demo proof profile.
+    ASSERT_TRUE(
+        server.sim().write(7, 1, "Output/Prn/Config/Profile", -1, companel::WireValue::ofString("Proof Paper")));
+    ProofersExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_NE(incompleteWorkModel(), nullptr);
+    ColorObjectListView* view = explorer->listView();
+    ASSERT_TRUE(waitUntil([&] { return view->model() && view->model()->rowCount() > 0; }));
+    QItemSelectionModel* selection = view->selectionModel();
+    bool refinable = false;
+    for (int row = 0; row < view->model()->rowCount() && !refinable; ++row) {
+        selection->select(view->model()->index(row, 0),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        refinable = explorer->canRefineInks();
+    }
+    ASSERT_TRUE(refinable);
+    QAction* refine = window->actions()->action(ActionId::RefineInks);
+    ASSERT_TRUE(waitUntil([&] { return refine->isEnabled(); }));
+    const QString plain = refine->toolTip();
+    const QString line = translateToQString("UNFINISHED REFINE INKS TASK.");
+    EXPECT_FALSE(plain.contains(line));
+
+    const auto proofer = explorer->selectedProofer();
+    std::filesystem::create_directories(std::filesystem::path(folders.cms) / "w");
+    auto record = boost::make_shared<RefineInksRecord>(-1, 0, Keywords::DateTime(2024, 5, 6, 70));
+    record->StationId = proofer->stationId();
+    record->CmsId = proofer->deviceId();
+    record->StrategyName = "Offset to Proof";
+    incompleteWorkModel()->storeRefineInksRecord(ProoferLookup{[] { return 0; }, [] { return 0; }}, record, {}, {});
+    ASSERT_TRUE(explorer->hasUnfinishedTask());
+
+    // Selected again, the action carries the task's line; without a proofer
+    // it is given back as it was.
+    const QModelIndex current = selection->selectedRows().value(0);
+    selection->clearSelection();
+    selection->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_TRUE(waitUntil([&] { return refine->toolTip() == plain + "\n" + line; })) << refine->toolTip().toStdString();
+    selection->clearSelection();
+    EXPECT_TRUE(waitUntil([&] { return refine->toolTip() == plain; })) << refine->toolTip().toStdString();
+    incompleteWorkModel()->removeRefineInksRecord(
+        ProoferLookup{[proofer] { return proofer->stationId(); }, [proofer] { return proofer->deviceId(); }});
+}
+
+} // namespace

@@ -115,6 +115,7 @@ TEST_F(InlineDialogTest, PaperThatCannotBeMeasuredInlineRefusesTheRun)
     EXPECT_TRUE(m_messages[0].endsWith(tr("PLEASE SELECT A COMPATIBLE PAPER SIZE, SUCH AS '%1'").arg("A3")));
     EXPECT_EQ(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
     EXPECT_TRUE(dialog.startButton()->isEnabled());
+    EXPECT_FALSE(dialog.acceptDrops());
 }
 
 TEST_F(InlineDialogTest, RunWithoutProofServerEndsWithItsError)
@@ -252,6 +253,78 @@ TEST_F(InlineDialogTest, ARecordedRunIsReplayedAndItsCheckSaved)
     bool within = false;
     ASSERT_TRUE(dialog.recalibration()->prooferModel()->lastSetupItem(date, kind, within));
     EXPECT_EQ(kind, int(ProoferModel::Check));
+}
+
+} // namespace
+
+#include "Preferences/HiddenPreferences.h"
+
+namespace {
+
+TEST_F(InlineDialogTest, AnExternalListInTheWorkingFolderStandsInForThePrinterOnlyWithTheDevelopmentTools)
+{
+    const auto recording = ProoferRecalibrationSession::createForInline(proofer(), CAndRTolerances(), false, false);
+    const TCgats* chart = recording->generateChart(nullptr);
+    ASSERT_TRUE(chart);
+    const std::string file = (m_dir / "check.txt").string();
+    ASSERT_EQ(chart->SaveAs(file.c_str()), 0);
+
+    const fs::path savedFolder = fs::current_path();
+    const bool savedTools = HiddenPreferences::instance()->enableDevelopmentTools();
+    fs::current_path(m_dir);
+    // clang-format off
+    const struct { bool tools; std::string line; int runResult; QString message; } cases[] = {
+        // Ignored: the run prints, and without a proof server it fails.
+        {false, file, InlineCheckAndRecalibrateDialog::Error,
+         translateReplacingToQString("RECALIBRATION ERROR: %1", {"%1", "Could not create temporary workflow"},
+                                     std::string())},
+        {true, file + "\r", InlineCheckAndRecalibrateDialog::CheckDone, QString()},
+        {true, (m_dir / "missing.txt").string(), InlineCheckAndRecalibrateDialog::Error,
+         tr("ERROR LOADING EXTERNAL MEASUREMENTS")},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        HiddenPreferences::instance()->setEnableDevelopmentTools(c.tools);
+        std::ofstream(m_dir / "externalmeasurements.txt") << c.line << "\n";
+        m_messages.clear();
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+        dialog.startRecalibration();
+        waitIdle(dialog);
+        EXPECT_EQ(dialog.runResult(), c.runResult) << c.line;
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(dialog.statusLabel()->text(),
+                      tr("CHECK COMPLETE: NO RECALIBRATION REQUIRED. CLOSE THE WINDOW TO FINISH."));
+            EXPECT_EQ(dialog.cyclesView()->topLevelItemCount(), 1);
+        } else {
+            QElapsedTimer waited;
+            waited.start();
+            while (m_messages.empty() && waited.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            ASSERT_EQ(m_messages.size(), 1u) << c.line;
+            EXPECT_EQ(m_messages[0], c.message);
+        }
+        dialog.reject();
+    }
+    HiddenPreferences::instance()->setEnableDevelopmentTools(savedTools);
+    fs::current_path(savedFolder);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InlineDialogTest, ARecordedFileThatNamesNeitherInkSetNorInksLoadsNothing)
+{
+    const fs::path file = m_dir / "inline_measurements Cycle 1.txt";
+    std::ofstream(file) << "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\n"
+                           "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1\t50\t0\t0\nEND_DATA\n";
+    ASSERT_EQ(TCgats(file.string().c_str()).GetInkSetNumber(), -1);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    dialog.loadRecordedMeasurements({file.string()});
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], tr("ERROR GETTING MEASUREMENTS FROM CGATS"));
+    EXPECT_EQ(dialog.recordedMeasurementCount(), 0u);
+    EXPECT_EQ(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
 }
 
 } // namespace

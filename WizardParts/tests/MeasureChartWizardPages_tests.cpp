@@ -3,6 +3,8 @@
 
 #include "AppServices/LoggingFolder.h"
 #include "View/ProgressDialog.h"
+#include "View/SpectroActions.h"
+#include "Widgets/StatusBarSpectroWidget.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -13,6 +15,11 @@
 #include "Widgets/tests/EventLoop.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -24,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -501,3 +509,96 @@ TEST_F(MeasurePagesTest, DummyMeasurementsBeforeSetupAreIgnoredAndAfterItRead)
 }
 
 } // namespace
+
+TEST_F(MeasurePagesTest, SpectroActionsSitAfterThePlayButtonAndAskBeforeAConditionChange)
+{
+    MeasureWizard w(writeChart(dir, 6, 3));
+    w.pages->setup(nullptr);
+    MeasurePageWizardPage* page = w.page(2);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->spectroActions(), nullptr);
+    const auto named = page->findChildren<QToolButton*>("SPECTRO ACTIONS");
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named.front(), page->spectroActions()->buttonAt(0));
+    const auto* play = page->findChild<QToolButton*>("PLAY BUTTON");
+    ASSERT_NE(play, nullptr);
+    EXPECT_LT(play->mapTo(page, QPoint()).x(), page->spectroActions()->mapTo(page, QPoint()).x() + 1);
+
+    Measure::Meter& meter = *Measure::Meter::instance();
+    meter.reconnect(true);
+    ASSERT_TRUE(waitUntil([&] { return meter.connected(); }));
+    const Measure::Meter::MeasurementCondition before = meter.getMeasurementCondition();
+    MeasurementConditionMenu* menu = page->spectroActions()->conditionMenu();
+    menu->rebuild();
+    QAction* other = nullptr;
+    for (QAction* action : menu->actions())
+        if (!action->isChecked())
+            other = action;
+    ASSERT_NE(other, nullptr);
+
+    // A page other than a fresh first page always asks; No keeps the condition, Yes changes it.
+    struct Case
+    {
+        QMessageBox::StandardButton answer;
+        bool changed;
+    };
+    for (const Case& c : {Case{QMessageBox::No, false}, Case{QMessageBox::Yes, true}}) {
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked = box->text();
+                box->button(c.answer)->click();
+            }
+        });
+        other->trigger();
+        EXPECT_TRUE(asked.startsWith("SOME PATCHES WERE ALREADY MEASURED") || asked.startsWith("Some patches"))
+            << asked.toStdString();
+        EXPECT_EQ(meter.getMeasurementCondition() != before, c.changed);
+    }
+    meter.setMeasurementCondition(before);
+}
+
+TEST_F(MeasurePagesTest, PageFilesThatCannotBeReadOrWrittenAreReportedOnlyWhenTheUserAsked)
+{
+    const std::string chart = writeChart(dir, 6, 3);
+    MeasureWizard w(chart);
+    w.pages->setAutoSaveMeasurements(false);
+    w.pages->setup(nullptr);
+    w.wizard.show();
+    w.wizard.next();
+    ASSERT_TRUE(waitUntil([&] { return w.page(1)->measured(); }));
+    MeasurePageWizardPage* page = w.page(1);
+
+    const QString unwritable = dir.filePath("missing-folder/page1.txt");
+    const QString unreadable = dir.filePath("not-cgats.txt");
+    {
+        QFile file(unreadable);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a chart\n");
+    }
+    // clang-format off
+    const struct { const char* action; std::function<void()> run; QString title, text; } cases[] = {
+        {"save by hand", [&] { page->savePageMeasurements(unwritable, true); }, "CHROMAPLAN", "ERROR SAVING CGATS FILE"},
+        {"save silently", [&] { page->savePageMeasurements(unwritable, false); }, QString(), QString()},
+        {"load", [&] { page->loadMeasurementsFile(unreadable); }, "MESSAGE",
+         "ERROR LOADING CGATS FILE. PLEASE ENSURE THE FILE FORMAT IS VALID AND THAT IT CONTAINS SPECTRAL DATA."},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                box->close();
+            }
+        });
+        c.run();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(title, c.title) << c.action;
+        EXPECT_EQ(text, c.text) << c.action;
+        EXPECT_FALSE(QFile::exists(unwritable)) << c.action;
+    }
+    // A file that could not be loaded leaves the page's measurements alone.
+    EXPECT_TRUE(pageFullyMeasured(w.params->model(), 0));
+}

@@ -119,3 +119,36 @@ TEST(SelectNumPatchesPerInkPage, FillPageBoxWritesThePreference)
 }
 
 } // namespace
+
+#include "Widgets/WizardHistory.h"
+
+#include <QWizard>
+
+namespace {
+
+TEST(SelectNumPatchesPerInkPage, ShowsItsQuestionNotesAndInstruction)
+{
+    QWizard wizard;
+    auto* page = new TestPatchesPage;
+    wizard.addPage(page);
+    page->initializePage();
+    QStringList labels;
+    for (const QLabel* label : page->findChildren<QLabel*>())
+        if (!label->text().isEmpty() && label != page->resultLabel())
+            labels << label->text();
+    labels.sort();
+    QStringList expected = {
+        "HOW MANY COLOR PATCHES DO YOU WANT TO PRINT?",
+        "NUMBER OF COLOR PATCHES FOR EACH SPOT COLOR:",
+        "IF THE NUMBER OF PATCHES IS TOO SMALL TO FILL A PAGE, SELECTING THIS WILL ADD EXTRA PATCHES TO THE CHART "
+        "UNTIL THE PAGE IS FULL. OTHERWISE, ONLY THE NUMBER OF PATCHES SPECIFIED WILL BE ADDED.",
+        "PRINTING MORE COLOR PATCHES IN THIS FIRST ITERATION MAY REDUCE THE NUMBER OF ITERATIONS REQUIRED.",
+        QString("CHOOSE THE NUMBER OF COLOR PATCHES TO PRINT AND CLICK %1.")
+            .arg(wizardButtonName(&wizard, QWizard::NextButton)),
+    };
+    expected.sort();
+    EXPECT_EQ(labels, expected);
+    EXPECT_EQ(page->fillPageBox()->text(), "ADD EXTRA PATCHES TO FILL PAGE");
+}
+
+} // namespace

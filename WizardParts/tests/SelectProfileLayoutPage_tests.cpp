@@ -2,9 +2,11 @@
 #include "WizardParts/SelectProfileLayoutPage.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
+#include "AppServices/PathHelpers.h"
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Imported/UiExtrasShared/PlatformOpen.h"
 #include "Models/LayoutModel.h"
 #include "Preferences/HiddenPreferences.h"
 #include "Widgets/Labels.h"
@@ -321,3 +323,43 @@ TEST_F(LayoutPageTest, PreviewMenuNeedsTheDevelopmentTools)
 }
 
 } // namespace
+
+TEST_F(LayoutPageTest, ViewChartOpensEachPdfAndOffersTheChooserWhenNoApplicationTakesIt)
+{
+    const fs::path pdfFolder = m_dir / "pdf";
+    fs::create_directories(pdfFolder);
+    for (const char* name : {"one.pdf", "two.pdf"})
+        std::ofstream(pdfFolder / name) << "%PDF-1.4\n";
+    struct Case
+    {
+        bool opens;
+        std::vector<std::string> chooser;
+    };
+    const std::string one = (pdfFolder / "one.pdf").string();
+    const std::string two = (pdfFolder / "two.pdf").string();
+    for (const Case& c : {Case{true, {}}, Case{false, {one, two}}}) {
+        auto page = makePage();
+        page->main[0] = {"Chart A"};
+        WizardWithHistory wizard;
+        wizard.setPage(1, page.release());
+        auto* shown = static_cast<TestLayoutPage*>(wizard.page(1));
+        wizard.show();
+        ASSERT_EQ(shown->currentLayoutName(), "chart_a");
+        m_layouts.models["chart_a"]->setPdfFileNames(pdfFolder.string(), {"one.pdf", "two.pdf"});
+
+        std::vector<std::string> opened, chooser;
+        UiExtras::setLauncher([&](const std::string&, const std::vector<std::string>& arguments) {
+            opened.push_back(arguments.at(0));
+            return c.opens;
+        });
+        setProgramLauncher([&](const std::string&, const std::vector<std::string>& arguments) {
+            chooser.push_back(arguments.at(0));
+            return true;
+        });
+        Q_EMIT shown->viewChartLink()->linkActivated("ViewChart");
+        UiExtras::setLauncher({});
+        setProgramLauncher({});
+        EXPECT_EQ(opened, (std::vector<std::string>{one, two}));
+        EXPECT_EQ(chooser, c.chooser);
+    }
+}
