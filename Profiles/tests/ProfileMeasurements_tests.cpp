@@ -17,12 +17,16 @@
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/HueMeasureUiShared/Measurement.h"
 #include "Imported/HueToolsShared/ProcEditor.h"
+#include "View/MeasureSampleDialog.h"
 #include "View/ProfileSelectorWidget.h"
 #include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"
+#include "Widgets/ColorValueWidget.h"
 #include "WizardParts/CheckProfileMeasurementsPage.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
 #include <QCheckBox>
 #include <QMessageBox>
 
@@ -146,6 +150,35 @@ TEST_F(ProfileMeasurementsTest, RepairingAPatchGoesIntoTheModelAndTheSession)
     CheckMeasurementsWidget widget(nullptr, 4, "Mixed Press", model, 4, session);
     widget.page()->view()->selectSample(3, false, true);
     widget.page()->showSampleValues(3);
+    MessageBoxAnswerer answerer;
+    widget.page()->repairSelectedPatch();
+    EXPECT_TRUE(session->isModified()) << answerer.texts().join("|").toStdString();
+}
+
+TEST_F(ProfileMeasurementsTest, WidgetNamesItsControlsAndLogsAnInkSetWithoutAbbreviations)
+{
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(profile("Mixed Press"));
+    const auto model = profileMeasurementModel(profile("Mixed Press"));
+    const std::string logLine = "Error in CheckMeasurementsWidget: couldn't get abbreviations from ink set";
+    {
+        CheckMeasurementsWidget widget(nullptr, 4, "Mixed Press", model, 0, session);
+        const std::vector<std::pair<QWidget*, const char*>> names = {
+            {widget.page()->measureAgainButton(), "MEASURE PATCH AGAIN..."},
+            {widget.page()->view(), "CHECK MEASUREMENENTS PAGE - MEASURE VIEW"},
+            {widget.page()->viewComboBox(), "VIEW COMBOBOX"},
+            {widget.page()->pageSpinBox(), "PAGE SPINBOX"},
+        };
+        for (const auto& [control, name] : names)
+            EXPECT_EQ(control->objectName().toStdString(), name);
+        EXPECT_FALSE(widget.page()->colorValues()->valueLabels().empty());
+        EXPECT_FALSE(logged(logLine));
+    }
+    // An ink set the library does not know: no ink rows, one error line,
+    // the rest works.
+    CheckMeasurementsWidget widget(nullptr, 9999, "Mixed Press", model, 4, session);
+    EXPECT_TRUE(logged(logLine));
+    EXPECT_TRUE(widget.page()->colorValues()->valueLabels().empty());
+    widget.page()->view()->selectSample(3, false, true);
     MessageBoxAnswerer answerer;
     widget.page()->repairSelectedPatch();
     EXPECT_TRUE(session->isModified()) << answerer.texts().join("|").toStdString();
@@ -293,6 +326,66 @@ TEST_F(ProfileLayoutAssignTest, NoMatchingLayoutDisablesOkAndCancelGivesTwo)
     EXPECT_EQ(resolveProfileSettings(dialog, p, &result), 2);
     EXPECT_FALSE(okEnabled);
     EXPECT_FALSE(saveShown) << "a write-protected profile cannot keep the settings";
+}
+
+TEST_F(ProfileLayoutAssignTest, RemeasuringNamesTheChartAndKeepsTheChosenLayoutInTheProfile)
+{
+    const std::string strip = Measure::Meter::meterName(2);
+    addLayout("Four", 4, strip);
+    const ProfileModelPtr p = profile("Mixed Press");
+    TCMS_ProcSetSpectrophotometerName(p->handle(), strip.c_str());
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(p);
+    CheckMeasurementsWidget widget(nullptr, p->inkSetNumber(), "Mixed Press", profileMeasurementModel(p), 4, session);
+    widget.page()->view()->selectSample(2, false, true);
+    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+    QString instruction, title;
+    ModalScript script({{isModal<ProfileLayoutAssignDialog>(),
+                         [&](QWidget* w) {
+                             auto* dialog = static_cast<ProfileLayoutAssignDialog*>(w);
+                             dialog->layoutComboBox()->setCurrentIndex(items(dialog->layoutComboBox()).indexOf("Four"));
+                             dialog->saveCheckBox()->setChecked(true);
+                             dialog->okButton()->click();
+                         }},
+                        {isModal<MeasureSampleDialog>(), [&](QWidget* w) {
+                             auto* dialog = static_cast<MeasureSampleDialog*>(w);
+                             title = dialog->windowTitle();
+                             instruction = dialog->instructionLabel()->text();
+                             dialog->reject();
+                         }}});
+    widget.page()->remeasureSelectedPatch();
+    MeasureSampleDialog::setSpectroReadyCheck({});
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(title, translateToQString("MEASURE PATCH AGAIN"));
+    // The measurements form one chart page: the chart is named alone.
+    EXPECT_TRUE(instruction.contains(translateToQString("CHART '%1' (LOWERCASE)").arg("Mixed Press")))
+        << instruction.toStdString();
+    EXPECT_FALSE(session->isModified()) << "a cancelled measurement changes nothing";
+    // The chosen layout was kept with the stored profile.
+    TProc* reopened = TCMS_ProcDBNew(colorLibrary(), "Mixed Press");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_STREQ(TCMS_ProcGetChartName(reopened), "Four");
+    TCMS_ProcKill(reopened);
+}
+
+TEST_F(ProfileLayoutAssignTest, CancellingTheSettingsEndsTheRemeasureWithoutMeasuring)
+{
+    const ProfileModelPtr p = profile("Mixed Press");
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(p);
+    CheckMeasurementsWidget widget(nullptr, p->inkSetNumber(), "Mixed Press", profileMeasurementModel(p), 4, session);
+    widget.page()->view()->selectSample(1, false, true);
+    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+    bool measuring = false;
+    ModalScript script({{isModal<ProfileLayoutAssignDialog>(), [](QWidget* w) { static_cast<QDialog*>(w)->reject(); }},
+                        {isModal<MeasureSampleDialog>(),
+                         [&](QWidget* w) {
+                             measuring = true;
+                             static_cast<QDialog*>(w)->reject();
+                         }}},
+                       1000);
+    widget.page()->remeasureSelectedPatch();
+    MeasureSampleDialog::setSpectroReadyCheck({});
+    EXPECT_FALSE(measuring);
+    EXPECT_FALSE(session->isModified());
 }
 
 TEST_F(ProfileMeasurementsTest, SelectorTellsChangesAndShowsTheInformationDialog)
