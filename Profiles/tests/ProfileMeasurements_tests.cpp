@@ -184,6 +184,29 @@ TEST_F(ProfileMeasurementsTest, WidgetNamesItsControlsAndLogsAnInkSetWithoutAbbr
     EXPECT_TRUE(session->isModified()) << answerer.texts().join("|").toStdString();
 }
 
+TEST_F(ProfileMeasurementsTest, TheProfileOrderIsShownFirstAndTheLayoutOnRequest)
+{
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(profile("Mixed Press"));
+    CheckMeasurementsWidget widget(nullptr, 4, "Mixed Press", profileMeasurementModel(profile("Mixed Press")), 4,
+                                   session);
+    QComboBox* views = widget.page()->viewComboBox();
+    ASSERT_EQ(views->count(), 2);
+    EXPECT_EQ(views->itemText(0), translateToQString("PROFILE"));
+    EXPECT_EQ(views->itemText(1), translateToQString("LAYOUT"));
+    EXPECT_EQ(views->currentIndex(), 0);
+    // Profile view: the profile's patch order, no patch borders, no pages.
+    EXPECT_EQ(widget.page()->view()->layoutType(), 1);
+    EXPECT_FALSE(widget.page()->view()->showsPatchBorders());
+    EXPECT_TRUE(widget.page()->pageSpinBox()->isHidden());
+    views->setCurrentIndex(1);
+    EXPECT_EQ(widget.page()->view()->layoutType(), 2);
+    EXPECT_TRUE(widget.page()->view()->showsPatchBorders());
+    EXPECT_FALSE(widget.page()->pageSpinBox()->isHidden());
+    EXPECT_EQ(widget.page()->pageSpinBox()->value(), 1);
+    views->setCurrentIndex(0);
+    EXPECT_EQ(widget.page()->view()->layoutType(), 1);
+}
+
 TEST_F(ProfileMeasurementsTest, LeavingTheViewAsksOnlyWhenModified)
 {
     ProfilesExplorerController* explorer = open();

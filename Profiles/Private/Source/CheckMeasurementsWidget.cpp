@@ -27,8 +27,11 @@
 #include "WizardParts/RemeasurePatchDialog.h"
 #include "Widgets/ScopedConnection.h"
 
+#include <QComboBox>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -223,6 +226,15 @@ CheckMeasurementsWidget::CheckMeasurementsWidget(QWidget* parent, int inkSet, co
         logErrorStream() << "Error in CheckMeasurementsWidget: couldn't get abbreviations from ink set" << std::endl;
     auto* page = new SessionCheckPage(m_profile && hasInks ? m_profile->inks() : std::vector<InkModelPtr>(), this);
     page->measureAgainButton()->setObjectName("MEASURE PATCH AGAIN...");
+    {
+        // The profile's own patch order comes first and is shown first.
+        QComboBox* views = page->viewComboBox();
+        const QSignalBlocker blocker(views);
+        views->clear();
+        views->addItem(QIcon(), translateToQString("PROFILE"), 1);
+        views->addItem(translateToQString("LAYOUT"), 2);
+        views->setCurrentIndex(0);
+    }
     page->model = model;
     page->name = chartName;
     page->session = session;
