@@ -172,6 +172,8 @@ TEST_F(ProfileMeasurementsTest, WidgetNamesItsControlsAndLogsAnInkSetWithoutAbbr
             EXPECT_EQ(control->objectName().toStdString(), name);
         EXPECT_FALSE(widget.page()->colorValues()->valueLabels().empty());
         EXPECT_FALSE(logged(logLine));
+        // Outside a wizard there are no wizard buttons to point to.
+        EXPECT_TRUE(widget.page()->instructionLabel()->isHidden());
     }
     // An ink set the library does not know: no ink rows, one error line,
     // the rest works.

@@ -29,6 +29,7 @@
 
 #include <QComboBox>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -226,6 +227,8 @@ CheckMeasurementsWidget::CheckMeasurementsWidget(QWidget* parent, int inkSet, co
         logErrorStream() << "Error in CheckMeasurementsWidget: couldn't get abbreviations from ink set" << std::endl;
     auto* page = new SessionCheckPage(m_profile && hasInks ? m_profile->inks() : std::vector<InkModelPtr>(), this);
     page->measureAgainButton()->setObjectName("MEASURE PATCH AGAIN...");
+    // No wizard buttons to name here: the page's instruction stays hidden.
+    page->instructionLabel()->hide();
     {
         // The profile's own patch order comes first and is shown first.
         QComboBox* views = page->viewComboBox();
