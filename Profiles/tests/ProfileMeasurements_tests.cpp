@@ -24,7 +24,9 @@
 #include "Widgets/ColorValueWidget.h"
 #include "WizardParts/CheckProfileMeasurementsPage.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSpinBox>
 #include <QCheckBox>
@@ -174,6 +176,12 @@ TEST_F(ProfileMeasurementsTest, WidgetNamesItsControlsAndLogsAnInkSetWithoutAbbr
         EXPECT_FALSE(logged(logLine));
         // Outside a wizard there are no wizard buttons to point to.
         EXPECT_TRUE(widget.page()->instructionLabel()->isHidden());
+        // An ICC profile is never corrected, by button or menu.
+        widget.page()->view()->selectSample(2, false, true);
+        widget.page()->showSampleValues(2);
+        EXPECT_FALSE(widget.page()->measureAgainAction()->isEnabled());
+        EXPECT_FALSE(widget.page()->repairAction()->isEnabled());
+        EXPECT_FALSE(widget.page()->measureAgainButton()->isEnabled());
     }
     // An ink set the library does not know: no ink rows, one error line,
     // the rest works.
@@ -207,6 +215,55 @@ TEST_F(ProfileMeasurementsTest, TheProfileOrderIsShownFirstAndTheLayoutOnRequest
     EXPECT_EQ(widget.page()->pageSpinBox()->value(), 1);
     views->setCurrentIndex(0);
     EXPECT_EQ(widget.page()->view()->layoutType(), 1);
+}
+
+TEST_F(ProfileMeasurementsTest, OnlyWritableProfilesOfTheLibrarysOwnFormatAreCorrected)
+{
+    // clang-format off
+    const struct { const char* format; const char* protection; bool correctable; } cases[] = {
+        {"format=vantrel", "protected=0", true},
+        {"format=vantrel", "protected=1", false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        withSidecarLine("Mixed Press", c.format);
+        const ProfileModelPtr p = withSidecarLine("Mixed Press", c.protection);
+        CheckMeasurementsWidget widget(nullptr, 4, "Mixed Press", profileMeasurementModel(p), 4,
+                                       boost::make_shared<ProfileMeasurementEditSession>(p));
+        widget.page()->view()->selectSample(2, false, true);
+        widget.page()->showSampleValues(2);
+        for (QObject* control :
+             std::vector<QObject*>{widget.page()->measureAgainButton(), widget.page()->repairButton(),
+                                   widget.page()->measureAgainAction(), widget.page()->repairAction()})
+            EXPECT_EQ(control->property("enabled").toBool(), c.correctable)
+                << c.format << ' ' << c.protection << ' ' << control->metaObject()->className();
+    }
+}
+
+TEST_F(ProfileMeasurementsTest, AWriteProtectedProfileIsNotMeasuredAgainFromTheMenu)
+{
+    withSidecarLine("Mixed Press", "format=vantrel");
+    const ProfileModelPtr p = withSidecarLine("Mixed Press", "protected=1");
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(p);
+    CheckMeasurementsWidget widget(nullptr, 4, "Mixed Press", profileMeasurementModel(p), 4, session);
+    widget.page()->view()->selectSample(2, false, true);
+    widget.page()->showSampleValues(2);
+    // The context menu's entry asks nothing and changes nothing.
+    bool asked = false;
+    ModalScript script({{[](QWidget*) { return true; },
+                         [&](QWidget* w) {
+                             asked = true;
+                             if (auto* dialog = qobject_cast<QDialog*>(w))
+                                 dialog->reject();
+                         }}},
+                       500);
+    widget.page()->measureAgainAction()->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 100)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(session->isModified());
 }
 
 TEST_F(ProfileMeasurementsTest, LeavingTheViewAsksOnlyWhenModified)
@@ -356,8 +413,9 @@ TEST_F(ProfileLayoutAssignTest, NoMatchingLayoutDisablesOkAndCancelGivesTwo)
 TEST_F(ProfileLayoutAssignTest, RemeasuringNamesTheChartAndKeepsTheChosenLayoutInTheProfile)
 {
     const std::string strip = Measure::Meter::meterName(2);
+    // Only the library's own profiles are corrected.
+    const ProfileModelPtr p = withSidecarLine("Mixed Press", "format=vantrel");
     addLayout("Four", 4, strip);
-    const ProfileModelPtr p = profile("Mixed Press");
     TCMS_ProcSetSpectrophotometerName(p->handle(), strip.c_str());
     auto session = boost::make_shared<ProfileMeasurementEditSession>(p);
     CheckMeasurementsWidget widget(nullptr, p->inkSetNumber(), "Mixed Press", profileMeasurementModel(p), 4, session);
@@ -394,13 +452,17 @@ TEST_F(ProfileLayoutAssignTest, RemeasuringNamesTheChartAndKeepsTheChosenLayoutI
 
 TEST_F(ProfileLayoutAssignTest, CancellingTheSettingsEndsTheRemeasureWithoutMeasuring)
 {
-    const ProfileModelPtr p = profile("Mixed Press");
+    const ProfileModelPtr p = withSidecarLine("Mixed Press", "format=vantrel");
     auto session = boost::make_shared<ProfileMeasurementEditSession>(p);
     CheckMeasurementsWidget widget(nullptr, p->inkSetNumber(), "Mixed Press", profileMeasurementModel(p), 4, session);
     widget.page()->view()->selectSample(1, false, true);
     MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
-    bool measuring = false;
-    ModalScript script({{isModal<ProfileLayoutAssignDialog>(), [](QWidget* w) { static_cast<QDialog*>(w)->reject(); }},
+    bool measuring = false, asked = false;
+    ModalScript script({{isModal<ProfileLayoutAssignDialog>(),
+                         [&](QWidget* w) {
+                             asked = true;
+                             static_cast<QDialog*>(w)->reject();
+                         }},
                         {isModal<MeasureSampleDialog>(),
                          [&](QWidget* w) {
                              measuring = true;
@@ -409,6 +471,7 @@ TEST_F(ProfileLayoutAssignTest, CancellingTheSettingsEndsTheRemeasureWithoutMeas
                        1000);
     widget.page()->remeasureSelectedPatch();
     MeasureSampleDialog::setSpectroReadyCheck({});
+    EXPECT_TRUE(asked);
     EXPECT_FALSE(measuring);
     EXPECT_FALSE(session->isModified());
 }

@@ -27,6 +27,7 @@
 #include "WizardParts/RemeasurePatchDialog.h"
 #include "Widgets/ScopedConnection.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
@@ -104,7 +105,9 @@ public:
 
     void remeasureSelectedPatch() override
     {
-        if (!checkEditable())
+        // The context menu's entry reaches here too: a profile that may not
+        // be corrected is not measured.
+        if (!canCorrectPatches() || !checkEditable())
             return;
         const unsigned int selected = unsigned(view()->selectedSample());
         if (selected == Measure::Sample::sInvalidNr) {
@@ -227,6 +230,12 @@ CheckMeasurementsWidget::CheckMeasurementsWidget(QWidget* parent, int inkSet, co
         logErrorStream() << "Error in CheckMeasurementsWidget: couldn't get abbreviations from ink set" << std::endl;
     auto* page = new SessionCheckPage(m_profile && hasInks ? m_profile->inks() : std::vector<InkModelPtr>(), this);
     page->measureAgainButton()->setObjectName("MEASURE PATCH AGAIN...");
+    // Measuring again is offered exactly when repairing is.
+    QAction* repair = page->repairAction();
+    QAction* measureAgain = page->measureAgainAction();
+    measureAgain->setEnabled(repair->isEnabled());
+    connect(repair, &QAction::changed, measureAgain,
+            [repair, measureAgain] { measureAgain->setEnabled(repair->isEnabled()); });
     // No wizard buttons to name here: the page's instruction stays hidden.
     page->instructionLabel()->hide();
     {
