@@ -176,6 +176,8 @@ TEST_F(ProfileMeasurementsTest, WidgetNamesItsControlsAndLogsAnInkSetWithoutAbbr
         EXPECT_FALSE(logged(logLine));
         // Outside a wizard there are no wizard buttons to point to.
         EXPECT_TRUE(widget.page()->instructionLabel()->isHidden());
+        EXPECT_EQ(widget.page()->repairAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+        EXPECT_EQ(widget.page()->repairAction()->shortcutContext(), Qt::WidgetWithChildrenShortcut);
         // An ICC profile is never corrected, by button or menu.
         widget.page()->view()->selectSample(2, false, true);
         widget.page()->showSampleValues(2);
@@ -215,6 +217,14 @@ TEST_F(ProfileMeasurementsTest, TheProfileOrderIsShownFirstAndTheLayoutOnRequest
     EXPECT_EQ(widget.page()->pageSpinBox()->value(), 1);
     views->setCurrentIndex(0);
     EXPECT_EQ(widget.page()->view()->layoutType(), 1);
+
+    // The chart pages are fitted; the profile's order keeps its zoom.
+    widget.page()->view()->setScaling(2.0);
+    views->setCurrentIndex(1);
+    EXPECT_EQ(widget.page()->view()->scalingMode(), 1);
+    views->setCurrentIndex(0);
+    EXPECT_EQ(widget.page()->view()->scalingMode(), 0);
+    EXPECT_DOUBLE_EQ(widget.page()->view()->scaling(), 2.0);
 }
 
 TEST_F(ProfileMeasurementsTest, OnlyWritableProfilesOfTheLibrarysOwnFormatAreCorrected)
@@ -237,6 +247,9 @@ TEST_F(ProfileMeasurementsTest, OnlyWritableProfilesOfTheLibrarysOwnFormatAreCor
                                    widget.page()->measureAgainAction(), widget.page()->repairAction()})
             EXPECT_EQ(control->property("enabled").toBool(), c.correctable)
                 << c.format << ' ' << c.protection << ' ' << control->metaObject()->className();
+        // Without a correction to offer, a right click shows no menu.
+        EXPECT_EQ(widget.page()->view()->contextMenuPolicy(), c.correctable ? Qt::CustomContextMenu : Qt::NoContextMenu)
+            << c.protection;
     }
 }
 

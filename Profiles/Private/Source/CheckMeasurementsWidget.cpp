@@ -230,12 +230,20 @@ CheckMeasurementsWidget::CheckMeasurementsWidget(QWidget* parent, int inkSet, co
         logErrorStream() << "Error in CheckMeasurementsWidget: couldn't get abbreviations from ink set" << std::endl;
     auto* page = new SessionCheckPage(m_profile && hasInks ? m_profile->inks() : std::vector<InkModelPtr>(), this);
     page->measureAgainButton()->setObjectName("MEASURE PATCH AGAIN...");
-    // Measuring again is offered exactly when repairing is.
+    // Measuring again is offered exactly when repairing is; with neither
+    // there is no menu to show on the view.
     QAction* repair = page->repairAction();
     QAction* measureAgain = page->measureAgainAction();
-    measureAgain->setEnabled(repair->isEnabled());
-    connect(repair, &QAction::changed, measureAgain,
-            [repair, measureAgain] { measureAgain->setEnabled(repair->isEnabled()); });
+    // Ctrl+R repairs only while the focus is in this widget, not anywhere
+    // in the main window.
+    repair->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Measure::View* view = page->view();
+    const auto followRepair = [repair, measureAgain, view] {
+        measureAgain->setEnabled(repair->isEnabled());
+        view->setContextMenuPolicy(repair->isEnabled() ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    };
+    followRepair();
+    connect(repair, &QAction::changed, view, followRepair);
     // No wizard buttons to name here: the page's instruction stays hidden.
     page->instructionLabel()->hide();
     {
@@ -247,6 +255,19 @@ CheckMeasurementsWidget::CheckMeasurementsWidget(QWidget* parent, int inkSet, co
         views->addItem(translateToQString("LAYOUT"), 2);
         views->setCurrentIndex(0);
     }
+    // The chart pages are fitted into the view; the profile's order comes
+    // back at the zoom the user left it with. Runs after the page's own
+    // handler, which keeps the scaling as it was.
+    connect(page->viewComboBox(), qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        Measure::View* shown = m_page->view();
+        if (m_page->viewComboBox()->itemData(index).toInt() == 2) {
+            if (shown->scalingMode() == 0)
+                m_savedScaling = shown->scaling();
+            shown->setScalingMode(1);
+        } else if (m_savedScaling > 0.0) {
+            shown->setScaling(m_savedScaling);
+        }
+    });
     page->model = model;
     page->name = chartName;
     page->session = session;
