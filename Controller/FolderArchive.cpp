@@ -187,6 +187,40 @@ bool zipFolder(const std::string& folder, const std::string& archivePath, bool i
     return zipClose(archive, nullptr) == ZIP_OK && ok;
 }
 
+bool zipPath(const std::string& path, const std::string& archivePath)
+{
+    std::error_code ec;
+    const fs::path source(path);
+    const bool folder = fs::is_directory(source, ec);
+    if (!folder && !fs::is_regular_file(source, ec))
+        return false;
+    // Packed beside the target and put in place whole: a failure leaves no
+    // half-written archive.
+    const fs::path target(archivePath);
+    const std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".part-XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    const std::string temporary(name.data());
+    bool ok = false;
+    if (folder) {
+        ok = zipFolder(path, temporary, true);
+    } else if (zipFile archive = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE)) {
+        ok = addFile(archive, source, source.filename().string());
+        ok = zipClose(archive, nullptr) == ZIP_OK && ok;
+    }
+    if (ok) {
+        fs::rename(temporary, target, ec);
+        ok = !ec;
+    }
+    if (!ok)
+        fs::remove(temporary, ec);
+    return ok;
+}
+
 bool unzipArchive(const std::string& archivePath, const std::string& destinationFolder, const UnzipLimits& limits)
 {
     unzFile archive = unzOpen64(archivePath.c_str());

@@ -18,6 +18,11 @@ void listFilesRecursively(const std::u16string& folder, std::vector<std::u16stri
 // replaced); false when the archive cannot be made or any file failed.
 bool zipFolder(const std::string& folder, const std::string& archivePath, bool includeFolderName);
 
+// Packs a file (one entry named after it) or a folder (its files, below
+// the folder's own name) into a new archive, replacing an existing file
+// only when the archive was made whole; false otherwise.
+bool zipPath(const std::string& path, const std::string& archivePath);
+
 // What one unpacking may write: hostile archives state small sizes and
 // inflate without end.
 struct UnzipLimits

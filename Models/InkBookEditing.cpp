@@ -284,16 +284,17 @@ int InkBookModel::removeBook(bool keepCollection)
     return 0;
 }
 
-bool InkBookModel::checkCorruption(std::string& message)
+bool InkBookModel::checkCorruption(std::string& logPath)
 {
+    logPath.clear();
     if (m_writeProtected || !GeneralPreferences::instance()->detectInkBookCorruption())
         return false;
-    char reason[256] = {};
-    if (!TIDB_BookIsCorrupt(colorLibrary(), bookName().c_str(), reason))
+    char log[TIDB_LOG_PATH_SIZE] = {};
+    if (!TIDB_BookIsCorrupt(colorLibrary(), bookName().c_str(), log))
         return false;
-    reason[sizeof reason - 1] = 0;
+    log[sizeof log - 1] = 0;
     m_writeProtected = true;
-    message = reason;
+    logPath = log;
     try {
         TIDB_BookSetWriteProt(colorLibrary(), bookName().c_str(), true);
     } catch (const std::exception&) {

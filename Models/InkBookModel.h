@@ -111,8 +111,9 @@ public:
     // Both throw std::runtime_error with a text for the user.
     void rename(const std::string& newName, Progress* progress);
     int removeBook(bool keepCollection);
-    // True when the book was found corrupt now; it is then write-protected.
-    bool checkCorruption(std::string& message);
+    // True when the book was found corrupt now; it is then write-protected
+    // and logPath names the log the library wrote (empty when none).
+    bool checkCorruption(std::string& logPath);
 
     bool isInkBook() const override;
     void fillChildren(Progress* progress) override;

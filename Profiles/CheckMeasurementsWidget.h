@@ -45,6 +45,9 @@ private:
     std::string m_chartName;
     CheckProfileMeasurementsPage* m_page = nullptr;
     boost::shared_ptr<ScopedConnection> m_revertedConnection;
+    // The zoom of the profile's order while the chart pages are shown; 0
+    // while the profile's order was shown fitted.
+    double m_savedScaling = 0.0;
 };
 
 // The profile's stored measurements as a measurement model; a model

@@ -35,6 +35,12 @@ using ProfileSectionsContextMaker =
 void registerProfileSectionsContextMaker(const ProfileSectionsContextMaker& maker);
 const ProfileSectionsContextMaker& profileSectionsContextMaker();
 
+// Restores the editing data of an extended-gamut profile from its task
+// record, registered by the extended-gamut module; true when the data holds
+// a task record. Throws std::exception when the data cannot be restored.
+using OctavaneEditingDataRestorer = boost::function<bool(const boost::shared_ptr<ProfileModel>&)>;
+void registerOctavaneEditingDataRestorer(const OctavaneEditingDataRestorer& restorer);
+
 class ProfileViewerController : public ContextController
 {
 public:
@@ -79,6 +85,9 @@ private:
     boost::shared_ptr<ProfileMeasurementViewController> m_measurementView;
     boost::shared_ptr<ProfileSectionsContext> m_sections;
     boost::shared_ptr<ProfileModel> m_profile;
+    // Whether the profile's sections may be opened: its editing data was
+    // restored with a task record (or no module restores it here).
+    bool m_sectionsAvailable = false;
     ProfileViewerWidget* m_widget = nullptr;
     ProfileInfoToolBar* m_infoToolBar = nullptr;
 };

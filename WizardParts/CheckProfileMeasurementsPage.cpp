@@ -79,8 +79,10 @@ CheckProfileMeasurementsPage::CheckProfileMeasurementsPage(const std::vector<boo
     const bool pressMeasured = m_mode == PressMeasuredMode;
 
     m_viewCombo = newComboBox("VIEW COMBOBOX", this);
-    m_viewCombo->addItem(translateToQString("LAYOUT"), QVariant());
-    m_viewCombo->addItem(translateToQString("PROFILE"), QVariant());
+    // Each entry carries the view's layout type: 2 the chart pages, 1 the
+    // profile's own patch order.
+    m_viewCombo->addItem(translateToQString("LAYOUT"), 2);
+    m_viewCombo->addItem(translateToQString("PROFILE"), 1);
     m_pageLabel = new QLabel(translateToQString("PAGE:"), this);
     m_pageSpinBox = newSpinBox("PAGE SPINBOX", this);
     m_pageSpinBox->setMinimum(1);
@@ -299,7 +301,7 @@ void CheckProfileMeasurementsPage::onShown()
 
 void CheckProfileMeasurementsPage::onViewChanged(int index)
 {
-    if (index != 0) {
+    if (m_viewCombo->itemData(index).toInt() == 1) {
         showWholeChart();
     } else {
         int page = 0;

@@ -177,6 +177,34 @@ TEST_F(FolderArchiveTest, PackingReplacesAnExistingArchiveAndFailsOnAnUnwritable
     EXPECT_FALSE(zipFolder(at("rec").string(), at("missing/rec.zip").string(), false));
 }
 
+TEST_F(FolderArchiveTest, PacksAFileOrAFolderAndLeavesNoHalfArchive)
+{
+    writeFile(at("log/integrity.log"), "found");
+    writeFile(at("log/deep/book.res"), "copy");
+    writeFile(at("single.log"), "one file");
+    writeFile(at("kept.zip"), "old");
+
+    ASSERT_TRUE(zipPath(at("single.log").string(), at("single.zip").string()));
+    const auto single = readWithPython(at("single.zip").string());
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single.begin()->first, "single.log");
+    EXPECT_EQ(single.begin()->second.data, hex("one file"));
+
+    ASSERT_TRUE(zipPath(at("log").string(), at("log.zip").string()));
+    const auto folder = readWithPython(at("log.zip").string());
+    EXPECT_EQ(folder.size(), 2u);
+    EXPECT_TRUE(folder.count("log\\integrity.log"));
+    EXPECT_TRUE(folder.count("log\\deep\\book.res"));
+
+    // Nothing to pack, or nowhere to write: the old archive stays, no
+    // temporary file is left.
+    EXPECT_FALSE(zipPath(at("absent").string(), at("kept.zip").string()));
+    EXPECT_FALSE(zipPath(at("single.log").string(), at("missing/kept.zip").string()));
+    EXPECT_EQ(readFile(at("kept.zip")), "old");
+    for (const auto& entry : fs::directory_iterator(at("")))
+        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+}
+
 TEST_F(FolderArchiveTest, UnpacksBothSeparatorsAndReplacesEarlierFiles)
 {
     makeArchives();

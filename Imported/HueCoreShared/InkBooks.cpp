@@ -599,15 +599,40 @@ int TIDB_RemoveBook(const TCMSLibraryPtr& library, const char* book)
     return 0;
 }
 
-int TIDB_BookIsCorrupt(const TCMSLibraryPtr& library, const char* book, char* message)
+namespace {
+
+// Writes the log of a damaged book: a folder holding what was found and a
+// copy of the book's file as it lies on disk. Empty when it cannot be made.
+std::string writeIntegrityLog(const TCMSLibraryPtr& library, const Book& book)
 {
+    std::error_code ec;
+    const fs::path folder = fs::path(library->cmsFolder) / "logs" / (book.file.stem().string() + "_integrity");
+    fs::create_directories(folder, ec);
+    if (ec)
+        return std::string();
+    const std::string report =
+        "ink book: " + book.stored + "\nfile: " + book.file.filename().string() + "\nproblem: " + book.corrupt + "\n";
+    if (!writeFileAtomically((folder / "integrity.log").string(), report))
+        return std::string();
+    fs::copy_file(book.file, folder / book.file.filename(), fs::copy_options::overwrite_existing, ec);
+    return folder.string();
+}
+
+} // namespace
+
+int TIDB_BookIsCorrupt(const TCMSLibraryPtr& library, const char* book, char* logPath)
+{
+    if (logPath)
+        logPath[0] = 0;
     if (!enter("TIDB_BookIsCorrupt", book))
         return 0;
     Book b = loadBook(library, book);
     if (b.stored.empty() || b.corrupt.empty())
         return 0;
-    if (message)
-        copyText(message, 256, b.corrupt);
+    const std::string log = writeIntegrityLog(library, b);
+    // A path that does not fit is no path: the caller offers no log then.
+    if (logPath && log.size() < TIDB_LOG_PATH_SIZE)
+        copyText(logPath, TIDB_LOG_PATH_SIZE, log);
     return 1;
 }
 

@@ -110,8 +110,13 @@ int TIDB_FlushBookAs(const TCMSLibraryPtr& library, const char* book, const char
                      int (*progress)(void*, float), void* context);
 // Deletes the book's file; refused for a write-protected book.
 int TIDB_RemoveBook(const TCMSLibraryPtr& library, const char* book);
-// 1 when the book's file cannot be trusted; message (256 bytes) says why.
-int TIDB_BookIsCorrupt(const TCMSLibraryPtr& library, const char* book, char* message);
+// Size of the buffer that receives the path of an integrity log.
+constexpr size_t TIDB_LOG_PATH_SIZE = 1024;
+// 1 when the book's file cannot be trusted. The library then writes a log
+// folder (what it found, and a copy of the file) and puts its path into
+// logPath (TIDB_LOG_PATH_SIZE bytes); the path is empty when no log could
+// be written.
+int TIDB_BookIsCorrupt(const TCMSLibraryPtr& library, const char* book, char* logPath);
 int TIDB_BookSetWriteProt(const TCMSLibraryPtr& library, const char* book, bool on);
 // Non-zero when a strategy or profile names one of the book's inks.
 int TIDB_BookIsReferenced(const TCMSLibraryPtr& library, const char* book);

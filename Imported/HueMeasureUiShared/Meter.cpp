@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cctype>
 #include <mutex>
 #include <strings.h>
 
@@ -221,6 +222,19 @@ std::set<Meter::MeasurementCondition> Meter::supportedMeasurementConditions(int 
 std::string Meter::getMeasureConditionGUIName(MeasurementCondition condition)
 {
     return validCondition(condition) ? kConditionNames[condition] : "";
+}
+
+int Meter::getMeasurementConditionFromGuiName(const std::string& name)
+{
+    for (int condition = M0; condition <= M3; ++condition) {
+        const std::string full = kConditionNames[condition];
+        const std::string token = full.substr(0, 2);
+        const bool tokenOnly =
+            name.size() == 2 && std::toupper(static_cast<unsigned char>(name[0])) == token[0] && name[1] == token[1];
+        if (name == full || tokenOnly)
+            return condition;
+    }
+    return -1;
 }
 
 std::string Meter::getMeasureConditionGUIName() const { return getMeasureConditionGUIName(getMeasurementCondition()); }

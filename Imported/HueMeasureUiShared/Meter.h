@@ -108,6 +108,9 @@ public:
     // Display names in UTF-8: of the current condition, and of any.
     std::string getMeasureConditionGUIName() const;
     static std::string getMeasureConditionGUIName(MeasurementCondition condition);
+    // The condition of a display name, or of its leading "M0".."M3" alone
+    // (any case), as stored with a profile; -1 for any other text.
+    static int getMeasurementConditionFromGuiName(const std::string& name);
 
     // Drops the current connection and looks for the instrument again. The
     // attempt takes the simulated connection time; wait asks to block until

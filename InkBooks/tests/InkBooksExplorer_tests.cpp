@@ -6,6 +6,7 @@
 
 #include "AppServices/TextLookup.h"
 #include "Controller/ActionIds.h"
+#include "Controller/FolderArchive.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
 #include "Controller/LibraryController.h"
@@ -26,6 +27,7 @@
 #include "Models/LibrarySelectionModels.h"
 #include "Models/PlaceholderModels.h"
 #include "Models/tests/ColourSettingsFixture.h"
+#include "Preferences/GeneralPreferences.h"
 #include "Preferences/ProofServerPreferences.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectKeys.h"
@@ -45,6 +47,8 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QApplication>
 #include <QTimer>
 #include <QItemSelectionModel>
@@ -54,6 +58,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -736,21 +741,69 @@ TEST_F(InkBooksExplorerTest, ADamagedBookIsMadeReadOnlyWhenItIsOpened)
     InkBooksExplorerController* books = open();
     ASSERT_NE(books, nullptr);
     QString title;
-    int buttons = 0;
+    QStringList buttons;
     ModalScript script({{isModal<QMessageBox>(), [&](QWidget* w) {
                              auto* box = static_cast<QMessageBox*>(w);
                              title = box->windowTitle();
-                             buttons = box->buttons().size();
-                             box->buttons().front()->click();
+                             for (QAbstractButton* button : box->buttons())
+                                 buttons << button->text();
+                             for (QAbstractButton* button : box->buttons())
+                                 if (button->text() == translateToQString("OK"))
+                                     button->click();
                          }}});
     books->openInkBook(broken, true);
     EXPECT_TRUE(script.done());
     EXPECT_EQ(title, translateToQString("INKBOOK ERROR"));
-    EXPECT_EQ(buttons, 1);
+    // The library wrote a log, so it may be saved.
+    EXPECT_EQ(buttons, QStringList({translateToQString("SAVE LOG FILE..."), translateToQString("OK")}));
     EXPECT_TRUE(broken->isWriteProtected());
     EXPECT_FALSE(books->inkBookExplorer()->stateIcon().isNull());
     // Checked once: a read-only book is not asked again.
     EXPECT_FALSE(checkInkBookIntegrity(nullptr, broken));
+}
+
+TEST_F(InkBooksExplorerTest, TheLogOfADamagedBookIsSavedAsAZipArchive)
+{
+    const InkBookModelPtr broken = book("Broken");
+    ASSERT_TRUE(broken);
+    const std::filesystem::path exportFolder = m_dir / "exports";
+    std::filesystem::create_directories(exportFolder);
+    const std::string before = GeneralPreferences::instance()->exportFolderPath();
+    GeneralPreferences::instance()->setExportFolderPath(exportFolder.string());
+    const std::filesystem::path target = exportFolder / "chosen.zip";
+    QString caption, proposed;
+    QStringList filters;
+    ModalScript script({{isModal<QMessageBox>(),
+                         [](QWidget* w) {
+                             auto* box = static_cast<QMessageBox*>(w);
+                             for (QAbstractButton* button : box->buttons())
+                                 if (button->text() == translateToQString("SAVE LOG FILE..."))
+                                     button->click();
+                         }},
+                        {isModal<QFileDialog>(), [&](QWidget* w) {
+                             auto* dialog = static_cast<QFileDialog*>(w);
+                             caption = dialog->windowTitle();
+                             proposed = dialog->selectedFiles().value(0);
+                             filters = dialog->nameFilters();
+                             dialog->selectFile(QString::fromStdString(target.string()));
+                             static_cast<QDialog*>(dialog)->accept();
+                         }}});
+    EXPECT_TRUE(checkInkBookIntegrity(nullptr, broken));
+    EXPECT_TRUE(script.done());
+    GeneralPreferences::instance()->setExportFolderPath(before);
+    EXPECT_EQ(caption, translateToQString("EXPORT LOGGING FILES..."));
+    EXPECT_EQ(filters, QStringList({"(*.zip)"}));
+    // The proposal: the export folder, the log's own name, ".zip".
+    EXPECT_EQ(QFileInfo(proposed).absolutePath().toStdString(), exportFolder.string());
+    EXPECT_TRUE(proposed.endsWith("_integrity.zip")) << proposed.toStdString();
+    ASSERT_TRUE(std::filesystem::exists(target));
+    // The archive holds the log folder: what was found and the book's file.
+    const std::filesystem::path unpacked = m_dir / "unpacked";
+    ASSERT_TRUE(unzipArchive(target.string(), unpacked.string()));
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(unpacked))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2);
 }
 
 namespace {

@@ -17,7 +17,9 @@
 #include <boost/signals2/connection.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -451,7 +453,14 @@ TEST_F(InkBookTest, ACorruptBookIsReportedProtectedAndLeftOnDiskUntouched)
 
     GeneralPreferences::instance()->setDetectInkBookCorruption(true);
     EXPECT_TRUE(broken->checkCorruption(message));
-    EXPECT_EQ(message, "line 6 is no ink entry");
+    // The library's log: what it found and the damaged file as it was.
+    ASSERT_FALSE(message.empty());
+    std::ifstream report(message + "/integrity.log");
+    const std::string reportText((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+    EXPECT_NE(reportText.find("line 6 is no ink entry"), std::string::npos) << reportText;
+    EXPECT_EQ(std::count_if(std::filesystem::directory_iterator(message), std::filesystem::directory_iterator(),
+                            [](const auto&) { return true; }),
+              2);
     EXPECT_TRUE(broken->isWriteProtected());
     EXPECT_TRUE(TIDB_BookIsWriteProtected(m_library, "Broken"));
     // Already protected: the library is not asked again.

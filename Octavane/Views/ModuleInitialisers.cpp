@@ -7,6 +7,7 @@
 #include "Octavane/Views/NewOctavaneProfileDialog.h"
 #include "Octavane/Views/OctavaneInspectWizard.h"
 #include "Octavane/Views/OctavaneMeasureSection.h"
+#include "Octavane/Views/OctavaneProfileEditorModel.h"
 #include "Octavane/Views/OvInspectSectionPage.h"
 #include "Octavane/Views/OvMeasuredCurves.h"
 #include "Octavane/Views/OvnDatasetLayouts.h"
@@ -52,6 +53,10 @@ bool __ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__()
     if (!__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Profiles__())
         return false;
     registerOctavaneProfileCreator(&createOctavaneProfileInteractively);
+    registerOctavaneEditingDataRestorer([](const boost::shared_ptr<ProfileModel>& profile) {
+        const OctavaneProfileEditorModelPtr model = makeOctavaneProfileEditorModel(profile);
+        return model && model->record();
+    });
     registerProfileSectionsContextMaker([](ProfileViewerController* viewer) {
         return boost::shared_ptr<ProfileSectionsContext>(boost::make_shared<ShowProfileSectionsController>(viewer));
     });

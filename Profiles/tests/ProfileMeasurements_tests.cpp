@@ -17,12 +17,18 @@
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/HueMeasureUiShared/Measurement.h"
 #include "Imported/HueToolsShared/ProcEditor.h"
+#include "View/MeasureSampleDialog.h"
 #include "View/ProfileSelectorWidget.h"
 #include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"
+#include "Widgets/ColorValueWidget.h"
 #include "WizardParts/CheckProfileMeasurementsPage.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSpinBox>
 #include <QCheckBox>
 #include <QMessageBox>
 
@@ -149,6 +155,128 @@ TEST_F(ProfileMeasurementsTest, RepairingAPatchGoesIntoTheModelAndTheSession)
     MessageBoxAnswerer answerer;
     widget.page()->repairSelectedPatch();
     EXPECT_TRUE(session->isModified()) << answerer.texts().join("|").toStdString();
+}
+
+TEST_F(ProfileMeasurementsTest, WidgetNamesItsControlsAndLogsAnInkSetWithoutAbbreviations)
+{
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(profile("Mixed Press"));
+    const auto model = profileMeasurementModel(profile("Mixed Press"));
+    const std::string logLine = "Error in CheckMeasurementsWidget: couldn't get abbreviations from ink set";
+    {
+        CheckMeasurementsWidget widget(nullptr, 4, "Mixed Press", model, 0, session);
+        const std::vector<std::pair<QWidget*, const char*>> names = {
+            {widget.page()->measureAgainButton(), "MEASURE PATCH AGAIN..."},
+            {widget.page()->view(), "CHECK MEASUREMENENTS PAGE - MEASURE VIEW"},
+            {widget.page()->viewComboBox(), "VIEW COMBOBOX"},
+            {widget.page()->pageSpinBox(), "PAGE SPINBOX"},
+        };
+        for (const auto& [control, name] : names)
+            EXPECT_EQ(control->objectName().toStdString(), name);
+        EXPECT_FALSE(widget.page()->colorValues()->valueLabels().empty());
+        EXPECT_FALSE(logged(logLine));
+        // Outside a wizard there are no wizard buttons to point to.
+        EXPECT_TRUE(widget.page()->instructionLabel()->isHidden());
+        EXPECT_EQ(widget.page()->repairAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+        EXPECT_EQ(widget.page()->repairAction()->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+        // An ICC profile is never corrected, by button or menu.
+        widget.page()->view()->selectSample(2, false, true);
+        widget.page()->showSampleValues(2);
+        EXPECT_FALSE(widget.page()->measureAgainAction()->isEnabled());
+        EXPECT_FALSE(widget.page()->repairAction()->isEnabled());
+        EXPECT_FALSE(widget.page()->measureAgainButton()->isEnabled());
+    }
+    // An ink set the library does not know: no ink rows, one error line,
+    // the rest works.
+    CheckMeasurementsWidget widget(nullptr, 9999, "Mixed Press", model, 4, session);
+    EXPECT_TRUE(logged(logLine));
+    EXPECT_TRUE(widget.page()->colorValues()->valueLabels().empty());
+    widget.page()->view()->selectSample(3, false, true);
+    MessageBoxAnswerer answerer;
+    widget.page()->repairSelectedPatch();
+    EXPECT_TRUE(session->isModified()) << answerer.texts().join("|").toStdString();
+}
+
+TEST_F(ProfileMeasurementsTest, TheProfileOrderIsShownFirstAndTheLayoutOnRequest)
+{
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(profile("Mixed Press"));
+    CheckMeasurementsWidget widget(nullptr, 4, "Mixed Press", profileMeasurementModel(profile("Mixed Press")), 4,
+                                   session);
+    QComboBox* views = widget.page()->viewComboBox();
+    ASSERT_EQ(views->count(), 2);
+    EXPECT_EQ(views->itemText(0), translateToQString("PROFILE"));
+    EXPECT_EQ(views->itemText(1), translateToQString("LAYOUT"));
+    EXPECT_EQ(views->currentIndex(), 0);
+    // Profile view: the profile's patch order, no patch borders, no pages.
+    EXPECT_EQ(widget.page()->view()->layoutType(), 1);
+    EXPECT_FALSE(widget.page()->view()->showsPatchBorders());
+    EXPECT_TRUE(widget.page()->pageSpinBox()->isHidden());
+    views->setCurrentIndex(1);
+    EXPECT_EQ(widget.page()->view()->layoutType(), 2);
+    EXPECT_TRUE(widget.page()->view()->showsPatchBorders());
+    EXPECT_FALSE(widget.page()->pageSpinBox()->isHidden());
+    EXPECT_EQ(widget.page()->pageSpinBox()->value(), 1);
+    views->setCurrentIndex(0);
+    EXPECT_EQ(widget.page()->view()->layoutType(), 1);
+
+    // The chart pages are fitted; the profile's order keeps its zoom.
+    widget.page()->view()->setScaling(2.0);
+    views->setCurrentIndex(1);
+    EXPECT_EQ(widget.page()->view()->scalingMode(), 1);
+    views->setCurrentIndex(0);
+    EXPECT_EQ(widget.page()->view()->scalingMode(), 0);
+    EXPECT_DOUBLE_EQ(widget.page()->view()->scaling(), 2.0);
+}
+
+TEST_F(ProfileMeasurementsTest, OnlyWritableProfilesOfTheLibrarysOwnFormatAreCorrected)
+{
+    // clang-format off
+    const struct { const char* format; const char* protection; bool correctable; } cases[] = {
+        {"format=vantrel", "protected=0", true},
+        {"format=vantrel", "protected=1", false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        withSidecarLine("Mixed Press", c.format);
+        const ProfileModelPtr p = withSidecarLine("Mixed Press", c.protection);
+        CheckMeasurementsWidget widget(nullptr, 4, "Mixed Press", profileMeasurementModel(p), 4,
+                                       boost::make_shared<ProfileMeasurementEditSession>(p));
+        widget.page()->view()->selectSample(2, false, true);
+        widget.page()->showSampleValues(2);
+        for (QObject* control :
+             std::vector<QObject*>{widget.page()->measureAgainButton(), widget.page()->repairButton(),
+                                   widget.page()->measureAgainAction(), widget.page()->repairAction()})
+            EXPECT_EQ(control->property("enabled").toBool(), c.correctable)
+                << c.format << ' ' << c.protection << ' ' << control->metaObject()->className();
+        // Without a correction to offer, a right click shows no menu.
+        EXPECT_EQ(widget.page()->view()->contextMenuPolicy(), c.correctable ? Qt::CustomContextMenu : Qt::NoContextMenu)
+            << c.protection;
+    }
+}
+
+TEST_F(ProfileMeasurementsTest, AWriteProtectedProfileIsNotMeasuredAgainFromTheMenu)
+{
+    withSidecarLine("Mixed Press", "format=vantrel");
+    const ProfileModelPtr p = withSidecarLine("Mixed Press", "protected=1");
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(p);
+    CheckMeasurementsWidget widget(nullptr, 4, "Mixed Press", profileMeasurementModel(p), 4, session);
+    widget.page()->view()->selectSample(2, false, true);
+    widget.page()->showSampleValues(2);
+    // The context menu's entry asks nothing and changes nothing.
+    bool asked = false;
+    ModalScript script({{[](QWidget*) { return true; },
+                         [&](QWidget* w) {
+                             asked = true;
+                             if (auto* dialog = qobject_cast<QDialog*>(w))
+                                 dialog->reject();
+                         }}},
+                       500);
+    widget.page()->measureAgainAction()->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 100)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(session->isModified());
 }
 
 TEST_F(ProfileMeasurementsTest, LeavingTheViewAsksOnlyWhenModified)
@@ -293,6 +421,72 @@ TEST_F(ProfileLayoutAssignTest, NoMatchingLayoutDisablesOkAndCancelGivesTwo)
     EXPECT_EQ(resolveProfileSettings(dialog, p, &result), 2);
     EXPECT_FALSE(okEnabled);
     EXPECT_FALSE(saveShown) << "a write-protected profile cannot keep the settings";
+}
+
+TEST_F(ProfileLayoutAssignTest, RemeasuringNamesTheChartAndKeepsTheChosenLayoutInTheProfile)
+{
+    const std::string strip = Measure::Meter::meterName(2);
+    // Only the library's own profiles are corrected.
+    const ProfileModelPtr p = withSidecarLine("Mixed Press", "format=vantrel");
+    addLayout("Four", 4, strip);
+    TCMS_ProcSetSpectrophotometerName(p->handle(), strip.c_str());
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(p);
+    CheckMeasurementsWidget widget(nullptr, p->inkSetNumber(), "Mixed Press", profileMeasurementModel(p), 4, session);
+    widget.page()->view()->selectSample(2, false, true);
+    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+    QString instruction, title;
+    ModalScript script({{isModal<ProfileLayoutAssignDialog>(),
+                         [&](QWidget* w) {
+                             auto* dialog = static_cast<ProfileLayoutAssignDialog*>(w);
+                             dialog->layoutComboBox()->setCurrentIndex(items(dialog->layoutComboBox()).indexOf("Four"));
+                             dialog->saveCheckBox()->setChecked(true);
+                             dialog->okButton()->click();
+                         }},
+                        {isModal<MeasureSampleDialog>(), [&](QWidget* w) {
+                             auto* dialog = static_cast<MeasureSampleDialog*>(w);
+                             title = dialog->windowTitle();
+                             instruction = dialog->instructionLabel()->text();
+                             dialog->reject();
+                         }}});
+    widget.page()->remeasureSelectedPatch();
+    MeasureSampleDialog::setSpectroReadyCheck({});
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(title, translateToQString("MEASURE PATCH AGAIN"));
+    // The measurements form one chart page: the chart is named alone.
+    EXPECT_TRUE(instruction.contains(translateToQString("CHART '%1' (LOWERCASE)").arg("Mixed Press")))
+        << instruction.toStdString();
+    EXPECT_FALSE(session->isModified()) << "a cancelled measurement changes nothing";
+    // The chosen layout was kept with the stored profile.
+    TProc* reopened = TCMS_ProcDBNew(colorLibrary(), "Mixed Press");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_STREQ(TCMS_ProcGetChartName(reopened), "Four");
+    TCMS_ProcKill(reopened);
+}
+
+TEST_F(ProfileLayoutAssignTest, CancellingTheSettingsEndsTheRemeasureWithoutMeasuring)
+{
+    const ProfileModelPtr p = withSidecarLine("Mixed Press", "format=vantrel");
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(p);
+    CheckMeasurementsWidget widget(nullptr, p->inkSetNumber(), "Mixed Press", profileMeasurementModel(p), 4, session);
+    widget.page()->view()->selectSample(1, false, true);
+    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+    bool measuring = false, asked = false;
+    ModalScript script({{isModal<ProfileLayoutAssignDialog>(),
+                         [&](QWidget* w) {
+                             asked = true;
+                             static_cast<QDialog*>(w)->reject();
+                         }},
+                        {isModal<MeasureSampleDialog>(),
+                         [&](QWidget* w) {
+                             measuring = true;
+                             static_cast<QDialog*>(w)->reject();
+                         }}},
+                       1000);
+    widget.page()->remeasureSelectedPatch();
+    MeasureSampleDialog::setSpectroReadyCheck({});
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(measuring);
+    EXPECT_FALSE(session->isModified());
 }
 
 TEST_F(ProfileMeasurementsTest, SelectorTellsChangesAndShowsTheInformationDialog)

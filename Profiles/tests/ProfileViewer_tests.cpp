@@ -24,7 +24,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <boost/make_shared.hpp>
+
 #include <fstream>
+#include <stdexcept>
 
 namespace {
 
@@ -184,6 +187,72 @@ TEST_F(ProfileViewerTest, ViewerConnectsTheVerbsThatTheProfileAllows)
     explorer->viewer()->setProfile(profile("calibrator"));
     EXPECT_EQ(explorer->viewer()->stateText(), "");
     EXPECT_FALSE(explorer->viewer()->stateIcon().isNull());
+}
+
+namespace {
+
+// A sections context that opens every profile it is given.
+class StubSectionsContext : public ProfileSectionsContext
+{
+public:
+    using ProfileSectionsContext::ProfileSectionsContext;
+    bool openProfile(const boost::shared_ptr<ProfileModel>&) override { return true; }
+};
+
+} // namespace
+
+TEST_F(ProfileViewerTest, ExtendedGamutEditingDataIsRestoredWhenTheProfileIsGiven)
+{
+    registerProfileSectionsContextMaker([](ProfileViewerController* viewer) {
+        return boost::shared_ptr<ProfileSectionsContext>(boost::make_shared<StubSectionsContext>(viewer));
+    });
+    // What the restorer does this time: 0 fails, 1 restores with a task
+    // record, 2 restores without one.
+    int outcome = 0;
+    int restores = 0;
+    registerOctavaneEditingDataRestorer([&](const boost::shared_ptr<ProfileModel>&) {
+        ++restores;
+        if (outcome == 0)
+            throw std::runtime_error("the task record is damaged");
+        return outcome == 1;
+    });
+    ProfilesExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    ProfileViewerController* viewer = explorer->viewer();
+    const QString reason = translateToQString("REASON GIVEN WAS: '%1'").arg("the task record is damaged");
+    // clang-format off
+    const struct { int outcome; const char* complete; const char* sidecar; const char* warning; bool sections; } cases[] = {
+        {0, "complete=1", "protected=0", "COULD NOT RESTORE OCTAVANE PROFILE MEASUREMENT DATA", false},
+        {0, "complete=0", "protected=0", "COULD NOT RESTORE OCTAVANE PROFILE",                  false},
+        {0, "complete=0", "protected=1", "COULD NOT RESTORE OCTAVANE PROFILE",                  false},
+        {0, "complete=1", "protected=1", nullptr,                                               false},
+        {1, "complete=1", "protected=0", nullptr,                                               true},
+        {2, "complete=1", "protected=0", nullptr,                                               false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        outcome = c.outcome;
+        withSidecarLine("Octavane Press", c.complete);
+        const ProfileModelPtr p = withSidecarLine("Octavane Press", c.sidecar);
+        MessageBoxAnswerer answerer;
+        const int before = restores;
+        EXPECT_TRUE(viewer->setProfile(p)) << c.complete << ' ' << c.sidecar << ": the viewer keeps the profile";
+        EXPECT_EQ(restores, before + 1) << c.complete << ' ' << c.sidecar;
+        const QStringList expected =
+            c.warning ? QStringList{translateToQString(c.warning) + "\n\n" + reason} : QStringList{};
+        EXPECT_EQ(answerer.texts(), expected) << c.complete << ' ' << c.sidecar;
+        ASSERT_TRUE(window->activateContext(viewer)) << c.complete << ' ' << c.sidecar;
+        EXPECT_EQ(enabledVerbs().count(ActionId::OpenSections), c.sections ? 1u : 0u) << c.complete << ' ' << c.sidecar;
+        EXPECT_EQ(viewer->showSections(), c.sections) << c.complete << ' ' << c.sidecar;
+        window->activateContext(explorer);
+    }
+    EXPECT_TRUE(logged("the task record is damaged"));
+    // Other profiles are not restored.
+    const int before = restores;
+    viewer->setProfile(profile("Proof Paper"));
+    EXPECT_EQ(restores, before);
+    registerOctavaneEditingDataRestorer({});
+    registerProfileSectionsContextMaker({});
 }
 
 TEST_F(ProfileViewerTest, ShrinkingDialogTurnsPercentagesIntoFactors)

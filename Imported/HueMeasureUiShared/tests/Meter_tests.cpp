@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,6 +140,20 @@ TEST_F(MeterTest, ConditionsByInstrumentFamily)
         EXPECT_EQ(meter->getMeasurementCondition(), c.start) << c.type;
     }
     EXPECT_EQ(M::getMeasureConditionGUIName(M::MeasurementCondition(7)), "");
+    const std::vector<std::pair<std::string, int>> fromNames = {
+        {"M0 (no filter)", 0},
+        {"M1 (D50)", 1},
+        {"M2 (UV cut)", 2},
+        {"M3 (polarised)", 3},
+        {"M1", 1},
+        {"m2", 2},
+        {"", -1},
+        {"M4", -1},
+        {"M1 (D65)", -1},
+        {"D50", -1},
+    };
+    for (const auto& [name, condition] : fromNames)
+        EXPECT_EQ(M::getMeasurementConditionFromGuiName(name), condition) << name;
 }
 
 TEST_F(MeterTest, ConditionChangesOnlyOnAConnectedIdleInstrumentThatHasIt)

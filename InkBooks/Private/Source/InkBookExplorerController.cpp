@@ -1,11 +1,13 @@
 #include "InkBooks/InkBookExplorerController.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/PathHelpers.h"
 #include "AppServices/TextLookup.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
 #include "Controller/ContextArea.h"
+#include "Controller/FolderArchive.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueKernelShared/Measurement.h"
@@ -27,6 +29,7 @@
 #include "Models/InkModel.h"
 #include "Models/LibrarySelectionModels.h"
 #include "Models/PlaceholderModels.h"
+#include "Preferences/GeneralPreferences.h"
 #include "View/ColorObjectClipboard.h"
 #include "View/ColorObjectIcons.h"
 #include "View/ColorObjectItem.h"
@@ -50,9 +53,11 @@
 #include "Widgets/SearchModel.h"
 
 #include <QActionGroup>
+#include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 
 #include <boost/make_shared.hpp>
@@ -124,18 +129,31 @@ std::unique_ptr<TOneMeasurement> measureInk(QWidget* parent, const char* titleKe
 
 bool checkInkBookIntegrity(QWidget* parent, const InkBookModelPtr& book)
 {
-    std::string reason;
-    if (!book || !book->checkCorruption(reason))
+    std::string logPath;
+    if (!book || !book->checkCorruption(logPath))
         return false;
-    logErrorStream() << "Ink book " << book->bookName() << " found damaged: " << reason << std::endl;
+    logErrorStream() << "Ink book " << book->bookName() << " found damaged; log: " << logPath << std::endl;
     QMessageBox box(QMessageBox::Critical, translateToQString("INKBOOK ERROR"),
                     translateToQString("A ROUTINE CHECK FOUND ERRORS IN THE INK BOOK `%1`. TO PREVENT DATA LOSS, THE "
                                        "INK BOOK HAS BEEN MADE READ-ONLY.\n\nTO RESOLVE THESE ERRORS, PLEASE SAVE THE "
                                        "LOG FILE AND CONTACT VANTREL SUPPORT FOR ASSISTANCE.")
                         .arg(QString::fromStdString(book->name())),
                     QMessageBox::NoButton, parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    QPushButton* saveLog = nullptr;
+    if (!logPath.empty())
+        saveLog = box.addButton(translateToQString("SAVE LOG FILE..."), QMessageBox::AcceptRole);
     box.addButton(translateToQString("OK"), QMessageBox::RejectRole);
     box.exec();
+    if (saveLog && box.clickedButton() == saveLog) {
+        std::string logName;
+        fileNameOfPath(logPath, logName);
+        const std::string proposed = appendPath(GeneralPreferences::instance()->exportFolderPath(), logName) + ".zip";
+        const QString chosen = QFileDialog::getSaveFileName(parent, translateToQString("EXPORT LOGGING FILES..."),
+                                                            QString::fromStdString(proposed), "(*.zip)");
+        if (!chosen.isEmpty() && !zipPath(logPath, chosen.toStdString()))
+            logErrorStream() << "Could not write the log of ink book " << book->bookName() << " to "
+                             << chosen.toStdString() << std::endl;
+    }
     return true;
 }
 

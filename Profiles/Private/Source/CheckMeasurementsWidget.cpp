@@ -3,12 +3,18 @@
 // edit session.
 #include "Profiles/CheckMeasurementsWidget.h"
 
+#include "AppServices/LogStreams.h"
+#include "Controller/ColorSettingsControl.h"
+#include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/ProfileAdding.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueKernelShared/Measurement.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/HueMeasureUiShared/Measurement.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/HueToolsShared/ProcEditor.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/InkModel.h"
@@ -18,15 +24,48 @@
 #include "View/ColorObjectsLinksDialog.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/CheckProfileMeasurementsPage.h"
+#include "WizardParts/RemeasurePatchDialog.h"
 #include "Widgets/ScopedConnection.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <memory>
 #include <utility>
 
 namespace {
+
+// Measures one patch of the profile again; tells where the patch lies in
+// the words that fit the chart the profile is known to be printed with.
+class ProfilePatchRemeasureDialog : public RemeasurePatchDialog
+{
+public:
+    ProfilePatchRemeasureDialog(QWidget* parent, const boost::shared_ptr<Measure::Model>& model,
+                                const std::string& chartName, int layoutType, unsigned int sample,
+                                const boost::shared_ptr<TOneMeasurement>& spectral, int condition)
+        : RemeasurePatchDialog(parent, model, chartName, sample, spectral, condition)
+    {
+        setSampleDescription(translateToQString("THE SELECTED SAMPLE (LOWERCASE)"),
+                             patchPlace(model, chartName, layoutType, page()));
+    }
+
+    static QString patchPlace(const boost::shared_ptr<Measure::Model>& model, const std::string& chartName,
+                              int layoutType, int page)
+    {
+        const QString chart = QString::fromUtf8(chartName.c_str());
+        if (layoutType != 2)
+            return translateToQString("A PRINTED SAMPLE (LOWERCASE)");
+        if (model && model->nrPages(2) == 1)
+            return translateToQString("CHART '%1' (LOWERCASE)").arg(chart);
+        return translateToQString("PAGE %1 OF CHART '%2' (LOWERCASE)").arg(page + 1).arg(chart);
+    }
+};
 
 class SessionCheckPage : public CheckProfileMeasurementsPage
 {
@@ -66,22 +105,40 @@ public:
 
     void remeasureSelectedPatch() override
     {
-        if (!checkEditable())
+        // The context menu's entry reaches here too: a profile that may not
+        // be corrected is not measured.
+        if (!canCorrectPatches() || !checkEditable())
             return;
+        const unsigned int selected = unsigned(view()->selectedSample());
+        if (selected == Measure::Sample::sInvalidNr) {
+            warn("PLEASE SELECT A PATCH.");
+            return;
+        }
         // The instrument and the chart page to preview, asked for when the
         // profile does not name them.
         ProfileLayoutAssignDialog dialog(this);
         dialog.setMessageText(translateToQString("PLEASE SELECT A LAYOUT TO PREVIEW THE CHART PAGE WHEN MEASURING."));
         ProfileSettingsResult settings;
-        if (resolveProfileSettings(dialog, profile, &settings) == 2)
+        const int resolved = resolveProfileSettings(dialog, profile, &settings);
+        if (resolved == 2)
             return;
-        if (settings.saveInProfile && profile && !settings.chartName.empty()) {
-            TProc* handle = profile->handle();
-            if (!settings.spectrophotometerFromProfile)
-                TCMS_ProcSetSpectrophotometerName(handle, settings.spectrophotometerName.c_str());
-            TCMS_ProcSetChartName(handle, settings.chartName.c_str());
+        if (resolved == 0 && settings.saveInProfile)
+            saveSettingsInProfile(settings);
+        TProc* handle = profile ? profile->handle() : nullptr;
+        boost::shared_ptr<TOneMeasurement> spectral;
+        if (handle && session && TCMS_ProcIsIlluminantIndependent(handle))
+            spectral = session->editor()->GetSample(selected);
+        const int condition =
+            handle
+                ? Measure::Meter::getMeasurementConditionFromGuiName(nonNull(TCMS_ProcGetMeasurementCondition(handle)))
+                : -1;
+        const int layoutType = resolved == 0 ? 2 : view()->layoutType();
+        ProfilePatchRemeasureDialog remeasure(this, model, name, layoutType, selected, spectral, condition);
+        remeasure.setWindowModality(Qt::WindowModal);
+        if (remeasure.measure() && remeasure.result() == QDialog::Accepted) {
+            const std::unique_ptr<TOneMeasurement> taken = storedMeasurementOf(remeasure.measurement());
+            replaceSampleMeasurement(selected, taken.get());
         }
-        CheckProfileMeasurementsPage::remeasureSelectedPatch();
     }
 
     boost::shared_ptr<Measure::Model> model;
@@ -104,6 +161,27 @@ protected:
     }
 
 private:
+    static const char* nonNull(const char* text) { return text ? text : ""; }
+
+    // The instrument and chart the user chose, kept with the profile.
+    void saveSettingsInProfile(const ProfileSettingsResult& settings)
+    {
+        TProc* handle = profile ? profile->handle() : nullptr;
+        if (!handle || settings.chartName.empty())
+            return;
+        if (!settings.spectrophotometerFromProfile)
+            TCMS_ProcSetSpectrophotometerName(handle, settings.spectrophotometerName.c_str());
+        TCMS_ProcSetChartName(handle, settings.chartName.c_str());
+        const std::string profileName = nonNull(TCMS_ProcGetName(handle));
+        if (TCMS_ProcSave(handle, profileName.c_str(), true, nullptr, nullptr) != 0) {
+            logErrorStream() << "TCMS_ProcSave() failed for profile: " << profileName << std::endl;
+            return;
+        }
+        const ColorSettingsControl* control = ColorSettingsControl::instance();
+        if (TCMSDB_ProcFlush(control ? control->cmsLibrary() : colorLibrary()) != 0)
+            logErrorStream() << "TCMSDB_ProcFlush() failed for profile: " << profileName << std::endl;
+    }
+
     void warn(const char* key)
     {
         QMessageBox::warning(this, translateToQString("CHROMAPLAN"), translateToQString(key), QMessageBox::Ok);
@@ -139,13 +217,57 @@ boost::shared_ptr<Measure::Model> profileMeasurementModel(const boost::shared_pt
     return model;
 }
 
-CheckMeasurementsWidget::CheckMeasurementsWidget(QWidget* parent, int, const std::string& chartName,
+CheckMeasurementsWidget::CheckMeasurementsWidget(QWidget* parent, int inkSet, const std::string& chartName,
                                                  const boost::shared_ptr<Measure::Model>& model, int flags,
                                                  const boost::shared_ptr<ProfileMeasurementEditSession>& session)
     : QWidget(parent), m_profile(session ? session->profile() : nullptr), m_session(session), m_model(model),
       m_chartName(chartName)
 {
-    auto* page = new SessionCheckPage(m_profile ? m_profile->inks() : std::vector<InkModelPtr>(), this);
+    // One value row per ink of the ink set; none when the set names none.
+    const char* abbreviations = TIDB_GetInkAbbreviationsInInkSet(inkSet);
+    const bool hasInks = abbreviations && *abbreviations;
+    if (!hasInks)
+        logErrorStream() << "Error in CheckMeasurementsWidget: couldn't get abbreviations from ink set" << std::endl;
+    auto* page = new SessionCheckPage(m_profile && hasInks ? m_profile->inks() : std::vector<InkModelPtr>(), this);
+    page->measureAgainButton()->setObjectName("MEASURE PATCH AGAIN...");
+    // Measuring again is offered exactly when repairing is; with neither
+    // there is no menu to show on the view.
+    QAction* repair = page->repairAction();
+    QAction* measureAgain = page->measureAgainAction();
+    // Ctrl+R repairs only while the focus is in this widget, not anywhere
+    // in the main window.
+    repair->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Measure::View* view = page->view();
+    const auto followRepair = [repair, measureAgain, view] {
+        measureAgain->setEnabled(repair->isEnabled());
+        view->setContextMenuPolicy(repair->isEnabled() ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    };
+    followRepair();
+    connect(repair, &QAction::changed, view, followRepair);
+    // No wizard buttons to name here: the page's instruction stays hidden.
+    page->instructionLabel()->hide();
+    {
+        // The profile's own patch order comes first and is shown first.
+        QComboBox* views = page->viewComboBox();
+        const QSignalBlocker blocker(views);
+        views->clear();
+        views->addItem(QIcon(), translateToQString("PROFILE"), 1);
+        views->addItem(translateToQString("LAYOUT"), 2);
+        views->setCurrentIndex(0);
+    }
+    // The chart pages are fitted into the view; the profile's order comes
+    // back at the zoom the user left it with. Runs after the page's own
+    // handler, which keeps the scaling as it was.
+    connect(page->viewComboBox(), qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        Measure::View* shown = m_page->view();
+        if (m_page->viewComboBox()->itemData(index).toInt() == 2) {
+            if (shown->scalingMode() == 0)
+                m_savedScaling = shown->scaling();
+            shown->setScalingMode(1);
+        } else if (m_savedScaling > 0.0) {
+            shown->setScaling(m_savedScaling);
+        }
+    });
     page->model = model;
     page->name = chartName;
     page->session = session;

@@ -52,9 +52,20 @@ ProfileSectionsContextMaker& sectionsMaker()
     return maker;
 }
 
+OctavaneEditingDataRestorer& editingDataRestorer()
+{
+    static OctavaneEditingDataRestorer restorer;
+    return restorer;
+}
+
 } // namespace
 
 void registerProfileSectionsContextMaker(const ProfileSectionsContextMaker& maker) { sectionsMaker() = maker; }
+
+void registerOctavaneEditingDataRestorer(const OctavaneEditingDataRestorer& restorer)
+{
+    editingDataRestorer() = restorer;
+}
 
 const ProfileSectionsContextMaker& profileSectionsContextMaker() { return sectionsMaker(); }
 
@@ -120,12 +131,35 @@ bool ProfileViewerController::setProfile(const boost::shared_ptr<ProfileModel>& 
 {
     m_profile = profile;
     m_measurementView->setProfile(profile);
+    m_sectionsAvailable = true;
+    if (profile && profile->isOctavaneProfile() && editingDataRestorer()) {
+        try {
+            m_sectionsAvailable = editingDataRestorer()(profile);
+        } catch (const std::exception& e) {
+            // The viewer still shows the profile, only without its sections.
+            logErrorStream() << e.what() << std::endl;
+            m_sectionsAvailable = false;
+            if (WindowController* window = windowController())
+                window->updateActions();
+            const char* what = nullptr;
+            if (!profile->isComplete())
+                what = "COULD NOT RESTORE OCTAVANE PROFILE";
+            else if (!profile->isWriteProtected())
+                what = "COULD NOT RESTORE OCTAVANE PROFILE MEASUREMENT DATA";
+            if (what)
+                QMessageBox::warning(
+                    nullptr, translateToQString("MESSAGE"),
+                    translateToQString(what) + "\n\n"
+                        + translateToQString("REASON GIVEN WAS: '%1'").arg(QString::fromUtf8(e.what())),
+                    QMessageBox::Ok);
+        }
+    }
     return bool(m_profile);
 }
 
 bool ProfileViewerController::showSections()
 {
-    if (!m_profile || !m_profile->isOctavaneProfile())
+    if (!m_profile || !m_profile->isOctavaneProfile() || !m_sectionsAvailable)
         return false;
     // One context for the viewer's life: the window's context stack keeps
     // plain pointers to it.
@@ -204,7 +238,7 @@ void ProfileViewerController::connectActions(Actions* actions, ActionBroker* bro
     const bool writable = !p.isWriteProtected();
     if (p.isComplete())
         broker->connectTriggered(actions->action(ActionId::Export), Handler([this] { exportProfile(); }));
-    if (p.isOctavaneProfile() && sectionsMaker())
+    if (p.isOctavaneProfile() && sectionsMaker() && m_sectionsAvailable)
         broker->connectTriggered(actions->action(ActionId::OpenSections), Handler([this] { showSections(); }));
     if (!p.isRgbDeviceProfile() && !icc && (!p.isOctavaneProfile() || p.isComplete()))
         broker->connectTriggered(actions->action(ActionId::ViewMeasurements), Handler([this] { viewMeasurements(); }));
