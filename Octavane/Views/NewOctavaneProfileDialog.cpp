@@ -51,9 +51,7 @@
 
 namespace {
 
-constexpr int NoSynchronisation = 3;
-constexpr int StandardG7 = 0;
-constexpr int FromCurveSet = 1;
+constexpr int NoSynchronisation = OvSelectCurvesWidget::NoSynchronisation;
 
 QString tr(const char* key) { return translateToQString(key); }
 
@@ -80,61 +78,6 @@ public:
 std::set<std::string> defaultKeywords(int inkSet) { return {"Octavane", inkSetName(inkSet, 1)}; }
 
 } // namespace
-
-OvSelectCurvesWidget::OvSelectCurvesWidget(QWidget* parent, int, const std::vector<boost::shared_ptr<InkModel>>&,
-                                           int workflow, const std::string& curveSetName, bool editable)
-    : QWidget(parent), m_choices(new QButtonGroup(this)), m_curveSets(new QComboBox(this))
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // clang-format off
-    const struct { int id; const char* text; const char* name; } choices[] = {
-        {NoSynchronisation, "DO NOT SYNCHRONIZE", "NO SYNCHRONIZATION"},
-        {StandardG7, "STANDARD G7 SETTINGS", "STANDARD G7"},
-        {FromCurveSet, "DESIRED CURVES FROM CURVE SET:", "CURVE SET"},
-    };
-    // clang-format on
-    for (const auto& c : choices) {
-        auto* button = new QRadioButton(tr(c.text), this);
-        button->setObjectName(c.name);
-        m_choices->addButton(button, c.id);
-        layout->addWidget(button);
-    }
-    m_curveSets->setObjectName("CURVE SETS");
-    for (const std::string& name : listTandemaCurveSets())
-        m_curveSets->addItem(QString::fromUtf8(name));
-    if (!curveSetName.empty() && m_curveSets->findText(QString::fromUtf8(curveSetName)) < 0)
-        m_curveSets->addItem(QString::fromUtf8(curveSetName));
-    m_curveSets->setCurrentIndex(m_curveSets->findText(QString::fromUtf8(curveSetName)));
-    layout->addWidget(m_curveSets);
-    const int id = workflow == 2 ? FromCurveSet : workflow;
-    if (QAbstractButton* button = m_choices->button(id))
-        button->setChecked(true);
-    setEnabled(editable);
-    onChoiceChanged();
-    connect(m_choices, &QButtonGroup::idClicked, this, [this] {
-        onChoiceChanged();
-        Q_EMIT changed();
-    });
-    connect(m_curveSets, &QComboBox::currentIndexChanged, this, [this] {
-        onChoiceChanged();
-        Q_EMIT changed();
-    });
-}
-
-int OvSelectCurvesWidget::desiredCurveWorkflow() const { return m_choices->checkedId(); }
-
-std::string OvSelectCurvesWidget::curveSetName() const { return m_curveSets->currentText().toStdString(); }
-
-void OvSelectCurvesWidget::onChoiceChanged()
-{
-    const int workflow = desiredCurveWorkflow();
-    m_curveSets->setEnabled(workflow == FromCurveSet);
-    if (workflow == FromCurveSet)
-        isValid = !curveSetName().empty() && makeTandemaWrapper(curveSetName()) != nullptr;
-    else
-        isValid = workflow != -1;
-}
 
 NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData* workData, int editable)
     : QDialog(parent), m_workData(workData), m_editable(editable),
@@ -355,6 +298,9 @@ void NewOctavaneProfileDialog::setInks(const std::vector<boost::shared_ptr<InkMo
 {
     fillInkList(inks);
     const int set = inkSet();
+    // The chooser's hints depend on the ink set and its inks.
+    if (m_curves)
+        m_curves->setInks(set, rowInks());
     if (!m_nameEdited && m_fixedProfileName.empty())
         m_nameEdit->setText(QString::fromUtf8(defaultProfileName(set)));
     if (!m_keywordsEdited && m_keywordsEdit)
