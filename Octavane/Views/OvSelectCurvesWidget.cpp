@@ -19,7 +19,7 @@
 
 namespace {
 
-QString tr(const char* key) { return translateToQString(key); }
+QString translated(const char* key) { return translateToQString(key); }
 
 } // namespace
 
@@ -28,7 +28,7 @@ OvSelectCurvesWidget::OvSelectCurvesWidget(QWidget* parent, int inkSet,
                                            const std::string& curveSetName, bool editable)
     : QWidget(parent), m_inkSet(inkSet), m_inks(inks), m_editable(editable), m_choices(new QButtonGroup(this)),
       m_noSync(new QRadioButton(this)), m_g7(new QRadioButton(this)), m_curveSet(new QRadioButton(this)),
-      m_curveSetLabel(new QLabel(tr("USE DESIRED CURVES FROM SETUP IN TONALIS CURVE SET:"), this)),
+      m_curveSetLabel(new QLabel(translated("USE DESIRED CURVES FROM SETUP IN TONALIS CURVE SET:"), this)),
       m_curveSets(new QComboBox(this)), m_warning(new WarningWidget(this))
 {
     if (workflow == NoChoice)
@@ -43,9 +43,9 @@ OvSelectCurvesWidget::OvSelectCurvesWidget(QWidget* parent, int inkSet,
     m_choices->addButton(m_g7, StandardG7);
     m_choices->addButton(m_curveSet, WorkflowOneCurveSet);
 
-    auto* heading = new QLabel(tr("USE THESE DESIRED CURVES TO SYNCHRONIZE YOUR PROFILE TO:"), this);
-    auto* noSyncLabel = new QLabel(tr("DON'T SYNCHRONIZE THE PROFILE"), this);
-    auto* g7Label = new QLabel(tr("SYNCHRONIZE USING STANDARD G7 SETTINGS"), this);
+    auto* heading = new QLabel(translated("USE THESE DESIRED CURVES TO SYNCHRONIZE YOUR PROFILE TO:"), this);
+    auto* noSyncLabel = new QLabel(translated("DON'T SYNCHRONIZE THE PROFILE"), this);
+    auto* g7Label = new QLabel(translated("SYNCHRONIZE USING STANDARD G7 SETTINGS"), this);
     heading->setObjectName("CURVES HEADING");
     noSyncLabel->setObjectName("NO SYNCHRONIZATION LABEL");
     g7Label->setObjectName("STANDARD G7 LABEL");
@@ -70,7 +70,7 @@ OvSelectCurvesWidget::OvSelectCurvesWidget(QWidget* parent, int inkSet,
     for (const std::string& name : sets)
         m_curveSets->addItem(QString::fromUtf8(name));
     if (sets.empty()) {
-        m_curveSets->addItem(tr("<NO CURVES AVAILABLE>"));
+        m_curveSets->addItem(translated("<NO CURVES AVAILABLE>"));
         m_curveSet->setEnabled(false);
         m_curveSetLabel->setEnabled(false);
         m_curveSets->setEnabled(false);
@@ -130,21 +130,22 @@ void OvSelectCurvesWidget::evaluate()
 {
     m_curveSets->setEnabled(m_editable && m_curveSet->isChecked());
     if (m_noSync->isChecked()) {
-        m_warning->setWarning(tr("WITH THIS SETTING IT WILL NOT BE POSSIBLE TO SYNCHRONIZE YOUR PROFILE."));
+        m_warning->setWarning(translated("WITH THIS SETTING IT WILL NOT BE POSSIBLE TO SYNCHRONIZE YOUR PROFILE."));
         isValid = true;
     } else if (m_g7->isChecked()) {
         // Only the process inks have G7 aims; the others go linear.
-        m_warning->setMessage(m_inkSet != 0 ? tr("THE EXTENDED GAMUT INKS WILL BE SYNCHRONIZED USING LINEAR DELTA E.")
-                                            : QString());
+        m_warning->setMessage(m_inkSet != 0
+                                  ? translated("THE EXTENDED GAMUT INKS WILL BE SYNCHRONIZED USING LINEAR DELTA E.")
+                                  : QString());
         isValid = true;
     } else if (m_curveSet->isChecked()) {
         const TandemaWrapperPtr set = makeTandemaWrapper(curveSetName());
         if (!set) {
-            m_warning->setWarning(tr("THIS CURVESET COULD NOT BE LOADED, PLEASE SELECT A VALID CURVESET"));
+            m_warning->setWarning(translated("THIS CURVESET COULD NOT BE LOADED, PLEASE SELECT A VALID CURVESET"));
             isValid = false;
         } else if (!set->hasDesiredCurves()) {
             m_warning->setWarning(
-                tr("THE SELECTED CURVE SET DOES NOT CONTAIN DESIRED CURVES. PLEASE CHOOSE ANOTHER CURVE SET."));
+                translated("THE SELECTED CURVE SET DOES NOT CONTAIN DESIRED CURVES. PLEASE CHOOSE ANOTHER CURVE SET."));
             isValid = false;
         } else {
             const std::string mismatch = set->inkMismatchText(m_inks);
@@ -167,12 +168,12 @@ OvSelectCurvesDialog::OvSelectCurvesDialog(QWidget* parent, int inkSet,
       m_buttons(new QDialogButtonBox(this))
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowTitle(editable ? tr("SELECT DESIRED CURVES") : tr("SHOW DESIRED CURVES"));
-    QPushButton* ok = m_buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    setWindowTitle(editable ? translated("SELECT DESIRED CURVES") : translated("SHOW DESIRED CURVES"));
+    QPushButton* ok = m_buttons->addButton(translated("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName("OK");
     ok->setDefault(true);
     if (editable)
-        m_buttons->addButton(tr("CANCEL"), QDialogButtonBox::RejectRole)->setObjectName("CANCEL");
+        m_buttons->addButton(translated("CANCEL"), QDialogButtonBox::RejectRole)->setObjectName("CANCEL");
 
     auto* layout = new QVBoxLayout(this);
     QMargins margins = layout->contentsMargins();

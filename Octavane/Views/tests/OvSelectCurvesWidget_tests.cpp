@@ -7,6 +7,7 @@
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/WarningWidget.h"
+#include "Imported/KestrixShared/Kestrix.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -242,6 +243,37 @@ TEST_F(SelectCurvesTest, DialogOkFollowsTheUsabilityOfTheChoice)
     EXPECT_TRUE(ok->isEnabled());
     widget->noSynchronisationButton()->click();
     EXPECT_TRUE(ok->isEnabled());
+}
+
+// A catalogue of its own, so that the texts are looked up in the program's
+// domain rather than taken from Qt's translator.
+class CatalogueFolder : public Kestrix::Packages::Package
+{
+public:
+    explicit CatalogueFolder(const std::filesystem::path& folder) : m_folder(folder.u16string()) {}
+    Kestrix::FileSpec GetFolder() const override { return m_folder; }
+
+private:
+    Kestrix::FileSpec m_folder;
+};
+
+TEST_F(SelectCurvesTest, TextsComeFromTheProgramsCatalogue)
+{
+    ASSERT_EQ(Kestrix::Packages::GetInstance().Count(), 0u);
+    const auto folder = m_dir / "catalogue";
+    std::filesystem::create_directories(folder / "Localization" / "en");
+    std::ofstream(folder / "Localization" / "en" / "Chromaplan.strings")
+        << "SELECT DESIRED CURVES\tPick the curves\nDON'T SYNCHRONIZE THE PROFILE\tLeave it\n"
+           "WITH THIS SETTING IT WILL NOT BE POSSIBLE TO SYNCHRONIZE YOUR PROFILE.\tNo sync then\n";
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    Kestrix::Packages::GetInstance().PushPackage(new CatalogueFolder(folder));
+    {
+        OvSelectCurvesDialog dialog(nullptr, kCmykogv, inkModelsOfInkSet(kCmykogv), 3, "", true);
+        EXPECT_EQ(dialog.windowTitle(), "Pick the curves");
+        EXPECT_EQ(label(&dialog, "NO SYNCHRONIZATION LABEL")->text(), "Leave it");
+        EXPECT_EQ(shownText(*dialog.curvesWidget()), "No sync then");
+    }
+    Kestrix::Packages::GetInstance().Clear();
 }
 
 } // namespace
