@@ -77,7 +77,10 @@ std::string DigitalPressChooseProfileDialog::matchingFilterText()
 
 boost::shared_ptr<ColorObjectWithChildrenModel> DigitalPressChooseProfileDialog::profilesOfInkSet()
 {
-    return makeProfilesWithInkSetGroup(configurationInkSet());
+    // A press without ink limitation also prints with profiles of larger
+    // ink sets, the extra inks left unused.
+    const auto press = m_configuration ? m_configuration->press() : boost::shared_ptr<DigitalPressModel>();
+    return makeProfilesWithInkSetGroup(configurationInkSet(), !(press && press->supportsInkLimitation()));
 }
 
 QString DigitalPressChooseProfileDialog::questionText()

@@ -31,7 +31,7 @@
 
 namespace {
 
-QString tr(const char* key) { return translateToQString(key); }
+QString translated(const char* key) { return translateToQString(key); }
 
 const QString kEmptyLine = QStringLiteral("\n\n");
 
@@ -111,7 +111,8 @@ bool store(DigitalPressRefineSpotColorsWizard* wizard, const boost::shared_ptr<R
                                                     charts);
     } catch (const std::exception& e) {
         logErrorStream() << e.what() << "\n";
-        QMessageBox::warning(wizard, tr("ERROR"), tr("COULD NOT SAVE REFINE SPOT COLORS TASK."), QMessageBox::Ok);
+        QMessageBox::warning(wizard, translated("ERROR"), translated("COULD NOT SAVE REFINE SPOT COLORS TASK."),
+                             QMessageBox::Ok);
         return false;
     }
     return true;
@@ -257,14 +258,14 @@ void saveRefineTaskAndQuit(DigitalPressRefineSpotColorsWizard* wizard)
 
 void confirmQuitLater(DigitalPressRefineSpotColorsWizard* wizard)
 {
-    const QString text = tr("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.") + kEmptyLine
-                         + tr("YOU WILL BE GIVEN AN OPTION TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD.")
+    const QString text = translated("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.") + kEmptyLine
+                         + translated("YOU WILL BE GIVEN AN OPTION TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD.")
                          + QLatin1Char(' ')
-                         + tr("AFTER RESUMING IT WILL NOT BE POSSIBLE TO EDIT CYCLES WHICH ARE NOW COMPLETE.")
-                         + kEmptyLine + tr("DO YOU WANT TO SAVE AND QUIT?");
+                         + translated("AFTER RESUMING IT WILL NOT BE POSSIBLE TO EDIT CYCLES WHICH ARE NOW COMPLETE.")
+                         + kEmptyLine + translated("DO YOU WANT TO SAVE AND QUIT?");
     const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
     const MessageDialogButton save("SAVE AND QUIT", QMessageBox::AcceptRole);
-    MessageDialog box(wizard, QMessageBox::Question, tr("QUIT NOW AND CONTINUE LATER"), text,
+    MessageDialog box(wizard, QMessageBox::Question, translated("QUIT NOW AND CONTINUE LATER"), text,
                       makeButtonList(cancel, save), save, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.exec();
     if (!box.clickedButton() || box.clickedButton() == box.findButton(cancel))
@@ -290,17 +291,17 @@ void confirmQuitLaterInline(DigitalPressRefineSpotColorsWizard* wizard)
     const auto state = session ? session->state() : -1;
     const bool waiting =
         session && (state == InlineMeasurementSessionModel::Created || state == InlineMeasurementSessionModel::Waiting);
-    QString text = tr("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.") + kEmptyLine
-                   + tr("YOU WILL BE GIVEN AN OPTION TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD.");
+    QString text = translated("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.") + kEmptyLine
+                   + translated("YOU WILL BE GIVEN AN OPTION TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD.");
     if (waiting)
         text += kEmptyLine
-                + tr("THIS TASK IS CURRENTLY WAITING FOR MEASUREMENTS FROM THE PRESS. THE BADGE ON THE PRESS "
-                     "CONFIGURATION WILL SHOW A 'WAITING' ICON UNTIL THE MEASUREMENTS ARRIVE.")
+                + translated("THIS TASK IS CURRENTLY WAITING FOR MEASUREMENTS FROM THE PRESS. THE BADGE ON THE PRESS "
+                             "CONFIGURATION WILL SHOW A 'WAITING' ICON UNTIL THE MEASUREMENTS ARRIVE.")
                 + kEmptyLine;
     else
         text += QLatin1Char(' ');
-    text += tr("DO YOU WANT TO CONTINUE?");
-    if (QMessageBox::question(wizard, tr("WARNING"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    text += translated("DO YOU WANT TO CONTINUE?");
+    if (QMessageBox::question(wizard, translated("WARNING"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
     // The earlier task may own this very session: keep it from closing it.

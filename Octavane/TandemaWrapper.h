@@ -63,6 +63,10 @@ public:
     std::map<InkPtr, DefinitionPtr> desiredCurvesOfInks(const std::vector<InkPtr>& inks);
     // Empty when the profile's inks and the set correspond; else warnings.
     std::string checkInkCoverage(const std::vector<InkPtr>& inks);
+    // The chooser's names for the three tests above.
+    bool hasDesiredCurves() const { return hasActiveSetup(); }
+    bool isWorkflowOneSet() { return curveSetStatusFlag(); }
+    std::string inkMismatchText(const std::vector<InkPtr>& inks) { return checkInkCoverage(inks); }
     // Changes the set in memory only.
     bool storeCurves(const std::vector<std::pair<InkPtr, TandemaCurveParameters>>& curves);
     // Saves under name (the wrapper's own when empty); true when the file is

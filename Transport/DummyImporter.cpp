@@ -1,7 +1,10 @@
 #include "DummyImporter.h"
 
-#include "ImportPanes.h"
+#include "AppServices/Progress.h"
 #include "View/TranslatedTexts.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -26,12 +29,10 @@ DummyImporter::DummyImporter(ImportBatch* batch, const QString& archivePath, con
 
 bool DummyImporter::doIsImportable() const { return false; }
 
-int DummyImporter::doValidateName(const QString&, QWidget*) { return 0; }
+// Every name is refused, silently: there is nothing to name.
+int DummyImporter::doValidateName(const QString&, QWidget*) { return 2; }
 
-QString DummyImporter::doUniqueName(const std::string& baseName, const std::vector<QString>& namesInUse) const
-{
-    return uniqueNameAmong(QString::fromStdString(baseName), namesInUse);
-}
+QString DummyImporter::doUniqueName(const std::string&, const std::vector<QString>&) const { return QString(); }
 
 int DummyImporter::doKind() const { return 5; }
 
@@ -39,23 +40,45 @@ QString DummyImporter::doKindText() const { return m_kindText; }
 
 QPixmap DummyImporter::doIcon() const { return m_icon; }
 
+namespace {
+
+bool refuse(Progress* progress, QString& message, const char* key, const std::string& logged)
+{
+    message = translateToQString(key);
+    if (progress) {
+        progress->log(Progress::Error, logged.empty() ? message.toStdString() : logged);
+        progress->setValue(100);
+    }
+    return false;
+}
+
+} // namespace
+
 bool DummyImporter::doImport(Progress* progress, QString& message)
 {
-    if (progress)
-        progress->setValue(100);
-    message = translateToQString("THIS ARCHIVE CANNOT BE IMPORTED");
-    return false;
+    return refuse(progress, message, "IMPORT OF THIS OBJECT TYPE IS NOT SUPPORTED.", std::string());
 }
 
-bool DummyImporter::doRenameAfterImport(const QString&, Progress*, QString& message)
+bool DummyImporter::doRenameAfterImport(const QString&, Progress* progress, QString& message)
 {
-    message = translateToQString("THIS ARCHIVE CANNOT BE IMPORTED");
-    return false;
+    return refuse(progress, message, "IMPORT OF THIS OBJECT TYPE IS NOT SUPPORTED.",
+                  "Import of this object type is not supported.");
 }
 
-bool DummyImporter::doUnimport(Progress*, QString&) { return true; }
+bool DummyImporter::doUnimport(Progress* progress, QString& message)
+{
+    return refuse(progress, message, "UNIMPORT OF THIS OBJECT TYPE IS NOT SUPPORTED.", std::string());
+}
 
 QWidget* DummyImporter::doCreateImportPane(QWidget* parent)
 {
-    return new ImportErrorPane(parent, translateToQString("THIS ARCHIVE CANNOT BE IMPORTED"));
+    auto* pane = new QWidget(parent);
+    pane->setObjectName("IMPORT NOT SUPPORTED PANE");
+    auto* label = new QLabel(translateToQString("IMPORT OF THIS OBJECT TYPE IS NOT SUPPORTED."), pane);
+    label->setObjectName("PANE TEXT");
+    label->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label);
+    return pane;
 }

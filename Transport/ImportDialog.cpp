@@ -23,6 +23,7 @@
 #include <QStackedLayout>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <boost/make_shared.hpp>
@@ -67,15 +68,24 @@ void ProgressLoggingPane::setProgress(Progress* progress)
 {
     m_connection.reset();
     if (progress)
-        m_connection = makeScopedConnection(progress->connectMessageLogged(
-            [this](Progress::LogMessageType type, const std::string& text) { log(type, text); }));
+        m_connection = makeScopedConnection(
+            progress->connectMessageLogged([this](Progress::LogMessageType type, const std::string& text) {
+                // An import step logs on its worker thread; the text widget
+                // is only touched on the GUI thread, in arrival order.
+                if (QThread::currentThread() == thread())
+                    log(type, text);
+                else
+                    QMetaObject::invokeMethod(
+                        this, [this, type, text] { log(type, text); }, Qt::QueuedConnection);
+            }));
 }
 
-void ProgressLoggingPane::showLog(const ImporterTaskResult& result)
+int ProgressLoggingPane::showLog(const ImporterTaskResult& result)
 {
     clear();
     for (const auto& entry : result.log)
         log(entry.type, entry.text);
+    return int(result.log.size());
 }
 
 namespace {

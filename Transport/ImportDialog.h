@@ -38,7 +38,8 @@ public:
     void log(int type, const std::string& text);
     // Shows the log messages of the progress as they come; null detaches.
     void setProgress(Progress* progress);
-    void showLog(const ImporterTaskResult& result);
+    // The number of messages shown.
+    int showLog(const ImporterTaskResult& result);
     QString text() const;
 
 private:

@@ -3,11 +3,12 @@
 #include "View/TranslatedTexts.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QVBoxLayout>
 
 namespace {
 
-void addCentredText(QWidget* pane, const QString& text)
+QLabel* addCentredText(QWidget* pane, const QString& text)
 {
     auto* label = new QLabel(text, pane);
     label->setObjectName("PANE TEXT");
@@ -15,8 +16,9 @@ void addCentredText(QWidget* pane, const QString& text)
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setAlignment(Qt::AlignCenter);
     auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(15, 15, 15, 15);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(label);
+    return label;
 }
 
 } // namespace
@@ -24,17 +26,21 @@ void addCentredText(QWidget* pane, const QString& text)
 NoPreviewAvailablePane::NoPreviewAvailablePane(QWidget* parent) : QWidget(parent)
 {
     setObjectName("NO PREVIEW AVAILABLE PANE");
-    addCentredText(this, translateToQString("NO PREVIEW AVAILABLE"));
+    QLabel* label = addCentredText(this, translateToQString("NO PREVIEW AVAILABLE"));
+    label->setObjectName("NO PREVIEW AVAILABLE");
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::gray);
+    label->setPalette(palette);
 }
 
 PreviewErrorPane::PreviewErrorPane(QWidget* parent, const QString& message) : QWidget(parent)
 {
     setObjectName("PREVIEW ERROR PANE");
-    addCentredText(this, message);
+    addCentredText(this, translateToQString("AN ERROR OCCURED GENERATING THE PREVIEW: %1").arg(message));
 }
 
 ImportErrorPane::ImportErrorPane(QWidget* parent, const QString& message) : QWidget(parent)
 {
     setObjectName("IMPORT ERROR PANE");
-    addCentredText(this, message);
+    addCentredText(this, translateToQString("AN ERROR OCCURED DURING IMPORT: %1").arg(message));
 }

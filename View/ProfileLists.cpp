@@ -5,6 +5,8 @@
 #include "View/ColorObjectNameColumn.h"
 #include "View/TranslatedTexts.h"
 
+#include "AppServices/InkSetNames.h"
+#include "AppServices/TextLookup.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ColorObjectGroupModel.h"
@@ -13,6 +15,8 @@
 #include "Models/ProfilesModel.h"
 
 #include <boost/make_shared.hpp>
+
+#include <algorithm>
 
 std::vector<boost::shared_ptr<ColumnDelegate>>
 createProfileColumnDelegates(const std::vector<boost::shared_ptr<ColumnDelegate>>& extraColumns)
@@ -26,16 +30,18 @@ createProfileColumnDelegates(const std::vector<boost::shared_ptr<ColumnDelegate>
     return columns;
 }
 
-boost::shared_ptr<ColorObjectWithChildrenModel> makeProfilesWithInkSetGroup(int inkSet)
+boost::shared_ptr<ColorObjectWithChildrenModel> makeProfilesWithInkSetGroup(int inkSet, bool withContainingSets)
 {
     const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
     if (!database || !database->profiles())
         return {};
-    const int wanted = TIDB_StandardizeInkSetNumber(inkSet);
-    auto group = boost::make_shared<ColorObjectFilteredGroupModel>(database->profiles(), std::string());
+    const std::vector<int> wanted =
+        withContainingSets ? inkSetsContaining(inkSet) : std::vector<int>{TIDB_StandardizeInkSetNumber(inkSet)};
+    auto group = boost::make_shared<ColorObjectFilteredGroupModel>(
+        database->profiles(), localizeReplace1("%1 PROFILES", {"%1", inkSetName(inkSet, 1)}, std::string()));
     group->setFilter([wanted](const ColorObjectModelPtr& model) {
         const auto profile = boost::dynamic_pointer_cast<ProfileModel>(model);
-        return profile && profile->standardizedInkSetNumber() == wanted;
+        return profile && std::find(wanted.begin(), wanted.end(), profile->standardizedInkSetNumber()) != wanted.end();
     });
     return group;
 }

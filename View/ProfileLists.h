@@ -15,7 +15,9 @@ class ColumnDelegate;
 std::vector<boost::shared_ptr<ColumnDelegate>>
 createProfileColumnDelegates(const std::vector<boost::shared_ptr<ColumnDelegate>>& extraColumns);
 // The database's profiles whose standardised ink set equals the
-// standardised ink set given; null without a database.
-boost::shared_ptr<ColorObjectWithChildrenModel> makeProfilesWithInkSetGroup(int inkSet);
+// standardised ink set given, or with withContainingSets is any set that
+// contains it; titled "%1 PROFILES"; null without a database.
+boost::shared_ptr<ColorObjectWithChildrenModel> makeProfilesWithInkSetGroup(int inkSet,
+                                                                            bool withContainingSets = false);
 // True for a profile the colour-management database reports complete.
 bool completeProfileFilter(const boost::shared_ptr<ColorObjectModel>& model);

@@ -1,10 +1,15 @@
 #include "DigitalPresses/ConfigurationMismatchColumns.h"
+#include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 #include "DigitalPresses/DigitalPressViews.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
 
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
+#include "AppServices/InkSetNames.h"
+#include "AppServices/TextLookup.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/ProfileMeasurements.h"
+#include "Models/DigitalPressCalibrationModel.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
@@ -18,6 +23,8 @@
 #include <QPixmap>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -139,6 +146,44 @@ TEST_F(PressToolBarTest, MismatchColumnsWarnWhereTheProfileDiffers)
                 columns[std::size_t(column)]->data(index, Qt::DecorationRole).value<QPixmap>().toImage();
             EXPECT_EQ(icon, tip ? warning : empty) << c.name << " " << column;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Opens the dialog's profile list for the test.
+class ProfileListOfDialog : public DigitalPressChooseProfileDialog
+{
+public:
+    using DigitalPressChooseProfileDialog::DigitalPressChooseProfileDialog;
+    using DigitalPressChooseProfileDialog::profilesOfInkSet;
+};
+
+TEST_F(PressToolBarTest, SetProfileListWidensToLargerInkSetsWithoutInkLimitation)
+{
+    const struct
+    {
+        bool inkLimitation;
+        bool offersLargerSets;
+    } rows[] = {{true, false}, {false, true}};
+    for (const auto& row : rows) {
+        setInkLimitation(row.inkLimitation);
+        const auto configuration = this->configuration("WS-1", 1);
+        ASSERT_TRUE(configuration);
+        ASSERT_EQ(TIDB_StandardizeInkSetNumber(configuration->inkSet()), 0);
+        ProfileListOfDialog dialog(nullptr, configuration);
+        const auto group = dialog.profilesOfInkSet();
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->name(),
+                  localizeReplace1("%1 PROFILES", {"%1", inkSetName(configuration->inkSet(), 1)}, std::string()));
+        std::set<std::string> names;
+        for (int i = 0; i < group->numChildren(); ++i)
+            names.insert(group->child(i)->name());
+        // "Offset CMYK" has the configuration's four inks, "Proof Paper" six.
+        EXPECT_EQ(names.count("Offset CMYK"), 1u) << row.inkLimitation;
+        EXPECT_EQ(names.count("Proof Paper") == 1, row.offersLargerSets) << row.inkLimitation;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/InkSetInks.h"
 #include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueCoreShared/Private/ProcessData.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileAdding.h"
 #include "Imported/HueKernelShared/Cgats.h"
@@ -546,7 +547,11 @@ TProc* TCMS_ProcNewImportOctavane(const TCMSLibraryPtr& library, const std::vect
     if (TCMSDB_ProcAdd(library, name, count, books, names, nullptr) != 0)
         return nullptr;
     TCMSDB_ProcFlush(library);
-    return TCMS_ProcDBNew(library, name);
+    TProc* proc = TCMS_ProcDBNew(library, name);
+    // Made from measurements: complete once the caller saves it.
+    if (proc && proc->data)
+        proc->data->sidecar["complete"] = "1";
+    return proc;
 }
 
 TOneMeasurement* TCMS_ProcToMeasurement(const TProc* proc, const double* device)

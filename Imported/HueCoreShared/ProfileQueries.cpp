@@ -90,6 +90,11 @@ int TCMS_ProcSetOctavaneID(TProc* proc, const char* id)
     return storeSidecarEntry(proc, "octavane", id);
 }
 
+int TCMS_ProcSetMeasurementCondition(TProc* proc, const char* condition)
+{
+    return storeSidecarEntry(proc, "measurement", condition ? condition : "");
+}
+
 int TCMS_ProcGetNrInks(const TProc* proc) { return proc && proc->data ? proc->data->channels : -1; }
 
 int TCMSDB_ProcGetProofProc(const TCMSLibraryPtr& library, const char* name)

@@ -36,6 +36,8 @@ int TCMS_ProcGetIsEditedProc(const TProc* proc);
 // success.
 int TCMS_ProcSetIsEditedProc(TProc* proc, bool edited);
 int TCMS_ProcSetOctavaneID(TProc* proc, const char* id);
+// An empty condition clears it.
+int TCMS_ProcSetMeasurementCondition(TProc* proc, const char* condition);
 int TCMS_ProcSetSpectrophotometerName(TProc* proc, const char* name);
 int TCMS_ProcSetChartName(TProc* proc, const char* name);
 // Marks the opened profile as standardized; a profile of the database

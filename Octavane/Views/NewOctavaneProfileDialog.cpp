@@ -51,11 +51,9 @@
 
 namespace {
 
-constexpr int NoSynchronisation = 3;
-constexpr int StandardG7 = 0;
-constexpr int FromCurveSet = 1;
+constexpr int NoSynchronisation = OvSelectCurvesWidget::NoSynchronisation;
 
-QString tr(const char* key) { return translateToQString(key); }
+QString translated(const char* key) { return translateToQString(key); }
 
 // The INK column: the ink's name, editable on a selected row whatever the
 // ink's write protection, the typed name going to the data setter.
@@ -65,7 +63,7 @@ public:
     explicit EditableInkNameColumnDelegate(const DataSetter& setter)
     {
         setWidth(250);
-        setTitle(tr("INK"));
+        setTitle(translated("INK"));
         setEditTriggers(4);
         setDataSetter(setter);
     }
@@ -81,72 +79,17 @@ std::set<std::string> defaultKeywords(int inkSet) { return {"Octavane", inkSetNa
 
 } // namespace
 
-OvSelectCurvesWidget::OvSelectCurvesWidget(QWidget* parent, int, const std::vector<boost::shared_ptr<InkModel>>&,
-                                           int workflow, const std::string& curveSetName, bool editable)
-    : QWidget(parent), m_choices(new QButtonGroup(this)), m_curveSets(new QComboBox(this))
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // clang-format off
-    const struct { int id; const char* text; const char* name; } choices[] = {
-        {NoSynchronisation, "DO NOT SYNCHRONIZE", "NO SYNCHRONIZATION"},
-        {StandardG7, "STANDARD G7 SETTINGS", "STANDARD G7"},
-        {FromCurveSet, "DESIRED CURVES FROM CURVE SET:", "CURVE SET"},
-    };
-    // clang-format on
-    for (const auto& c : choices) {
-        auto* button = new QRadioButton(tr(c.text), this);
-        button->setObjectName(c.name);
-        m_choices->addButton(button, c.id);
-        layout->addWidget(button);
-    }
-    m_curveSets->setObjectName("CURVE SETS");
-    for (const std::string& name : listTandemaCurveSets())
-        m_curveSets->addItem(QString::fromUtf8(name));
-    if (!curveSetName.empty() && m_curveSets->findText(QString::fromUtf8(curveSetName)) < 0)
-        m_curveSets->addItem(QString::fromUtf8(curveSetName));
-    m_curveSets->setCurrentIndex(m_curveSets->findText(QString::fromUtf8(curveSetName)));
-    layout->addWidget(m_curveSets);
-    const int id = workflow == 2 ? FromCurveSet : workflow;
-    if (QAbstractButton* button = m_choices->button(id))
-        button->setChecked(true);
-    setEnabled(editable);
-    onChoiceChanged();
-    connect(m_choices, &QButtonGroup::idClicked, this, [this] {
-        onChoiceChanged();
-        Q_EMIT changed();
-    });
-    connect(m_curveSets, &QComboBox::currentIndexChanged, this, [this] {
-        onChoiceChanged();
-        Q_EMIT changed();
-    });
-}
-
-int OvSelectCurvesWidget::desiredCurveWorkflow() const { return m_choices->checkedId(); }
-
-std::string OvSelectCurvesWidget::curveSetName() const { return m_curveSets->currentText().toStdString(); }
-
-void OvSelectCurvesWidget::onChoiceChanged()
-{
-    const int workflow = desiredCurveWorkflow();
-    m_curveSets->setEnabled(workflow == FromCurveSet);
-    if (workflow == FromCurveSet)
-        isValid = !curveSetName().empty() && makeTandemaWrapper(curveSetName()) != nullptr;
-    else
-        isValid = workflow != -1;
-}
-
 NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData* workData, int editable)
     : QDialog(parent), m_workData(workData), m_editable(editable),
       m_sectionsIcon(new OctavaneSectionsIcon(this, false)), m_inkSetChooser(new OctavaneInkSetComboBox(this)),
       m_inkList(new ColorObjectListView(this)), m_inkListModel(boost::make_shared<ColorObjectListQtModel>()),
       m_selectorContext(makeColorObjectsSelectorContext("Select replacement ink")),
-      m_replaceInk(new QAction(tr("REPLACE INK..."), this)), m_contextMenu(new PopupMenu(this)),
-      m_warning(new WarningWidget(this)), m_nameEdit(new QLineEdit(this)), m_ok(new QPushButton(tr("OK"), this)),
-      m_cancel(new QPushButton(tr("CANCEL"), this))
+      m_replaceInk(new QAction(translated("REPLACE INK..."), this)), m_contextMenu(new PopupMenu(this)),
+      m_warning(new WarningWidget(this)), m_nameEdit(new QLineEdit(this)),
+      m_ok(new QPushButton(translated("OK"), this)), m_cancel(new QPushButton(translated("CANCEL"), this))
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowTitle(workData ? tr("INK SET AND DESIRED CURVES...") : tr("NEW OCTAVANE PROFILE"));
+    setWindowTitle(workData ? translated("INK SET AND DESIRED CURVES...") : translated("NEW OCTAVANE PROFILE"));
     m_inkSetChooser->setObjectName("SELECT INK SET");
     m_nameEdit->setObjectName("PROFILE NAME");
     m_ok->setObjectName("OK");
@@ -194,7 +137,7 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
     m_curves = new OvSelectCurvesWidget(this, inkSet, initialInks, m_workflow, m_curveSetName, editable != 0);
 
     auto* grid = new QGridLayout(this);
-    auto* nameLabel = new QLabel(tr("PROFILE NAME:"), this);
+    auto* nameLabel = new QLabel(translated("PROFILE NAME:"), this);
     nameLabel->setObjectName("PROFILE NAME:");
     grid->addWidget(nameLabel, 0, 0, Qt::AlignRight);
     auto* nameBox = new QHBoxLayout;
@@ -202,9 +145,9 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
     nameBox->addWidget(m_nameEdit);
     grid->addLayout(nameBox, 0, 1);
     grid->addWidget(new LineWidget(this, Qt::Horizontal), 2, 0, 1, 2);
-    grid->addWidget(new QLabel(tr("INK SET:"), this), 3, 0, Qt::AlignRight);
+    grid->addWidget(new QLabel(translated("INK SET:"), this), 3, 0, Qt::AlignRight);
     grid->addWidget(m_inkSetChooser, 3, 1, Qt::AlignLeft);
-    auto* hint = new QLabel(tr("PLEASE SELECT A SET OF INKS FOR YOUR DEVICE."), this);
+    auto* hint = new QLabel(translated("PLEASE SELECT A SET OF INKS FOR YOUR DEVICE."), this);
     hint->setWordWrap(true);
     grid->addWidget(hint, 4, 1);
     grid->addWidget(m_sectionsIcon, 5, 0, 3, 1, Qt::AlignTop | Qt::AlignHCenter);
@@ -222,13 +165,13 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
         row->setContentsMargins(0, 10, 0, 0);
         row->addWidget(m_addKeywords);
         row->addSpacing(3);
-        row->addWidget(new QLabel(tr("ADD KEYWORDS"), this));
+        row->addWidget(new QLabel(translated("ADD KEYWORDS"), this));
         row->addStretch();
         grid->addLayout(row, 9, 1);
         m_keywordsEdit = new KeywordsListEdit(this);
         m_keywordsEdit->setObjectName("KEYWORDS EDIT");
         m_keywordsEdit->setKeywords(defaultKeywords(defaultOctavaneInkSet()));
-        grid->addWidget(new QLabel(tr("KEYWORDS:"), this), 10, 0, Qt::AlignRight);
+        grid->addWidget(new QLabel(translated("KEYWORDS:"), this), 10, 0, Qt::AlignRight);
         grid->addWidget(m_keywordsEdit, 10, 1);
     }
     grid->addWidget(new LineWidget(this, Qt::Horizontal), 11, 0, 1, 2);
@@ -355,6 +298,9 @@ void NewOctavaneProfileDialog::setInks(const std::vector<boost::shared_ptr<InkMo
 {
     fillInkList(inks);
     const int set = inkSet();
+    // The chooser's hints depend on the ink set and its inks.
+    if (m_curves)
+        m_curves->setInks(set, rowInks());
     if (!m_nameEdited && m_fixedProfileName.empty())
         m_nameEdit->setText(QString::fromUtf8(defaultProfileName(set)));
     if (!m_keywordsEdited && m_keywordsEdit)
@@ -396,9 +342,9 @@ bool NewOctavaneProfileDialog::replaceInk(int row, const boost::shared_ptr<InkMo
         return false;
     if (!isReplacementValid(candidate, row)) {
         QMessageBox::warning(
-            this, tr("MESSAGE"),
-            tr("IT IS NOT POSSIBLE TO REPLACE INK '%1' WITH INK '%2'. DOING SO WOULD RESULT IN A "
-               "CHANGE OF INK SET.")
+            this, translated("MESSAGE"),
+            translated("IT IS NOT POSSIBLE TO REPLACE INK '%1' WITH INK '%2'. DOING SO WOULD RESULT IN A "
+                       "CHANGE OF INK SET.")
                 .arg(QString::fromUtf8(item->colorObject()->name()), QString::fromUtf8(candidate->name())),
             QMessageBox::Ok);
         return false;
@@ -461,7 +407,7 @@ void NewOctavaneProfileDialog::onReplaceInk()
         return;
     ColorObjectsSelectorDialog selector(this);
     selector.setObjectName("SELECT REPLACEMENT INK");
-    selector.setMessageText(tr("SELECT A REPLACEMENT INK FOR '%1':").arg(QString::fromUtf8(current->name())));
+    selector.setMessageText(translated("SELECT A REPLACEMENT INK FOR '%1':").arg(QString::fromUtf8(current->name())));
     const InkModelPtr chosen = selectColorObject<InkModel>(&selector, m_selectorContext);
     if (!chosen || !replaceInk(row, chosen))
         return;
@@ -479,19 +425,20 @@ void NewOctavaneProfileDialog::setWarningLine()
     if (!m_workData)
         return;
     if (m_workData->hasProcessedSection())
-        m_warning->setMessage(
-            tr("IT IS NOT POSSIBLE TO CHANGE THE INK SET OR THE DESIRED CURVES ONCE A SECTION HAS BEEN PROCESSED."));
+        m_warning->setMessage(translated(
+            "IT IS NOT POSSIBLE TO CHANGE THE INK SET OR THE DESIRED CURVES ONCE A SECTION HAS BEEN PROCESSED."));
     else if (m_editable && !m_workData->sectionsInSynchronization().empty())
-        m_warning->setMessage(tr("YOU HAVE UNFINISHED WORK ON A PROFILE SECTION.\nALL UNFINISHED WORK ON SECTION "
-                                 "PROCESSING FOR THIS PROFILE WILL BE RESET IF YOU CHANGE THE DESIRED CURVES."));
+        m_warning->setMessage(
+            translated("YOU HAVE UNFINISHED WORK ON A PROFILE SECTION.\nALL UNFINISHED WORK ON SECTION "
+                       "PROCESSING FOR THIS PROFILE WILL BE RESET IF YOU CHANGE THE DESIRED CURVES."));
 }
 
 void NewOctavaneProfileDialog::onOk()
 {
     if (m_editable && !m_curves->isValid) {
-        QMessageBox::warning(this, tr("MESSAGE"),
-                             tr("THE CURVE SET YOU SELECTED IS INVALID. PLEASE SELECT A DIFFERENT CURVE SET OR "
-                                "SYNCHRONIZATION SETTING."),
+        QMessageBox::warning(this, translated("MESSAGE"),
+                             translated("THE CURVE SET YOU SELECTED IS INVALID. PLEASE SELECT A DIFFERENT CURVE SET OR "
+                                        "SYNCHRONIZATION SETTING."),
                              QMessageBox::Ok);
         return;
     }

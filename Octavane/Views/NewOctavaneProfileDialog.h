@@ -5,6 +5,7 @@
 
 #include "Octavane/OctavaneTypes.h"
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
+#include "Octavane/Views/OvSelectCurvesWidget.h"
 
 #include <QDialog>
 
@@ -36,30 +37,6 @@ class QPushButton;
 class QVariant;
 class WarningWidget;
 struct ColorObjectsSelectorContext;
-
-// Where the desired curves come from: no synchronisation (3), the standard
-// G7 settings (0), or a curve set (1).
-class OvSelectCurvesWidget : public QWidget
-{
-    Q_OBJECT
-public:
-    OvSelectCurvesWidget(QWidget* parent, int inkSet, const std::vector<boost::shared_ptr<InkModel>>& inks,
-                         int workflow, const std::string& curveSetName, bool editable);
-
-    // -1 while nothing is chosen.
-    int desiredCurveWorkflow() const;
-    std::string curveSetName() const;
-    bool isValid = false;
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    void onChoiceChanged();
-
-    QButtonGroup* m_choices;
-    QComboBox* m_curveSets;
-};
 
 class NewOctavaneProfileDialog : public QDialog
 {

@@ -30,7 +30,7 @@ constexpr int Centred = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr int SwatchWidth = 49;
 constexpr int SwatchHeight = 16;
 
-QString tr(const char* key) { return translateToQString(key); }
+QString translated(const char* key) { return translateToQString(key); }
 
 bool validIndex(const QModelIndex& index)
 {
@@ -128,7 +128,7 @@ SectionDataItem::~SectionDataItem() = default;
 
 OctavaneDesiredCurveColumnDelegate::OctavaneDesiredCurveColumnDelegate()
 {
-    setTitle(tr("DESIRED CURVE"));
+    setTitle(translated("DESIRED CURVE"));
     setWidth(200);
 }
 
@@ -141,16 +141,16 @@ QVariant OctavaneDesiredCurveColumnDelegate::defaultData(const QModelIndex& inde
     switch (curve.type) {
     case DesiredCurveG7: return curve.curve ? QString::fromUtf8(curve.curve->curveName()) : QString("G7");
     case DesiredCurveExisting:
-        return curve.name.empty() ? tr("ERROR: CURVE NAME NOT SET") : QString::fromUtf8(curve.name);
-    case DesiredCurveLinearDeP: return tr("LINEAR (DE-P)");
-    case DesiredCurveNone: return tr("NONE");
+        return curve.name.empty() ? translated("ERROR: CURVE NAME NOT SET") : QString::fromUtf8(curve.name);
+    case DesiredCurveLinearDeP: return translated("LINEAR (DE-P)");
+    case DesiredCurveNone: return translated("NONE");
     default: return QVariant();
     }
 }
 
 OctavanePressCurveColumnDelegate::OctavanePressCurveColumnDelegate()
 {
-    setTitle(tr("PRESS CURVE"));
+    setTitle(translated("PRESS CURVE"));
     setWidth(120);
 }
 
@@ -164,13 +164,13 @@ QVariant OctavanePressCurveColumnDelegate::defaultData(const QModelIndex& index,
     if (role == DecorationRole)
         return row->synchronized ? QVariant() : QVariant(QPixmap(":/WarningIcon.png"));
     if (role == ToolTipRole)
-        return row->synchronized ? QString() : tr("THIS CHANNEL WAS NOT SYNCHRONIZED");
+        return row->synchronized ? QString() : translated("THIS CHANNEL WAS NOT SYNCHRONIZED");
     return QVariant();
 }
 
 SectionNameColumnDelegate::SectionNameColumnDelegate()
 {
-    setTitle(tr("SECTION"));
+    setTitle(translated("SECTION"));
     setWidth(140);
     setHeaderPixmap(transparentSectionHeader(), 4, false);
 }
@@ -194,7 +194,7 @@ QVariant SectionNameColumnDelegate::defaultData(const QModelIndex& index, int ro
 
 SectionStatusColumnDelegate::SectionStatusColumnDelegate()
 {
-    setTitle(tr("STATUS"));
+    setTitle(translated("STATUS"));
     setWidth(120);
     setHeaderPixmap(emptyIconPixmap(), 7, false);
 }
@@ -209,10 +209,10 @@ QVariant SectionStatusColumnDelegate::defaultData(const QModelIndex& index, int 
     const bool unfinished = !processed && section.unfinishedRecord();
     if (role == DisplayRole) {
         switch (section.state) {
-        case NoData: return tr("NO DATA");
-        case WaitingForCmyk: return tr("TO ALLOW SYNCHRONIZATION THE CMYK SECTION MUST BE PROCESSED FIRST");
-        case ReadyToProcess: return tr("READY TO PROCESS");
-        case Processed: return tr("PROCESSED");
+        case NoData: return translated("NO DATA");
+        case WaitingForCmyk: return translated("TO ALLOW SYNCHRONIZATION THE CMYK SECTION MUST BE PROCESSED FIRST");
+        case ReadyToProcess: return translated("READY TO PROCESS");
+        case Processed: return translated("PROCESSED");
         default: return QVariant();
         }
     }
@@ -228,9 +228,10 @@ QVariant SectionStatusColumnDelegate::defaultData(const QModelIndex& index, int 
     if (role == ToolTipRole) {
         QString tip;
         if (unfinished)
-            tip += tr("THERE IS UNFINISHED WORK FOR THIS SECTION. TO RESUME THE UNFINISHED WORK, CLICK THE '%1' "
-                      "BUTTON.")
-                       .arg(tr("PROCESS SECTION..."), 0, QChar(' '));
+            tip +=
+                translated("THERE IS UNFINISHED WORK FOR THIS SECTION. TO RESUME THE UNFINISHED WORK, CLICK THE '%1' "
+                           "BUTTON.")
+                    .arg(translated("PROCESS SECTION..."), 0, QChar(' '));
         return tip;
     }
     return QVariant();
@@ -238,7 +239,7 @@ QVariant SectionStatusColumnDelegate::defaultData(const QModelIndex& index, int 
 
 SectionMeasurementsColumnDelegate::SectionMeasurementsColumnDelegate()
 {
-    setTitle(tr("MEASUREMENTS"));
+    setTitle(translated("MEASUREMENTS"));
     setWidth(120);
     setAlignment(2);
 }
@@ -269,7 +270,7 @@ QVariant SectionMeasurementsColumnDelegate::defaultData(const QModelIndex& index
 
 SectionDataUsedColumnDelegate::SectionDataUsedColumnDelegate()
 {
-    setTitle(tr("USED"));
+    setTitle(translated("USED"));
     setWidth(60);
     setAlignment(4);
 }
@@ -281,7 +282,7 @@ QAbstractItemDelegate* SectionDataUsedColumnDelegate::createItemDelegate(QWidget
 
 SectionDataNameColumnDelegate::SectionDataNameColumnDelegate()
 {
-    setTitle(tr("MEASUREMENTS"));
+    setTitle(translated("MEASUREMENTS"));
     setWidth(200);
     setHeaderPixmap(emptyIconPixmap(), 7, false);
 }
@@ -297,7 +298,7 @@ QVariant SectionDataNameColumnDelegate::defaultData(const QModelIndex& index, in
     case DisplayRole:
         if (measured && row->dataSet)
             return QString::fromUtf8(row->dataSet->displayName);
-        return processed ? QVariant(tr("PROCESSED MEASUREMENTS")) : QVariant();
+        return processed ? QVariant(translated("PROCESSED MEASUREMENTS")) : QVariant();
     case DecorationRole:
         if (measured)
             return row->dataSet && !row->dataSet->warningText.empty() ? QPixmap(":/WarningIcon.png")
@@ -313,7 +314,7 @@ QVariant SectionDataNameColumnDelegate::defaultData(const QModelIndex& index, in
 
 SectionDataPathColumnDelegate::SectionDataPathColumnDelegate()
 {
-    setTitle(tr("PATH"));
+    setTitle(translated("PATH"));
     setWidth(200);
 }
 
@@ -327,7 +328,7 @@ QVariant SectionDataPathColumnDelegate::defaultData(const QModelIndex& index, in
 
 SectionDataPatchesColumnDelegate::SectionDataPatchesColumnDelegate()
 {
-    setTitle(tr("PATCHES"));
+    setTitle(translated("PATCHES"));
     setWidth(100);
     setAlignment(2);
 }
@@ -338,7 +339,7 @@ QVariant SectionDataPatchesColumnDelegate::defaultData(const QModelIndex& index,
     if (!row || !row->dataSet)
         return QVariant();
     if (role == DisplayRole)
-        return row->dataSet->sampleCount < 0 ? QVariant(tr("ERROR")) : QVariant(row->dataSet->sampleCount);
+        return row->dataSet->sampleCount < 0 ? QVariant(translated("ERROR")) : QVariant(row->dataSet->sampleCount);
     if (role == AlignmentRole)
         return RightCentred;
     return QVariant();
@@ -346,7 +347,7 @@ QVariant SectionDataPatchesColumnDelegate::defaultData(const QModelIndex& index,
 
 SectionDataDefinitionColumnDelegate::SectionDataDefinitionColumnDelegate()
 {
-    setTitle(tr("TYPE"));
+    setTitle(translated("TYPE"));
     setWidth(80);
 }
 
@@ -355,12 +356,12 @@ QVariant SectionDataDefinitionColumnDelegate::defaultData(const QModelIndex& ind
     const auto row = rowOf<SectionDataItem>(index);
     if (!row || !row->dataSet || role != DisplayRole)
         return QVariant();
-    return row->dataSet->hasWavelengths ? tr("SPECTRAL") : tr("LAB");
+    return row->dataSet->hasWavelengths ? translated("SPECTRAL") : translated("LAB");
 }
 
 SectionDatCheckboxColumnDelegate::SectionDatCheckboxColumnDelegate()
 {
-    setTitle(tr("USE"));
+    setTitle(translated("USE"));
     setWidth(55);
     setResizeMode(2);
     setUserCheckable(true);

@@ -1,7 +1,12 @@
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
 
 #include "AppServices/LogStreams.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueCoreShared/ProfileAdding.h"
+#include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
+#include "Imported/HueCoreShared/ProfilePackages.h"
+#include "Imported/HueCoreShared/OctavaneCharts.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/OctavaneProfileRecord.h"
 #include "IncompleteWork/OctavaneWorkDataRecords.h"
@@ -12,11 +17,11 @@
 #include "Models/ProfilesModel.h"
 #include "Octavane/OvWizardData.h"
 #include "Octavane/OvnProfileState.h"
+#include "Octavane/Views/OctavaneRenameDialog.h"
 #include "View/ColorObjectsLinksDialog.h"
 #include "View/NameRules.h"
 #include "View/TranslatedTexts.h"
 
-#include <QInputDialog>
 #include <QUuid>
 
 #include <stdexcept>
@@ -44,6 +49,10 @@ boost::shared_ptr<ProfileModel> createOctavaneProfile(const std::string& name, i
 {
     if (inkSet == -1) {
         logErrorStream() << "Error in createOctavaneProfile() - invalid ink set selected" << std::endl;
+        return {};
+    }
+    if (inks.empty()) {
+        logErrorStream() << "Error in createOctavaneProfile() - invalid ink set from layout (2)" << std::endl;
         return {};
     }
     std::vector<std::string> books, names;
@@ -88,6 +97,8 @@ bool createOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
 boost::shared_ptr<ProfileModel> recreateOctavaneProfile(const boost::shared_ptr<ProfileModel>& profile, int inkSet,
                                                         const std::vector<boost::shared_ptr<InkModel>>& inks)
 {
+    if (!profile)
+        return {};
     try {
         const std::string name = profile->profileName();
         const std::string identifier = profile->octavaneId();
@@ -97,25 +108,6 @@ boost::shared_ptr<ProfileModel> recreateOctavaneProfile(const boost::shared_ptr<
         logErrorStream() << e.what() << std::endl;
         return {};
     }
-}
-
-std::string askOctavaneProfileName(QWidget* parent, const std::string& proposedName)
-{
-    QInputDialog dialog(parent);
-    dialog.setObjectName("OctavaneRenameDialog");
-    dialog.setWindowTitle(translateToQString("SAVE OCTAVANE PROFILE"));
-    dialog.setLabelText(translateToQString("PROFILE NAME:"));
-    dialog.setTextValue(QString::fromUtf8(proposedName));
-    dialog.setOkButtonText(translateToQString("OK"));
-    dialog.setCancelButtonText(translateToQString("CANCEL"));
-    while (dialog.exec() == QDialog::Accepted) {
-        const std::string name = dialog.textValue().trimmed().toStdString();
-        // The profile's own name is free for it; another must pass the rules.
-        if (!name.empty()
-            && (name == proposedName || checkProfileName(&dialog, name, false, true, proposedName, QString()) == 0))
-            return name;
-    }
-    return std::string();
 }
 
 OctavaneProfileEditorModel::OctavaneProfileEditorModel(const std::string& name, int inkSet,
@@ -212,7 +204,7 @@ bool OctavaneProfileEditorModel::save(QWidget* parent)
     std::string newName = m_profile->profileName();
     const std::string oldName = newName;
     if (!isNamed()) {
-        newName = askOctavaneProfileName(parent, newName);
+        newName = runRenameDialog(parent, newName);
         if (newName.empty())
             return false;
     }
@@ -255,8 +247,10 @@ bool OctavaneProfileEditorModel::rebuildProfile()
 {
     const std::string name = m_workData->profileName();
     const auto profiles = profilesCollection();
-    if (!profiles || !profiles->findProfile(name))
+    const ProfileModelPtr existing = profiles ? profiles->findProfile(name) : ProfileModelPtr();
+    if (!existing)
         return false;
+    std::vector<boost::shared_ptr<TCgats>> charts;
     for (const auto& section : m_workData->sections()) {
         const OvnDatasetPtr synchronized = m_workData->synchronizedData(section);
         if (!synchronized) {
@@ -270,11 +264,75 @@ bool OctavaneProfileEditorModel::rebuildProfile()
                 << std::endl;
             return false;
         }
+        charts.push_back(synchronized->currentCgats());
     }
-    // The colour library of this build cannot yet make an extended-gamut
-    // profile from section charts; the stored profile stays as it is.
-    logErrorStream() << "Error in OvSaveProfilePage::saveProfile() - error importing octavane profile" << std::endl;
-    return false;
+    const std::string identifier = existing->octavaneId();
+    try {
+        existing->remove(true);
+    } catch (const std::exception& e) {
+        logErrorStream() << e.what() << std::endl;
+        return false;
+    }
+
+    try {
+        std::vector<TCgats*> sectionCharts;
+        for (const auto& chart : charts)
+            sectionCharts.push_back(chart.get());
+        TProc* handle =
+            TCMS_ProcNewImportOctavane(colorLibrary(), sectionCharts, m_workData->inkSet(), 0, name.c_str(), 0);
+        if (!handle)
+            throw std::runtime_error("Error in OvSaveProfilePage::saveProfile() - error importing octavane profile");
+        const ProfileModelPtr rebuilt = ProfileModel::fromHandle(handle, ProfileModel::Owned);
+        if (TCMS_ProcSetOctavaneID(handle, identifier.c_str()) != 0)
+            throw std::runtime_error("Could not set octavane ID for profile: " + name);
+
+        std::vector<std::string> inkNames, bookNames;
+        for (const auto& ink : m_workData->inks()) {
+            inkNames.push_back(ink ? ink->inkName() : std::string());
+            bookNames.push_back(ink ? ink->bookName() : std::string());
+        }
+        std::vector<const char*> inkTexts, bookTexts;
+        for (size_t i = 0; i < inkNames.size(); ++i) {
+            inkTexts.push_back(inkNames[i].c_str());
+            bookTexts.push_back(bookNames[i].c_str());
+        }
+        // The library reads one name per channel of the profile.
+        if (int(inkTexts.size()) < TCMS_ProcGetChannels(handle)
+            || TCMS_ProcSetInkNGpN(handle, inkTexts.data(), bookTexts.data()) != 0)
+            throw std::runtime_error("Error in OvSaveProfilePage::saveProfile() - error overruling ink and book names");
+
+        // The profile names a measurement condition only when every data
+        // set was measured under the same one.
+        std::string condition;
+        bool common = true;
+        for (const auto& section : m_workData->sections()) {
+            for (const auto& dataSet : m_workData->dataSets(section)) {
+                const std::string own = dataSet && dataSet->originalCgats
+                                            ? dataSet->originalCgats->GetMeasurementCondition()
+                                            : std::string();
+                if (condition.empty())
+                    condition = own;
+                if (own.empty() || own != condition) {
+                    common = false;
+                    break;
+                }
+            }
+            if (!common)
+                break;
+        }
+        if (common)
+            TCMS_ProcSetMeasurementCondition(handle, condition.c_str());
+
+        if (TCMS_ProcSave(handle, name.c_str(), true, nullptr, nullptr) != 0)
+            throw std::runtime_error("Error in OvSaveProfilePage::saveProfile() - error saving profile to file");
+        TCMSDB_ProcFlush(colorLibrary());
+        profiles->refreshProfile(name);
+        return true;
+    } catch (const std::exception& e) {
+        profiles->refreshProfile(name);
+        logErrorStream() << e.what() << std::endl;
+        return false;
+    }
 }
 
 OctavaneProfileEditorModelPtr makeNewOctavaneProfileEditorModel(const std::string& name, int inkSet,

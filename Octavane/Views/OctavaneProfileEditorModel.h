@@ -90,5 +90,3 @@ bool createOctavaneProfileRecord(const boost::shared_ptr<ProfileModel>& profile,
                                  const std::string& curveSetName);
 boost::shared_ptr<ProfileModel> recreateOctavaneProfile(const boost::shared_ptr<ProfileModel>& profile, int inkSet,
                                                         const std::vector<boost::shared_ptr<InkModel>>& inks);
-// The confirmed name, or empty when cancelled.
-std::string askOctavaneProfileName(QWidget* parent, const std::string& proposedName);

@@ -35,7 +35,7 @@
 
 namespace {
 
-QString tr(const char* key) { return translateToQString(key); }
+QString translated(const char* key) { return translateToQString(key); }
 
 std::function<void(int)>& pauseFunction()
 {
@@ -67,7 +67,10 @@ std::vector<Channel> channelsOf(const OvWizardData& workData)
     return channels;
 }
 
-void warn(QWidget* parent, const QString& text) { QMessageBox::warning(parent, tr("MESSAGE"), text, QMessageBox::Ok); }
+void warn(QWidget* parent, const QString& text)
+{
+    QMessageBox::warning(parent, translated("MESSAGE"), text, QMessageBox::Ok);
+}
 
 } // namespace
 
@@ -75,13 +78,14 @@ OvSaveCurvesDialog::OvSaveCurvesDialog(QWidget* parent, const boost::shared_ptr<
                                        const boost::shared_ptr<OvWizardData>& workData)
     : QDialog(parent), m_workData(workData), m_list(new ColorObjectListView(this)),
       m_listModel(boost::make_shared<ColorObjectListQtModel>()), m_nameEdit(new QLineEdit(this)),
-      m_advancedBox(new QCheckBox(tr("SAVE AS ADVANCED TANDEMA CURVE SET"), this)),
+      m_advancedBox(new QCheckBox(translated("SAVE AS ADVANCED TANDEMA CURVE SET"), this)),
       m_buttons(new QDialogButtonBox(this))
 {
-    setWindowTitle(tr("SAVE TANDEMA CURVE SET"));
+    setWindowTitle(translated("SAVE TANDEMA CURVE SET"));
     auto* explanation = new QLabel(
-        tr("PLEASE SPECIFY A NAME FOR THE NEW TANDEMA CURVE SET. THESE CURVES ARE SPECIFIC TO THE PROFILE THAT WAS "
-           "CREATED."),
+        translated(
+            "PLEASE SPECIFY A NAME FOR THE NEW TANDEMA CURVE SET. THESE CURVES ARE SPECIFIC TO THE PROFILE THAT WAS "
+            "CREATED."),
         this);
     explanation->setWordWrap(true);
 
@@ -90,10 +94,10 @@ OvSaveCurvesDialog::OvSaveCurvesDialog(QWidget* parent, const boost::shared_ptr<
     m_list->horizontalHeader()->setSectionsClickable(false);
     m_list->setListModel(m_listModel);
     auto inkColumn = createColorObjectNameColumnDelegate();
-    inkColumn->setTitle(tr("INK"));
+    inkColumn->setTitle(translated("INK"));
     inkColumn->setWidth(180);
     auto bookColumn = makeInkBookNameColumnDelegate();
-    bookColumn->setTitle(tr("INK BOOK"));
+    bookColumn->setTitle(translated("INK BOOK"));
     bookColumn->setWidth(180);
     auto desiredColumn = boost::make_shared<OctavaneDesiredCurveColumnDelegate>();
     desiredColumn->setWidth(120);
@@ -107,15 +111,16 @@ OvSaveCurvesDialog::OvSaveCurvesDialog(QWidget* parent, const boost::shared_ptr<
     auto* info = new QLabel(this);
     info->setObjectName("ADVANCED INFO");
     info->setPixmap(QPixmap(":/InfoIcon.png"));
-    info->setToolTip(tr("ADVANCED TANDEMA CURVES CAN ONLY BE USED IN MORE RECENT VERSIONS OF VANTREL SOFTWARE."));
-    QPushButton* save = m_buttons->addButton(tr("SAVE"), QDialogButtonBox::AcceptRole);
+    info->setToolTip(
+        translated("ADVANCED TANDEMA CURVES CAN ONLY BE USED IN MORE RECENT VERSIONS OF VANTREL SOFTWARE."));
+    QPushButton* save = m_buttons->addButton(translated("SAVE"), QDialogButtonBox::AcceptRole);
     save->setObjectName("SAVE");
-    QPushButton* cancel = m_buttons->addButton(tr("CANCEL"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = m_buttons->addButton(translated("CANCEL"), QDialogButtonBox::RejectRole);
     cancel->setObjectName("CANCEL");
 
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(new QLabel(tr("CURVE SET NAME:"), this), 0, 0);
+    grid->addWidget(new QLabel(translated("CURVE SET NAME:"), this), 0, 0);
     grid->addWidget(m_nameEdit, 0, 1);
     auto* advancedRow = new QHBoxLayout;
     advancedRow->setContentsMargins(0, 0, 0, 0);
@@ -134,7 +139,7 @@ OvSaveCurvesDialog::OvSaveCurvesDialog(QWidget* parent, const boost::shared_ptr<
     layout->addWidget(m_buttons);
 
     if (!profile)
-        QMessageBox::warning(this, tr("ERROR"), tr("COULD NOT FIND THE PROFILE."), QMessageBox::Ok);
+        QMessageBox::warning(this, translated("ERROR"), translated("COULD NOT FIND THE PROFILE."), QMessageBox::Ok);
     if (m_workData)
         fillList();
     m_list->fitWidthAndHeight(0);
@@ -179,28 +184,28 @@ void OvSaveCurvesDialog::accept()
 {
     const std::string name = m_nameEdit->text().toStdString();
     if (name.empty()) {
-        warn(this, tr("PLEASE ENTER A NAME"));
+        warn(this, translated("PLEASE ENTER A NAME"));
         return;
     }
     if (hasOuterWhitespace(name)) {
-        warn(this, tr("CURVE SET NAMES CANNOT START OR END WITH SPACES."));
+        warn(this, translated("CURVE SET NAMES CANNOT START OR END WITH SPACES."));
         return;
     }
     const std::string forbidden = forbiddenNameCharacters(true);
     if (containsAnyOf(name, forbidden)) {
-        warn(this, tr("CURVE SET NAMES CANNOT CONTAIN ANY OF THE FOLLOWING CHARACTERS: %1")
+        warn(this, translated("CURVE SET NAMES CANNOT CONTAIN ANY OF THE FOLLOWING CHARACTERS: %1")
                        .arg(QString::fromUtf8(spaceOut(forbidden))));
         return;
     }
     if (makeUniqueCurveSetName(name) != name) {
-        warn(this, tr("A CURVE SET WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.")
+        warn(this, translated("A CURVE SET WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.")
                        .arg(QString::fromUtf8(name)));
         return;
     }
     m_curveSetName = name;
     m_advanced = m_advancedBox->isChecked();
     if (!saveCurveSet(m_curveSetName, m_advanced))
-        warn(this, tr("FAILED TO SAVE CURVE SET"));
+        warn(this, translated("FAILED TO SAVE CURVE SET"));
     QDialog::accept();
 }
 

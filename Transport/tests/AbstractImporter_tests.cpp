@@ -2,6 +2,7 @@
 
 #include "Transport/ImportPanes.h"
 #include "View/ProgressQObject.h"
+#include "View/TranslatedTexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -250,7 +251,8 @@ TEST_F(ImporterFixture, PanesFollowTheResults)
     pane.reset(importer->createImportPane());
     EXPECT_TRUE(dynamic_cast<ImportErrorPane*>(pane.get()));
     ASSERT_TRUE(pane->findChild<QLabel*>("PANE TEXT"));
-    EXPECT_EQ(pane->findChild<QLabel*>("PANE TEXT")->text(), "STEP FAILED");
+    EXPECT_EQ(pane->findChild<QLabel*>("PANE TEXT")->text(),
+              translateToQString("AN ERROR OCCURED DURING IMPORT: %1").arg("STEP FAILED"));
 
     importer->stepAnswer = true;
     importer->import(nullptr);
@@ -288,7 +290,8 @@ TEST_F(ImporterFixture, FailedLoadShowsItsMessageInThePreview)
     EXPECT_FALSE(failing->load(nullptr));
     std::unique_ptr<QWidget> pane(failing->createPreviewPane());
     EXPECT_TRUE(dynamic_cast<PreviewErrorPane*>(pane.get()));
-    EXPECT_EQ(pane->findChild<QLabel*>("PANE TEXT")->text(), "CANNOT READ");
+    EXPECT_EQ(pane->findChild<QLabel*>("PANE TEXT")->text(),
+              translateToQString("AN ERROR OCCURED GENERATING THE PREVIEW: %1").arg("CANNOT READ"));
 }
 
 TEST(ImporterNames, NameTakenByAnotherOfTheKindWarnsAndRejects)

@@ -1,4 +1,5 @@
 #include "Octavane/Views/OctavaneProfileEditorModel.h"
+#include "Octavane/Views/OctavaneRenameDialog.h"
 
 #include "AppServices/LoggingFolder.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
@@ -11,9 +12,10 @@
 #include "Octavane/OvWizardData.h"
 #include "Octavane/OvnSection.h"
 #include "Octavane/Views/tests/OctavaneViewsFixture.h"
+#include "Octavane/Views/tests/OvSectionDataFixture.h"
 
 #include <QApplication>
-#include <QInputDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -37,10 +39,10 @@ protected:
     static void answerName(const QString& text, bool accept)
     {
         QTimer::singleShot(0, [text, accept] {
-            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<OctavaneRenameDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->objectName(), "OctavaneRenameDialog");
-            dialog->setTextValue(text);
+            dialog->lineEdit()->setText(text);
             accept ? dialog->accept() : dialog->reject();
         });
     }
@@ -168,6 +170,103 @@ TEST_F(EditorModelTest, RebuildNeedsSynchronizedDataOfEverySection)
     EXPECT_TRUE(logged("Error in ShowProfileSectionsWidget::saveProfile() - processed data missing for section"));
     // The profile's entry is left alone.
     EXPECT_NE(colorObjectDatabaseModel()->profiles()->findProfile("Octavane_Rebuild"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorModelTest, ProfileCreationRefusesAMissingInkSetOrInks)
+{
+    std::vector<std::string> errors;
+    FaultJournal::ErrorLogger::install(new ModelsTest::ErrorRecorder(errors));
+    const auto inks = inkModelsOfInkSet(kCmykogv);
+    const struct
+    {
+        const char* name;
+        int inkSet;
+        std::vector<boost::shared_ptr<InkModel>> inks;
+        std::string logged;
+    } rows[] = {
+        {"No Set", -1, inks, "Error in createOctavaneProfile() - invalid ink set selected"},
+        {"No Inks", kCmykogv, {}, "Error in createOctavaneProfile() - invalid ink set from layout (2)"},
+    };
+    for (const auto& row : rows) {
+        errors.clear();
+        EXPECT_EQ(createOctavaneProfile(row.name, row.inkSet, row.inks, "OCT-1"), nullptr) << row.name;
+        EXPECT_EQ(colorObjectDatabaseModel()->profiles()->findProfile(row.name), nullptr) << row.name;
+        ASSERT_EQ(errors.size(), 1u) << row.name;
+        EXPECT_NE(errors[0].find(row.logged), std::string::npos) << errors[0];
+    }
+    // Without an old profile there is nothing to recreate.
+    EXPECT_EQ(recreateOctavaneProfile(nullptr, kCmykogv, inks), nullptr);
+    FaultJournal::ErrorLogger::install(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorModelTest, SavingAProcessedProfileRebuildsItFromTheSections)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> conditions; // one data set per section, in turn
+        std::string expected;
+    } rows[] = {
+        {"Rebuilt Same", {"M1"}, "M1"},
+        {"Rebuilt Mixed", {"M1", "M2"}, ""},
+    };
+    for (const auto& row : rows) {
+        const auto model = newModel(row.name);
+        answerName(row.name, true);
+        ASSERT_TRUE(model->save(nullptr));
+        const std::string identifier = model->profile()->octavaneId();
+        ASSERT_FALSE(model->profile()->isComplete());
+        OvWizardData& data = *model->workData();
+        std::size_t index = 0;
+        for (const auto& section : data.sections()) {
+            const std::string condition = row.conditions[index++ % row.conditions.size()];
+            const std::string text =
+                OctavaneViewsTest::sectionChartText(50, 0, "INK_SET 0\nMEASUREMENT_CONDITION \"" + condition + "\"\n");
+            auto measured = boost::make_shared<OvnDatasetStruct>(-1, boost::make_shared<TCgats>(TCgats::FromText(text)),
+                                                                 "m", "-", QDateTime(), "", true);
+            ASSERT_TRUE(data.addDataSet(section, measured));
+            data.setSynchronizedData(
+                section, boost::make_shared<OvnDatasetStruct>(-1, boost::make_shared<TCgats>(TCgats::FromText(text)),
+                                                              "synchronized", "-", QDateTime(), "", true));
+            section->state = Processed;
+        }
+        ASSERT_TRUE(data.allSectionsProcessed());
+        model->updateModified(false);
+        EXPECT_TRUE(model->save(nullptr)) << row.name;
+        const auto stored = colorObjectDatabaseModel()->profiles()->findProfile(row.name);
+        ASSERT_NE(stored, nullptr) << row.name;
+        EXPECT_TRUE(stored->isComplete()) << row.name;
+        EXPECT_EQ(stored->octavaneId(), identifier) << row.name;
+        EXPECT_EQ(stored->numInks(), 7) << row.name;
+        const char* condition = stored->measurementCondition();
+        EXPECT_EQ(std::string(condition ? condition : ""), row.expected) << row.name;
+    }
+}
+
+TEST_F(EditorModelTest, RebuildWithoutSectionResultsKeepsTheProfile)
+{
+    const auto model = newModel("Half Done");
+    answerName("Half Done", true);
+    ASSERT_TRUE(model->save(nullptr));
+    for (const auto& section : model->workData()->sections())
+        section->state = Processed;
+    std::vector<std::string> errors;
+    FaultJournal::ErrorLogger::install(new ModelsTest::ErrorRecorder(errors));
+    EXPECT_FALSE(model->rebuildProfile());
+    FaultJournal::ErrorLogger::install(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("processed data missing for section"), std::string::npos);
+    const auto kept = colorObjectDatabaseModel()->profiles()->findProfile("Half Done");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->isComplete());
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+#include "View/ProfileLists.h"
+
+#include "AppServices/InkSetNames.h"
+#include "AppServices/TextLookup.h"
+#include "Models/ProfileModel.h"
+#include "Models/ProfilesModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+class ProfileGroupTest : public ModelsTest::ColourSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ColourSettingsTest::SetUp();
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+    }
+    static std::set<std::string> names(const boost::shared_ptr<ColorObjectWithChildrenModel>& group)
+    {
+        std::set<std::string> result;
+        for (int i = 0; i < group->numChildren(); ++i)
+            result.insert(group->child(i)->name());
+        return result;
+    }
+};
+
+TEST_F(ProfileGroupTest, OffersTheInkSetAloneOrWithTheSetsContainingIt)
+{
+    // The settings hold "Offset CMYK" (CMYK) and "Proof Paper" (CMYKOG).
+    const auto proofPaper = colorObjectDatabaseModel()->profiles()->findProfile("Proof Paper");
+    ASSERT_NE(proofPaper, nullptr);
+    const int cmykog = proofPaper->standardizedInkSetNumber();
+    ASSERT_NE(cmykog, 0);
+    const struct
+    {
+        int inkSet;
+        bool containing;
+        bool offset;
+        bool proof;
+    } rows[] = {
+        {0, false, true, false},
+        {0, true, true, true},
+        {cmykog, false, false, true},
+        {cmykog, true, false, true},
+    };
+    for (const auto& row : rows) {
+        const auto group = makeProfilesWithInkSetGroup(row.inkSet, row.containing);
+        ASSERT_NE(group, nullptr);
+        const std::string where = std::to_string(row.inkSet) + (row.containing ? " with containing" : "");
+        EXPECT_EQ(group->name(), localizeReplace1("%1 PROFILES", {"%1", inkSetName(row.inkSet, 1)}, "")) << where;
+        const std::set<std::string> shown = names(group);
+        EXPECT_EQ(shown.count("Offset CMYK") == 1, row.offset) << where;
+        EXPECT_EQ(shown.count("Proof Paper") == 1, row.proof) << where;
+        // Every member has an accepted ink set.
+        const std::vector<int> accepted = row.containing ? inkSetsContaining(row.inkSet) : std::vector<int>{row.inkSet};
+        for (int i = 0; i < group->numChildren(); ++i) {
+            const auto profile = boost::dynamic_pointer_cast<ProfileModel>(group->child(i));
+            ASSERT_NE(profile, nullptr);
+            EXPECT_NE(std::find(accepted.begin(), accepted.end(), profile->standardizedInkSetNumber()), accepted.end())
+                << where << ": " << profile->name();
+        }
+    }
+}
+
+} // namespace
