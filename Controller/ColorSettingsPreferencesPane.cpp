@@ -38,9 +38,10 @@ WarningWidget* pathWidget(const char* name, QWidget* parent)
 } // namespace
 
 ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* dialog)
-    : PreferencesPane(dialog, tr("DATABASE"), DatabasePaneId, QPixmap(":/ToolIconDatabase.png")), m_dialog(dialog)
+    : PreferencesPane(dialog, translated("DATABASE"), DatabasePaneId, QPixmap(":/ToolIconDatabase.png")),
+      m_dialog(dialog)
 {
-    m_heading = new QLabel(tr("LOCATION OF CHROMACORE DATABASE:"), this);
+    m_heading = new QLabel(translated("LOCATION OF CHROMACORE DATABASE:"), this);
     m_radios = new QButtonGroup(this);
     m_radios->setExclusive(true);
     m_serverRadio = keyedControl<QRadioButton>("OBTAIN FROM VANTREL SERVER", this);
@@ -49,7 +50,7 @@ ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* di
     for (QRadioButton* r : {m_serverRadio, m_remoteRadio, m_localRadio})
         m_radios->addButton(r);
     m_serverName = namedWidget<QLabel>("VANTREL SERVER NAME", this);
-    m_selectLink = new HyperLink(this, tr("SELECT"), "ServersPreferencesPane");
+    m_selectLink = new HyperLink(this, translated("SELECT"), "ServersPreferencesPane");
     m_selectLink->setObjectName("SELECT");
     m_remoteEdit = namedWidget<QLineEdit>("REMOTE COMPUTER EDIT", this);
     m_remoteEdit->setMinimumWidth(300);
@@ -58,8 +59,8 @@ ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* di
     m_cmsPath = pathWidget("CMS PATH DETAILS", this);
     m_dgcPath = pathWidget("DGC PATH DETAILS", this);
     m_restartWarning = pathWidget("RESTART WARNING", this);
-    m_restartWarning->setWarning(
-        tr("CHANGES WILL TAKE EFFECT THE NEXT TIME YOU START THE %1.").replace(QLatin1String("%1"), tr("CHROMAPLAN")));
+    m_restartWarning->setWarning(translated("CHANGES WILL TAKE EFFECT THE NEXT TIME YOU START THE %1.")
+                                     .replace(QLatin1String("%1"), translated("CHROMAPLAN")));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
@@ -78,7 +79,7 @@ ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* di
     choices->addWidget(m_localRadio, 2, 0);
     layout->addLayout(choices);
     layout->addWidget(new LineWidget(this, Qt::Horizontal));
-    layout->addWidget(new QLabel(tr("PATH DETAILS:"), this));
+    layout->addWidget(new QLabel(translated("PATH DETAILS:"), this));
     auto* details = new QVBoxLayout;
     details->setContentsMargins(32, 6, 0, 6);
     details->setSpacing(6);
@@ -118,11 +119,11 @@ void ColorSettingsPreferencesPane::load()
     if (ColorSettingsControl::instance()->colorSettingsFolder(folder))
         m_cmsPath->setMessage(fromUtf8(folder));
     else
-        m_cmsPath->setWarning(tr("COLOR SETTINGS NOT LOADED"));
+        m_cmsPath->setWarning(translated("COLOR SETTINGS NOT LOADED"));
     if (ColorSettingsControl::instance()->curveSettingsFolder(folder))
         m_dgcPath->setMessage(fromUtf8(folder));
     else
-        m_dgcPath->setWarning(tr("CURVE SETTINGS NOT LOADED"));
+        m_dgcPath->setWarning(translated("CURVE SETTINGS NOT LOADED"));
     updatePaths();
 }
 
@@ -169,7 +170,7 @@ void ColorSettingsPreferencesPane::updatePaths()
             break;
         default: return;
         }
-        widget->setWarning(tr(key).replace(QLatin1String("%1"), placeholder));
+        widget->setWarning(translated(key).replace(QLatin1String("%1"), placeholder));
     };
     show(m_cmsPath, folders.cmsStatus, folders.cmsFolder);
     show(m_dgcPath, folders.dgcStatus, folders.dgcFolder);
@@ -188,18 +189,19 @@ void ColorSettingsPreferencesPane::checkRemoteComputer()
     const auto [cmsReachable, dgcReachable] = ColorSettingsControl::testRemoteMachine(utf8(m_remoteEdit->text()));
     onRemoteComputerEdited();
     if (cmsReachable && dgcReachable) {
-        QMessageBox::information(this, tr("MESSAGE"), tr("SUCCESSFULLY CONNECTED TO REMOTE COMPUTER."),
+        QMessageBox::information(this, translated("MESSAGE"), translated("SUCCESSFULLY CONNECTED TO REMOTE COMPUTER."),
                                  QMessageBox::Ok);
         return;
     }
-    const QString hint = tr("COULD NOT CONNECT TO REMOTE COMPUTER. ENSURE THE REMOTE COMPUTER NAME IS CORRECT AND "
-                            "CLICK THE %1 BUTTON AGAIN.")
-                             .replace(QLatin1String("%1"), m_checkButton->text());
+    const QString hint =
+        translated("COULD NOT CONNECT TO REMOTE COMPUTER. ENSURE THE REMOTE COMPUTER NAME IS CORRECT AND "
+                   "CLICK THE %1 BUTTON AGAIN.")
+            .replace(QLatin1String("%1"), m_checkButton->text());
     QString message;
     const auto markFailed = [&](bool reachable, WarningWidget* widget, const char* key) {
         if (reachable)
             return;
-        message = joinWithNewline(message, tr(key));
+        message = joinWithNewline(message, translated(key));
         if (!widget->hasWarning()) {
             widget->setWarning(widget->label()->text());
             widget->setToolTip(hint);
@@ -207,7 +209,7 @@ void ColorSettingsPreferencesPane::checkRemoteComputer()
     };
     markFailed(cmsReachable, m_cmsPath, "COULD NOT CONNECT TO COLOR SETTINGS FOLDER.");
     markFailed(dgcReachable, m_dgcPath, "COULD NOT CONNECT TO CURVE SETTINGS FOLDER.");
-    QMessageBox::warning(this, tr("MESSAGE"), message, QMessageBox::Ok);
+    QMessageBox::warning(this, translated("MESSAGE"), message, QMessageBox::Ok);
 }
 
 void ColorSettingsPreferencesPane::showServersPane()

@@ -46,7 +46,10 @@ QComboBox* fixedComboBox(const char* name, QWidget* parent)
     return combo;
 }
 
-void warn(QWidget* parent, const QString& text) { QMessageBox::warning(parent, tr("MESSAGE"), text, QMessageBox::Ok); }
+void warn(QWidget* parent, const QString& text)
+{
+    QMessageBox::warning(parent, translated("MESSAGE"), text, QMessageBox::Ok);
+}
 
 // Selects the first item with the text; false when there is none.
 bool selectText(QComboBox* combo, const QString& text)
@@ -69,8 +72,8 @@ public:
         m_density->setObjectName("DEFAULT DENSITY FORMULA");
         m_density->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* form = new QFormLayout(this);
-        form->addRow(tr("DEFAULT DELTA E FORMULA:"), m_formula);
-        form->addRow(tr("DEFAULT DENSITY FORMULA:"), m_density);
+        form->addRow(translated("DEFAULT DELTA E FORMULA:"), m_formula);
+        form->addRow(translated("DEFAULT DENSITY FORMULA:"), m_density);
     }
     void load() override
     {
@@ -99,7 +102,7 @@ public:
         : GeneralPreferencesSubPane(pane), m_profiles(fixedComboBox("MONITOR PROFILE", this))
     {
         auto* form = new QFormLayout(this);
-        form->addRow(tr("MONITOR PROFILE:"), m_profiles);
+        form->addRow(translated("MONITOR PROFILE:"), m_profiles);
         fillProfiles();
     }
     void fillProfiles()
@@ -120,7 +123,7 @@ public:
         const std::string stored = ColorSettingsPreferences::instance()->monitorProfile();
         if (selectText(m_profiles, fromUtf8(stored)))
             return;
-        warn(this, tr("COULD NOT FIND MONITOR PROFILE '%1', USING DEFAULT MONITOR PROFILE.")
+        warn(this, translated("COULD NOT FIND MONITOR PROFILE '%1', USING DEFAULT MONITOR PROFILE.")
                        .replace(QLatin1String("%1"), fromUtf8(stored)));
         selectText(m_profiles, fromUtf8(ColorSettingsPreferences::defaultMonitorProfile()));
     }
@@ -142,11 +145,11 @@ public:
     explicit TestChartsSubPane(GeneralPreferencesPane* pane)
         : GeneralPreferencesSubPane(pane), m_fonts(fixedComboBox("FONT", this)), m_units(fixedComboBox("UNITS", this))
     {
-        m_units->addItem(tr("DECIMAL"), 0);
-        m_units->addItem(tr("IMPERIAL"), 1);
+        m_units->addItem(translated("DECIMAL"), 0);
+        m_units->addItem(translated("IMPERIAL"), 1);
         auto* form = new QFormLayout(this);
-        form->addRow(tr("FONT:"), m_fonts);
-        form->addRow(tr("UNITS:"), m_units);
+        form->addRow(translated("FONT:"), m_fonts);
+        form->addRow(translated("UNITS:"), m_units);
         fillFonts();
     }
     void fillFonts()
@@ -172,7 +175,7 @@ public:
         m_units->setCurrentIndex(prefs->units());
         if (selectFont(prefs->chartFont()))
             return;
-        warn(this, tr("COULD NOT FIND FONT '%1', USING DEFAULT FONT.")
+        warn(this, translated("COULD NOT FIND FONT '%1', USING DEFAULT FONT.")
                        .replace(QLatin1String("%1"), fromUtf8(prefs->chartFont())));
         selectFont(GeneralPreferences::defaultChartFont());
     }
@@ -221,7 +224,7 @@ QDoubleSpinBox* newDeltaESpinBox(QWidget* parent)
     auto* box = new QDoubleSpinBox(parent);
     box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     box->setDecimals(1);
-    box->setSuffix(QStringLiteral(" ") + tr("DELTA E"));
+    box->setSuffix(QStringLiteral(" ") + translated("DELTA E"));
     box->setMinimumWidth(200);
     return box;
 }
@@ -246,10 +249,10 @@ public:
         grid->setColumnMinimumWidth(0, 16);
         grid->setColumnStretch(3, 1);
         grid->setRowStretch(3, 1);
-        grid->addWidget(new QLabel(tr("TOLERANCES"), this), 0, 0, 1, 2);
-        grid->addWidget(new QLabel(tr("OUT OF GAMUT:"), this), 1, 1, Qt::AlignLeft);
+        grid->addWidget(new QLabel(translated("TOLERANCES"), this), 0, 0, 1, 2);
+        grid->addWidget(new QLabel(translated("OUT OF GAMUT:"), this), 1, 1, Qt::AlignLeft);
         grid->addWidget(m_outOfGamutBox, 1, 2);
-        grid->addWidget(new QLabel(tr("COLOR ON TARGET:"), this), 2, 1, Qt::AlignLeft);
+        grid->addWidget(new QLabel(translated("COLOR ON TARGET:"), this), 2, 1, Qt::AlignLeft);
         grid->addWidget(m_onTargetBox, 2, 2);
     }
     void load() override
@@ -282,12 +285,13 @@ public:
     {
         m_nameLabel->setObjectName("PREFERRED INK BOOK NAME");
         auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(tr("THE INKBOOK THAT IS PREFERRED WHEN IMPORTING INKS FROM A PDF:"), this));
+        layout->addWidget(
+            new QLabel(translated("THE INKBOOK THAT IS PREFERRED WHEN IMPORTING INKS FROM A PDF:"), this));
         auto* row = new QHBoxLayout;
         row->addSpacing(4);
         row->addWidget(m_nameLabel);
         row->addStretch();
-        auto* browse = new QPushButton(tr("BROWSE INKBOOKS..."), this);
+        auto* browse = new QPushButton(translated("BROWSE INKBOOKS..."), this);
         browse->setObjectName("BROWSE INKBOOKS");
         row->addWidget(browse);
         layout->addLayout(row);
@@ -297,7 +301,7 @@ public:
     void browseInkBooks()
     {
         ColorObjectsSelectorDialog dialog(this);
-        dialog.setMessageText(tr("SELECT PREFERRED INKBOOK"));
+        dialog.setMessageText(translated("SELECT PREFERRED INKBOOK"));
         const InkBookModelPtr book = selectColorObject<InkBookModel>(&dialog, nullptr);
         if (!book)
             return;
@@ -310,7 +314,7 @@ public:
         if (const InkBookModelPtr book = findInkBook(m_chosen))
             m_nameLabel->setText(fromUtf8(book->name()));
         else
-            m_nameLabel->setText(tr("THERE WAS AN ERROR LOCATING THE PREFERRED INK BOOK"));
+            m_nameLabel->setText(translated("THERE WAS AN ERROR LOCATING THE PREFERRED INK BOOK"));
     }
     void save() override
     {
@@ -348,10 +352,11 @@ public:
         setExtraLogging(m_extraLogging->isChecked());
         if (m_logWindow->isChecked() != prefs->enableLogWindow()) {
             prefs->setEnableLogWindow(m_logWindow->isChecked());
-            QMessageBox::information(this, tr("CHROMAPLAN"),
-                                     tr("ENABLING OR DISABLING THE LOG WINDOW WILL TAKE EFFECT THE NEXT TIME THE "
-                                        "APPLICATION IS STARTED."),
-                                     QMessageBox::Ok);
+            QMessageBox::information(
+                this, translated("CHROMAPLAN"),
+                translated("ENABLING OR DISABLING THE LOG WINDOW WILL TAKE EFFECT THE NEXT TIME THE "
+                           "APPLICATION IS STARTED."),
+                QMessageBox::Ok);
         }
         prefs->setDetectInkBookCorruption(m_inkBookCorruption->isChecked());
     }
@@ -391,8 +396,8 @@ std::string GeneralPreferencesSubPane::currentComboText(const QComboBox* combo)
 }
 
 GeneralPreferencesPane::GeneralPreferencesPane(PreferencesDialog* dialog)
-    : PreferencesPane(dialog, tr("GENERAL"), GeneralPaneId, QPixmap(":/ToolIconGeneral.png")), m_sideList(nullptr),
-      m_model(new DefaultSourceListModel), m_stack(new QStackedWidget(this))
+    : PreferencesPane(dialog, translated("GENERAL"), GeneralPaneId, QPixmap(":/ToolIconGeneral.png")),
+      m_sideList(nullptr), m_model(new DefaultSourceListModel), m_stack(new QStackedWidget(this))
 {
     auto* leftColumn = new QWidget(this);
     setBackgroundColor(leftColumn, Qt::white);
@@ -412,22 +417,23 @@ GeneralPreferencesPane::GeneralPreferencesPane(PreferencesDialog* dialog)
     layout->addWidget(new LineWidget(this, Qt::Vertical));
     layout->addWidget(m_stack, 1);
 
-    addSubPane(tr("DEFAULT FORMULAS"), new DeltaEFormulaSubPane(this));
-    addSubPane(tr("MONITOR"), new MonitorSubPane(this));
-    addSubPane(tr("TEST CHARTS"), new TestChartsSubPane(this));
-    addSubPane(tr("CHECK AND RECALIBRATE"), new CheckAndRecalibrateSubPane(this));
-    addSubPane(tr("REFINE INKS"), new RefineTolerancesSubPane(
-                                      this, "REFINE INKS", &GeneralPreferences::riOutOfGamutDeltaE,
-                                      &GeneralPreferences::setRiOutOfGamutDeltaE, &GeneralPreferences::riOnTargetDeltaE,
-                                      &GeneralPreferences::setRiOnTargetDeltaE));
-    addSubPane(tr("REFINE SPOT COLORS"),
+    addSubPane(translated("DEFAULT FORMULAS"), new DeltaEFormulaSubPane(this));
+    addSubPane(translated("MONITOR"), new MonitorSubPane(this));
+    addSubPane(translated("TEST CHARTS"), new TestChartsSubPane(this));
+    addSubPane(translated("CHECK AND RECALIBRATE"), new CheckAndRecalibrateSubPane(this));
+    addSubPane(translated("REFINE INKS"),
+               new RefineTolerancesSubPane(this, "REFINE INKS", &GeneralPreferences::riOutOfGamutDeltaE,
+                                           &GeneralPreferences::setRiOutOfGamutDeltaE,
+                                           &GeneralPreferences::riOnTargetDeltaE,
+                                           &GeneralPreferences::setRiOnTargetDeltaE));
+    addSubPane(translated("REFINE SPOT COLORS"),
                new RefineTolerancesSubPane(this, "REFINE SPOT COLORS", &GeneralPreferences::rscOutOfGamutDeltaE,
                                            &GeneralPreferences::setRscOutOfGamutDeltaE,
                                            &GeneralPreferences::rscOnTargetDeltaE,
                                            &GeneralPreferences::setRscOnTargetDeltaE));
-    addSubPane(tr("PREFERRED INK BOOK"), new PreferredInkBookSubPane(this));
-    addSubPane(tr("LOGGING"), new LoggingSubPane(this));
-    addSubPane(tr("START UP"), new StartupSubPane(this));
+    addSubPane(translated("PREFERRED INK BOOK"), new PreferredInkBookSubPane(this));
+    addSubPane(translated("LOGGING"), new LoggingSubPane(this));
+    addSubPane(translated("START UP"), new StartupSubPane(this));
     m_sideList->fitWidthToContents();
 
     QItemSelectionModel* selection = m_sideList->itemView()->selectionModel();

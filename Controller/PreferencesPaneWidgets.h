@@ -11,7 +11,7 @@
 
 namespace preferences_panes {
 
-inline QString tr(const char* key) { return translateToQString(key); }
+inline QString translated(const char* key) { return translateToQString(key); }
 
 inline QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
@@ -21,7 +21,7 @@ inline std::string utf8(const QString& text) { return text.toUtf8().toStdString(
 template <class Control>
 Control* keyedControl(const char* key, QWidget* parent)
 {
-    auto* control = new Control(tr(key), parent);
+    auto* control = new Control(translated(key), parent);
     control->setObjectName(QString::fromLatin1(key));
     return control;
 }

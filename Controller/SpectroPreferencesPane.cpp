@@ -43,7 +43,8 @@ bool anyInlinePress()
 } // namespace
 
 SpectroPreferencesPane::SpectroPreferencesPane(PreferencesDialog* dialog)
-    : PreferencesPane(dialog, tr("SPECTROPHOTOMETER"), SpectrophotometerPaneId, QPixmap(":/ToolIconSpectro.png")),
+    : PreferencesPane(dialog, translated("SPECTROPHOTOMETER"), SpectrophotometerPaneId,
+                      QPixmap(":/ToolIconSpectro.png")),
       m_dummy(keyedControl<QCheckBox>("USE DUMMY SPECTRO", this)),
       m_preferred(namedWidget<QComboBox>("PREFERRED SPECTRO COMBOBOX", this)),
       m_condition(namedWidget<QComboBox>("PREFERRED MEASUEMENT MODE COMBOBOX", this)),
@@ -53,24 +54,25 @@ SpectroPreferencesPane::SpectroPreferencesPane(PreferencesDialog* dialog)
       m_never(keyedControl<QRadioButton>("NEVER USE INLINE SPECTROPHOTOMETER", m_inlineSection)),
       m_simulator(keyedControl<QCheckBox>("ENABLE DIGITAL PRESS SIMULATOR APPLICATION", m_inlineSection))
 {
-    m_preferred->addItem(tr("<NONE>"));
+    m_preferred->addItem(translated("<NONE>"));
     for (const std::string& name : availableMeterNames())
         m_preferred->addItem(QString::fromStdString(name));
 
     auto* warning = new WarningWidget(this);
     warning->setWarning(
-        tr("THE PREFERRED MEASUREMENT CONDITION MAY NOT BE SUPPORTED FOR ALL TYPES OF SPECTROPHOTOMETERS."));
+        translated("THE PREFERRED MEASUREMENT CONDITION MAY NOT BE SUPPORTED FOR ALL TYPES OF SPECTROPHOTOMETERS."));
 
     auto* form = new QFormLayout;
-    form->addRow(tr("PREFERRED SPECTROPHOTOMETER:"), m_preferred);
+    form->addRow(translated("PREFERRED SPECTROPHOTOMETER:"), m_preferred);
     form->addRow(QString(), m_dummy);
-    form->addRow(tr("PREFERRED MEASUREMENT CONDITION:"), m_condition);
+    form->addRow(translated("PREFERRED MEASUREMENT CONDITION:"), m_condition);
     form->addRow(QString(), warning);
 
     auto* section = new QVBoxLayout(m_inlineSection);
     section->setContentsMargins(0, 0, 0, 0);
     section->addWidget(new LineWidget(m_inlineSection, Qt::Horizontal));
-    section->addWidget(new QLabel(tr("WHEN STARTING A WIZARD THAT SUPPORTS INLINE MEASUREMENT:"), m_inlineSection));
+    section->addWidget(
+        new QLabel(translated("WHEN STARTING A WIZARD THAT SUPPORTS INLINE MEASUREMENT:"), m_inlineSection));
     auto* choices = new QVBoxLayout;
     choices->setContentsMargins(32, 5, 0, 0);
     choices->setSpacing(5);
@@ -114,7 +116,8 @@ void SpectroPreferencesPane::load()
 {
     const SpectroPreferences* prefs = SpectroPreferences::instance();
     m_dummy->setChecked(prefs->useDummySpectro());
-    selectPreferred(prefs->preferredSpectro() != 0 ? meterDisplayName(prefs->preferredSpectro()) : tr("<NONE>"));
+    selectPreferred(prefs->preferredSpectro() != 0 ? meterDisplayName(prefs->preferredSpectro())
+                                                   : translated("<NONE>"));
     onDummyToggled(m_dummy->isChecked());
     switch (prefs->inlinePolicy()) {
     case SpectroPreferences::AlwaysInline: m_always->setChecked(true); break;

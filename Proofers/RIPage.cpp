@@ -17,14 +17,14 @@
 
 namespace {
 
-QString tr(const char* key) { return translateToQString(key); }
+QString translated(const char* key) { return translateToQString(key); }
 
 void warnRecordFailure(QWidget* parent, const std::exception& e)
 {
-    QMessageBox::warning(
-        parent, tr("MESSAGE"),
-        translateReplacingToQString("FAILED TO WRITE RECORD: %1", {"%1", tr(e.what()).toStdString()}, std::string()),
-        QMessageBox::Ok);
+    QMessageBox::warning(parent, translated("MESSAGE"),
+                         translateReplacingToQString("FAILED TO WRITE RECORD: %1",
+                                                     {"%1", translated(e.what()).toStdString()}, std::string()),
+                         QMessageBox::Ok);
 }
 
 } // namespace
@@ -42,7 +42,7 @@ QAbstractButton* RIPage::finishButton() const { return m_wizard->finishButton();
 
 RISummaryPage::RISummaryPage(RIWizard* wizard) : RIPage(wizard)
 {
-    setTitle(tr("SUMMARY"));
+    setTitle(translated("SUMMARY"));
     setNextId(-1);
     m_congratulation = new QLabel(this);
     m_congratulation->setWordWrap(true);
@@ -73,7 +73,7 @@ void RISummaryPage::storeInRecord()
 void RISummaryPage::initializePage()
 {
     try {
-        m_congratulation->setText(tr("CONGRATULATIONS! YOUR INKS HAVE BEEN REFINED SUCCESSFULLY!"));
+        m_congratulation->setText(translated("CONGRATULATIONS! YOUR INKS HAVE BEEN REFINED SUCCESSFULLY!"));
         const char* key = wizard()->selectProoferMode() ? "THE COLOR STRATEGY '%s' WILL BE UPDATED."
                                                         : "THE COLOR STRATEGY '%s' HAS BEEN UPDATED.";
         m_strategy->setText(translateReplacingToQString(key, {"%s", data()->name()}, std::string()));

@@ -38,7 +38,7 @@
 
 namespace {
 
-QString tr(const char* key) { return translateToQString(key); }
+QString translated(const char* key) { return translateToQString(key); }
 
 QString replaced(const char* key, const std::string& value)
 {
@@ -53,7 +53,8 @@ void writeRecord(QWidget* page, RIWizard* wizard, const char* failureKey)
             throw std::runtime_error("No task recorder");
         wizard->recorder()->writeRecordFile();
     } catch (const std::exception& e) {
-        QMessageBox::warning(page, tr("MESSAGE"), replaced(failureKey, tr(e.what()).toStdString()), QMessageBox::Ok);
+        QMessageBox::warning(page, translated("MESSAGE"), replaced(failureKey, translated(e.what()).toStdString()),
+                             QMessageBox::Ok);
     }
 }
 
@@ -72,13 +73,15 @@ void showMappingNotes(QWidget* page, bool mapped, bool excluded)
 {
     if (mapped)
         QMessageBox::information(
-            page, tr("MESSAGE"),
-            tr("ONE OR MORE OF THE SELECTED INKS ARE MAPPED IN THE STRATEGY. THE DESTINATION INKS WILL BE REFINED."),
+            page, translated("MESSAGE"),
+            translated(
+                "ONE OR MORE OF THE SELECTED INKS ARE MAPPED IN THE STRATEGY. THE DESTINATION INKS WILL BE REFINED."),
             QMessageBox::Ok);
     if (excluded)
         QMessageBox::information(
-            page, tr("MESSAGE"),
-            tr("ONE OR MORE OF THE SELECTED INKS MATCH THE COLOR STRATEGY INPUT/OUTPUT INKS, THEY WERE EXCLUDED."),
+            page, translated("MESSAGE"),
+            translated(
+                "ONE OR MORE OF THE SELECTED INKS MATCH THE COLOR STRATEGY INPUT/OUTPUT INKS, THEY WERE EXCLUDED."),
             QMessageBox::Ok);
 }
 
@@ -97,11 +100,11 @@ const char* const kNoInksLeft =
 
 RISelectProoferPage::RISelectProoferPage(RIWizard* wizard) : SelectProoferPage(wizard), m_wizard(wizard)
 {
-    setTitle(tr("SELECT PROOFER"));
-    setInstructionText(tr("PLEASE SELECT A VALID AND RECENTLY CALIBRATED PROOFER TO CONTINUE."));
+    setTitle(translated("SELECT PROOFER"));
+    setInstructionText(translated("PLEASE SELECT A VALID AND RECENTLY CALIBRATED PROOFER TO CONTINUE."));
     proofersView()->setContextMenuPolicy(Qt::CustomContextMenu);
     m_menu = new PopupMenu(this);
-    m_clearAction = new QAction(tr("CLEAR UNFINISHED REFINE INKS TASK"), this);
+    m_clearAction = new QAction(translated("CLEAR UNFINISHED REFINE INKS TASK"), this);
     m_menu->addAction(m_clearAction);
     m_clearConnection = boost::make_shared<ScopedConnection>(
         sigfwd::connect(m_clearAction, SIGNAL(triggered()), [this] { clearUnfinishedTask(); }));
@@ -134,7 +137,8 @@ void RISelectProoferPage::initializePage()
         if (m_wizard->recorder() && strategy)
             m_wizard->recorder()->exportStrategy(strategy, m_wizard->data()->name(), nullptr);
     } catch (const std::exception& e) {
-        QMessageBox::warning(this, tr("MESSAGE"), replaced("FAILED TO WRITE RECORD: %1", e.what()), QMessageBox::Ok);
+        QMessageBox::warning(this, translated("MESSAGE"), replaced("FAILED TO WRITE RECORD: %1", e.what()),
+                             QMessageBox::Ok);
     }
 }
 
@@ -169,7 +173,7 @@ QString RISelectProoferPage::setupWarning()
             key = "LAST RELINEARIZATION OF THIS DEVICE FAILED";
         }
     }
-    return tr(key);
+    return translated(key);
 }
 
 void RISelectProoferPage::updateSetupWarning()
@@ -205,12 +209,13 @@ bool RISelectProoferPage::validatePage()
         return false;
     if (!isResuming() && hasWarnings() && m_twoWeeks) {
         QMessageBox box(QMessageBox::Question, QString(),
-                        tr("SELECTED DEVICE HAS NOT BEEN SUCCESSFULLY SET UP IN THE LAST TWO WEEKS.") + QLatin1Char(' ')
-                            + tr("IT IS RECOMMENDED THAT YOU RECALIBRATE YOUR DEVICE AT LEAST EVERY TWO WEEKS.")
-                            + QLatin1Char(' ') + tr("DO YOU STILL WANT TO CONTINUE?"),
+                        translated("SELECTED DEVICE HAS NOT BEEN SUCCESSFULLY SET UP IN THE LAST TWO WEEKS.")
+                            + QLatin1Char(' ')
+                            + translated("IT IS RECOMMENDED THAT YOU RECALIBRATE YOUR DEVICE AT LEAST EVERY TWO WEEKS.")
+                            + QLatin1Char(' ') + translated("DO YOU STILL WANT TO CONTINUE?"),
                         QMessageBox::NoButton, this);
-        QPushButton* cancel = box.addButton(tr("CANCEL"), QMessageBox::NoRole);
-        box.addButton(tr("CONTINUE"), QMessageBox::YesRole);
+        QPushButton* cancel = box.addButton(translated("CANCEL"), QMessageBox::NoRole);
+        box.addButton(translated("CONTINUE"), QMessageBox::YesRole);
         box.setDefaultButton(cancel);
         box.exec();
         if (!box.clickedButton() || box.clickedButton() == cancel)
@@ -264,9 +269,9 @@ bool RISelectProoferPage::autoAdvanceOnResume()
 RISelectStrategyAndInkSetPage::RISelectStrategyAndInkSetPage(RIWizard* wizard)
     : SelectStrategyPage(wizard), m_wizard(wizard)
 {
-    setTitle(tr("SELECT A COLOR STRATEGY"));
+    setTitle(translated("SELECT A COLOR STRATEGY"));
     setLinkFlags(ShowInfoLink | FindLink);
-    setHeaderText(tr("FOR WHICH COLOR STRATEGY DO YOU WANT TO REFINE?"));
+    setHeaderText(translated("FOR WHICH COLOR STRATEGY DO YOU WANT TO REFINE?"));
 }
 
 RISelectStrategyAndInkSetPage::~RISelectStrategyAndInkSetPage() { m_previousStrategy.reset(); }
@@ -281,11 +286,11 @@ void RISelectStrategyAndInkSetPage::initializePage()
     const auto proofer = m_wizard->data()->proofer();
     setStrategyFilter(
         [proofer](boost::shared_ptr<ColorObjectModel> object) { return isStrategyForProofer(object, proofer); });
-    setSubHeaderText(tr("TO BE AVAILABLE FOR SELECTION, A COLOR STRATEGY MUST BE WRITABLE AND HAVE AN OUTPUT "
-                        "PROFILE WHICH MATCHES THE PROOFER."));
+    setSubHeaderText(translated("TO BE AVAILABLE FOR SELECTION, A COLOR STRATEGY MUST BE WRITABLE AND HAVE AN OUTPUT "
+                                "PROFILE WHICH MATCHES THE PROOFER."));
     SelectStrategyPage::initializePage();
     setInstructionText(
-        tr("SELECT A COLOR STRATEGY AND CLICK %1.").arg(wizardButtonName(wizard(), QWizard::NextButton)));
+        translated("SELECT A COLOR STRATEGY AND CLICK %1.").arg(wizardButtonName(wizard(), QWizard::NextButton)));
 }
 
 bool RISelectStrategyAndInkSetPage::validatePage()
@@ -298,7 +303,7 @@ bool RISelectStrategyAndInkSetPage::validatePage()
     data->setStrategy(selectedStrategy(), true, &progress, &mapped, &excluded);
     showMappingNotes(this, mapped, excluded);
     if (!data->inks().empty() && data->selectedInks().empty()) {
-        setWarning(tr(kNoInksLeft));
+        setWarning(translated(kNoInksLeft));
         return false;
     }
     if (data->strategy() != m_previousStrategy) {
@@ -343,24 +348,24 @@ bool RISelectStrategyAndInkSetPage::autoAdvanceOnResume()
 
 RISelectSpotColorsPage::RISelectSpotColorsPage(RIWizard* wizard) : SelectInksPage(wizard), m_wizard(wizard)
 {
-    setTitle(tr("SELECT INKS"));
+    setTitle(translated("SELECT INKS"));
 }
 
 void RISelectSpotColorsPage::customizeInkSelector(ColorObjectsSelectorDialog* dialog)
 {
-    dialog->setMessageText(tr("SELECT THE INK(S) YOU WANT TO REFINE."));
+    dialog->setMessageText(translated("SELECT THE INK(S) YOU WANT TO REFINE."));
 }
 
 void RISelectSpotColorsPage::initializePage()
 {
     auto data = m_wizard->data();
     setInkFilter(data->inkFilter());
-    setAddFromFileButton(true, tr("ADD INKS FROM A PDF FILE..."));
+    setAddFromFileButton(true, translated("ADD INKS FROM A PDF FILE..."));
     const auto strategy = strategyOf(m_wizard);
-    setNoteText(strategy && strategy->inksOrSolidsMatch() == 0
-                    ? tr("REFINEMENTS FOR INKS WITH MORE PROFILING ARE BETTER THAN THOSE FOR INKS WITH LITTLE OR NO "
-                         "PROFILE INFORMATION.")
-                    : QString());
+    setNoteText(strategy && strategy->inksOrSolidsMatch() == 0 ? translated(
+                    "REFINEMENTS FOR INKS WITH MORE PROFILING ARE BETTER THAN THOSE FOR INKS WITH LITTLE OR NO "
+                    "PROFILE INFORMATION.")
+                                                               : QString());
     SelectInksPage::initializePage();
     const auto proofer = data->proofer();
     setHeaderText(replaced("SELECT INKS TO REFINE ON PROOFER %1:", proofer ? proofer->name() : std::string()));
@@ -375,8 +380,8 @@ void RISelectSpotColorsPage::initializePage()
     for (const auto& n : names)
         if (QAbstractButton* button = wizard()->button(n.button))
             button->setObjectName(QString::fromLatin1(n.name));
-    setInstructionText(
-        tr("ADD THE INKS THAT YOU WANT TO REFINE AND CLICK %1.").arg(wizardButtonName(wizard(), QWizard::NextButton)));
+    setInstructionText(translated("ADD THE INKS THAT YOU WANT TO REFINE AND CLICK %1.")
+                           .arg(wizardButtonName(wizard(), QWizard::NextButton)));
     if (strategy) {
         std::vector<boost::shared_ptr<ColorObjectModel>> inks;
         if (auto source = strategy->sourceProfileOrNull())
@@ -412,7 +417,7 @@ bool RISelectSpotColorsPage::validatePage()
     data->setInks(inks(), true, &progress, &mapped, &excluded);
     showMappingNotes(this, mapped, excluded);
     if (data->selectedInks().empty()) {
-        setWarning(tr(kNoInksLeft));
+        setWarning(translated(kNoInksLeft));
         return false;
     }
     makeInkEntries(*data);
@@ -421,7 +426,7 @@ bool RISelectSpotColorsPage::validatePage()
     data->setRefinement(nullptr);
     if (!isResuming()) {
         ProgressQObject gamutProgress(static_cast<QObject*>(nullptr));
-        gamutProgress.setText(tr("CALCULATING OUT OF GAMUT SPOT COLORS...").toStdString());
+        gamutProgress.setText(translated("CALCULATING OUT OF GAMUT SPOT COLORS...").toStdString());
         SelectInksPage::InkList found;
         const SelectInksPage::InkList toTest = data->selectedInks();
         RIWizard* owner = m_wizard;
@@ -489,7 +494,7 @@ RISelectOutOfGamutColorsPage::RISelectOutOfGamutColorsPage(RIWizard* wizard)
                                  GeneralPreferences::instance()->checkAndRecalibrateTolerances().differenceFunction),
       m_wizard(wizard)
 {
-    setTitle(tr("SELECT OUT OF GAMUT SPOT COLORS TO REFINE"));
+    setTitle(translated("SELECT OUT OF GAMUT SPOT COLORS TO REFINE"));
 }
 
 void RISelectOutOfGamutColorsPage::onShown() { m_wizard->setQuitLaterButtonVisible(true, QString()); }
@@ -542,7 +547,7 @@ bool RISelectOutOfGamutColorsPage::validatePage()
     storeSelection();
     auto data = m_wizard->data();
     if (data->outOfGamutColors().empty() && data->spotColors().size() == data->selectedInks().size()) {
-        setWarning(tr("ALL OF THE SPOT COLORS ARE OUT OF GAMUT AND NONE ARE SELECTED."));
+        setWarning(translated("ALL OF THE SPOT COLORS ARE OUT OF GAMUT AND NONE ARE SELECTED."));
         return false;
     }
     setWarning(QString());
@@ -604,7 +609,7 @@ void RIChoosePatchesPerInkPage::onShown() { m_wizard->setQuitLaterButtonVisible(
 void RIChoosePatchesPerInkPage::initializePage()
 {
     SelectNumPatchesPerInkPage::initializePage();
-    setTitle(iterationTitle(m_wizard->data()->iteration() + 1, tr("PROOF TEST CHART"), QString()));
+    setTitle(iterationTitle(m_wizard->data()->iteration() + 1, translated("PROOF TEST CHART"), QString()));
 }
 
 bool RIChoosePatchesPerInkPage::validatePage()
@@ -614,10 +619,10 @@ bool RIChoosePatchesPerInkPage::validatePage()
     auto data = m_wizard->data();
     if (numPatchesPerInk() < 2 && !data->fillPage()) {
         QMessageBox::warning(
-            this, tr("ERROR"),
+            this, translated("ERROR"),
             replaced("IT IS NOT POSSIBLE TO MEASURE A CHART THAT HAS A SINGLE PATCH. PLEASE INCREASE THE NUMBER OF "
                      "PATCHES PER INK TO ABOVE ONE, SELECT MORE THAN ONE INK TO REFINE, OR TICK THE '%1' CHECKBOX",
-                     tr("ADD EXTRA PATCHES TO FILL PAGE").toStdString()),
+                     translated("ADD EXTRA PATCHES TO FILL PAGE").toStdString()),
             QMessageBox::Ok);
         return false;
     }

@@ -44,7 +44,7 @@
 
 namespace {
 
-QString tr(const char* key) { return translateToQString(key); }
+QString translated(const char* key) { return translateToQString(key); }
 
 QString replaced(const char* key, const std::string& value)
 {
@@ -65,8 +65,8 @@ boost::shared_ptr<RefineInksRecord> recordOf(RIWizard* wizard)
 
 void showRecordFailure(QWidget* page, const std::exception& e)
 {
-    QMessageBox::warning(page, tr("MESSAGE"), replaced("FAILED TO WRITE RECORD %1", tr(e.what()).toStdString()),
-                         QMessageBox::Ok);
+    QMessageBox::warning(page, translated("MESSAGE"),
+                         replaced("FAILED TO WRITE RECORD %1", translated(e.what()).toStdString()), QMessageBox::Ok);
 }
 
 // The inks to refine, in the order of the selected inks, each with its
@@ -146,7 +146,7 @@ RIPrintTargetPage::RIPrintTargetPage(RIWizard* wizard) : PrintPage(wizard), m_wi
     m_preview->setObjectName(QStringLiteral("CHART PREVIEW"));
     setContentWidget(m_preview);
     m_implementation = boost::make_shared<FeedBackPrintImplementation>(1);
-    m_implementation->setLinkText(tr("PROOF SETTINGS..."));
+    m_implementation->setLinkText(translated("PROOF SETTINGS..."));
     m_implementation->setPrintFunction([this](Progress* progress, std::string& message) { print(progress, message); },
                                        true);
     setImplementation(m_implementation);
@@ -347,7 +347,7 @@ void RIPrintTargetPage::describeSize()
         proofer ? proofer->outputDeviceDimensions() : std::pair<double, double>(0.0, 0.0);
     QString warning, detail;
     if (width > mediaWidth || height > mediaHeight) {
-        warning = tr("CHART DIMENSIONS ARE TOO LARGE FOR THIS PROOFER");
+        warning = translated("CHART DIMENSIONS ARE TOO LARGE FOR THIS PROOFER");
         detail = translateReplacingToQString(
             "PROOFER DIMENSIONS: %1 X %2.", {"%1", formatter.formatNumber(mediaWidth).toStdString()},
             {"%2", formatter.formatWithUnit(mediaHeight).toStdString()}, std::string());
@@ -360,10 +360,10 @@ void RIPrintTargetPage::initializePage()
     QWizardPage::initializePage();
     auto data = m_wizard->data();
     const int n = data->iteration() + 1;
-    setBottomText(translateReplacingToQString("CLICK %1 AND CLICK %2.", {"%1", tr("PROOF TEST CHART").toStdString()},
-                                              {"%2", wizardButtonName(m_wizard, QWizard::NextButton).toStdString()},
-                                              std::string()));
-    setTitle(iterationTitle(n, tr("PROOF TEST CHART"), QString()));
+    setBottomText(translateReplacingToQString(
+        "CLICK %1 AND CLICK %2.", {"%1", translated("PROOF TEST CHART").toStdString()},
+        {"%2", wizardButtonName(m_wizard, QWizard::NextButton).toStdString()}, std::string()));
+    setTitle(iterationTitle(n, translated("PROOF TEST CHART"), QString()));
     setSubTitle(QString());
     setPrintEnabled(true);
 
@@ -408,7 +408,7 @@ void RIPrintTargetPage::initializePage()
         return;
     data->chartChanged(m_chart->temporaryLayout() ? m_chart->temporaryLayout()->name() : std::string());
     if (!data->chartModel()) {
-        setWarning(tr("COULD NOT CREATE CHART"));
+        setWarning(translated("COULD NOT CREATE CHART"));
         return;
     }
     m_preview->setModel(data->chartModel());

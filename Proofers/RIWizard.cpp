@@ -45,11 +45,11 @@
 
 namespace {
 
-QString tr(const char* key) { return translateToQString(key); }
+QString translated(const char* key) { return translateToQString(key); }
 
 void warn(QWidget* parent, const char* title, const QString& text)
 {
-    QMessageBox::warning(parent, tr(title), text, QMessageBox::Ok);
+    QMessageBox::warning(parent, translated(title), text, QMessageBox::Ok);
 }
 
 QString replaced(const char* key, const std::string& value)
@@ -107,9 +107,9 @@ void RIWizard::setupPages()
     setAcceptDrops(true);
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
     setTitleFormat(Qt::RichText);
-    setWindowTitle(tr("REFINE INKS"));
+    setWindowTitle(translated("REFINE INKS"));
 
-    m_iterationsGroup = boost::make_shared<WizardStepGroup>(tr("ITERATIONS"));
+    m_iterationsGroup = boost::make_shared<WizardStepGroup>(translated("ITERATIONS"));
     auto params = boost::make_shared<MeasureChartWizardPagesParams>(FirstMeasurePageId, MeasurePageIdRange,
                                                                     ResultPageId, m_iterationsGroup, 2, 3, true);
     m_data->setMeasureParams(params);
@@ -159,16 +159,17 @@ void RIWizard::setupPages()
     auto* summaryPage = new RISummaryPage(this);
     setPage(SummaryPageId, summaryPage);
 
-    auto getStarted = boost::make_shared<WizardStepGroup>(tr("GET STARTED"));
+    auto getStarted = boost::make_shared<WizardStepGroup>(translated("GET STARTED"));
     getStarted->addStep(boost::make_shared<WizardStep>(
-        tr(m_selectProoferMode ? "SELECT PROOFER" : "SELECT A COLOR STRATEGY"), firstId, first));
-    getStarted->addStep(boost::make_shared<WizardStep>(tr("SELECT INKS"), SelectInksPageId, inksPage));
+        translated(m_selectProoferMode ? "SELECT PROOFER" : "SELECT A COLOR STRATEGY"), firstId, first));
+    getStarted->addStep(boost::make_shared<WizardStep>(translated("SELECT INKS"), SelectInksPageId, inksPage));
     getStarted->addStep(
-        boost::make_shared<WizardStep>(tr("SELECT OUT OF GAMUT SPOT COLORS"), OutOfGamutPageId, gamutPage));
-    m_iterationsGroup->addStep(boost::make_shared<WizardStep>(tr("SELECT CHART SIZE"), ChartSizePageId, sizePage));
-    m_iterationsGroup->addStep(boost::make_shared<WizardStep>(tr("PROOF TEST CHART"), PrintPageId, printPage));
-    auto finish = boost::make_shared<WizardStepGroup>(tr("FINISH"));
-    finish->addStep(boost::make_shared<WizardStep>(tr("SUMMARY"), SummaryPageId, summaryPage));
+        boost::make_shared<WizardStep>(translated("SELECT OUT OF GAMUT SPOT COLORS"), OutOfGamutPageId, gamutPage));
+    m_iterationsGroup->addStep(
+        boost::make_shared<WizardStep>(translated("SELECT CHART SIZE"), ChartSizePageId, sizePage));
+    m_iterationsGroup->addStep(boost::make_shared<WizardStep>(translated("PROOF TEST CHART"), PrintPageId, printPage));
+    auto finish = boost::make_shared<WizardStepGroup>(translated("FINISH"));
+    finish->addStep(boost::make_shared<WizardStep>(translated("SUMMARY"), SummaryPageId, summaryPage));
     m_steps = {getStarted, m_iterationsGroup, finish};
     setSteps(&m_steps, false);
 
@@ -210,7 +211,7 @@ QAbstractButton* RIWizard::quitLaterButton() const { return button(QWizard::Wiza
 void RIWizard::setFinishButtonVisible(bool visible, const QString& text)
 {
     if (visible)
-        setCustomButtonText(2, text.isEmpty() ? tr("FINISH") : text);
+        setCustomButtonText(2, text.isEmpty() ? translated("FINISH") : text);
     setCustomButtonVisible(2, visible);
 }
 
@@ -218,7 +219,7 @@ void RIWizard::setQuitLaterButtonVisible(bool visible, const QString& text)
 {
     m_quitLaterConnection.reset();
     if (visible) {
-        setCustomButtonText(1, text.isEmpty() ? tr("QUIT NOW AND CONTINUE LATER") : text);
+        setCustomButtonText(1, text.isEmpty() ? translated("QUIT NOW AND CONTINUE LATER") : text);
         quitLaterButton()->setEnabled(true);
         m_quitLaterConnection = boost::make_shared<ScopedConnection>(
             sigfwd::connect(quitLaterButton(), SIGNAL(clicked()), [this] { saveAndQuit(); }));
@@ -250,9 +251,10 @@ void RIWizard::warnRecordFailure(const std::string& what)
 
 void RIWizard::cancelWizard()
 {
-    const auto answer = QMessageBox::question(
-        this, tr("CHROMAPLAN"), tr("NO REFINEMENTS WILL BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const auto answer =
+        QMessageBox::question(this, translated("CHROMAPLAN"),
+                              translated("NO REFINEMENTS WILL BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
     closeRecording();
@@ -263,11 +265,12 @@ void RIWizard::saveAndQuit()
 {
     const MessageDialogButton save("SAVE AND QUIT", QMessageBox::AcceptRole);
     const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
-    MessageDialog box(this, QMessageBox::Question, tr("QUIT NOW AND CONTINUE LATER"),
-                      tr("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD. YOU WILL BE GIVEN AN OPTION TO RESUME THE "
-                         "REFINEMENT NEXT TIME YOU OPEN THE WIZARD.")
-                          + QStringLiteral("\n\n") + tr("DO YOU WANT TO SAVE AND QUIT?"),
-                      makeButtonList(save, cancel), save, Qt::WindowFlags());
+    MessageDialog box(
+        this, QMessageBox::Question, translated("QUIT NOW AND CONTINUE LATER"),
+        translated("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD. YOU WILL BE GIVEN AN OPTION TO RESUME THE "
+                   "REFINEMENT NEXT TIME YOU OPEN THE WIZARD.")
+            + QStringLiteral("\n\n") + translated("DO YOU WANT TO SAVE AND QUIT?"),
+        makeButtonList(save, cancel), save, Qt::WindowFlags());
     box.exec();
     if (!box.clickedButton() || box.clickedButton() != box.findButton(save))
         return;
@@ -386,7 +389,7 @@ void RIWizard::restoreFromFolder(const std::string& folder)
     std::error_code ec;
     const auto normal = [&ec](const std::string& path) { return fs::weakly_canonical(fs::path(path), ec); };
     if (m_recorder && !folder.empty() && normal(folder) == normal(m_recorder->runFolder())) {
-        warn(this, "MESSAGE", tr("THIS SESSION IS CURRENTLY BEING RECORDED."));
+        warn(this, "MESSAGE", translated("THIS SESSION IS CURRENTLY BEING RECORDED."));
         return;
     }
     boost::shared_ptr<RefineInksRecord> record;

@@ -71,7 +71,7 @@
 
 namespace {
 
-QString tr(const char* key) { return translateToQString(key); }
+QString translated(const char* key) { return translateToQString(key); }
 
 QString replaced(const char* key, const std::string& value)
 {
@@ -154,7 +154,7 @@ public:
 class RefinedInkInfoInkNameColumnDelegate : public RefinedInkColumn
 {
 public:
-    RefinedInkInfoInkNameColumnDelegate() : RefinedInkColumn(tr("INK NAME"), 120, 0) {}
+    RefinedInkInfoInkNameColumnDelegate() : RefinedInkColumn(translated("INK NAME"), 120, 0) {}
     QVariant defaultData(const QModelIndex& index, int role) const override
     {
         const auto item = rowItem(index);
@@ -173,7 +173,7 @@ public:
 class RefinedInkInfoInkBookNameColumnDelegate : public RefinedInkColumn
 {
 public:
-    RefinedInkInfoInkBookNameColumnDelegate() : RefinedInkColumn(tr("INKBOOK"), 120, 0) {}
+    RefinedInkInfoInkBookNameColumnDelegate() : RefinedInkColumn(translated("INKBOOK"), 120, 0) {}
     QVariant defaultData(const QModelIndex& index, int role) const override
     {
         const auto item = rowItem(index);
@@ -199,7 +199,7 @@ QPixmap gamutWarningPixmap(const RefinedInkInfoItem& item)
 class RefinedInkInfoOutOfGamutWarningColumnDelegate : public RefinedInkColumn
 {
 public:
-    RefinedInkInfoOutOfGamutWarningColumnDelegate() : RefinedInkColumn(tr("GAMUT"), 50, Qt::AlignHCenter) {}
+    RefinedInkInfoOutOfGamutWarningColumnDelegate() : RefinedInkColumn(translated("GAMUT"), 50, Qt::AlignHCenter) {}
     QAbstractItemDelegate* createItemDelegate(QWidget* view) override
     {
         return new RowPixmapItemDelegate(qobject_cast<QAbstractItemView*>(view), gamutWarningPixmap);
@@ -210,7 +210,7 @@ public:
         if (!item)
             return QVariant();
         if (role == Qt::ToolTipRole)
-            return item->entry().outOfGamut ? tr("THIS SPOT COLOR IS OUTSIDE THE PROFILE GAMUT.") : QString();
+            return item->entry().outOfGamut ? translated("THIS SPOT COLOR IS OUTSIDE THE PROFILE GAMUT.") : QString();
         if (role == Qt::ForegroundRole && item->isPaused())
             return greyBrush();
         return QVariant();
@@ -228,8 +228,8 @@ class RefinedInkInfoDeltaEColumnDelegate : public RefinedInkColumn
 {
 public:
     RefinedInkInfoDeltaEColumnDelegate(int iteration, bool numbered)
-        : RefinedInkColumn(numbered ? replaced("DELTA E (%1)", std::to_string(iteration + 1)) : tr("DELTA E"), 50,
-                           Qt::AlignRight),
+        : RefinedInkColumn(numbered ? replaced("DELTA E (%1)", std::to_string(iteration + 1)) : translated("DELTA E"),
+                           50, Qt::AlignRight),
           m_iteration(std::size_t(iteration))
     {}
     QVariant defaultData(const QModelIndex& index, int role) const override
@@ -278,7 +278,7 @@ public:
 class RefinedInkInfoStateColumnDelegate : public RefinedInkColumn
 {
 public:
-    RefinedInkInfoStateColumnDelegate() : RefinedInkColumn(tr("STATE"), 250, 0)
+    RefinedInkInfoStateColumnDelegate() : RefinedInkColumn(translated("STATE"), 250, 0)
     {
         setHeaderPixmap(emptyIcon(), 8, false);
     }
@@ -471,24 +471,24 @@ InkRefinementInfoGroup::InkRefinementInfoGroup(QWidget* parent) : QGroupBox(pare
     m_initial = newLabel(QStringLiteral("-"), inner, "INITIAL DELTA E VALUE");
     m_current = newLabel(QStringLiteral("-"), inner, "CURRENT DELTA E VALUE");
     m_state = newLabel(QStringLiteral("-"), inner, "STATE VALUE");
-    form->addRow(newLabel(tr("SPOT COLOR:"), inner, nullptr, true), m_name);
-    form->addRow(newLabel(tr("INK BOOK:"), inner), m_book);
+    form->addRow(newLabel(translated("SPOT COLOR:"), inner, nullptr, true), m_name);
+    form->addRow(newLabel(translated("INK BOOK:"), inner), m_book);
     form->addRow(m_warning);
-    form->addRow(newLabel(tr("INITIAL DELTA E:"), inner), m_initial);
-    form->addRow(newLabel(tr("CURRENT DELTA E:"), inner), m_current);
-    form->addRow(newLabel(tr("STATE:"), inner), m_state);
+    form->addRow(newLabel(translated("INITIAL DELTA E:"), inner), m_initial);
+    form->addRow(newLabel(translated("CURRENT DELTA E:"), inner), m_current);
+    form->addRow(newLabel(translated("STATE:"), inner), m_state);
 
     m_values = new WidgetHolder<ColorValueWidget>(inner);
-    m_target = new LabValueWidget(inner, {tr("TARGET"), 0, 0}, Qt::Vertical);
+    m_target = new LabValueWidget(inner, {translated("TARGET"), 0, 0}, Qt::Vertical);
     m_target->setObjectName(QStringLiteral("TARGET LAB VALUES"));
-    m_measured = new LabValueWidget(inner, {tr("MEASURED"), 0, 0}, Qt::Vertical);
+    m_measured = new LabValueWidget(inner, {translated("MEASURED"), 0, 0}, Qt::Vertical);
     m_measured->setObjectName(QStringLiteral("MEASURED LAB VALUES"));
     m_colors = new TwoColorWidget(inner);
     m_deltaE = newLabel(QStringLiteral("-"), inner, "TARGET VS MEASURED DELTA E VALUE");
     auto* deltaRow = new QHBoxLayout;
     deltaRow->setContentsMargins(8, 0, 0, 0);
     deltaRow->setSpacing(4);
-    deltaRow->addWidget(newLabel(tr("DELTA E:"), inner));
+    deltaRow->addWidget(newLabel(translated("DELTA E:"), inner));
     deltaRow->addWidget(m_deltaE);
     auto* colorColumn = new QVBoxLayout;
     colorColumn->setSpacing(4);
@@ -598,7 +598,7 @@ void InkRefinementInfoGroup::show(const InksRefinement& refinement, const std::v
     m_name->setText(e.ink ? QString::fromUtf8(e.ink->name().c_str()) : QString());
     m_book->setText(e.ink ? QString::fromUtf8(e.ink->bookDisplayName().c_str()) : QString());
     if (e.outOfGamut)
-        m_warning->setWarning(tr("THIS SPOT COLOR IS OUTSIDE THE PROFILE GAMUT."));
+        m_warning->setWarning(translated("THIS SPOT COLOR IS OUTSIDE THE PROFILE GAMUT."));
     else
         m_warning->setWarning(QString());
     m_initial->setText(formatDouble(deltaEOf(refinement, target, e.firstLab), 1, 0));
@@ -623,16 +623,16 @@ void InkRefinementInfoGroup::clear()
 InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data, QWidget* parent, int deltaEMethod)
     : WizardWithHistoryPage(parent), m_data(data)
 {
-    m_pause = new QAction(tr("PAUSE REFINING"), this);
-    m_continue = new QAction(tr("CONTINUE REFINING"), this);
+    m_pause = new QAction(translated("PAUSE REFINING"), this);
+    m_continue = new QAction(translated("CONTINUE REFINING"), this);
     m_viewSelector = new QComboBox(this);
     m_viewSelector->setObjectName(QStringLiteral("VIEW COMBOBOX"));
-    m_viewSelector->addItem(tr("MEASUREMENTS"));
-    m_viewSelector->addItem(tr("CONVERSIONS"));
+    m_viewSelector->addItem(translated("MEASUREMENTS"));
+    m_viewSelector->addItem(translated("CONVERSIONS"));
     m_viewStack = new QStackedWidget(this);
     m_search = newSearchWidget(QStringLiteral("SEARCH FIELD"), this);
     m_search->setObjectName(QStringLiteral("SEARCH FIELD"));
-    m_showAll = new QCheckBox(tr("SHOW ALL COLUMNS"), this);
+    m_showAll = new QCheckBox(translated("SHOW ALL COLUMNS"), this);
     m_showAll->setObjectName(QStringLiteral("SHOW ALL COLUMNS"));
     m_showAll->hide();
     m_pagePanel = new QWidget(this);
@@ -642,7 +642,7 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     auto* pageRow = new QHBoxLayout(m_pagePanel);
     pageRow->setContentsMargins(0, 0, 0, 0);
     pageRow->addStretch(1);
-    pageRow->addWidget(new QLabel(tr("PAGE:"), m_pagePanel));
+    pageRow->addWidget(new QLabel(translated("PAGE:"), m_pagePanel));
     pageRow->addWidget(m_pageSpin);
     auto* toolHolder = new QWidget(this);
     m_toolStack = new QStackedLayout(toolHolder);
@@ -663,7 +663,7 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     m_viewStack->addWidget(m_measureView);
     m_viewStack->addWidget(m_list);
     m_details = new InkRefinementInfoGroup(this);
-    m_details->setTitle(tr("SPOT COLOR DETAILS"));
+    m_details->setTitle(translated("SPOT COLOR DETAILS"));
     m_continueText = new QLabel(this);
     m_continueText->setObjectName(QStringLiteral("CONTINUE INSTRUCTION"));
     m_continueText->setWordWrap(true);
@@ -671,12 +671,13 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     m_finaliseText->setObjectName(QStringLiteral("FINALIZE INSTRUCTION"));
     m_finaliseText->setWordWrap(true);
     m_warning = new WarningWidget(this);
-    m_afterContinuingNote = tr("AFTER CONTINUING IT IS NOT POSSIBLE TO RETURN TO THE CHARTS FOR THIS ITERATION.");
+    m_afterContinuingNote =
+        translated("AFTER CONTINUING IT IS NOT POSSIBLE TO RETURN TO THE CHARTS FOR THIS ITERATION.");
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
-    top->addWidget(new QLabel(tr("VIEW"), this));
+    top->addWidget(new QLabel(translated("VIEW"), this));
     top->addSpacing(4);
     top->addWidget(m_viewSelector);
     top->addSpacing(12);
@@ -684,23 +685,23 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     top->addStretch(1);
     top->addWidget(toolHolder);
 
-    auto* detailsBox = new QGroupBox(tr("ITERATION DETAILS"), this);
+    auto* detailsBox = new QGroupBox(translated("ITERATION DETAILS"), this);
     auto* detailsBoxLayout = new QVBoxLayout(detailsBox);
     detailsBoxLayout->setContentsMargins(0, 0, 0, 0);
     auto* formHolder = new QWidget(detailsBox);
     auto* form = new QFormLayout(formHolder);
     form->setSpacing(4);
     form->setLabelAlignment(Qt::AlignLeft);
-    m_totalCaption = newLabel(tr("TOTAL NUMBER OF SPOT COLORS:"), formHolder);
+    m_totalCaption = newLabel(translated("TOTAL NUMBER OF SPOT COLORS:"), formHolder);
     m_totalValue = newLabel(QString(), formHolder, "TOTAL NUMBER OF SPOT COLORS VALUE");
     m_initialValue = newLabel(QString(), formHolder, "INITIAL MEASURED DELTA E VALUE");
-    m_previousCaption = newLabel(tr("PREVIOUS AVERAGE MEASURED DELTA E:"), formHolder);
+    m_previousCaption = newLabel(translated("PREVIOUS AVERAGE MEASURED DELTA E:"), formHolder);
     m_previousValue = newLabel(QString(), formHolder, "PREVIOUS MEASURED DELTA E VALUE");
     m_currentValue = newLabel(QString(), formHolder, "CURRENT MEASURED DELTA E VALUE", true);
     form->addRow(m_totalCaption, m_totalValue);
-    form->addRow(newLabel(tr("INITIAL AVERAGE MEASURED DELTA E:"), formHolder), m_initialValue);
+    form->addRow(newLabel(translated("INITIAL AVERAGE MEASURED DELTA E:"), formHolder), m_initialValue);
     form->addRow(m_previousCaption, m_previousValue);
-    form->addRow(newLabel(tr("CURRENT AVERAGE MEASURED DELTA E:"), formHolder, nullptr, true), m_currentValue);
+    form->addRow(newLabel(translated("CURRENT AVERAGE MEASURED DELTA E:"), formHolder, nullptr, true), m_currentValue);
     detailsBoxLayout->addWidget(formHolder);
     auto* detailsRow = new QHBoxLayout;
     detailsRow->setSpacing(8);
@@ -710,10 +711,10 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     auto* formulaRow = new QHBoxLayout;
     formulaRow->setContentsMargins(0, 0, 0, 0);
     formulaRow->addStretch(1);
-    formulaRow->addWidget(new QLabel(tr("DELTA E FORMULA:"), this), 0, Qt::AlignRight);
+    formulaRow->addWidget(new QLabel(translated("DELTA E FORMULA:"), this), 0, Qt::AlignRight);
     auto* formula = new QLabel(QString::fromUtf8(deltaEMethodName(deltaEMethod).c_str()), this);
     formula->setObjectName(QStringLiteral("DELTA E FORMULA VALUE"));
-    formula->setToolTip(tr("TAKEN FROM PREFERENCES."));
+    formula->setToolTip(translated("TAKEN FROM PREFERENCES."));
     formulaRow->addWidget(formula, 0, Qt::AlignRight);
 
     auto* layout = new QVBoxLayout(this);
@@ -904,7 +905,7 @@ void InksIterationResultPage::updateInstructions()
         return;
     dropIterationButton();
     const QString next = wizard() ? wizardButtonName(wizard(), QWizard::NextButton) : QString();
-    const QString finishCycle = tr("FINISH CYCLE");
+    const QString finishCycle = translated("FINISH CYCLE");
     if (!isCycleDone()) {
         setCustomButton(true, finishCycle);
         if (QAbstractButton* button = customButton())
@@ -989,14 +990,15 @@ bool InksIterationResultPage::validatePage()
     if (isCycleDone()) {
         if (!isResuming()) {
             const auto answer =
-                QMessageBox::question(this, tr("CHROMAPLAN"), tr("DO YOU WANT TO SAVE A REPORT?"),
+                QMessageBox::question(this, translated("CHROMAPLAN"), translated("DO YOU WANT TO SAVE A REPORT?"),
                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
             if (answer == QMessageBox::Cancel)
                 return false;
             if (answer == QMessageBox::Yes) {
                 bool cancelled = false;
                 if (!saveReport(cancelled) && !cancelled) {
-                    QMessageBox::warning(this, tr("MESSAGE"), tr("FAILED TO SAVE REPORT"), QMessageBox::Ok);
+                    QMessageBox::warning(this, translated("MESSAGE"), translated("FAILED TO SAVE REPORT"),
+                                         QMessageBox::Ok);
                     return false;
                 }
             }
@@ -1104,8 +1106,8 @@ bool InksIterationResultPage::saveReport(bool& cancelled)
 {
     const auto refinement = this->refinement();
     const QString defaultName = QString::fromUtf8(encodeIllegalFileNameCharacters(m_data->reportFileName()).c_str());
-    const QString path =
-        getSaveFileNameWithValidName(this, tr("SAVE REPORT"), defaultName, tr("TEXT FILES (*.txt)"), nullptr, {});
+    const QString path = getSaveFileNameWithValidName(this, translated("SAVE REPORT"), defaultName,
+                                                      translated("TEXT FILES (*.txt)"), nullptr, {});
     if (path.isEmpty()) {
         cancelled = true;
         return false;
@@ -1315,7 +1317,7 @@ RIResultPage::RIResultPage(RIWizard* wizard)
 void RIResultPage::initializePage()
 {
     InksIterationResultPage::initializePage();
-    setTitle(iterationTitle(wizardData()->iteration() + 1, tr("RESULT OF MEASURING TEST CHART"), QString()));
+    setTitle(iterationTitle(wizardData()->iteration() + 1, translated("RESULT OF MEASURING TEST CHART"), QString()));
     setSubTitle(QString());
     storeInRecord();
 }
@@ -1380,7 +1382,7 @@ bool RIResultPage::validatePage()
     }
     auto data = m_wizard->data();
     if (!data->updateStrategy())
-        QMessageBox::warning(this, tr("MESSAGE"), tr("THERE WAS AN ERROR UPDATING THE COLOR STRATEGY"),
+        QMessageBox::warning(this, translated("MESSAGE"), translated("THERE WAS AN ERROR UPDATING THE COLOR STRATEGY"),
                              QMessageBox::Ok);
     data->chartChanged(std::string());
     data->setRefinement(nullptr);
@@ -1406,7 +1408,8 @@ void RIResultPage::storeInRecord()
         }
         recorder->writeRecordFile();
     } catch (const std::exception& e) {
-        QMessageBox::warning(this, tr("MESSAGE"), replaced("FAILED TO WRITE RECORD %1", tr(e.what()).toStdString()),
+        QMessageBox::warning(this, translated("MESSAGE"),
+                             replaced("FAILED TO WRITE RECORD %1", translated(e.what()).toStdString()),
                              QMessageBox::Ok);
     }
 }

@@ -6,6 +6,7 @@
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProoferModel.h"
 #include "Models/StrategyModel.h"
+#include "View/TranslatedTexts.h"
 
 #include <boost/make_shared.hpp>
 
@@ -24,7 +25,7 @@ SelectProoferForStrategyDialog::SelectProoferForStrategyDialog(const boost::shar
                                                                bool showAll, QWidget* parent, Qt::WindowFlags flags)
     : SelectAssociateColorObjectDialog(parent, flags), m_strategy(strategy)
 {
-    setMessageText(tr("SELECT A PROOFER:"));
+    setMessageText(translateToQString("SELECT A PROOFER:"));
     const auto& database = colorObjectDatabaseModel();
     const auto proofers = database ? database->proofers() : boost::shared_ptr<ProofersModel>();
     if (proofers)
@@ -33,8 +34,8 @@ SelectProoferForStrategyDialog::SelectProoferForStrategyDialog(const boost::shar
         const auto strategyOfDialog = m_strategy;
         setFilterOption(
             [strategyOfDialog](const auto& object) { return isProoferForStrategy(object, strategyOfDialog); },
-            tr("HIDE PROOFERS THAT DO NOT MATCH THE COLOR STRATEGY PROFILE"), true,
-            tr("THERE ARE NO PROOFERS WHICH MATCH THE COLOR STRATEGY PROFILE."), !showAll, QString());
+            translateToQString("HIDE PROOFERS THAT DO NOT MATCH THE COLOR STRATEGY PROFILE"), true,
+            translateToQString("THERE ARE NO PROOFERS WHICH MATCH THE COLOR STRATEGY PROFILE."), !showAll, QString());
         for (int i = 0; proofers && i < proofers->numProofers(); ++i)
             if (isProoferForStrategy(proofers->proofer(i), m_strategy)) {
                 setPreferredAssociate(proofers->proofer(i));

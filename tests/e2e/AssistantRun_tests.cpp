@@ -370,7 +370,7 @@ struct WizardCase
 // The demo store has no proofer of the file's name: the recalibration
 // wizards are refused with an alert, which must end the run just as cleanly.
 const WizardCase kWizardCases[] = {
-    {1, "QWizard \"REFINE INKS\""},
+    {1, "QWizard \"Refine inks\""}, // the catalogue's text, not the key
     {2, ""},
     {3, ""},
 };

@@ -25,7 +25,7 @@
 
 namespace {
 
-QString tr(const char* key) { return translateToQString(key); }
+QString translated(const char* key) { return translateToQString(key); }
 
 QString trWith(const char* key, const std::string& value)
 {
@@ -42,7 +42,7 @@ std::string localizedWith(const char* key, const std::string& value)
 int refuse(QWidget* parent, const char* title, const QString& text)
 {
     const auto answer =
-        QMessageBox::warning(parent, tr(title), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+        QMessageBox::warning(parent, translated(title), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
     return answer == QMessageBox::Ok ? 1 : 2;
 }
 
@@ -52,9 +52,9 @@ int checkName(QWidget* parent, bool silentWithoutParent, const std::string& name
               const char* spacesText, bool exists, const char* existsText, const char* existsTitle)
 {
     if (name.empty())
-        return !parent && silentWithoutParent ? 2 : refuse(parent, emptyTitle, tr("PLEASE ENTER A NAME"));
+        return !parent && silentWithoutParent ? 2 : refuse(parent, emptyTitle, translated("PLEASE ENTER A NAME"));
     if (hasOuterWhitespace(name))
-        return refuse(parent, "MESSAGE", tr(spacesText));
+        return refuse(parent, "MESSAGE", translated(spacesText));
     if (exists)
         return !parent && silentWithoutParent ? 2 : refuse(parent, existsTitle, trWith(existsText, name));
     return 0;
@@ -62,7 +62,7 @@ int checkName(QWidget* parent, bool silentWithoutParent, const std::string& name
 
 bool askToDelete(QWidget* parent, std::size_t count, const char* one, const char* several)
 {
-    return QMessageBox::question(parent, tr("MESSAGE"), tr(count == 1 ? one : several),
+    return QMessageBox::question(parent, translated("MESSAGE"), translated(count == 1 ? one : several),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            != QMessageBox::No;
 }
@@ -87,8 +87,8 @@ void showFailures(QWidget* parent, const InkActionFailures& failures, const char
     if (failures.empty())
         return;
     MultipleErrorsDialog dialog(parent);
-    dialog.setWindowTitle(tr(title));
-    dialog.setMessage(tr(message));
+    dialog.setWindowTitle(translated(title));
+    dialog.setMessage(translated(message));
     for (const auto& f : failures)
         dialog.addError(createColorObjectErrorItem(1, f.first, f.second));
     dialog.exec();
@@ -114,7 +114,7 @@ std::vector<boost::shared_ptr<Model>> confirmAgainstTasks(QWidget* parent,
 
 QString exceptionText(const std::exception& e, bool translate)
 {
-    QString text = translate ? tr(e.what()) : QString::fromUtf8(e.what());
+    QString text = translate ? translated(e.what()) : QString::fromUtf8(e.what());
     if (text.isEmpty())
         text = QString::fromStdString(lastErrorText());
     return text;
@@ -159,7 +159,8 @@ QString renameInkBookTask(const boost::shared_ptr<InkBookModel>& book, const std
         linked = book->isReferenced();
         progress->setValue(50);
         if (linked)
-            result = tr("THE SELECTED INKBOOK CANNOT BE RENAMED BECAUSE THERE ARE LINKS TO INKS IN THIS INKBOOK");
+            result =
+                translated("THE SELECTED INKBOOK CANNOT BE RENAMED BECAUSE THERE ARE LINKS TO INKS IN THIS INKBOOK");
     }
     if (!linked && !progress->isCancelled()) {
         progress->setText(localizedWith("SAVING INK BOOK '%1'", book->name()));
@@ -184,10 +185,11 @@ bool renameInkBook(QWidget* parent, const boost::shared_ptr<InkBookModel>& book,
         if (ink && ink->isReferenced())
             linked.push_back(ink);
     if (!linked.empty()) {
-        showLinks(parent, asObjects(linked),
-                  tr("THE SELECTED INK BOOK CANNOT BE RENAMED BECAUSE INKS ARE REFERENCED FROM OTHER ITEMS IN THE "
-                     "DATABASE:"),
-                  true);
+        showLinks(
+            parent, asObjects(linked),
+            translated("THE SELECTED INK BOOK CANNOT BE RENAMED BECAUSE INKS ARE REFERENCED FROM OTHER ITEMS IN THE "
+                       "DATABASE:"),
+            true);
         return false;
     }
     ProgressQObject progress(static_cast<QObject*>(nullptr));
@@ -197,7 +199,7 @@ bool renameInkBook(QWidget* parent, const boost::shared_ptr<InkBookModel>& book,
         parent, &progress, [&] { error = renameInkBookTask(book, newName, checkLinks, &progress); }, checkLinks, false,
         nullptr, 1000);
     if (!error.isEmpty()) {
-        QMessageBox::warning(parent, tr("CHROMAPLAN"), error, QMessageBox::Ok);
+        QMessageBox::warning(parent, translated("CHROMAPLAN"), error, QMessageBox::Ok);
         return false;
     }
     // Also after a cancel: the book's inks are read again either way.
@@ -215,7 +217,7 @@ QString renameInkTask(const boost::shared_ptr<InkModel>& ink, const std::string&
         progress->setText(localizedWith("CHECKING FOR LINKS TO INK '%1'", ink->name()));
         linked = ink->isReferenced();
         if (linked)
-            result = tr("THE SELECTED INK CANNOT BE RENAMED BECAUSE THERE ARE LINKS TO THIS INK");
+            result = translated("THE SELECTED INK CANNOT BE RENAMED BECAUSE THERE ARE LINKS TO THIS INK");
     }
     if (!linked && !progress->isCancelled()) {
         progress->setValue(50);
@@ -255,7 +257,7 @@ bool renameInk(QWidget* parent, const boost::shared_ptr<InkModel>& ink, const st
         error = renameInkTask(ink, newName, checkLinks, &progress);
     }
     if (!error.isEmpty()) {
-        QMessageBox::warning(parent, tr("CHROMAPLAN"), error, QMessageBox::Ok);
+        QMessageBox::warning(parent, translated("CHROMAPLAN"), error, QMessageBox::Ok);
         return false;
     }
     ink->notifyChanged();
@@ -305,11 +307,11 @@ InkActionFailures removeInkBooksTask(const boost::shared_ptr<InkBooksModel>& col
         const InkBookModelPtr& book = books[i];
         Progress child(progress, 100.0 * double(i) / double(n), 100.0 * double(i + 1) / double(n), true);
         if (book->isWriteProtected()) {
-            failures.emplace_back(book, tr("INK BOOK IS READ ONLY"));
+            failures.emplace_back(book, translated("INK BOOK IS READ ONLY"));
         } else {
             child.setText(localizedWith("DELETING INK BOOK '%1'", book->name()));
             if (book->isReferenced()) {
-                failures.emplace_back(book, tr("INK BOOK HAS LINKS"));
+                failures.emplace_back(book, translated("INK BOOK HAS LINKS"));
             } else {
                 if (progress->isCancelled())
                     break;
@@ -346,8 +348,8 @@ void deleteInkBooks(QWidget* parent, const boost::shared_ptr<InkBooksModel>& col
     }
     if (!linked.empty()) {
         showLinks(parent, asObjects(linked),
-                  linked.size() > 1 ? tr("SOME OF THE SELECTED INK BOOKS CANNOT BE DELETED BECAUSE INKS ARE "
-                                         "REFERENCED FROM OTHER ITEMS IN THE DATABASE:")
+                  linked.size() > 1 ? translated("SOME OF THE SELECTED INK BOOKS CANNOT BE DELETED BECAUSE INKS ARE "
+                                                 "REFERENCED FROM OTHER ITEMS IN THE DATABASE:")
                                     : QString(),
                   true);
         return;
@@ -390,7 +392,7 @@ InkActionFailures removeInksAndSaveBooks(const InkModelList& inks, Progress* pro
         const InkModelPtr& ink = inks[i];
         Progress child(&removal, 100.0 * double(i) / double(n), 100.0 * double(i + 1) / double(n), true);
         if (ink->isWriteProtected()) {
-            failures.emplace_back(ink, tr("INK IS READ ONLY"));
+            failures.emplace_back(ink, translated("INK IS READ ONLY"));
         } else {
             if (progress->isCancelled())
                 break;
@@ -404,7 +406,7 @@ InkActionFailures removeInksAndSaveBooks(const InkModelList& inks, Progress* pro
             try {
                 ink->remove(true, false, nullptr);
             } catch (const std::exception& e) {
-                failures.emplace_back(ink, tr(e.what()));
+                failures.emplace_back(ink, translated(e.what()));
             }
         }
         child.setValue(100);
@@ -452,7 +454,7 @@ void deleteInks(QWidget* parent, const InkModelList& inks)
     progress.setTitle(localizeKey("DELETE INKS"));
     InkActionFailures failures;
     {
-        ProgressDialog dialog(&progress, QString(), tr("CANCEL"), parent);
+        ProgressDialog dialog(&progress, QString(), translated("CANCEL"), parent);
         dialog.setProcessEvents(true);
         dialog.showAfterDelay(1000);
         failures = removeInksAndSaveBooks(deletable, &progress);
