@@ -10,6 +10,7 @@
 #include "Octavane/OvWizardData.h"
 #include "Octavane/OvnSection.h"
 #include "Octavane/Views/OctavaneSectionsIcon.h"
+#include "Octavane/Views/OvInspectSectionPage.h"
 #include "Octavane/Views/OvMeasurementView.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/ChartViewDetailsWidget.h"
@@ -140,28 +141,7 @@ void FullPreviewDialog::showSection(const OvnDatasetPtr& given)
     }
     m_icon->setSectionStates(section->channels);
 
-    std::vector<TCgats*> charts;
-    for (const OvnDatasetPtr& dataSet : list)
-        charts.push_back(dataSet->currentCgats().get());
-    std::vector<boost::shared_ptr<TCgats>> resampled;
-    ProgressQObject progress(static_cast<QObject*>(nullptr));
-    progress.setTitle(localizeKey("CHROMAPLAN"));
-    progress.setText(localizeKey("CHECKING QUALITY"));
-    const TCMSLibraryPtr library = colorLibrary();
-    runWithProgressDialog(this, &progress, std::function<void()>([&] {
-                              resampled = TCMS_CGATSResampleToHighestSampling(library, charts, nullptr, nullptr);
-                          }),
-                          false, false, nullptr, 1000);
-    if (resampled.size() != list.size()) {
-        QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("ERROR RESAMPLING DATA SETS."), QMessageBox::Ok);
-    } else {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            list[i]->setRepairedCgats(resampled[i]);
-            if (!list[i]->createTemporaryProfile())
-                QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("ERROR IMPORTING TEMPORARY PROFILE"),
-                                     QMessageBox::Ok);
-        }
-    }
+    resampleDataSetsToHighestSampling(this, list);
     if (list.empty())
         return;
 

@@ -196,37 +196,42 @@ void OvInspectSectionPage::addToView(int id, const OvnDatasetPtr& dataSet, const
     m_measurementView->addDataSet(profile, id, name, false);
 }
 
-void OvInspectSectionPage::initializePage()
+void resampleDataSetsToHighestSampling(QWidget* parent, const std::vector<OvnDatasetPtr>& dataSets)
 {
-    const std::vector<OvnDatasetPtr> dataSets = wizardData()->dataSets(m_section);
     std::vector<TCgats*> charts;
     for (const OvnDatasetPtr& dataSet : dataSets)
         charts.push_back(dataSet->currentCgats().get());
+    std::vector<boost::shared_ptr<TCgats>> resampled;
+    ProgressQObject progress(static_cast<QObject*>(nullptr));
+    progress.setTitle(localizeKey("CHROMAPLAN"));
+    progress.setText(localizeKey("CHECKING QUALITY"));
+    const TCMSLibraryPtr library = colorLibrary();
+    runWithProgressDialog(parent, &progress, std::function<void()>([&] {
+                              resampled = TCMS_CGATSResampleToHighestSampling(library, charts, nullptr, nullptr);
+                          }),
+                          false, false, nullptr, 1000);
+    if (resampled.size() != dataSets.size()) {
+        QMessageBox::warning(parent, trKey("CHROMAPLAN"), trKey("ERROR RESAMPLING DATA SETS."), QMessageBox::Ok);
+    } else {
+        for (std::size_t i = 0; i < dataSets.size(); ++i) {
+            dataSets[i]->setRepairedCgats(resampled[i]);
+            if (!dataSets[i]->createTemporaryProfile())
+                QMessageBox::warning(parent, trKey("CHROMAPLAN"), trKey("ERROR IMPORTING TEMPORARY PROFILE"),
+                                     QMessageBox::Ok);
+        }
+    }
+}
+
+void OvInspectSectionPage::initializePage()
+{
+    const std::vector<OvnDatasetPtr> dataSets = wizardData()->dataSets(m_section);
 
     m_repairConnection =
         m_measurementView->repairRequested.connect([this](int id, std::vector<double> device, int compared) {
             onRepairRequested(id, std::move(device), compared);
         });
 
-    std::vector<boost::shared_ptr<TCgats>> resampled;
-    ProgressQObject progress(static_cast<QObject*>(nullptr));
-    progress.setTitle(localizeKey("CHROMAPLAN"));
-    progress.setText(localizeKey("CHECKING QUALITY"));
-    const TCMSLibraryPtr library = colorLibrary();
-    runWithProgressDialog(this, &progress, std::function<void()>([&] {
-                              resampled = TCMS_CGATSResampleToHighestSampling(library, charts, nullptr, nullptr);
-                          }),
-                          false, false, nullptr, 1000);
-    if (resampled.size() != dataSets.size()) {
-        QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("ERROR RESAMPLING DATA SETS."), QMessageBox::Ok);
-    } else {
-        for (std::size_t i = 0; i < dataSets.size(); ++i) {
-            dataSets[i]->setRepairedCgats(resampled[i]);
-            if (!dataSets[i]->createTemporaryProfile())
-                QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("ERROR IMPORTING TEMPORARY PROFILE"),
-                                     QMessageBox::Ok);
-        }
-    }
+    resampleDataSetsToHighestSampling(this, dataSets);
 
     if (dataSets.empty())
         return;

@@ -93,3 +93,9 @@ boost::shared_ptr<TCgats> averageCgatsTask(const std::vector<const TCgats*>& cha
 
 // Installs this page as step 1 (id 0) of the section processing wizard.
 void registerOvInspectSectionPage();
+
+// Brings the data sets' current charts to the highest sampling among them
+// behind a "CHECKING QUALITY" progress dialog; each result becomes its data
+// set's repaired chart with a new temporary profile. Warns when that fails.
+void resampleDataSetsToHighestSampling(QWidget* parent,
+                                       const std::vector<boost::shared_ptr<OvnDatasetStruct>>& dataSets);
