@@ -227,6 +227,40 @@ TEST_F(ProfileMeasurementsTest, TheProfileOrderIsShownFirstAndTheLayoutOnRequest
     EXPECT_DOUBLE_EQ(widget.page()->view()->scaling(), 2.0);
 }
 
+TEST_F(ProfileMeasurementsTest, ProfilesOfUpToFourInksAreFittedIntoTheView)
+{
+    std::ofstream(profileFile("Proof Paper", ".meas.txt"))
+        << "CGATS.17\nNUMBER_OF_FIELDS\t10\nBEGIN_DATA_FORMAT\n"
+           "SAMPLE_ID\tPC6_1\tPC6_2\tPC6_3\tPC6_4\tPC6_5\tPC6_6\tLAB_L\tLAB_A\tLAB_B\n"
+           "END_DATA_FORMAT\nNUMBER_OF_SETS\t2\nBEGIN_DATA\n"
+           "1\t0\t0\t0\t0\t0\t0\t95\t0\t0\n"
+           "2\t100\t0\t0\t0\t0\t0\t55\t-37\t-50\n"
+           "END_DATA\n";
+    struct Case
+    {
+        const char* profile;
+        int inks;
+        int scalingMode;
+    };
+    const Case cases[] = {{"Mixed Press", 4, 1}, {"Proof Paper", 6, 0}};
+    for (const auto& c : cases) {
+        const ProfileModelPtr p = profile(c.profile);
+        ASSERT_NE(p, nullptr) << c.profile;
+        EXPECT_EQ(p->numInks(), c.inks) << c.profile;
+        auto session = boost::make_shared<ProfileMeasurementEditSession>(p);
+        CheckMeasurementsWidget widget(nullptr, p->inkSetNumber(), c.profile, profileMeasurementModel(p), 4, session);
+        Measure::View* view = widget.page()->view();
+        EXPECT_EQ(view->scalingMode(), c.scalingMode) << c.profile;
+        EXPECT_DOUBLE_EQ(view->scaling(), 1.0) << c.profile;
+        // Back from the chart pages the profile's order is shown as before.
+        widget.page()->viewComboBox()->setCurrentIndex(1);
+        EXPECT_EQ(view->scalingMode(), 1) << c.profile;
+        widget.page()->viewComboBox()->setCurrentIndex(0);
+        EXPECT_EQ(view->scalingMode(), c.scalingMode) << c.profile;
+        EXPECT_DOUBLE_EQ(view->scaling(), 1.0) << c.profile;
+    }
+}
+
 TEST_F(ProfileMeasurementsTest, OnlyWritableProfilesOfTheLibrarysOwnFormatAreCorrected)
 {
     // clang-format off

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -261,11 +262,12 @@ CheckMeasurementsWidget::CheckMeasurementsWidget(QWidget* parent, int inkSet, co
     connect(page->viewComboBox(), qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
         Measure::View* shown = m_page->view();
         if (m_page->viewComboBox()->itemData(index).toInt() == 2) {
-            if (shown->scalingMode() == 0)
-                m_savedScaling = shown->scaling();
+            m_savedScaling = shown->scalingMode() == 0 ? shown->scaling() : 0.0;
             shown->setScalingMode(1);
         } else if (m_savedScaling > 0.0) {
             shown->setScaling(m_savedScaling);
+        } else {
+            shown->setScalingMode(1);
         }
     });
     page->model = model;
@@ -288,6 +290,17 @@ void CheckMeasurementsWidget::reset()
 {
     m_page->initializePage();
     m_page->onShown();
+    Measure::View* view = m_page->view();
+    view->horizontalScrollBar()->setValue(0);
+    view->verticalScrollBar()->setValue(0);
+    // The few patches of a profile of up to four inks fill the view; more
+    // inks make patches too small to tell apart when fitted.
+    if (m_profile && m_profile->numInks() <= 4) {
+        view->setScalingMode(1);
+        m_savedScaling = 0.0;
+    } else {
+        m_savedScaling = view->scaling();
+    }
 }
 
 void CheckMeasurementsWidget::reloadModel()
