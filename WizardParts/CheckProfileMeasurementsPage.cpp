@@ -304,12 +304,26 @@ void CheckProfileMeasurementsPage::onViewChanged(int index)
     if (m_viewCombo->itemData(index).toInt() == 1) {
         showWholeChart();
     } else {
+        if (!prepareChartLayout()) {
+            // Back to the profile's order; that runs this handler again.
+            const int profileOrder = m_viewCombo->findData(1);
+            if (profileOrder >= 0 && m_viewCombo->currentIndex() != profileOrder)
+                m_viewCombo->setCurrentIndex(profileOrder);
+            return;
+        }
         int page = 0;
         if (const boost::shared_ptr<Measure::Model> model = m_view->model())
             model->position(unsigned(m_view->selectedSample()), 2, page);
         page = std::max(page, 0);
         m_view->setLayoutType(2);
         m_view->setShowPatchBorders(true);
+        // The chart layout may have come with the switch: page it anew.
+        const int pages = m_view->nrPages();
+        {
+            const QSignalBlocker blocker(m_pageSpinBox);
+            m_pageSpinBox->setMaximum(std::max(1, pages));
+        }
+        m_pageSpinBox->setEnabled(pages >= 2);
         m_pageLabel->show();
         m_pageSpinBox->show();
         onPageSelectionChanged(page + 1);

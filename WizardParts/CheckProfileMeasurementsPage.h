@@ -87,6 +87,10 @@ protected:
     // Puts a measurement into the editor and the model and shows it; null
     // does nothing. A page that keeps the changes elsewhere too extends it.
     virtual void replaceSampleMeasurement(unsigned int sample, const TOneMeasurement* measurement);
+    // Asked before the chart layout is shown: a page whose model may lack
+    // the layout adds it here. False keeps the profile's order; the view
+    // selector is put back on it unless the page already did.
+    virtual bool prepareChartLayout() { return true; }
 
 private:
     void onViewChanged(int index);

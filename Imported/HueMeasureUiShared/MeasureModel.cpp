@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -103,9 +104,28 @@ boost::shared_ptr<Model> Model::newFromLayout(std::string path, std::string prof
     }
     if (!model->readChart(text))
         return model;
+    model->m_layoutTypes = {1, 2};
     if (!profileName.empty())
         model->fillFromProfile(profileName);
     return model;
+}
+
+int Model::addLayout(int layoutType, const std::string& layoutName)
+{
+    if (layoutType != 2)
+        return 1;
+    if (hasLayoutType(2))
+        return 0;
+    const std::unique_ptr<TCgats> text = layoutName.empty() ? nullptr : TCMS_LayoutGetCgats(layoutName.c_str());
+    Model chart;
+    if (!text || !text->IsValid() || !chart.readChart(text->GetText()))
+        return 1;
+    if (std::abs(chart.nrSamples() - nrSamples()) > 1)
+        return 2;
+    m_perPage = chart.m_perPage;
+    m_columns = chart.m_columns;
+    m_layoutTypes.insert(2);
+    return 0;
 }
 
 bool Model::readChart(const std::string& text)
@@ -193,7 +213,9 @@ boost::shared_ptr<Model> Model::newFromProfile(const std::string& profileName)
     auto model = boost::make_shared<Model>();
     if (!model->readChart(text))
         return {};
-    // The profile's patches in data order, in rows as square as they come.
+    // The profile's patches in data order, in rows as square as they come;
+    // the chart they were printed in is not known from them.
+    model->m_layoutTypes = {1};
     model->m_perPage = model->nrSamples();
     model->m_columns = std::max(1, int(std::ceil(std::sqrt(double(model->nrSamples())))));
     return model;

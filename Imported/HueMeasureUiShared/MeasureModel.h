@@ -73,7 +73,18 @@ public:
     bool loadError() const { return !m_errorText.empty(); }
     const std::string& loadErrorText() const { return m_errorText; }
 
-    // Every layout type pages the chart the same way here.
+    // Layout type 1 is the samples' own order, which every read model has;
+    // type 2 is the chart layout the samples were printed in, known to a
+    // model read from a chart and to one given a layout with addLayout.
+    bool hasLayoutType(int layoutType) const { return m_layoutTypes.count(layoutType) != 0; }
+    // Gives the model the chart layout of the colour-management database
+    // named layoutName as layout type 2, paging the samples as the chart
+    // does. 0 when done (also when the type is already known); 1 for
+    // another layout type or a layout that cannot be read; 2 when the
+    // chart's patch count is more than one off the model's sample count.
+    int addLayout(int layoutType, const std::string& layoutName);
+
+    // Every known layout type pages the chart the same way here.
     int nrPages(int layoutType) const;
     int nrSamples() const { return int(m_samples.size()); }
     int nrColumns() const { return m_columns; }
@@ -132,6 +143,7 @@ private:
     std::vector<std::string> m_deviceFields;
     int m_perPage = 0;
     int m_columns = 0;
+    std::set<int> m_layoutTypes;
     std::string m_errorText;
 };
 

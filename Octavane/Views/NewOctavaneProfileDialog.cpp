@@ -467,7 +467,8 @@ boost::shared_ptr<ProfileModel> createOctavaneProfileInteractively(QWidget* pare
         makeNewOctavaneProfileEditorModel(dialog.profileName(), dialog.inkSet(), dialog.inks(), dialog.desiredCurves(),
                                           dialog.desiredCurveWorkflow(), dialog.curveSetName());
     const std::set<std::string> keywords = dialog.keywords();
-    if (!keywords.empty())
-        model->profile()->addKeywords(keywords, true);
+    // A keyword failure is not worth losing the new profile over.
+    if (!keywords.empty() && model->profile()->storeKeywords(keywords, true) != 0)
+        logErrorStream() << "Could not add keywords to new Octavane profile" << std::endl;
     return model->profile();
 }

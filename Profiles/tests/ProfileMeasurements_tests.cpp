@@ -227,6 +227,40 @@ TEST_F(ProfileMeasurementsTest, TheProfileOrderIsShownFirstAndTheLayoutOnRequest
     EXPECT_DOUBLE_EQ(widget.page()->view()->scaling(), 2.0);
 }
 
+TEST_F(ProfileMeasurementsTest, ProfilesOfUpToFourInksAreFittedIntoTheView)
+{
+    std::ofstream(profileFile("Proof Paper", ".meas.txt"))
+        << "CGATS.17\nNUMBER_OF_FIELDS\t10\nBEGIN_DATA_FORMAT\n"
+           "SAMPLE_ID\tPC6_1\tPC6_2\tPC6_3\tPC6_4\tPC6_5\tPC6_6\tLAB_L\tLAB_A\tLAB_B\n"
+           "END_DATA_FORMAT\nNUMBER_OF_SETS\t2\nBEGIN_DATA\n"
+           "1\t0\t0\t0\t0\t0\t0\t95\t0\t0\n"
+           "2\t100\t0\t0\t0\t0\t0\t55\t-37\t-50\n"
+           "END_DATA\n";
+    struct Case
+    {
+        const char* profile;
+        int inks;
+        int scalingMode;
+    };
+    const Case cases[] = {{"Mixed Press", 4, 1}, {"Proof Paper", 6, 0}};
+    for (const auto& c : cases) {
+        const ProfileModelPtr p = profile(c.profile);
+        ASSERT_NE(p, nullptr) << c.profile;
+        EXPECT_EQ(p->numInks(), c.inks) << c.profile;
+        auto session = boost::make_shared<ProfileMeasurementEditSession>(p);
+        CheckMeasurementsWidget widget(nullptr, p->inkSetNumber(), c.profile, profileMeasurementModel(p), 4, session);
+        Measure::View* view = widget.page()->view();
+        EXPECT_EQ(view->scalingMode(), c.scalingMode) << c.profile;
+        EXPECT_DOUBLE_EQ(view->scaling(), 1.0) << c.profile;
+        // Back from the chart pages the profile's order is shown as before.
+        widget.page()->viewComboBox()->setCurrentIndex(1);
+        EXPECT_EQ(view->scalingMode(), 1) << c.profile;
+        widget.page()->viewComboBox()->setCurrentIndex(0);
+        EXPECT_EQ(view->scalingMode(), c.scalingMode) << c.profile;
+        EXPECT_DOUBLE_EQ(view->scaling(), 1.0) << c.profile;
+    }
+}
+
 TEST_F(ProfileMeasurementsTest, OnlyWritableProfilesOfTheLibrarysOwnFormatAreCorrected)
 {
     // clang-format off
@@ -507,4 +541,196 @@ TEST_F(ProfileMeasurementsTest, SelectorTellsChangesAndShowsTheInformationDialog
                          }}});
     selector.notifyInfoRequested();
     EXPECT_EQ(shownTitle, "sRGB");
+}
+
+namespace {
+
+// The profile's measurements read with the measuring library started, as
+// the program has them: in the profile's order, without a chart layout.
+class ProfileChartLayoutTest : public ProfileLayoutAssignTest
+{
+protected:
+    void SetUp() override
+    {
+        ProfileLayoutAssignTest::SetUp();
+        const TCMSLibraryPtr library = colorLibrary();
+        ASSERT_TRUE(library);
+        std::shared_ptr<TCMSLibrary> shared(library.get(), [keep = library](TCMSLibrary*) mutable { keep.reset(); });
+        ASSERT_TRUE(Measure::initialize(shared));
+        // Only the library's own profiles are corrected; set before the
+        // layouts below open the profile.
+        ASSERT_NE(withSidecarLine("Mixed Press", "format=vantrel"), nullptr);
+        strip = Measure::Meter::meterName(2);
+        addLayout("Four", 4, strip);
+        addLayout("Six", 6, strip);
+        std::string paged = "CGATS.17\nPATCHES_PER_PAGE\t2\nNUMBER_OF_COLS\t1\nNUMBER_OF_FIELDS\t3\n"
+                            "BEGIN_DATA_FORMAT\nSAMPLE_ID\tD_1\tD_2\nEND_DATA_FORMAT\nNUMBER_OF_SETS\t4\nBEGIN_DATA\n"
+                            "1\t0\t0\n2\t100\t0\n3\t0\t100\n4\t100\t100\nEND_DATA\n";
+        ASSERT_EQ(TCMS_LayoutAddFromCgats("Paged Four", TCgats::FromText(paged), strip, {}, false), 0);
+    }
+    void TearDown() override
+    {
+        Measure::finalize();
+        ProfileLayoutAssignTest::TearDown();
+    }
+    std::string strip;
+};
+
+} // namespace
+
+TEST_F(ProfileChartLayoutTest, MeasurementsTakeAChartLayoutThatFitsTheirPatches)
+{
+    struct Case
+    {
+        int layoutType;
+        const char* layout;
+        int result;
+        int chartPages; // 0: no chart layout afterwards
+    };
+    const Case cases[] = {
+        {2, "Four", 0, 1}, {2, "Paged Four", 0, 2}, {2, "Six", 2, 0},  {2, "No Such Chart", 1, 0},
+        {2, "", 1, 0},     {1, "Four", 1, 0},       {3, "Four", 1, 0},
+    };
+    for (const auto& c : cases) {
+        const auto model = profileMeasurementModel(profile("Mixed Press"));
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->nrSamples(), 4);
+        EXPECT_TRUE(model->hasLayoutType(1));
+        EXPECT_FALSE(model->hasLayoutType(2));
+        EXPECT_EQ(model->addLayout(c.layoutType, c.layout), c.result) << c.layout << " " << c.layoutType;
+        EXPECT_EQ(model->hasLayoutType(2), c.chartPages > 0) << c.layout << " " << c.layoutType;
+        if (c.chartPages > 0) {
+            EXPECT_EQ(model->nrPages(2), c.chartPages) << c.layout;
+            // Known now: asking again changes nothing.
+            EXPECT_EQ(model->addLayout(2, "Six"), 0);
+            EXPECT_EQ(model->nrPages(2), c.chartPages) << c.layout;
+        }
+    }
+    // A chart read from its file knows its layout from the start.
+    EXPECT_TRUE(Measure::Model::newFromLayout("Paged Four", std::string())->hasLayoutType(2));
+    EXPECT_FALSE(Measure::Model::newFromLayout("No Such Chart", std::string())->hasLayoutType(2));
+}
+
+TEST_F(ProfileChartLayoutTest, LayoutViewAsksForTheChartOnceAndKeepsItWithTheProfile)
+{
+    const ProfileModelPtr p = profile("Mixed Press");
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(p);
+    CheckMeasurementsWidget widget(nullptr, p->inkSetNumber(), "Mixed Press", profileMeasurementModel(p), 4, session);
+    QComboBox* views = widget.page()->viewComboBox();
+    Measure::View* view = widget.page()->view();
+    ModalScript script({{isModal<ProfileLayoutAssignDialog>(), [&](QWidget* w) {
+                             auto* dialog = static_cast<ProfileLayoutAssignDialog*>(w);
+                             dialog->layoutComboBox()->setCurrentIndex(
+                                 items(dialog->layoutComboBox()).indexOf("Paged Four"));
+                             dialog->saveCheckBox()->setChecked(true);
+                             dialog->okButton()->click();
+                         }}});
+    views->setCurrentIndex(1);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(views->currentIndex(), 1);
+    EXPECT_EQ(view->layoutType(), 2);
+    EXPECT_EQ(view->scalingMode(), 1);
+    EXPECT_TRUE(widget.model()->hasLayoutType(2));
+    EXPECT_FALSE(widget.page()->pageSpinBox()->isHidden());
+    EXPECT_EQ(widget.page()->pageSpinBox()->maximum(), 2);
+    EXPECT_TRUE(widget.page()->pageSpinBox()->isEnabled());
+    // The chosen chart was kept with the stored profile.
+    TProc* reopened = TCMS_ProcDBNew(colorLibrary(), "Mixed Press");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_STREQ(TCMS_ProcGetChartName(reopened), "Paged Four");
+    TCMS_ProcKill(reopened);
+    // Later switches find the layout in the model and ask nothing.
+    views->setCurrentIndex(0);
+    EXPECT_EQ(view->layoutType(), 1);
+    views->setCurrentIndex(1);
+    EXPECT_EQ(view->layoutType(), 2);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ProfileChartLayoutTest, WithoutAChartLayoutTheProfileOrderStays)
+{
+    struct Case
+    {
+        const char* name;
+        bool withProfile;
+        const char* chartInProfile; // named with the instrument: no dialog
+        bool dialogShown;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"no profile", false, nullptr, false, nullptr},
+        {"dialog cancelled", true, nullptr, true, nullptr},
+        {"chart gone", true, "Gone Chart", false, "THE PROFILE COULD NOT BE DISPLAYED IN THE SELECTED LAYOUT."},
+    };
+    for (const auto& c : cases) {
+        const ProfileModelPtr p = profile("Mixed Press");
+        if (c.chartInProfile) {
+            TCMS_ProcSetSpectrophotometerName(p->handle(), strip.c_str());
+            TCMS_ProcSetChartName(p->handle(), c.chartInProfile);
+        }
+        auto session = c.withProfile ? boost::make_shared<ProfileMeasurementEditSession>(p) : nullptr;
+        const auto model = profileMeasurementModel(p);
+        CheckMeasurementsWidget widget(nullptr, p->inkSetNumber(), "Mixed Press", model, 4, session);
+        QComboBox* views = widget.page()->viewComboBox();
+        bool dialogShown = false;
+        QString warning;
+        ModalScript script({{[](QWidget* w) { return w && w->isModal(); },
+                             [&](QWidget* w) {
+                                 if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                                     warning = box->text();
+                                     box->accept();
+                                 } else {
+                                     dialogShown = dynamic_cast<ProfileLayoutAssignDialog*>(w) != nullptr;
+                                     static_cast<QDialog*>(w)->reject();
+                                 }
+                             }}},
+                           1000);
+        views->setCurrentIndex(1);
+        EXPECT_EQ(dialogShown, c.dialogShown) << c.name;
+        EXPECT_EQ(warning, c.warning ? translateToQString(c.warning) : QString()) << c.name;
+        EXPECT_EQ(views->currentIndex(), 0) << c.name;
+        EXPECT_EQ(widget.page()->view()->layoutType(), 1) << c.name;
+        EXPECT_TRUE(widget.page()->pageSpinBox()->isHidden()) << c.name;
+        // Fitted as shown first: only a profile tells its ink count.
+        EXPECT_EQ(widget.page()->view()->scalingMode(), c.withProfile ? 1 : 0) << c.name;
+        EXPECT_FALSE(model->hasLayoutType(2)) << c.name;
+    }
+}
+
+TEST_F(ProfileChartLayoutTest, RemeasuringGivesTheChosenChartToTheMeasurements)
+{
+    const ProfileModelPtr p = profile("Mixed Press");
+    TCMS_ProcSetSpectrophotometerName(p->handle(), strip.c_str());
+    auto session = boost::make_shared<ProfileMeasurementEditSession>(p);
+    CheckMeasurementsWidget widget(nullptr, p->inkSetNumber(), "Mixed Press", profileMeasurementModel(p), 4, session);
+    ASSERT_TRUE(widget.page()->measureAgainButton()->isEnabled());
+    ASSERT_FALSE(widget.model()->hasLayoutType(2));
+    widget.page()->view()->selectSample(2, false, true);
+    MeasureSampleDialog::setSpectroReadyCheck([](QWidget*, int, bool) { return true; });
+    QString instruction;
+    ModalScript script({{isModal<ProfileLayoutAssignDialog>(),
+                         [&](QWidget* w) {
+                             auto* dialog = static_cast<ProfileLayoutAssignDialog*>(w);
+                             dialog->layoutComboBox()->setCurrentIndex(
+                                 items(dialog->layoutComboBox()).indexOf("Paged Four"));
+                             dialog->okButton()->click();
+                         }},
+                        {isModal<MeasureSampleDialog>(), [&](QWidget* w) {
+                             auto* dialog = static_cast<MeasureSampleDialog*>(w);
+                             instruction = dialog->instructionLabel()->text();
+                             dialog->reject();
+                         }}});
+    widget.page()->remeasureSelectedPatch();
+    MeasureSampleDialog::setSpectroReadyCheck({});
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(widget.model()->hasLayoutType(2));
+    // The third patch lies on the second of the chart's two pages.
+    EXPECT_TRUE(instruction.contains(translateToQString("PAGE %1 OF CHART '%2' (LOWERCASE)").arg(2).arg("Mixed Press")))
+        << instruction.toStdString();
+    // Not asked to keep them: the profile names no chart.
+    TProc* reopened = TCMS_ProcDBNew(colorLibrary(), "Mixed Press");
+    ASSERT_NE(reopened, nullptr);
+    const char* kept = TCMS_ProcGetChartName(reopened);
+    EXPECT_TRUE(!kept || !*kept) << kept;
+    TCMS_ProcKill(reopened);
 }

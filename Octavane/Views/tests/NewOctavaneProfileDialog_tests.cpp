@@ -2,10 +2,13 @@
 
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LoggingFolder.h"
+#include "AppServices/tests/TestSupport.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/OctavaneProfileRecord.h"
+#include "Keywords/SQLiteDatabase.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkModel.h"
+#include "Models/KeywordsDatabase.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
 #include "Octavane/OvInks.h"
@@ -37,6 +40,9 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -355,6 +361,57 @@ TEST_F(NewProfileDialogTest, NewProfileVerbCreatesTheProfileWithRecordAndKeyword
         dialog->reject();
     });
     EXPECT_EQ(createOctavaneProfileInteractively(nullptr), nullptr);
+}
+
+TEST_F(NewProfileDialogTest, NewProfileVerbStoresTheChosenKeywordsOrLogsTheFailure)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Octavane__());
+    static const char* const kFailure = "Could not add keywords to new Octavane profile\n";
+    struct Case
+    {
+        const char* name;
+        bool addKeywords, databaseLocked;
+        std::set<std::string> stored;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"Keyworded Octavane", true, false, {"Octavane", "Picked"}, false},
+        {"Unkeyworded Octavane", false, false, {}, false},
+        {"Locked Octavane", true, true, {}, true},
+    };
+    const std::string folder = (m_dir / "keywords").string();
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(KeywordsDatabase::initialize(folder, nullptr, std::chrono::milliseconds(200)));
+    for (const auto& c : cases) {
+        ScopedRecordingLogger recording;
+        // Another connection holding the write lock past the busy time-out
+        // makes the keyword write fail.
+        std::unique_ptr<Keywords::SQLiteDatabase> other;
+        if (c.databaseLocked) {
+            other = std::make_unique<Keywords::SQLiteDatabase>(folder + "/w/keywords/keywords.db", false, false);
+            ASSERT_EQ(other->beginTransaction(), 0);
+            ASSERT_EQ(other->execute("INSERT INTO Keywords VALUES ( null , 'lock' )"), 0);
+        }
+        QTimer::singleShot(0, [&c] {
+            auto* dialog = qobject_cast<NewOctavaneProfileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QLineEdit*>("PROFILE NAME")->setText(QString::fromUtf8(c.name));
+            dialog->findChild<KeywordsListEdit*>("KEYWORDS EDIT")->setKeywords({"Octavane", "Picked"});
+            dialog->findChild<QCheckBox*>("ADD KEYWORDS")->setChecked(c.addKeywords);
+            dialog->findChild<QPushButton*>("OK")->click();
+        });
+        const auto profile = createOctavaneProfileInteractively(nullptr);
+        if (other)
+            ASSERT_EQ(other->rollback(), 0);
+        // A keyword failure still hands the new profile on.
+        ASSERT_NE(profile, nullptr) << c.name;
+        EXPECT_EQ(profile->profileName(), c.name);
+        const auto keywords = profile->databaseRecord().keywords();
+        EXPECT_EQ(std::set<std::string>(keywords.begin(), keywords.end()), c.stored) << c.name;
+        const auto& errors = recording.log.errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), kFailure), c.logged ? 1 : 0) << c.name;
+    }
+    KeywordsDatabase::shutdown();
 }
 
 } // namespace

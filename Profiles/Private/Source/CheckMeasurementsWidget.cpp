@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -122,8 +123,19 @@ public:
         const int resolved = resolveProfileSettings(dialog, profile, &settings);
         if (resolved == 2)
             return;
-        if (resolved == 0 && settings.saveInProfile)
-            saveSettingsInProfile(settings);
+        int layoutType = view()->layoutType();
+        if (resolved == 0) {
+            // The chosen chart becomes the model's chart layout as when the
+            // layout view is asked for; a chart the model refuses leaves the
+            // patch placed in the profile's order.
+            if (model && !model->hasLayoutType(2) && model->addLayout(2, settings.chartName) != 0)
+                logErrorStream() << "Could not add layout " << settings.chartName << " to the measurements of profile: "
+                                 << (profile ? profile->profileName() : std::string()) << std::endl;
+            else
+                layoutType = 2;
+            if (settings.saveInProfile)
+                saveSettingsInProfile(settings);
+        }
         TProc* handle = profile ? profile->handle() : nullptr;
         boost::shared_ptr<TOneMeasurement> spectral;
         if (handle && session && TCMS_ProcIsIlluminantIndependent(handle))
@@ -132,7 +144,6 @@ public:
             handle
                 ? Measure::Meter::getMeasurementConditionFromGuiName(nonNull(TCMS_ProcGetMeasurementCondition(handle)))
                 : -1;
-        const int layoutType = resolved == 0 ? 2 : view()->layoutType();
         ProfilePatchRemeasureDialog remeasure(this, model, name, layoutType, selected, spectral, condition);
         remeasure.setWindowModality(Qt::WindowModal);
         if (remeasure.measure() && remeasure.result() == QDialog::Accepted) {
@@ -147,6 +158,29 @@ public:
     boost::shared_ptr<ProfileMeasurementEditSession> session;
 
 protected:
+    // The measurements of a profile come in the profile's order; the chart
+    // they were printed in is asked for once, and kept with the profile
+    // when the user wishes so.
+    bool prepareChartLayout() override
+    {
+        if (!model || model->hasLayoutType(2))
+            return true;
+        if (!profile)
+            return false;
+        ProfileLayoutAssignDialog dialog(this);
+        ProfileSettingsResult settings;
+        if (resolveProfileSettings(dialog, profile, &settings) != 0)
+            return false;
+        if (model->addLayout(2, settings.chartName) != 0) {
+            viewComboBox()->setCurrentIndex(viewComboBox()->findData(1));
+            warn("THE PROFILE COULD NOT BE DISPLAYED IN THE SELECTED LAYOUT.");
+            return false;
+        }
+        if (settings.saveInProfile)
+            saveSettingsInProfile(settings);
+        return true;
+    }
+
     bool canCorrectPatches() const override
     {
         return profile && !profile->isWriteProtected() && !profile->isICCProfile()
@@ -206,7 +240,12 @@ boost::shared_ptr<Measure::Model> profileMeasurementModel(const boost::shared_pt
 {
     const std::string path =
         profile ? TCMSDB_ProcMeasurementPath(colorLibrary(), profile->profileName().c_str()) : std::string();
-    boost::shared_ptr<Measure::Model> model = Measure::Model::newFromLayout(path, std::string());
+    // In the profile's own order, without the chart layout; read as a chart
+    // only while the measuring library is not started.
+    boost::shared_ptr<Measure::Model> model =
+        profile ? Measure::Model::newFromProfile(profile->profileName()) : nullptr;
+    if (!model)
+        model = Measure::Model::newFromLayout(path, std::string());
     if (model->loadError())
         return model;
     const TCgats measurements(path.c_str());
@@ -259,13 +298,17 @@ CheckMeasurementsWidget::CheckMeasurementsWidget(QWidget* parent, int inkSet, co
     // back at the zoom the user left it with. Runs after the page's own
     // handler, which keeps the scaling as it was.
     connect(page->viewComboBox(), qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        // A refused chart layout has put the selector back meanwhile.
+        if (index != m_page->viewComboBox()->currentIndex())
+            return;
         Measure::View* shown = m_page->view();
         if (m_page->viewComboBox()->itemData(index).toInt() == 2) {
-            if (shown->scalingMode() == 0)
-                m_savedScaling = shown->scaling();
+            m_savedScaling = shown->scalingMode() == 0 ? shown->scaling() : 0.0;
             shown->setScalingMode(1);
         } else if (m_savedScaling > 0.0) {
             shown->setScaling(m_savedScaling);
+        } else {
+            shown->setScalingMode(1);
         }
     });
     page->model = model;
@@ -288,6 +331,17 @@ void CheckMeasurementsWidget::reset()
 {
     m_page->initializePage();
     m_page->onShown();
+    Measure::View* view = m_page->view();
+    view->horizontalScrollBar()->setValue(0);
+    view->verticalScrollBar()->setValue(0);
+    // The few patches of a profile of up to four inks fill the view; more
+    // inks make patches too small to tell apart when fitted.
+    if (m_profile && m_profile->numInks() <= 4) {
+        view->setScalingMode(1);
+        m_savedScaling = 0.0;
+    } else {
+        m_savedScaling = view->scaling();
+    }
 }
 
 void CheckMeasurementsWidget::reloadModel()
