@@ -651,3 +651,28 @@ TEST_F(MeasurePagesTest, FirstPageGrowsTheWizardUpToItsDefaultSizeAndScalesWhatS
         EXPECT_EQ(w.wizard.frameGeometry().size(), grown);
     }
 }
+
+TEST_F(MeasurePagesTest, FirstPageGrowsAWizardOfAnotherKindAsFarAsItAsks)
+{
+    auto group = boost::make_shared<WizardStepGroup>("MEASURE");
+    auto params = boost::make_shared<MeasureChartWizardPagesParams>(kFirst, 101, kNext, group, 0, 3, false);
+    QWizard wizard;
+    auto* start = new WizardWithHistoryPage;
+    start->setNextId(kFirst);
+    wizard.setPage(1, start);
+    wizard.setPage(kNext, new EndPage);
+    MeasureChartWizardPages pages(&wizard, params);
+    params->loadChart(writeChart(dir, 1600, 800, "large.it8", 40), &wizard, std::string());
+    pages.setup(nullptr);
+    wizard.resize(460, 340);
+    wizard.show();
+    Measure::Meter::instance()->setDummy(0);
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), kFirst);
+    auto* page = dynamic_cast<MeasurePageWizardPage*>(wizard.page(kFirst));
+    ASSERT_TRUE(page);
+    const QSize preferred = page->view()->sizeHint();
+    EXPECT_GE(page->view()->width(), preferred.width());
+    EXPECT_GE(page->view()->height(), preferred.height());
+    EXPECT_EQ(page->view()->scalingMode(), 0);
+}
