@@ -89,6 +89,7 @@ DigitalPressCalibrateWizard::DigitalPressCalibrateWizard(
     : WizardWithHistory(parent), m_condition(currentMeasurementCondition)
 {
     setDefaultSize(QSize(1024, 768), 0);
+    setSecondSize(QSize(800, 728));
     m_measureStepGroup = boost::make_shared<WizardStepGroup>(trKey("MEASURE PROFILE"));
     auto params = boost::make_shared<MeasureChartWizardPagesParams>(
         FirstMeasurePage, MeasurePageRange, CheckMeasurementsPageId, m_measureStepGroup, 0, 3, false);

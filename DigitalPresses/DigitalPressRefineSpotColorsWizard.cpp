@@ -70,7 +70,7 @@ DigitalPressRefineSpotColorsWizard::DigitalPressRefineSpotColorsWizard(
     setWindowTitle(translated("REFINE SPOT COLORS"));
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
     setDefaultSize(QSize(1300, 900), 0);
-    setMinimumFrameSize(QSize(800, 600));
+    setSecondSize(QSize(800, 600));
     m_extraInfo = new RSCExtraInfoWidget(this);
     setSidePanelWidget(m_extraInfo);
     setTitleFormat(Qt::RichText);

@@ -504,7 +504,7 @@ MeasureWizard::MeasureWizard(QWidget* parent, const boost::shared_ptr<MeasureWiz
     : WizardWithHistory(parent), m_model(model)
 {
     setDefaultSize(QSize(1280, 800), 0);
-    setMinimumFrameSize(QSize(800, 600));
+    setSecondSize(QSize(800, 600));
     setPixmap(QWizard::BackgroundPixmap, QPixmap(":/background_chromacore.png"));
     auto start = boost::make_shared<WizardStepGroup>(translateToQString("START"));
     m_measureGroup = boost::make_shared<WizardStepGroup>(translateToQString("MEASURE"));

@@ -104,6 +104,7 @@ RIWizard::~RIWizard()
 void RIWizard::setupPages()
 {
     setDefaultSize(QSize(1300, 900), 0);
+    setSecondSize(QSize(800, 600));
     setAcceptDrops(true);
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
     setTitleFormat(Qt::RichText);

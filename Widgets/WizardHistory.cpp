@@ -462,6 +462,54 @@ void WizardWithHistory::fitToContentSize(const QSize& clientSize)
     }
 }
 
+namespace {
+
+// One dimension moved from current towards wanted, not past the limits; a
+// value already outside them does not move away from wanted.
+int boundedTowards(int current, int wanted, int low, int high)
+{
+    if (wanted >= current)
+        return std::max(current, std::min(wanted, high));
+    return std::min(current, std::max(wanted, low));
+}
+
+} // namespace
+
+QSize WizardWithHistory::boundedFrameSize(const QSize& current, const QSize& wanted, const QSize& defaultSize,
+                                          const QSize& secondSize)
+{
+    int lowW = 0, lowH = 0;
+    int highW = QWIDGETSIZE_MAX, highH = QWIDGETSIZE_MAX;
+    const bool hasDefault = defaultSize.isValid();
+    const bool hasSecond = secondSize.isValid();
+    if (hasDefault && hasSecond) {
+        lowW = std::min(defaultSize.width(), secondSize.width());
+        lowH = std::min(defaultSize.height(), secondSize.height());
+        highW = std::max(defaultSize.width(), secondSize.width());
+        highH = std::max(defaultSize.height(), secondSize.height());
+    } else if (hasDefault || hasSecond) {
+        const QSize only = hasDefault ? defaultSize : secondSize;
+        lowW = highW = only.width();
+        lowH = highH = only.height();
+    }
+    return QSize(boundedTowards(current.width(), wanted.width(), lowW, highW),
+                 boundedTowards(current.height(), wanted.height(), lowH, highH));
+}
+
+QSize WizardWithHistory::resizeBounded(const QSize& wanted)
+{
+    const QSize extras = frameExtras();
+    const QSize frame = boundedFrameSize(frameGeometry().size(), wanted + extras, m_defaultSize, m_minimumFrameSize);
+    if (frame != frameGeometry().size()) {
+        resizeUntracked(frame - extras);
+        // Kept like a user's resize: the page change that follows would
+        // otherwise put the default size back.
+        if (m_defaultSize.isValid())
+            m_userSize = frameGeometry().size();
+    }
+    return size();
+}
+
 void WizardWithHistory::applyGeometry(bool centre)
 {
     const QSize extras = frameExtras();

@@ -61,7 +61,19 @@ public:
     // The rule of setDefaultSize on a given available screen area.
     static QSize fittedDefaultSize(const QSize& requested, const QSize& available, int fitMode);
     void setMinimumFrameSize(const QSize& size);
+    // The second size is the smaller frame size the wizard may shrink to.
+    void setSecondSize(const QSize& size) { setMinimumFrameSize(size); }
+    QSize secondSize() const { return m_minimumFrameSize; }
     void fitToContentSize(const QSize& clientSize);
+    // Resizes the wizard (client size, as resize) towards wanted, keeping its
+    // frame between the default and the second size; a dimension already
+    // past a limit is not pulled back. Returns the size reached, which
+    // later page changes keep.
+    QSize resizeBounded(const QSize& wanted);
+    // The frame size that resizeBounded reaches from current; unset limits
+    // do not bound.
+    static QSize boundedFrameSize(const QSize& current, const QSize& wanted, const QSize& defaultSize,
+                                  const QSize& secondSize);
 
     // The next call of nextId answers id, once.
     void setForcedNextId(int id) { m_forcedNextId = id; }

@@ -197,9 +197,14 @@ void MeasurePageWizardPage::startMeasuring()
             missingH += 5;
         if (missingW || missingH) {
             const QSize asked = wizard()->size() + QSize(missingW, missingH);
-            wizard()->resize(asked.boundedTo(wizard()->maximumSize()));
-            if (wizard()->size() != asked
-                && (m_view->width() < m_preferredWidth || m_view->height() < m_preferredHeight))
+            QSize reached;
+            if (auto* history = dynamic_cast<WizardWithHistory*>(wizard())) {
+                reached = history->resizeBounded(asked);
+            } else {
+                wizard()->resize(asked);
+                reached = wizard()->size();
+            }
+            if (reached != asked && (m_view->width() < m_preferredWidth || m_view->height() < m_preferredHeight))
                 m_view->setScalingMode(1);
         }
     } else if (w < m_preferredWidth || h < m_preferredHeight) {

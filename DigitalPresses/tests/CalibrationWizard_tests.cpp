@@ -144,6 +144,8 @@ TEST_F(CalibrationWizardTest, ShowsItsPagesInTheirSideGroupsAndTitle)
 {
     const auto handHeld = makeWizard();
     EXPECT_EQ(handHeld->windowTitle(), "MEASURE PROFILE");
+    EXPECT_EQ(handHeld->defaultSize(), QSize(1024, 768));
+    EXPECT_EQ(handHeld->secondSize(), QSize(800, 728));
     EXPECT_EQ(stepTitles(*handHeld), QStringList({"GET STARTED: SELECT OVERPRINT CHART, PRINT OVERPRINT CHART",
                                                   "MEASURE PROFILE: CHECK MEASUREMENTS, SELECT PROFILE NAME",
                                                   "FINISH: CREATE COLOR STRATEGIES, SUMMARY"}));

@@ -93,6 +93,8 @@ TEST_F(RSCWizardTest, ConstructionRecordsWhatTheRunWasGiven)
             makeWizard(c.strategy, c.inks ? std::vector<InkModelPtr>{spot("Deep Red")} : std::vector<InkModelPtr>{});
         EXPECT_EQ(wizard->wizardData()->startFlags(), c.flags);
         EXPECT_EQ(wizard->windowTitle(), tr("REFINE SPOT COLORS"));
+        EXPECT_EQ(wizard->defaultSize(), QSize(1300, 900));
+        EXPECT_EQ(wizard->secondSize(), QSize(800, 600));
         EXPECT_EQ(wizard->wizardData()->pressConfiguration(), configuration("WS-1", 1));
         EXPECT_TRUE(wizard->printingPreferences());
         EXPECT_EQ(wizard->quitLaterStage(), -1);

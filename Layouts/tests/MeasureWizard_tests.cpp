@@ -131,6 +131,8 @@ TEST_F(MeasureWizardTest, TitleNamesTheLoadedChartAndTheChartGetsItsMeasurePages
     MeasureWizard wizard(nullptr, model);
     wizard.updateWindowTitle();
     EXPECT_EQ(wizard.windowTitle(), translateToQString("MEASURE OVERPRINT CHART"));
+    EXPECT_EQ(wizard.defaultSize(), QSize(1280, 800));
+    EXPECT_EQ(wizard.secondSize(), QSize(800, 600));
     wizard.show();
     EXPECT_EQ(wizard.currentId(), 0);
     EXPECT_FALSE(wizard.chooseLayoutPage()->sectionSelector()->isVisibleTo(wizard.chooseLayoutPage()));

@@ -55,6 +55,7 @@ OctavaneInspectWizard::OctavaneInspectWizard(QWidget* parent, const boost::share
 {
     setWindowTitle(trKey("PROCESSING SECTION '%1'").arg(QString::fromStdString(sectionKindName(section))));
     setDefaultSize(QSize(1280, 850), 1);
+    setSecondSize(QSize(1024, 800));
     setPixmap(QWizard::BackgroundPixmap, QPixmap(QStringLiteral(":/background_Chromacore.png")));
 
     auto group = boost::make_shared<WizardStepGroup>(trKey("STEPS"));

@@ -217,6 +217,15 @@ TEST_F(RIWizardTest, FirstPageAndStepsFollowTheMode)
     }
 }
 
+TEST_F(RIWizardTest, DefaultAndSecondSizes)
+{
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    // The chart-size page, made after the wizard's own 1300 x 900, asks for
+    // the smaller default size.
+    EXPECT_EQ(wizard.defaultSize(), QSize(1024, 768));
+    EXPECT_EQ(wizard.secondSize(), QSize(800, 600));
+}
+
 TEST_F(RIWizardTest, NewRecordNamesTheProoferAndStrategy)
 {
     RIWizard wizard(nullptr, proofer(), findStrategyByName("Offset to Proof"), {}, nullptr, false, "Shown Name");

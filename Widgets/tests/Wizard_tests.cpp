@@ -355,6 +355,86 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WizardDefaultSize, ::testing::Values(
     FitCase{QSize(1800, 500), QSize(1920, 1040), 1, QSize(1824, 988)}));
 // clang-format on
 
+struct BoundCase
+{
+    QSize current, wanted, defaultSize, secondSize;
+    QSize expected;
+};
+
+class WizardBoundedSize : public ::testing::TestWithParam<BoundCase>
+{};
+
+TEST_P(WizardBoundedSize, MovesTowardsTheWantedSizeWithinTheLimits)
+{
+    const BoundCase& c = GetParam();
+    EXPECT_EQ(WizardWithHistory::boundedFrameSize(c.current, c.wanted, c.defaultSize, c.secondSize), c.expected);
+}
+
+const QSize kUnset(-1, -1);
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Sizes, WizardBoundedSize, ::testing::Values(
+    // Within the limits the wanted size is reached.
+    BoundCase{QSize(1000, 700), QSize(1200, 800), QSize(1300, 900), QSize(800, 600), QSize(1200, 800)},
+    // Growth stops at the default size, shrinking at the second size.
+    BoundCase{QSize(1000, 700), QSize(1400, 950), QSize(1300, 900), QSize(800, 600), QSize(1300, 900)},
+    BoundCase{QSize(1000, 700), QSize(700, 500), QSize(1300, 900), QSize(800, 600), QSize(800, 600)},
+    BoundCase{QSize(1000, 700), QSize(1305, 595), QSize(1300, 900), QSize(800, 600), QSize(1300, 600)},
+    // A window already past a limit is not pulled back against the wish.
+    BoundCase{QSize(1400, 950), QSize(1500, 1000), QSize(1300, 900), QSize(800, 600), QSize(1400, 950)},
+    BoundCase{QSize(1400, 700), QSize(1350, 800), QSize(1300, 900), QSize(800, 600), QSize(1350, 800)},
+    BoundCase{QSize(700, 500), QSize(650, 450), QSize(1300, 900), QSize(800, 600), QSize(700, 500)},
+    // The order of the two sizes does not matter.
+    BoundCase{QSize(1000, 700), QSize(1400, 950), QSize(800, 600), QSize(1300, 900), QSize(1300, 900)},
+    BoundCase{QSize(900, 740), QSize(1100, 700), QSize(1024, 768), QSize(800, 728), QSize(1024, 728)},
+    // Unset sizes do not bound; a single one is both limits.
+    BoundCase{QSize(1000, 700), QSize(1400, 950), kUnset, kUnset, QSize(1400, 950)},
+    BoundCase{QSize(1000, 700), QSize(1400, 950), QSize(1300, 900), kUnset, QSize(1300, 900)},
+    BoundCase{QSize(1000, 700), QSize(1400, 500), kUnset, QSize(800, 600), QSize(1000, 600)},
+    BoundCase{QSize(1000, 700), QSize(1000, 700), QSize(1300, 900), QSize(800, 600), QSize(1000, 700)}));
+// clang-format on
+
+TEST(WizardWithHistory, SecondSizeIsTheSmallestFrame)
+{
+    TestWizard wizard;
+    EXPECT_EQ(wizard.secondSize(), QSize(-1, -1));
+    wizard.setDefaultSize(QSize(640, 480), 0);
+    wizard.setSecondSize(QSize(420, 330));
+    EXPECT_EQ(wizard.secondSize(), QSize(420, 330));
+    wizard.show();
+    QTRY_COMPARE(wizard.pages[A]->shown, 1);
+    const QSize extras = wizard.frameGeometry().size() - wizard.geometry().size();
+    EXPECT_EQ(wizard.minimumSize(), QSize(420, 330) - extras);
+    EXPECT_EQ(wizard.frameGeometry().size(), QSize(640, 480));
+}
+
+TEST(WizardWithHistory, BoundedResizeReachesTheLimitAndLastsOverPageChanges)
+{
+    TestWizard wizard;
+    wizard.setDefaultSize(QSize(640, 480), 0);
+    wizard.setSecondSize(QSize(420, 330));
+    wizard.show();
+    QTRY_COMPARE(wizard.pages[A]->shown, 1);
+    const QSize extras = wizard.frameGeometry().size() - wizard.geometry().size();
+    wizard.resize(QSize(500, 400) - extras);
+    ASSERT_EQ(wizard.frameGeometry().size(), QSize(500, 400));
+
+    const QSize wanted = QSize(700, 450) - extras;
+    const QSize reached = wizard.resizeBounded(wanted);
+    EXPECT_EQ(reached, QSize(640, 450) - extras);
+    EXPECT_EQ(wizard.size(), reached);
+    EXPECT_NE(reached, wanted);
+
+    wizard.next();
+    QTRY_COMPARE(wizard.pages[B]->shown, 1);
+    EXPECT_EQ(wizard.frameGeometry().size(), QSize(640, 450));
+
+    // Reachable sizes are reached exactly.
+    const QSize smaller = QSize(600, 430) - extras;
+    EXPECT_EQ(wizard.resizeBounded(smaller), smaller);
+    EXPECT_EQ(wizard.resizeBounded(QSize(100, 100)), QSize(420, 330) - extras);
+}
+
 TEST(WizardWithHistory, ButtonNamesForInstructions)
 {
     TestWizard wizard;

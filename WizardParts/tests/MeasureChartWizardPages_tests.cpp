@@ -38,11 +38,13 @@
 namespace {
 
 // A CMYK chart of the given patches, perPage to a page.
-std::string writeChart(const QTemporaryDir& dir, int patches, int perPage, const char* name = "chart.it8")
+std::string writeChart(const QTemporaryDir& dir, int patches, int perPage, const char* name = "chart.it8",
+                       int columns = 3)
 {
     std::string text =
         "CGATS.17\nORIGINATOR \"test\"\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(perPage)
-        + "\nKEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS 3\nNUMBER_OF_SETS " + std::to_string(patches)
+        + "\nKEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS " + std::to_string(columns) + "\nNUMBER_OF_SETS "
+        + std::to_string(patches)
         + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n";
     for (int i = 0; i < patches; ++i)
         text += std::to_string(i + 1) + "\t" + std::to_string(i * 7 % 100) + "\t" + std::to_string(i * 13 % 100)
@@ -601,4 +603,76 @@ TEST_F(MeasurePagesTest, PageFilesThatCannotBeReadOrWrittenAreReportedOnlyWhenTh
     }
     // A file that could not be loaded leaves the page's measurements alone.
     EXPECT_TRUE(pageFullyMeasured(w.params->model(), 0));
+}
+
+namespace {
+
+struct GrowCase
+{
+    const char* name;
+    int columns, perPage;
+};
+
+} // namespace
+
+TEST_F(MeasurePagesTest, FirstPageGrowsTheWizardUpToItsDefaultSizeAndScalesWhatStillDoesNotFit)
+{
+    const QSize defaultSize(700, 520), secondSize(300, 240), userSize(460, 340);
+    const GrowCase cases[] = {{"fits", 16, 128}, {"too large", 40, 800}};
+    for (const GrowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeasureWizard w(writeChart(dir, c.perPage * 2, c.perPage, c.name, c.columns));
+        w.wizard.setDefaultSize(defaultSize, 0);
+        w.wizard.setSecondSize(secondSize);
+        w.pages->setup(nullptr);
+        w.wizard.show();
+        ASSERT_TRUE(waitUntil([&] { return w.wizard.windowOpacity() == 1.0; }));
+        const QSize extras = w.wizard.frameGeometry().size() - w.wizard.geometry().size();
+        w.wizard.resize(userSize - extras);
+        ASSERT_EQ(w.wizard.frameGeometry().size(), userSize);
+        Measure::Meter::instance()->setDummy(0);
+        w.wizard.next();
+        ASSERT_EQ(w.wizard.currentId(), kFirst);
+        MeasurePageWizardPage* page = w.page(1);
+        const QSize preferred = page->view()->sizeHint();
+        const QSize grown = w.wizard.frameGeometry().size();
+        EXPECT_GT(grown.width(), userSize.width());
+        EXPECT_GT(grown.height(), userSize.height());
+        EXPECT_LE(grown.width(), defaultSize.width());
+        EXPECT_LE(grown.height(), defaultSize.height());
+        const bool fits = page->view()->width() >= preferred.width() && page->view()->height() >= preferred.height();
+        EXPECT_EQ(fits, std::string(c.name) == "fits");
+        EXPECT_EQ(page->view()->scalingMode(), fits ? 0 : 1);
+        if (!fits)
+            EXPECT_EQ(grown, defaultSize);
+        // The page change that follows keeps the grown size.
+        ASSERT_TRUE(waitUntil([&] { return w.wizard.currentId() == kFirst && page->isVisible(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.wizard.frameGeometry().size(), grown);
+    }
+}
+
+TEST_F(MeasurePagesTest, FirstPageGrowsAWizardOfAnotherKindAsFarAsItAsks)
+{
+    auto group = boost::make_shared<WizardStepGroup>("MEASURE");
+    auto params = boost::make_shared<MeasureChartWizardPagesParams>(kFirst, 101, kNext, group, 0, 3, false);
+    QWizard wizard;
+    auto* start = new WizardWithHistoryPage;
+    start->setNextId(kFirst);
+    wizard.setPage(1, start);
+    wizard.setPage(kNext, new EndPage);
+    MeasureChartWizardPages pages(&wizard, params);
+    params->loadChart(writeChart(dir, 1600, 800, "large.it8", 40), &wizard, std::string());
+    pages.setup(nullptr);
+    wizard.resize(460, 340);
+    wizard.show();
+    Measure::Meter::instance()->setDummy(0);
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), kFirst);
+    auto* page = dynamic_cast<MeasurePageWizardPage*>(wizard.page(kFirst));
+    ASSERT_TRUE(page);
+    const QSize preferred = page->view()->sizeHint();
+    EXPECT_GE(page->view()->width(), preferred.width());
+    EXPECT_GE(page->view()->height(), preferred.height());
+    EXPECT_EQ(page->view()->scalingMode(), 0);
 }

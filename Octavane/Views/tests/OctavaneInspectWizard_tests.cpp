@@ -141,6 +141,9 @@ TEST_F(InspectWizard, StepsFollowTheWorkflowAndTheNumberOfDataSets)
         EXPECT_EQ(wizard.page(2) != nullptr, c.workflow != 3);
         EXPECT_TRUE(wizard.hasAllSteps());
         EXPECT_EQ(wizard.windowTitle(), QStringLiteral("PROCESSING SECTION '%1'").arg(QStringLiteral("CMYK")));
+        // Fitting leaves a height that reaches 95 % of the screen as it is.
+        EXPECT_EQ(wizard.defaultSize(), QSize(1280, 850));
+        EXPECT_EQ(wizard.secondSize(), QSize(1024, 800));
         EXPECT_EQ(wizard.recorder()->record()->page, OvnSectionRecord::NotStarted);
         EXPECT_EQ(wizard.recorder()->record()->inkSetInks, section->channels);
     }
