@@ -492,26 +492,14 @@ void DigitalPressesExplorerController::removeInkLimitationOfSelection()
 
 void DigitalPressesExplorerController::removeProfileOfSelection()
 {
-    const auto configuration = selectedConfiguration();
-    if (!configuration)
-        return;
-    try {
-        configuration->setProfile(ProfileModelPtr());
-    } catch (const std::exception& e) {
-        logErrorStream() << "Could not remove the profile of " << configuration->name() << ": " << e.what() << '\n';
-    }
+    removeProfileOfConfiguration(selectedConfiguration());
 }
 
 void DigitalPressesExplorerController::makeSelectionCurrentConfiguration()
 {
-    const auto configuration = selectedConfiguration();
-    const DigitalPressModelPtr press = configuration ? configuration->press() : nullptr;
-    // The lists show the flag of the current configuration and the actions
-    // follow it: both must hear of the change.
-    if (press && press->setCurrentCalibration(configuration)) {
-        press->notifyChanged();
+    // The actions follow the current configuration.
+    if (makeCurrentConfiguration(selectedConfiguration()))
         updateWindowActions();
-    }
 }
 
 void DigitalPressesExplorerController::changeCurrentConfigurationOfSelection()

@@ -5,6 +5,7 @@
 #include "DigitalPresses/SelectCalibrationDialog.h"
 
 #include "AppServices/InkSetNames.h"
+#include "AppServices/LogStreams.h"
 #include "Controller/LibraryController.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "InkBooks/PrintInkBookDialog.h"
@@ -185,5 +186,27 @@ bool openColorStrategyForConfiguration(QWidget* parent, LibraryController* libra
         return false;
     if (auto* strategies = dynamic_cast<StrategiesExplorerController*>(library->sectionExplorer(StrategiesSection)))
         strategies->editStrategy(strategy);
+    return true;
+}
+
+void removeProfileOfConfiguration(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration)
+{
+    if (!configuration)
+        return;
+    try {
+        configuration->setProfile(ProfileModelPtr());
+    } catch (const std::exception& e) {
+        logErrorStream() << "Could not remove the profile of " << configuration->name() << ": " << e.what() << '\n';
+    }
+}
+
+bool makeCurrentConfiguration(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration)
+{
+    const DigitalPressModelPtr press = configuration ? configuration->press() : nullptr;
+    // The lists show the flag of the current configuration: they must hear
+    // of the change.
+    if (!press || !press->setCurrentCalibration(configuration))
+        return false;
+    press->notifyChanged();
     return true;
 }

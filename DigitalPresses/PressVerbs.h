@@ -53,6 +53,13 @@ enum CurrentConfigurationChoice {
 // makes the chosen one current; a failure is reported under the parent.
 int chooseCurrentConfigurationOfPress(QWidget* parent, const boost::shared_ptr<DigitalPressModel>& press);
 
+// Takes the profile off the configuration; a refusal is logged.
+void removeProfileOfConfiguration(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
+
+// Makes the configuration its press's current one and tells the press's
+// listeners; false when nothing changed.
+bool makeCurrentConfiguration(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
+
 // Asks for an ink book and runs the print dialog for it on the
 // configuration; false when the user chose none.
 bool printInkBookOnConfiguration(QWidget* parent, const boost::shared_ptr<DigitalPressCalibrationModel>& configuration);
