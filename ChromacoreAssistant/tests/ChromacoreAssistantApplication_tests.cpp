@@ -2,6 +2,7 @@
 // simulated proof server: every service started once, released at
 // shutdown, and the failure of each step that the test can bring about.
 #include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
+#include "ChromacoreAssistant/tests/AssistantTestSupport.h"
 
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/ProcessHandles.h"
@@ -47,12 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        Application::shutdownServices();
-        TDM_End(std::exchange(deviceManagerHandle(), nullptr));
-        Measure::finalize();
-        LoggingFolderSetting::reset();
-        QSettings().remove("Used");
-        RecentlyUsedRegistry::instance().entries().clear();
+        shutDownStartedAssistant();
         LoggedTest::TearDown();
     }
     // The settings file the calling program would write.

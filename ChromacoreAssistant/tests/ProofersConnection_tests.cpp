@@ -3,6 +3,7 @@
 // "NO CONNECTION" notice while it does not, and only while it is the
 // window's current context.
 #include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
+#include "ChromacoreAssistant/tests/AssistantTestSupport.h"
 #include "ChromacoreAssistant/ModuleInitialisers.h"
 
 #include "AppServices/LoggingFolder.h"
@@ -64,12 +65,7 @@ protected:
     void TearDown() override
     {
         closeAllMainWindows();
-        Application::shutdownServices();
-        TDM_End(std::exchange(deviceManagerHandle(), nullptr));
-        Measure::finalize();
-        LoggingFolderSetting::reset();
-        QSettings().remove("Used");
-        RecentlyUsedRegistry::instance().entries().clear();
+        shutDownStartedAssistant();
         LoggedTest::TearDown();
     }
     static ChromacoreAssistantApplication* app()
