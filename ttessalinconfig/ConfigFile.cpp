@@ -93,13 +93,14 @@ bool TConfig_Array::Side_Paths(std::string& driver, std::string& ppd) const
     if (!side)
         return false;
     driver = *side;
-    ppd = joinPath(Folder(), PpdSettings::kDatabaseName);
+    ppd = *PpdSettings::Database_Path(filePath);
     return true;
 }
 
 // ---- reading
 
-int TConfig::Apply_Driver_And_Colour_Items(RDB_CURSOR* cursor, const Text& folder, const Text& sidePath)
+int TConfig::Apply_Driver_And_Colour_Items(RDB_CURSOR* cursor, const Text& folder, const Text& sidePath,
+                                           const Text& ppdDatabase)
 {
     char key[256], value[256];
     while (str_get_next_rdb_item(cursor, key, value) == 0) {
@@ -109,7 +110,7 @@ int TConfig::Apply_Driver_And_Colour_Items(RDB_CURSOR* cursor, const Text& folde
         if (startsWithCi(k, "DRIVER"))
             driverSettings.Apply_Key(k, v, folder ? sidePath : std::nullopt);
         if (equalsCi(k, "PPD Settings"))
-            ppdSettings.Load(std::string(v), folder);
+            ppdSettings.Load(std::string(v), folder ? ppdDatabase : std::nullopt);
         if (startsWithCi(k, "ColorInfo")) {
             std::vector<std::string> fields;
             std::stringstream parts(v);
@@ -287,10 +288,12 @@ int TConfig_Array::Read_Text(const std::string& text, bool validity)
     }
     const Text folder = Folder();
     const Text side = sidePathOf(filePath);
+    const Text ppd = PpdSettings::Database_To_Read(filePath);
     char name[256];
     for (int i = 0; i < count; ++i) {
         if (str_get_next_rdb_topic(cursor.get(), name) != 0
-            || configs[static_cast<std::size_t>(i)].Apply_Driver_And_Colour_Items(cursor.get(), folder, side) != 0) {
+            || configs[static_cast<std::size_t>(i)].Apply_Driver_And_Colour_Items(cursor.get(), folder, side, ppd)
+                   != 0) {
             count = i;
             return -1;
         }
@@ -404,7 +407,8 @@ int copyPpdToDataFolder(const std::string& source, const Text& folder, const std
     return 0;
 }
 
-bool TConfig::Write_Items(RDB* db, std::ostream* driverStream, const std::string& folder)
+bool TConfig::Write_Items(RDB* db, std::ostream* driverStream, const std::string& folder,
+                          const std::string& ppdDatabase)
 {
     if (!configName) {
         std::fputs("error: configuration has no name \n", stdout);
@@ -508,7 +512,7 @@ bool TConfig::Write_Items(RDB* db, std::ostream* driverStream, const std::string
                 name.resize(255);
             ppdSettingsName = name;
             add("PPD Settings", name);
-            ppdSettings.Save(ppdSettingsName, folder);
+            ppdSettings.Save(ppdSettingsName, ppdDatabase);
         }
     }
     if (Is_Pdf()) {
@@ -649,8 +653,10 @@ int TConfig_Array::Write_File()
         for (std::size_t i = 0; i < keylines.size(); ++i)
             header(formatC("%s%d", "Keyline", static_cast<int>(i + 1)).c_str(), keylines[i]);
     }
+    const std::string ppdDatabase =
+        PpdSettings::Database_Path(filePath).value_or(joinPath(folder, PpdSettings::kFixedDatabaseName));
     for (int i = 0; i < count; ++i)
-        ok = configs[static_cast<std::size_t>(i)].Write_Items(db, driverStream.get(), folder) && ok;
+        ok = configs[static_cast<std::size_t>(i)].Write_Items(db, driverStream.get(), folder, ppdDatabase) && ok;
     if (driverStream)
         ok = ok && !driverStream->fail();
     if (!ok) {

@@ -619,6 +619,100 @@ TEST_F(ConfigFile, ATooLongValueFailsTheWriteAndKeepsTheOldFile)
     EXPECT_FALSE(fs::exists(dir / "VEXAConfigPPDSet.drs"));
 }
 
+TEST_F(ConfigFile, BackupsAreTheFileNamesWithBakupAppended)
+{
+    // A write that fails after its backups were made leaves them, under
+    // these names, holding what was there before.
+    const struct
+    {
+        const char* file;
+        const char* backup;
+        const char* driverFile;
+        const char* driverBackup;
+    } cases[] = {
+        {"VEXAConfig.cfg", "VEXAConfig.cfg_bakup", "VEXAConfigDrvset.drs", "VEXAConfigDrvset.drs_bakup"},
+        {"my.cfg", "my.cfg_bakup", "myDrvset.drs", "myDrvset.drs_bakup"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TConfig_Array list(0, (dir / c.file).c_str(), false);
+        fill(list);
+        ASSERT_EQ(list.Write_File(), 0);
+        EXPECT_FALSE(fs::exists(dir / c.backup));
+        const std::string file = slurp(dir / c.file), driver = slurp(dir / c.driverFile);
+        TConfig longPath;
+        longPath.Set_Output_FilePath(std::string(300, 'p').c_str());
+        list.Add_Config(longPath, "Long");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(list.Write_File(), -1);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(slurp(dir / c.file), file);
+        EXPECT_EQ(slurp(dir / c.backup), file);
+        EXPECT_EQ(slurp(dir / c.driverBackup), driver);
+    }
+}
+
+TEST_F(ConfigFile, ThePpdSettingsDatabaseIsNamedAfterTheConfigurationFile)
+{
+    // Two configuration files in one folder keep their PPD settings apart.
+    const struct
+    {
+        const char* file;
+        const char* database;
+        const char* value;
+    } cases[] = {
+        {"VEXAConfig.cfg", "VEXAConfigPPDSet.drs", "A4"},
+        {"my.cfg", "myPPDSet.drs", "A3"},
+        {"other.v2.cfg", "other.v2PPDSet.drs", "A5"},
+    };
+    for (const auto& c : cases) {
+        TConfig_Array list(0, (dir / c.file).c_str(), false);
+        TConfig ps;
+        ps.Set_Output_Type("PS (Unscreened)");
+        ps.Set_PPDFileSpec((scratch / "x.ppd").c_str());
+        const char* pairs[] = {"*PageSize", c.value};
+        ps.Set_Config_Name("PS Proof");
+        ps.Set_PPDSettings(1, pairs);
+        list.Add_Config(ps, "PS Proof");
+        ASSERT_EQ(list.Write_File(), 0) << c.file;
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(slurp(dir / c.database),
+                  std::string("#RDB 1\n[_internal_]\n[PS Proof_x.ppd]\n*PageSize = ") + c.value + "\n");
+        TConfig_Array back(0, (dir / c.file).c_str(), true);
+        ASSERT_EQ(back.count, 1);
+        ASSERT_EQ(back.configs[0].ppdSettings.count(), 1);
+        EXPECT_EQ(back.configs[0].ppdSettings.pairs()[0].second, std::string(c.value));
+    }
+}
+
+TEST_F(ConfigFile, PpdSettingsOfTheFormerFixedNameDatabaseAreStillRead)
+{
+    // Files written before the database was named after its file kept
+    // every file's PPD settings in "VEXAConfigPPDSet.drs".
+    TConfig_Array list(0, (dir / "my.cfg").c_str(), false);
+    TConfig ps;
+    ps.Set_Output_Type("PS (Unscreened)");
+    ps.Set_PPDFileSpec((scratch / "x.ppd").c_str());
+    const char* pairs[] = {"*PageSize", "A3"};
+    ps.Set_Config_Name("PS Proof");
+    ps.Set_PPDSettings(1, pairs);
+    list.Add_Config(ps, "PS Proof");
+    ASSERT_EQ(list.Write_File(), 0);
+    fs::rename(dir / "myPPDSet.drs", dir / "VEXAConfigPPDSet.drs");
+    const std::string former = slurp(dir / "VEXAConfigPPDSet.drs");
+
+    TConfig_Array back(0, (dir / "my.cfg").c_str(), true);
+    ASSERT_EQ(back.count, 1);
+    ASSERT_EQ(back.configs[0].ppdSettings.count(), 1);
+    EXPECT_EQ(back.configs[0].ppdSettings.pairs()[0].second, std::string("A3"));
+    back.listChanged = 1;
+    ASSERT_EQ(back.Write_File(), 0);
+    EXPECT_EQ(slurp(dir / "myPPDSet.drs"), former) << "the next write gives the file its own database";
+    EXPECT_EQ(slurp(dir / "VEXAConfigPPDSet.drs"), former) << "the former database is left as it is";
+}
+
 TEST_F(ConfigFile, AFolderWithADotIsAFolder)
 {
     const fs::path dotted = scratch / "configs.v2";
