@@ -346,8 +346,12 @@ std::string lockKey(const std::string& path)
 
 } // namespace
 
-FileLock::FileLock(const std::string& path) : key_(lockKey(path))
+FileLock::FileLock(const std::string& path, bool create) : key_(lockKey(path))
 {
+    struct stat st;
+    if (!create && ::stat((key_ + ".lock").c_str(), &st) != 0)
+        return;
+    registered_ = true;
     const auto me = std::this_thread::get_id();
     std::unique_lock<std::mutex> guard(locksMutex());
     for (;;) {
@@ -384,6 +388,8 @@ FileLock::FileLock(const std::string& path) : key_(lockKey(path))
 
 FileLock::~FileLock()
 {
+    if (!registered_)
+        return;
     std::lock_guard<std::mutex> guard(locksMutex());
     auto it = heldLocks().find(key_);
     if (it == heldLocks().end() || --it->second.depth > 0)
@@ -409,6 +415,9 @@ struct RDB
     std::unique_ptr<RDB_RFILE> file;
     // Held from open to close by an opened (not a created) database.
     std::unique_ptr<rdb::FileLock> lock;
+    // What an opened database read, for a flush without the lock held.
+    bool opened = false;
+    std::optional<std::string> openedText; // none: the file did not exist
 };
 
 namespace {
@@ -420,7 +429,8 @@ RDB* openPath(const char* path, RDB_RFILE** root, bool create)
     if (!path || !*path)
         return nullptr;
     auto db = std::make_unique<RDB>();
-    db->lock = std::make_unique<rdb::FileLock>(path);
+    db->lock = std::make_unique<rdb::FileLock>(path, create);
+    db->opened = true;
     std::string text;
     const rdb::ReadResult read = rdb::readFile(path, text);
     if (read == rdb::ReadResult::missing) {
@@ -434,6 +444,8 @@ RDB* openPath(const char* path, RDB_RFILE** root, bool create)
         if (!doc)
             return nullptr;
         db->doc = std::move(*doc);
+        if (!db->lock->held())
+            db->openedText = std::move(text);
     }
     db->file = std::make_unique<RDB_RFILE>(RDB_RFILE{path});
     if (root)
@@ -563,6 +575,15 @@ int rdb_flush(RDB* db)
         return -1;
     const std::string text = rdb::serialize(db->doc);
     const rdb::FileLock lock(db->file->path);
+    if (db->opened && !db->lock->held()) {
+        // Opened without the lock: only a file nobody changed since is replaced.
+        std::string now;
+        const rdb::ReadResult read = rdb::readFile(db->file->path, now);
+        const bool same =
+            db->openedText ? read == rdb::ReadResult::ok && now == *db->openedText : read == rdb::ReadResult::missing;
+        if (!same)
+            return -1;
+    }
     return rdb::replaceFile(db->file->path, text);
 }
 

@@ -66,12 +66,14 @@ int replaceFile(const std::string& path, const std::string& text);
 // An exclusive lock of one database file between processes and threads,
 // held from construction to destruction. It lives in "<path>.lock" beside
 // the file, since the file itself is replaced on every write. A thread that
-// already holds the lock of a path takes it again without waiting. Where no
-// lock file can be made (a read-only folder) the lock is not held.
+// already holds the lock of a path takes it again without waiting. Without
+// create, a lock file that does not exist is not made (and nothing is
+// locked): files only ever read get none. Where no lock file can be made
+// (a read-only folder) the lock is not held.
 class FileLock
 {
 public:
-    explicit FileLock(const std::string& path);
+    explicit FileLock(const std::string& path, bool create = true);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -79,6 +81,7 @@ public:
 
 private:
     std::string key_;
+    bool registered_ = false;
     bool held_ = false;
 };
 
@@ -95,11 +98,15 @@ RDB* rdb_open();
 // file is written by rdb_flush. Null when the database already has a file.
 RDB_RFILE* rdb_create_rfile(RDB* db, const char* path);
 // Opens an existing database file; null when it cannot be read or parsed.
-// An opened database holds the file's lock (rdb::FileLock) until rdb_close,
-// so that a read, change and flush is not interleaved with another writer's.
+// It holds the file's lock (rdb::FileLock) until rdb_close when the file
+// has a lock file (every file this library wrote has one), so that a read,
+// change and flush is not interleaved with another writer's; a file only
+// ever read gets no lock file. A flush of a database opened without the
+// lock fails when the file changed since it was opened.
 RDB* rdb_open_push(const char* path, RDB_RFILE** root);
-// Opens the file, or starts a new one when it does not exist; null when an
-// existing file cannot be read or parsed (it is never overwritten then).
+// Opens the file, or starts a new one when it does not exist, holding its
+// lock until rdb_close; null when an existing file cannot be read or parsed
+// (it is never overwritten then).
 RDB* rdb_open_create(const char* path, RDB_RFILE** root);
 
 // Appends a topic (an empty name is allowed); 0, or -1 for a missing or too

@@ -330,3 +330,37 @@ TEST(RecordBase, AReplaceLeavesNoTemporaryFileAndKeepsTheOldFileOnFailure)
     EXPECT_EQ(strayFiles(dir.path, "r.drs"), std::set<std::string>{"sub"});
     EXPECT_EQ(rdb::replaceFile((dir.path / "nofolder" / "x").string(), "x"), -1);
 }
+
+TEST(RecordBase, AFileOnlyReadGetsNoLockAndAStaleFlushReplacesNothing)
+{
+    TempDir dir;
+    const fs::path file = dir.path / "read-only.drs";
+    {
+        std::ofstream(file, std::ios::binary) << "#RDB 1\n[_internal_]\n[T]\nk = v\n";
+    }
+    RDB_RFILE* root = nullptr;
+    RDB* reader = rdb_open_push(file.c_str(), &root);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(rdb_get_nr_topics(reader, root), 2);
+    EXPECT_FALSE(fs::exists(file.string() + ".lock"));
+    // Another writer changes the file while this handle, opened without
+    // the lock, still holds what it read: its flush must not undo that.
+    RDB* writer = rdb_open_create(file.c_str(), &root);
+    ASSERT_NE(writer, nullptr);
+    rdb_add_topic(writer, root, "Other", "");
+    ASSERT_EQ(rdb_flush(writer), 0);
+    rdb_close(writer);
+    const std::string changed = slurp(file);
+    rdb_add_topic(reader, root, "Mine", "");
+    EXPECT_EQ(rdb_flush(reader), -1);
+    rdb_close(reader);
+    EXPECT_EQ(slurp(file), changed);
+    // Once written here the file has a lock file, and later opens hold it.
+    EXPECT_TRUE(fs::exists(file.string() + ".lock"));
+    reader = rdb_open_push(file.c_str(), &root);
+    ASSERT_NE(reader, nullptr);
+    rdb_add_topic(reader, root, "Mine", "");
+    EXPECT_EQ(rdb_flush(reader), 0);
+    rdb_close(reader);
+    EXPECT_NE(slurp(file).find("[Mine]"), std::string::npos);
+}
