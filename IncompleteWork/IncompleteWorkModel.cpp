@@ -277,6 +277,19 @@ void IncompleteWorkModel::removeLeftovers()
     const std::string iwr = appendPath(appendPath(m_folder, "w"), "iwr");
     if (!isExistingDirectory(iwr))
         return;
+    // Folders a package import unpacks a record into ("mkdtemp" names).
+    {
+        std::vector<fs::path> staging;
+        std::error_code ec;
+        for (fs::directory_iterator it(iwr, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            std::error_code sec;
+            if (name.size() == 15 && name.rfind(".staging-", 0) == 0 && it->is_directory(sec) && !it->is_symlink(sec))
+                staging.push_back(it->path());
+        }
+        for (const auto& path : staging)
+            removeFolderTree(path.string());
+    }
     static const int kinds[] = {IncompleteWorkRecord::RefineSpotColorsRecords,
                                 IncompleteWorkRecord::IncompleteProfileRecord,
                                 IncompleteWorkRecord::InlineMeasurementSessionRecord,

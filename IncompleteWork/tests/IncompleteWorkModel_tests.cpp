@@ -218,12 +218,17 @@ TEST_F(IncompleteWorkModelTest, StartRemovesWhatKilledStoresAndRemovalsLeft)
     std::ofstream(kind("refine-inks") / "5" / ".supersedes") << "rsc1/6\n";
     makeRecordFolder("refine-inks", "7", false); // not a record, but not ours to remove
     std::ofstream(kind("refine-inks") / "7" / "notes.txt") << "kept";
+    // An import cut short, and a folder not of that form.
+    fs::create_directories(temp.path / "w" / "iwr" / ".staging-Ab12Cd" / "x");
+    fs::create_directories(temp.path / "w" / "iwr" / ".staging-other");
 
     IncompleteWorkModel model(root());
     ASSERT_TRUE(model.initialize(nullptr));
     EXPECT_EQ(treeOf(kind("refine-inks")),
               (std::set<std::string>{"0", "0/record.xml", "5", "5/record.xml", "7", "7/notes.txt"}));
     EXPECT_FALSE(fs::exists(kind("rsc1"))) << "the emptied old kind folder goes too";
+    EXPECT_FALSE(fs::exists(temp.path / "w" / "iwr" / ".staging-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(temp.path / "w" / "iwr" / ".staging-other"));
     ASSERT_EQ(model.records().size(), 2u);
     EXPECT_EQ(strategyOf(model.records()[0]), "from 0");
     EXPECT_EQ(strategyOf(model.records()[1]), "from 5");
