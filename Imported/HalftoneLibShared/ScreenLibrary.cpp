@@ -108,6 +108,9 @@ int load_csbheader_from_screenlib(const char*, ScreenHeader* header, FILE* file,
     if (header->NC <= 0 || header->CL <= 0 || header->SCRDATLEN <= 0 || header->dataPosition < kCsbHeaderSize
         || header->ZMODSC <= 0 || header->MAXLEVEL <= 0 || header->MAXLEVEL > 65535)
         return fail("header values out of range");
+    // Each factor is below 2^26 first, so that the product cannot overflow.
+    if (header->NC > (1 << 26) || header->CL > (1 << 26) || header->ZMODSC > (1 << 26))
+        return fail("data length does not fit the chains");
     const long long values = (long long)header->NC * header->CL * header->ZMODSC;
     if (values > (1LL << 26)
         || (header->identification == kCsbThresholds && (long long)header->SCRDATLEN != values * bytesPerValue(*header))
