@@ -44,12 +44,6 @@ std::string extensionOf(const std::string& path)
                                                                                    : path.substr(dot + 1);
 }
 
-std::string withoutExtension(const std::string& path)
-{
-    const std::string ext = extensionOf(path);
-    return ext.empty() && path.find('.') == std::string::npos ? path : path.substr(0, path.size() - ext.size() - 1);
-}
-
 bool copyNew(const std::string& from, const std::string& to)
 {
     std::error_code ec;
@@ -101,6 +95,15 @@ std::string escapedPath(CURL* curl, const std::string& path)
     return out;
 }
 
+// The unique name of base with the extension ext: a base that would pass
+// for a name with its own extension (".._." of ".._.._bs") is given ext, so
+// that the file keeps its extension.
+int uniqueName(const std::string& base, const std::string& ext, char* out)
+{
+    const std::string name = !ext.empty() && carriesExtension(base.c_str()) ? base + "." + ext : base;
+    return makeUniqueOutputName(name.c_str(), out, ext.c_str());
+}
+
 size_t readFromFile(char* buffer, size_t size, size_t count, void* file)
 {
     return std::fread(buffer, size, count, static_cast<std::FILE*>(file));
@@ -121,7 +124,7 @@ int pageRangeOutputName(const char* name, int page, const std::vector<int>& page
         base.resize(dot);
     if (base.size() >= 5 && base.compare(base.size() - 5, 2, "_c") == 0)
         base.resize(base.size() - 5);
-    return makeUniqueOutputName((base + suffix).c_str(), out, ext) == 0 ? 1 : 0;
+    return uniqueName(base + suffix, ext ? ext : "", out) == 0 ? 1 : 0;
 }
 
 int deliverOutputFile(const char* source, const char* target, int deliveries)
@@ -137,7 +140,7 @@ int deliverOutputFile(const char* source, const char* target, int deliveries)
         base.resize(base.size() - 5);
     for (int i = 0; i < deliveries; ++i) {
         char unique[kOutputNameSize] = "";
-        if (makeUniqueOutputName(base.c_str(), unique, ext.c_str()) != 0) {
+        if (uniqueName(base, ext, unique) != 0) {
             logf(FEEDBACK_ERROR, 0, "Error while creating a unique output filename\n");
             return -1;
         }
@@ -286,13 +289,15 @@ int postProcessOutput(const OutputJob* settings, const DeliveryJob& job, int pag
     }
     if (s.outputKind == 8 || s.outputKind == 9)
         return 0;
-    const std::string ext = kindExtension(s);
-    const std::string file = withoutExtension(s.outputFile) + "." + ext;
+    // The module's file is the output file itself, whatever its name ends
+    // with: a name with its own extension got no other.
+    const std::string file = s.outputFile;
+    const std::string ext = kindExtension(s).empty() ? std::string() : extensionOf(file);
     const bool split = splitsSeparations(s);
     const std::vector<std::string> inks = split ? outputInkNames(s) : std::vector<std::string>{};
     const std::vector<std::string> found = split ? separationFileNames(file, inks) : std::vector<std::string>{file};
     for (const std::string& f : found)
-        if (ext.empty() || !isFile(f)) {
+        if (kindExtension(s).empty() || !isFile(f)) {
             logf(FEEDBACK_ERROR, 0, "Error while copying output file in post process\n");
             return -1;
         }

@@ -711,3 +711,36 @@ TEST_F(JobRoad, SingleSeparationsOfSplitPagesKeepEveryPage)
                         << name << " " << x << "," << y;
         }
 }
+
+TEST_F(JobRoad, FinishedProofIsDeliveredWhateverItsNameEndsWith)
+{
+    const auto files = folder.separations("named", 20, 10, gradient);
+    struct Case
+    {
+        const char* output;    // as the ticket gives it
+        const char* delivered; // in the destination
+    };
+    // A name with three characters after its last point keeps them as its
+    // own extension: no ".tif" is added, and the proof is still delivered.
+    const Case cases[] = {
+        {"proof.001", "proof.001"}, {"a.bcd", "a.bcd"},     {"..\\..\\bs", ".._.._bs"},
+        {"x.y.z", "x.y.z"},         {"proof", "proof.tif"}, {"proof.tiff", "proof.tiff.tif"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder.out());
+        fs::create_directories(folder.out());
+        const Ticket t = ticketOf("Unscreened", c.output, files);
+        EXPECT_EQ(plugin.proof(save(t, "named.tct")), 0) << c.output << "\n" << plugin.transcript();
+        Image image;
+        EXPECT_TRUE(jobroad::readImage((folder.out() / c.delivered).string(), image)) << c.output << "\n"
+                                                                                      << plugin.transcript();
+        EXPECT_EQ(image.width, 20) << c.output;
+        EXPECT_TRUE(plugin.saw(folder.out().string() + "/" + c.delivered)) << c.output;
+        // Nothing is left behind, and nothing else was made.
+        EXPECT_TRUE(!fs::exists(folder.out() / "cold") || fs::is_empty(folder.out() / "cold")) << c.output;
+        size_t entries = 0;
+        for (const auto& e : fs::directory_iterator(folder.out()))
+            entries += e.path().filename() != "cold";
+        EXPECT_EQ(entries, 1u) << c.output;
+    }
+}
