@@ -15,8 +15,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -107,6 +110,28 @@ int uniqueName(const std::string& base, const std::string& ext, char* out)
 size_t readFromFile(char* buffer, size_t size, size_t count, void* file)
 {
     return std::fread(buffer, size, count, static_cast<std::FILE*>(file));
+}
+
+// The stall watch of an upload: the time the server last took data (or
+// the upload began).
+struct UploadProgress
+{
+    std::chrono::steady_clock::duration stall;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    curl_off_t sent = 0;
+    bool stalled = false;
+};
+
+int uploadProgress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+{
+    auto& p = *static_cast<UploadProgress*>(data);
+    const auto now = std::chrono::steady_clock::now();
+    if (uploaded != p.sent) {
+        p.sent = uploaded;
+        p.last = now;
+    }
+    p.stalled = now - p.last >= p.stall;
+    return p.stalled ? 1 : 0;
 }
 
 } // namespace
@@ -237,8 +262,17 @@ int ftpUpload(const OutputJob* settings, const char* file, const char* remoteNam
         curl_easy_setopt(curl, CURLOPT_READDATA, in);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(ec ? 0 : size));
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-        curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
+        // A server that stops taking data, or never answers, must not hold
+        // the proof: below a byte a second for the stall time, or past the
+        // overall time, the upload fails.
+        const FtpLimits limits = ftpLimits();
+        UploadProgress progress{std::chrono::seconds(limits.stall)};
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::min(limits.stall, limits.overall));
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits.stall);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, uploadProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.overall);
         logf(FEEDBACK_INFO, 0, "FTP Information: \n");
         logf(FEEDBACK_INFO, 0, "open connection to server : %s\n", s.ftpServer);
         if (*s.ftpLogin)
@@ -247,9 +281,23 @@ int ftpUpload(const OutputJob* settings, const char* file, const char* remoteNam
             logf(FEEDBACK_INFO, 1, "Password : * * *\n");
         logf(FEEDBACK_INFO, 1, "FTP file %s to server\n", remoteName);
         logf(FEEDBACK_INFO, 1, "Output path on server :%s \n", s.ftpPath);
+        const auto start = std::chrono::steady_clock::now();
         const CURLcode result = ec ? CURLE_READ_ERROR : curl_easy_perform(curl);
+        const bool overall = std::chrono::steady_clock::now() - start >= std::chrono::seconds(limits.overall);
         if (result == CURLE_OK) {
             rc = 0;
+        } else if (result == CURLE_ABORTED_BY_CALLBACK && progress.stalled) {
+            logf(FEEDBACK_ERROR, 0,
+                 "Error while uploading %s to the FTP address %s: the server took no data for %ld seconds\n",
+                 remoteName, s.ftpServer, limits.stall);
+        } else if (result == CURLE_OPERATION_TIMEDOUT && !overall) {
+            logf(FEEDBACK_ERROR, 0,
+                 "Error while uploading %s to the FTP address %s: the server did not answer for %ld seconds\n",
+                 remoteName, s.ftpServer, limits.stall);
+        } else if (result == CURLE_OPERATION_TIMEDOUT) {
+            logf(FEEDBACK_ERROR, 0,
+                 "Error while uploading %s to the FTP address %s: the upload did not end within %ld seconds\n",
+                 remoteName, s.ftpServer, limits.overall);
         } else {
             logf(FEEDBACK_ERROR, 0, "Error while uploading %s to the FTP address %s: %s\n", remoteName, s.ftpServer,
                  curl_easy_strerror(result));
@@ -258,6 +306,21 @@ int ftpUpload(const OutputJob* settings, const char* file, const char* remoteNam
     }
     std::fclose(in);
     return rc;
+}
+
+FtpLimits ftpLimits()
+{
+    auto seconds = [](const char* name, long fallback) {
+        const std::string text = lognamOr(name);
+        char* end = nullptr;
+        errno = 0;
+        const long v = std::strtol(text.c_str(), &end, 10);
+        return !text.empty() && errno == 0 && end && *end == '\0' && v > 0 ? v : fallback;
+    };
+    FtpLimits limits;
+    limits.stall = seconds("ZQ_TESSALIN_FTP_STALL_SECONDS", limits.stall);
+    limits.overall = seconds("ZQ_TESSALIN_FTP_TIMEOUT_SECONDS", limits.overall);
+    return limits;
 }
 
 int postProcessOutput(const OutputJob* settings, const DeliveryJob& job, int pageIndex)

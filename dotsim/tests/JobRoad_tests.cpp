@@ -6,6 +6,7 @@
 
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/tessalinticket/TessalinTicket.h"
+#include "Peers/FtpPeer/FtpPeer.h"
 
 #include "ttessalinconfig/TTessalinConfig.h"
 
@@ -14,6 +15,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fstream>
@@ -743,4 +746,48 @@ TEST_F(JobRoad, FinishedProofIsDeliveredWhateverItsNameEndsWith)
             entries += e.path().filename() != "cold";
         EXPECT_EQ(entries, 1u) << c.output;
     }
+}
+
+TEST_F(JobRoad, StalledFtpDeliveryFailsTheProofAndKeepsTheRenderedFile)
+{
+    const fs::path server = scratch.path() / "ftp";
+    fs::create_directories(server);
+    FtpPeer::Options options{server.string(), "proofer", "right"};
+    options.stallUploads = true;
+    FtpPeer peer(options);
+    ASSERT_NE(peer.port(), 0);
+    // One more configuration: TIFF output uploaded to the peer.
+    const fs::path cfg = scratch.path() / "config" / "VEXAConfig.cfg";
+    std::string text;
+    {
+        std::ifstream in(cfg);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string count = "Number of configs = 10";
+    ASSERT_NE(text.find(count), std::string::npos);
+    text.replace(text.find(count), count.size(), "Number of configs = 11");
+    const size_t unscreened = text.find("[Unscreened]");
+    const size_t next = text.find("\n[", unscreened + 1);
+    std::string section = text.substr(unscreened, next - unscreened + 1);
+    section.replace(0, std::strlen("[Unscreened]\nConfigName = Unscreened"), "[Ftp]\nConfigName = Ftp");
+    section.replace(section.find("Output to = File"), std::strlen("Output to = File"), "Output to = FTP");
+    section +=
+        "FTP Server = 127.0.0.1:" + std::to_string(peer.port()) + "\nFTP Login = proofer\nFTP Password = right\n";
+    std::ofstream(cfg, std::ios::trunc) << text << section;
+    // More than the buffers of the connection hold, so the upload stalls.
+    const auto files = folder.separations("big", 600, 500, gradient);
+    deflognam("ZQ_TESSALIN_FTP_STALL_SECONDS", "1");
+    const Ticket t = ticketOf("Ftp", "stalled", files);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(plugin.proof(save(t, "stalled.tct")), -1) << plugin.transcript();
+    deflognam("ZQ_TESSALIN_FTP_STALL_SECONDS", nullptr);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+    EXPECT_TRUE(plugin.saw("the server took no data for 1 seconds")) << plugin.transcript();
+    EXPECT_TRUE(plugin.saw("Error while post-processing the job")) << plugin.transcript();
+    // The rendered proof stays, and the failure says where.
+    const fs::path kept = folder.tmp() / "cold" / "stalled.tif";
+    Image image;
+    EXPECT_TRUE(jobroad::readImage(kept.string(), image)) << plugin.transcript();
+    EXPECT_EQ(image.width, 600);
+    EXPECT_TRUE(plugin.saw("The finished output file is kept as " + kept.string())) << plugin.transcript();
 }
