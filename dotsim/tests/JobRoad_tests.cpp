@@ -791,3 +791,98 @@ TEST_F(JobRoad, StalledFtpDeliveryFailsTheProofAndKeepsTheRenderedFile)
     EXPECT_EQ(image.width, 600);
     EXPECT_TRUE(plugin.saw("The finished output file is kept as " + kept.string())) << plugin.transcript();
 }
+
+namespace {
+
+// A separation as another program could write it: bits, samples per pixel,
+// photometric reading and resolution unit as given.
+void writeSeparationAs(const std::string& path, int width, int height, int bits, int samples, int photometric, int unit)
+{
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 16);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0f);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0f);
+    // libtiff writes no unit it does not know: such a unit is put into the
+    // directory entry afterwards.
+    const bool known = unit == RESUNIT_NONE || unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER;
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, known ? unit : RESUNIT_INCH);
+    std::vector<unsigned char> line(size_t(TIFFScanlineSize(t)), 0);
+    for (size_t i = 0; i < line.size(); ++i)
+        line[i] = (unsigned char)(i * 37);
+    for (int y = 0; y < height; ++y)
+        ASSERT_GE(TIFFWriteScanline(t, line.data(), uint32_t(y), 0), 0);
+    TIFFClose(t);
+    if (known)
+        return;
+    // A little-endian classic file: header, first directory, 12-byte entries.
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    auto get = [&](std::streamoff at, int n) {
+        unsigned char b[4] = {};
+        f.seekg(at);
+        f.read(reinterpret_cast<char*>(b), n);
+        uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= uint32_t(b[i]) << (8 * i);
+        return v;
+    };
+    ASSERT_EQ(get(0, 2), 0x4949u);
+    const uint32_t directory = get(4, 4);
+    const uint32_t entries = get(directory, 2);
+    bool patched = false;
+    for (uint32_t i = 0; i < entries && !patched; ++i) {
+        const std::streamoff entry = directory + 2 + 12 * std::streamoff(i);
+        if (get(entry, 2) == TIFFTAG_RESOLUTIONUNIT) {
+            const char value[2] = {char(unit & 0xFF), char(unit >> 8)};
+            f.seekp(entry + 8);
+            f.write(value, 2);
+            patched = true;
+        }
+    }
+    ASSERT_TRUE(patched);
+}
+
+} // namespace
+
+TEST_F(JobRoad, SeparationsItCannotRenderAreRefusedWithTheReason)
+{
+    struct Case
+    {
+        const char* name;
+        int bits, samples, photometric, unit;
+        const char* reason; // nullptr: rendered
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"eight",     8,  1, PHOTOMETRIC_MINISWHITE, RESUNIT_INCH,       nullptr},
+        {"one",       1,  1, PHOTOMETRIC_MINISWHITE, RESUNIT_INCH,       nullptr},
+        {"sixteen",   16, 1, PHOTOMETRIC_MINISWHITE, RESUNIT_INCH,       "has 16 bits per sample: only 1 or 8 can be rendered"},
+        {"four",      4,  1, PHOTOMETRIC_MINISWHITE, RESUNIT_INCH,       "has 4 bits per sample: only 1 or 8 can be rendered"},
+        {"rgb",       8,  3, PHOTOMETRIC_RGB,        RESUNIT_INCH,       "has 3 samples per pixel"},
+        {"unit9",     8,  1, PHOTOMETRIC_MINISWHITE, 9,                  "has the unknown resolution unit 9"},
+        {"centimetre", 8, 1, PHOTOMETRIC_MINISWHITE, RESUNIT_CENTIMETER, nullptr},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        fs::remove_all(folder.out());
+        fs::create_directories(folder.out());
+        const std::string file = folder.input(std::string(c.name) + ".tif").string();
+        writeSeparationAs(file, 24, 8, c.bits, c.samples, c.photometric, c.unit);
+        const Ticket t = ticketOf("Unscreened", c.name, {file});
+        const int rc = plugin.proof(save(t, "kinds.tct"));
+        if (!c.reason) {
+            EXPECT_EQ(rc, 0) << c.name << "\n" << plugin.transcript();
+            EXPECT_TRUE(fs::exists(folder.out() / (std::string(c.name) + ".tif"))) << c.name;
+            continue;
+        }
+        EXPECT_EQ(rc, -1) << c.name << "\n" << plugin.transcript();
+        EXPECT_TRUE(plugin.saw("The input file " + file + " " + c.reason)) << c.name << "\n" << plugin.transcript();
+        EXPECT_FALSE(fs::exists(folder.out() / (std::string(c.name) + ".tif"))) << c.name;
+    }
+}
