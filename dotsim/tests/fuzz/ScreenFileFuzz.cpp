@@ -32,20 +32,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int rotate = 0; rotate < 2; ++rotate) {
         screen_block block;
         if (dotsim::readScreenFile(block, path.c_str(), rotate, 0) == 0 && block.header.identification != kCsbRuns) {
-            screen_descr d;
-            dotsim::describeFromBlock(d, block, rotate, 0);
-            if (dotsim::screenLoadThreshold(d, 255, nullptr, 0, 0, 0) == 1) {
+            // Every placement of the block: plain, reversed, rotated, both.
+            for (int placement = 0; placement < 4; ++placement) {
+                screen_descr d;
+                dotsim::describeFromBlock(d, block, placement & 1, placement >> 1);
+                if (dotsim::screenLoadThreshold(d, 255, nullptr, 0, 0, 0) != 1)
+                    continue;
                 std::vector<uint32_t> words(8);
                 std::vector<unsigned char> line(256, 100);
                 dotsim::SoftScreen ss;
                 ss.setup(1, nullptr);
                 dotsim::OutputLine out{words.data(), 0};
-                ss.lineStart(&out, 1, 256);
-                dotsim::Span span;
-                span.descr = &d;
-                span.source.data = line.data();
-                span.source.count = 256;
-                ss.screenSpan(span, 0, 256);
+                for (int y = 0; y < 3; ++y) {
+                    ss.lineStart(&out, y, 256);
+                    dotsim::Span span;
+                    span.descr = &d;
+                    span.source.data = line.data();
+                    span.source.count = 256;
+                    ss.screenSpan(span, 0, 256);
+                }
                 dotsim::releaseBitTables(d);
             }
         }
