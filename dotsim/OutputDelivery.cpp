@@ -263,8 +263,8 @@ int ftpUpload(const OutputJob* settings, const char* file, const char* remoteNam
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(ec ? 0 : size));
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         // A server that stops taking data, or never answers, must not hold
-        // the proof: below a byte a second for the stall time, or past the
-        // overall time, the upload fails.
+        // the proof: no data taken for the stall time, or the overall time
+        // passed, and the upload fails.
         const FtpLimits limits = ftpLimits();
         UploadProgress progress{std::chrono::seconds(limits.stall)};
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::min(limits.stall, limits.overall));
