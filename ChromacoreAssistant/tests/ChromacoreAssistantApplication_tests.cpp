@@ -112,7 +112,7 @@ TEST_F(AssistantInitialisationTest, ConnectsToTheProofServerAndLoadsTheDemoColou
     const ColorObjectDatabaseModelPtr root = colorObjectDatabaseModel();
     ASSERT_TRUE(root);
     ASSERT_TRUE(root->proofers());
-    EXPECT_EQ(root->proofers()->numProofers(), 2);
+    EXPECT_EQ(root->proofers()->numProofers(), 3);
     EXPECT_TRUE(root->proofers()->findProofer("sim proofer 24"));
 
     // The colour settings of the settings file, and the services on them.

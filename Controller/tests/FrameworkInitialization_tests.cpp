@@ -122,7 +122,7 @@ TEST_F(FrameworkInitialisationTest, StartsEveryServiceAndConnectsToTheProofServe
     EXPECT_TRUE(KeywordsDatabase::isInitialized());
     EXPECT_TRUE(VynConnectControl::isInitialized());
     ASSERT_TRUE(colorObjectDatabaseModel());
-    EXPECT_EQ(colorObjectDatabaseModel()->proofers()->numProofers(), 2);
+    EXPECT_EQ(colorObjectDatabaseModel()->proofers()->numProofers(), 3);
     EXPECT_NE(deviceManagerHandle(), nullptr);
     EXPECT_NE(frontEndConnectionHandle(), nullptr);
     EXPECT_FALSE(colorObjectSynchronization());

@@ -264,8 +264,8 @@ protected:
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         std::string error;
-        ASSERT_TRUE(huecore::buildDemoColourSettings((home.path() + "/cms").toStdString(),
-                                                     (home.path() + "/dgc").toStdString(), &error))
+        ASSERT_TRUE(
+            huecore::buildDemoWorld((home.path() + "/cms").toStdString(), (home.path() + "/dgc").toStdString(), &error))
             << error;
         proofsim::ServerConfig c;
         c.root = (home.path() + "/proofserver").toStdString();
