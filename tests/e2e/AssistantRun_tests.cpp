@@ -353,10 +353,13 @@ TEST_F(AssistantRun, VisitsEverySectionWithItsModulesExplorerAndClosesCleanly)
     EXPECT_EQ(r.exitCode, 0);
     expectNoSanitizerReport(r.err);
     EXPECT_TRUE(r.err.contains("E2E-DONE main window"));
+    // The demo offers every section but the online ink books: its press
+    // supports ink limitation.
     for (int section = InkBooksSection; section <= LayoutsSection; ++section)
-        EXPECT_TRUE(r.err.contains(QString("E2E-SECTION %1 ").arg(section))
-                    || r.err.contains(QString("E2E-SKIPPED section %1 ").arg(section)))
-            << "section " << section;
+        if (section == LiveInkBooksSection)
+            EXPECT_TRUE(r.err.contains(QString("E2E-SKIPPED section %1 ").arg(section)));
+        else
+            EXPECT_TRUE(r.err.contains(QString("E2E-SECTION %1 ").arg(section))) << "section " << section;
     EXPECT_FALSE(r.err.contains("CollectionExplorerController"));
 }
 
