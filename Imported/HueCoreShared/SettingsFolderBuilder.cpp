@@ -302,10 +302,13 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
         {root / "layouts" / "Demo CMYK Chart.layout",
          "gui = Demo CMYK Chart\nspectro = STRIP SPECTROPHOTOMETER\ninkset = 0\ninks = 4\nhighres = 0\nreadonly = 0\n"},
         {root / "layouts" / "Demo CMYK Chart.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 6, 36)},
-        {root / "layouts" / "Demo Handheld Chart.layout",
-         "gui = Demo Handheld Chart\nspectro = HANDHELD SPECTROPHOTOMETER\ninkset = 0\ninks = 4\nhighres = 0\n"
-         "readonly = 0\n"},
-        {root / "layouts" / "Demo Handheld Chart.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 5, 20)},
+        // The overprint-chart section lists the charts of these two instruments.
+        {root / "layouts" / "Demo Overprint I1.layout",
+         "gui = Demo Overprint I1\nspectro = I1\ninkset = 0\ninks = 4\nhighres = 0\nreadonly = 0\n"},
+        {root / "layouts" / "Demo Overprint I1.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 5, 20)},
+        {root / "layouts" / "Demo Overprint IO.layout",
+         "gui = Demo Overprint IO\nspectro = IO\ninkset = 0\ninks = 4\nhighres = 0\nreadonly = 0\n"},
+        {root / "layouts" / "Demo Overprint IO.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 6, 36)},
         // Ink-limitation files name their set with illegal characters escaped.
         {root / "inklimit" / "Demo%20Gloss%20320.inklimit", "inkset = 0\ntotal = 320\n"},
         {fs::path(dgcFolder) / "Demo Dot Gain.dgc", "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\n"

@@ -360,6 +360,8 @@ TEST_F(AssistantRun, VisitsEverySectionWithItsModulesExplorerAndClosesCleanly)
             EXPECT_TRUE(r.err.contains(QString("E2E-SKIPPED section %1 ").arg(section)));
         else
             EXPECT_TRUE(r.err.contains(QString("E2E-SECTION %1 ").arg(section))) << "section " << section;
+    // Each of them holds demo objects to work on.
+    EXPECT_FALSE(r.err.contains("E2E-EMPTY"));
     EXPECT_FALSE(r.err.contains("CollectionExplorerController"));
 }
 
