@@ -12,6 +12,7 @@
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Peers/ProofServer/ProofServer.h"
 #include "View/LibrarySectionLists.h"
+#include "View/TranslatedTexts.h"
 #include "Widgets/PopupMenu.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWizard>
+#include <QWizardPage>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,6 +43,8 @@
 namespace {
 
 constexpr const char* kRunOption = "--assistant-run";
+// The driver's own option, not passed on to the program.
+constexpr const char* kInspectProofersOption = "--inspect-proofers";
 constexpr const char* kProofServerUser = "e2e-assistant";
 constexpr const char* kProofServerDigest = "112233445566778899aabbccddeeff00";
 constexpr int kDriverLimitMs = 300000;
@@ -49,6 +54,7 @@ constexpr int kDriverLimitMs = 300000;
 struct Driver
 {
     bool mainWindow = false;
+    bool inspectProofers = false;
     bool busy = false;
     int modalsClosed = 0;
     int section = -1;
@@ -61,6 +67,36 @@ std::string describe(QWidget* w)
 {
     return std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString() + "\" ("
            + w->objectName().toStdString() + ")";
+}
+
+// The first page of refine inks on the demo strategy: which proofers it
+// offers, and whether choosing the matching one lets the user go on.
+void reportProoferChoice(QWizard* wizard)
+{
+    QWizardPage* page = wizard->currentPage();
+    if (!page || page->title() != translateToQString("SELECT PROOFER"))
+        return;
+    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+        QAbstractItemModel* model = view->model();
+        if (!model || !view->selectionModel())
+            continue;
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex index = model->index(row, column);
+                const QString text = index.data().toString();
+                if (!text.startsWith("Sim Proofer") && !text.startsWith("LFUV"))
+                    continue;
+                const bool enabled = model->flags(index).testFlag(Qt::ItemIsEnabled);
+                report("PROOFER", text.toStdString() + (enabled ? " enabled" : " disabled"));
+                if (enabled && text == "Sim Proofer 6") {
+                    view->selectionModel()->select(index,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                    QApplication::processEvents();
+                    QAbstractButton* next = wizard->button(QWizard::NextButton);
+                    report("NEXT", next && next->isEnabled() ? "enabled" : "disabled");
+                }
+            }
+    }
 }
 
 // Closes what would block: a popup menu, a modal box. A question is answered
@@ -95,6 +131,9 @@ void closeWhatBlocks()
         if (!waited.hasExpired(30000))
             return;
     }
+    if (g_driver.inspectProofers)
+        if (auto* wizard = qobject_cast<QWizard*>(modal))
+            reportProoferChoice(wizard);
     ++g_driver.modalsClosed;
     report("MODAL", describe(modal));
     // Queued: closing may ask a question, which must not block this timer.
@@ -236,6 +275,9 @@ int runAssistant(int argc, char** argv)
 {
     // argv: program --assistant-run settings-file [--main-window]
     g_driver.mainWindow = argc > 3 && std::strcmp(argv[3], kMainWindowOption) == 0;
+    g_driver.inspectProofers = argc > 3 && std::strcmp(argv[3], kInspectProofersOption) == 0;
+    if (g_driver.inspectProofers)
+        --argc;
     qAddPreRoutine(&startDriver);
     std::vector<char*> arguments{argv[0]};
     for (int i = 2; i < argc; ++i)
@@ -398,6 +440,17 @@ TEST_F(AssistantRun, EachWizardTypeStartsAndIsCancelledCleanly)
     }
 }
 
+TEST_F(AssistantRun, RefineInksOnTheDemoStrategyOffersItsProoferAndGoesOn)
+{
+    const ChildRun r = run({writeSettings(1), QString::fromLatin1(kInspectProofersOption)});
+    expectNoSanitizerReport(r.err);
+    // The extended-gamut proofer carries the strategy's profile; the CMYK
+    // proofers are shown, but not offered.
+    EXPECT_TRUE(r.err.contains("E2E-PROOFER Sim Proofer 6 enabled")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("E2E-PROOFER Sim Proofer 24 disabled"));
+    EXPECT_TRUE(r.err.contains("E2E-PROOFER LFUV54_0 disabled"));
+    EXPECT_TRUE(r.err.contains("E2E-NEXT enabled"));
+}
 } // namespace
 
 int main(int argc, char** argv)
