@@ -410,16 +410,16 @@ TEST_F(AssistantRun, VisitsEverySectionWithItsModulesExplorerAndClosesCleanly)
 struct WizardCase
 {
     int type;
-    const char* shown; // the wizard the user sees, empty when it may be refused
+    const char* shown; // the wizard the user sees
 };
 
 // clang-format off
-// The demo store has no proofer of the file's name: the recalibration
-// wizards are refused with an alert, which must end the run just as cleanly.
+// The demo file's proofer is one of the demo server's, with an inline
+// measuring device: each wizard type opens its wizard.
 const WizardCase kWizardCases[] = {
     {1, "QWizard \"Refine inks\""}, // the catalogue's text, not the key
-    {2, ""},
-    {3, ""},
+    {2, "QWizard \"Check and recalibrate\""},
+    {3, "QDialog \"Check and recalibrate Sim Proofer 24\""},
 };
 // clang-format on
 
@@ -432,11 +432,8 @@ TEST_F(AssistantRun, EachWizardTypeStartsAndIsCancelledCleanly)
         EXPECT_EQ(r.exitCode, 255);
         expectNoSanitizerReport(r.err);
         EXPECT_TRUE(r.err.contains("E2E-RESULT -1"));
-        if (*c.shown)
-            EXPECT_TRUE(r.err.contains(QString("E2E-MODAL ") + c.shown));
-        else
-            EXPECT_TRUE(!r.err.contains("E2E-MODALS 0\n") || r.err.contains("Start-up error: "))
-                << "neither shown nor refused";
+        EXPECT_TRUE(r.err.contains(QString("E2E-MODAL ") + c.shown));
+        EXPECT_FALSE(r.err.contains("Start-up error: "));
     }
 }
 
