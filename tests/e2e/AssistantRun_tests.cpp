@@ -6,6 +6,10 @@
 // sanitizer report.
 #include "ChromacoreAssistant/ChromacoreAssistantMain.h"
 #include "Controller/Application.h"
+#include "Models/ProoferModel.h"
+#include "Models/ProfileModel.h"
+#include "Controller/Actions.h"
+#include "Controller/ActionIds.h"
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
 #include "Controller/WindowController.h"
@@ -45,6 +49,7 @@ namespace {
 constexpr const char* kRunOption = "--assistant-run";
 // The driver's own option, not passed on to the program.
 constexpr const char* kInspectProofersOption = "--inspect-proofers";
+constexpr const char* kSetProfileOption = "--set-profile";
 constexpr const char* kProofServerUser = "e2e-assistant";
 constexpr const char* kProofServerDigest = "112233445566778899aabbccddeeff00";
 constexpr int kDriverLimitMs = 300000;
@@ -55,6 +60,7 @@ struct Driver
 {
     bool mainWindow = false;
     bool inspectProofers = false;
+    bool setProfile = false;
     bool busy = false;
     int modalsClosed = 0;
     int section = -1;
@@ -235,11 +241,63 @@ void visitSection(LibraryController* library, int section)
     }
 }
 
+// The text of the proofer's row in its output-profile column.
+std::string outputProfileShown(QAbstractItemView* view, ExplorerController* explorer, const ProoferModelPtr& proofer)
+{
+    QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (explorer->colorObjectAt(model->index(row, 0)) == proofer)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QString header = model->headerData(column, Qt::Horizontal).toString();
+                if (header == translateToQString("OUTPUT PROFILE NAME"))
+                    return model->index(row, column).data().toString().toStdString();
+            }
+    return "<no row>";
+}
+
+// The user takes the profile off the CMYK proofer and sets it again, the
+// proofer staying selected: the list and the verbs follow each change.
+void setProfileOnTheSelectedProofer(LibraryController* library)
+{
+    library->setSection(ProofersSection);
+    ExplorerController* explorer = library->sectionExplorer(ProofersSection);
+    QAbstractItemView* view = explorer ? explorer->itemView() : nullptr;
+    const ProoferModelPtr proofer = findProoferByName("Sim Proofer 24");
+    const ProfileModelPtr profile = proofer ? proofer->outputProfile() : nullptr;
+    if (!view || !proofer || !profile) {
+        report("FAIL", "no proofers explorer or no profiled demo proofer");
+        return;
+    }
+    QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (explorer->colorObjectAt(model->index(row, 0)) == proofer)
+            view->selectionModel()->select(model->index(row, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Actions* actions = Application::instance()->window(0)->actions();
+    const auto state = [&](const char* step) {
+        QApplication::processEvents();
+        QAction* refine = actions->action(ActionId::RefineInks);
+        report("PROFILE", std::string(step) + " shows " + outputProfileShown(view, explorer, proofer) + ", refine inks "
+                              + (refine && refine->isEnabled() ? "on" : "off"));
+    };
+    state("selected");
+    proofer->setOutputProfile(nullptr);
+    state("removed");
+    proofer->setOutputProfile(profile);
+    state("set");
+}
+
 void driveMainWindow()
 {
     LibraryController* library = libraryOfFirstWindow();
     if (!library)
         return;
+    if (g_driver.setProfile) {
+        setProfileOnTheSelectedProofer(library);
+        report("DONE", "main window");
+        Application::instance()->closeAllMainWindows();
+        return;
+    }
     for (int section = InkBooksSection; section <= LayoutsSection; ++section)
         visitSection(library, section);
     report("DONE", "main window");
@@ -276,7 +334,9 @@ int runAssistant(int argc, char** argv)
     // argv: program --assistant-run settings-file [--main-window]
     g_driver.mainWindow = argc > 3 && std::strcmp(argv[3], kMainWindowOption) == 0;
     g_driver.inspectProofers = argc > 3 && std::strcmp(argv[3], kInspectProofersOption) == 0;
-    if (g_driver.inspectProofers)
+    g_driver.setProfile = argc > 4 && std::strcmp(argv[4], kSetProfileOption) == 0;
+    g_driver.mainWindow = g_driver.mainWindow || g_driver.setProfile;
+    if (g_driver.inspectProofers || g_driver.setProfile)
         --argc;
     qAddPreRoutine(&startDriver);
     std::vector<char*> arguments{argv[0]};
@@ -447,6 +507,18 @@ TEST_F(AssistantRun, RefineInksOnTheDemoStrategyOffersItsProoferAndGoesOn)
     EXPECT_TRUE(r.err.contains("E2E-PROOFER Sim Proofer 24 disabled"));
     EXPECT_TRUE(r.err.contains("E2E-PROOFER LFUV54_0 disabled"));
     EXPECT_TRUE(r.err.contains("E2E-NEXT enabled"));
+}
+
+TEST_F(AssistantRun, AProfileSetOnAProoferShowsAtOnceAndOffersRefineInks)
+{
+    const ChildRun r =
+        run({writeSettings(1), QString::fromLatin1(kMainWindowOption), QString::fromLatin1(kSetProfileOption)});
+    EXPECT_EQ(r.exitCode, 0);
+    expectNoSanitizerReport(r.err);
+    for (const char* line :
+         {"E2E-PROFILE selected shows SP24 Semimatte, refine inks on",
+          "E2E-PROFILE removed shows <None>, refine inks off", "E2E-PROFILE set shows SP24 Semimatte, refine inks on"})
+        EXPECT_TRUE(r.err.contains(line)) << line;
 }
 } // namespace
 
