@@ -285,17 +285,20 @@ bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, 
         fs::path path;
         std::string text;
     } files[] = {
-        // Bright spot colours that no proofer reaches, beside ones well inside.
-        {root / "idb" / "idb_designer_col.res", "type=1\nguiname=Designer Colours\npages=1\nrows=3\ncolumns=2\n"
+        // Bright spot colours that no proofer reaches ("Neon Green",
+        // "Electric Violet"), beside ones both proofers print within a
+        // delta E of 2 ("Warm Sand", "Dusty Rose").
+        {root / "idb" / "idb_designer_col.res", "type=1\nguiname=Designer Colours\npages=1\nrows=4\ncolumns=2\n"
                                                 "ink=0 0 0|Signal Red|lab|SR|48 68 45\n"
                                                 "ink=0 1 0|Ocean|lab|OC|45 -10 -42\n"
                                                 "ink=0 0 1|Lime|single|LI|80 -40 70\n"
-                                                "ink=0 1 1|Warm Sand|lab|WS|78 6 22\n"
-                                                "ink=0 2 0|Neon Green|lab|NG|88 -95 85\n"
-                                                "ink=0 2 1|Electric Violet|lab|EV|28 70 -95\n"},
+                                                "ink=0 1 1|Warm Sand|lab|WS|70 9 25\n"
+                                                "ink=0 2 0|Dusty Rose|lab|DR|75 8 0\n"
+                                                "ink=0 2 1|Neon Green|lab|NG|88 -95 85\n"
+                                                "ink=0 3 0|Electric Violet|lab|EV|28 70 -95\n"},
         {root / "strategies" / "Offset to SP24.ini",
          "type=1\nsource=Offset CMYK\ndestination=SP24 Semimatte\n"
-         "inks=designer/Signal Red;designer/Warm Sand;designer/Neon Green\n"},
+         "inks=designer/Warm Sand;designer/Dusty Rose;designer/Neon Green\n"},
         {root / "strategies" / "Spot to SP24.ini",
          "type=2\nsource=\ndestination=SP24 Semimatte\ninks=designer/Ocean;designer/Electric Violet\n"},
         {root / "links" / "zq2400" / "Offset on SP24.ini", "source=Offset CMYK\ndestination=SP24 Semimatte\n"},
