@@ -201,6 +201,35 @@ std::vector<QPointer<QAction>> contextActions(ExplorerController* explorer)
     return actions;
 }
 
+// For each object of the section (one level into groups), alone selected:
+// the window's verbs that are enabled, by number.
+void reportVerbs(ExplorerController* explorer, QAbstractItemView* view, const std::string& section)
+{
+    QAbstractItemModel* model = view->model();
+    std::vector<QModelIndex> rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex top = model->index(row, 0);
+        rows.push_back(top);
+        for (int child = 0; child < model->rowCount(top); ++child)
+            rows.push_back(model->index(child, 0, top));
+    }
+    WindowController* window = Application::instance()->window(0);
+    for (const QModelIndex& index : rows) {
+        const auto object = explorer->colorObjectAt(index);
+        if (!object)
+            continue;
+        view->setFocus();
+        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QApplication::processEvents();
+        window->updateActions();
+        std::string enabled;
+        for (int id = ActionId::First; id <= ActionId::Last; ++id)
+            if (QAction* action = window->actions()->action(id); action && action->isEnabled())
+                enabled += " " + std::to_string(id);
+        report("VERBS", section + " " + object->name() + ":" + enabled + " ");
+    }
+}
+
 void visitSection(LibraryController* library, int section)
 {
     const std::string name = std::to_string(section);
@@ -228,6 +257,9 @@ void visitSection(LibraryController* library, int section)
         report("EMPTY", "section " + name);
         return;
     }
+    view->setCurrentIndex(first);
+    view->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    reportVerbs(explorer, view, name);
     view->setCurrentIndex(first);
     view->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     for (const QPointer<QAction>& action : contextActions(explorer)) {
@@ -464,6 +496,20 @@ TEST_F(AssistantRun, VisitsEverySectionWithItsModulesExplorerAndClosesCleanly)
             EXPECT_TRUE(r.err.contains(QString("E2E-SECTION %1 ").arg(section))) << "section " << section;
     // Each of them holds demo objects to work on.
     EXPECT_FALSE(r.err.contains("E2E-EMPTY"));
+    // What the demo lets a user start from the main window: refine inks and
+    // check and recalibrate on both profiled proofers, the press calibration
+    // (SET PROFILE) on the configuration without a profile, refine spot
+    // colours on the one with a profile.
+    const auto offers = [&](const QString& object, int verb) {
+        const qsizetype at = r.err.indexOf("E2E-VERBS " + object + ":");
+        const qsizetype end = r.err.indexOf('\n', at);
+        return at >= 0 && r.err.mid(at, end - at).contains(QString(" %1 ").arg(verb));
+    };
+    for (const char* proofer : {"4 Sim Proofer 24", "4 Sim Proofer 6"})
+        for (int verb : {ActionId::RefineInks, ActionId::CheckAndRecalibrate, ActionId::SetProoferProfile})
+            EXPECT_TRUE(offers(proofer, verb)) << proofer << " " << verb;
+    EXPECT_TRUE(offers("5 Demo Matte - Demo Press (demo-press-server)", ActionId::SetProfile));
+    EXPECT_TRUE(offers("5 Demo Gloss - Demo Press (demo-press-server)", ActionId::RefineSpotColors));
     EXPECT_FALSE(r.err.contains("CollectionExplorerController"));
 }
 
