@@ -8,8 +8,6 @@
 # --fresh        forget what the demo proof server kept from earlier runs
 # --main-window  a main window on the colour library instead of the wizard
 set -euo pipefail
-cd "$(dirname "$0")"
-top=$(pwd -P)
 
 fresh=0
 program_options=()
@@ -27,10 +25,16 @@ for argument in "$@"; do
       user_settings=$argument ;;
   esac
 done
-if [ -n "$user_settings" ] && [ ! -f "$user_settings" ]; then
-  echo "run.sh: the settings file $user_settings does not exist"
-  exit 2
+# A settings file is named from where run.sh was called.
+if [ -n "$user_settings" ]; then
+  if [ ! -f "$user_settings" ]; then
+    echo "run.sh: the settings file $user_settings does not exist"
+    exit 2
+  fi
+  user_settings=$(realpath "$user_settings")
 fi
+cd "$(dirname "$0")"
+top=$(pwd -P)
 
 ./scripts/install-deps
 . scripts/ccache-env "$top"
