@@ -2,6 +2,8 @@
 // SIGTERM, so that several processes share one server with notifications.
 #include "Peers/ProofServer/ProofServer.h"
 
+#include "Imported/PrintWorld/PrintWorld.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -17,7 +19,8 @@ void onSignal(int) { stopRequested = 1; }
 void usage()
 {
     std::cerr << "usage: proofsimd --root <folder> [--port <n>] [--seed <dump.tsv>] [--manual-jobs]\n"
-                 "                 [--step-ms <n>] [--no-persist] [--tone-drift <0..0.5>]\n"
+                 "                 [--step-ms <n>] [--no-persist] [--tone-drift <0..0.5>] [--world <folder>]\n"
+                 "--world names the print world's folder (else ZQ_PRINT_WORLD or the default).\n"
                  "The login comes from PROOFSIM_LOGIN_USER and PROOFSIM_LOGIN_DIGEST or from the\n"
                  "0600 file named by PROOFSIM_LOGIN_FILE.\n";
 }
@@ -50,6 +53,8 @@ int main(int argc, char** argv)
                 config.stepDelay = std::chrono::milliseconds(std::stoi(next()));
             else if (a == "--no-persist")
                 config.persist = false;
+            else if (a == "--world")
+                printworld::setFolder(next());
             else if (a == "--tone-drift")
                 config.toneDrift = std::clamp(std::stod(next()), 0.0, 0.5);
             else {
