@@ -65,4 +65,9 @@ private:
     std::optional<PrintedSheet> m_sheet;
 };
 
+// What the instrument reads on every sample of a chart file (the latest
+// sheet printed of it, blank paper when none) as CGATS text with SAMPLE_ID,
+// LAB_L, LAB_A and LAB_B; empty for a file that is no chart.
+std::string measuredCgats(World& world, const std::string& chartFile);
+
 } // namespace printworld

@@ -145,7 +145,7 @@ DeviceSpec specFrom(const std::string& text)
 std::string sheetText(const PrintedSheet& s)
 {
     std::string out = "#printworld sheet 1\nchart\t" + field(s.chart) + "\ndevice\t" + field(s.device) + "\ntime\t"
-                      + std::to_string(s.timeMs) + "\ninks";
+                      + std::to_string(s.timeMs) + "\nprint\t" + std::to_string(s.printNumber) + "\ninks";
     for (const auto& ink : s.inks)
         out += "\t" + field(ink);
     out += "\n";
@@ -175,6 +175,8 @@ std::optional<PrintedSheet> sheetFrom(const std::string& text)
             s.device = parts[1];
         else if (parts[0] == "time" && parts.size() > 1)
             s.timeMs = std::strtoll(parts[1].c_str(), nullptr, 10);
+        else if (parts[0] == "print" && parts.size() > 1)
+            s.printNumber = std::strtoll(parts[1].c_str(), nullptr, 10);
         else if (parts[0] == "inks")
             s.inks.assign(parts.begin() + 1, parts.end());
         else if (parts[0] == "patch" && parts.size() > 1) {
@@ -213,10 +215,10 @@ void setFolder(const std::string& folder)
 
 Lab blankPaper() { return Lab{95.0, 0.0, -2.0}; }
 
-Lab instrumentNoise(const std::string& stamp, const std::string& sample)
+Lab instrumentNoise(const std::string& what, const std::string& sample)
 {
     std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : stamp + '\n' + sample)
+    for (unsigned char c : what + '\n' + sample)
         h = (h ^ c) * 1099511628211ull;
     auto unit = [&h](int k) {
         std::uint64_t x = h + std::uint64_t(k) * 0x9E3779B97F4A7C15ull;
@@ -313,6 +315,7 @@ std::optional<PrintedSheet> World::print(PrintedSheet sheet, std::string* error)
     for (auto& values : sheet.values)
         values = m.laidDown(values, age, count);
     sheet.timeMs = nowMs();
+    sheet.printNumber = count;
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%015lld-%08d-%06u", static_cast<long long>(sheet.timeMs), int(::getpid()),
                   gCounter++ % 1000000u);
@@ -379,7 +382,7 @@ Lab World::measure(const PrintedSheet& sheet, const std::string& sample)
     const auto found = std::find(sheet.samples.begin(), sheet.samples.end(), sample);
     Lab lab =
         found == sheet.samples.end() ? m.paper() : m.colour(sheet.values[std::size_t(found - sheet.samples.begin())]);
-    const Lab n = instrumentNoise(sheet.stamp, sample);
+    const Lab n = instrumentNoise(sheet.device + '\n' + std::to_string(sheet.printNumber), sample);
     return Lab{lab.L + n.L, lab.a + n.a, lab.b + n.b};
 }
 

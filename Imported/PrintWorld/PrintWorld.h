@@ -33,6 +33,8 @@ struct PrintedSheet
     std::vector<std::string> samples;
     std::vector<std::vector<double>> values;
     std::int64_t timeMs = 0;
+    // The device's how-manieth print this was (from 0), set when recorded.
+    std::int64_t printNumber = 0;
     std::string stamp; // the record's name, set when recorded or read
 };
 
@@ -83,7 +85,8 @@ private:
     std::map<std::string, std::shared_ptr<PrintingModel>> m_models; // by the spec's text
 };
 
-// A small, repeatable instrument noise for a reading.
-Lab instrumentNoise(const std::string& stamp, const std::string& sample);
+// A small, repeatable instrument noise for a reading, seeded by what is
+// read (a sheet: its device and print number) and the sample.
+Lab instrumentNoise(const std::string& what, const std::string& sample);
 
 } // namespace printworld

@@ -113,7 +113,11 @@ std::vector<ChannelDrift> PrintingModel::drift(int channels, double ageHours, st
     const double growth = 1.0 + std::max(ageHours, 0.0) / 240.0 + double(std::max<std::int64_t>(prints, 0)) / 500.0;
     for (int i = 0; i < channels; ++i) {
         const auto c = std::uint32_t(i);
-        out[std::size_t(i)].gain = 1.0 + 0.08 * m_spec.drift * growth * seededUnit(m_spec.seed, c, 1);
+        // Inks mostly print stronger (heads and rollers lay down more), which
+        // a correction can take back; a weaker solid leaves the gamut, so
+        // it weakens only a little.
+        const double u = seededUnit(m_spec.seed, c, 1);
+        out[std::size_t(i)].gain = 1.0 + m_spec.drift * growth * (u > 0.0 ? 0.08 * u : 0.015 * u);
         out[std::size_t(i)].dotGain = 0.12 * m_spec.drift * growth * seededUnit(m_spec.seed, c, 2);
     }
     return out;

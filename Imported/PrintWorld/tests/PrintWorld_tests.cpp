@@ -123,6 +123,13 @@ TEST_F(PrintWorldTest, TheInstrumentReadsTheLatestSheetThroughItsDeviceModel)
     EXPECT_LT(deltaE76(next.read("P2"), Lab{48, 74, -3}), 0.6);
     EXPECT_EQ(world.sheets("chart-7").size(), 2u);
     EXPECT_EQ(World(m_dir.string()).prints("Proofer One"), 2) << "the record lives in files";
+    // The same readings as CGATS, for the places that hand them on.
+    const std::string cgats = measuredCgats(world, file);
+    EXPECT_NE(cgats.find("NUMBER_OF_SETS 3\n"), std::string::npos);
+    const auto measured = cgats.find("\nP2 ");
+    ASSERT_NE(measured, std::string::npos);
+    EXPECT_NEAR(std::stod(cgats.substr(measured + 4)), next.read("P2").L, 1e-3);
+    EXPECT_TRUE(measuredCgats(world, (m_dir / "none.it8").string()).empty());
 }
 
 TEST_F(PrintWorldTest, DriftOfADeviceReachesThePaperAndGrowsWithAge)
