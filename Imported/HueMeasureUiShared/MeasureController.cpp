@@ -133,7 +133,8 @@ void Controller::start()
     // The instrument reads the sheet of this chart printed last before the
     // run starts.
     m_world = std::make_unique<printworld::World>();
-    m_reader = std::make_unique<printworld::ChartReader>(*m_world, chartIdOf(m_chartPath));
+    m_reader = std::make_unique<printworld::ChartReader>(*m_world, m_model->chartId().empty() ? chartIdOf(m_chartPath)
+                                                                                              : m_model->chartId());
     m_next = -1;
     if (m_state == 5 && m_view && m_view->selectedSample() >= 0 && m_view->selectedSample() < int(samples.size()))
         m_next = m_view->selectedSample();

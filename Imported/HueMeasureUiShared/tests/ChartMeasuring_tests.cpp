@@ -150,7 +150,7 @@ TEST(ChartController, TheSimulatedInstrumentReadsEveryPatchOfThePage)
     OwnWorld world;
     Measure::Meter::instance()->setDummy(Measure::Meter::Table);
     auto model = loadChart(4, 2);
-    printModel(*model, "chart");
+    printModel(*model, model->chartId());
     Measure::Controller controller("chart", nullptr, model);
     std::vector<int> messages;
     controller.messageReported.connect([&](int m, std::string) { messages.push_back(m); });
@@ -211,9 +211,11 @@ TEST(ChartController, TheSimulatedInstrumentReadsTheLatestPrintedSheetAndBlankPa
     }
     // Printed once as the chart says, then again with magenta everywhere:
     // the instrument reads the second sheet.
+    // The chart is known by its name without the extension.
     auto again = loadChart(3, 3);
-    printModel(*again, "twice");
-    printModel(*again, "twice", {0, 100, 0, 0});
+    EXPECT_EQ(again->chartId().rfind("chart-measuring-", 0), 0u) << again->chartId();
+    printModel(*again, again->chartId());
+    printModel(*again, again->chartId(), {0, 100, 0, 0});
     Measure::Controller twice("/some/where/twice.it8", nullptr, again);
     measurePage(twice);
     const double* first = again->pageIterator(2, 0)[0]->measurement(4)->measurement();
