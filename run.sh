@@ -33,9 +33,16 @@ PROOFSIM_LOGIN_DIGEST=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 export KRN_LOGIN_USER=$PROOFSIM_LOGIN_USER KRN_LOGIN_DIGEST=$PROOFSIM_LOGIN_DIGEST
 mkdir -p build/dev/demo/proofserver
 proofsim_out=build/dev/demo/proofserver.out
+# One print world for the proof server and the program's simulated
+# instrument: what the proofer prints is what the instrument measures. The
+# demo proofer prints through its profile of the demo colour settings and
+# has drifted from it.
+export ZQ_PRINT_WORLD="$PWD/build/dev/demo/print-world"
+mkdir -p "$ZQ_PRINT_WORLD"
 PROOFSIM_LOGIN_USER=$PROOFSIM_LOGIN_USER PROOFSIM_LOGIN_DIGEST=$PROOFSIM_LOGIN_DIGEST \
   "$proofsim" --root build/dev/demo/proofserver --port 0 --no-persist \
-  --seed Peers/ProofServer/data/demo-store.tsv >"$proofsim_out" 2>&1 &
+  --seed Peers/ProofServer/data/demo-store.tsv --tone-drift 0.3 \
+  --device "Sim Proofer 24=$PWD/build/dev/demo/cms/profiles/Proof Paper.icc,1.0" >"$proofsim_out" 2>&1 &
 proofsim_pid=$!
 proof_server=
 for _ in $(seq 1 100); do
