@@ -364,6 +364,29 @@ TEST_F(CRCyclesTest, ADriftedProoferFailsItsCheckRecalibratesWithinToleranceAndF
     EXPECT_FALSE(checkAndRecalibrate(false, nullptr).first);
 }
 
+TEST_F(CRCyclesTest, AChartNeverPrintedReadsAsBlankPaperAndTheCheckReportsIt)
+{
+    // The print job got lost: the instrument reads bare paper everywhere.
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(defaultTolerances());
+    CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+    ASSERT_TRUE(wizard.setupPages(false));
+    wizard.show();
+    nextToResult(wizard);
+    const auto model = wizard.data()->measureModel(true);
+    ASSERT_TRUE(model);
+    for (unsigned i = 0; i < unsigned(model->nrSamples()); ++i) {
+        const double* lab = model->sample(i)->measurement(4)->measurement();
+        ASSERT_TRUE(lab) << i;
+        EXPECT_NEAR(lab[0], printworld::blankPaper().L, 0.5) << i;
+    }
+    ASSERT_EQ(wizard.data()->cycleStatistics.size(), 1u);
+    const auto& check = wizard.data()->cycleStatistics[0];
+    EXPECT_FALSE(check.allOnTarget);
+    EXPECT_GT(check.values[0], 20.0) << "average";
+    EXPECT_GT(check.values[1], 50.0) << "maximum";
+    wizard.hide();
+}
+
 TEST_F(CRCyclesTest, PrintingNeedsTheHotFolderAndRemovesCancelledFiles)
 {
     GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(tolerancesWithin(2.0));
