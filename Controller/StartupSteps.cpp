@@ -93,6 +93,9 @@ int loadColorObjects(const std::string& cmsFolder, bool withoutKeywords, Progres
     Application::setServiceRelease(Application::Service::ColorObjectDatabase,
                                    [] { releaseColorObjectDatabaseModel(); });
     {
+        // The task records live in the colour settings' write folder, which
+        // only the keyword database makes otherwise.
+        ensureDirectory(appendPath(cmsFolder, "w"));
         Progress records(progress, progress->value(), 85, true);
         if (!initIncompleteWorkModel(cmsFolder, &records))
             return failStartup("COULD NOT INITIALIZE INCOMPLETE WORK", 4);

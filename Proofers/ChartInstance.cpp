@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -28,10 +29,8 @@ void setError(std::string* errorText, const std::string& key)
 
 void pageSize(const boost::shared_ptr<PrintDeviceInfo>& device, double& width, double& height)
 {
-    // A device that reports no size (a proofer whose server knows no media)
-    // is laid out like no device at all; the caller warns about the size.
-    width = device && device->printWidth() > 0.0 ? device->printWidth() : 1000.0;
-    height = device && device->printHeight() > 0.0 ? device->printHeight() : 1000.0;
+    std::tie(width, height) =
+        device ? chartPageSize(device->printWidth(), device->printHeight()) : chartPageSize(0.0, 0.0);
 }
 
 // Device fields the chart generator reads: the four process inks by their

@@ -125,6 +125,14 @@ TEST_F(AssistantInitialisationTest, ConnectsToTheProofServerAndLoadsTheDemoColou
     EXPECT_EQ(TRECAL_ReportFolder(), dir.path().toStdString() + "/checkandrecalibrate");
     EXPECT_NE(SpectroControl::instance(), nullptr);
     EXPECT_NE(incompleteWorkModel(), nullptr);
+    // The task records have their write folder, so the start reports no
+    // missing one and a task can be stored.
+    EXPECT_TRUE(std::filesystem::is_directory(folders.cms + "/w"));
+    for (const auto& line : log->errors())
+        EXPECT_EQ(line.find("cms w folder does not exist"), std::string::npos) << line;
+    std::string recordFolder;
+    EXPECT_NO_THROW(
+        incompleteWorkModel()->newRecordFolderForType(IncompleteWorkRecord::RefineInksRecord, recordFolder));
     // The recently used objects of the settings store.
     const auto& used = RecentlyUsedRegistry::instance().entries();
     ASSERT_EQ(used.size(), 1u);

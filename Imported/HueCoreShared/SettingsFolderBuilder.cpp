@@ -189,3 +189,25 @@ bool buildDemoColourSettings(const std::string& cmsFolder, const std::string& dg
 }
 
 } // namespace huecore
+
+namespace huecore {
+
+bool addProcessProfile(const std::string& cmsFolder, const std::string& name, const std::string& process,
+                       const std::string& sidecar, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    auto found = findProcess(process.c_str());
+    std::string bytes;
+    if (!found || !profileBytes(found->profile, bytes))
+        return fail("no library process " + process);
+    const fs::path base = fs::path(cmsFolder) / "profiles" / encodeName(name);
+    if (!writeFileAtomically(base.string() + ".icc", bytes) || !writeFileAtomically(base.string() + ".ini", sidecar))
+        return fail("could not write profile " + name);
+    return true;
+}
+
+} // namespace huecore

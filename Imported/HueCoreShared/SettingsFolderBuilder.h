@@ -17,3 +17,13 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
 bool buildDemoColourSettings(const std::string& cmsFolder, const std::string& dgcFolder, std::string* error);
 
 } // namespace huecore
+
+namespace huecore {
+
+// Adds the print profile `name` to a colour-settings folder: the ICC profile
+// of the library process `process` (e.g. "crom_offs", "cmykog") and the
+// sidecar text as given (format, type, inks, paper linearisation ...).
+bool addProcessProfile(const std::string& cmsFolder, const std::string& name, const std::string& process,
+                       const std::string& sidecar, std::string* error);
+
+} // namespace huecore

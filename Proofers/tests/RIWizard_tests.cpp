@@ -470,9 +470,10 @@ TEST_F(RIWizardTest, ChartSizeLeadsToTheTestChartWithItsMeasurementLayoutAndReco
     EXPECT_EQ(page->chart()->cgats()->GetNrSamples(0), refinement->chart()->patchCount());
     EXPECT_TRUE(wizard.data()->chartModel());
     EXPECT_EQ(page->preview()->model(), wizard.data()->chartModel());
-    // The test proofer reports no media, so any chart is too large for it.
+    // The test proofer reports no media: the chart is laid out on the
+    // default page and not compared with a size nobody knows.
     EXPECT_FALSE(page->preview()->sizeLabel()->text().isEmpty());
-    EXPECT_TRUE(page->preview()->warningWidget()->hasWarning());
+    EXPECT_FALSE(page->preview()->warningWidget()->hasWarning());
     EXPECT_EQ(wizard.recorder()->record()->PageId, 5);
     ASSERT_EQ(wizard.recorder()->record()->TintRefinementFileNames.size(), 1u);
     EXPECT_TRUE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "0.txt"));
