@@ -739,7 +739,10 @@ void refineOnPrintedProofer(RIWizard& wizard, PrintedProofer& printer, const Str
     if (wizard.currentId() == int(RIWizard::OutOfGamutPageId))
         wizard.next(); // none ticked: every ink is refined
     ASSERT_EQ(wizard.currentId(), int(RIWizard::ChartSizePageId));
-    dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.currentPage())->setPatchCount(4);
+    auto* size = dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.currentPage());
+    // Four patches of each ink, not a filled page.
+    size->fillPageBox()->setChecked(false);
+    size->setPatchCount(4);
     wizard.next();
     BoxAnswerer boxes(QMessageBox::No);
     for (int iteration = 0; iteration < 6; ++iteration) {
@@ -842,7 +845,7 @@ TEST_F(RIWizardTest, RefiningOnADriftedCmykProoferConverges)
 TEST_F(RIWizardTest, RefiningOnADriftedExtendedGamutProoferConverges)
 {
     const MeasuringSetUp measuring(m_dir, Measure::Meter::Table, false);
-    PrintedProofer printer(m_dir, "Proof Paper", 1.0);
+    PrintedProofer printer(m_dir, "Proof Paper", 1.5);
     RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
     RefinementRun run;
     // Orange and green reach deep red: every ink is printable here.
