@@ -60,7 +60,7 @@ demo=$top/build/dev/demo
 server_root=$demo/proofserver
 if [ "$fresh" = 1 ]; then
   echo "run.sh: --fresh: the demo proof server starts without what earlier runs kept"
-  rm -rf "$server_root"
+  rm -rf "$server_root" "$demo/print-world"
 fi
 mkdir -p "$server_root"
 seed_options=()
@@ -80,8 +80,17 @@ PROOFSIM_LOGIN_USER=demo
 PROOFSIM_LOGIN_DIGEST=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 export KRN_LOGIN_USER=$PROOFSIM_LOGIN_USER KRN_LOGIN_DIGEST=$PROOFSIM_LOGIN_DIGEST
 proofsim_out=$demo/proofserver.out
+# One print world for the proof server and the program's simulated
+# instrument: what a proofer prints is what the instrument measures. Each
+# demo proofer prints through its profile of the demo colour settings and
+# has drifted from it. The world is kept beside the server's state.
+export ZQ_PRINT_WORLD="$demo/print-world"
+mkdir -p "$ZQ_PRINT_WORLD"
+profiles=$demo/cms/profiles
 PROOFSIM_LOGIN_USER=$PROOFSIM_LOGIN_USER PROOFSIM_LOGIN_DIGEST=$PROOFSIM_LOGIN_DIGEST \
-  "$proofsim" --root "$server_root" --port 0 "${seed_options[@]}" >"$proofsim_out" 2>&1 &
+  "$proofsim" --root "$server_root" --port 0 "${seed_options[@]}" --world "$ZQ_PRINT_WORLD" --tone-drift 0.3 \
+  --device "Sim Proofer 24=$profiles/SP24 Semimatte.icc,1.0" \
+  --device "Sim Proofer 6=$profiles/Proof Paper.icc,1.0" >"$proofsim_out" 2>&1 &
 proofsim_pid=$!
 proof_server=
 for _ in $(seq 1 100); do

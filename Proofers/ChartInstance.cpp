@@ -4,6 +4,7 @@
 #include "AppServices/TextLookup.h"
 #include "Controller/ChartGeometry.h"
 #include "Controller/TemporaryLayout.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
@@ -128,8 +129,11 @@ std::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCgats
         setError(errorText, "INVALID CGATS");
         return {};
     }
-    auto chart = std::make_shared<TCgats>(*pair.chartCgats);
-    auto layout = std::make_shared<TCgats>(*pair.layoutCgats);
+    // The printed chart and the layout the instrument measures are one
+    // chart: one identity, so the reading is of the sheet this chart printed.
+    const std::string id = printworld::newChartId();
+    auto chart = std::make_shared<TCgats>(TCgats::FromText(printworld::withChartId(pair.chartCgats->GetText(), id)));
+    auto layout = std::make_shared<TCgats>(TCgats::FromText(printworld::withChartId(pair.layoutCgats->GetText(), id)));
     if (chart->GetErrorCode() != 0 || layout->GetErrorCode() != 0) {
         setError(errorText, "FAILED TO CREATE CGATS");
         return {};

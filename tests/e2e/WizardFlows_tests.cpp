@@ -6,6 +6,7 @@
 #include "ChromacoreAssistant/ChromacoreAssistantMain.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Peers/ProofServer/ProofServer.h"
+#include "Imported/PrintWorld/PrintWorld.h"
 #include "tests/e2e/WizardDriver.h"
 
 #include <QApplication>
@@ -194,6 +195,9 @@ protected:
         std::string error;
         ASSERT_TRUE(huecore::buildDemoColourSettings(cms().toStdString(), (home.path() + "/dgc").toStdString(), &error))
             << error;
+        // The proof server prints and the program's instrument measures in
+        // one print world of this run.
+        printworld::setFolder((home.path() + "/print-world").toStdString());
         proofsim::ServerConfig c;
         c.root = (home.path() + "/proofserver").toStdString();
         c.loginUser = kProofServerUser;
@@ -229,6 +233,7 @@ protected:
     {
         if (proofServer)
             proofServer->stop();
+        printworld::setFolder(std::string());
     }
 
     QString cms() const { return home.path() + "/cms"; }
@@ -298,6 +303,7 @@ protected:
         env.insert("LC_ALL", "C.UTF-8");
         env.insert("KRN_LOGIN_USER", kProofServerUser);
         env.insert("KRN_LOGIN_DIGEST", kProofServerDigest);
+        env.insert("ZQ_PRINT_WORLD", home.path() + "/print-world");
         env.insert("ZQ_PROOF_SHARES", shares);
         for (const auto& [key, value] : environment)
             env.insert(key, value);
