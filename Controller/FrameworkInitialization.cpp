@@ -96,8 +96,8 @@ int Application::initialize(Progress* progress)
     progress->setText(localized("INITIALIZING KEYWORDS..."));
     {
         Progress keywords(progress, progress->value(), 25, true);
-        if (!KeywordsDatabase::initialize(cmsFolder, &keywords))
-            return failStartup("COULD NOT INITIALIZE KEYWORDS DATABASE", 2);
+        if (const int r = openKeywordsDatabase(cmsFolder, &keywords))
+            return r;
         keywords.setValue(100);
     }
     Application::setServiceRelease(Service::KeywordsDatabase, [] { KeywordsDatabase::shutdown(); });
