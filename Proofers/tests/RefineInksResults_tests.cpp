@@ -280,6 +280,38 @@ TEST_F(RIResultPageTest, ResultPageAtTheWizardsSizeDrawsEveryTextWholeAndApart)
     huemeasure::setLayoutFolder(std::string());
 }
 
+// Each page is also saved as a screenshot beside the screen walk's, to be
+// looked at.
+TEST_F(RIResultPageTest, EveryPageBeforeThePrintReadsAsEnglish)
+{
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
+    const fs::path shots = fs::path(ZQ_BIN_DIR) / ".." / "screen-walk" / "refine-inks-pages";
+    fs::create_directories(shots);
+    // A page may ask something on entry: the question is answered No.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    answer.start(20);
+    for (const int id :
+         {int(RIWizard::SelectProoferPageId), int(RIWizard::SelectStrategyPageId), int(RIWizard::SelectInksPageId),
+          int(RIWizard::OutOfGamutPageId), int(RIWizard::ChartSizePageId)}) {
+        RIWizard wizard(nullptr, nullptr, false);
+        if (!wizard.page(id))
+            continue;
+        wizard.data()->setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
+        wizard.setStartId(id);
+        wizard.show();
+        QApplication::processEvents();
+        ASSERT_EQ(wizard.currentId(), id);
+        EXPECT_TRUE(
+            wizard.grab().save(QString::fromStdString((shots / ("page-" + std::to_string(id) + ".png")).string())));
+        const QStringList raw = TextLayout::rawKeys(&wizard);
+        EXPECT_TRUE(raw.isEmpty()) << "page " << id << ":\n" << raw.join('\n').toStdString();
+    }
+}
+
 TEST_F(RIResultPageTest, FailedStrategyUpdateStillEndsTheRunOnTheSummary)
 {
     RIWizard wizard(nullptr, nullptr, false);

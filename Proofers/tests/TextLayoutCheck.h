@@ -175,6 +175,39 @@ inline QStringList cutCells(QWidget* root, int maxRows = 20)
     return out;
 }
 
+// Visible texts that are upper-case keys shown raw: two or more capitalised
+// words and no lower-case letter (the user's names in lists are not read).
+inline QStringList rawKeys(QWidget* root)
+{
+    QStringList out;
+    const auto check = [&out](const QString& text, const QString& where) {
+        int words = 0;
+        bool lower = false;
+        for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+            for (const QChar c : word)
+                lower = lower || c.isLower();
+            if (word.size() >= 2 && word.at(0).isLetter())
+                ++words;
+        }
+        if (!lower && words >= 2)
+            out << QString("\"%1\" (%2)").arg(text, where);
+    };
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root))
+            continue;
+        const QString where = pathOf(w, root);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            check(shownText(label), where);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            check(QString(button->text()).remove('&'), where);
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            check(box->title(), where);
+        if (!w->toolTip().isEmpty())
+            check(w->toolTip(), where + "[tooltip]");
+    }
+    return out;
+}
+
 class CatalogueFolder : public Kestrix::Packages::Package
 {
 public:
