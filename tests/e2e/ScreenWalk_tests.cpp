@@ -419,10 +419,16 @@ void walkPreferences(PreferencesDialog* dialog)
     }
 }
 
-std::set<QWidget*>& modalsRead()
+// The modal windows already read; a closed one drops out, so that a later
+// window at the same address is read again.
+bool readOnce(QWidget* modal)
 {
-    static std::set<QWidget*> read;
-    return read;
+    static std::vector<QPointer<QWidget>> read;
+    for (const QPointer<QWidget>& w : read)
+        if (w == modal)
+            return false;
+    read.emplace_back(modal);
+    return true;
 }
 
 void tick()
@@ -440,8 +446,7 @@ void tick()
         stepWizard(wizard);
         return;
     }
-    if (!modalsRead().count(modal)) {
-        modalsRead().insert(modal);
+    if (readOnce(modal)) {
         report("MODAL", widgetPath(modal).toStdString());
         if (auto* preferences = dynamic_cast<PreferencesDialog*>(modal))
             walkPreferences(preferences);
@@ -559,6 +564,25 @@ void walkMainWindow()
             report("ACTION", "window " + action->text().toStdString());
             action->trigger();
         }
+    // The menu bar's entries that open a dialog ("..."), in each section: the
+    // dialogs are read by the timer before it closes them.
+    for (int section = InkBooksSection; section <= LayoutsSection; ++section) {
+        if (!library->isSectionAvailable(static_cast<LibrarySection>(section)))
+            continue;
+        library->setSection(section);
+        for (QMenuBar* bar : mainWindow->findChildren<QMenuBar*>())
+            for (QAction* top : bar->actions())
+                if (QMenu* menu = top->menu())
+                    for (const QPointer<QAction> action : menu->actions()) {
+                        if (!action || action->isSeparator() || action->menu() || !action->isEnabled()
+                            || !action->text().endsWith(QStringLiteral("...")))
+                            continue;
+                        report("ACTION", "menu " + std::to_string(section) + " " + action->text().toStdString());
+                        action->trigger();
+                        if (library->currentSectionNumber() != section)
+                            library->setSection(section);
+                    }
+    }
     report("DONE", "main window");
     Application::instance()->closeAllMainWindows();
 }
