@@ -195,6 +195,8 @@ TEST_F(CRCyclesTest, CheckResultAtTheWizardsSizeDrawsEveryTextWholeAndApart)
     EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join('\n').toStdString();
     const QStringList cut = TextLayout::cutTexts(result) + TextLayout::cutCells(result);
     EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+    const QStringList raw = TextLayout::rawKeys(&wizard);
+    EXPECT_TRUE(raw.isEmpty()) << raw.join('\n').toStdString();
 }
 
 TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrating)
