@@ -64,6 +64,7 @@ namespace {
 constexpr const char* kRunOption = "--screen-walk";
 constexpr const char* kProofServerUser = "e2e-screen-walk";
 constexpr const char* kProofServerDigest = "00ffeeddccbbaa998877665544332211";
+constexpr const char* kProoferProfile = "Sim Proof CMYK";
 constexpr int kDriverLimitMs = 400000;
 constexpr int kMaxWizardPages = 40;
 // Cells of a list read per view: enough to see every column's kind of text.
@@ -168,7 +169,8 @@ struct Walk
     std::map<QWizard*, std::set<int>> pagesSeen;
     QPointer<QWizard> wizard;
     int wizardPage = -1;
-    QElapsedTimer pageSince;
+    QElapsedTimer pageSince;  // since the page was shown
+    QElapsedTimer clickSince; // since Next was last pressed
     int shotNumber = 0;
 };
 Walk g_walk;
@@ -392,17 +394,19 @@ void stepWizard(QWizard* wizard)
         checkWindow(wizard);
         saveShot(wizard, wizard->windowTitle() + "-page-" + QString::number(page) + "-" + title);
         g_walk.pageSince.start();
+        g_walk.clickSince.start();
     }
     if (wizard->currentPage())
         chooseFirstRows(wizard->currentPage());
     QAbstractButton* next = wizard->button(QWizard::NextButton);
     const bool canGoOn = next && next->isVisible() && next->isEnabled() && int(seen.size()) < kMaxWizardPages;
-    if (canGoOn && g_walk.pageSince.elapsed() > 300) {
-        g_walk.pageSince.start();
+    if (canGoOn && g_walk.clickSince.elapsed() > 300) {
+        g_walk.clickSince.start();
         clickLater(next);
         return;
     }
-    // A page that runs work (printing, measuring) may enable Next later.
+    // A page that runs work (printing, measuring) may enable Next later; one
+    // that keeps refusing Next ends the walk of this wizard.
     if (g_walk.pageSince.elapsed() > 20000 || int(seen.size()) >= kMaxWizardPages) {
         report("WIZARD-END", QString("%1 after %2 pages").arg(wizard->windowTitle()).arg(seen.size()).toStdString());
         QMetaObject::invokeMethod(wizard, "reject", Qt::QueuedConnection);
@@ -440,14 +444,21 @@ void tick()
         return;
     }
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal->inherits("ProgressDialog"))
+    if (!modal)
         return;
+    // A busy dialog closes by itself once its work is done.
+    if (modal->inherits("ProgressDialog") || modal->inherits("QProgressDialog")) {
+        if (readOnce(modal))
+            report("BUSY", widgetPath(modal).toStdString());
+        return;
+    }
     if (auto* wizard = qobject_cast<QWizard*>(modal)) {
         stepWizard(wizard);
         return;
     }
     if (readOnce(modal)) {
-        report("MODAL", widgetPath(modal).toStdString());
+        const auto* asked = qobject_cast<QMessageBox*>(modal);
+        report("MODAL", (widgetPath(modal) + (asked ? ": " + asked->text() : QString())).toStdString());
         if (auto* preferences = dynamic_cast<PreferencesDialog*>(modal))
             walkPreferences(preferences);
         else
@@ -466,6 +477,12 @@ void tick()
         for (auto button :
              {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Close, QMessageBox::No, QMessageBox::Cancel})
             if (QAbstractButton* b = box->button(button)) {
+                clickLater(b);
+                return;
+            }
+        // A question with buttons of its own: its yes, as the user going on.
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QMessageBox::YesRole || box->buttonRole(b) == QMessageBox::AcceptRole) {
                 clickLater(b);
                 return;
             }
@@ -651,6 +668,34 @@ protected:
         proofServer = std::make_unique<proofsim::ProofServer>(c);
         proofServer->start();
         proofServer->seedFile(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv");
+        // Demo-like data the wizards can go on with: a proofer with a CMYK
+        // profile, the demo strategy proofing onto it, and spot colours in
+        // and out of its gamut.
+        const QString cms = home.path() + "/cms";
+        ASSERT_TRUE(huecore::addProcessProfile(
+            cms.toStdString(), kProoferProfile, "crom_offs",
+            "format=vantrel\ntype=print\ninks=process/cyan;process/magenta;process/yellow;process/black\n"
+            "date= 1 Dec 26 at 09:00:00\nproof=1\nproofer=Sim Proofer 24\nscreening=Stochastic\n"
+            "qlf=Semimatte_1440.qlf\n",
+            &error))
+            << error;
+        writeFile(cms + "/strategies/Demo strategy.ini",
+                  QString("type=1\nsource=Offset CMYK\ndestination=%1\ninks=designer/Signal Red;designer/Ocean\n")
+                      .arg(kProoferProfile));
+        writeFile(cms + "/idb/idb_walk_col.res", "type=1\nguiname=Walk Inks\npages=1\nrows=2\ncolumns=2\n"
+                                                 "ink=0 0 0|Soft Rose|lab|SR|62 28 6\n"
+                                                 "ink=0 0 1|Dusty Blue|lab|DB|55 -6 -24\n"
+                                                 "ink=0 1 0|Vivid Lime|lab|VL|82 -55 80\n");
+        proofServer->seed(std::string("#ticket\t7\t1\n7\t1\tOutput/Prn/Config/Profile\t4\t0\t") + kProoferProfile
+                          + "\n");
+        shares = home.path() + "/proofserver/shares";
+        QDir().mkpath(shares + "/127.0.0.1");
+    }
+    static void writeFile(const QString& path, const QString& text)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        f.write(text.toUtf8());
     }
     void TearDown() override
     {
@@ -712,6 +757,7 @@ protected:
         env.insert("LC_ALL", "C.UTF-8");
         env.insert("KRN_LOGIN_USER", kProofServerUser);
         env.insert("KRN_LOGIN_DIGEST", kProofServerDigest);
+        env.insert("ZQ_PROOF_SHARES", shares);
         env.remove("KRN_LOGIN_FILE");
         env.remove("ZQ_TESSALIN_PROOFHUB");
         env.remove("ZQ_DATA_CHROMAPLAN_V142");
@@ -743,6 +789,7 @@ protected:
 
     QTemporaryDir home;
     QString runtime;
+    QString shares;
     std::unique_ptr<proofsim::ProofServer> proofServer;
 };
 
