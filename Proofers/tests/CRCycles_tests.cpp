@@ -8,6 +8,7 @@
 #include "Proofers/ProoferRecalibrationSession.h"
 
 #include "Proofers/tests/RecalibrationFixture.h"
+#include "Proofers/tests/TextLayoutCheck.h"
 
 #include "AppServices/ProcessHandles.h"
 #include "AppServices/Progress.h"
@@ -172,6 +173,31 @@ protected:
     boost::shared_ptr<ProoferModel> m_proofer;
     CAndRTolerances m_saved;
 };
+
+TEST_F(CRCyclesTest, CheckResultAtTheWizardsSizeDrawsEveryTextWholeAndApart)
+{
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(tolerancesWithin(0.01));
+    CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+    ASSERT_TRUE(wizard.setupPages(false));
+    wizard.show();
+    nextToResult(wizard);
+    auto* result = dynamic_cast<CRResultPage*>(wizard.currentPage());
+    ASSERT_TRUE(result);
+    wizard.setFixedSize(QSize(1024, 768) - (wizard.frameGeometry().size() - wizard.size()));
+    QApplication::processEvents();
+    // The wizard keeps within the size asked for; its own bounds may make it
+    // a little narrower.
+    ASSERT_LE(wizard.frameGeometry().width(), 1024);
+    ASSERT_GE(wizard.frameGeometry().width(), 960);
+    ASSERT_EQ(wizard.frameGeometry().height(), 768);
+    const QStringList overlaps = TextLayout::overlappingTexts(result);
+    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join('\n').toStdString();
+    const QStringList cut = TextLayout::cutTexts(result) + TextLayout::cutCells(result);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+    const QStringList raw = TextLayout::rawKeys(&wizard);
+    EXPECT_TRUE(raw.isEmpty()) << raw.join('\n').toStdString();
+}
 
 TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrating)
 {

@@ -348,7 +348,7 @@ TEST_F(WizardFlows, RefineInksRunsTwoIterationsToItsSummary)
         "RIResultPage",          "RISummaryPage"};
     EXPECT_EQ(log.classesVisited(), pages);
     // Ten patches for each of the two colours fill one chart page.
-    EXPECT_TRUE(log.textsOf("RIChoosePatchesPerInkPage").contains("(1 CHART PAGE, 1 LAYOUT)"))
+    EXPECT_TRUE(log.textsOf("RIChoosePatchesPerInkPage").contains("(1 chart page, 1 layout)"))
         << log.textsOf("RIChoosePatchesPerInkPage").toStdString();
     const QString print = log.textsOf("RIPrintTargetPage");
     EXPECT_TRUE(print.contains("Chart size: ")) << print.toStdString();
