@@ -101,6 +101,9 @@ private:
     const std::string m_pressId;
     const int m_cmsId;
     PrintingPreferences m_preferences;
+    // The chart reference of the page being handed over (found from the
+    // whole job's name, which a page's own job name no longer is).
+    std::string m_pageReference;
 };
 
 Keywords::ObjectKey digitalPressCalibrationKey(const std::string& pressId, int cmsId);

@@ -13,10 +13,19 @@
 #include "AppServices/PathHelpers.h"
 #include "AppServices/ProcessHandles.h"
 
+#include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
+#include "Imported/HueMeasureShared/LayoutStore.h"
+#include "Imported/HueMeasureShared/Layouts.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <ostream>
 #include <stdexcept>
 
@@ -115,6 +124,58 @@ void takeBack(const std::string& source, const std::string& target, bool copy)
 // file name are encoded, so the name stays one name inside the folder.
 std::string fileNameOfJob(const std::string& jobName) { return encodeIllegalFileNameCharacters(jobName); }
 
+// The chart reference holding the device values of a page: the page's own
+// reference beside it, the reference of the chart whose numbered page it
+// is, or the reference of the layout the job is named after when that
+// layout lists the page among its own. Empty when the page has none.
+std::string chartReferenceOfPage(const std::string& page, const std::string& jobName)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path path(page);
+    std::string stem = path.stem().string();
+    std::vector<fs::path> candidates{path.parent_path() / (stem + ".it8")};
+    const auto underscore = stem.find_last_of('_');
+    if (underscore != std::string::npos && underscore + 1 < stem.size()
+        && std::all_of(stem.begin() + std::ptrdiff_t(underscore) + 1, stem.end(),
+                       [](unsigned char c) { return std::isdigit(c) != 0; }))
+        candidates.push_back(path.parent_path() / (stem.substr(0, underscore) + ".it8"));
+    for (const fs::path& candidate : candidates)
+        if (fs::is_regular_file(candidate, ec))
+            return candidate.string();
+    const std::string layouts = huemeasure::layoutFolder();
+    if (layouts.empty() || jobName.empty())
+        return std::string();
+    std::string folder;
+    const std::vector<std::string> pages = TCMS_GetPdfFileNames(jobName.c_str(), &folder);
+    const bool listed = std::any_of(pages.begin(), pages.end(), [&](const std::string& name) {
+        return fs::equivalent(fs::path(folder) / name, path, ec);
+    });
+    const fs::path reference = fs::path(layouts) / (jobName + ".it8");
+    return listed && fs::is_regular_file(reference, ec) ? reference.string() : std::string();
+}
+
+// Puts the page's chart reference beside the page in the ticket folder
+// under the page's base name, keeping the chart's identity, so the front
+// end prints the page's device values and the instrument finds the sheet.
+// A page without a reference is handed over alone.
+bool publishChartReference(const std::string& reference, const std::string& ticketFolder, const std::string& baseName)
+{
+    if (reference.empty())
+        return false;
+    std::ifstream in(reference, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof())
+        return false;
+    const std::string chart = text.str();
+    const std::string target = ticketFolder + "/" + baseName + ".it8";
+    if (huecore::writeFileAtomically(target, printworld::withChartId(chart, printworld::chartId(chart, reference))))
+        return true;
+    logErrorStream() << "Could not put the chart reference beside the page: " << target << '\n';
+    return false;
+}
+
 } // namespace
 
 bool DigitalPressCalibrationModel::copyChartToHotfolder(const std::vector<std::string>& pageFiles,
@@ -167,8 +228,10 @@ bool DigitalPressCalibrationModel::handOff(const std::vector<std::string>& pageF
         if (addTimeStamp)
             targetName = insertBeforeExtension(targetName, " " + timeStamp);
         const double size = i < chartSizes.size() ? chartSizes[i] : -1.0;
+        m_pageReference = chartReferenceOfPage(pageFiles[i], jobName);
         const int r =
             sendChartFile(pageFiles[i], hotFolder, targetName, copy, preferences, pageJobName, size, inlineSettings);
+        m_pageReference.clear();
         if (r == 1)
             allSent = false;
         else if (r == 2) {
@@ -200,12 +263,19 @@ int DigitalPressCalibrationModel::sendChartFile(const std::string& source, const
         return 1;
     if (!(copy ? publishCopy(source, ticketFolder, targetName) : publishMove(source, ticketFolder, targetName)))
         return isExistingFile(targetPath) ? 1 : 2;
+    // Inline pages carry their chart in their own ticket.
+    const std::string reference = inlineSettings            ? std::string()
+                                  : m_pageReference.empty() ? chartReferenceOfPage(source, jobName)
+                                                            : m_pageReference;
+    const bool withReference = publishChartReference(reference, ticketFolder, baseName);
     const PrintingPreferences& used = preferences && preferences->isValid() ? *preferences : m_preferences;
     if (writeJobTicket(baseName, targetPath, jobName, chartSize, used, inlineSettings, hotFolder))
         return 0;
     // Without its ticket the front end cannot print the page; it is taken
     // back so that nothing is lost and a later hand-off can send it again.
     takeBack(source, targetPath, copy);
+    if (withReference)
+        ::unlink((ticketFolder + "/" + baseName + ".it8").c_str());
     return 2;
 }
 

@@ -18,6 +18,8 @@
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/PrintWorld/ChartSheets.h"
+#include "WizardParts/MeasureChartWizardPages.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/InkModel.h"
@@ -222,6 +224,132 @@ TEST_F(CalibrationSummaryTest, FinishedCalibrationMakesAssignsAndUsesTheProfile)
     EXPECT_TRUE(quit->isHidden());
     wizard->accept();
     EXPECT_FALSE(wizard->isVisible());
+}
+
+// The press prints what its hot folder is handed, the instrument reads the
+// printed sheet through the wizard's own measuring, and the profile the
+// calibration builds describes the press as it prints now.
+class PressCalibrationWorldTest : public CalibrationSummaryTest
+{
+protected:
+    void SetUp() override
+    {
+        CalibrationSummaryTest::SetUp();
+        printworld::World world;
+        printworld::DeviceSpec press;
+        press.name = "WS-1";
+        press.profile = m_proofer;
+        press.seed = 23;
+        press.drift = 1.0;
+        ASSERT_TRUE(world.setDevice(press));
+        Measure::Meter::instance()->setDummy(Measure::Meter::Strip);
+        Measure::Meter::instance()->reconnect(true);
+    }
+    void TearDown() override
+    {
+        Measure::Meter::instance()->setDummy(0);
+        Measure::Meter::instance()->reconnect(true);
+        CalibrationSummaryTest::TearDown();
+    }
+    // The grid layout with one PDF page in a folder of its own, as the
+    // layout lists its pages.
+    std::string addPrintableGrid(const std::vector<double>& levels)
+    {
+        const std::string path = addGridLayout(levels);
+        fs::create_directories(m_dir / "pdf");
+        std::ofstream(m_dir / "pdf" / "grid.pdf") << "%PDF-1.4 grid\n";
+        std::ofstream(m_layouts / "grid.layout", std::ios::app)
+            << "pdffolder = " << (m_dir / "pdf").string() << "\npdf = grid.pdf\n";
+        return path;
+    }
+    // Every page of the chart through the wizard's measurement controller.
+    static void measureThroughTheWizard(DigitalPressCalibrateWizard& wizard)
+    {
+        const auto controller = wizard.measurePages()->imp()->controller();
+        ASSERT_TRUE(controller);
+        controller->activate();
+        for (int page = 0; page < wizard.measurePages()->imp()->numPages(); ++page) {
+            controller->setPage(page);
+            controller->start();
+            ASSERT_TRUE(waitUntil([&] { return controller->state() == 4; }, 20000)) << page;
+        }
+        controller->deactivate();
+    }
+    static double averageLabDistance(const boost::shared_ptr<Measure::Model>& model, const printworld::Lab& to)
+    {
+        double sum = 0.0;
+        for (int nr = 0; nr < model->nrSamples(); ++nr) {
+            const double* lab = model->sample(unsigned(nr))->measurement(4)->measurement();
+            if (!lab)
+                return -1.0;
+            cmsCIELab a{lab[0], lab[1], lab[2]}, b{to.L, to.a, to.b};
+            sum += cmsCIE2000DeltaE(&a, &b, 1, 1, 1);
+        }
+        return sum / model->nrSamples();
+    }
+};
+
+TEST_F(PressCalibrationWorldTest, ProfileOfThePrintedChartPredictsThePress)
+{
+    const std::string chart = addPrintableGrid({0, 25, 50, 75, 100});
+    const auto wizard = makeWizard(1);
+    wizard->show();
+    ASSERT_TRUE(wizard->loadChart(chart));
+    const auto model = wizard->data()->measureModel();
+    ASSERT_TRUE(model);
+
+    // Not yet printed: every patch reads as blank paper.
+    measureThroughTheWizard(*wizard);
+    EXPECT_LT(averageLabDistance(model, printworld::blankPaper()), 1.0);
+    for (int nr = 0; nr < model->nrSamples(); ++nr)
+        model->sample(unsigned(nr))->measurement(4)->clear();
+
+    auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(DigitalPressCalibrateWizard::PrintChartPage));
+    ASSERT_TRUE(print);
+    ASSERT_TRUE(print->printChart(nullptr));
+    printworld::World world;
+    const auto sheet = world.latestSheet("grid");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->device, "WS-1");
+    EXPECT_EQ(sheet->samples.size(), std::size_t(model->nrSamples()));
+
+    measureThroughTheWizard(*wizard);
+    EXPECT_GT(averageLabDistance(model, printworld::blankPaper()), 20.0);
+
+    MessageBoxAnswerer answerer(QMessageBox::Yes);
+    DPCSummaryPage* summary = finish(*wizard, "Printed Gloss");
+    ASSERT_TRUE(summary);
+    ASSERT_TRUE(summary->succeeded()) << summary->warningText().toStdString();
+
+    cmsHPROFILE icc = cmsOpenProfileFromFile(profileFile("Printed Gloss").c_str(), "r");
+    ASSERT_TRUE(icc);
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM forward =
+        cmsCreateTransform(icc, TYPE_CMYK_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    ASSERT_TRUE(forward);
+    // Device values between the chart's own levels.
+    double sum = 0.0, worst = 0.0;
+    int n = 0;
+    for (double c : {10.0, 50.0, 85.0})
+        for (double m : {20.0, 60.0, 90.0})
+            for (double y : {5.0, 45.0, 80.0})
+                for (double k : {0.0, 25.0, 60.0}) {
+                    double device[4] = {c, m, y, k};
+                    cmsCIELab made;
+                    cmsDoTransform(forward, device, &made, 1);
+                    const printworld::Lab pressLab = world.predict("WS-1", {c, m, y, k});
+                    cmsCIELab expected{pressLab.L, pressLab.a, pressLab.b};
+                    const double dE = cmsCIE2000DeltaE(&made, &expected, 1, 1, 1);
+                    sum += dE;
+                    worst = std::max(worst, dE);
+                    ++n;
+                }
+    std::printf("press calibration: mean dE00 %.2f, worst %.2f over %d colours\n", sum / n, worst, n);
+    EXPECT_LT(sum / n, 2.0);
+    cmsDeleteTransform(forward);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(icc);
+    wizard->accept();
 }
 
 TEST_F(CalibrationSummaryTest, ListsTheStrategiesMadeAndAddsWhite)

@@ -283,6 +283,11 @@ TEST_F(RSCPrintTargetPageTest, MakesTheRefinementAndChartThenHandsSelectedPagesT
                   [](const std::string& f) { return f.find("(page 3)") != std::string::npos && f.find("cold") != 0; }),
               0)
         << ::testing::PrintToString(files);
+    // The press printed the handed-over page: the instrument finds its sheet.
+    const auto sheet = printworld::World().latestSheet(data->chartModel()->chartId());
+    ASSERT_TRUE(sheet) << data->chartModel()->chartId();
+    EXPECT_EQ(sheet->device, "WS-1");
+    EXPECT_EQ(sheet->samples.size(), std::size_t(data->chartModel()->nrSamples()));
 
     // Going back from the first iteration drops the refinement; entering again makes a new one.
     const auto first = data->refinement();

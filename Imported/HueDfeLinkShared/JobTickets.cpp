@@ -5,6 +5,7 @@
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/Library.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -44,6 +45,21 @@ bool isInside(const std::string& path, const std::string& folder)
         if (pi == p.end() || *pi != *fi)
             return false;
     return pi != p.end();
+}
+
+// The simulated press prints a page once its ticket is there: the device
+// values of the chart reference beside the page reach the press's sheet in
+// the print world, as sent. A page without a reference prints nothing the
+// instrument could find, as a page of pictures would.
+void printHandedOverPage(const std::string& pressId, const std::string& page)
+{
+    std::string error;
+    const auto chart = printworld::readChartFile(page, &error);
+    if (!chart)
+        return;
+    printworld::World world;
+    if (!printworld::printChart(world, pressId, *chart, &error))
+        std::fprintf(stderr, "The press '%s' could not print '%s': %s\n", pressId.c_str(), page.c_str(), error.c_str());
 }
 
 int fail(const std::string& text)
@@ -89,5 +105,6 @@ int CMSDFE_WriteXML(CMSDFE_Link* link, const std::string& pressId, const std::st
     xml << "</JobTicket>\n";
     if (!huecore::writeFileAtomically(folder + "/" + baseName + ".xml", xml.str()))
         return fail("cannot write the ticket of '" + baseName + "'");
+    printHandedOverPage(pressId, targetPath);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "Models/tests/PressFixture.h"
 
+#include "Imported/PrintWorld/PrintWorld.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -196,4 +198,41 @@ TEST_F(HandOffTest, MissingHotFolderAndUnusablePagesRaise)
         EXPECT_STREQ(e.what(), "Hotfolder does not exist");
     }
     EXPECT_TRUE(logged("Hot folder does not exist: " + m_hot));
+}
+
+TEST_F(HandOffTest, PrintsThePageOnThePressFromTheChartReferenceBesideIt)
+{
+    printworld::setFolder((m_dir / "world").string());
+    const std::string chart =
+        "CGATS.17\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\n"
+        "END_DATA_FORMAT\nNUMBER_OF_SETS 2\nBEGIN_DATA\nA1\t100\t0\t0\t0\nA2\t0\t40\t0\t20\n"
+        "END_DATA\n";
+    // clang-format off
+    const struct { std::string page, reference, id; } cases[] = {
+        {"own.pdf", "own.it8", "own"},            // the page's own reference
+        {"sheet_2.pdf", "sheet.it8", "sheet"},    // a numbered page of a chart
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::ofstream(m_charts / c.reference) << chart;
+        ASSERT_TRUE(conf->copyChartToHotfolder({page(c.page)}, "J", false, unset(), 1.0, nullptr, false, false));
+        const fs::path beside = fs::path(m_hot) / "pdf" / (fs::path(c.page).stem().string() + ".it8");
+        std::ifstream in(beside);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("CHART_ID \"" + c.id + "\""), std::string::npos) << text.str();
+
+        printworld::World world;
+        const auto sheet = world.latestSheet(c.id);
+        ASSERT_TRUE(sheet) << c.page;
+        EXPECT_EQ(sheet->device, "WS-1");
+        EXPECT_EQ(sheet->samples, (std::vector<std::string>{"A1", "A2"}));
+        ASSERT_EQ(sheet->values.size(), 2u);
+        EXPECT_EQ(sheet->values[1].size(), 4u);
+    }
+    // A page without any reference prints nothing the instrument finds.
+    ASSERT_TRUE(conf->copyChartToHotfolder({page("bare.pdf")}, "J", false, unset(), 1.0, nullptr, false, false));
+    EXPECT_FALSE(fs::exists(fs::path(m_hot) / "pdf" / "bare.it8"));
+    EXPECT_FALSE(printworld::World().latestSheet("bare"));
+    printworld::setFolder(std::string());
 }

@@ -116,7 +116,8 @@ protected:
     // The print page writes its chart into the hot folder (no proof server
     // here to send it to); the test then plays the proof server and prints
     // the newest chart of the hot folder on the proofer.
-    void printCurrentChart(CheckAndRecalibrateWizard& wizard)
+    // A transform stands for the proof server's colour pipeline.
+    void printCurrentChart(CheckAndRecalibrateWizard& wizard, printworld::InkTransform transform = nullptr)
     {
         auto* print = dynamic_cast<CRPrintPage*>(wizard.currentPage());
         ASSERT_TRUE(print && print->chartInstance());
@@ -135,7 +136,9 @@ protected:
                 newest = entry.path();
         ASSERT_FALSE(newest.empty());
         printworld::World world;
-        ASSERT_TRUE(printworld::printChartFile(world, "Proofer One", newest.string(), &error)) << error;
+        const auto chart = printworld::readChartFile(newest.string(), &error);
+        ASSERT_TRUE(chart) << error;
+        ASSERT_TRUE(printworld::printChart(world, "Proofer One", *chart, &error, transform)) << error;
         // The next chart may carry the same time stamp in its name.
         for (const auto& entry : fs::directory_iterator(m_dir / "hot"))
             fs::remove(entry.path());
@@ -411,6 +414,62 @@ TEST_F(CRCyclesTest, AChartNeverPrintedReadsAsBlankPaperAndTheCheckReportsIt)
     EXPECT_GT(check.values[0], 20.0) << "average";
     EXPECT_GT(check.values[1], 50.0) << "maximum";
     wizard.hide();
+}
+
+// Strategies that are not the proofer's: one made for another channel
+// order, one made for a proofer that lays down twice the ink.
+std::vector<double> swappedChannels(const std::vector<double>& percent, void*)
+{
+    std::vector<double> out = percent;
+    if (out.size() >= 2)
+        std::swap(out[0], out[1]);
+    return out;
+}
+std::vector<double> halvedInk(const std::vector<double>& percent, void*)
+{
+    std::vector<double> out = percent;
+    for (double& v : out)
+        v *= 0.5;
+    return out;
+}
+
+TEST_F(CRCyclesTest, AChartPrintedThroughTheWrongStrategyFailsTheCheck)
+{
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(defaultTolerances());
+    // Returns the check's statistics after printing its chart through the
+    // pipeline given.
+    auto check = [this](printworld::InkTransform transform) {
+        CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+        EXPECT_TRUE(wizard.setupPages(false));
+        wizard.show();
+        printCurrentChart(wizard, transform);
+        nextToResult(wizard);
+        const auto statistics = wizard.data()->cycleStatistics;
+        auto* result = dynamic_cast<CRResultPage*>(wizard.currentPage());
+        EXPECT_TRUE(result);
+        const QString instruction = result ? result->nextInstruction()->text() : QString();
+        wizard.hide();
+        return std::make_pair(statistics, instruction);
+    };
+    const QString next = tr("CLICK %1 TO START RECALIBRATING");
+    const auto [right, rightText] = check(nullptr);
+    ASSERT_EQ(right.size(), 1u);
+    EXPECT_TRUE(right[0].allOnTarget) << "average " << right[0].values[0];
+    // clang-format off
+    const struct { const char* fault; printworld::InkTransform transform; double atLeast; } cases[] = {
+        {"channels swapped", &swappedChannels, 10.0},
+        {"half the ink",     &halvedInk,       20.0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const auto [wrong, text] = check(c.transform);
+        ASSERT_EQ(wrong.size(), 1u) << c.fault;
+        EXPECT_FALSE(wrong[0].allOnTarget) << c.fault;
+        EXPECT_GT(wrong[0].values[0], c.atLeast) << c.fault;
+        std::printf("check printed with %s: average dE %.2f (right strategy %.2f)\n", c.fault, wrong[0].values[0],
+                    right[0].values[0]);
+        EXPECT_TRUE(text.startsWith(next.left(next.indexOf("%1")))) << c.fault << ": " << text.toStdString();
+    }
 }
 
 TEST_F(CRCyclesTest, PrintingNeedsTheHotFolderAndRemovesCancelledFiles)

@@ -5,6 +5,7 @@
 #include "Proofers/tests/RecalibrationFixture.h"
 
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
 
@@ -170,6 +171,62 @@ TEST_F(InlineDialogTest, CyclesAreJudgedByTheUsedThresholds)
     // Evaluating again for the table changes neither the run's result.
     EXPECT_EQ(dialog.evaluateCycle(0, false, nullptr), 0);
     EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::RecalibrationDone));
+}
+
+// Each cycle's chart printed on a drifted proofer of the print world and
+// read by its inline instrument, the way the proof server hands the
+// dialog its measurements, then judged by the dialog.
+TEST_F(InlineDialogTest, ADriftedProoferFailsItsFirstCheckAndRecalibrationBringsItWithinTolerance)
+{
+    printworld::setFolder((m_dir / "world").string());
+    printworld::DeviceSpec spec;
+    spec.name = "Proofer One";
+    spec.profile = (m_dir / "cms" / "profiles" / "Proof Paper.icc").string();
+    spec.seed = 7;
+    spec.drift = 0.5;
+    printworld::World world;
+    ASSERT_TRUE(world.setDevice(spec));
+    CAndRTolerances t;
+    t.useAverageDE = t.useMaximumDE = t.useSubstrateDE = t.usePrimariesDE = t.useGreyDE = true;
+    t.averageDE = 2.0;
+    t.maximumDE = 4.0;
+    t.substrateDE = 1.0;
+    t.primariesDE = 2.0;
+    t.greyDE = 2.0;
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(t);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    const auto session = dialog.recalibration();
+    ASSERT_TRUE(session);
+    fs::create_directories(m_dir / "inline");
+    std::vector<double> averages;
+    std::vector<bool> onTarget;
+    for (int cycle = 0; cycle < 5 && (onTarget.empty() || !onTarget.back()); ++cycle) {
+        const TCgats* chart = session->generateChart(nullptr);
+        ASSERT_TRUE(chart) << cycle;
+        const std::string path = (m_dir / "inline" / ("cycle " + std::to_string(cycle) + ".it8")).string();
+        ASSERT_EQ(chart->SaveAs(path.c_str()), 0);
+        std::string error;
+        ASSERT_TRUE(printworld::printChartFile(world, "Proofer One", path, &error)) << error;
+        const TCgats measured = TCgats::FromText(printworld::measuredCgats(world, path));
+        ASSERT_EQ(measured.GetNrSamples(0), chart->GetNrSamples(0));
+        session->processMeasurements(&measured, nullptr);
+        bool allOnTarget = false;
+        dialog.evaluateCycle(cycle, true, &allOnTarget);
+        const auto statistics = session->statistics(cycle, false);
+        ASSERT_TRUE(statistics) << cycle;
+        averages.push_back(statistics->values[0]);
+        onTarget.push_back(allOnTarget);
+        std::printf("inline cycle %d: average dE %.2f, maximum %.2f, %s\n", cycle, statistics->values[0],
+                    statistics->values[1], allOnTarget ? "within tolerance" : "out of tolerance");
+    }
+    ASSERT_GE(averages.size(), 2u);
+    EXPECT_FALSE(onTarget.front()) << "the first check of the drifted proofer";
+    EXPECT_TRUE(onTarget.back()) << "after " << averages.size() - 1 << " recalibration cycles";
+    EXPECT_LE(averages.size(), 5u);
+    EXPECT_LT(averages.back(), averages.front());
+    EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::RecalibrationDone));
+    EXPECT_EQ(dialog.cyclesView()->topLevelItemCount(), int(averages.size()));
+    printworld::setFolder(std::string());
 }
 
 TEST_F(InlineDialogTest, DetailsToggleTheCycleTableAndTheReportWaitsForTheRun)

@@ -4,6 +4,13 @@
 #include "Octavane/Views/OctavaneMeasureWizard.h"
 
 #include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueMeasureShared/MeasureLibrary.h"
+#include "Imported/HueMeasureUiShared/MeasureController.h"
+#include "Imported/HueMeasureUiShared/MeasureModel.h"
+#include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/PrintWorld/ChartSheets.h"
+#include "WizardParts/MeasureChartWizardPages.h"
+#include "Widgets/tests/EventLoop.h"
 #include "Models/InkModel.h"
 #include "Models/LayoutNames.h"
 #include "Octavane/Views/OctavaneMeasureSection.h"
@@ -19,6 +26,9 @@
 #include <boost/make_shared.hpp>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -159,6 +169,114 @@ TEST_F(MeasureWizardTest, ASectionIsMeasuredWithTheLibraryInkSetInksOfItsInks)
     EXPECT_FALSE(measurements);
     EXPECT_EQ(name, "untouched");
     EXPECT_EQ(folder, "untouched");
+}
+
+} // namespace
+
+namespace {
+
+// The section measuring wizard reads what was printed of its chart: the
+// latest sheet in the print world, extra inks included.
+class SectionMeasuringTest : public OctavaneViewsTest::ViewsTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        ASSERT_EQ(TCMS_MeasureInit(m_library), 0);
+        m_layouts = m_dir / "cms" / "layouts";
+        std::filesystem::create_directories(m_layouts);
+        printworld::setFolder((m_dir / "world").string());
+        Measure::Meter::instance()->setDummy(Measure::Meter::Strip);
+        Measure::Meter::instance()->reconnect(true);
+    }
+    void TearDown() override
+    {
+        Measure::Meter::instance()->setDummy(0);
+        Measure::Meter::instance()->reconnect(true);
+        printworld::setFolder(std::string());
+        TCMS_MeasureEnd();
+        ViewsTest::TearDown();
+    }
+    // A layout of the orange section: process inks and orange.
+    void addOrangeLayout()
+    {
+        std::ofstream(m_layouts / "Orange Section.layout")
+            << "gui = Orange Section\nspectro = " << Measure::Meter::instance()->meterName()
+            << "\ninkset = " << OctavaneViewsTest::kCmykogv << "\ninks = 5\nhighres = 0\nreadonly = 0\n";
+        std::ofstream(m_layouts / "Orange Section.it8")
+            << "CGATS.17\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE 3\nNUMBER_OF_FIELDS 6\nBEGIN_DATA_FORMAT\n"
+               "SAMPLE_ID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\tORANGE\nEND_DATA_FORMAT\nNUMBER_OF_SETS 5\nBEGIN_DATA\n"
+               "1\t0\t0\t0\t0\t0\n2\t0\t0\t0\t0\t100\n3\t0\t0\t0\t0\t50\n4\t0\t0\t100\t0\t100\n5\t0\t100\t0\t0\t0\n"
+               "END_DATA\n";
+    }
+    static void measureEveryPage(MeasureWizard& wizard)
+    {
+        const auto controller = wizard.measurePages()->imp()->controller();
+        ASSERT_TRUE(controller);
+        controller->activate();
+        for (int page = 0; page < wizard.measurePages()->imp()->numPages(); ++page) {
+            controller->setPage(page);
+            controller->start();
+            ASSERT_TRUE(waitUntil([&] { return controller->state() == 4; }, 10000)) << page;
+        }
+        controller->deactivate();
+    }
+
+    std::filesystem::path m_layouts;
+};
+
+TEST_F(SectionMeasuringTest, ReadsThePrintedSheetOfTheSectionChartWithItsExtraInk)
+{
+    addOrangeLayout();
+    printworld::World world;
+    printworld::DeviceSpec press;
+    press.name = "Extended Press";
+    press.inks = {"Cyan", "Magenta", "Yellow", "Black", "Orange"};
+    press.solids = {{55, -37, -50}, {48, 74, -3}, {89, -5, 93}, {16, 0, 0}, {66, 52, 72}};
+    press.seed = 5;
+    press.drift = 1.0;
+    ASSERT_TRUE(world.setDevice(press));
+
+    // clang-format off
+    const struct { bool printed; } cases[] = {{false}, {true}};
+    // clang-format on
+    for (const auto& c : cases) {
+        if (c.printed) {
+            std::string error;
+            ASSERT_TRUE(printworld::printChartFile(world, "Extended Press", (m_layouts / "Orange Section.it8").string(),
+                                                   &error))
+                << error;
+        }
+        OctavaneMeasureWizard wizard(nullptr, model(2, "ORANGE"));
+        wizard.show();
+        const boost::shared_ptr<Measure::Model> chart = wizard.onChartSelected("Orange Section");
+        ASSERT_TRUE(chart);
+        ASSERT_EQ(chart->nrSamples(), 5);
+        measureEveryPage(wizard);
+        const auto sheet = world.latestSheet(chart->chartId());
+        ASSERT_EQ(bool(sheet), c.printed);
+        for (int i = 0; i < chart->nrSamples(); ++i) {
+            Measure::Sample* sample = chart->sample(unsigned(i));
+            const double* lab = sample->measurement(4)->measurement();
+            ASSERT_TRUE(lab) << i;
+            const printworld::Lab expected = sheet ? world.measure(*sheet, sample->id()) : printworld::blankPaper();
+            EXPECT_NEAR(lab[0], expected.L, 0.5) << "printed " << c.printed << " patch " << sample->id();
+            EXPECT_NEAR(lab[1], expected.a, 0.5) << "printed " << c.printed << " patch " << sample->id();
+            EXPECT_NEAR(lab[2], expected.b, 0.5) << "printed " << c.printed << " patch " << sample->id();
+        }
+        if (c.printed) {
+            // Orange on paper reads as orange, and half of it between.
+            const double* paper = chart->sample(0)->measurement(4)->measurement();
+            const double* orange = chart->sample(1)->measurement(4)->measurement();
+            const double* half = chart->sample(2)->measurement(4)->measurement();
+            EXPECT_GT(orange[1], paper[1] + 30.0);
+            EXPECT_GT(orange[2], paper[2] + 40.0);
+            EXPECT_GT(half[1], paper[1] + 10.0);
+            EXPECT_LT(half[1], orange[1] - 5.0);
+        }
+        wizard.hide();
+    }
 }
 
 } // namespace
