@@ -100,10 +100,28 @@ void chooseInks(QWidget* dialog, const QString& book, const QStringList& names)
     }
 }
 
-e2e::Scenario refineInksScenario()
+// The patch count and the fill-page choice of the chart-size page.
+e2e::PageHandler choosePatches(int patches, bool fill)
+{
+    return [patches, fill](e2e::PageContext& c) {
+        if (c.ticks == 2) {
+            if (!c.setSpinBox("NUMBER OF PATCHES SPINBOX", patches))
+                e2e::report("FAIL", "no patch count " + QString::number(patches) + ": " + c.texts());
+            if (!c.setChecked("Add extra patches to fill page", fill))
+                e2e::report("FAIL", "no fill-page choice: " + c.texts());
+        } else if (c.ticks > 4 && c.next()) {
+            c.done = true;
+        }
+    };
+}
+
+// Refines two spot colours with the patch count and fill-page choice given,
+// through the given number of iterations, then finishes the cycle.
+e2e::Scenario refineInksScenario(int patches = 6, bool fill = false, int iterations = 2)
 {
     e2e::Scenario s;
     s.name = "refine-inks";
+    s.pages["RIChoosePatchesPerInkPage"] = choosePatches(patches, fill);
     s.pages["RISelectSpotColorsPage"] = addDesignerInks;
     s.dialogs["ColorObjectsSelectorDialog"] = [](QWidget* d) {
         chooseInks(d, "Test Inks", {"Soft Rose", "Dusty Blue"});
@@ -111,11 +129,10 @@ e2e::Scenario refineInksScenario()
     s.pages["RISelectProoferPage"] = chooseFirstProofer;
     s.pages["RIPrintTargetPage"] = printThenNext;
     s.pages["MeasurePageWizardPage"] = measureThenNext;
-    // Two iterations, then the cycle is finished.
-    s.pages["RIResultPage"] = [](e2e::PageContext& c) {
+    s.pages["RIResultPage"] = [iterations](e2e::PageContext& c) {
         if (c.ticks < 3)
             return;
-        if (c.visit < 2) {
+        if (c.visit < iterations) {
             c.done = c.next();
             return;
         }
@@ -160,6 +177,8 @@ e2e::Scenario scenarioNamed(const std::string& name)
 {
     if (name == "refine-inks")
         return refineInksScenario();
+    if (name == "refine-inks-fill")
+        return refineInksScenario(6, true, 1);
     if (name == "failing-print")
         return failingPrintScenario();
     e2e::Scenario none;
@@ -232,6 +251,36 @@ protected:
     }
 
     QString cms() const { return home.path() + "/cms"; }
+
+    static QString readText(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // The one task folder a run of the wizard kind left under the log folder.
+    QString taskFolder(const QString& kind) const
+    {
+        const QStringList runs = QDir(home.path() + "/logs/" + kind).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(runs.size(), 1) << runs.join(", ").toStdString();
+        return runs.isEmpty() ? QString() : home.path() + "/logs/" + kind + "/" + runs.first();
+    }
+
+    // The number of measured sets of a chart's measurement file; -1 without one.
+    static int cgatsSets(const QString& path)
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression("^NUMBER_OF_SETS\\s+(\\d+)", QRegularExpression::MultilineOption).match(readText(path));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+
+    // The value of an XML element of a task record; empty without one.
+    static QString recordField(const QString& record, const QString& element)
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression("<" + element + ">([^<]*)</" + element + ">").match(record);
+        return m.hasMatch() ? m.captured(1) : QString();
+    }
 
     static void writeFile(const QString& path, const QString& text)
     {
@@ -332,8 +381,26 @@ protected:
     std::unique_ptr<proofsim::ProofServer> proofServer;
 };
 
+// The state a result page shows for an ink: the last cell of its row.
+QString inkState(const QString& resultTexts, const QString& ink)
+{
+    const int at = resultTexts.indexOf("row:  ; " + ink + " ; ");
+    if (at < 0)
+        return QString();
+    return resultTexts.mid(at).section(" | ", 0, 0).section(" ; ", -1).trimmed();
+}
+
+// The summary's first text for a run that left onTarget of refined inks on target.
+QString expectedSummary(int onTarget, int refined)
+{
+    return onTarget == refined
+               ? QString("Congratulations! Your inks have been refined successfully!")
+               : QString("The refinement has finished with %1 of %2 inks on target.").arg(onTarget).arg(refined);
+}
+
 TEST_F(WizardFlows, RefineInksRunsTwoIterationsToItsSummary)
 {
+    ASSERT_FALSE(readText(cms() + "/strategies/Demo strategy.ini").contains("exception."));
     const e2e::WizardLog log = run("refine-inks", {writeSettings(1)});
     EXPECT_EQ(log.result, 0);
     const std::vector<std::string> pages = {
@@ -341,9 +408,10 @@ TEST_F(WizardFlows, RefineInksRunsTwoIterationsToItsSummary)
         "MeasurePageWizardPage", "RIResultPage",           "RIPrintTargetPage",         "MeasurePageWizardPage",
         "RIResultPage",          "RISummaryPage"};
     EXPECT_EQ(log.classesVisited(), pages);
-    // Ten patches for each of the two colours fill one chart page.
-    EXPECT_TRUE(log.textsOf("RIChoosePatchesPerInkPage").contains("(1 CHART PAGE, 1 LAYOUT)"))
-        << log.textsOf("RIChoosePatchesPerInkPage").toStdString();
+    // Six patches for each of the two colours, without filling the page.
+    const QString patches = log.textsOf("RIChoosePatchesPerInkPage");
+    EXPECT_TRUE(patches.contains("(1 CHART PAGE, 1 LAYOUT)")) << patches.toStdString();
+    EXPECT_TRUE(patches.contains("[ ] Add extra patches to fill page")) << patches.toStdString();
     const QString print = log.textsOf("RIPrintTargetPage");
     EXPECT_TRUE(print.contains("Chart size: ")) << print.toStdString();
     EXPECT_FALSE(print.contains("Could not create layout")) << print.toStdString();
@@ -358,7 +426,83 @@ TEST_F(WizardFlows, RefineInksRunsTwoIterationsToItsSummary)
         EXPECT_TRUE(result.contains("Current average measured delta E:")) << result.toStdString();
     }
     EXPECT_TRUE(log.textsOf("RIResultPage", 1).contains("(Iteration 1)"));
-    e2e::report("SUMMARY", log.textsOf("RISummaryPage"));
+
+    // The summary says what the last result showed.
+    const QString last = log.textsOf("RIResultPage", 1);
+    int onTarget = 0;
+    for (const char* ink : {"Soft Rose", "Dusty Blue"}) {
+        const QString state = inkState(last, ink);
+        EXPECT_FALSE(state.isEmpty()) << ink << " " << last.toStdString();
+        onTarget += state == "On target";
+    }
+    const QString summary = log.textsOf("RISummaryPage");
+    EXPECT_TRUE(summary.startsWith(expectedSummary(onTarget, 2) + " | ")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("The color strategy 'Demo strategy' will be updated.")) << summary.toStdString();
+    if (onTarget < 2)
+        EXPECT_FALSE(summary.contains("Congratulations")) << summary.toStdString();
+
+    // The task record of the finished run: on the summary, with the chosen
+    // patch count, each iteration's measurements and tint refinements.
+    const QString task = taskFolder("refine-inks");
+    const QString record = readText(task + "/record.xml");
+    EXPECT_EQ(recordField(record, "PageId"), "8");
+    EXPECT_EQ(recordField(record, "NumPatchesPerInk"), "6");
+    EXPECT_EQ(recordField(record, "FillPage"), "0");
+    EXPECT_EQ(recordField(record, "ProoferName"), "Sim Proofer 24");
+    EXPECT_EQ(recordField(record, "StrategyName"), "Demo strategy");
+    for (const char* file : {"0.txt", "1.txt", "2.txt"}) {
+        EXPECT_TRUE(record.contains(QString("<Item>%1</Item>").arg(file))) << file;
+        EXPECT_GT(QFileInfo(task + "/" + file).size(), 0) << file;
+    }
+    EXPECT_GT(QFileInfo(task + "/report.txt").size(), 0);
+    // One patch a chosen patch of each colour: twelve measured sets a chart.
+    for (const char* iteration : {"Iteration0", "Iteration1"})
+        EXPECT_EQ(cgatsSets(task + "/" + iteration + "/chart0.cgats"), 12) << iteration;
+
+    // The strategy holds both refined colours, with the values the last
+    // result showed for the first of them.
+    const QString strategy = readText(cms() + "/strategies/Demo strategy.ini");
+    const QRegularExpressionMatch rose =
+        QRegularExpression("^exception\\.\\d+=\\d+\\|[^|]*\\|Soft Rose\\|(\\S+) (\\S+) (\\S+) (\\S+)",
+                           QRegularExpression::MultilineOption)
+            .match(strategy);
+    ASSERT_TRUE(rose.hasMatch()) << strategy.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression("^exception\\.\\d+=\\d+\\|[^|]*\\|Dusty Blue\\|", QRegularExpression::MultilineOption)
+            .match(strategy)
+            .hasMatch())
+        << strategy.toStdString();
+    const QString details = last.mid(last.indexOf("State: |"));
+    QRegularExpressionMatchIterator shown = QRegularExpression("\\| (-?[0-9.]+) \\| %").globalMatch(details);
+    for (int channel = 1; channel <= 4; ++channel) {
+        ASSERT_TRUE(shown.hasNext()) << details.toStdString();
+        EXPECT_NEAR(shown.next().captured(1).toDouble(), rose.captured(channel).toDouble(), 0.051) << channel;
+    }
+}
+
+TEST_F(WizardFlows, RefineInksFillsTheChartPageWhenAsked)
+{
+    const e2e::WizardLog log = run("refine-inks-fill", {writeSettings(1)});
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = {
+        "RISelectProoferPage", "RISelectSpotColorsPage", "RIChoosePatchesPerInkPage",
+        "RIPrintTargetPage",   "MeasurePageWizardPage",  "RIResultPage",
+        "RISummaryPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    const QString patches = log.textsOf("RIChoosePatchesPerInkPage");
+    EXPECT_TRUE(patches.contains("[x] Add extra patches to fill page")) << patches.toStdString();
+    const QString task = taskFolder("refine-inks");
+    const QString record = readText(task + "/record.xml");
+    EXPECT_EQ(recordField(record, "NumPatchesPerInk"), "6");
+    EXPECT_EQ(recordField(record, "FillPage"), "1");
+    // The page is filled well beyond the twelve chosen patches.
+    EXPECT_GT(cgatsSets(task + "/Iteration0/chart0.cgats"), 100);
+    const QString last = log.textsOf("RIResultPage");
+    int onTarget = 0;
+    for (const char* ink : {"Soft Rose", "Dusty Blue"})
+        onTarget += inkState(last, ink) == "On target";
+    EXPECT_TRUE(log.textsOf("RISummaryPage").startsWith(expectedSummary(onTarget, 2)))
+        << log.textsOf("RISummaryPage").toStdString();
 }
 
 TEST_F(WizardFlows, APrintTheServerFailsTellsTheUserItsReasonAtOnce)
