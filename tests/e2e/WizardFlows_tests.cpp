@@ -8,6 +8,7 @@
 #include "Peers/ProofServer/ProofServer.h"
 #include "tests/e2e/WizardDriver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -173,8 +174,54 @@ e2e::Scenario failingPrintScenario()
     return s;
 }
 
+// Prints with the page's print button of the text given, then goes on when
+// the chart has been sent.
+e2e::PageHandler printWith(const QString& button)
+{
+    return [button](e2e::PageContext& c) {
+        if (c.ticks < 3)
+            return;
+        if (c.ticks == 3) {
+            if (!c.click(button))
+                e2e::report("FAIL", "no button " + button + ": " + c.texts());
+            return;
+        }
+        if (c.texts().contains("Chart successfully sent to proofer.") && c.next())
+            c.done = true;
+    };
+}
+
+// Checks the proofer, recalibrates while the result asks for it (at most
+// two cycles), then finishes.
+e2e::Scenario checkAndRecalibrateScenario()
+{
+    e2e::Scenario s;
+    s.name = "check-and-recalibrate";
+    s.pages["CRPrintPage"] = [](e2e::PageContext& c) {
+        // The print button reads as the page's title before its iteration.
+        printWith(c.page->title().section(':', 0, 0))(c);
+    };
+    s.pages["MeasurePageWizardPage"] = measureThenNext;
+    s.pages["CRResultPage"] = [](e2e::PageContext& c) {
+        if (c.ticks < 4)
+            return;
+        QAbstractButton* finish = c.wizard->button(QWizard::CustomButton2);
+        if (c.visit >= 3 && finish && finish->isVisible())
+            c.done = c.click(finish->text().remove('&'));
+        else
+            c.done = c.next();
+    };
+    s.pages["CRSummaryPage"] = [](e2e::PageContext& c) {
+        if (c.ticks > 2 && c.finish())
+            c.done = true;
+    };
+    return s;
+}
+
 e2e::Scenario scenarioNamed(const std::string& name)
 {
+    if (name == "check-and-recalibrate")
+        return checkAndRecalibrateScenario();
     if (name == "refine-inks")
         return refineInksScenario();
     if (name == "refine-inks-fill")
@@ -521,6 +568,78 @@ TEST_F(WizardFlows, APrintTheServerFailsTellsTheUserItsReasonAtOnce)
     ASSERT_TRUE(after.hasMatch());
     EXPECT_LT(after.captured(1).toInt(), 15000);
     EXPECT_EQ(log.visits("MeasurePageWizardPage"), 0);
+}
+
+// The figures of the cycle-metrics rows a result page shows, by row name.
+std::map<QString, double> cycleMetrics(const QString& texts)
+{
+    std::map<QString, double> out;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression("row: ((?:Average|Maximum|Substrate|Grey) delta E|Primaries delta H): ; (-?[0-9.]+) ;")
+            .globalMatch(texts);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out.emplace(m.captured(1), m.captured(2).toDouble());
+    }
+    return out;
+}
+
+TEST_F(WizardFlows, CheckAndRecalibrateChecksTheProoferToItsSummary)
+{
+    const e2e::WizardLog log =
+        run("check-and-recalibrate", {writeSettings(2, {{"Recalibration/ProoferName", "Sim Proofer 24"}})});
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = log.classesVisited();
+    ASSERT_GE(pages.size(), 4u);
+    const std::vector<std::string> check = {"CRPrintPage", "MeasurePageWizardPage", "CRResultPage"};
+    EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + 3), check);
+    EXPECT_EQ(pages.back(), "CRSummaryPage");
+    // Each further cycle prints, measures and shows its result.
+    const int cycles = log.visits("CRResultPage");
+    EXPECT_EQ(log.visits("CRPrintPage"), cycles);
+    EXPECT_EQ(log.visits("MeasurePageWizardPage"), cycles);
+    EXPECT_EQ(pages.size(), std::size_t(3 * cycles + 1));
+    EXPECT_TRUE(log.textsOf("CRPrintPage").contains("Chart successfully sent to proofer."));
+
+    // The result shows the check's figures, and suggests more cycles exactly
+    // when it asks to recalibrate.
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        const QString result = log.textsOf("CRResultPage", cycle);
+        const auto metrics = cycleMetrics(result);
+        for (const char* row :
+             {"Average delta E", "Maximum delta E", "Substrate delta E", "Primaries delta H", "Grey delta E"})
+            EXPECT_EQ(metrics.count(row), 1u) << row << " " << result.toStdString();
+        const bool leaves = result.contains("to leave the wizard. No recalibration will be performed")
+                            || result.contains("to save the recalibration and leave the wizard");
+        const bool recalibrates =
+            result.contains("to start recalibrating") || result.contains("to continue recalibrating");
+        EXPECT_NE(leaves, recalibrates) << result.toStdString();
+        EXPECT_EQ(result.contains("Going through one or more recalibration cycles may improve color accuracy!"),
+                  recalibrates)
+            << result.toStdString();
+    }
+    const QString summary = log.textsOf("CRSummaryPage");
+    if (cycles == 1)
+        EXPECT_TRUE(summary.contains("Check completed. No recalibration performed.")) << summary.toStdString();
+    else
+        EXPECT_FALSE(summary.contains("No recalibration performed.")) << summary.toStdString();
+
+    // The chart went to the proofer, its measurements were kept, and the
+    // proofer's history holds the check with the thresholds of the file.
+    EXPECT_FALSE(QDir(home.path() + "/proofserver/output/Sim Proofer 24")
+                     .entryList({"*Check and Recalibrate Chart*"})
+                     .isEmpty());
+    const QFileInfoList measured = QDir(home.path() + "/logs/measurements").entryInfoList(QDir::Files);
+    ASSERT_FALSE(measured.isEmpty());
+    EXPECT_EQ(cgatsSets(measured.first().filePath()), 40);
+    const QString history = readText(cms() + "/devices/tdm-0.ini");
+    const QRegularExpressionMatch item =
+        QRegularExpression(
+            "^item\\|\\d+\\|101\\|(Check|Recalibration)\\|[^|]*\\|[^|]*\\|Sim Proofer 24\\|Sim Proof CMYK\\|.*\\|0 3 1 1\\.5 1 4 1 1 1 2 1 2 DE2000\\|",
+            QRegularExpression::MultilineOption)
+            .match(history);
+    ASSERT_TRUE(item.hasMatch()) << history.toStdString();
+    EXPECT_EQ(item.captured(1), cycles == 1 ? "Check" : "Recalibration");
 }
 
 } // namespace
