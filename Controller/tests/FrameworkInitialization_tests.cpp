@@ -16,9 +16,11 @@
 #include "Controller/WorkflowServerAccess.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Imported/HueDfeLinkShared/DfeLink.h"
+#include "Imported/HueDfeLinkShared/FrontEnd.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/TandemaCalcShared/PressCurveCalculator.h"
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/DigitalPressModel.h"
 #include "Models/ColorObjectWithChildrenModel.h"
 #include "Models/KeywordsDatabase.h"
 #include "Models/ProoferModel.h"
@@ -29,6 +31,8 @@
 #include <QSettings>
 #include <boost/signals2/connection.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 
@@ -118,7 +122,7 @@ TEST_F(FrameworkInitialisationTest, StartsEveryServiceAndConnectsToTheProofServe
     EXPECT_TRUE(KeywordsDatabase::isInitialized());
     EXPECT_TRUE(VynConnectControl::isInitialized());
     ASSERT_TRUE(colorObjectDatabaseModel());
-    EXPECT_EQ(colorObjectDatabaseModel()->proofers()->numProofers(), 2);
+    EXPECT_EQ(colorObjectDatabaseModel()->proofers()->numProofers(), 3);
     EXPECT_NE(deviceManagerHandle(), nullptr);
     EXPECT_NE(frontEndConnectionHandle(), nullptr);
     EXPECT_FALSE(colorObjectSynchronization());
@@ -140,6 +144,28 @@ TEST_F(FrameworkInitialisationTest, StartsEveryServiceAndConnectsToTheProofServe
     Application::shutdownServices();
     EXPECT_FALSE(KeywordsDatabase::isInitialized());
     EXPECT_FALSE(VynConnectControl::isInitialized());
+}
+
+TEST_F(FrameworkInitialisationTest, ThePressFrontEndOfTheColourSettingsIsReadWithItsPresses)
+{
+    fs::create_directories(fs::path(folders.cms) / "dfe");
+    std::ofstream(fs::path(folders.cms) / "dfe" / "frontend.ini")
+        << "[press WS-1]\nname = Press One\nmodel = ws6000\ninklimitation = 1\ninkstations = C M Y K\n\n"
+           "[configuration WS-1 1]\ninkset = 0\nsubstrate = Gloss\nscreening = HDI\ninktype = Std\n"
+           "profile = None\ninklimit = None\n";
+    Progress progress;
+    ASSERT_EQ(run(progress), 0) << alerts().join("\n").toStdString();
+    std::vector<std::string> presses;
+    ASSERT_EQ(CMSDFE_GetListOfPresses(frontEndConnectionHandle(), &presses), 0);
+    EXPECT_EQ(presses, std::vector<std::string>{"WS-1"});
+    ASSERT_TRUE(colorObjectDatabaseModel());
+    const auto model = colorObjectDatabaseModel()->digitalPresses();
+    ASSERT_TRUE(model);
+    model->loadChildren(false, nullptr, nullptr);
+    ASSERT_EQ(model->numChildren(), 1);
+    ASSERT_TRUE(model->press(0));
+    EXPECT_EQ(model->press(0)->pressName(), "Press One");
+    model->unloadChildren();
 }
 
 TEST_F(FrameworkInitialisationTest, ACurvesControlThatCannotBeMadeEndsWithFourWithoutAnAlert)

@@ -16,6 +16,13 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
 // "Demo strategy".
 bool buildDemoColourSettings(const std::string& cmsFolder, const std::string& dgcFolder, std::string* error);
 
+// The demo's whole world on top of the demo folder: the proofers' output
+// profiles and strategies that match them, spot colours in and out of the
+// proofers' gamut, overprint-chart layouts, dot-gain curves, an ink
+// limitation and a press front end with one press of two configurations,
+// whose hot folder is the folder "hotfolder" beside cmsFolder.
+bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, std::string* error);
+
 } // namespace huecore
 
 namespace huecore {
