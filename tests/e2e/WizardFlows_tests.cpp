@@ -157,7 +157,7 @@ e2e::Scenario refineInksScenario(int patches = 6, bool fill = false, int iterati
 e2e::Scenario failingPrintScenario()
 {
     static QElapsedTimer sinceClick;
-    e2e::Scenario s = refineInksScenario();
+    e2e::Scenario s = refineInksScenario(10, true, 1);
     s.name = "failing-print";
     s.pages["RIPrintTargetPage"] = [](e2e::PageContext& c) {
         if (c.ticks == 3 && c.click("Proof test chart"))
@@ -218,8 +218,34 @@ e2e::Scenario checkAndRecalibrateScenario()
     return s;
 }
 
+// Starts the inline run, waits for its end and closes the dialog.
+e2e::Scenario inlineCheckScenario()
+{
+    e2e::Scenario s;
+    s.name = "inline-check";
+    s.dialogs["InlineCheckAndRecalibrateDialog"] = [](QWidget* dialog) {
+        static int ticks = 0;
+        static QString last;
+        ++ticks;
+        const QString texts = e2e::textsIn(dialog);
+        if (texts != last) {
+            last = texts;
+            e2e::report("DIALOG-TEXTS", texts);
+        }
+        if (ticks == 3 && !e2e::clickButtonIn(dialog, "Start"))
+            e2e::report("FAIL", "the inline dialog cannot start: " + e2e::buttonsIn(dialog));
+        if (ticks > 3 && texts.contains("Close the window to finish", Qt::CaseInsensitive)) {
+            e2e::report("DIALOG-END", texts);
+            QMetaObject::invokeMethod(dialog, "close", Qt::QueuedConnection);
+        }
+    };
+    return s;
+}
+
 e2e::Scenario scenarioNamed(const std::string& name)
 {
+    if (name == "inline-check")
+        return inlineCheckScenario();
     if (name == "check-and-recalibrate")
         return checkAndRecalibrateScenario();
     if (name == "refine-inks")
@@ -640,6 +666,29 @@ TEST_F(WizardFlows, CheckAndRecalibrateChecksTheProoferToItsSummary)
             .match(history);
     ASSERT_TRUE(item.hasMatch()) << history.toStdString();
     EXPECT_EQ(item.captured(1), cycles == 1 ? "Check" : "Recalibration");
+}
+
+// Waits for the fixed chart documents the inline run prints (Resources/
+// ProoferRecalibration/test_chart.pdf and its two siblings): the program does
+// not ship them yet, so the run stops at its first print with "Missing chart
+// document". Run it with --gtest_also_run_disabled_tests.
+TEST_F(WizardFlows, DISABLED_InlineCheckAndRecalibrateMeasuresOnTheProofer)
+{
+    // The proofer's model carries an inline measuring device.
+    proofServer->seed("#ticket\t5\t101\n5\t101\tOutput/Prn/Info/Option/ID\t2\t0\t65\n");
+    QString err;
+    const e2e::WizardLog log =
+        run("inline-check", {writeSettings(3, {{"Recalibration/ProoferName", "Sim Proofer 24"}})}, {}, &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(log.boxes.filter("Recalibration error").isEmpty()) << log.boxes.join('\n').toStdString();
+    const QRegularExpressionMatch end =
+        QRegularExpression("^E2E-DIALOG-END (.*)$", QRegularExpression::MultilineOption).match(err);
+    ASSERT_TRUE(end.hasMatch());
+    EXPECT_TRUE(end.captured(1).contains(
+        QRegularExpression("(Check|Recalibration) complete", QRegularExpression::CaseInsensitiveOption)))
+        << end.captured(1).toStdString();
+    EXPECT_TRUE(readText(cms() + "/devices/tdm-0.ini")
+                    .contains(QRegularExpression("^item\\|\\d+\\|101\\|", QRegularExpression::MultilineOption)));
 }
 
 } // namespace
