@@ -145,6 +145,11 @@ TEST_F(ConnectionBuiltins, ConnectingTakesTheVariantAndTheOtherConnectionRowsAns
     EXPECT_EQ(call("VynConnect_connectionIsValid", {str(s)}), num(1));
     EXPECT_EQ(call("VynConnect_end", {str(s)}), num(0));
     EXPECT_EQ(call("VynConnect_connectionIsValid", {str(s)}), num(0));
+    // An unknown variant does not connect to a server that is there either.
+    const int sessions = server.sim->sessionCount();
+    EXPECT_EQ(call("VynConnect_init", {str(s), num(1), num(5)}), num(0));
+    EXPECT_EQ(call("VynConnect_connectionIsValid", {str(s)}), num(0));
+    EXPECT_EQ(server.sim->sessionCount(), sessions);
     ASSERT_EQ(call("VynConnect_init", {str(s), num(1)}), num(1));
 }
 
