@@ -4,6 +4,7 @@
 #include "View/ProgressQObject.h"
 #include "Widgets/ColumnDelegate.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>

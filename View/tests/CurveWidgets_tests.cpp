@@ -5,6 +5,7 @@
 #include "View/ColorObjectKeys.h"
 #include "View/TranslatedTexts.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
