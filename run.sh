@@ -1,14 +1,49 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the assistant on a copy of the
-# demo wizard-initialisation file (or on the settings file given as argument).
+# demo wizard-initialisation file (or on a copy of the settings file given
+# as argument), against the simulated proof server.
+#
+#   ./run.sh [--fresh] [--main-window] [settings file]
+#
+# --fresh        forget what the demo proof server kept from earlier runs
+# --main-window  a main window on the colour library instead of the wizard
 set -euo pipefail
+
+fresh=0
+program_options=()
+user_settings=
+for argument in "$@"; do
+  case "$argument" in
+    --fresh) fresh=1 ;;
+    --main-window) program_options+=(--main-window) ;;
+    -*) echo "run.sh: unknown option $argument (known: --fresh, --main-window)"; exit 2 ;;
+    *)
+      if [ -n "$user_settings" ]; then
+        echo "run.sh: one settings file only"
+        exit 2
+      fi
+      user_settings=$argument ;;
+  esac
+done
+# A settings file is named from where run.sh was called.
+if [ -n "$user_settings" ]; then
+  if [ ! -f "$user_settings" ]; then
+    echo "run.sh: the settings file $user_settings does not exist"
+    exit 2
+  fi
+  user_settings=$(realpath "$user_settings")
+fi
 cd "$(dirname "$0")"
+top=$(pwd -P)
+
 ./scripts/install-deps
-. scripts/ccache-env "$(pwd -P)"
+. scripts/ccache-env "$top"
 # The dev preset builds the program, its libraries and the peers the demo
-# starts, no test executables.
+# starts, no test executables. CMAKE_BUILD_PARALLEL_LEVEL sets the number of
+# build jobs; without it, one per processor.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
 cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build --preset dev
 
 program=build/dev/bin/ChromacoreAssistant
 if [ ! -x "$program" ]; then
@@ -18,7 +53,20 @@ if [ ! -x "$program" ]; then
 fi
 
 # The simulated proof server the assistant connects to at start-up: on a
-# free loopback port, with a login made for this run only.
+# free loopback port, with a login made for this run only. Its state stays
+# in build/dev/demo/proofserver between runs; the demo's devices are put in
+# only when it starts afresh.
+demo=$top/build/dev/demo
+server_root=$demo/proofserver
+if [ "$fresh" = 1 ]; then
+  echo "run.sh: --fresh: the demo proof server starts without what earlier runs kept"
+  rm -rf "$server_root" "$demo/print-world"
+fi
+mkdir -p "$server_root"
+seed_options=()
+if [ ! -e "$server_root/store.tsv" ]; then
+  seed_options=(--seed Peers/ProofServer/data/demo-store.tsv)
+fi
 proofsim=build/dev/bin/proofsimd
 proofsim_pid=
 stop_proof_server() {
@@ -31,11 +79,18 @@ trap stop_proof_server EXIT
 PROOFSIM_LOGIN_USER=demo
 PROOFSIM_LOGIN_DIGEST=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 export KRN_LOGIN_USER=$PROOFSIM_LOGIN_USER KRN_LOGIN_DIGEST=$PROOFSIM_LOGIN_DIGEST
-mkdir -p build/dev/demo/proofserver
-proofsim_out=build/dev/demo/proofserver.out
+proofsim_out=$demo/proofserver.out
+# One print world for the proof server and the program's simulated
+# instrument: what a proofer prints is what the instrument measures. Each
+# demo proofer prints through its profile of the demo colour settings and
+# has drifted from it. The world is kept beside the server's state.
+export ZQ_PRINT_WORLD="$demo/print-world"
+mkdir -p "$ZQ_PRINT_WORLD"
+profiles=$demo/cms/profiles
 PROOFSIM_LOGIN_USER=$PROOFSIM_LOGIN_USER PROOFSIM_LOGIN_DIGEST=$PROOFSIM_LOGIN_DIGEST \
-  "$proofsim" --root build/dev/demo/proofserver --port 0 --no-persist \
-  --seed Peers/ProofServer/data/demo-store.tsv >"$proofsim_out" 2>&1 &
+  "$proofsim" --root "$server_root" --port 0 "${seed_options[@]}" --world "$ZQ_PRINT_WORLD" --tone-drift 0.3 \
+  --device "Sim Proofer 24=$profiles/SP24 Semimatte.icc,1.0" \
+  --device "Sim Proofer 6=$profiles/Proof Paper.icc,1.0" >"$proofsim_out" 2>&1 &
 proofsim_pid=$!
 proof_server=
 for _ in $(seq 1 100); do
@@ -49,35 +104,38 @@ if [ -z "$proof_server" ]; then
   cat "$proofsim_out"
   exit 1
 fi
-echo "run.sh: simulated proof server at $proof_server"
+echo "run.sh: simulated proof server at $proof_server (state in $server_root)"
 
-# --main-window: the demo settings, but a main window on the colour library
-# instead of the wizard.
-program_options=()
-if [ "${1:-}" = "--main-window" ]; then
-  program_options=(--main-window)
-  shift
-fi
+# The program writes the charts it prints into the proof folder of the
+# server's share, which the server reads: inside the server's root.
+export ZQ_PROOF_SHARES=$server_root/shares
+mkdir -p "$ZQ_PROOF_SHARES/${proof_server%%:*}"
 
-if [ $# -gt 0 ]; then
-  status=0
-  "$program" "$@" || status=$?
-  exit $status
-fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "run.sh: no display found; running offscreen (QT_QPA_PLATFORM=offscreen): dialogs are not visible and alerts are printed here."
   export QT_QPA_PLATFORM=offscreen
 fi
 
-# The program writes its settings file back; it works on a copy so that the
-# demo file in the repository stays as it is.
-mkdir -p build/dev/demo
-settings=build/dev/demo/ChromacoreAssistant.ini
-sed "s/^ProofServer=.*/ProofServer=$proof_server/" demo/ChromacoreAssistant.ini >"$settings"
-echo "run.sh: starting $program $settings"
+# The program writes its settings file back; it works on a copy that names
+# this run's proof server, so the file given stays as it is.
+if [ -n "$user_settings" ]; then
+  settings=$demo/$(basename "$user_settings" .ini).run.ini
+  source_settings=$user_settings
+else
+  settings=$demo/ChromacoreAssistant.ini
+  source_settings=demo/ChromacoreAssistant.ini
+fi
+if grep -q '^ProofServer=' "$source_settings"; then
+  sed "s/^ProofServer=.*/ProofServer=$proof_server/" "$source_settings" >"$settings"
+elif grep -q '^\[Paths\]' "$source_settings"; then
+  sed "s/^\[Paths\].*/&\nProofServer=$proof_server/" "$source_settings" >"$settings"
+else
+  { cat "$source_settings"; printf '\n[Paths]\nProofServer=%s\n' "$proof_server"; } >"$settings"
+fi
+echo "run.sh: starting $program $settings ${program_options[*]}"
 status=0
 "$program" "$settings" "${program_options[@]}" || status=$?
 echo "run.sh: ChromacoreAssistant ended with exit code $status (0 done, 255 failed, cancelled or wizard not available)."
 echo "run.sh: settings file written back: $settings"
-echo "run.sh: log: build/dev/demo/logs/Chromaplan.log"
+echo "run.sh: log: the LogPath folder of the settings file (the demo's: build/dev/demo/logs/Chromaplan.log)"
 exit 0

@@ -10,7 +10,8 @@ cd "$(dirname "$0")"
 root=$(pwd -P)
 ./scripts/install-deps
 . scripts/ccache-env "$root"
-jobs=$(nproc 2>/dev/null || echo 2)
+# CMAKE_BUILD_PARALLEL_LEVEL sets the build and test jobs; without it, one per processor.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 
 # This run's cache statistics go to their own log, so that other builds
 # sharing the cache do not count in them.

@@ -15,6 +15,8 @@
 #include "Controller/VynConnectControl.h"
 #include "Controller/WorkflowServerAccess.h"
 #include "Imported/HueChartShared/ChartLog.h"
+#include "Imported/HueDfeLinkShared/DfeLink.h"
+#include "Imported/HueDfeLinkShared/FrontEnd.h"
 #include "Models/ModelNotifications.h"
 #include "Models/RecentlyUsedStore.h"
 
@@ -78,6 +80,10 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
         return r;
     if (const int r = prepareRecalibrationLogging())
         return r;
+    // The press front end of the colour settings: without it the main
+    // window lists no digital press and no ink limitation. main ends it.
+    if (!frontEndConnectionHandle())
+        frontEndConnectionHandle() = CMSDFE_Init(library, 0);
 
     if (!SpectroControl::create())
         return failStartup("COULD NOT INITIALIZE SPECTRO CONTROL", 4);

@@ -24,6 +24,7 @@
 #include "Imported/HueMeasureShared/MeasureLibrary.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/HueToolsShared/WizardInitializationSettings.h"
+#include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProoferModel.h"
 #include "View/DetectSpectroDialog.h"
 #include "Preferences/ColorSettingsPreferences.h"
@@ -43,6 +44,7 @@
 
 #include <QLocale>
 #include <QSettings>
+#include <QStringList>
 #include <QTranslator>
 
 #include <cstdio>
@@ -119,6 +121,46 @@ void takeRecalibrationSettings(const WizardInitializationSettings& settings, boo
     general->setCheckAndRecalibrateTolerances(t);
 }
 
+// "The proofer was not found." with the name the file gave, the proofers
+// there are and where the name goes.
+QString prooferNotFoundMessage(const std::string& wanted)
+{
+    QStringList names;
+    if (const auto& root = colorObjectDatabaseModel()) {
+        const auto proofers = root->proofers();
+        for (int i = 0; proofers && i < proofers->numProofers(); ++i)
+            if (const auto proofer = proofers->proofer(i))
+                names << QString::fromStdString(proofer->prooferName());
+    }
+    QString text =
+        tr("PROOFER NOT FOUND") + QLatin1Char(' ')
+        + translateToQString("THE SETTINGS FILE NAMES THE PROOFER \"%1\".").arg(QString::fromStdString(wanted));
+    text += QLatin1Char(' ');
+    if (names.isEmpty())
+        text += tr("THE PROOF SERVER HAS NO PROOFERS.");
+    else
+        text += translateToQString("THE PROOF SERVER HAS: %1. PUT ONE OF THEM AS PROOFERNAME IN THE SECTION "
+                                   "[RECALIBRATION] OF THE SETTINGS FILE.")
+                    .arg(names.join(QLatin1String(", ")));
+    return text;
+}
+
+// The refusal of a recalibration launcher, with what the user can do about it.
+QString refusalWithReason(int readiness, const ProoferModel& proofer, bool inlineRun)
+{
+    QString text = recalibrationRefusalMessage(readiness, proofer.prooferName());
+    const char* reason = nullptr;
+    if (readiness == 3)
+        reason = "THE PROOFER HAS NO OUTPUT PROFILE. SET ONE WITH SET PROFILE IN THE PROOFERS SECTION OF THE MAIN "
+                 "WINDOW.";
+    else if (inlineRun && readiness == -1)
+        reason = "THE PROOFER HAS NO INLINE MEASURING DEVICE. CHOOSE A PROOFER WITH ONE, OR RUN CHECK AND "
+                 "RECALIBRATE (WIZARD TYPE 2) WITH A HAND-HELD INSTRUMENT.";
+    if (reason)
+        text += QLatin1Char(' ') + tr(reason);
+    return text;
+}
+
 // The refine-inks wizard on the settings file's strategy; 0 when it was
 // finished, -1 otherwise. The strategy it ended with goes back into the file.
 int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog)
@@ -164,7 +206,7 @@ int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDi
     const auto proofer = findProoferByName(settings.getProoferName());
     if (!proofer) {
         dialog.hide();
-        showCriticalAlert(tr("INITIALIZATION ERROR"), tr("PROOFER NOT FOUND"));
+        showCriticalAlert(tr("INITIALIZATION ERROR"), prooferNotFoundMessage(settings.getProoferName()));
         return -1;
     }
     dialog.hide();
@@ -172,7 +214,7 @@ int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDi
         return -1;
     const int readiness = prooferRecalibrationReadiness(proofer);
     if (readiness != 7) {
-        showCriticalAlert(tr("INITIALIZATION ERROR"), recalibrationRefusalMessage(readiness, proofer->prooferName()));
+        showCriticalAlert(tr("INITIALIZATION ERROR"), refusalWithReason(readiness, *proofer, false));
         return -1;
     }
     if (!confirmProoferMeasurementMode(proofer))
@@ -191,14 +233,14 @@ int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, Prog
     const auto proofer = findProoferByName(settings.getProoferName());
     dialog.hide();
     if (!proofer) {
-        showCriticalAlert(tr("INITIALIZATION ERROR"), tr("PROOFER NOT FOUND"));
+        showCriticalAlert(tr("INITIALIZATION ERROR"), prooferNotFoundMessage(settings.getProoferName()));
         return -1;
     }
     int readiness = prooferRecalibrationReadiness(proofer);
     if (readiness == 7 && !proofer->hasInlineMeasurementDevice())
         readiness = -1;
     if (readiness != 7) {
-        showCriticalAlert(tr("INITIALIZATION ERROR"), recalibrationRefusalMessage(readiness, proofer->prooferName()));
+        showCriticalAlert(tr("INITIALIZATION ERROR"), refusalWithReason(readiness, *proofer, true));
         return -1;
     }
     return runInlineCheckAndRecalibrate(proofer, settings.relinearize) == QDialog::Accepted ? 0 : -1;

@@ -25,6 +25,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QSettings>
 #include <QThread>
@@ -70,6 +71,28 @@ void defaultPresenter(Application::AlertIcon alertIcon, const QString& title, co
     MessageDialog box(nullptr, icon, title, message, QMessageBox::NoButton, QMessageBox::NoButton,
                       Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.exec();
+}
+
+Application::ChoicePresenter& choicePresenter()
+{
+    static Application::ChoicePresenter presenter;
+    return presenter;
+}
+
+int defaultChoicePresenter(Application::AlertIcon alertIcon, const QString& title, const QString& message,
+                           const QStringList& choices)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(), message.toUtf8().constData());
+        return -1;
+    }
+    QMessageBox box(static_cast<QMessageBox::Icon>(alertIcon), title, message);
+    std::vector<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    box.exec();
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return chosen == buttons.end() ? -1 : int(chosen - buttons.begin());
 }
 
 const char* const kWindowGeometryKey = "WindowGeometry";
@@ -189,6 +212,26 @@ void Application::presentAlert(AlertIcon icon, const QString& title, const QStri
         alertPresenter()(icon, title, message);
     else
         defaultPresenter(icon, title, message);
+}
+
+void Application::setChoicePresenter(ChoicePresenter presenter) { choicePresenter() = std::move(presenter); }
+
+int Application::presentChoice(AlertIcon icon, const QString& title, const QString& message, const QStringList& choices)
+{
+    logInfoStream() << "Question: " << title.toStdString() << ": " << message.toStdString() << '\n';
+    int chosen = -1;
+    const auto ask = [&] {
+        chosen = choicePresenter() ? choicePresenter()(icon, title, message, choices)
+                                   : defaultChoicePresenter(icon, title, message, choices);
+    };
+    QCoreApplication* core = QCoreApplication::instance();
+    if (!core || QThread::currentThread() == core->thread())
+        ask();
+    else
+        QMetaObject::invokeMethod(core, ask, Qt::BlockingQueuedConnection);
+    logInfoStream() << "Answer: " << (chosen >= 0 && chosen < choices.size() ? choices[chosen].toStdString() : "none")
+                    << '\n';
+    return chosen;
 }
 
 void Application::showAlert(AlertIcon icon, const QString& title, const QString& message)

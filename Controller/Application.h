@@ -99,6 +99,14 @@ public:
     using AlertPresenter = std::function<void(AlertIcon, const QString&, const QString&)>;
     static void setAlertPresenter(AlertPresenter presenter);
     static void presentAlert(AlertIcon icon, const QString& title, const QString& message);
+    // How a question with choices is asked: the index of the choice taken,
+    // or -1 when the box was closed without one. Tests replace it; without
+    // a screen nobody can choose, so the default then answers -1.
+    using ChoicePresenter =
+        std::function<int(AlertIcon, const QString& title, const QString& message, const QStringList& choices)>;
+    static void setChoicePresenter(ChoicePresenter presenter);
+    // Asks on the GUI thread, from any thread; the caller waits.
+    static int presentChoice(AlertIcon icon, const QString& title, const QString& message, const QStringList& choices);
 
 Q_SIGNALS:
     void fixupHasStarted();

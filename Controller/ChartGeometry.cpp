@@ -91,6 +91,15 @@ std::string meterNameForDisplayName(const std::string& text)
     return std::string();
 }
 
+std::pair<double, double> chartPageSize(double width, double height)
+{
+    // A proofer whose server knows no media prints on a sheet of its own
+    // size; the chart stays within a standard page.
+    constexpr double kDefaultWidth = 210.0;
+    constexpr double kDefaultHeight = 297.0;
+    return {width > 0.0 ? width : kDefaultWidth, height > 0.0 ? height : kDefaultHeight};
+}
+
 unsigned patchesPerChartPage(int meterType, double pageWidth, double pageHeight, bool optimum)
 {
     const MeterPatchDimensions dimensions(meterType);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The four patch dimensions of an instrument type; all 0 when the chart
@@ -67,6 +68,10 @@ std::vector<std::string> availableMeterNames();
 // The untranslated name of the type whose translated name is text; empty
 // when none is.
 std::string meterNameForDisplayName(const std::string& text);
+// The page a chart is laid out on for a device of the given printable size
+// (millimetres): a side the device does not report (0 or less) is the
+// default page's side.
+std::pair<double, double> chartPageSize(double width, double height);
 // Patches (rows x columns) of the minimum patch size that fit one page.
 unsigned patchesPerChartPage(int meterType, double pageWidth, double pageHeight, bool optimum);
 int chartPagesPerSheet(int meterType, double sheetWidth, double sheetHeight);

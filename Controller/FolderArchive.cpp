@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -95,19 +97,20 @@ bool isWithin(const fs::path& path, const fs::path& folder)
     return p + '/' == f || p.compare(0, f.size(), f) == 0;
 }
 
-// Reads the open entry into a new file beside target and puts it in place
-// when the entry read whole, as stated and with a good checksum.
+// Reads the open entry into a new file beside target, named in staged, when
+// the entry read whole, as stated and with a good checksum; the file is put
+// in place only once every entry has read so.
 bool extractEntry(unzFile archive, const fs::path& target, uint64_t statedSize, uint64_t& total,
-                  const UnzipLimits& limits)
+                  const UnzipLimits& limits, std::string& staged)
 {
     std::vector<char> buffer(kChunk);
     const std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".part-XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = -1;
+    int fd = ::mkstemp(name.data());
     uint64_t written = 0;
-    bool ok = true;
-    for (;;) {
+    bool ok = fd >= 0;
+    while (ok) {
         const int got = unzReadCurrentFile(archive, buffer.data(), unsigned(buffer.size()));
         if (got < 0) {
             ok = false;
@@ -121,17 +124,11 @@ bool extractEntry(unzFile archive, const fs::path& target, uint64_t statedSize, 
             ok = false;
             break;
         }
-        if (fd < 0 && (fd = ::mkstemp(name.data())) < 0) {
-            ok = false;
-            break;
-        }
         for (int done = 0; ok && done < got;) {
             const ssize_t n = ::write(fd, buffer.data() + done, size_t(got - done));
             ok = n > 0;
             done += n > 0 ? int(n) : 0;
         }
-        if (!ok)
-            break;
     }
     // The checksum is known only once the entry is closed.
     const int closed = unzCloseCurrentFile(archive);
@@ -140,11 +137,144 @@ bool extractEntry(unzFile archive, const fs::path& target, uint64_t statedSize, 
         ok = ::fsync(fd) == 0 && ok;
         ok = ::close(fd) == 0 && ok;
         if (ok)
-            ok = ::rename(name.data(), target.c_str()) == 0;
-        if (!ok)
+            staged = name.data();
+        else
             ::unlink(name.data());
     }
     return ok;
+}
+
+// One entry as the first pass over the central directory found it.
+struct PlannedEntry
+{
+    std::string name;
+    fs::path target;
+    bool isFolder = false;
+    uint64_t size = 0;
+};
+
+// What an unpacking has made so far; undone unless it is committed.
+class UnpackedFiles
+{
+public:
+    ~UnpackedFiles()
+    {
+        std::error_code ec;
+        for (const auto& [staged, target] : m_files)
+            fs::remove(staged, ec);
+        // Folders that are not empty held something before.
+        for (auto folder = m_folders.rbegin(); folder != m_folders.rend(); ++folder)
+            fs::remove(*folder, ec);
+    }
+    // Makes the folder and its missing parents, remembering the new ones.
+    bool makeFolder(const fs::path& folder)
+    {
+        std::vector<fs::path> missing;
+        std::error_code ec;
+        for (fs::path p = folder; !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+            missing.push_back(p);
+            if (p == p.parent_path())
+                break;
+        }
+        const bool made = makeDirectories(folder.string());
+        for (auto p = missing.rbegin(); p != missing.rend(); ++p)
+            if (fs::is_directory(fs::symlink_status(*p, ec)))
+                m_folders.push_back(*p);
+        return made;
+    }
+    void addFile(const std::string& staged, const fs::path& target) { m_files.emplace_back(staged, target); }
+    // Puts every file in place; false when one could not be.
+    bool commit()
+    {
+        bool ok = true;
+        for (auto& [staged, target] : m_files) {
+            ok = ok && ::rename(staged.c_str(), target.c_str()) == 0;
+            if (ok)
+                staged.clear();
+        }
+        if (ok)
+            m_folders.clear();
+        return ok;
+    }
+
+private:
+    std::vector<std::pair<std::string, fs::path>> m_files;
+    std::vector<fs::path> m_folders;
+};
+
+bool refuse(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+std::string quotedName(const std::string& name) { return "\"" + name + "\""; }
+
+// Reads the central directory: every entry's name and stated size, checked
+// against the limits, for names that leave the folder and for two entries
+// that land on the same place. Nothing is written.
+bool planEntries(unzFile archive, const std::string& archivePath, const fs::path& destination,
+                 const UnzipLimits& limits, std::vector<PlannedEntry>& plan, std::string* error)
+{
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(archive, &global) != UNZ_OK)
+        return refuse(error, archivePath + " is not a readable ZIP archive");
+    if (global.number_entry > limits.maxEntries)
+        return refuse(error, archivePath + " holds " + std::to_string(global.number_entry) + " entries, more than the "
+                                 + std::to_string(limits.maxEntries) + " allowed");
+    if (global.number_entry == 0)
+        return refuse(error, archivePath + " holds no entries");
+    std::set<std::string> files, folders;
+    uint64_t total = 0;
+    int step = unzGoToFirstFile(archive);
+    for (; step == UNZ_OK; step = unzGoToNextFile(archive)) {
+        if (plan.size() >= limits.maxEntries)
+            return refuse(error, archivePath + " holds more than the " + std::to_string(limits.maxEntries)
+                                     + " entries allowed");
+        unz_file_info64 info{};
+        char name[kMaxEntryName + 1] = {};
+        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK
+            || info.size_filename > kMaxEntryName)
+            return refuse(error, archivePath + ": an entry name cannot be read");
+        PlannedEntry entry;
+        entry.name.assign(name, info.size_filename);
+        entry.size = info.uncompressed_size;
+        std::vector<std::string> elements;
+        if (!entryElements(entry.name, elements, entry.isFolder))
+            return refuse(error, archivePath + ": the entry " + quotedName(entry.name) + " would land outside "
+                                     + destination.string());
+        if (entry.size > limits.maxEntryBytes)
+            return refuse(error, archivePath + ": the entry " + quotedName(entry.name) + " unpacks to more than "
+                                     + std::to_string(limits.maxEntryBytes) + " bytes");
+        total += entry.size;
+        if (total > limits.maxTotalBytes)
+            return refuse(error,
+                          archivePath + " unpacks to more than " + std::to_string(limits.maxTotalBytes) + " bytes");
+        // Both separators give the same place, so "a/b" and "a\\b" are one
+        // file; a name cannot be a file and a folder at once. A folder may be
+        // named more than once: that overwrites nothing.
+        std::string key;
+        for (size_t i = 0; i < elements.size(); ++i) {
+            key += (i ? "/" : "") + elements[i];
+            const bool last = i + 1 == elements.size();
+            if (last && !entry.isFolder) {
+                if (folders.count(key) || !files.insert(key).second)
+                    return refuse(error, archivePath + ": the entry " + quotedName(entry.name) + " is there twice");
+            } else {
+                if (files.count(key))
+                    return refuse(error, archivePath + ": the entry " + quotedName(entry.name) + " is there twice");
+                folders.insert(key);
+            }
+        }
+        entry.target = destination;
+        for (const std::string& e : elements)
+            entry.target /= e;
+        plan.push_back(std::move(entry));
+    }
+    if (step != UNZ_END_OF_LIST_OF_FILE)
+        return refuse(error, archivePath + " is damaged");
+    return true;
 }
 
 } // namespace
@@ -221,53 +351,49 @@ bool zipPath(const std::string& path, const std::string& archivePath)
     return ok;
 }
 
-bool unzipArchive(const std::string& archivePath, const std::string& destinationFolder, const UnzipLimits& limits)
+bool unzipArchive(const std::string& archivePath, const std::string& destinationFolder, const UnzipLimits& limits,
+                  std::string* error)
 {
     unzFile archive = unzOpen64(archivePath.c_str());
     if (!archive)
-        return false;
-    if (unzGoToFirstFile(archive) != UNZ_OK) {
+        return refuse(error, archivePath + " is not a readable ZIP archive");
+    const fs::path destination(destinationFolder);
+    std::vector<PlannedEntry> plan;
+    if (!planEntries(archive, archivePath, destination, limits, plan, error)) {
         unzClose(archive);
         return false;
     }
-    const fs::path destination(destinationFolder);
-    bool ok = true;
+    UnpackedFiles unpacked;
     uint64_t total = 0;
-    int step = UNZ_OK;
-    for (; step == UNZ_OK; step = unzGoToNextFile(archive)) {
-        if (unzOpenCurrentFile(archive) != UNZ_OK) {
-            ok = false;
-            continue;
-        }
-        unz_file_info64 info{};
-        char name[kMaxEntryName + 1] = {};
-        std::vector<std::string> elements;
-        bool isFolder = false;
-        if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK
-            || info.size_filename > kMaxEntryName
-            || !entryElements(std::string(name, info.size_filename), elements, isFolder)) {
+    bool ok = true;
+    int step = unzGoToFirstFile(archive);
+    for (size_t i = 0; ok && i < plan.size(); ++i, step = unzGoToNextFile(archive)) {
+        const PlannedEntry& entry = plan[i];
+        const fs::path folder = entry.isFolder ? entry.target : entry.target.parent_path();
+        if (step != UNZ_OK || unzOpenCurrentFile(archive) != UNZ_OK) {
+            ok = refuse(error, archivePath + ": the entry " + quotedName(entry.name) + " cannot be read");
+        } else if (!isWithin(folder, destination) || !unpacked.makeFolder(folder) || !isWithin(folder, destination)) {
             unzCloseCurrentFile(archive);
-            ok = false;
-            continue;
-        }
-        fs::path target = destination;
-        for (const std::string& e : elements)
-            target /= e;
-        const fs::path folder = isFolder ? target : target.parent_path();
-        if (!isWithin(folder, destination) || !makeDirectories(folder.string()) || !isWithin(folder, destination)) {
-            unzCloseCurrentFile(archive);
-            ok = false;
-            continue;
-        }
-        if (isFolder || info.uncompressed_size == 0) {
+            ok = refuse(error, archivePath + ": the entry " + quotedName(entry.name) + " cannot be written below "
+                                   + destination.string());
+        } else if (entry.isFolder || entry.size == 0) {
             // An empty file makes only its folder; the entry must be empty.
             char probe;
             const int got = unzReadCurrentFile(archive, &probe, 1);
-            ok = unzCloseCurrentFile(archive) == UNZ_OK && got == 0 && ok;
-            continue;
+            if (unzCloseCurrentFile(archive) != UNZ_OK || got != 0)
+                ok = refuse(error, archivePath + ": the entry " + quotedName(entry.name) + " is damaged");
+        } else {
+            std::string staged;
+            ok = extractEntry(archive, entry.target, entry.size, total, limits, staged);
+            if (!staged.empty())
+                unpacked.addFile(staged, entry.target);
+            if (!ok)
+                refuse(error,
+                       archivePath + ": the entry " + quotedName(entry.name) + " is damaged or cannot be written");
         }
-        ok = extractEntry(archive, target, info.uncompressed_size, total, limits) && ok;
     }
     unzClose(archive);
-    return ok && step == UNZ_END_OF_LIST_OF_FILE;
+    if (ok && !unpacked.commit())
+        ok = refuse(error, archivePath + ": the unpacked files cannot be put in place below " + destination.string());
+    return ok;
 }

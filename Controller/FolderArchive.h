@@ -24,17 +24,21 @@ bool zipFolder(const std::string& folder, const std::string& archivePath, bool i
 bool zipPath(const std::string& path, const std::string& archivePath);
 
 // What one unpacking may write: hostile archives state small sizes and
-// inflate without end.
+// inflate without end, or hold entries by the ten thousand. The defaults
+// are far above what the program's own folder archives hold.
 struct UnzipLimits
 {
-    uint64_t maxEntryBytes = uint64_t(1) << 30;
-    uint64_t maxTotalBytes = uint64_t(4) << 30;
+    uint64_t maxEntryBytes = uint64_t(64) << 20;
+    uint64_t maxTotalBytes = uint64_t(256) << 20;
+    uint64_t maxEntries = 1024;
 };
 
-// Unpacks every entry below destinationFolder. False when the archive cannot
-// be read, or any entry was skipped: a name that would land outside the
-// folder, an entry that cannot be read or written, a checksum error, more
-// data than the entry states or than the limits allow. Such an entry leaves
-// no file behind; entries written before stay.
+// Unpacks every entry below destinationFolder, all or nothing. False, with
+// the reason in *error when given, when the archive cannot be read, holds
+// more entries or states more bytes than the limits allow, holds a name
+// that would land outside the folder or two entries for one place, or an
+// entry cannot be read or written (a checksum error, more data than it
+// states). Then nothing it made is left: earlier files stay as they were,
+// and the folders it made are removed again.
 bool unzipArchive(const std::string& archivePath, const std::string& destinationFolder,
-                  const UnzipLimits& limits = UnzipLimits());
+                  const UnzipLimits& limits = UnzipLimits(), std::string* error = nullptr);

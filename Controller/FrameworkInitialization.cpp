@@ -19,6 +19,7 @@
 #include "Controller/WorkflowServerAccess.h"
 #include "Imported/HueChartShared/ChartLog.h"
 #include "Imported/HueDfeLinkShared/DfeLink.h"
+#include "Imported/HueDfeLinkShared/FrontEnd.h"
 #include "Keywords/TransactionGuard.h"
 #include "Models/ColorObjectWithChildrenModel.h"
 #include "Models/KeywordsDatabase.h"
@@ -95,8 +96,8 @@ int Application::initialize(Progress* progress)
     progress->setText(localized("INITIALIZING KEYWORDS..."));
     {
         Progress keywords(progress, progress->value(), 25, true);
-        if (!KeywordsDatabase::initialize(cmsFolder, &keywords))
-            return failStartup("COULD NOT INITIALIZE KEYWORDS DATABASE", 2);
+        if (const int r = openKeywordsDatabase(cmsFolder, &keywords))
+            return r;
         keywords.setValue(100);
     }
     Application::setServiceRelease(Service::KeywordsDatabase, [] { KeywordsDatabase::shutdown(); });
@@ -145,10 +146,9 @@ int Application::initialize(Progress* progress)
         return r;
 
     progress->setValue(50);
-    if (!frontEndConnectionHandle()) {
-        std::shared_ptr<TCMSLibrary> shared(library.get(), [keep = library](TCMSLibrary*) mutable { keep.reset(); });
-        frontEndConnectionHandle() = CMSDFE_Init(shared, 0);
-    }
+    // The press front end of the colour settings, with its presses.
+    if (!frontEndConnectionHandle())
+        frontEndConnectionHandle() = CMSDFE_Init(library, 0);
     progress->setValue(55);
     if (!SpectroControl::create())
         return failStartup("COULD NOT INITIALIZE SPECTRO CONTROL", 4);

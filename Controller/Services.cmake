@@ -7,7 +7,9 @@ list(APPEND CONTROLLER_TEST_SOURCES tests/TaskaraControl_tests.cpp tests/FolderA
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 list(APPEND CONTROLLER_EXTRA_LIBS ZQMWare PkgConfig::MINIZIP GlyphLayer BaseKitCoreLayer HueMeasureShared HueKernelShared)
-list(APPEND CONTROLLER_TEST_LIBS WorkflowServer ZQMDLocator)
+find_package(ZLIB REQUIRED)
+# The archive tests deflate their own entries.
+list(APPEND CONTROLLER_TEST_LIBS WorkflowServer ZQMDLocator ZLIB::ZLIB)
 # The ink-library service control over the service's client library.
 list(APPEND CONTROLLER_SOURCES InkLibraryServiceControl.cpp)
 list(APPEND CONTROLLER_TEST_SOURCES tests/InkLibraryServiceControl_tests.cpp)

@@ -15,6 +15,7 @@
 #include "Imported/ToneCurveShared/ToneCurve.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/KeywordsDatabase.h"
 
 #include <memory>
 #include <ostream>
@@ -29,6 +30,56 @@ int failStartup(const char* messageKey, int result)
 {
     showCriticalAlert(translateToQString("INITIALIZATION ERROR"), translateToQString(messageKey));
     return result;
+}
+
+int failStartup(const char* messageKey, const std::string& reason, int result)
+{
+    showCriticalAlert(translateToQString("INITIALIZATION ERROR"),
+                      translateToQString(messageKey) + "\n\n" + QString::fromStdString(reason));
+    return result;
+}
+
+int openKeywordsDatabase(const std::string& cmsFolder, Progress* progress, std::chrono::milliseconds busyTimeout)
+{
+    int lockRetries = 0;
+    bool setAside = false;
+    for (;;) {
+        if (KeywordsDatabase::initialize(cmsFolder, progress, busyTimeout))
+            return 0;
+        const KeywordsDatabase::OpenFailure failure = KeywordsDatabase::lastOpenFailure();
+        const Placeholder file{"%1", failure.file};
+        // The file is named once: the reason's own copy of it goes.
+        const std::string prefix = failure.file + ": ";
+        const Placeholder reason{"%2", failure.reason.compare(0, prefix.size(), prefix) == 0
+                                           ? failure.reason.substr(prefix.size())
+                                           : failure.reason};
+        const QString title = translateToQString("INITIALIZATION ERROR");
+        if (failure.kind == KeywordsDatabase::OpenFailure::Damaged && !setAside) {
+            const int choice = Application::presentChoice(
+                Application::AlertIcon::Critical, title,
+                translateReplacingToQString("THE KEYWORD DATABASE %1 IS DAMAGED: %2", file, reason, std::string()),
+                {translateToQString("KEEP IT ASIDE AND START WITH A NEW DATABASE"), translateToQString("QUIT")});
+            if (choice != 0)
+                return 2;
+            std::string error;
+            if (KeywordsDatabase::setAsideDatabaseFile(cmsFolder, error).empty())
+                return failStartup("COULD NOT INITIALIZE KEYWORDS DATABASE", error, 2);
+            setAside = true;
+            continue;
+        }
+        if (failure.kind == KeywordsDatabase::OpenFailure::Locked && lockRetries < kKeywordDatabaseLockRetries) {
+            const int choice = Application::presentChoice(
+                Application::AlertIcon::Warning, title,
+                translateReplacingToQString("THE KEYWORD DATABASE %1 IS IN USE BY ANOTHER PROCESS: %2", file, reason,
+                                            std::string()),
+                {translateToQString("RETRY"), translateToQString("QUIT")});
+            if (choice != 0)
+                return 2;
+            ++lockRetries;
+            continue;
+        }
+        return failStartup("COULD NOT INITIALIZE KEYWORDS DATABASE", failure.reason, 2);
+    }
 }
 
 int startCurveLibrary(const std::string& curveFolder)
@@ -93,6 +144,9 @@ int loadColorObjects(const std::string& cmsFolder, bool withoutKeywords, Progres
     Application::setServiceRelease(Application::Service::ColorObjectDatabase,
                                    [] { releaseColorObjectDatabaseModel(); });
     {
+        // The task records live in the colour settings' write folder, which
+        // only the keyword database makes otherwise.
+        ensureDirectory(appendPath(cmsFolder, "w"));
         Progress records(progress, progress->value(), 85, true);
         if (!initIncompleteWorkModel(cmsFolder, &records))
             return failStartup("COULD NOT INITIALIZE INCOMPLETE WORK", 4);

@@ -6,6 +6,7 @@
 
 #include "Imported/HueCoreShared/Library.h"
 
+#include <chrono>
 #include <string>
 
 class Progress;
@@ -13,6 +14,22 @@ struct TDM_Registry;
 
 // The start-up alert with translated title and message; returns result.
 int failStartup(const char* messageKey, int result);
+// The same with the reason, untranslated, below the message.
+int failStartup(const char* messageKey, const std::string& reason, int result);
+
+// How often start-up asks to wait again for another process's lock on the
+// keyword database before it gives up.
+constexpr int kKeywordDatabaseLockRetries = 5;
+
+// The keyword database of the colour-settings folder, opened. When it
+// cannot be, the user learns which file and why, and may go on: a damaged
+// file is kept aside under a new name and a new, empty database made
+// (objects are catalogued again as they are used), a lock that another
+// process holds is waited for again, at most kKeywordDatabaseLockRetries
+// times. 0, or 2 when the user stops, with the alert "COULD NOT INITIALIZE
+// KEYWORDS DATABASE" and the reason when nothing helps.
+int openKeywordsDatabase(const std::string& cmsFolder, Progress* progress,
+                         std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(30000));
 
 // The curve library on the curve folder, with curveLibraryLogCallback as its
 // log; 0, or 4 with "COULD NOT INITIALIZE DOT GAIN CURVES".

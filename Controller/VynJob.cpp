@@ -331,7 +331,9 @@ void VynJob::reportStatus(int code, const char* statusText)
 
 void VynJob::applyStatusLocked(int code, const std::string& statusText)
 {
-    if (isFinalLocked())
+    // An accepted preview ends the job for its caller, who may already have
+    // been told: the server's later reports must not turn it into a failure.
+    if (isFinalLocked() || (m_state == Previewed && m_acceptPreview))
         return;
     const std::string job = idOn(m_jobId, m_serverName);
     switch (code) {
@@ -430,8 +432,19 @@ void VynJob::watchdog()
                 return;
         }
         sleepFor(std::chrono::milliseconds(1000));
+        bool reported = false;
+        {
+            std::lock_guard<std::mutex> g(m_mutex);
+            reported = m_firstStatusSeen;
+        }
         if (m_feedbackSeen.exchange(false)) {
             silence = 0;
+        } else if (!reported && silence < kSilentSecondsBeforeCheck) {
+            // A job the server ends at once (an input it cannot read) may
+            // end before its reports are turned on: until one arrives, the
+            // server's state is asked each second, so the user is told at once.
+            ++silence;
+            checkUnannouncedEnd();
         } else if (silence < kSilentSecondsBeforeCheck) {
             ++silence;
         } else {
@@ -456,7 +469,8 @@ bool VynJob::readJobError(std::string& text) const
     if (VynConnect_getJobError(m_jobId, buffer.data(), m_serverName.c_str()) == 0)
         return false;
     text.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
-    return true;
+    // An empty error text on the ticket is no error.
+    return !text.empty();
 }
 
 void VynJob::proofThread()

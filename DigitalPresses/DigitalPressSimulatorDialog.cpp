@@ -174,7 +174,8 @@ void DigitalPressSimulatorDialog::onTicketFile(const std::string& folder, const 
     if (json.empty() || extensionOf(json) != ".json" || !isExistingFile(json))
         return;
     m_list->addItem(new TicketItem(json, ticket));
-    m_tickets[json] = Ticket{CMSDFE_GetInkSetFromXML(ticket), CMSDFE_GetMOneFromXML(ticket)};
+    m_tickets[json] =
+        Ticket{CMSDFE_GetInkSetFromXML(ticket), CMSDFE_GetMOneFromXML(ticket), CMSDFE_GetPressFromXML(ticket)};
     if (m_list->currentRow() >= 0)
         m_list->setCurrentRow(0);
 }
@@ -279,8 +280,10 @@ std::shared_ptr<TCgats> DigitalPressSimulatorDialog::simulatedChart(const TCgats
         if (chart.GetCoordinates(0, i, device[std::size_t(i)].data()) != 0)
             return nullptr;
     std::vector<std::array<double, 3>> labs;
-    // The same press as a simulated session: equal charts measure equal.
-    if (!simulatePressLab(ticket.inkSet, device, nullptr, labs))
+    // The press prints the chart in the print world, as a simulated session
+    // would, and the reading is of that sheet.
+    if (!simulatePressLab(ticket.press, std::filesystem::path(jsonPath).stem().string(), ticket.inkSet, device, nullptr,
+                          labs))
         return nullptr;
     std::ostringstream text;
     text << "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\nEND_DATA_FORMAT\n"

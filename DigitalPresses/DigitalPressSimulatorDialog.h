@@ -70,6 +70,7 @@ private:
     {
         int inkSet = 0;
         bool magentaOne = false;
+        std::string press;
     };
     enum Answer {
         Measure,

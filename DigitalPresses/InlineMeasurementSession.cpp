@@ -4,6 +4,8 @@
 // measurement file and the end of the session with its received files.
 #include "DigitalPresses/InlineMeasurementSessions.h"
 
+#include "Imported/PrintWorld/ChartSheets.h"
+
 #include "AppServices/LocalDateTime.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
@@ -94,8 +96,8 @@ void runEventsFor(std::chrono::milliseconds wait)
 
 using SimulatedLab = PressInlineMeasurementSession::SimulatedLab;
 
-bool computeSimulatedLabs(const DigitalPressCalibrationModel& calibration, Measure::Model& chart, Progress* progress,
-                          std::vector<SimulatedLab>& out)
+bool computeSimulatedLabs(const DigitalPressCalibrationModel& calibration, Measure::Model& chart,
+                          const std::string& sheet, Progress* progress, std::vector<SimulatedLab>& out)
 {
     const int inkSet = calibration.inkSet();
     if (inkSet == -1)
@@ -106,7 +108,8 @@ bool computeSimulatedLabs(const DigitalPressCalibrationModel& calibration, Measu
         device.push_back(sample ? sample->device() : std::vector<double>());
     }
     std::vector<std::array<double, 3>> labs;
-    if (!simulatePressLab(inkSet, device, progress, labs))
+    const auto press = calibration.press();
+    if (!simulatePressLab(press ? press->pressId() : std::string(), sheet, inkSet, device, progress, labs))
         return false;
     for (std::size_t i = 0; i < labs.size(); ++i)
         out.push_back({unsigned(i), {labs[i][0], labs[i][1], labs[i][2]}});
@@ -115,49 +118,83 @@ bool computeSimulatedLabs(const DigitalPressCalibrationModel& calibration, Measu
 
 } // namespace
 
-bool simulatePressLab(int inkSet, const std::vector<std::vector<double>>& devicePercent, Progress* progress,
+bool simulatePressLab(const std::string& press, const std::string& sheet, int inkSet,
+                      const std::vector<std::vector<double>>& devicePercent, Progress* progress,
                       std::vector<std::array<double, 3>>& labs)
 {
     const std::vector<TCMS::InkInfo> inks = TIDB_GetInksInInkSet(inkSet);
     const int n = int(inks.size());
-    const TCMSLibraryPtr library = ColorLibraryContext::instance().library();
-    std::vector<TInk*> handles;
-    struct Release
-    {
-        std::vector<TInk*>& inks;
-        ~Release()
+    for (const auto& device : devicePercent)
+        // A chart of other channels than the ink set's cannot print here.
+        if (int(device.size()) != n)
+            throw std::runtime_error(localizeKey("COULD NOT MAKE SIMULATED MEASUREMENTS"));
+    printworld::World world;
+    const std::string name = press.empty() ? "press of ink set " + std::to_string(inkSet) : press;
+    if (!world.hasDevice(name)) {
+        const TCMSLibraryPtr library = ColorLibraryContext::instance().library();
+        std::vector<TInk*> handles;
+        struct Release
         {
-            for (TInk* ink : inks)
-                TInk_Kill(ink);
+            std::vector<TInk*>& inks;
+            ~Release()
+            {
+                for (TInk* ink : inks)
+                    TInk_Kill(ink);
+            }
+        } release{handles};
+        bool allInks = n > 0;
+        for (const TCMS::InkInfo& ink : inks) {
+            TInk* handle = TIDB_GetInk(library, ink.bookName.c_str(), ink.inkName.c_str());
+            allInks = allInks && handle;
+            if (handle)
+                handles.push_back(handle);
         }
-    } release{handles};
-    bool allInks = n > 0;
-    for (const TCMS::InkInfo& ink : inks) {
-        TInk* handle = TIDB_GetInk(library, ink.bookName.c_str(), ink.inkName.c_str());
-        allInks = allInks && handle;
-        if (handle)
-            handles.push_back(handle);
+        char profileName[256] = {0};
+        TProc* profile =
+            allInks ? TCMS_ProcNew(handles.data(), n, n >= 4 ? 3 : 0, nullptr, profileName, 256, 1) : nullptr;
+        if (!profile)
+            throw std::runtime_error(localizeKey("COULD NOT CREATE TEMPORARY PROFILE"));
+        std::unique_ptr<TProc, void (*)(TProc*)> owned(profile, &TCMS_ProcKill);
+        double white[3];
+        TCMS_IllumGetXYZ(TCMS_GetDefaultIlluminant(library), white);
+        // The ink set's paper and solids, 1 meaning no ink.
+        auto labOf = [&](int solid) {
+            std::vector<double> values(std::size_t(n), 1.0);
+            if (solid >= 0)
+                values[std::size_t(solid)] = 0.0;
+            std::array<double, 3> lab{0, 0, 0};
+            if (TCMS_ProcToLAB(profile, values.data(), 1, lab.data(), white) != 0)
+                throw std::runtime_error(localizeKey("COULD NOT MAKE SIMULATED MEASUREMENTS"));
+            return printworld::Lab{lab[0], lab[1], lab[2]};
+        };
+        printworld::DeviceSpec spec = world.device(name); // its seeded drift
+        spec.paper = labOf(-1);
+        spec.solids.clear();
+        spec.inks.clear();
+        for (int c = 0; c < n; ++c) {
+            spec.solids.push_back(labOf(c));
+            spec.inks.push_back(inks[std::size_t(c)].bookName + "/" + inks[std::size_t(c)].inkName);
+        }
+        std::string error;
+        if (!world.setDevice(spec, &error))
+            throw std::runtime_error(localizeKey("COULD NOT MAKE SIMULATED MEASUREMENTS"));
     }
-    const int illuminant = TCMS_GetDefaultIlluminant(library);
-    char name[256] = {0};
-    TProc* profile = allInks ? TCMS_ProcNew(handles.data(), n, n >= 4 ? 3 : 0, nullptr, name, 256, 1) : nullptr;
-    if (!profile)
-        throw std::runtime_error(localizeKey("COULD NOT CREATE TEMPORARY PROFILE"));
-    std::unique_ptr<TProc, void (*)(TProc*)> owned(profile, &TCMS_ProcKill);
-    double white[3];
-    TCMS_IllumGetXYZ(illuminant, white);
-    std::vector<double> values(std::size_t(n), 1.0);
+    printworld::ChartTable chart;
+    chart.id = "inline " + name + " " + sheet;
+    for (const TCMS::InkInfo& ink : inks)
+        chart.inks.push_back(ink.inkName);
+    for (std::size_t i = 0; i < devicePercent.size(); ++i) {
+        chart.samples.push_back(std::to_string(i + 1));
+        chart.values.push_back(devicePercent[i]);
+    }
+    std::string error;
+    const auto printed = printworld::printChart(world, name, chart, &error);
+    if (!printed)
+        throw std::runtime_error(localizeKey("COULD NOT MAKE SIMULATED MEASUREMENTS"));
     const std::size_t count = devicePercent.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // A chart of other channels than the ink set's has no colour here.
-        if (int(devicePercent[i].size()) != n)
-            throw std::runtime_error(localizeKey("COULD NOT MAKE SIMULATED MEASUREMENTS"));
-        for (int c = 0; c < n; ++c)
-            values[std::size_t(c)] = 1.0 - devicePercent[i][std::size_t(c)] / 100.0;
-        std::array<double, 3> lab{0, 0, 0};
-        if (TCMS_ProcToLAB(profile, values.data(), 1, lab.data(), white) != 0)
-            throw std::runtime_error(localizeKey("COULD NOT MAKE SIMULATED MEASUREMENTS"));
-        labs.push_back(lab);
+        const printworld::Lab lab = world.measure(*printed, chart.samples[i]);
+        labs.push_back({lab.L, lab.a, lab.b});
         if (progress) {
             progress->setValue(100.0 * double(i + 1) / double(count));
             if (progress->isCancelled())
@@ -397,7 +434,7 @@ void PressInlineMeasurementSession::simulatedSend(const JsonStructPtr& ticket, P
         // The colour maths runs on a worker; the chart itself is changed on
         // this thread only.
         auto task = std::async(std::launch::async, [&] {
-            return computeSimulatedLabs(*m_calibration, *m_measureModel, child.get(), labs);
+            return computeSimulatedLabs(*m_calibration, *m_measureModel, sessionKey(), child.get(), labs);
         });
         while (task.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
             runEventsFor(std::chrono::milliseconds(0));
@@ -422,7 +459,7 @@ std::string PressInlineMeasurementSession::simulateMeasurements(const JsonStruct
     if (!m_calibration || !m_measureModel || !ticket)
         return std::string();
     std::vector<SimulatedLab> labs;
-    if (!computeSimulatedLabs(*m_calibration, *m_measureModel, progress, labs))
+    if (!computeSimulatedLabs(*m_calibration, *m_measureModel, sessionKey(), progress, labs))
         return std::string();
     return writeSimulatedReply(ticket, labs);
 }

@@ -210,10 +210,13 @@ InlineMeasurementControl& inlineMeasurementSessionSignal();
 // "hotfolder" in the front end's folder of the colour settings, made when
 // missing; empty when it cannot be had.
 std::string dfeHotFolderPath();
-// What a simulated press measures: the Lab of each sample's device values
-// (percent per ink of the set) through a temporary profile of the ink set's
-// inks. False when cancelled; throws the translated reason of a failure.
-bool simulatePressLab(int inkSet, const std::vector<std::vector<double>>& devicePercent, Progress* progress,
+// What a simulated press measures inline: the sheet of these device values
+// (percent per ink of the set) printed on the press in the print world and
+// read there. A press the world does not know yet gets the ink set's inks:
+// paper and solids from a temporary profile of them, a drift seeded from
+// its name. False when cancelled; throws the translated reason of a failure.
+bool simulatePressLab(const std::string& press, const std::string& sheet, int inkSet,
+                      const std::vector<std::vector<double>>& devicePercent, Progress* progress,
                       std::vector<std::array<double, 3>>& labs);
 // The record of a session, dated now (expiry of cancelled sessions counts
 // from it).

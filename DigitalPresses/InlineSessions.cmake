@@ -8,5 +8,5 @@ list(APPEND DIGITALPRESSES_SOURCES
 list(APPEND DIGITALPRESSES_TEST_SOURCES
   ${CMAKE_SOURCE_DIR}/Controller/tests/ControllerTestMain.cpp
   tests/InlineMeasurementSessions_tests.cpp)
-list(APPEND DIGITALPRESSES_LIBS IncompleteWork HueDfeLinkShared HueCoreShared HueKernelShared HueMeasureUiShared
+list(APPEND DIGITALPRESSES_LIBS IncompleteWork HueDfeLinkShared HueCoreShared HueKernelShared HueMeasureUiShared PrintWorld
   Keywords)

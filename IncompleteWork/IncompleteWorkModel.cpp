@@ -12,6 +12,7 @@
 #include "AppServices/Progress.h"
 #include "Imported/HueCoreShared/TintRefinement.h"
 #include "Imported/HueKernelShared/Cgats.h"
+#include "Imported/WideFileShared/WideFile.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/InlineMeasurementSessionModel.h"
@@ -23,6 +24,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <stdexcept>
 #include <unistd.h>
@@ -81,6 +83,64 @@ void syncTree(const std::string& path)
             syncFolder(it->path().string());
     }
     syncFolder(path);
+}
+
+// A store is made whole before it counts: its new record folder holds the
+// marker kIncomplete from its creation until everything is written and
+// synced, and kSupersedes names the record folder it replaces until that
+// one is gone. Removing the first marker is the moment of the store; at
+// start a folder with it is dropped, and a folder named by the second is
+// removed. Folders are removed by first renaming them to "<name>.removed",
+// so a removal cut short never leaves half a record readable.
+constexpr const char* kIncomplete = ".incomplete";
+constexpr const char* kSupersedes = ".supersedes";
+constexpr const char* kRemovedSuffix = ".removed";
+
+bool hasEntry(const std::string& folder, const char* name)
+{
+    std::error_code ec;
+    return fs::exists(fs::path(folder) / name, ec);
+}
+
+bool endsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Removes a record folder: renamed aside first, then deleted.
+void removeRecordFolder(const std::string& folder)
+{
+    const std::string aside = folder + kRemovedSuffix;
+    std::error_code ec;
+    fs::remove_all(aside, ec);
+    fs::rename(folder, aside, ec);
+    removeFolderTree(ec ? folder : aside);
+    syncFolder(fs::path(folder).parent_path().string());
+}
+
+// True when nothing but temporaries of killed writes is in the folder tree.
+bool holdsOnlyTemporaries(const std::string& folder)
+{
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_directory(ec) && !it->is_symlink(ec))
+            continue;
+        if (!is_temporary_file_name_utf8(it->path().filename().string()))
+            return false;
+    }
+    return !ec;
+}
+
+void removeTemporaries(const std::string& folder)
+{
+    std::vector<fs::path> temporaries;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_directory(ec) && is_temporary_file_name_utf8(it->path().filename().string()))
+            temporaries.push_back(it->path());
+    }
+    for (const auto& path : temporaries)
+        fs::remove(path, ec);
 }
 
 // Natural order of names: digit runs compare by value.
@@ -194,6 +254,7 @@ bool IncompleteWorkModel::initialize(Progress* progress)
 
 void IncompleteWorkModel::readAllRecords(Progress* progress)
 {
+    removeLeftovers();
     static const int groups[] = {IncompleteWorkRecord::RefineSpotColorsRecords,
                                  IncompleteWorkRecord::IncompleteProfileRecord,
                                  IncompleteWorkRecord::InlineMeasurementSessionRecord,
@@ -208,6 +269,95 @@ void IncompleteWorkModel::readAllRecords(Progress* progress)
             Progress folderProgress(&groupProgress, double(i) / n * 100.0, double(i + 1) / n * 100.0, true);
             readRecordsInFolder(&folderProgress, names[i], reader);
         }
+    }
+}
+
+void IncompleteWorkModel::removeLeftovers()
+{
+    const std::string iwr = appendPath(appendPath(m_folder, "w"), "iwr");
+    if (!isExistingDirectory(iwr))
+        return;
+    // Folders a package import unpacks a record into ("mkdtemp" names).
+    {
+        std::vector<fs::path> staging;
+        std::error_code ec;
+        for (fs::directory_iterator it(iwr, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            std::error_code sec;
+            if (name.size() == 15 && name.rfind(".staging-", 0) == 0 && it->is_directory(sec) && !it->is_symlink(sec))
+                staging.push_back(it->path());
+        }
+        for (const auto& path : staging)
+            removeFolderTree(path.string());
+    }
+    static const int kinds[] = {IncompleteWorkRecord::RefineSpotColorsRecords,
+                                IncompleteWorkRecord::IncompleteProfileRecord,
+                                IncompleteWorkRecord::InlineMeasurementSessionRecord,
+                                IncompleteWorkRecord::RefineInksRecord, IncompleteWorkRecord::OctavaneProfileRecord};
+    std::vector<std::string> superseding;
+    for (const int kind : kinds) {
+        for (const auto& name : kindFolderNames(kind)) {
+            const std::string kindPath = kindFolderPath(name);
+            if (!isExistingDirectory(kindPath))
+                continue;
+            std::vector<fs::directory_entry> entries;
+            std::error_code ec;
+            for (fs::directory_iterator it(kindPath, ec), end; !ec && it != end; it.increment(ec))
+                entries.push_back(*it);
+            for (const auto& entry : entries) {
+                const std::string path = entry.path().string();
+                const std::string entryName = entry.path().filename().string();
+                std::error_code sec;
+                if (entry.is_symlink(sec))
+                    continue;
+                if (!entry.is_directory(sec)) {
+                    if (is_temporary_file_name_utf8(entryName))
+                        fs::remove(entry.path(), sec);
+                    continue;
+                }
+                if (endsWith(entryName, kRemovedSuffix)) {
+                    removeFolderTree(path);
+                    continue;
+                }
+                if (numberOfFolderName(entryName) < 0)
+                    continue;
+                if (hasEntry(path, kIncomplete)) {
+                    logErrorStream() << "Removed the record folder of an interrupted store: " << path << '\n';
+                    removeRecordFolder(path);
+                } else if (holdsOnlyTemporaries(path)) {
+                    logErrorStream() << "Removed a record folder without a record: " << path << '\n';
+                    removeRecordFolder(path);
+                } else {
+                    removeTemporaries(path);
+                    if (hasEntry(path, kSupersedes))
+                        superseding.push_back(path);
+                }
+            }
+        }
+    }
+    // A store that was cut short after its moment still has the record it
+    // replaced on disk: finish it.
+    for (const auto& folder : superseding) {
+        const std::string marker = appendPath(folder, kSupersedes);
+        std::string text;
+        {
+            std::ifstream in(marker, std::ios::binary);
+            std::getline(in, text);
+        }
+        const auto slash = text.find('/');
+        const std::string kind = slash == std::string::npos ? std::string() : text.substr(0, slash);
+        const std::string number = slash == std::string::npos ? std::string() : text.substr(slash + 1);
+        if (isSafeFileName(kind) && numberOfFolderName(number) >= 0) {
+            const std::string replaced = appendPath(kindFolderPath(kind), number);
+            if (replaced != folder && isExistingDirectory(replaced)) {
+                logErrorStream() << "Removed the record replaced by an interrupted store: " << replaced << '\n';
+                removeRecordFolder(replaced);
+                removeKindFolderIfEmpty(replaced);
+            }
+        }
+        std::error_code ec;
+        fs::remove(marker, ec);
+        syncFolder(folder);
     }
 }
 
@@ -275,7 +425,7 @@ void IncompleteWorkModel::readRecordsInFolder(Progress* progress, const std::str
         previous = number;
         used.insert(number);
         const std::string recordFile = recordFilePath(recordFolder);
-        if (!reader || !isExistingFile(recordFile))
+        if (!reader || !isExistingFile(recordFile) || hasEntry(recordFolder, kIncomplete))
             continue;
         try {
             IncompleteWorkRecordPtr record = reader(recordFile);
@@ -362,6 +512,8 @@ void IncompleteWorkModel::replaceRecord(const IncompleteWorkRecordPtr& previous,
     const std::string oldFolder = selfReplace ? record->folder() : std::string();
     const int oldNumber = selfReplace ? numberOfFolderName(fs::path(oldFolder).filename().string()) : -1;
     const bool listed = record && std::find(m_records.begin(), m_records.end(), record) != m_records.end();
+    const std::string replacedFolder = selfReplace ? oldFolder : previous ? previous->folder() : std::string();
+    std::string supersedesMarker;
 
     if (record) {
         std::string newFolder;
@@ -369,14 +521,28 @@ void IncompleteWorkModel::replaceRecord(const IncompleteWorkRecordPtr& previous,
         try {
             const std::string kind = currentKindFolderName(record->type());
             const int n = newRecordFolder(kind, newFolder);
+            if (write_file_atomically_utf8(appendPath(newFolder, kIncomplete).c_str(), std::string()) != 0)
+                throw std::runtime_error("Could not mark the record folder " + newFolder);
             record->setRecordNumber(n);
             record->beginStore(newFolder);
             if (!save)
                 throw std::runtime_error("call to empty boost::function");
             save(record, newFolder, "record.xml");
             record->afterStore();
+            if (!replacedFolder.empty() && isInsideRecordTree(replacedFolder)) {
+                const fs::path replaced(replacedFolder);
+                const std::string name =
+                    replaced.parent_path().filename().string() + "/" + replaced.filename().string() + "\n";
+                supersedesMarker = appendPath(newFolder, kSupersedes);
+                if (write_file_atomically_utf8(supersedesMarker.c_str(), name) != 0)
+                    throw std::runtime_error("Could not mark the record folder " + newFolder);
+            }
             syncTree(newFolder);
             syncFolder(kindFolderPath(kind));
+            // The moment of the store: from here on the new record is the one.
+            if (::unlink(appendPath(newFolder, kIncomplete).c_str()) != 0)
+                throw std::runtime_error("Could not complete the record folder " + newFolder);
+            syncFolder(newFolder);
             if (!listed)
                 m_records.push_back(record);
             m_usedRecordNumbers[kind].insert(n);
@@ -395,7 +561,7 @@ void IncompleteWorkModel::replaceRecord(const IncompleteWorkRecordPtr& previous,
     }
     if (selfReplace) {
         if (!oldFolder.empty() && isInsideRecordTree(oldFolder)) {
-            removeFolderTree(oldFolder);
+            removeRecordFolder(oldFolder);
             const std::string kind = fs::path(oldFolder).parent_path().filename().string();
             if (oldNumber >= 0 && oldFolder != record->folder())
                 m_usedRecordNumbers[kind].erase(oldNumber);
@@ -403,6 +569,11 @@ void IncompleteWorkModel::replaceRecord(const IncompleteWorkRecordPtr& previous,
         }
     } else if (previous) {
         removeRecord(previous);
+    }
+    if (!supersedesMarker.empty()) {
+        std::error_code ec;
+        fs::remove(supersedesMarker, ec);
+        syncFolder(fs::path(supersedesMarker).parent_path().string());
     }
 }
 
@@ -419,7 +590,7 @@ void IncompleteWorkModel::removeRecord(const IncompleteWorkRecordPtr& record)
     // Only a folder of the record tree is ever deleted.
     const bool removable = isInsideRecordTree(folder);
     if (removable)
-        removeFolderTree(folder);
+        removeRecordFolder(folder);
     const auto it = std::find(m_records.begin(), m_records.end(), record);
     if (it != m_records.end())
         m_records.erase(it);

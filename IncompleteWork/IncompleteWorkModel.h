@@ -116,6 +116,8 @@ public:
     inlineMeasurementSessionRecords(bool includeCancelled) const;
 
 private:
+    // Finishes or drops what a killed store or removal left behind.
+    void removeLeftovers();
     std::string kindFolderPath(const std::string& kindFolder) const;
     bool isInsideRecordTree(const std::string& path) const;
     boost::shared_ptr<RefineInksRecord> firstRefineInksRecordOf(const ProoferLookup& proofer) const;

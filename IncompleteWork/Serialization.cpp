@@ -174,6 +174,54 @@ int readSerializationVersion(DOMElement* root)
     return -1;
 }
 
+// Counts start tags and attributes of the text as markup, before the
+// parser sees it; comments, character data sections, processing
+// instructions and quoted attribute values are stepped over whole.
+void checkMarkupCounts(const std::string& bytes)
+{
+    std::size_t elements = 0, attributes = 0;
+    auto skipTo = [&](std::size_t from, const char* end) {
+        const auto at = bytes.find(end, from);
+        return at == std::string::npos ? bytes.size() : at + std::strlen(end) - 1;
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '<')
+            continue;
+        if (bytes.compare(i, 4, "<!--") == 0) {
+            i = skipTo(i + 4, "-->");
+            continue;
+        }
+        if (bytes.compare(i, 9, "<![CDATA[") == 0) {
+            i = skipTo(i + 9, "]]>");
+            continue;
+        }
+        if (bytes.compare(i, 2, "<?") == 0) {
+            i = skipTo(i + 2, "?>");
+            continue;
+        }
+        if (i + 1 < bytes.size() && (bytes[i + 1] == '/' || bytes[i + 1] == '!'))
+            continue;
+        if (++elements > kMaxDocumentElements)
+            throw Exception("Error parsing XML (more than " + std::to_string(kMaxDocumentElements) + " elements)");
+        char quote = 0;
+        for (++i; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                if (++attributes > kMaxDocumentAttributes)
+                    throw Exception("Error parsing XML (more than " + std::to_string(kMaxDocumentAttributes)
+                                    + " attributes)");
+            } else if (c == '>') {
+                break;
+            }
+        }
+    }
+}
+
 int toInt(const std::string& text)
 {
     std::istringstream in(text);
@@ -344,6 +392,7 @@ void readRecordDocument(const std::string& bytes, const std::string& rootName, R
     // outside files; no record ever has a document type declaration.
     if (bytes.find("<!DOCTYPE") != std::string::npos || bytes.find("<!ENTITY") != std::string::npos)
         throw Exception("Error parsing XML (document type declarations are not accepted)");
+    checkMarkupCounts(bytes);
 
     initializeXml();
     DOMImplementationLS* ls = domImplementation();

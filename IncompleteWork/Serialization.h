@@ -105,13 +105,20 @@ using ReadObject = std::function<void(AbstractDictionary& object, const ReadCont
 // The whole document as UTF-8 bytes (XML declaration, root, "Object", the
 // version list in name order, the encoding marker).
 std::string writeRecordDocument(const std::string& rootName, RegisterTypes registerTypes, const WriteObject& write);
-// Parses bytes that came from outside: bounded size, no document type
-// declaration, no external entities. Every failure throws.
+// Parses bytes that came from outside: bounded size, element and attribute
+// counts, no document type declaration, no external entities. Every
+// failure throws.
 void readRecordDocument(const std::string& bytes, const std::string& rootName, RegisterTypes registerTypes,
                         const std::type_info& recordPointerType, const ReadObject& read);
 
 // Largest record document read (bytes).
 constexpr std::size_t kMaxDocumentBytes = 16u << 20;
+// Most elements and attributes a record document may hold; records hold a
+// few hundred elements and a handful of attributes. They are counted before
+// parsing: the XML library compares each attribute of an element with all
+// before it, so a crafted record with 300,000 of them took minutes to refuse.
+constexpr std::size_t kMaxDocumentElements = 200000;
+constexpr std::size_t kMaxDocumentAttributes = 1000;
 
 // The file functions: the document is built completely first, then written
 // next to the target, checked, synced and renamed over it, so a failed save

@@ -18,6 +18,9 @@ using Info_ObjectKey = boost::error_info<tag_Info_ObjectKey, ObjectKey>;
 // SQLite's own text for a failed statement; helps the log, never shown alone.
 struct tag_Info_SQLiteMessage;
 using Info_SQLiteMessage = boost::error_info<tag_Info_SQLiteMessage, std::string>;
+// The database file an error concerns.
+struct tag_Info_DatabaseFile;
+using Info_DatabaseFile = boost::error_info<tag_Info_DatabaseFile, std::string>;
 
 struct Error_KeywordsError : virtual std::exception, virtual boost::exception
 {
@@ -39,7 +42,23 @@ struct Error_KeyAlreadyExists : Error_KeywordsError
     const char* what() const noexcept override { return "object is already in the keyword database"; }
 };
 
+// The file is not a database, or its pages do not read as one.
+struct Error_DatabaseDamaged : Error_KeywordsError
+{
+    const char* what() const noexcept override { return "keyword database file is damaged"; }
+};
+
+// Another connection held its lock for longer than the busy time-out.
+struct Error_DatabaseLocked : Error_KeywordsError
+{
+    const char* what() const noexcept override { return "keyword database file is locked by another process"; }
+};
+
 // The key attached to a missing or duplicate key error, or null.
 inline const ObjectKey* errorKey(const boost::exception& e) { return boost::get_error_info<Info_ObjectKey>(e); }
+
+// The error for the log and the user: "<file>: <what> (<SQLite's text>)",
+// each part only when known.
+std::string describeError(const std::exception& e);
 
 } // namespace Keywords

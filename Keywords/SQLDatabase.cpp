@@ -36,6 +36,8 @@ void SQLDatabaseCursor::textValue(int column, std::string& out) const
 
 SQLDatabase::~SQLDatabase() = default;
 
+void SQLDatabase::raiseLastFailure() const { throw Error_KeywordsError(); }
+
 SQLStatement& SQLStatement::appendToken(Token token)
 {
     static const char* const texts[] = {

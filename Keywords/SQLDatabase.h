@@ -81,6 +81,10 @@ public:
     bool inTransaction() const { return doInTransaction(); }
     // Rows changed through this connection since it was opened.
     long long totalChanges() const { return doTotalChanges(); }
+    // Throws the error of the last call that failed: Error_KeywordsError,
+    // or a kind the engine tells apart (a damaged file, a lock held too
+    // long) with the file concerned.
+    [[noreturn]] virtual void raiseLastFailure() const;
 
 protected:
     virtual boost::shared_ptr<SQLDatabaseCursor> doQuery(std::string_view text, const SQLValues& values) = 0;

@@ -122,12 +122,6 @@ const NameTables& tablesFor(bool keywords) { return keywords ? keywordTables : c
 
 [[noreturn]] void raise() { throw Error_KeywordsError(); }
 
-void check(int code)
-{
-    if (code != SQLDatabase::Done)
-        raise();
-}
-
 [[noreturn]] void raiseMissing(const ObjectKey& key) { throw Error_KeyDoesntExist() << Info_ObjectKey(key); }
 
 std::string savepointName(int level) { return "kwlevel" + std::to_string(level); }
@@ -159,6 +153,12 @@ SQLDatabase& SQLObjectDatabase::database() const
     if (!m_database)
         raise();
     return *m_database;
+}
+
+void SQLObjectDatabase::check(int code) const
+{
+    if (code != SQLDatabase::Done)
+        database().raiseLastFailure();
 }
 
 boost::shared_ptr<SQLStatement> SQLObjectDatabase::newStatement() const

@@ -118,6 +118,8 @@ private:
     bool bulkChange(const SearchCriteria& criteria, const std::string& name,
                     bool (ObjectMutator::*change)(const std::string&));
 
+    // Throws the database's error for a code other than Done.
+    void check(int code) const;
     // Opens a level; an undo point is a transaction or a savepoint.
     void beginLevel(bool undoPoint);
     int innermostUndoPoint() const;

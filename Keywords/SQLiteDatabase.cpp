@@ -17,12 +17,28 @@ namespace {
 
 constexpr std::chrono::milliseconds busyPause{100};
 
-[[noreturn]] void fail(sqlite3* db)
+// A damaged file and a lock held too long are told apart from other
+// failures, with the file they concern: the user can act on those.
+template <class E>
+[[noreturn]] void throwWith(const std::string& path, const char* message)
 {
-    Error_KeywordsError e;
-    if (db)
-        e << Info_SQLiteMessage(sqlite3_errmsg(db));
+    E e;
+    if (message)
+        e << Info_SQLiteMessage(message);
+    if (!path.empty())
+        e << Info_DatabaseFile(path);
     throw e;
+}
+
+[[noreturn]] void failWith(int rc, const std::string& path, const char* message)
+{
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: throwWith<Error_DatabaseDamaged>(path, message);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: throwWith<Error_DatabaseLocked>(path, message);
+    default: throwWith<Error_KeywordsError>(path, message);
+    }
 }
 
 } // namespace
@@ -32,6 +48,7 @@ constexpr std::chrono::milliseconds busyPause{100};
 struct SQLiteConnection
 {
     sqlite3* db = nullptr;
+    std::string path; // the file, also of an in-memory copy
     std::chrono::milliseconds busyTimeout{SQLiteDatabase::defaultBusyTimeout};
     struct TextHash
     {
@@ -157,7 +174,8 @@ private:
             return;
         finish();
         if (rc != SQLITE_DONE)
-            fail(m_connection->db); // an error or a lock held too long is not "no rows"
+            // An error or a lock held too long is not "no rows".
+            failWith(sqlite3_extended_errcode(m_connection->db), m_connection->path, sqlite3_errmsg(m_connection->db));
     }
 
     void finish()
@@ -225,12 +243,14 @@ SQLiteDatabase::SQLiteDatabase(const std::string& path, bool createIfMissing, bo
             rc = copyIntoMemory(path, db, busyTimeout);
     }
     if (rc != SQLITE_OK) {
-        Error_KeywordsError e;
-        e << Info_SQLiteMessage(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        // The copy's failure is the source file's, so SQLite's text for the
+        // code says more than the in-memory connection's last message.
+        const std::string message = inMemoryCopy || !db ? sqlite3_errstr(rc) : sqlite3_errmsg(db);
         sqlite3_close_v2(db);
-        throw e;
+        failWith(rc, path, message.c_str());
     }
     m_connection->db = db;
+    m_connection->path = path;
     // Each nested level is a savepoint, whose undo pages would otherwise go
     // to a temporary file; they are never needed after a crash.
     sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
@@ -243,6 +263,11 @@ void SQLiteDatabase::setBusyTimeout(std::chrono::milliseconds timeout) { m_conne
 std::chrono::milliseconds SQLiteDatabase::busyTimeout() const { return m_connection->busyTimeout; }
 
 sqlite3* SQLiteDatabase::handle() const { return m_connection->db; }
+
+void SQLiteDatabase::raiseLastFailure() const
+{
+    failWith(sqlite3_extended_errcode(m_connection->db), m_connection->path, sqlite3_errmsg(m_connection->db));
+}
 
 int SQLiteDatabase::stepOnce(std::string_view text)
 {
@@ -262,7 +287,7 @@ boost::shared_ptr<SQLDatabaseCursor> SQLiteDatabase::doQuery(std::string_view te
     SQLiteConnection::Idle* slot = nullptr;
     sqlite3_stmt* s = m_connection->acquire(text, values, rc, slot);
     if (!s)
-        fail(m_connection->db);
+        failWith(rc, m_connection->path, sqlite3_errmsg(m_connection->db));
     return boost::shared_ptr<SQLDatabaseCursor>(new SQLiteDatabaseCursor(this, m_connection, slot, s));
 }
 
@@ -301,18 +326,10 @@ bool SQLiteDatabase::doInTransaction() const { return sqlite3_get_autocommit(m_c
 
 long long SQLiteDatabase::doTotalChanges() const { return sqlite3_total_changes64(m_connection->db); }
 
-bool sqliteTableExists(sqlite3* connection, const std::string& table)
+bool sqliteTableExists(SQLiteDatabase& database, const std::string& table)
 {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(connection, "SELECT name FROM sqlite_master WHERE type='table' AND name=?", -1, &s, nullptr)
-        != SQLITE_OK) {
-        sqlite3_finalize(s);
-        return false;
-    }
-    sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-    const bool exists = sqlite3_step(s) == SQLITE_ROW;
-    sqlite3_finalize(s);
-    return exists;
+    // A schema that cannot be read throws: it is no reason to make tables.
+    return !database.query("SELECT name FROM sqlite_master WHERE type='table' AND name=?", {table})->isAtEnd();
 }
 
 } // namespace Keywords

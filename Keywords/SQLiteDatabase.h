@@ -1,6 +1,6 @@
 // The SQL connection on one SQLite file (or on an in-memory copy of one).
 // Waiting for another process's lock is bounded: after the busy time-out
-// the operation fails with Error_KeywordsError instead of waiting forever.
+// the operation fails with Error_DatabaseLocked instead of waiting forever.
 #pragma once
 
 #include "Keywords/SQLDatabase.h"
@@ -24,7 +24,9 @@ public:
 
     // Opens the file (created when missing and createIfMissing), or, with
     // inMemoryCopy, copies the whole file into a private in-memory database
-    // that is never written back. Throws Error_KeywordsError.
+    // that is never written back. Throws Error_KeywordsError: for a file
+    // that is no database or is damaged Error_DatabaseDamaged, for a lock
+    // held past the busy time-out Error_DatabaseLocked, each with the file.
     SQLiteDatabase(const std::string& path, bool createIfMissing, bool inMemoryCopy,
                    std::chrono::milliseconds busyTimeout = defaultBusyTimeout);
     ~SQLiteDatabase() override;
@@ -34,6 +36,7 @@ public:
     // Prepares, steps once and finalizes; SQLite's own result code.
     int stepOnce(std::string_view text);
     sqlite3* handle() const;
+    [[noreturn]] void raiseLastFailure() const override;
 
 protected:
     boost::shared_ptr<SQLDatabaseCursor> doQuery(std::string_view text, const SQLValues& values) override;
@@ -50,7 +53,8 @@ private:
     boost::shared_ptr<SQLiteConnection> m_connection;
 };
 
-// Whether the database has a table of this name (the name is bound).
-bool sqliteTableExists(sqlite3* connection, const std::string& table);
+// Whether the database has a table of this name (the name is bound);
+// throws Error_KeywordsError when the schema cannot be read.
+bool sqliteTableExists(SQLiteDatabase& database, const std::string& table);
 
 } // namespace Keywords

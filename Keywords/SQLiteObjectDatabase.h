@@ -29,6 +29,13 @@ public:
 
     SQLiteDatabase& sqliteDatabase() const { return *m_sqliteDatabase; }
 
+    // Moves a damaged file aside, with its journal when there is one, as
+    // "<file>.damaged-<YYYYMMDD-HHMMSS>" (with "-2", "-3"... when that name
+    // is taken), so that a new database can be made in its place; nothing is
+    // deleted. The new name; Error_KeywordsError with the file when it
+    // cannot be moved.
+    static std::string setAsideFile(const std::string& path);
+
 protected:
     void tablesAbsent(bool& absent) override;
 

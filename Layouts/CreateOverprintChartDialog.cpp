@@ -321,8 +321,16 @@ void CreateOverprintChartDialog::accept()
     const boost::shared_ptr<TCgats> layout = buildLayoutCgats();
     if (!layout)
         return;
-    if (TCMS_LayoutAddFromCgats(name, *layout, selectedMeterName(), std::set<int>(), true) == 0
-        && colorObjectDatabaseModel())
+    if (TCMS_LayoutAddFromCgats(name, *layout, selectedMeterName(), std::set<int>(), true) != 0) {
+        // Closing as saved would lose the chart without a word.
+        QMessageBox::warning(
+            this, translateToQString("CHROMAPLAN"),
+            translateToQString("THE OVERPRINT CHART COULD NOT BE SAVED.") + QLatin1Char(' ')
+                + translateToQString("CHECK THAT THE LAYOUTS FOLDER OF THE COLOUR SETTINGS EXISTS AND CAN BE WRITTEN."),
+            QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    if (colorObjectDatabaseModel())
         colorObjectDatabaseModel()->layouts()->refreshLayout(name);
     GeneralPreferences::instance()->setRandomize(m_randomize->isChecked());
     GeneralPreferences::save();

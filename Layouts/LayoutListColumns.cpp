@@ -50,7 +50,7 @@ QVariant layoutCellData(const QModelIndex& index, int role, bool aligned, Text t
 
 } // namespace
 
-LayoutSpectroColumnDelegate::LayoutSpectroColumnDelegate() { setUp(*this, "SPECTROPHOTOMETER", 120, false); }
+LayoutSpectroColumnDelegate::LayoutSpectroColumnDelegate() { setUp(*this, "SPECTROPHOTOMETER", 130, false); }
 
 QVariant LayoutSpectroColumnDelegate::defaultData(const QModelIndex& index, int role) const
 {

@@ -1,6 +1,8 @@
 // The measure wizard, its model and its three own pages.
 #include "Layouts/MeasureWizard.h"
 
+#include "Imported/PrintWorld/ChartSheets.h"
+
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
@@ -116,29 +118,28 @@ std::string labNumber(double value)
     return buffer;
 }
 
-// The Lab values the profile predicts for the chart's patches, a little
-// lighter than predicted so that they are told from a real reading.
-boost::shared_ptr<TCgats> dummyMeasurementsFromProfile(const boost::shared_ptr<ProfileModel>& profile,
-                                                       const Measure::Model& chart)
+// What the simulated instrument reads on the chart's patches: the latest
+// sheet of the chart printed in the print world (blank paper when it was
+// never printed), for a chart of the profile's channels.
+boost::shared_ptr<TCgats> dummyMeasurementsFromPrintedSheet(const boost::shared_ptr<ProfileModel>& profile,
+                                                            const Measure::Model& chart)
 {
     Measure::Model& patches = const_cast<Measure::Model&>(chart);
     const int channels = profile->handle() ? TCMS_ProcGetChannels(profile->handle()) : 0;
     if (channels <= 0 || patches.nrSamples() == 0)
         return boost::shared_ptr<TCgats>();
+    printworld::World world;
+    printworld::ChartReader reader(world, chart.chartId());
     std::ostringstream text;
-    text << "CGATS.17\nORIGINATOR \"dummy measurements\"\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\n"
+    text << "CGATS.17\nORIGINATOR \"simulated instrument\"\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\n"
             "SAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS "
          << patches.nrSamples() << "\nBEGIN_DATA\n";
     for (int i = 0; i < patches.nrSamples(); ++i) {
         const Measure::Sample* sample = patches.sample(unsigned(i));
-        std::vector<double> device = sample->cmsDevice();
-        if (int(device.size()) != channels)
+        if (int(sample->cmsDevice().size()) != channels)
             return boost::shared_ptr<TCgats>();
-        double lab[3] = {0.0, 0.0, 0.0};
-        if (TCMS_ProcToLAB(profile->handle(), device.data(), 1, lab, nullptr) != 0)
-            return boost::shared_ptr<TCgats>();
-        text << sample->id() << ' ' << labNumber(std::min(100.0, lab[0] + 0.02)) << ' ' << labNumber(lab[1]) << ' '
-             << labNumber(lab[2]) << '\n';
+        const printworld::Lab lab = reader.read(sample->id());
+        text << sample->id() << ' ' << labNumber(lab.L) << ' ' << labNumber(lab.a) << ' ' << labNumber(lab.b) << '\n';
     }
     text << "END_DATA\n";
     auto cgats = boost::make_shared<TCgats>(TCgats::FromText(text.str()));
@@ -270,7 +271,7 @@ boost::shared_ptr<TCgats> MeasureWizardModel::createDummyMeasurements(const boos
         logErrorStream() << "Failed to save layout cgats" << std::endl;
         return boost::shared_ptr<TCgats>();
     }
-    const boost::shared_ptr<TCgats> dummy = dummyMeasurementsFromProfile(profile, *chart);
+    const boost::shared_ptr<TCgats> dummy = dummyMeasurementsFromPrintedSheet(profile, *chart);
     if (!dummy)
         logErrorStream() << "Failed to create custom layout cgats" << std::endl;
     return dummy;

@@ -76,8 +76,9 @@ public:
                                                                     bool writeProtected);
     // A profile made from the chosen inks; null without chosen inks.
     virtual boost::shared_ptr<ProfileModel> createTemporaryProfile();
-    // What the profile predicts for the chart's patches, a little off, for
-    // the simulated instrument; null without chosen inks.
+    // What the simulated instrument reads on the chart's patches (the sheet
+    // of it printed last in the print world, blank paper when none), for a
+    // chart of the profile's channels; null without chosen inks.
     virtual boost::shared_ptr<TCgats> createDummyMeasurements(const boost::shared_ptr<ProfileModel>& profile,
                                                               const boost::shared_ptr<Measure::Model>& chart);
 

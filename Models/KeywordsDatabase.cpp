@@ -5,6 +5,7 @@
 
 #include "AppServices/Progress.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
+#include "Keywords/Errors.h"
 #include "Keywords/SQLiteObjectDatabase.h"
 #include "Keywords/TransactionGuard.h"
 
@@ -106,19 +107,56 @@ void KeywordsCache::setEntryForModel(const ColorObjectModel* model, const Keywor
     m_byModel[model].reset(new ColorObjectCache(record, m_keywordPool, m_collectionPool));
 }
 
+namespace {
+
+KeywordsDatabase::OpenFailure& openFailure()
+{
+    static KeywordsDatabase::OpenFailure failure;
+    return failure;
+}
+
+} // namespace
+
 bool KeywordsDatabase::initialize(const std::string& folder, Progress* progress, std::chrono::milliseconds busyTimeout)
 {
     if (bridgePointer())
         return true;
     infoStream() << "Initializing Keywords Database, folder = " << folder << '\n';
+    openFailure() = OpenFailure();
     try {
         bridgePointer().reset(new KeywordsDatabase(folder, progress, busyTimeout));
     } catch (const std::exception& e) {
         bridgePointer().reset();
-        errorStream() << "Could not initialize KeywordsDatabase: " << e.what() << '\n';
+        OpenFailure& failure = openFailure();
+        failure.kind = dynamic_cast<const Keywords::Error_DatabaseDamaged*>(&e)  ? OpenFailure::Damaged
+                       : dynamic_cast<const Keywords::Error_DatabaseLocked*>(&e) ? OpenFailure::Locked
+                                                                                 : OpenFailure::Other;
+        failure.file = databaseFile(folder);
+        failure.reason = Keywords::describeError(e);
+        errorStream() << "Could not initialize KeywordsDatabase: " << failure.reason << '\n';
         return false;
     }
     return true;
+}
+
+KeywordsDatabase::OpenFailure KeywordsDatabase::lastOpenFailure() { return openFailure(); }
+
+std::string KeywordsDatabase::databaseFile(const std::string& folder)
+{
+    return joinPath(joinPath(joinPath(folder, "w"), "keywords"), "keywords.db");
+}
+
+std::string KeywordsDatabase::setAsideDatabaseFile(const std::string& folder, std::string& error)
+{
+    try {
+        const std::string aside = Keywords::SQLiteObjectDatabase::setAsideFile(databaseFile(folder));
+        infoStream() << "The damaged keyword database was kept as " << aside << '\n';
+        return aside;
+    } catch (const std::exception& e) {
+        error = Keywords::describeError(e);
+        errorStream() << "Could not set the keyword database aside: " << error << '\n';
+        return std::string();
+    }
 }
 
 void KeywordsDatabase::shutdown() { bridgePointer().reset(); }
@@ -143,7 +181,7 @@ KeywordsDatabase::KeywordsDatabase(const std::string& folder, Progress* progress
         if (!std::filesystem::is_directory(f, ignored))
             std::filesystem::create_directory(f, ignored);
     }
-    const std::string file = joinPath(keywordsFolder, "keywords.db");
+    const std::string file = databaseFile(folder);
     {
         auto copy = Keywords::SQLiteObjectDatabase::openInMemoryCopy(file, busyTimeout);
         loadCache(*copy, progress);

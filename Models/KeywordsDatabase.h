@@ -78,6 +78,28 @@ public:
                            std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(30000));
     static void shutdown();
     static bool isInitialized();
+
+    // Why the last initialize failed, so that the start-up can offer a way
+    // on; kind None after a success.
+    struct OpenFailure
+    {
+        enum Kind {
+            None,
+            Damaged, // the file is no database or its pages do not read
+            Locked,  // another process held its lock past the busy time-out
+            Other
+        };
+        Kind kind = None;
+        std::string file;   // the database file
+        std::string reason; // the error with the file and SQLite's text
+    };
+    static OpenFailure lastOpenFailure();
+    // "w/keywords/keywords.db" under the colour-settings folder.
+    static std::string databaseFile(const std::string& folder);
+    // Moves the database file of the folder aside, keeping it whole, so
+    // that the next initialize makes a new one; the name it now has, or
+    // empty with the reason in error.
+    static std::string setAsideDatabaseFile(const std::string& folder, std::string& error);
     // std::runtime_error "KeywordsDatabase is not initialized" when closed.
     static KeywordsDatabase& instance();
 

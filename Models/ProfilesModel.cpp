@@ -73,7 +73,7 @@ int ProfilesModel::numProfiles() { return numChildren(); }
 
 ProfileModelPtr ProfilesModel::profile(int index) { return boost::static_pointer_cast<ProfileModel>(child(index)); }
 
-ProfileModelPtr ProfilesModel::findProfile(const std::string& name)
+ProfileModelPtr ProfilesModel::findListedProfile(const std::string& name)
 {
     const int n = numProfiles();
     for (int i = 0; i < n; ++i) {
@@ -81,6 +81,13 @@ ProfileModelPtr ProfilesModel::findProfile(const std::string& name)
         if (strcmp_ci(p->profileName().c_str(), name.c_str()) == 0)
             return p;
     }
+    return ProfileModelPtr();
+}
+
+ProfileModelPtr ProfilesModel::findProfile(const std::string& name)
+{
+    if (ProfileModelPtr p = findListedProfile(name))
+        return p;
     if (TCMSDB_ProcPresent(colorLibrary(), name.c_str()))
         logErrorStream() << "Failed to find profile which exists: " << name << '\n';
     return ProfileModelPtr();
@@ -91,7 +98,7 @@ ProfileModelPtr ProfilesModel::refreshProfile(const std::string& name)
     TProc* h = TCMS_ProcDBNew(colorLibrary(), name.c_str());
     const bool listed = isListedProfile(h);
     if (h && listed) {
-        ProfileModelPtr model = findProfile(name);
+        ProfileModelPtr model = findListedProfile(name);
         if (model) {
             model->setHandle(nullptr);
         } else {

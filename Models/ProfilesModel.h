@@ -16,6 +16,9 @@ public:
     ProfileModelPtr profile(int index);
     // Compared without regard to case; null when none.
     ProfileModelPtr findProfile(const std::string& name);
+    // The listed profile of that name (without regard to case), or null; a
+    // profile the library has and the list not yet is no fault here.
+    ProfileModelPtr findListedProfile(const std::string& name);
     // After a profile was created, saved, imported or removed: the model of
     // the profile now stored under name, or null (its child dropped).
     ProfileModelPtr refreshProfile(const std::string& name);

@@ -286,6 +286,8 @@ bool ProoferModel::setOutputProfile(const ProfileModelPtr& profile)
     if (!m_connection || !m_connection->setOutputProfile(prooferName(), name))
         return false;
     m_outputProfile = profile;
+    // Lists and menus show the new profile without a refresh.
+    notifyChanged();
     if (!addItem(actionName(TDM_REFINEACTION_PROFILECHANGE), name, "", nullptr, nullptr, "change profile"))
         return false;
     return TDM_Save(deviceManagerHandle(), 0) == 0;
@@ -296,6 +298,7 @@ bool ProoferModel::restoreSetupForProfile(const ProfileModelPtr& profile)
     if (!profile || !m_connection || !m_connection->setOutputProfile(prooferName(), profile->profileName()))
         return false;
     m_outputProfile = profile;
+    notifyChanged();
     TDM_Registry* registry = deviceManagerHandle();
     const int station = stationId(), device = deviceId();
     if (station < 0 || device < 0 || TDM_GetNrHistoryItems(registry, station, device) <= 0)

@@ -20,12 +20,15 @@
 #include "Models/ProoferModel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -109,6 +112,9 @@ public:
         return {sample ? QString::number(sample->sampleNumber + 1) : QString()};
     }
 };
+
+// The cell's margins and focus frame on either side of the name.
+constexpr int kNameColumnPadding = 12;
 
 const char* const kMetricKeys[ProoferRecalibrationStatistics::MetricCount] = {
     "AVERAGE DELTA E:", "MAXIMUM DELTA E:", "SUBSTRATE DELTA E:", "PRIMARIES DELTA H:", "GREY DELTA E:"};
@@ -535,7 +541,12 @@ void CheckAndRecalibrateCycleMetricsWidget::setLimitCycles(bool limit)
 
 CheckAndRecalibrateCycleStatisticNameColumnDelegate::CheckAndRecalibrateCycleStatisticNameColumnDelegate()
 {
-    setWidth(87);
+    // Wide enough for the longest statistic's name in the user's language.
+    const QFontMetrics metrics(QApplication::font());
+    int width = 87;
+    for (const char* key : kMetricKeys)
+        width = std::max(width, metrics.horizontalAdvance(translateToQString(key)) + kNameColumnPadding);
+    setWidth(width);
     setResizeMode(2);
 }
 

@@ -4,6 +4,7 @@
 #include "AppServices/TextLookup.h"
 #include "Controller/ChartGeometry.h"
 #include "Controller/TemporaryLayout.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -27,10 +29,8 @@ void setError(std::string* errorText, const std::string& key)
 
 void pageSize(const boost::shared_ptr<PrintDeviceInfo>& device, double& width, double& height)
 {
-    // A device that reports no size (a proofer whose server knows no media)
-    // is laid out like no device at all; the caller warns about the size.
-    width = device && device->printWidth() > 0.0 ? device->printWidth() : 1000.0;
-    height = device && device->printHeight() > 0.0 ? device->printHeight() : 1000.0;
+    std::tie(width, height) =
+        device ? chartPageSize(device->printWidth(), device->printHeight()) : chartPageSize(0.0, 0.0);
 }
 
 // Device fields the chart generator reads: the four process inks by their
@@ -129,8 +129,11 @@ std::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCgats
         setError(errorText, "INVALID CGATS");
         return {};
     }
-    auto chart = std::make_shared<TCgats>(*pair.chartCgats);
-    auto layout = std::make_shared<TCgats>(*pair.layoutCgats);
+    // The printed chart and the layout the instrument measures are one
+    // chart: one identity, so the reading is of the sheet this chart printed.
+    const std::string id = printworld::newChartId();
+    auto chart = std::make_shared<TCgats>(TCgats::FromText(printworld::withChartId(pair.chartCgats->GetText(), id)));
+    auto layout = std::make_shared<TCgats>(TCgats::FromText(printworld::withChartId(pair.layoutCgats->GetText(), id)));
     if (chart->GetErrorCode() != 0 || layout->GetErrorCode() != 0) {
         setError(errorText, "FAILED TO CREATE CGATS");
         return {};

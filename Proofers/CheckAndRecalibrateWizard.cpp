@@ -2,6 +2,8 @@
 // lock on the output device.
 #include "Proofers/CheckAndRecalibrateWizard.h"
 
+#include "Imported/PrintWorld/ChartSheets.h"
+
 #include "Proofers/CRPrintPage.h"
 #include "Proofers/CRRelinResultPage.h"
 #include "Proofers/CRResultPage.h"
@@ -225,10 +227,6 @@ void CheckAndRecalibrateWizard::onChartReady(const std::string& chartPath, bool 
         if (m_cycleCount >= 0 && m_cycleCount < int(m_cycleMeasurePages.size())) {
             const auto& pages = m_cycleMeasurePages[std::size_t(m_cycleCount)];
             pages->setup(&progress);
-            // A simulated meter reads what the session's chart promises.
-            if (const auto session = boost::dynamic_pointer_cast<ProoferRecalibrationSession>(m_data->recalibration()))
-                if (const TCgats* chart = session->generateChart(nullptr))
-                    pages->setDummyMeasurements(boost::make_shared<TCgats>(*chart));
         } else
             FaultJournal::ErrorLogger::instance().writeError("Could not initialise measure pages for CR wizard");
     } else if (m_relinearizationMeasurePages) {
@@ -247,6 +245,16 @@ void CheckAndRecalibrateWizard::syncPageIds()
 
 void CheckAndRecalibrateWizard::onCurrentIdChanged(int id)
 {
+    // The simulated meter is handed what the printed sheet of this cycle's
+    // chart measures in the print world: the chart has been printed by now.
+    if (id == m_pageIds.cycleFirstMeasure && m_cycleMeasureParams && m_cycleCount >= 0
+        && m_cycleCount < int(m_cycleMeasurePages.size())) {
+        printworld::World world;
+        const std::string measured = printworld::measuredCgats(world, m_cycleMeasureParams->chartPath());
+        if (!measured.empty())
+            m_cycleMeasurePages[std::size_t(m_cycleCount)]->setDummyMeasurements(
+                boost::make_shared<TCgats>(TCgats::FromText(measured)));
+    }
     if (id == m_pageIds.cyclePrint)
         if (QAbstractButton* back = button(QWizard::BackButton))
             back->setEnabled(false);

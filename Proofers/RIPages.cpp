@@ -588,7 +588,16 @@ RIChoosePatchesPerInkPage::RIChoosePatchesPerInkPage(RIWizard* wizard)
 {
     setNextId(RIWizard::PrintPageId);
     wizard->setDefaultSize(QSize(1024, 768), 0);
-    setChartGeometry(&patchesPerChartPage, &chartPagesPerSheet);
+    // Counted on the page the chart is laid out on (Proofers/ChartInstance).
+    setChartGeometry(
+        [](int meterType, double width, double height, bool optimum) {
+            const auto [w, h] = chartPageSize(width, height);
+            return patchesPerChartPage(meterType, w, h, optimum);
+        },
+        [](int meterType, double width, double height) {
+            const auto [w, h] = chartPageSize(width, height);
+            return chartPagesPerSheet(meterType, w, h);
+        });
 }
 
 boost::shared_ptr<PrintDeviceInfo> RIChoosePatchesPerInkPage::printDevice()
@@ -626,8 +635,9 @@ bool RIChoosePatchesPerInkPage::validatePage()
             QMessageBox::Ok);
         return false;
     }
+    // A refinement made for another chart is made again for this one.
     const int pages = chartPages();
-    if (pages != data->numChartPages()) {
+    if (pages != data->numChartPages() || numPatchesPerInk() != data->patchesPerInk()) {
         data->setRefinement(nullptr);
         data->setNumChartPages(pages);
     }

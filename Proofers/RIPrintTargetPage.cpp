@@ -283,9 +283,12 @@ bool RIPrintTargetPage::makeRefinement()
     const auto [mediaWidth, mediaHeight] =
         data->proofer() ? data->proofer()->outputDeviceDimensions() : std::pair<double, double>(0.0, 0.0);
     m_fillPageSeen = data->fillPage();
+    // The chart is laid out on the page of Proofers/ChartInstance, which
+    // stands in for media the server does not report.
+    const auto [pageWidth, pageHeight] = chartPageSize(mediaWidth, mediaHeight);
     const int patches =
         data->fillPage()
-            ? int(patchesPerChartPage(Measure::Meter::instance()->meterType(), mediaWidth, mediaHeight, true))
+            ? int(patchesPerChartPage(Measure::Meter::instance()->meterType(), pageWidth, pageHeight, true))
                   * data->numChartPages()
             : data->patchesPerInk() * int(items.size());
     ProgressQObject progress(static_cast<QObject*>(nullptr));
@@ -346,7 +349,8 @@ void RIPrintTargetPage::describeSize()
     const auto [mediaWidth, mediaHeight] =
         proofer ? proofer->outputDeviceDimensions() : std::pair<double, double>(0.0, 0.0);
     QString warning, detail;
-    if (width > mediaWidth || height > mediaHeight) {
+    // Media the server does not report cannot be compared with.
+    if (mediaWidth > 0.0 && mediaHeight > 0.0 && (width > mediaWidth || height > mediaHeight)) {
         warning = translated("CHART DIMENSIONS ARE TOO LARGE FOR THIS PROOFER");
         detail = translateReplacingToQString(
             "PROOFER DIMENSIONS: %1 X %2.", {"%1", formatter.formatNumber(mediaWidth).toStdString()},

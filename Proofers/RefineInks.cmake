@@ -23,7 +23,7 @@ list(APPEND PROOFERS_SOURCES
   ChartInstance.cpp)
 list(APPEND PROOFERS_TEST_SOURCES
   tests/ChartInstance_tests.cpp)
-list(APPEND PROOFERS_LIBS VynChartInterfaceShared)
+list(APPEND PROOFERS_LIBS VynChartInterfaceShared PrintWorld)
 # The page that makes and prints each iteration's test chart.
 list(APPEND PROOFERS_SOURCES
   RIPrintTargetPage.cpp)

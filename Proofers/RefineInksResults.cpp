@@ -468,9 +468,17 @@ InkRefinementInfoGroup::InkRefinementInfoGroup(QWidget* parent) : QGroupBox(pare
     m_warning = new WarningWidget(inner);
     m_warning->iconLabel()->setObjectName(QStringLiteral("WARNING ICON"));
     m_warning->label()->setObjectName(QStringLiteral("WARNING TEXT"));
+    // A warning is a sentence: it wraps within the form instead of being cut.
+    m_warning->label()->setWordWrap(true);
     m_initial = newLabel(QStringLiteral("-"), inner, "INITIAL DELTA E VALUE");
     m_current = newLabel(QStringLiteral("-"), inner, "CURRENT DELTA E VALUE");
     m_state = newLabel(QStringLiteral("-"), inner, "STATE VALUE");
+    // Room for the longest state, whichever the entry shown has.
+    int stateWidth = 0;
+    for (int state : {OnTarget, CouldBeImproved, CouldNotImproveFurther})
+        stateWidth = std::max(stateWidth, m_state->fontMetrics().horizontalAdvance(
+                                              QString::fromUtf8(inkRefinementStateText(state).c_str())));
+    m_state->setMinimumWidth(stateWidth);
     form->addRow(newLabel(translated("SPOT COLOR:"), inner, nullptr, true), m_name);
     form->addRow(newLabel(translated("INK BOOK:"), inner), m_book);
     form->addRow(m_warning);
@@ -703,8 +711,10 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     form->addRow(m_previousCaption, m_previousValue);
     form->addRow(newLabel(translated("CURRENT AVERAGE MEASURED DELTA E:"), formHolder, nullptr, true), m_currentValue);
     detailsBoxLayout->addWidget(formHolder);
-    auto* detailsRow = new QHBoxLayout;
-    detailsRow->setSpacing(8);
+    // One above the other: side by side at the wizard's size the spot colour's
+    // details had no room for their captions.
+    auto* detailsRow = new QVBoxLayout;
+    detailsRow->setSpacing(4);
     detailsRow->addWidget(detailsBox);
     detailsRow->addWidget(m_details);
 

@@ -120,8 +120,7 @@ QString exportFailureText(const AbstractExporter& exporter)
 ReportExportErrorsDialog::ReportExportErrorsDialog(QWidget* parent, const std::vector<AbstractExporterPtr>& exporters)
     : QDialog(parent)
 {
-    // The title is the same in every language.
-    setWindowTitle("EXPORT ERRORS");
+    setWindowTitle(translateToQString("EXPORT ERRORS"));
     m_label = new QLabel(translateToQString("THE FOLLOWING ITEMS FAILED TO EXPORT CORRECTLY:"), this);
     m_view = new ListView(this);
     m_view->setFrameStyle(QFrame::Box);

@@ -73,9 +73,11 @@ ProfileModelPtr refreshProfile(const std::string& name)
     return root && root->profiles() ? root->profiles()->refreshProfile(name) : ProfileModelPtr();
 }
 
+// The collection lists a profile the import wrote only after the import.
 Keywords::ObjectKey profileKey(const std::string& name)
 {
-    const ProfileModelPtr profile = findProfile(name);
+    const auto& root = colorObjectDatabaseModel();
+    const ProfileModelPtr profile = root && root->profiles() ? root->profiles()->findListedProfile(name) : nullptr;
     return profile ? profile->key() : createProfileModel(name);
 }
 

@@ -13,6 +13,12 @@
 #include <QStackedLayout>
 #include <QToolButton>
 
+namespace {
+
+constexpr int kProgressBarMinimumWidth = 120;
+
+} // namespace
+
 ImportPlusMinusActionButton::ImportPlusMinusActionButton(QWidget* parent)
     : PseudoSegmentedButton(parent, Qt::AlignHCenter)
 {
@@ -43,8 +49,10 @@ ImportButtonWidget::ImportButtonWidget()
     progressBar = new QProgressBar(progressHolder);
     progressBar->setObjectName("PROGRESS BAR");
     progressBar->setRange(0, 100);
-    progressBar->setMinimumWidth(500);
-    progressBar->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Minimum);
+    // The bar takes the room the row has: a wide minimum made the dialog grow
+    // wider as soon as an import started.
+    progressBar->setMinimumWidth(kProgressBarMinimumWidth);
+    progressBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     progressLayout->addWidget(progressBar);
 
     auto* statusHolder = new QWidget(this);

@@ -264,6 +264,7 @@ bool ProfileImporter::restoreRecord(Progress* progress)
     std::string staging = appendPath(records, ".staging-XXXXXX");
     const bool staged = !ec && ::mkdtemp(staging.data()) != nullptr;
     bool restored = false;
+    std::string reason;
     try {
         std::ofstream out(zip, std::ios::binary | std::ios::trunc);
         out.write(m_recordZip.data(), std::streamsize(m_recordZip.size()));
@@ -271,7 +272,8 @@ bool ProfileImporter::restoreRecord(Progress* progress)
         UnzipLimits limits;
         limits.maxEntryBytes = kMaxRecordEntryBytes;
         limits.maxTotalBytes = kMaxRecordTotalBytes;
-        if (staged && !zip.empty() && out && unzipArchive(zip, staging, limits)) {
+        limits.maxEntries = kMaxRecordEntries;
+        if (staged && !zip.empty() && out && unzipArchive(zip, staging, limits, &reason)) {
             const OctavaneProfileRecordPtr record = loadOctavaneProfileRecordFolder(staging);
             if (record) {
                 m_pendingRecord = record;
@@ -281,6 +283,8 @@ bool ProfileImporter::restoreRecord(Progress* progress)
     } catch (const std::exception& error) {
         logErrorStream() << "Could not restore the extended-gamut record: " << error.what() << std::endl;
     }
+    if (!reason.empty())
+        logErrorStream() << "Could not restore the extended-gamut record: " << reason << std::endl;
     if (!restored && progress)
         progress->log(Progress::Warning, "The extended-gamut record of the package could not be restored");
     if (!zip.empty())

@@ -92,5 +92,9 @@ AbstractImporterPtr makeProfileImporter(ImportBatch* batch, const QString& archi
 AbstractExporterPtr createProfileExporter(const boost::shared_ptr<ColorObjectModel>& object, std::string& errorText);
 
 // Bounds of an unpacked extended-gamut record: a package is outside input.
-constexpr unsigned long long kMaxRecordEntryBytes = 256ull << 20;
-constexpr unsigned long long kMaxRecordTotalBytes = 1ull << 30;
+// A record is its XML, a curve per ink and a few measurement files per
+// section, well under a megabyte; the package holds its archive in one
+// entry of at most kMaxPackageEntryBytes.
+constexpr unsigned long long kMaxRecordEntryBytes = 64ull << 20;
+constexpr unsigned long long kMaxRecordTotalBytes = 256ull << 20;
+constexpr unsigned long long kMaxRecordEntries = 1024;

@@ -28,11 +28,15 @@ struct SectionRow
 };
 
 // clang-format off
+// Device links and curves have explorers of their own; without a row a user
+// could not reach them.
 const SectionRow kLibraryRows[] = {
     {InkBooksSection,       "INK BOOKS",        ":/SmallInkBooksIcon.png"},
     {ProfilesSection,       "PROFILES",         ":/SmallProfilesIcon.png"},
+    {DeviceLinksSection,    "DEVICE LINKS",     ":/SmallDeviceLinksIcon.png"},
     {StrategiesSection,     "STRATEGIES",       ":/SmallStrategiesIcon.png"},
     {LayoutsSection,        "OVERPRINT CHARTS", ":/SmallOverprintChartIcon.png"},
+    {CurvesSection,         "CURVES",           ":/SmallCurveIcon.png"},
     {InkLimitationsSection, "INK LIMITATIONS",  ":/SmallInkLimitationSetIcon.png"},
 };
 const SectionRow kDeviceRows[] = {

@@ -169,6 +169,9 @@ DefaultColorObjectDetailsView::DefaultColorObjectDetailsView(QWidget* parent)
     form->setVerticalSpacing(2);
     form->setHorizontalSpacing(6);
     form->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // In the narrow navigator a value that does not fit beside its caption
+    // goes below it, whole, instead of being cut.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     const char* const captions[] = {"NAME (LOWERCASE)", "TYPE (LOWERCASE)", "DATE MODIFIED (LOWERCASE)",
                                     "KEYWORDS (LOWERCASE)"};
     ElidingLabel* const values[] = {m_name, m_type, m_modified, m_keywords};

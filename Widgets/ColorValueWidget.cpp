@@ -146,10 +146,15 @@ void ColorValueWidget::setTitle(const QString& title)
 void ColorValueWidget::setValues(const double* values, const char* placeholder)
 {
     for (std::size_t i = 0; i < m_valueLabels.size(); ++i) {
+        QLabel* label = m_valueLabels[i];
         if (values)
-            m_valueLabels[i]->setText(formatDouble(values[i], 1, 0));
+            label->setText(formatDouble(values[i], 1, 0));
         else
-            m_valueLabels[i]->setText(placeholder ? QString::fromUtf8(placeholder) : QString());
+            label->setText(placeholder ? QString::fromUtf8(placeholder) : QString());
+        // A squeezed row must not cut a figure: the label keeps room for it.
+        const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin();
+        if (needed > label->minimumWidth())
+            label->setMinimumWidth(needed);
     }
 }
 

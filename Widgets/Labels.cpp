@@ -52,7 +52,8 @@ ToolLabel::~ToolLabel() = default;
 QString linkHtml(const QString& text, const QString& target)
 {
     const std::string escapedTarget = xmlEscape(target.toUtf8().toStdString(), false);
-    const std::string escapedText = xmlEscape(text.toUtf8().toStdString(), true);
+    // The text is read by the user: its blanks stay blanks.
+    const std::string escapedText = xmlEscape(text.toUtf8().toStdString(), false);
     return QStringLiteral("<a href=\"") + QString::fromUtf8(escapedTarget.c_str()) + QStringLiteral("\">")
            + QString::fromUtf8(escapedText.c_str()) + QStringLiteral("</a>");
 }

@@ -203,6 +203,10 @@ void WizardWithHistory::rebuildButtonLayout()
     if (m_backButtonVisible)
         layout << QWizard::BackButton;
     layout << QWizard::NextButton << QWizard::FinishButton;
+    if (!windowHasCloseBox(QGuiApplication::platformName())) {
+        setButtonText(QWizard::CancelButton, translate("CANCEL"));
+        layout << QWizard::CancelButton;
+    }
 
     const QSize nextSize = button(QWizard::NextButton)->size();
     for (const auto& [index, custom] : m_customButtons) {
@@ -219,6 +223,12 @@ void WizardWithHistory::rebuildButtonLayout()
     setButtonLayout(layout);
     for (QWizard::WizardButton which : disabled)
         button(which)->setEnabled(false);
+}
+
+bool WizardWithHistory::windowHasCloseBox(const QString& platformName)
+{
+    return platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland"))
+           || platformName == QLatin1String("windows") || platformName == QLatin1String("cocoa");
 }
 
 void WizardWithHistory::onCurrentIdChanged(int id)

@@ -51,7 +51,11 @@ public:
     bool wasResumed() const { return m_wasResumed; }
     WizardResumeDialog* resumeDialog() const { return m_resumeDialog; }
 
-    // While blocked a cancel (Escape, close box) does nothing.
+    // Where no window manager draws a close box (an offscreen or full-screen
+    // platform), the wizard shows a Cancel button as the way out besides Escape.
+    static bool windowHasCloseBox(const QString& platformName);
+
+    // While blocked a cancel (Escape, close box, Cancel button) does nothing.
     void setCancelBlocked(bool blocked) { m_cancelBlocked = blocked; }
     bool cancelBlocked() const { return m_cancelBlocked; }
 

@@ -111,7 +111,7 @@ public:
     uint16_t GetPort() const;
     ZQ_TString GetServiceName() const;
     uint16_t GetInstance() const { return m_instance; }
-    uint32_t GetNumberConnections() const { return uint32_t(m_connections.size()); }
+    uint32_t GetNumberConnections() const;
     uint32_t CountBusyConnections();
     uint32_t GetIdleTimeout() const { return m_idleTimeout; }
     void SetIdleTimeout(uint32_t milliseconds) { m_idleTimeout = milliseconds; }
@@ -168,7 +168,7 @@ private:
     bool HasBufferedInput();
     ZQM_TConnectionInfo* ConnectionOf(const ZQ_TDict& request);
 
-    ZQ_TMutex m_mutex;
+    mutable ZQ_TMutex m_mutex;
     DefaultHandler m_defaultHandler = nullptr;
     uint32_t m_idleTimeout = 60000;
     int32_t m_debugLevel = 0;

@@ -419,8 +419,9 @@ endfunction()
 
 # A module folder of the desktop program: the static library <folder> of the
 # sources its fragments listed in <FOLDER>_SOURCES (with <FOLDER>_LIBS), and
-# <folder>_tests of <FOLDER>_TEST_SOURCES; OWN_MAIN when the tests bring their
-# own main. Nothing is made while the folder has no sources.
+# <folder>_tests of <FOLDER>_TEST_SOURCES (run with <FOLDER>_TEST_ENVIRONMENT);
+# OWN_MAIN when the tests bring their own main. Nothing is made while the
+# folder has no sources.
 function(zq_desktop_module folder)
   cmake_parse_arguments(ARG "OWN_MAIN" "" "" ${ARGN})
   string(TOUPPER ${folder} prefix)
@@ -435,9 +436,11 @@ function(zq_desktop_module folder)
   target_compile_definitions(${folder} PUBLIC QT_NO_KEYWORDS)
   if(${prefix}_TEST_SOURCES)
     if(ARG_OWN_MAIN)
-      zq_tests(${folder} OWN_MAIN SOURCES ${${prefix}_TEST_SOURCES} LIBS ${folder})
+      zq_tests(${folder} OWN_MAIN SOURCES ${${prefix}_TEST_SOURCES} LIBS ${folder}
+        ENVIRONMENT ${${prefix}_TEST_ENVIRONMENT})
     else()
-      zq_tests(${folder} QT SOURCES ${${prefix}_TEST_SOURCES} LIBS ${folder})
+      zq_tests(${folder} QT SOURCES ${${prefix}_TEST_SOURCES} LIBS ${folder}
+        ENVIRONMENT ${${prefix}_TEST_ENVIRONMENT})
     endif()
     if(TARGET ${folder}_tests)
       set_target_properties(${folder}_tests PROPERTIES AUTOMOC ON)

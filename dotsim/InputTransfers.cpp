@@ -68,6 +68,30 @@ std::string utf8Name(const char* fileName)
     return out;
 }
 
+// What the renderer can place and screen: one or eight bits per sample
+// (Job cases 0 to 3), ink values (a file of several samples that are not
+// inks, RGB, is no separation) and a physical size in a known unit. Each
+// refusal says why.
+bool renderable(const SBS_TImageTicket& t, const std::string& name)
+{
+    if (t.bitsPerSample != 1 && t.bitsPerSample != 8) {
+        logf(FEEDBACK_ERROR, 0, "The input file %s has %d bits per sample: only 1 or 8 can be rendered\n", name.c_str(),
+             t.bitsPerSample);
+        return false;
+    }
+    if (t.planes > 1 && !t.hasInkInfo) {
+        logf(FEEDBACK_ERROR, 0, "The input file %s has %d samples per pixel that are no ink separations\n",
+             name.c_str(), t.planes);
+        return false;
+    }
+    if (t.unknownUnit != 0) {
+        logf(FEEDBACK_ERROR, 0, "The input file %s has the unknown resolution unit %d: its size is unknown\n",
+             name.c_str(), t.unknownUnit);
+        return false;
+    }
+    return true;
+}
+
 int open(const char* fileName, int plane, InputTransfer* transfer)
 {
     if (!transfer)
@@ -89,6 +113,8 @@ int open(const char* fileName, int plane, InputTransfer* transfer)
             std::fprintf(stderr, "%s: no image of a known type\n", name.c_str());
             return -1;
         }
+        if (!proxy->GetTicket(0) || !renderable(*proxy->GetTicket(0), name))
+            return -1;
         producer.reset(ITK_TFactory::Create(*proxy));
         if (!producer || ITK_TProducerInit(producer.get(), ITK_TProducerFlags(ITK_TProducerFlags::LineByLine)) != 0)
             return -1;

@@ -25,6 +25,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dotsim {
@@ -127,14 +128,21 @@ int endOutputPage(OutputModule* module)
     return 0;
 }
 
-int endOutputJob(OutputModule* module, const OutputJob& settings, const DeliveryJob& delivery, int page, bool deliver)
+int endOutputJob(OutputSession& session, const DeliveryJob& delivery, int page, bool deliver)
 {
-    if (int s = module->qrnout_endjob(); s != 0) {
+    if (int s = session.module.qrnout_endjob(); s != 0) {
         logf(FEEDBACK_ERROR, 0, "Error in Output module while closing job (qrnout endjob : %d)\n\n", s);
         return -1;
     }
+    // The module has finished its file: a delivery that fails leaves it
+    // where it is, for the user to take.
+    session.finished = true;
+    const OutputJob& settings = session.settings;
     if (deliver && postProcessOutput(&settings, delivery, page) != 0) {
         logf(FEEDBACK_ERROR, 0, "Error while post-processing the job\n");
+        struct stat st;
+        if (settings.outputFile && ::stat(settings.outputFile, &st) == 0 && S_ISREG(st.st_mode))
+            logf(FEEDBACK_ERROR, 0, "The finished output file is kept as %s\n", settings.outputFile);
         setLastError("Error while post-processing the job");
         return -1;
     }
@@ -416,18 +424,20 @@ int renderComposite(const TessalinTicket* ticket, const FeedbackContext*, const 
             return -1;
         const bool last = p == pages - 1;
         if (split && !(r.settings.duplex && !last)) {
-            if (endOutputJob(&r.module, r.settings, delivery, p, !r.settings.dimlightMode) != 0)
+            if (endOutputJob(r, delivery, p, !r.settings.dimlightMode) != 0)
                 return -1;
-            if (!last && startNextOutputJob(r, configName) != 0)
-                return -1;
+            if (!last) {
+                if (startNextOutputJob(r, configName) != 0)
+                    return -1;
+                r.finished = false; // the next file is begun
+            }
         }
         freeScanLineBlock(&block);
         freeLineBuffers(&buffers);
         clearTransfers(&r.job);
     }
-    if (!split && endOutputJob(&r.module, r.settings, delivery, 0, true) != 0)
+    if (!split && endOutputJob(r, delivery, 0, true) != 0)
         return -1;
-    r.finished = true;
     r.moduleOpen = false;
     return closeOutput(&r.module, preprocessing, processing);
 }

@@ -60,9 +60,10 @@ LineBufferShape bufferShape(const ProofJob& job);
 // library, else the name cut to 49 characters.
 std::string separationShortName(const char* group, const char* ink);
 // The end of a page, of an output job (with the delivery of its file when
-// asked) and of the module with the times of the render. 0 or -1.
+// asked; the finished file is kept when the delivery fails) and of the
+// module with the times of the render. 0 or -1.
 int endOutputPage(OutputModule* module);
-int endOutputJob(OutputModule* module, const OutputJob& settings, const DeliveryJob& delivery, int page, bool deliver);
+int endOutputJob(OutputSession& session, const DeliveryJob& delivery, int page, bool deliver);
 int closeOutput(OutputModule* module, double preprocessing, double processing);
 // Times of a render, and the sum of the time spent handing lines over.
 double writingSeconds();

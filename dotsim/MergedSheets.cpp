@@ -329,9 +329,8 @@ int renderMergedComposite(const TessalinMergeTicket* merge, const FeedbackContex
         return -1;
     DeliveryJob delivery;
     delivery.pageNumbers = {0};
-    if (endOutputJob(&r.module, r.settings, delivery, 0, true) != 0)
+    if (endOutputJob(r, delivery, 0, true) != 0)
         return -1;
-    r.finished = true;
     r.moduleOpen = false;
     return closeOutput(&r.module, preprocessing, processing);
 }

@@ -15,8 +15,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -42,12 +45,6 @@ std::string extensionOf(const std::string& path)
     const size_t dot = path.rfind('.'), slash = path.rfind('/');
     return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? std::string()
                                                                                    : path.substr(dot + 1);
-}
-
-std::string withoutExtension(const std::string& path)
-{
-    const std::string ext = extensionOf(path);
-    return ext.empty() && path.find('.') == std::string::npos ? path : path.substr(0, path.size() - ext.size() - 1);
 }
 
 bool copyNew(const std::string& from, const std::string& to)
@@ -101,9 +98,40 @@ std::string escapedPath(CURL* curl, const std::string& path)
     return out;
 }
 
+// The unique name of base with the extension ext: a base that would pass
+// for a name with its own extension (".._." of ".._.._bs") is given ext, so
+// that the file keeps its extension.
+int uniqueName(const std::string& base, const std::string& ext, char* out)
+{
+    const std::string name = !ext.empty() && carriesExtension(base.c_str()) ? base + "." + ext : base;
+    return makeUniqueOutputName(name.c_str(), out, ext.c_str());
+}
+
 size_t readFromFile(char* buffer, size_t size, size_t count, void* file)
 {
     return std::fread(buffer, size, count, static_cast<std::FILE*>(file));
+}
+
+// The stall watch of an upload: the time the server last took data (or
+// the upload began).
+struct UploadProgress
+{
+    std::chrono::steady_clock::duration stall;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    curl_off_t sent = 0;
+    bool stalled = false;
+};
+
+int uploadProgress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+{
+    auto& p = *static_cast<UploadProgress*>(data);
+    const auto now = std::chrono::steady_clock::now();
+    if (uploaded != p.sent) {
+        p.sent = uploaded;
+        p.last = now;
+    }
+    p.stalled = now - p.last >= p.stall;
+    return p.stalled ? 1 : 0;
 }
 
 } // namespace
@@ -121,7 +149,7 @@ int pageRangeOutputName(const char* name, int page, const std::vector<int>& page
         base.resize(dot);
     if (base.size() >= 5 && base.compare(base.size() - 5, 2, "_c") == 0)
         base.resize(base.size() - 5);
-    return makeUniqueOutputName((base + suffix).c_str(), out, ext) == 0 ? 1 : 0;
+    return uniqueName(base + suffix, ext ? ext : "", out) == 0 ? 1 : 0;
 }
 
 int deliverOutputFile(const char* source, const char* target, int deliveries)
@@ -137,7 +165,7 @@ int deliverOutputFile(const char* source, const char* target, int deliveries)
         base.resize(base.size() - 5);
     for (int i = 0; i < deliveries; ++i) {
         char unique[kOutputNameSize] = "";
-        if (makeUniqueOutputName(base.c_str(), unique, ext.c_str()) != 0) {
+        if (uniqueName(base, ext, unique) != 0) {
             logf(FEEDBACK_ERROR, 0, "Error while creating a unique output filename\n");
             return -1;
         }
@@ -234,8 +262,17 @@ int ftpUpload(const OutputJob* settings, const char* file, const char* remoteNam
         curl_easy_setopt(curl, CURLOPT_READDATA, in);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(ec ? 0 : size));
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-        curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, 60L);
+        // A server that stops taking data, or never answers, must not hold
+        // the proof: no data taken for the stall time, or the overall time
+        // passed, and the upload fails.
+        const FtpLimits limits = ftpLimits();
+        UploadProgress progress{std::chrono::seconds(limits.stall)};
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::min(limits.stall, limits.overall));
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits.stall);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, uploadProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.overall);
         logf(FEEDBACK_INFO, 0, "FTP Information: \n");
         logf(FEEDBACK_INFO, 0, "open connection to server : %s\n", s.ftpServer);
         if (*s.ftpLogin)
@@ -244,9 +281,23 @@ int ftpUpload(const OutputJob* settings, const char* file, const char* remoteNam
             logf(FEEDBACK_INFO, 1, "Password : * * *\n");
         logf(FEEDBACK_INFO, 1, "FTP file %s to server\n", remoteName);
         logf(FEEDBACK_INFO, 1, "Output path on server :%s \n", s.ftpPath);
+        const auto start = std::chrono::steady_clock::now();
         const CURLcode result = ec ? CURLE_READ_ERROR : curl_easy_perform(curl);
+        const bool overall = std::chrono::steady_clock::now() - start >= std::chrono::seconds(limits.overall);
         if (result == CURLE_OK) {
             rc = 0;
+        } else if (result == CURLE_ABORTED_BY_CALLBACK && progress.stalled) {
+            logf(FEEDBACK_ERROR, 0,
+                 "Error while uploading %s to the FTP address %s: the server took no data for %ld seconds\n",
+                 remoteName, s.ftpServer, limits.stall);
+        } else if (result == CURLE_OPERATION_TIMEDOUT && !overall) {
+            logf(FEEDBACK_ERROR, 0,
+                 "Error while uploading %s to the FTP address %s: the server did not answer for %ld seconds\n",
+                 remoteName, s.ftpServer, limits.stall);
+        } else if (result == CURLE_OPERATION_TIMEDOUT) {
+            logf(FEEDBACK_ERROR, 0,
+                 "Error while uploading %s to the FTP address %s: the upload did not end within %ld seconds\n",
+                 remoteName, s.ftpServer, limits.overall);
         } else {
             logf(FEEDBACK_ERROR, 0, "Error while uploading %s to the FTP address %s: %s\n", remoteName, s.ftpServer,
                  curl_easy_strerror(result));
@@ -255,6 +306,21 @@ int ftpUpload(const OutputJob* settings, const char* file, const char* remoteNam
     }
     std::fclose(in);
     return rc;
+}
+
+FtpLimits ftpLimits()
+{
+    auto seconds = [](const char* name, long fallback) {
+        const std::string text = lognamOr(name);
+        char* end = nullptr;
+        errno = 0;
+        const long v = std::strtol(text.c_str(), &end, 10);
+        return !text.empty() && errno == 0 && end && *end == '\0' && v > 0 ? v : fallback;
+    };
+    FtpLimits limits;
+    limits.stall = seconds("ZQ_TESSALIN_FTP_STALL_SECONDS", limits.stall);
+    limits.overall = seconds("ZQ_TESSALIN_FTP_TIMEOUT_SECONDS", limits.overall);
+    return limits;
 }
 
 int postProcessOutput(const OutputJob* settings, const DeliveryJob& job, int pageIndex)
@@ -286,13 +352,15 @@ int postProcessOutput(const OutputJob* settings, const DeliveryJob& job, int pag
     }
     if (s.outputKind == 8 || s.outputKind == 9)
         return 0;
-    const std::string ext = kindExtension(s);
-    const std::string file = withoutExtension(s.outputFile) + "." + ext;
+    // The module's file is the output file itself, whatever its name ends
+    // with: a name with its own extension got no other.
+    const std::string file = s.outputFile;
+    const std::string ext = kindExtension(s).empty() ? std::string() : extensionOf(file);
     const bool split = splitsSeparations(s);
     const std::vector<std::string> inks = split ? outputInkNames(s) : std::vector<std::string>{};
     const std::vector<std::string> found = split ? separationFileNames(file, inks) : std::vector<std::string>{file};
     for (const std::string& f : found)
-        if (ext.empty() || !isFile(f)) {
+        if (kindExtension(s).empty() || !isFile(f)) {
             logf(FEEDBACK_ERROR, 0, "Error while copying output file in post process\n");
             return -1;
         }

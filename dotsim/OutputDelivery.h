@@ -28,6 +28,17 @@ int pageRangeOutputName(const char* name, int page, const std::vector<int>& page
 int deliverOutputFile(const char* source, const char* target, int deliveries);
 // file handed deliveries times to the share of settings->deviceName. 0 or -1.
 int printToPrinterShare(const OutputJob* settings, const char* file, int deliveries);
+// Time limits of an FTP upload in seconds: it fails when the server takes
+// no data for `stall` seconds (or keeps silent as long), or when it takes
+// more than `overall` in all. The logical names
+// ZQ_TESSALIN_FTP_STALL_SECONDS and ZQ_TESSALIN_FTP_TIMEOUT_SECONDS set
+// them (a positive number of seconds); 60 and 3600 otherwise.
+struct FtpLimits
+{
+    long stall = 60;
+    long overall = 3600;
+};
+FtpLimits ftpLimits();
 // file uploaded as remoteName into settings->ftpPath on settings->ftpServer
 // with the login and password held in memory; TLS when the server offers
 // it. CR, LF or NUL in the server, path, login or password are refused.

@@ -19,27 +19,20 @@
 namespace dotsim {
 namespace {
 
-bool hasShortExtension(const std::string& name) { return name.size() >= 4 && name[name.size() - 4] == '.'; }
-
 bool endsWithExtension(const std::string& name, const std::string& extension)
 {
     return !extension.empty() && name.size() > extension.size() + 1 && name[name.size() - extension.size() - 1] == '.'
            && strcasecmp(name.c_str() + name.size() - extension.size(), extension.c_str()) == 0;
 }
 
-// A name carries its extension when it has a three-letter one or ends with
-// the configuration's own (which may be longer, "tiff").
-bool hasExtension(const std::string& name, const std::string& extension)
-{
-    return hasShortExtension(name) || endsWithExtension(name, extension);
-}
+bool hasExtension(const std::string& name) { return carriesExtension(name.c_str()); }
 
 // A name exists when the file finder sees a file for it: the name itself
 // when it carries an extension, else with the given one (any one when empty).
 bool outputExists(const std::string& name, const std::string& extension)
 {
     std::string spec = name;
-    if (!hasExtension(name, extension))
+    if (!hasExtension(name))
         spec += extension.empty() ? std::string(".*") : "." + extension;
     FSEARCH* search = fsinit(spec.c_str());
     bool found = search && fsearch(search) != nullptr;
@@ -66,6 +59,12 @@ const ppd::Paper* findByDisplayName(const ppd::File& file, const char* paperName
 
 } // namespace
 
+bool carriesExtension(const char* name)
+{
+    const std::size_t n = name ? std::strlen(name) : 0;
+    return n >= 4 && name[n - 4] == '.';
+}
+
 int makeUniqueOutputName(const char* name, char* out, const char* extension)
 {
     const std::string base = name ? name : "";
@@ -73,9 +72,10 @@ int makeUniqueOutputName(const char* name, char* out, const char* extension)
     std::string result = base;
     if (outputExists(base, ext)) {
         std::string stem = base;
+        // The numbered names replace the extension the name ends with.
         if (endsWithExtension(stem, ext))
             stem.resize(stem.size() - ext.size() - 1);
-        else if (hasShortExtension(stem))
+        else if (hasExtension(stem))
             stem.resize(stem.size() - 4);
         for (int i = 1;; ++i) {
             if (i > 999) {
@@ -91,9 +91,10 @@ int makeUniqueOutputName(const char* name, char* out, const char* extension)
     }
     // The file the module writes carries the configuration's extension; an
     // empty one adds no lone point.
-    if (result.size() <= 250 && !ext.empty() && ext != "*" && !hasExtension(result, ext))
+    if (result.size() <= 250 && !ext.empty() && ext != "*" && !hasExtension(result))
         result += "." + ext;
-    // A cut name could name another job's file.
+    // A cut name was never looked for, so it could name another job's file:
+    // a name that does not fit is refused.
     if (result.size() >= kOutputNameSize) {
         logf(FEEDBACK_ERROR, 0, "TESSALIN: Error finding unique output file (%s)", base.c_str());
         return 6;

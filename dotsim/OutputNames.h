@@ -9,10 +9,14 @@ namespace dotsim {
 // Capacity of an output name buffer, terminator included.
 constexpr std::size_t kOutputNameSize = 256;
 
+// Whether a name carries its own extension: a point four characters from
+// its end ("proof.tif", "proof.001"). Such a name gets no other extension.
+bool carriesExtension(const char* name);
+
 // Copies name into out (kOutputNameSize bytes) when no file has it; else
 // the first free "<name>_c001" ... "_c999". The extension is appended unless
-// it is "*" or the name already carries it or a three-letter one. 0, or 6 when
-// every suffix is taken.
+// it is "*" or the name carries its own. 0, or 6 when every suffix is taken
+// or the result does not fit.
 int makeUniqueOutputName(const char* name, char* out, const char* extension);
 
 // Width and height (PPD points) of the imageable area of the paper with that

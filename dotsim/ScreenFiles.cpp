@@ -15,6 +15,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace dotsim {
 
@@ -53,6 +56,49 @@ bool isbNameSymmetric(const char* path)
         return false;
     char last = char(std::toupper((unsigned char)name.back()));
     return last == 'C' || last == 'H' || last == 'S';
+}
+
+// Offsets larger than this cannot be placements in chains of at most 2^26
+// values; bounding them keeps every sum of a shift and a half-dot shift in
+// range.
+constexpr int32_t kMaxShift = 1 << 24;
+
+bool shiftInRange(const char* path, const char* field, int32_t value)
+{
+    if (value >= -kMaxShift && value <= kMaxShift)
+        return true;
+    SCRSEL_ERROR("Screen file %s: %s %d out of range", path, field, value);
+    return false;
+}
+
+// The placement words of a header: the start and half-dot shifts are
+// bounded, the chain advance lies inside a chain and the reversed chains
+// start at most one chain length on, as the chain row and the rotation
+// expect. Sizes were checked by the header reader.
+bool placementsInRange(const ScreenHeader& h, const char* path)
+{
+    const std::pair<const char*, int32_t> shifts[] = {
+        {"VSH", h.VSH},     {"HSH", h.HSH},     {"RVSH", h.RVSH}, {"RHSH", h.RHSH}, {"V9SH", h.V9SH}, {"H9SH", h.H9SH},
+        {"RV9SH", h.RV9SH}, {"RH9SH", h.RH9SH}, {"VHD", h.VHD},   {"HHD", h.HHD},   {"RVHD", h.RVHD}, {"RHHD", h.RHHD},
+    };
+    for (const auto& [field, value] : shifts)
+        if (!shiftInRange(path, field, value))
+            return false;
+    if (h.CHAINSTEP < 0 || h.CHAINSTEP >= h.CL) {
+        SCRSEL_ERROR("Screen file %s: CHAINSTEP %d out of range", path, h.CHAINSTEP);
+        return false;
+    }
+    if (h.REVSTEP < 0 || h.REVSTEP > h.CL) {
+        SCRSEL_ERROR("Screen file %s: REVSTEP %d out of range", path, h.REVSTEP);
+        return false;
+    }
+    return true;
+}
+
+long long fileSize(FILE* f)
+{
+    struct stat st;
+    return ::fstat(::fileno(f), &st) == 0 ? (long long)st.st_size : -1;
 }
 
 void traceHeader(const ScreenHeader& h, int debug)
@@ -98,6 +144,9 @@ int readIsb(screen_block& block, FILE* f, const char* path, int rotate, int debu
         SCRSEL_ERROR("Screen file %s: read header failure", path);
         return -1;
     }
+    // The shifts enter differences with NROWS below.
+    if (!shiftInRange(path, "VSH", VSH) || !shiftInRange(path, "HSH", HSH))
+        return -1;
     ScreenHeader& h = block.header;
     h = ScreenHeader{};
     const int A = NROWS - NCOLS;
@@ -133,6 +182,8 @@ int readIsb(screen_block& block, FILE* f, const char* path, int rotate, int debu
     h.ZMODSC = 1;
     h.SCRDATLEN = NROWS * NCOLS;
     h.dataPosition = 80;
+    if (!placementsInRange(h, path))
+        return -1;
     block.isb = 1;
     block.asymmetric = asymmetric ? 1 : 0;
     block.rotated = asymmetric && rotate ? 1 : 0;
@@ -181,6 +232,8 @@ int readCsb(screen_block& block, FILE* f, const char* path, int rotate, int debu
         return -1;
     }
     traceHeader(h, debug);
+    if (!placementsInRange(h, path))
+        return -1;
     block.isb = 0;
     block.asymmetric = h.flags & 1;
     block.rotated = block.asymmetric && rotate ? 1 : 0;
@@ -189,7 +242,13 @@ int readCsb(screen_block& block, FILE* f, const char* path, int rotate, int debu
         SCREEN_TRACE("SCRSEL", "CSB FILE : %d bytes per pixel", bpv);
         SCREEN_TRACE("SCRSEL", " ROTATED %d", block.rotated);
     }
+    // The data must lie inside the file before its length is allocated.
     const size_t size = size_t(h.SCRDATLEN);
+    const long long length = fileSize(f);
+    if (length < 0 || (long long)h.dataPosition + (long long)size > length) {
+        SCRSEL_ERROR("Screen file %s: read data failure", path);
+        return -1;
+    }
     unsigned char* data = static_cast<unsigned char*>(std::malloc(size));
     if (!data) {
         DOTSIM_SCREEN_ERROR(kScrselModule, "SCRSEL", 6, "");

@@ -134,6 +134,10 @@ bool SoftScreen::chainRow(const Span& span)
         std::snprintf(text, sizeof text, "SOFTSCREEN: bps mismatch: scrbps %d - bps %d", bitsPerPixel(d->ZMODSCALE),
                       bps_);
         printExposeError(6, text);
+        // Pixels of more bits than the table's would be read past the end
+        // of its chains: such a table screens nothing.
+        if (bitsPerPixel(d->ZMODSCALE) < bps_)
+            return false;
     }
     const long t = d->RCHAINLEN / CL;
     if (t > 1 && bps_ == 1) {

@@ -6,9 +6,9 @@
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/RecordBaseShared/RecordBase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
@@ -20,30 +20,17 @@ namespace ttc {
 namespace {
 
 constexpr std::size_t kMaxLine = 249;
-constexpr std::uintmax_t kMaxFileBytes = rdb::kMaxFileBytes;
 
+// A backup is written whole and synced before the file it keeps is replaced.
 bool copyFile(const std::string& from, const std::string& to)
 {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (rdb::readFile(from, bytes) != rdb::ReadResult::ok) {
         std::printf("Cannot open source file : %s.\n", from.c_str());
         return false;
     }
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    if (!out) {
+    if (rdb::replaceFile(to, bytes) != 0) {
         std::printf("Cannot open destination file : %s.\n", to.c_str());
-        return false;
-    }
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        out.write(buffer, in.gcount());
-        if (!out) {
-            std::fputs("Write Error", stdout);
-            return false;
-        }
-    }
-    if (in.bad()) {
-        std::fputs("Read Error", stdout);
         return false;
     }
     return true;
@@ -106,13 +93,14 @@ bool TConfig_Array::Side_Paths(std::string& driver, std::string& ppd) const
     if (!side)
         return false;
     driver = *side;
-    ppd = joinPath(Folder(), PpdSettings::kDatabaseName);
+    ppd = *PpdSettings::Database_Path(filePath);
     return true;
 }
 
 // ---- reading
 
-int TConfig::Apply_Driver_And_Colour_Items(RDB_CURSOR* cursor, const Text& folder, const Text& sidePath)
+int TConfig::Apply_Driver_And_Colour_Items(RDB_CURSOR* cursor, const Text& folder, const Text& sidePath,
+                                           const Text& ppdDatabase)
 {
     char key[256], value[256];
     while (str_get_next_rdb_item(cursor, key, value) == 0) {
@@ -122,7 +110,7 @@ int TConfig::Apply_Driver_And_Colour_Items(RDB_CURSOR* cursor, const Text& folde
         if (startsWithCi(k, "DRIVER"))
             driverSettings.Apply_Key(k, v, folder ? sidePath : std::nullopt);
         if (equalsCi(k, "PPD Settings"))
-            ppdSettings.Load(std::string(v), folder);
+            ppdSettings.Load(std::string(v), folder ? ppdDatabase : std::nullopt);
         if (startsWithCi(k, "ColorInfo")) {
             std::vector<std::string> fields;
             std::stringstream parts(v);
@@ -235,87 +223,101 @@ int TConfig_Array::Validity_Pass()
 
 int TConfig_Array::Read_File()
 {
-    const Text folder = Folder();
     const std::string path = filePath.value_or(std::string());
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) {
+    seen = FileSeen{path};
+    std::string text;
+    const rdb::ReadResult read = path.empty() ? rdb::ReadResult::missing : rdb::readFile(path, text);
+    if (read == rdb::ReadResult::missing) {
         std::printf("Error : Can not open tessalin configuration file %s\n", path.c_str());
         count = 0;
+        seen->readable = true;
         return 0;
     }
-    std::string text;
-    try {
-        std::error_code ec;
-        const auto size = fs::file_size(path, ec);
-        if (ec || size > kMaxFileBytes) {
-            std::printf("File %s could not be read", path.c_str());
-            return -1;
-        }
-        text.resize(static_cast<std::size_t>(size));
-        in.read(text.data(), static_cast<std::streamsize>(size));
-        if (!in && !text.empty()) {
-            std::printf("File %s could not be read", path.c_str());
-            return -1;
-        }
-    } catch (const std::bad_alloc&) {
-        std::fputs("Unable to allocate memory", stdout);
+    if (read != rdb::ReadResult::ok) {
+        std::printf("File %s could not be read", path.c_str());
         return -1;
     }
+    const int result = Read_Text(text, true);
+    if (result == 0)
+        seen = FileSeen{path, true, true, text.size(), std::hash<std::string>{}(text)};
+    return result;
+}
+
+int TConfig_Array::Read_Text(const std::string& text, bool validity)
+{
+    const std::string path = filePath.value_or(std::string());
     std::unique_ptr<RDB_CURSOR, CursorDeleter> cursor(str_rdb_cursor(text.data(), text.size()));
     const int topics = str_get_nr_of_rdb_topics(cursor.get());
     if (topics == -2) {
         std::printf("Error : configuration file %s is damaged: %s\n", path.c_str(), str_rdb_error(cursor.get()));
         return -1;
     }
-    bool asText = topics <= 0;
-    if (!asText) {
-        char value[256];
-        if (str_search_rdb_item(cursor.get(), "Number of configs", value) != 0) {
-            std::printf("Unable to get field %s ", "Number of configs");
-            return -1;
-        }
-        count = leadingInt(value);
-        asText = count != topics;
-    }
-    if (asText) {
+    // A text with the record database's first line is never line text:
+    // read as such it would give no configurations and the next write would
+    // replace the file with an empty list.
+    if (!rdb::looksLikeRecordBase(text.data(), text.size())) {
         std::fputs("INFO: Config file is not RDB format\n", stdout);
         count = 0;
-        Read_Text_File();
-        return Validity_Pass();
+        if (Read_Lines(text) != 0)
+            return -1;
+        return validity ? Validity_Pass() : 0;
+    }
+    char value[256];
+    if (str_search_rdb_item(cursor.get(), "Number of configs", value) != 0) {
+        std::printf("Unable to get field %s ", "Number of configs");
+        return -1;
+    }
+    count = leadingInt(value);
+    if (count != topics) {
+        std::printf("Error : configuration file %s is damaged: it names %d configurations and holds %d\n", path.c_str(),
+                    count, topics);
+        count = 0;
+        return -1;
     }
     if (count > capacity) {
         const int wanted = count;
         Reset_Records(static_cast<int>(wanted * 1.5 - 1));
         count = wanted;
     }
-    char key[256], value[256];
+    char key[256];
     while (str_get_next_rdb_item(cursor.get(), key, value) == 0) {
         if (Apply_Header_Key(key, value) != 0) {
             std::printf("Error while setting key %s : value %s\n", key, value);
             return -1;
         }
     }
+    const Text folder = Folder();
     const Text side = sidePathOf(filePath);
+    const Text ppd = PpdSettings::Database_To_Read(filePath);
     char name[256];
     for (int i = 0; i < count; ++i) {
         if (str_get_next_rdb_topic(cursor.get(), name) != 0
-            || configs[static_cast<std::size_t>(i)].Apply_Driver_And_Colour_Items(cursor.get(), folder, side) != 0) {
+            || configs[static_cast<std::size_t>(i)].Apply_Driver_And_Colour_Items(cursor.get(), folder, side, ppd)
+                   != 0) {
             count = i;
             return -1;
         }
     }
-    return Validity_Pass();
+    return validity ? Validity_Pass() : 0;
 }
 
 int TConfig_Array::Read_Text_File()
 {
     const std::string path = filePath.value_or(std::string());
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (path.empty() || rdb::readFile(path, text) != rdb::ReadResult::ok) {
         std::printf("Error : can not open tessalin configuration file %s\n", path.c_str());
         error = kPressFailed;
         return 0;
     }
+    if (Read_Lines(text) != 0)
+        return -1;
+    return Validity_Pass();
+}
+
+int TConfig_Array::Read_Lines(const std::string& text)
+{
+    std::istringstream in(text);
     std::string line;
     bool tooLong = false;
     if (!readLine(in, line, tooLong) && !tooLong) {
@@ -342,6 +344,14 @@ int TConfig_Array::Read_Text_File()
         if (equalsCi(key, "Number of configs") && count == 0)
             return 0;
     }
+    // Every configuration takes lines of its own; a larger count is damage.
+    const auto lines = static_cast<long long>(std::count(text.begin(), text.end(), '\n')) + 1;
+    if (count > lines) {
+        std::printf("Error : configuration file %s is damaged: it names %d configurations\n",
+                    filePath.value_or(std::string()).c_str(), count);
+        count = 0;
+        return -1;
+    }
     if (count > capacity) {
         const int wanted = count;
         Reset_Records(static_cast<int>(wanted * 1.5));
@@ -358,7 +368,16 @@ int TConfig_Array::Read_Text_File()
             return -1;
         }
     }
-    return Validity_Pass();
+    return 0;
+}
+
+bool TConfig_Array::Readable(const std::string& text) const
+{
+    TConfig_Array probe(3, nullptr, false);
+    probe.flavour = -1;
+    probe.filePath = filePath;
+    probe.Reset_Records(15);
+    return probe.Read_Text(text, false) == 0;
 }
 
 // ---- writing
@@ -388,7 +407,8 @@ int copyPpdToDataFolder(const std::string& source, const Text& folder, const std
     return 0;
 }
 
-bool TConfig::Write_Items(RDB* db, std::ostream* driverStream, const std::string& folder)
+bool TConfig::Write_Items(RDB* db, std::ostream* driverStream, const std::string& folder,
+                          const std::string& ppdDatabase)
 {
     if (!configName) {
         std::fputs("error: configuration has no name \n", stdout);
@@ -492,7 +512,7 @@ bool TConfig::Write_Items(RDB* db, std::ostream* driverStream, const std::string
                 name.resize(255);
             ppdSettingsName = name;
             add("PPD Settings", name);
-            ppdSettings.Save(ppdSettingsName, folder);
+            ppdSettings.Save(ppdSettingsName, ppdDatabase);
         }
     }
     if (Is_Pdf()) {
@@ -567,14 +587,40 @@ int TConfig_Array::Write_File()
     }
     const std::string path = *filePath;
     const std::string backup = path + "_bakup";
-    const bool hadFile = exists(path);
-    if (hadFile)
-        copyFile(path, backup);
+    // One writer at a time, from the check of the file to its backups' removal.
+    const rdb::FileLock lock(path);
+    std::string current;
+    const rdb::ReadResult read = rdb::readFile(path, current);
+    const bool hadFile = read != rdb::ReadResult::missing;
+    if (read != rdb::ReadResult::ok && hadFile) {
+        std::printf("Error : the configuration file %s cannot be read; it is not replaced\n", path.c_str());
+        return -1;
+    }
+    if (seen && seen->path == path) {
+        if (!seen->readable) {
+            std::printf("Error : the configuration file %s cannot be read; it is not replaced\n", path.c_str());
+            return -1;
+        }
+        if (hadFile != seen->existed
+            || (hadFile && (current.size() != seen->size || std::hash<std::string>{}(current) != seen->hash))) {
+            std::printf("Error : the configuration file %s was changed by another program since it was read; it is "
+                        "not replaced\n",
+                        path.c_str());
+            return -1;
+        }
+    } else if (hadFile && !Readable(current)) {
+        std::printf("Error : the configuration file %s cannot be read; it is not replaced\n", path.c_str());
+        return -1;
+    }
+    if (hadFile && !copyFile(path, backup)) {
+        std::printf("Error : the configuration file %s cannot be backed up; it is not replaced\n", path.c_str());
+        return -1;
+    }
     const std::string folder = Folder();
     std::string driverPath, ppdPath;
     std::vector<std::string> sideBackups;
-    std::unique_ptr<std::ofstream> driverStream;
-    std::string driverTemporary;
+    // The side file is replaced together with the configuration file.
+    std::unique_ptr<std::ostringstream> driverStream;
     bool ppdExisted = false;
     if (flavour <= 0) {
         if (!Side_Paths(driverPath, ppdPath)) {
@@ -585,13 +631,7 @@ int TConfig_Array::Write_File()
         for (const std::string& side : {driverPath, ppdPath})
             if (exists(side) && copyFile(side, side + "_bakup"))
                 sideBackups.push_back(side + "_bakup");
-        // The side file is replaced together with the configuration file.
-        driverTemporary = driverPath + ".tmp" + std::to_string(::getpid());
-        driverStream = std::make_unique<std::ofstream>(driverTemporary, std::ios::binary | std::ios::trunc);
-        if (!*driverStream) {
-            std::printf("Error : Can not open tessalin driversetting configuration file %s\n", driverPath.c_str());
-            return -1;
-        }
+        driverStream = std::make_unique<std::ostringstream>(std::ios::binary);
     }
     RDB* db = rdb_open();
     rdb_create_rfile(db, path.c_str());
@@ -613,12 +653,12 @@ int TConfig_Array::Write_File()
         for (std::size_t i = 0; i < keylines.size(); ++i)
             header(formatC("%s%d", "Keyline", static_cast<int>(i + 1)).c_str(), keylines[i]);
     }
+    const std::string ppdDatabase =
+        PpdSettings::Database_Path(filePath).value_or(joinPath(folder, PpdSettings::kFixedDatabaseName));
     for (int i = 0; i < count; ++i)
-        ok = configs[static_cast<std::size_t>(i)].Write_Items(db, driverStream.get(), folder) && ok;
-    if (driverStream) {
-        driverStream->close();
+        ok = configs[static_cast<std::size_t>(i)].Write_Items(db, driverStream.get(), folder, ppdDatabase) && ok;
+    if (driverStream)
         ok = ok && !driverStream->fail();
-    }
     if (!ok) {
         std::printf("Error : the configuration file %s is not written: a value is too long or cannot be stored\n",
                     path.c_str());
@@ -627,13 +667,26 @@ int TConfig_Array::Write_File()
         std::printf("Error : the configuration file %s cannot be written\n", path.c_str());
         ok = false;
     }
+    const bool replaced = ok;
     rdb_close(db);
-    if (driverStream) {
-        if (ok && std::rename(driverTemporary.c_str(), driverPath.c_str()) != 0)
-            ok = false;
-        std::remove(driverTemporary.c_str());
+    if (ok && driverStream && rdb::replaceFile(driverPath, driverStream->str()) != 0) {
+        std::printf("Error : Can not open tessalin driversetting configuration file %s\n", driverPath.c_str());
+        ok = false;
+    }
+    // The backups go only once the new file reads back as a configuration
+    // file; until then what was there before comes back and its backup stays.
+    std::string written;
+    if (ok && (rdb::readFile(path, written) != rdb::ReadResult::ok || !Readable(written))) {
+        std::printf("Error : the configuration file %s does not read back; it is not replaced and its backup %s is "
+                    "kept\n",
+                    path.c_str(), backup.c_str());
+        ok = false;
     }
     if (!ok) {
+        if (replaced && hadFile)
+            copyFile(backup, path);
+        else if (replaced)
+            std::remove(path.c_str());
         // The PPD settings were saved configuration by configuration; put
         // back what the unchanged configuration file refers to.
         if (!ppdPath.empty() && !ppdExisted)
@@ -643,6 +696,7 @@ int TConfig_Array::Write_File()
                 std::remove(b.c_str());
         return -1;
     }
+    seen = FileSeen{path, true, true, written.size(), std::hash<std::string>{}(written)};
     listChanged = 0;
     for (const auto& b : sideBackups)
         std::remove(b.c_str());

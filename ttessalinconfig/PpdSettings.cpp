@@ -1,10 +1,12 @@
 // PPD-settings record and its side database.
 #include "ttessalinconfig/PpdSettings.h"
 
+#include "Imported/CommonDefsShared/FileSpec.h"
 #include "Imported/RecordBaseShared/RecordBase.h"
 #include "ttessalinconfig/TopicItems.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace ttc {
 
@@ -29,17 +31,37 @@ std::string topicOf(const std::string& name)
 
 } // namespace
 
-std::string PpdSettings::Database_Path(const std::string& folder) { return joinPath(folder, kDatabaseName); }
+Text PpdSettings::Database_Path(const Text& configFile)
+{
+    if (!configFile)
+        return std::nullopt;
+    const auto dot = configFile->rfind('.');
+    const auto sep = configFile->find_last_of("/\\");
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep))
+        return std::nullopt;
+    return configFile->substr(0, dot) + "PPDSet.drs";
+}
 
-int PpdSettings::Save(const Text& name, const std::string& folder)
+Text PpdSettings::Database_To_Read(const Text& configFile)
+{
+    const Text own = Database_Path(configFile);
+    if (!own)
+        return std::nullopt;
+    std::error_code ec;
+    if (std::filesystem::exists(*own, ec))
+        return own;
+    const std::string fixed = joinPath(fparse(configFile->c_str(), "nod dev dir"), kFixedDatabaseName);
+    return std::filesystem::exists(fixed, ec) ? Text(fixed) : own;
+}
+
+int PpdSettings::Save(const Text& name, const std::string& database)
 {
     if (missingName(name))
         return -1;
     name_ = name;
     const std::string topic = topicOf(*name);
-    const std::string path = Database_Path(folder);
     RDB_RFILE* root = nullptr;
-    RDB* db = rdb_open_create(path.c_str(), &root);
+    RDB* db = rdb_open_create(database.c_str(), &root);
     if (!db)
         return 0;
     rdb_remove_topic(db, root, topic.c_str());
@@ -52,9 +74,9 @@ int PpdSettings::Save(const Text& name, const std::string& folder)
     return 0;
 }
 
-int PpdSettings::Load(const Text& name, const Text& folder)
+int PpdSettings::Load(const Text& name, const Text& database)
 {
-    if (!folder)
+    if (!database)
         return 0;
     if (missingName(name))
         return -1;
@@ -62,7 +84,7 @@ int PpdSettings::Load(const Text& name, const Text& folder)
     const std::string topic = topicOf(*name);
     pairs_.clear();
     RDB_RFILE* root = nullptr;
-    RDB* db = rdb_open_push(Database_Path(*folder).c_str(), &root);
+    RDB* db = rdb_open_push(database->c_str(), &root);
     if (!db)
         return 0;
     if (const auto items = readTopicItems(db, root, topic))
@@ -72,13 +94,13 @@ int PpdSettings::Load(const Text& name, const Text& folder)
     return 0;
 }
 
-int PpdSettings::Delete(const Text& name, const std::string& folder)
+int PpdSettings::Delete(const Text& name, const std::string& database)
 {
     if (missingName(name))
         return -1;
     name_ = name;
     RDB_RFILE* root = nullptr;
-    RDB* db = rdb_open_push(Database_Path(folder).c_str(), &root);
+    RDB* db = rdb_open_push(database.c_str(), &root);
     if (!db)
         return 0;
     const std::string topic = topicOf(*name);

@@ -1,6 +1,7 @@
 // The PPD options a PostScript configuration keeps (pairs of a PPD key and
-// a value) and their side database "VEXAConfigPPDSet.drs" beside the
-// configuration file: one topic per record, one item per key.
+// a value) and their side database beside the configuration file, named
+// after it ("VEXAConfigPPDSet.drs" for "VEXAConfig.cfg"): one topic per
+// record, one item per key.
 #pragma once
 
 #include "ttessalinconfig/ConfigText.h"
@@ -13,11 +14,15 @@ namespace ttc {
 class PpdSettings
 {
 public:
-    static constexpr const char* kDatabaseName = "VEXAConfigPPDSet.drs";
+    // The side database of every configuration file before it was named
+    // after its file; still read for files whose own one does not exist.
+    static constexpr const char* kFixedDatabaseName = "VEXAConfigPPDSet.drs";
 
-    int Save(const Text& name, const std::string& folder);
-    int Load(const Text& name, const Text& folder);
-    int Delete(const Text& name, const std::string& folder);
+    // The database is the path of the side database.
+    int Save(const Text& name, const std::string& database);
+    // Without a database nothing is read.
+    int Load(const Text& name, const Text& database);
+    int Delete(const Text& name, const std::string& database);
     int Set(const Text& name, int count, const char* const* pairs);
     // Row i: key in rows[2i], value in rows[2i+1], cut to rowSize - 1 bytes.
     int Get(char** rows, int rowSize) const;
@@ -26,7 +31,12 @@ public:
     int status() const { return status_; }
     const std::vector<std::pair<Text, Text>>& pairs() const { return pairs_; }
 
-    static std::string Database_Path(const std::string& folder);
+    // The side database of a configuration file: its name up to the dot of
+    // its extension and "PPDSet.drs"; nullopt for a name without a dot.
+    static Text Database_Path(const Text& configFile);
+    // The database to read: the file's own one, or while that does not
+    // exist the fixed-name one of its folder when that exists.
+    static Text Database_To_Read(const Text& configFile);
 
 private:
     Text name_;

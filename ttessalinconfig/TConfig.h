@@ -113,14 +113,15 @@ struct TConfig
     // ---- reading
     void Apply_Key(const std::string& key, const std::string& value, const Text& folder);
     // The items of the scanner's current topic; sidePath is the driver
-    // side file. 0 or -1.
-    int Apply_Driver_And_Colour_Items(RDB_CURSOR* cursor, const Text& folder, const Text& sidePath);
+    // side file, ppdDatabase the PPD-settings database. 0 or -1.
+    int Apply_Driver_And_Colour_Items(RDB_CURSOR* cursor, const Text& folder, const Text& sidePath,
+                                      const Text& ppdDatabase);
     // One block of the line format. 0 or -1.
     int Read_Text_Items(std::istream& in, const Text& folder);
 
     // ---- writing: false when the database refused an item or a secret
     // could not be protected (the file is then not replaced).
-    bool Write_Items(RDB* db, std::ostream* driverStream, const std::string& folder);
+    bool Write_Items(RDB* db, std::ostream* driverStream, const std::string& folder, const std::string& ppdDatabase);
 
     // ---- setters (texts: -1 with the two-line complaint for none)
     int Set_Config_Name(const char* v);

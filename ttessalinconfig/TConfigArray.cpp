@@ -164,10 +164,11 @@ int TConfig_Array::Remove_Config(int index)
     TConfig removed = configs[static_cast<std::size_t>(index)];
     if (removed.ppdSettingsName) {
         const std::string folder = Folder();
+        const Text database = PpdSettings::Database_Path(filePath);
         if (folder.empty())
             std::fputs("Error : Config file path is an empty string. Could not delete the PPD Settings\n", stdout);
-        else
-            removed.ppdSettings.Delete(removed.ppdSettingsName, folder);
+        else if (database)
+            removed.ppdSettings.Delete(removed.ppdSettingsName, *database);
     }
     for (int i = index + 1; i < count; ++i) {
         const TConfig moved = configs[static_cast<std::size_t>(i)];

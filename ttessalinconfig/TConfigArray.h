@@ -76,6 +76,24 @@ private:
     void Locate(const char* path);
     void Reset_Records(int capacity);
     int Validity_Pass();
+    // Reads the file's text, either format; the validity pass is left out
+    // when only the readability of a file is asked.
+    int Read_Text(const std::string& text, bool validity);
+    int Read_Lines(const std::string& text);
+    bool Readable(const std::string& text) const;
+
+    // The file this list last read or wrote and what it held then. A write
+    // replaces only that file, and only while it is unchanged; a file the
+    // list failed to read is never replaced.
+    struct FileSeen
+    {
+        std::string path;
+        bool readable = false;
+        bool existed = false;
+        std::size_t size = 0;
+        std::size_t hash = 0;
+    };
+    std::optional<FileSeen> seen;
 };
 
 // Copies a PPD file into "<folder>/printers/"; 0 or -1.

@@ -8,6 +8,7 @@
 #include "Controller/Application.h"
 #include "Controller/tests/ProofingTestSupport.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
+#include "Imported/HueDfeLinkShared/DfeLink.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/RecentlyUsedRegistry.h"
 
@@ -19,6 +20,7 @@ inline void shutDownStartedAssistant()
 {
     Application::shutdownServices();
     TDM_End(std::exchange(deviceManagerHandle(), nullptr));
+    CMSDFE_End(std::exchange(frontEndConnectionHandle(), nullptr));
     Measure::finalize();
     LoggingFolderSetting::reset();
     QSettings().remove("Used");

@@ -22,6 +22,8 @@
 #include "Models/VynConnectionModel.h"
 #include "Preferences/SpectroPreferences.h"
 
+#include "Imported/HueDfeLinkShared/FrontEnd.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -77,6 +79,9 @@ TEST_F(AssistantInitialisationTest, ConnectsToTheProofServerAndLoadsTheDemoColou
     ProofServerPeer server;
     useSettings(folders.cms, folders.dgc, server.name());
     SpectroPreferences::instance()->setUseDummySpectro(true);
+    std::filesystem::create_directories(std::filesystem::path(folders.cms) / "dfe");
+    std::ofstream(std::filesystem::path(folders.cms) / "dfe" / "frontend.ini")
+        << "[press WS-1]\nname = Press One\nmodel = ws6000\ninklimitation = 1\ninkstations = C M Y K\n";
     {
         QSettings store;
         store.beginWriteArray("Used");
@@ -112,8 +117,12 @@ TEST_F(AssistantInitialisationTest, ConnectsToTheProofServerAndLoadsTheDemoColou
     const ColorObjectDatabaseModelPtr root = colorObjectDatabaseModel();
     ASSERT_TRUE(root);
     ASSERT_TRUE(root->proofers());
-    EXPECT_EQ(root->proofers()->numProofers(), 2);
+    EXPECT_EQ(root->proofers()->numProofers(), 3);
     EXPECT_TRUE(root->proofers()->findProofer("sim proofer 24"));
+    // The press front end of the colour settings, for the main window.
+    std::vector<std::string> presses;
+    ASSERT_EQ(CMSDFE_GetListOfPresses(frontEndConnectionHandle(), &presses), 0);
+    EXPECT_EQ(presses, std::vector<std::string>{"WS-1"});
 
     // The colour settings of the settings file, and the services on them.
     std::string cms;
@@ -125,6 +134,14 @@ TEST_F(AssistantInitialisationTest, ConnectsToTheProofServerAndLoadsTheDemoColou
     EXPECT_EQ(TRECAL_ReportFolder(), dir.path().toStdString() + "/checkandrecalibrate");
     EXPECT_NE(SpectroControl::instance(), nullptr);
     EXPECT_NE(incompleteWorkModel(), nullptr);
+    // The task records have their write folder, so the start reports no
+    // missing one and a task can be stored.
+    EXPECT_TRUE(std::filesystem::is_directory(folders.cms + "/w"));
+    for (const auto& line : log->errors())
+        EXPECT_EQ(line.find("cms w folder does not exist"), std::string::npos) << line;
+    std::string recordFolder;
+    EXPECT_NO_THROW(
+        incompleteWorkModel()->newRecordFolderForType(IncompleteWorkRecord::RefineInksRecord, recordFolder));
     // The recently used objects of the settings store.
     const auto& used = RecentlyUsedRegistry::instance().entries();
     ASSERT_EQ(used.size(), 1u);

@@ -17,6 +17,9 @@
 #include <map>
 #include <sstream>
 
+#include <minizip/zip.h>
+#include <zlib.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -69,13 +72,83 @@ std::map<std::string, Entry> readWithPython(const std::string& archive)
     return entries;
 }
 
+// Empty as well for a folder that is not there.
 std::vector<std::string> filesBelow(const fs::path& folder)
 {
     std::vector<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(folder, ec))
         names.push_back(fs::relative(e.path(), folder).string() + (e.is_directory() ? "/" : ""));
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// One entry of an archive made with minizip. Raw entries carry deflated
+// bytes made beforehand, with the size and checksum they state.
+struct ZipEntry
+{
+    std::string name;
+    std::string data;
+    bool raw = false;
+    uint64_t statedSize = 0;
+    uLong statedCrc = 0;
+};
+
+// Raw deflate of the given number of zero bytes, and their checksum.
+ZipEntry deflatedZeros(const std::string& name, uint64_t size)
+{
+    ZipEntry entry{name, {}, true, size, crc32(0L, Z_NULL, 0)};
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    const std::string zeros(1 << 20, '\0');
+    std::string out(1 << 16, '\0');
+    for (uint64_t left = size;;) {
+        const uInt chunk = uInt(std::min<uint64_t>(left, zeros.size()));
+        entry.statedCrc = crc32(entry.statedCrc, reinterpret_cast<const Bytef*>(zeros.data()), chunk);
+        left -= chunk;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = chunk;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int status = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = uInt(out.size());
+            status = deflate(&z, flush);
+            entry.data.append(out.data(), out.size() - z.avail_out);
+        } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+        if (left == 0)
+            break;
+    }
+    deflateEnd(&z);
+    return entry;
+}
+
+void writeZip(const fs::path& path, const std::vector<ZipEntry>& entries)
+{
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const ZipEntry& e : entries) {
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip2_64(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                          Z_DEFAULT_COMPRESSION, e.raw ? 1 : 0, 1),
+                  ZIP_OK)
+            << e.name;
+        if (!e.data.empty())
+            ASSERT_EQ(zipWriteInFileInZip(zip, e.data.data(), unsigned(e.data.size())), ZIP_OK) << e.name;
+        if (e.raw)
+            ASSERT_EQ(zipCloseFileInZipRaw64(zip, e.statedSize, e.statedCrc), ZIP_OK) << e.name;
+        else
+            ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK) << e.name;
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+std::vector<ZipEntry> manyEntries(int count)
+{
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back({"f" + std::to_string(i) + ".txt", "x"});
+    return entries;
 }
 
 class FolderArchiveTest : public ::testing::Test
@@ -226,11 +299,11 @@ TEST_F(FolderArchiveTest, BadArchivesFailAndLeaveNothingBehind)
     struct Case
     {
         const char* archive;
-        std::vector<std::string> left; // what the unpacking may leave
+        std::vector<std::string> left; // what the unpacking leaves
     };
     const Case cases[] = {
-        {"slip.zip", {"ok.txt"}}, {"absolute.zip", {"ok.txt"}}, {"drive.zip", {}},   {"crc.zip", {}}, {"liar.zip", {}},
-        {"empty.zip", {}},        {"garbage.zip", {}},          {"no-such.zip", {}},
+        {"slip.zip", {}}, {"absolute.zip", {}}, {"drive.zip", {}},   {"crc.zip", {}},
+        {"liar.zip", {}}, {"empty.zip", {}},    {"garbage.zip", {}}, {"no-such.zip", {}},
     };
     for (const Case& c : cases) {
         const fs::path out = at("out") / c.archive;
@@ -267,4 +340,111 @@ TEST_F(FolderArchiveTest, NeverWritesThroughALinkOutOfTheTarget)
     fs::create_directory_symlink(at("outside"), at("out/link"));
     EXPECT_FALSE(unzipArchive(at("src.zip").string(), at("out").string()));
     EXPECT_TRUE(filesBelow(at("outside")).empty());
+}
+
+TEST_F(FolderArchiveTest, DefaultLimitsHoldWhatTheProgramPacks)
+{
+    const UnzipLimits limits;
+    EXPECT_EQ(limits.maxEntries, 1024u);
+    EXPECT_EQ(limits.maxEntryBytes, uint64_t(64) << 20);
+    EXPECT_EQ(limits.maxTotalBytes, uint64_t(256) << 20);
+}
+
+// Archives that state or hold more than the limits, or that name one place
+// twice, are refused before anything is written, with the reason; an
+// earlier file in the folder stays as it was.
+TEST_F(FolderArchiveTest, OversizedCrowdedAndDuplicatedArchivesAreRefusedWithTheReason)
+{
+    const ZipEntry sixtyMiB = deflatedZeros("part.bin", uint64_t(60) << 20);
+    auto named = [](ZipEntry e, const std::string& name) {
+        e.name = name;
+        return e;
+    };
+    ZipEntry fourGiB = named(sixtyMiB, "zeros.bin");
+    fourGiB.statedSize = uint64_t(4) << 30;
+    const std::string z = at("made").string() + "/";
+    // clang-format off
+    const struct { const char* archive; std::vector<ZipEntry> entries; std::string reason; } cases[] = {
+        {"bomb.zip", {fourGiB}, "the entry \"zeros.bin\" unpacks to more than 67108864 bytes"},
+        {"total.zip", {named(sixtyMiB, "1.bin"), named(sixtyMiB, "2.bin"), named(sixtyMiB, "3.bin"),
+                       named(sixtyMiB, "4.bin"), named(sixtyMiB, "5.bin")},
+         "unpacks to more than 268435456 bytes"},
+        {"crowd.zip", manyEntries(20000), "holds 20000 entries, more than the 1024 allowed"},
+        {"twice.zip", {{"a/b.txt", "one"}, {"a/b.txt", "two"}}, "the entry \"a/b.txt\" is there twice"},
+        {"separators.zip", {{"a/b.txt", "one"}, {"a\\b.txt", "two"}}, "the entry \"a\\b.txt\" is there twice"},
+        {"dots.zip", {{"a/b.txt", "one"}, {"a/./b.txt", "two"}}, "the entry \"a/./b.txt\" is there twice"},
+        {"file-then-folder.zip", {{"a", "file"}, {"a/b.txt", "two"}}, "the entry \"a/b.txt\" is there twice"},
+        {"folder-then-file.zip", {{"a/b.txt", "one"}, {"a", "file"}}, "the entry \"a\" is there twice"},
+        {"slip-later.zip", {{"ok.txt", "fine"}, {"..\\evil.txt", "x"}}, "the entry \"..\\evil.txt\" would land outside "},
+    };
+    // clang-format on
+    fs::create_directories(at("made"));
+    for (const auto& c : cases) {
+        writeZip(z + c.archive, c.entries);
+        const fs::path out = at("out") / c.archive;
+        writeFile(out / "a/b.txt", "earlier");
+        std::string reason;
+        EXPECT_FALSE(unzipArchive(z + c.archive, out.string(), UnzipLimits(), &reason)) << c.archive;
+        EXPECT_EQ(reason.rfind(z + c.archive, 0), 0u) << reason;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        EXPECT_EQ(filesBelow(out), (std::vector<std::string>{"a/", "a/b.txt"})) << c.archive;
+        EXPECT_EQ(readFile(out / "a/b.txt"), "earlier") << c.archive;
+    }
+    EXPECT_FALSE(fs::exists(at("evil.txt")));
+}
+
+TEST_F(FolderArchiveTest, LimitsAreExactAndAFolderMayBeNamedTwice)
+{
+    fs::create_directories(at("made"));
+    UnzipLimits ten;
+    ten.maxEntries = 10;
+    ten.maxEntryBytes = 100;
+    ten.maxTotalBytes = 250;
+    writeZip(at("made/ten.zip"), manyEntries(10));
+    writeZip(at("made/eleven.zip"), manyEntries(11));
+    writeZip(at("made/sizes.zip"),
+             {{"a.bin", std::string(100, 'a')}, {"b.bin", std::string(100, 'b')}, {"c.bin", std::string(50, 'c')}});
+    writeZip(at("made/entry.zip"), {{"a.bin", std::string(101, 'a')}});
+    writeZip(at("made/total.zip"),
+             {{"a.bin", std::string(100, 'a')}, {"b.bin", std::string(100, 'b')}, {"c.bin", std::string(51, 'c')}});
+    writeZip(at("made/folders.zip"), {{"f/", ""}, {"f/x.txt", "x"}, {"f\\", ""}, {"f/y.txt", "y"}});
+    EXPECT_TRUE(unzipArchive(at("made/ten.zip").string(), at("ten").string(), ten));
+    EXPECT_EQ(filesBelow(at("ten")).size(), 10u);
+    EXPECT_FALSE(unzipArchive(at("made/eleven.zip").string(), at("eleven").string(), ten));
+    EXPECT_TRUE(unzipArchive(at("made/sizes.zip").string(), at("sizes").string(), ten));
+    EXPECT_EQ(readFile(at("sizes/c.bin")), std::string(50, 'c'));
+    EXPECT_FALSE(unzipArchive(at("made/entry.zip").string(), at("entry").string(), ten));
+    EXPECT_FALSE(unzipArchive(at("made/total.zip").string(), at("total").string(), ten));
+    EXPECT_TRUE(unzipArchive(at("made/folders.zip").string(), at("folders").string()));
+    EXPECT_EQ(filesBelow(at("folders")), (std::vector<std::string>{"f/", "f/x.txt", "f/y.txt"}));
+    // A refused archive leaves not even the folder it would have made.
+    for (const char* folder : {"eleven", "entry", "total"})
+        EXPECT_FALSE(fs::exists(at(folder))) << folder;
+}
+
+// An entry that fails while it is unpacked (a bad checksum, more data than
+// it states) undoes every entry unpacked before it.
+TEST_F(FolderArchiveTest, AnEntryFailingLateLeavesNothingOfTheArchive)
+{
+    fs::create_directories(at("made"));
+    ZipEntry badChecksum = deflatedZeros("deep/c.bin", 5000);
+    badChecksum.statedCrc ^= 1;
+    ZipEntry liar = deflatedZeros("deep/d.bin", 3u << 20);
+    liar.statedSize = 1000;
+    const struct
+    {
+        const char* archive;
+        ZipEntry last;
+    } cases[] = {{"crc.zip", badChecksum}, {"liar.zip", liar}};
+    for (const auto& c : cases) {
+        writeZip(at("made") / c.archive, {{"a/b.txt", "replaced"}, {"new/n.txt", "new"}, c.last});
+        const fs::path out = at("out") / c.archive;
+        writeFile(out / "a/b.txt", "earlier");
+        std::string reason;
+        EXPECT_FALSE(unzipArchive((at("made") / c.archive).string(), out.string(), UnzipLimits(), &reason))
+            << c.archive;
+        EXPECT_NE(reason.find("the entry \"" + c.last.name + "\" is damaged"), std::string::npos) << reason;
+        EXPECT_EQ(filesBelow(out), (std::vector<std::string>{"a/", "a/b.txt"})) << c.archive;
+        EXPECT_EQ(readFile(out / "a/b.txt"), "earlier") << c.archive;
+    }
 }

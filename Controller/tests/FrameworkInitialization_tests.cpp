@@ -16,11 +16,15 @@
 #include "Controller/WorkflowServerAccess.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Imported/HueDfeLinkShared/DfeLink.h"
+#include "Imported/HueDfeLinkShared/FrontEnd.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/TandemaCalcShared/PressCurveCalculator.h"
 #include "Models/ColorObjectDatabaseModel.h"
+#include "Models/DigitalPressModel.h"
 #include "Models/ColorObjectWithChildrenModel.h"
 #include "Models/KeywordsDatabase.h"
+#include "Keywords/SQLiteDatabase.h"
+#include "Controller/StartupSteps.h"
 #include "Models/ProoferModel.h"
 #include "Models/RecentlyUsedRegistry.h"
 #include "Preferences/ColorSettingsPreferences.h"
@@ -29,6 +33,9 @@
 #include <QSettings>
 #include <boost/signals2/connection.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -118,7 +125,7 @@ TEST_F(FrameworkInitialisationTest, StartsEveryServiceAndConnectsToTheProofServe
     EXPECT_TRUE(KeywordsDatabase::isInitialized());
     EXPECT_TRUE(VynConnectControl::isInitialized());
     ASSERT_TRUE(colorObjectDatabaseModel());
-    EXPECT_EQ(colorObjectDatabaseModel()->proofers()->numProofers(), 2);
+    EXPECT_EQ(colorObjectDatabaseModel()->proofers()->numProofers(), 3);
     EXPECT_NE(deviceManagerHandle(), nullptr);
     EXPECT_NE(frontEndConnectionHandle(), nullptr);
     EXPECT_FALSE(colorObjectSynchronization());
@@ -140,6 +147,28 @@ TEST_F(FrameworkInitialisationTest, StartsEveryServiceAndConnectsToTheProofServe
     Application::shutdownServices();
     EXPECT_FALSE(KeywordsDatabase::isInitialized());
     EXPECT_FALSE(VynConnectControl::isInitialized());
+}
+
+TEST_F(FrameworkInitialisationTest, ThePressFrontEndOfTheColourSettingsIsReadWithItsPresses)
+{
+    fs::create_directories(fs::path(folders.cms) / "dfe");
+    std::ofstream(fs::path(folders.cms) / "dfe" / "frontend.ini")
+        << "[press WS-1]\nname = Press One\nmodel = ws6000\ninklimitation = 1\ninkstations = C M Y K\n\n"
+           "[configuration WS-1 1]\ninkset = 0\nsubstrate = Gloss\nscreening = HDI\ninktype = Std\n"
+           "profile = None\ninklimit = None\n";
+    Progress progress;
+    ASSERT_EQ(run(progress), 0) << alerts().join("\n").toStdString();
+    std::vector<std::string> presses;
+    ASSERT_EQ(CMSDFE_GetListOfPresses(frontEndConnectionHandle(), &presses), 0);
+    EXPECT_EQ(presses, std::vector<std::string>{"WS-1"});
+    ASSERT_TRUE(colorObjectDatabaseModel());
+    const auto model = colorObjectDatabaseModel()->digitalPresses();
+    ASSERT_TRUE(model);
+    model->loadChildren(false, nullptr, nullptr);
+    ASSERT_EQ(model->numChildren(), 1);
+    ASSERT_TRUE(model->press(0));
+    EXPECT_EQ(model->press(0)->pressName(), "Press One");
+    model->unloadChildren();
 }
 
 TEST_F(FrameworkInitialisationTest, ACurvesControlThatCannotBeMadeEndsWithFourWithoutAnAlert)
@@ -183,6 +212,138 @@ TEST_F(FrameworkInitialisationTest, EveryFifthRunChecksTheCatalogue)
     }
     // The program never writes the count.
     EXPECT_EQ(QSettings().value("RunCount").toInt(), 10);
+}
+
+// Records the questions the start-up asks and answers them from a list;
+// past its end every answer is -1 (the box closed).
+class AnsweredQuestions
+{
+public:
+    explicit AnsweredQuestions(std::vector<int> answers, std::function<void(int)> onQuestion = {})
+        : m_answers(std::move(answers)), m_onQuestion(std::move(onQuestion))
+    {
+        Application::setChoicePresenter(
+            [this](Application::AlertIcon icon, const QString& title, const QString& message, const QStringList& c) {
+                asked << QString::number(static_cast<int>(icon)) + "|" + title + "|" + message + "|" + c.join("/");
+                if (m_onQuestion)
+                    m_onQuestion(int(asked.size()));
+                const std::size_t n = std::size_t(asked.size()) - 1;
+                return n < m_answers.size() ? m_answers[n] : -1;
+            });
+    }
+    ~AnsweredQuestions() { Application::setChoicePresenter({}); }
+    QStringList asked;
+
+private:
+    std::vector<int> m_answers;
+    std::function<void(int)> m_onQuestion;
+};
+
+std::string contentOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The files beside the keyword database whose names begin as its own.
+std::vector<std::filesystem::path> keptAside(const std::string& file)
+{
+    std::vector<std::filesystem::path> found;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+        if (e.path().string().rfind(file + ".damaged-", 0) == 0)
+            found.push_back(e.path());
+    return found;
+}
+
+TEST_F(FrameworkInitialisationTest, ADamagedKeywordDatabaseIsKeptAsideForANewOneWhenTheUserAsks)
+{
+    const std::string file = KeywordsDatabase::databaseFile(folders.cms);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    const std::string damaged(5000, '\x5a');
+    const QString question = "3|" + tr("INITIALIZATION ERROR") + "|"
+                             + translateReplacingToQString(
+                                 "THE KEYWORD DATABASE %1 IS DAMAGED: %2", {"%1", file},
+                                 {"%2", "keyword database file is damaged (file is not a database)"}, std::string())
+                             + "|" + tr("KEEP IT ASIDE AND START WITH A NEW DATABASE") + "/" + tr("QUIT");
+    // clang-format off
+    const struct { std::vector<int> answers; int result; bool setAside; } cases[] = {
+        {{1}, 2, false},  // quit
+        {{}, 2, false},   // the box closed without a choice
+        {{0}, 0, true},   // kept aside, rebuilt
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+        AnsweredQuestions questions(c.answers);
+        Progress progress;
+        EXPECT_EQ(run(progress), c.result);
+        ASSERT_EQ(questions.asked.size(), 1);
+        EXPECT_EQ(questions.asked.front(), question);
+        EXPECT_TRUE(alerts().isEmpty()) << alerts().join("\n").toStdString();
+        const auto aside = keptAside(file);
+        EXPECT_EQ(KeywordsDatabase::isInitialized(), c.setAside);
+        if (!c.setAside) {
+            EXPECT_TRUE(aside.empty());
+            EXPECT_EQ(contentOf(file), damaged);
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(contentOf(aside.front()), damaged);
+        // A new, empty database; the objects are catalogued as they are used.
+        Keywords::ObjectMetaDataMap all;
+        KeywordsDatabase::instance().database()->loadAllObjects(all);
+        EXPECT_TRUE(all.empty());
+    }
+}
+
+TEST_F(FrameworkInitialisationTest, AKeywordDatabaseLockedByAnotherProcessIsWaitedForAgainABoundedNumberOfTimes)
+{
+    const std::string file = KeywordsDatabase::databaseFile(folders.cms);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    auto holder = std::make_unique<Keywords::SQLiteDatabase>(file, true, false);
+    ASSERT_EQ(holder->execute("CREATE TABLE Other ( A )"), 0);
+    const QString question =
+        "2|" + tr("INITIALIZATION ERROR") + "|"
+        + translateReplacingToQString("THE KEYWORD DATABASE %1 IS IN USE BY ANOTHER PROCESS: %2", {"%1", file},
+                                      {"%2", "keyword database file is locked by another process (database is locked)"},
+                                      std::string())
+        + "|" + tr("RETRY") + "/" + tr("QUIT");
+    const std::chrono::milliseconds wait(100);
+    {
+        // The other process ends its work while the second question is open.
+        ASSERT_EQ(holder->execute("BEGIN EXCLUSIVE"), 0);
+        AnsweredQuestions questions({0, 0}, [&](int n) {
+            if (n == 2)
+                EXPECT_EQ(holder->execute("COMMIT"), 0);
+        });
+        Progress progress;
+        EXPECT_EQ(openKeywordsDatabase(folders.cms, &progress, wait), 0);
+        EXPECT_EQ(questions.asked, QStringList({question, question}));
+        EXPECT_TRUE(KeywordsDatabase::isInitialized());
+        KeywordsDatabase::shutdown();
+    }
+    {
+        // Always "retry": the start-up gives up after the bound, saying why.
+        ASSERT_EQ(holder->execute("BEGIN EXCLUSIVE"), 0);
+        AnsweredQuestions questions(std::vector<int>(20, 0));
+        Progress progress;
+        EXPECT_EQ(openKeywordsDatabase(folders.cms, &progress, wait), 2);
+        EXPECT_EQ(questions.asked.size(), kKeywordDatabaseLockRetries);
+        ASSERT_EQ(alerts().size(), 1);
+        EXPECT_EQ(alerts().front(), startupAlert("COULD NOT INITIALIZE KEYWORDS DATABASE") + "\n\n"
+                                        + QString::fromStdString(file)
+                                        + ": keyword database file is locked by another process (database is locked)");
+        EXPECT_FALSE(KeywordsDatabase::isInitialized());
+    }
+    {
+        // "Quit" stops at once.
+        AnsweredQuestions questions({1});
+        Progress progress;
+        EXPECT_EQ(openKeywordsDatabase(folders.cms, &progress, wait), 2);
+        EXPECT_EQ(questions.asked.size(), 1);
+        EXPECT_EQ(alerts().size(), 1);
+    }
+    ASSERT_EQ(holder->execute("COMMIT"), 0);
 }
 
 TEST_F(FrameworkInitialisationTest, FoldersThatCannotBeUsedEndTheSequence)

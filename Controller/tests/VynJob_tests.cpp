@@ -88,6 +88,7 @@ TEST_F(VynJobTest, StatusReportsBecomeStates)
         {"other codes ignored",        false, false, {64, 128},   1, "",        false},
         {"final state stays",          false, false, {211, 81},   4, nullptr,   false},
         {"processed then printed",     false, false, {33, 49},    4, nullptr,   false},
+        {"accepted preview stays",     false, true,  {195, 33, 80}, 2, "text of 195", false},
     };
     // clang-format on
     for (const auto& c : cases) {

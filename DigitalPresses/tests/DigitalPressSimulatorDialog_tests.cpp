@@ -42,6 +42,9 @@ TEST_F(SimulatorTest, ListsMeasurementTicketsAndIgnoresOtherFiles)
 {
     const auto session = sendTicket({{0, 0, 0, 0}});
     const std::string key = session->sessionKey();
+    // The ticket names the press that prints it.
+    EXPECT_EQ(CMSDFE_GetPressFromXML((fs::path(ticketFolder()) / (key + ".xml")).string()), "WS-1");
+    EXPECT_EQ(CMSDFE_GetPressFromXML((fs::path(ticketFolder()) / "none.xml").string()), "");
     dialog.onTicketFile(ticketFolder(), key + ".json");
     dialog.onTicketFile(ticketFolder(), key + ".XML");
     EXPECT_EQ(dialog.ticketList()->count(), 0) << "only \".xml\" exactly";
@@ -91,18 +94,21 @@ TEST_F(SimulatorTest, AnswersTheChosenTicketAsThePressWould)
             inlineMeasurementSessionSignal().removeSession(session);
             continue;
         }
-        // The press's measurements equal those of a simulated session.
+        // The press's measurements are those of a simulated session on the
+        // same press: the same sheet read again, within the instrument's
+        // repeatability.
         std::string cgats;
         ASSERT_TRUE(CMSDFE_ReadJSON(text, &cgats));
         const TCgats measured = TCgats::FromText(cgats);
         std::vector<std::array<double, 3>> expected;
-        ASSERT_TRUE(simulatePressLab(0, {{0, 0, 0, 0}, {0, 0, 0, 100}, {40, 30, 20, 10}}, nullptr, expected));
+        ASSERT_TRUE(
+            simulatePressLab("WS-1", "again", 0, {{0, 0, 0, 0}, {0, 0, 0, 100}, {40, 30, 20, 10}}, nullptr, expected));
         ASSERT_EQ(measured.GetNrSamples(0), 3);
         for (int i = 0; i < 3; ++i) {
             double lab[3];
             ASSERT_EQ(measured.GetLab(0, i, lab), 0);
             for (int k = 0; k < 3; ++k)
-                EXPECT_NEAR(lab[k], expected[std::size_t(i)][std::size_t(k)], 1e-6);
+                EXPECT_NEAR(lab[k], expected[std::size_t(i)][std::size_t(k)], 0.6);
         }
         inlineMeasurementSessionSignal().removeSession(session);
     }

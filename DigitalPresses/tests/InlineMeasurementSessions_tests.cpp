@@ -356,7 +356,15 @@ TEST_F(SessionTest, ASimulatedPressMeasuresTheChartThroughItsInks)
     EXPECT_FALSE(fs::exists(ticket->fileName)) << "the ticket is used up";
     EXPECT_TRUE(fs::exists(fs::path(m_reply) / "JSON" / (session->sessionKey() + ".json")));
 
-    // The oracle: the same inks' process, with 1 meaning no ink.
+    // The sheet went to the press's paper in the print world.
+    printworld::World world;
+    const auto sheet = world.latestSheet("inline WS-1 " + session->sessionKey());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->device, "WS-1");
+    EXPECT_EQ(sheet->samples.size(), 4u);
+
+    // The oracle: the same inks' process, with 1 meaning no ink. Paper and
+    // solids print as the inks say; the drifted press moves the tones.
     const std::vector<TCMS::InkInfo> inks = TIDB_GetInksInInkSet(0);
     std::vector<TInk*> handles;
     for (const auto& ink : inks)
@@ -366,24 +374,40 @@ TEST_F(SessionTest, ASimulatedPressMeasuresTheChartThroughItsInks)
     ASSERT_TRUE(proc);
     double white[3];
     TCMS_IllumGetXYZ(TCMS_GetDefaultIlluminant(m_library), white);
-    for (unsigned i = 0; i < 4; ++i) {
+    auto oracle = [&](unsigned i) {
         std::vector<double> values;
         for (double v : model->sample(i)->device())
             values.push_back(1.0 - v / 100.0);
-        double expected[3];
-        ASSERT_EQ(TCMS_ProcToLAB(proc, values.data(), 1, expected, white), 0);
-        const double* measured = model->sample(i)->measurement(4)->measurement();
-        ASSERT_TRUE(measured) << i;
-        for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(measured[c], expected[c], 1e-9) << i;
-    }
+        std::array<double, 3> expected{};
+        EXPECT_EQ(TCMS_ProcToLAB(proc, values.data(), 1, expected.data(), white), 0);
+        return printworld::Lab{expected[0], expected[1], expected[2]};
+    };
+    auto measured = [&](unsigned i) {
+        const double* lab = model->sample(i)->measurement(4)->measurement();
+        EXPECT_TRUE(lab) << i;
+        return lab ? printworld::Lab{lab[0], lab[1], lab[2]} : printworld::Lab{};
+    };
+    EXPECT_LT(printworld::deltaE76(measured(0), oracle(0)), 0.6) << "paper";
+    EXPECT_LT(printworld::deltaE76(measured(1), oracle(1)), 2.0) << "black";
+    EXPECT_LT(printworld::deltaE76(measured(2), oracle(2)), 2.0) << "cyan";
+    const printworld::Lab drifted = measured(3);
     TCMS_ProcKill(proc);
     for (TInk* ink : handles)
         TInk_Kill(ink);
-    const double* paper = model->sample(0)->measurement(4)->measurement();
-    const double* black = model->sample(1)->measurement(4)->measurement();
-    EXPECT_GT(paper[0], black[0] + 40.0) << "paper is light, solid black dark";
+    const printworld::Lab paper = measured(0), black = measured(1);
+    EXPECT_GT(paper.L, black.L + 40.0) << "paper is light, solid black dark";
     session->close();
+
+    // The same chart on the press without its drift reads other tones.
+    printworld::DeviceSpec press = world.device("WS-1");
+    press.drift = 0.0;
+    ASSERT_TRUE(world.setDevice(press));
+    auto again = inlineMeasurementSessionSignal().createSession(configuration("WS-1", 1), true, model);
+    ASSERT_TRUE(again->measure(ticketFor(again), {}, nullptr));
+    const auto still = world.latestSheet("inline WS-1 " + again->sessionKey());
+    ASSERT_TRUE(still);
+    EXPECT_GT(printworld::deltaE76(world.measure(*still, "4"), drifted), 1.0);
+    again->close();
 }
 
 TEST_F(SessionTest, ACancelledSimulationKeepsTheTicketAndCancelsTheSession)

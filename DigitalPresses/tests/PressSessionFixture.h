@@ -3,6 +3,8 @@
 // registry is emptied after each test.
 #pragma once
 
+#include "Imported/PrintWorld/PrintWorld.h"
+
 #include "DigitalPresses/InlineMeasurementSessions.h"
 
 #include "AppServices/LoggingFolder.h"
@@ -51,6 +53,8 @@ protected:
         fs::create_directories(m_dir / "data");
         ::setenv(kDataFolderVariable, (m_dir / "data").c_str(), 1);
         ASSERT_TRUE(initIncompleteWorkModel((m_dir / "tasks").string(), nullptr));
+        // The presses print into a print world of the test's own.
+        printworld::setFolder((m_dir / "world").string());
         m_reply = dfeHotFolderPath();
         ASSERT_FALSE(m_reply.empty());
         // Tests hand replies over themselves unless they ask the watcher.
@@ -65,6 +69,7 @@ protected:
         waitUntil([&] { return control.pendingReplyReads() == 0; }, 2000);
         processEventsFor(20);
         resetIncompleteWorkModel();
+        printworld::setFolder(std::string());
         ModelsTest::PressTest::TearDown();
     }
 

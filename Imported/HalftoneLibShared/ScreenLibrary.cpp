@@ -108,7 +108,11 @@ int load_csbheader_from_screenlib(const char*, ScreenHeader* header, FILE* file,
     if (header->NC <= 0 || header->CL <= 0 || header->SCRDATLEN <= 0 || header->dataPosition < kCsbHeaderSize
         || header->ZMODSC <= 0 || header->MAXLEVEL <= 0 || header->MAXLEVEL > 65535)
         return fail("header values out of range");
-    const long long values = (long long)header->NC * header->CL * header->ZMODSC;
+    // Bounded after each factor, so that no product can overflow.
+    const long long pixels = (long long)header->NC * header->CL;
+    if (pixels > (1LL << 26))
+        return fail("data length does not fit the chains");
+    const long long values = pixels * header->ZMODSC;
     if (values > (1LL << 26)
         || (header->identification == kCsbThresholds && (long long)header->SCRDATLEN != values * bytesPerValue(*header))
         || header->SCRDATLEN > (1 << 28))

@@ -21,6 +21,9 @@ namespace {
 constexpr std::uintmax_t kMaxFileSize = 256u * 1024u * 1024u;
 constexpr long kMaxObjectNumber = 8 * 1024 * 1024;
 constexpr int kMaxTreeDepth = 64;
+// Arrays and dictionaries inside one another; charts nest a handful deep,
+// and the bound keeps a hostile file from exhausting the stack.
+constexpr int kMaxNesting = 256;
 
 struct MergeError : std::runtime_error
 {
@@ -121,7 +124,7 @@ private:
         return s.substr(pos, e - pos);
     }
 
-    std::size_t valueEnd(const std::string& s, std::size_t pos) const
+    std::size_t valueEnd(const std::string& s, std::size_t pos, int depth = 0) const
     {
         pos = skipWhiteIn(s, pos);
         if (pos >= s.size())
@@ -140,6 +143,8 @@ private:
             }
             broken("unterminated string");
         }
+        if ((c == '[' || (c == '<' && pos + 1 < s.size() && s[pos + 1] == '<')) && depth >= kMaxNesting)
+            broken("arrays or dictionaries nested more than " + std::to_string(kMaxNesting) + " deep");
         if (c == '<' && pos + 1 < s.size() && s[pos + 1] == '<') {
             pos += 2;
             for (;;) {
@@ -148,7 +153,7 @@ private:
                     return pos + 2;
                 if (pos >= s.size())
                     broken("unterminated dictionary");
-                pos = valueEnd(s, pos);
+                pos = valueEnd(s, pos, depth + 1);
             }
         }
         if (c == '<') {
@@ -165,7 +170,7 @@ private:
                     return pos + 1;
                 if (pos >= s.size())
                     broken("unterminated array");
-                pos = valueEnd(s, pos);
+                pos = valueEnd(s, pos, depth + 1);
             }
         }
         if (c == '/') {

@@ -44,6 +44,7 @@ public:
         double bestDeltaE = std::numeric_limits<double>::infinity();
         int iterations = 0;
         int clamps = 0;
+        int stalls = 0;               // rounds in a row that gained little
         std::vector<double> jacobian; // 3 x channels, row major
         std::vector<std::vector<double>> grid;
     };
@@ -74,7 +75,7 @@ public:
     }
     std::vector<double> profileJacobian(const std::vector<double>& at) const;
     void learn(Ink& ink) const;
-    bool step(Ink& ink) const;
+    bool step(Ink& ink, double scale) const;
     void makePatches(Ink& ink, int count) const;
     void assignPatches();
 };
@@ -139,8 +140,9 @@ void InkRefinementCore::learn(Ink& ink) const
 }
 
 // Solves (JtJ + lambda I) d = Jt r over the usable channels and moves the
-// centre from the best recipe; false when clamping leaves it where it was.
-bool InkRefinementCore::step(Ink& ink) const
+// centre from the best recipe by scale times d; false when clamping leaves
+// it where it was.
+bool InkRefinementCore::step(Ink& ink, double scale) const
 {
     std::vector<int> free;
     for (int c = 0; c < channels; ++c)
@@ -191,7 +193,7 @@ bool InkRefinementCore::step(Ink& ink) const
     }
     bool moved = false;
     for (std::size_t i = 0; i < m; ++i) {
-        const double d = std::clamp(a[i * (m + 1) + m] / a[i * (m + 1) + i], -0.3, 0.3);
+        const double d = scale * std::clamp(a[i * (m + 1) + m] / a[i * (m + 1) + i], -0.3, 0.3);
         const std::size_t c = std::size_t(free[i]);
         const double next = std::clamp(ink.best[c] + d, 0.0, 1.0);
         if (std::fabs(next - ink.best[c]) > 1e-4)
@@ -483,8 +485,9 @@ int processPoints(InkRefinementCore* core, int index, const double** labs)
     return 0;
 }
 
-// An ink leaves the refinement on target, when a step no longer gains 5 %,
-// after two steps that clamping stopped, or after eight measured rounds.
+// An ink leaves the refinement on target, when two rounds in a row no
+// longer gain 5 %, after two steps that clamping stopped, or after eight
+// measured rounds.
 int iterate(InkRefinementCore* core, int final, void* context, TCMS_RefinementProgressFunction progress)
 {
     if (!core) {
@@ -504,11 +507,15 @@ int iterate(InkRefinementCore* core, int final, void* context, TCMS_RefinementPr
             core->learn(ink);
             ++ink.iterations;
             const bool gainedLittle = std::isfinite(before) && before > 0 && (before - ink.bestDeltaE) / before < 0.05;
+            // A round that gains little has still corrected the Jacobian:
+            // the next one steps half as far with it, and only a second such
+            // round in a row ends the ink.
+            ink.stalls = gainedLittle ? ink.stalls + 1 : 0;
             if (ink.bestDeltaE <= core->onTarget)
                 ink.status = TCMS_RefinementOnTarget;
-            else if (gainedLittle || ink.iterations >= 8)
+            else if (ink.stalls >= 2 || ink.iterations >= 8)
                 ink.status = TCMS_RefinementCannotImprove;
-            else if (!core->step(ink) && ++ink.clamps >= 2)
+            else if (!core->step(ink, ink.stalls > 0 ? 0.5 : 1.0) && ++ink.clamps >= 2)
                 ink.status = TCMS_RefinementCannotImprove;
         }
         if (ink.paused && ink.status == TCMS_RefinementRefining)

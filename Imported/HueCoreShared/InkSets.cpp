@@ -60,6 +60,12 @@ int inkNumber(const char* book, const char* name)
         for (int i = 0; i < 7; ++i)
             if (strcmp_ci(name, kProcessInks[i]) == 0)
                 return i;
+    // Proof servers name the extended-gamut inks of their devices in a book
+    // of their own.
+    if (strcmp_ci(book, "ZazuzirOdavez") == 0)
+        for (int i = 4; i < 7; ++i)
+            if (strcmp_ci(name, kProcessInks[i]) == 0)
+                return i;
     if (std::strcmp(book, "rgb") == 0)
         for (int i = 0; i < 3; ++i)
             if (strcmp_ci(name, kRgbInks[i]) == 0)

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -93,6 +94,8 @@ int TCMSDB_ReadPackage(const char* path, int* archiveType, std::string& name,
     std::string failure;
     std::string manifest;
     bool seenManifest = false;
+    std::set<std::string> names;
+    unsigned long long total = 0;
     int status = unzGoToFirstFile(zip);
     for (int count = 0; status == UNZ_OK && failure.empty(); status = unzGoToNextFile(zip), ++count) {
         if (count >= kMaxPackageEntries) {
@@ -102,8 +105,21 @@ int TCMSDB_ReadPackage(const char* path, int* archiveType, std::string& name,
         char entryName[256] = {};
         unz_file_info64 info = {};
         if (unzGetCurrentFileInfo64(zip, &info, entryName, sizeof entryName - 1, nullptr, 0, nullptr, 0) != UNZ_OK
-            || info.uncompressed_size > kMaxPackageEntryBytes || unzOpenCurrentFile(zip) != UNZ_OK) {
+            || info.size_filename >= sizeof entryName || info.uncompressed_size > kMaxPackageEntryBytes
+            || unzOpenCurrentFile(zip) != UNZ_OK) {
             failure = "package entry cannot be read";
+            break;
+        }
+        // A second entry of one name would silently replace the first.
+        if (!names.insert(entryName).second) {
+            unzCloseCurrentFile(zip);
+            failure = std::string("package holds the entry \"") + entryName + "\" twice";
+            break;
+        }
+        total += info.uncompressed_size;
+        if (total > kMaxPackageTotalBytes) {
+            unzCloseCurrentFile(zip);
+            failure = "package unpacks to more than " + std::to_string(kMaxPackageTotalBytes) + " bytes";
             break;
         }
         // The declared size is not trusted: at most one byte past the bound

@@ -17,10 +17,14 @@ int TCMSDB_WritePackage(const char* path, int archiveType, const char* name,
                         const std::vector<std::pair<std::string, std::string>>& entries);
 
 // Reads a package with bounded reads: at most kMaxPackageEntries entries of
-// at most kMaxPackageEntryBytes each. 0 on success with the manifest's kind
-// and name; otherwise non-zero with the reason in error (1024 bytes).
+// at most kMaxPackageEntryBytes each and kMaxPackageTotalBytes in all (a
+// strategy, the largest package, holds two profiles with their records and
+// a few curves and ink books), each name once. 0 on success with the
+// manifest's kind and name; otherwise non-zero with the reason in error
+// (1024 bytes).
 constexpr int kMaxPackageEntries = 64;
 constexpr unsigned long kMaxPackageEntryBytes = 16ul * 1024 * 1024;
+constexpr unsigned long kMaxPackageTotalBytes = 128ul * 1024 * 1024;
 int TCMSDB_ReadPackage(const char* path, int* archiveType, std::string& name,
                        std::vector<std::pair<std::string, std::string>>& entries, char* error);
 

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -185,6 +187,159 @@ bool buildDemoColourSettings(const std::string& cmsFolder, const std::string& dg
                 *error = std::string("could not write ") + f.path;
             return false;
         }
+    return true;
+}
+
+} // namespace huecore
+
+namespace huecore {
+
+bool addProcessProfile(const std::string& cmsFolder, const std::string& name, const std::string& process,
+                       const std::string& sidecar, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    auto found = findProcess(process.c_str());
+    std::string bytes;
+    if (!found || !profileBytes(found->profile, bytes))
+        return fail("no library process " + process);
+    const fs::path base = fs::path(cmsFolder) / "profiles" / encodeName(name);
+    if (!writeFileAtomically(base.string() + ".icc", bytes) || !writeFileAtomically(base.string() + ".ini", sidecar))
+        return fail("could not write profile " + name);
+    return true;
+}
+
+namespace {
+
+// A chart reference file of a grid of tints: every ink alone in steps, then
+// two-ink overprints, paged by rows of columns.
+std::string demoChart(int inkSet, const std::vector<std::string>& fields, int columns, int perPage)
+{
+    std::vector<std::vector<int>> rows;
+    const int inks = int(fields.size());
+    for (int ink = 0; ink < inks; ++ink)
+        for (int tint : {10, 25, 50, 75, 100}) {
+            std::vector<int> row(std::size_t(inks), 0);
+            row[std::size_t(ink)] = tint;
+            rows.push_back(row);
+        }
+    for (int a = 0; a < inks; ++a)
+        for (int b = a + 1; b < inks; ++b) {
+            std::vector<int> row(std::size_t(inks), 0);
+            row[std::size_t(a)] = row[std::size_t(b)] = 100;
+            rows.push_back(row);
+        }
+    rows.push_back(std::vector<int>(std::size_t(inks), 0));
+    std::string text = "CGATS.17\nORIGINATOR \"demo\"\nKEYWORD \"INK_SET\"\nINK_SET " + std::to_string(inkSet)
+                       + "\nKEYWORD \"PATCHES_PER_PAGE\"\nPATCHES_PER_PAGE " + std::to_string(perPage)
+                       + "\nKEYWORD \"NUMBER_OF_COLS\"\nNUMBER_OF_COLS " + std::to_string(columns)
+                       + "\nNUMBER_OF_FIELDS " + std::to_string(inks + 1) + "\nBEGIN_DATA_FORMAT\nSAMPLE_ID";
+    for (const auto& f : fields)
+        text += "\t" + f;
+    text += "\nEND_DATA_FORMAT\nNUMBER_OF_SETS " + std::to_string(rows.size()) + "\nBEGIN_DATA\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        text += std::to_string(i + 1);
+        for (int v : rows[i])
+            text += "\t" + std::to_string(v);
+        text += "\n";
+    }
+    return text + "END_DATA\n";
+}
+
+std::string demoPress(const fs::path& hot)
+{
+    return "[press DEMO-PRESS]\nname = Demo Press\nmodel = ws6000\nvariant = ws6600\n"
+           "pressserver = demo-press-server\nvendor = HP\ndfeserver = demo-dfe\nhotfolder = file://"
+           + hot.string()
+           + "\ndefaultsize = 330 480\nwhite = 1\ndoublestrike = 1\nmagentaone = 1\n"
+             "inklimitation = 1\ninline = 0\nrotation = 1\nepm = 0\nmirror = 1\n"
+             "inkstations = C M Y K | C M Y K O V\nlimit = 320 450 Demo Gloss\ncurrent = 1\n\n"
+             "[configuration DEMO-PRESS 1]\ninkset = 0\nsubstrate = Demo Gloss\nscreening = HDI\n"
+             "inktype = Standard\nprofile = Offset CMYK\ninklimit = None\n\n"
+             "[configuration DEMO-PRESS 2]\ninkset = 2\nsubstrate = Demo Matte\nscreening = HDI\n"
+             "inktype = Standard\nprofile = None\ninklimit = None\n";
+}
+
+} // namespace
+
+bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!buildDemoColourSettings(cmsFolder, dgcFolder, error))
+        return false;
+    const fs::path root(cmsFolder);
+    const fs::path hot = fs::absolute(root).parent_path() / "hotfolder";
+    std::error_code ec;
+    for (const fs::path& folder : {root / "layouts", root / "inklimit", root / "dfe", hot / "pdf", hot / "json"})
+        fs::create_directories(folder, ec);
+    if (ec)
+        return fail("could not create the folders: " + ec.message());
+
+    // The CMYK proofer's profile: the offset process printed on the proof
+    // paper, with the paper linearisation the proof server sets on the
+    // proofer. The extended-gamut proofer prints with "Proof Paper".
+    std::string print;
+    auto offset = findProcess("crom_offs");
+    if (!offset || !profileBytes(offset->profile, print))
+        return fail("Little CMS could not make the profiles");
+    const fs::path sp24 = root / "profiles" / encodeName("SP24 Semimatte");
+    if (!writeFileAtomically(sp24.string() + ".icc", print)
+        || !writeFileAtomically(sp24.string() + ".ini",
+                                "format=vantrel\ntype=print\n"
+                                "inks=process/cyan;process/magenta;process/yellow;process/black\n"
+                                "date= 2 Feb 26 at 10:15:00\nproof=1\nproofer=Sim Proofer 24\n"
+                                "screening=Stochastic\nqlf=Semimatte_1440.qlf\n"))
+        return fail("could not write profile SP24 Semimatte");
+
+    const struct
+    {
+        fs::path path;
+        std::string text;
+    } files[] = {
+        // Bright spot colours that no proofer reaches ("Neon Green",
+        // "Electric Violet"), beside ones both proofers print within a
+        // delta E of 2 ("Warm Sand", "Dusty Rose").
+        {root / "idb" / "idb_designer_col.res", "type=1\nguiname=Designer Colours\npages=1\nrows=4\ncolumns=2\n"
+                                                "ink=0 0 0|Signal Red|lab|SR|48 68 45\n"
+                                                "ink=0 1 0|Ocean|lab|OC|45 -10 -42\n"
+                                                "ink=0 0 1|Lime|single|LI|80 -40 70\n"
+                                                "ink=0 1 1|Warm Sand|lab|WS|70 9 25\n"
+                                                "ink=0 2 0|Dusty Rose|lab|DR|75 8 0\n"
+                                                "ink=0 2 1|Neon Green|lab|NG|88 -95 85\n"
+                                                "ink=0 3 0|Electric Violet|lab|EV|28 70 -95\n"},
+        {root / "strategies" / "Offset to SP24.ini",
+         "type=1\nsource=Offset CMYK\ndestination=SP24 Semimatte\n"
+         "inks=designer/Warm Sand;designer/Dusty Rose;designer/Neon Green\n"},
+        {root / "strategies" / "Spot to SP24.ini",
+         "type=2\nsource=\ndestination=SP24 Semimatte\ninks=designer/Ocean;designer/Electric Violet\n"},
+        {root / "links" / "zq2400" / "Offset on SP24.ini", "source=Offset CMYK\ndestination=SP24 Semimatte\n"},
+        {root / "layouts" / "Demo CMYK Chart.layout",
+         "gui = Demo CMYK Chart\nspectro = STRIP SPECTROPHOTOMETER\ninkset = 0\ninks = 4\nhighres = 0\nreadonly = 0\n"},
+        {root / "layouts" / "Demo CMYK Chart.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 6, 36)},
+        // The overprint-chart section lists the charts of these two instruments.
+        {root / "layouts" / "Demo Overprint I1.layout",
+         "gui = Demo Overprint I1\nspectro = I1\ninkset = 0\ninks = 4\nhighres = 0\nreadonly = 0\n"},
+        {root / "layouts" / "Demo Overprint I1.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 5, 20)},
+        {root / "layouts" / "Demo Overprint IO.layout",
+         "gui = Demo Overprint IO\nspectro = IO\ninkset = 0\ninks = 4\nhighres = 0\nreadonly = 0\n"},
+        {root / "layouts" / "Demo Overprint IO.it8", demoChart(0, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, 6, 36)},
+        // Ink-limitation files name their set with illegal characters escaped.
+        {root / "inklimit" / "Demo%20Gloss%20320.inklimit", "inkset = 0\ntotal = 320\n"},
+        {fs::path(dgcFolder) / "Demo Dot Gain.dgc", "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\n"
+                                                    "points = 0:0 25:31 50:62 75:86 100:100\n"},
+        {fs::path(dgcFolder) / "Press Linear.dgc", "#RDB 1\n[_internal_]\ntype = dgc\n[curve]\npoints = 0:0 100:100\n"},
+        {root / "dfe" / "frontend.ini", demoPress(hot)},
+    };
+    for (const auto& f : files)
+        if (!writeFileAtomically(f.path.string(), f.text))
+            return fail("could not write " + f.path.string());
     return true;
 }
 

@@ -16,4 +16,21 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
 // "Demo strategy".
 bool buildDemoColourSettings(const std::string& cmsFolder, const std::string& dgcFolder, std::string* error);
 
+// The demo's whole world on top of the demo folder: the proofers' output
+// profiles and strategies that match them, spot colours in and out of the
+// proofers' gamut, overprint-chart layouts, dot-gain curves, an ink
+// limitation and a press front end with one press of two configurations,
+// whose hot folder is the folder "hotfolder" beside cmsFolder.
+bool buildDemoWorld(const std::string& cmsFolder, const std::string& dgcFolder, std::string* error);
+
+} // namespace huecore
+
+namespace huecore {
+
+// Adds the print profile `name` to a colour-settings folder: the ICC profile
+// of the library process `process` (e.g. "crom_offs", "cmykog") and the
+// sidecar text as given (format, type, inks, paper linearisation ...).
+bool addProcessProfile(const std::string& cmsFolder, const std::string& name, const std::string& process,
+                       const std::string& sidecar, std::string* error);
+
 } // namespace huecore

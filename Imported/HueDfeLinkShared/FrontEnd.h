@@ -175,6 +175,8 @@ std::string CMSDFE_GetIsTerminationOrderFromXML(const std::string& path);
 std::string CMSDFE_GetJobIdFromXML(const std::string& path);
 std::string CMSDFE_GetDestinationFilePathFromXML(const std::string& path);
 int CMSDFE_GetInkSetFromXML(const std::string& path);
+// The press a job ticket is for; empty without one.
+std::string CMSDFE_GetPressFromXML(const std::string& path);
 bool CMSDFE_GetMOneFromXML(const std::string& path);
 // The chart (CGATS text) of a JSON ticket; false when it cannot be read.
 bool CMSDFE_ReadJSONTicket(const std::string& path, std::string* chartCgats, bool* extraMagenta);

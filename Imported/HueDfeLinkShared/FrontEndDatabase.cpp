@@ -187,7 +187,9 @@ CMSDFE_Link* CMSDFE_Init(const boost::shared_ptr<TCMSLibrary>& library, int ioMo
         error_set("CMSDFE_Init: no colour library");
         return nullptr;
     }
-    CMSDFE_Link* link = CMSDFE_Init(std::shared_ptr<TCMSLibrary>(), ioMode);
+    // The link keeps the library alive through its own kind of pointer.
+    std::shared_ptr<TCMSLibrary> shared(library.get(), [keep = library](TCMSLibrary*) mutable { keep.reset(); });
+    CMSDFE_Link* link = CMSDFE_Init(shared, ioMode);
     if (link)
         link->frontEnd = CMSDFE_ReadFrontEnd(library->cmsFolder + "/dfe/frontend.ini");
     return link;

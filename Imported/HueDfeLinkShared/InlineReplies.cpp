@@ -373,6 +373,8 @@ int CMSDFE_GetInkSetFromXML(const std::string& path)
     return value.empty() || *end ? -1 : int(inkSet);
 }
 
+std::string CMSDFE_GetPressFromXML(const std::string& path) { return ticketAttribute(path, "JobTicket", "press"); }
+
 bool CMSDFE_GetMOneFromXML(const std::string& path)
 {
     return ticketAttribute(path, "PrintingPreferences", "magentaOne") == "1";

@@ -47,6 +47,14 @@ fs::path folder()
     return g_folder;
 }
 
+// A colour-settings folder gets its layouts folder with its first layout.
+bool makeFolder()
+{
+    std::error_code ec;
+    const fs::path f = folder();
+    return !f.empty() && (fs::is_directory(f, ec) || fs::create_directories(f, ec));
+}
+
 fs::path settingsFile(const char* name) { return folder() / (std::string(name) + ".layout"); }
 fs::path chartFile(const char* name) { return folder() / (std::string(name) + ".it8"); }
 
@@ -375,7 +383,7 @@ int TCMS_LayoutAddFromCgats(const std::string& name, const TCgats& chart, const 
     std::error_code ec;
     if (enter("TCMS_LayoutAddFromCgats", name.c_str()) || folder().empty() || !validName(name.c_str())
         || !chart.IsValid() || meterName.find_first_of("\r\n") != std::string::npos || readSettings(name.c_str(), s)
-        || fs::exists(chartFile(name.c_str()), ec))
+        || fs::exists(chartFile(name.c_str()), ec) || !makeFolder())
         return -1;
     // A chart with a recorded layout gets the paging facts of a chart
     // reference file: its grid is one page.
@@ -507,7 +515,7 @@ int TCMS_LayoutImportFP(const char* path, const char* name)
     Settings existing;
     std::error_code ec;
     if (enter("TCMS_LayoutImportFP", name) || folder().empty() || !validName(name) || readSettings(name, existing)
-        || fs::exists(chartFile(name), ec))
+        || fs::exists(chartFile(name), ec) || !makeFolder())
         return -1;
     int type = 0;
     std::string packageName;

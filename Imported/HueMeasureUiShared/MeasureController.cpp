@@ -10,8 +10,12 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "Imported/ComPanel/ComPanelFiles.h"
+#include "Imported/PrintWorld/ChartSheets.h"
+
 #include <lcms2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -21,70 +25,30 @@ namespace Measure {
 
 namespace {
 
+// The simulated proofer the engines' tests print single patches on: a
+// device of the print world kept in this process.
 struct DummyProofer
 {
     std::mutex lock;
-    std::string path;
-    cmsHTRANSFORM transform = nullptr;
-    int channels = 0;
-    double scale = 1.0; // device percent to the transform's input range
-    // Seeded tone drift per channel: coverage c prints as gain * c^gamma.
-    std::vector<std::pair<double, double>> drift;
+    printworld::DeviceSpec spec;
+    std::shared_ptr<printworld::PrintingModel> model;
 } gProofer;
 
-// A small generator of its own, so that a seed gives the same drift on
-// every platform.
-double unitFromSeed(std::uint32_t& state)
-{
-    state = state * 1664525u + 1013904223u;
-    return double(state >> 8) / double(1u << 24) * 2.0 - 1.0;
-}
-
-double drifted(int channel, double percent)
-{
-    if (std::size_t(channel) >= gProofer.drift.size())
-        return percent;
-    const auto [gain, gamma] = gProofer.drift[std::size_t(channel)];
-    return std::fmin(std::fmax(gain * std::pow(percent / 100.0, gamma) * 100.0, 0.0), 100.0);
-}
-
-// Device values to Lab through the proofer profile, or through sRGB from a
-// subtractive approximation of the device values when there is none.
-void deviceToLab(const std::vector<double>& device, double lab[3])
+std::shared_ptr<printworld::PrintingModel> dummyModel()
 {
     std::lock_guard<std::mutex> guard(gProofer.lock);
-    if (gProofer.transform && int(device.size()) == gProofer.channels) {
-        double in[cmsMAXCHANNELS] = {};
-        for (int i = 0; i < gProofer.channels; ++i)
-            in[i] = drifted(i, std::fmin(std::fmax(device[std::size_t(i)], 0.0), 100.0)) * gProofer.scale;
-        cmsCIELab out{};
-        cmsDoTransform(gProofer.transform, in, &out, 1);
-        lab[0] = out.L, lab[1] = out.a, lab[2] = out.b;
-        return;
-    }
-    auto at = [&](std::size_t i) { return i < device.size() ? std::fmin(std::fmax(device[i], 0.0), 100.0) / 100 : 0; };
-    const double k = 1.0 - at(3);
-    double rgb[3] = {(1.0 - at(0)) * k, (1.0 - at(1)) * k, (1.0 - at(2)) * k};
-    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHPROFILE labProfile = cmsCreateLab4Profile(nullptr);
-    cmsHTRANSFORM t = cmsCreateTransform(srgb, TYPE_RGB_DBL, labProfile, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
-    cmsCIELab out{};
-    if (t) {
-        cmsDoTransform(t, rgb, &out, 1);
-        cmsDeleteTransform(t);
-    }
-    cmsCloseProfile(srgb);
-    cmsCloseProfile(labProfile);
-    lab[0] = out.L, lab[1] = out.a, lab[2] = out.b;
+    if (!gProofer.model)
+        gProofer.model = std::make_shared<printworld::PrintingModel>(gProofer.spec);
+    return gProofer.model;
 }
 
-// A small, repeatable instrument noise per patch.
-double noise(const std::string& id, int channel)
+// The chart's identity in the print world: the file's CHART_ID keyword, else
+// its name.
+std::string chartIdOf(const std::string& chartPath)
 {
-    unsigned h = 2166136261u + unsigned(channel) * 16777619u;
-    for (char c : id)
-        h = (h ^ unsigned(char(c))) * 16777619u;
-    return (double(h % 1000) / 1000.0 - 0.5) * 0.4;
+    std::string error;
+    const auto text = companel::readRegularFile(chartPath, std::size_t(16) << 20, error);
+    return printworld::chartId(text ? *text : std::string(), chartPath);
 }
 
 } // namespace
@@ -92,49 +56,25 @@ double noise(const std::string& id, int channel)
 void setDummyProoferProfile(const std::string& iccPath)
 {
     std::lock_guard<std::mutex> guard(gProofer.lock);
-    if (gProofer.transform)
-        cmsDeleteTransform(gProofer.transform);
-    gProofer.transform = nullptr;
-    gProofer.channels = 0;
-    gProofer.path = iccPath;
-    if (iccPath.empty())
-        return;
-    cmsHPROFILE device = cmsOpenProfileFromFile(iccPath.c_str(), "r");
-    if (!device)
-        return;
-    cmsHPROFILE labProfile = cmsCreateLab4Profile(nullptr);
-    const cmsColorSpaceSignature space = cmsGetColorSpace(device);
-    const int channels = int(cmsChannelsOf(space));
-    const cmsUInt32Number format =
-        COLORSPACE_SH(_cmsLCMScolorSpace(space)) | CHANNELS_SH(channels) | BYTES_SH(0) | FLOAT_SH(1);
-    gProofer.transform = cmsCreateTransform(device, format, labProfile, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
-    gProofer.channels = gProofer.transform ? channels : 0;
-    // Little CMS takes ink spaces in percent and the others as fractions.
-    const bool inks = space == cmsSigCmykData || space == cmsSigCmyData || channels > 4;
-    gProofer.scale = inks ? 1.0 : 0.01;
-    cmsCloseProfile(labProfile);
-    cmsCloseProfile(device);
+    gProofer.spec.name = "simulated proofer";
+    gProofer.spec.profile = iccPath;
+    gProofer.model.reset();
 }
 
 void setDummyProoferDrift(std::uint32_t seed, double amplitude)
 {
     std::lock_guard<std::mutex> guard(gProofer.lock);
-    gProofer.drift.clear();
-    if (amplitude <= 0.0)
-        return;
-    std::uint32_t state = seed ^ 0x9e3779b9u;
-    for (int channel = 0; channel < 16; ++channel) {
-        const double gain = 1.0 + 0.12 * amplitude * unitFromSeed(state);
-        const double gamma = 1.0 + 0.25 * amplitude * unitFromSeed(state);
-        gProofer.drift.emplace_back(gain, gamma);
-    }
+    gProofer.spec.seed = seed;
+    gProofer.spec.drift = std::max(amplitude, 0.0);
+    gProofer.model.reset();
 }
 
 void dummyReading(const std::vector<double>& device, const std::string& sampleId, double lab[3])
 {
-    deviceToLab(device, lab);
-    for (int i = 0; i < 3; ++i)
-        lab[i] += noise(sampleId, i);
+    const auto model = dummyModel();
+    const printworld::Lab printed = model->colour(model->laidDown(device, 0.0, 0));
+    const printworld::Lab noise = printworld::instrumentNoise("simulated proofer", sampleId);
+    lab[0] = printed.L + noise.L, lab[1] = printed.a + noise.a, lab[2] = printed.b + noise.b;
 }
 
 Controller::Controller() = default;
@@ -190,6 +130,11 @@ void Controller::start()
         return;
     }
     const std::vector<Sample*> samples = m_model->pageIterator(2, m_page);
+    // The instrument reads the sheet of this chart printed last before the
+    // run starts.
+    m_world = std::make_unique<printworld::World>();
+    m_reader = std::make_unique<printworld::ChartReader>(*m_world, m_model->chartId().empty() ? chartIdOf(m_chartPath)
+                                                                                              : m_model->chartId());
     m_next = -1;
     if (m_state == 5 && m_view && m_view->selectedSample() >= 0 && m_view->selectedSample() < int(samples.size()))
         m_next = m_view->selectedSample();
@@ -223,8 +168,9 @@ void Controller::readNext()
     if (fed != m_dummyValues.end()) {
         for (int i = 0; i < 3; ++i)
             lab[i] = fed->second[std::size_t(i)];
-    } else {
-        dummyReading(sample->device(), sample->id(), lab);
+    } else if (m_reader) {
+        const printworld::Lab read = m_reader->read(sample->id());
+        lab[0] = read.L, lab[1] = read.a, lab[2] = read.b;
     }
     sample->measurement(4)->set(lab);
     if (m_view) {

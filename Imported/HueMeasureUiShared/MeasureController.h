@@ -8,8 +8,8 @@
 // States: 1 positioning and 2 measuring (busy), 3 stopping, 4 stopped, 5
 // paused. This
 // build measures with the simulated instrument of the meter: it reads each
-// patch through the proofer profile set with setDummyProoferProfile (a
-// built-in approximation without one), or takes the values fed through
+// patch from the latest sheet of the chart printed in the print world (blank
+// paper for a chart never printed), or takes the values fed through
 // setDummyMeasurements.
 #pragma once
 
@@ -31,6 +31,11 @@
 #include <string>
 
 class TCgats;
+
+namespace printworld {
+class ChartReader;
+class World;
+} // namespace printworld
 
 namespace Measure {
 
@@ -87,18 +92,19 @@ private:
     int m_interval = 0;
     std::map<std::string, std::array<double, 3>> m_dummyValues;
     std::unique_ptr<QObject> m_runContext; // owns the pending readings of a run
+    std::unique_ptr<printworld::World> m_world;
+    std::unique_ptr<printworld::ChartReader> m_reader;
 };
 
-// The proofer profile (an ICC output profile of the chart's device space)
-// through which the simulated instrument reads patches; empty: none.
+// A simulated proofer of the print world, kept in this process, on which
+// single patches print and are read at once (for the refining engines,
+// which print no charts): its ICC output profile (empty: process inks
+// mixed by the world's product model) and its seeded drift (amplitude 0,
+// the default, prints as the profile says).
 void setDummyProoferProfile(const std::string& iccPath);
-// A printer that has drifted from its profile: each channel's coverage goes
-// through its own seeded gain and tone curve before the profile; amplitude
-// 0 (the default) prints as the profile says.
 void setDummyProoferDrift(std::uint32_t seed, double amplitude);
-// What the simulated instrument reads for a patch of these device values
-// (percent) and sample id: the drifted proofer plus a small repeatable
-// noise.
+// A patch of these device values (percent) printed on that proofer and
+// read by the simulated instrument, with its repeatability.
 void dummyReading(const std::vector<double>& device, const std::string& sampleId, double lab[3]);
 
 } // namespace Measure

@@ -2,6 +2,8 @@
 // and page measurements written and read as CGATS text.
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 
+#include "Imported/PrintWorld/ChartSheets.h"
+
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/Layouts.h"
@@ -104,6 +106,7 @@ boost::shared_ptr<Model> Model::newFromLayout(std::string path, std::string prof
     }
     if (!model->readChart(text))
         return model;
+    model->m_chartId = printworld::chartId(text, path);
     model->m_layoutTypes = {1, 2};
     if (!profileName.empty())
         model->fillFromProfile(profileName);

@@ -71,6 +71,9 @@ public:
     static boost::shared_ptr<Model> newFromProfile(const std::string& profileName);
 
     bool loadError() const { return !m_errorText.empty(); }
+    // The chart's identity in the print world: its CHART_ID keyword, else
+    // the name it was read by without the extension.
+    const std::string& chartId() const { return m_chartId; }
     const std::string& loadErrorText() const { return m_errorText; }
 
     // Layout type 1 is the samples' own order, which every read model has;
@@ -145,6 +148,7 @@ private:
     int m_columns = 0;
     std::set<int> m_layoutTypes;
     std::string m_errorText;
+    std::string m_chartId;
 };
 
 } // namespace Measure

@@ -139,8 +139,8 @@ Registry& GetInstance();
 
 // ---- Localised strings --------------------------------------------------------
 // Catalogues are UTF-8 text files "<package folder>/Localization/<language>/
-// <domain>.strings", one "KEY<TAB>text" per line ("#" starts a comment; the
-// text may use \n, \t and \\). The language comes from LC_ALL, LC_MESSAGES or
+// <domain>.strings", one "KEY<TAB>text" per line ("#" starts a comment; key
+// and text may use \n, \t and \\). The language comes from LC_ALL, LC_MESSAGES or
 // LANG; English is the fall-back catalogue.
 class Localization
 {

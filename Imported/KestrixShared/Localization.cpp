@@ -53,7 +53,9 @@ void readCatalogue(const std::string& path, Catalogue& into)
         const auto tab = line.find('\t');
         if (tab == std::string::npos || tab == 0)
             continue;
-        into.emplace(line.substr(0, tab), unescape(line.substr(tab + 1)));
+        // Keys take the same escapes as texts: a key the program writes with a
+        // line break is stored on one line.
+        into.emplace(unescape(line.substr(0, tab)), unescape(line.substr(tab + 1)));
     }
 }
 

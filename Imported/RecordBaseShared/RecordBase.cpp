@@ -3,11 +3,21 @@
 #include "Imported/RecordBaseShared/RecordBase.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
 #include <memory>
-#include <sstream>
+#include <mutex>
+#include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace rdb {
@@ -196,6 +206,200 @@ std::string serialize(const Document& document)
     return out;
 }
 
+ReadResult readFile(const std::string& path, std::string& text)
+{
+    text.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing : ReadResult::failed;
+    struct stat st;
+    ReadResult result = ReadResult::ok;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        result = ReadResult::failed;
+    else if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes)
+        result = ReadResult::tooLarge;
+    else {
+        try {
+            text.resize(static_cast<std::size_t>(st.st_size));
+            std::size_t done = 0;
+            // Read to the end of this descriptor's file; a file that grows
+            // while read is taken whole up to the cap.
+            for (;;) {
+                if (done == text.size()) {
+                    if (text.size() > kMaxFileBytes) {
+                        result = ReadResult::tooLarge;
+                        break;
+                    }
+                    text.resize(text.size() + 4096);
+                }
+                const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0) {
+                    result = ReadResult::failed;
+                    break;
+                }
+                if (n == 0)
+                    break;
+                done += static_cast<std::size_t>(n);
+            }
+            text.resize(done);
+        } catch (const std::bad_alloc&) {
+            result = ReadResult::failed;
+        }
+    }
+    ::close(fd);
+    if (result != ReadResult::ok)
+        text.clear();
+    return result;
+}
+
+namespace {
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto sep = path.find_last_of('/');
+    return sep == std::string::npos ? std::string(".") : sep == 0 ? std::string("/") : path.substr(0, sep);
+}
+
+} // namespace
+
+int replaceFile(const std::string& path, const std::string& text)
+{
+    static std::atomic<unsigned> serial{0};
+    std::random_device entropy;
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, ".tmp%ld.%u.%08x", static_cast<long>(::getpid()), serial++,
+                      static_cast<unsigned>(entropy()));
+        temporary = path + suffix;
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return -1;
+    }
+    if (fd < 0)
+        return -1;
+    const bool written = writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return -1;
+    }
+    // The rename itself is made durable by syncing the folder.
+    const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+namespace {
+
+// The locks this process holds, by path: flock locks belong to an open file
+// description, so a second open of the same lock file by this process would
+// wait for itself. One thread at a time owns a path's lock here.
+struct HeldLock
+{
+    std::thread::id owner;
+    int depth = 0;
+    int fd = -1;
+};
+
+std::mutex& locksMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::condition_variable& locksChanged()
+{
+    static std::condition_variable c;
+    return c;
+}
+std::map<std::string, HeldLock>& heldLocks()
+{
+    static std::map<std::string, HeldLock> locks;
+    return locks;
+}
+
+std::string lockKey(const std::string& path)
+{
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+} // namespace
+
+FileLock::FileLock(const std::string& path, bool create) : key_(lockKey(path))
+{
+    struct stat st;
+    if (!create && ::stat((key_ + ".lock").c_str(), &st) != 0)
+        return;
+    registered_ = true;
+    const auto me = std::this_thread::get_id();
+    std::unique_lock<std::mutex> guard(locksMutex());
+    for (;;) {
+        auto it = heldLocks().find(key_);
+        if (it == heldLocks().end())
+            break;
+        if (it->second.owner == me) {
+            ++it->second.depth;
+            held_ = it->second.fd >= 0;
+            return;
+        }
+        locksChanged().wait(guard);
+    }
+    HeldLock& entry = heldLocks()[key_];
+    entry.owner = me;
+    entry.depth = 1;
+    guard.unlock();
+    const std::string lockPath = key_ + ".lock";
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        int rc;
+        do
+            rc = ::flock(fd, LOCK_EX);
+        while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    guard.lock();
+    heldLocks()[key_].fd = fd;
+    held_ = fd >= 0;
+}
+
+FileLock::~FileLock()
+{
+    if (!registered_)
+        return;
+    std::lock_guard<std::mutex> guard(locksMutex());
+    auto it = heldLocks().find(key_);
+    if (it == heldLocks().end() || --it->second.depth > 0)
+        return;
+    if (it->second.fd >= 0)
+        ::close(it->second.fd);
+    heldLocks().erase(it);
+    locksChanged().notify_all();
+}
+
 } // namespace rdb
 
 // ---- database handles
@@ -209,26 +413,14 @@ struct RDB
 {
     rdb::Document doc;
     std::unique_ptr<RDB_RFILE> file;
+    // Held from open to close by an opened (not a created) database.
+    std::unique_ptr<rdb::FileLock> lock;
+    // What an opened database read, for a flush without the lock held.
+    bool opened = false;
+    std::optional<std::string> openedText; // none: the file did not exist
 };
 
 namespace {
-
-bool readWhole(const char* path, std::string& text, bool& exists)
-{
-    exists = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    exists = true;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) > rdb::kMaxFileBytes)
-        return false;
-    in.seekg(0);
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), size);
-    return static_cast<bool>(in) || size == 0;
-}
 
 RDB* openPath(const char* path, RDB_RFILE** root, bool create)
 {
@@ -236,21 +428,24 @@ RDB* openPath(const char* path, RDB_RFILE** root, bool create)
         *root = nullptr;
     if (!path || !*path)
         return nullptr;
-    std::string text;
-    bool exists = false;
-    const bool ok = readWhole(path, text, exists);
     auto db = std::make_unique<RDB>();
-    if (!exists) {
+    db->lock = std::make_unique<rdb::FileLock>(path, create);
+    db->opened = true;
+    std::string text;
+    const rdb::ReadResult read = rdb::readFile(path, text);
+    if (read == rdb::ReadResult::missing) {
         if (!create)
             return nullptr;
         db->doc.topics.push_back(rdb::Topic{rdb::kHeaderTopic, {}});
     } else {
-        if (!ok)
+        if (read != rdb::ReadResult::ok)
             return nullptr;
         auto doc = rdb::parse(text.data(), text.size());
         if (!doc)
             return nullptr;
         db->doc = std::move(*doc);
+        if (!db->lock->held())
+            db->openedText = std::move(text);
     }
     db->file = std::make_unique<RDB_RFILE>(RDB_RFILE{path});
     if (root)
@@ -379,25 +574,17 @@ int rdb_flush(RDB* db)
     if (!db || !db->file)
         return -1;
     const std::string text = rdb::serialize(db->doc);
-    const std::string target = db->file->path;
-    const std::string temporary = target + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
+    const rdb::FileLock lock(db->file->path);
+    if (db->opened && !db->lock->held()) {
+        // Opened without the lock: only a file nobody changed since is replaced.
+        std::string now;
+        const rdb::ReadResult read = rdb::readFile(db->file->path, now);
+        const bool same =
+            db->openedText ? read == rdb::ReadResult::ok && now == *db->openedText : read == rdb::ReadResult::missing;
+        if (!same)
             return -1;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return -1;
-        }
     }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return -1;
-    }
-    return 0;
+    return rdb::replaceFile(db->file->path, text);
 }
 
 void rdb_close(RDB* db) { delete db; }

@@ -48,6 +48,43 @@ std::optional<Document> parse(const char* text, std::size_t size, std::string* e
 bool looksLikeRecordBase(const char* text, std::size_t size);
 std::string serialize(const Document& document);
 
+// What reading a whole file gave.
+enum class ReadResult {
+    ok,
+    missing,
+    failed,
+    tooLarge
+};
+// Reads a whole file through one descriptor (size and bytes of the same
+// file, so a rename over it while reading cannot cut the text).
+ReadResult readFile(const std::string& path, std::string& text);
+// Writes text into a new, exclusively created temporary file beside path,
+// syncs it and renames it over path (then syncs the folder): the file is
+// either the old or the whole new text, also after a crash. 0 or -1.
+int replaceFile(const std::string& path, const std::string& text);
+
+// An exclusive lock of one database file between processes and threads,
+// held from construction to destruction. It lives in "<path>.lock" beside
+// the file, since the file itself is replaced on every write. A thread that
+// already holds the lock of a path takes it again without waiting. Without
+// create, a lock file that does not exist is not made (and nothing is
+// locked): files only ever read get none. Where no lock file can be made
+// (a read-only folder) the lock is not held.
+class FileLock
+{
+public:
+    explicit FileLock(const std::string& path, bool create = true);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    std::string key_;
+    bool registered_ = false;
+    bool held_ = false;
+};
+
 } // namespace rdb
 
 // ---- the library's C-style interface
@@ -61,9 +98,15 @@ RDB* rdb_open();
 // file is written by rdb_flush. Null when the database already has a file.
 RDB_RFILE* rdb_create_rfile(RDB* db, const char* path);
 // Opens an existing database file; null when it cannot be read or parsed.
+// It holds the file's lock (rdb::FileLock) until rdb_close when the file
+// has a lock file (every file this library wrote has one), so that a read,
+// change and flush is not interleaved with another writer's; a file only
+// ever read gets no lock file. A flush of a database opened without the
+// lock fails when the file changed since it was opened.
 RDB* rdb_open_push(const char* path, RDB_RFILE** root);
-// Opens the file, or starts a new one when it does not exist; null when an
-// existing file cannot be read or parsed (it is never overwritten then).
+// Opens the file, or starts a new one when it does not exist, holding its
+// lock until rdb_close; null when an existing file cannot be read or parsed
+// (it is never overwritten then).
 RDB* rdb_open_create(const char* path, RDB_RFILE** root);
 
 // Appends a topic (an empty name is allowed); 0, or -1 for a missing or too
@@ -89,8 +132,9 @@ const char* rdb_posat_item(RDB* db, const char* topic, int position);
 // of that name into buffer (cut to size - 1, terminated); 0 when found, -1
 // otherwise (the buffer then holds an empty text).
 int rdb_search_string(RDB* db, const char* topic, const char* item, char* buffer, int size);
-// Writes the file: into a temporary file beside it, then renamed over it,
-// so a failed write leaves the old file as it was. 0 or -1.
+// Writes the file under its lock: into a new temporary file beside it,
+// synced, then renamed over it, so a failed write or a crash leaves the old
+// file as it was. 0 or -1.
 int rdb_flush(RDB* db);
 void rdb_close(RDB* db);
 

@@ -1,7 +1,9 @@
 // UTF-8 <-> UTF-16 conversion and the UTF-8 file-system calls.
 #include "Imported/WideFileShared/WideFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <random>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -167,6 +169,37 @@ int stat_time32_size32_utf8(const char* path, stat_time_size_utf8* status)
     return 0;
 }
 
+namespace {
+
+const char* temporaryInfix() { return ".tmp-"; }
+constexpr std::size_t kSuffixLength = 12;
+
+std::string randomSuffix()
+{
+    static std::atomic<unsigned> serial{0};
+    static const char digits[] = "0123456789abcdef";
+    thread_local std::mt19937_64 random(std::random_device{}() ^ (std::uint64_t(::getpid()) << 32));
+    std::uint64_t bits = random() ^ serial++;
+    std::string suffix(kSuffixLength, '0');
+    for (char& c : suffix) {
+        c = digits[bits & 0xF];
+        bits >>= 4;
+    }
+    return suffix;
+}
+
+} // namespace
+
+bool is_temporary_file_name_utf8(const std::string& name)
+{
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
+        return true; // the one name of earlier versions
+    const auto at = name.rfind(temporaryInfix());
+    if (at == std::string::npos || at == 0 || name.size() != at + std::strlen(temporaryInfix()) + kSuffixLength)
+        return false;
+    return name.find_first_not_of("0123456789abcdef", at + std::strlen(temporaryInfix())) == std::string::npos;
+}
+
 int write_file_atomically_utf8(const char* path, const std::string& bytes)
 {
     if (!path || !*path) {
@@ -179,9 +212,16 @@ int write_file_atomically_utf8(const char* path, const std::string& bytes)
         errno = EISDIR;
         return -1;
     }
-    const std::string temporary = target + ".tmp";
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A temporary of this write alone: several writers of one file each
+    // write their own and the last rename wins whole.
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = target + temporaryInfix() + randomSuffix();
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            return -1;
+    }
     if (fd < 0)
         return -1;
     std::size_t done = 0;

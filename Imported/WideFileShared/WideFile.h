@@ -43,8 +43,13 @@ struct stat_time_size_utf8
 // 0 on success, -1 when the path cannot be examined.
 int stat_time32_size32_utf8(const char* path, stat_time_size_utf8* status);
 
-// Writes the bytes to a new file beside the path, checks every write, syncs
-// it, renames it over the path and syncs the folder: the path then holds
-// the old bytes or the new ones, never a part. Refuses to replace anything
-// but a regular file. 0 on success, -1 on failure (errno set).
+// Writes the bytes to a new, exclusively created file beside the path
+// ("<path>.tmp-" and 12 random hexadecimal digits), checks every write,
+// syncs it, renames it over the path and syncs the folder: the path then
+// holds the old bytes or the new ones, never a part, also with several
+// writers at once. Refuses to replace anything but a regular file. 0 on
+// success, -1 on failure (errno set).
 int write_file_atomically_utf8(const char* path, const std::string& bytes);
+// True for a file name of such a temporary, or "<name>.tmp" of earlier
+// versions: a leftover of a killed write.
+bool is_temporary_file_name_utf8(const std::string& name);

@@ -6,6 +6,7 @@
 
 #include <tiffio.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cctype>
 #include <cstring>
@@ -32,6 +33,47 @@ bool looksLikeTiff(const std::string& path)
                || (magic[0] == 'M' && magic[1] == 'M' && magic[2] == 0 && (magic[3] == 42 || magic[3] == 43)));
 }
 
+uint64_t fromBytes(const unsigned char* p, int n, bool bigEndian)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v |= uint64_t(p[bigEndian ? n - 1 - i : i]) << (8 * i);
+    return v;
+}
+
+// The resolution unit as the directory at offset stores it, 0 without one.
+// libtiff drops a value it does not know and answers inch, so a unit the
+// file names but no reader knows is read from the entry itself.
+int storedResolutionUnit(const std::string& path, uint64_t offset)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return 0;
+    unsigned char header[4] = {};
+    int unit = 0;
+    if (std::fread(header, 1, 4, f) == 4) {
+        const bool big = header[0] == 'M';
+        const bool bigTiff = fromBytes(header + 2, 2, big) == 43;
+        const int countBytes = bigTiff ? 8 : 2, entryBytes = bigTiff ? 20 : 12;
+        unsigned char count[8] = {};
+        if (std::fseek(f, long(offset), SEEK_SET) == 0
+            && std::fread(count, 1, size_t(countBytes), f) == size_t(countBytes)) {
+            const uint64_t entries = fromBytes(count, countBytes, big);
+            unsigned char e[20];
+            for (uint64_t i = 0; i < entries && i < 4096; ++i) {
+                if (std::fread(e, 1, size_t(entryBytes), f) != size_t(entryBytes))
+                    break;
+                if (fromBytes(e, 2, big) == TIFFTAG_RESOLUTIONUNIT && fromBytes(e + 2, 2, big) == TIFF_SHORT) {
+                    unit = int(fromBytes(e + (bigTiff ? 12 : 8), 2, big));
+                    break;
+                }
+            }
+        }
+    }
+    std::fclose(f);
+    return unit;
+}
+
 SBS_TImageTicket ticketOf(TIFF* tif, const std::string& path)
 {
     SBS_TImageTicket t;
@@ -53,7 +95,12 @@ SBS_TImageTicket ticketOf(TIFF* tif, const std::string& path)
     t.bitsPerSample = bits;
     t.planes = spp;
     t.bitOrder = fill == FILLORDER_LSB2MSB ? 1 : 0;
-    if (hasRes && xres > 0 && yres > 0 && unit != RESUNIT_NONE) {
+    const int stored = storedResolutionUnit(path, TIFFCurrentDirOffset(tif));
+    const bool knownUnit =
+        stored == 0 || stored == RESUNIT_NONE || stored == RESUNIT_INCH || stored == RESUNIT_CENTIMETER;
+    if (!knownUnit)
+        t.unknownUnit = stored;
+    if (hasRes && xres > 0 && yres > 0 && knownUnit && unit != RESUNIT_NONE) {
         t.unit = unit == RESUNIT_CENTIMETER ? SBS_UNIT_CM : SBS_UNIT_INCH;
         t.extentX = double(w) / xres;
         t.extentY = double(h) / yres;

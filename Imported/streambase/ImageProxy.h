@@ -22,6 +22,7 @@ struct SBS_TImageTicket
     int width = 0, height = 0;
     double extentX = 0, extentY = 0; // physical size in unit
     int unit = SBS_UNIT_NONE;
+    int unknownUnit = 0; // a unit code of the file that names no unit (then unit is none), else 0
     int bitsPerSample = 0;
     int planes = 0;
     int bitOrder = 0; // 0 first pixel in the most significant bit, 1 in the least

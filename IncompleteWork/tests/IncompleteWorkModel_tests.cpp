@@ -12,8 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <set>
+#include <csignal>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -95,6 +101,7 @@ TEST_F(IncompleteWorkModelTest, TakesNumbersFromFolderNamesOnly)
 {
     makeRecordFolder("refine-inks", "007", true);
     makeRecordFolder("refine-inks", "1", false);
+    std::ofstream(kind("refine-inks") / "1" / "notes.txt") << "not a record";
     for (const char* other : {"12a", "-3", "tmp"})
         makeRecordFolder("refine-inks", other, true);
     std::ofstream(kind("refine-inks") / "0") << "a file, not a record folder";
@@ -171,6 +178,134 @@ TEST_F(IncompleteWorkModelTest, StartsWithoutWriteFolderButCannotStore)
     }
     EXPECT_EQ(count(logger.log.errors, "Error when writing incomplete work record to file: Cms write folder"), 1);
     EXPECT_TRUE(model.records().empty());
+}
+
+namespace {
+
+// Every entry of a kind folder and of its record folders, as relative names.
+std::set<std::string> treeOf(const fs::path& kindFolder)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(kindFolder, ec), end; !ec && it != end; it.increment(ec))
+        names.insert(fs::relative(it->path(), kindFolder).string());
+    return names;
+}
+
+std::string strategyOf(const IncompleteWorkRecordPtr& record)
+{
+    auto refine = boost::dynamic_pointer_cast<RefineInksRecord>(record);
+    return refine ? refine->StrategyName : std::string();
+}
+
+} // namespace
+
+TEST_F(IncompleteWorkModelTest, StartRemovesWhatKilledStoresAndRemovalsLeft)
+{
+    makeRecordFolder("refine-inks", "0", true); // a record, with a temporary beside it
+    std::ofstream(kind("refine-inks") / "0" / "record.xml.tmp-0123456789ab") << "<half";
+    makeRecordFolder("refine-inks", "1", false); // empty
+    makeRecordFolder("refine-inks", "2", false); // temporaries only
+    std::ofstream(kind("refine-inks") / "2" / "record.xml.tmp") << "<half";
+    fs::create_directories(kind("refine-inks") / "2" / "Iteration0");
+    std::ofstream(kind("refine-inks") / "2" / "Iteration0" / "chart0.cgats.tmp-00000000000a") << "x";
+    makeRecordFolder("refine-inks", "3", true); // a store cut short before its moment
+    std::ofstream(kind("refine-inks") / "3" / ".incomplete");
+    makeRecordFolder("refine-inks", "4.removed", true);               // a removal cut short
+    std::ofstream(kind("refine-inks") / "x.tmp-0123456789ab") << "x"; // a temporary in the kind folder
+    makeRecordFolder("rsc1", "6", true);                              // replaced by 5, still there
+    makeRecordFolder("refine-inks", "5", true);
+    std::ofstream(kind("refine-inks") / "5" / ".supersedes") << "rsc1/6\n";
+    makeRecordFolder("refine-inks", "7", false); // not a record, but not ours to remove
+    std::ofstream(kind("refine-inks") / "7" / "notes.txt") << "kept";
+    // An import cut short, and a folder not of that form.
+    fs::create_directories(temp.path / "w" / "iwr" / ".staging-Ab12Cd" / "x");
+    fs::create_directories(temp.path / "w" / "iwr" / ".staging-other");
+
+    IncompleteWorkModel model(root());
+    ASSERT_TRUE(model.initialize(nullptr));
+    EXPECT_EQ(treeOf(kind("refine-inks")),
+              (std::set<std::string>{"0", "0/record.xml", "5", "5/record.xml", "7", "7/notes.txt"}));
+    EXPECT_FALSE(fs::exists(kind("rsc1"))) << "the emptied old kind folder goes too";
+    EXPECT_FALSE(fs::exists(temp.path / "w" / "iwr" / ".staging-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(temp.path / "w" / "iwr" / ".staging-other"));
+    ASSERT_EQ(model.records().size(), 2u);
+    EXPECT_EQ(strategyOf(model.records()[0]), "from 0");
+    EXPECT_EQ(strategyOf(model.records()[1]), "from 5");
+    EXPECT_EQ(model.usedRecordNumbers("refine-inks"), (std::set<int>{0, 5, 7}));
+    EXPECT_EQ(count(logger.log.errors, "Removed the record folder of an interrupted store: "), 1);
+    EXPECT_EQ(count(logger.log.errors, "Removed a record folder without a record: "), 2);
+    EXPECT_EQ(count(logger.log.errors, "Removed the record replaced by an interrupted store: "), 1);
+}
+
+TEST_F(IncompleteWorkModelTest, AStoreLeavesNoMarkersAndReplacesItsPredecessor)
+{
+    IncompleteWorkModel model(root());
+    ASSERT_TRUE(model.initialize(nullptr));
+    model.storeRefineInksRecord(proofer(1, 2), refineInks(1, 2, "first"), {}, {});
+    model.storeRefineInksRecord(proofer(1, 2), refineInks(1, 2, "second"), {}, {});
+    EXPECT_EQ(treeOf(kind("refine-inks")), (std::set<std::string>{"1", "1/record.xml"}));
+    IncompleteWorkModel again(root());
+    ASSERT_TRUE(again.initialize(nullptr));
+    ASSERT_EQ(again.records().size(), 1u);
+    EXPECT_EQ(strategyOf(again.findRefineInksRecord(proofer(1, 2))), "second");
+}
+
+TEST_F(IncompleteWorkModelTest, AKilledStoreLeavesTheLastAcknowledgedRecordOrTheNextOne)
+{
+    // A child stores generation after generation for one proofer and
+    // acknowledges each through a pipe after the store returned; it is
+    // killed at a random moment, and the next start must find exactly one
+    // record: the last acknowledged one, or the one whose store was cut
+    // short after its moment.
+    std::mt19937 random(53);
+    int baseline = -1; // the generation found at the last start
+    int cycles = 0, advanced = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (cycles < 40 && std::chrono::steady_clock::now() < deadline) {
+        ++cycles;
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            IncompleteWorkModel model(root());
+            if (!model.initialize(nullptr))
+                ::_exit(2);
+            const auto found = model.findRefineInksRecord(proofer(1, 2));
+            for (int generation = found ? std::stoi(found->StrategyName) + 1 : 0;; ++generation) {
+                model.storeRefineInksRecord(proofer(1, 2), refineInks(1, 2, std::to_string(generation)), {}, {});
+                if (::write(fds[1], &generation, sizeof generation) != sizeof generation)
+                    ::_exit(3);
+            }
+        }
+        ::close(fds[1]);
+        ::usleep(useconds_t(std::uniform_int_distribution<int>(1000, 40000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
+        int acknowledged = baseline, value = 0;
+        while (::read(fds[0], &value, sizeof value) == sizeof value)
+            acknowledged = value;
+        ::close(fds[0]);
+
+        IncompleteWorkModel model(root());
+        ASSERT_TRUE(model.initialize(nullptr));
+        const auto records = model.records();
+        if (acknowledged < 0 && records.empty())
+            continue;
+        ASSERT_EQ(records.size(), 1u) << "cycle " << cycles;
+        const int found = std::stoi(strategyOf(records[0]));
+        EXPECT_TRUE(found == acknowledged || found == acknowledged + 1)
+            << "cycle " << cycles << ": found " << found << ", acknowledged " << acknowledged;
+        const auto tree = treeOf(kind("refine-inks"));
+        EXPECT_EQ(tree.size(), 2u) << "cycle " << cycles << ": one folder and its record.xml";
+        advanced += found > baseline;
+        baseline = found;
+    }
+    EXPECT_GT(advanced, 0) << "no store went through in " << cycles << " cycles";
 }
 
 TEST_F(IncompleteWorkModelTest, ReportsProgressPerFolderAndPerGroup)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -127,6 +128,49 @@ TEST(Serialization, RefusesADocumentLargerThanTheBound)
 {
     const std::string huge = document("<Name>" + std::string(kMaxDocumentBytes, 'x') + "</Name>", "");
     EXPECT_EQ(readName(huge).rfind("! Error parsing XML (document larger than", 0), 0u);
+}
+
+TEST(Serialization, RefusesHostileElementAndAttributeCountsQuickly)
+{
+    const std::string versions = item("ProbePtr", 1, 1);
+    std::string manyAttributes = "<Name";
+    for (int i = 0; i < 300000; ++i)
+        manyAttributes += " a" + std::to_string(i) + "=\"x\"";
+    manyAttributes += ">n</Name>";
+    std::string manyElements;
+    for (std::size_t i = 0; i <= kMaxDocumentElements; ++i)
+        manyElements += "<e/>";
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"300,000 attributes of one element", document(manyAttributes, versions),
+         "! Error parsing XML (more than 1000 attributes)"},
+        {"one element more than allowed", document(manyElements, versions),
+         "! Error parsing XML (more than 200000 elements)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(readName(c.bytes), c.message);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
+}
+
+TEST(Serialization, CountsOnlyMarkupTowardsTheBounds)
+{
+    const std::string versions = item("ProbePtr", 1, 1);
+    // Signs and brackets in quoted values, comments, character data and
+    // processing instructions are no elements or attributes.
+    std::string attributes;
+    for (std::size_t i = 0; i + 1 < kMaxDocumentAttributes; ++i)
+        attributes += " a" + std::to_string(i) + "='x=y>z'";
+    const std::string quiet = "<!-- <a b=\"1\"> = = --><?probe <x y=1?>"
+                              "<Name"
+                              + attributes + "><![CDATA[<c d=\"1\"/>]]></Name>";
+    EXPECT_EQ(readName(document(quiet, versions)), "<c d=\"1\"/>");
 }
 
 TEST(Serialization, ReadsTextsOfUnmarkedDocumentsAsWindows1252)

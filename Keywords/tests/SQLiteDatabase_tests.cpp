@@ -102,8 +102,8 @@ TEST(SQLiteDatabase, LeavesAFileWithSomeTablesUnchanged)
         ASSERT_EQ(raw.execute("CREATE TABLE Keywords ( ID INTEGER PRIMARY KEY , Name TEXT )"), 0);
     }
     auto db = SQLiteObjectDatabase::open(folder.file("k.db"), false);
-    EXPECT_TRUE(sqliteTableExists(db->sqliteDatabase().handle(), "Keywords"));
-    EXPECT_FALSE(sqliteTableExists(db->sqliteDatabase().handle(), "Objects"));
+    EXPECT_TRUE(sqliteTableExists(db->sqliteDatabase(), "Keywords"));
+    EXPECT_FALSE(sqliteTableExists(db->sqliteDatabase(), "Objects"));
 }
 
 TEST(SQLiteDatabase, GivesUpWaitingForAnotherWriterAfterTheTimeOut)

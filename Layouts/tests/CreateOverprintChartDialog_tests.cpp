@@ -455,6 +455,32 @@ TEST_F(CreateOverprintChartDialogTest, SavingChecksTheNameThenStoresTheChartAsAL
     EXPECT_EQ(second.result(), QDialog::Rejected);
 }
 
+// A chart the layout store refuses (no layouts folder, a full disk) is not
+// lost in silence: the user is told and keeps the dialog with the entries.
+TEST_F(CreateOverprintChartDialogTest, AChartTheStoreRefusesIsReportedAndTheDialogStaysOpen)
+{
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    child<QLineEdit>(&dialog, "CHART NAME EDIT")->setText("Refused chart");
+    TCMS_LayoutFailCall("TCMS_LayoutAddFromCgats", 1);
+    {
+        MessageBoxAnswerer answerer;
+        dialog.accept();
+        ASSERT_EQ(answerer.texts().size(), 1);
+        EXPECT_EQ(answerer.texts()[0], translateToQString("THE OVERPRINT CHART COULD NOT BE SAVED.") + " "
+                                           + translateToQString("CHECK THAT THE LAYOUTS FOLDER OF THE COLOUR SETTINGS "
+                                                                "EXISTS AND CAN BE WRITTEN."));
+    }
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(TCMS_LayoutExists("Refused chart"));
+    EXPECT_EQ(dialog.chartName(), "Refused chart");
+    // The next try stores it.
+    MessageBoxAnswerer answerer;
+    dialog.accept();
+    EXPECT_TRUE(answerer.texts().isEmpty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(TCMS_LayoutExists("Refused chart"));
+}
+
 TEST_F(CreateOverprintChartDialogTest, CancellingAsksFirstAndKeepsTheEntriesOnNo)
 {
     CreateOverprintChartDialog dialog(nullptr, 0, {});

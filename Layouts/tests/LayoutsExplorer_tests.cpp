@@ -219,7 +219,7 @@ TEST_F(LayoutsExplorerTest, LayoutColumnsAnswerOnlyTheDisplayAndAlignmentRoles)
         EXPECT_FALSE(columns[row.column]->defaultData(cell, Qt::BackgroundRole).isValid()) << row.column;
         EXPECT_FALSE(columns[row.column]->defaultData(cell, Qt::ForegroundRole).isValid()) << row.column;
     }
-    EXPECT_EQ(columns[1]->width(), 120);
+    EXPECT_EQ(columns[1]->width(), 130);
     EXPECT_EQ(columns[2]->alignment(), int(Qt::AlignRight));
     EXPECT_EQ(columns[4]->title(), translateToQString("DIMENSIONS"));
     EXPECT_FALSE(columns[2]->defaultData(QModelIndex(), Qt::DisplayRole).isValid());

@@ -2,6 +2,8 @@
 // title and texts, the chosen chart's measure pages, and the summary page's
 // name checks.
 #include "Layouts/MeasureWizard.h"
+
+#include "Imported/PrintWorld/ChartSheets.h"
 #include "Layouts/tests/MeasureLibraryFixture.h"
 
 #include "Controller/tests/MessageBoxAnswerer.h"
@@ -113,14 +115,34 @@ TEST_F(MeasureWizardTest, ModelTakesInkSetAndNameFromTheLayoutAndLooksUpChosenIn
     const boost::shared_ptr<ProfileModel> profile = empty.createTemporaryProfile();
     ASSERT_TRUE(profile);
 
-    // Dummy measurements: one Lab value per patch of the chart.
+    // Dummy measurements: one Lab value per patch of the chart, read on the
+    // sheet printed of it; blank paper while it was never printed.
     const auto chart = Measure::Model::newFromLayout((m_layouts / "Chart A.it8").string(), std::string());
     ASSERT_FALSE(chart->loadError());
+    printworld::setFolder((m_dir / "world").string());
+    const boost::shared_ptr<TCgats> blank = empty.createDummyMeasurements(profile, chart);
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(blank->GetNrSamples(0), chart->nrSamples());
+    double lab[3] = {0, 0, 0};
+    for (int i = 0; i < blank->GetNrSamples(0); ++i) {
+        ASSERT_EQ(blank->GetLab(0, i, lab), 0);
+        EXPECT_NEAR(lab[0], printworld::blankPaper().L, 0.5) << i;
+    }
+    printworld::World world;
+    std::string error;
+    ASSERT_TRUE(printworld::printChartFile(world, "Overprint Press", (m_layouts / "Chart A.it8").string(), &error))
+        << error;
     const boost::shared_ptr<TCgats> dummy = empty.createDummyMeasurements(profile, chart);
     ASSERT_TRUE(dummy);
-    EXPECT_EQ(dummy->GetNrSamples(0), chart->nrSamples());
-    double lab[3] = {0, 0, 0};
-    EXPECT_EQ(dummy->GetLab(0, 0, lab), 0);
+    const auto sheet = world.latestSheet(chart->chartId());
+    ASSERT_TRUE(sheet);
+    for (int i = 0; i < dummy->GetNrSamples(0); ++i) {
+        ASSERT_EQ(dummy->GetLab(0, i, lab), 0);
+        const printworld::Lab printed = world.measure(*sheet, sheet->samples[std::size_t(i)]);
+        EXPECT_NEAR(lab[0], printed.L, 1e-3) << i;
+        EXPECT_NEAR(lab[1], printed.a, 1e-3) << i;
+    }
+    printworld::setFolder(std::string());
     EXPECT_FALSE(MeasureWizardModel(0, 0).createDummyMeasurements(profile, chart)) << "no inks chosen";
     EXPECT_FALSE(empty.createDummyMeasurements(profile, {}));
 }

@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 
 #include "AppServices/Progress.h"
+#include "Keywords/SQLiteDatabase.h"
 #include "Keywords/SQLiteObjectDatabase.h"
 #include "Keywords/tests/WriterProcess.h"
 
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace ModelsTest;
 using Keywords::ObjectKey;
@@ -64,7 +66,46 @@ TEST(KeywordsDatabase, ReportsAFileItCannotOpen)
     EXPECT_FALSE(KeywordsDatabase::initialize(folder.path().string(), nullptr));
     EXPECT_FALSE(KeywordsDatabase::isInitialized());
     ASSERT_FALSE(log.lines.errors.empty());
-    EXPECT_EQ(log.lines.errors.back().rfind("Could not initialize KeywordsDatabase: ", 0), 0u);
+    const std::string file = folder.file("w/keywords/keywords.db");
+    EXPECT_EQ(log.lines.errors.back(), "Could not initialize KeywordsDatabase: " + file
+                                           + ": keyword database file is damaged (file is not a database)\n");
+    const KeywordsDatabase::OpenFailure failure = KeywordsDatabase::lastOpenFailure();
+    EXPECT_EQ(failure.kind, KeywordsDatabase::OpenFailure::Damaged);
+    EXPECT_EQ(failure.file, file);
+    EXPECT_EQ(failure.reason, file + ": keyword database file is damaged (file is not a database)");
+
+    // Set aside whole, a new database opens in its place.
+    std::string error;
+    const std::string aside = KeywordsDatabase::setAsideDatabaseFile(folder.path().string(), error);
+    EXPECT_EQ(aside.rfind(file + ".damaged-", 0), 0u) << aside;
+    EXPECT_TRUE(error.empty()) << error;
+    std::ifstream kept(aside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "this is not a database file, only text");
+    ASSERT_TRUE(KeywordsDatabase::initialize(folder.path().string(), nullptr));
+    EXPECT_EQ(KeywordsDatabase::lastOpenFailure().kind, KeywordsDatabase::OpenFailure::None);
+    KeywordsDatabase::shutdown();
+    // Nothing left to set aside: the reason says so.
+    std::filesystem::remove(file);
+    EXPECT_TRUE(KeywordsDatabase::setAsideDatabaseFile(folder.path().string(), error).empty());
+    EXPECT_EQ(error, file + ": keyword database error (cannot be moved aside: No such file or directory)");
+}
+
+TEST(KeywordsDatabase, ReportsAFileLockedByAnotherProcess)
+{
+    KeywordsTest::ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "w/keywords");
+    const std::string file = folder.file("w/keywords/keywords.db");
+    Keywords::SQLiteObjectDatabase::open(file, true);
+    Keywords::SQLiteDatabase holder(file, false, false);
+    ASSERT_EQ(holder.execute("BEGIN EXCLUSIVE"), 0);
+    KeywordsTest::RecordedLog log;
+    EXPECT_FALSE(KeywordsDatabase::initialize(folder.path().string(), nullptr, std::chrono::milliseconds(200)));
+    const KeywordsDatabase::OpenFailure failure = KeywordsDatabase::lastOpenFailure();
+    EXPECT_EQ(failure.kind, KeywordsDatabase::OpenFailure::Locked);
+    EXPECT_EQ(failure.reason, file + ": keyword database file is locked by another process (database is locked)");
+    ASSERT_EQ(holder.execute("COMMIT"), 0);
+    EXPECT_TRUE(KeywordsDatabase::initialize(folder.path().string(), nullptr, std::chrono::milliseconds(200)));
+    KeywordsDatabase::shutdown();
 }
 
 TEST(KeywordsDatabase, LoadsStoredRecordsForTheModelsOfTheirKeys)

@@ -315,6 +315,20 @@ TEST_F(ProoferModelTest, CheckAndRecalibrationRecordsOneItemPerStepAndSaves)
     EXPECT_FALSE(proofer->recordCheckAndRecalibration("ref", nullptr, nullptr, 1, tolerances, false));
 }
 
+// Lists and menus that show the proofer follow a profile it is given at once.
+TEST_F(ProoferModelTest, ChangingTheProfileTellsTheProofersObservers)
+{
+    make();
+    int changes = 0;
+    boost::signals2::scoped_connection watch = proofer->changed.connect([&](const ColorObjectModel&) { ++changes; });
+    ASSERT_TRUE(proofer->setOutputProfile(findProfile("Offset CMYK")));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(proofer->outputProfile()->profileName(), "Offset CMYK");
+    ASSERT_TRUE(proofer->setOutputProfile(ProfileModelPtr()));
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(proofer->outputProfile());
+}
+
 TEST_F(ProoferModelTest, ProfileChangeAndRestoreOfAnEarlierSetup)
 {
     make();

@@ -18,11 +18,15 @@ namespace {
 constexpr size_t kMaxLine = 1024;
 constexpr int kSilenceMs = 5000;
 
-int listenLoopback(int& port)
+// receiveBuffer above 0: the buffer of the accepted connections, set before
+// listening so that their window starts that small.
+int listenLoopback(int& port, int receiveBuffer = 0)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -181,7 +185,8 @@ void FtpPeer::session(int fd)
             if (data >= 0)
                 ::close(data);
             int port = 0;
-            data = listenLoopback(port);
+            // A stalling server takes little before it stops reading.
+            data = listenLoopback(port, options_.stallUploads ? 4096 : 0);
             if (data < 0)
                 reply(fd, "425 no data connection");
             else if (verb == "EPSV")
@@ -207,6 +212,18 @@ void FtpPeer::session(int fd)
             const int conn = waitReadable(data, kSilenceMs) ? ::accept4(data, nullptr, nullptr, SOCK_CLOEXEC) : -1;
             ::close(data);
             data = -1;
+            if (options_.stallUploads) {
+                // Hold the connection unread until the client closes it.
+                while (conn >= 0 && !stop_) {
+                    pollfd p{conn, POLLRDHUP, 0};
+                    if (::poll(&p, 1, 100) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+                        break;
+                }
+                if (conn >= 0)
+                    ::close(conn);
+                reply(fd, "451 upload failed");
+                continue;
+            }
             const std::string path = options_.root + "/" + (cwd.empty() ? "" : cwd + "/") + name;
             const int out = conn >= 0 ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) : -1;
             bool good = out >= 0;

@@ -17,6 +17,9 @@ public:
         std::string root; // uploads land below this folder
         std::string user, password;
         bool refuseUploads = false; // STOR answers 553
+        // STOR takes the data connection and never reads from it, until the
+        // client gives up or the peer ends: a server that hangs an upload.
+        bool stallUploads = false;
     };
     explicit FtpPeer(Options options);
     ~FtpPeer();

@@ -7,6 +7,8 @@
 // or 1 after the start and sets no error key on success.
 #include "Peers/ProofServer/ProofServerImpl.h"
 
+#include "Imported/PrintWorld/ChartSheets.h"
+
 #include "Peers/ProofServer/PreviewWriter.h"
 #include "Imported/ComPanel/ComPanelFiles.h"
 
@@ -254,19 +256,23 @@ FileWork ProofServer::Impl::previewWork(Job& job)
     };
 }
 
+std::string ProofServer::Impl::printerName(int32_t printer)
+{
+    std::string name = textKey(7, printer, "Output/Prn/Info/Manufacturer/PrnName")
+                           .value_or(textKey(7, printer, "Output/Prn/Printer/Model").value_or(""));
+    return name.empty() ? "printer-" + std::to_string(printer) : name;
+}
+
 FileWork ProofServer::Impl::outputWork(Job& job)
 {
     const int32_t id = job.id;
     int32_t printer = intKey(3, id, "Workflow/ConnectedPrinter/ID").value_or(-1);
-    std::string name = textKey(7, printer, "Output/Prn/Info/Manufacturer/PrnName")
-                           .value_or(textKey(7, printer, "Output/Prn/Printer/Model").value_or(""));
-    if (name.empty())
-        name = "printer-" + std::to_string(printer);
+    const std::string name = printerName(printer);
     fs::path folder = paths.output() / safeFileName(name);
     std::string input = textKey(3, id, "Input/Filename").value_or("");
     std::ostringstream dump;
     store.dumpTicket(dump, 3, id);
-    return [this, id, folder, input, ticket = dump.str()]() -> ApplyStep {
+    return [this, id, folder, input, name, printer, ticket = dump.str()]() -> ApplyStep {
         std::string error;
         std::error_code ec;
         fs::create_directories(folder, ec);
@@ -275,6 +281,20 @@ FileWork ProofServer::Impl::outputWork(Job& job)
             content
             && companel::writeFileAtomically(folder / (std::to_string(id) + "_" + safeFileName(input)), *content, error)
             && companel::writeFileAtomically(folder / (std::to_string(id) + ".tsv"), ticket, error);
+        // A chart reaches the paper of the print world, so the instrument
+        // can measure it; other jobs print nothing anyone measures.
+        if (ok)
+            if (auto file = paths.resolve(input)) {
+                std::string unused;
+                if (auto chart = printworld::readChartFile(file->string(), &unused)) {
+                    printworld::World world;
+                    proofer.ensureDevice(world, name, printer);
+                    if (!printworld::printChart(world, name, *chart, &error)) {
+                        ok = false;
+                        error = "the sheet did not print: " + error;
+                    }
+                }
+            }
         return [ok, error](Impl& m, Job& job) {
             if (!ok) {
                 m.setKey(3, job.id, "Print/ErrorMessage", -1, WireValue::ofString("Output failed: " + error));
@@ -298,10 +318,11 @@ FileWork ProofServer::Impl::measureWork(Job& job)
     int patches = intKey(3, id, "Remote/Measurement/Reference/Numpatches").value_or(24);
     int32_t printer = intKey(3, id, "Workflow/ConnectedPrinter/ID").value_or(0);
     int mode = intKey(3, id, "Workflow/Verify/DeltaEMode").value_or(1);
+    const std::string device = printerName(printer);
     std::vector<double> presets;
     for (int32_t i = 0; i < 15; ++i)
         presets.push_back(doubleKey(3, id, "Remote/Measurement/Values/Preset", i).value_or(-1.0));
-    return [this, id, reference, patches, printer, mode, presets]() -> ApplyStep {
+    return [this, id, reference, patches, printer, device, mode, presets]() -> ApplyStep {
         SimProofer::Measurement m;
         std::string error;
         std::optional<std::string> strip;
@@ -314,8 +335,8 @@ FileWork ProofServer::Impl::measureWork(Job& job)
             };
         }
         try {
-            m = strip ? proofer.measureStrip(*strip, reference, printer, id)
-                      : proofer.measure("", patches, printer, id);
+            printworld::World world;
+            m = proofer.measureOnDevice(world, strip ? *strip : std::string(), reference, patches, device, printer, id);
         } catch (const std::exception& e) {
             std::string why = e.what();
             return [why](Impl& s, Job& job) {

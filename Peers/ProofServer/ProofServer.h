@@ -36,7 +36,7 @@ struct ServerConfig
     std::chrono::milliseconds stepDelay{10};
     bool persist = true;                           // keep the store in root/store.tsv
     uint32_t seed = 1;                             // drift of the simulated proofer
-    double toneDrift = 0.0;                        // tone drift of its inks (0 none, 0.3 strong)
+    double toneDrift = 0.0;                        // drift of its proofers in the print world (0 none, 1 marked)
     size_t maxSessions = 128;                      // connections served at once; more are closed
     std::chrono::milliseconds loginTimeout{10000}; // from connecting to a successful login
     std::chrono::milliseconds frameTimeout{30000}; // for one frame, once its first byte came

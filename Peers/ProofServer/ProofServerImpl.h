@@ -108,6 +108,8 @@ struct ProofServer::Impl
     ServerConfig config;
     ServerPaths paths;
     SimProofer proofer;
+    // The printer's name, which is its device in the print world.
+    std::string printerName(int32_t printer);
     mutable std::mutex mutex;
     TicketStore store;
     std::unique_ptr<StoreJournal> storeJournal; // none without persistence

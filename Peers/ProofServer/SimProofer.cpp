@@ -4,6 +4,7 @@
 #include "Peers/ProofServer/SimProofer.h"
 
 #include "Imported/ComPanel/ComPanelFiles.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 
 #include <lcms2.h>
 
@@ -320,6 +321,86 @@ void SimProofer::load(const fs::path& profileFile)
     if (transform_)
         cmsDeleteTransform(static_cast<cmsHTRANSFORM>(transform_));
     transform_ = t;
+    profileFile_ = profileFile;
+}
+
+void SimProofer::ensureDevice(printworld::World& world, const std::string& device, int32_t printerId) const
+{
+    if (world.hasDevice(device))
+        return;
+    printworld::DeviceSpec spec;
+    spec.name = device;
+    spec.profile = profileFile_.string();
+    spec.inks = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+    spec.seed = seed_ * 2654435761u + static_cast<uint32_t>(printerId);
+    spec.drift = toneDrift_;
+    world.setDevice(spec);
+}
+
+SimProofer::Measurement SimProofer::measureOnDevice(printworld::World& world, const std::string& text,
+                                                    const std::string& name, int numPatches, const std::string& device,
+                                                    int32_t printerId, int32_t jobId) const
+{
+    ensureDevice(world, device, printerId);
+    printworld::ChartTable chart;
+    std::vector<Lab> given;
+    bool hasLab = false;
+    if (!text.empty()) {
+        std::string error;
+        auto read = printworld::readChart(text, name, &error);
+        CgatsTable table;
+        if (!parseCgats(text, name, table, error))
+            throw std::runtime_error(error);
+        const int l = table.column("LAB_L"), a = table.column("LAB_A"), b = table.column("LAB_B");
+        hasLab = l >= 0 && a >= 0 && b >= 0;
+        if (!read) {
+            // A strip of Lab values only holds no ink to print.
+            if (!hasLab)
+                throw std::runtime_error("'" + name + "' has neither device nor LAB columns");
+            return measureFrom(text, name, 0, printerId, jobId);
+        }
+        chart = *read;
+        for (const auto& row : table.rows) {
+            Lab v;
+            if (hasLab
+                && (!toDouble(row[static_cast<size_t>(l)], v.L) || !toDouble(row[static_cast<size_t>(a)], v.a)
+                    || !toDouble(row[static_cast<size_t>(b)], v.b)))
+                throw std::runtime_error("'" + name + "' has a bad Lab value");
+            given.push_back(v);
+        }
+    } else {
+        const int n = std::clamp(numPatches, 1, 10000);
+        chart.id = "ramp";
+        chart.inks = {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"};
+        for (int i = 0; i < n; ++i) {
+            std::vector<double> v(4, 0.0);
+            v[static_cast<size_t>(i % 4)] = n == 1 ? 0.0 : 100.0 * i / (n - 1);
+            chart.samples.push_back("R" + std::to_string(i + 1));
+            chart.values.push_back(v);
+        }
+    }
+    // The strip is printed on this job's sheet.
+    chart.id += "#job" + std::to_string(jobId) + "@" + device;
+    std::string error;
+    const auto sheet = printworld::printChart(world, device, chart, &error);
+    if (!sheet)
+        throw std::runtime_error("the control strip could not be printed: " + error);
+    printworld::DeviceSpec undrifted = world.device(device);
+    undrifted.drift = 0.0;
+    const printworld::PrintingModel model(undrifted);
+    Measurement m;
+    m.source = text.empty() ? "ramp" : "it8-device";
+    for (size_t i = 0; i < chart.samples.size(); ++i) {
+        const printworld::Lab read = world.measure(*sheet, chart.samples[i]);
+        m.measured.push_back(Lab{read.L, read.a, read.b});
+        if (hasLab) {
+            m.reference.push_back(given[i]);
+        } else {
+            const printworld::Lab ref = model.colour(chart.values[i]);
+            m.reference.push_back(Lab{ref.L, ref.a, ref.b});
+        }
+    }
+    return m;
 }
 
 Lab SimProofer::deviceToLab(const std::array<double, 4>& cmyk) const

@@ -3,6 +3,8 @@
 // control strips come out plausible and repeatable.
 #pragma once
 
+#include "Imported/PrintWorld/PrintWorld.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -71,7 +73,19 @@ public:
     // The same for a reference file already read (name for messages).
     Measurement measureStrip(const std::string& text, const std::string& name, int32_t printerId, int32_t jobId) const;
 
+    // The proofer as a device of the print world: known devices keep their
+    // model; a device the world has not seen prints through this proofer's
+    // profile with its tone drift.
+    void ensureDevice(printworld::World& world, const std::string& device, int32_t printerId) const;
+    // Prints the control strip (or a ramp of numPatches for an empty text)
+    // on the device's sheet of this job and measures it there. Patches are
+    // judged against the strip's Lab when it has them, else against what
+    // the device's undrifted model prints.
+    Measurement measureOnDevice(printworld::World& world, const std::string& text, const std::string& name,
+                                int numPatches, const std::string& device, int32_t printerId, int32_t jobId) const;
+
 private:
+    std::filesystem::path profileFile_;
     Measurement measureFrom(const std::string& text, const std::string& referenceFile, int numPatches,
                             int32_t printerId, int32_t jobId) const;
     uint32_t seed_;

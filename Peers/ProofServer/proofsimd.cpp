@@ -2,6 +2,8 @@
 // SIGTERM, so that several processes share one server with notifications.
 #include "Peers/ProofServer/ProofServer.h"
 
+#include "Imported/PrintWorld/PrintWorld.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <iostream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -17,7 +20,11 @@ void onSignal(int) { stopRequested = 1; }
 void usage()
 {
     std::cerr << "usage: proofsimd --root <folder> [--port <n>] [--seed <dump.tsv>] [--manual-jobs]\n"
-                 "                 [--step-ms <n>] [--no-persist] [--tone-drift <0..0.5>]\n"
+                 "                 [--step-ms <n>] [--no-persist] [--tone-drift <0..0.5>] [--world <folder>]\n"
+                 "                 [--device <printer>=<profile.icc>[,<drift>]]...\n"
+                 "--world names the print world's folder (else ZQ_PRINT_WORLD or the default);\n"
+                 "--device gives a printer of the world its ICC output profile and drift (0 none,\n"
+                 "1 several delta E); printers not named print through the server's profile.\n"
                  "The login comes from PROOFSIM_LOGIN_USER and PROOFSIM_LOGIN_DIGEST or from the\n"
                  "0600 file named by PROOFSIM_LOGIN_FILE.\n";
 }
@@ -28,6 +35,7 @@ int main(int argc, char** argv)
     proofsim::ServerConfig config;
     config.port = 50005;
     std::string seedFile;
+    std::vector<std::string> devices;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -50,6 +58,10 @@ int main(int argc, char** argv)
                 config.stepDelay = std::chrono::milliseconds(std::stoi(next()));
             else if (a == "--no-persist")
                 config.persist = false;
+            else if (a == "--world")
+                printworld::setFolder(next());
+            else if (a == "--device")
+                devices.push_back(next());
             else if (a == "--tone-drift")
                 config.toneDrift = std::clamp(std::stod(next()), 0.0, 0.5);
             else {
@@ -64,6 +76,33 @@ int main(int argc, char** argv)
     if (config.root.empty()) {
         usage();
         return 2;
+    }
+    for (const std::string& device : devices) {
+        const auto eq = device.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            usage();
+            return 2;
+        }
+        printworld::World world;
+        printworld::DeviceSpec spec = world.device(device.substr(0, eq));
+        std::string profile = device.substr(eq + 1);
+        const auto comma = profile.rfind(',');
+        if (comma != std::string::npos) {
+            char* end = nullptr;
+            const double drift = std::strtod(profile.c_str() + comma + 1, &end);
+            if (*end != '\0' || !(drift >= 0.0 && drift <= 5.0)) {
+                usage();
+                return 2;
+            }
+            spec.drift = drift;
+            profile.resize(comma);
+        }
+        spec.profile = profile;
+        std::string error;
+        if (!world.setDevice(spec, &error)) {
+            std::cerr << "proofsimd: the print world cannot keep '" << spec.name << "': " << error << "\n";
+            return 1;
+        }
     }
     std::string reason;
     if (!proofsim::loadLoginSetting("PROOFSIM", config.loginUser, config.loginDigest, reason)) {

@@ -8,6 +8,7 @@
 #include "Proofers/ProoferRecalibrationSession.h"
 
 #include "Proofers/tests/RecalibrationFixture.h"
+#include "Proofers/tests/TextLayoutCheck.h"
 
 #include "AppServices/ProcessHandles.h"
 #include "AppServices/Progress.h"
@@ -19,6 +20,7 @@
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Preferences/GeneralPreferences.h"
@@ -39,10 +41,7 @@
 
 #include <boost/make_shared.hpp>
 
-#include <lcms2.h>
-
 #include <filesystem>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -88,6 +87,8 @@ protected:
         fs::create_directories(m_dir / "hot");
         huemeasure::setLayoutFolder((m_dir / "layouts").string());
         connection->folder = (m_dir / "hot").string();
+        printworld::setFolder((m_dir / "world").string());
+        setProoferDrift(0.0);
         m_saved = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
         Measure::Meter::instance()->setDummy(Measure::Meter::Strip);
         Measure::Meter::instance()->reconnect(true);
@@ -98,7 +99,46 @@ protected:
         Measure::Meter::instance()->reconnect(true);
         GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(m_saved);
         huemeasure::setLayoutFolder(std::string());
+        printworld::setFolder(std::string());
         RecalibrationTest::RecalibrationFixture::TearDown();
+    }
+    // The proofer in the print world: its profile, drifted by so much.
+    void setProoferDrift(double drift)
+    {
+        printworld::DeviceSpec spec;
+        spec.name = "Proofer One";
+        spec.profile = (m_dir / "cms" / "profiles" / "Proof Paper.icc").string();
+        spec.seed = 7;
+        spec.drift = drift;
+        printworld::World world;
+        ASSERT_TRUE(world.setDevice(spec));
+    }
+    // The print page writes its chart into the hot folder (no proof server
+    // here to send it to); the test then plays the proof server and prints
+    // the newest chart of the hot folder on the proofer.
+    void printCurrentChart(CheckAndRecalibrateWizard& wizard)
+    {
+        auto* print = dynamic_cast<CRPrintPage*>(wizard.currentPage());
+        ASSERT_TRUE(print && print->chartInstance());
+        Progress progress;
+        std::string error;
+        try {
+            print->printChart(&progress, std::string());
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        ASSERT_EQ(error, "Could not create temporary workflow");
+        fs::path newest;
+        for (const auto& entry : fs::directory_iterator(m_dir / "hot"))
+            if (entry.path().extension() == ".tif"
+                && (newest.empty() || fs::last_write_time(entry) >= fs::last_write_time(newest)))
+                newest = entry.path();
+        ASSERT_FALSE(newest.empty());
+        printworld::World world;
+        ASSERT_TRUE(printworld::printChartFile(world, "Proofer One", newest.string(), &error)) << error;
+        // The next chart may carry the same time stamp in its name.
+        for (const auto& entry : fs::directory_iterator(m_dir / "hot"))
+            fs::remove(entry.path());
     }
     boost::shared_ptr<ProoferModel> proofer()
     {
@@ -119,29 +159,6 @@ protected:
         }
         ASSERT_EQ(wizard.currentId(), result);
     }
-    // The simulated meter of the current cycle reads the chart lighter than
-    // the profile promises: a proofer that has drifted.
-    static void driftMeter(CheckAndRecalibrateWizard& wizard, double lightness)
-    {
-        const auto pages = wizard.cycleMeasurePages(wizard.cycleCount());
-        ASSERT_TRUE(pages && wizard.data()->chart);
-        const std::string& text = wizard.data()->chart->GetText();
-        cmsHANDLE it8 = cmsIT8LoadFromMem(nullptr, text.data(), cmsUInt32Number(text.size()));
-        ASSERT_TRUE(it8);
-        const int rows = int(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS"));
-        const int fields[3] = {cmsIT8FindDataFormat(it8, "LAB_L"), cmsIT8FindDataFormat(it8, "LAB_A"),
-                               cmsIT8FindDataFormat(it8, "LAB_B")};
-        std::ostringstream out;
-        out << "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
-            << "NUMBER_OF_SETS " << rows << "\nBEGIN_DATA\n";
-        for (int row = 0; row < rows; ++row)
-            out << cmsIT8GetDataRowCol(it8, row, 0) << ' ' << cmsIT8GetDataRowColDbl(it8, row, fields[0]) + lightness
-                << ' ' << cmsIT8GetDataRowColDbl(it8, row, fields[1]) << ' '
-                << cmsIT8GetDataRowColDbl(it8, row, fields[2]) << '\n';
-        out << "END_DATA\n";
-        cmsIT8Free(it8);
-        pages->setDummyMeasurements(boost::make_shared<TCgats>(TCgats::FromText(out.str())));
-    }
     // WarningWidget has no meta-object of its own: looked for by cast.
     static QString warningOf(QWizardPage* page)
     {
@@ -156,6 +173,31 @@ protected:
     boost::shared_ptr<ProoferModel> m_proofer;
     CAndRTolerances m_saved;
 };
+
+TEST_F(CRCyclesTest, CheckResultAtTheWizardsSizeDrawsEveryTextWholeAndApart)
+{
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(tolerancesWithin(0.01));
+    CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+    ASSERT_TRUE(wizard.setupPages(false));
+    wizard.show();
+    nextToResult(wizard);
+    auto* result = dynamic_cast<CRResultPage*>(wizard.currentPage());
+    ASSERT_TRUE(result);
+    wizard.setFixedSize(QSize(1024, 768) - (wizard.frameGeometry().size() - wizard.size()));
+    QApplication::processEvents();
+    // The wizard keeps within the size asked for; its own bounds may make it
+    // a little narrower.
+    ASSERT_LE(wizard.frameGeometry().width(), 1024);
+    ASSERT_GE(wizard.frameGeometry().width(), 960);
+    ASSERT_EQ(wizard.frameGeometry().height(), 768);
+    const QStringList overlaps = TextLayout::overlappingTexts(result);
+    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join('\n').toStdString();
+    const QStringList cut = TextLayout::cutTexts(result) + TextLayout::cutCells(result);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+    const QStringList raw = TextLayout::rawKeys(&wizard);
+    EXPECT_TRUE(raw.isEmpty()) << raw.join('\n').toStdString();
+}
 
 TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrating)
 {
@@ -184,6 +226,7 @@ TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrat
     print->initializePage();
     EXPECT_EQ(wizard.data()->recalibration(), session);
 
+    printCurrentChart(wizard);
     nextToResult(wizard);
     auto* result = dynamic_cast<CRResultPage*>(wizard.currentPage());
     ASSERT_TRUE(result);
@@ -231,11 +274,12 @@ TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrat
 TEST_F(CRCyclesTest, CheckOutOfToleranceRunsRecalibrationCyclesAndSavesTheLast)
 {
     GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(tolerancesWithin(1.0));
+    setProoferDrift(1.0);
     CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
     ASSERT_TRUE(wizard.setupPages(false));
     wizard.show();
     ASSERT_EQ(wizard.currentId(), 207);
-    driftMeter(wizard, 3.0);
+    printCurrentChart(wizard);
     nextToResult(wizard);
     auto* check = dynamic_cast<CRResultPage*>(wizard.currentPage());
     ASSERT_TRUE(check);
@@ -259,7 +303,7 @@ TEST_F(CRCyclesTest, CheckOutOfToleranceRunsRecalibrationCyclesAndSavesTheLast)
     EXPECT_EQ(print->title(), tr("PROOF RECALIBRATION CHART") + ": " + tr("ITERATION %1").arg(1));
     EXPECT_EQ(print->chartInstance()->description().title, "Proofer One\nRecalibration Chart - Iteration 1");
     EXPECT_FALSE(wizard.button(QWizard::BackButton)->isEnabled());
-    driftMeter(wizard, 3.0);
+    printCurrentChart(wizard);
     nextToResult(wizard);
     auto* cycle = dynamic_cast<CRResultPage*>(wizard.currentPage());
     ASSERT_TRUE(cycle);
@@ -276,6 +320,96 @@ TEST_F(CRCyclesTest, CheckOutOfToleranceRunsRecalibrationCyclesAndSavesTheLast)
     ASSERT_TRUE(proofer()->lastSetupItem(date, kind, within));
     EXPECT_EQ(kind, int(ProoferModel::Recalibration));
     EXPECT_FALSE(proofer()->refinementName().empty());
+    wizard.hide();
+}
+
+// The default tolerances, every one of them in use.
+CAndRTolerances defaultTolerances()
+{
+    CAndRTolerances t;
+    t.useAverageDE = t.useMaximumDE = t.useSubstrateDE = t.usePrimariesDE = t.useGreyDE = true;
+    t.averageDE = 2.0;
+    t.maximumDE = 4.0;
+    t.substrateDE = 1.0;
+    t.primariesDE = 2.0;
+    t.greyDE = 2.0;
+    return t;
+}
+
+TEST_F(CRCyclesTest, ADriftedProoferFailsItsCheckRecalibratesWithinToleranceAndFailsAgainWhenItDriftsFurther)
+{
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(defaultTolerances());
+    setProoferDrift(0.5);
+    // A check and, as long as the proofer is out of tolerance, recalibration
+    // cycles, each chart printed on the proofer and measured; the check's
+    // verdict and the number of cycles it took.
+    auto checkAndRecalibrate = [this](bool recalibrate, std::vector<double>* averages) {
+        CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+        EXPECT_TRUE(wizard.setupPages(false));
+        wizard.show();
+        printCurrentChart(wizard);
+        nextToResult(wizard);
+        const auto& statistics = wizard.data()->cycleStatistics;
+        EXPECT_EQ(statistics.size(), 1u);
+        const bool checkPassed = !statistics.empty() && statistics[0].allOnTarget;
+        if (averages && !statistics.empty())
+            averages->push_back(statistics.back().values[0]);
+        while (recalibrate && !statistics.back().allOnTarget && statistics.size() <= 4) {
+            wizard.next();
+            EXPECT_TRUE(dynamic_cast<CRPrintPage*>(wizard.currentPage())) << wizard.currentId();
+            printCurrentChart(wizard);
+            nextToResult(wizard);
+            if (averages)
+                averages->push_back(statistics.back().values[0]);
+        }
+        const bool onTarget = statistics.back().allOnTarget;
+        if (recalibrate && statistics.size() > 1) {
+            // The finish button saves the recalibration as the proofer's.
+            auto* result = dynamic_cast<CRResultPage*>(wizard.currentPage());
+            EXPECT_TRUE(result);
+            if (result)
+                result->onFinishClicked();
+            EXPECT_EQ(wizard.currentId(), 31000);
+        }
+        wizard.hide();
+        return std::make_pair(checkPassed, onTarget ? int(statistics.size()) - 1 : -1);
+    };
+    std::vector<double> averages;
+    const auto [firstCheck, cycles] = checkAndRecalibrate(true, &averages);
+    EXPECT_FALSE(firstCheck);
+    EXPECT_GE(cycles, 1) << "within every tolerance after so many cycles";
+    EXPECT_LE(cycles, 4);
+    ASSERT_GE(averages.size(), 2u);
+    EXPECT_LT(averages[1], averages[0]) << "the first recalibration improves on the check";
+    EXPECT_FALSE(proofer()->refinementName().empty());
+    // The next check prints through the saved recalibration and passes.
+    EXPECT_TRUE(checkAndRecalibrate(false, nullptr).first);
+    // A month later the proofer has drifted further: its check fails again.
+    printworld::World world;
+    ASSERT_TRUE(world.age("Proofer One", 24.0 * 30.0));
+    EXPECT_FALSE(checkAndRecalibrate(false, nullptr).first);
+}
+
+TEST_F(CRCyclesTest, AChartNeverPrintedReadsAsBlankPaperAndTheCheckReportsIt)
+{
+    // The print job got lost: the instrument reads bare paper everywhere.
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(defaultTolerances());
+    CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+    ASSERT_TRUE(wizard.setupPages(false));
+    wizard.show();
+    nextToResult(wizard);
+    const auto model = wizard.data()->measureModel(true);
+    ASSERT_TRUE(model);
+    for (unsigned i = 0; i < unsigned(model->nrSamples()); ++i) {
+        const double* lab = model->sample(i)->measurement(4)->measurement();
+        ASSERT_TRUE(lab) << i;
+        EXPECT_NEAR(lab[0], printworld::blankPaper().L, 0.5) << i;
+    }
+    ASSERT_EQ(wizard.data()->cycleStatistics.size(), 1u);
+    const auto& check = wizard.data()->cycleStatistics[0];
+    EXPECT_FALSE(check.allOnTarget);
+    EXPECT_GT(check.values[0], 20.0) << "average";
+    EXPECT_GT(check.values[1], 50.0) << "maximum";
     wizard.hide();
 }
 

@@ -11,7 +11,9 @@
 #include "Widgets/SearchWidget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
@@ -359,7 +361,11 @@ TEST(CycleMetricsWidgetTest, ShowsEveryMetricWithItsVerdictWhenTested)
     EXPECT_EQ(cols[2]->compare(model.index(0, 2), model.index(1, 2)), 1);
     EXPECT_EQ(cols[2]->compare(model.index(1, 2), model.index(0, 2)), 0);
     EXPECT_EQ(cols[0]->compare(model.index(0, 0), model.index(1, 0)), 1);
-    EXPECT_EQ(cols[0]->width(), 87);
+    // The name column is at least 87 wide and holds the longest name whole.
+    EXPECT_GE(cols[0]->width(), 87);
+    const QFontMetrics metrics(QApplication::font());
+    for (int row = 0; row < model.rowCount(); ++row)
+        EXPECT_GT(cols[0]->width(), metrics.horizontalAdvance(model.index(row, 0).data().toString())) << row;
     EXPECT_EQ(cols[1]->width(), 60);
     EXPECT_EQ(cols[1]->alignment(), int(Qt::AlignHCenter));
 }

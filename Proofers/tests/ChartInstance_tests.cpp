@@ -10,6 +10,7 @@
 #include "Models/PrintDeviceInfo.h"
 #include "WizardParts/InksRefinement.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -138,6 +139,18 @@ TEST_F(ChartInstanceTest, InstanceRegistersItsMeasurementLayoutAndFitsThePage)
                        .createInstance(ChartCgatsPair::fromRefinementChart(threePatches()), &error);
     ASSERT_TRUE(unknown) << error;
     EXPECT_TRUE(unknown->getSize(width, height));
+}
+
+TEST_F(ChartInstanceTest, ASettingsFolderWithoutLayoutsGetsItsLayoutsFolderWithTheFirstChart)
+{
+    const QString layouts = m_layouts.path() + "/settings/layouts";
+    huemeasure::setLayoutFolder(layouts.toStdString());
+    std::string error;
+    auto instance = description().createInstance(ChartCgatsPair::fromRefinementChart(threePatches()), &error);
+    ASSERT_TRUE(instance) << error;
+    EXPECT_TRUE(QFileInfo(layouts).isDir());
+    ASSERT_TRUE(instance->temporaryLayout());
+    EXPECT_EQ(TCMS_LayoutExists(instance->temporaryLayout()->name().c_str()), 1);
 }
 
 TEST_F(ChartInstanceTest, WritesThePrintablePageUnderTheEncodedChartName)

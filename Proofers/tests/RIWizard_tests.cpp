@@ -18,6 +18,7 @@
 #include "Imported/HueMeasureShared/LayoutStore.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 #include "Proofers/RefineInksResults.h"
 #include "Models/StrategyModel.h"
 #include "Widgets/ListQtModel.h"
@@ -39,7 +40,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <fstream>
 
 namespace {
@@ -467,9 +470,10 @@ TEST_F(RIWizardTest, ChartSizeLeadsToTheTestChartWithItsMeasurementLayoutAndReco
     EXPECT_EQ(page->chart()->cgats()->GetNrSamples(0), refinement->chart()->patchCount());
     EXPECT_TRUE(wizard.data()->chartModel());
     EXPECT_EQ(page->preview()->model(), wizard.data()->chartModel());
-    // The test proofer reports no media, so any chart is too large for it.
+    // The test proofer reports no media: the chart is laid out on the
+    // default page and not compared with a size nobody knows.
     EXPECT_FALSE(page->preview()->sizeLabel()->text().isEmpty());
-    EXPECT_TRUE(page->preview()->warningWidget()->hasWarning());
+    EXPECT_FALSE(page->preview()->warningWidget()->hasWarning());
     EXPECT_EQ(wizard.recorder()->record()->PageId, 5);
     ASSERT_EQ(wizard.recorder()->record()->TintRefinementFileNames.size(), 1u);
     EXPECT_TRUE(fs::exists(fs::path(wizard.recorder()->runFolder()) / "0.txt"));
@@ -639,6 +643,215 @@ TEST_F(RIWizardTest, IteratesOverMeasuredChartsAndWritesTheResultIntoTheStrategy
         wizard.hide();
     }
     resetIncompleteWorkModel();
+}
+
+// The proofer of the print world and the proof server's part: the chart
+// the print page made goes onto the proofer's paper.
+class PrintedProofer
+{
+public:
+    PrintedProofer(const fs::path& dir, const std::string& profile, double drift) : m_dir(dir)
+    {
+        fs::create_directories(dir / "printed");
+        printworld::setFolder((dir / "world").string());
+        printworld::DeviceSpec spec;
+        spec.name = "Proofer One";
+        spec.profile = (dir / "cms" / "profiles" / (profile + ".icc")).string();
+        spec.seed = 7;
+        spec.drift = drift;
+        printworld::World world;
+        EXPECT_TRUE(world.setDevice(spec));
+    }
+    ~PrintedProofer() { printworld::setFolder(std::string()); }
+    void print(RIWizard& wizard)
+    {
+        auto* page = dynamic_cast<RIPrintTargetPage*>(wizard.currentPage());
+        ASSERT_TRUE(page && page->chart());
+        std::string error;
+        const auto files =
+            page->chart()->write((m_dir / "printed").string(), "chart " + std::to_string(++m_count), &error);
+        ASSERT_FALSE(files.empty()) << error;
+        printworld::World world;
+        ASSERT_TRUE(printworld::printChartFile(world, "Proofer One", files.front(), &error)) << error;
+    }
+
+private:
+    fs::path m_dir;
+    int m_count = 0;
+};
+
+// The closest the proofer in the print world comes to a target now: a
+// pattern search over its channels from the given ink values (percent).
+double closestReachable(const InksRefinement& refinement, const std::vector<double>& target, std::vector<double> values)
+{
+    printworld::World world;
+    auto distance = [&](const std::vector<double>& v) {
+        const printworld::Lab lab = world.predict("Proofer One", v);
+        const double measured[3] = {lab.L, lab.a, lab.b};
+        return refinement.deltaE(target.data(), measured);
+    };
+    double best = distance(values);
+    for (double step : {25.0, 12.0, 6.0, 3.0, 1.5, 0.75, 0.4, 0.2}) {
+        for (bool improved = true; improved;) {
+            improved = false;
+            for (std::size_t c = 0; c < values.size(); ++c)
+                for (double sign : {-1.0, 1.0}) {
+                    std::vector<double> tried = values;
+                    tried[c] = std::clamp(tried[c] + sign * step, 0.0, 100.0);
+                    const double d = distance(tried);
+                    if (d < best - 1e-9) {
+                        best = d, values = tried, improved = true;
+                    }
+                }
+        }
+    }
+    return best;
+}
+
+// What a refinement run on a drifted proofer gives: the average delta E of
+// each iteration and, per ink, the delta E of each measurement, its state
+// after each iteration and the closest the proofer comes to its target.
+struct InkRun
+{
+    std::string name;
+    std::vector<double> deltaE;
+    std::vector<int> states;
+    double reachable = 0.0;
+};
+struct RefinementRun
+{
+    std::vector<double> averages;
+    std::vector<InkRun> inks;
+};
+
+// Runs the refine-inks wizard through its pages on the proofer of the
+// print world: each iteration's chart is printed (the test plays the proof
+// server) and measured by the simulated instrument, until the wizard says
+// the cycle is done or after six iterations.
+void refineOnPrintedProofer(RIWizard& wizard, PrintedProofer& printer, const StrategyModelPtr& strategy,
+                            const std::vector<InkModelPtr>& inks, RefinementRun& run)
+{
+    wizard.show();
+    dynamic_cast<RISelectStrategyAndInkSetPage*>(wizard.currentPage())->setStrategy(strategy, true);
+    wizard.next();
+    dynamic_cast<RISelectSpotColorsPage*>(wizard.currentPage())->setInks(inks, true);
+    wizard.next();
+    if (wizard.currentId() == int(RIWizard::OutOfGamutPageId))
+        wizard.next(); // none ticked: every ink is refined
+    ASSERT_EQ(wizard.currentId(), int(RIWizard::ChartSizePageId));
+    auto* size = dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.currentPage());
+    // Four patches of each ink, not a filled page.
+    size->fillPageBox()->setChecked(false);
+    size->setPatchCount(4);
+    wizard.next();
+    BoxAnswerer boxes(QMessageBox::No);
+    for (int iteration = 0; iteration < 6; ++iteration) {
+        ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+        printer.print(wizard);
+        wizard.next();
+        ASSERT_TRUE(waitFor([&] { return wizard.currentId() == int(RIWizard::ResultPageId); })) << wizard.currentId();
+        const auto refinement = wizard.data()->refinement();
+        ASSERT_TRUE(refinement);
+        run.averages.push_back(wizard.data()->iterationDeltaE(iteration));
+        run.inks.resize(std::size_t(refinement->entryCount()));
+        for (int i = 0; i < refinement->entryCount(); ++i) {
+            const InkRefinementEntry& e = refinement->entry(i);
+            InkRun& ink = run.inks[std::size_t(i)];
+            ink.name = e.ink->inkName();
+            ink.deltaE.push_back(refinement->deltaE(e.targetLab.values.data(), e.lastLab.values.data()));
+            ink.states.push_back(e.state);
+            std::vector<double> percent;
+            for (double v : e.refinedValues.values)
+                percent.push_back(v * 100.0);
+            ink.reachable = closestReachable(*refinement, e.targetLab.values, percent);
+        }
+        if (dynamic_cast<RIResultPage*>(wizard.currentPage())->isCycleDone())
+            break;
+        wizard.next();
+    }
+    wizard.hide();
+}
+
+// The figures of a run, for the failure messages.
+std::string describe(const RefinementRun& run)
+{
+    std::ostringstream out;
+    out << "averages";
+    for (double a : run.averages)
+        out << ' ' << a;
+    for (const auto& ink : run.inks) {
+        out << "; " << ink.name << " (closest " << ink.reachable << "):";
+        for (std::size_t i = 0; i < ink.deltaE.size(); ++i)
+            out << ' ' << ink.deltaE[i] << '/' << ink.states[i];
+    }
+    return out.str();
+}
+
+// Average delta E falls with every iteration that improved an ink (a round
+// that found nothing better keeps it); inks the proofer can print reach the
+// target within four iterations, the others end where nothing improves,
+// near the closest the proofer comes to them.
+void expectConverged(const RefinementRun& run, double inGamutStartsAbove, bool withOutOfGamut)
+{
+    const std::string figures = describe(run);
+    ASSERT_GE(run.averages.size(), 2u) << figures;
+    for (std::size_t i = 1; i < run.averages.size(); ++i) {
+        const bool improved = std::any_of(run.inks.begin(), run.inks.end(), [i](const InkRun& ink) {
+            return i < ink.deltaE.size() && ink.deltaE[i] < ink.deltaE[i - 1] - 1e-9;
+        });
+        if (improved)
+            EXPECT_LT(run.averages[i], run.averages[i - 1]) << i << ": " << figures;
+        else
+            EXPECT_LE(run.averages[i], run.averages[i - 1] + 1e-9) << i << ": " << figures;
+    }
+    EXPECT_LT(run.averages.back(), 0.7 * run.averages.front()) << figures;
+    int inGamut = 0, outOfGamut = 0;
+    for (const auto& ink : run.inks) {
+        ASSERT_FALSE(ink.states.empty());
+        if (ink.reachable < 1.0) {
+            ++inGamut;
+            EXPECT_GT(ink.deltaE.front(), inGamutStartsAbove) << ink.name << ": " << figures;
+            const auto onTarget = std::find(ink.states.begin(), ink.states.end(), int(OnTarget));
+            ASSERT_NE(onTarget, ink.states.end()) << ink.name << ": " << figures;
+            EXPECT_LE(onTarget - ink.states.begin() + 1, 4) << ink.name << ": " << figures;
+        } else {
+            ++outOfGamut;
+            EXPECT_EQ(ink.states.back(), int(CouldNotImproveFurther)) << ink.name << ": " << figures;
+            EXPECT_LT(*std::min_element(ink.deltaE.begin(), ink.deltaE.end()), ink.reachable + 1.0)
+                << ink.name << ": " << figures;
+        }
+    }
+    EXPECT_GT(inGamut, 0) << figures;
+    EXPECT_EQ(outOfGamut > 0, withOutOfGamut) << figures;
+}
+
+TEST_F(RIWizardTest, RefiningOnADriftedCmykProoferConverges)
+{
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Table, false);
+    write("CMYK Proof", "type=1\nsource=Offset CMYK\ndestination=Offset CMYK\n");
+    m_connection->profile = "Offset CMYK";
+    colorObjectDatabaseModel()->strategies()->fillChildren(nullptr);
+    colorObjectDatabaseModel()->proofers()->fillChildren(nullptr);
+    PrintedProofer printer(m_dir, "Offset CMYK", 1.5);
+    const auto strategy = findStrategyByName("CMYK Proof");
+    ASSERT_TRUE(strategy);
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    RefinementRun run;
+    // Deep red lies outside what the drifted proofer can print.
+    refineOnPrintedProofer(wizard, printer, strategy, {ink("Deep Red"), ink("Graded Grey")}, run);
+    expectConverged(run, 2.0, true);
+}
+
+TEST_F(RIWizardTest, RefiningOnADriftedExtendedGamutProoferConverges)
+{
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Table, false);
+    PrintedProofer printer(m_dir, "Proof Paper", 1.5);
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    RefinementRun run;
+    // Orange and green reach deep red: every ink is printable here.
+    refineOnPrintedProofer(wizard, printer, findStrategyByName("Offset to Proof"),
+                           {ink("Deep Red"), ink("Graded Grey")}, run);
+    expectConverged(run, 2.0, false);
 }
 
 TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefinement)

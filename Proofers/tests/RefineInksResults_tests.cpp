@@ -2,6 +2,7 @@
 
 #include "Proofers/RIData.h"
 #include "Proofers/RIWizard.h"
+#include "Proofers/tests/TextLayoutCheck.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
@@ -21,6 +22,8 @@
 #include <boost/make_shared.hpp>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -236,6 +239,77 @@ TEST_F(RIResultPageTest, SavesTheReportAndOnRequestItsVerificationFiles)
     Measure::Meter::instance()->setDummy(0);
     Measure::Meter::instance()->reconnect(true);
     huemeasure::setLayoutFolder(std::string());
+}
+
+TEST_F(RIResultPageTest, ResultPageAtTheWizardsSizeDrawsEveryTextWholeAndApart)
+{
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
+    fs::create_directories(m_dir / "layouts");
+    huemeasure::setLayoutFolder((m_dir / "layouts").string());
+    RIWizard wizard(nullptr, nullptr, false);
+    wizard.data()->setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
+    wizard.data()->setRefinement(refined({"Deep Red", "Leaf"}, 1));
+    wizard.setStartId(RIWizard::ResultPageId);
+    wizard.show();
+    QApplication::processEvents();
+    auto* page = dynamic_cast<RIResultPage*>(wizard.currentPage());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(wizard.frameGeometry().size(), QSize(1024, 768));
+    // Each spot colour's details in turn fill the details group.
+    // Without a measured chart the page keeps its list empty: the refinement
+    // of one iteration fills it as a measured chart would.
+    ASSERT_TRUE(page->listWidget());
+    page->listWidget()->setRefinement(wizard.data()->refinement());
+    page->detailsGroup()->setStrategy(m_strategy, {});
+    page->switchView(1);
+    auto* view = static_cast<QAbstractItemView*>(page->listWidget()->view());
+    ASSERT_EQ(view->model()->rowCount(), 2);
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        page->showSelectedInkDetails();
+        // Nested layouts settle over a few rounds of posted events.
+        for (int round = 0; round < 3; ++round)
+            QApplication::processEvents();
+        EXPECT_NE(page->findChild<QLabel*>("SPOT COLOR NAME VALUE")->text(), QStringLiteral("-"));
+        const QStringList overlaps = TextLayout::overlappingTexts(page);
+        EXPECT_TRUE(overlaps.isEmpty()) << "row " << row << ":\n" << overlaps.join('\n').toStdString();
+        const QStringList cut = TextLayout::cutTexts(page) + TextLayout::cutCells(page);
+        EXPECT_TRUE(cut.isEmpty()) << "row " << row << ":\n" << cut.join('\n').toStdString();
+    }
+    huemeasure::setLayoutFolder(std::string());
+}
+
+// Each page is also saved as a screenshot beside the screen walk's, to be
+// looked at.
+TEST_F(RIResultPageTest, EveryPageBeforeThePrintReadsAsEnglish)
+{
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
+    const fs::path shots = fs::path(ZQ_BIN_DIR) / ".." / "screen-walk" / "refine-inks-pages";
+    fs::create_directories(shots);
+    // A page may ask something on entry: the question is answered No.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    answer.start(20);
+    for (const int id :
+         {int(RIWizard::SelectProoferPageId), int(RIWizard::SelectStrategyPageId), int(RIWizard::SelectInksPageId),
+          int(RIWizard::OutOfGamutPageId), int(RIWizard::ChartSizePageId)}) {
+        RIWizard wizard(nullptr, nullptr, false);
+        if (!wizard.page(id))
+            continue;
+        wizard.data()->setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
+        wizard.setStartId(id);
+        wizard.show();
+        QApplication::processEvents();
+        ASSERT_EQ(wizard.currentId(), id);
+        EXPECT_TRUE(
+            wizard.grab().save(QString::fromStdString((shots / ("page-" + std::to_string(id) + ".png")).string())));
+        const QStringList raw = TextLayout::rawKeys(&wizard);
+        EXPECT_TRUE(raw.isEmpty()) << "page " << id << ":\n" << raw.join('\n').toStdString();
+    }
 }
 
 TEST_F(RIResultPageTest, FailedStrategyUpdateStillEndsTheRunOnTheSummary)

@@ -71,6 +71,18 @@ TEST_F(ConversionSettingsTest, OpensOnTheExceptionsOnlyWhenTheStrategyHasSomeAnd
     EXPECT_EQ(section()->tabWidget()->currentIndex(), 0);
 }
 
+TEST_F(ConversionSettingsTest, SpotLibrariesTheDatabaseLacksAreLabelledByNameNotByFileKey)
+{
+    edit("Proof Paper", "");
+    QStringList texts;
+    for (const QLabel* label : settings()->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("PANTONE COLORS COATED:"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("PANTONE GOEGUIDE COATED:"))) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("pms1000c:")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("goec:")));
+}
+
 TEST_F(ConversionSettingsTest, PolicyIsChoosableOnlyForEditableMultiInkProfilesThatAreNotIcc)
 {
     struct Case

@@ -106,6 +106,10 @@ TEST_F(ICCProfileImporterTest, ExportedFileIsACopyAndImportsWithAssignedInks)
     EXPECT_EQ(inks[0]->inkName(), "cyan");
     EXPECT_EQ(inks[3]->bookName(), "process");
     EXPECT_TRUE(m_batch->isCreatedObject(imported->key()));
+    // The new profile is no lost one: the import names it before the
+    // collection lists it.
+    for (const std::string& line : m_errors)
+        EXPECT_EQ(line.find("Failed to find profile which exists"), std::string::npos) << line;
 
     ASSERT_TRUE(importer->unimport(nullptr));
     EXPECT_FALSE(findProfile("Travelled.icc"));

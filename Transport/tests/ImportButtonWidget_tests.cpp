@@ -45,7 +45,8 @@ TEST(ImportButtonRow, StartsIdleWithTheWarningAreaAndImportButtons)
     EXPECT_EQ(row.buttonStack->widget(2), row.cancellingPage);
     EXPECT_EQ(row.progressBar->minimum(), 0);
     EXPECT_EQ(row.progressBar->maximum(), 100);
-    EXPECT_EQ(row.progressBar->minimumWidth(), 500);
+    EXPECT_EQ(row.progressBar->minimumWidth(), 120);
+    EXPECT_EQ(row.progressBar->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
 }
 
 TEST(ImportButtonRow, ShowsTheGivenProgressTruncated)

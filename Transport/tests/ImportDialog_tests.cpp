@@ -191,3 +191,24 @@ TEST_F(ImportDialogFixture, FailedRenameOfAnImportedRowKeepsTheName)
     EXPECT_EQ(importer->importName(), "Other");
     EXPECT_EQ(importer->lastRenamedTo, "Other");
 }
+
+TEST_F(ImportDialogFixture, KeepsItsWidthThroughAnImport)
+{
+    ImportDialog dialog(nullptr, {archive(12), archive(4), archive(2), archive(6)});
+    importerOfRow(dialog, 0)->stepAnswer = false;
+    dialog.show();
+    QApplication::processEvents();
+    const int width = dialog.width();
+    dialog.buttonBar()->importAllButton->click();
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    EXPECT_EQ(dialog.width(), width);
+    // Each row's details in turn leave the width as it was.
+    for (int row = 0; row < 4; ++row) {
+        dialog.importList()->selectionModel()->select(dialog.importModel()->index(row, 0),
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        for (int round = 0; round < 3; ++round)
+            QApplication::processEvents();
+        EXPECT_EQ(dialog.width(), width) << "row " << row;
+    }
+}

@@ -28,6 +28,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <unzip.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -236,6 +237,75 @@ TEST_F(ProfileImporterTest, HostileRecordArchivesRestoreNothingOutsideTheStore)
     // Undoing those imports left the original profile's record alone.
     EXPECT_TRUE(incompleteWorkModel()->findOctavaneProfileRecord(m_press));
     EXPECT_FALSE(hasStagingFolder());
+}
+
+// The exported record archive with more entries added: its first entry once
+// more, or many small files.
+std::vector<char> recordZipWith(const std::vector<char>& exported, bool firstAgain, int extraFiles,
+                                const fs::path& scratch)
+{
+    {
+        std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+        out.write(exported.data(), std::streamsize(exported.size()));
+    }
+    std::string firstName, firstBytes;
+    if (unzFile unzip = unzOpen64(scratch.c_str())) {
+        char name[1024] = {};
+        unz_file_info64 info{};
+        if (unzGoToFirstFile(unzip) == UNZ_OK
+            && unzGetCurrentFileInfo64(unzip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) == UNZ_OK
+            && unzOpenCurrentFile(unzip) == UNZ_OK) {
+            firstName = name;
+            char buffer[4096];
+            for (int got; (got = unzReadCurrentFile(unzip, buffer, sizeof buffer)) > 0;)
+                firstBytes.append(buffer, std::size_t(got));
+            unzCloseCurrentFile(unzip);
+        }
+        unzClose(unzip);
+    }
+    EXPECT_FALSE(firstName.empty());
+    std::vector<std::pair<std::string, std::string>> added;
+    if (firstAgain)
+        added.emplace_back(firstName, firstBytes);
+    for (int i = 0; i < extraFiles; ++i)
+        added.emplace_back("extra" + std::to_string(i) + ".txt", "x");
+    zipFile zip = zipOpen64(scratch.c_str(), APPEND_STATUS_ADDINZIP);
+    EXPECT_TRUE(zip);
+    for (const auto& [name, bytes] : added) {
+        zip_fileinfo info = {};
+        zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                            Z_DEFAULT_COMPRESSION);
+        zipWriteInFileInZip(zip, bytes.data(), unsigned(bytes.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    std::ifstream in(scratch, std::ios::binary);
+    std::vector<char> out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(scratch);
+    return out;
+}
+
+// A record archive that names a file twice, or holds far more files than a
+// record has, restores nothing; the same archive without them restores.
+TEST_F(ProfileImporterTest, RecordArchiveWithDuplicatesOrTooManyEntriesIsNotRestored)
+{
+    const std::vector<char> exported = tagsOf(exportProfile("Octavane Press")).at("OctavanePrivateTag");
+    const struct
+    {
+        bool firstAgain;
+        int extraFiles;
+        bool restores;
+    } cases[] = {{false, 0, true}, {false, 10, true}, {true, 0, false}, {false, int(kMaxRecordEntries), false}};
+    for (const auto& c : cases) {
+        const auto zip = recordZipWith(exported, c.firstAgain, c.extraFiles, m_dir / "scratch.zip");
+        const auto importer = importerFor(packageWithRecord(zip));
+        ASSERT_TRUE(importer) << c.extraFiles;
+        ASSERT_TRUE(importer->import(nullptr)) << c.extraFiles;
+        EXPECT_EQ(importer->restoredRecordId().empty(), !c.restores) << c.firstAgain << " " << c.extraFiles;
+        ASSERT_TRUE(importer->unimport(nullptr));
+        m_batch->removeImporter(importer);
+        EXPECT_FALSE(hasStagingFolder());
+    }
 }
 
 TEST_F(ProfileImporterTest, InflatingRecordIsStoppedAtItsBound)

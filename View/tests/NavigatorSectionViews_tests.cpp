@@ -119,8 +119,9 @@ TEST_F(NavigatorViewsTest, LibraryViewListsTheAvailableSectionsUnderItsName)
 {
     // clang-format off
     const struct { bool inkLimitation; QStringList rows; } cases[] = {
-        {false, {"INK BOOKS", "PROFILES", "STRATEGIES", "OVERPRINT CHARTS"}},
-        {true,  {"INK BOOKS", "PROFILES", "STRATEGIES", "OVERPRINT CHARTS", "INK LIMITATIONS"}},
+        {false, {"INK BOOKS", "PROFILES", "DEVICE LINKS", "STRATEGIES", "OVERPRINT CHARTS", "CURVES"}},
+        {true,  {"INK BOOKS", "PROFILES", "DEVICE LINKS", "STRATEGIES", "OVERPRINT CHARTS", "CURVES",
+                 "INK LIMITATIONS"}},
     };
     // clang-format on
     for (const auto& c : cases) {

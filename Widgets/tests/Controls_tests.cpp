@@ -191,12 +191,14 @@ TEST(ElidingLabel, ElidesOnlyWhenTheTextDoesNotFit)
     EXPECT_EQ(label.elideMode(), Qt::ElideMiddle);
 }
 
-TEST(HyperLink, EscapesTheTextKeepsTheTargetAndTurnsPlainWhenDisabled)
+TEST(HyperLink, EscapesTheTextKeepsItsBlanksAndTheTargetAndTurnsPlainWhenDisabled)
 {
     HyperLink link(nullptr, QStringLiteral("Inks & Books"), QStringLiteral("open book"));
-    EXPECT_EQ(link.text(), QStringLiteral("<a href=\"open book\">Inks_&amp;_Books</a>"));
+    EXPECT_EQ(link.text(), QStringLiteral("<a href=\"open book\">Inks &amp; Books</a>"));
     EXPECT_EQ(linkHtml(QStringLiteral("a<b"), QStringLiteral("x\"y")),
               QStringLiteral("<a href=\"x&quot;y\">a&lt;b</a>"));
+    EXPECT_EQ(linkHtml(QStringLiteral("All Color Strategies"), QStringLiteral("all")),
+              QStringLiteral("<a href=\"all\">All Color Strategies</a>"));
     QString activated;
     QObject::connect(&link, &QLabel::linkActivated, [&](const QString& target) { activated = target; });
     Q_EMIT link.linkActivated(QStringLiteral("open book"));
@@ -207,7 +209,7 @@ TEST(HyperLink, EscapesTheTextKeepsTheTargetAndTurnsPlainWhenDisabled)
     EXPECT_EQ(link.textFormat(), Qt::PlainText);
     EXPECT_TRUE(link.font().underline());
     link.setEnabled(true);
-    EXPECT_EQ(link.text(), QStringLiteral("<a href=\"open book\">Inks_&amp;_Books</a>"));
+    EXPECT_EQ(link.text(), QStringLiteral("<a href=\"open book\">Inks &amp; Books</a>"));
     EXPECT_TRUE(link.font().underline());
 }
 

@@ -281,11 +281,44 @@ TEST(WizardWithHistory, ButtonLayoutShowsCustomButtonsAndHidesBack)
     EXPECT_TRUE(third->isVisible());
     EXPECT_EQ(third->text(), QStringLiteral("Third"));
     EXPECT_EQ(third->minimumSize(), wizard.button(QWizard::NextButton)->size());
-    EXPECT_FALSE(wizard.button(QWizard::CancelButton)->isVisible());
+    // The tests run offscreen, where no window manager draws a close box.
+    EXPECT_TRUE(wizard.button(QWizard::CancelButton)->isVisible());
     // A disabled Next stays disabled through a new layout.
     wizard.pages[B]->setComplete(false);
     wizard.setCustomButtonVisible(1, true);
     EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
+}
+
+TEST(WizardWithHistory, ShowsCancelOnlyWhereTheWindowHasNoCloseBox)
+{
+    struct Case
+    {
+        const char* platform;
+        bool closeBox;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"xcb", true}, {"wayland", true}, {"wayland-egl", true}, {"windows", true}, {"cocoa", true},
+        {"offscreen", false}, {"minimal", false}, {"eglfs", false}, {"linuxfb", false}, {"vnc", false},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(WizardWithHistory::windowHasCloseBox(QString::fromLatin1(c.platform)), c.closeBox) << c.platform;
+}
+
+TEST(WizardWithHistory, CancelButtonCancelsUnlessCancellingIsBlocked)
+{
+    TestWizard wizard;
+    wizard.show();
+    QAbstractButton* cancel = wizard.button(QWizard::CancelButton);
+    ASSERT_TRUE(cancel->isVisible());
+    wizard.setCancelBlocked(true);
+    cancel->click();
+    EXPECT_TRUE(wizard.isVisible());
+    wizard.setCancelBlocked(false);
+    cancel->click();
+    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_EQ(wizard.result(), QDialog::Rejected);
 }
 
 TEST(WizardWithHistory, CustomButtonIdsMapIndexes)

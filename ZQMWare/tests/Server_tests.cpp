@@ -122,6 +122,32 @@ TEST(ServerDispatch, BuiltInMethods)
     EXPECT_THROW(client.Invoke("Nothing"), ZQM_ENoServerImplementation);
 }
 
+// Another thread may ask for the number of connections while the processing
+// thread accepts and drops them.
+TEST(ServerDispatch, ConnectionCountIsReadWhileConnectionsComeAndGo)
+{
+    RunningServer server;
+    std::atomic<bool> done{false};
+    std::atomic<uint32_t> reads{0};
+    std::thread reader([&] {
+        while (!done) {
+            // Never more than the one client and the one being replaced.
+            EXPECT_LE(server->GetNumberConnections(), 2u);
+            ++reads;
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        ZQM_TClient client(kLoopback, server.Port());
+        EXPECT_EQ(client.Invoke("GetNumberConnections").ToUInt32(), 1u) << round;
+    }
+    done = true;
+    reader.join();
+    EXPECT_GT(reads, 0u);
+    for (int wait = 0; wait < 200 && server->GetNumberConnections() != 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(server->GetNumberConnections(), 0u);
+}
+
 TEST(ServerDispatch, DefaultHandlerAnswersUnknownMethods)
 {
     RunningServer server([](ZQM_TServer& s) {

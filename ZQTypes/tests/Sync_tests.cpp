@@ -113,6 +113,25 @@ TEST(Semaphore, AnotherThreadsReleaseWakesAWaiter)
     t.join();
 }
 
+// A waiter that owns the semaphore may destroy it as soon as its wait
+// returns; the releasing thread must be done with it by then.
+TEST(Semaphore, WaiterMayDestroyItOnceReleased)
+{
+    for (int round = 0; round < 300; ++round) {
+        auto* s = new ZQ_TSemaphore(0);
+        std::atomic<bool> waiting{false};
+        std::thread waiter([&] {
+            waiting = true;
+            EXPECT_TRUE(s->TryWait(5000));
+            delete s;
+        });
+        while (!waiting)
+            std::this_thread::yield();
+        s->Release();
+        waiter.join();
+    }
+}
+
 TEST(Event, SignalWithoutWaiterIsLost)
 {
     ZQ_TEvent e;

@@ -6,6 +6,7 @@
 
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/tessalinticket/TessalinTicket.h"
+#include "Peers/FtpPeer/FtpPeer.h"
 
 #include "ttessalinconfig/TTessalinConfig.h"
 
@@ -14,6 +15,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fstream>
@@ -710,4 +713,176 @@ TEST_F(JobRoad, SingleSeparationsOfSplitPagesKeepEveryPage)
                     ASSERT_EQ(image.sample(x, y, 0), page ? 255 - gradient(x, y, s) : gradient(x, y, s))
                         << name << " " << x << "," << y;
         }
+}
+
+TEST_F(JobRoad, FinishedProofIsDeliveredWhateverItsNameEndsWith)
+{
+    const auto files = folder.separations("named", 20, 10, gradient);
+    struct Case
+    {
+        const char* output;    // as the ticket gives it
+        const char* delivered; // in the destination
+    };
+    // A name with three characters after its last point keeps them as its
+    // own extension: no ".tif" is added, and the proof is still delivered.
+    const Case cases[] = {
+        {"proof.001", "proof.001"}, {"a.bcd", "a.bcd"},     {"..\\..\\bs", ".._.._bs"},
+        {"x.y.z", "x.y.z"},         {"proof", "proof.tif"}, {"proof.tiff", "proof.tiff.tif"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder.out());
+        fs::create_directories(folder.out());
+        const Ticket t = ticketOf("Unscreened", c.output, files);
+        EXPECT_EQ(plugin.proof(save(t, "named.tct")), 0) << c.output << "\n" << plugin.transcript();
+        Image image;
+        EXPECT_TRUE(jobroad::readImage((folder.out() / c.delivered).string(), image)) << c.output << "\n"
+                                                                                      << plugin.transcript();
+        EXPECT_EQ(image.width, 20) << c.output;
+        EXPECT_TRUE(plugin.saw(folder.out().string() + "/" + c.delivered)) << c.output;
+        // Nothing is left behind, and nothing else was made.
+        EXPECT_TRUE(!fs::exists(folder.out() / "cold") || fs::is_empty(folder.out() / "cold")) << c.output;
+        size_t entries = 0;
+        for (const auto& e : fs::directory_iterator(folder.out()))
+            entries += e.path().filename() != "cold";
+        EXPECT_EQ(entries, 1u) << c.output;
+    }
+}
+
+TEST_F(JobRoad, StalledFtpDeliveryFailsTheProofAndKeepsTheRenderedFile)
+{
+    const fs::path server = scratch.path() / "ftp";
+    fs::create_directories(server);
+    FtpPeer::Options options{server.string(), "proofer", "right"};
+    options.stallUploads = true;
+    FtpPeer peer(options);
+    ASSERT_NE(peer.port(), 0);
+    // One more configuration: TIFF output uploaded to the peer.
+    const fs::path cfg = scratch.path() / "config" / "VEXAConfig.cfg";
+    std::string text;
+    {
+        std::ifstream in(cfg);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string count = "Number of configs = 10";
+    ASSERT_NE(text.find(count), std::string::npos);
+    text.replace(text.find(count), count.size(), "Number of configs = 11");
+    const size_t unscreened = text.find("[Unscreened]");
+    const size_t next = text.find("\n[", unscreened + 1);
+    std::string section = text.substr(unscreened, next - unscreened + 1);
+    section.replace(0, std::strlen("[Unscreened]\nConfigName = Unscreened"), "[Ftp]\nConfigName = Ftp");
+    section.replace(section.find("Output to = File"), std::strlen("Output to = File"), "Output to = FTP");
+    section +=
+        "FTP Server = 127.0.0.1:" + std::to_string(peer.port()) + "\nFTP Login = proofer\nFTP Password = right\n";
+    std::ofstream(cfg, std::ios::trunc) << text << section;
+    // More than the buffers of the connection hold, so the upload stalls.
+    const auto files = folder.separations("big", 600, 500, gradient);
+    deflognam("ZQ_TESSALIN_FTP_STALL_SECONDS", "1");
+    const Ticket t = ticketOf("Ftp", "stalled", files);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(plugin.proof(save(t, "stalled.tct")), -1) << plugin.transcript();
+    deflognam("ZQ_TESSALIN_FTP_STALL_SECONDS", nullptr);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
+    EXPECT_TRUE(plugin.saw("the server took no data for 1 seconds")) << plugin.transcript();
+    EXPECT_TRUE(plugin.saw("Error while post-processing the job")) << plugin.transcript();
+    // The rendered proof stays, and the failure says where.
+    const fs::path kept = folder.tmp() / "cold" / "stalled.tif";
+    Image image;
+    EXPECT_TRUE(jobroad::readImage(kept.string(), image)) << plugin.transcript();
+    EXPECT_EQ(image.width, 600);
+    EXPECT_TRUE(plugin.saw("The finished output file is kept as " + kept.string())) << plugin.transcript();
+}
+
+namespace {
+
+// A separation as another program could write it: bits, samples per pixel,
+// photometric reading and resolution unit as given.
+void writeSeparationAs(const std::string& path, int width, int height, int bits, int samples, int photometric, int unit)
+{
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 16);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0f);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0f);
+    // libtiff writes no unit it does not know: such a unit is put into the
+    // directory entry afterwards.
+    const bool known = unit == RESUNIT_NONE || unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER;
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, known ? unit : RESUNIT_INCH);
+    std::vector<unsigned char> line(size_t(TIFFScanlineSize(t)), 0);
+    for (size_t i = 0; i < line.size(); ++i)
+        line[i] = (unsigned char)(i * 37);
+    for (int y = 0; y < height; ++y)
+        ASSERT_GE(TIFFWriteScanline(t, line.data(), uint32_t(y), 0), 0);
+    TIFFClose(t);
+    if (known)
+        return;
+    // A little-endian classic file: header, first directory, 12-byte entries.
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    auto get = [&](std::streamoff at, int n) {
+        unsigned char b[4] = {};
+        f.seekg(at);
+        f.read(reinterpret_cast<char*>(b), n);
+        uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= uint32_t(b[i]) << (8 * i);
+        return v;
+    };
+    ASSERT_EQ(get(0, 2), 0x4949u);
+    const uint32_t directory = get(4, 4);
+    const uint32_t entries = get(directory, 2);
+    bool patched = false;
+    for (uint32_t i = 0; i < entries && !patched; ++i) {
+        const std::streamoff entry = directory + 2 + 12 * std::streamoff(i);
+        if (get(entry, 2) == TIFFTAG_RESOLUTIONUNIT) {
+            const char value[2] = {char(unit & 0xFF), char(unit >> 8)};
+            f.seekp(entry + 8);
+            f.write(value, 2);
+            patched = true;
+        }
+    }
+    ASSERT_TRUE(patched);
+}
+
+} // namespace
+
+TEST_F(JobRoad, SeparationsItCannotRenderAreRefusedWithTheReason)
+{
+    struct Case
+    {
+        const char* name;
+        int bits, samples, photometric, unit;
+        const char* reason; // nullptr: rendered
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"eight",     8,  1, PHOTOMETRIC_MINISWHITE, RESUNIT_INCH,       nullptr},
+        {"one",       1,  1, PHOTOMETRIC_MINISWHITE, RESUNIT_INCH,       nullptr},
+        {"sixteen",   16, 1, PHOTOMETRIC_MINISWHITE, RESUNIT_INCH,       "has 16 bits per sample: only 1 or 8 can be rendered"},
+        {"four",      4,  1, PHOTOMETRIC_MINISWHITE, RESUNIT_INCH,       "has 4 bits per sample: only 1 or 8 can be rendered"},
+        {"rgb",       8,  3, PHOTOMETRIC_RGB,        RESUNIT_INCH,       "has 3 samples per pixel"},
+        {"unit9",     8,  1, PHOTOMETRIC_MINISWHITE, 9,                  "has the unknown resolution unit 9"},
+        {"centimetre", 8, 1, PHOTOMETRIC_MINISWHITE, RESUNIT_CENTIMETER, nullptr},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        fs::remove_all(folder.out());
+        fs::create_directories(folder.out());
+        const std::string file = folder.input(std::string(c.name) + ".tif").string();
+        writeSeparationAs(file, 24, 8, c.bits, c.samples, c.photometric, c.unit);
+        const Ticket t = ticketOf("Unscreened", c.name, {file});
+        const int rc = plugin.proof(save(t, "kinds.tct"));
+        if (!c.reason) {
+            EXPECT_EQ(rc, 0) << c.name << "\n" << plugin.transcript();
+            EXPECT_TRUE(fs::exists(folder.out() / (std::string(c.name) + ".tif"))) << c.name;
+            continue;
+        }
+        EXPECT_EQ(rc, -1) << c.name << "\n" << plugin.transcript();
+        EXPECT_TRUE(plugin.saw("The input file " + file + " " + c.reason)) << c.name << "\n" << plugin.transcript();
+        EXPECT_FALSE(fs::exists(folder.out() / (std::string(c.name) + ".tif"))) << c.name;
+    }
 }

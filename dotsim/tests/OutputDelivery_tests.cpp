@@ -9,6 +9,7 @@
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Peers/FtpPeer/FtpPeer.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -247,6 +248,78 @@ TEST_F(Delivery, FailedOrUnsafeUploadsAreReportedAndKeepTheFile)
     std::strcpy(job.ftpLogin, "proofer");
     std::strcpy(job.ftpPath, "");
     EXPECT_EQ(dotsim::postProcessOutput(&job, dotsim::DeliveryJob{}, 0), -1);
+}
+
+TEST(FtpLimits, DefaultsAndLogicalNames)
+{
+    struct Case
+    {
+        const char* stall;
+        const char* overall;
+        long expectedStall, expectedOverall;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {nullptr, nullptr, 60,  3600},
+        {"5",     "120",   5,   120},
+        {"0",     "-3",    60,  3600}, // no limit is not a limit
+        {"abc",   "",      60,  3600},
+        {"7s",    "86400", 60,  86400},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        deflognam("ZQ_TESSALIN_FTP_STALL_SECONDS", c.stall);
+        deflognam("ZQ_TESSALIN_FTP_TIMEOUT_SECONDS", c.overall);
+        const dotsim::FtpLimits limits = dotsim::ftpLimits();
+        EXPECT_EQ(limits.stall, c.expectedStall) << (c.stall ? c.stall : "unset");
+        EXPECT_EQ(limits.overall, c.expectedOverall) << (c.overall ? c.overall : "unset");
+    }
+    deflognam("ZQ_TESSALIN_FTP_STALL_SECONDS", nullptr);
+    deflognam("ZQ_TESSALIN_FTP_TIMEOUT_SECONDS", nullptr);
+}
+
+TEST_F(Delivery, StalledUploadFailsInTimeAndKeepsTheFile)
+{
+    // More than the socket buffers of the connection hold.
+    {
+        std::ofstream big(module, std::ios::binary | std::ios::trunc);
+        const std::string block(1 << 20, 'p');
+        for (int i = 0; i < 4; ++i)
+            big << block;
+    }
+    fs::create_directories(scratch.path() / "server");
+    FtpPeer::Options options{(scratch.path() / "server").string(), "proofer", "right"};
+    options.stallUploads = true;
+    FtpPeer peer(options);
+    ASSERT_NE(peer.port(), 0);
+    job.outputTo = OUTPUT_TO_FTP;
+    std::snprintf(job.ftpServer, sizeof job.ftpServer, "127.0.0.1:%d", peer.port());
+    std::strcpy(job.ftpLogin, "proofer");
+    std::strcpy(job.ftpPassword, "right");
+    struct Case
+    {
+        const char* stall;
+        const char* overall;
+        const char* reason;
+    } cases[] = {
+        {"1", nullptr, "the server took no data for 1 seconds"},
+        {nullptr, "2", "the upload did not end within 2 seconds"},
+    };
+    for (const Case& c : cases) {
+        deflognam("ZQ_TESSALIN_FTP_STALL_SECONDS", c.stall);
+        deflognam("ZQ_TESSALIN_FTP_TIMEOUT_SECONDS", c.overall);
+        LineRecorder lines;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(dotsim::postProcessOutput(&job, dotsim::DeliveryJob{}, 0), -1) << c.reason;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 8.0) << c.reason;
+        EXPECT_TRUE(lines.saw("Error while uploading proof_c001.tif to the FTP address 127.0.0.1:"
+                              + std::to_string(peer.port()) + ": " + c.reason))
+            << c.reason;
+        EXPECT_EQ(fs::file_size(module), 4u << 20) << c.reason;
+    }
+    deflognam("ZQ_TESSALIN_FTP_STALL_SECONDS", nullptr);
+    deflognam("ZQ_TESSALIN_FTP_TIMEOUT_SECONDS", nullptr);
 }
 
 TEST_F(Delivery, SeparationFilesAreEachDeliveredOrReportedInPlace)

@@ -9,6 +9,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using outputtest::LineRecorder;
 using outputtest::ScratchFolder;
 
@@ -35,7 +36,17 @@ TEST(UniqueOutputName, TakesTheFirstFreeNumberedName)
         {{},                                "proof",     "*",   "proof"},
         {{"proof.pdf"},                     "proof",     "",    "proof_c001"},
         {{"Proof.TIF"},                     "proof",     "tif", "proof_c001.tif"},
-        {{"proof.tiff"},                    "proof.tiff", "tiff", "proof_c001.tiff"},
+        // Only a point four characters from the end marks a name's own
+        // extension: a longer one of the configuration is added again.
+        {{"proof.tiff"},                    "proof.tiff", "tiff", "proof.tiff.tiff"},
+        {{},                                "proof",     "tiff", "proof.tiff"},
+        {{"proof.tiff"},                    "proof",     "tiff", "proof_c001.tiff"},
+        {{"proof.tiff.tiff"},               "proof.tiff", "tiff", "proof_c001.tiff"},
+        {{},                                "proof.001", "tif", "proof.001"},
+        {{},                                "a.bcd",     "tif", "a.bcd"},
+        {{},                                ".._.._bs",  "tif", ".._.._bs"},
+        {{"proof.001"},                     "proof.001", "tif", "proof_c001.tif"},
+        {{},                                "proof.ti",  "tif", "proof.ti.tif"},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -48,27 +59,61 @@ TEST(UniqueOutputName, TakesTheFirstFreeNumberedName)
     }
 }
 
-TEST(UniqueOutputName, FailsWhenEverySuffixIsTaken)
+TEST(UniqueOutputName, NumbersStopAt999)
 {
-    ScratchFolder dir;
-    dir.touch("proof.tif");
-    for (int i = 1; i <= 999; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "proof_c%03d.tif", i);
-        dir.touch(name);
+    struct Case
+    {
+        int taken; // proof.tif and proof_c001.tif up to this number exist
+        int result;
+        const char* expected;
+    };
+    const Case cases[] = {{998, 0, "proof_c999.tif"}, {999, 6, ""}};
+    for (const Case& c : cases) {
+        ScratchFolder dir;
+        dir.touch("proof.tif");
+        for (int i = 1; i <= c.taken; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "proof_c%03d.tif", i);
+            dir.touch(name);
+        }
+        LineRecorder lines;
+        char out[dotsim::kOutputNameSize] = "";
+        EXPECT_EQ(dotsim::makeUniqueOutputName(dir.file("proof").c_str(), out, "tif"), c.result) << c.taken;
+        if (c.result == 0) {
+            EXPECT_EQ(std::string(out), dir.file(c.expected));
+            EXPECT_FALSE(lines.saw("TESSALIN: Error finding unique output file"));
+        } else {
+            EXPECT_TRUE(lines.saw("TESSALIN: Error finding unique output file (" + dir.file("proof") + ")"));
+        }
     }
-    LineRecorder lines;
-    char out[dotsim::kOutputNameSize] = "";
-    EXPECT_EQ(dotsim::makeUniqueOutputName(dir.file("proof").c_str(), out, "tif"), 6);
-    EXPECT_TRUE(lines.saw("TESSALIN: Error finding unique output file (" + dir.file("proof") + ")"));
 }
 
 TEST(UniqueOutputName, RefusesANameThatDoesNotFitRatherThanCuttingIt)
 {
-    ScratchFolder dir;
-    std::string name = dir.file(std::string(260 - dir.path().string().size(), 'n'));
-    char out[dotsim::kOutputNameSize] = "";
-    EXPECT_EQ(dotsim::makeUniqueOutputName(name.c_str(), out, "tif"), 6);
+    struct Case
+    {
+        size_t length; // of the whole name
+        const char* extension;
+        bool exists;
+        int result;
+        const char* added; // to the name in the result
+    };
+    const Case cases[] = {
+        {250, "tif", false, 0, ".tif"},       {250, "tiff", false, 0, ".tiff"}, {251, "tif", false, 0, ""},
+        {255, "tif", false, 0, ""},           {256, "tif", false, 6, ""},       {300, "tif", false, 6, ""},
+        {250, "longextension", false, 6, ""}, {252, "tif", true, 6, ""},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder dir;
+        const std::string name = dir.file(std::string(c.length - dir.file("").size(), 'n'));
+        ASSERT_EQ(name.size(), c.length);
+        if (c.exists)
+            dir.touch(fs::path(name).filename().string() + "." + c.extension);
+        char out[dotsim::kOutputNameSize] = "unchanged";
+        EXPECT_EQ(dotsim::makeUniqueOutputName(name.c_str(), out, c.extension), c.result) << c.length;
+        if (c.result == 0)
+            EXPECT_EQ(std::string(out), name + c.added) << c.length;
+    }
 }
 
 TEST(PpdPaperFormats, ImageableSizeOfADisplayName)

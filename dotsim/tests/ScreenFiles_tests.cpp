@@ -233,3 +233,107 @@ TEST(ScreenFiles, RunCodedDataShorterThanItsChainsIsNotRotated)
     EXPECT_EQ(SsbRotate(nullptr, &h, runs.data(), &out), 0);
     EXPECT_EQ(out, nullptr);
 }
+
+namespace {
+
+// A 4 x 4 CSB threshold screen (a 272-byte file) with one header word changed.
+struct HeaderCase
+{
+    const char* name;
+    int32_t ScreenHeader::*field;
+    int32_t value;
+    const char* refusal; // nullptr: the file is read
+};
+
+} // namespace
+
+TEST(ScreenFiles, RefusesPlacementsAndOffsetsOutsideTheChains)
+{
+    const HeaderCase cases[] = {
+        {"revstep_before_table", &ScreenHeader::REVSTEP, -4096, "REVSTEP -4096 out of range"},
+        {"revstep_negative", &ScreenHeader::REVSTEP, -1, "REVSTEP -1 out of range"},
+        {"revstep_past_chain", &ScreenHeader::REVSTEP, 5, "REVSTEP 5 out of range"},
+        {"revstep_chain_length", &ScreenHeader::REVSTEP, 4, nullptr},
+        {"chainstep_negative", &ScreenHeader::CHAINSTEP, -1, "CHAINSTEP -1 out of range"},
+        {"chainstep_chain_length", &ScreenHeader::CHAINSTEP, 4, "CHAINSTEP 4 out of range"},
+        {"chainstep_last", &ScreenHeader::CHAINSTEP, 3, nullptr},
+        {"vsh_lowest", &ScreenHeader::VSH, INT32_MIN, "VSH -2147483648 out of range"},
+        {"rh9sh_highest", &ScreenHeader::RH9SH, INT32_MAX, "RH9SH 2147483647 out of range"},
+        {"vhd_highest", &ScreenHeader::VHD, INT32_MAX, "VHD 2147483647 out of range"},
+        {"rhhd_lowest", &ScreenHeader::RHHD, INT32_MIN, "RHHD -2147483648 out of range"},
+        {"hsh_negative_small", &ScreenHeader::HSH, -3, nullptr},
+        {"rvsh_beyond_chains", &ScreenHeader::RVSH, (1 << 24) + 1, "RVSH 16777217 out of range"},
+        {"data_position_past_end", &ScreenHeader::dataPosition, 1 << 30, "read data failure"},
+    };
+    const auto tile = screentest::dotTile(4, 255);
+    for (const HeaderCase& c : cases) {
+        const ScreenHeader h = screentest::csbHeader(4, 255);
+        const std::string path = temp((std::string(c.name) + ".csb").c_str());
+        ASSERT_EQ(write_csb_file(path.c_str(), h, tile.data()), 0);
+        // The writer places the data itself: change the word in the file.
+        unsigned char bytes[256];
+        FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fread(bytes, 1, 256, f), 256u);
+        ScreenHeader written;
+        decode_csbheader(bytes, &written);
+        written.*c.field = c.value;
+        encode_csbheader(written, bytes);
+        std::rewind(f);
+        ASSERT_EQ(std::fwrite(bytes, 1, 256, f), 256u);
+        ASSERT_EQ(std::fclose(f), 0);
+        for (int rotate = 0; rotate < 2; ++rotate) {
+            screen_block b;
+            ::testing::internal::CaptureStdout();
+            const int result = dotsim::readScreenFile(b, path.c_str(), rotate, 0);
+            const std::string out = ::testing::internal::GetCapturedStdout();
+            if (c.refusal) {
+                EXPECT_EQ(result, -1) << c.name;
+                EXPECT_NE(out.find("Screen file " + path + ": " + c.refusal), std::string::npos)
+                    << c.name << ": " << out;
+                EXPECT_EQ(b.chainData, nullptr) << c.name;
+            } else {
+                EXPECT_EQ(result, 0) << c.name << ": " << out;
+            }
+            dotsim::releaseScreenBlock(b);
+        }
+        std::remove(path.c_str());
+    }
+}
+
+TEST(ScreenFiles, RefusesIsbOffsetsOutsideTheChains)
+{
+    struct IsbCase
+    {
+        const char* name;
+        int offset; // of the 32-bit word in the ISB header
+        int32_t value;
+        const char* refusal;
+    };
+    const IsbCase cases[] = {
+        {"chainst_negative", 60, -1, "CHAINSTEP -1 out of range"},
+        {"chainst_chain_length", 60, 4, "CHAINSTEP 4 out of range"},
+        {"vsh_lowest", 48, INT32_MIN, "VSH -2147483648 out of range"},
+        {"hsh_highest", 52, INT32_MAX, "HSH 2147483647 out of range"},
+        {"vsh_inside", 48, 2, nullptr},
+    };
+    const auto tile = screentest::dotTile(4, 200);
+    for (const IsbCase& c : cases) {
+        auto bytes = screentest::isbBytes(tile, 4, 200);
+        screentest::put32(bytes, c.offset, c.value);
+        const std::string path = temp((std::string(c.name) + "C.isb").c_str());
+        ASSERT_TRUE(screentest::writeFile(path, bytes));
+        screen_block b;
+        ::testing::internal::CaptureStdout();
+        const int result = dotsim::readScreenFile(b, path.c_str(), 0, 0);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        if (c.refusal) {
+            EXPECT_EQ(result, -1) << c.name;
+            EXPECT_NE(out.find("Screen file " + path + ": " + c.refusal), std::string::npos) << c.name << ": " << out;
+        } else {
+            EXPECT_EQ(result, 0) << c.name << ": " << out;
+        }
+        dotsim::releaseScreenBlock(b);
+        std::remove(path.c_str());
+    }
+}

@@ -249,3 +249,28 @@ TEST(SoftScreen, HorizontalDistortionScalesImageSpansTowardsTheBottom)
     EXPECT_EQ(span.source.start, 0); // the caller's record is left alone
     EXPECT_EQ(span.source.first, 0);
 }
+
+TEST(SoftScreen, TablesOfFewerBitsThanTheLineAreNeverReadPastTheirEnd)
+{
+    // A one-bit screen for an eight-bit line: the line's pixels span eight
+    // times the bits of the table's chains.
+    LoadedScreen s(16, 200);
+    dotsim::SoftScreen ss;
+    ss.setup(8, nullptr);
+    const int width = 2000;
+    std::vector<uint32_t> words(width * 8 / 32 + 1, 0);
+    std::vector<unsigned char> line(width, 100);
+    ::testing::internal::CaptureStdout();
+    for (int y = 0; y < 32; ++y) {
+        dotsim::OutputLine out{words.data(), 0};
+        ss.lineStart(&out, y, width);
+        dotsim::Span span;
+        span.descr = &s.d;
+        span.source.data = line.data();
+        span.source.count = width;
+        ss.screenSpan(span, 0, width);
+    }
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("Expose error 6 SOFTSCREEN: bps mismatch: scrbps 1 - bps 8"), std::string::npos) << printed;
+    EXPECT_TRUE(std::all_of(words.begin(), words.end(), [](uint32_t w) { return w == 0; }));
+}

@@ -68,7 +68,7 @@ Statistics statisticsOf(const TRecalibration* s, int cycle)
 
 TEST(Recalibration, BringsADriftedProoferWithinToleranceAndResumesAfterAFailedStep)
 {
-    Server server(false, 0.3, 11);
+    Server server(false, 1.0, 11);
     Setting setting(server);
     const std::string first = server.writeFile("templates/first.pdf", "%PDF-1.4\n");
     const std::string later = server.writeFile("templates/later.pdf", "%PDF-1.4\n");

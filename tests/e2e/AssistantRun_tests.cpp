@@ -6,12 +6,17 @@
 // sanitizer report.
 #include "ChromacoreAssistant/ChromacoreAssistantMain.h"
 #include "Controller/Application.h"
+#include "Models/ProoferModel.h"
+#include "Models/ProfileModel.h"
+#include "Controller/Actions.h"
+#include "Controller/ActionIds.h"
 #include "Controller/LibraryController.h"
 #include "Controller/SectionExplorers.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Peers/ProofServer/ProofServer.h"
 #include "View/LibrarySectionLists.h"
+#include "View/TranslatedTexts.h"
 #include "Widgets/PopupMenu.h"
 
 #include <QAbstractButton>
@@ -28,6 +33,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWizard>
+#include <QWizardPage>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,6 +47,9 @@
 namespace {
 
 constexpr const char* kRunOption = "--assistant-run";
+// The driver's own option, not passed on to the program.
+constexpr const char* kInspectProofersOption = "--inspect-proofers";
+constexpr const char* kSetProfileOption = "--set-profile";
 constexpr const char* kProofServerUser = "e2e-assistant";
 constexpr const char* kProofServerDigest = "112233445566778899aabbccddeeff00";
 constexpr int kDriverLimitMs = 300000;
@@ -49,6 +59,8 @@ constexpr int kDriverLimitMs = 300000;
 struct Driver
 {
     bool mainWindow = false;
+    bool inspectProofers = false;
+    bool setProfile = false;
     bool busy = false;
     int modalsClosed = 0;
     int section = -1;
@@ -61,6 +73,36 @@ std::string describe(QWidget* w)
 {
     return std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString() + "\" ("
            + w->objectName().toStdString() + ")";
+}
+
+// The first page of refine inks on the demo strategy: which proofers it
+// offers, and whether choosing the matching one lets the user go on.
+void reportProoferChoice(QWizard* wizard)
+{
+    QWizardPage* page = wizard->currentPage();
+    if (!page || page->title() != translateToQString("SELECT PROOFER"))
+        return;
+    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+        QAbstractItemModel* model = view->model();
+        if (!model || !view->selectionModel())
+            continue;
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex index = model->index(row, column);
+                const QString text = index.data().toString();
+                if (!text.startsWith("Sim Proofer") && !text.startsWith("LFUV"))
+                    continue;
+                const bool enabled = model->flags(index).testFlag(Qt::ItemIsEnabled);
+                report("PROOFER", text.toStdString() + (enabled ? " enabled" : " disabled"));
+                if (enabled && text == "Sim Proofer 6") {
+                    view->selectionModel()->select(index,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                    QApplication::processEvents();
+                    QAbstractButton* next = wizard->button(QWizard::NextButton);
+                    report("NEXT", next && next->isEnabled() ? "enabled" : "disabled");
+                }
+            }
+    }
 }
 
 // Closes what would block: a popup menu, a modal box. A question is answered
@@ -95,6 +137,9 @@ void closeWhatBlocks()
         if (!waited.hasExpired(30000))
             return;
     }
+    if (g_driver.inspectProofers)
+        if (auto* wizard = qobject_cast<QWizard*>(modal))
+            reportProoferChoice(wizard);
     ++g_driver.modalsClosed;
     report("MODAL", describe(modal));
     // Queued: closing may ask a question, which must not block this timer.
@@ -156,6 +201,35 @@ std::vector<QPointer<QAction>> contextActions(ExplorerController* explorer)
     return actions;
 }
 
+// For each object of the section (one level into groups), alone selected:
+// the window's verbs that are enabled, by number.
+void reportVerbs(ExplorerController* explorer, QAbstractItemView* view, const std::string& section)
+{
+    QAbstractItemModel* model = view->model();
+    std::vector<QModelIndex> rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex top = model->index(row, 0);
+        rows.push_back(top);
+        for (int child = 0; child < model->rowCount(top); ++child)
+            rows.push_back(model->index(child, 0, top));
+    }
+    WindowController* window = Application::instance()->window(0);
+    for (const QModelIndex& index : rows) {
+        const auto object = explorer->colorObjectAt(index);
+        if (!object)
+            continue;
+        view->setFocus();
+        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QApplication::processEvents();
+        window->updateActions();
+        std::string enabled;
+        for (int id = ActionId::First; id <= ActionId::Last; ++id)
+            if (QAction* action = window->actions()->action(id); action && action->isEnabled())
+                enabled += " " + std::to_string(id);
+        report("VERBS", section + " " + object->name() + ":" + enabled + " ");
+    }
+}
+
 void visitSection(LibraryController* library, int section)
 {
     const std::string name = std::to_string(section);
@@ -185,6 +259,9 @@ void visitSection(LibraryController* library, int section)
     }
     view->setCurrentIndex(first);
     view->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    reportVerbs(explorer, view, name);
+    view->setCurrentIndex(first);
+    view->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     for (const QPointer<QAction>& action : contextActions(explorer)) {
         if (!action || !action->isEnabled())
             continue;
@@ -196,11 +273,63 @@ void visitSection(LibraryController* library, int section)
     }
 }
 
+// The text of the proofer's row in its output-profile column.
+std::string outputProfileShown(QAbstractItemView* view, ExplorerController* explorer, const ProoferModelPtr& proofer)
+{
+    QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (explorer->colorObjectAt(model->index(row, 0)) == proofer)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QString header = model->headerData(column, Qt::Horizontal).toString();
+                if (header == translateToQString("OUTPUT PROFILE NAME"))
+                    return model->index(row, column).data().toString().toStdString();
+            }
+    return "<no row>";
+}
+
+// The user takes the profile off the CMYK proofer and sets it again, the
+// proofer staying selected: the list and the verbs follow each change.
+void setProfileOnTheSelectedProofer(LibraryController* library)
+{
+    library->setSection(ProofersSection);
+    ExplorerController* explorer = library->sectionExplorer(ProofersSection);
+    QAbstractItemView* view = explorer ? explorer->itemView() : nullptr;
+    const ProoferModelPtr proofer = findProoferByName("Sim Proofer 24");
+    const ProfileModelPtr profile = proofer ? proofer->outputProfile() : nullptr;
+    if (!view || !proofer || !profile) {
+        report("FAIL", "no proofers explorer or no profiled demo proofer");
+        return;
+    }
+    QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (explorer->colorObjectAt(model->index(row, 0)) == proofer)
+            view->selectionModel()->select(model->index(row, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Actions* actions = Application::instance()->window(0)->actions();
+    const auto state = [&](const char* step) {
+        QApplication::processEvents();
+        QAction* refine = actions->action(ActionId::RefineInks);
+        report("PROFILE", std::string(step) + " shows " + outputProfileShown(view, explorer, proofer) + ", refine inks "
+                              + (refine && refine->isEnabled() ? "on" : "off"));
+    };
+    state("selected");
+    proofer->setOutputProfile(nullptr);
+    state("removed");
+    proofer->setOutputProfile(profile);
+    state("set");
+}
+
 void driveMainWindow()
 {
     LibraryController* library = libraryOfFirstWindow();
     if (!library)
         return;
+    if (g_driver.setProfile) {
+        setProfileOnTheSelectedProofer(library);
+        report("DONE", "main window");
+        Application::instance()->closeAllMainWindows();
+        return;
+    }
     for (int section = InkBooksSection; section <= LayoutsSection; ++section)
         visitSection(library, section);
     report("DONE", "main window");
@@ -236,6 +365,11 @@ int runAssistant(int argc, char** argv)
 {
     // argv: program --assistant-run settings-file [--main-window]
     g_driver.mainWindow = argc > 3 && std::strcmp(argv[3], kMainWindowOption) == 0;
+    g_driver.inspectProofers = argc > 3 && std::strcmp(argv[3], kInspectProofersOption) == 0;
+    g_driver.setProfile = argc > 4 && std::strcmp(argv[4], kSetProfileOption) == 0;
+    g_driver.mainWindow = g_driver.mainWindow || g_driver.setProfile;
+    if (g_driver.inspectProofers || g_driver.setProfile)
+        --argc;
     qAddPreRoutine(&startDriver);
     std::vector<char*> arguments{argv[0]};
     for (int i = 2; i < argc; ++i)
@@ -264,8 +398,8 @@ protected:
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         std::string error;
-        ASSERT_TRUE(huecore::buildDemoColourSettings((home.path() + "/cms").toStdString(),
-                                                     (home.path() + "/dgc").toStdString(), &error))
+        ASSERT_TRUE(
+            huecore::buildDemoWorld((home.path() + "/cms").toStdString(), (home.path() + "/dgc").toStdString(), &error))
             << error;
         proofsim::ServerConfig c;
         c.root = (home.path() + "/proofserver").toStdString();
@@ -353,26 +487,45 @@ TEST_F(AssistantRun, VisitsEverySectionWithItsModulesExplorerAndClosesCleanly)
     EXPECT_EQ(r.exitCode, 0);
     expectNoSanitizerReport(r.err);
     EXPECT_TRUE(r.err.contains("E2E-DONE main window"));
+    // The demo offers every section but the online ink books: its press
+    // supports ink limitation.
     for (int section = InkBooksSection; section <= LayoutsSection; ++section)
-        EXPECT_TRUE(r.err.contains(QString("E2E-SECTION %1 ").arg(section))
-                    || r.err.contains(QString("E2E-SKIPPED section %1 ").arg(section)))
-            << "section " << section;
+        if (section == LiveInkBooksSection)
+            EXPECT_TRUE(r.err.contains(QString("E2E-SKIPPED section %1 ").arg(section)));
+        else
+            EXPECT_TRUE(r.err.contains(QString("E2E-SECTION %1 ").arg(section))) << "section " << section;
+    // Each of them holds demo objects to work on.
+    EXPECT_FALSE(r.err.contains("E2E-EMPTY"));
+    // What the demo lets a user start from the main window: refine inks and
+    // check and recalibrate on both profiled proofers, the press calibration
+    // (SET PROFILE) on the configuration without a profile, refine spot
+    // colours on the one with a profile.
+    const auto offers = [&](const QString& object, int verb) {
+        const qsizetype at = r.err.indexOf("E2E-VERBS " + object + ":");
+        const qsizetype end = r.err.indexOf('\n', at);
+        return at >= 0 && r.err.mid(at, end - at).contains(QString(" %1 ").arg(verb));
+    };
+    for (const char* proofer : {"4 Sim Proofer 24", "4 Sim Proofer 6"})
+        for (int verb : {ActionId::RefineInks, ActionId::CheckAndRecalibrate, ActionId::SetProoferProfile})
+            EXPECT_TRUE(offers(proofer, verb)) << proofer << " " << verb;
+    EXPECT_TRUE(offers("5 Demo Matte - Demo Press (demo-press-server)", ActionId::SetProfile));
+    EXPECT_TRUE(offers("5 Demo Gloss - Demo Press (demo-press-server)", ActionId::RefineSpotColors));
     EXPECT_FALSE(r.err.contains("CollectionExplorerController"));
 }
 
 struct WizardCase
 {
     int type;
-    const char* shown; // the wizard the user sees, empty when it may be refused
+    const char* shown; // the wizard the user sees
 };
 
 // clang-format off
-// The demo store has no proofer of the file's name: the recalibration
-// wizards are refused with an alert, which must end the run just as cleanly.
+// The demo file's proofer is one of the demo server's, with an inline
+// measuring device: each wizard type opens its wizard.
 const WizardCase kWizardCases[] = {
     {1, "QWizard \"Refine inks\""}, // the catalogue's text, not the key
-    {2, ""},
-    {3, ""},
+    {2, "QWizard \"Check and recalibrate\""},
+    {3, "QDialog \"Check and recalibrate Sim Proofer 24\""},
 };
 // clang-format on
 
@@ -385,14 +538,34 @@ TEST_F(AssistantRun, EachWizardTypeStartsAndIsCancelledCleanly)
         EXPECT_EQ(r.exitCode, 255);
         expectNoSanitizerReport(r.err);
         EXPECT_TRUE(r.err.contains("E2E-RESULT -1"));
-        if (*c.shown)
-            EXPECT_TRUE(r.err.contains(QString("E2E-MODAL ") + c.shown));
-        else
-            EXPECT_TRUE(!r.err.contains("E2E-MODALS 0\n") || r.err.contains("Start-up error: "))
-                << "neither shown nor refused";
+        EXPECT_TRUE(r.err.contains(QString("E2E-MODAL ") + c.shown));
+        EXPECT_FALSE(r.err.contains("Start-up error: "));
     }
 }
 
+TEST_F(AssistantRun, RefineInksOnTheDemoStrategyOffersItsProoferAndGoesOn)
+{
+    const ChildRun r = run({writeSettings(1), QString::fromLatin1(kInspectProofersOption)});
+    expectNoSanitizerReport(r.err);
+    // The extended-gamut proofer carries the strategy's profile; the CMYK
+    // proofers are shown, but not offered.
+    EXPECT_TRUE(r.err.contains("E2E-PROOFER Sim Proofer 6 enabled")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("E2E-PROOFER Sim Proofer 24 disabled"));
+    EXPECT_TRUE(r.err.contains("E2E-PROOFER LFUV54_0 disabled"));
+    EXPECT_TRUE(r.err.contains("E2E-NEXT enabled"));
+}
+
+TEST_F(AssistantRun, AProfileSetOnAProoferShowsAtOnceAndOffersRefineInks)
+{
+    const ChildRun r =
+        run({writeSettings(1), QString::fromLatin1(kMainWindowOption), QString::fromLatin1(kSetProfileOption)});
+    EXPECT_EQ(r.exitCode, 0);
+    expectNoSanitizerReport(r.err);
+    for (const char* line :
+         {"E2E-PROFILE selected shows SP24 Semimatte, refine inks on",
+          "E2E-PROFILE removed shows <None>, refine inks off", "E2E-PROFILE set shows SP24 Semimatte, refine inks on"})
+        EXPECT_TRUE(r.err.contains(line)) << line;
+}
 } // namespace
 
 int main(int argc, char** argv)

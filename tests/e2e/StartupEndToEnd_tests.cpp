@@ -58,8 +58,8 @@ protected:
         // The demo colour settings and the simulated proof server the
         // settings file names.
         std::string error;
-        ASSERT_TRUE(huecore::buildDemoColourSettings((home.path() + "/cms").toStdString(),
-                                                     (home.path() + "/dgc").toStdString(), &error))
+        ASSERT_TRUE(
+            huecore::buildDemoWorld((home.path() + "/cms").toStdString(), (home.path() + "/dgc").toStdString(), &error))
             << error;
         proofsim::ServerConfig c;
         c.root = (home.path() + "/proofserver").toStdString();
@@ -178,6 +178,39 @@ TEST_F(StartupEndToEnd, RunsStartUpDispatchesAndWritesTheFileBack)
     EXPECT_TRUE(QFileInfo(logFolder + "/checkandrecalibrate").isDir());
     // Every start-up loaded the colour settings of the file.
     EXPECT_EQ(logText.count("CMS folder = " + home.path() + "/cms/"), 5) << logText.toStdString();
+}
+
+// A recalibration the program refuses tells which proofer it looked for, why
+// it cannot go on and what the user can do.
+TEST_F(StartupEndToEnd, ARefusedRecalibrationNamesTheProoferAndTheRemedy)
+{
+    const struct
+    {
+        int type;
+        const char* proofer;
+        const char* told;
+    } cases[] = {
+        {2, "Nobody",
+         "Start-up error: The proofer was not found. The settings file names the proofer \"Nobody\". The proof "
+         "server has: Sim Proofer 24, LFUV54_0, Sim Proofer 6. Put one of them as ProoferName in the section "
+         "[Recalibration] of the settings file."},
+        {3, "Nobody", "The settings file names the proofer \"Nobody\"."},
+        {3, "Sim Proofer 6",
+         "Start-up error: Error: unable to check and recalibrate device Sim Proofer 6. The proofer has no inline "
+         "measuring device. Choose a proofer with one, or run check and recalibrate (wizard type 2) with a "
+         "hand-held instrument."},
+        {3, "LFUV54_0",
+         "Start-up error: Error: unable to check and recalibrate device LFUV54_0. The proofer has no output "
+         "profile. Set one with Set Profile in the Proofers section of the main window."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.proofer);
+        writeFile(settingsFile,
+                  settingsText(c.type).replace("ProoferName=DemoProofer", QString("ProoferName=") + c.proofer));
+        const ProgramRun r = run({settingsFile});
+        EXPECT_EQ(r.exitCode, 255) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.told))) << r.err.toStdString();
+    }
 }
 
 TEST_F(StartupEndToEnd, WithoutTheProofServerTheStartUpFails)

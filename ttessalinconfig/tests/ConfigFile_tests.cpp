@@ -7,7 +7,10 @@
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Imported/Platform/DataProtection.h"
 
+#include <random>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace ttc;
 using namespace ttctest;
@@ -166,27 +169,264 @@ TEST_F(ConfigFile, ReadsTheOldLineFormatAndRewritesItAsRecordDatabase)
     EXPECT_EQ(again.configs[0].ftpPassword.value, std::string("clear old"));
 }
 
-TEST_F(ConfigFile, ADamagedLineFileGivesTheConfigurationsBeforeTheDamage)
+namespace {
+
+std::string randomBytes(std::size_t n, unsigned seed)
 {
-    std::string text = slurp(dataDir() / "VEXAConfig_lines.cfg");
-    text.replace(text.find("OutputType:RTL file"), std::string("OutputType:RTL file").size(),
-                 "OutputType:" + std::string(300, 'x'));
-    spit(dir / "VEXAConfig.cfg", text);
-    TConfig_Array list(0, nullptr, true);
-    EXPECT_EQ(list.error, kListOk);
-    ASSERT_EQ(list.count, 1);
-    EXPECT_EQ(list.configs[0].configName, std::string("Old Tiff"));
+    std::mt19937 random(seed);
+    std::string bytes(n, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xFF);
+    return bytes;
 }
 
-TEST_F(ConfigFile, ReadsAFileWhoseCountDisagreesAsLineText)
+struct UnreadableFile
 {
-    spit(dir / "VEXAConfig.cfg",
-         "#RDB 1\n[_internal_]\nNumber of configs = 3\n[A]\nConfigName = A\n[B]\nConfigName = B\n");
+    const char* what;
+    std::string text;
+};
+
+std::vector<UnreadableFile> unreadableFiles()
+{
+    const std::string one = "[A]\nConfigName = A\nOutputType = RTL file\n";
+    std::string lines = slurp(dataDir() / "VEXAConfig_lines.cfg");
+    lines.replace(lines.find("OutputType:RTL file"), std::string("OutputType:RTL file").size(),
+                  "OutputType:" + std::string(300, 'x'));
+    return {
+        {"a count far above its topics", "#RDB 1\n[_internal_]\nNumber of configs = 2000000000\n" + one},
+        {"a count above its topics", "#RDB 1\n[_internal_]\nNumber of configs = 3\n" + one + one},
+        {"a duplicated section", "#RDB 1\n[_internal_]\nNumber of configs = 1\n" + one + one},
+        {"a duplicated header", "#RDB 1\n[_internal_]\nNumber of configs = 1\n[_internal_]\n" + one},
+        {"random bytes", randomBytes(4096, 53)},
+        {"random bytes after the first line", "#RDB 1\n" + randomBytes(512, 7)},
+        {"a damaged line file", lines},
+        {"a line file naming too many configurations", "Number of configs:2000000000\nConfigName:A\n"},
+        {"a single empty line", "\n"},
+    };
+}
+
+} // namespace
+
+TEST_F(ConfigFile, AnUnreadableFileFailsTheReadAndStopsEveryWriteToIt)
+{
+    for (const auto& [what, text] : unreadableFiles()) {
+        SCOPED_TRACE(what);
+        const fs::path file = dir / "VEXAConfig.cfg";
+        spit(file, text);
+        testing::internal::CaptureStdout();
+        {
+            TConfig_Array list(0, nullptr, true);
+            EXPECT_EQ(list.error, kReadFailed);
+            list.Add_Config(TConfig(), "New");
+            EXPECT_EQ(list.Write_File(), -1);
+        }
+        {
+            // A list that never read the file may not replace it either.
+            TConfig_Array other(0, nullptr, false);
+            other.Add_Config(TConfig(), "Other");
+            EXPECT_EQ(other.Write_File(), -1);
+        }
+        EXPECT_EQ(TTESSALIN_Config_Init_NoConnect(), -2);
+        EXPECT_EQ(TTESSALIN_Create_Config("B"), -7);
+        TTESSALIN_Config_End();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("Error : the configuration file " + file.string() + " cannot be read; it is not replaced\n"),
+                  std::string::npos);
+        EXPECT_EQ(slurp(file), text);
+        EXPECT_FALSE(fs::exists(dir / "VEXAConfig.cfg_bakup"));
+    }
+}
+
+TEST_F(ConfigFile, AnEmptyListAndAnEmptyFileReadAsNoConfigurations)
+{
+    TConfig_Array list(0, nullptr, false);
+    ASSERT_EQ(list.Write_File(), 0);
+    EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), "#RDB 1\n[_internal_]\nNumber of configs = 0\nVersion Number = 7\nRip "
+                                             "Flavour = 0\n");
+    TConfig_Array back(0, nullptr, true);
+    EXPECT_EQ(back.error, kListOk);
+    EXPECT_EQ(back.count, 0);
+    spit(dir / "VEXAConfig.cfg", "");
+    TConfig_Array empty(0, nullptr, true);
+    EXPECT_EQ(empty.error, kListOk);
+    EXPECT_EQ(empty.count, 0);
+}
+
+TEST_F(ConfigFile, AFileThatCannotBeOpenedIsNotTakenForAMissingOne)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser opens every file";
+    TConfig_Array list(0, nullptr, false);
+    list.Add_Config(TConfig(), "Kept");
+    ASSERT_EQ(list.Write_File(), 0);
+    const std::string before = slurp(dir / "VEXAConfig.cfg");
+    fs::permissions(dir / "VEXAConfig.cfg", fs::perms::none);
     testing::internal::CaptureStdout();
-    TConfig_Array list(0, nullptr, true);
+    TConfig_Array locked(0, nullptr, true);
+    EXPECT_EQ(locked.error, kReadFailed);
+    EXPECT_EQ(locked.Write_File(), -1);
+    testing::internal::GetCapturedStdout();
+    fs::permissions(dir / "VEXAConfig.cfg", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), before);
+}
+
+TEST_F(ConfigFile, AWriteThatDoesNotReadBackKeepsTheOldFileAndItsBackup)
+{
+    TConfig_Array list(0, nullptr, false);
+    list.Add_Config(TConfig(), "First");
+    list.Add_Config(TConfig(), "Second");
+    ASSERT_EQ(list.Write_File(), 0);
+    const std::string before = slurp(dir / "VEXAConfig.cfg");
+    // A record without a name is left out of the file, so the count in its
+    // header would not match its topics.
+    list.configs[1].configName.reset();
+    list.listChanged = 1;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(list.Write_File(), -1);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("INFO: Config file is not RDB format\n"), std::string::npos);
-    EXPECT_EQ(list.count, 0);
+    EXPECT_NE(out.find("does not read back; it is not replaced and its backup"), std::string::npos);
+    EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), before);
+    EXPECT_EQ(slurp(dir / "VEXAConfig.cfg_bakup"), before);
+    TConfig_Array back(0, nullptr, true);
+    EXPECT_EQ(back.count, 2);
+}
+
+TEST_F(ConfigFile, AFileChangedByAnotherWriterSinceItWasReadIsNotReplaced)
+{
+    TConfig_Array mine(0, nullptr, true);
+    TConfig_Array theirs(0, nullptr, true);
+    theirs.Add_Config(TConfig(), "Theirs");
+    ASSERT_EQ(theirs.Write_File(), 0);
+    const std::string written = slurp(dir / "VEXAConfig.cfg");
+    mine.Add_Config(TConfig(), "Mine");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(mine.Write_File(), -1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("was changed by another program since it was read"),
+              std::string::npos);
+    EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), written);
+    // Written again after reading what is there now, both stay.
+    TConfig_Array again(0, nullptr, true);
+    again.Add_Config(TConfig(), "Mine");
+    ASSERT_EQ(again.Write_File(), 0);
+    TConfig_Array back(0, nullptr, true);
+    ASSERT_EQ(back.count, 2);
+    EXPECT_EQ(back.configs[0].configName, std::string("Theirs"));
+    EXPECT_EQ(back.configs[1].configName, std::string("Mine"));
+}
+
+namespace {
+
+// Waits for the children; true when each ended with 0.
+bool reap(const std::vector<pid_t>& children)
+{
+    bool ok = true;
+    for (const pid_t pid : children) {
+        int status = 0;
+        ok = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+    }
+    return ok;
+}
+
+// Read, change and write until a write goes through (another writer may
+// have written between the read and the write); false after many tries.
+template <class Change>
+bool writeChange(const Change& change)
+{
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        TConfig_Array list(0, nullptr, true);
+        if (list.error != kListOk)
+            return false;
+        change(list);
+        list.listChanged = 1;
+        if (list.Write_File() == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(ConfigFile, ReadersRacingWritersAlwaysSeeAWholeFile)
+{
+    // Writers switch the file between a short and a long list; a reader
+    // must see one of them, never a cut-off text.
+    constexpr int kWriters = 3, kRounds = 25, kLong = 20;
+    {
+        TConfig_Array list(0, nullptr, false);
+        list.Add_Config(TConfig(), "Only");
+        ASSERT_EQ(list.Write_File(), 0);
+    }
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            for (int r = 0; r < kRounds; ++r)
+                if (!writeChange([&](TConfig_Array& list) {
+                        while (list.count > 0)
+                            list.Remove_Config(0);
+                        const int n = (r + w) % 2 == 0 ? kLong : 1;
+                        for (int i = 0; i < n; ++i)
+                            list.Add_Config(TConfig(), ("Config " + std::to_string(i)).c_str());
+                    }))
+                    _exit(1);
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    int reads = 0, bad = 0;
+    testing::internal::CaptureStdout();
+    for (;;) {
+        bool running = false;
+        for (const pid_t pid : children) {
+            siginfo_t info{};
+            running =
+                (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0)
+                || running;
+        }
+        TConfig_Array list(0, nullptr, true);
+        ++reads;
+        if (list.error != kListOk || (list.count != 1 && list.count != kLong))
+            ++bad;
+        if (!running)
+            break;
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(reap(children));
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+    EXPECT_GT(reads, 1);
+}
+
+TEST_F(ConfigFile, ConcurrentWriterProcessesKeepEachOthersConfigurations)
+{
+    constexpr int kWriters = 4, kRounds = 8;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            for (int r = 0; r < kRounds; ++r) {
+                const std::string name = "W" + std::to_string(w) + "R" + std::to_string(r);
+                if (!writeChange([&](TConfig_Array& list) { list.Add_Config(TConfig(), name.c_str()); }))
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    EXPECT_TRUE(reap(children));
+    TConfig_Array back(0, nullptr, true);
+    ASSERT_EQ(back.error, kListOk);
+    EXPECT_EQ(back.count, kWriters * kRounds);
+    for (int w = 0; w < kWriters; ++w)
+        for (int r = 0; r < kRounds; ++r) {
+            const std::string name = "W" + std::to_string(w) + "R" + std::to_string(r);
+            EXPECT_GE(back.Index_Of(name.c_str()), 0) << name;
+        }
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(ConfigFile, NeverOverwritesANewerVersion)
@@ -374,8 +614,103 @@ TEST_F(ConfigFile, ATooLongValueFailsTheWriteAndKeepsTheOldFile)
     EXPECT_EQ(list.Write_File(), -1);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(slurp(dir / "VEXAConfig.cfg"), before);
-    EXPECT_FALSE(fs::exists(dir / ("VEXAConfigDrvset.drs.tmp" + std::to_string(::getpid()))));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     EXPECT_FALSE(fs::exists(dir / "VEXAConfigPPDSet.drs"));
+}
+
+TEST_F(ConfigFile, BackupsAreTheFileNamesWithBakupAppended)
+{
+    // A write that fails after its backups were made leaves them, under
+    // these names, holding what was there before.
+    const struct
+    {
+        const char* file;
+        const char* backup;
+        const char* driverFile;
+        const char* driverBackup;
+    } cases[] = {
+        {"VEXAConfig.cfg", "VEXAConfig.cfg_bakup", "VEXAConfigDrvset.drs", "VEXAConfigDrvset.drs_bakup"},
+        {"my.cfg", "my.cfg_bakup", "myDrvset.drs", "myDrvset.drs_bakup"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TConfig_Array list(0, (dir / c.file).c_str(), false);
+        fill(list);
+        ASSERT_EQ(list.Write_File(), 0);
+        EXPECT_FALSE(fs::exists(dir / c.backup));
+        const std::string file = slurp(dir / c.file), driver = slurp(dir / c.driverFile);
+        TConfig longPath;
+        longPath.Set_Output_FilePath(std::string(300, 'p').c_str());
+        list.Add_Config(longPath, "Long");
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(list.Write_File(), -1);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(slurp(dir / c.file), file);
+        EXPECT_EQ(slurp(dir / c.backup), file);
+        EXPECT_EQ(slurp(dir / c.driverBackup), driver);
+    }
+}
+
+TEST_F(ConfigFile, ThePpdSettingsDatabaseIsNamedAfterTheConfigurationFile)
+{
+    // Two configuration files in one folder keep their PPD settings apart.
+    const struct
+    {
+        const char* file;
+        const char* database;
+        const char* value;
+    } cases[] = {
+        {"VEXAConfig.cfg", "VEXAConfigPPDSet.drs", "A4"},
+        {"my.cfg", "myPPDSet.drs", "A3"},
+        {"other.v2.cfg", "other.v2PPDSet.drs", "A5"},
+    };
+    for (const auto& c : cases) {
+        TConfig_Array list(0, (dir / c.file).c_str(), false);
+        TConfig ps;
+        ps.Set_Output_Type("PS (Unscreened)");
+        ps.Set_PPDFileSpec((scratch / "x.ppd").c_str());
+        const char* pairs[] = {"*PageSize", c.value};
+        ps.Set_Config_Name("PS Proof");
+        ps.Set_PPDSettings(1, pairs);
+        list.Add_Config(ps, "PS Proof");
+        ASSERT_EQ(list.Write_File(), 0) << c.file;
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(slurp(dir / c.database),
+                  std::string("#RDB 1\n[_internal_]\n[PS Proof_x.ppd]\n*PageSize = ") + c.value + "\n");
+        TConfig_Array back(0, (dir / c.file).c_str(), true);
+        ASSERT_EQ(back.count, 1);
+        ASSERT_EQ(back.configs[0].ppdSettings.count(), 1);
+        EXPECT_EQ(back.configs[0].ppdSettings.pairs()[0].second, std::string(c.value));
+    }
+}
+
+TEST_F(ConfigFile, PpdSettingsOfTheFormerFixedNameDatabaseAreStillRead)
+{
+    // Files written before the database was named after its file kept
+    // every file's PPD settings in "VEXAConfigPPDSet.drs".
+    TConfig_Array list(0, (dir / "my.cfg").c_str(), false);
+    TConfig ps;
+    ps.Set_Output_Type("PS (Unscreened)");
+    ps.Set_PPDFileSpec((scratch / "x.ppd").c_str());
+    const char* pairs[] = {"*PageSize", "A3"};
+    ps.Set_Config_Name("PS Proof");
+    ps.Set_PPDSettings(1, pairs);
+    list.Add_Config(ps, "PS Proof");
+    ASSERT_EQ(list.Write_File(), 0);
+    fs::rename(dir / "myPPDSet.drs", dir / "VEXAConfigPPDSet.drs");
+    const std::string former = slurp(dir / "VEXAConfigPPDSet.drs");
+
+    TConfig_Array back(0, (dir / "my.cfg").c_str(), true);
+    ASSERT_EQ(back.count, 1);
+    ASSERT_EQ(back.configs[0].ppdSettings.count(), 1);
+    EXPECT_EQ(back.configs[0].ppdSettings.pairs()[0].second, std::string("A3"));
+    back.listChanged = 1;
+    ASSERT_EQ(back.Write_File(), 0);
+    EXPECT_EQ(slurp(dir / "myPPDSet.drs"), former) << "the next write gives the file its own database";
+    EXPECT_EQ(slurp(dir / "VEXAConfigPPDSet.drs"), former) << "the former database is left as it is";
 }
 
 TEST_F(ConfigFile, AFolderWithADotIsAFolder)

@@ -12,7 +12,10 @@ using namespace ttc;
 using namespace ttctest;
 
 class SideDatabases : public ConfigTest
-{};
+{
+protected:
+    std::string database() const { return (dir / "VEXAConfigPPDSet.drs").string(); }
+};
 
 TEST_F(SideDatabases, SavingTwiceKeepsOneTopicWithTheSecondPairs)
 {
@@ -20,14 +23,14 @@ TEST_F(SideDatabases, SavingTwiceKeepsOneTopicWithTheSecondPairs)
     const char* second[] = {"*PageSize", "Letter", "*Duplex", nullptr};
     PpdSettings record;
     record.Set(std::string("Proof_x.ppd"), 2, first);
-    ASSERT_EQ(record.Save(std::string("Proof_x.ppd"), dir.string()), 0);
+    ASSERT_EQ(record.Save(std::string("Proof_x.ppd"), database()), 0);
     record.Set(std::string("Proof_x.ppd"), 2, second);
-    ASSERT_EQ(record.Save(std::string("Proof_x.ppd"), dir.string()), 0);
+    ASSERT_EQ(record.Save(std::string("Proof_x.ppd"), database()), 0);
     EXPECT_EQ(slurp(dir / "VEXAConfigPPDSet.drs"),
               "#RDB 1\n[_internal_]\n[Proof_x.ppd]\n*PageSize = Letter\n*Duplex\n");
 
     PpdSettings loaded;
-    ASSERT_EQ(loaded.Load(std::string("proof_X.PPD"), dir.string()), 0);
+    ASSERT_EQ(loaded.Load(std::string("proof_X.PPD"), database()), 0);
     ASSERT_EQ(loaded.count(), 2);
     EXPECT_EQ(loaded.pairs()[1].first, std::string("*Duplex"));
     EXPECT_EQ(loaded.pairs()[1].second, std::string("")); // the store reads a missing value as empty
@@ -39,12 +42,12 @@ TEST_F(SideDatabases, SavingTwiceKeepsOneTopicWithTheSecondPairs)
     EXPECT_EQ(loaded.Get(nullptr, 8), -1);
 
     PpdSettings missing;
-    EXPECT_EQ(missing.Load(std::string("Nobody"), dir.string()), 0);
+    EXPECT_EQ(missing.Load(std::string("Nobody"), database()), 0);
     EXPECT_EQ(missing.count(), 0);
-    EXPECT_EQ(missing.Save(std::nullopt, dir.string()), -1);
+    EXPECT_EQ(missing.Save(std::nullopt, database()), -1);
     EXPECT_EQ(missing.Load(std::string("x"), std::nullopt), 0);
 
-    ASSERT_EQ(record.Delete(std::string("Proof_x.ppd"), dir.string()), 0);
+    ASSERT_EQ(record.Delete(std::string("Proof_x.ppd"), database()), 0);
     EXPECT_EQ(slurp(dir / "VEXAConfigPPDSet.drs"), "#RDB 1\n[_internal_]\n");
 }
 
@@ -54,10 +57,10 @@ TEST_F(SideDatabases, NonAsciiNamesAreFoundAgain)
     const std::string latin1Name = "Pr\xF6of_x.ppd"; // a Latin-1 byte, not UTF-8
     PpdSettings record;
     record.Set(latin1Name, 1, pairs);
-    record.Save(latin1Name, dir.string());
+    record.Save(latin1Name, database());
     EXPECT_NE(slurp(dir / "VEXAConfigPPDSet.drs").find("[Pr\xC3\xB6of_x.ppd]"), std::string::npos);
     PpdSettings loaded;
-    loaded.Load(latin1Name, dir.string());
+    loaded.Load(latin1Name, database());
     EXPECT_EQ(loaded.count(), 1);
 }
 

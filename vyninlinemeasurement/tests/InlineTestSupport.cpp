@@ -1,5 +1,7 @@
 #include "InlineTestSupport.h"
 
+#include "Imported/PrintWorld/PrintWorld.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -56,6 +58,9 @@ Server::Server(bool manualJobs, double toneDrift, uint32_t seed)
     c.persist = false;
     c.seed = seed;
     c.toneDrift = toneDrift;
+    // What the server prints goes to a print world of this test's own, so
+    // that prints of other tests and earlier runs do not age its proofers.
+    printworld::setFolder((root / "world").string());
     sim = std::make_unique<proofsim::ProofServer>(c);
     sim->start();
     sim->seedFile(fs::path(ZQ_SOURCE_DIR).parent_path() / "vyninlinemeasurement/tests/data/store.tsv");
@@ -67,6 +72,7 @@ Server::~Server()
 {
     sim->stop();
     sim.reset();
+    printworld::setFolder(std::string());
     std::error_code ec;
     fs::remove_all(root, ec);
 }

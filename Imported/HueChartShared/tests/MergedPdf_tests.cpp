@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -222,6 +223,61 @@ TEST_F(MergedPdfTest, RefusesWhatItCannotMergeAndLeavesTheTargetAlone)
     const fs::path lost = m_dir / "missing" / "merged.pdf";
     EXPECT_EQ(TCMS_ChartMakeMergedPdf(lost.c_str(), {good}, nullptr), MergedPdfWriteFailed);
     EXPECT_FALSE(fs::exists(m_dir / "missing"));
+}
+
+// Values nested far deeper than any chart writes: the merge refuses the file
+// with its name and the reason instead of running out of stack, and keeps
+// nesting of an ordinary depth.
+TEST_F(MergedPdfTest, RefusesValuesNestedTooDeepAndNamesTheFile)
+{
+    const auto nested = [](const char* open, const char* close, int depth, const std::string& inner) {
+        std::string value;
+        value.reserve(std::size_t(depth) * (std::strlen(open) + std::strlen(close)) + inner.size());
+        for (int i = 0; i < depth; ++i)
+            value += open;
+        value += inner;
+        for (int i = 0; i < depth; ++i)
+            value += close;
+        return value;
+    };
+    const auto pageWith = [](const std::string& key, const std::string& value) {
+        return classicPdf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] " + key + " " + value + " >>",
+        });
+    };
+    const fs::path target = m_dir / "target.pdf";
+    // clang-format off
+    const struct { const char* name; std::string file; int code; } cases[] = {
+        {"arrays.pdf", pageWith("/Extra", nested("[", "]", 100000, "1")), MergedPdfUnsupported},
+        {"dictionaries.pdf", pageWith("/Extra", nested("<< /A ", " >>", 50000, "1")), MergedPdfUnsupported},
+        {"mixed.pdf", pageWith("/Extra", nested("[<< /A ", ">>]", 30000, "1")), MergedPdfUnsupported},
+        {"unclosed.pdf", pageWith("/Extra", std::string(100000, '[')), MergedPdfUnsupported},
+        {"trailer.pdf", classicPdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                                    "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>"},
+                                   " /Extra " + nested("[", "]", 100000, "1")), MergedPdfUnsupported},
+        {"ordinary.pdf", pageWith("/Extra", nested("[<< /A ", ">>]", 60, "1")), MergedPdfOk},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const fs::path source = m_dir / c.name;
+        writeFile(source, c.file);
+        writeFile(target, "earlier content");
+        int error = -1;
+        EXPECT_EQ(TCMS_ChartMakeMergedPdf(target.c_str(), {source.string()}, &error), c.code) << c.name;
+        EXPECT_EQ(error, c.code) << c.name;
+        if (c.code == MergedPdfOk) {
+            EXPECT_TRUE(qpdfAccepts(target)) << c.name;
+            EXPECT_EQ(pageCount(target), 1) << c.name;
+            continue;
+        }
+        EXPECT_EQ(readFile(target), "earlier content") << c.name;
+        ASSERT_NE(error_get(), nullptr) << c.name;
+        EXPECT_EQ(std::string(error_get()), source.string() + ": arrays or dictionaries nested more than 256 deep")
+            << c.name;
+    }
 }
 
 } // namespace

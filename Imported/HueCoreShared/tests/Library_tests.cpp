@@ -1,5 +1,6 @@
 #include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -107,6 +109,32 @@ TEST(Library, InitFailsForAMissingFolderWithAReason)
     EXPECT_NE(std::string(error_get()).find("/nonexistent/cms"), std::string::npos);
     EXPECT_EQ(TCMS_ProcDBNew(TCMSLibraryPtr(), "sRGB"), nullptr);
     EXPECT_EQ(TCMSDB_ProcRem(TCMSLibraryPtr(), "sRGB"), -1);
+}
+
+// The inks a proof server reports for its output devices: the process inks,
+// and the extended-gamut inks under their own book.
+TEST_F(ColourSettings, NumbersTheInkSetOfADevicesInks)
+{
+    struct Case
+    {
+        std::vector<const char*> books, names;
+        int set;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{"process", "process", "process", "process"}, {"Cyan", "Magenta", "Yellow", "Black"}, 0},
+        {{"process", "process", "process", "process", "ZazuzirOdavez", "ZazuzirOdavez"},
+         {"Cyan", "Magenta", "Yellow", "Black", "Orange", "Green"}, 7},
+        {{"process", "process", "process", "process", "ZazuzirOdavez"}, {"Cyan", "Magenta", "Yellow", "Black", "Violet"}, 5},
+        // Red and blue are no inks of a known set; an unknown book names none.
+        {{"process", "process", "process", "process", "ZazuzirOdavez", "ZazuzirOdavez", "ZazuzirOdavez"},
+         {"Cyan", "Magenta", "Yellow", "Black", "Red", "Green", "Blue"}, -1},
+        {{"process", "process", "process", "designer"}, {"Cyan", "Magenta", "Yellow", "Orange"}, -1},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(TIDB_GetInkSetNumber(lib_, int(c.names.size()), c.books.data(), c.names.data(), true), c.set)
+            << c.names.size() << " inks";
 }
 
 TEST_F(ColourSettings, TakesEitherSeparatorAndGivesTheCurveRootWithASlash)

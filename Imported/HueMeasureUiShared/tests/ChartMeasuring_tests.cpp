@@ -2,6 +2,7 @@
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,10 +12,58 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
 namespace {
+
+// A print world of the test's own, undone when the test ends.
+class OwnWorld
+{
+public:
+    OwnWorld()
+        : m_dir(::testing::TempDir() + "chart-measuring-world-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name())
+    {
+        std::filesystem::remove_all(m_dir);
+        printworld::setFolder(m_dir);
+    }
+    ~OwnWorld()
+    {
+        printworld::setFolder(std::string());
+        std::filesystem::remove_all(m_dir);
+    }
+
+private:
+    std::string m_dir;
+};
+
+// Prints the model's samples as the chart of that name on a still device.
+void printModel(const Measure::Model& model, const std::string& chart, const std::vector<double>& changed = {})
+{
+    printworld::World world;
+    printworld::DeviceSpec device;
+    device.name = "Still Proofer";
+    ASSERT_TRUE(world.setDevice(device));
+    printworld::ChartTable table{chart, {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}, {}, {}};
+    for (int page = 0; page < model.nrPages(2); ++page)
+        for (const Measure::Sample* sample : const_cast<Measure::Model&>(model).pageIterator(2, page)) {
+            table.samples.push_back(sample->id());
+            table.values.push_back(changed.empty() ? sample->device() : changed);
+        }
+    std::string error;
+    ASSERT_TRUE(printworld::printChart(world, "Still Proofer", table, &error)) << error;
+}
+
+void measurePage(Measure::Controller& controller)
+{
+    controller.start();
+    QElapsedTimer clock;
+    clock.start();
+    while (controller.state() == 2 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
 std::string writeChart(int patches, int perPage)
 {
@@ -98,8 +147,10 @@ TEST(ChartController, TheSimulatedInstrumentReadsEveryPatchOfThePage)
 {
     int argc = 0;
     QCoreApplication app(argc, nullptr);
+    OwnWorld world;
     Measure::Meter::instance()->setDummy(Measure::Meter::Table);
     auto model = loadChart(4, 2);
+    printModel(*model, model->chartId());
     Measure::Controller controller("chart", nullptr, model);
     std::vector<int> messages;
     controller.messageReported.connect([&](int m, std::string) { messages.push_back(m); });
@@ -139,12 +190,48 @@ TEST(ChartController, TheSimulatedInstrumentReadsEveryPatchOfThePage)
     EXPECT_EQ(messages.back(), 12);
     Measure::Meter::instance()->setDummy(0);
     Measure::Meter::instance()->reconnect(true);
+    // A finished run's context goes with the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST(ChartController, TheSimulatedInstrumentReadsThroughTheProoferProfile)
+TEST(ChartController, TheSimulatedInstrumentReadsTheLatestPrintedSheetAndBlankPaperForNone)
 {
     int argc = 0;
     QCoreApplication app(argc, nullptr);
+    OwnWorld world;
+    Measure::Meter::instance()->setDummy(Measure::Meter::Handheld);
+    auto model = loadChart(3, 3);
+    Measure::Controller never("never printed", nullptr, model);
+    measurePage(never);
+    for (const Measure::Sample* sample : model->pageIterator(2, 0)) {
+        const double* lab = const_cast<Measure::Sample*>(sample)->measurement(4)->measurement();
+        ASSERT_TRUE(lab);
+        EXPECT_NEAR(lab[0], printworld::blankPaper().L, 0.5) << sample->id();
+        EXPECT_NEAR(lab[1], printworld::blankPaper().a, 0.5) << sample->id();
+    }
+    // Printed once as the chart says, then again with magenta everywhere:
+    // the instrument reads the second sheet.
+    // The chart is known by its name without the extension.
+    auto again = loadChart(3, 3);
+    EXPECT_EQ(again->chartId().rfind("chart-measuring-", 0), 0u) << again->chartId();
+    printModel(*again, again->chartId());
+    printModel(*again, again->chartId(), {0, 100, 0, 0});
+    Measure::Controller twice("/some/where/twice.it8", nullptr, again);
+    measurePage(twice);
+    const double* first = again->pageIterator(2, 0)[0]->measurement(4)->measurement();
+    ASSERT_TRUE(first);
+    EXPECT_GT(first[1], 50.0) << "magenta, not the paper of the chart's first patch";
+    Measure::Meter::instance()->setDummy(0);
+    Measure::Meter::instance()->reconnect(true);
+    // A finished run's context goes with the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(ChartController, ThePrintingDeviceReadsThroughItsProfile)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    OwnWorld own;
     const std::string profile = ::testing::TempDir() + "proofer-srgb-" + std::to_string(::getpid()) + ".icc";
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
     ASSERT_TRUE(cmsSaveProfileToFile(srgb, profile.c_str()));
@@ -155,26 +242,35 @@ TEST(ChartController, TheSimulatedInstrumentReadsThroughTheProoferProfile)
         out << "CGATS.17\nNUMBER_OF_SETS 2\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tRGB_R\tRGB_G\tRGB_B\nEND_DATA_FORMAT\n"
                "BEGIN_DATA\nred\t100\t0\t0\nblue\t0\t0\t100\nEND_DATA\n";
     }
-    Measure::setDummyProoferProfile(profile);
+    printworld::World world;
+    printworld::DeviceSpec device;
+    device.name = "Screen Proofer";
+    device.profile = profile;
+    ASSERT_TRUE(world.setDevice(device));
+    std::string error;
+    ASSERT_TRUE(printworld::printChartFile(world, "Screen Proofer", chart, &error)) << error;
     Measure::Meter::instance()->setDummy(Measure::Meter::Handheld);
     auto model = Measure::Model::newFromLayout(chart, std::string());
     Measure::Controller controller(chart, nullptr, model);
-    controller.start();
-    QElapsedTimer clock;
-    clock.start();
-    while (controller.state() == 2 && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    measurePage(controller);
     const double* red = model->pageIterator(2, 0)[0]->measurement(4)->measurement();
     const double* blue = model->pageIterator(2, 0)[1]->measurement(4)->measurement();
     ASSERT_TRUE(red && blue);
     EXPECT_NEAR(red[0], 54, 3);
     EXPECT_GT(red[1], 60);
     EXPECT_LT(blue[2], -40);
+    // The engines' single-patch proofer reads through the same model.
+    Measure::setDummyProoferProfile(profile);
+    double lab[3];
+    Measure::dummyReading({100, 0, 0}, "red", lab);
+    EXPECT_NEAR(lab[0], red[0], 0.6);
     Measure::setDummyProoferProfile(std::string());
     std::remove(profile.c_str());
     std::remove(chart.c_str());
     Measure::Meter::instance()->setDummy(0);
     Measure::Meter::instance()->reconnect(true);
+    // A finished run's context goes with the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -50,6 +50,8 @@ TEST_F(KestrixTest, LooksKeysUpInThePackagesCataloguesAndFallsBackToTheKey)
     Kestrix::Localization::Reload();
     EXPECT_EQ(Kestrix::Localization::GetString("HELLO", "Test", ""), u"Hello, world.");
     EXPECT_EQ(Kestrix::Localization::GetString("TWO LINES", "Test", ""), u"first\nsecond");
+    // A key with a line break is written escaped, on one line of the file.
+    EXPECT_EQ(Kestrix::Localization::GetString("FIRST LINE\nSECOND LINE", "Test", ""), u"A key on two lines");
     EXPECT_EQ(Kestrix::Localization::GetString("UNKNOWN KEY", "Test", ""), u"UNKNOWN KEY");
     EXPECT_EQ(Kestrix::Localization::GetString("HELLO", "OtherDomain", ""), u"HELLO");
 

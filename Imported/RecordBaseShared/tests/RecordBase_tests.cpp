@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -174,4 +181,186 @@ TEST(RecordBase, ScannerWalksHeaderThenTopics)
     c = str_rdb_cursor(lines.data(), lines.size());
     EXPECT_EQ(str_get_nr_of_rdb_topics(c), 0);
     str_rdb_cursor_free(c);
+}
+
+namespace {
+
+// Names in a folder other than the database and its lock file.
+std::set<std::string> strayFiles(const fs::path& folder, const std::string& file)
+{
+    std::set<std::string> stray;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != file && name != file + ".lock")
+            stray.insert(name);
+    }
+    return stray;
+}
+
+// Each writer adds its own topics, one read/change/flush per round.
+void addTopics(const std::string& file, int writer, int rounds)
+{
+    for (int r = 0; r < rounds; ++r) {
+        RDB_RFILE* root = nullptr;
+        RDB* db = rdb_open_create(file.c_str(), &root);
+        if (!db)
+            _exit(2);
+        const std::string topic = "W" + std::to_string(writer) + "R" + std::to_string(r);
+        rdb_add_topic(db, root, topic.c_str(), "");
+        rdb_add_item(db, topic.c_str(), "writer", std::to_string(writer).c_str(), 0);
+        const int rc = rdb_flush(db);
+        rdb_close(db);
+        if (rc != 0)
+            _exit(3);
+    }
+}
+
+} // namespace
+
+TEST(RecordBase, ConcurrentWriterProcessesKeepEachOthersTopics)
+{
+    TempDir dir;
+    const std::string file = (dir.path / "shared.drs").string();
+    constexpr int kWriters = 4, kRounds = 40;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            addTopics(file, w, kRounds);
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    RDB_RFILE* root = nullptr;
+    RDB* db = rdb_open_push(file.c_str(), &root);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(rdb_get_nr_topics(db, root), 1 + kWriters * kRounds);
+    for (int w = 0; w < kWriters; ++w)
+        for (int r = 0; r < kRounds; ++r)
+            EXPECT_EQ(rdb_topic_present(db, ("W" + std::to_string(w) + "R" + std::to_string(r)).c_str()), 1);
+    rdb_close(db);
+    EXPECT_EQ(strayFiles(dir.path, "shared.drs"), std::set<std::string>{});
+}
+
+TEST(RecordBase, ConcurrentWriterThreadsKeepEachOthersTopics)
+{
+    TempDir dir;
+    const std::string file = (dir.path / "threads.drs").string();
+    constexpr int kWriters = 4, kRounds = 25;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] { addTopics(file, w, kRounds); });
+    for (auto& t : writers)
+        t.join();
+    RDB_RFILE* root = nullptr;
+    RDB* db = rdb_open_push(file.c_str(), &root);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(rdb_get_nr_topics(db, root), 1 + kWriters * kRounds);
+    rdb_close(db);
+}
+
+TEST(RecordBase, ALockIsTakenAgainByItsOwnThreadAndWaitedForByOthers)
+{
+    TempDir dir;
+    const std::string file = (dir.path / "l.drs").string();
+    std::atomic<bool> otherHasIt{false};
+    std::thread other;
+    {
+        const rdb::FileLock outer(file);
+        ASSERT_TRUE(outer.held());
+        {
+            const rdb::FileLock inner(file); // would wait for itself if flock were taken twice
+            EXPECT_TRUE(inner.held());
+        }
+        other = std::thread([&] {
+            const rdb::FileLock lock(file);
+            otherHasIt = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(otherHasIt.load());
+        // A flush of a database opened here takes the same lock again.
+        RDB_RFILE* root = nullptr;
+        RDB* db = rdb_open_create(file.c_str(), &root);
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(rdb_flush(db), 0);
+        rdb_close(db);
+        EXPECT_FALSE(otherHasIt.load());
+    }
+    other.join();
+    EXPECT_TRUE(otherHasIt.load());
+}
+
+TEST(RecordBase, ReadsAWholeFileOrSaysWhyNot)
+{
+    TempDir dir;
+    std::string text = "old";
+    EXPECT_EQ(rdb::readFile((dir.path / "none").string(), text), rdb::ReadResult::missing);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(rdb::readFile(dir.path.string(), text), rdb::ReadResult::failed);
+    const fs::path big = dir.path / "big";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(rdb::kMaxFileBytes));
+        out.put('x');
+    }
+    EXPECT_EQ(rdb::readFile(big.string(), text), rdb::ReadResult::tooLarge);
+    const std::string content(70000, 'a');
+    ASSERT_EQ(rdb::replaceFile((dir.path / "f").string(), content), 0);
+    EXPECT_EQ(rdb::readFile((dir.path / "f").string(), text), rdb::ReadResult::ok);
+    EXPECT_EQ(text, content);
+}
+
+TEST(RecordBase, AReplaceLeavesNoTemporaryFileAndKeepsTheOldFileOnFailure)
+{
+    TempDir dir;
+    const fs::path file = dir.path / "r.drs";
+    ASSERT_EQ(rdb::replaceFile(file.string(), "one"), 0);
+    ASSERT_EQ(rdb::replaceFile(file.string(), "two"), 0);
+    EXPECT_EQ(slurp(file), "two");
+    EXPECT_EQ(strayFiles(dir.path, "r.drs"), std::set<std::string>{});
+    // A target that is a folder cannot be replaced; no temporary is left.
+    fs::create_directories(dir.path / "sub");
+    EXPECT_EQ(rdb::replaceFile((dir.path / "sub").string(), "x"), -1);
+    EXPECT_EQ(strayFiles(dir.path, "r.drs"), std::set<std::string>{"sub"});
+    EXPECT_EQ(rdb::replaceFile((dir.path / "nofolder" / "x").string(), "x"), -1);
+}
+
+TEST(RecordBase, AFileOnlyReadGetsNoLockAndAStaleFlushReplacesNothing)
+{
+    TempDir dir;
+    const fs::path file = dir.path / "read-only.drs";
+    {
+        std::ofstream(file, std::ios::binary) << "#RDB 1\n[_internal_]\n[T]\nk = v\n";
+    }
+    RDB_RFILE* root = nullptr;
+    RDB* reader = rdb_open_push(file.c_str(), &root);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(rdb_get_nr_topics(reader, root), 2);
+    EXPECT_FALSE(fs::exists(file.string() + ".lock"));
+    // Another writer changes the file while this handle, opened without
+    // the lock, still holds what it read: its flush must not undo that.
+    RDB* writer = rdb_open_create(file.c_str(), &root);
+    ASSERT_NE(writer, nullptr);
+    rdb_add_topic(writer, root, "Other", "");
+    ASSERT_EQ(rdb_flush(writer), 0);
+    rdb_close(writer);
+    const std::string changed = slurp(file);
+    rdb_add_topic(reader, root, "Mine", "");
+    EXPECT_EQ(rdb_flush(reader), -1);
+    rdb_close(reader);
+    EXPECT_EQ(slurp(file), changed);
+    // Once written here the file has a lock file, and later opens hold it.
+    EXPECT_TRUE(fs::exists(file.string() + ".lock"));
+    reader = rdb_open_push(file.c_str(), &root);
+    ASSERT_NE(reader, nullptr);
+    rdb_add_topic(reader, root, "Mine", "");
+    EXPECT_EQ(rdb_flush(reader), 0);
+    rdb_close(reader);
+    EXPECT_NE(slurp(file).find("[Mine]"), std::string::npos);
 }

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -105,8 +107,82 @@ TEST(WideFile, ReplacesAFileWholeOrNotAtAll)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(slurp(file), "new bytes");
-    EXPECT_FALSE(std::filesystem::exists(dir / "f.txt.tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_TRUE(entry.path().filename() == "f.txt" || entry.path().filename() == "sub") << entry.path();
     std::filesystem::remove_all(dir);
+}
+
+TEST(WideFile, ConcurrentWritersOfOneFileEachReplaceItWhole)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("widefile-writers-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "shared.txt";
+    constexpr std::size_t kSize = 64 * 1024;
+    constexpr int kRounds = 150;
+    ASSERT_EQ(write_file_atomically_utf8(file.c_str(), std::string(kSize, 'a')), 0);
+    std::vector<pid_t> writers;
+    for (const char fill : {'a', 'b'}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const std::string bytes(kSize, fill);
+            int failed = 0;
+            for (int r = 0; r < kRounds; ++r)
+                failed += write_file_atomically_utf8(file.c_str(), bytes) != 0;
+            ::_exit(failed == 0 ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    int torn = 0, reads = 0;
+    for (bool running = true; running;) {
+        running = false;
+        for (const pid_t pid : writers) {
+            siginfo_t info{};
+            running =
+                (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0)
+                || running;
+        }
+        const std::string text = slurp(file);
+        ++reads;
+        if (text != std::string(kSize, 'a') && text != std::string(kSize, 'b'))
+            ++torn;
+    }
+    for (const pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"shared.txt"});
+    std::filesystem::remove_all(dir);
+}
+
+TEST(WideFile, KnowsTheNamesOfItsTemporaries)
+{
+    // Its own and those of earlier versions, which used "<file>.tmp".
+    const struct
+    {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {"record.xml.tmp-0123456789ab", true},
+        {"a.tmp-ffffffffffff", true},
+        {"record.xml.tmp", true},
+        {"record.xml", false},
+        {".tmp-0123456789ab", false},
+        {".tmp", false},
+        {"a.tmp-0123456789a", false},
+        {"a.tmp-0123456789abc", false},
+        {"a.tmp-0123456789AB", false},
+        {"a.tmp-0123456789ag", false},
+        {"a.tmpx", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(is_temporary_file_name_utf8(c.name), c.temporary) << c.name;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "Peers/ProofServer/SimProofer.h"
+#include "Imported/PrintWorld/ChartSheets.h"
 
 namespace fs = std::filesystem;
 using namespace proofsim;
@@ -144,6 +145,44 @@ TEST_F(JobTest, VerifiesWithMeasuredLabValues)
     fx.server->write(3, strict, "Footer/ControlstripIT8", -1, WireValue::ofString(strip("strip-cmyk-lab.it8")));
     fx.server->write(3, strict, "Remote/Measurement/Values/Preset", 1, WireValue::ofDouble(0.001));
     EXPECT_EQ(runAndRecord(strict).back(), 212);
+}
+
+TEST_F(JobTest, APrintedChartReachesThePrintWorldAndItsStripMeasuresThroughTheDevice)
+{
+    const std::string chart = "CGATS.17\nKEYWORD \"CHART_ID\"\nCHART_ID \"job-chart-1\"\nBEGIN_DATA_FORMAT\n"
+                              "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n"
+                              "A 0 0 0 0\nB 40 30 20 0\nEND_DATA\n";
+    std::ofstream(inputs / "chart page1.it8") << chart;
+    printworld::World world;
+    EXPECT_FALSE(world.latestSheet("job-chart-1"));
+    int32_t id = makeJob((inputs / "chart page1.tif").string());
+    EXPECT_EQ(runAndRecord(id).back(), 49);
+    const auto sheet = world.latestSheet("job-chart-1");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->device, "Sim Proofer");
+    EXPECT_EQ(sheet->samples, (std::vector<std::string>{"A", "B"}));
+    // A job that fails before printing leaves no sheet.
+    std::ofstream(inputs / "other.it8") << "CGATS.17\nKEYWORD \"CHART_ID\"\nCHART_ID \"never\"\n";
+    EXPECT_EQ(runAndRecord(makeJob((inputs / "missing.tif").string())).back(), 80);
+    EXPECT_FALSE(world.latestSheet("never"));
+
+    // The control strip prints on the job's sheet of the device: a device
+    // that keeps to its profile measures close to it, a drifted one not.
+    std::ofstream(fx.server->root() / "controlstrip" / "strip-device.it8")
+        << "CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\n"
+           "1 0 0 0 0\n2 50 0 0 0\n3 0 50 0 0\n4 0 0 50 0\n5 0 0 0 50\n6 40 40 40 0\nEND_DATA\n";
+    auto meanDifference = [&](double drift) {
+        printworld::DeviceSpec spec = world.device("Sim Proofer");
+        spec.drift = drift;
+        spec.seed = 9;
+        EXPECT_TRUE(world.setDevice(spec));
+        int32_t job = makeJob((inputs / "chart page1.tif").string(), true);
+        fx.server->write(3, job, "Footer/ControlstripIT8", -1, WireValue::ofString("$(CONTROLSTRIP)/strip-device.it8"));
+        runAndRecord(job);
+        return fx.server->read(3, job, "Remote/Measurement/Values/Measured", 3, 0)->d;
+    };
+    EXPECT_LT(meanDifference(0.0), 0.6);
+    EXPECT_GT(meanDifference(1.0), 1.5);
 }
 
 TEST_F(JobTest, AbortCancelsARunningJob)

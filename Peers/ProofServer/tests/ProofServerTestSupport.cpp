@@ -1,5 +1,7 @@
 #include "ProofServerTestSupport.h"
 
+#include "Imported/PrintWorld/PrintWorld.h"
+
 #include <cstring>
 #include <dlfcn.h>
 #include <random>
@@ -28,6 +30,8 @@ ServerFixture::ServerFixture(bool manualJobs, const std::function<void(ServerCon
     c.stepDelay = std::chrono::milliseconds(2);
     if (adjust)
         adjust(c);
+    // The server's sheets go to a print world of the test's own.
+    printworld::setFolder((rootDir / "world").string());
     server = std::make_unique<ProofServer>(c);
     server->start();
 }
@@ -36,6 +40,7 @@ ServerFixture::~ServerFixture()
 {
     server->stop();
     server.reset();
+    printworld::setFolder(std::string());
     std::error_code ec;
     fs::remove_all(rootDir, ec);
 }

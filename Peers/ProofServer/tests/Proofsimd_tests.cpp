@@ -2,6 +2,7 @@
 #include "ProofServerTestSupport.h"
 
 #include "Peers/ProofServer/TicketStore.h"
+#include "Imported/PrintWorld/PrintWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,35 @@ TEST(Proofsimd, ServesAnotherProcessAndSavesItsStoreOnTerm)
     text << saved.rdbuf();
     EXPECT_NE(text.str().find("0\t0\tDebug/Level\t2\t0\t3\n"), std::string::npos);
     EXPECT_NE(text.str().find("0\t0\tSystem/ServerUp\t2\t0\t0\n"), std::string::npos);
+    fs::remove_all(root);
+}
+
+TEST(Proofsimd, GivesThePrintersOfThePrintWorldTheirProfileAndDrift)
+{
+    fs::path root = makeTempDir("world");
+    const std::string world = (root / "world").string();
+    const std::vector<std::string> login = {std::string("PROOFSIM_LOGIN_USER=") + kUser,
+                                            std::string("PROOFSIM_LOGIN_DIGEST=") + kDigest};
+    {
+        Child c;
+        spawn(c,
+              {"--root", root.string(), "--port", "0", "--world", world, "--device", "Sim Proofer 24=/p/a b.icc,0.7"},
+              login);
+        ASSERT_EQ(readLine(c.out).rfind("proofsimd: serving 127.0.0.1:", 0), 0u);
+        kill(c.pid, SIGTERM);
+        EXPECT_EQ(waitExit(c), 0);
+    }
+    const printworld::DeviceSpec spec = printworld::World(world).device("Sim Proofer 24");
+    EXPECT_EQ(spec.profile, "/p/a b.icc");
+    EXPECT_DOUBLE_EQ(spec.drift, 0.7);
+    // clang-format off
+    for (const char* bad : {"no-profile", "=x.icc", "X=y.icc,much", "X=y.icc,-1"}) {
+        // clang-format on
+        Child c;
+        spawn(c, {"--root", root.string(), "--port", "0", "--world", world, "--device", bad}, login);
+        EXPECT_NE(readLine(c.out).find("usage: proofsimd"), std::string::npos) << bad;
+        EXPECT_EQ(waitExit(c), 2) << bad;
+    }
     fs::remove_all(root);
 }
 

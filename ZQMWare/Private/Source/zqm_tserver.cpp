@@ -641,10 +641,14 @@ void ZQM_TServer::Accept()
             zq_raise<ZQ_ESocketException>(kFile, __LINE__, ZQ_TString("Maximum number of connections reached"));
         }
         m_refusing = false;
-        m_socketSet += *record->socket;
-        m_connections.push_back(record);
-        m_live.insert(record);
-        listed = true;
+        {
+            // Other threads count and list the connections under the mutex.
+            Lock lock(m_mutex);
+            m_socketSet += *record->socket;
+            m_connections.push_back(record);
+            m_live.insert(record);
+            listed = true;
+        }
         record->socket->SetKeepAlive(true);
         {
             Lock lock(m_mutex);
@@ -731,6 +735,12 @@ void ZQM_TServer::Drop(ZQM_TConnectionInfo* connection, bool errorPath)
         m_live.erase(connection);
         delete connection;
     }
+}
+
+uint32_t ZQM_TServer::GetNumberConnections() const
+{
+    Lock lock(m_mutex);
+    return uint32_t(m_connections.size());
 }
 
 uint32_t ZQM_TServer::CountBusyConnections()

@@ -68,12 +68,12 @@ ZQ_TSemaphore& ZQ_TSemaphore::Wait()
 
 ZQ_TSemaphore& ZQ_TSemaphore::Release()
 {
-    {
-        std::lock_guard guard(m_state->lock);
-        if (m_state->count >= kMaximumCount)
-            zq_raise<ZQ_ECouldNotUnlockSemaphore>(kFile, 251);
-        ++m_state->count;
-    }
+    // Woken while the lock is held: the waiter may destroy the semaphore as
+    // soon as it has the lock, so nothing here may touch it after unlocking.
+    std::lock_guard guard(m_state->lock);
+    if (m_state->count >= kMaximumCount)
+        zq_raise<ZQ_ECouldNotUnlockSemaphore>(kFile, 251);
+    ++m_state->count;
     m_state->available.notify_one();
     return *this;
 }

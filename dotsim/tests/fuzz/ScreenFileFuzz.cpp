@@ -1,5 +1,6 @@
 // Fuzz target of the screen-file readers: any input must end in a block or
-// a refusal; a block that was read is downloaded and screens one line.
+// a refusal; a block that was read is downloaded in every placement and
+// screens three lines of one and of eight bits per pixel.
 #include "dotsim/ScreenDownload.h"
 #include "dotsim/ScreenFiles.h"
 #include "dotsim/SoftScreen.h"
@@ -32,20 +33,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int rotate = 0; rotate < 2; ++rotate) {
         screen_block block;
         if (dotsim::readScreenFile(block, path.c_str(), rotate, 0) == 0 && block.header.identification != kCsbRuns) {
-            screen_descr d;
-            dotsim::describeFromBlock(d, block, rotate, 0);
-            if (dotsim::screenLoadThreshold(d, 255, nullptr, 0, 0, 0) == 1) {
-                std::vector<uint32_t> words(8);
-                std::vector<unsigned char> line(256, 100);
-                dotsim::SoftScreen ss;
-                ss.setup(1, nullptr);
-                dotsim::OutputLine out{words.data(), 0};
-                ss.lineStart(&out, 1, 256);
-                dotsim::Span span;
-                span.descr = &d;
-                span.source.data = line.data();
-                span.source.count = 256;
-                ss.screenSpan(span, 0, 256);
+            // Every placement of the block: plain, reversed, rotated, both.
+            for (int placement = 0; placement < 4; ++placement) {
+                screen_descr d;
+                dotsim::describeFromBlock(d, block, placement & 1, placement >> 1);
+                if (dotsim::screenLoadThreshold(d, 255, nullptr, 0, 0, 0) != 1)
+                    continue;
+                // One-bit and eight-bit lines, wide enough to wrap the
+                // long chains of small screens.
+                std::vector<unsigned char> line(1024, 100);
+                for (int bps : {1, 8}) {
+                    std::vector<uint32_t> words(line.size() * size_t(bps) / 32);
+                    dotsim::SoftScreen ss;
+                    ss.setup(bps, nullptr);
+                    dotsim::OutputLine out{words.data(), 0};
+                    for (int y = 0; y < 3; ++y) {
+                        ss.lineStart(&out, y, int(line.size()));
+                        dotsim::Span span;
+                        span.descr = &d;
+                        span.source.data = line.data();
+                        span.source.count = int(line.size());
+                        ss.screenSpan(span, 0, int(line.size()));
+                    }
+                }
                 dotsim::releaseBitTables(d);
             }
         }

@@ -1,0 +1,129 @@
+// The demo world holds what each wizard needs: the proofers' profiles and
+// strategies, spot colours on both sides of the proofers' gamut, layouts,
+// curves, an ink limitation and a press front end.
+#include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+#include "Imported/HueCoreShared/InkModel.h"
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DemoWorld : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = fs::temp_directory_path() / ("huecore-demo-world-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        std::string error;
+        ASSERT_TRUE(huecore::buildDemoWorld((dir_ / "cms").string(), (dir_ / "dgc").string(), &error)) << error;
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
+    void SetUp() override
+    {
+        lib_ = TCMS_Init((dir_ / "cms").c_str(), (dir_ / "dgc").c_str(), nullptr, false, false);
+        ASSERT_TRUE(lib_);
+    }
+    static std::string text(const fs::path& file)
+    {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // How far a colour moves through the profile and back (CIE 1976).
+    static double roundTrip(const fs::path& profile, const double lab[3])
+    {
+        cmsHPROFILE labProfile = cmsCreateLab4Profile(nullptr);
+        cmsHPROFILE device = cmsOpenProfileFromFile(profile.c_str(), "r");
+        EXPECT_TRUE(device) << profile;
+        if (!device)
+            return -1;
+        const cmsUInt32Number format = cmsFormatterForColorspaceOfProfile(device, 8, 1);
+        cmsHTRANSFORM to =
+            cmsCreateTransform(labProfile, TYPE_Lab_DBL, device, format, INTENT_RELATIVE_COLORIMETRIC, 0);
+        cmsHTRANSFORM back =
+            cmsCreateTransform(device, format, labProfile, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+        double values[cmsMAXCHANNELS] = {};
+        cmsCIELab in{lab[0], lab[1], lab[2]}, out{};
+        cmsDoTransform(to, &in, values, 1);
+        cmsDoTransform(back, values, &out, 1);
+        cmsDeleteTransform(to);
+        cmsDeleteTransform(back);
+        cmsCloseProfile(device);
+        cmsCloseProfile(labProfile);
+        return cmsDeltaE(&in, &out);
+    }
+
+    static fs::path dir_;
+    TCMSLibraryPtr lib_;
+};
+fs::path DemoWorld::dir_;
+
+TEST_F(DemoWorld, SpotColoursLieInsideAndOutsideEachProofersGamut)
+{
+    const struct
+    {
+        const char* ink;
+        bool inside;
+    } inks[] = {{"Warm Sand", true}, {"Dusty Rose", true}, {"Neon Green", false}, {"Electric Violet", false}};
+    for (const char* profile : {"SP24 Semimatte", "Proof Paper"})
+        for (const auto& i : inks) {
+            TInk* ink = TIDB_GetInk(lib_, "designer", i.ink);
+            ASSERT_TRUE(ink) << i.ink;
+            const double moved = roundTrip(dir_ / "cms" / "profiles" / (std::string(profile) + ".icc"), ink->lab);
+            TInk_Kill(ink);
+            if (i.inside)
+                EXPECT_LT(moved, 2.0) << i.ink << " on " << profile;
+            else
+                EXPECT_GT(moved, 20.0) << i.ink << " on " << profile;
+        }
+}
+
+TEST_F(DemoWorld, EachProoferHasAStrategyThatTargetsItsProfile)
+{
+    const struct
+    {
+        const char* strategy;
+        const char* destination;
+    } strategies[] = {{"Demo strategy", "Proof Paper"}, {"Offset to SP24", "SP24 Semimatte"}};
+    for (const auto& s : strategies) {
+        const std::string ini = text(dir_ / "cms" / "strategies" / (std::string(s.strategy) + ".ini"));
+        EXPECT_NE(ini.find(std::string("\ndestination=") + s.destination + "\n"), std::string::npos) << ini;
+    }
+    // The CMYK proofer's profile names the paper linearisation the demo
+    // proof server sets on that proofer.
+    const std::string sidecar = text(dir_ / "cms" / "profiles" / "SP24 Semimatte.ini");
+    EXPECT_NE(sidecar.find("\nqlf=Semimatte_1440.qlf\n"), std::string::npos) << sidecar;
+    EXPECT_NE(sidecar.find("\nproofer=Sim Proofer 24\n"), std::string::npos) << sidecar;
+}
+
+TEST_F(DemoWorld, HoldsLayoutsCurvesAnInkLimitationAndThePress)
+{
+    for (const char* file :
+         {"layouts/Demo CMYK Chart.layout", "layouts/Demo CMYK Chart.it8", "layouts/Demo Overprint I1.layout",
+          "layouts/Demo Overprint IO.it8", "inklimit/Demo%20Gloss%20320.inklimit", "dfe/frontend.ini"})
+        EXPECT_TRUE(fs::is_regular_file(dir_ / "cms" / file)) << file;
+    for (const char* curve : {"Demo Dot Gain.dgc", "Press Linear.dgc"})
+        EXPECT_TRUE(fs::is_regular_file(dir_ / "dgc" / curve)) << curve;
+    // The press hands its jobs to the hot folder beside the colour settings.
+    const std::string press = text(dir_ / "cms" / "dfe" / "frontend.ini");
+    EXPECT_NE(press.find("hotfolder = file://" + (fs::absolute(dir_) / "hotfolder").string() + "\n"), std::string::npos)
+        << press;
+    EXPECT_TRUE(fs::is_directory(dir_ / "hotfolder" / "pdf"));
+    EXPECT_NE(press.find("[configuration DEMO-PRESS 2]\ninkset = 2\n"), std::string::npos);
+}
+
+} // namespace

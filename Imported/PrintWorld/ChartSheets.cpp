@@ -1,0 +1,263 @@
+#include "Imported/PrintWorld/ChartSheets.h"
+
+#include "Imported/ComPanel/ComPanelFiles.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace printworld {
+
+namespace {
+
+std::vector<std::string> tokens(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+            continue;
+        }
+        if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+            if (!cur.empty() || any)
+                out.push_back(cur), cur.clear();
+            any = false;
+            continue;
+        }
+        cur += c;
+    }
+    if (!cur.empty() || any)
+        out.push_back(cur);
+    return out;
+}
+
+bool deviceField(const std::string& name)
+{
+    if (name == "SAMPLE_ID" || name == "SAMPLE_NAME")
+        return false;
+    for (const char* prefix : {"LAB_", "XYZ_", "SPECTRAL_", "D_"})
+        if (name.rfind(prefix, 0) == 0)
+            return false;
+    return true;
+}
+
+bool isIdLine(const std::string& line)
+{
+    const auto t = tokens(line);
+    return (t.size() >= 1 && t[0] == "CHART_ID") || (t.size() == 2 && t[0] == "KEYWORD" && t[1] == "CHART_ID");
+}
+
+std::atomic<unsigned> gIds{0};
+
+} // namespace
+
+std::string newChartId()
+{
+    static const std::uint64_t salt = std::random_device{}();
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%llx-%x-%llx-%x", static_cast<unsigned long long>(now), unsigned(::getpid()),
+                  static_cast<unsigned long long>(salt & 0xffffffffffull), gIds++);
+    return buffer;
+}
+
+std::string withChartId(const std::string& text, const std::string& id)
+{
+    std::string kept;
+    std::istringstream in(text);
+    std::string line;
+    bool first = true;
+    std::string safe;
+    for (char c : id)
+        safe += (c == '"' || c == '\n' || c == '\r') ? '_' : c;
+    while (std::getline(in, line)) {
+        if (!first && isIdLine(line))
+            continue;
+        kept += line + "\n";
+        if (first)
+            kept += "KEYWORD \"CHART_ID\"\nCHART_ID \"" + safe + "\"\n";
+        first = false;
+    }
+    return kept;
+}
+
+std::string chartId(const std::string& text, const std::string& path)
+{
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto t = tokens(line);
+        if (t.size() >= 2 && t[0] == "CHART_ID" && !t[1].empty())
+            return t[1];
+        if (!t.empty() && t[0] == "BEGIN_DATA_FORMAT")
+            break;
+    }
+    return fs::path(path).stem().string();
+}
+
+std::optional<ChartTable> readChart(const std::string& text, const std::string& path, std::string* error)
+{
+    auto fail = [&](const std::string& why) -> std::optional<ChartTable> {
+        if (error)
+            *error = "'" + path + "': " + why;
+        return std::nullopt;
+    };
+    ChartTable chart;
+    chart.id = chartId(text, path);
+    std::vector<std::string> fields;
+    std::istringstream in(text);
+    std::string line;
+    enum {
+        Header,
+        Format,
+        Data,
+        Done
+    } state = Header;
+    int idColumn = -1;
+    std::vector<int> inkColumns;
+    while (state != Done && std::getline(in, line)) {
+        const auto t = tokens(line);
+        if (t.empty() || t[0][0] == '#')
+            continue;
+        if (state == Header && t[0] == "BEGIN_DATA_FORMAT") {
+            state = Format;
+        } else if (state == Format) {
+            if (t[0] == "END_DATA_FORMAT") {
+                state = Header;
+                for (std::size_t i = 0; i < fields.size(); ++i) {
+                    if (fields[i] == "SAMPLE_ID")
+                        idColumn = int(i);
+                    else if (deviceField(fields[i])) {
+                        inkColumns.push_back(int(i));
+                        chart.inks.push_back(fields[i]);
+                    }
+                }
+            } else {
+                fields.insert(fields.end(), t.begin(), t.end());
+            }
+        } else if (state == Header && t[0] == "BEGIN_DATA") {
+            if (fields.empty())
+                return fail("data before its format");
+            state = Data;
+        } else if (state == Data) {
+            if (t[0] == "END_DATA") {
+                state = Done;
+                break;
+            }
+            if (t.size() != fields.size())
+                return fail("a data line has " + std::to_string(t.size()) + " values, not "
+                            + std::to_string(fields.size()));
+            if (chart.samples.size() >= 100000)
+                return fail("more than 100000 samples");
+            chart.samples.push_back(idColumn >= 0 ? t[std::size_t(idColumn)]
+                                                  : std::to_string(chart.samples.size() + 1));
+            std::vector<double> values;
+            for (int c : inkColumns) {
+                char* end = nullptr;
+                const std::string& v = t[std::size_t(c)];
+                const double d = std::strtod(v.c_str(), &end);
+                if (end == v.c_str() || *end != '\0' || !std::isfinite(d))
+                    return fail("the device value '" + v + "' is no number");
+                values.push_back(d);
+            }
+            chart.values.push_back(std::move(values));
+        }
+    }
+    if (state != Done)
+        return fail("no complete data section");
+    if (chart.inks.empty())
+        return fail("no device values");
+    if (chart.inks.size() > 15)
+        return fail("more than 15 inks");
+    return chart;
+}
+
+std::optional<ChartTable> readChartFile(const std::string& path, std::string* error)
+{
+    fs::path file(path);
+    std::string ext = file.extension().string();
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".it8" && ext != ".txt" && ext != ".cgats" && ext != ".cie" && ext != ".ti1" && ext != ".ti2")
+        file.replace_extension(".it8");
+    std::string reason;
+    auto text = companel::readRegularFile(file, std::size_t(16) << 20, reason);
+    if (!text) {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    }
+    return readChart(*text, file.string(), error);
+}
+
+std::optional<PrintedSheet> printChart(World& world, const std::string& device, const ChartTable& chart,
+                                       std::string* error, InkTransform transform, void* context)
+{
+    PrintedSheet sheet;
+    sheet.chart = chart.id;
+    sheet.device = device;
+    sheet.inks = chart.inks;
+    sheet.samples = chart.samples;
+    sheet.values = chart.values;
+    if (transform)
+        for (auto& v : sheet.values)
+            v = transform(v, context);
+    return world.print(std::move(sheet), error);
+}
+
+std::optional<PrintedSheet> printChartFile(World& world, const std::string& device, const std::string& chartFile,
+                                           std::string* error)
+{
+    auto chart = readChartFile(chartFile, error);
+    if (!chart)
+        return std::nullopt;
+    return printChart(world, device, *chart, error);
+}
+
+ChartReader::ChartReader(World& world, std::string chart) : m_world(world), m_chart(std::move(chart)) { refresh(); }
+
+void ChartReader::refresh() { m_sheet = m_world.latestSheet(m_chart); }
+
+bool ChartReader::printed() { return m_sheet.has_value(); }
+
+Lab ChartReader::read(const std::string& sample)
+{
+    if (!m_sheet) {
+        const Lab paper = blankPaper();
+        const Lab n = instrumentNoise("blank " + m_chart, sample);
+        return Lab{paper.L + n.L, paper.a + n.a, paper.b + n.b};
+    }
+    return m_world.measure(*m_sheet, sample);
+}
+
+std::string measuredCgats(World& world, const std::string& chartFile)
+{
+    const auto chart = readChartFile(chartFile, nullptr);
+    if (!chart)
+        return std::string();
+    ChartReader reader(world, chart->id);
+    std::string out = "CGATS.17\nORIGINATOR \"simulated instrument\"\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\n"
+                      "SAMPLE_ID LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS "
+                      + std::to_string(chart->samples.size()) + "\nBEGIN_DATA\n";
+    for (const auto& sample : chart->samples) {
+        const Lab lab = reader.read(sample);
+        char line[160];
+        std::snprintf(line, sizeof line, " %.4f %.4f %.4f\n", lab.L, lab.a, lab.b);
+        out += sample + line;
+    }
+    return out + "END_DATA\n";
+}
+
+} // namespace printworld

@@ -1,0 +1,92 @@
+// The simulated world every simulated proofer, press and instrument share:
+// the devices with their printing models and the record of every printed
+// sheet, kept as files in one folder so that the program, the proof server
+// and tests in other processes agree. Each file is written whole or not at
+// all (a synced temporary file renamed), sheets never overwrite each other,
+// and a device's print count is an append-only log.
+//
+// The folder is the logical name ZQ_PRINT_WORLD, else
+// $TMPDIR/zq-print-world-<uid>; setFolder overrides both in this process.
+#pragma once
+
+#include "Imported/PrintWorld/PrintingModel.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace printworld {
+
+std::string folder();
+// Empty: back to the logical name or the default.
+void setFolder(const std::string& folder);
+
+// One printed sheet of a chart: which chart, which device, the ink values
+// (percent) that reached the paper per sample, when.
+struct PrintedSheet
+{
+    std::string chart;
+    std::string device;
+    std::vector<std::string> inks;
+    std::vector<std::string> samples;
+    std::vector<std::vector<double>> values;
+    std::int64_t timeMs = 0;
+    // The device's how-manieth print this was (from 0), set when recorded.
+    std::int64_t printNumber = 0;
+    std::string stamp; // the record's name, set when recorded or read
+};
+
+// What the simulated instrument reads from a blank sheet.
+Lab blankPaper();
+
+class World
+{
+public:
+    explicit World(std::string folder = printworld::folder());
+
+    const std::string& path() const { return m_folder; }
+
+    // Adds or replaces a device; a new device's life starts now.
+    bool setDevice(DeviceSpec spec, std::string* error = nullptr);
+    // The device as kept; a device never set gets the usual process inks on
+    // white paper and a drift seeded from its name (kept once asked for).
+    DeviceSpec device(const std::string& name);
+    bool hasDevice(const std::string& name) const;
+    // Ages the device by hours (time passing without waiting for it).
+    bool age(const std::string& device, double hours, std::string* error = nullptr);
+    std::int64_t prints(const std::string& device) const;
+
+    // Records a sheet as printed now; the ink values given are those the
+    // device was sent, its drift decides what reaches the paper. The sheet
+    // as recorded, or nothing and a reason.
+    std::optional<PrintedSheet> print(PrintedSheet sheet, std::string* error = nullptr);
+    // The latest sheet printed of a chart; none when it was never printed.
+    std::optional<PrintedSheet> latestSheet(const std::string& chart) const;
+    // Every sheet printed of a chart, oldest first.
+    std::vector<PrintedSheet> sheets(const std::string& chart) const;
+
+    // What the instrument reads on a sample of a sheet: the printing model
+    // of the sheet's device plus the instrument's repeatability (a few
+    // tenths of delta E, seeded by the sheet and the sample). A sample the
+    // sheet does not hold reads as the device's paper.
+    Lab measure(const PrintedSheet& sheet, const std::string& sample);
+    // What the device prints now for ink values, without instrument noise
+    // (its drift at this moment applied).
+    Lab predict(const std::string& device, const std::vector<double>& percent);
+
+private:
+    std::string deviceFile(const std::string& name) const;
+    double ageHours(const DeviceSpec& spec) const;
+    const PrintingModel& model(const DeviceSpec& spec);
+
+    std::string m_folder;
+    std::map<std::string, std::shared_ptr<PrintingModel>> m_models; // by the spec's text
+};
+
+// A small, repeatable instrument noise for a reading, seeded by what is
+// read (a sheet: its device and print number) and the sample.
+Lab instrumentNoise(const std::string& what, const std::string& sample);
+
+} // namespace printworld

@@ -1,0 +1,27 @@
+// Calls the check must read: direct lookups, local wrappers, joined
+// literals, a conditional, a key with a line break, and a key that is built
+// at run time (which it cannot see), and a starting value that is no key.
+#include <string>
+
+QString translateToQString(const std::string& key);
+QString trKey(const char* key) { return translateToQString(key); }
+void show(const QString& text);
+void status(const char* key, int code)
+{
+    if (code)
+        show(translateToQString(key));
+}
+
+void texts(bool flag, const std::string& built)
+{
+    translateToQString("IN THE CATALOGUE");
+    trKey("MISSING THROUGH A WRAPPER");
+    translateToQString("JOINED "
+                       "LITERALS");
+    translateToQString(flag ? "FIRST CHOICE" : "MISSING SECOND CHOICE");
+    translateToQString("TWO\nLINES");
+    translateToQString(built);
+    status("MISSING THROUGH A FUNCTION", 1);
+    translateToQString("320.0 mm");
+    // translateToQString("MISSING IN A COMMENT");
+}

@@ -1,0 +1,825 @@
+// Walks what the user sees, with the demo data, in the real program started in
+// a child process and driven from inside: every page of the wizard the demo
+// settings start (going on with Next while it can), and in the main window
+// every library section with its explorer, the dialogs its context menus open,
+// the menu bar's menus and every pane of the preferences. Each visible text
+// (labels, buttons, group titles, tab and header texts, placeholders, tooltips,
+// menu entries, list cells, window titles) must read as English: no raw
+// upper-case catalogue key, no "_" standing for a blank, nothing cut at the
+// widget's size. Each wizard page is saved as a PNG screenshot.
+#include "ChromacoreAssistant/ChromacoreAssistantMain.h"
+#include "Controller/ActionIds.h"
+#include "Controller/Application.h"
+#include "Controller/LibraryController.h"
+#include "Controller/SectionExplorers.h"
+#include "Controller/WindowController.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
+#include "Peers/ProofServer/ProofServer.h"
+#include "View/LibrarySectionLists.h"
+#include "View/MainWindow.h"
+#include "Widgets/PopupMenu.h"
+#include "Widgets/PreferencesDialog.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStyle>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTimer>
+#include <QWizard>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kRunOption = "--screen-walk";
+constexpr const char* kProofServerUser = "e2e-screen-walk";
+constexpr const char* kProofServerDigest = "00ffeeddccbbaa998877665544332211";
+constexpr const char* kProoferProfile = "Sim Proof CMYK";
+constexpr int kDriverLimitMs = 400000;
+constexpr int kMaxWizardPages = 40;
+// Cells of a list read per view: enough to see every column's kind of text.
+constexpr int kMaxRowsRead = 40;
+
+// ---- What a text must not be ---------------------------------------------
+
+// The English catalogue: keys whose text differs from the key, and the texts.
+QSet<QString>& catalogueKeys()
+{
+    static QSet<QString> keys;
+    return keys;
+}
+QSet<QString>& catalogueTexts()
+{
+    static QSet<QString> texts;
+    return texts;
+}
+
+void loadCatalogue(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const qsizetype tab = line.indexOf('\t');
+        if (tab <= 0)
+            continue;
+        QString key = line.left(tab);
+        QString text = line.mid(tab + 1);
+        key.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        if (key != text)
+            catalogueKeys().insert(key);
+        catalogueTexts().insert(text.trimmed());
+    }
+}
+
+// Upper-case words that are English as they stand.
+bool isKnownAbbreviation(const QString& word)
+{
+    static const QSet<QString> words = {"CMYK", "CMY", "RGB", "ICC", "PDF", "TIFF", "CGATS", "QLF", "XYZ", "LAB",
+                                        "N/A",  "OK",  "DFE", "GUI", "ID",  "USB",  "DPI",   "PPD", "CMC", "G7"};
+    return words.contains(word);
+}
+
+// A raw key: a catalogue key shown as it stands, or an upper-case phrase the
+// catalogue lacks.
+// In a list cell, which holds the user's names, one upper-case word is a
+// name ("LFUV54"), not a key.
+bool isRawKey(const QString& shown, bool userWords = true)
+{
+    const QString text = shown.trimmed();
+    if (catalogueKeys().contains(text))
+        return true;
+    int letters = 0;
+    for (const QChar c : text) {
+        if (c.isLower())
+            return false;
+        if (c.isLetter())
+            ++letters;
+    }
+    if (letters < 3)
+        return false;
+    static const QRegularExpression word(QStringLiteral("[A-Z][A-Z0-9/]*"));
+    int words = 0, unknown = 0;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QString w = it.next().captured(0);
+        ++words;
+        if (w.size() >= 2 && !isKnownAbbreviation(w))
+            ++unknown;
+    }
+    return unknown >= 2 || (userWords && words == 1 && unknown == 1 && text.size() >= 4);
+}
+
+// Words joined by "_" where the text means a blank ("All_Color_Strategies").
+bool hasUnderscoreForBlank(const QString& text)
+{
+    static const QRegularExpression joined(QStringLiteral("[A-Za-z]{2,}_[A-Za-z]{2,}"));
+    return !text.contains('/') && !text.contains('.') && joined.match(text).hasMatch();
+}
+
+QString plainText(const QString& text, Qt::TextFormat format)
+{
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+// ---- The driver inside the child process ---------------------------------
+
+struct Walk
+{
+    QString shots;
+    bool mainWindow = false;
+    bool busy = false;
+    std::set<std::string> reported;
+    std::map<QWizard*, std::set<int>> pagesSeen;
+    QPointer<QWizard> wizard;
+    int wizardPage = -1;
+    QElapsedTimer pageSince;  // since the page was shown
+    QElapsedTimer clickSince; // since Next was last pressed
+    int shotNumber = 0;
+};
+Walk g_walk;
+
+void report(const char* what, const std::string& text) { std::fprintf(stderr, "E2E-%s %s\n", what, text.c_str()); }
+
+QString widgetPath(const QWidget* w)
+{
+    QStringList parts;
+    for (; w; w = w->parentWidget()) {
+        QString part = QString::fromLatin1(w->metaObject()->className());
+        if (!w->objectName().isEmpty())
+            part += "(" + w->objectName() + ")";
+        else if (w->isWindow() && !w->windowTitle().isEmpty())
+            part += "\"" + w->windowTitle() + "\"";
+        parts.prepend(part);
+    }
+    return parts.join('/');
+}
+
+void fault(const char* kind, const QString& path, const QString& text)
+{
+    const std::string line =
+        std::string(kind) + "\t" + path.toStdString() + "\t" + QString(text).replace('\n', "\\n").toStdString();
+    if (g_walk.reported.insert(line).second)
+        report("TEXT", line);
+}
+
+void checkText(const QString& path, const QString& text, bool userWords = true)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    if (isRawKey(text, userWords))
+        fault("KEY", path, text);
+    if (userWords && hasUnderscoreForBlank(text))
+        fault("UNDERSCORE", path, text);
+}
+
+// One of the program's own texts wider than the room its widget gives it is
+// cut or elided; the user's names may be elided in a narrow column.
+void checkRoom(const QString& path, const QString& text, int needed, int room)
+{
+    if (!catalogueTexts().contains(text.trimmed()))
+        return;
+    if (room > 0 && needed > room)
+        fault("CUT", path, text + QString(" (%1 of %2 px)").arg(room).arg(needed));
+}
+
+void checkLabel(QLabel* label, const QString& path)
+{
+    const QString text = plainText(label->text(), label->textFormat());
+    checkText(path, text);
+    if (label->wordWrap() || text.contains('\n') || !label->pixmap().isNull())
+        return;
+    const int room = label->contentsRect().width() - 2 * label->margin() - 2 * label->indent();
+    checkRoom(path, text, label->fontMetrics().horizontalAdvance(text), room);
+}
+
+void checkHeader(QHeaderView* header, const QString& path)
+{
+    QAbstractItemModel* model = header->model();
+    if (!model || !header->isVisible())
+        return;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int count = header->orientation() == Qt::Horizontal ? model->columnCount() : 0;
+    for (int section = 0; section < count; ++section) {
+        if (header->isSectionHidden(section) || header->sectionSize(section) <= 0)
+            continue;
+        const QString text = model->headerData(section, header->orientation(), Qt::DisplayRole).toString();
+        const QString where = path + QString("[column %1]").arg(section);
+        checkText(where, text);
+        checkText(where, model->headerData(section, header->orientation(), Qt::ToolTipRole).toString());
+        // The last section stretches to the view's end when asked to.
+        if (header->stretchLastSection() && header->visualIndex(section) == count - 1)
+            continue;
+        checkRoom(where, text, header->fontMetrics().horizontalAdvance(text) + 2 * margin,
+                  header->sectionSize(section));
+    }
+}
+
+void checkCells(QAbstractItemView* view, const QString& path)
+{
+    QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    std::vector<QModelIndex> parents{QModelIndex()};
+    int read = 0;
+    for (std::size_t p = 0; p < parents.size() && read < kMaxRowsRead; ++p) {
+        const QModelIndex parent = parents[p];
+        for (int row = 0; row < model->rowCount(parent) && read < kMaxRowsRead; ++row, ++read) {
+            for (int column = 0; column < model->columnCount(parent); ++column) {
+                const QModelIndex index = model->index(row, column, parent);
+                const QString where = path + QString("[row %1, column %2]").arg(row).arg(column);
+                // Cells hold the user's names: only raw keys are faults there.
+                checkText(where, index.data(Qt::DisplayRole).toString(), false);
+                checkText(where, index.data(Qt::ToolTipRole).toString(), false);
+            }
+            const QModelIndex first = model->index(row, 0, parent);
+            if (model->hasChildren(first))
+                parents.push_back(first);
+        }
+    }
+}
+
+void checkMenu(QMenu* menu, const QString& path, int depth = 0)
+{
+    if (!menu || depth > 3)
+        return;
+    checkText(path, menu->title());
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QString where = path + "/" + QString(action->text()).remove('&');
+        checkText(where, QString(action->text()).remove('&'));
+        if (action->toolTip() != action->text())
+            checkText(where + "[tooltip]", action->toolTip());
+        if (action->menu())
+            checkMenu(action->menu(), where, depth + 1);
+    }
+}
+
+void checkWindow(QWidget* top)
+{
+    if (!top)
+        return;
+    QCoreApplication::processEvents();
+    checkText(widgetPath(top) + "[title]", top->windowTitle());
+    QList<QWidget*> widgets = top->findChildren<QWidget*>();
+    widgets.prepend(top);
+    for (QWidget* w : widgets) {
+        if (w != top && !w->isVisibleTo(top))
+            continue;
+        const QString path = widgetPath(w);
+        if (!w->toolTip().isEmpty())
+            checkText(path + "[tooltip]", plainText(w->toolTip(), Qt::AutoText));
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            checkLabel(label, path);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            const QString text = QString(button->text()).remove('&');
+            checkText(path, text);
+            if (qobject_cast<QPushButton*>(w))
+                checkRoom(path, text, button->sizeHint().width(), button->width());
+            if (auto* push = qobject_cast<QPushButton*>(w); push && push->menu())
+                checkMenu(push->menu(), path + "[menu]");
+        } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+            checkText(path, box->title());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            checkText(path + "[placeholder]", edit->placeholderText());
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < combo->count(); ++i)
+                checkText(path + QString("[item %1]").arg(i), combo->itemText(i), false);
+            if (combo->lineEdit())
+                checkText(path + "[placeholder]", combo->lineEdit()->placeholderText());
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                checkText(path + QString("[tab %1]").arg(i), QString(tabs->tabText(i)).remove('&'));
+        } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
+            checkHeader(header, path);
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            checkCells(view, path);
+        } else if (auto* bar = qobject_cast<QMenuBar*>(w)) {
+            for (QAction* action : bar->actions())
+                if (action->menu())
+                    checkMenu(action->menu(), path + "/" + QString(action->text()).remove('&'));
+        }
+    }
+}
+
+void saveShot(QWidget* w, const QString& name)
+{
+    QString file = QString("%1-%2").arg(++g_walk.shotNumber, 2, 10, QChar('0')).arg(name);
+    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")), QStringLiteral("-"));
+    const QString path = g_walk.shots + "/" + file + ".png";
+    if (w->grab().save(path))
+        report("SHOT", path.toStdString());
+}
+
+void clickLater(QAbstractButton* b) { QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection); }
+
+// A list with nothing chosen gets its first row that can be chosen, as a user
+// would pick one before going on.
+void chooseFirstRows(QWidget* page)
+{
+    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || qobject_cast<QHeaderView*>(view) || !view->model() || !view->selectionModel()
+            || view->selectionModel()->hasSelection())
+            continue;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            const Qt::ItemFlags flags = view->model()->flags(index);
+            if (flags.testFlag(Qt::ItemIsEnabled) && flags.testFlag(Qt::ItemIsSelectable)) {
+                view->setCurrentIndex(index);
+                view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                break;
+            }
+        }
+    }
+}
+
+// One step of the wizard: once a page has settled, it is read and saved, then
+// Next is pressed; a page that cannot go on ends the walk of this wizard.
+void stepWizard(QWizard* wizard)
+{
+    if (g_walk.wizard != wizard) {
+        g_walk.wizard = wizard;
+        g_walk.wizardPage = -2;
+    }
+    const int page = wizard->currentId();
+    if (page != g_walk.wizardPage) {
+        g_walk.wizardPage = page;
+        g_walk.pageSince.start();
+        return;
+    }
+    std::set<int>& seen = g_walk.pagesSeen[wizard];
+    if (!seen.count(page)) {
+        if (g_walk.pageSince.elapsed() < 600)
+            return;
+        seen.insert(page);
+        const QString title = wizard->currentPage() ? wizard->currentPage()->title() : QString();
+        report("PAGE", QString("%1 %2 \"%3\"").arg(wizard->windowTitle()).arg(page).arg(title).toStdString());
+        checkWindow(wizard);
+        saveShot(wizard, wizard->windowTitle() + "-page-" + QString::number(page) + "-" + title);
+        g_walk.pageSince.start();
+        g_walk.clickSince.start();
+    }
+    if (wizard->currentPage())
+        chooseFirstRows(wizard->currentPage());
+    QAbstractButton* next = wizard->button(QWizard::NextButton);
+    const bool canGoOn = next && next->isVisible() && next->isEnabled() && int(seen.size()) < kMaxWizardPages;
+    if (canGoOn && g_walk.clickSince.elapsed() > 300) {
+        g_walk.clickSince.start();
+        clickLater(next);
+        return;
+    }
+    // A page that runs work (printing, measuring) may enable Next later; one
+    // that keeps refusing Next ends the walk of this wizard.
+    if (g_walk.pageSince.elapsed() > 20000 || int(seen.size()) >= kMaxWizardPages) {
+        report("WIZARD-END", QString("%1 after %2 pages").arg(wizard->windowTitle()).arg(seen.size()).toStdString());
+        QMetaObject::invokeMethod(wizard, "reject", Qt::QueuedConnection);
+        g_walk.pageSince.start();
+    }
+}
+
+void walkPreferences(PreferencesDialog* dialog)
+{
+    for (int i = 0; i < dialog->paneCount(); ++i) {
+        dialog->setCurrentPane(i);
+        QCoreApplication::processEvents();
+        checkWindow(dialog);
+    }
+}
+
+// The modal windows already read; a closed one drops out, so that a later
+// window at the same address is read again.
+bool readOnce(QWidget* modal)
+{
+    static std::vector<QPointer<QWidget>> read;
+    for (const QPointer<QWidget>& w : read)
+        if (w == modal)
+            return false;
+    read.emplace_back(modal);
+    return true;
+}
+
+void tick()
+{
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        if (auto* menu = qobject_cast<QMenu*>(popup))
+            checkMenu(menu, widgetPath(menu));
+        popup->close();
+        return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    // A busy dialog closes by itself once its work is done.
+    if (modal->inherits("ProgressDialog") || modal->inherits("QProgressDialog")) {
+        if (readOnce(modal))
+            report("BUSY", widgetPath(modal).toStdString());
+        return;
+    }
+    if (auto* wizard = qobject_cast<QWizard*>(modal)) {
+        stepWizard(wizard);
+        return;
+    }
+    if (readOnce(modal)) {
+        const auto* asked = qobject_cast<QMessageBox*>(modal);
+        report("MODAL", (widgetPath(modal) + (asked ? ": " + asked->text() : QString())).toStdString());
+        if (auto* preferences = dynamic_cast<PreferencesDialog*>(modal))
+            walkPreferences(preferences);
+        else
+            checkWindow(modal);
+    }
+    // The instrument check goes on with Next, as the user would.
+    if (modal->inherits("DetectSpectroDialog")) {
+        for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && b->text() == QStringLiteral("Next")) {
+                clickLater(b);
+                return;
+            }
+        return;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        for (auto button :
+             {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Close, QMessageBox::No, QMessageBox::Cancel})
+            if (QAbstractButton* b = box->button(button)) {
+                clickLater(b);
+                return;
+            }
+        // A question with buttons of its own: its yes, as the user going on.
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QMessageBox::YesRole || box->buttonRole(b) == QMessageBox::AcceptRole) {
+                clickLater(b);
+                return;
+            }
+    }
+    if (qobject_cast<QDialog*>(modal))
+        QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+    else
+        QMetaObject::invokeMethod(modal, "close", Qt::QueuedConnection);
+}
+
+LibraryController* libraryOfFirstWindow(WindowController** window = nullptr)
+{
+    Application* app = Application::instance();
+    if (!app || app->windowCount() == 0)
+        return nullptr;
+    WindowController* w = app->window(0);
+    if (window)
+        *window = w;
+    return w ? w->libraryController() : nullptr;
+}
+
+QModelIndex firstObjectIndex(ExplorerController* explorer, QAbstractItemModel* model)
+{
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex top = model->index(row, 0);
+        if (explorer->colorObjectAt(top))
+            return top;
+        for (int child = 0; child < model->rowCount(top); ++child) {
+            const QModelIndex inner = model->index(child, 0, top);
+            if (explorer->colorObjectAt(inner))
+                return inner;
+        }
+    }
+    return {};
+}
+
+void walkSection(LibraryController* library, QWidget* mainWindow, int section)
+{
+    if (!library->isSectionAvailable(static_cast<LibrarySection>(section)))
+        return;
+    library->setSection(section);
+    ExplorerController* explorer = library->sectionExplorer(section);
+    if (!explorer)
+        return;
+    report("SECTION", std::to_string(section) + " " + explorer->metaObject()->className());
+    QAbstractItemView* view = explorer->itemView();
+    if (view && view->model()) {
+        const QModelIndex first = firstObjectIndex(explorer, view->model());
+        if (first.isValid()) {
+            view->setCurrentIndex(first);
+            view->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+    }
+    checkWindow(mainWindow);
+    if (!view || !view->model() || !firstObjectIndex(explorer, view->model()).isValid())
+        return;
+    // The context menu's actions, read while it is open, then each run: the
+    // dialogs they open are read by the timer before it closes them.
+    std::vector<QPointer<QAction>> actions;
+    PopupMenu* menu = explorer->contextMenu();
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        if (!menu->isVisible())
+            return;
+        checkMenu(menu, widgetPath(mainWindow) + "/context menu of section " + QString::number(section));
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && !a->menu() && a->isEnabled())
+                actions.emplace_back(a);
+        menu->close();
+    });
+    reader.start(20);
+    explorer->onContextMenuRequested(QPoint());
+    reader.stop();
+    for (const QPointer<QAction>& action : actions) {
+        if (!action || !action->isEnabled())
+            continue;
+        report("ACTION", std::to_string(section) + " " + action->text().toStdString());
+        action->trigger();
+        if (library->currentSectionNumber() != section)
+            library->setSection(section);
+    }
+}
+
+void walkMainWindow()
+{
+    WindowController* window = nullptr;
+    LibraryController* library = libraryOfFirstWindow(&window);
+    if (!library || !window)
+        return;
+    QWidget* mainWindow = window->mainWindow();
+    saveShot(mainWindow, "main-window");
+    for (int section = InkBooksSection; section <= LayoutsSection; ++section)
+        walkSection(library, mainWindow, section);
+    for (const int id : {ActionId::Preferences})
+        if (QAction* action = window->action(id)) {
+            report("ACTION", "window " + action->text().toStdString());
+            action->trigger();
+        }
+    // The menu bar's entries that open a dialog ("..."), in each section: the
+    // dialogs are read by the timer before it closes them.
+    for (int section = InkBooksSection; section <= LayoutsSection; ++section) {
+        if (!library->isSectionAvailable(static_cast<LibrarySection>(section)))
+            continue;
+        library->setSection(section);
+        for (QMenuBar* bar : mainWindow->findChildren<QMenuBar*>())
+            for (QAction* top : bar->actions())
+                if (QMenu* menu = top->menu())
+                    for (const QPointer<QAction> action : menu->actions()) {
+                        if (!action || action->isSeparator() || action->menu() || !action->isEnabled()
+                            || !action->text().endsWith(QStringLiteral("...")))
+                            continue;
+                        report("ACTION", "menu " + std::to_string(section) + " " + action->text().toStdString());
+                        action->trigger();
+                        if (library->currentSectionNumber() != section)
+                            library->setSection(section);
+                    }
+    }
+    report("DONE", "main window");
+    Application::instance()->closeAllMainWindows();
+}
+
+void startWalk()
+{
+    auto* ticker = new QTimer(QCoreApplication::instance());
+    QObject::connect(ticker, &QTimer::timeout, [] { tick(); });
+    ticker->start(50);
+    auto* watchdog = new QTimer(QCoreApplication::instance());
+    watchdog->setSingleShot(true);
+    QObject::connect(watchdog, &QTimer::timeout, [] {
+        report("FAIL", "the walk did not end in time");
+        std::_Exit(3);
+    });
+    watchdog->start(kDriverLimitMs);
+    if (!g_walk.mainWindow)
+        return;
+    auto* stepper = new QTimer(QCoreApplication::instance());
+    QObject::connect(stepper, &QTimer::timeout, stepper, [stepper] {
+        if (g_walk.busy || !libraryOfFirstWindow())
+            return;
+        g_walk.busy = true;
+        stepper->stop();
+        walkMainWindow();
+    });
+    stepper->start(100);
+}
+
+int runWalk(int argc, char** argv)
+{
+    // argv: program --screen-walk catalogue shots settings-file [--main-window]
+    loadCatalogue(QString::fromLocal8Bit(argv[2]));
+    g_walk.shots = QString::fromLocal8Bit(argv[3]);
+    g_walk.mainWindow = argc > 5 && std::strcmp(argv[5], kMainWindowOption) == 0;
+    qAddPreRoutine(&startWalk);
+    std::vector<char*> arguments{argv[0]};
+    for (int i = 4; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    arguments.push_back(nullptr);
+    const int result = chromacoreAssistantMain(static_cast<int>(arguments.size()) - 1, arguments.data());
+    std::fprintf(stderr, "E2E-RESULT %d\n", result);
+    return result;
+}
+
+// ---- The tests in the parent process --------------------------------------
+
+class ScreenWalk : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        runtime = home.path() + "/runtime";
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        std::string error;
+        ASSERT_TRUE(huecore::buildDemoColourSettings((home.path() + "/cms").toStdString(),
+                                                     (home.path() + "/dgc").toStdString(), &error))
+            << error;
+        proofsim::ServerConfig c;
+        c.root = (home.path() + "/proofserver").toStdString();
+        c.loginUser = kProofServerUser;
+        c.loginDigest = kProofServerDigest;
+        c.persist = false;
+        proofServer = std::make_unique<proofsim::ProofServer>(c);
+        proofServer->start();
+        proofServer->seedFile(std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv");
+        // Demo-like data the wizards can go on with: a proofer with a CMYK
+        // profile, the demo strategy proofing onto it, and spot colours in
+        // and out of its gamut.
+        const QString cms = home.path() + "/cms";
+        ASSERT_TRUE(huecore::addProcessProfile(
+            cms.toStdString(), kProoferProfile, "crom_offs",
+            "format=vantrel\ntype=print\ninks=process/cyan;process/magenta;process/yellow;process/black\n"
+            "date= 1 Dec 26 at 09:00:00\nproof=1\nproofer=Sim Proofer 24\nscreening=Stochastic\n"
+            "qlf=Semimatte_1440.qlf\n",
+            &error))
+            << error;
+        writeFile(cms + "/strategies/Demo strategy.ini",
+                  QString("type=1\nsource=Offset CMYK\ndestination=%1\ninks=designer/Signal Red;designer/Ocean\n")
+                      .arg(kProoferProfile));
+        writeFile(cms + "/idb/idb_walk_col.res", "type=1\nguiname=Walk Inks\npages=1\nrows=2\ncolumns=2\n"
+                                                 "ink=0 0 0|Soft Rose|lab|SR|62 28 6\n"
+                                                 "ink=0 0 1|Dusty Blue|lab|DB|55 -6 -24\n"
+                                                 "ink=0 1 0|Vivid Lime|lab|VL|82 -55 80\n");
+        proofServer->seed(std::string("#ticket\t7\t1\n7\t1\tOutput/Prn/Config/Profile\t4\t0\t") + kProoferProfile
+                          + "\n");
+        shares = home.path() + "/proofserver/shares";
+        QDir().mkpath(shares + "/127.0.0.1");
+    }
+    static void writeFile(const QString& path, const QString& text)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        f.write(text.toUtf8());
+    }
+    void TearDown() override
+    {
+        if (proofServer)
+            proofServer->stop();
+    }
+
+    QString writeSettings(int type)
+    {
+        QFile demo(QString::fromUtf8(ZQ_SOURCE_DIR "/../demo/ChromacoreAssistant.ini"));
+        EXPECT_TRUE(demo.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(demo.readAll()).split('\n');
+        for (QString& line : lines) {
+            if (line.startsWith("Type="))
+                line = QString("Type=%1").arg(type);
+            else if (line.startsWith("LogPath="))
+                line = "LogPath=" + home.path() + "/logs";
+            else if (line.startsWith("ColorSettings="))
+                line = "ColorSettings=" + home.path() + "/cms";
+            else if (line.startsWith("Curves="))
+                line = "Curves=" + home.path() + "/dgc";
+            else if (line.startsWith("ProofServer="))
+                line = "ProofServer=" + QString::fromStdString(proofServer->serverName());
+        }
+        const QString path = home.path() + QString("/walk-%1.ini").arg(type);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(lines.join('\n').toUtf8());
+        return path;
+    }
+
+    // The walk's report lines of one kind, without their mark.
+    static QStringList lines(const QString& err, const QString& kind)
+    {
+        QStringList out;
+        const QString mark = "E2E-" + kind + " ";
+        for (const QString& line : err.split('\n'))
+            if (line.startsWith(mark))
+                out << line.mid(mark.size());
+        return out;
+    }
+
+    QString walk(const QString& shots, const QStringList& arguments)
+    {
+        QDir().mkpath(shots);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        // A screen larger than the wizards' own size, so that they open at it.
+        const QString screens = home.path() + "/screens.json";
+        QFile config(screens);
+        EXPECT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(R"({"screens": [{"name": "walk", "x": 0, "y": 0, "width": 1600, "height": 1200,
+                         "dpi": 96, "dpr": 1}]})");
+        config.close();
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + screens);
+        env.insert("LC_ALL", "C.UTF-8");
+        env.insert("KRN_LOGIN_USER", kProofServerUser);
+        env.insert("KRN_LOGIN_DIGEST", kProofServerDigest);
+        env.insert("ZQ_PROOF_SHARES", shares);
+        env.remove("KRN_LOGIN_FILE");
+        env.remove("ZQ_TESSALIN_PROOFHUB");
+        env.remove("ZQ_DATA_CHROMAPLAN_V142");
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(),
+                QStringList{kRunOption, QString::fromUtf8(ZQ_BIN_DIR "/Resources/Localization/en/Chromaplan.strings"),
+                            shots}
+                    + arguments);
+        if (!p.waitForFinished(kDriverLimitMs + 60000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+        }
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QFile log(shots + "/walk.log");
+        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            log.write(err.toUtf8());
+        for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "E2E-FAIL"})
+            EXPECT_FALSE(err.contains(mark)) << mark << "\n" << err.right(4000).toStdString();
+        return err;
+    }
+
+    static void expectPlainEnglish(const QString& err)
+    {
+        const QStringList faults = lines(err, "TEXT");
+        EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts do not read as English:\n"
+                                      << faults.join('\n').toStdString();
+    }
+
+    QTemporaryDir home;
+    QString runtime;
+    QString shares;
+    std::unique_ptr<proofsim::ProofServer> proofServer;
+};
+
+TEST_F(ScreenWalk, EveryWizardPageReadsAsPlainEnglish)
+{
+    const QString err = walk(QString::fromUtf8(ZQ_BIN_DIR "/../screen-walk/wizard"), {writeSettings(1)});
+    const QStringList pages = lines(err, "PAGE");
+    std::fputs(("pages walked:\n" + pages.join('\n') + "\n").toUtf8().constData(), stderr);
+    EXPECT_FALSE(pages.isEmpty()) << err.right(4000).toStdString();
+    EXPECT_EQ(lines(err, "SHOT").size(), pages.size());
+    expectPlainEnglish(err);
+}
+
+TEST_F(ScreenWalk, EverySectionDialogAndPaneOfTheMainWindowReadsAsPlainEnglish)
+{
+    const QString err = walk(QString::fromUtf8(ZQ_BIN_DIR "/../screen-walk/main-window"),
+                             {writeSettings(1), QString::fromLatin1(kMainWindowOption)});
+    EXPECT_TRUE(err.contains("E2E-DONE main window")) << err.right(4000).toStdString();
+    EXPECT_FALSE(lines(err, "SECTION").isEmpty());
+    std::fputs(("dialogs read:\n" + lines(err, "MODAL").join('\n') + "\n").toUtf8().constData(), stderr);
+    expectPlainEnglish(err);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 4 && std::strcmp(argv[1], kRunOption) == 0)
+        return runWalk(argc, argv);
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,454 @@
+#include "tests/e2e/WizardDriver.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <QWizard>
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <typeinfo>
+#include <cstdlib>
+
+namespace e2e {
+
+namespace {
+
+constexpr int kTickMs = 100;
+constexpr int kRunLimitMs = 300000;
+
+QString oneLine(QString text)
+{
+    text.replace(QRegularExpression(QStringLiteral("\\s*\\n\\s*")), QStringLiteral(" / "));
+    return text.trimmed();
+}
+
+QString plain(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return oneLine(text);
+    QTextDocument document;
+    document.setHtml(text);
+    return oneLine(document.toPlainText());
+}
+
+// The page's own class: the wizards' pages have no meta-object of their own.
+QString className(const QObject* o)
+{
+    const char* mangled = typeid(*o).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    QString name = QString::fromLatin1(status == 0 && demangled ? demangled : mangled);
+    std::free(demangled);
+    return name;
+}
+
+bool shown(const QWidget* w) { return w && w->isVisible(); }
+
+void clickLater(QAbstractButton* b) { QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection); }
+
+struct Driver
+{
+    Scenario scenario;
+    QPointer<QWizard> wizard;
+    QPointer<QWizardPage> page;
+    int id = -2;
+    PageContext context;
+    std::map<int, int> visits;
+    QString lastTexts;
+    QPointer<QWidget> waitingFor;
+    QElapsedTimer waited;
+};
+
+Driver& driver()
+{
+    static Driver d;
+    return d;
+}
+
+QWizard* frontWizard()
+{
+    QWizard* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* wizard = qobject_cast<QWizard*>(w); wizard && wizard->isVisible())
+            found = wizard;
+    return found;
+}
+
+void answer(QMessageBox* box)
+{
+    const QString seen = plain(box->windowTitle()) + " | " + plain(box->text());
+    if (driver().waitingFor == box)
+        return;
+    driver().waitingFor = box;
+    report("BOX", seen);
+    QString wanted = driver().scenario.answerBox ? driver().scenario.answerBox(box) : QString();
+    if (!wanted.isEmpty()) {
+        for (QAbstractButton* b : box->buttons())
+            if (plain(b->text()).remove(QLatin1Char('&')).compare(wanted, Qt::CaseInsensitive) == 0) {
+                clickLater(b);
+                return;
+            }
+        report("FAIL", "no button \"" + wanted + "\" on the box " + seen);
+    }
+    for (auto button : {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Close, QMessageBox::No, QMessageBox::Cancel})
+        if (QAbstractButton* b = box->button(button)) {
+            clickLater(b);
+            return;
+        }
+    if (!box->buttons().isEmpty())
+        clickLater(box->buttons().first());
+}
+
+// A modal dialog other than the wizard: a message box is answered, the busy
+// and progress dialogs close by themselves, the instrument check goes on with
+// the simulated instrument's Next; anything else is a failure of the run.
+bool handleModal(QWidget* modal)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        answer(box);
+        return true;
+    }
+    if (modal->inherits("ProgressDialog") || modal->inherits("QProgressDialog"))
+        return true;
+    if (modal->inherits("DetectSpectroDialog")) {
+        for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+            if (shown(b) && b->isEnabled() && b->text() == QStringLiteral("Next")) {
+                clickLater(b);
+                break;
+            }
+        return true;
+    }
+    if (driver().waitingFor != modal) {
+        driver().waitingFor = modal;
+        driver().waited.start();
+        report("MODAL",
+               className(modal) + " \"" + plain(modal->windowTitle()) + "\" " + PageContext{nullptr, nullptr}.texts());
+    }
+    // A dialog the scenario knows is answered on each tick until it closes.
+    auto it = driver().scenario.dialogs.find(className(modal).toStdString());
+    if (it != driver().scenario.dialogs.end()) {
+        it->second(modal);
+        return true;
+    }
+    if (driver().waited.hasExpired(20000)) {
+        report("FAIL", QString("a dialog stayed open: ") + modal->metaObject()->className());
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        driver().waitingFor = nullptr;
+    }
+    return true;
+}
+
+void tick()
+{
+    Driver& d = driver();
+    QWidget* modal = QApplication::activeModalWidget();
+    QWizard* wizard = frontWizard();
+    if (modal && modal != wizard && handleModal(modal))
+        return;
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    if (!wizard)
+        return;
+    QWizardPage* page = wizard->currentPage();
+    if (!page)
+        return;
+    if (wizard != d.wizard || page != d.page || wizard->currentId() != d.id) {
+        d.wizard = wizard;
+        d.page = page;
+        d.id = wizard->currentId();
+        d.context = PageContext{wizard, page, d.id};
+        d.context.visit = ++d.visits[d.id];
+        d.lastTexts.clear();
+        report("PAGE", QString::number(d.id) + " " + className(page) + " " + plain(page->title()));
+    }
+    PageContext& c = d.context;
+    ++c.ticks;
+    const QString texts = c.texts();
+    if (texts != d.lastTexts) {
+        d.lastTexts = texts;
+        report("TEXTS", texts);
+    }
+    if (c.ticks > d.scenario.pageLimitTicks) {
+        report("FAIL", "stuck on page " + QString::number(c.id) + " " + className(page));
+        c.ticks = 0;
+        QMetaObject::invokeMethod(wizard, "reject", Qt::QueuedConnection);
+        return;
+    }
+    if (c.done)
+        return;
+    auto it = d.scenario.pages.find(className(page).toStdString());
+    if (it != d.scenario.pages.end())
+        it->second(c);
+    else
+        c.next();
+}
+
+void start()
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, [] { tick(); });
+    timer->start(kTickMs);
+    auto* watchdog = new QTimer(QCoreApplication::instance());
+    watchdog->setSingleShot(true);
+    QObject::connect(watchdog, &QTimer::timeout, [] {
+        report("FAIL", "the run did not end in time");
+        std::fflush(stderr);
+        std::_Exit(3);
+    });
+    watchdog->start(kRunLimitMs);
+}
+
+} // namespace
+
+void report(const char* what, const QString& text)
+{
+    std::fprintf(stderr, "E2E-%s %s\n", what, oneLine(text).toUtf8().constData());
+    std::fflush(stderr);
+}
+
+QAbstractButton* PageContext::button(const QString& text) const
+{
+    QList<QAbstractButton*> buttons;
+    if (page)
+        buttons += page->findChildren<QAbstractButton*>();
+    if (wizard)
+        for (auto which : {QWizard::NextButton, QWizard::FinishButton, QWizard::BackButton, QWizard::CustomButton1,
+                           QWizard::CustomButton2, QWizard::CustomButton3})
+            buttons += wizard->button(which);
+    for (QAbstractButton* b : buttons)
+        if (shown(b) && plain(b->text()).remove('&').compare(text, Qt::CaseInsensitive) == 0)
+            return b;
+    return nullptr;
+}
+
+bool PageContext::click(const QString& text) const
+{
+    QAbstractButton* b = button(text);
+    if (!b || !b->isEnabled())
+        return false;
+    report("CLICK", text);
+    clickLater(b);
+    return true;
+}
+
+bool PageContext::next() const
+{
+    QAbstractButton* b = wizard ? wizard->button(QWizard::NextButton) : nullptr;
+    if (!shown(b) || !b->isEnabled())
+        return false;
+    report("CLICK", "Next");
+    clickLater(b);
+    return true;
+}
+
+bool PageContext::finish() const
+{
+    QAbstractButton* b = wizard ? wizard->button(QWizard::FinishButton) : nullptr;
+    if (!shown(b) || !b->isEnabled())
+        return false;
+    report("CLICK", "Finish");
+    clickLater(b);
+    return true;
+}
+
+bool PageContext::selectFirstRow(const char* viewName) const
+{
+    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+        if (!shown(view) || !view->model() || (viewName && view->objectName() != QLatin1String(viewName)))
+            continue;
+        QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (!(model->flags(index) & Qt::ItemIsSelectable) || !(model->flags(index) & Qt::ItemIsEnabled))
+                continue;
+            view->setCurrentIndex(index);
+            view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            report("SELECT", index.data().toString());
+            return true;
+        }
+    }
+    return false;
+}
+
+QString PageContext::texts() const
+{
+    return textsIn(page ? static_cast<QWidget*>(page) : QApplication::activeModalWidget());
+}
+
+bool PageContext::clickToolButton(const char* widgetClass, int index) const
+{
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (shown(w) && className(w) == QLatin1String(widgetClass)) {
+            const QList<QToolButton*> buttons = w->findChildren<QToolButton*>();
+            if (index >= buttons.size() || !buttons[index]->isEnabled())
+                return false;
+            report("CLICK", QString("%1 button %2").arg(widgetClass).arg(index));
+            clickLater(buttons[index]);
+            return true;
+        }
+    return false;
+}
+
+QString classNameOf(const QObject* object) { return className(object); }
+
+bool selectRowsNamed(QWidget* root, const QStringList& names, const char* viewName)
+{
+    for (QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
+        if (!shown(view) || !view->model() || (viewName && view->objectName() != QLatin1String(viewName)))
+            continue;
+        QAbstractItemModel* model = view->model();
+        QItemSelection selection;
+        QStringList missing = names;
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                const QModelIndex index = model->index(row, 0, parent);
+                if (missing.removeAll(plain(index.data().toString())) > 0)
+                    selection.select(index, model->index(row, model->columnCount(parent) - 1, parent));
+                if (model->hasChildren(index))
+                    walk(index);
+            }
+        };
+        walk(QModelIndex());
+        if (selection.isEmpty())
+            continue;
+        view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const int selected = int(view->selectionModel()->selectedRows().size());
+        report("SELECT", names.join(", ")
+                             + QString(" (%1 rows selected, mode %2, flags %3)")
+                                   .arg(selected)
+                                   .arg(int(view->selectionMode()))
+                                   .arg(int(model->flags(selection.indexes().value(0)))));
+        return missing.isEmpty() && selected > 0;
+    }
+    return false;
+}
+
+bool clickButtonIn(QWidget* root, const QString& text)
+{
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+        if (shown(b) && b->isEnabled() && plain(b->text()).remove('&').compare(text, Qt::CaseInsensitive) == 0) {
+            report("CLICK", text);
+            clickLater(b);
+            return true;
+        }
+    return false;
+}
+
+QString buttonsIn(QWidget* root)
+{
+    QStringList parts;
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+        if (shown(b))
+            parts << plain(b->text()) + (b->isEnabled() ? " (enabled)" : " (disabled)");
+    return parts.join(", ");
+}
+
+QString textsIn(QWidget* root)
+{
+    QStringList parts;
+    if (!root)
+        return QString();
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!shown(w))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QString t = plain(label->text());
+            if (!t.isEmpty())
+                parts << t;
+        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            parts << QString("[%1] %2").arg(box->isChecked() ? "x" : " ", plain(box->text()));
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            QAbstractItemModel* model = view->model();
+            if (!model)
+                continue;
+            std::function<void(const QModelIndex&, int)> rows = [&](const QModelIndex& parent, int depth) {
+                for (int row = 0; row < model->rowCount(parent) && row < 60; ++row) {
+                    QStringList cells;
+                    for (int column = 0; column < model->columnCount(parent); ++column)
+                        cells << plain(model->index(row, column, parent).data().toString());
+                    parts << "row: " + cells.join(" ; ");
+                    const QModelIndex child = model->index(row, 0, parent);
+                    if (depth < 2 && model->hasChildren(child))
+                        rows(child, depth + 1);
+                }
+            };
+            rows(QModelIndex(), 0);
+        }
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
+void installDriver(const Scenario& scenario)
+{
+    driver().scenario = scenario;
+    qAddPreRoutine(&start);
+}
+
+void reportResult(int exitCode) { report("RESULT", QString::number(exitCode)); }
+
+// ---- WizardLog ----------------------------------------------------------------
+
+WizardLog::WizardLog(const QString& err)
+{
+    for (const QString& line : err.split('\n')) {
+        if (line.startsWith("E2E-PAGE ")) {
+            const QStringList parts = line.mid(9).split(' ');
+            PageSeen p;
+            p.id = parts.value(0).toInt();
+            p.className = parts.value(1).toStdString();
+            p.title = parts.mid(2).join(' ');
+            pages.push_back(p);
+        } else if (line.startsWith("E2E-TEXTS ") && !pages.empty()) {
+            pages.back().texts << line.mid(10);
+        } else if (line.startsWith("E2E-BOX ")) {
+            boxes << line.mid(8);
+        } else if (line.startsWith("E2E-FAIL ")) {
+            failures << line.mid(9);
+        } else if (line.startsWith("E2E-RESULT ")) {
+            result = line.mid(11).toInt();
+        }
+    }
+}
+
+std::vector<std::string> WizardLog::classesVisited() const
+{
+    std::vector<std::string> out;
+    for (const PageSeen& p : pages)
+        out.push_back(p.className);
+    return out;
+}
+
+QString WizardLog::textsOf(const std::string& className, int visit) const
+{
+    int seen = 0;
+    for (const PageSeen& p : pages)
+        if (p.className == className && seen++ == visit)
+            return p.texts.isEmpty() ? QString() : p.texts.last();
+    return QString();
+}
+
+int WizardLog::visits(const std::string& className) const
+{
+    int n = 0;
+    for (const PageSeen& p : pages)
+        n += p.className == className;
+    return n;
+}
+
+} // namespace e2e

@@ -1,0 +1,104 @@
+// Drives the desktop program's wizards from inside the program's own process,
+// page by page as a user would, and reports what it saw on standard error in
+// lines the parent test reads back (WizardLog).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QAbstractItemView;
+class QMessageBox;
+class QWidget;
+class QWizard;
+class QWizardPage;
+
+namespace e2e {
+
+// ---- Inside the program ------------------------------------------------------
+
+// The page in front of the user, as a page handler sees it on each tick.
+struct PageContext
+{
+    QWizard* wizard = nullptr;
+    QWizardPage* page = nullptr;
+    int id = -1;
+    int visit = 0;     // how often this page id has been entered so far (1 on the first)
+    int ticks = 0;     // ticks spent on this visit of the page
+    bool done = false; // set by a handler once it has pressed on: no further ticks on this visit
+
+    // Helpers a handler uses; each reports what it did.
+    QAbstractButton* button(const QString& text) const;        // a visible button of the page or wizard, exact text
+    bool click(const QString& text) const;                     // clicks it when enabled
+    bool next() const;                                         // the wizard's Next, when enabled
+    bool finish() const;                                       // the wizard's Finish, when enabled
+    bool selectFirstRow(const char* viewName = nullptr) const; // the first selectable row of a list
+    QString texts() const;                                     // the visible texts of the page, joined with " | "
+    // The index-th tool button inside the first visible widget of the class.
+    bool clickToolButton(const char* widgetClass, int index) const;
+};
+
+// Helpers on any widget (a page or a dialog).
+QString classNameOf(const QObject* object);
+// Selects, in the first visible item view under root, every row (at any
+// depth) whose first column reads one of the names; false when one is missing.
+bool selectRowsNamed(QWidget* root, const QStringList& names, const char* viewName = nullptr);
+// Clicks the visible, enabled button under root with the text (no mnemonic).
+bool clickButtonIn(QWidget* root, const QString& text);
+// The visible buttons under root: "text (enabled)" or "text (disabled)".
+QString buttonsIn(QWidget* root);
+// The visible texts under root, joined with " | ".
+QString textsIn(QWidget* root);
+
+// Answers a handler gives for a page: a function per page class name; the
+// default handler presses Next when it is enabled.
+using PageHandler = std::function<void(PageContext&)>;
+
+struct Scenario
+{
+    std::string name;
+    std::map<std::string, PageHandler> pages;                     // by page class name
+    std::map<std::string, std::function<void(QWidget*)>> dialogs; // other modal dialogs, by class name
+    std::function<QString(QMessageBox*)> answerBox;               // the button text to press; empty: Yes, then OK
+    int pageLimitTicks = 450; // a page not left within this many ticks fails the run
+};
+
+// Registers the driver's timers before the program's application object
+// runs (qAddPreRoutine); the program's exit code is then reported.
+void installDriver(const Scenario& scenario);
+void reportResult(int exitCode);
+
+void report(const char* what, const QString& text);
+
+// ---- In the test --------------------------------------------------------------
+
+struct PageSeen
+{
+    int id = -1;
+    std::string className;
+    QString title;
+    QStringList texts; // the page's texts each time the driver looked (first and last)
+};
+
+// The lines a driven run wrote, read back.
+struct WizardLog
+{
+    explicit WizardLog(const QString& err);
+
+    std::vector<PageSeen> pages; // in the order they were entered
+    QStringList boxes;           // "title | text" of every message box answered
+    QStringList failures;        // E2E-FAIL lines
+    int result = -1000;
+
+    std::vector<std::string> classesVisited() const;
+    // The last texts of the n-th visit (0-based) of a page class; empty if none.
+    QString textsOf(const std::string& className, int visit = 0) const;
+    int visits(const std::string& className) const;
+};
+
+} // namespace e2e
